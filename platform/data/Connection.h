@@ -1,0 +1,62 @@
+#pragma once
+// The driver interface under data::Database: one database session.
+// The SQLite stand-in (platform/sqlite) implements it; a server driver can sit beside it.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/Value.h"
+
+namespace data {
+
+// Case-insensitive ordering for parameter and field names.
+struct NameLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+enum class ParamDir { In, Out, InOut };
+
+struct Param {
+    Value value;
+    ParamDir dir = ParamDir::In;
+    ValueType declared = ValueType::Null;   // type asked for an OUT parameter (Null = any)
+};
+
+// Parameters by name (without the colon), case-insensitive. OUT values are written back.
+using Params = std::map<std::string, Param, NameLess>;
+
+struct Column {
+    std::string name;                       // as Oracle reports it (unquoted aliases upper case)
+    ValueType type = ValueType::Null;       // declared type where known
+    int size = 0;                           // declared length of text columns, 0 if unknown
+};
+
+struct ResultSet {
+    std::vector<Column> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+// Raised for every database failure: code like "ORA-00001", the message as Oracle
+// words it, and the statement that failed.
+class DatabaseError;
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // Runs one statement (Oracle dialect, :name binds): a query fills `out` (when given)
+    // and returns its row count; DML returns the rows affected; a PL/SQL block runs whole
+    // and writes OUT parameters back into `params`.
+    virtual long long execute(const std::string& sql, Params& params, ResultSet* out = nullptr) = 0;
+
+    virtual void startTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // The engine's own handle (sqlite3* for the stand-in), to hand to another Database.
+    virtual void* nativeHandle() const = 0;
+};
+
+} // namespace data

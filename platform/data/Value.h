@@ -1,0 +1,45 @@
+#pragma once
+// A database value with a real null: the unit of binds, fields and routine arguments.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+
+namespace data {
+
+using Blob = std::vector<std::uint8_t>;
+
+enum class ValueType { Null, Integer, Float, String, DateTime, Blob };
+
+class Value {
+public:
+    Value() = default;                                   // null
+    Value(std::nullptr_t) {}
+    Value(int v) : v_(std::int64_t(v)) {}
+    Value(long v) : v_(std::int64_t(v)) {}
+    Value(long long v) : v_(std::int64_t(v)) {}
+    Value(double v) : v_(v) {}
+    Value(const char* v) : v_(std::string(v)) {}
+    Value(std::string v) : v_(std::move(v)) {}
+    Value(rtl::DateTime v) : v_(v) {}
+    Value(Blob v) : v_(std::move(v)) {}
+
+    ValueType type() const { return ValueType(v_.index()); }
+    bool isNull() const { return v_.index() == 0; }
+
+    // Raw access; the asX() conversions with the platform's rules live in the data layer.
+    std::int64_t integer() const { return std::get<std::int64_t>(v_); }
+    double floating() const { return std::get<double>(v_); }
+    const std::string& string() const { return std::get<std::string>(v_); }
+    rtl::DateTime dateTime() const { return std::get<rtl::DateTime>(v_); }
+    const Blob& blob() const { return std::get<Blob>(v_); }
+
+    friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+
+private:
+    std::variant<std::monostate, std::int64_t, double, std::string, rtl::DateTime, Blob> v_;
+};
+
+} // namespace data
