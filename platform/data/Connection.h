@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data/Value.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace data {
 
@@ -37,9 +38,20 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;
 };
 
-// Raised for every database failure: code like "ORA-00001", the message as Oracle
-// words it, and the statement that failed.
-class DatabaseError;
+// Raised for every database failure: what() is "ORA-00001: unique constraint ... violated"
+// as Oracle words it (application errors: "ORA-20001: <text>"); the failing statement apart.
+class DatabaseError : public rtl::Exception {
+public:
+    DatabaseError(std::string code, const std::string& message, std::string statement = {})
+        : rtl::Exception(code + ": " + message), code_(std::move(code)), statement_(std::move(statement)) {}
+    const std::string& code() const { return code_; }           // "ORA-00001"
+    int number() const { return code_.size() > 4 ? std::stoi(code_.substr(4)) : 0; }  // 1, 20001
+    const std::string& statement() const { return statement_; }
+
+private:
+    std::string code_;
+    std::string statement_;
+};
 
 class Connection {
 public:
