@@ -1,6 +1,7 @@
 #pragma once
 // Dates and times as the system computes with them: days since 1899-12-30 as a
 // double, the fraction being the time of day.
+#include <compare>
 #include <cstdint>
 
 namespace rtl {
