@@ -1,0 +1,115 @@
+#include "platform/print/MatrixPrinter.h"
+
+#include <stdexcept>
+
+#include "platform/print/Output.h"
+
+namespace print {
+
+namespace {
+SetupDialog& setupDialog() {
+    static SetupDialog d;
+    return d;
+}
+PreviewHandler& previewHandler() {
+    static PreviewHandler h;
+    return h;
+}
+} // namespace
+
+void setSetupDialog(SetupDialog dialog) { setupDialog() = std::move(dialog); }
+void setPreviewHandler(PreviewHandler handler) { previewHandler() = std::move(handler); }
+
+PageSettings MatrixPrinter::settings() const {
+    return PageSettings{TamanhoQteLinhas, TamanhoQteColunas, TamanhoQteLPP, FonteTamanhoPadrao};
+}
+
+void MatrixPrinter::Abrir() {
+    if (open_) finish(JobEnd::Dropped);   // a job left open by a failed run
+    job_ = Job{};
+    open_ = true;
+    pageOpen_ = false;
+    cancelled_ = false;
+}
+
+bool MatrixPrinter::Setup() {
+    SetupChoices choices{PortaComunicacao, OpcoesPreview.Preview, Copias};
+    bool ok = setupDialog() ? setupDialog()(choices) : true;
+    if (ok) {
+        PortaComunicacao = choices.port;
+        OpcoesPreview.Preview = choices.preview;
+        Copias = choices.copies < 1 ? 1 : choices.copies;
+    } else if (open_) {
+        cancelled_ = true;                // the job is dropped at Fechar
+    }
+    return ok;
+}
+
+void MatrixPrinter::Imp(int linha, int coluna, std::string_view texto, Color) {
+    place(linha, coluna, texto, FontSet{});
+}
+
+void MatrixPrinter::ImpF(int linha, int coluna, std::string_view texto, FontSet fontes, Color) {
+    place(linha, coluna, texto, fontes);
+}
+
+void MatrixPrinter::place(int line, int column, std::string_view text, FontSet fonts) {
+    if (line < 1 || column < 1) {
+        if (onErro) onErro(line, column, std::string(text));
+        return;
+    }
+    if (!open_) Abrir();
+    if (!pageOpen_) {
+        job_.pages.emplace_back(settings());
+        pageOpen_ = true;
+    }
+    job_.pages.back().place(line, column, removeControlChars(text), fonts);
+}
+
+void MatrixPrinter::Novapagina() {
+    if (!open_) Abrir();
+    if (!pageOpen_) job_.pages.emplace_back(settings());
+    pageOpen_ = false;
+}
+
+void MatrixPrinter::Fechar() {
+    if (!open_) return;
+    if (cancelled_) {
+        finish(JobEnd::Dropped);
+        return;
+    }
+    job_.port = PortaComunicacao;
+    job_.spooler = UsaGerenciadorImpr;
+    job_.preview = OpcoesPreview.Preview;
+    job_.printButton = OpcoesPreview.BotaoImprimir;
+    job_.withoutAccents = SemAcento;
+    job_.title = Titulo;
+    if (job_.preview) {
+        finish(JobEnd::Previewed);
+        if (previewHandler()) previewHandler()(done_.back());
+    } else {
+        try {
+            for (int i = 0; i < Copias; ++i) sendJob(job_);
+        } catch (...) {
+            finish(JobEnd::Dropped);
+            throw;
+        }
+        finish(JobEnd::Printed);
+    }
+}
+
+void MatrixPrinter::finish(JobEnd end) {
+    job_.end = end;
+    done_.push_back(std::move(job_));
+    job_ = Job{};
+    open_ = false;
+    pageOpen_ = false;
+    cancelled_ = false;
+}
+
+const Job& MatrixPrinter::lastJob() const {
+    if (done_.empty()) throw std::logic_error("no print job ended");
+    return done_.back();
+}
+
+} // namespace print

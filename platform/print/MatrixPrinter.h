@@ -1,0 +1,85 @@
+#pragma once
+// The dot-matrix printer component: page set-up, a print job of pages composed
+// text by text at a line and a column, and its end in the printer or a preview.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/print/Page.h"
+
+namespace print {
+
+using Color = int;
+constexpr Color clNone = 0x1FFFFFFF;   // the component's default letter colour
+
+struct OpcoesPreviewT {
+    bool Preview = false;
+    EstadoBotao BotaoImprimir = Ativo;
+};
+
+// What the set-up dialog shows and lets the user change.
+struct SetupChoices {
+    std::string port;
+    bool preview = false;
+    int copies = 1;
+};
+
+// The set-up dialog: returns true when the user confirmed; may change the choices.
+using SetupDialog = std::function<bool(SetupChoices&)>;
+// Installed by the interaction layer; without one, the set-up is confirmed unchanged.
+void setSetupDialog(SetupDialog dialog);
+
+// Shows a finished preview job (the page viewer); without one, nothing is shown.
+using PreviewHandler = std::function<void(const Job&)>;
+void setPreviewHandler(PreviewHandler handler);
+
+class MatrixPrinter {
+public:
+    MatrixPrinter() = default;
+    MatrixPrinter(int lines, int columns, TamanhoLPP lpp, TamanhoFonte pitch)
+        : TamanhoQteLinhas(lines), TamanhoQteColunas(columns), TamanhoQteLPP(lpp), FonteTamanhoPadrao(pitch) {}
+    MatrixPrinter(const MatrixPrinter&) = delete;
+    MatrixPrinter& operator=(const MatrixPrinter&) = delete;
+
+    // Page set-up; a page takes the values in force when it starts.
+    int TamanhoQteLinhas = 66;
+    int TamanhoQteColunas = 80;
+    TamanhoLPP TamanhoQteLPP = Seis;
+    TamanhoFonte FonteTamanhoPadrao = S10cpp;
+    bool UsaGerenciadorImpr = true;          // through the spooler
+    std::string PortaComunicacao = "LPT1";
+    OpcoesPreviewT OpcoesPreview;
+    bool SemAcento = false;                  // accents removed in the printer's output
+    int Copias = 1;
+    std::string Titulo;
+
+    // A text at a line or column below 1: reported here, nothing printed.
+    std::function<void(int line, int column, const std::string& text)> onErro;
+
+    void Abrir();
+    bool Setup();
+    void Imp(int linha, int coluna, std::string_view texto, Color cor = clNone);
+    void ImpF(int linha, int coluna, std::string_view texto, FontSet fontes, Color cor = clNone);
+    void Novapagina();
+    void Fechar();
+
+    bool jobOpen() const { return open_; }
+    const Job& currentJob() const { return job_; }
+    // Jobs ended by Fechar (or dropped by a new Abrir), oldest first.
+    const std::vector<Job>& jobs() const { return done_; }
+    const Job& lastJob() const;
+
+private:
+    void place(int line, int column, std::string_view text, FontSet fonts);
+    PageSettings settings() const;
+    void finish(JobEnd end);
+
+    bool open_ = false;
+    bool pageOpen_ = false;
+    bool cancelled_ = false;
+    Job job_;
+    std::vector<Job> done_;
+};
+
+} // namespace print

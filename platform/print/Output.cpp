@@ -1,0 +1,198 @@
+#include "platform/print/Output.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "platform/print/EscP.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace print {
+
+namespace {
+
+std::mutex g_mutex;
+std::map<std::string, Destination>& ports() {
+    static std::map<std::string, Destination> m;
+    return m;
+}
+std::string& lpCommand() {
+    static std::string c = "lp";
+    return c;
+}
+
+std::string portKey(std::string_view port) {
+    std::string k;
+    for (char c : port) k += char(std::toupper((unsigned char)c));
+    while (!k.empty() && (k.back() == ':' || k.back() == ' ')) k.pop_back();
+    while (!k.empty() && k.front() == ' ') k.erase(k.begin());
+    return k;
+}
+
+void writeAll(const std::string& path, std::string_view bytes, int flags) {
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) throw rtl::Exception("Não foi possível abrir " + path + ": " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            throw rtl::Exception("Erro ao gravar em " + path + ": " + std::strerror(e));
+        }
+        done += size_t(n);
+    }
+    if (::close(fd) != 0) throw rtl::Exception("Erro ao gravar em " + path + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+void configurePort(std::string_view port, Destination destination) {
+    std::lock_guard lock(g_mutex);
+    ports()[portKey(port)] = std::move(destination);
+}
+
+void clearPorts() {
+    std::lock_guard lock(g_mutex);
+    ports().clear();
+}
+
+std::optional<Destination> portDestination(std::string_view port) {
+    std::lock_guard lock(g_mutex);
+    auto it = ports().find(portKey(port));
+    if (it == ports().end()) return std::nullopt;
+    return it->second;
+}
+
+void setLpCommand(std::string path) {
+    std::lock_guard lock(g_mutex);
+    lpCommand() = std::move(path);
+}
+
+void runLp(const std::vector<std::string>& args, std::string_view input) {
+    std::string program;
+    {
+        std::lock_guard lock(g_mutex);
+        program = lpCommand();
+    }
+    int in[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) throw rtl::Exception("Falha ao iniciar a impressão: " + std::string(std::strerror(errno)));
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        throw rtl::Exception("Falha ao iniciar a impressão: " + std::string(std::strerror(errno)));
+    }
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) ::dup2(devnull, STDOUT_FILENO);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    // A vanished reader must give an error here, not kill the process.
+    struct sigaction ignore{}, old{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &old);
+    size_t done = 0;
+    bool writeFailed = false;
+    while (done < input.size()) {
+        ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            writeFailed = true;
+            break;
+        }
+        done += size_t(n);
+    }
+    ::close(in[1]);
+    ::sigaction(SIGPIPE, &old, nullptr);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || writeFailed)
+        throw rtl::Exception("A impressora recusou o trabalho de impressão (" + program + ").");
+}
+
+void sendRaw(std::string_view bytes, std::string_view port, bool spooler) {
+    auto dest = portDestination(port);
+    if (!dest) throw rtl::Exception("Porta de impressão não configurada: " + std::string(port));
+    bool useCups = !dest->cupsPrinter.empty() && (spooler || dest->devicePath.empty());
+    if (useCups) {
+        runLp({"-d", dest->cupsPrinter, "-o", "raw"}, bytes);
+    } else if (!dest->devicePath.empty()) {
+        writeAll(dest->devicePath, bytes, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    } else if (!dest->filePath.empty()) {
+        writeAll(dest->filePath, bytes, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+    } else {
+        throw rtl::Exception("Porta de impressão não configurada: " + std::string(port));
+    }
+}
+
+void sendJob(const Job& job) { sendRaw(toEscP(job), job.port, job.spooler); }
+
+void printFile(const std::string& path, const std::string& cupsPrinter) {
+    if (cupsPrinter.empty()) throw rtl::Exception("Impressora não configurada.");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw rtl::Exception("Não foi possível abrir " + path);
+    std::ostringstream data;
+    data << in.rdbuf();
+    runLp({"-d", cupsPrinter}, data.str());
+}
+
+void sendFileToPort(const std::string& path, std::string_view port) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw rtl::Exception("Não foi possível abrir " + path);
+    std::ostringstream data;
+    data << in.rdbuf();
+    sendRaw(data.str(), port, true);
+}
+
+PortTextFile::PortTextFile(std::string path) : path_(std::move(path)) {
+    f_ = std::fopen(path_.c_str(), "wb");
+    check(f_ != nullptr, "criar");
+}
+
+PortTextFile::~PortTextFile() {
+    if (f_) std::fclose(f_);
+}
+
+void PortTextFile::check(bool ok, const char* what) {
+    if (!ok) throw rtl::Exception("Erro de E/S ao " + std::string(what) + " o arquivo " + path_);
+}
+
+void PortTextFile::write(std::string_view text) {
+    check(f_ != nullptr, "gravar");
+    std::string bytes = toAnsi(text);
+    check(std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size(), "gravar");
+}
+
+void PortTextFile::writeLine(std::string_view text) {
+    write(text);
+    write("\r\n");
+}
+
+void PortTextFile::close() {
+    if (!f_) return;
+    int r = std::fclose(f_);
+    f_ = nullptr;
+    check(r == 0, "fechar");
+}
+
+} // namespace print

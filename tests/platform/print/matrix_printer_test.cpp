@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/print/EscP.h"
+#include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
+
+using namespace print;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// An invoice-like job: two fonts on one line, a text past the last column,
+// an overprint, a control character inside a text and a page break.
+void composeInvoice(MatrixPrinter& p) {
+    p.TamanhoQteLinhas = 6;
+    p.TamanhoQteColunas = 20;
+    p.TamanhoQteLPP = Oito;
+    p.FonteTamanhoPadrao = S20cpp;
+    p.Abrir();
+    p.ImpF(1, 1, "NOTA", {negrito, expandido});
+    p.Imp(1, 10, "Nº 000123");
+    p.Imp(2, 3, "ITEM\r\n1");
+    p.ImpF(2, 15, "PASSOU DA MARGEM", {comp12});
+    p.Imp(3, 1, "XXXX");
+    p.Imp(3, 2, "ab");
+    p.Novapagina();
+    p.Imp(2, 1, "FIM");
+}
+
+struct Harness : ::testing::Test {
+    void SetUp() override {
+        clearPorts();
+        setSetupDialog({});
+        setPreviewHandler({});
+    }
+    void TearDown() override {
+        clearPorts();
+        setSetupDialog({});
+        setPreviewHandler({});
+    }
+};
+
+using MatrixPrinterTest = Harness;
+
+} // namespace
+
+TEST_F(MatrixPrinterTest, InvoiceJobGivesTextGridAndFontRuns) {
+    MatrixPrinter p;
+    p.OpcoesPreview.Preview = true;
+    composeInvoice(p);
+    p.Fechar();
+    const Job& job = p.lastJob();
+    ASSERT_EQ(job.end, JobEnd::Previewed);
+    ASSERT_EQ(job.pages.size(), 2u);
+    std::vector<std::string> first = {"NOTA     Nº 000123", "  ITEM1       PASSOU DA MARGEM", "XabX", "", "", ""};
+    EXPECT_EQ(job.pages[0].grid(), first);
+    EXPECT_EQ(job.pages[1].grid(), (std::vector<std::string>{"", "FIM", "", "", "", ""}));
+
+    const auto& line1 = job.pages[0].runs(1);
+    ASSERT_EQ(line1.size(), 2u);
+    EXPECT_EQ(fontSetName(line1[0].fonts), "negrito+expandido");
+    EXPECT_TRUE(line1[1].fonts.empty());
+    EXPECT_EQ(job.pages[0].runs(2)[0].text, "ITEM1");          // control characters removed
+    EXPECT_EQ(job.pages[0].runs(3).size(), 2u);                // the overprint keeps both texts
+    EXPECT_EQ(job.pages[0].settings().lpp, Oito);
+}
+
+TEST_F(MatrixPrinterTest, InvoiceJobMatchesGoldenEscP) {
+    std::string out = ::testing::TempDir() + "lpt_invoice.prn";
+    configurePort("LPT1", Destination{"", "", out});
+    MatrixPrinter p;
+    composeInvoice(p);
+    p.Fechar();
+    EXPECT_EQ(p.lastJob().end, JobEnd::Printed);
+    std::string bytes = readFile(out);
+    std::string golden = std::string(BRENVO_TEST_DIR) + "/golden/invoice.escp";
+    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << bytes;
+    EXPECT_EQ(bytes, readFile(golden));
+    EXPECT_EQ(bytes, toEscP(p.lastJob()));
+}
+
+TEST_F(MatrixPrinterTest, PositionBelowOneIsReportedAndNotPrinted) {
+    MatrixPrinter p;
+    std::vector<std::pair<int, int>> errors;
+    p.onErro = [&](int l, int c, const std::string&) { errors.emplace_back(l, c); };
+    p.OpcoesPreview.Preview = true;
+    p.Abrir();
+    p.Imp(0, 5, "a");
+    p.Imp(5, 0, "b");
+    p.Imp(5, 500, "c");   // past the declared columns: kept
+    p.Fechar();
+    EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{0, 5}, {5, 0}}));
+    ASSERT_EQ(p.lastJob().pages.size(), 1u);
+    EXPECT_EQ(p.lastJob().pages[0].runs(5).size(), 1u);
+    EXPECT_EQ(p.lastJob().pages[0].grid()[4].size(), 500u);
+}
+
+TEST_F(MatrixPrinterTest, SettingsChangedDuringJobApplyFromTheNextPage) {
+    MatrixPrinter p(64, 80, Oito, S17cpp);
+    p.OpcoesPreview.Preview = true;
+    p.Abrir();
+    p.Imp(1, 1, "a");
+    p.TamanhoQteLinhas = 36;
+    p.TamanhoQteLPP = Seis;
+    p.FonteTamanhoPadrao = S10cpp;
+    p.Imp(2, 1, "b");
+    p.Novapagina();
+    p.Imp(1, 1, "c");
+    p.Fechar();
+    const Job& job = p.lastJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(job.pages[0].settings().lines, 64);
+    EXPECT_EQ(job.pages[0].settings().pitch, S17cpp);
+    EXPECT_EQ(job.pages[1].settings().lines, 36);
+    EXPECT_EQ(job.pages[1].settings().lpp, Seis);
+    EXPECT_EQ(job.pages[1].settings().pitch, S10cpp);
+}
+
+TEST_F(MatrixPrinterTest, EmptyJobAndOneNovapaginaBetweenTwoPages) {
+    MatrixPrinter p;
+    p.OpcoesPreview.Preview = true;
+    p.Abrir();
+    p.Setup();
+    p.Fechar();
+    EXPECT_TRUE(p.lastJob().pages.empty());
+    p.Abrir();
+    p.Imp(1, 1, "1");
+    p.Novapagina();
+    p.Imp(1, 1, "2");
+    p.Fechar();
+    EXPECT_EQ(p.lastJob().pages.size(), 2u);
+    EXPECT_EQ(p.jobs().size(), 2u);
+}
+
+TEST_F(MatrixPrinterTest, SetupDialogChoicesAndCancel) {
+    std::vector<Job> shown;
+    setPreviewHandler([&](const Job& j) { shown.push_back(j); });
+    bool confirm = true;
+    setSetupDialog([&](SetupChoices& c) {
+        c.preview = true;
+        c.port = "LPT2";
+        return confirm;
+    });
+    MatrixPrinter p;
+    p.Abrir();
+    EXPECT_TRUE(p.Setup());
+    p.OpcoesPreview.BotaoImprimir = p.OpcoesPreview.Preview ? Inativo : Ativo;
+    p.Imp(1, 1, "x");
+    p.Fechar();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].printButton, Inativo);
+    EXPECT_EQ(shown[0].port, "LPT2");
+    EXPECT_EQ(shown[0].pages[0].grid()[0], "x");
+
+    confirm = false;
+    p.OpcoesPreview.Preview = false;
+    p.Abrir();
+    EXPECT_FALSE(p.Setup());
+    p.Imp(1, 1, "y");
+    p.Fechar();                         // nothing configured: would throw if sent
+    EXPECT_EQ(p.lastJob().end, JobEnd::Dropped);
+    EXPECT_FALSE(p.OpcoesPreview.Preview);   // a cancelled dialog changes nothing
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(MatrixPrinterTest, AbrirOverAnOpenJobDropsIt) {
+    MatrixPrinter p;
+    p.Abrir();
+    p.Imp(1, 1, "left open");
+    p.OpcoesPreview.Preview = true;
+    p.Abrir();
+    p.Imp(1, 1, "next");
+    p.Fechar();
+    ASSERT_EQ(p.jobs().size(), 2u);
+    EXPECT_EQ(p.jobs()[0].end, JobEnd::Dropped);
+    EXPECT_EQ(p.jobs()[1].pages[0].grid()[0], "next");
+}
+
+TEST(EscP, PitchesAndAttributesAsControlCodes) {
+    struct Case {
+        FontSet fonts;
+        TamanhoFonte standard;
+        std::string codes;
+    };
+    const std::vector<Case> cases = {
+        {{}, S10cpp, ""},
+        {{}, S12cpp, "\x1bM"},
+        {{}, S15cpp, "\x1bg"},
+        {{}, S17cpp, "\x0f"},
+        {{}, S20cpp, "\x1bM\x0f"},
+        {{}, S05cpp, std::string("\x1bW\x01", 3)},
+        {{comp17}, S12cpp, "\x0f"},
+        {{comp20}, S10cpp, "\x1bM\x0f"},
+        {{comp15}, S10cpp, "\x1bg"},
+        {{normal}, S20cpp, ""},
+        {{negrito, italico, sublinhado}, S10cpp, std::string("\x1b" "E\x1b" "4\x1b-\x01", 7)},
+    };
+    for (const Case& c : cases) {
+        Job job;
+        job.withoutAccents = true;
+        Page page(PageSettings{10, 80, Seis, c.standard});
+        page.place(1, 1, "A", c.fonts);
+        job.pages.push_back(page);
+        std::string bytes = toEscP(job);
+        std::string head = std::string("\x1b@\x1b" "2\x1b" "C\x0a\x1bP\x12\x1bW\x00\x1b" "F\x1b" "5\x1b-\x00\x1b$\x00\x00", 24);
+        EXPECT_EQ(bytes, head + c.codes + "A\r\x0c") << fontSetName(c.fonts) << " " << c.standard;
+    }
+}
+
+TEST(EscP, ColumnsBecomeAbsolutePositionsInTheStandardPitch) {
+    Job job;
+    Page page(PageSettings{66, 136, Seis, S12cpp});
+    page.place(1, 61, "X", {});          // 60 columns at 12 cpi = 5 inches = 300/60
+    job.pages.push_back(page);
+    std::string bytes = toEscP(job);
+    EXPECT_NE(bytes.find(std::string("\x1b$\x2c\x01", 4)), std::string::npos);
+}
+
+TEST(EscP, CharacterTables) {
+    EXPECT_EQ(toPrinterCharset("ação É", false), "a\x87\xc6o \x90");
+    EXPECT_EQ(toPrinterCharset("ação É", true), "acao E");
+    EXPECT_EQ(toPrinterCharset("€", false), "?");
+    EXPECT_EQ(toAnsi("ção\x1b\x0f€"), "\xe7\xe3o\x1b\x0f\x80");
+}

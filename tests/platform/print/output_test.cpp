@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
+#include "platform/rtl/Exceptions.h"
+
+using namespace print;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A stand-in for `lp`: records its arguments and its input, exits with $LP_EXIT.
+struct FakeLp : ::testing::Test {
+    std::string dir = ::testing::TempDir() + "fake_lp/";
+    void SetUp() override {
+        ::mkdir(dir.c_str(), 0755);
+        std::string script = dir + "lp";
+        std::ofstream(script) << "#!/bin/sh\n"
+                                 "printf '%s\\n' \"$@\" > \"" << dir << "args\"\n"
+                                 "cat > \"" << dir << "input\"\n"
+                                 "exit ${LP_EXIT:-0}\n";
+        ::chmod(script.c_str(), 0755);
+        setLpCommand(script);
+        ::unsetenv("LP_EXIT");
+        clearPorts();
+    }
+    void TearDown() override {
+        setLpCommand("lp");
+        ::unsetenv("LP_EXIT");
+        clearPorts();
+    }
+};
+
+} // namespace
+
+TEST_F(FakeLp, JobGoesToTheConfiguredCupsPrinterAsRawBytes) {
+    configurePort("lpt1", Destination{"epson-fx", "", ""});
+    MatrixPrinter p;
+    p.PortaComunicacao = "LPT1:";
+    p.Abrir();
+    p.Imp(1, 1, "OK");
+    p.Fechar();
+    EXPECT_EQ(readFile(dir + "args"), "-d\nepson-fx\n-o\nraw\n");
+    EXPECT_EQ(readFile(dir + "input").find("OK"), readFile(dir + "input").size() - 4);
+}
+
+TEST_F(FakeLp, PortNameIsOnlyAKeyNeverAPathOrACommand) {
+    configurePort("LPT1", Destination{"epson", "", ""});
+    for (std::string port : {"/dev/lp0", "LPT1;rm -rf /", "../../etc/passwd", ""})
+        EXPECT_THROW(sendRaw("x", port), rtl::Exception) << port;
+    // An argument that looks like a shell command reaches lp as one plain argument.
+    configurePort("LPT3", Destination{"a b;echo x", "", ""});
+    sendRaw("x", "LPT3");
+    EXPECT_EQ(readFile(dir + "args"), "-d\na b;echo x\n-o\nraw\n");
+}
+
+TEST_F(FakeLp, RefusedJobIsAnErrorAndTheJobIsNotCountedAsPrinted) {
+    configurePort("LPT1", Destination{"epson", "", ""});
+    ::setenv("LP_EXIT", "1", 1);
+    MatrixPrinter p;
+    p.Abrir();
+    p.Imp(1, 1, "x");
+    EXPECT_THROW(p.Fechar(), rtl::Exception);
+    EXPECT_EQ(p.lastJob().end, JobEnd::Dropped);
+    EXPECT_FALSE(p.jobOpen());
+}
+
+TEST_F(FakeLp, SpoolerOffWritesToTheDevicePath) {
+    std::string device = dir + "lp0";
+    std::ofstream(device) << "";
+    configurePort("LPT1", Destination{"epson", device, ""});
+    sendRaw("ABC", "LPT1", false);
+    EXPECT_EQ(readFile(device), "ABC");
+    EXPECT_FALSE(std::ifstream(dir + "input").good() && readFile(dir + "input") == "ABC");
+}
+
+TEST_F(FakeLp, PortTextFileIsSentAsWritten) {
+    std::string path = dir + "Nota.txt";
+    {
+        PortTextFile f(path);
+        f.writeLine("\x1b" "0");
+        f.writeLine("\x1b\x12" "     A TRANSPORTAR    1.234,56");
+        f.write("Ação");
+        f.writeLine();
+        f.close();
+    }
+    std::string expected = "\x1b" "0\r\n\x1b\x12     A TRANSPORTAR    1.234,56\r\nA\xe7\xe3o\r\n";
+    EXPECT_EQ(readFile(path), expected);
+    configurePort("PRN", Destination{"matricial", "", ""});
+    sendFileToPort(path, "PRN");
+    PortTextFile again(path);   // emptied at once; the copy already went
+    again.close();
+    EXPECT_EQ(readFile(dir + "input"), expected);
+    EXPECT_EQ(readFile(dir + "args"), "-d\nmatricial\n-o\nraw\n");
+}
+
+TEST(PortTextFileErrors, UnwritablePathThrows) {
+    EXPECT_THROW(PortTextFile("/nonexistent-dir/Nota.txt"), rtl::Exception);
+}
