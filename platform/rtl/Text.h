@@ -1,0 +1,50 @@
+#pragma once
+// Text routines by character on UTF-8 strings. Indices are 1-based and count
+// characters (code points), never bytes; a byte that is not valid UTF-8 counts
+// as one character and is kept as it is.
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+int length(std::string_view s);                                  // characters
+// Characters index..index+count-1; index below 1 starts at 1, past the end gives "".
+std::string copy(std::string_view s, int index, int count);
+// Position (1-based, in characters) of the first sub in s at or after offset; 0 when absent or sub empty.
+int pos(std::string_view sub, std::string_view s, int offset = 1);
+// s without the characters index..index+count-1.
+std::string deleteChars(std::string_view s, int index, int count);
+
+std::string upper(std::string_view s);                           // a-z only; accented letters keep their case
+std::string lower(std::string_view s);                           // A-Z only
+std::string upperAccents(std::string_view s);                    // also accented Latin letters (á -> Á, ç -> Ç)
+std::string lowerAccents(std::string_view s);
+bool sameText(std::string_view a, std::string_view b);           // equal ignoring case (accent-aware)
+
+// Remove leading/trailing blanks and control characters (every character up to ' ').
+std::string trim(std::string_view s);
+std::string trimLeft(std::string_view s);
+std::string trimRight(std::string_view s);
+
+enum ReplaceFlags : unsigned {
+    ReplaceFirst = 0,
+    ReplaceAll = 1,
+    IgnoreCase = 2,
+};
+std::string stringReplace(std::string_view s, std::string_view from, std::string_view to, unsigned flags = ReplaceAll);
+
+// Fill on the left (right) with fill up to width characters; a longer text is not cut.
+std::string padLeft(std::string_view s, int width, char32_t fill = U' ');
+std::string padRight(std::string_view s, int width, char32_t fill = U' ');
+std::string dupeString(std::string_view s, int count);
+std::string stringOfChar(char32_t c, int count);
+
+std::string removeAccents(std::string_view s);                   // á -> a, Ç -> C, ñ -> n ...
+std::string digitsOnly(std::string_view s);                      // only 0-9
+
+// Code points <-> UTF-8.
+std::u32string toUtf32(std::string_view s);
+std::string toUtf8(std::u32string_view s);
+std::string toUtf8(char32_t c);
+
+} // namespace rtl
