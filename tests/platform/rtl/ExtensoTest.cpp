@@ -1,0 +1,97 @@
+#include "platform/rtl/CpfCnpj.h"
+#include "platform/rtl/Extenso.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Extenso, AmountsInReais)
+{
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {1200.30, "um mil e duzentos reais e trinta centavos"},
+        {1, "um real"},
+        {2, "dois reais"},
+        {0.01, "um centavo"},
+        {0.5, "cinquenta centavos"},
+        {1.01, "um real e um centavo"},
+        {16.17, "dezesseis reais e dezessete centavos"},
+        {100, "cem reais"},
+        {101, "cento e um reais"},
+        {115, "cento e quinze reais"},
+        {999, "novecentos e noventa e nove reais"},
+        {1000, "um mil reais"},
+        {1001, "um mil e um reais"},
+        {1100, "um mil e cem reais"},
+        {1234.56, "um mil, duzentos e trinta e quatro reais e cinquenta e seis centavos"},
+        {21000, "vinte e um mil reais"},
+        {100000, "cem mil reais"},
+        {1000000, "um milhão de reais"},
+        {1000001, "um milhão e um reais"},
+        {2500000, "dois milhões e quinhentos mil reais"},
+        {3000000000.0, "três bilhões de reais"},
+        {1001000, "um milhão e um mil reais"},
+        {0, "zero reais"},
+        {0.004, "zero reais"},
+        {0.005, "um centavo"},        // rounded half away from zero
+        {1.999, "dois reais"},
+        {-5, "menos cinco reais"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(rtl::extenso(c.value), c.expected);
+    }
+}
+
+TEST(Extenso, BlankAndOtherCurrencies)
+{
+    const rtl::ExtensoCurrency blank = rtl::blankCurrency();
+    EXPECT_EQ(rtl::extenso(15, blank), "quinze");
+    EXPECT_EQ(rtl::extenso(1, blank), "um");
+    EXPECT_EQ(rtl::extenso(31, blank), "trinta e um");
+    EXPECT_EQ(rtl::extenso(2024, blank), "dois mil e vinte e quatro");
+    EXPECT_EQ(rtl::extenso(1999, blank), "um mil, novecentos e noventa e nove");
+    EXPECT_EQ(rtl::extenso(2000000, blank), "dois milhões");
+    EXPECT_EQ(rtl::extenso(0, blank), "zero");
+
+    const rtl::ExtensoCurrency dollar{"dólar", "dólares", "cent", "cents"};
+    EXPECT_EQ(rtl::extenso(1.01, dollar), "um dólar e um cent");
+    EXPECT_EQ(rtl::extenso(1000000.02, dollar), "um milhão de dólares e dois cents");
+}
+
+TEST(CpfCnpj, CheckDigits)
+{
+    EXPECT_EQ(rtl::cpfCheckDigits("529982247"), "25");
+    EXPECT_EQ(rtl::cpfCheckDigits("529.982.247"), "25");
+    EXPECT_EQ(rtl::cpfCheckDigits("12345678"), "");
+    EXPECT_EQ(rtl::cnpjCheckDigits("112223330001"), "81");
+    EXPECT_EQ(rtl::cnpjCheckDigits("11.444.777/0001"), "61");
+
+    const struct {
+        const char* text;
+        bool cpf, cnpj;
+    } cases[] = {
+        {"529.982.247-25", true, false},
+        {"52998224725", true, false},
+        {"529.982.247-24", false, false},
+        {"529.982.247-52", false, false},
+        {"111.444.777-35", true, false},
+        {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},
+        {"11.222.333/0001-80", false, false},
+        {"11.444.777/0001-61", false, true},
+        {"", false, false},
+        {"5299822472", false, false},
+        {"529x98224725", false, false},
+        {"000.000.000-00", true, false},   // only the check digits are checked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(rtl::isValidCpf(c.text), c.cpf);
+        EXPECT_EQ(rtl::isValidCnpj(c.text), c.cnpj);
+    }
+}
+
+} // namespace
