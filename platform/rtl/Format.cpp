@@ -491,7 +491,12 @@ std::string_view trimBlanks(std::string_view s)
 
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
 }
 
 // Reads an unsigned decimal number at s[i]; returns digits read.
@@ -721,8 +726,10 @@ std::string floatToStr(double value, const FormatSettings& fs)
 std::string formatFixed(double value, int decimals, bool thousands, const FormatSettings& fs)
 {
     std::string mask = thousands ? "#,##0" : "0";
-    if (decimals > 0)
-        mask += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    if (decimals > 0) {
+        mask += '.';
+        mask.append(static_cast<std::size_t>(decimals), '0');
+    }
     return formatFloat(mask, value, fs);
 }
 
