@@ -1,0 +1,403 @@
+#pragma once
+// The control kinds: labels, edits, memos, buttons, choices, containers, bars, menus, timers.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Component.h"
+
+namespace ui {
+
+class Label : public Control {
+public:
+    explicit Label(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    Control* focusControl = nullptr;
+};
+
+enum class CharCase { Normal, Upper, Lower };
+
+// Single-line edit; options for masks, maximum length, case and digits only.
+class Edit : public Control {
+public:
+    explicit Edit(Component* owner);
+
+    std::string text() const override;
+    void setText(const std::string& s) override;
+    // Text with the mask's literals and blanks, as shown.
+    std::string editText() const;
+
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int n) { maxLength_ = n; }
+    CharCase charCase() const { return charCase_; }
+    void setCharCase(CharCase c);
+    bool numbersOnly() const { return numbersOnly_; }
+    void setNumbersOnly(bool v) { numbersOnly_ = v; }
+    char32_t passwordChar() const { return passwordChar_; }
+    void setPasswordChar(char32_t c) { passwordChar_ = c; }
+    // "!99.999.999/9999-99;1;_": mask, save literals (0/1), blank character.
+    const std::string& editMask() const { return mask_; }
+    void setEditMask(const std::string& mask);
+    // True when every required position of the mask is filled (or there is no mask).
+    bool maskComplete() const;
+    virtual bool isMultiLine() const { return false; }
+
+    void defaultKeyPress(char32_t ch) override;
+
+protected:
+    // Accepts or changes a typed character (0 refuses it).
+    virtual char32_t filterChar(char32_t ch) const;
+    std::string applyCase(const std::string& s) const;
+
+private:
+    struct Slot { char kind; char32_t literal; int caseMode; };
+    void setMaskedText(const std::string& s);
+    bool slotAccepts(const Slot& s, char32_t ch) const;
+    int maxLength_ = 0;
+    CharCase charCase_ = CharCase::Normal;
+    bool numbersOnly_ = false;
+    char32_t passwordChar_ = 0;
+    std::string mask_;
+    std::vector<Slot> slots_;
+    std::vector<char32_t> entered_;   // one per slot, 0 when blank
+    bool saveLiterals_ = true;
+    char32_t blank_ = U'_';
+};
+
+// Multi-line text; also the rich-text log with coloured and bold lines.
+class Memo : public Edit {
+public:
+    explicit Memo(Component* owner);
+    std::string text() const override;
+    void setText(const std::string& s) override;
+    const std::vector<std::string>& lines() const { return lines_; }
+    int lineCount() const { return int(lines_.size()); }
+    void setLines(std::vector<std::string> lines);
+    void addLine(const std::string& line, Color color = clDefault, bool bold = false);
+    void clear() { setLines({}); }
+    Color lineColor(int i) const;
+    bool lineBold(int i) const;
+    bool wantReturns = true;
+    bool wordWrap = true;
+    bool isMultiLine() const override { return true; }
+    void defaultKeyPress(char32_t ch) override;
+
+private:
+    struct Attr { Color color = clDefault; bool bold = false; };
+    std::vector<std::string> lines_;
+    std::vector<Attr> attrs_;
+};
+
+// Numbers (currency, calculator, spin edits): a value shown with a display format.
+class NumberEdit : public Control {
+public:
+    explicit NumberEdit(Component* owner);
+    std::optional<double> value() const { return value_; }
+    double valueOr(double d = 0) const { return value_.value_or(d); }
+    void setValue(std::optional<double> v);
+    bool isNull() const { return !value_; }
+    int decimals() const { return decimals_; }
+    void setDecimals(int d) { decimals_ = d; changed(Prop::Text); }
+    // ",0.00", "#,##0.000", "0"; empty: plain number with `decimals`.
+    const std::string& displayFormat() const { return displayFormat_; }
+    void setDisplayFormat(const std::string& f) { displayFormat_ = f; changed(Prop::Text); }
+    double minValue = 0, maxValue = 0;        // both 0: no limits
+    double increment = 1;
+    std::string text() const override;
+    void setText(const std::string& s) override;   // "1.234,56" (Brazilian) or "1234.56"
+    void defaultKeyPress(char32_t ch) override;
+
+private:
+    std::optional<double> value_;
+    int decimals_ = 2;
+    std::string displayFormat_;
+    std::string typing_;
+    bool editing_ = false;
+};
+
+// Dates "dd/mm/yyyy"; may be empty; an optional check box (unchecked means no date).
+class DateEdit : public Control {
+public:
+    explicit DateEdit(Component* owner);
+    std::optional<rtl::DateTime> date() const { return date_; }
+    rtl::DateTime dateOr(rtl::DateTime d = rtl::DateTime()) const { return date_.value_or(d); }
+    void setDate(std::optional<rtl::DateTime> d);
+    bool isNull() const { return !date_; }
+    void clear() { setDate(std::nullopt); }
+    bool showCheckBox = false;
+    bool checked() const { return checked_; }
+    void setChecked(bool v);
+    bool showTime = false;
+    std::string text() const override;
+    void setText(const std::string& s) override;   // "dd/mm/yyyy" or "" (ConvertError when invalid)
+
+private:
+    std::optional<rtl::DateTime> date_;
+    bool checked_ = true;
+};
+
+enum class ButtonKind { Push, Speed, Tool };
+
+class Button : public Control {
+public:
+    explicit Button(Component* owner);
+    ButtonKind kind() const { return kind_; }
+    void setKind(ButtonKind k) { kind_ = k; changed(Prop::Other); }
+    // Clicking sets the form's modal result to this when not None.
+    ModalResult modalResult = Result_None;
+    bool isDefault = false;      // Enter in the form clicks it
+    bool cancel = false;         // Esc in the form clicks it
+    bool flat = false;
+    int groupIndex = 0;          // speed buttons: down state shared in a group
+    bool allowAllUp = false;
+    bool down() const { return down_; }
+    void setDown(bool d);
+    std::string glyph;           // image name, for the renderer
+    void click() override;
+    void defaultKeyPress(char32_t ch) override;
+
+private:
+    ButtonKind kind_ = ButtonKind::Push;
+    bool down_ = false;
+};
+
+enum class CheckState { Unchecked, Checked, Grayed };
+
+class CheckBox : public Control {
+public:
+    explicit CheckBox(Component* owner);
+    bool checked() const { return state_ == CheckState::Checked; }
+    // Changing the state runs onClick (as the original platform does) and onChange.
+    void setChecked(bool v) { setState(v ? CheckState::Checked : CheckState::Unchecked); }
+    CheckState state() const { return state_; }
+    virtual void setState(CheckState s);
+    bool allowGrayed = false;
+    // Values stored in a field: "1" and "0" unless a window says otherwise.
+    std::string valueChecked = "1", valueUnchecked = "0";
+    // A user click: toggles (and so runs the handlers).
+    void click() override;
+    void defaultKeyPress(char32_t ch) override;
+
+private:
+    CheckState state_ = CheckState::Unchecked;
+};
+
+class RadioGroup : public Control {
+public:
+    explicit RadioGroup(Component* owner);
+    const std::vector<std::string>& items() const { return items_; }
+    void setItems(std::vector<std::string> items);
+    // Values stored per item (data-aware groups); empty: the item texts.
+    std::vector<std::string> values;
+    int itemIndex() const { return itemIndex_; }
+    // Changing the index runs onClick and onChange.
+    virtual void setItemIndex(int i);
+    std::string value() const;              // value of the chosen item, "" when none
+    void setValue(const std::string& v);    // chooses the item with that value, -1 when none
+    int columns = 1;
+    bool acceptsFocus() const override { return true; }
+
+private:
+    std::vector<std::string> items_;
+    int itemIndex_ = -1;
+};
+
+enum class ComboStyle { DropDown, DropDownList };
+
+class ComboBox : public Control {
+public:
+    explicit ComboBox(Component* owner);
+    const std::vector<std::string>& items() const { return items_; }
+    void setItems(std::vector<std::string> items);
+    void addItem(const std::string& s);
+    void clearItems() { setItems({}); }
+    // Values stored per item (data-aware combos); empty: the item texts.
+    std::vector<std::string> values;
+    ComboStyle style = ComboStyle::DropDown;
+    int itemIndex() const { return itemIndex_; }
+    // Programmatic choice: no events (as the original platform).
+    virtual void setItemIndex(int i);
+    std::string text() const override;
+    void setText(const std::string& s) override;
+    std::string value() const;
+    // Owner-drawn combos: disabled items are shown greyed and cannot be chosen.
+    void setItemEnabled(int i, bool enabled);
+    bool itemEnabled(int i) const;
+    // A user choice: refused for a disabled item; runs onChange and onSelect.
+    bool select(int i);
+    Notify onSelect;
+
+private:
+    std::vector<std::string> items_;
+    std::vector<bool> disabled_;
+    int itemIndex_ = -1;
+};
+
+class Image : public Control {
+public:
+    explicit Image(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    std::vector<unsigned char> picture;   // encoded image bytes (PNG, JPEG, BMP)
+    std::string fileName;
+    bool stretch = false;
+    void loadFromFile(const std::string& path);
+};
+
+class Panel : public Control {
+public:
+    explicit Panel(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    bool bevel = true;
+};
+
+class GroupBox : public Control {
+public:
+    explicit GroupBox(Component* owner);
+    bool acceptsFocus() const override { return false; }
+};
+
+class Bevel : public Control {
+public:
+    explicit Bevel(Component* owner);
+    bool acceptsFocus() const override { return false; }
+};
+
+class TabSheet;
+
+class PageControl : public Control {
+public:
+    explicit PageControl(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    int pageCount() const;
+    TabSheet* page(int i) const;
+    TabSheet* activePage() const { return active_; }
+    int activePageIndex() const;
+    // Programmatic change: no events.
+    void setActivePage(TabSheet* p);
+    void setActivePageIndex(int i);
+    // A user's tab click: onChanging may refuse, then the page changes and onChange runs.
+    bool selectPage(TabSheet* p);
+    std::function<void(bool& allow)> onChanging;
+    bool childShowing(const Control* c) const override;
+
+private:
+    friend class TabSheet;
+    TabSheet* active_ = nullptr;
+};
+
+class TabSheet : public Control {
+public:
+    explicit TabSheet(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    PageControl* pageControl() const;
+    void setPageControl(PageControl* pc) { setParent(pc); }
+    // A hidden tab has no tab button; the page can still be made active by code.
+    bool tabVisible() const { return tabVisible_; }
+    void setTabVisible(bool v);
+    int pageIndex() const;
+    Notify onShow;
+
+private:
+    bool tabVisible_ = true;
+};
+
+class ToolBar : public Control {
+public:
+    explicit ToolBar(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    int buttonWidth = 70, buttonHeight = 26;
+    bool flat = false;
+    bool showCaptions = true;
+};
+
+class StatusBar : public Control {
+public:
+    explicit StatusBar(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    struct PanelText { std::string text; int width = 50; };
+    std::vector<PanelText> panels;
+    void setPanelText(int i, const std::string& s);
+    std::string panelText(int i) const;
+    bool simplePanel = false;
+    std::string simpleText() const { return text(); }
+    void setSimpleText(const std::string& s) { setText(s); }
+};
+
+class ProgressBar : public Control {
+public:
+    explicit ProgressBar(Component* owner);
+    bool acceptsFocus() const override { return false; }
+    int min = 0, max = 100, step = 10;
+    int position() const { return position_; }
+    void setPosition(int p);
+    void stepIt() { setPosition(position_ + step); }
+
+private:
+    int position_ = 0;
+};
+
+class MenuItem;
+
+// Pop-up and main menus. Their items are owned by the menu's owner (the form).
+class Menu : public Component {
+public:
+    explicit Menu(Component* owner);
+    bool isMainMenu = false;
+    const std::vector<MenuItem*>& items() const { return items_; }
+    void add(MenuItem* item);
+    // Creates an item owned by this menu's owner and adds it.
+    MenuItem* addItem(std::string name, const std::string& caption, ShortCut sc = 0);
+    MenuItem* findShortCut(ShortCut sc) const;
+    // Shows the menu at the mouse (through the driver); `onPopup` runs first.
+    void popup(int x = 0, int y = 0);
+    Notify onPopup;
+    Control* popupComponent = nullptr;
+
+private:
+    std::vector<MenuItem*> items_;
+};
+
+class MenuItem : public Component {
+public:
+    explicit MenuItem(Component* owner);
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& c) { caption_ = c; }
+    ShortCut shortCut = 0;
+    bool enabled = true, visible = true, checked = false, radioItem = false;
+    bool isSeparator() const { return caption_ == "-"; }
+    const std::vector<MenuItem*>& items() const { return items_; }
+    void add(MenuItem* item);
+    MenuItem* parentItem() const { return parentItem_; }
+    Menu* menu() const { return menu_; }
+    Notify onClick;
+    // Runs onClick (also when disabled: a caller's programmatic click).
+    void click();
+    MenuItem* findShortCut(ShortCut sc) const;
+
+private:
+    friend class Menu;
+    std::string caption_;
+    std::vector<MenuItem*> items_;
+    MenuItem* parentItem_ = nullptr;
+    Menu* menu_ = nullptr;
+};
+
+// Timers: a renderer runs them on the clock; tests fire them with fire().
+class Timer : public Component {
+public:
+    explicit Timer(Component* owner);
+    ~Timer() override;
+    int interval() const { return interval_; }
+    void setInterval(int ms);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool v);
+    Notify onTimer;
+    void fire();
+
+private:
+    int interval_ = 1000;
+    bool enabled_ = true;
+};
+
+} // namespace ui

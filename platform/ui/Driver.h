@@ -1,0 +1,144 @@
+#pragma once
+// The interaction driver: every message box, input box, file and print dialog, and the
+// showing of windows goes through it. The renderer shows real windows; tests script it.
+#include <string>
+#include <vector>
+
+#include "platform/ui/Component.h"
+
+namespace ui {
+
+class Form;
+class Timer;
+
+enum class MsgType { Warning, Error, Information, Confirmation, Custom };
+
+enum MsgButton { Button_Yes, Button_No, Button_OK, Button_Cancel, Button_Abort, Button_Retry,
+                 Button_Ignore, Button_All, Button_NoToAll, Button_YesToAll, Button_Close, Button_Help };
+using MsgButtons = std::vector<MsgButton>;
+inline const MsgButtons Buttons_OK{Button_OK};
+inline const MsgButtons Buttons_OKCancel{Button_OK, Button_Cancel};
+inline const MsgButtons Buttons_YesNo{Button_Yes, Button_No};
+inline const MsgButtons Buttons_YesNoCancel{Button_Yes, Button_No, Button_Cancel};
+
+ModalResult resultOf(MsgButton b);
+std::string buttonText(MsgButton b);          // "OK", "Sim", "Não", "Cancelar", ...
+std::string msgTypeTitle(MsgType t);          // "Aviso", "Erro", "Informação", "Confirmação"
+
+struct MessageRequest {
+    MsgType type = MsgType::Information;
+    std::string text;
+    std::string title;                        // empty: the kind's title
+    MsgButtons buttons = Buttons_OK;
+    ModalResult defaultResult = Result_None;  // None: the first button
+    std::vector<std::string> buttonCaptions;  // custom captions in button order (empty: standard)
+    std::string checkBoxCaption;              // a box with a check box when not empty
+    bool checkBoxChecked = false;             // in: initial state; out: the user's choice
+};
+
+struct InputRequest {
+    std::string title;
+    std::vector<std::string> prompts;
+    std::vector<std::string> values;          // in: initial; out: typed
+    bool password = false;
+};
+
+enum class FileDialogKind { Open, Save, Folder };
+
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::string title;
+    std::string filter;                       // "XML|*.xml|Todos|*.*"
+    int filterIndex = 1;
+    std::string defaultExt;
+    std::string initialDir;
+    std::string fileName;                     // in: proposed; out: chosen (folder for Folder)
+    bool multiSelect = false;
+    std::vector<std::string> files;           // out: all chosen files
+};
+
+struct PrintDialogRequest {
+    int copies = 1;
+    std::string printer;
+    int fromPage = 0, toPage = 0;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual ModalResult messageBox(MessageRequest& req) = 0;
+    virtual bool inputQuery(InputRequest& req) = 0;
+    virtual bool fileDialog(FileDialogRequest& req) = 0;
+    virtual bool printDialog(PrintDialogRequest& req) = 0;
+    // The form has fired its show events already; the driver shows it.
+    virtual void showForm(Form& f) = 0;
+    // Runs the modal loop: returns once the form has a result and closeModal() accepted it.
+    virtual ModalResult showModal(Form& f) = 0;
+    virtual void hideForm(Form&) {}
+    virtual void popupMenu(Menu&, int, int) {}
+    virtual void processMessages() {}
+    // Model changes, for a renderer that mirrors the model.
+    virtual void changed(Control&, Prop) {}
+    virtual void destroyed(Component&) {}
+    virtual void timerChanged(Timer&) {}
+};
+
+// The installed driver (a silent one that answers the default button when none is).
+Driver& driver();
+// Installs a driver; returns the previous one (nullptr for the silent default).
+Driver* setDriver(Driver* d);
+
+// Message boxes.
+ModalResult messageDlg(const std::string& text, MsgType type, const MsgButtons& buttons,
+                       ModalResult defaultResult = Result_None);
+// A box with its own title (caption).
+ModalResult messageBox(const std::string& text, const std::string& title, MsgType type,
+                       const MsgButtons& buttons = Buttons_OK, ModalResult defaultResult = Result_None);
+ModalResult messageBox(MessageRequest req);
+void showMessage(const std::string& text);
+
+// Input boxes: false when cancelled (value unchanged).
+bool inputQuery(const std::string& title, const std::string& prompt, std::string& value);
+bool inputQuery(const std::string& title, const std::vector<std::string>& prompts,
+                std::vector<std::string>& values);
+std::string inputBox(const std::string& title, const std::string& prompt, const std::string& def);
+
+void processMessages();
+
+// Dialog components of the windows.
+class FileDialog : public Component {
+public:
+    FileDialog(Component* owner, FileDialogKind kind) : Component(owner) { req_.kind = kind; }
+    std::string title, filter, defaultExt, initialDir, fileName;
+    int filterIndex = 1;
+    bool multiSelect = false;
+    std::vector<std::string> files;
+    bool execute();
+
+private:
+    FileDialogRequest req_;
+};
+
+class OpenDialog : public FileDialog {
+public:
+    explicit OpenDialog(Component* owner) : FileDialog(owner, FileDialogKind::Open) {}
+};
+class SaveDialog : public FileDialog {
+public:
+    explicit SaveDialog(Component* owner) : FileDialog(owner, FileDialogKind::Save) {}
+};
+class FolderDialog : public FileDialog {
+public:
+    explicit FolderDialog(Component* owner) : FileDialog(owner, FileDialogKind::Folder) {}
+};
+
+class PrintDialog : public Component {
+public:
+    explicit PrintDialog(Component* owner) : Component(owner) {}
+    int copies = 1;
+    std::string printer;
+    int fromPage = 0, toPage = 0;
+    bool execute();
+};
+
+} // namespace ui

@@ -1,0 +1,293 @@
+#include "platform/ui/Form.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Text.h"
+
+namespace ui {
+
+namespace {
+std::function<void(const std::exception&)>& handlerSlot() {
+    static std::function<void(const std::exception&)> h;
+    return h;
+}
+
+// Controls of a container in tab order, depth first (containers before their children).
+void tabList(const Control* c, std::vector<Control*>& out) {
+    for (Control* ch : c->controls()) {
+        out.push_back(ch);
+        tabList(ch, out);
+    }
+}
+
+} // namespace
+
+void setExceptionHandler(std::function<void(const std::exception&)> handler) { handlerSlot() = std::move(handler); }
+const std::function<void(const std::exception&)>& exceptionHandler() { return handlerSlot(); }
+
+void runUserAction(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const rtl::Abort&) {
+        // a refused action: nothing more happens
+    } catch (const rtl::Exception& e) {
+        if (!handlerSlot()) throw;
+        handlerSlot()(e);
+    }
+}
+
+Component* application() {
+    static Component app;
+    return &app;
+}
+
+Form::Form(Component* owner) : Control(owner) {
+    setVisible(false);
+    setTabStop(false);
+}
+
+Form::~Form() = default;
+
+void Form::release() {
+    beforeDestruction();
+    delete this;
+}
+
+void Form::beforeDestruction() {
+    if (destroyFired_) return;
+    destroyFired_ = true;
+    if (visible()) hideWindow();
+    if (onDestroy) onDestroy();
+}
+
+void Form::forgetControl(Control* c) {
+    if (active_ == c || (active_ && c->isParentOf(active_))) active_ = nullptr;
+}
+
+void Form::setActiveControl(Control* c) {
+    if (c == active_) return;
+    if (c && c->form() != this) return;
+    Control* old = active_;
+    if (old) old->exit();      // may refuse: the focus stays where it was
+    active_ = c;
+    if (old) old->changed(Prop::Focus);
+    if (c) {
+        c->changed(Prop::Focus);
+        c->enter();
+    }
+}
+
+void Form::created() {
+    if (createdFired_) return;
+    createdFired_ = true;
+    if (onCreate) onCreate();
+}
+
+void Form::doShow() {
+    created();
+    setVisible(true);
+    if (onShow) onShow();
+    if (!active_ || !active_->canFocus()) focusFirst();
+    if (onActivate) onActivate();
+}
+
+void Form::show() {
+    if (visible()) {
+        driver().showForm(*this);
+        return;
+    }
+    doShow();
+    driver().showForm(*this);
+}
+
+ModalResult Form::showModal() {
+    if (modal_) throw rtl::Exception("Cannot make a visible window modal");
+    modalResult_ = Result_None;
+    modal_ = true;
+    struct Reset {
+        Form* f;
+        ~Reset() {
+            f->modal_ = false;
+            if (f->visible()) f->hideWindow();
+        }
+    } reset{this};
+    doShow();
+    ModalResult r = driver().showModal(*this);
+    if (r != Result_None) modalResult_ = r;
+    return modalResult_;
+}
+
+void Form::hideWindow() {
+    if (!visible()) return;
+    setVisible(false);
+    if (onHide) onHide();
+    driver().hideForm(*this);
+}
+
+bool Form::closeQuery() {
+    bool can = true;
+    if (onCloseQuery) onCloseQuery(can);
+    return can;
+}
+
+void Form::close() {
+    if (modal_) {
+        modalResult_ = Result_Cancel;
+        return;
+    }
+    if (!closeQuery()) return;
+    CloseAction action = CloseAction::Hide;
+    if (onClose) onClose(action);
+    if (action == CloseAction::None) return;
+    if (action == CloseAction::Minimize) {
+        setWindowState(WindowState::Minimized);
+        return;
+    }
+    hideWindow();
+    if (action == CloseAction::Free) release();
+}
+
+bool Form::closeModal() {
+    if (!closeQuery()) {
+        modalResult_ = Result_None;
+        return false;
+    }
+    CloseAction action = CloseAction::Hide;
+    if (onClose) onClose(action);
+    if (action == CloseAction::None) {
+        modalResult_ = Result_None;
+        return false;
+    }
+    return true;
+}
+
+Control* Form::findNextControl(Control* from, bool forward, bool checkTabStop) const {
+    std::vector<Control*> list;
+    tabList(this, list);
+    if (list.empty()) return nullptr;
+    int n = int(list.size());
+    int start = -1;
+    if (from) {
+        auto it = std::find(list.begin(), list.end(), from);
+        if (it != list.end()) start = int(it - list.begin());
+    }
+    if (start < 0) start = forward ? n - 1 : 0;
+    for (int k = 1; k <= n; ++k) {
+        int i = forward ? (start + k) % n : (start - k + n) % n;
+        Control* c = list[size_t(i)];
+        if (c == from) continue;
+        if (checkTabStop && !c->tabStop()) continue;
+        if (c->canFocus()) return c;
+    }
+    return nullptr;
+}
+
+void Form::selectNext(Control* from, bool forward, bool checkTabStop) {
+    if (Control* c = findNextControl(from, forward, checkTabStop)) c->setFocus();
+}
+
+void Form::focusFirst() {
+    if (Control* c = findNextControl(nullptr, true, true)) setActiveControl(c);
+}
+
+bool Form::runShortCut(ShortCut sc) {
+    std::vector<Menu*> menus;
+    for (Control* c = active_; c; c = c->parent())
+        if (c->popupMenu()) menus.push_back(c->popupMenu());
+    if (popupMenu()) menus.push_back(popupMenu());
+    if (mainMenu_) menus.push_back(mainMenu_);
+    for (Menu* m : menus)
+        if (MenuItem* it = m->findShortCut(sc)) {
+            it->click();
+            return true;
+        }
+    return false;
+}
+
+bool Form::enterAsTab(char32_t& key, bool memoKeepsEnter) {
+    if (key != U'\r') return false;
+    Control* a = active_;
+    if (a && a->moveToNextCell()) {
+        key = 0;
+        return true;
+    }
+    if (auto* e = dynamic_cast<Edit*>(a); e && e->isMultiLine() && memoKeepsEnter) return false;
+    key = 0;
+    selectNext(a, true, true);
+    return true;
+}
+
+void Form::sendKey(int k, ShiftState shift) {
+    runUserAction([&] {
+        if (runShortCut(shortCut(k, shift))) return;
+        if (k == key::Tab && !(shift & ssCtrl)) {
+            selectNext(active_, !(shift & ssShift), true);
+            return;
+        }
+        if (k == key::Enter && !(shift & (ssCtrl | ssAlt))) {
+            if (auto* b = dynamic_cast<Button*>(active_)) {
+                b->click();
+                return;
+            }
+            std::vector<Control*> all;
+            tabList(this, all);
+            for (Control* c : all)
+                if (auto* b = dynamic_cast<Button*>(c); b && b->isDefault && b->canFocus()) {
+                    b->click();
+                    return;
+                }
+        }
+        if (k == key::Escape) {
+            std::vector<Control*> all;
+            tabList(this, all);
+            for (Control* c : all)
+                if (auto* b = dynamic_cast<Button*>(c); b && b->cancel && b->showing() && b->enabled()) {
+                    b->click();
+                    return;
+                }
+        }
+        int kk = k;
+        if (keyPreview_ && onKeyDown) onKeyDown(kk, shift);
+        if (kk == 0) return;
+        Control* target = active_;
+        if (target) kk = target->keyDown(kk, shift);
+        if (kk == 0) return;
+        char32_t ch = 0;
+        if (k == key::Enter) ch = U'\r';
+        else if (k == key::Escape) ch = 27;
+        else if (k == key::Back) ch = 8;
+        else if (k == key::Space) ch = U' ';
+        else if (!(shift & (ssCtrl | ssAlt)) && ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z')))
+            ch = (k >= 'A' && !(shift & ssShift)) ? char32_t(k + 32) : char32_t(k);
+        if (ch) {
+            if (keyPreview_ && onKeyPress) onKeyPress(ch);
+            if (ch && active_ == target && target) {
+                ch = target->keyPress(ch);
+                if (ch) target->defaultKeyPress(ch);
+            }
+        }
+        int up = k;
+        if (keyPreview_ && onKeyUp) onKeyUp(up, shift);
+        if (up && active_) active_->keyUp(up, shift);
+    });
+}
+
+void Form::sendChar(char32_t ch) {
+    runUserAction([&] {
+        if (keyPreview_ && onKeyPress) onKeyPress(ch);
+        Control* target = active_;
+        if (ch && target) {
+            ch = target->keyPress(ch);
+            if (ch) target->defaultKeyPress(ch);
+        }
+    });
+}
+
+void Form::typeText(const std::string& utf8) {
+    for (char32_t ch : text::decode(utf8)) sendChar(ch);
+}
+
+} // namespace ui

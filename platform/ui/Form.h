@@ -1,0 +1,113 @@
+#pragma once
+// Windows: caption, show and modal show through the driver, closing with close query,
+// create/show/activate/close/destroy events, key preview and focus movement.
+#include "platform/ui/Component.h"
+
+namespace ui {
+
+class Button;
+
+enum class CloseAction { None, Hide, Free, Minimize };
+enum class WindowState { Normal, Minimized, Maximized };
+
+class Form : public Control {
+public:
+    explicit Form(Component* owner = nullptr);
+    ~Form() override;
+
+    // Frees a form created with new: fires the destroy event, then deletes it.
+    void release();
+
+    Control* activeControl() const { return active_; }
+    // Moves the focus (exit and enter handlers run; an exit handler may refuse by throwing).
+    void setActiveControl(Control* c);
+
+    bool keyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool v) { keyPreview_ = v; }
+    WindowState windowState() const { return windowState_; }
+    void setWindowState(WindowState s) { windowState_ = s; changed(Prop::Other); }
+
+    ModalResult modalResult() const { return modalResult_; }
+    void setModalResult(ModalResult r) { modalResult_ = r; }
+    bool isModal() const { return modal_; }
+
+    // Shows the window without waiting (through the driver).
+    void show();
+    // Shows the window modally; returns the modal result once it is closed.
+    ModalResult showModal();
+    // Hides without closing events.
+    void hideWindow();
+    // Modal: sets the result Cancel (the modal loop then closes). Otherwise asks the close
+    // query, fires the close event and hides (or frees on CloseAction::Free).
+    void close();
+    // The modal loop's step once a result is set: close query and close event; false (and
+    // the result reset) when refused.
+    bool closeModal();
+    bool closeQuery();
+
+    // Fires the create event once (show does this when it has not happened yet).
+    void created();
+    bool wasCreated() const { return createdFired_; }
+
+    // Focus movement in tab order from `from` (nullptr: from the start); wraps around.
+    Control* findNextControl(Control* from, bool forward, bool checkTabStop) const;
+    void selectNext(Control* from, bool forward = true, bool checkTabStop = true);
+    // Focuses the first control in tab order (what showing a window does).
+    void focusFirst();
+
+    // A key typed by the user into the active control: menu shortcuts, Tab, default and
+    // cancel buttons, key preview, the control's own key events and handling. Refused
+    // actions (a silent abort) end quietly; other errors go to the exception handler.
+    void sendKey(int key, ShiftState shift = 0);
+    // A character typed by the user (key press only, with preview).
+    void sendChar(char32_t ch);
+    // Types a text character by character into the active control.
+    void typeText(const std::string& utf8);
+
+    // The usual Enter handling of the bases (call from a key-press handler): in a grid
+    // moves to the next column; in a memo keeps the key when `memoKeepsEnter`; otherwise
+    // swallows it and moves the focus to the next control. Returns true when handled.
+    bool enterAsTab(char32_t& key, bool memoKeepsEnter = true);
+
+    // Menu shortcut of the active control's chain, the form's pop-up menu or main menu.
+    bool runShortCut(ShortCut sc);
+    Menu* mainMenu() const { return mainMenu_; }
+    void setMainMenu(Menu* m) { mainMenu_ = m; }
+
+    // Events.
+    Notify onCreate, onShow, onActivate, onDeactivate, onHide, onDestroy, onResize;
+    std::function<void(CloseAction& action)> onClose;
+    std::function<void(bool& canClose)> onCloseQuery;
+
+    bool acceptsFocus() const override { return false; }
+
+protected:
+    void beforeDestruction() override;
+
+private:
+    friend class Control;
+    friend class PageControl;
+    void doShow();
+    void forgetControl(Control* c);
+
+    Control* active_ = nullptr;
+    Menu* mainMenu_ = nullptr;
+    bool keyPreview_ = false;
+    bool modal_ = false;
+    bool createdFired_ = false;
+    bool destroyFired_ = false;
+    ModalResult modalResult_ = Result_None;
+    WindowState windowState_ = WindowState::Normal;
+};
+
+// Runs a user action as the event loop does: a silent abort ends it quietly; other
+// exceptions go to the installed exception handler (rethrown when there is none).
+void runUserAction(const std::function<void()>& action);
+// The application's exception handler (the error dialog installs itself here).
+void setExceptionHandler(std::function<void(const std::exception&)> handler);
+const std::function<void(const std::exception&)>& exceptionHandler();
+
+// The application: owner of windows created "by the application".
+Component* application();
+
+} // namespace ui

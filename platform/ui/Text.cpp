@@ -1,0 +1,136 @@
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ui::text {
+
+std::u32string decode(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        char32_t cp;
+        int n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
+        else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
+        else { cp = c & 0x07; n = 4; }
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+        out.push_back(cp);
+        i += size_t(n);
+    }
+    return out;
+}
+
+std::string encode(char32_t c) {
+    std::string o;
+    if (c < 0x80) o += char(c);
+    else if (c < 0x800) { o += char(0xC0 | (c >> 6)); o += char(0x80 | (c & 0x3F)); }
+    else if (c < 0x10000) { o += char(0xE0 | (c >> 12)); o += char(0x80 | ((c >> 6) & 0x3F)); o += char(0x80 | (c & 0x3F)); }
+    else { o += char(0xF0 | (c >> 18)); o += char(0x80 | ((c >> 12) & 0x3F)); o += char(0x80 | ((c >> 6) & 0x3F)); o += char(0x80 | (c & 0x3F)); }
+    return o;
+}
+
+std::string encode(const std::u32string& s) {
+    std::string o;
+    for (char32_t c : s) o += encode(c);
+    return o;
+}
+
+char32_t upper(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    return c;
+}
+
+char32_t lower(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    return c;
+}
+
+std::string upper(const std::string& s) {
+    std::u32string u = decode(s);
+    for (auto& c : u) c = upper(c);
+    return encode(u);
+}
+
+std::string lower(const std::string& s) {
+    std::u32string u = decode(s);
+    for (auto& c : u) c = lower(c);
+    return encode(u);
+}
+
+bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool isLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7); }
+
+std::string formatNumber(double v, int decimals, bool thousands) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, v);
+    std::string s = buf;
+    bool neg = !s.empty() && s[0] == '-';
+    if (neg) s.erase(0, 1);
+    auto dot = s.find('.');
+    std::string ip = s.substr(0, dot), fp = dot == std::string::npos ? "" : s.substr(dot + 1);
+    if (thousands)
+        for (int i = int(ip.size()) - 3; i > 0; i -= 3) ip.insert(size_t(i), ".");
+    std::string out = ip;
+    if (!fp.empty()) out += "," + fp;
+    if (neg && out.find_first_not_of("0.,") != std::string::npos) out = "-" + out;
+    return out;
+}
+
+std::string formatFloat(const std::string& format, double v) {
+    if (format.empty()) return formatNumber(v, 2, false);
+    std::string f = format;
+    auto semi = f.find(';');
+    if (semi != std::string::npos) f = f.substr(0, semi);
+    std::string prefix, suffix;
+    size_t b = f.find_first_of("#0,.");
+    size_t e = f.find_last_of("#0,.");
+    if (b == std::string::npos) return f;
+    prefix = f.substr(0, b);
+    suffix = f.substr(e + 1);
+    std::string core = f.substr(b, e - b + 1);
+    bool thousands = core.find(',') != std::string::npos;
+    auto dot = core.find('.');
+    int decimals = 0;
+    if (dot != std::string::npos)
+        for (size_t i = dot + 1; i < core.size() && (core[i] == '0' || core[i] == '#'); ++i) ++decimals;
+    if (suffix.find('%') != std::string::npos) v *= 100;
+    return prefix + formatNumber(v, decimals, thousands) + suffix;
+}
+
+bool parseNumber(const std::string& in, double& out) {
+    std::string s;
+    for (char c : in)
+        if (c != ' ') s += c;
+    if (s.empty()) return false;
+    bool hasComma = s.find(',') != std::string::npos;
+    std::string t;
+    for (char c : s) {
+        if (hasComma) {
+            if (c == '.') continue;
+            t += c == ',' ? '.' : c;
+        } else {
+            t += c;
+        }
+    }
+    char* end = nullptr;
+    out = std::strtod(t.c_str(), &end);
+    return end && *end == 0 && std::isfinite(out);
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+
+} // namespace ui::text

@@ -1,0 +1,25 @@
+#pragma once
+// UTF-8 helpers of the window model.
+#include <string>
+
+namespace ui::text {
+
+std::u32string decode(const std::string& s);
+std::string encode(const std::u32string& s);
+std::string encode(char32_t c);
+char32_t upper(char32_t c);      // ASCII and Latin-1 letters
+char32_t lower(char32_t c);
+std::string upper(const std::string& s);
+std::string lower(const std::string& s);
+bool isDigit(char32_t c);
+bool isLetter(char32_t c);
+// Number with a fixed count of decimals, "," as decimal and "." as thousands separator.
+std::string formatNumber(double v, int decimals, bool thousands);
+// Display formats such as ",0.00", "#,##0.000", "0", "0.00%" (Brazilian separators).
+std::string formatFloat(const std::string& format, double v);
+// "1.234,56", "1234,56", "1234.56" -> number; false when not a number.
+bool parseNumber(const std::string& s, double& out);
+// Case-insensitive (ASCII) equality.
+bool sameText(const std::string& a, const std::string& b);
+
+} // namespace ui::text

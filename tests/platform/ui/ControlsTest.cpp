@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Translation.h"
+
+namespace {
+
+struct Tracked : ui::Panel {
+    explicit Tracked(ui::Component* owner) : ui::Panel(owner) {}
+    ~Tracked() override { ++destroyed; }
+    static inline int destroyed = 0;
+};
+
+struct CodeEdit : ui::Edit {
+    explicit CodeEdit(ui::Component* owner) : ui::Edit(owner) {}
+};
+
+TEST(Component, OwnerFreesWhatItOwnsAndFindsByName) {
+    Tracked::destroyed = 0;
+    {
+        ui::Form f;
+        auto* p = f.create<Tracked>("Panel1", &f);
+        auto* inner = f.create<Tracked>("Panel2", p);
+        EXPECT_EQ(f.findComponent("panel2"), inner);
+        EXPECT_EQ(inner->parent(), p);
+        EXPECT_EQ(inner->form(), &f);
+        delete inner;                         // freed alone: leaves owner and parent
+        EXPECT_EQ(f.findComponent("Panel2"), nullptr);
+        EXPECT_EQ(p->controlCount(), 0);
+        EXPECT_EQ(Tracked::destroyed, 1);
+    }
+    EXPECT_EQ(Tracked::destroyed, 2);
+}
+
+TEST(Component, ExactClassAndIsA) {
+    ui::Form f;
+    auto* plain = f.create<ui::Edit>("E1", &f);
+    auto* code = f.create<CodeEdit>("E2", &f);
+    auto* memo = f.create<ui::Memo>("M1", &f);
+    EXPECT_TRUE(plain->isExactly<ui::Edit>());
+    EXPECT_FALSE(code->isExactly<ui::Edit>());
+    EXPECT_TRUE(code->isA<ui::Edit>());
+    EXPECT_TRUE(memo->isA<ui::Edit>());
+    EXPECT_EQ(code->className(), "CodeEdit");
+    EXPECT_EQ(plain->className(), "Edit");
+}
+
+TEST(Component, CreateGivesCaptionAndOwnsOtherObjects) {
+    ui::Form f;
+    auto* b = f.create<ui::Button>("B_OK", &f, "&OK");
+    EXPECT_EQ(b->caption(), "&OK");
+    struct Plain { std::string name; int v = 3; };
+    auto* obj = f.create<Plain>("Q_Teste");
+    EXPECT_EQ(obj->name, "Q_Teste");
+}
+
+TEST(Edit, TypingHonoursMaxLengthCaseAndDigits) {
+    ui::Form f;
+    auto* e = f.create<ui::Edit>("E", &f);
+    e->setMaxLength(4);
+    e->setCharCase(ui::CharCase::Upper);
+    e->setFocus();
+    f.typeText("ação1");
+    EXPECT_EQ(e->text(), "AÇÃO");
+    auto* n = f.create<ui::Edit>("N", &f);
+    n->setNumbersOnly(true);
+    n->setFocus();
+    f.typeText("1a2-3");
+    EXPECT_EQ(n->text(), "123");
+    f.sendKey(ui::key::Back);
+    EXPECT_EQ(n->text(), "12");
+}
+
+TEST(Edit, MaskKeepsLiteralsAsAsked) {
+    ui::Form f;
+    auto* e = f.create<ui::Edit>("E_CNPJ", &f);
+    e->setEditMask("!99.999.999/9999-99;0;_");
+    e->setFocus();
+    f.typeText("12345678000190");
+    EXPECT_EQ(e->text(), "12345678000190");
+    EXPECT_EQ(e->editText(), "12.345.678/0001-90");
+    EXPECT_TRUE(e->maskComplete());
+
+    auto* plate = f.create<ui::Edit>("E_Placa", &f);
+    plate->setEditMask(">lll 9a99;1;_");
+    plate->setText("abc1d23");
+    EXPECT_EQ(plate->text(), "ABC 1D23");
+    plate->setText("");
+    EXPECT_EQ(plate->text(), "");
+    EXPECT_EQ(plate->editText(), "___ ____");
+}
+
+TEST(Edit, ChangeEventOnRealChangesOnly) {
+    ui::Form f;
+    auto* e = f.create<ui::Edit>("E", &f);
+    int changes = 0;
+    e->onChange = [&] { ++changes; };
+    e->setText("a");
+    e->setText("a");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(NumberAndDateEdits, TextInBrazilianFormat) {
+    ui::Form f;
+    auto* n = f.create<ui::NumberEdit>("N", &f);
+    n->setDisplayFormat(",0.00");
+    n->setText("1.234,5");
+    EXPECT_DOUBLE_EQ(n->valueOr(), 1234.5);
+    EXPECT_EQ(n->text(), "1.234,50");
+    EXPECT_THROW(n->setText("abc"), rtl::ConvertError);
+    auto* d = f.create<ui::DateEdit>("D", &f);
+    d->setText("05/03/2024");
+    EXPECT_EQ(d->date()->value, rtl::DateTime::encodeDate(2024, 3, 5).value);
+    EXPECT_EQ(d->text(), "05/03/2024");
+    EXPECT_THROW(d->setText("31/02/2024"), rtl::ConvertError);
+    d->setText("");
+    EXPECT_TRUE(d->isNull());
+}
+
+TEST(Choices, CheckRadioAndComboBehaviour) {
+    ui::Form f;
+    auto* c = f.create<ui::CheckBox>("C", &f);
+    int clicks = 0;
+    c->onClick = [&] { ++clicks; };
+    c->setChecked(true);                  // setting the state runs the click handler
+    c->click();                           // a user click toggles
+    EXPECT_FALSE(c->checked());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(c->valueChecked, "1");
+
+    auto* r = f.create<ui::RadioGroup>("R", &f);
+    r->setItems({"Todos", "Abertos", "Fechados"});
+    r->values = {"T", "A", "F"};
+    r->setValue("F");
+    EXPECT_EQ(r->itemIndex(), 2);
+    EXPECT_EQ(r->value(), "F");
+
+    auto* cb = f.create<ui::ComboBox>("CB", &f);
+    cb->style = ui::ComboStyle::DropDownList;
+    cb->setItems({"A", "B", "C"});
+    cb->setItemEnabled(1, false);
+    int changes = 0;
+    cb->onChange = [&] { ++changes; };
+    EXPECT_FALSE(cb->select(1));
+    EXPECT_TRUE(cb->select(2));
+    cb->setItemIndex(0);                  // by code: no event
+    EXPECT_EQ(cb->text(), "A");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(PageControl, HiddenTabsAndUserChange) {
+    ui::Form f;
+    auto* pc = f.create<ui::PageControl>("PC", &f);
+    auto* t1 = f.create<ui::TabSheet>("T1", pc, "Um");
+    auto* t2 = f.create<ui::TabSheet>("T2", pc, "Dois");
+    auto* t3 = f.create<ui::TabSheet>("T3", pc, "Três");
+    pc->setActivePage(t1);
+    int changes = 0;
+    pc->onChange = [&] { ++changes; };
+    bool allow = false;
+    pc->onChanging = [&](bool& a) { a = allow; };
+    EXPECT_FALSE(pc->selectPage(t2));
+    allow = true;
+    EXPECT_TRUE(pc->selectPage(t2));
+    EXPECT_EQ(pc->activePageIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    t2->setTabVisible(false);             // hiding the active tab moves to another one
+    EXPECT_NE(pc->activePage(), t2);
+    EXPECT_FALSE(pc->selectPage(t2));
+    pc->setActivePage(t3);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(Memo, RichLogLinesKeepColourAndBold) {
+    ui::Form f;
+    auto* m = f.create<ui::Memo>("Log", &f);
+    m->addLine("Enviando...", ui::clBlue);
+    m->addLine("Erro!", ui::clRed, true);
+    EXPECT_EQ(m->lineCount(), 2);
+    EXPECT_EQ(m->lineColor(1), ui::clRed);
+    EXPECT_TRUE(m->lineBold(1));
+    EXPECT_EQ(m->text(), "Enviando...\r\nErro!");
+    m->setText("a\nb\r\nc");
+    EXPECT_EQ(m->lineCount(), 3);
+}
+
+TEST(Translation, LanguageChangeRetranslatesAndFallsBack) {
+    ui::Form f;
+    auto* lang = f.create<ui::Translator>("siLang");
+    auto* b = f.create<ui::Button>("B_Sair", &f, "&Sair");
+    auto* l = f.create<ui::Label>("L", &f, "Cliente");
+    lang->addCaption(b, {"&Sair", "&Salir", "&Exit"});
+    lang->addCaption(l, {"Cliente", "", ""});
+    lang->addString("IDS_0", {"Listagem ", "Listado", "Report"});
+    ui::setActiveLanguage(ui::LangSpanish);
+    EXPECT_EQ(b->caption(), "&Salir");
+    EXPECT_EQ(l->caption(), "Cliente");
+    EXPECT_EQ(lang->string("IDS_0"), "Listado");
+    ui::setActiveLanguage(7);             // unknown: Portuguese
+    EXPECT_EQ(ui::activeLanguage(), ui::LangPortuguese);
+    EXPECT_EQ(b->caption(), "&Sair");
+    ui::setActiveLanguage(ui::LangEnglish);
+    EXPECT_EQ(lang->string("IDS_0"), "Report");
+    ui::setActiveLanguage(ui::LangPortuguese);
+}
+
+TEST(ShortCuts, TextRoundTrip) {
+    EXPECT_EQ(ui::textToShortCut("Ctrl+S"), ui::shortCut('S', ui::ssCtrl));
+    EXPECT_EQ(ui::textToShortCut("Alt+F4"), ui::shortCut(ui::key::F4, ui::ssAlt));
+    EXPECT_EQ(ui::textToShortCut("Esc"), ui::key::Escape);
+    EXPECT_EQ(ui::textToShortCut("Ctrl+Del"), ui::shortCut(ui::key::Delete, ui::ssCtrl));
+    EXPECT_EQ(ui::shortCutToText(ui::textToShortCut("Alt+Enter")), "Alt+Enter");
+}
+
+} // namespace

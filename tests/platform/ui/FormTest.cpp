@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+
+namespace {
+
+// A small window: toolbar with exit button, a panel of edits, a memo, and tabs.
+class TF_Amostra : public ui::Form {
+public:
+    explicit TF_Amostra(ui::Component* owner = nullptr) : ui::Form(owner) {
+        setCaption("Amostra");
+        setKeyPreview(true);
+        ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
+        B_Sair = create<ui::Button>("B_Sair", ToolBar1, "&Sair");
+        B_Sair->setVisible(false);
+        Panel1 = create<ui::Panel>("Panel1", this);
+        E_Codigo = create<ui::Edit>("E_Codigo", Panel1);
+        E_Nome = create<ui::Edit>("E_Nome", Panel1);
+        E_Off = create<ui::Edit>("E_Off", Panel1);
+        E_Off->setEnabled(false);
+        M_Obs = create<ui::Memo>("M_Obs", Panel1);
+        PC = create<ui::PageControl>("PC", this);
+        TS_1 = create<ui::TabSheet>("TS_1", PC, "Um");
+        TS_2 = create<ui::TabSheet>("TS_2", PC, "Dois");
+        E_Tab1 = create<ui::Edit>("E_Tab1", TS_1);
+        E_Tab2 = create<ui::Edit>("E_Tab2", TS_2);
+        PC->setActivePage(TS_1);
+        PopupMenu3 = create<ui::Menu>("PopupMenu3");
+        Sair1 = PopupMenu3->addItem("Sair1", "&Sair", ui::key::Escape);
+        setPopupMenu(PopupMenu3);
+        Sair1->onClick = [this] { B_Sair->click(); };
+        B_Sair->onClick = [this] { close(); };
+        onKeyPress = [this](char32_t& k) { enterAsTab(k, true); };
+    }
+    ui::ToolBar* ToolBar1;
+    ui::Button* B_Sair;
+    ui::Panel* Panel1;
+    ui::Edit *E_Codigo, *E_Nome, *E_Off, *E_Tab1, *E_Tab2;
+    ui::Memo* M_Obs;
+    ui::PageControl* PC;
+    ui::TabSheet *TS_1, *TS_2;
+    ui::Menu* PopupMenu3;
+    ui::MenuItem* Sair1;
+};
+
+TEST(Form, EnterMovesInTabOrderSkippingWhatCannotTakeFocus) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.show();
+    EXPECT_TRUE(w.E_Codigo->focused());               // first control in tab order
+    w.sendKey(ui::key::Enter);
+    EXPECT_TRUE(w.E_Nome->focused());
+    w.sendKey(ui::key::Enter);                         // disabled edit skipped
+    EXPECT_TRUE(w.M_Obs->focused());
+    w.sendKey(ui::key::Enter);                         // the memo keeps Enter: a new line
+    EXPECT_TRUE(w.M_Obs->focused());
+    EXPECT_EQ(w.M_Obs->lineCount(), 1);
+    w.sendKey(ui::key::Tab);
+    EXPECT_TRUE(w.E_Tab1->focused());                  // the hidden page's edit is skipped
+    w.sendKey(ui::key::Enter);
+    EXPECT_TRUE(w.E_Codigo->focused());                // wraps to the first
+    w.sendKey(ui::key::Tab, ui::ssShift);
+    EXPECT_TRUE(w.E_Tab1->focused());
+    EXPECT_THROW(w.E_Tab2->setFocus(), rtl::Exception);
+}
+
+TEST(Form, SilentAbortOnExitKeepsTheFocus) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.show();
+    int enters = 0;
+    w.E_Nome->onEnter = [&] { ++enters; };
+    w.E_Codigo->onExit = [&] {
+        if (w.E_Codigo->text().empty()) {
+            ui::messageDlg("Informe o código!", ui::MsgType::Warning, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    };
+    ui.answerNext("Informe o código!", ui::Result_OK);
+    w.sendKey(ui::key::Enter);                          // no exception escapes the user action
+    EXPECT_TRUE(w.E_Codigo->focused());
+    EXPECT_EQ(enters, 0);
+    w.E_Codigo->setText("12");
+    w.sendKey(ui::key::Enter);
+    EXPECT_TRUE(w.E_Nome->focused());
+    EXPECT_EQ(enters, 1);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST(Form, ErrorsOfUserActionsGoToTheExceptionHandler) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.show();
+    std::string shown;
+    ui::setExceptionHandler([&](const std::exception& e) { shown = e.what(); });
+    w.E_Codigo->onKeyDown = [](int& k, ui::ShiftState) {
+        if (k == ui::key::F3) throw rtl::Exception("falhou");
+    };
+    w.sendKey(ui::key::F3);
+    ui::setExceptionHandler(nullptr);
+    EXPECT_EQ(shown, "falhou");
+}
+
+TEST(Form, EscRunsTheMenuItemThatClicksTheHiddenExitButton) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    int queries = 0;
+    w.onCloseQuery = [&](bool& can) { ++queries; can = true; };
+    w.show();
+    w.sendKey(ui::key::Escape);
+    EXPECT_EQ(queries, 1);
+    EXPECT_FALSE(w.visible());
+}
+
+TEST(Form, ModalResultCloseQueryAndEvents) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    std::vector<std::string> events;
+    w.onCreate = [&] { events.push_back("create"); };
+    w.onShow = [&] { events.push_back("show"); };
+    w.onActivate = [&] { events.push_back("activate"); };
+    w.onClose = [&](ui::CloseAction&) { events.push_back("close"); };
+    bool allowClose = false;
+    w.onCloseQuery = [&](bool& can) { can = allowClose; };
+    auto* ok = w.create<ui::Button>("B_OK", w.ToolBar1, "OK");
+    ok->modalResult = ui::Result_OK;
+    ui.onModal<TF_Amostra>([&](TF_Amostra& f) {
+        f.E_Codigo->setText("7");
+        ok->click();
+        EXPECT_FALSE(f.closeModal());                   // refused: stays open
+        EXPECT_EQ(f.modalResult(), ui::Result_None);
+        allowClose = true;
+        ok->click();
+    });
+    EXPECT_EQ(w.showModal(), ui::Result_OK);
+    EXPECT_EQ(w.E_Codigo->text(), "7");
+    EXPECT_FALSE(w.visible());
+    EXPECT_EQ(events, (std::vector<std::string>{"create", "show", "activate", "close"}));
+    ASSERT_EQ(ui.windows().size(), 1u);
+    EXPECT_EQ(ui.windows()[0].className, "TF_Amostra");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST(Form, CloseOfAModalWindowCancels) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    ui.onModal("TF_Amostra", [](ui::Form& f) { f.close(); });
+    EXPECT_EQ(w.showModal(), ui::Result_Cancel);
+}
+
+TEST(Form, DefaultAndCancelButtons) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.setKeyPreview(false);
+    auto* ok = w.create<ui::Button>("B_OK", w.ToolBar1, "OK");
+    auto* cancel = w.create<ui::Button>("B_Cancel", w.ToolBar1, "Cancelar");
+    ok->isDefault = true;
+    cancel->cancel = true;
+    int okClicks = 0, cancelClicks = 0;
+    ok->onClick = [&] { ++okClicks; };
+    cancel->onClick = [&] { ++cancelClicks; };
+    w.setPopupMenu(nullptr);
+    w.show();
+    w.sendKey(ui::key::Enter);
+    w.sendKey(ui::key::Escape);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(cancelClicks, 1);
+}
+
+TEST(Form, FreedWindowFiresDestroyOnce) {
+    int destroyed = 0;
+    {
+        ui::Form owner;
+        auto* w = new TF_Amostra(&owner);
+        w->onDestroy = [&] { ++destroyed; };
+        auto* w2 = new TF_Amostra(&owner);
+        w2->onDestroy = [&] { ++destroyed; };
+        w2->release();
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(owner.componentCount(), 1);
+        (void)w;
+    }
+    EXPECT_EQ(destroyed, 2);
+}
+
+} // namespace
