@@ -148,12 +148,12 @@ void sendRaw(std::string_view bytes, std::string_view port, bool spooler) {
 void sendJob(const Job& job) { sendRaw(toEscP(job), job.port, job.spooler); }
 
 void printFile(const std::string& path, const std::string& cupsPrinter) {
-    if (cupsPrinter.empty()) throw rtl::Exception("Impressora não configurada.");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw rtl::Exception("Não foi possível abrir " + path);
     std::ostringstream data;
     data << in.rdbuf();
-    runLp({"-d", cupsPrinter}, data.str());
+    if (cupsPrinter.empty()) runLp({}, data.str());      // the default printer
+    else runLp({"-d", cupsPrinter}, data.str());
 }
 
 void sendFileToPort(const std::string& path, std::string_view port) {
@@ -193,6 +193,24 @@ void PortTextFile::close() {
     int r = std::fclose(f_);
     f_ = nullptr;
     check(r == 0, "fechar");
+}
+
+} // namespace print
+
+namespace print {
+
+namespace {
+PdfWriter& pdfWriter() {
+    static PdfWriter w;
+    return w;
+}
+} // namespace
+
+void setPdfWriter(PdfWriter writer) { pdfWriter() = std::move(writer); }
+
+void exportPdf(const Job& job, const std::string& path) {
+    if (!pdfWriter()) throw rtl::Exception("Geração de PDF indisponível.");
+    pdfWriter()(job, path);
 }
 
 } // namespace print

@@ -3,6 +3,7 @@
 // only selects one of the configured destinations: a CUPS printer, a device
 // path or a file; it never becomes a path or a command by itself.
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,8 @@ void sendRaw(std::string_view bytes, std::string_view port, bool spooler = true)
 // A finished job as ESC/P bytes to its port.
 void sendJob(const Job& job);
 
-// A file (e.g. a PDF) to a CUPS printer as a document, not raw.
+// A file (e.g. a PDF) to a CUPS printer as a document, not raw (empty: the
+// default printer).
 void printFile(const std::string& path, const std::string& cupsPrinter);
 
 // The bytes of a printer-port text file to the port, as written. The file is
@@ -65,5 +67,15 @@ private:
     std::string path_;
     std::FILE* f_ = nullptr;
 };
+
+} // namespace print
+
+namespace print {
+
+// A job's pages as PDF; the renderer installs the writer. Throws
+// rtl::Exception when none is installed.
+using PdfWriter = std::function<void(const Job&, const std::string& path)>;
+void setPdfWriter(PdfWriter writer);
+void exportPdf(const Job& job, const std::string& path);
 
 } // namespace print

@@ -1,0 +1,240 @@
+#include "platform/qt/PageRender.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/print/Output.h"
+#include "platform/report/Output.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace qt {
+
+namespace {
+
+constexpr double kPdfDpi = 600;
+const char* kMono = "DejaVu Sans Mono";
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// Page size of a matrix page in inches: its declared lines and columns, wider
+// or longer when texts were placed beyond them.
+QSizeF matrixSizeInches(const print::Page& page) {
+    const auto& ps = page.settings();
+    double cpi = print::charsPerInch(ps.pitch);
+    double width = ps.columns / cpi;
+    for (const auto& [line, runs] : page.lines())
+        for (const auto& r : runs) {
+            double end = (r.column - 1) / cpi + double(print::toU32(r.text).size()) / print::runPitch(r.fonts, ps.pitch);
+            width = std::max(width, end);
+        }
+    double height = double(std::max(ps.lines, page.lastLine())) / print::linesPerInch(ps.lpp);
+    return {width + 0.5, height + 0.5};   // a quarter inch of paper around the text
+}
+
+void paintMatrixPage(QPainter& p, const print::Page& page, double dpi) {
+    const auto& ps = page.settings();
+    const double cpi = print::charsPerInch(ps.pitch);
+    const double lineH = dpi / print::linesPerInch(ps.lpp);
+    const double margin = dpi * 0.25;
+    p.setPen(Qt::black);
+    for (const auto& [line, runs] : page.lines()) {
+        for (const auto& r : runs) {
+            // Expanded text is drawn at the width of its pitch without it and stretched.
+            const double stretch = r.fonts.has(print::expandido) ? 2 : 1;
+            const double cell = dpi / print::runPitch(r.fonts, ps.pitch) / stretch;
+            QFont f(kMono);
+            f.setStyleHint(QFont::Monospace);
+            // The glyphs fill about 0.6 em; keep them inside the cell and the line.
+            double em = std::min(cell / 0.6, lineH * 0.85);
+            f.setPixelSize(std::max(1, int(std::lround(em))));
+            f.setBold(r.fonts.has(print::negrito));
+            f.setItalic(r.fonts.has(print::italico));
+            f.setUnderline(r.fonts.has(print::sublinhado));
+            QFontMetricsF fm(f, p.device());
+            double advance = fm.horizontalAdvance(QLatin1Char('M'));
+            f.setLetterSpacing(QFont::AbsoluteSpacing, cell - advance);
+            p.setFont(f);
+            double x = margin + (r.column - 1) * dpi / cpi;
+            double baseline = margin + (line - 1) * lineH + lineH * 0.8;
+            p.save();
+            p.translate(x, baseline);
+            p.scale(stretch, 1);
+            p.drawText(QPointF(0, 0), qs(r.text));
+            p.restore();
+        }
+    }
+}
+
+QFont qfont(const report::Font& font) {
+    QFont f(qs(font.family));
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+void paintReportPage(QPainter& p, const report::Page& page, double dpi) {
+    auto px = [dpi](double mm) { return mm * dpi / 25.4; };
+    for (const report::Element& e : page.elements) {
+        QRectF box(px(e.x), px(e.y), px(e.w), px(e.h));
+        switch (e.kind) {
+        case report::Element::Watermark: {
+            p.save();
+            p.translate(box.center());
+            p.rotate(-45);
+            p.setPen(QColor(200, 200, 200));
+            p.setFont(qfont(e.font));
+            QRectF r(-box.width(), -box.height() / 4, 2 * box.width(), box.height() / 2);
+            p.drawText(r, Qt::AlignCenter, qs(e.text));
+            p.restore();
+            break;
+        }
+        case report::Element::Text: {
+            p.setPen(Qt::black);
+            p.setFont(qfont(e.font));
+            int flags = Qt::AlignTop | Qt::TextSingleLine;
+            flags |= e.align == report::Align::Right ? Qt::AlignRight
+                   : e.align == report::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            if (e.w <= 0) {
+                p.drawText(QPointF(box.left(), box.top() + QFontMetricsF(p.font(), p.device()).ascent()), qs(e.text));
+            } else {
+                QRectF r = box;
+                if (r.height() <= 0) r.setHeight(QFontMetricsF(p.font(), p.device()).height());
+                p.save();
+                p.setClipRect(r.adjusted(0, 0, 0, QFontMetricsF(p.font(), p.device()).descent()));
+                p.drawText(r, flags, qs(e.text));
+                p.restore();
+            }
+            break;
+        }
+        case report::Element::Line:
+            p.setPen(QPen(Qt::black, std::max(1.0, px(e.penWidth))));
+            p.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        case report::Element::Rect:
+            if (e.filled) p.fillRect(box, Qt::black);
+            if (e.penWidth > 0) {
+                p.setPen(QPen(Qt::black, std::max(1.0, px(e.penWidth))));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(box);
+            }
+            break;
+        case report::Element::Image: {
+            QImage img;
+            if (e.image && img.loadFromData(e.image->data(), int(e.image->size()))) p.drawImage(box, img);
+            break;
+        }
+        }
+    }
+}
+
+QImage blankImage(QSizeF inches, double dpi) {
+    QImage img(int(std::ceil(inches.width() * dpi)), int(std::ceil(inches.height() * dpi)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    img.fill(Qt::white);
+    return img;
+}
+
+void openPdf(QPdfWriter& w, QSizeF sizeMm) {
+    w.setResolution(int(kPdfDpi));
+    w.setPageSize(QPageSize(sizeMm, QPageSize::Millimeter));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+void ensureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "brenvo";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);   // lives for the process
+}
+
+double reportTextWidth(std::string_view text, const report::Font& font) {
+    ensureGuiApplication();
+    static QImage ref = blankImage(QSizeF(0.1, 0.1), 720);
+    QFontMetricsF fm(qfont(font), &ref);
+    return fm.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))) * 25.4 / 720;
+}
+
+void installPageRendering() {
+    ensureGuiApplication();
+    report::setTextWidth(reportTextWidth);
+    print::setPdfWriter(writeMatrixPdf);
+    report::setBackend(report::Backend{writeReportPdf, {}});
+}
+
+QImage renderMatrixPage(const print::Page& page, double dpi) {
+    ensureGuiApplication();
+    QImage img = blankImage(matrixSizeInches(page), dpi);
+    QPainter p(&img);
+    paintMatrixPage(p, page, dpi);
+    return img;
+}
+
+std::vector<QImage> renderMatrixPages(const print::Job& job, double dpi) {
+    std::vector<QImage> out;
+    for (const auto& page : job.pages) out.push_back(renderMatrixPage(page, dpi));
+    return out;
+}
+
+void writeMatrixPdf(const print::Job& job, const std::string& path) {
+    ensureGuiApplication();
+    QPdfWriter w(qs(path));
+    w.setTitle(qs(job.title));
+    if (job.pages.empty()) {
+        openPdf(w, QSizeF(215.9, 279.4));
+        QPainter p(&w);   // one blank page: a PDF has at least one
+        return;
+    }
+    QSizeF first = matrixSizeInches(job.pages[0]) * 25.4;
+    openPdf(w, first);
+    QPainter p;
+    if (!p.begin(&w)) throw rtl::Exception("Não foi possível gravar " + path);
+    for (size_t i = 0; i < job.pages.size(); ++i) {
+        if (i > 0) {
+            w.setPageSize(QPageSize(matrixSizeInches(job.pages[i]) * 25.4, QPageSize::Millimeter));
+            w.newPage();
+        }
+        paintMatrixPage(p, job.pages[i], kPdfDpi);
+    }
+    p.end();
+}
+
+QImage renderReportPage(const report::Document& doc, int index, double dpi) {
+    ensureGuiApplication();
+    QImage img = blankImage(QSizeF(doc.page.pageWidth() / 25.4, doc.page.pageHeight() / 25.4), dpi);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintReportPage(p, doc.pages.at(size_t(index)), dpi);
+    return img;
+}
+
+void writeReportPdf(const report::Document& doc, const std::string& path) {
+    ensureGuiApplication();
+    QPdfWriter w(qs(path));
+    w.setTitle(qs(doc.title));
+    openPdf(w, QSizeF(doc.page.pageWidth(), doc.page.pageHeight()));
+    QPainter p;
+    if (!p.begin(&w)) throw rtl::Exception("Não foi possível gravar " + path);
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) w.newPage();
+        paintReportPage(p, doc.pages[i], kPdfDpi);
+    }
+    p.end();
+}
+
+} // namespace qt

@@ -1,0 +1,32 @@
+#pragma once
+// Pages drawn with QPainter: dot-matrix jobs in a monospaced font and laid-out
+// reports, as images (for the page viewer) and as PDF.
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "platform/print/Page.h"
+#include "platform/report/Report.h"
+
+namespace qt {
+
+// Creates the GUI application object when none exists yet (offscreen when no
+// display is set), so that fonts can be measured and drawn.
+void ensureGuiApplication();
+
+// Installs the Qt font metrics for report word wrap and the PDF writers of
+// print:: and report::.
+void installPageRendering();
+
+QImage renderMatrixPage(const print::Page& page, double dpi = 96);
+std::vector<QImage> renderMatrixPages(const print::Job& job, double dpi = 96);
+void writeMatrixPdf(const print::Job& job, const std::string& path);
+
+QImage renderReportPage(const report::Document& doc, int index, double dpi = 96);
+void writeReportPdf(const report::Document& doc, const std::string& path);
+
+// Width of a text in mm with Qt's metrics of the font.
+double reportTextWidth(std::string_view text, const report::Font& font);
+
+} // namespace qt

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
+#include "platform/qt/PageRender.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+
+// The system's font library keeps a few allocations for the process's life.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(command.c_str(), "r"), ::pclose);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p.get())) > 0) out.append(buf, n);
+    return out;
+}
+
+int pdfPages(const std::string& path) {
+    std::string info = run(std::string(PDFINFO) + " '" + path + "'");
+    auto pos = info.find("Pages:");
+    return pos == std::string::npos ? -1 : std::stoi(info.substr(pos + 6));
+}
+
+// The text of a PDF with each run of blanks as one blank.
+std::string pdfText(const std::string& path) {
+    std::string raw = run(std::string(PDFTOTEXT) + " -layout '" + path + "' -"), out;
+    for (char c : raw)
+        if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+}
+
+bool hasInk(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+}
+
+data::Blob logoPng() {
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return data::Blob(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+TEST(MatrixRender, PreviewImagesAndPdfOfTheSamePages) {
+    qt::installPageRendering();
+    print::MatrixPrinter p(66, 80, print::Seis, print::S12cpp);
+    p.OpcoesPreview.Preview = true;
+    p.OpcoesPreview.BotaoImprimir = print::Inativo;
+    std::vector<QImage> shown;
+    print::setPreviewHandler([&](const print::Job& job) {
+        EXPECT_EQ(job.printButton, print::Inativo);
+        shown = qt::renderMatrixPages(job, 72);
+    });
+    p.Abrir();
+    p.ImpF(1, 1, "NOTA FISCAL", {print::negrito, print::expandido});
+    p.Imp(1, 40, "Nº 000123");
+    p.ImpF(3, 5, "PRODUTO CONGELADO", {print::comp17});
+    p.Imp(3, 120, "ALÉM DA MARGEM");
+    p.Novapagina();
+    p.Imp(2, 1, "SEGUNDA FOLHA");
+    p.Fechar();
+    print::setPreviewHandler({});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(hasInk(shown[0]));
+    // 80 columns at 12 cpi, widened for the text past the margin.
+    EXPECT_GT(shown[0].width(), int((119 / 12.0 + 14 / 12.0) * 72));
+    EXPECT_EQ(shown[0].height(), int((66 / 6.0 + 0.5) * 72));
+
+    std::string pdf = ::testing::TempDir() + "matrix.pdf";
+    print::exportPdf(p.lastJob(), pdf);
+    EXPECT_EQ(pdfPages(pdf), 2);
+    std::string text = pdfText(pdf);
+    for (const char* t : {"NOTA FISCAL", "Nº 000123", "PRODUTO CONGELADO", "ALÉM DA MARGEM", "SEGUNDA FOLHA"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+}
+
+TEST(ReportRender, BandedReportPdfWithGroupsSubReportPagesAndLogo) {
+    qt::installPageRendering();
+    std::vector<report::RowsPipeline::Row> rows;
+    for (std::string client : {"FRIGORIFICO ALFA", "MERCADO BETA"})
+        for (int i = 1; i <= 30; ++i)
+            rows.push_back({{"CLIENTE", client}, {"NUMERO", client.substr(0, 4) + "-" + std::to_string(i)}, {"VALOR", 150.25 * i}});
+    report::RowsPipeline titles(rows);
+    report::RowsPipeline payments;
+
+    report::Report rep;
+    rep.title = "Títulos";
+    rep.pipeline = &titles;
+    report::Band& header = rep.addBand(report::BandKind::PageHeader, "QRBand2", 22);
+    report::Item logo;
+    logo.kind = report::ItemKind::Image;
+    logo.name = "QRImage1";
+    logo.image = logoPng();
+    logo.width = 40;
+    logo.height = 20;
+    header.add(logo);
+    header.label("QRLabel1", 50, 5, 140, 8, "Listagem de Títulos").align = report::Align::Right;
+    report::Item hr;
+    hr.kind = report::ItemKind::Line;
+    hr.top = 21;
+    hr.width = 190;
+    header.add(hr);
+    report::Band& footer = rep.addBand(report::BandKind::PageFooter, "QRBand3", 8);
+    footer.label("QRLabel4", 0, 1, 80, 5, " KALDO - Sistemas Corporativos");
+    report::Item pages;
+    pages.kind = report::ItemKind::SysData;
+    pages.sysData = report::SysDataKind::PageNofM;
+    pages.text = "Página: ";
+    pages.left = 140;
+    pages.top = 1;
+    pages.width = 50;
+    pages.height = 5;
+    pages.align = report::Align::Right;
+    footer.add(pages);
+    report::Group& g = rep.addGroup("CLIENTE", 8, 8);
+    g.keepTogether = true;
+    g.header->dataText("Cliente", 0, 1, 120, 6, "CLIENTE").font.bold = true;
+    g.footer->label("Fim", 0, 1, 60, 6, "Fim do cliente");
+    report::Band& detail = rep.addBand(report::BandKind::Detail, "DetailBand1", 6);
+    detail.dataText("Numero", 5, 0, 50, 5, "NUMERO");
+    detail.dataText("Valor", 60, 0, 40, 5, "VALOR", "#,0.00;-#,0.00").align = report::Align::Right;
+    report::Report sub;
+    sub.pipeline = &payments;
+    sub.beforeStart = [&](report::Report&) {
+        std::string n = titles.value("NUMERO").string();
+        payments.setRows(n == "FRIG-1" ? std::vector<report::RowsPipeline::Row>{{{"PAGO", 99.5}}}
+                                       : std::vector<report::RowsPipeline::Row>{});
+    };
+    sub.addBand(report::BandKind::Detail, "SubDetail", 5).dataText("Pago", 20, 0, 60, 5, "PAGO", "\"Pago R$ \"#,0.00");
+    detail.subReport = &sub;
+    rep.watermark = "CÓPIA";
+
+    report::Document doc = rep.run();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    std::string pdf = ::testing::TempDir() + "report.pdf";
+    report::exportPdf(doc, pdf);
+    EXPECT_EQ(pdfPages(pdf), 2);
+    std::string text = pdfText(pdf);
+    for (const char* t : {"Listagem de Títulos", "FRIGORIFICO ALFA", "MERCADO BETA", "FRIG-1", "Pago R$ 99,50",
+                          "4.507,50", "Fim do cliente", "Página: 1 de 2", "Página: 2 de 2", "KALDO - Sistemas Corporativos"})
+        EXPECT_NE(text.find(t), std::string::npos) << t;
+
+    QImage page1 = qt::renderReportPage(doc, 0, 50);
+    EXPECT_EQ(page1.width(), int(std::ceil(210 / 25.4 * 50)));
+    // The logo's red is on the page.
+    bool red = false;
+    for (int y = 0; y < page1.height() && !red; ++y)
+        for (int x = 0; x < page1.width() && !red; ++x) red = page1.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_TRUE(red);
+}
