@@ -1,10 +1,18 @@
 #include "platform/sqlite/plsql/Interpreter.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
+#include "platform/sqlite/plsql/Ast.h"
+#include "platform/sqlite/plsql/Parser.h"
+#include "platform/sqlite/plsql/Runtime.h"
 
 namespace plsql {
-
-struct Program {};
 
 bool isBlock(std::string_view sql) {
     size_t i = 0;
@@ -24,7 +32,8 @@ bool isBlock(std::string_view sql) {
         for (size_t k = 0; k < w.size(); ++k)
             if (std::toupper(static_cast<unsigned char>(sql[i + k])) != w[k]) return false;
         size_t e = i + w.size();
-        return e == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[e])) || sql[e] == '_');
+        return e == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[e])) || sql[e] == '_' ||
+                                    sql[e] == '$' || sql[e] == '#');
     };
     return word("BEGIN") || word("DECLARE");
 }
@@ -32,12 +41,23 @@ bool isBlock(std::string_view sql) {
 Interpreter::Interpreter() = default;
 Interpreter::~Interpreter() = default;
 
-std::shared_ptr<const Program> Interpreter::parse(const std::string&) {
-    throw data::DatabaseError("ORA-06550", "PL/SQL blocks are not supported yet");
+std::shared_ptr<const Program> Interpreter::parse(const std::string& block) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = cache_.find(block);
+        if (it != cache_.end()) return it->second;
+    }
+    std::shared_ptr<const Program> program = parseProgram(block);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (cache_.size() > 500) cache_.clear();
+    return cache_.emplace(block, std::move(program)).first->second;
 }
 
 void Interpreter::prepare(const std::string& block) { parse(block); }
 
-void Interpreter::run(const std::string& block, data::Params&, Host&) { parse(block); }
+void Interpreter::run(const std::string& block, data::Params& binds, Host& host) {
+    auto program = parse(block);
+    execute(*program, binds, host);
+}
 
 } // namespace plsql
