@@ -98,7 +98,7 @@ public:
     bool canModify() const { return !readOnly_; }
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool v) { readOnly_ = v; }
-    // Appends one row in browse state without events (fill helpers, result loading).
+    // append, the values by field position, post (with every event).
     void appendRecord(const std::vector<Value>& values);
 
     // Bookmarks.
@@ -188,6 +188,8 @@ protected:
     // Post and delete without cached updates (Query writes through its update object at once).
     virtual bool writesOnPost() const { return false; }
 
+    // Drops every row (no events); the dataset stays open.
+    void clearRows();
     // For subclasses that run SQL on behalf of the current record.
     const std::vector<Value>& currentValues() const;
     const std::vector<Value>& currentOldValues() const;
@@ -200,37 +202,39 @@ private:
         std::vector<Value> values;
         std::unique_ptr<std::vector<Value>> original;   // as fetched, once changed under cached updates
         UpdateStatus status = UpdateStatus::Unmodified;
-        std::int64_t id = 0;
+        bool gone = false;                              // deleted and nothing left to write
     };
+    struct FilterExpr;
 
     const Value& currentValue(int index) const;
     const Value& currentOld(int index) const;
+    bool fieldWritten(int index) const;
     void writeField(Field& f, Value v);
-    void bindFields(const Result& r);
-    void rebuildView();
+    void bindFields(Result& r);
+    void rebuildView(bool keepPosition);
     bool accepts(size_t rowIndex);
     void calcRow(std::vector<Value>& values);
+    bool needsCalc() const;
     void setState(DatasetState s);
-    void scrolled(int oldPos);
-    void moveTo(int pos);
-    void fireRecordChanged(Field* f);
-    int viewPosOfRow(size_t rowIndex) const;
+    void moveTo(int pos, int ends = 0);   // ends: -1 at the beginning, 1 at the end
     Row* currentRow();
     const Row* currentRow() const;
-    void requireBrowse(const char* what);
     void requireActive() const;
-    void writeRowNow(UpdateKind kind, const Row& row, const std::vector<Value>& newValues);
-    int compareRows(size_t a, size_t b) const;
-    struct FilterExpr;
+    void requireEditing(const Field& f) const;
+    void checkCanModify() const;
+    int compareRows(std::uint32_t a, std::uint32_t b) const;
+    int findRow(const std::vector<int>& fields, const std::vector<Value>& keys, LocateOptions opts);
+    std::vector<int> fieldIndexes(const std::string& names) const;
+    std::string prefix() const;
+    void fire(const Event& e) { if (e) e(*this); }
 
     std::vector<std::unique_ptr<Field>> ownedFields_;
-    std::vector<Field*> fields_;                 // the current layout
-    std::vector<Row> rows_;
-    std::vector<Row> deleted_;                    // cached deletes
+    std::vector<Field*> fields_;                  // the current layout
+    std::vector<std::pair<std::string, Field*>> fieldIndex_;   // sorted by upper-case name
+    std::vector<Row> rows_;                       // a bookmark is an index here
     std::vector<std::uint32_t> view_;             // visible rows, in order
     int pos_ = -1;                                // index into view_
     bool eof_ = true, bof_ = true;
-    std::int64_t nextId_ = 0;
     DatasetState state_ = DatasetState::Inactive;
 
     // Edit buffer of the current record while editing or inserting.
@@ -238,6 +242,8 @@ private:
     std::vector<bool> written_;
     bool modified_ = false;
     int insertAt_ = -1;                           // view position of an insert
+    // Row read instead of the current one (filter and calculated fields).
+    std::vector<Value>* peek_ = nullptr;
 
     std::string filterText_;
     std::shared_ptr<FilterExpr> filterExpr_;
@@ -246,10 +252,8 @@ private:
     std::vector<int> sortFields_;
 
     int disableCount_ = 0;
-    bool pendingNotify_ = false;
     bool cachedUpdates_ = false;
     bool readOnly_ = false;
-    bool inCalc_ = false;
     UpdateSql* updateObject_ = nullptr;
     std::vector<DataSource*> sources_;
 };

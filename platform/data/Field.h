@@ -28,6 +28,8 @@ rtl::DateTime valueAsDateTime(const Value& v);
 bool valueAsBoolean(const Value& v);                 // "True"/"False", "S"/"N", numbers != 0
 ValueType valueTypeOf(FieldType t);
 FieldType fieldTypeOf(ValueType t);
+// The value as a field of type t keeps it (text to number or date, number to text, ...).
+Value convertForField(FieldType t, const Value& v);
 
 class Field {
 public:

@@ -48,6 +48,7 @@ public:
     bool asBoolean() const { return valueAsBoolean(value_); }
 
 private:
+    friend class Query;
     std::string name_;
     Value value_;
     FieldType type_ = FieldType::Unknown;
@@ -129,6 +130,7 @@ private:
     class MasterLink;
     void sqlChanged();
     void bindMaster();
+    void masterChanged();
 
     std::string databaseName_;
     QueryParams params_;
@@ -137,6 +139,7 @@ private:
     long long rowsAffected_ = 0;
     DataSource* master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;
+    bool reopening_ = false;
 };
 
 } // namespace data

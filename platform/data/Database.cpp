@@ -1,0 +1,152 @@
+#include "platform/data/Database.h"
+
+#include <map>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace data {
+
+namespace {
+
+Driver& driverSlot()
+{
+    static Driver d;
+    return d;
+}
+
+std::map<std::string, Database*, NameLess>& registry()
+{
+    static std::map<std::string, Database*, NameLess> r;
+    return r;
+}
+
+} // namespace
+
+void setDriver(Driver d)
+{
+    driverSlot() = std::move(d);
+}
+
+const Driver& driver()
+{
+    return driverSlot();
+}
+
+Database::Database(std::string databaseName, std::string aliasName)
+    : name_(std::move(databaseName)), alias_(std::move(aliasName))
+{
+    registry()[name_] = this;
+}
+
+Database::~Database()
+{
+    auto& r = registry();
+    auto it = r.find(name_);
+    if (it != r.end() && it->second == this) r.erase(it);
+}
+
+Database* Database::find(const std::string& databaseName)
+{
+    auto& r = registry();
+    auto it = r.find(databaseName);
+    return it == r.end() ? nullptr : it->second;
+}
+
+Database& Database::byName(const std::string& databaseName)
+{
+    Database* d = find(databaseName);
+    if (!d) throw rtl::Exception("Database '" + databaseName + "' not found");
+    return *d;
+}
+
+void Database::setDatabaseName(const std::string& name)
+{
+    if (name == name_) return;
+    auto& r = registry();
+    auto it = r.find(name_);
+    if (it != r.end() && it->second == this) r.erase(it);
+    name_ = name;
+    r[name_] = this;
+}
+
+void Database::attach(void* handle)
+{
+    if (!driver().attach) throw rtl::Exception(name_ + ": no database driver installed");
+    attach(driver().attach(handle));
+}
+
+void Database::attach(std::unique_ptr<Connection> c)
+{
+    close();
+    conn_ = std::move(c);
+}
+
+void Database::open()
+{
+    if (conn_) return;
+    if (!driver().login) throw rtl::Exception(name_ + ": no database driver installed");
+    LoginRequest req;
+    req.server = params.value("SERVER NAME");
+    req.user = params.value("USER NAME");
+    req.password = params.value("PASSWORD");
+    req.params = &params;
+    if (Database* peer = find(aliasName()); peer && peer != this && peer->connected()) req.peerHandle = peer->handle();
+    conn_ = driver().login(req);
+    if (!conn_) throw rtl::Exception(name_ + ": the connection could not be opened");
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            // A session that could not be prepared is not left open.
+            conn_.reset();
+            throw;
+        }
+    }
+}
+
+void Database::close()
+{
+    if (!conn_) return;
+    if (beforeDisconnect) beforeDisconnect(*this);
+    conn_.reset();
+}
+
+void* Database::handle() const
+{
+    return conn_ ? conn_->nativeHandle() : nullptr;
+}
+
+Connection& Database::connection() const
+{
+    if (!conn_) throw rtl::Exception(name_ + ": database not connected");
+    return *conn_;
+}
+
+void Database::startTransaction()
+{
+    if (!conn_) open();
+    conn_->startTransaction();
+}
+
+void Database::commit()
+{
+    connection().commit();
+}
+
+void Database::rollback()
+{
+    connection().rollback();
+}
+
+bool Database::inTransaction() const
+{
+    return conn_ && conn_->inTransaction();
+}
+
+long long Database::execute(const std::string& sql, Params& p, ResultSet* out)
+{
+    if (!conn_) open();
+    return conn_->execute(sql, p, out);
+}
+
+} // namespace data

@@ -1,0 +1,105 @@
+#include "platform/data/UpdateSql.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace data {
+
+namespace {
+
+// The text without comments and blanks at its start.
+std::string leadingCode(const std::string& s)
+{
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        if (std::isspace(static_cast<unsigned char>(s[i]))) {
+            ++i;
+        } else if (s.compare(i, 2, "--") == 0) {
+            const size_t j = s.find('\n', i);
+            i = j == std::string::npos ? n : j + 1;
+        } else if (s.compare(i, 2, "/*") == 0) {
+            const size_t j = s.find("*/", i + 2);
+            i = j == std::string::npos ? n : j + 2;
+        } else {
+            break;
+        }
+    }
+    return s.substr(i);
+}
+
+bool startsWithWord(const std::string& s, const char* word)
+{
+    const size_t n = std::strlen(word);
+    return s.size() >= n && strncasecmp(s.data(), word, n) == 0 &&
+           (s.size() == n || !(std::isalnum(static_cast<unsigned char>(s[n])) || s[n] == '_'));
+}
+
+} // namespace
+
+UpdateSql::~UpdateSql()
+{
+    if (dataSet_ && dataSet_->updateObject() == this) dataSet_->setUpdateObject(nullptr);
+}
+
+Strings& UpdateSql::sql(UpdateKind kind)
+{
+    switch (kind) {
+    case UpdateKind::Modify: return modifySql;
+    case UpdateKind::Insert: return insertSql;
+    case UpdateKind::Delete: return deleteSql;
+    }
+    return modifySql;
+}
+
+void UpdateSql::apply(UpdateKind kind)
+{
+    if (!dataSet_) throw rtl::Exception((name.empty() ? "" : name + ": ") + "No dataset");
+    run(kind, dataSet_->currentValues(), dataSet_->currentOldValues());
+}
+
+void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+{
+    const std::string text = sql(kind).text();
+    const std::string code = leadingCode(text);
+    if (code.empty()) return;                       // only comments: nothing to write
+    auto* query = dynamic_cast<Query*>(dataSet_);
+    if (!query) throw rtl::Exception((name.empty() ? "" : name + ": ") + "No dataset");
+    Dataset& ds = *dataSet_;
+    auto at = [](const std::vector<Value>& v, int i) -> const Value& {
+        static const Value none;
+        return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : none;
+    };
+
+    Params params;
+    bool changed = false;
+    for (const auto& n : parseParamNames(text)) {
+        Param& p = params[n];
+        if (n.size() > 4 && strncasecmp(n.c_str(), "OLD_", 4) == 0) {
+            if (Field* f = ds.findField(n.substr(4))) {
+                p.value = at(oldValues, f->index());
+                p.declared = valueTypeOf(f->dataType());
+                continue;
+            }
+        }
+        if (Field* f = ds.findField(n)) {
+            p.value = at(newValues, f->index());
+            p.declared = valueTypeOf(f->dataType());
+            if (!(p.value == at(oldValues, f->index()))) changed = true;
+        }
+    }
+    // A change only to columns the statement does not write (selection marks,
+    // computed columns) sends nothing.
+    if (kind == UpdateKind::Modify && !changed) return;
+
+    const long long rows = query->database().execute(sqlForDatabase(text), params);
+    if (rows == 0 && (startsWithWord(code, "UPDATE") || startsWithWord(code, "DELETE") || startsWithWord(code, "INSERT")))
+        throw rtl::Exception("Update failed");
+}
+
+} // namespace data
