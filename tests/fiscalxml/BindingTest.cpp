@@ -1,0 +1,321 @@
+// Rules of the binding layer, shown through the CT-e 2.00 model.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "fiscalxml/procCTe_v104/procCTe_v104.h"
+#include "fiscalxml/procCTe_v200/procCTe_v200.h"
+
+using namespace fiscalxml;
+using fiscalxml::testing::documentWith;
+using fiscalxml::testing::occurrences;
+namespace c2 = fiscalxml::procCTe_v200;
+namespace c1 = fiscalxml::procCTe_v104;
+
+namespace {
+
+const std::string Ns = "http://www.portalfiscal.inf.br/cte";
+
+std::string cte(const std::string& infCteContent, const std::string& rootAttrs = "") {
+    return "<cteProc xmlns=\"" + Ns + "\" versao=\"2.00\"" + rootAttrs + "><CTe><infCte versao=\"2.00\" Id=\"CTe1\">" +
+           infCteContent + "</infCte></CTe></cteProc>";
+}
+
+template <class F>
+std::string errorOf(F&& f) {
+    try {
+        f();
+    } catch (const rtl::Exception& e) {
+        return e.message();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(Binding, DocumentWithoutElementGetsTheRoot) {
+    auto doc = binding::Document::create();
+    auto root = c2::GetcteProc(doc);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->namespaceURI(), Ns);
+    EXPECT_EQ(root->Get_Versao(), "");
+    EXPECT_EQ(doc->xml(), "<cteProc xmlns=\"" + Ns + "\" versao=\"\"/>");
+}
+
+TEST(Binding, RootOfAnotherKindIsRefused) {
+    const char* cases[] = {
+        "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte/></CTe>",
+        "<cteProc versao=\"2.00\"><CTe/></cteProc>",
+        "<cteProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"/>",
+        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"/>",
+    };
+    for (const char* text : cases) {
+        auto doc = documentWith(text);
+        EXPECT_THROW(c2::GetcteProc(doc), binding::InterfaceCastError) << text;
+        EXPECT_EQ(errorOf([&] { c1::GetcteProc(doc); }), "Interface not supported") << text;
+    }
+}
+
+TEST(Binding, TextThatIsNotXmlFailsToParse) {
+    const char* cases[] = {"not xml at all", "<cteProc xmlns=\"x\"><CTe>", "<a></b>", "\x01\x02<<>>", "<?xml version=\"1.0\"?>"};
+    for (const char* text : cases) {
+        auto doc = documentWith(text);
+        EXPECT_THROW(c2::GetcteProc(doc), binding::XmlParseError) << text;
+        EXPECT_FALSE(doc->active());
+    }
+}
+
+TEST(Binding, NamespaceLetterCaseIsIgnoredButNamesAreExact) {
+    auto doc = documentWith("<cteProc xmlns=\"HTTP://www.PortalFiscal.inf.br/CTE\" versao=\"3.00\"><CTe><infCTe/>"
+                            "<infCte Id=\"X\"/></CTe></cteProc>");
+    auto root = c2::GetcteProc(doc);
+    EXPECT_EQ(root->Get_Versao(), "3.00");
+    EXPECT_EQ(root->Get_CTe()->Get_InfCte()->Get_Id(), "X");
+}
+
+TEST(Binding, PrefixedDocumentReadsLikeThePlainOne) {
+    auto doc = documentWith("<c:cteProc xmlns:c=\"" + Ns + "\" versao=\"2.00\"><c:CTe><c:infCte Id=\"P\"><c:emit>"
+                            "<c:CNPJ>123</c:CNPJ></c:emit><emit><CNPJ>999</CNPJ></emit></c:infCte></c:CTe></c:cteProc>");
+    auto inf = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte();
+    // the unprefixed emit is in no namespace, so it is not the member
+    EXPECT_EQ(inf->Get_Emit()->Get_CNPJ(), "123");
+    EXPECT_EQ(inf->Get_Id(), "P");
+    inf->Get_Emit()->Set_IE("ISENTO");
+    EXPECT_NE(doc->xml().find("<c:IE>ISENTO</c:IE>"), std::string::npos) << doc->xml();
+}
+
+TEST(Binding, AbsentTextMemberIsCreatedAtTheEnd) {
+    auto doc = documentWith(cte("<emit><CNPJ>1</CNPJ><enderEmit><UF>SP</UF></enderEmit></emit>"));
+    auto emit = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Emit();
+    EXPECT_EQ(emit->Get_IE(), "");  // IE belongs before enderEmit, but goes last
+    auto last = emit->childNodes().get(emit->childNodes().count() - 1);
+    EXPECT_EQ(last->nodeName(), "IE");
+    emit->Set_IE("123");
+    EXPECT_EQ(occurrences(doc->xml(), "<IE>"), 1);
+    EXPECT_EQ(emit->Get_IE(), "123");
+    emit->Set_XFant("NOVO");  // written absent: also after everything
+    EXPECT_EQ(emit->childNodes().get(emit->childNodes().count() - 1)->nodeName(), "xFant");
+    EXPECT_NE(doc->xml().find("<IE>123</IE>"), std::string::npos);
+}
+
+TEST(Binding, ReadingAlternativesLeavesEmptyElements) {
+    auto doc = documentWith(cte("<imp><ICMS><ICMS45><CST>40</CST></ICMS45></ICMS></imp>"));
+    auto icms = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS();
+    EXPECT_EQ(icms->Get_ICMS00()->Get_CST(), "");
+    EXPECT_EQ(icms->Get_ICMS20()->Get_CST(), "");
+    EXPECT_EQ(icms->Get_ICMS45()->Get_CST(), "40");
+    std::string xml = doc->xml();
+    EXPECT_LT(xml.find("<ICMS45>"), xml.find("<ICMS00>"));
+    EXPECT_LT(xml.find("<ICMS00>"), xml.find("<ICMS20>"));
+}
+
+TEST(Binding, TextOfAnElementWithOtherContentFails) {
+    struct Case {
+        const char* content;
+        const char* error;
+    } cases[] = {
+        {"<compl><xObs><b>x</b></xObs></compl>", "Element \"xObs\" does not contain a single text node"},
+        {"<compl><xObs>a<!--c--></xObs></compl>", "Element \"xObs\" does not contain a single text node"},
+        {"<compl><xObs>a<![CDATA[b]]></xObs></compl>", "Element \"xObs\" does not contain a single text node"},
+    };
+    for (const Case& c : cases) {
+        auto doc = documentWith(cte(c.content));
+        auto compl_ = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl();
+        EXPECT_EQ(errorOf([&] { compl_->Get_XObs(); }), c.error) << c.content;
+        EXPECT_EQ(errorOf([&] { compl_->Set_XObs("z"); }), c.error) << c.content;
+    }
+    auto doc = documentWith(cte("<compl><xObs><![CDATA[a < b]]></xObs></compl>"));
+    EXPECT_EQ(c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl()->Get_XObs(), "a < b");
+}
+
+TEST(Binding, TextReadsBackExactly) {
+    auto doc = documentWith(cte("<compl><xObs>  A &amp; B &lt;C&gt; &#231;  </xObs><xEmi></xEmi></compl>"
+                                "<vPrest><vTPrest>0150.50</vTPrest></vPrest>"));
+    auto inf = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte();
+    EXPECT_EQ(inf->Get_Compl()->Get_XObs(), "  A & B <C> ç  ");
+    EXPECT_EQ(inf->Get_Compl()->Get_XEmi(), "");
+    EXPECT_EQ(inf->Get_VPrest()->Get_VTPrest(), "0150.50");
+    inf->Get_Compl()->Set_XEmi("x & <y>");
+    EXPECT_EQ(inf->Get_Compl()->Get_XEmi(), "x & <y>");
+    EXPECT_NE(doc->xml().find("<xEmi>x &amp; &lt;y&gt;</xEmi>"), std::string::npos);
+}
+
+TEST(Binding, RepeatedElementAsTypedChildReachesTheFirst) {
+    auto doc = documentWith(cte("<compl><ObsCont xCampo=\"A\"><xTexto>1</xTexto></ObsCont>"
+                                "<ObsCont xCampo=\"B\"><xTexto>2</xTexto></ObsCont></compl>"));
+    auto compl_ = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl();
+    EXPECT_EQ(compl_->Get_ObsCont()->Get_XCampo(), "A");
+    compl_->Get_ObsCont()->Set_XTexto("9");
+    EXPECT_NE(doc->xml().find("<xTexto>9</xTexto></ObsCont><ObsCont xCampo=\"B\"><xTexto>2</xTexto>"), std::string::npos);
+    auto second = compl_->childNodes().get(1);
+    EXPECT_EQ(second->attribute("xCampo"), "B");
+}
+
+TEST(Binding, SameElementGivesTheSameNode) {
+    auto doc = documentWith(cte("<ide><cUF>35</cUF></ide>"));
+    auto root = c2::GetcteProc(doc);
+    auto a = root->Get_CTe()->Get_InfCte()->Get_Ide();
+    auto b = root->Get_CTe()->Get_InfCte()->Get_Ide();
+    EXPECT_EQ(a.get(), b.get());
+    auto viaList = root->Get_CTe()->Get_InfCte()->childNodes().findNode("ide");
+    EXPECT_EQ(viaList.get(), a.get());
+    EXPECT_EQ(root.get(), doc->documentElement().get());
+}
+
+TEST(Binding, ListIndexesAndBounds) {
+    auto doc = documentWith(cte("<compl><fluxo><xOrig>A</xOrig><pass><xPass>1</xPass></pass><pass><xPass>2</xPass>"
+                                "</pass><pass><xPass>3</xPass></pass><xDest>B</xDest><xRota>R</xRota></fluxo></compl>"));
+    auto fluxo = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl()->Get_Fluxo();
+    auto pass = fluxo->Get_Pass();
+    ASSERT_EQ(pass->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pass->Get_Item(i)->Get_XPass(), std::to_string(i + 1));
+    EXPECT_EQ(errorOf([&] { pass->Get_Item(3); }), "List index out of bounds (3)");
+    EXPECT_EQ(errorOf([&] { pass->Get_Item(-1); }), "List index out of bounds (-1)");
+    EXPECT_THROW(pass->Get_Item(3), binding::ListError);
+    // the same wrapper through the list and through the child list
+    EXPECT_EQ(pass->Get_Item(1).get(), fluxo->childNodes().get(2).get());
+
+    pass->Add()->Set_XPass("4");  // after xDest and xRota
+    EXPECT_EQ(pass->count(), 4);
+    EXPECT_EQ(pass->Get_Item(3)->Get_XPass(), "4");
+    std::string xml = doc->xml();
+    EXPECT_LT(xml.find("<xRota>"), xml.find("<xPass>4</xPass>"));
+
+    pass->Insert(0)->Set_XPass("0");  // before every child
+    EXPECT_EQ(fluxo->childNodes().get(0)->nodeName(), "pass");
+    EXPECT_EQ(pass->Get_Item(0)->Get_XPass(), "0");
+    EXPECT_EQ(pass->count(), 5);
+}
+
+TEST(Binding, ReadingAListCreatesNothing) {
+    auto doc = documentWith(cte("<compl><fluxo><xOrig>A</xOrig></fluxo></compl>"));
+    auto before = doc->xml();
+    auto fluxo = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl()->Get_Fluxo();
+    EXPECT_EQ(fluxo->Get_Pass()->count(), 0);
+    EXPECT_EQ(doc->xml(), before);
+}
+
+TEST(Binding, InsertCountsWhiteSpaceNodes) {
+    auto doc = documentWith(cte("<compl>\n<fluxo>\n\t<xOrig>A</xOrig>\n\t<pass><xPass>1</xPass></pass>\n</fluxo></compl>"));
+    auto fluxo = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl()->Get_Fluxo();
+    // children: ws, xOrig, ws, pass, ws
+    ASSERT_EQ(fluxo->childNodes().count(), 5);
+    auto inserted = fluxo->Get_Pass()->Insert(2);
+    EXPECT_EQ(fluxo->childNodes().get(2).get(), inserted.get());
+    EXPECT_EQ(fluxo->Get_Pass()->Get_Item(0).get(), inserted.get());
+    int n = fluxo->childNodes().count();
+    EXPECT_EQ(errorOf([&] { fluxo->Get_Pass()->Insert(n + 1); }), "Argument out of range");
+    EXPECT_THROW(fluxo->Get_Pass()->Insert(-2), binding::ArgumentOutOfRange);
+    auto appended = fluxo->Get_Pass()->Insert(fluxo->childNodes().count());
+    EXPECT_EQ(fluxo->Get_Pass()->Get_Item(fluxo->Get_Pass()->count() - 1).get(), appended.get());
+}
+
+TEST(Binding, WithoutAutoCreationAbsentNodesAreErrors) {
+    auto doc = documentWith(cte("<ide><cUF>35</cUF></ide>"));
+    doc->options.nodeAutoCreate = false;
+    auto inf = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte();
+    EXPECT_EQ(inf->Get_Ide()->Get_CUF(), "35");
+    EXPECT_EQ(errorOf([&] { inf->Get_Ide()->Get_CCT(); }), "Node \"cCT\" not found");
+    EXPECT_EQ(errorOf([&] { inf->Get_Compl(); }), "Node \"compl\" not found");
+    EXPECT_EQ(errorOf([&] { inf->Get_Ide()->Get_Toma03()->Get_Toma(); }), "Node \"toma03\" not found");
+    EXPECT_THROW(c2::GetcteProc(doc)->Get_ProtCTe()->Get_Versao(), binding::XmlDocError);
+}
+
+TEST(Binding, AbsentSignatureIsCreatedInItsNamespace) {
+    auto doc = documentWith(cte("<ide/>"));
+    auto cteNode = c2::GetcteProc(doc)->Get_CTe();
+    auto sig = cteNode->Get_Signature();
+    EXPECT_EQ(sig->namespaceURI(), binding::SignatureNamespace);
+    EXPECT_EQ(sig->Get_SignedInfo()->Get_Reference()->Get_DigestValue(), "");
+    EXPECT_EQ(cteNode->childNodes().get(cteNode->childNodes().count() - 1).get(), sig.get());
+    EXPECT_NE(doc->xml().find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), std::string::npos);
+    EXPECT_EQ(sig.get(), cteNode->Get_Signature().get());
+}
+
+TEST(Binding, SignatureInTheDocumentNamespaceIsNotTheMember) {
+    std::string text = cte("<ide/>");
+    text.insert(text.find("</CTe>"), "<Signature Id=\"wrong\"/>");
+    auto doc = documentWith(text);
+    auto cteNode = c2::GetcteProc(doc)->Get_CTe();
+    EXPECT_EQ(cteNode->Get_Signature()->Get_Id(), "");
+    EXPECT_EQ(occurrences(doc->xml(), "<Signature"), 2);
+}
+
+TEST(Binding, BindingAgainDecidesTheRootClass) {
+    auto doc = documentWith(cte("<ide><cUF>35</cUF></ide>"));
+    auto v2 = c2::GetcteProc(doc);
+    auto ide2 = v2->Get_CTe()->Get_InfCte()->Get_Ide();
+    auto v1 = c1::GetcteProc(doc);
+    EXPECT_NE(static_cast<binding::Node*>(v1.get()), static_cast<binding::Node*>(v2.get()));
+    EXPECT_THROW(binding::castTo<c2::TXMLCteProc>(doc->documentElement()), binding::InterfaceCastError);
+    v1->Get_CTe()->Get_InfCte()->Get_Ide()->Set_CUF("41");
+    EXPECT_EQ(ide2->Get_CUF(), "41");  // old nodes still address the same elements
+    EXPECT_EQ(c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide()->Get_CUF(), "41");
+}
+
+TEST(Binding, NodesOutliveTheDocumentObject) {
+    c2::IXMLIde ide;
+    {
+        auto doc = documentWith(cte("<ide><cUF>35</cUF></ide>"));
+        ide = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide();
+    }
+    EXPECT_EQ(ide->Get_CUF(), "35");
+}
+
+TEST(Binding, ReloadingKeepsOldNodesValid) {
+    auto doc = documentWith(cte("<ide><cUF>35</cUF></ide>"));
+    auto ide = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide();
+    doc->setActive(false);
+    doc->setXml(cte("<ide><cUF>41</cUF></ide>"));
+    EXPECT_EQ(c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide()->Get_CUF(), "41");
+    EXPECT_EQ(ide->Get_CUF(), "35");
+}
+
+TEST(Binding, WhiteSpaceAndCommentsAreKept) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- carrier export -->\n" +
+                       cte("\n\t<ide>\n\t\t<cUF>35</cUF><!-- SP -->\n\t</ide>\n");
+    auto doc = documentWith(text);
+    auto ide = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide();
+    EXPECT_EQ(ide->Get_CUF(), "35");
+    EXPECT_EQ(doc->xml(), text);
+    EXPECT_EQ(ide->childNodes().get(0)->nodeType(), binding::NodeType::Text);
+    EXPECT_EQ(ide->childNodes().get(2)->nodeType(), binding::NodeType::Comment);
+}
+
+TEST(Binding, GenericOperationsWalkUnknownContent) {
+    auto doc = documentWith(cte("<infCTeNorm><infModal versaoModal=\"2.00\"><rodo><RNTRC>1</RNTRC>"
+                                "<lota>0</lota></rodo></infModal></infCTeNorm>"));
+    auto modal = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_InfCTeNorm()->Get_InfModal();
+    EXPECT_EQ(modal->Get_VersaoModal(), "2.00");
+    auto rodo = modal->childNodes().findNode("rodo");
+    ASSERT_TRUE(rodo);
+    auto first = rodo->childNodes()["RNTRC"];
+    EXPECT_EQ(first->text(), "1");
+    EXPECT_EQ(first->nextSibling()->nodeName(), "lota");
+    EXPECT_EQ(first->nextSibling()->nextSibling(), nullptr);
+    EXPECT_EQ(first->parentNode().get(), rodo.get());
+    EXPECT_FALSE(rodo->childNodes().findNode("nothing"));
+    EXPECT_EQ(errorOf([&] { rodo->childNodes().get(5); }), "List index out of bounds (5)");
+}
+
+TEST(Binding, CollectionRemovalTakesItemsOut) {
+    auto doc = documentWith(cte("<vPrest><vTPrest>1</vTPrest><Comp><xNome>A</xNome></Comp><Comp><xNome>B</xNome>"
+                                "</Comp><Comp><xNome>C</xNome></Comp></vPrest>"));
+    auto comps = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_VPrest()->Get_Comp();
+    auto b = comps->Get_Item(1);
+    EXPECT_EQ(comps->remove(b), 1);
+    EXPECT_EQ(comps->count(), 2);
+    EXPECT_EQ(b->Get_XNome(), "B");  // the removed node is still usable
+    comps->deleteItem(0);
+    EXPECT_EQ(comps->Get_Item(0)->Get_XNome(), "C");
+    comps->clear();
+    EXPECT_EQ(comps->count(), 0);
+    EXPECT_EQ(occurrences(doc->xml(), "<Comp>"), 0);
+    EXPECT_EQ(occurrences(doc->xml(), "#removed"), 0);
+}
+
+TEST(Binding, ListOutlivesItsOwnerReference) {
+    auto doc = documentWith(cte("<vPrest><Comp><xNome>A</xNome></Comp></vPrest>"));
+    c2::IXMLCompList comps = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_VPrest()->Get_Comp();
+    doc.reset();
+    EXPECT_EQ(comps->Get_Item(0)->Get_XNome(), "A");
+}
