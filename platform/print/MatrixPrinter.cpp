@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/print/Output.h"
+#include "platform/ui/Driver.h"
 
 namespace print {
 
@@ -34,7 +35,20 @@ void MatrixPrinter::Abrir() {
 
 bool MatrixPrinter::Setup() {
     SetupChoices choices{PortaComunicacao, OpcoesPreview.Preview, Copias};
-    bool ok = setupDialog() ? setupDialog()(choices) : true;
+    bool ok;
+    if (setupDialog()) {
+        ok = setupDialog()(choices);
+    } else {
+        // The interaction driver's print dialog: the port stands as the printer.
+        ui::PrintDialogRequest req;
+        req.copies = Copias;
+        req.printer = PortaComunicacao;
+        ok = ui::driver().printDialog(req);
+        if (ok) {
+            if (!req.printer.empty()) choices.port = req.printer;
+            choices.copies = req.copies;
+        }
+    }
     if (ok) {
         PortaComunicacao = choices.port;
         OpcoesPreview.Preview = choices.preview;

@@ -27,7 +27,8 @@ struct SetupChoices {
 
 // The set-up dialog: returns true when the user confirmed; may change the choices.
 using SetupDialog = std::function<bool(SetupChoices&)>;
-// Installed by the interaction layer; without one, the set-up is confirmed unchanged.
+// A dialog that also offers the preview; without one, Setup shows the
+// interaction driver's print dialog (port as printer, copies).
 void setSetupDialog(SetupDialog dialog);
 
 // Shows a finished preview job (the page viewer); without one, nothing is shown.

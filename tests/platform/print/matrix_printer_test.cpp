@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "platform/print/EscP.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
+#include "platform/ui/testing/ScriptedDriver.h"
 
 using namespace print;
 
@@ -75,7 +78,7 @@ TEST_F(MatrixPrinterTest, InvoiceJobGivesTextGridAndFontRuns) {
 }
 
 TEST_F(MatrixPrinterTest, InvoiceJobMatchesGoldenEscP) {
-    std::string out = ::testing::TempDir() + "lpt_invoice.prn";
+    std::string out = ::testing::TempDir() + "lpt_invoice_" + std::to_string(::getpid()) + ".prn";
     configurePort("LPT1", Destination{"", "", out});
     MatrixPrinter p;
     composeInvoice(p);
@@ -170,6 +173,27 @@ TEST_F(MatrixPrinterTest, SetupDialogChoicesAndCancel) {
     EXPECT_EQ(p.lastJob().end, JobEnd::Dropped);
     EXPECT_FALSE(p.OpcoesPreview.Preview);   // a cancelled dialog changes nothing
     EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(MatrixPrinterTest, SetupGoesThroughTheInteractionDriver) {
+    ui::testing::ScriptedDriver ui;
+    ui.answerPrint(2);
+    ui.cancelPrint();
+    MatrixPrinter p;
+    p.OpcoesPreview.Preview = true;
+    p.Abrir();
+    EXPECT_TRUE(p.Setup());
+    EXPECT_EQ(p.Copias, 2);
+    p.Imp(1, 1, "a");
+    p.Fechar();
+    EXPECT_EQ(p.lastJob().end, JobEnd::Previewed);
+    p.Abrir();
+    EXPECT_FALSE(p.Setup());
+    p.Imp(1, 1, "b");
+    p.Fechar();
+    EXPECT_EQ(p.lastJob().end, JobEnd::Dropped);
+    EXPECT_EQ(ui.printDialogs(), 2);
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(MatrixPrinterTest, AbrirOverAnOpenJobDropsIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -22,8 +23,11 @@ std::string readFile(const std::string& path) {
 
 // A stand-in for `lp`: records its arguments and its input, exits with $LP_EXIT.
 struct FakeLp : ::testing::Test {
-    std::string dir = ::testing::TempDir() + "fake_lp/";
+    std::string dir;
     void SetUp() override {
+        // Each test its own folder: ctest runs them side by side.
+        dir = ::testing::TempDir() + "fake_lp_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+              std::to_string(::getpid()) + "/";
         ::mkdir(dir.c_str(), 0755);
         std::string script = dir + "lp";
         std::ofstream(script) << "#!/bin/sh\n"

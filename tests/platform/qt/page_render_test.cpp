@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -85,7 +87,7 @@ TEST(MatrixRender, PreviewImagesAndPdfOfTheSamePages) {
     EXPECT_GT(shown[0].width(), int((119 / 12.0 + 14 / 12.0) * 72));
     EXPECT_EQ(shown[0].height(), int((66 / 6.0 + 0.5) * 72));
 
-    std::string pdf = ::testing::TempDir() + "matrix.pdf";
+    std::string pdf = ::testing::TempDir() + "matrix_" + std::to_string(::getpid()) + ".pdf";
     print::exportPdf(p.lastJob(), pdf);
     EXPECT_EQ(pdfPages(pdf), 2);
     std::string text = pdfText(pdf);
@@ -151,7 +153,7 @@ TEST(ReportRender, BandedReportPdfWithGroupsSubReportPagesAndLogo) {
 
     report::Document doc = rep.run();
     ASSERT_EQ(doc.pages.size(), 2u);
-    std::string pdf = ::testing::TempDir() + "report.pdf";
+    std::string pdf = ::testing::TempDir() + "report_" + std::to_string(::getpid()) + ".pdf";
     report::exportPdf(doc, pdf);
     EXPECT_EQ(pdfPages(pdf), 2);
     std::string text = pdfText(pdf);
