@@ -897,6 +897,163 @@ std::int64_t strToInt64Def(std::string_view text, std::int64_t def)
     return tryStrToInt64(text, v) ? v : def;
 }
 
+// --- messages ---------------------------------------------------------------------------
+
+std::string format(std::string_view fmt, std::initializer_list<FormatArg> args, const FormatSettings& fs)
+{
+    const std::vector<const FormatArg*> list = [&] {
+        std::vector<const FormatArg*> v;
+        for (const FormatArg& a : args)
+            v.push_back(&a);
+        return v;
+    }();
+    auto bad = [&]() {
+        std::string msg = "Format '";
+        msg += fmt;
+        msg += "' invalid or incompatible with argument";
+        return ConvertError(msg);
+    };
+    auto readNumber = [&](std::size_t& j, int& value) {
+        bool any = false;
+        value = 0;
+        while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9' && value < 100000) {
+            value = value * 10 + (fmt[j++] - '0');
+            any = true;
+        }
+        return any;
+    };
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < fmt.size(); ++i) {
+        if (fmt[i] != '%') {
+            out += fmt[i];
+            continue;
+        }
+        std::size_t j = i + 1;
+        if (j < fmt.size() && fmt[j] == '%') {
+            out += '%';
+            i = j;
+            continue;
+        }
+        int number = 0;
+        bool left = false;
+        int width = -1;
+        int precision = -1;
+        std::size_t mark = j;
+        if (readNumber(j, number) && j < fmt.size() && fmt[j] == ':') {
+            next = static_cast<std::size_t>(number);
+            ++j;
+        } else {
+            j = mark;
+        }
+        if (j < fmt.size() && fmt[j] == '-') {
+            left = true;
+            ++j;
+        }
+        if (readNumber(j, number))
+            width = number;
+        if (j < fmt.size() && fmt[j] == '.') {
+            ++j;
+            if (!readNumber(j, number))
+                throw bad();
+            precision = number;
+        }
+        if (j >= fmt.size() || next >= list.size())
+            throw bad();
+        const FormatArg& arg = *list[next++];
+        const char type = lowerAscii(fmt[j]);
+        const bool isInt = arg.kind() == FormatArg::Kind::Int;
+        const bool isNumber = isInt || arg.kind() == FormatArg::Kind::Float;
+        const double real = isInt ? static_cast<double>(arg.asInt()) : arg.asFloat();
+        std::string item;
+        switch (type) {
+        case 'd':
+        case 'u':
+        case 'x': {
+            if (!isInt)
+                throw bad();
+            const std::int64_t v = arg.asInt();
+            std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            if (type == 'x') {
+                mag = static_cast<std::uint64_t>(v);
+                if (v < 0 && v >= std::numeric_limits<std::int32_t>::min())
+                    mag &= 0xFFFFFFFFULL;
+            }
+            char buf[32];
+            std::snprintf(buf, sizeof buf, type == 'x' ? "%llX" : "%llu", static_cast<unsigned long long>(mag));
+            item = buf;
+            if (precision > static_cast<int>(item.size()))
+                item.insert(0, static_cast<std::size_t>(precision) - item.size(), '0');
+            if (v < 0 && type != 'x')
+                item.insert(item.begin(), '-');
+            break;
+        }
+        case 'f':
+        case 'n':
+            if (!isNumber)
+                throw bad();
+            item = formatFixed(real, precision < 0 ? 2 : std::min(precision, 18), type == 'n', fs);
+            break;
+        case 'm': {
+            if (!isNumber)
+                throw bad();
+            const std::string amount = formatFixed(std::fabs(real), precision < 0 ? 2 : std::min(precision, 18), true, fs);
+            item = fs.currencyString + " " + amount;
+            if (real < 0 && amount.find_first_of("123456789") != std::string::npos)
+                item.insert(item.begin(), '-');
+            break;
+        }
+        case 'e': {
+            if (!isNumber)
+                throw bad();
+            const int digits = precision < 1 ? 15 : std::min(precision, 18);
+            std::string mask = "0";
+            if (digits > 1) {
+                mask += '.';
+                mask.append(static_cast<std::size_t>(digits - 1), '0');
+            }
+            mask += "E+000";
+            item = formatFloat(mask, real, fs);
+            break;
+        }
+        case 'g':
+            if (!isNumber)
+                throw bad();
+            item = floatToStr(real, fs);
+            break;
+        case 's':
+            if (arg.kind() != FormatArg::Kind::Text)
+                throw bad();
+            item = arg.asText();
+            if (precision >= 0) {
+                // Precision cuts by characters.
+                std::size_t k = 0;
+                for (int n = 0; n < precision && k < item.size(); ++n) {
+                    ++k;
+                    while (k < item.size() && (static_cast<unsigned char>(item[k]) & 0xC0) == 0x80)
+                        ++k;
+                }
+                item.resize(k);
+            }
+            break;
+        default:
+            throw bad();
+        }
+        if (width > 0) {
+            int chars = 0;
+            for (char c : item)
+                chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            if (chars < width) {
+                const std::string fill(static_cast<std::size_t>(width - chars), ' ');
+                item = left ? item + fill : fill + item;
+            }
+        }
+        out += item;
+        i = j;
+    }
+    return out;
+}
+
 // --- rounding --------------------------------------------------------------------------
 
 double roundHalfEven(double value)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ struct FormatSettings {
     std::array<std::string, 7> shortDayNames{"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
     std::array<std::string, 7> longDayNames{"domingo", "segunda-feira", "terça-feira", "quarta-feira",
                                             "quinta-feira", "sexta-feira", "sábado"};
+    std::string currencyString = "R$";
     // Two-digit years fall within this many years before the current one.
     int twoDigitYearCenturyWindow = 50;
 };
@@ -64,6 +66,38 @@ bool tryStrToInt(std::string_view text, int& out);
 std::int64_t strToInt64(std::string_view text);                                           // ConvertError
 std::int64_t strToInt64Def(std::string_view text, std::int64_t def);
 bool tryStrToInt64(std::string_view text, std::int64_t& out);
+
+// One argument of format(): an integer, a float or a text.
+class FormatArg {
+public:
+    enum class Kind { Int, Float, Text };
+    FormatArg(int v) : kind_(Kind::Int), int_(v) {}
+    FormatArg(long v) : kind_(Kind::Int), int_(v) {}
+    FormatArg(long long v) : kind_(Kind::Int), int_(v) {}
+    FormatArg(unsigned v) : kind_(Kind::Int), int_(v) {}
+    FormatArg(double v) : kind_(Kind::Float), float_(v) {}
+    FormatArg(const char* v) : kind_(Kind::Text), text_(v) {}
+    FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
+    FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
+    Kind kind() const { return kind_; }
+    std::int64_t asInt() const { return int_; }
+    double asFloat() const { return float_; }
+    const std::string& asText() const { return text_; }
+
+private:
+    Kind kind_;
+    std::int64_t int_ = 0;
+    double float_ = 0;
+    std::string text_;
+};
+
+// The platform's message formatting: "%" [index ":"] ["-"] [width] ["." precision]
+// type, types d (integer), f (fixed, 2 decimals by default), n (fixed with
+// thousands), e (scientific), g (as floatToStr), m (money, "R$ 1.234,50"),
+// s (text), x (hexadecimal), and "%%". Numbers use the decimal separator in force.
+// A bad specifier or an argument of the wrong kind raises ConvertError.
+std::string format(std::string_view fmt, std::initializer_list<FormatArg> args,
+                   const FormatSettings& fs = formatSettings());
 
 // Rounding ---------------------------------------------------------------------
 

@@ -377,6 +377,42 @@ std::string dupeString(std::string_view s, int count)
     return out;
 }
 
+std::vector<std::string> wrapText(std::string_view s, int maxCol, std::string_view breakChars)
+{
+    std::vector<std::string> lines;
+    const std::u32string text = toUtf32(s);
+    const std::u32string breaks = toUtf32(breakChars);
+    std::u32string line;
+    std::size_t lastBreak = std::u32string::npos;   // index in line
+    auto emit = [&](std::u32string part) {
+        while (!part.empty() && (part.back() == U' ' || part.back() == U'\t'))
+            part.pop_back();
+        lines.push_back(toUtf8(part));
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'\r' || c == U'\n') {
+            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+                ++i;
+            lines.push_back(toUtf8(line));
+            line.clear();
+            lastBreak = std::u32string::npos;
+            continue;
+        }
+        line += c;
+        if (breaks.find(c) != std::u32string::npos)
+            lastBreak = line.size() - 1;
+        else if (static_cast<int>(line.size()) > maxCol && lastBreak != std::u32string::npos) {
+            emit(line.substr(0, lastBreak + 1));
+            line.erase(0, lastBreak + 1);
+            lastBreak = std::u32string::npos;
+        }
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(toUtf8(line));
+    return lines;
+}
+
 std::string removeAccents(std::string_view s)
 {
     return mapChars(s, baseLetter);

@@ -4,6 +4,7 @@
 // as one character and is kept as it is.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtl {
 
@@ -38,6 +39,11 @@ std::string padLeft(std::string_view s, int width, char32_t fill = U' ');
 std::string padRight(std::string_view s, int width, char32_t fill = U' ');
 std::string dupeString(std::string_view s, int count);
 std::string stringOfChar(char32_t c, int count);
+
+// Word wrap: lines of at most maxCol characters, broken after the last break
+// character that fits; blanks and tabs at a break are dropped. A word longer
+// than maxCol stays whole on its own line; line breaks in the text are kept.
+std::vector<std::string> wrapText(std::string_view s, int maxCol, std::string_view breakChars = " \t");
 
 std::string removeAccents(std::string_view s);                   // á -> a, Ç -> C, ñ -> n ...
 std::string digitsOnly(std::string_view s);                      // only 0-9

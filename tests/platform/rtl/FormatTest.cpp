@@ -239,6 +239,44 @@ TEST(StrToInt, DecimalHexAndRange)
     }
 }
 
+TEST(Format, MessageSpecifiers)
+{
+    const struct {
+        const char* fmt;
+        std::initializer_list<rtl::FormatArg> args;
+        const char* expected;
+    } cases[] = {
+        {"Valor unitário não pode ser menor que %.4F !", {12.34567}, "Valor unitário não pode ser menor que 12,3457 !"},
+        {"%s - %s", {"a", std::string("b")}, "a - b"},
+        {"%d", {42}, "42"},
+        {"[%5d]", {42}, "[   42]"},
+        {"[%-5d]", {42}, "[42   ]"},
+        {"%.3d", {7}, "007"},
+        {"%d", {-7}, "-7"},
+        {"%x", {255}, "FF"},
+        {"%.4x", {255}, "00FF"},
+        {"%n", {1234.5}, "1.234,50"},
+        {"%m", {-1234.5}, "-R$ 1.234,50"},
+        {"%.2f", {2.675}, "2,67"},
+        {"%f", {1}, "1,00"},
+        {"%g", {0.1}, "0,1"},
+        {"%e", {12345.0}, "1,23450000000000E+004"},
+        {"%1:s %0:s", {"a", "b"}, "b a"},
+        {"%.3s", {"Ação"}, "Açã"},
+        {"[%5s]", {"ção"}, "[  ção]"},
+        {"100%%", {}, "100%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fmt);
+        EXPECT_EQ(rtl::format(c.fmt, c.args), c.expected);
+    }
+    EXPECT_THROW(rtl::format("%d", {"x"}), rtl::ConvertError);
+    EXPECT_THROW(rtl::format("%s", {1}), rtl::ConvertError);
+    EXPECT_THROW(rtl::format("%s %s", {"a"}), rtl::ConvertError);
+    EXPECT_THROW(rtl::format("%q", {1}), rtl::ConvertError);
+    EXPECT_THROW(rtl::format("50%", {}), rtl::ConvertError);
+}
+
 TEST(Rounding, HalfEvenAndHalfAwayFromZero)
 {
     EXPECT_DOUBLE_EQ(rtl::roundTo(0.125, -2), 0.12);

@@ -92,6 +92,31 @@ TEST(Text, PaddingCountsCharactersAndNeverCuts)
     EXPECT_EQ(rtl::stringOfChar(U'─', 3), "───");
 }
 
+TEST(Text, WrapTextAtBlanksAndTabs)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(rtl::wrapText("aaa bbb ccc", 7), (Lines{"aaa bbb", "ccc"}));
+    EXPECT_EQ(rtl::wrapText("aaa bbb ccc", 8), (Lines{"aaa bbb", "ccc"}));
+    EXPECT_EQ(rtl::wrapText("aaaaa bbb", 5), (Lines{"aaaaa", "bbb"}));
+    EXPECT_EQ(rtl::wrapText("aaaaaaaaaa bb cc", 5), (Lines{"aaaaaaaaaa", "bb cc"}));   // long word stays whole
+    EXPECT_EQ(rtl::wrapText("ação\tpão", 5), (Lines{"ação", "pão"}));
+    EXPECT_EQ(rtl::wrapText("um\r\ndois", 40), (Lines{"um", "dois"}));
+    EXPECT_EQ(rtl::wrapText("", 10), (Lines{""}));
+    EXPECT_EQ(rtl::wrapText("a-b-c", 3), (Lines{"a-b-c"}));
+
+    std::string observation;
+    for (int i = 0; i < 30; ++i)
+        observation += "palavra ";
+    const Lines lines = rtl::wrapText(rtl::trim(observation), 61);
+    EXPECT_GE(lines.size(), 3u);
+    std::string joined;
+    for (const auto& line : lines) {
+        EXPECT_LE(rtl::length(line), 61);
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, rtl::trim(observation));
+}
+
 TEST(Text, RemoveAccentsAndDigitsOnly)
 {
     EXPECT_EQ(rtl::removeAccents("Ação São João Ñandú Çà ü Ý ÿ"), "Acao Sao Joao Nandu Ca u Y y");
