@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -103,6 +104,34 @@ bool likeMatch(const std::u32string& s, const std::u32string& p, std::optional<c
         row.swap(next);
     }
     return row[s.size()] != 0;
+}
+
+// Rounds half away from zero to `scale` decimals, on the value's 15 significant digits
+// (so 2.345 rounds to 2.35 as the decimal number it stands for).
+double roundTo(double d, int scale) {
+    if (!std::isfinite(d) || d == 0) return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));
+    std::string digits(1, buf[0]);
+    digits.append(buf + 2, 14);
+    int exp = std::atoi(std::strchr(buf, 'e') + 1);
+    int keep = exp + 1 + scale;
+    if (keep >= 15) return d;
+    if (keep < 0) return 0.0;
+    long long v = 0;
+    for (int i = 0; i < keep; ++i) v = v * 10 + (digits[i] - '0');
+    if (digits[keep] >= '5') ++v;
+    double r = scale >= 0 ? double(v) / std::pow(10.0, scale) : double(v) * std::pow(10.0, -scale);
+    return d < 0 ? -r : r;
+}
+
+// A binary result kept to 15 significant digits, as decimal arithmetic would give it
+// (0.1 + 0.2 = 0.3).
+double decimal15(double d) {
+    if (!std::isfinite(d) || d == 0) return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    return std::strtod(buf, nullptr);
 }
 
 std::string formatNumber(double d) {
@@ -236,8 +265,7 @@ private:
             if (t.scale >= 0 || t.precision > 0) {
                 double d = asDouble(n);
                 if (t.scale >= 0 && n.type() == ValueType::Float) {
-                    double f = std::pow(10.0, t.scale);
-                    d = std::round(d * f) / f;
+                    d = roundTo(d, t.scale);
                     n = Value(d);
                 }
                 if (t.precision > 0 && std::fabs(d) >= std::pow(10.0, t.precision - std::max(t.scale, 0)))
@@ -248,7 +276,7 @@ private:
         case VarType::Integer: {
             Value n = toNumber(v);
             if (n.type() == ValueType::Float) {
-                double d = std::round(n.floating());
+                double d = roundTo(n.floating(), 0);
                 if (!(std::fabs(d) < 9.2e18)) valueError("number precision too large");
                 n = Value((long long)d);
             }
@@ -369,12 +397,12 @@ private:
         }
         double i = asDouble(x), j = asDouble(y);
         switch (k) {
-        case Expr::Add: return Value(i + j);
-        case Expr::Sub: return Value(i - j);
-        case Expr::Mul: return Value(i * j);
+        case Expr::Add: return Value(decimal15(i + j));
+        case Expr::Sub: return Value(decimal15(i - j));
+        case Expr::Mul: return Value(decimal15(i * j));
         default:
             if (j == 0) throw DatabaseError("ORA-01476", "divisor is equal to zero");
-            return Value(i / j);
+            return Value(decimal15(i / j));
         }
     }
 
@@ -548,7 +576,7 @@ private:
     long long bound(const Expr& e) {
         Value v = toNumber(eval(e));
         if (v.isNull()) valueError("FOR loop bound is null");
-        if (v.type() == ValueType::Float) return (long long)std::round(v.floating());
+        if (v.type() == ValueType::Float) return (long long)roundTo(v.floating(), 0);
         return v.integer();
     }
 

@@ -5,6 +5,19 @@
 
 using data::Value;
 
+namespace data {
+void PrintTo(const Value& v, std::ostream* os) {
+    switch (v.type()) {
+    case ValueType::Null: *os << "NULL"; break;
+    case ValueType::Integer: *os << v.integer(); break;
+    case ValueType::Float: *os << v.floating() << "(float)"; break;
+    case ValueType::String: *os << '\'' << v.string() << '\''; break;
+    case ValueType::DateTime: *os << "date " << v.dateTime().value; break;
+    case ValueType::Blob: *os << "blob of " << v.blob().size(); break;
+    }
+}
+} // namespace data
+
 namespace {
 
 data::Params binds(std::initializer_list<std::pair<const char*, Value>> in) {
@@ -403,6 +416,7 @@ TEST_F(Blocks, ExpressionSemantics) {
         {"CASE WHEN 5 BETWEEN 1 AND 5 AND 3 IN (1, 2, 3) AND 4 NOT IN (1, 2) THEN 1 ELSE 0 END", Value(1)},
         {"-v_dez * 2 + 3", Value(-17)},
         {"ABS(-2)", Value(2)},
+        {"KALDO.SQ_TESTE.NEXTVAL * 10", Value(10)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -424,6 +438,7 @@ TEST_F(Blocks, NativeConditionsAreThreeValued) {
         {"v_dez IN (1, 10)", "sim"},    {"'2' > '10'", "sim"},
         {"2 > '10'", "nao"},            {"v_ok", "sim"},
         {"NOT v_ok", "nao"},            {"'' IS NULL", "sim"},
+        {"0.1 + 0.2 = 0.3 AND 1 - 0.9 = 0.1", "sim"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cond);
@@ -440,18 +455,19 @@ TEST_F(Blocks, DeclarationsConvertOnAssignment) {
     in.run(R"(
         DECLARE
           v_num   NUMBER(10,2) := 2.345;
+          v_num2  NUMBER(10,2) := 1.005;
           v_int   INTEGER := 2.5;
           v_txt   VARCHAR2(20) DEFAULT 42;
           v_copia v_txt%TYPE := 'ok';
           c_taxa  CONSTANT NUMBER := 0.1;
           v_col   KALDO.X.A%TYPE := 'qualquer';
         BEGIN
-          :a := v_num;
+          :a := v_num + v_num2;
           :b := v_int;
           :c := v_txt || v_copia || v_col;
           :d := c_taxa * 3;
         END;)", p, host);
-    EXPECT_EQ(p["a"].value, Value(2.35));
+    EXPECT_EQ(p["a"].value, Value(3.36));
     EXPECT_EQ(p["b"].value, Value(3));
     EXPECT_EQ(p["c"].value, Value("42okqualquer"));
     EXPECT_NEAR(p["d"].value.floating(), 0.3, 1e-12);
