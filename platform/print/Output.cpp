@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,37 @@ void configurePort(std::string_view port, Destination destination) {
 void clearPorts() {
     std::lock_guard lock(g_mutex);
     ports().clear();
+}
+
+void configurePorts(std::string_view text) {
+    auto trim = [](std::string_view v) {
+        while (!v.empty() && std::isspace((unsigned char)v.front())) v.remove_prefix(1);
+        while (!v.empty() && std::isspace((unsigned char)v.back())) v.remove_suffix(1);
+        return v;
+    };
+    std::vector<std::pair<std::string, Destination>> parsed;
+    int number = 0;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = trim(text.substr(0, nl));
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        size_t eq = line.find('=');
+        std::string_view port = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(0, eq));
+        std::string_view target = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(eq + 1));
+        size_t colon = target.find(':');
+        std::string_view kind = colon == std::string_view::npos ? std::string_view{} : target.substr(0, colon);
+        std::string value(colon == std::string_view::npos ? std::string_view{} : trim(target.substr(colon + 1)));
+        Destination d;
+        if (kind == "cups") d.cupsPrinter = value;
+        else if (kind == "device") d.devicePath = value;
+        else if (kind == "file") d.filePath = value;
+        if (port.empty() || value.empty() || (d.cupsPrinter.empty() && d.devicePath.empty() && d.filePath.empty()))
+            throw rtl::Exception("Configuração de impressoras inválida na linha " + std::to_string(number) + ".");
+        parsed.emplace_back(std::string(port), std::move(d));
+    }
+    for (auto& [port, d] : parsed) configurePort(port, std::move(d));
 }
 
 std::optional<Destination> portDestination(std::string_view port) {

@@ -22,6 +22,11 @@ struct Destination {
 // Port names compare case-insensitively and ignore a trailing ':' ("LPT1:").
 void configurePort(std::string_view port, Destination destination);
 void clearPorts();
+// Ports from configuration text, one per line: "LPT1 = cups:epson-fx",
+// "LPT2 = device:/dev/usb/lp0", "ARQ = file:/var/spool/brenvo/arq.prn";
+// blank lines and lines starting with '#' are skipped. Throws rtl::Exception
+// naming the first line it cannot read, before configuring anything.
+void configurePorts(std::string_view text);
 std::optional<Destination> portDestination(std::string_view port);
 
 // The `lp` program (a test points it at a stand-in).

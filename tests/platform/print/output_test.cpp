@@ -112,3 +112,16 @@ TEST_F(FakeLp, PortTextFileIsSentAsWritten) {
 TEST(PortTextFileErrors, UnwritablePathThrows) {
     EXPECT_THROW(PortTextFile("/nonexistent-dir/Nota.txt"), rtl::Exception);
 }
+
+TEST(PortConfiguration, ReadFromText) {
+    clearPorts();
+    configurePorts("# impressoras\n LPT1 = cups:epson-fx \n\nlpt2=device:/dev/usb/lp0\nARQ = file:/tmp/x.prn\n");
+    EXPECT_EQ(portDestination("LPT1")->cupsPrinter, "epson-fx");
+    EXPECT_EQ(portDestination("LPT2:")->devicePath, "/dev/usb/lp0");
+    EXPECT_EQ(portDestination("arq")->filePath, "/tmp/x.prn");
+    clearPorts();
+    for (const char* bad : {"LPT1 = epson", "= cups:x", "LPT1 = cups:", "LPT1 cups:x"}) {
+        EXPECT_THROW(configurePorts(std::string("LPT9 = cups:ok\n") + bad), rtl::Exception) << bad;
+        EXPECT_FALSE(portDestination("LPT9")) << bad;
+    }
+}

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+
 #include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "platform/print/MatrixPrinter.h"
@@ -168,4 +171,24 @@ TEST(ReportRender, BandedReportPdfWithGroupsSubReportPagesAndLogo) {
     for (int y = 0; y < page1.height() && !red; ++y)
         for (int x = 0; x < page1.width() && !red; ++x) red = page1.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_TRUE(red);
+}
+
+TEST(ReportRender, PrintingSendsThePdfToTheChosenPrinter) {
+    qt::installPageRendering();
+    std::string dir = ::testing::TempDir() + "report_lp_" + std::to_string(::getpid()) + "/";
+    ::mkdir(dir.c_str(), 0755);
+    std::string script = dir + "lp";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << dir << "args\"\ncat > \"" << dir << "input\"\n";
+    ::chmod(script.c_str(), 0755);
+    print::setLpCommand(script);
+    report::Report rep;
+    rep.addBand(report::BandKind::Title, "T", 10).label("T", 0, 0, 100, 8, "Recibo");
+    report::printDocument(rep.run(), "laser");
+    print::setLpCommand("lp");
+    std::ifstream args(dir + "args"), input(dir + "input");
+    std::stringstream a, i;
+    a << args.rdbuf();
+    i << input.rdbuf();
+    EXPECT_EQ(a.str(), "-d\nlaser\n");
+    EXPECT_EQ(i.str().substr(0, 5), "%PDF-");
 }
