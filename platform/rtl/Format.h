@@ -45,6 +45,9 @@ FormatSettings brazilianFormatSettings();
 // one is the decimal separator, ',' anywhere before it asks for thousands groups,
 // "E+00"/"E-00" scientific, 'x' or "x" literal, sections "positive;negative;zero".
 // Any other character is copied. An empty mask gives floatToStr.
+// Rounding: the value's exact binary form written to 18 significant digits, then
+// rounded half away from zero (1.005 -> "1,00", 2.675 -> "2,67", 0.125 -> "0,13").
+// A value that rounds to zero takes the zero section and never shows a sign.
 std::string formatFloat(std::string_view mask, double value, const FormatSettings& fs = formatSettings());
 // As formatFloat, on the value held as a currency (four decimals).
 std::string formatCurr(std::string_view mask, double value, const FormatSettings& fs = formatSettings());
