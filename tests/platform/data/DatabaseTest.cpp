@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "FakeConnection.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Exceptions.h"
+
+using namespace data;
+using datatest::FakeConnection;
+
+namespace {
+
+struct DriverGuard {
+    ~DriverGuard() { setDriver({}); }
+};
+
+} // namespace
+
+TEST(Database, FoundByNameWithoutRegardToCase)
+{
+    Database db("Data_Base");
+    EXPECT_EQ(Database::find("DATA_BASE"), &db);
+    EXPECT_EQ(&Database::byName("data_base"), &db);
+    EXPECT_THROW(Database::byName("Outra"), rtl::Exception);
+    {
+        Database other("Outra");
+        EXPECT_EQ(Database::find("OUTRA"), &other);
+    }
+    EXPECT_EQ(Database::find("OUTRA"), nullptr);
+}
+
+TEST(Database, AttachLoginAndSecondSession)
+{
+    DriverGuard guard;
+    std::vector<LoginRequest> logins;
+    Driver d;
+    d.attach = [](void*) { return std::make_unique<FakeConnection>(); };
+    d.login = [&](const LoginRequest& r) -> std::unique_ptr<Connection> {
+        logins.push_back(r);
+        if (r.password != "segredo") throw DatabaseError("ORA-01017", "invalid username/password; logon denied");
+        return std::make_unique<FakeConnection>();
+    };
+    setDriver(d);
+
+    Database main("Data_Base");
+    int connects = 0;
+    main.afterConnect = [&](Database&) { ++connects; };
+    int host = 0;
+    main.attach(&host);                      // the host's handle: no after-connect work
+    EXPECT_TRUE(main.connected());
+    EXPECT_EQ(connects, 0);
+
+    Database login("Database_Senha", "Data_Base");
+    login.params = main.params;
+    login.params.setValue("SERVER NAME", "ORCL");
+    login.params.setValue("USER NAME", "SUPERVISOR");
+    login.params.setValue("PASSWORD", "errada");
+    EXPECT_THROW(login.open(), DatabaseError);
+    EXPECT_FALSE(login.connected());
+    login.params.setValue("PASSWORD", "segredo");
+    login.open();
+    EXPECT_TRUE(login.connected());
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1].user, "SUPERVISOR");
+    EXPECT_EQ(logins[1].server, "ORCL");
+    EXPECT_EQ(logins[1].peerHandle, main.handle());
+
+    // Logging on by itself runs the after-connect work; a failure there closes again.
+    Database own("Own");
+    own.params.setValue("PASSWORD", "segredo");
+    own.afterConnect = [](Database& db) { db.execute("BEGIN KALDO.SET_NLS_PARAMETERS; END;"); throw rtl::Exception("role"); };
+    EXPECT_THROW(own.open(), rtl::Exception);
+    EXPECT_FALSE(own.connected());
+}
+
+TEST(Database, Transactions)
+{
+    Database db("Data_Base");
+    auto c = std::make_unique<FakeConnection>();
+    FakeConnection* conn = c.get();
+    db.attach(std::move(c));
+    EXPECT_FALSE(db.inTransaction());
+    db.startTransaction();
+    EXPECT_TRUE(db.inTransaction());
+    db.commit();
+    EXPECT_EQ(conn->commits, 1);
+    db.startTransaction();
+    db.rollback();
+    EXPECT_EQ(conn->rollbacks, 1);
+    Query q("DATA_BASE");
+    EXPECT_THROW(q.open(), rtl::Exception);  // no SQL
+}
