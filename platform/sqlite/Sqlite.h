@@ -20,6 +20,11 @@ std::unique_ptr<data::Connection> openFile(const std::string& path);
 // session (transaction, package state, routines, sequences). The handle stays owned
 // by whoever opened it.
 std::unique_ptr<data::Connection> attach(sqlite3* handle);
+// A separate session on the database of `peer` (its own transaction, package state and
+// session-private tables; the same routines), logged on as `user`. The logon is checked
+// by the routine "SYS.LOGON"(USER_NAME, PASSWORD) when one is registered: a refusal raises
+// ORA-01017.
+std::unique_ptr<data::Connection> openSession(sqlite3* peer, const std::string& user, const std::string& password);
 
 // One argument of a C++ package routine as it is declared.
 struct RoutineParam {
@@ -69,6 +74,10 @@ public:
     // The database user of the session (USER, UID).
     virtual std::string user() const = 0;
     virtual void setUser(const std::string& name, long long uid) = 0;
+
+    // Session-private tables (created as GLOBAL TEMPORARY): their DDL runs again on every
+    // session opened with openSession.
+    virtual const std::vector<std::string>& sessionSetup() const = 0;
 
     // Runs SQL in the Oracle dialect on this session (for routines written in C++).
     virtual long long execute(const std::string& sql, data::Params& params, data::ResultSet* out = nullptr) = 0;

@@ -1,0 +1,875 @@
+// The SQLite stand-in driver: sessions, statements, routines, sequences and errors.
+#include "platform/sqlite/Sqlite.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/sqlite/Internal.h"
+#ifdef BRENVO_HAVE_PLSQL
+#include "platform/sqlite/plsql/Interpreter.h"
+#endif
+
+namespace sqlite {
+
+using namespace detail;
+
+namespace {
+
+struct CiLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size();
+    }
+};
+
+[[noreturn]] void fail(const std::string& code, const std::string& msg, const std::string& stmt = {}) {
+    throw data::DatabaseError(code, msg, stmt);
+}
+
+std::string unflatten(const std::string& n) {
+    auto p = n.find("__");
+    return p == std::string::npos ? n : n.substr(0, p) + "." + n.substr(p + 2);
+}
+
+// "KALDO_VEN__PEDIDO.ID" -> "KALDO_VEN"."PEDIDO"."ID"
+std::string quotedColumn(const std::string& n) {
+    std::string u = unflatten(n), out;
+    size_t s = 0;
+    for (;;) {
+        auto p = u.find('.', s);
+        out += (out.empty() ? "\"" : ".\"") + u.substr(s, p - s) + "\"";
+        if (p == std::string::npos) break;
+        s = p + 1;
+    }
+    return out;
+}
+
+class SessionImpl;
+
+std::mutex gRegistryMutex;
+std::map<sqlite3*, SessionImpl*> gSessions;
+std::atomic<int> gMemoryCount{0};
+
+struct CachedStmt {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+};
+
+// Column type from the declared type of a column ("NUMBER(10,2)", "VARCHAR2(40)", "DATE").
+data::Column columnOf(const char* name, const char* decl) {
+    data::Column c;
+    c.name = name ? name : "";
+    if (!decl) return c;
+    std::string d = upper(decl);
+    auto args = [&](int& p, int& s) {
+        p = s = -1;
+        auto o = d.find('(');
+        if (o == std::string::npos) return;
+        p = std::atoi(d.c_str() + o + 1);
+        auto comma = d.find(',', o);
+        s = comma == std::string::npos ? 0 : std::atoi(d.c_str() + comma + 1);
+    };
+    int p, s;
+    args(p, s);
+    if (d.rfind("DATE", 0) == 0 || d.rfind("TIMESTAMP", 0) == 0) c.type = data::ValueType::DateTime;
+    else if (d.rfind("NUMBER", 0) == 0 || d.rfind("NUMERIC", 0) == 0 || d.rfind("DECIMAL", 0) == 0)
+        c.type = (p >= 0 && s == 0) ? data::ValueType::Integer : data::ValueType::Float;
+    else if (d.find("INT") != std::string::npos) c.type = data::ValueType::Integer;
+    else if (d.rfind("FLOAT", 0) == 0 || d.rfind("REAL", 0) == 0 || d.rfind("DOUBLE", 0) == 0) c.type = data::ValueType::Float;
+    else if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos || d.find("TEXT") != std::string::npos) {
+        c.type = data::ValueType::String;
+        c.size = p > 0 ? p : 0;
+    } else if (d.find("BLOB") != std::string::npos || d.rfind("RAW", 0) == 0 || d.rfind("LONG RAW", 0) == 0)
+        c.type = data::ValueType::Blob;
+    return c;
+}
+
+class SessionImpl : public Session, public plsql::Host {
+public:
+    SessionImpl(sqlite3* db, bool owns, std::string uri) : db_(db), owns_(owns), uri_(std::move(uri)) {
+        registerFunctions(db_, this);
+        registerSessionFunctions();
+        exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
+        exec("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+        exec("CREATE TABLE IF NOT EXISTS BRENVO_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "
+             "INCREMENT_BY INTEGER NOT NULL)");
+        std::lock_guard<std::mutex> g(gRegistryMutex);
+        gSessions[db_] = this;
+    }
+
+    ~SessionImpl() override {
+        {
+            std::lock_guard<std::mutex> g(gRegistryMutex);
+            gSessions.erase(db_);
+        }
+        for (auto& [k, v] : cache_)
+            for (auto& c : v) sqlite3_finalize(c.stmt);
+        if (owns_) sqlite3_close_v2(db_);
+    }
+
+    // ---- Session ----
+    void addRoutine(Routine r) override {
+        std::string key = upper(r.name);
+        r.name = key;
+        routines_[key] = std::move(r);
+        translations_.clear();
+    }
+    const Routine* findRoutine(const std::string& name) const override {
+        auto it = routines_.find(upper(name));
+        if (it != routines_.end()) return &it->second;
+        std::string r = resolve(upper(name));
+        if (r.empty()) return nullptr;
+        return &routines_.find(r)->second;
+    }
+    data::Value get(const std::string& key) const override {
+        auto it = vars_.find(key);
+        return it == vars_.end() ? data::Value() : it->second;
+    }
+    void set(const std::string& key, data::Value v) override { vars_[key] = std::move(v); }
+    void setSysdate(data::Value fixed) override {
+        if (fixed.isNull()) sysdate_.reset();
+        else if (fixed.type() == data::ValueType::DateTime) sysdate_ = fixed.dateTime().value;
+        else if (fixed.type() == data::ValueType::Float) sysdate_ = fixed.floating();
+        else if (fixed.type() == data::ValueType::Integer) sysdate_ = double(fixed.integer());
+        else fail("ORA-01858", "a non-numeric character was found where a numeric was expected");
+    }
+    rtl::DateTime sysdate() const override {
+        if (sysdate_) return rtl::DateTime(*sysdate_);
+        using namespace std::chrono;
+        auto now = system_clock::now();
+        std::time_t t = system_clock::to_time_t(now);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        double d = daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
+                   (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+        return rtl::DateTime(d);
+    }
+    std::string user() const override { return user_; }
+    void setUser(const std::string& name, long long uid) override {
+        user_ = upper(name);
+        uid_ = uid;
+    }
+    const std::vector<std::string>& sessionSetup() const override { return setup_; }
+    sqlite3* handle() const override { return db_; }
+
+    long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
+
+    // ---- plsql::Host ----
+    bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
+    data::Value callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) override;
+    void commit() override {
+        if (!sqlite3_get_autocommit(db_)) exec("COMMIT");
+    }
+    void rollback() override {
+        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    }
+
+    void startTransaction() {
+        if (sqlite3_get_autocommit(db_)) exec("BEGIN");
+    }
+    bool inTransaction() const { return !sqlite3_get_autocommit(db_); }
+
+    const std::string& uri() const { return uri_; }
+    void copySetupFrom(const SessionImpl& other) {
+        routines_ = other.routines_;
+        for (const auto& s : other.setup_) {
+            exec(s);
+            setup_.push_back(s);
+        }
+    }
+
+private:
+    friend void sessionFunction(sqlite3_context*, int, sqlite3_value**);
+
+    void exec(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string m = err ? err : "error";
+            sqlite3_free(err);
+            throwSqlite(sqlite3_extended_errcode(db_), m, sql);
+        }
+    }
+
+    std::string resolve(const std::string& name) const {
+        // "PKG.FN" -> the one registered "<schema>.PKG.FN"
+        std::string found;
+        std::string suffix = "." + name;
+        for (const auto& [k, v] : routines_)
+            if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                if (!found.empty()) return "";
+                found = k;
+            }
+        return found;
+    }
+
+    std::shared_ptr<const Translation> translation(const std::string& sql) {
+        auto it = translations_.find(sql);
+        if (it != translations_.end()) return it->second;
+        TranslateContext ctx;
+        ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
+        ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
+        auto t = std::make_shared<const Translation>(translate(sql, ctx));
+        if (translations_.size() > 2000) translations_.clear();
+        translations_[sql] = t;
+        return t;
+    }
+
+    [[noreturn]] void throwSqlite(int code, const std::string& msg, const std::string& stmt) {
+        if (pending_) {
+            auto p = pending_;
+            pending_ = nullptr;
+            try {
+                std::rethrow_exception(p);
+            } catch (const data::DatabaseError& e) {
+                std::string m = e.what();
+                auto colon = m.find(": ");
+                throw data::DatabaseError(e.code(), colon == std::string::npos ? m : m.substr(colon + 2),
+                                          e.statement().empty() ? stmt : e.statement());
+            }
+        }
+        if (msg.rfind("ORA-", 0) == 0) {
+            auto colon = msg.find(": ");
+            fail(msg.substr(0, colon), colon == std::string::npos ? msg : msg.substr(colon + 2), stmt);
+        }
+        auto after = [&](const char* prefix) {
+            auto p = msg.find(prefix);
+            return p == std::string::npos ? std::string() : msg.substr(p + std::strlen(prefix));
+        };
+        int primary = code & 0xFF;
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+            fail("ORA-00001", "unique constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
+        if (code == SQLITE_CONSTRAINT_NOTNULL)
+            fail("ORA-01400", "cannot insert NULL into (" + quotedColumn(after("failed: ")) + ")", stmt);
+        if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
+            fail("ORA-02291", "integrity constraint violated - parent key not found", stmt);
+        if (code == SQLITE_CONSTRAINT_CHECK)
+            fail("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            fail("ORA-00054", "resource busy and acquire with NOWAIT specified or timeout expired", stmt);
+        if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0)
+            fail("ORA-00942", "table or view does not exist (" + unflatten(after(": ")) + ")", stmt);
+        if (msg.rfind("no such column", 0) == 0)
+            fail("ORA-00904", "\"" + after(": ") + "\": invalid identifier", stmt);
+        if (msg.rfind("no such function", 0) == 0 || msg.rfind("wrong number of arguments", 0) == 0)
+            fail("ORA-00904", "\"" + (after(": ").empty() ? msg : after(": ")) + "\": invalid identifier", stmt);
+        if (msg.find("already exists") != std::string::npos)
+            fail("ORA-00955", "name is already used by an existing object (" + msg + ")", stmt);
+        if (msg.find("values for") != std::string::npos || msg.find("terms in") != std::string::npos)
+            fail("ORA-00913", "too many values (" + msg + ")", stmt);
+        if (primary == SQLITE_MISMATCH) fail("ORA-00932", "inconsistent datatypes", stmt);
+        if (primary == SQLITE_CONSTRAINT) fail("ORA-02290", "check constraint violated (" + msg + ")", stmt);
+        fail("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+    }
+
+    CachedStmt* acquire(const std::string& text, const std::string& orig) {
+        auto& list = cache_[text];
+        for (auto& c : list)
+            if (!c.busy) {
+                c.busy = true;
+                return &c;
+            }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), orig);
+        if (!st) fail("ORA-00900", "invalid SQL statement", orig);
+        list.push_back({st, true});
+        return &list.back();
+    }
+
+    void bindAll(sqlite3_stmt* st, data::Params& params, const std::string& orig) {
+        int n = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= n; ++i) {
+            const char* nm = sqlite3_bind_parameter_name(st, i);
+            if (!nm) fail("ORA-01008", "not all variables bound", orig);
+            auto it = params.find(nm + 1);
+            if (it == params.end()) fail("ORA-01008", "not all variables bound (" + std::string(nm) + ")", orig);
+            const data::Value& v = it->second.value;
+            switch (v.type()) {
+            case data::ValueType::Null: sqlite3_bind_null(st, i); break;
+            case data::ValueType::Integer: sqlite3_bind_int64(st, i, v.integer()); break;
+            case data::ValueType::Float: sqlite3_bind_double(st, i, v.floating()); break;
+            case data::ValueType::String:
+                if (v.string().empty()) sqlite3_bind_null(st, i);   // '' is NULL
+                else sqlite3_bind_text(st, i, v.string().data(), int(v.string().size()), SQLITE_TRANSIENT);
+                break;
+            case data::ValueType::DateTime: sqlite3_bind_double(st, i, v.dateTime().value); break;
+            case data::ValueType::Blob:
+                sqlite3_bind_blob(st, i, v.blob().data(), int(v.blob().size()), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+    }
+
+    long long runStatement(const Translation& tr, const std::string& orig, data::Params& params,
+                           data::ResultSet* out) {
+        CachedStmt* cs = acquire(tr.sql, orig);
+        sqlite3_stmt* st = cs->stmt;
+        struct Release {
+            CachedStmt* cs;
+            SessionImpl* s;
+            ~Release() {
+                sqlite3_reset(cs->stmt);
+                sqlite3_clear_bindings(cs->stmt);
+                cs->busy = false;
+                s->rownum_.pop_back();
+            }
+        };
+        rownum_.emplace_back(size_t(tr.rownumSlots), 0);
+        Release rel{cs, this};
+        bindAll(st, params, orig);
+        int cols = sqlite3_column_count(st);
+        std::vector<data::Column> columns;
+        if (out) {
+            out->columns.clear();
+            out->rows.clear();
+            for (int i = 0; i < cols; ++i) {
+                data::Column c = columnOf(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i));
+                if (c.type == data::ValueType::Null && size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)])
+                    c.type = data::ValueType::DateTime;
+                out->columns.push_back(c);
+            }
+        }
+        long long rows = 0;
+        for (;;) {
+            int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                ++rows;
+                if (out) out->rows.push_back(readRow(st, out->columns));
+                continue;
+            }
+            if (rc == SQLITE_DONE) break;
+            throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), orig);
+        }
+        if (cols == 0 || tr.kind == StatementKind::Dml) return sqlite3_changes(db_);
+        return rows;
+    }
+
+    static std::vector<data::Value> readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols) {
+        std::vector<data::Value> row;
+        row.reserve(cols.size());
+        for (int i = 0; i < int(cols.size()); ++i) {
+            auto type = cols[size_t(i)].type;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL: row.emplace_back(); break;
+            case SQLITE_INTEGER:
+                if (type == data::ValueType::DateTime) row.emplace_back(rtl::DateTime(double(sqlite3_column_int64(st, i))));
+                else if (type == data::ValueType::Float) row.emplace_back(double(sqlite3_column_int64(st, i)));
+                else row.emplace_back((long long)sqlite3_column_int64(st, i));
+                break;
+            case SQLITE_FLOAT:
+                if (type == data::ValueType::DateTime) row.emplace_back(rtl::DateTime(sqlite3_column_double(st, i)));
+                else row.emplace_back(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                int n = sqlite3_column_bytes(st, i);
+                if (n == 0) row.emplace_back();
+                else row.emplace_back(std::string(t, size_t(n)));
+                break;
+            }
+            default: {
+                auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
+                int n = sqlite3_column_bytes(st, i);
+                row.emplace_back(data::Blob(b, b + n));
+            }
+            }
+        }
+        return row;
+    }
+
+    long long nextval(const std::string& name, bool next) {
+        std::string key = seqKey(name);
+        if (!next) {
+            auto it = currval_.find(key);
+            if (it == currval_.end())
+                fail("ORA-08002", "sequence " + key + ".CURRVAL is not yet defined in this session");
+            return it->second;
+        }
+        sqlite3_stmt* st = nullptr;
+        const char* q = "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
+                        "RETURNING NEXT_VALUE - INCREMENT_BY";
+        if (sqlite3_prepare_v2(db_, q, -1, &st, nullptr) != SQLITE_OK) fail("ORA-02289", "sequence does not exist");
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        long long v = 0;
+        int rc = sqlite3_step(st);
+        bool found = rc == SQLITE_ROW;
+        if (found) v = sqlite3_column_int64(st, 0);
+        while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (!found) fail("ORA-02289", "sequence does not exist (" + key + ")");
+        currval_[key] = v;
+        return v;
+    }
+
+    std::string seqKey(const std::string& nameIn) {
+        std::string name = upper(nameIn);
+        if (name.find('.') != std::string::npos) return name;
+        // an unqualified name: the one sequence of that name in any schema
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT NAME FROM BRENVO_SEQUENCE WHERE NAME = ?1 OR NAME LIKE '%.' || ?1", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        std::string found = name;
+        if (sqlite3_step(st) == SQLITE_ROW) found = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return found;
+    }
+
+    void createSequence(const Translation& tr, const std::string& orig) {
+        commit();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "INSERT INTO BRENVO_SEQUENCE (NAME, NEXT_VALUE, INCREMENT_BY) VALUES (?1, ?2, ?3)", -1,
+                           &st, nullptr);
+        sqlite3_bind_text(st, 1, tr.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, tr.start);
+        sqlite3_bind_int64(st, 3, tr.increment == 0 ? 1 : tr.increment);
+        int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) fail("ORA-00955", "name is already used by an existing object", orig);
+    }
+
+    void dropSequence(const Translation& tr, const std::string& orig) {
+        commit();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "DELETE FROM BRENVO_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, tr.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (sqlite3_changes(db_) == 0) fail("ORA-02289", "sequence does not exist", orig);
+    }
+
+    long long runBlock(const std::string& sql, data::Params& params) {
+        std::vector<SimpleStep> steps;
+        if (parseSimpleBlock(sql, steps)) {
+            for (auto& s : steps) runStep(s, params, sql);
+            return 0;
+        }
+#ifdef BRENVO_HAVE_PLSQL
+        interpreter_.run(sql, params, *this);
+        return 0;
+#else
+        fail("ORA-06550", "PL/SQL block not supported", sql);
+#endif
+    }
+
+    void runStep(const SimpleStep& s, data::Params& params, const std::string& sql) {
+        if (s.kind == SimpleStep::Commit) return commit();
+        if (s.kind == SimpleStep::Rollback) return rollback();
+        if (s.kind == SimpleStep::Null) return;
+        std::vector<plsql::RoutineArg> args;
+        for (const auto& a : s.args) {
+            plsql::RoutineArg r;
+            r.name = a.name;
+            if (!a.bind.empty()) {
+                auto it = params.find(a.bind);
+                if (it == params.end()) fail("ORA-01008", "not all variables bound (:" + a.bind + ")", sql);
+                r.value = it->second.value;
+                r.dir = it->second.dir;
+            } else if (a.isNull) {
+                r.value = data::Value();
+            } else if (a.isNumber) {
+                double d = std::strtod(a.literal.c_str(), nullptr);
+                r.value = (a.literal.find_first_of(".eE") == std::string::npos) ? data::Value((long long)d) : data::Value(d);
+            } else {
+                r.value = a.literal;
+            }
+            args.push_back(std::move(r));
+        }
+        if (!findRoutine(s.routine))
+            fail("ORA-06550", "line 1, column 7: PLS-00201: identifier '" + s.routine + "' must be declared", sql);
+        data::Value result;
+        try {
+            result = callRoutine(s.routine, args);
+        } catch (const data::DatabaseError& e) {
+            std::string m = e.what();
+            auto colon = m.find(": ");
+            throw data::DatabaseError(e.code(), colon == std::string::npos ? m : m.substr(colon + 2), sql);
+        }
+        for (size_t i = 0; i < s.args.size(); ++i)
+            if (!s.args[i].bind.empty() && args[i].dir != data::ParamDir::In)
+                params[s.args[i].bind].value = args[i].value;
+        if (!s.target.empty()) {
+            auto& p = params[s.target];
+            p.value = result;
+            if (p.dir == data::ParamDir::In) p.dir = data::ParamDir::Out;
+        }
+    }
+
+    void registerSessionFunctions();
+
+    sqlite3* db_;
+    bool owns_;
+    std::string uri_;
+    std::map<std::string, Routine, CiLess> routines_;
+    std::map<std::string, data::Value, CiLess> vars_;
+    std::optional<double> sysdate_;
+    std::string user_ = "KALDO";
+    long long uid_ = 1;
+    std::map<std::string, long long> currval_;
+    std::vector<std::vector<long long>> rownum_;
+    std::exception_ptr pending_;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
+    std::unordered_map<std::string, std::list<CachedStmt>> cache_;
+    std::vector<std::string> setup_;
+#ifdef BRENVO_HAVE_PLSQL
+    plsql::Interpreter interpreter_;
+#endif
+
+public:
+    // used by the SQL functions below
+    long long seq(const std::string& name, bool next) { return nextval(name, next); }
+    std::vector<long long>& rownumFrame() {
+        static std::vector<long long> none;
+        return rownum_.empty() ? none : rownum_.back();
+    }
+    void setPending(std::exception_ptr p) { pending_ = p; }
+    long long uid() const { return uid_; }
+    double sysdateValue() const { return sysdate().value; }
+    long long run(const std::string& sql, data::Params& params, data::ResultSet* out);
+};
+
+// ---- execution ----------------------------------------------------------------
+
+long long SessionImpl::execute(const std::string& sql, data::Params& params, data::ResultSet* out) {
+    return run(sql, params, out);
+}
+
+long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
+    auto tr = translation(sql);
+    switch (tr->kind) {
+    case StatementKind::Empty: return 0;
+    case StatementKind::Block: return runBlock(sql, params);
+    case StatementKind::Commit: commit(); return 0;
+    case StatementKind::Rollback: rollback(); return 0;
+    case StatementKind::LockTable: return 0;   // SQLite locks the whole database on write
+    case StatementKind::SetRole: {
+        if (!findRoutine("SYS.SET_ROLE")) fail("ORA-01919", "role '" + tr->name + "' does not exist", sql);
+        std::vector<plsql::RoutineArg> args(2);
+        args[0].value = tr->name;
+        args[1].value = tr->password;
+        try {
+            callRoutine("SYS.SET_ROLE", args);
+        } catch (const data::DatabaseError& e) {
+            std::string m = e.what();
+            throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
+        }
+        return 0;
+    }
+    case StatementKind::CreateSequence: createSequence(*tr, sql); return 0;
+    case StatementKind::DropSequence: dropSequence(*tr, sql); return 0;
+    case StatementKind::Ddl: {
+        commit();   // DDL commits the session's transaction
+        if (!tr->extra.empty()) exec("DROP VIEW IF EXISTS " + tr->name);
+        try {
+            exec(tr->sql);
+        } catch (const data::DatabaseError& e) {
+            std::string m = e.what();
+            throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
+        }
+        if (tr->temporary) setup_.push_back(tr->sql);
+        return 0;
+    }
+    case StatementKind::Query:
+    case StatementKind::Dml: return runStatement(*tr, sql, params, out);
+    }
+    return 0;
+}
+
+data::Value SessionImpl::callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) {
+    const Routine* r = findRoutine(name);
+    if (!r) fail("ORA-06550", "PLS-00201: identifier '" + upper(name) + "' must be declared");
+    const auto& ps = r->params;
+    std::vector<data::Value> vals(ps.size());
+    std::vector<int> from(ps.size(), -1);
+    size_t pos = 0;
+    auto wrong = [&] {
+        fail("ORA-06550", "PLS-00306: wrong number or types of arguments in call to '" + r->name + "'");
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        size_t k;
+        if (args[i].name.empty()) {
+            k = pos++;
+        } else {
+            k = 0;
+            while (k < ps.size() && !iequals(ps[k].name, args[i].name)) ++k;
+        }
+        if (k >= ps.size() || from[k] >= 0) wrong();
+        from[k] = int(i);
+        vals[k] = args[i].value;
+        if (vals[k].type() == data::ValueType::String && vals[k].string().empty()) vals[k] = data::Value();
+    }
+    for (size_t k = 0; k < ps.size(); ++k)
+        if (from[k] < 0) {
+            if (ps[k].hasDefault) vals[k] = ps[k].defaultValue;
+            else if (ps[k].dir != data::ParamDir::Out) wrong();
+        }
+    RoutineCall call{*this, vals};
+    data::Value result = r->body ? r->body(call) : data::Value();
+    for (size_t k = 0; k < ps.size(); ++k)
+        if (from[k] >= 0 && ps[k].dir != data::ParamDir::In) {
+            auto& a = args[size_t(from[k])];
+            a.value = vals[k];
+            if (a.dir == data::ParamDir::In) a.dir = ps[k].dir;
+        }
+    return r->isFunction ? result : data::Value();
+}
+
+// ---- session SQL functions --------------------------------------------------
+
+SessionImpl* sessionOfContext(sqlite3_context* c) { return static_cast<SessionImpl*>(sqlite3_user_data(c)); }
+
+template <class F>
+void guarded(sqlite3_context* c, F f) {
+    try {
+        f();
+    } catch (const data::DatabaseError& e) {
+        sessionOfContext(c)->setPending(std::current_exception());
+        sqlite3_result_error(c, e.what(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+std::string argText(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+data::Value valueOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return data::Value((long long)sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        if (sqlite3_value_subtype(v) == 'D') return data::Value(rtl::DateTime(sqlite3_value_double(v)));
+        return data::Value(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        std::string s = argText(v);
+        return s.empty() ? data::Value() : data::Value(s);
+    }
+    case SQLITE_BLOB: {
+        auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+        return data::Value(data::Blob(b, b + sqlite3_value_bytes(v)));
+    }
+    default: return data::Value();
+    }
+}
+
+void resultOf(sqlite3_context* c, const data::Value& v) {
+    switch (v.type()) {
+    case data::ValueType::Null: sqlite3_result_null(c); break;
+    case data::ValueType::Integer: sqlite3_result_int64(c, v.integer()); break;
+    case data::ValueType::Float: sqlite3_result_double(c, v.floating()); break;
+    case data::ValueType::String:
+        if (v.string().empty()) sqlite3_result_null(c);
+        else sqlite3_result_text(c, v.string().data(), int(v.string().size()), SQLITE_TRANSIENT);
+        break;
+    case data::ValueType::DateTime:
+        sqlite3_result_double(c, v.dateTime().value);
+        sqlite3_result_subtype(c, 'D');
+        break;
+    case data::ValueType::Blob:
+        sqlite3_result_blob(c, v.blob().data(), int(v.blob().size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+void fnSysdate(sqlite3_context* c, int, sqlite3_value**) {
+    sqlite3_result_double(c, sessionOfContext(c)->sysdateValue());
+    sqlite3_result_subtype(c, 'D');
+}
+void fnUser(sqlite3_context* c, int, sqlite3_value**) {
+    std::string u = sessionOfContext(c)->user();
+    sqlite3_result_text(c, u.c_str(), -1, SQLITE_TRANSIENT);
+}
+void fnUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, sessionOfContext(c)->uid()); }
+void fnNextval(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] { sqlite3_result_int64(c, sessionOfContext(c)->seq(argText(a[0]), true)); });
+}
+void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) {
+    guarded(c, [&] { sqlite3_result_int64(c, sessionOfContext(c)->seq(argText(a[0]), false)); });
+}
+void fnCall(sqlite3_context* c, int argc, sqlite3_value** a) {
+    guarded(c, [&] {
+        std::vector<plsql::RoutineArg> args;
+        for (int i = 1; i < argc; ++i) {
+            plsql::RoutineArg r;
+            r.value = valueOf(a[i]);
+            args.push_back(std::move(r));
+        }
+        resultOf(c, sessionOfContext(c)->callRoutine(argText(a[0]), args));
+    });
+}
+long long& slot(sqlite3_context* c, sqlite3_value* s) {
+    auto& f = sessionOfContext(c)->rownumFrame();
+    size_t i = size_t(sqlite3_value_int(s));
+    if (i >= f.size()) f.resize(i + 1, 0);
+    return f[i];
+}
+void fnRownumCheck(sqlite3_context* c, int, sqlite3_value** a) {
+    long long& n = slot(c, a[0]);
+    std::string op = argText(a[1]);
+    double v = sqlite3_value_double(a[2]);
+    double cand = double(n + 1);
+    bool ok = op == "=" ? cand == v : op == "<" ? cand < v : op == "<=" ? cand <= v : op == ">" ? cand > v
+              : op == ">=" ? cand >= v : cand != v;
+    if (ok) ++n;
+    sqlite3_result_int(c, ok ? 1 : 0);
+}
+void fnRownumNext(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int64(c, ++slot(c, a[0])); }
+void fnRownumPeek(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_int64(c, slot(c, a[0])); }
+
+void SessionImpl::registerSessionFunctions() {
+    struct F {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static const F fns[] = {{"brenvo_sysdate", 0, fnSysdate},         {"brenvo_user", 0, fnUser},
+                            {"brenvo_uid", 0, fnUid},                 {"brenvo_nextval", 1, fnNextval},
+                            {"brenvo_currval", 1, fnCurrval},         {"brenvo_call", -1, fnCall},
+                            {"brenvo_rownum_check", 3, fnRownumCheck}, {"brenvo_rownum_next", 1, fnRownumNext},
+                            {"brenvo_rownum_peek", 1, fnRownumPeek}};
+    for (const auto& f : fns)
+        sqlite3_create_function_v2(db_, f.name, f.args, SQLITE_UTF8, this, f.fn, nullptr, nullptr, nullptr);
+}
+
+// ---- connections ----------------------------------------------------------------
+
+class ConnectionImpl : public data::Connection {
+public:
+    explicit ConnectionImpl(std::shared_ptr<SessionImpl> s) : s_(std::move(s)) {}
+    long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override {
+        return s_->run(sql, params, out);
+    }
+    void startTransaction() override { s_->startTransaction(); }
+    void commit() override { s_->commit(); }
+    void rollback() override { s_->rollback(); }
+    bool inTransaction() const override { return s_->inTransaction(); }
+    void* nativeHandle() const override { return s_->handle(); }
+    SessionImpl* session() const { return s_.get(); }
+
+private:
+    std::shared_ptr<SessionImpl> s_;
+};
+
+// Sessions stay alive while a connection of theirs exists.
+std::map<SessionImpl*, std::weak_ptr<SessionImpl>> gOwners;
+
+std::shared_ptr<SessionImpl> track(std::shared_ptr<SessionImpl> s) {
+    std::lock_guard<std::mutex> g(gRegistryMutex);
+    gOwners[s.get()] = s;
+    return s;
+}
+
+std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string m = db ? sqlite3_errmsg(db) : "cannot open";
+        if (db) sqlite3_close_v2(db);
+        fail("ORA-12154", "TNS:could not resolve the connect identifier specified (" + m + ")");
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    auto deleter = [](SessionImpl* s) {
+        {
+            std::lock_guard<std::mutex> g(gRegistryMutex);
+            gOwners.erase(s);
+        }
+        delete s;
+    };
+    try {
+        return track(std::shared_ptr<SessionImpl>(new SessionImpl(db, true, uri), deleter));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<data::Connection> openMemory() {
+    std::string uri = "file:/brenvo-memory-" + std::to_string(++gMemoryCount) + "?vfs=memdb";
+    return std::make_unique<ConnectionImpl>(open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI));
+}
+
+std::unique_ptr<data::Connection> openFile(const std::string& path) {
+    return std::make_unique<ConnectionImpl>(open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+}
+
+std::unique_ptr<data::Connection> attach(sqlite3* handle) {
+    if (!handle) fail("ORA-03114", "not connected to ORACLE");
+    std::shared_ptr<SessionImpl> s;
+    {
+        std::lock_guard<std::mutex> g(gRegistryMutex);
+        auto it = gSessions.find(handle);
+        if (it != gSessions.end()) s = gOwners[it->second].lock();
+    }
+    if (!s) {
+        // a handle opened elsewhere: a session that leaves the handle open
+        sqlite3_extended_result_codes(handle, 1);
+        auto deleter = [](SessionImpl* p) {
+            {
+                std::lock_guard<std::mutex> g(gRegistryMutex);
+                gOwners.erase(p);
+            }
+            delete p;
+        };
+        s = track(std::shared_ptr<SessionImpl>(new SessionImpl(handle, false, ""), deleter));
+    }
+    return std::make_unique<ConnectionImpl>(std::move(s));
+}
+
+std::unique_ptr<data::Connection> openSession(sqlite3* peer, const std::string& user, const std::string& password) {
+    SessionImpl* ps = static_cast<SessionImpl*>(sessionOf(peer));
+    if (!ps) fail("ORA-03114", "not connected to ORACLE");
+    std::string uri = ps->uri();
+    if (uri.empty()) {
+        const char* f = sqlite3_db_filename(peer, "main");
+        uri = f ? f : "";
+    }
+    if (uri.empty()) fail("ORA-12154", "TNS:could not resolve the connect identifier specified");
+    auto s = open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
+    s->copySetupFrom(*ps);
+    s->setUser(user, 0);
+    if (s->hasRoutine("SYS.LOGON")) {
+        std::vector<plsql::RoutineArg> args(2);
+        args[0].value = user;
+        args[1].value = password;
+        s->callRoutine("SYS.LOGON", args);   // raises ORA-01017 on a refused logon
+    }
+    return std::make_unique<ConnectionImpl>(std::move(s));
+}
+
+Session* sessionOf(data::Connection& c) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    return ci ? ci->session() : nullptr;
+}
+
+Session* sessionOf(sqlite3* handle) {
+    std::lock_guard<std::mutex> g(gRegistryMutex);
+    auto it = gSessions.find(handle);
+    return it == gSessions.end() ? nullptr : it->second;
+}
+
+void raiseApplicationError(int code, const std::string& message) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "ORA-%05d", code < 0 ? -code : code);
+    throw data::DatabaseError(buf, message);
+}
+
+} // namespace sqlite

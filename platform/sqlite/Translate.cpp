@@ -1,0 +1,845 @@
+// Oracle dialect -> SQLite: a token tree rewritten level by level.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <set>
+
+#include "platform/data/Connection.h"
+#include "platform/sqlite/Internal.h"
+
+namespace sqlite::detail {
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool iequals(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool isSchema(const std::string& n) {
+    return n == "KALDO" || n.rfind("KALDO_", 0) == 0;
+}
+
+std::string flatName(const std::string& schema, const std::string& name) {
+    if (name == "DUAL") return "DUAL";
+    return schema + "__" + name;
+}
+
+namespace {
+
+enum class T { Ident, QIdent, String, Number, Bind, Op, Group, Raw };
+
+struct Node {
+    T type = T::Raw;
+    std::string text;                 // rendered SQLite text (upper-cased for identifiers)
+    std::string orig;                 // Oracle text as the user wrote it (for column headings)
+    std::vector<Node> kids;           // for Group
+    std::vector<std::string> parts;   // dotted name parts (Ident with dots)
+    bool name = false;                // a (possibly dotted) name
+};
+
+[[noreturn]] void syntax(const std::string& what, const std::string& sql) {
+    throw data::DatabaseError("ORA-00900", "invalid SQL statement (" + what + ")", sql);
+}
+
+std::vector<Node> tokenize(const std::string& s) {
+    std::vector<Node> out;
+    size_t i = 0, n = s.size();
+    auto isIdStart = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
+    auto isId = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; };
+    while (i < n) {
+        unsigned char c = s[i];
+        if (std::isspace(c)) { ++i; continue; }
+        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            auto e = s.find("*/", i + 2);
+            i = e == std::string::npos ? n : e + 2;
+            continue;
+        }
+        Node t;
+        if (c == '\'') {
+            size_t j = i + 1;
+            std::string v = "'";
+            for (;;) {
+                if (j >= n) syntax("quoted string not properly terminated", s);
+                if (s[j] == '\'') {
+                    if (j + 1 < n && s[j + 1] == '\'') { v += "''"; j += 2; continue; }
+                    break;
+                }
+                v += s[j++];
+            }
+            v += "'";
+            t.type = T::String;
+            t.text = t.orig = v;
+            i = j + 1;
+        } else if (c == '"') {
+            auto e = s.find('"', i + 1);
+            if (e == std::string::npos) syntax("missing closing quote", s);
+            t.type = T::QIdent;
+            t.text = t.orig = s.substr(i, e - i + 1);
+            t.parts = {s.substr(i + 1, e - i - 1)};
+            i = e + 1;
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            size_t j = i;
+            while (j < n && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) {
+                if (s[j] == '.' && j + 1 < n && s[j + 1] == '.') break;   // 1..5
+                ++j;
+            }
+            if (j < n && (s[j] == 'e' || s[j] == 'E') && j + 1 < n &&
+                (std::isdigit(static_cast<unsigned char>(s[j + 1])) || s[j + 1] == '-' || s[j + 1] == '+')) {
+                j += 2;
+                while (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+            }
+            t.type = T::Number;
+            t.text = t.orig = s.substr(i, j - i);
+            i = j;
+        } else if (c == ':' && i + 1 < n && (isId(static_cast<unsigned char>(s[i + 1])))) {
+            size_t j = i + 1;
+            while (j < n && isId(static_cast<unsigned char>(s[j]))) ++j;
+            t.type = T::Bind;
+            t.text = t.orig = s.substr(i, j - i);
+            i = j;
+        } else if (isIdStart(c)) {
+            size_t j = i;
+            while (j < n && isId(static_cast<unsigned char>(s[j]))) ++j;
+            t.type = T::Ident;
+            t.text = t.orig = upper(s.substr(i, j - i));
+            i = j;
+        } else {
+            static const char* two[] = {"||", "<=", ">=", "<>", "!=", ":=", "=>", ".."};
+            std::string op(1, char(c));
+            for (auto* w : two)
+                if (s.compare(i, 2, w) == 0) { op = w; break; }
+            t.type = T::Op;
+            t.text = t.orig = op == "!=" ? "<>" : op;
+            if (op == "!=") t.orig = "!=";
+            i += op.size();
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// Nests parenthesised runs into Group nodes.
+std::vector<Node> nest(const std::vector<Node>& toks, size_t& i, bool inner, const std::string& sql) {
+    std::vector<Node> level;
+    while (i < toks.size()) {
+        const Node& t = toks[i];
+        if (t.type == T::Op && t.text == "(") {
+            ++i;
+            Node g;
+            g.type = T::Group;
+            g.kids = nest(toks, i, true, sql);
+            level.push_back(std::move(g));
+            continue;
+        }
+        if (t.type == T::Op && t.text == ")") {
+            if (!inner) syntax("unexpected )", sql);
+            ++i;
+            return level;
+        }
+        level.push_back(t);
+        ++i;
+    }
+    if (inner) syntax("missing right parenthesis", sql);
+    return level;
+}
+
+bool isOp(const Node& n, const char* op) { return n.type == T::Op && n.text == op; }
+bool isKw(const Node& n, const char* kw) { return n.type == T::Ident && !n.name && n.text == kw; }
+bool isKwAny(const Node& n, std::initializer_list<const char*> kws) {
+    for (auto k : kws)
+        if (isKw(n, k)) return true;
+    return false;
+}
+
+const std::set<std::string>& reserved() {
+    static const std::set<std::string> r = {
+        "WHERE", "ON", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "SET", "GROUP", "ORDER",
+        "HAVING", "UNION", "MINUS", "INTERSECT", "CONNECT", "START", "WHEN", "THEN", "ELSE", "END", "AND",
+        "OR", "NOT", "IN", "IS", "AS", "USING", "VALUES", "SELECT", "FROM", "INTO", "FOR", "WITH", "NATURAL",
+        "LIMIT", "RETURNING", "PARTITION", "BY", "ASC", "DESC", "NULLS", "LIKE", "BETWEEN", "CASE", "DISTINCT",
+        "ALL", "EXISTS", "NULL", "ROWS", "RANGE", "OVER", "ESCAPE", "ANY", "SOME", "PRIOR", "NOWAIT", "WAIT",
+        "MODE", "SHARE", "EXCLUSIVE", "OFFSET", "FETCH", "LOG", "ERRORS"};
+    return r;
+}
+
+bool isAliasToken(const Node& n) {
+    if (n.type == T::QIdent) return true;
+    return n.type == T::Ident && !n.name && !reserved().count(n.text);
+}
+
+std::string render(const std::vector<Node>& level);
+
+std::string renderNode(const Node& n) {
+    if (n.type == T::Group) return "(" + render(n.kids) + ")";
+    return n.text;
+}
+
+std::string render(const std::vector<Node>& level) {
+    std::string out;
+    for (size_t i = 0; i < level.size(); ++i) {
+        std::string t = renderNode(level[i]);
+        if (!out.empty()) {
+            char last = out.back();
+            bool glue = last == '(' || last == '.' || t == ")" || t == "," || t == "." ||
+                        (level[i].type == T::Group && i > 0 && (level[i - 1].type == T::Ident || level[i - 1].name));
+            if (!glue) out += ' ';
+        }
+        out += t;
+    }
+    return out;
+}
+
+std::string origOf(const Node& n) {
+    if (n.type == T::Group) {
+        std::string s = "(";
+        for (size_t i = 0; i < n.kids.size(); ++i) s += origOf(n.kids[i]);
+        return s + ")";
+    }
+    return n.orig;
+}
+
+std::string origOf(const std::vector<Node>& v, size_t a, size_t b) {
+    std::string s;
+    for (size_t i = a; i < b; ++i) {
+        std::string o = origOf(v[i]);
+        // keep a blank between two words ("A AS B" stays readable)
+        if (!s.empty() && (std::isalnum(static_cast<unsigned char>(s.back())) || s.back() == '_') && !o.empty() &&
+            (std::isalnum(static_cast<unsigned char>(o[0])) || o[0] == '_'))
+            s += ' ';
+        s += o;
+    }
+    return s;
+}
+
+Node raw(std::string text, std::string orig) {
+    Node n;
+    n.type = T::Raw;
+    n.text = std::move(text);
+    n.orig = std::move(orig);
+    return n;
+}
+
+std::string quoteText(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) {
+        r += c;
+        if (c == '\'') r += '\'';
+    }
+    return r + "'";
+}
+
+struct Rewriter {
+    const TranslateContext& ctx;
+    const std::string& sql;
+    Translation& tr;
+
+    // Joins identifier chains (A.B.C) into one name node.
+    std::vector<Node> joinNames(std::vector<Node> in) {
+        std::vector<Node> out;
+        for (size_t i = 0; i < in.size(); ++i) {
+            Node& t = in[i];
+            if ((t.type == T::Ident || t.type == T::QIdent)) {
+                Node nm = t;
+                nm.parts = {t.type == T::QIdent ? t.parts[0] : t.text};
+                size_t j = i;
+                while (j + 2 < in.size() + 0 && isOp(in[j + 1], ".") &&
+                       (in[j + 2].type == T::Ident || in[j + 2].type == T::QIdent)) {
+                    nm.parts.push_back(in[j + 2].type == T::QIdent ? in[j + 2].parts[0] : in[j + 2].text);
+                    nm.text += "." + in[j + 2].text;
+                    nm.orig += "." + in[j + 2].orig;
+                    j += 2;
+                }
+                if (j + 2 < in.size() + 1 && j + 1 < in.size() && isOp(in[j + 1], ".") && j + 2 < in.size() &&
+                    isOp(in[j + 2], "*")) {
+                    nm.text += ".*";
+                    nm.orig += ".*";
+                    j += 2;
+                }
+                nm.name = nm.parts.size() > 1;
+                out.push_back(std::move(nm));
+                i = j;
+                continue;
+            }
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+
+    std::string seqCall(const std::vector<std::string>& parts) {
+        // parts: [schema.]seq.NEXTVAL
+        std::string seqName;
+        for (size_t k = 0; k + 1 < parts.size(); ++k) seqName += (k ? "." : "") + upper(parts[k]);
+        const std::string& op = upper(parts.back());
+        return std::string(op == "NEXTVAL" ? "brenvo_nextval(" : "brenvo_currval(") + quoteText(seqName) + ")";
+    }
+
+    void rewriteNames(std::vector<Node>& lv) {
+        std::vector<Node> out;
+        for (size_t i = 0; i < lv.size(); ++i) {
+            Node n = std::move(lv[i]);
+            const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
+            const Node* prev = out.empty() ? nullptr : &out.back();
+            if (n.type == T::String && n.text == "''") {
+                n = raw("NULL", n.orig);
+            } else if (n.type == T::Ident && !n.name) {
+                bool call = next && next->type == T::Group;
+                bool dotted = prev && isOp(*prev, ".");
+                if (!dotted && !call && n.text == "SYSDATE") n = raw("brenvo_sysdate()", n.orig);
+                else if (!dotted && !call && n.text == "SYSTIMESTAMP") n = raw("brenvo_sysdate()", n.orig);
+                else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
+                else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
+                else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";
+            } else if (n.name) {
+                std::vector<std::string> P;
+                for (auto& p : n.parts) P.push_back(upper(p));
+                bool call = next && next->type == T::Group;
+                std::string last = P.back();
+                bool star = n.text.size() > 2 && n.text.compare(n.text.size() - 2, 2, ".*") == 0;
+                if (!star && (last == "NEXTVAL" || last == "CURRVAL") && P.size() >= 2) {
+                    n = raw(seqCall(P), n.orig);
+                } else if (!star && routineName(P) != "") {
+                    std::string q = routineName(P);
+                    if (call) {
+                        Node g = std::move(lv[i + 1]);
+                        ++i;
+                        std::string args = render(g.kids);
+                        std::string orig = n.orig + origOf(g);
+                        n = raw("brenvo_call(" + quoteText(q) + (args.empty() ? "" : ", " + args) + ")", orig);
+                    } else {
+                        n = raw("brenvo_call(" + quoteText(q) + ")", n.orig);
+                    }
+                } else if (isSchema(P[0]) && P.size() >= 2) {
+                    if (P.size() == 2 || (P.size() == 3 && star)) {
+                        std::string flat = flatName(P[0], P[1]);
+                        if (star) {
+                            n = raw(P[1] + ".*", n.orig);
+                        } else {
+                            bool tableCtx = prev && (isKwAny(*prev, {"FROM", "JOIN", "UPDATE", "DELETE"}) ||
+                                                     (isOp(*prev, ",") && inFromList(out)));
+                            std::string text = flat;
+                            if (tableCtx && flat != P[1] && !(next && isAliasToken(*next)) &&
+                                !(next && isKw(*next, "AS")))
+                                text += " AS " + P[1];
+                            n = raw(text, n.orig);
+                        }
+                    } else {
+                        // schema.table.column: the table is aliased by its own name
+                        std::string text;
+                        for (size_t k = 1; k < P.size(); ++k) text += (k > 1 ? "." : "") + P[k];
+                        n = raw(text, n.orig);
+                    }
+                }
+            }
+            out.push_back(std::move(n));
+        }
+        lv = std::move(out);
+    }
+
+    static bool inFromList(const std::vector<Node>& out) {
+        for (size_t k = out.size(); k-- > 0;) {
+            const Node& t = out[k];
+            if (t.type == T::Raw || t.type == T::Ident) {
+                if (isKwAny(t, {"FROM"})) return true;
+                if (isKwAny(t, {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "INTO", "HAVING"})) return false;
+            }
+        }
+        return false;
+    }
+
+    std::string routineName(const std::vector<std::string>& P) {
+        std::string q;
+        for (size_t k = 0; k < P.size(); ++k) q += (k ? "." : "") + P[k];
+        if (ctx.isRoutine && ctx.isRoutine(q)) return q;
+        if (ctx.resolveRoutine && !isSchema(P[0])) return ctx.resolveRoutine(q);
+        return "";
+    }
+
+    // Operand bounds around "||": returns [a, b) of the operand ending at e (exclusive).
+    size_t operandStart(const std::vector<Node>& lv, size_t e) {
+        size_t a = e - 1;
+        if (isKw(lv[a], "END")) {
+            int depth = 0;
+            for (size_t k = a + 1; k-- > 0;) {
+                if (isKw(lv[k], "END")) ++depth;
+                else if (isKw(lv[k], "CASE") && --depth == 0) return k;
+            }
+            return a;
+        }
+        if (lv[a].type == T::Group && a > 0 && (lv[a - 1].type == T::Ident || lv[a - 1].type == T::Raw) &&
+            !isKwAny(lv[a - 1], {"IN", "AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "SELECT", "EXISTS", "VALUES", "WHERE"}))
+            --a;
+        if (a > 0 && isOp(lv[a - 1], "-") && (a == 1 || lv[a - 2].type == T::Op)) --a;
+        return a;
+    }
+    size_t operandEnd(const std::vector<Node>& lv, size_t a) {
+        size_t b = a;
+        if (isOp(lv[b], "-") && b + 1 < lv.size()) ++b;
+        if (isKw(lv[b], "CASE")) {
+            int depth = 0;
+            for (size_t k = b; k < lv.size(); ++k) {
+                if (isKw(lv[k], "CASE")) ++depth;
+                else if (isKw(lv[k], "END") && --depth == 0) return k + 1;
+            }
+            return lv.size();
+        }
+        if ((lv[b].type == T::Ident || lv[b].type == T::Raw) && b + 1 < lv.size() && lv[b + 1].type == T::Group)
+            return b + 2;
+        return b + 1;
+    }
+
+    void concatChains(std::vector<Node>& lv) {
+        for (size_t i = 0; i < lv.size(); ++i) {
+            if (!isOp(lv[i], "||")) continue;
+            if (i == 0 || i + 1 >= lv.size()) syntax("missing expression", sql);
+            size_t a = operandStart(lv, i);
+            std::vector<std::pair<size_t, size_t>> ops{{a, i}};
+            size_t k = i;
+            while (k < lv.size() && isOp(lv[k], "||")) {
+                if (k + 1 >= lv.size()) syntax("missing expression", sql);
+                size_t b = operandEnd(lv, k + 1);
+                ops.push_back({k + 1, b});
+                k = b;
+            }
+            std::string text = "NULLIF(";
+            for (size_t o = 0; o < ops.size(); ++o) {
+                std::vector<Node> part(lv.begin() + ops[o].first, lv.begin() + ops[o].second);
+                text += (o ? " || " : "") + std::string("IFNULL(") + render(part) + ", '')";
+            }
+            text += ", '')";
+            Node r = raw(text, origOf(lv, a, k));
+            lv.erase(lv.begin() + a, lv.begin() + k);
+            lv.insert(lv.begin() + a, std::move(r));
+            i = a;
+        }
+    }
+
+    void nullOrdering(std::vector<Node>& lv) {
+        for (size_t i = 0; i + 1 < lv.size(); ++i) {
+            if (!(isKw(lv[i], "ORDER") && isKw(lv[i + 1], "BY"))) continue;
+            size_t k = i + 2;
+            std::vector<Node> out(lv.begin(), lv.begin() + k);
+            size_t itemStart = k;
+            auto closeItem = [&](size_t end) {
+                bool hasNulls = false, desc = false;
+                for (size_t q = itemStart; q < end; ++q) {
+                    if (isKw(lv[q], "NULLS")) hasNulls = true;
+                    out.push_back(lv[q]);
+                }
+                if (end > itemStart && isKw(lv[end - 1], "DESC")) desc = true;
+                if (!hasNulls && end > itemStart) out.push_back(raw(desc ? "NULLS FIRST" : "NULLS LAST", ""));
+            };
+            for (; k < lv.size(); ++k) {
+                if (isOp(lv[k], ",")) {
+                    closeItem(k);
+                    out.push_back(lv[k]);
+                    itemStart = k + 1;
+                } else if (isKwAny(lv[k], {"LIMIT", "OFFSET", "FETCH", "ROWS", "RANGE", "FOR", "UNION", "MINUS",
+                                           "INTERSECT", "EXCEPT"}) ||
+                           isOp(lv[k], ";")) {
+                    break;
+                }
+            }
+            closeItem(k);
+            size_t resume = out.size();
+            out.insert(out.end(), lv.begin() + k, lv.end());
+            lv = std::move(out);
+            i = resume - 1;
+        }
+    }
+
+    // WHERE ... ROWNUM <op> n: counted when the rest of the condition holds, before ORDER BY.
+    void rownum(std::vector<Node>& lv) {
+        int slot = -1;
+        for (size_t w = 0; w < lv.size(); ++w) {
+            if (!isKw(lv[w], "WHERE")) continue;
+            size_t e = w + 1;
+            while (e < lv.size() && !isKwAny(lv[e], {"GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT",
+                                                     "EXCEPT", "CONNECT", "START", "FOR", "RETURNING"}) &&
+                   !isOp(lv[e], ";"))
+                ++e;
+            // split into AND-conjuncts
+            std::vector<std::pair<size_t, size_t>> conj;
+            size_t s = w + 1;
+            bool between = false;
+            for (size_t k = w + 1; k < e; ++k) {
+                if (isKw(lv[k], "BETWEEN")) between = true;
+                else if (isKw(lv[k], "AND")) {
+                    if (between) { between = false; continue; }
+                    conj.push_back({s, k});
+                    s = k + 1;
+                }
+            }
+            conj.push_back({s, e});
+            std::vector<Node> rest;
+            std::string check;
+            for (auto [a, b] : conj) {
+                bool rn = b - a == 3 && isKw(lv[a], "ROWNUM") && lv[a + 1].type == T::Op &&
+                          (lv[a + 2].type == T::Number || lv[a + 2].type == T::Bind);
+                bool rnRev = b - a == 3 && isKw(lv[a + 2], "ROWNUM") && lv[a + 1].type == T::Op &&
+                             (lv[a].type == T::Number || lv[a].type == T::Bind);
+                if ((rn || rnRev) && check.empty()) {
+                    if (slot < 0) slot = tr.rownumSlots++;
+                    std::string op = lv[a + 1].text;
+                    if (rnRev) {
+                        if (op == "<") op = ">";
+                        else if (op == ">") op = "<";
+                        else if (op == "<=") op = ">=";
+                        else if (op == ">=") op = "<=";
+                    }
+                    const Node& val = rn ? lv[a + 2] : lv[a];
+                    check = "brenvo_rownum_check(" + std::to_string(slot) + ", '" + op + "', " + val.text + ")";
+                    continue;
+                }
+                if (!rest.empty()) rest.push_back(raw("AND", "AND"));
+                rest.insert(rest.end(), lv.begin() + a, lv.begin() + b);
+            }
+            if (check.empty()) continue;
+            std::string text;
+            if (rest.empty()) text = check;
+            else {
+                std::string r = render(rest);
+                text = "(" + r + ") AND CASE WHEN (" + r + ") THEN " + check + " ELSE 0 END";
+            }
+            std::vector<Node> out(lv.begin(), lv.begin() + w + 1);
+            out.push_back(raw(text, ""));
+            out.insert(out.end(), lv.begin() + e, lv.end());
+            lv = std::move(out);
+        }
+        for (auto& n : lv) {
+            if (isKw(n, "ROWNUM")) {
+                if (slot < 0) {
+                    slot = tr.rownumSlots++;
+                    n = raw("brenvo_rownum_next(" + std::to_string(slot) + ")", "ROWNUM");
+                } else {
+                    n = raw("brenvo_rownum_peek(" + std::to_string(slot) + ")", "ROWNUM");
+                }
+            }
+        }
+    }
+
+    static bool plainName(const std::string& t) {
+        if (t.empty()) return false;
+        for (char c : t)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '*' || c == '$' || c == '#'))
+                return false;
+        return true;
+    }
+
+    // a / b: Oracle divides exactly, so the divisor becomes real.
+    void division(std::vector<Node>& lv) {
+        for (size_t i = 1; i + 1 < lv.size(); ++i) {
+            if (!isOp(lv[i], "/")) continue;
+            size_t b = operandEnd(lv, i + 1);
+            std::vector<Node> part(lv.begin() + i + 1, lv.begin() + b);
+            Node r = raw("(1.0 * " + render(part) + ")", origOf(lv, i + 1, b));
+            lv.erase(lv.begin() + i + 1, lv.begin() + b);
+            lv.insert(lv.begin() + i + 1, std::move(r));
+        }
+    }
+
+    static bool isDateExpr(const std::vector<Node>& lv, size_t a, size_t b) {
+        if (a >= b) return false;
+        // the date itself, or the date plus or minus a number of days
+        size_t len = (lv[a].type == T::Ident && a + 1 < b && lv[a + 1].type == T::Group) ? 2 : 1;
+        if (b - a != len && !(b - a == len + 2 && (isOp(lv[a + len], "+") || isOp(lv[a + len], "-")) &&
+                              (lv[a + len + 1].type == T::Number || lv[a + len + 1].type == T::Bind)))
+            return false;
+        const Node& f = lv[a];
+        std::string o = upper(f.orig);
+        if (o == "SYSDATE" || o == "SYSTIMESTAMP") return true;
+        for (const char* fn : {"TO_DATE(", "ADD_MONTHS(", "LAST_DAY(", "NEXT_DAY("})
+            if (o.rfind(fn, 0) == 0) return true;
+        if (f.type == T::Ident && (f.text == "TO_DATE" || f.text == "ADD_MONTHS" || f.text == "LAST_DAY"))
+            return true;
+        if (f.type == T::Ident && (f.text == "TRUNC" || f.text == "ROUND") && a + 1 < b && lv[a + 1].type == T::Group &&
+            !lv[a + 1].kids.empty() && upper(lv[a + 1].kids[0].orig) == "SYSDATE")
+            return true;
+        return false;
+    }
+
+    // Gives expression columns of a SELECT list the heading Oracle would report.
+    void selectHeadings(std::vector<Node>& lv, bool top) {
+        if (lv.empty() || !isKw(lv[0], "SELECT")) return;
+        size_t k = 1;
+        if (k < lv.size() && isKwAny(lv[k], {"DISTINCT", "ALL", "UNIQUE"})) {
+            if (lv[k].text == "UNIQUE") lv[k].text = "DISTINCT";
+            ++k;
+        }
+        size_t end = k;
+        while (end < lv.size() && !isKwAny(lv[end], {"FROM", "INTO"})) ++end;
+        std::vector<Node> out(lv.begin(), lv.begin() + k);
+        size_t s = k;
+        auto item = [&](size_t a, size_t b) {
+            out.insert(out.end(), lv.begin() + a, lv.begin() + b);
+            if (b <= a) return;
+            bool hasAlias = b - a >= 2 && isAliasToken(lv[b - 1]) && !isOp(lv[b - 2], ".");
+            bool simple = b - a == 1 && (lv[a].type == T::Ident || lv[a].type == T::QIdent ||
+                                        (lv[a].name && lv[a].text == lv[a].orig) || isOp(lv[a], "*") ||
+                                        (lv[a].type == T::Raw && plainName(lv[a].text)));
+            if (top) tr.dateColumns.push_back(isDateExpr(lv, a, hasAlias ? b - 1 : b));
+            if (!hasAlias && !simple) {
+                std::string h = origOf(lv, a, b), q;
+                for (char c : h) {
+                    q += c;
+                    if (c == '"') q += '"';
+                }
+                out.push_back(raw("AS \"" + q + "\"", ""));
+            }
+        };
+        for (size_t i = k; i < end; ++i) {
+            if (isOp(lv[i], ",")) {
+                item(s, i);
+                out.push_back(lv[i]);
+                s = i + 1;
+            }
+        }
+        item(s, end);
+        out.insert(out.end(), lv.begin() + end, lv.end());
+        lv = std::move(out);
+    }
+
+    void level(std::vector<Node>& lv, bool top) {
+        for (auto& n : lv)
+            if (n.type == T::Group) level(n.kids, false);
+        lv = joinNames(std::move(lv));
+        // DELETE without FROM
+        for (size_t i = 0; i + 1 < lv.size(); ++i)
+            if (isKw(lv[i], "DELETE") && !isKw(lv[i + 1], "FROM")) {
+                Node f;
+                f.type = T::Ident;
+                f.text = f.orig = "FROM";
+                lv.insert(lv.begin() + i + 1, std::move(f));
+            }
+        rewriteNames(lv);
+        rownum(lv);
+        concatChains(lv);
+        division(lv);
+        nullOrdering(lv);
+        selectHeadings(lv, top);
+    }
+};
+
+long long numberAfter(const std::vector<Node>& lv, size_t i, const std::string& sql) {
+    bool neg = false;
+    if (i < lv.size() && isOp(lv[i], "-")) { neg = true; ++i; }
+    if (i >= lv.size() || lv[i].type != T::Number) syntax("number expected", sql);
+    long long v = std::stoll(lv[i].text);
+    return neg ? -v : v;
+}
+
+std::string flatOf(const Node& n) {
+    if (n.parts.size() == 2 && isSchema(upper(n.parts[0]))) return flatName(upper(n.parts[0]), upper(n.parts[1]));
+    return upper(n.text);
+}
+
+} // namespace
+
+bool parseSimpleBlock(const std::string& sql, std::vector<SimpleStep>& steps) {
+    std::vector<Node> t;
+    try {
+        t = tokenize(sql);
+    } catch (const data::DatabaseError&) {
+        return false;
+    }
+    size_t i = 0;
+    auto kw = [&](const char* w) { return i < t.size() && t[i].type == T::Ident && t[i].text == w; };
+    auto op = [&](const char* o) { return i < t.size() && t[i].type == T::Op && t[i].text == o; };
+    if (!kw("BEGIN")) return false;
+    ++i;
+    for (;;) {
+        if (kw("END")) {
+            ++i;
+            if (op(";")) ++i;
+            return i == t.size() && !steps.empty();
+        }
+        SimpleStep st;
+        if (kw("COMMIT")) { st.kind = SimpleStep::Commit; ++i; }
+        else if (kw("ROLLBACK")) { st.kind = SimpleStep::Rollback; ++i; }
+        else if (kw("NULL")) { st.kind = SimpleStep::Null; ++i; }
+        else {
+            if (i < t.size() && t[i].type == T::Bind) {
+                st.target = t[i].text.substr(1);
+                ++i;
+                if (!op(":=")) return false;
+                ++i;
+            }
+            if (i >= t.size() || t[i].type != T::Ident) return false;
+            st.routine = t[i++].text;
+            while (op(".") && i + 1 < t.size() && t[i + 1].type == T::Ident) {
+                st.routine += "." + t[i + 1].text;
+                i += 2;
+            }
+            if (op("(")) {
+                ++i;
+                if (op(")")) ++i;
+                else
+                    for (;;) {
+                        SimpleArg a;
+                        if (i + 1 < t.size() && t[i].type == T::Ident && t[i + 1].type == T::Op && t[i + 1].text == "=>") {
+                            a.name = t[i].text;
+                            i += 2;
+                        }
+                        bool neg = false;
+                        if (op("-")) { neg = true; ++i; }
+                        if (i >= t.size()) return false;
+                        const Node& v = t[i];
+                        if (v.type == T::Bind && !neg) a.bind = v.text.substr(1);
+                        else if (v.type == T::Number) { a.isNumber = true; a.literal = (neg ? "-" : "") + v.text; }
+                        else if (v.type == T::String && !neg) {
+                            std::string s = v.text.substr(1, v.text.size() - 2), u;
+                            for (size_t k = 0; k < s.size(); ++k) {
+                                u += s[k];
+                                if (s[k] == '\'' && k + 1 < s.size() && s[k + 1] == '\'') ++k;
+                            }
+                            a.literal = u;
+                            a.isNull = u.empty();
+                        } else if (v.type == T::Ident && v.text == "NULL" && !neg) a.isNull = true;
+                        else return false;
+                        ++i;
+                        st.args.push_back(a);
+                        if (op(",")) { ++i; continue; }
+                        if (op(")")) { ++i; break; }
+                        return false;
+                    }
+            }
+        }
+        if (!op(";")) return false;
+        ++i;
+        steps.push_back(std::move(st));
+    }
+}
+
+Translation translate(const std::string& sql, const TranslateContext& ctx) {
+    Translation tr;
+    auto toks = tokenize(sql);
+    while (!toks.empty() && isOp(toks.back(), ";")) toks.pop_back();
+    if (toks.empty()) {
+        tr.kind = StatementKind::Empty;
+        return tr;
+    }
+    const std::string first = toks[0].type == T::Ident ? toks[0].text : "";
+    if (first == "BEGIN" || first == "DECLARE") {
+        tr.kind = StatementKind::Block;
+        return tr;
+    }
+    if (first == "COMMIT") { tr.kind = StatementKind::Commit; return tr; }
+    if (first == "ROLLBACK") { tr.kind = StatementKind::Rollback; return tr; }
+    if (first == "LOCK") { tr.kind = StatementKind::LockTable; return tr; }
+    if (first == "SET" && toks.size() >= 2 && toks[1].text == "ROLE") {
+        tr.kind = StatementKind::SetRole;
+        if (toks.size() >= 3) tr.name = toks[2].type == T::QIdent ? toks[2].parts[0] : toks[2].text;
+        for (size_t i = 3; i + 2 < toks.size(); ++i)
+            if (toks[i].text == "IDENTIFIED" && toks[i + 1].text == "BY") {
+                const Node& p = toks[i + 2];
+                // an unquoted password keeps the case it was typed in
+                if (p.type == T::QIdent) tr.password = p.parts[0];
+                else {
+                    size_t pos = 0;
+                    // find the raw text of the password in the statement
+                    std::string up = upper(sql);
+                    pos = up.find(p.text, up.find("IDENTIFIED"));
+                    tr.password = pos == std::string::npos ? p.text : sql.substr(pos, p.text.size());
+                }
+            }
+        return tr;
+    }
+
+    size_t i = 0;
+    Rewriter rw{ctx, sql, tr};
+    auto lv = nest(toks, i, false, sql);
+
+    if (first == "CREATE" || first == "DROP" || first == "ALTER" || first == "TRUNCATE" || first == "COMMENT") {
+        tr.kind = StatementKind::Ddl;
+        if (first == "COMMENT") { tr.kind = StatementKind::Empty; return tr; }
+        size_t k = 1;
+        bool orReplace = false;
+        if (first == "CREATE" && k + 1 < lv.size() && isKw(lv[k], "OR") && isKw(lv[k + 1], "REPLACE")) {
+            orReplace = true;
+            k += 2;
+        }
+        if (first == "TRUNCATE") {
+            auto names = rw.joinNames(std::vector<Node>(lv.begin() + 2, lv.end()));
+            if (names.empty()) syntax("table name expected", sql);
+            tr.sql = "DELETE FROM " + flatOf(names[0]);
+            return tr;
+        }
+        if (k < lv.size() && isKw(lv[k], "SEQUENCE")) {
+            auto rest = rw.joinNames(std::vector<Node>(lv.begin() + k + 1, lv.end()));
+            if (rest.empty()) syntax("sequence name expected", sql);
+            tr.name = upper(rest[0].text);
+            tr.kind = first == "CREATE" ? StatementKind::CreateSequence : StatementKind::DropSequence;
+            for (size_t q = 1; q + 1 < rest.size(); ++q) {
+                if (isKw(rest[q], "START") && isKw(rest[q + 1], "WITH")) tr.start = numberAfter(rest, q + 2, sql);
+                if (isKw(rest[q], "INCREMENT") && isKw(rest[q + 1], "BY")) tr.increment = numberAfter(rest, q + 2, sql);
+            }
+            return tr;
+        }
+        if (first == "CREATE" && k + 1 < lv.size() && isKw(lv[k], "GLOBAL") && isKw(lv[k + 1], "TEMPORARY")) {
+            tr.temporary = true;
+            std::vector<Node> body(lv.begin() + k + 2, lv.end());   // TABLE name (...) [ON COMMIT ...]
+            for (size_t q = 0; q < body.size(); ++q)
+                if (isKw(body[q], "ON") && q + 1 < body.size() && isKw(body[q + 1], "COMMIT")) {
+                    body.resize(q);
+                    break;
+                }
+            rw.level(body, false);
+            std::string text = render(body);
+            // "TABLE X" -> "TABLE IF NOT EXISTS X"
+            tr.sql = "CREATE TEMP TABLE IF NOT EXISTS " + text.substr(text.find(' ') + 1);
+            return tr;
+        }
+        if (first == "CREATE" && k < lv.size() && (isKw(lv[k], "VIEW") || isKw(lv[k], "FORCE"))) {
+            if (isKw(lv[k], "FORCE")) ++k;
+            auto names = rw.joinNames(std::vector<Node>(lv.begin() + k + 1, lv.begin() + std::min(lv.size(), k + 4)));
+            if (names.empty()) syntax("view name expected", sql);
+            std::string flat = flatOf(names[0]);
+            size_t as = k + 1;
+            while (as < lv.size() && !isKw(lv[as], "AS")) ++as;
+            if (as >= lv.size()) syntax("AS expected", sql);
+            std::vector<Node> head(lv.begin() + k + 1, lv.begin() + as);   // name [(cols)]
+            std::vector<Node> body(lv.begin() + as + 1, lv.end());
+            rw.level(head, false);
+            Translation inner;
+            Rewriter rw2{ctx, sql, inner};
+            rw2.level(body, false);
+            if (orReplace) tr.extra.push_back("");   // marker: drop first
+            tr.sql = "CREATE VIEW " + render(head) + " AS " + render(body);
+            tr.name = flat;
+            return tr;
+        }
+        // default DDL: names flattened, DEFAULT expressions parenthesised
+        rw.level(lv, false);
+        for (size_t q = 0; q + 1 < lv.size(); ++q)
+            if (isKw(lv[q], "DEFAULT") && lv[q + 1].type == T::Raw && lv[q + 1].text.find('(') != std::string::npos) {
+                lv[q + 1].text = "(" + lv[q + 1].text + ")";
+            }
+        tr.sql = render(lv);
+        return tr;
+    }
+
+    tr.kind = (first == "SELECT" || first == "WITH" || (lv[0].type == T::Group)) ? StatementKind::Query
+                                                                                 : StatementKind::Dml;
+    if (first != "SELECT" && first != "WITH" && first != "INSERT" && first != "UPDATE" && first != "DELETE" &&
+        first != "MERGE" && lv[0].type != T::Group && first != "EXPLAIN" && first != "CALL")
+        syntax(toks[0].orig, sql);
+    if (first == "CALL") {
+        tr.kind = StatementKind::Block;
+        return tr;
+    }
+    rw.level(lv, true);
+    tr.sql = render(lv);
+    return tr;
+}
+
+} // namespace sqlite::detail

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "Helpers.h"
+
+using namespace sqlite::testing;
+using data::Value;
+
+namespace {
+
+struct SchemaDb : Db {
+    SchemaDb() {
+        exec("CREATE TABLE KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL PRIMARY KEY, "
+             "NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA_PEDIDO DATE)");
+        exec("CREATE TABLE KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO NUMBER(10), PRODUTO VARCHAR2(10))");
+        exec("CREATE SEQUENCE KALDO_VEN.SQ_PEDIDO START WITH 10 INCREMENT BY 5");
+    }
+};
+
+std::vector<Value> column(const data::ResultSet& r, size_t c = 0) {
+    std::vector<Value> out;
+    for (auto& row : r.rows) out.push_back(row.at(c));
+    return out;
+}
+
+} // namespace
+
+TEST(SqliteDriver, ColumnNamesFoldToUpperCaseExceptQuotedAliases) {
+    SchemaDb db;
+    auto r = db.query("select sequencial_pedido, nome apelido, valor \"Valor\", nvl(valor, 0), sysdate Data "
+                      "from kaldo_ven.pedido");
+    ASSERT_EQ(r.columns.size(), 5u);
+    EXPECT_EQ(r.columns[0].name, "SEQUENCIAL_PEDIDO");
+    EXPECT_EQ(r.columns[1].name, "APELIDO");
+    EXPECT_EQ(r.columns[2].name, "Valor");
+    EXPECT_EQ(r.columns[3].name, "NVL(VALOR,0)");
+    EXPECT_EQ(r.columns[4].name, "DATA");
+    EXPECT_EQ(r.columns[0].type, data::ValueType::Integer);
+    EXPECT_EQ(r.columns[1].size, 40);
+    EXPECT_EQ(r.columns[4].type, data::ValueType::DateTime);
+}
+
+TEST(SqliteDriver, EmptyStringIsNullBoundStoredAndFetched) {
+    SchemaDb db;
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, '')");
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (2, :n)", params({{"n", ""}}));
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE NOME IS NULL"), Value(2));
+    EXPECT_TRUE(db.one("SELECT TRIM('   ') FROM DUAL").isNull());
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM DUAL WHERE SUBSTR('ABC', 5) IS NULL"), Value(1));
+}
+
+TEST(SqliteDriver, ConcatenationIgnoresNullOperands) {
+    Db db;
+    EXPECT_EQ(db.one("SELECT 'A' || NULL || 'B' FROM DUAL"), Value("AB"));
+    EXPECT_EQ(db.one("SELECT 'N' || :x || LPAD('7', 3, '0') FROM DUAL", params({{"x", Value()}})), Value("N007"));
+    EXPECT_TRUE(db.one("SELECT NULL || NULL FROM DUAL").isNull());
+    EXPECT_EQ(db.one("SELECT 'X' || CASE WHEN 1 = 1 THEN 'Y' END || 1 FROM DUAL"), Value("XY1"));
+}
+
+TEST(SqliteDriver, NullsSortLastAscendingAndFirstDescending) {
+    SchemaDb db;
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR) VALUES (1, 5)");
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR) VALUES (2, NULL)");
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR) VALUES (3, 1)");
+    auto asc = column(db.query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO ORDER BY VALOR"));
+    auto desc = column(db.query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO ORDER BY VALOR DESC, 1"));
+    EXPECT_EQ(asc, (std::vector<Value>{3, 1, 2}));
+    EXPECT_EQ(desc, (std::vector<Value>{2, 1, 3}));
+}
+
+TEST(SqliteDriver, RownumIsCountedBeforeOrderBy) {
+    SchemaDb db;
+    for (int n : {3, 1, 2}) db.exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO) VALUES (" + std::to_string(n) + ")");
+    struct Case {
+        const char* sql;
+        std::vector<Value> rows;
+    } cases[] = {
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE ROWNUM = 1", {3}},
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE ROWNUM <= 2 ORDER BY SEQUENCIAL_PEDIDO", {1, 3}},
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE SEQUENCIAL_PEDIDO < 3 AND ROWNUM < 2", {1}},
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE ROWNUM = 2", {}},
+        {"SELECT ROWNUM FROM KALDO_VEN.ITEM", {1, 2, 3}},
+    };
+    for (auto& c : cases) EXPECT_EQ(column(db.query(c.sql)), c.rows) << c.sql;
+    // the counter starts again on every run of the same statement
+    EXPECT_EQ(column(db.query(cases[0].sql)), cases[0].rows);
+}
+
+TEST(SqliteDriver, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
+    SchemaDb db;
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, 'A')");
+    db.exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, 'P1')");
+    EXPECT_EQ(db.one("SELECT PEDIDO.NOME FROM KALDO_VEN.PEDIDO WHERE PEDIDO.SEQUENCIAL_PEDIDO = 1"), Value("A"));
+    EXPECT_EQ(db.one("SELECT KALDO_VEN.PEDIDO.NOME FROM KALDO_VEN.PEDIDO, KALDO_VEN.ITEM "
+                     "WHERE KALDO_VEN.ITEM.SEQUENCIAL_PEDIDO = KALDO_VEN.PEDIDO.SEQUENCIAL_PEDIDO"),
+              Value("A"));
+    EXPECT_EQ(db.one("SELECT I.PRODUTO FROM KALDO_VEN.PEDIDO P INNER JOIN KALDO_VEN.ITEM I "
+                     "ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+              Value("P1"));
+    EXPECT_EQ(db.exec("UPDATE KALDO_VEN.PEDIDO SET NOME = 'B' WHERE PEDIDO.SEQUENCIAL_PEDIDO = 1"), 1);
+    EXPECT_EQ(db.exec("DELETE KALDO_VEN.ITEM WHERE SEQUENCIAL_PEDIDO = :c", params({{"c", 1}})), 1);
+    EXPECT_EQ(db.one("SELECT 1 FROM KALDO.DUAL"), Value(1));
+}
+
+TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
+    SchemaDb db;
+    auto d = rtl::DateTime(46000.5);
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, DATA_PEDIDO) VALUES (1, :d)", params({{"d", d}}));
+    auto r = db.query("SELECT DATA_PEDIDO, DATA_PEDIDO + 1 PROXIMO FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO > :x",
+                      params({{"x", rtl::DateTime(46000)}}));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0], Value(d));
+    EXPECT_EQ(r.rows[0][1], Value(46001.5));
+    db.session().setSysdate(rtl::DateTime(46001.25));
+    EXPECT_EQ(db.one("SELECT SYSDATE FROM DUAL"), Value(rtl::DateTime(46001.25)));
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO < SYSDATE"), Value(1));
+}
+
+TEST(SqliteDriver, UserUidAndArithmetic) {
+    Db db;
+    db.session().setUser("joao", 42);
+    EXPECT_EQ(db.one("SELECT USER FROM DUAL"), Value("JOAO"));
+    EXPECT_EQ(db.one("SELECT UID FROM DUAL"), Value(42));
+    EXPECT_EQ(db.one("SELECT 7 / 2 FROM DUAL"), Value(3.5));
+    EXPECT_EQ(db.one("SELECT 10 - 6 / 3 * 2 FROM DUAL"), Value(6.0));
+}
+
+TEST(SqliteDriver, SequencesNextvalAndCurrval) {
+    SchemaDb db;
+    EXPECT_EQ(db.errorOf("SELECT KALDO_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"), "ORA-08002");
+    EXPECT_EQ(db.one("SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), Value(10));
+    EXPECT_EQ(db.one("SELECT SQ_PEDIDO.NEXTVAL FROM DUAL"), Value(15));
+    EXPECT_EQ(db.one("SELECT KALDO_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"), Value(15));
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (KALDO_VEN.SQ_PEDIDO.NEXTVAL)");
+    EXPECT_EQ(db.one("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO"), Value(20));
+    EXPECT_EQ(db.errorOf("SELECT KALDO_VEN.SQ_NADA.NEXTVAL FROM DUAL"), "ORA-02289");
+}
+
+TEST(SqliteDriver, ErrorsCarryOracleCodesAndTheStatement) {
+    SchemaDb db;
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+    struct Case {
+        const char* sql;
+        const char* code;
+    } cases[] = {
+        {"INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)", "ORA-00001"},
+        {"INSERT INTO KALDO_VEN.PEDIDO (NOME) VALUES ('X')", "ORA-01400"},
+        {"SELECT * FROM KALDO_VEN.NAO_EXISTE", "ORA-00942"},
+        {"SELECT NAO_EXISTE FROM KALDO_VEN.PEDIDO", "ORA-00904"},
+        {"SELEC * FROM DUAL", "ORA-00900"},
+        {"SELECT * FROM DUAL WHERE (1 = 1", "ORA-00900"},
+        {"SELECT TO_NUMBER('12x') FROM DUAL", "ORA-01722"},
+        {"SELECT TO_DATE('31/02/2026', 'DD/MM/YYYY') FROM DUAL", "ORA-01847"},
+        {"SELECT * FROM DUAL WHERE DUMMY = :falta", "ORA-01008"},
+    };
+    for (auto& c : cases) EXPECT_EQ(db.errorOf(c.sql), c.code) << c.sql;
+    try {
+        db.exec("INSERT INTO KALDO_VEN.PEDIDO (NOME) VALUES ('X')");
+        FAIL();
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ORA-01400: cannot insert NULL into (\"KALDO_VEN\".\"PEDIDO\".\"SEQUENCIAL_PEDIDO\")");
+        EXPECT_EQ(e.statement(), "INSERT INTO KALDO_VEN.PEDIDO (NOME) VALUES ('X')");
+    }
+}
+
+TEST(SqliteDriver, ViewsTemporaryTablesAndLockTable) {
+    SchemaDb db;
+    db.exec("CREATE OR REPLACE VIEW KALDO_VEN.V_PEDIDO AS SELECT P.SEQUENCIAL_PEDIDO, NVL(P.NOME, '-') NOME "
+            "FROM KALDO_VEN.PEDIDO P");
+    db.exec("CREATE OR REPLACE VIEW KALDO_VEN.V_PEDIDO AS SELECT P.SEQUENCIAL_PEDIDO, NVL(P.NOME, '?') NOME "
+            "FROM KALDO_VEN.PEDIDO P");
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+    EXPECT_EQ(db.one("SELECT NOME FROM KALDO_VEN.V_PEDIDO"), Value("?"));
+    db.exec("CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, "
+            "CARACTER VARCHAR2(4000)) ON COMMIT PRESERVE ROWS");
+    db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN "
+                     "(SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"),
+              Value(1));
+    EXPECT_EQ(db.exec("LOCK TABLE KALDO_VEN.PEDIDO IN EXCLUSIVE MODE NOWAIT"), 0);
+}
+
+namespace {
+
+void addRoutines(sqlite::Session& s) {
+    s.addRoutine({"KALDO.PKG_TESTE.SET_VALOR",
+                  {{"P_VALOR", data::ParamDir::In}},
+                  false,
+                  [](sqlite::RoutineCall& c) {
+                      c.session.set("VALOR", c.arg(0));
+                      return Value();
+                  },
+                  {}});
+    s.addRoutine({"KALDO.PKG_TESTE.GET_VALOR", {}, true,
+                  [](sqlite::RoutineCall& c) { return c.session.get("VALOR"); }, {}});
+    s.addRoutine({"KALDO.PKG_TESTE.DOBRO",
+                  {{"P_X", data::ParamDir::In}, {"P_DOBRO", data::ParamDir::Out}, {"P_SOMA", data::ParamDir::In, true, 0}},
+                  false,
+                  [](sqlite::RoutineCall& c) {
+                      c.arg(1) = Value(c.arg(0).integer() * 2 + c.arg(2).integer());
+                      return Value();
+                  },
+                  {}});
+    s.addRoutine({"KALDO.PKG_TESTE.FALHA", {{"P_TEXTO", data::ParamDir::In}}, false,
+                  [](sqlite::RoutineCall& c) -> Value { sqlite::raiseApplicationError(-20001, c.arg(0).string()); },
+                  {}});
+}
+
+} // namespace
+
+TEST(SqliteDriver, RoutinesReachedThroughSqlFromAnAttachedConnection) {
+    Db db;
+    addRoutines(db.session());
+    auto second = sqlite::attach(static_cast<sqlite3*>(db.c->nativeHandle()));
+    data::Params p = params({{"v", 12}});
+    second->execute("BEGIN KALDO.PKG_TESTE.SET_VALOR(:v); END;", p);
+    EXPECT_EQ(db.one("SELECT KALDO.PKG_TESTE.GET_VALOR FROM DUAL"), Value(12));
+    EXPECT_EQ(db.one("SELECT NVL(kaldo.pkg_teste.get_valor(), 0) + 1 X FROM DUAL"), Value(13));
+
+    data::Params q = params({{"x", 4}, {"soma", 1}});
+    q["d"].dir = data::ParamDir::Out;
+    second->execute("BEGIN KALDO.PKG_TESTE.DOBRO(P_SOMA => :soma, P_X => :x, P_DOBRO => :d); END;", q);
+    EXPECT_EQ(q["d"].value, Value(9));
+
+    data::Params r;
+    r["r"].dir = data::ParamDir::Out;
+    second->execute("begin :r := pkg_teste.get_valor; end;", r);
+    EXPECT_EQ(r["r"].value, Value(12));
+}
+
+TEST(SqliteDriver, ApplicationErrorsReachTheCaller) {
+    Db db;
+    addRoutines(db.session());
+    try {
+        db.exec("BEGIN KALDO.PKG_TESTE.FALHA('Pedido bloqueado!'); END;");
+        FAIL();
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-20001");
+        EXPECT_EQ(std::string(e.what()), "ORA-20001: Pedido bloqueado!");
+    }
+    EXPECT_EQ(db.errorOf("SELECT KALDO.PKG_TESTE.FALHA('x') FROM DUAL"), "ORA-20001");
+    EXPECT_EQ(db.errorOf("BEGIN KALDO.PKG_TESTE.NADA; END;"), "ORA-06550");
+    EXPECT_EQ(db.errorOf("BEGIN KALDO.PKG_TESTE.SET_VALOR(1, 2); END;"), "ORA-06550");
+}
+
+TEST(SqliteDriver, CommitInsideABlockAndDdlCommitTheSessionTransaction) {
+    SchemaDb db;
+    db.c->startTransaction();
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+    db.exec("BEGIN COMMIT; END;");
+    EXPECT_FALSE(db.c->inTransaction());
+    db.c->startTransaction();
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (2)");
+    db.exec("CREATE TABLE KALDO.OUTRA (X NUMBER)");
+    db.c->rollback();
+    db.c->startTransaction();
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (3)");
+    db.c->rollback();
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(2));
+}
+
+TEST(SqliteDriver, SecondSessionHasItsOwnPrivateTablesAndLogonCheck) {
+    Db db;
+    db.exec("CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER)");
+    db.exec("CREATE TABLE KALDO.T (X NUMBER)");
+    db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
+    db.exec("INSERT INTO KALDO.T (X) VALUES (1)");
+    db.session().addRoutine({"SYS.LOGON", {{"USER_NAME"}, {"PASSWORD"}}, false,
+                             [](sqlite::RoutineCall& c) -> Value {
+                                 if (c.arg(1) != Value("certa"))
+                                     throw data::DatabaseError("ORA-01017", "invalid username/password; logon denied");
+                                 return {};
+                             },
+                             {}});
+    auto* h = static_cast<sqlite3*>(db.c->nativeHandle());
+    auto other = sqlite::openSession(h, "maria", "certa");
+    data::Params p;
+    data::ResultSet r;
+    other->execute("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN", p, &r);
+    EXPECT_EQ(r.rows[0][0], Value(0));
+    other->execute("SELECT COUNT(*) FROM KALDO.T", p, &r);
+    EXPECT_EQ(r.rows[0][0], Value(1));
+    other->execute("SELECT USER FROM DUAL", p, &r);
+    EXPECT_EQ(r.rows[0][0], Value("MARIA"));
+    try {
+        sqlite::openSession(h, "maria", "errada");
+        FAIL();
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-01017");
+    }
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "Helpers.h"
+
+using namespace sqlite::testing;
+using data::Value;
+
+TEST(OracleFunctions, TableOfCases) {
+    Db db;
+    // 2026-03-31 10:20:30 as a day number
+    double d = rtl::DateTime::encode(2026, 3, 31, 10, 20, 30).value;
+    db.session().setSysdate(rtl::DateTime(d));
+    struct Case {
+        const char* expr;
+        Value expected;
+    } cases[] = {
+        {"NVL(NULL, 5)", 5},
+        {"NVL2(NULL, 'a', 'b')", "b"},
+        {"NVL2(1, 'a', 'b')", "a"},
+        {"DECODE(2, 1, 'um', 2, 'dois', 'outro')", "dois"},
+        {"DECODE(NULL, NULL, 'nulo', 'outro')", "nulo"},
+        {"DECODE(9, 1, 'um')", Value()},
+        {"DECODE('2', 2, 'n')", "n"},
+        {"COALESCE(NULL, NULL, 3)", 3},
+        {"GREATEST(3, 7, 5)", 7},
+        {"LEAST('b', 'a')", "a"},
+        {"GREATEST(1, NULL)", Value()},
+        {"TRUNC(12.789)", 12},
+        {"TRUNC(12.789, 2)", 12.78},
+        {"TRUNC(-12.5)", -12},
+        {"ROUND(2.5)", 3},
+        {"ROUND(-2.5)", -3},
+        {"ROUND(1.005, 2)", 1.01},
+        {"ROUND(1234.5, -2)", 1200},
+        {"MOD(11, 4)", 3},
+        {"MOD(-11, 4)", -3},
+        {"MOD(5, 0)", 5},
+        {"ABS(-3)", 3},
+        {"SIGN(-0.5)", -1},
+        {"FLOOR(-1.5)", -2},
+        {"CEIL(1.2)", 2},
+        {"LPAD('7', 3, '0')", "007"},
+        {"LPAD('abcdef', 3)", "abc"},
+        {"RPAD('ab', 4, '*')", "ab**"},
+        {"RPAD('ação', 5)", "ação "},
+        {"INSTR('a,b,c', ',')", 1 + 0 + 1},
+        {"INSTR('a,b,c', ',', 1, 2)", 4},
+        {"INSTR('a,b,c', ',', -1)", 4},
+        {"INSTR('abc', 'z')", 0},
+        {"SUBSTR('São Paulo', 1, 3)", "São"},
+        {"SUBSTR('abcdef', 0, 2)", "ab"},
+        {"SUBSTR('abcdef', -2)", "ef"},
+        {"TRANSLATE('12.345-6', '.-', ' ')", "12 3456"},
+        {"REPLACE('a.b.c', '.')", "abc"},
+        {"REPLACE('a.b', '.', '--')", "a--b"},
+        {"CHR(65)", "A"},
+        {"UPPER('ação')", "AÇÃO"},
+        {"LOWER('ÉRICA')", "érica"},
+        {"TRIM('  x  ')", "x"},
+        {"LTRIM('00120', '0')", "120"},
+        {"RTRIM('x   ')", "x"},
+        {"LENGTH('ação')", 4},
+        {"LENGTH('')", Value()},
+        {"TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS')", "31/03/2026 10:20:30"},
+        {"TO_CHAR(SYSDATE, 'YYYYMMDD')", "20260331"},
+        {"TO_CHAR(SYSDATE, 'fmDD/MM/YY')", "31/3/26"},
+        {"TO_CHAR(SYSDATE, 'Month')", "Março    "},
+        {"TO_CHAR(SYSDATE, 'MON/YYYY')", "MAR/2026"},
+        {"TO_CHAR(SYSDATE, 'D')", "3"},
+        {"TO_CHAR(SYSDATE, 'HH:MI AM')", "10:20 AM"},
+        {"TO_CHAR(SYSDATE)", "31/03/2026"},
+        {"TO_CHAR(TRUNC(SYSDATE, 'MM'), 'DD/MM/YYYY')", "01/03/2026"},
+        {"TO_CHAR(TRUNC(SYSDATE, 'YYYY'), 'DD/MM/YYYY')", "01/01/2026"},
+        {"TO_CHAR(ADD_MONTHS(SYSDATE, -1), 'DD/MM/YYYY')", "28/02/2026"},
+        {"TO_CHAR(ADD_MONTHS(TO_DATE('28/02/2026', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "31/03/2026"},
+        {"TO_CHAR(ADD_MONTHS(TO_DATE('15/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "15/02/2024"},
+        {"TO_CHAR(LAST_DAY(TO_DATE('10/02/2024', 'DD/MM/YYYY')), 'DD')", "29"},
+        {"TO_CHAR(TO_DATE('05/01/26', 'DD/MM/RR'), 'YYYY')", "2026"},
+        {"TO_CHAR(TO_DATE('2026-12-17 08:05', 'YYYY-MM-DD HH24:MI'), 'DD/MM/YYYY HH24:MI:SS')", "17/12/2026 08:05:00"},
+        {"TO_CHAR(TO_DATE('17/12/2026'), 'YYYY-MM-DD')", "2026-12-17"},
+        {"TRUNC(SYSDATE) - TO_DATE('30/03/2026', 'DD/MM/YYYY')", 1.0},
+        {"TO_CHAR(1234.5, 'FM999G999G990D00')", "1.234,50"},
+        {"TO_CHAR(1234.5, '999G999D99')", "   1.234,50"},
+        {"TO_CHAR(-1234.5, '999G999D99')", "  -1.234,50"},
+        {"TO_CHAR(0.5, 'FM990D00')", "0,50"},
+        {"TO_CHAR(0.5, 'FM999D99')", ",5"},
+        {"TO_CHAR(7, 'FM000')", "007"},
+        {"TO_CHAR(7, '000')", " 007"},
+        {"TO_CHAR(12, 'S99')", "+12"},
+        {"TO_CHAR(-12, '99MI')", "12-"},
+        {"TO_CHAR(1000, '99')", "###"},
+        {"TO_CHAR(1.5)", "1,5"},
+        {"TO_CHAR(0.25)", ",25"},
+        {"TO_CHAR(42)", "42"},
+        {"TO_NUMBER('12,5')", 12.5},
+        {"TO_NUMBER('1.234,56', '9G999D99')", 1234.56},
+        {"TO_NUMBER('-7')", -7},
+        {"TO_NUMBER(' 15 ')", 15},
+        {"ROUND(TO_NUMBER('2,675'), 2)", 2.68},
+    };
+    for (auto& c : cases) {
+        Value v;
+        try {
+            v = db.one(std::string("SELECT ") + c.expr + " FROM DUAL");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.expr << ": " << e.what();
+            continue;
+        }
+        if (c.expected.type() == data::ValueType::Float && v.type() == data::ValueType::Float)
+            EXPECT_NEAR(v.floating(), c.expected.floating(), 1e-9) << c.expr;
+        else
+            EXPECT_EQ(v, c.expected) << c.expr << " gave " << (v.type() == data::ValueType::String ? v.string() : "(non-text)");
+    }
+}
+
+TEST(OracleFunctions, AnalyticOverAndGrouping) {
+    Db db;
+    db.exec("CREATE TABLE KALDO.T (G NUMBER(5), V NUMBER(10,2))");
+    for (auto [g, v] : {std::pair{1, 10.0}, {1, 5.5}, {2, 3.0}})
+        db.exec("INSERT INTO KALDO.T (G, V) VALUES (:g, :v)", params({{"g", g}, {"v", v}}));
+    auto r = db.query("SELECT G, V, SUM(V) OVER (PARTITION BY G) TOTAL, COUNT(*) OVER () N FROM KALDO.T ORDER BY G, V");
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0][2], Value(15.5));
+    EXPECT_EQ(r.rows[2][3], Value(3));
+    EXPECT_EQ(r.columns[1].type, data::ValueType::Float);
+    EXPECT_EQ(r.rows[2][1], Value(3.0));
+}
