@@ -1093,6 +1093,14 @@ private:
                     keepAsIs.insert(i);
             }
         }
+        // a loop record's name standing alone is a table alias of this statement: its
+        // alias.column references stay SQL
+        std::set<std::string> aliases;
+        for (size_t k = 0; k < idx.size(); ++k) {
+            size_t i = idx[k];
+            if (recordSlot(toks_[i]) >= 0 && !isOp(".", i + 1) && !(i > 0 && isOp(".", i - 1)))
+                aliases.insert(toks_[i].up);
+        }
         int n = 0;
         auto addRef = [&](SqlRef r) {
             r.bindName = "PLSQLV_" + std::to_string(++n);
@@ -1124,7 +1132,7 @@ private:
                     continue;
                 }
                 int rec = recordSlot(t);
-                if (rec >= 0 && isOp(".", i + 1) && adjacent && (at(i + 2).t == T::Ident || at(i + 2).t == T::QIdent)) {
+                if (rec >= 0 && !aliases.count(t.up) && isOp(".", i + 1) && adjacent && (at(i + 2).t == T::Ident || at(i + 2).t == T::QIdent)) {
                     SqlRef r;
                     r.kind = SqlRef::Field;
                     r.slot = rec;
