@@ -1,5 +1,6 @@
 #include "platform/print/EscP.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -118,7 +119,7 @@ std::string toEscP(const Job& job) {
         const PageSettings& ps = page.settings();
         out += ps.lpp == Oito ? "\x1b" "0" : "\x1b" "2";
         out += "\x1b" "C";
-        out += char(std::min(ps.lines, 127));
+        out += char(std::clamp(ps.lines, 1, 127));   // form length: 1 to 127 lines
         Style cur;                 // after a reset: 10 cpi, no attributes
         out += "\x1bP\x12";
         out += std::string("\x1bW\x00\x1b" "F\x1b" "5\x1b-\x00", 10);

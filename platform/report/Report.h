@@ -15,6 +15,9 @@ namespace report {
 
 enum class Orientation { Portrait, Landscape };
 
+// Screen coordinates (96 per inch) of designed reports, in millimetres.
+constexpr double screenToMm(double pixels) { return pixels * 25.4 / 96; }
+
 struct PageSetup {
     double width = 210;           // mm, as in portrait
     double height = 297;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/report/DatasetPipeline.h"   // compiles against the data layer
 #include "platform/report/Report.h"
 
 using namespace report;
