@@ -32,7 +32,9 @@ enum ReplaceFlags : unsigned {
     ReplaceAll = 1,
     IgnoreCase = 2,
 };
-std::string stringReplace(std::string_view s, std::string_view from, std::string_view to, unsigned flags = ReplaceAll);
+// Replaces the first occurrence, or all with ReplaceAll; IgnoreCase is accent-aware.
+// An empty `from` changes nothing.
+std::string stringReplace(std::string_view s, std::string_view from, std::string_view to, unsigned flags);
 
 // Fill on the left (right) with fill up to width characters; a longer text is not cut.
 std::string padLeft(std::string_view s, int width, char32_t fill = U' ');
