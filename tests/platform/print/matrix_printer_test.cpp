@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -89,6 +90,7 @@ TEST_F(MatrixPrinterTest, InvoiceJobMatchesGoldenEscP) {
     if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << bytes;
     EXPECT_EQ(bytes, readFile(golden));
     EXPECT_EQ(bytes, toEscP(p.lastJob()));
+    std::remove(out.c_str());
 }
 
 TEST_F(MatrixPrinterTest, PositionBelowOneIsReportedAndNotPrinted) {

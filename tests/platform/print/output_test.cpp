@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +41,7 @@ struct FakeLp : ::testing::Test {
         clearPorts();
     }
     void TearDown() override {
+        std::filesystem::remove_all(dir);
         setLpCommand("lp");
         ::unsetenv("LP_EXIT");
         clearPorts();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -96,6 +97,7 @@ TEST(MatrixRender, PreviewImagesAndPdfOfTheSamePages) {
     std::string text = pdfText(pdf);
     for (const char* t : {"NOTA FISCAL", "Nº 000123", "PRODUTO CONGELADO", "ALÉM DA MARGEM", "SEGUNDA FOLHA"})
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    std::remove(pdf.c_str());
 }
 
 TEST(ReportRender, BandedReportPdfWithGroupsSubReportPagesAndLogo) {
@@ -163,6 +165,7 @@ TEST(ReportRender, BandedReportPdfWithGroupsSubReportPagesAndLogo) {
     for (const char* t : {"Listagem de Títulos", "FRIGORIFICO ALFA", "MERCADO BETA", "FRIG-1", "Pago R$ 99,50",
                           "4.507,50", "Fim do cliente", "Página: 1 de 2", "Página: 2 de 2", "KALDO - Sistemas Corporativos"})
         EXPECT_NE(text.find(t), std::string::npos) << t;
+    std::remove(pdf.c_str());
 
     QImage page1 = qt::renderReportPage(doc, 0, 50);
     EXPECT_EQ(page1.width(), int(std::ceil(210 / 25.4 * 50)));
@@ -191,4 +194,5 @@ TEST(ReportRender, PrintingSendsThePdfToTheChosenPrinter) {
     i << input.rdbuf();
     EXPECT_EQ(a.str(), "-d\nlaser\n");
     EXPECT_EQ(i.str().substr(0, 5), "%PDF-");
+    std::filesystem::remove_all(dir);
 }

@@ -240,3 +240,27 @@ TEST(Report, BarcodeBecomesBarsOfTheGivenWidths) {
     // start 4 narrow, 2 pairs of 10 elements with 2+2 wide each, stop wide+2 narrow
     EXPECT_NEAR(width, 0.25 * (4 + 2 * (6 + 4 * 3) + 3 + 2), 1e-9);
 }
+
+TEST(Report, NestedGroupsCloseInnerFirstAndFootersSeeTheirLastRow) {
+    RowsPipeline rows(std::vector<Row>{{{"UF", "PR"}, {"CIDADE", "CURITIBA"}, {"N", 1}},
+                                       {{"UF", "PR"}, {"CIDADE", "CURITIBA"}, {"N", 2}},
+                                       {{"UF", "PR"}, {"CIDADE", "LONDRINA"}, {"N", 3}},
+                                       {{"UF", "SP"}, {"CIDADE", "LONDRINA"}, {"N", 4}}});
+    Report rep;
+    rep.pipeline = &rows;
+    Group& uf = rep.addGroup("UF", 5, 5);
+    uf.header->dataText("UF", 0, 0, 20, 5, "UF");
+    uf.footer->dataText("UFEnd", 0, 0, 20, 5, "N", "\"/uf \"0");
+    Group& city = rep.addGroup("CIDADE", 5, 5);
+    city.header->dataText("C", 0, 0, 20, 5, "CIDADE");
+    city.footer->dataText("CEnd", 0, 0, 20, 5, "N", "\"/cidade \"0");
+    rep.addBand(BandKind::Detail, "D", 5).dataText("N", 0, 0, 20, 5, "N");
+    Band& pf = rep.addBand(BandKind::PageFooter, "PF", 5);
+    pf.printOnLastPage = false;
+    pf.label("PF", 0, 0, 20, 5, "rodapé");
+    Document doc = rep.run();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].texts(),
+              (std::vector<std::string>{"PR", "CURITIBA", "1", "2", "/cidade 2", "LONDRINA", "3", "/cidade 3", "/uf 3",
+                                        "SP", "LONDRINA", "4", "/cidade 4", "/uf 4"}));
+}
