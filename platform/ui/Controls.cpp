@@ -395,6 +395,11 @@ void DateEdit::setText(const std::string& s) {
 
 Button::Button(Component* owner) : Control(owner) {}
 
+ButtonKind Button::kind() const {
+    if (!kindSet_ && dynamic_cast<const ToolBar*>(parent())) return ButtonKind::Tool;
+    return kind_;
+}
+
 void Button::setDown(bool d) {
     if (d == down_) return;
     down_ = d;

@@ -95,7 +95,7 @@ public:
     explicit NumberEdit(Component* owner);
     std::optional<double> value() const { return value_; }
     double valueOr(double d = 0) const { return value_.value_or(d); }
-    void setValue(std::optional<double> v);
+    virtual void setValue(std::optional<double> v);
     bool isNull() const { return !value_; }
     int decimals() const { return decimals_; }
     void setDecimals(int d) { decimals_ = d; changed(Prop::Text); }
@@ -122,7 +122,7 @@ public:
     explicit DateEdit(Component* owner);
     std::optional<rtl::DateTime> date() const { return date_; }
     rtl::DateTime dateOr(rtl::DateTime d = rtl::DateTime()) const { return date_.value_or(d); }
-    void setDate(std::optional<rtl::DateTime> d);
+    virtual void setDate(std::optional<rtl::DateTime> d);
     bool isNull() const { return !date_; }
     void clear() { setDate(std::nullopt); }
     bool showCheckBox = false;
@@ -142,8 +142,11 @@ enum class ButtonKind { Push, Speed, Tool };
 class Button : public Control {
 public:
     explicit Button(Component* owner);
-    ButtonKind kind() const { return kind_; }
-    void setKind(ButtonKind k) { kind_ = k; changed(Prop::Other); }
+    // Buttons placed on a toolbar are tool buttons unless made otherwise.
+    ButtonKind kind() const;
+    void setKind(ButtonKind k) { kind_ = k; kindSet_ = true; changed(Prop::Other); }
+    // Speed and tool buttons never take the focus.
+    bool acceptsFocus() const override { return kind() == ButtonKind::Push; }
     // Clicking sets the form's modal result to this when not None.
     ModalResult modalResult = Result_None;
     bool isDefault = false;      // Enter in the form clicks it
@@ -159,6 +162,7 @@ public:
 
 private:
     ButtonKind kind_ = ButtonKind::Push;
+    bool kindSet_ = false;
     bool down_ = false;
 };
 

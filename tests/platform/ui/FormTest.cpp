@@ -156,8 +156,8 @@ TEST(Form, DefaultAndCancelButtons) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     w.setKeyPreview(false);
-    auto* ok = w.create<ui::Button>("B_OK", w.ToolBar1, "OK");
-    auto* cancel = w.create<ui::Button>("B_Cancel", w.ToolBar1, "Cancelar");
+    auto* ok = w.create<ui::Button>("B_OK", w.Panel1, "OK");
+    auto* cancel = w.create<ui::Button>("B_Cancel", w.Panel1, "Cancelar");
     ok->isDefault = true;
     cancel->cancel = true;
     int okClicks = 0, cancelClicks = 0;

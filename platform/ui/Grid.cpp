@@ -1,0 +1,745 @@
+#include "platform/ui/Grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Text.h"
+
+namespace ui {
+
+namespace {
+
+bool isNumber(const data::Value& v) {
+    return v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float ||
+           v.type() == data::ValueType::DateTime;
+}
+
+double numberOf(const data::Value& v) {
+    switch (v.type()) {
+    case data::ValueType::Integer: return double(v.integer());
+    case data::ValueType::Float: return v.floating();
+    case data::ValueType::DateTime: return v.dateTime().value;
+    default: {
+        double d = 0;
+        text::parseNumber(data::valueAsString(v), d);
+        return d;
+    }
+    }
+}
+
+// Nulls first; numbers and dates by value; texts by bytes.
+int compareValues(const data::Value& a, const data::Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (isNumber(a) && isNumber(b)) {
+        double x = numberOf(a), y = numberOf(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    std::string x = data::valueAsString(a), y = data::valueAsString(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// SQL-style LIKE with % and _, case-insensitive.
+bool likeMatch(const std::u32string& s, size_t i, const std::u32string& p, size_t j) {
+    while (j < p.size()) {
+        if (p[j] == U'%') {
+            for (size_t k = i; k <= s.size(); ++k)
+                if (likeMatch(s, k, p, j + 1)) return true;
+            return false;
+        }
+        if (i >= s.size()) return false;
+        if (p[j] != U'_' && text::upper(s[i]) != text::upper(p[j])) return false;
+        ++i;
+        ++j;
+    }
+    return i == s.size();
+}
+
+std::vector<std::string> splitFields(const std::string& s) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == ';' || c == ',') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else if (c != ' ') {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+} // namespace
+
+// ---- GridColumn
+
+GridColumn::GridColumn(Component* owner) : Component(owner) {}
+
+GridColumn::~GridColumn() {
+    if (view_) view_->removeColumn(this);
+}
+
+data::Field* GridColumn::field() const {
+    data::Dataset* ds = view_ ? view_->dataSet() : nullptr;
+    return ds && !fieldName.empty() ? ds->findField(fieldName) : nullptr;
+}
+
+std::string GridColumn::caption() const {
+    if (!caption_.empty()) return caption_;
+    if (data::Field* f = field()) return f->displayLabel();
+    return fieldName;
+}
+
+void GridColumn::setSortOrder(SortOrder o) {
+    sortOrder_ = o;
+    if (!view_) return;
+    auto& so = view_->sortOrder_;
+    so.erase(std::remove(so.begin(), so.end(), this), so.end());
+    if (o != SortOrder::None) so.push_back(this);
+    view_->dirty_ = true;
+}
+
+void GridColumn::setGroupIndex(int i) {
+    groupIndex_ = i < 0 ? -1 : i;
+    if (view_) view_->dirty_ = true;
+}
+
+int GridColumn::index() const {
+    if (!view_) return -1;
+    auto& c = view_->columns_;
+    return int(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void GridColumn::setIndex(int i) {
+    if (!view_) return;
+    auto& c = view_->columns_;
+    c.erase(std::find(c.begin(), c.end(), this));
+    i = std::clamp(i, 0, int(c.size()));
+    c.insert(c.begin() + i, this);
+}
+
+// ---- GridView
+
+GridView::GridView(Component* owner) : Component(owner) { link_.view = this; }
+
+GridView::~GridView() {
+    for (GridColumn* c : columns_) c->view_ = nullptr;
+    for (GridView* d : details_) d->master_ = nullptr;
+    if (master_) {
+        auto& d = master_->details_;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+}
+
+void GridView::setDataSource(data::DataSource* ds) {
+    link_.setDataSource(ds);
+    dataChanged(true);
+}
+
+void GridView::dataChanged(bool reset) {
+    dirty_ = true;
+    // rows moved or went away: a selection by position no longer holds
+    selected_.clear();
+    anchor_ = -1;
+    if (reset) expandedKeys_.clear();
+}
+
+GridColumn* GridView::addColumn(const std::string& fieldName, const std::string& caption, std::string name) {
+    Component* o = owner() ? owner() : this;
+    if (name.empty()) name = this->name() + fieldName;
+    auto* c = o->create<GridColumn>(std::move(name));
+    c->fieldName = fieldName;
+    if (!caption.empty()) c->setCaption(caption);
+    addColumn(c);
+    return c;
+}
+
+void GridView::addColumn(GridColumn* c) {
+    if (c->view_ == this) return;
+    if (c->view_) c->view_->removeColumn(c);
+    c->view_ = this;
+    columns_.push_back(c);
+    if (c->sortOrder_ != SortOrder::None) sortOrder_.push_back(c);
+    dirty_ = true;
+}
+
+void GridView::removeColumn(GridColumn* c) {
+    columns_.erase(std::remove(columns_.begin(), columns_.end(), c), columns_.end());
+    sortOrder_.erase(std::remove(sortOrder_.begin(), sortOrder_.end(), c), sortOrder_.end());
+    filter_.erase(std::remove_if(filter_.begin(), filter_.end(), [c](auto& f) { return f.column == c; }), filter_.end());
+    if (focusedColumn_ == c) focusedColumn_ = nullptr;
+    c->view_ = nullptr;
+    dirty_ = true;
+}
+
+GridColumn* GridView::columnByFieldName(const std::string& f) const {
+    for (GridColumn* c : columns_)
+        if (text::sameText(c->fieldName, f)) return c;
+    return nullptr;
+}
+
+std::vector<GridColumn*> GridView::visibleColumns() const {
+    std::vector<GridColumn*> v;
+    for (GridColumn* c : columns_)
+        if (c->visible && (bands.empty() || c->band < 0 || size_t(c->band) >= bands.size() || bands[size_t(c->band)].visible))
+            v.push_back(c);
+    return v;
+}
+
+void GridView::createAllColumns() {
+    data::Dataset* ds = dataSet();
+    if (!ds) return;
+    for (data::Field* f : ds->fields())
+        if (f->visible() && !columnByFieldName(f->fieldName())) addColumn(f->fieldName());
+}
+
+std::vector<GridColumn*> GridView::bandColumns(int band) const {
+    std::vector<GridColumn*> v;
+    for (GridColumn* c : columns_)
+        if (c->band == band) v.push_back(c);
+    return v;
+}
+
+int GridView::fieldIndex(const std::string& name) const {
+    data::Dataset* ds = dataSet();
+    if (!ds || !ds->active()) return -1;
+    data::Field* f = ds->findField(name);
+    return f ? f->index() : -1;
+}
+
+data::Value GridView::value(int dataRow, const std::string& fieldName) const {
+    data::Dataset* ds = dataSet();
+    int fi = fieldIndex(fieldName);
+    if (!ds || fi < 0) return {};
+    return ds->valueAt(dataRow, fi);
+}
+
+data::Value GridView::value(int dataRow, const GridColumn* c) const { return value(dataRow, c->fieldName); }
+
+std::string GridView::displayText(int dataRow, const GridColumn* c) const {
+    data::Value v = value(dataRow, c);
+    std::string s;
+    data::Field* f = c->field();
+    std::string fmt = !c->displayFormat.empty() ? c->displayFormat : (f ? f->displayFormat() : std::string());
+    if (c->kind == ColumnKind::CheckBox) {
+        s = data::valueAsString(v);
+    } else if (c->kind == ColumnKind::LookupCombo && c->listSource && c->listSource->dataSet()) {
+        data::Dataset* ls = c->listSource->dataSet();
+        if (!v.isNull() && ls->active()) s = data::valueAsString(ls->lookup(c->listKeyField, {v}, c->listField));
+    } else if (!v.isNull() && !fmt.empty() && (v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float)) {
+        s = text::formatFloat(fmt, numberOf(v));
+    } else {
+        s = data::valueAsString(v);
+    }
+    if (c->onGetDisplayText) c->onGetDisplayText(dataRow, s);
+    return s;
+}
+
+bool GridView::passesFilter(int row) const {
+    for (const FilterCondition& fc : filter_) {
+        data::Value v = value(row, fc.column);
+        bool ok = true;
+        switch (fc.op) {
+        case FilterOp::IsNull: ok = v.isNull(); break;
+        case FilterOp::IsNotNull: ok = !v.isNull(); break;
+        case FilterOp::Like:
+        case FilterOp::NotLike: {
+            bool m = !v.isNull() && likeMatch(text::decode(data::valueAsString(v)), 0,
+                                              text::decode(data::valueAsString(fc.value)), 0);
+            ok = fc.op == FilterOp::Like ? m : !m;
+            break;
+        }
+        default: {
+            if (v.isNull() || fc.value.isNull()) {
+                ok = fc.op == FilterOp::NotEqual && v.isNull() != fc.value.isNull();
+                break;
+            }
+            int c = compareValues(v, fc.value);
+            switch (fc.op) {
+            case FilterOp::Equal: ok = c == 0; break;
+            case FilterOp::NotEqual: ok = c != 0; break;
+            case FilterOp::Less: ok = c < 0; break;
+            case FilterOp::LessEqual: ok = c <= 0; break;
+            case FilterOp::Greater: ok = c > 0; break;
+            case FilterOp::GreaterEqual: ok = c >= 0; break;
+            default: break;
+            }
+        }
+        }
+        if (!ok) return false;
+    }
+    return !onFilterRecord || onFilterRecord(row);
+}
+
+std::vector<GridColumn*> GridView::groupedColumns() const {
+    std::vector<GridColumn*> g;
+    if (!allowGrouping) return g;
+    for (GridColumn* c : columns_)
+        if (c->groupIndex_ >= 0) g.push_back(c);
+    std::stable_sort(g.begin(), g.end(), [](auto* a, auto* b) { return a->groupIndex_ < b->groupIndex_; });
+    return g;
+}
+
+std::vector<GridColumn*> GridView::sortedColumns() const { return sortOrder_; }
+
+int GridView::compareRows(int a, int b) const {
+    for (GridColumn* c : groupedColumns()) {
+        int r = compareValues(value(a, c), value(b, c));
+        if (r) return c->sortOrder_ == SortOrder::Descending ? -r : r;
+    }
+    for (GridColumn* c : sortOrder_) {
+        int r = compareValues(value(a, c), value(b, c));
+        if (r) return c->sortOrder_ == SortOrder::Descending ? -r : r;
+    }
+    return 0;
+}
+
+void GridView::rebuild() const {
+    if (!dirty_) return;
+    dirty_ = false;
+    rows_.clear();
+    filtered_.clear();
+    groupKeys_.clear();
+    groupMembers_.clear();
+    data::Dataset* ds = dataSet();
+    if (!ds || !ds->active()) return;
+    int n = ds->recordCount();
+    for (int r = 0; r < n; ++r)
+        if (passesFilter(r)) filtered_.push_back(r);
+    if (!groupedColumns().empty() || !sortOrder_.empty())
+        std::stable_sort(filtered_.begin(), filtered_.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
+
+    std::vector<GridColumn*> groups = groupedColumns();
+    if (groups.empty()) {
+        for (int r : filtered_) rows_.push_back({false, 0, r, -1, {}, true});
+        return;
+    }
+    std::vector<std::string> current(groups.size());
+    std::vector<int> openIds(groups.size(), -1);
+    bool first = true;
+    for (int r : filtered_) {
+        size_t changedAt = groups.size();
+        std::vector<std::string> vals(groups.size());
+        for (size_t g = 0; g < groups.size(); ++g) vals[g] = displayText(r, groups[g]);
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (first || vals[g] != current[g]) {
+                changedAt = g;
+                break;
+            }
+        first = false;
+        std::string key;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            key += vals[g] + '\x1f';
+            if (g < changedAt) continue;
+            current[g] = vals[g];
+            int id = int(groupKeys_.size());
+            groupKeys_.push_back(std::to_string(g) + '\x1e' + key);
+            groupMembers_.emplace_back();
+            openIds[g] = id;
+            bool parentsOpen = true;
+            for (size_t p = 0; p < g; ++p) parentsOpen = parentsOpen && expanded(openIds[p]);
+            if (parentsOpen) {
+                GridColumn* c = groups[g];
+                rows_.push_back({true, int(g), -1, id, c->caption() + ": " + vals[g], expanded(id)});
+            }
+        }
+        for (size_t g = 0; g < groups.size(); ++g) groupMembers_[size_t(openIds[g])].push_back(r);
+        bool open = true;
+        for (size_t g = 0; g < groups.size(); ++g) open = open && expanded(openIds[g]);
+        if (open) rows_.push_back({false, int(groups.size()), r, -1, {}, true});
+    }
+}
+
+const std::vector<GridRow>& GridView::viewRows() const {
+    rebuild();
+    return rows_;
+}
+
+std::vector<int> GridView::displayRows() const {
+    rebuild();
+    std::vector<int> v;
+    for (const GridRow& r : rows_)
+        if (!r.isGroup) v.push_back(r.dataRow);
+    return v;
+}
+
+std::vector<int> GridView::filteredRows() const {
+    rebuild();
+    return filtered_;
+}
+
+void GridView::fullExpand() {
+    allExpanded_ = true;
+    expandedKeys_.clear();
+    dirty_ = true;
+}
+
+void GridView::fullCollapse() {
+    allExpanded_ = false;
+    expandedKeys_.clear();
+    dirty_ = true;
+}
+
+bool GridView::expanded(int groupId) const {
+    if (groupId < 0 || size_t(groupId) >= groupKeys_.size()) return false;
+    bool listed = expandedKeys_.count(groupKeys_[size_t(groupId)]) > 0;
+    return allExpanded_ ? !listed : listed;       // the set holds exceptions
+}
+
+void GridView::setExpanded(int groupId, bool on) {
+    rebuild();
+    if (groupId < 0 || size_t(groupId) >= groupKeys_.size()) return;
+    const std::string& k = groupKeys_[size_t(groupId)];
+    if (on != allExpanded_) expandedKeys_.insert(k);
+    else expandedKeys_.erase(k);
+    dirty_ = true;
+}
+
+void GridView::clickTitle(GridColumn* c, bool shift) {
+    if (onTitleClick) {
+        onTitleClick(c);
+        return;
+    }
+    if (!allowSorting || !c) return;
+    SortOrder next = c->sortOrder_ == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
+    if (!shift) {
+        for (GridColumn* o : std::vector<GridColumn*>(sortOrder_))
+            if (o != c) o->setSortOrder(SortOrder::None);
+    }
+    c->setSortOrder(next);
+}
+
+void GridView::clearSorting() {
+    for (GridColumn* o : std::vector<GridColumn*>(sortOrder_)) o->setSortOrder(SortOrder::None);
+}
+
+void GridView::addFilter(GridColumn* c, FilterOp op, const data::Value& v) {
+    filter_.push_back({c, op, v});
+    dirty_ = true;
+}
+
+void GridView::clearFilter() {
+    filter_.clear();
+    dirty_ = true;
+}
+
+int GridView::focusedDataRow() const {
+    data::Dataset* ds = dataSet();
+    if (!ds || !ds->active() || ds->isEmpty()) return -1;
+    return ds->recNo() - 1;
+}
+
+int GridView::focusedIndex() const {
+    int r = focusedDataRow();
+    auto rows = displayRows();
+    auto it = std::find(rows.begin(), rows.end(), r);
+    return it == rows.end() ? -1 : int(it - rows.begin());
+}
+
+void GridView::focusDataRow(int dataRow) {
+    data::Dataset* ds = dataSet();
+    if (!ds || !ds->active() || dataRow < 0 || dataRow >= ds->recordCount()) return;
+    if (ds->recNo() - 1 != dataRow) ds->setRecNo(dataRow + 1);
+}
+
+void GridView::focusDisplayRow(int displayIndex) {
+    auto rows = displayRows();
+    if (displayIndex >= 0 && displayIndex < int(rows.size())) focusDataRow(rows[size_t(displayIndex)]);
+}
+
+GridColumn* GridView::focusedColumn() const {
+    if (focusedColumn_ && focusedColumn_->visible) return focusedColumn_;
+    auto v = visibleColumns();
+    return v.empty() ? nullptr : v.front();
+}
+
+void GridView::setFocusedColumn(GridColumn* c) { focusedColumn_ = c; }
+
+void GridView::nextColumn() {
+    auto v = visibleColumns();
+    if (v.empty()) return;
+    auto it = std::find(v.begin(), v.end(), focusedColumn());
+    focusedColumn_ = (it == v.end() || it + 1 == v.end()) ? v.front() : *(it + 1);
+}
+
+void GridView::selectRow(int dataRow, bool ctrl, bool shift) {
+    if (!multiSelect || (!ctrl && !shift)) selected_.clear();
+    if (multiSelect && shift && anchor_ >= 0) {
+        auto rows = displayRows();
+        auto a = std::find(rows.begin(), rows.end(), anchor_);
+        auto b = std::find(rows.begin(), rows.end(), dataRow);
+        if (a != rows.end() && b != rows.end()) {
+            if (a > b) std::swap(a, b);
+            for (auto it = a; it <= b; ++it) selected_.insert(*it);
+        }
+    } else if (multiSelect && ctrl && selected_.count(dataRow)) {
+        selected_.erase(dataRow);
+    } else {
+        selected_.insert(dataRow);
+        anchor_ = dataRow;
+    }
+    focusDataRow(dataRow);
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+void GridView::unselectRow(int dataRow) {
+    if (selected_.erase(dataRow) && onSelectionChanged) onSelectionChanged();
+}
+
+bool GridView::isSelected(int dataRow) const { return selected_.count(dataRow) > 0; }
+
+int GridView::selectedCount() const { return int(selected_.size()); }
+
+std::vector<int> GridView::selectedRows() const {
+    std::vector<int> out;
+    for (int r : displayRows())
+        if (selected_.count(r)) out.push_back(r);
+    return out;
+}
+
+namespace {
+// Bookmark of a row without moving when the dataset offers it; else visit the row and
+// come back with controls disabled.
+template <class D> data::Bookmark bookmarkAtRow(D* ds, int row) {
+    if constexpr (requires { ds->bookmarkAt(row); }) {
+        return ds->bookmarkAt(row);
+    } else {
+        data::Bookmark keep = ds->bookmark();
+        ds->disableControls();
+        struct Restore {
+            D* ds;
+            ~Restore() { ds->enableControls(); }
+        } restore{ds};
+        ds->setRecNo(row + 1);
+        data::Bookmark b = ds->bookmark();
+        ds->gotoBookmark(keep);
+        return b;
+    }
+}
+} // namespace
+
+data::Bookmark GridView::bookmarkOf(int dataRow) { return bookmarkAtRow(dataSet(), dataRow); }
+
+std::vector<data::Bookmark> GridView::selectedBookmarks() {
+    std::vector<data::Bookmark> out;
+    for (int r : selectedRows()) out.push_back(bookmarkOf(r));
+    return out;
+}
+
+std::vector<data::Bookmark> GridView::displayBookmarks() {
+    std::vector<data::Bookmark> out;
+    for (int r : displayRows()) out.push_back(bookmarkOf(r));
+    return out;
+}
+
+void GridView::selectAll() {
+    if (!multiSelect) return;
+    for (int r : displayRows()) selected_.insert(r);
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+void GridView::selectNone() {
+    selected_.clear();
+    anchor_ = -1;
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+void GridView::invertSelection() {
+    if (!multiSelect) return;
+    std::set<int> next;
+    for (int r : displayRows())
+        if (!selected_.count(r)) next.insert(r);
+    selected_ = std::move(next);
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+data::Value GridView::summarize(const std::vector<int>& rows, const GridColumn* c, SummaryKind k) const {
+    if (k == SummaryKind::None) return {};
+    if (k == SummaryKind::Count) {
+        long long n = 0;
+        for (int r : rows)
+            if (c->fieldName.empty() || !value(r, c).isNull()) ++n;
+        return data::Value(n);
+    }
+    bool any = false, allInt = true;
+    double acc = 0;
+    long long cnt = 0;
+    data::Value best;
+    for (int r : rows) {
+        data::Value v = value(r, c);
+        if (v.isNull()) continue;
+        if (v.type() != data::ValueType::Integer) allInt = false;
+        double d = numberOf(v);
+        if (k == SummaryKind::Min || k == SummaryKind::Max) {
+            if (!any || (k == SummaryKind::Min ? compareValues(v, best) < 0 : compareValues(v, best) > 0)) best = v;
+        }
+        acc += d;
+        ++cnt;
+        any = true;
+    }
+    if (!any) return {};
+    switch (k) {
+    case SummaryKind::Sum: return allInt ? data::Value((long long)std::llround(acc)) : data::Value(acc);
+    case SummaryKind::Average: return data::Value(acc / double(cnt));
+    default: return best;
+    }
+}
+
+data::Value GridView::footerValue(const GridColumn* c) const { return summarize(filteredRows(), c, c->footerKind); }
+
+std::string GridView::footerText(const GridColumn* c) const {
+    data::Value v = footerValue(c);
+    if (v.isNull()) return "";
+    if (!c->footerFormat.empty() && isNumber(v)) return text::formatFloat(c->footerFormat, numberOf(v));
+    return data::valueAsString(v);
+}
+
+data::Value GridView::groupSummary(int groupId, const GridColumn* c) const {
+    rebuild();
+    if (groupId < 0 || size_t(groupId) >= groupMembers_.size()) return {};
+    SummaryKind k = c->groupFooterKind != SummaryKind::None ? c->groupFooterKind : c->footerKind;
+    return summarize(groupMembers_[size_t(groupId)], c, k);
+}
+
+bool GridView::canEdit(int dataRow, GridColumn* c) const {
+    data::Dataset* ds = dataSet();
+    if (!ds || !ds->active() || !c || readOnly || c->readOnly || dataRow < 0 || dataRow >= ds->recordCount()) return false;
+    data::Field* f = c->field();
+    if (!f || f->readOnly() || ds->readOnly()) return false;
+    if (dataSource() && !dataSource()->autoEdit && ds->state() == data::DatasetState::Browse) return false;
+    bool allow = true;
+    if (onEditing) onEditing(c, allow);
+    return allow;
+}
+
+bool GridView::setCellValue(int dataRow, GridColumn* c, const data::Value& v) {
+    focusDataRow(dataRow);
+    if (!canEdit(dataRow, c)) return false;
+    data::Dataset* ds = dataSet();
+    if (ds->state() == data::DatasetState::Browse) ds->edit();
+    c->field()->setValue(v);
+    if (c->onChange) c->onChange();
+    if (c->kind == ColumnKind::CheckBox && c->immediatePost &&
+        (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert))
+        ds->post();
+    dirty_ = true;
+    return true;
+}
+
+bool GridView::setCellText(int dataRow, GridColumn* c, const std::string& s) {
+    focusDataRow(dataRow);
+    if (!canEdit(dataRow, c)) return false;
+    data::Dataset* ds = dataSet();
+    if (c->kind == ColumnKind::PickList && !c->pickList.empty() &&
+        std::find(c->pickList.begin(), c->pickList.end(), s) == c->pickList.end())
+        return false;
+    if (ds->state() == data::DatasetState::Browse) ds->edit();
+    c->field()->setText(s);
+    if (c->onChange) c->onChange();
+    if (c->kind == ColumnKind::CheckBox && c->immediatePost) ds->post();
+    dirty_ = true;
+    return true;
+}
+
+bool GridView::toggleCheck(int dataRow, GridColumn* c) {
+    bool on = text::sameText(data::valueAsString(value(dataRow, c)), c->valueChecked);
+    return setCellValue(dataRow, c, data::Value(on ? c->valueUnchecked : c->valueChecked));
+}
+
+data::Value CellDraw::valueOf(const std::string& fieldName) const {
+    return view ? view->value(dataRow, fieldName) : data::Value();
+}
+
+CellDraw GridView::cellStyle(int dataRow, GridColumn* c) const {
+    CellDraw d;
+    d.view = this;
+    d.dataRow = dataRow;
+    d.column = c;
+    d.value = c ? value(dataRow, c) : data::Value();
+    d.text = c ? displayText(dataRow, c) : std::string();
+    d.selected = isSelected(dataRow);
+    d.focused = focusedDataRow() == dataRow;
+    if (d.selected) {
+        d.brush = clHighlight;
+        d.fontColor = clHighlightText;
+    }
+    if (onCustomDrawCell) onCustomDrawCell(d);
+    return d;
+}
+
+void GridView::addDetail(GridView* detail, const std::string& masterKeyFields, const std::string& detailKeyFields) {
+    detail->master_ = this;
+    detail->masterKeys_ = masterKeyFields;
+    detail->detailKeys_ = detailKeyFields;
+    details_.push_back(detail);
+}
+
+std::vector<int> GridView::detailRows(int masterDataRow, const GridView* detail) const {
+    std::vector<int> out;
+    if (!detail || detail->master_ != this) return out;
+    auto mk = splitFields(detail->masterKeys_);
+    auto dk = splitFields(detail->detailKeys_);
+    if (mk.size() != dk.size()) return out;
+    std::vector<data::Value> keys;
+    for (auto& k : mk) keys.push_back(value(masterDataRow, k));
+    for (int r : detail->filteredRows()) {
+        bool ok = true;
+        for (size_t i = 0; i < dk.size() && ok; ++i) {
+            data::Value v = detail->value(r, dk[i]);
+            ok = !v.isNull() && !keys[i].isNull() && compareValues(v, keys[i]) == 0;
+        }
+        if (ok) out.push_back(r);
+    }
+    return out;
+}
+
+// ---- Grid
+
+Grid::Grid(Component* owner) : Control(owner) { setColor(clWindow); }
+
+GridView* Grid::view() const {
+    if (view_) return view_;
+    if (!own_) {
+        Grid* self = const_cast<Grid*>(this);
+        own_ = self->create<GridView>(name().empty() ? std::string("View") : name() + "View");
+    }
+    return own_;
+}
+
+void Grid::setView(GridView* v) {
+    view_ = v;
+    changed(Prop::Data);
+}
+
+void Grid::setReadOnly(bool v) {
+    Control::setReadOnly(v);
+    view()->readOnly = v;
+}
+
+bool Grid::moveToNextCell() {
+    view()->nextColumn();
+    changed(Prop::Data);
+    return true;
+}
+
+void Grid::defaultKeyPress(char32_t ch) {
+    if (ch != U' ') return;
+    GridView* v = view();
+    GridColumn* c = v->focusedColumn();
+    if (c && c->kind == ColumnKind::CheckBox) v->toggleCheck(v->focusedDataRow(), c);
+}
+
+void Grid::keyNavigate(int k) {
+    GridView* v = view();
+    int i = v->focusedIndex();
+    int n = v->displayRowCount();
+    if (n == 0) return;
+    if (k == key::Down) v->focusDisplayRow(std::min(n - 1, i + 1));
+    else if (k == key::Up) v->focusDisplayRow(std::max(0, i - 1));
+    else if (k == key::Home) v->focusDisplayRow(0);
+    else if (k == key::End) v->focusDisplayRow(n - 1);
+}
+
+} // namespace ui

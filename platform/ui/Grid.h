@@ -1,0 +1,301 @@
+#pragma once
+// Data grids: views with columns bound to fields, bands, grouping, footers, sorting, the
+// grid's own filter, multi-select, custom-draw colours and master-detail levels.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/data/DataSource.h"
+#include "platform/ui/Component.h"
+
+namespace ui {
+
+class GridView;
+
+enum class ColumnKind { Text, CheckBox, Button, PickList, LookupCombo, Memo, Date, Number };
+enum class SortOrder { None, Ascending, Descending };
+enum class SummaryKind { None, Sum, Count, Min, Max, Average };
+enum class FilterOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Like, NotLike, IsNull, IsNotNull };
+
+class GridColumn : public Component {
+public:
+    explicit GridColumn(Component* owner);
+    ~GridColumn() override;
+
+    GridView* view() const { return view_; }
+    std::string fieldName;
+    data::Field* field() const;
+    // Caption: the field's display label unless set.
+    std::string caption() const;
+    void setCaption(const std::string& c) { caption_ = c; }
+    int width = 64;
+    bool visible = true;
+    bool readOnly = false;
+    std::string displayFormat;
+    ColumnKind kind = ColumnKind::Text;
+    int alignment = -1;                   // -1: the field's
+    // Check-box columns: stored values; a change is posted at once.
+    std::string valueChecked = "1", valueUnchecked = "0";
+    bool immediatePost = true;
+    // Pick lists and button columns.
+    std::vector<std::string> pickList;
+    std::vector<std::string> buttons;
+    std::function<void(int buttonIndex)> onButtonClick;
+    void clickButton(int index = 0) { if (onButtonClick) onButtonClick(index); }
+    // Lookup columns: list dataset, key and shown fields.
+    data::DataSource* listSource = nullptr;
+    std::string listKeyField, listField;
+    int band = 0;                         // banded views
+    // Sorting and grouping (the view keeps the order in which sorts were set).
+    SortOrder sortOrder() const { return sortOrder_; }
+    void setSortOrder(SortOrder o);
+    int groupIndex() const { return groupIndex_; }
+    void setGroupIndex(int i);            // -1: not grouped
+    // Footer and group footer summaries.
+    SummaryKind footerKind = SummaryKind::None;
+    std::string footerFormat;             // display format of the footer value
+    SummaryKind groupFooterKind = SummaryKind::None;
+    // Position among the view's columns.
+    int index() const;
+    void setIndex(int i);
+
+    // Events: display text of a cell; a cell's new value (after it is written).
+    std::function<void(int row, std::string& text)> onGetDisplayText;
+    Notify onChange;
+
+private:
+    friend class GridView;
+    GridView* view_ = nullptr;
+    std::string caption_;
+    SortOrder sortOrder_ = SortOrder::None;
+    int groupIndex_ = -1;
+};
+
+struct GridBand {
+    std::string caption;
+    int width = 0;
+    bool visible = true;
+};
+
+// One row of what the view shows: a group header or a data row.
+struct GridRow {
+    bool isGroup = false;
+    int level = 0;                        // group depth
+    int dataRow = -1;                     // data rows: the dataset's row (0-based, its order)
+    int groupId = -1;                     // group headers: id for expand and summaries
+    std::string groupText;                // "CAMPO: valor"
+    bool expanded = false;
+};
+
+// What custom draw gets and may change; tests read it back through cellStyle().
+struct CellDraw {
+    const GridView* view = nullptr;
+    int dataRow = -1;
+    GridColumn* column = nullptr;
+    data::Value value;
+    std::string text;
+    bool selected = false, focused = false;
+    Color brush = clWindow;
+    Color fontColor = clWindowText;
+    unsigned fontStyle = 0;
+    bool done = false;
+    // A value of the same row by field name (null when missing).
+    data::Value valueOf(const std::string& fieldName) const;
+};
+
+struct FilterCondition {
+    GridColumn* column;
+    FilterOp op;
+    data::Value value;
+};
+
+class GridView : public Component {
+public:
+    explicit GridView(Component* owner);
+    ~GridView() override;
+
+    data::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(data::DataSource* ds);
+    data::Dataset* dataSet() const { return link_.dataSet(); }
+
+    // Columns.
+    GridColumn* addColumn(const std::string& fieldName, const std::string& caption = {}, std::string name = {});
+    void addColumn(GridColumn* c);
+    void removeColumn(GridColumn* c);
+    const std::vector<GridColumn*>& columns() const { return columns_; }
+    int columnCount() const { return int(columns_.size()); }
+    GridColumn* column(int i) const { return columns_.at(size_t(i)); }
+    GridColumn* columnByFieldName(const std::string& f) const;
+    std::vector<GridColumn*> visibleColumns() const;
+    // One column per field of the open dataset (what a grid without columns shows).
+    void createAllColumns();
+
+    // Banded views.
+    std::vector<GridBand> bands;
+    std::vector<GridColumn*> bandColumns(int band) const;
+
+    // Options.
+    bool readOnly = false;                // no cell editing
+    bool multiSelect = false;
+    bool allowSorting = true;             // title clicks sort inside the grid
+    bool showFooter = false;
+    bool showGroupFooter = false;
+    bool allowGrouping = true;
+
+    // The rows the view shows, in display order (groups, then data rows under expanded groups).
+    const std::vector<GridRow>& viewRows() const;
+    // Data rows only, in display order; filtered and sorted, under expanded groups.
+    std::vector<int> displayRows() const;
+    // Data rows in display order as if every group were expanded (what a walk after
+    // fullExpand sees).
+    std::vector<int> filteredRows() const;
+    int displayRowCount() const { return int(displayRows().size()); }
+    // A cell's value and text (display format, events) for a dataset row.
+    data::Value value(int dataRow, const std::string& fieldName) const;
+    data::Value value(int dataRow, const GridColumn* c) const;
+    std::string displayText(int dataRow, const GridColumn* c) const;
+
+    // Grouping.
+    void fullExpand();
+    void fullCollapse();
+    void setExpanded(int groupId, bool expanded);
+    bool expanded(int groupId) const;
+    std::vector<GridColumn*> groupedColumns() const;
+
+    // Sorting: the title click (with Shift: adds to the sort); onTitleClick replaces it.
+    void clickTitle(GridColumn* c, bool shift = false);
+    std::function<void(GridColumn*)> onTitleClick;
+    void clearSorting();
+    std::vector<GridColumn*> sortedColumns() const;
+
+    // The grid's own filter (on top of the dataset's): conditions are ANDed.
+    void addFilter(GridColumn* c, FilterOp op, const data::Value& v = {});
+    void clearFilter();
+    const std::vector<FilterCondition>& filterConditions() const { return filter_; }
+    std::function<bool(int dataRow)> onFilterRecord;
+    void refresh() { dirty_ = true; }
+
+    // Focus: the dataset's current record and the focused column.
+    int focusedDataRow() const;           // -1 when none
+    int focusedIndex() const;             // position among displayRows(), -1 when hidden
+    // Moves the dataset to a row of the display (scroll events run).
+    void focusDisplayRow(int displayIndex);
+    void focusDataRow(int dataRow);
+    GridColumn* focusedColumn() const;
+    void setFocusedColumn(GridColumn* c);
+    // Next visible column, wrapping to the first after the last.
+    void nextColumn();
+
+    // Selection (multi-select: Ctrl adds, Shift extends; single: the focused row).
+    void selectRow(int dataRow, bool ctrl = false, bool shift = false);
+    void unselectRow(int dataRow);
+    bool isSelected(int dataRow) const;
+    int selectedCount() const;
+    // Selected rows in display order.
+    std::vector<int> selectedRows() const;
+    // Bookmarks of the selected rows in display order.
+    std::vector<data::Bookmark> selectedBookmarks();
+    // Bookmarks of the rows the view shows, in display order.
+    std::vector<data::Bookmark> displayBookmarks();
+    void selectAll();
+    void selectNone();
+    void invertSelection();
+
+    // Summaries over the filtered data rows (all groups), and per group.
+    data::Value footerValue(const GridColumn* c) const;
+    std::string footerText(const GridColumn* c) const;
+    data::Value groupSummary(int groupId, const GridColumn* c) const;
+
+    // Editing: writes a cell of a row through its field (the dataset goes into edit
+    // state; check-box columns are posted at once). False when the cell is read-only.
+    bool setCellValue(int dataRow, GridColumn* c, const data::Value& v);
+    bool setCellText(int dataRow, GridColumn* c, const std::string& text);
+    bool toggleCheck(int dataRow, GridColumn* c);
+    bool canEdit(int dataRow, GridColumn* c) const;
+    std::function<void(GridColumn*, bool& allow)> onEditing;
+
+    // Custom draw: the event may change colours and font of a cell.
+    std::function<void(CellDraw&)> onCustomDrawCell;
+    CellDraw cellStyle(int dataRow, GridColumn* c) const;
+
+    Notify onFocusedRecordChanged, onSelectionChanged, onDblClick;
+
+    // Master-detail: a detail view shows, for a master row, the rows of its own dataset
+    // whose detailKeyFields equal the master row's masterKeyFields.
+    void addDetail(GridView* detail, const std::string& masterKeyFields, const std::string& detailKeyFields);
+    const std::vector<GridView*>& details() const { return details_; }
+    GridView* master() const { return master_; }
+    std::vector<int> detailRows(int masterDataRow, const GridView* detail) const;
+
+private:
+    class Link : public data::DataLink {
+    public:
+        GridView* view = nullptr;
+        void activeChanged() override { view->dataChanged(true); }
+        void dataSetChanged() override { view->dataChanged(false); }
+        void recordChanged(data::Field*) override { view->dirty_ = true; }
+        void layoutChanged() override { view->dirty_ = true; }
+        void dataSetScrolled(int) override {
+            if (view->onFocusedRecordChanged) view->onFocusedRecordChanged();
+        }
+    };
+    friend class GridColumn;
+    void dataChanged(bool reset);
+    void rebuild() const;
+    int fieldIndex(const std::string& name) const;
+    bool passesFilter(int row) const;
+    int compareRows(int a, int b) const;
+    std::vector<int> rowsForSummary(int groupId) const;
+    data::Value summarize(const std::vector<int>& rows, const GridColumn* c, SummaryKind k) const;
+    data::Bookmark bookmarkOf(int dataRow);
+
+    Link link_;
+    std::vector<GridColumn*> columns_;
+    std::vector<GridColumn*> sortOrder_;
+    std::vector<FilterCondition> filter_;
+    std::set<int> selected_;
+    int anchor_ = -1;
+    GridColumn* focusedColumn_ = nullptr;
+    std::set<std::string> expandedKeys_;
+    bool allExpanded_ = false;
+
+    mutable bool dirty_ = true;
+    mutable std::vector<GridRow> rows_;
+    mutable std::vector<int> filtered_;
+    mutable std::vector<std::string> groupKeys_;            // by groupId
+    mutable std::vector<std::vector<int>> groupMembers_;    // by groupId
+
+    std::vector<GridView*> details_;
+    GridView* master_ = nullptr;
+    std::string masterKeys_, detailKeys_;
+};
+
+// The grid control: shows a view (and its detail levels). A grid made in the older
+// style (columns on the grid itself) uses the grid's own default view.
+class Grid : public Control {
+public:
+    explicit Grid(Component* owner);
+    GridView* view() const;
+    void setView(GridView* v);
+    // Shortcuts to the view.
+    data::DataSource* dataSource() const { return view()->dataSource(); }
+    void setDataSource(data::DataSource* ds) { view()->setDataSource(ds); }
+    GridColumn* addColumn(const std::string& fieldName, const std::string& caption = {}) {
+        return view()->addColumn(fieldName, caption);
+    }
+    const std::vector<GridColumn*>& columns() const { return view()->columns(); }
+    void setReadOnly(bool v) override;
+    bool moveToNextCell() override;
+    void defaultKeyPress(char32_t ch) override;
+    // Arrow keys move the focused row; Space toggles a focused check-box cell.
+    void keyNavigate(int key);
+
+private:
+    GridView* view_ = nullptr;
+    mutable GridView* own_ = nullptr;
+};
+
+} // namespace ui
