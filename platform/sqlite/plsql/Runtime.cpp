@@ -226,7 +226,7 @@ private:
         case ValueType::String: return nullIfEmpty(v);
         case ValueType::Integer: return Value(std::to_string(v.integer()));
         case ValueType::Float: return Value(formatNumber(v.floating()));
-        case ValueType::DateTime: return runScalar("SELECT TO_CHAR(:V) FROM DUAL", v);
+        case ValueType::DateTime: return runScalar("SELECT TO_CHAR(TO_DATE(:V)) FROM DUAL", v);
         case ValueType::Blob: {
             static const char* hex = "0123456789ABCDEF";
             std::string s;
