@@ -357,15 +357,16 @@ TEST_F(Blocks, LoopCallsProcedureWithRecordFields) {
         END;)", p, host);
     EXPECT_EQ(billed, (std::vector<std::string>{"50@46000", "51@46000", "52@46000"}));
     // inside the loop, a statement that names a table "reg" keeps reg.column as SQL
-    p = binds({{"seq_romaneio", 50}});
+    p = binds({{"seq_romaneio", 50}, {"n", 0}});
     in.run(R"(
+        DECLARE v INTEGER;
         BEGIN
           FOR reg IN (SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO_MESTRE = :seq_romaneio) LOOP
-            UPDATE KALDO_VEN.ROMANEIO reg SET SEQUENCIAL_ROMANEIO_MESTRE = NULL
-             WHERE reg.SEQUENCIAL_ROMANEIO = 51;
+            SELECT COUNT(*) INTO v FROM KALDO_VEN.ROMANEIO reg WHERE reg.SEQUENCIAL_ROMANEIO_MESTRE IS NULL;
+            :n := :n + v;
           END LOOP;
         END;)", p, host);
-    EXPECT_EQ(host.scalar("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO_MESTRE IS NULL"), Value(3));
+    EXPECT_EQ(p["n"].value, Value(4));
     EXPECT_NE(host.statements.at(0).find("SELECT /*PRG#8110*/ SEQUENCIAL_ROMANEIO"), std::string::npos);
 }
 
