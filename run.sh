@@ -47,6 +47,7 @@ case "$cmd" in
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$ROOT/cmake/lsan.supp
     ctest --test-dir "$ROOT/build/test" --output-on-failure -j"$(nproc)" --timeout 600 \
       || die "tests failed"
     ;;
