@@ -1,14 +1,7 @@
 #include "platform/sqlite/plsql/Interpreter.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <set>
 
-#include "platform/sqlite/plsql/Ast.h"
 #include "platform/sqlite/plsql/Parser.h"
 #include "platform/sqlite/plsql/Runtime.h"
 

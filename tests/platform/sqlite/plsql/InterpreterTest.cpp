@@ -267,6 +267,31 @@ TEST_F(Blocks, SelectIntoNeedsExactlyOneRow) {
     }
 }
 
+TEST_F(Blocks, HandlersSeeTheirOwnError) {
+    host.exec("CREATE TABLE KALDO.L (ID INTEGER)");
+    host.exec("INSERT INTO KALDO.L VALUES (1), (2), (3), (4)");
+    auto p = binds({{"r", Value()}});
+    in.run(R"(
+        DECLARE v_s VARCHAR2(400) := SQLCODE || ' ' || SQLERRM;
+        BEGIN
+          RAISE_APPLICATION_ERROR(-20002, 'externo');
+        EXCEPTION WHEN OTHERS THEN
+          BEGIN
+            RAISE NO_DATA_FOUND;
+          EXCEPTION WHEN NO_DATA_FOUND THEN
+            v_s := v_s || '|' || SQLCODE || ' ' || SQLERRM;
+          END;
+          v_s := v_s || '|' || SQLCODE || ' ' || SQLERRM;
+          FOR r IN (SELECT ID FROM KALDO.L ORDER BY ID) LOOP
+            EXIT WHEN r.ID > 2;
+            INSERT INTO KALDO.L (ID) VALUES (r.ID * 10);
+          END LOOP;
+          :r := v_s;
+        END;)", p, host);
+    EXPECT_EQ(p["r"].value, Value("0 ORA-0000: normal, successful completion|100 ORA-01403: no data found|-20002 ORA-20002: externo"));
+    EXPECT_EQ(host.scalar("SELECT GROUP_CONCAT(ID) FROM KALDO.L WHERE ID >= 10"), Value("10,20"));
+}
+
 TEST_F(Blocks, DupValOnIndexHandlerAndNestedBlocks) {
     host.exec("CREATE TABLE KALDO.S (ID INTEGER PRIMARY KEY, QTD INTEGER)");
     const std::string block = R"(
