@@ -134,6 +134,8 @@ FieldType fieldTypeOf(ValueType t)
 Value convertForField(FieldType t, const Value& v)
 {
     if (v.isNull()) return v;
+    // An empty text is a null, as the database keeps it.
+    if (v.type() == ValueType::String && v.string().empty()) return Value();
     switch (t) {
     case FieldType::String:
     case FieldType::Memo:
@@ -195,11 +197,7 @@ void Field::setValue(const Value& v)
 
 void Field::setString(const std::string& v)
 {
-    // An empty text is a null, as the database keeps it.
-    if (v.empty() && type_ != FieldType::String && type_ != FieldType::Memo && type_ != FieldType::Unknown)
-        setValue(Value());
-    else
-        setValue(Value(v));
+    setValue(Value(v));
 }
 
 void Field::setInteger(std::int64_t v) { setValue(Value(static_cast<long long>(v))); }

@@ -28,7 +28,8 @@ rtl::DateTime valueAsDateTime(const Value& v);
 bool valueAsBoolean(const Value& v);                 // "True"/"False", "S"/"N", numbers != 0
 ValueType valueTypeOf(FieldType t);
 FieldType fieldTypeOf(ValueType t);
-// The value as a field of type t keeps it (text to number or date, number to text, ...).
+// The value as a field of type t keeps it (text to number or date, number to text, ...);
+// an empty text is a null.
 Value convertForField(FieldType t, const Value& v);
 
 class Field {

@@ -1,0 +1,254 @@
+// The data layer over the SQLite stand-in driver.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/data/StoredProc.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sqlite/Sqlite.h"
+
+using namespace data;
+
+namespace {
+
+// Switches the optional blocks of a tag on or off, as the windows do.
+void switchBlock(Query& q, const std::string& tag, bool on)
+{
+    const std::string a = on ? "/*" + tag + "(R)" : "/*" + tag + "(I)*/";
+    const std::string b = on ? tag + "(R)*/" : "/*" + tag + "(F)*/";
+    const std::string c = on ? "/*" + tag + "(I)*/" : "/*" + tag + "(R)";
+    const std::string d = on ? "/*" + tag + "(F)*/" : tag + "(R)*/";
+    std::string text = q.sql.text();
+    for (;;) {
+        const size_t pa = text.find(a), pb = text.find(b);
+        if (pa == std::string::npos || pb == std::string::npos || pb < pa) break;
+        std::string block = text.substr(pa, pb + b.size() - pa);
+        auto replaceAll = [&](const std::string& from, const std::string& to) {
+            for (size_t p = block.find(from); p != std::string::npos; p = block.find(from, p + to.size()))
+                block.replace(p, from.size(), to);
+        };
+        replaceAll(a, c);
+        replaceAll(b, d);
+        on ? replaceAll("::", ":") : replaceAll(":", "::");
+        text = text.substr(0, pa) + block + text.substr(pb + b.size());
+    }
+    q.sql.setText(text);
+}
+
+class SqliteData : public ::testing::Test {
+protected:
+    SqliteData()
+    {
+        auto c = sqlite::openMemory();
+        handle = static_cast<sqlite3*>(c->nativeHandle());
+        owner.attach(std::move(c));
+        Driver d;
+        d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
+        d.login = [](const LoginRequest& r) {
+            return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
+        };
+        setDriver(d);
+        db.attach(handle);                    // as the library attaches the host's handle
+        owner.execute("CREATE TABLE KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) PRIMARY KEY, "
+                      "CODIGO_EMPRESA NUMBER(5), DATA DATE, PLACA_VEICULO VARCHAR2(8), VALOR_FRETE NUMBER(15,2))");
+        Query ins;
+        ins.sql = {"INSERT INTO KALDO_VEN.ROMANEIO VALUES (:s, :e, :d, :p, :v)"};
+        const Value rows[][5] = {{1, 1, rtl::DateTime::encodeDate(2024, 3, 1), "AAA1111", 100.5},
+                                 {2, 1, rtl::DateTime::encodeDate(2024, 3, 5), "BBB2222", 200.0},
+                                 {3, 2, rtl::DateTime::encodeDate(2024, 3, 5), "CCC3333", Value()}};
+        for (const auto& r : rows) {
+            const char* names[] = {"s", "e", "d", "p", "v"};
+            for (int i = 0; i < 5; ++i) ins.paramByName(names[i]).setValue(r[i]);
+            ins.execSql();
+        }
+    }
+    ~SqliteData() override { setDriver({}); }
+
+    long long count(const std::string& where)
+    {
+        Query q("Owner");
+        q.sql = {"SELECT COUNT(*) AS N FROM KALDO_VEN.ROMANEIO WHERE " + where};
+        q.open();
+        return q.fieldByName("N").asInteger();
+    }
+
+    Database owner{"Owner"};
+    sqlite3* handle = nullptr;
+    Database db{"Data_Base"};
+};
+
+} // namespace
+
+TEST_F(SqliteData, WindowQueryWithOptionalBlocks)
+{
+    Query q;
+    q.sql = {"/*PRG# 4405*/ SELECT SEQUENCIAL_ROMANEIO, DATA, PLACA_VEICULO, VALOR_FRETE",
+             "  FROM KALDO_VEN.ROMANEIO",
+             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA",
+             "/*CRITERIO-01(R) AND DATA >= ::DATA_INICIAL CRITERIO-01(R)*/",
+             "/*CRITERIO-02(R) AND PLACA_VEICULO LIKE ::PLACA CRITERIO-02(R)*/",
+             " ORDER BY SEQUENCIAL_ROMANEIO"};
+    q.paramByName("CODIGO_EMPRESA").setInteger(1);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+
+    switchBlock(q, "CRITERIO-01", true);
+    ASSERT_EQ(q.paramCount(), 2);
+    EXPECT_EQ(q.paramByName("CODIGO_EMPRESA").asInteger(), 1);   // kept
+    q.paramByName("DATA_INICIAL").setDateTime(rtl::DateTime::encodeDate(2024, 3, 2));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("sequencial_romaneio").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("DATA").asString(), "05/03/2024");
+    EXPECT_EQ(q.fieldByName("VALOR_FRETE").asString(), "200");
+
+    switchBlock(q, "CRITERIO-01", false);
+    switchBlock(q, "CRITERIO-02", true);
+    q.paramByName("PLACA").setString("A%");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("PLACA_VEICULO").asString(), "AAA1111");
+}
+
+TEST_F(SqliteData, CachedUpdatesThroughUpdateSql)
+{
+    Query q;
+    UpdateSql upd;
+    q.sql = {"SELECT R.*, 0 AS SEL FROM KALDO_VEN.ROMANEIO R ORDER BY SEQUENCIAL_ROMANEIO"};
+    upd.modifySql = {"UPDATE KALDO_VEN.ROMANEIO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,",
+                     " PLACA_VEICULO = :PLACA_VEICULO, VALOR_FRETE = :VALOR_FRETE",
+                     " WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO"};
+    upd.insertSql = {"INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA)",
+                     " VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, :DATA)"};
+    upd.deleteSql = {"DELETE FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO"};
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&upd);
+    q.open();
+
+    q.edit();
+    q.fieldByName("SEQUENCIAL_ROMANEIO").setInteger(10);   // the key itself changes
+    q.fieldByName("VALOR_FRETE").setFloat(1.25);
+    q.post();
+    q.next();
+    q.deleteRecord();
+    q.append();
+    q.fieldByName("SEQUENCIAL_ROMANEIO").setInteger(4);
+    q.fieldByName("CODIGO_EMPRESA").setInteger(3);
+    q.fieldByName("DATA").setDateTime(rtl::DateTime::encodeDate(2024, 4, 1));
+    q.post();
+    q.last();
+    q.edit();
+    q.fieldByName("SEL").setInteger(1);
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+
+    EXPECT_EQ(count("SEQUENCIAL_ROMANEIO = 10 AND VALOR_FRETE = 1.25"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_ROMANEIO IN (1, 2)"), 0);
+    EXPECT_EQ(count("SEQUENCIAL_ROMANEIO = 4 AND DATA = TO_DATE('01/04/2024', 'DD/MM/YYYY')"), 1);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(SqliteData, FailingApplyRollsBackEverything)
+{
+    Query q;
+    UpdateSql upd;
+    q.sql = {"SELECT * FROM KALDO_VEN.ROMANEIO ORDER BY SEQUENCIAL_ROMANEIO"};
+    upd.modifySql = {"UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = :PLACA_VEICULO WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO"};
+    upd.insertSql = {"INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) VALUES (:SEQUENCIAL_ROMANEIO)"};
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&upd);
+    q.open();
+    q.edit();
+    q.fieldByName("PLACA_VEICULO").setString("NEW0001");
+    q.post();
+    q.append();
+    q.fieldByName("SEQUENCIAL_ROMANEIO").setInteger(2);    // duplicate key
+    q.post();
+
+    db.startTransaction();
+    try {
+        q.applyUpdates();
+        FAIL() << "the duplicate key was accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-00001");
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count("PLACA_VEICULO = 'NEW0001'"), 0);
+    EXPECT_TRUE(q.updatesPending());
+
+    // Corrected, the same changes save.
+    q.last();
+    q.edit();
+    q.fieldByName("SEQUENCIAL_ROMANEIO").setInteger(5);
+    q.post();
+    db.startTransaction();
+    q.applyUpdates();
+    db.commit();
+    q.commitUpdates();
+    EXPECT_EQ(count("PLACA_VEICULO = 'NEW0001'"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_ROMANEIO = 5"), 1);
+}
+
+TEST_F(SqliteData, CommitInsideABlockCommitsTheTransaction)
+{
+    db.startTransaction();
+    Query q;
+    q.sql = {"UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = :P WHERE SEQUENCIAL_ROMANEIO = 1"};
+    q.paramByName("P").setString("ZZZ9999");
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 1);
+    q.sql = {"begin", " commit;", "end;"};
+    q.execSql();
+    if (db.inTransaction()) db.rollback();
+    EXPECT_EQ(count("PLACA_VEICULO = 'ZZZ9999'"), 1);
+}
+
+TEST_F(SqliteData, StoredProcAndSecondSession)
+{
+    auto* session = sqlite::sessionOf(handle);
+    ASSERT_NE(session, nullptr);
+    sqlite::Routine dobro;
+    dobro.name = "KALDO.PKG_TESTE.DOBRO";
+    dobro.isFunction = false;
+    dobro.params = {{"P_VALOR", ParamDir::In}, {"P_RESULTADO", ParamDir::Out}};
+    dobro.body = [](sqlite::RoutineCall& c) {
+        c.arg(1) = Value(c.arg(0).integer() * 2);
+        return Value();
+    };
+    session->addRoutine(dobro);
+    sqlite::Routine logon;
+    logon.name = "SYS.LOGON";
+    logon.isFunction = false;
+    logon.params = {{"USER_NAME", ParamDir::In}, {"PASSWORD", ParamDir::In}};
+    logon.body = [](sqlite::RoutineCall& c) -> Value {
+        if (c.arg(1).isNull() || c.arg(1).string() != "segredo")
+            throw DatabaseError("ORA-01017", "invalid username/password; logon denied");
+        return Value();
+    };
+    session->addRoutine(logon);
+
+    StoredProc p;
+    p.storedProcName = "KALDO.PKG_TESTE.DOBRO";
+    p.addParam("P_VALOR").setInteger(21);
+    p.addParam("P_RESULTADO", ParamDir::Out, FieldType::Integer);
+    p.execProc();
+    EXPECT_EQ(p.paramByName("P_RESULTADO").asInteger(), 42);
+
+    Database login("Database_Senha", "Data_Base");
+    login.params = db.params;
+    login.params.setValue("USER NAME", "SUPERVISOR");
+    login.params.setValue("PASSWORD", "errada");
+    EXPECT_THROW(login.open(), DatabaseError);
+    EXPECT_FALSE(login.connected());
+    login.params.setValue("PASSWORD", "segredo");
+    login.open();
+    ASSERT_TRUE(login.connected());
+    Query who("Database_Senha");
+    who.sql = {"SELECT USER AS U FROM DUAL"};
+    who.open();
+    EXPECT_EQ(who.fieldByName("U").asString(), "SUPERVISOR");
+}
