@@ -136,9 +136,18 @@ double decimal15(double d) {
 
 std::string formatNumber(double d) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string((long long)d);
-    char buf[64];
+    char buf[400];
     std::snprintf(buf, sizeof buf, "%.15g", d);
     std::string s = buf;
+    if (s.find('e') != std::string::npos && std::isfinite(d)) {   // no exponent, as Oracle shows it
+        int exp = int(std::floor(std::log10(std::fabs(d))));
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exp), decimal15(d));
+        s = buf;
+        if (s.find('.') != std::string::npos) {
+            s.erase(s.find_last_not_of('0') + 1);
+            if (s.back() == '.') s.pop_back();
+        }
+    }
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);           // Oracle shows .5, not 0.5
     else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
     return s;

@@ -443,6 +443,8 @@ TEST_F(Blocks, ExpressionSemantics) {
         {"'10' + 5", Value(15)},
         {"'n=' || 0.5", Value("n=.5")},
         {"'n=' || 12", Value("n=12")},
+        {"'n=' || -1.5 / 100000", Value("n=-.000015")},
+        {"'n=' || 10000000000 * 10000000000", Value("n=100000000000000000000")},
         {"NVL(v_nulo, 'x')", Value("x")},
         {"ABS(v_dez - 11)", Value(1)},
         {"UPPER(SUBSTR('abcdef', 2, 3))", Value("BCD")},
