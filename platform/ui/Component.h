@@ -167,8 +167,9 @@ public:
     char32_t keyPress(char32_t ch);
     int keyUp(int key, ShiftState shift = 0);
 
-    // The control's own handling of a typed character that nobody swallowed.
+    // The control's own handling of a typed character, or a key, that nobody swallowed.
     virtual void defaultKeyPress(char32_t) {}
+    virtual void defaultKeyDown(int, ShiftState) {}
     // Kinds that never take the focus (labels, images, plain containers).
     virtual bool acceptsFocus() const { return true; }
     // Enter as Tab inside a grid: moves to the next column (false: not a grid).

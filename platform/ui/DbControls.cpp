@@ -15,7 +15,7 @@ data::Field* FieldLink::field() const {
 
 bool FieldLink::startEdit() {
     data::Field* f = field();
-    if (!f || f->readOnly() || f->calculated()) return false;
+    if (!f || f->readOnly() || f->calculated() || !dataSet()->canModify()) return false;
     return edit();
 }
 

@@ -104,7 +104,7 @@ void Form::show() {
 }
 
 ModalResult Form::showModal() {
-    if (modal_) throw rtl::Exception("Cannot make a visible window modal");
+    if (modal_ || visible() || !enabled()) throw rtl::Exception("Cannot make a visible window modal");
     modalResult_ = Result_None;
     modal_ = true;
     struct Reset {
@@ -255,6 +255,7 @@ void Form::sendKey(int k, ShiftState shift) {
         Control* target = active_;
         if (target) kk = target->keyDown(kk, shift);
         if (kk == 0) return;
+        if (target) target->defaultKeyDown(kk, shift);
         char32_t ch = 0;
         if (k == key::Enter) ch = U'\r';
         else if (k == key::Escape) ch = 27;

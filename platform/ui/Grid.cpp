@@ -98,12 +98,12 @@ void GridColumn::setSortOrder(SortOrder o) {
     auto& so = view_->sortOrder_;
     so.erase(std::remove(so.begin(), so.end(), this), so.end());
     if (o != SortOrder::None) so.push_back(this);
-    view_->dirty_ = true;
+    view_->changed();
 }
 
 void GridColumn::setGroupIndex(int i) {
     groupIndex_ = i < 0 ? -1 : i;
-    if (view_) view_->dirty_ = true;
+    if (view_) view_->changed();
 }
 
 int GridColumn::index() const {
@@ -125,6 +125,10 @@ void GridColumn::setIndex(int i) {
 GridView::GridView(Component* owner) : Component(owner) { link_.view = this; }
 
 GridView::~GridView() {
+    if (grid_) {
+        if (grid_->view_ == this) grid_->view_ = nullptr;
+        if (grid_->own_ == this) grid_->own_ = nullptr;
+    }
     for (GridColumn* c : columns_) c->view_ = nullptr;
     for (GridView* d : details_) d->master_ = nullptr;
     if (master_) {
@@ -138,8 +142,13 @@ void GridView::setDataSource(data::DataSource* ds) {
     dataChanged(true);
 }
 
-void GridView::dataChanged(bool reset) {
+void GridView::changed() {
     dirty_ = true;
+    if (grid_ && !updating_) grid_->changed(Prop::Data);
+}
+
+void GridView::dataChanged(bool reset) {
+    changed();
     // rows moved or went away: a selection by position no longer holds
     selected_.clear();
     anchor_ = -1;
@@ -162,7 +171,7 @@ void GridView::addColumn(GridColumn* c) {
     c->view_ = this;
     columns_.push_back(c);
     if (c->sortOrder_ != SortOrder::None) sortOrder_.push_back(c);
-    dirty_ = true;
+    changed();
 }
 
 void GridView::removeColumn(GridColumn* c) {
@@ -171,7 +180,7 @@ void GridView::removeColumn(GridColumn* c) {
     filter_.erase(std::remove_if(filter_.begin(), filter_.end(), [c](auto& f) { return f.column == c; }), filter_.end());
     if (focusedColumn_ == c) focusedColumn_ = nullptr;
     c->view_ = nullptr;
-    dirty_ = true;
+    changed();
 }
 
 GridColumn* GridView::columnByFieldName(const std::string& f) const {
@@ -373,13 +382,13 @@ std::vector<int> GridView::filteredRows() const {
 void GridView::fullExpand() {
     allExpanded_ = true;
     expandedKeys_.clear();
-    dirty_ = true;
+    changed();
 }
 
 void GridView::fullCollapse() {
     allExpanded_ = false;
     expandedKeys_.clear();
-    dirty_ = true;
+    changed();
 }
 
 bool GridView::expanded(int groupId) const {
@@ -394,7 +403,7 @@ void GridView::setExpanded(int groupId, bool on) {
     const std::string& k = groupKeys_[size_t(groupId)];
     if (on != allExpanded_) expandedKeys_.insert(k);
     else expandedKeys_.erase(k);
-    dirty_ = true;
+    changed();
 }
 
 void GridView::clickTitle(GridColumn* c, bool shift) {
@@ -417,12 +426,12 @@ void GridView::clearSorting() {
 
 void GridView::addFilter(GridColumn* c, FilterOp op, const data::Value& v) {
     filter_.push_back({c, op, v});
-    dirty_ = true;
+    changed();
 }
 
 void GridView::clearFilter() {
     filter_.clear();
-    dirty_ = true;
+    changed();
 }
 
 int GridView::focusedDataRow() const {
@@ -455,13 +464,17 @@ GridColumn* GridView::focusedColumn() const {
     return v.empty() ? nullptr : v.front();
 }
 
-void GridView::setFocusedColumn(GridColumn* c) { focusedColumn_ = c; }
+void GridView::setFocusedColumn(GridColumn* c) {
+    focusedColumn_ = c;
+    changed();
+}
 
 void GridView::nextColumn() {
     auto v = visibleColumns();
     if (v.empty()) return;
     auto it = std::find(v.begin(), v.end(), focusedColumn());
     focusedColumn_ = (it == v.end() || it + 1 == v.end()) ? v.front() : *(it + 1);
+    changed();
 }
 
 void GridView::selectRow(int dataRow, bool ctrl, bool shift) {
@@ -481,11 +494,16 @@ void GridView::selectRow(int dataRow, bool ctrl, bool shift) {
         anchor_ = dataRow;
     }
     focusDataRow(dataRow);
+    selectionChanged();
+}
+
+void GridView::selectionChanged() {
+    if (grid_ && !updating_) grid_->changed(Prop::Data);
     if (onSelectionChanged) onSelectionChanged();
 }
 
 void GridView::unselectRow(int dataRow) {
-    if (selected_.erase(dataRow) && onSelectionChanged) onSelectionChanged();
+    if (selected_.erase(dataRow)) selectionChanged();
 }
 
 bool GridView::isSelected(int dataRow) const { return selected_.count(dataRow) > 0; }
@@ -537,13 +555,13 @@ std::vector<data::Bookmark> GridView::displayBookmarks() {
 void GridView::selectAll() {
     if (!multiSelect) return;
     for (int r : displayRows()) selected_.insert(r);
-    if (onSelectionChanged) onSelectionChanged();
+    selectionChanged();
 }
 
 void GridView::selectNone() {
     selected_.clear();
     anchor_ = -1;
-    if (onSelectionChanged) onSelectionChanged();
+    selectionChanged();
 }
 
 void GridView::invertSelection() {
@@ -552,7 +570,7 @@ void GridView::invertSelection() {
     for (int r : displayRows())
         if (!selected_.count(r)) next.insert(r);
     selected_ = std::move(next);
-    if (onSelectionChanged) onSelectionChanged();
+    selectionChanged();
 }
 
 data::Value GridView::summarize(const std::vector<int>& rows, const GridColumn* c, SummaryKind k) const {
@@ -618,8 +636,15 @@ bool GridView::setCellValue(int dataRow, GridColumn* c, const data::Value& v) {
     focusDataRow(dataRow);
     if (!canEdit(dataRow, c)) return false;
     data::Dataset* ds = dataSet();
+    data::Value nv = v;
+    if (c->onValidate) {
+        bool error = false;
+        std::string errorText = "Valor inválido";
+        c->onValidate(nv, error, errorText);
+        if (error) throw rtl::Exception(errorText);
+    }
     if (ds->state() == data::DatasetState::Browse) ds->edit();
-    c->field()->setValue(v);
+    c->field()->setValue(nv);
     if (c->onChange) c->onChange();
     if (c->kind == ColumnKind::CheckBox && c->immediatePost &&
         (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert))
@@ -635,6 +660,14 @@ bool GridView::setCellText(int dataRow, GridColumn* c, const std::string& s) {
     if (c->kind == ColumnKind::PickList && !c->pickList.empty() &&
         std::find(c->pickList.begin(), c->pickList.end(), s) == c->pickList.end())
         return false;
+    if (c->onValidate) {
+        data::Value nv(s);
+        bool error = false;
+        std::string errorText = "Valor inválido";
+        c->onValidate(nv, error, errorText);
+        if (error) throw rtl::Exception(errorText);
+        if (!(nv == data::Value(s))) return setCellValue(dataRow, c, nv);
+    }
     if (ds->state() == data::DatasetState::Browse) ds->edit();
     c->field()->setText(s);
     if (c->onChange) c->onChange();
@@ -699,17 +732,25 @@ std::vector<int> GridView::detailRows(int masterDataRow, const GridView* detail)
 
 Grid::Grid(Component* owner) : Control(owner) { setColor(clWindow); }
 
+Grid::~Grid() {
+    if (view_) view_->grid_ = nullptr;
+    if (own_) own_->grid_ = nullptr;
+}
+
 GridView* Grid::view() const {
     if (view_) return view_;
     if (!own_) {
         Grid* self = const_cast<Grid*>(this);
         own_ = self->create<GridView>(name().empty() ? std::string("View") : name() + "View");
+        own_->grid_ = self;
     }
     return own_;
 }
 
 void Grid::setView(GridView* v) {
+    if (view_) view_->grid_ = nullptr;
     view_ = v;
+    if (v) v->grid_ = this;
     changed(Prop::Data);
 }
 
@@ -730,6 +771,8 @@ void Grid::defaultKeyPress(char32_t ch) {
     GridColumn* c = v->focusedColumn();
     if (c && c->kind == ColumnKind::CheckBox) v->toggleCheck(v->focusedDataRow(), c);
 }
+
+void Grid::defaultKeyDown(int k, ShiftState) { keyNavigate(k); }
 
 void Grid::keyNavigate(int k) {
     GridView* v = view();

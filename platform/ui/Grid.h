@@ -62,8 +62,10 @@ public:
     int index() const;
     void setIndex(int i);
 
-    // Events: display text of a cell; a cell's new value (after it is written).
+    // Events: display text of a cell; the check of a value typed into a cell (set
+    // `error` to refuse it with `errorText`); a cell's new value (after it is written).
     std::function<void(int row, std::string& text)> onGetDisplayText;
+    std::function<void(data::Value& value, bool& error, std::string& errorText)> onValidate;
     Notify onChange;
 
 private:
@@ -176,7 +178,12 @@ public:
     void clearFilter();
     const std::vector<FilterCondition>& filterConditions() const { return filter_; }
     std::function<bool(int dataRow)> onFilterRecord;
-    void refresh() { dirty_ = true; }
+    void refresh() { changed(); }
+    // While updating, a renderer does not repaint (counted).
+    void beginUpdate() { ++updating_; }
+    void endUpdate() { if (updating_ > 0 && --updating_ == 0) changed(); }
+    bool updating() const { return updating_ > 0; }
+    class Grid* grid() const { return grid_; }
 
     // Focus: the dataset's current record and the focused column.
     int focusedDataRow() const;           // -1 when none
@@ -243,6 +250,9 @@ private:
         }
     };
     friend class GridColumn;
+    friend class Grid;
+    void changed();
+    void selectionChanged();
     void dataChanged(bool reset);
     void rebuild() const;
     int fieldIndex(const std::string& name) const;
@@ -270,6 +280,8 @@ private:
 
     std::vector<GridView*> details_;
     GridView* master_ = nullptr;
+    class Grid* grid_ = nullptr;
+    int updating_ = 0;
     std::string masterKeys_, detailKeys_;
 };
 
@@ -278,6 +290,7 @@ private:
 class Grid : public Control {
 public:
     explicit Grid(Component* owner);
+    ~Grid() override;
     GridView* view() const;
     void setView(GridView* v);
     // Shortcuts to the view.
@@ -289,11 +302,15 @@ public:
     const std::vector<GridColumn*>& columns() const { return view()->columns(); }
     void setReadOnly(bool v) override;
     bool moveToNextCell() override;
+    // Space toggles a focused check-box cell; arrows, Home and End move the focused row.
     void defaultKeyPress(char32_t ch) override;
-    // Arrow keys move the focused row; Space toggles a focused check-box cell.
+    void defaultKeyDown(int key, ShiftState shift) override;
     void keyNavigate(int key);
+    // Columns set on the grid itself (the older data grid) rather than on a view of its own.
+    bool usesOwnView() const { return view_ == nullptr; }
 
 private:
+    friend class GridView;
     GridView* view_ = nullptr;
     mutable GridView* own_ = nullptr;
 };

@@ -39,17 +39,22 @@ Translator::~Translator() {
 }
 
 void Translator::addCaption(Control* c, Texts t) {
-    entries_.push_back({What::Caption, c, std::move(t)});
+    entries_.push_back({What::Caption, c, std::move(t), {}});
     if (activeLanguage() != LangPortuguese) translate(activeLanguage());
 }
 
 void Translator::addHint(Control* c, Texts t) {
-    entries_.push_back({What::Hint, c, std::move(t)});
+    entries_.push_back({What::Hint, c, std::move(t), {}});
     if (activeLanguage() != LangPortuguese) translate(activeLanguage());
 }
 
 void Translator::addCaption(MenuItem* m, Texts t) {
-    entries_.push_back({What::MenuCaption, m, std::move(t)});
+    entries_.push_back({What::MenuCaption, m, std::move(t), {}});
+    if (activeLanguage() != LangPortuguese) translate(activeLanguage());
+}
+
+void Translator::addProperty(std::function<void(const std::string&)> setter, Texts t) {
+    entries_.push_back({What::Setter, nullptr, std::move(t), std::move(setter)});
     if (activeLanguage() != LangPortuguese) translate(activeLanguage());
 }
 
@@ -67,6 +72,7 @@ void Translator::translate(int lang) {
         case What::Caption: static_cast<Control*>(e.target)->setCaption(s); break;
         case What::Hint: static_cast<Control*>(e.target)->setHint(s); break;
         case What::MenuCaption: static_cast<MenuItem*>(e.target)->setCaption(s); break;
+        case What::Setter: e.setter(s); break;
         }
     }
 }

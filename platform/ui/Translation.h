@@ -1,6 +1,7 @@
 #pragma once
 // Translation dispatcher: the active language (1 Portuguese, 2 Spanish, 3 English) and
 // the translation components of the windows, retranslated when the language changes.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void addCaption(Control* c, Texts t);
     void addHint(Control* c, Texts t);
     void addCaption(MenuItem* m, Texts t);
+    // Any other text property (grid column captions, tab captions set by code).
+    void addProperty(std::function<void(const std::string&)> setter, Texts t);
     // Free strings ("IDS_0").
     void addString(const std::string& id, Texts t);
     // A string in the active language; "" when unknown.
@@ -42,8 +45,8 @@ public:
     void translate(int lang);
 
 private:
-    enum class What { Caption, Hint, MenuCaption };
-    struct Entry { What what; Component* target; Texts texts; };
+    enum class What { Caption, Hint, MenuCaption, Setter };
+    struct Entry { What what; Component* target; Texts texts; std::function<void(const std::string&)> setter; };
     std::vector<Entry> entries_;
     std::map<std::string, Texts> strings_;
 };

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/MemTable.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+
+namespace {
+
+class DbFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t = f.create<data::MemTable>("T");
+        t->addField("CODIGO", data::FieldType::Integer);
+        t->addField("ATIVO", data::FieldType::String, 1);
+        t->addField("TIPO", data::FieldType::String, 1);
+        t->addField("DATA", data::FieldType::DateTime);
+        t->addField("VALOR", data::FieldType::Float);
+        t->addField("UF", data::FieldType::Integer);
+        t->createTable();
+        t->appendRecord({1, "1", "F", rtl::DateTime::encodeDate(2024, 1, 31), 12.5, 35});
+        t->appendRecord({2, "0", "J", data::Value(), data::Value(), data::Value()});
+        t->first();
+        ds = f.create<data::DataSource>("DS", t);
+    }
+    template <class T> T* bound(const char* name, const char* field) {
+        auto* c = f.create<T>(name, &f);
+        c->setDataSource(ds);
+        c->setDataField(field);
+        return c;
+    }
+    ui::testing::ScriptedDriver ui;
+    ui::Form f;
+    data::MemTable* t;
+    data::DataSource* ds;
+};
+
+TEST_F(DbFixture, CheckBoxAndRadioGroupStoreTheirValues) {
+    auto* ativo = bound<ui::DbCheckBox>("CB_Ativo", "ATIVO");
+    auto* tipo = bound<ui::DbRadioGroup>("RG_Tipo", "TIPO");
+    tipo->setItems({"Física", "Jurídica"});
+    tipo->values = {"F", "J"};
+    tipo->setDataField("TIPO");
+    EXPECT_TRUE(ativo->checked());
+    EXPECT_EQ(tipo->itemIndex(), 0);
+    ativo->click();
+    tipo->setItemIndex(1);
+    EXPECT_EQ(t->state(), data::DatasetState::Edit);
+    EXPECT_EQ(t->fieldByName("ATIVO").asString(), "0");
+    EXPECT_EQ(t->fieldByName("TIPO").asString(), "J");
+    t->post();
+    t->next();
+    EXPECT_FALSE(ativo->checked());
+    t->first();
+    EXPECT_FALSE(ativo->checked());
+    EXPECT_EQ(tipo->value(), "J");
+}
+
+TEST_F(DbFixture, DateAndNumberEditsFollowTheRecord) {
+    auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");
+    auto* valor = bound<ui::DbNumberEdit>("E_Valor", "VALOR");
+    valor->setDisplayFormat(",0.00");
+    EXPECT_EQ(data->text(), "31/01/2024");
+    EXPECT_EQ(valor->text(), "12,50");
+    t->next();
+    EXPECT_TRUE(data->isNull());
+    EXPECT_TRUE(valor->isNull());
+    data->setText("01/02/2024");
+    valor->setText("1.000,25");
+    EXPECT_EQ(t->fieldByName("DATA").asDateTime(), rtl::DateTime::encodeDate(2024, 2, 1));
+    EXPECT_DOUBLE_EQ(t->fieldByName("VALOR").asFloat(), 1000.25);
+}
+
+TEST_F(DbFixture, EditRefusedValueKeepsFocusAndReadOnlyDatasetRefusesTyping) {
+    auto* codigo = bound<ui::DbEdit>("E_Codigo", "CODIGO");
+    auto* other = f.create<ui::Edit>("E_Outro", &f);
+    f.show();
+    codigo->setFocus();
+    codigo->setText("abc");
+    try {
+        f.setActiveControl(other);
+        FAIL() << "a text that is not a number was written";
+    } catch (const rtl::Exception&) {
+    }
+    EXPECT_TRUE(codigo->focused());
+    codigo->setText("7");
+    f.setActiveControl(other);
+    EXPECT_EQ(t->fieldByName("CODIGO").asInteger(), 7);
+    t->post();
+    t->setReadOnly(true);
+    codigo->setFocus();
+    f.typeText("9");
+    EXPECT_EQ(codigo->text(), "7");
+}
+
+TEST_F(DbFixture, LookupComboShowsTheListTextAndStoresTheKey) {
+    auto* ufs = f.create<data::MemTable>("Q_UF");
+    ufs->addField("CODIGO", data::FieldType::Integer);
+    ufs->addField("SIGLA", data::FieldType::String, 2);
+    ufs->createTable();
+    ufs->appendRecord({35, "SP"});
+    ufs->appendRecord({31, "MG"});
+    auto* dsUf = f.create<data::DataSource>("DS_UF", ufs);
+    auto* combo = f.create<ui::DbLookupCombo>("LC_UF", &f);
+    combo->listSource = dsUf;
+    combo->keyField = "CODIGO";
+    combo->listField = "SIGLA";
+    combo->setDataSource(ds);
+    combo->setDataField("UF");
+    EXPECT_EQ(combo->text(), "SP");
+    ASSERT_TRUE(combo->select(1));
+    EXPECT_EQ(t->fieldByName("UF").asInteger(), 31);
+    EXPECT_EQ(combo->text(), "MG");
+}
+
+TEST_F(DbFixture, ComboStoresItemValues) {
+    auto* combo = bound<ui::DbComboBox>("CB_Tipo", "TIPO");
+    combo->style = ui::ComboStyle::DropDownList;
+    combo->setItems({"Física", "Jurídica"});
+    combo->values = {"F", "J"};
+    combo->setDataField("TIPO");
+    EXPECT_EQ(combo->text(), "Física");
+    EXPECT_TRUE(combo->select(1));
+    EXPECT_EQ(t->fieldByName("TIPO").asString(), "J");
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/MemTable.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+
+namespace {
+
+std::string str(const data::Value& v) { return data::valueAsString(v); }
+
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t = f.create<data::MemTable>("T");
+        t->addField("ROMANEIO", data::FieldType::Integer);
+        t->addField("CLIENTE", data::FieldType::String, 20);
+        t->addField("UF", data::FieldType::String, 2);
+        t->addField("PESO", data::FieldType::Float);
+        t->addField("SEL", data::FieldType::String, 1);
+        t->createTable();
+        t->appendRecord({1, "ALFA", "SP", 10.5, "0"});
+        t->appendRecord({2, "BETA", "MG", 20.0, "0"});
+        t->appendRecord({3, "GAMA", "SP", 5.0, "0"});
+        t->appendRecord({4, "DELTA", "PR", data::Value(), "0"});
+        t->appendRecord({5, "EPSILON", "MG", 7.5, "0"});
+        t->first();
+        ds = f.create<data::DataSource>("DS", t);
+        g = f.create<ui::Grid>("cxGrid1", &f);
+        v = f.create<ui::GridView>("cxGrid1DBTableView1");
+        g->setView(v);
+        v->setDataSource(ds);
+        for (const char* n : {"ROMANEIO", "CLIENTE", "UF", "PESO", "SEL"}) v->addColumn(n);
+    }
+    std::vector<std::string> shown(const char* field) {
+        std::vector<std::string> out;
+        for (int r : v->displayRows()) out.push_back(str(v->value(r, field)));
+        return out;
+    }
+    ui::testing::ScriptedDriver ui;
+    ui::Form f;
+    data::MemTable* t;
+    data::DataSource* ds;
+    ui::Grid* g;
+    ui::GridView* v;
+};
+
+TEST_F(GridFixture, GroupingShowsExpandedGroupsInOrderWithSummaries) {
+    auto* uf = v->columnByFieldName("UF");
+    auto* peso = v->columnByFieldName("PESO");
+    uf->setGroupIndex(0);
+    peso->footerKind = ui::SummaryKind::Sum;
+    peso->footerFormat = ",0.00";
+    v->columnByFieldName("ROMANEIO")->footerKind = ui::SummaryKind::Count;
+    EXPECT_TRUE(v->displayRows().empty());              // groups start collapsed
+    EXPECT_EQ(v->viewRows().size(), 3u);
+    v->fullExpand();
+    EXPECT_EQ(shown("CLIENTE"), (std::vector<std::string>{"BETA", "EPSILON", "DELTA", "ALFA", "GAMA"}));
+    const auto& rows = v->viewRows();
+    ASSERT_TRUE(rows[0].isGroup);
+    EXPECT_EQ(rows[0].groupText, "UF: MG");
+    EXPECT_DOUBLE_EQ(v->groupSummary(rows[0].groupId, peso).floating(), 27.5);
+    v->setExpanded(rows[0].groupId, false);             // collapse MG only
+    EXPECT_EQ(shown("CLIENTE"), (std::vector<std::string>{"DELTA", "ALFA", "GAMA"}));
+    EXPECT_EQ(v->filteredRows().size(), 5u);
+    EXPECT_EQ(v->footerText(peso), "43,00");             // every filtered row, null skipped
+    EXPECT_EQ(str(v->footerValue(v->columnByFieldName("ROMANEIO"))), "5");
+    v->addFilter(uf, ui::FilterOp::NotEqual, "PR");
+    EXPECT_EQ(str(v->footerValue(v->columnByFieldName("ROMANEIO"))), "4");
+}
+
+TEST_F(GridFixture, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
+    auto* peso = v->columnByFieldName("PESO");
+    v->clickTitle(peso);
+    EXPECT_EQ(shown("ROMANEIO"), (std::vector<std::string>{"4", "3", "5", "1", "2"}));   // null first
+    v->clickTitle(peso);
+    EXPECT_EQ(shown("ROMANEIO"), (std::vector<std::string>{"2", "1", "5", "3", "4"}));
+    v->clickTitle(v->columnByFieldName("UF"));           // another column replaces the sort
+    EXPECT_EQ(v->sortedColumns().size(), 1u);
+    ui::GridColumn* clicked = nullptr;
+    v->onTitleClick = [&](ui::GridColumn* c) { clicked = c; };
+    v->clickTitle(peso);
+    EXPECT_EQ(clicked, peso);
+    EXPECT_EQ(peso->sortOrder(), ui::SortOrder::None);
+}
+
+TEST_F(GridFixture, FilterOperatorsOnTheGridsOwnFilter) {
+    struct Case { ui::FilterOp op; data::Value value; std::vector<std::string> expected; };
+    const std::vector<Case> cases = {
+        {ui::FilterOp::Like, "%LTA", {"DELTA"}},
+        {ui::FilterOp::Like, "_eta", {"BETA"}},
+        {ui::FilterOp::Greater, 7.5, {"ALFA", "BETA"}},
+        {ui::FilterOp::IsNull, {}, {"DELTA"}},
+        {ui::FilterOp::LessEqual, 7.5, {"GAMA", "EPSILON"}},
+    };
+    for (const Case& c : cases) {
+        v->clearFilter();
+        auto* col = c.op == ui::FilterOp::Like ? v->columnByFieldName("CLIENTE") : v->columnByFieldName("PESO");
+        v->addFilter(col, c.op, c.value);
+        EXPECT_EQ(shown("CLIENTE"), c.expected);
+    }
+}
+
+TEST_F(GridFixture, MultiSelectWithCtrlAndShiftInDisplayOrder) {
+    v->multiSelect = true;
+    v->clickTitle(v->columnByFieldName("CLIENTE"));   // ALFA BETA DELTA EPSILON GAMA
+    auto rows = v->displayRows();
+    v->selectRow(rows[1]);
+    v->selectRow(rows[3], false, true);                // shift: BETA..EPSILON
+    EXPECT_EQ(v->selectedCount(), 3);
+    v->selectRow(rows[2], true);                       // ctrl: takes DELTA out
+    std::vector<std::string> sel;
+    for (int r : v->selectedRows()) sel.push_back(str(v->value(r, "CLIENTE")));
+    EXPECT_EQ(sel, (std::vector<std::string>{"BETA", "EPSILON"}));
+    EXPECT_EQ(v->focusedDataRow(), rows[2]);
+    t->close();                                        // reopening drops the selection
+    t->open();
+    EXPECT_EQ(v->selectedCount(), 0);
+}
+
+TEST_F(GridFixture, CheckBoxColumnPostsAtOnceAndReadOnlyCellsRefuse) {
+    auto* sel = v->columnByFieldName("SEL");
+    sel->kind = ui::ColumnKind::CheckBox;
+    EXPECT_TRUE(v->toggleCheck(2, sel));
+    EXPECT_EQ(t->state(), data::DatasetState::Browse);
+    EXPECT_EQ(str(v->value(2, "SEL")), "1");
+    EXPECT_EQ(t->recNo(), 3);
+    v->columnByFieldName("CLIENTE")->readOnly = true;
+    EXPECT_FALSE(v->setCellText(0, v->columnByFieldName("CLIENTE"), "X"));
+    v->onEditing = [&](ui::GridColumn*, bool& allow) { allow = t->fieldByName("UF").asString() != "SP"; };
+    EXPECT_FALSE(v->setCellValue(0, v->columnByFieldName("PESO"), 1.0));
+    EXPECT_TRUE(v->setCellValue(1, v->columnByFieldName("PESO"), 1.0));
+    EXPECT_EQ(t->state(), data::DatasetState::Edit);   // other columns wait for the post
+}
+
+TEST_F(GridFixture, PickListsValidationAndButtonColumns) {
+    auto* uf = v->columnByFieldName("UF");
+    uf->kind = ui::ColumnKind::PickList;
+    uf->pickList = {"SP", "MG", "PR"};
+    EXPECT_FALSE(v->setCellText(0, uf, "XX"));
+    EXPECT_TRUE(v->setCellText(0, uf, "PR"));
+    auto* peso = v->columnByFieldName("PESO");
+    peso->onValidate = [](data::Value& val, bool& error, std::string& text) {
+        if (data::valueAsFloat(val) < 0) {
+            error = true;
+            text = "Peso inválido!";
+        }
+    };
+    try {
+        v->setCellValue(0, peso, -1.0);
+        FAIL() << "negative weight accepted";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Peso inválido!");
+    }
+    auto* cli = v->columnByFieldName("CLIENTE");
+    cli->kind = ui::ColumnKind::Button;
+    int pressed = -1;
+    cli->onButtonClick = [&](int i) { pressed = i; };
+    cli->clickButton(0);
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(GridFixture, EnterMovesColumnsAndArrowsMoveRows) {
+    f.show();
+    g->setFocus();
+    v->columnByFieldName("UF")->visible = false;
+    v->setFocusedColumn(v->columnByFieldName("CLIENTE"));
+    f.onKeyPress = [&](char32_t& k) { f.enterAsTab(k); };
+    f.setKeyPreview(true);
+    f.sendKey(ui::key::Enter);
+    EXPECT_EQ(v->focusedColumn()->fieldName, "PESO");     // the hidden column is skipped
+    f.sendKey(ui::key::Down);
+    f.sendKey(ui::key::Down);
+    EXPECT_EQ(t->recNo(), 3);
+    f.sendKey(ui::key::End);
+    EXPECT_EQ(t->recNo(), 5);
+}
+
+TEST_F(GridFixture, MasterDetailLevelsMatchKeys) {
+    auto* items = f.create<data::MemTable>("ITENS");
+    items->addField("ROMANEIO", data::FieldType::Integer);
+    items->addField("PRODUTO", data::FieldType::String, 10);
+    items->createTable();
+    items->appendRecord({2, "P1"});
+    items->appendRecord({1, "P2"});
+    items->appendRecord({2, "P3"});
+    auto* dsItems = f.create<data::DataSource>("DS_ITENS", items);
+    auto* detail = f.create<ui::GridView>("cxGrid1DBTableView2");
+    detail->setDataSource(dsItems);
+    detail->addColumn("PRODUTO");
+    v->addDetail(detail, "ROMANEIO", "ROMANEIO");
+    std::vector<std::string> prods;
+    for (int r : v->detailRows(1, detail)) prods.push_back(str(detail->value(r, "PRODUTO")));
+    EXPECT_EQ(prods, (std::vector<std::string>{"P1", "P3"}));
+    EXPECT_TRUE(v->detailRows(3, detail).empty());
+    EXPECT_EQ(detail->master(), v);
+}
+
+TEST_F(GridFixture, BandsAndColumnCaptions) {
+    v->bands = {{"Romaneio", 100, true}, {"Carga", 80, false}};
+    v->columnByFieldName("PESO")->band = 1;
+    v->columnByFieldName("SEL")->band = 1;
+    t->fieldByName("CLIENTE").setDisplayLabel("Cliente");
+    EXPECT_EQ(v->columnByFieldName("CLIENTE")->caption(), "Cliente");
+    EXPECT_EQ(v->bandColumns(1).size(), 2u);
+    EXPECT_EQ(v->visibleColumns().size(), 3u);          // the hidden band's columns are not shown
+}
+
+TEST_F(GridFixture, RendererIsToldAboutGridChanges) {
+    struct Watch : ui::testing::ScriptedDriver {
+        int data = 0;
+        void changed(ui::Control&, ui::Prop p) override { data += p == ui::Prop::Data; }
+    } w;
+    v->clickTitle(v->columnByFieldName("UF"));
+    int afterSort = w.data;
+    EXPECT_GT(afterSort, 0);
+    v->beginUpdate();
+    v->addFilter(v->columnByFieldName("UF"), ui::FilterOp::Equal, "SP");
+    v->clearFilter();
+    EXPECT_EQ(w.data, afterSort);
+    v->endUpdate();
+    EXPECT_EQ(w.data, afterSort + 1);
+}
+
+} // namespace
