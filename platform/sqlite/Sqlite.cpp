@@ -558,15 +558,18 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
     case StatementKind::Rollback: rollback(); return 0;
     case StatementKind::LockTable: return 0;   // SQLite locks the whole database on write
     case StatementKind::SetRole: {
-        if (!findRoutine("SYS.SET_ROLE")) fail("ORA-01919", "role '" + tr->name + "' does not exist", sql);
+        if (!findRoutine("SYS.SET_ROLE"))
+            fail("ORA-01919", "role '" + tr->name + "' does not exist", "SET ROLE " + tr->name);
         std::vector<plsql::RoutineArg> args(2);
         args[0].value = tr->name;
         args[1].value = tr->password;
         try {
             callRoutine("SYS.SET_ROLE", args);
         } catch (const data::DatabaseError& e) {
+            // the statement holds the role password: it is not repeated
             std::string m = e.what();
-            throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
+            throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2),
+                                      "SET ROLE " + tr->name + " IDENTIFIED BY ********");
         }
         return 0;
     }

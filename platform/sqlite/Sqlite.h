@@ -28,6 +28,10 @@ std::unique_ptr<data::Connection> openSession(sqlite3* peer, const std::string& 
 
 // One argument of a C++ package routine as it is declared.
 struct RoutineParam {
+    RoutineParam(std::string n, data::ParamDir d = data::ParamDir::In, bool withDefault = false, data::Value def = {})
+        : name(std::move(n)), dir(d), hasDefault(withDefault), defaultValue(std::move(def)) {}
+    RoutineParam(const char* n) : RoutineParam(std::string(n)) {}
+
     std::string name;                       // "P_EMPRESA"
     data::ParamDir dir = data::ParamDir::In;
     bool hasDefault = false;                // may be left out

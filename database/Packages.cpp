@@ -1,0 +1,151 @@
+// Packages of the KALDO schema, written in C++ and registered on each session.
+#include <cctype>
+
+#include "database/StandIn.h"
+
+namespace standin {
+
+bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
+
+namespace {
+
+using data::ParamDir;
+using data::Value;
+using sqlite::Routine;
+using sqlite::RoutineCall;
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+std::string text(const Value& v) { return v.type() == data::ValueType::String ? v.string() : ""; }
+
+// Code of an "ORA-nnnnn: " line, or -1.
+int oraCode(const std::string& line, size_t& textStart) {
+    if (line.size() < 10 || line.compare(0, 4, "ORA-") != 0) return -1;
+    for (size_t i = 4; i < 9; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(line[i]))) return -1;
+    textStart = line.compare(9, 2, ": ") == 0 ? 11 : 9;
+    return std::stoi(line.substr(4, 5));
+}
+
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i <= s.size()) {
+        size_t e = s.find('\n', i);
+        if (e == std::string::npos) e = s.size();
+        std::string l = s.substr(i, e - i);
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        out.push_back(l);
+        i = e + 1;
+    }
+    return out;
+}
+
+// Text without the stack lines (ORA-06512).
+std::string withoutStack(const std::string& s) {
+    std::string out;
+    for (auto& l : lines(s)) {
+        size_t t;
+        if (oraCode(trim(l), t) == 6512) continue;
+        if (!out.empty()) out += "\n";
+        out += l;
+    }
+    return trim(out);
+}
+
+Value number(const Value& v) { return v.isNull() ? Value(0) : v; }
+
+} // namespace
+
+std::string applicationMessage(const std::string& errorText) {
+    auto ls = lines(errorText);
+    for (size_t i = 0; i < ls.size(); ++i) {
+        std::string l = trim(ls[i]);
+        size_t t;
+        int code = oraCode(l, t);
+        if (code < 20000 || code > 20999) continue;
+        std::string msg = l.substr(t);
+        // a re-raised error repeats its code: "ORA-20001: ORA-20001: text"
+        for (;;) {
+            size_t t2;
+            int c2 = oraCode(msg, t2);
+            if (c2 < 20000 || c2 > 20999) break;
+            msg = msg.substr(t2);
+        }
+        // the message may go on over the next lines, up to the next error line
+        for (size_t j = i + 1; j < ls.size(); ++j) {
+            size_t t3;
+            if (oraCode(trim(ls[j]), t3) >= 0) break;
+            msg += "\n" + ls[j];
+        }
+        return trim(msg);
+    }
+    return "";
+}
+
+void installPackages(sqlite::Session& s) {
+    // Current company of the session.
+    s.addRoutine({"KALDO.PKG_KALDO.SET_EMPRESA", {{"P_CODIGO_EMPRESA", ParamDir::In}}, false,
+                  [](RoutineCall& c) {
+                      c.session.set("PKG_KALDO.EMPRESA", c.arg(0));
+                      return Value();
+                  },
+                  {}});
+    s.addRoutine({"KALDO.PKG_KALDO.GET_EMPRESA", {}, true,
+                  [](RoutineCall& c) { return c.session.get("PKG_KALDO.EMPRESA"); }, {}});
+    // Permissions of the session's user on the window being opened: 1 forbids.
+    for (const char* what : {"INSERT", "UPDATE", "DELETE"}) {
+        std::string key = std::string("PKG_KALDO.NO_") + what;
+        s.addRoutine({std::string("KALDO.PKG_KALDO.GET_NO_") + what, {}, true,
+                      [key](RoutineCall& c) { return number(c.session.get(key)); }, {}});
+    }
+    // The session's language settings: the driver already speaks the Brazilian formats.
+    s.addRoutine({"KALDO.SET_NLS_PARAMETERS", {}, false,
+                  [](RoutineCall& c) {
+                      c.session.set("NLS_PARAMETERS", Value(1));
+                      return Value();
+                  },
+                  {}});
+    // User messages of database errors.
+    s.addRoutine({"KALDO.PKG_ERRO.MENSAGEM_ERRO", {{"P_MENSAGEM", ParamDir::In}}, true,
+                  [](RoutineCall& c) {
+                      std::string t = text(c.arg(0));
+                      std::string m = applicationMessage(t);
+                      return Value(m.empty() ? withoutStack(t) : m);
+                  },
+                  {}});
+    s.addRoutine({"KALDO.PKG_ERRO.MENSAGEM_PKG", {{"P_MENSAGEM", ParamDir::In}}, true,
+                  [](RoutineCall& c) { return Value(applicationMessage(text(c.arg(0)))); }, {}});
+
+    // Logon of a second session and the KALDO_USER role.
+    s.addRoutine({"SYS.LOGON", {{"USER_NAME", ParamDir::In}, {"PASSWORD", ParamDir::In}}, false,
+                  [](RoutineCall& c) {
+                      long long uid = 0;
+                      std::string user = text(c.arg(0));
+                      if (user.empty() || !checkLogon(c.session, user, text(c.arg(1)), uid))
+                          throw data::DatabaseError("ORA-01017", "invalid username/password; logon denied");
+                      c.session.setUser(user, uid);
+                      return Value();
+                  },
+                  {}});
+    s.addRoutine({"SYS.SET_ROLE", {{"ROLE", ParamDir::In}, {"PASSWORD", ParamDir::In}}, false,
+                  [](RoutineCall& c) {
+                      std::string role = text(c.arg(0));
+                      for (auto& ch : role) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                      if (role != "KALDO_USER")
+                          throw data::DatabaseError("ORA-01919", "role '" + role + "' does not exist");
+                      std::string given = text(c.arg(1)), expected = rolePassword();
+                      if (given != expected)
+                          throw data::DatabaseError("ORA-01979", "missing or invalid password for role 'KALDO_USER'");
+                      c.session.set("ROLE.KALDO_USER", Value(1));
+                      return Value();
+                  },
+                  {}});
+}
+
+} // namespace standin

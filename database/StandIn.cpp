@@ -1,0 +1,148 @@
+#include "database/StandIn.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace standin {
+
+namespace {
+
+const int kIterations = 20000;
+
+std::string hex(const unsigned char* p, size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += d[p[i] >> 4];
+        s += d[p[i] & 15];
+    }
+    return s;
+}
+
+std::string hashPassword(const std::string& password, const std::string& salt, int iterations) {
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                          int(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
+        throw data::DatabaseError("ORA-28000", "the password could not be processed");
+    return hex(out, sizeof out);
+}
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Splits a DDL file into statements at the semicolons that end a line.
+std::vector<std::string> statements(const std::string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t e = text.find('\n', i);
+        std::string line = text.substr(i, e == std::string::npos ? std::string::npos : e - i);
+        i = e == std::string::npos ? text.size() : e + 1;
+        size_t a = line.find_first_not_of(" \t\r");
+        if (a == std::string::npos || line.compare(a, 2, "--") == 0) continue;
+        size_t b = line.find_last_not_of(" \t\r");
+        if (line[b] == ';') {
+            cur += line.substr(0, b);
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += line + "\n";
+        }
+    }
+    if (cur.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(cur);
+    return out;
+}
+
+bool isView(const std::string& stmt) {
+    std::string u = upper(stmt.substr(0, 40));
+    return u.find(" VIEW ") != std::string::npos && u.rfind("CREATE", 0) == 0;
+}
+
+} // namespace
+
+std::string rolePassword() {
+    const char* v = std::getenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
+    return v && *v ? v : "kaldo_user";
+}
+
+void install(data::Connection& c) {
+    sqlite::Session* s = sqlite::sessionOf(c);
+    if (!s) throw data::DatabaseError("ORA-03114", "not connected to the stand-in database");
+    data::Params none;
+    auto run = [&](const std::string& sql) {
+        try {
+            c.execute(sql, none);
+        } catch (const data::DatabaseError& e) {
+            if (e.code() != "ORA-00955") throw;   // already there
+        }
+    };
+    run("CREATE TABLE STANDIN_USER (USERNAME VARCHAR2(30) NOT NULL PRIMARY KEY, USER_ID NUMBER(10) NOT NULL, "
+        "SALT VARCHAR2(64) NOT NULL, PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)");
+    std::vector<std::string> views;
+    for (const auto& [schema, text] : ddlFiles())
+        for (auto& st : statements(text)) {
+            if (isView(st)) views.push_back(st);
+            else run(st);
+        }
+    for (auto& v : views) run(v);
+    installPackages(*s);
+}
+
+void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid) {
+    unsigned char salt[16];
+    if (RAND_bytes(salt, sizeof salt) != 1) throw data::DatabaseError("ORA-28000", "no random salt available");
+    std::string saltHex = hex(salt, sizeof salt);
+    data::Params p;
+    p["u"].value = upper(name);
+    p["id"].value = uid;
+    p["s"].value = saltHex;
+    p["h"].value = hashPassword(password, saltHex, kIterations);
+    p["i"].value = kIterations;
+    c.execute("INSERT INTO STANDIN_USER (USERNAME, USER_ID, SALT, PASSWORD_HASH, ITERATIONS) "
+              "VALUES (:u, :id, :s, :h, :i)",
+              p);
+}
+
+// Checks a logon against the users of the stand-in (routine SYS.LOGON of the driver).
+bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid) {
+    data::Params p;
+    p["u"].value = upper(name);
+    data::ResultSet r;
+    s.execute("SELECT USER_ID, SALT, PASSWORD_HASH, ITERATIONS FROM STANDIN_USER WHERE USERNAME = :u", p, &r);
+    if (r.rows.empty()) {
+        hashPassword(password, "0000", kIterations);   // same work whether the user exists or not
+        return false;
+    }
+    const auto& row = r.rows[0];
+    std::string expected = row[2].string();
+    std::string got = hashPassword(password, row[1].string(), int(row[3].integer()));
+    if (got.size() != expected.size() || CRYPTO_memcmp(got.data(), expected.data(), got.size()) != 0) return false;
+    uid = row[0].integer();
+    return true;
+}
+
+MemoryDatabase::MemoryDatabase() : conn_(sqlite::openMemory()) { install(*conn_); }
+
+long long MemoryDatabase::exec(const std::string& sql) {
+    data::Params p;
+    return conn_->execute(sql, p);
+}
+
+long long MemoryDatabase::exec(const std::string& sql, data::Params params) { return conn_->execute(sql, params); }
+
+data::ResultSet MemoryDatabase::query(const std::string& sql, data::Params params) {
+    data::ResultSet r;
+    conn_->execute(sql, params, &r);
+    return r;
+}
+
+MemoryDatabase memoryDatabase() { return MemoryDatabase(); }
+
+} // namespace standin

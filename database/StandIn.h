@@ -1,0 +1,54 @@
+#pragma once
+// The stand-in for the ERP's database: the KALDO schemas, their packages written in C++,
+// database users and the KALDO_USER role, on the SQLite driver.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data/Connection.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace standin {
+
+// Creates the tables, views and sequences of the KALDO schemas (what is already there is
+// kept) and registers the packages on the connection's session. The connection must come
+// from the SQLite driver.
+void install(data::Connection& c);
+
+// Registers the packages only (a session on a database that is already installed).
+void installPackages(sqlite::Session& s);
+
+// A database user of the stand-in; the password is kept as a salted PBKDF2 hash.
+void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid);
+
+// The password of the KALDO_USER role: the environment variable BRENVO_KALDO_USER_ROLE_PASSWORD,
+// "kaldo_user" when it is not set.
+std::string rolePassword();
+
+// A fresh in-memory database with the schemas and packages and no rows.
+class MemoryDatabase {
+public:
+    MemoryDatabase();
+    data::Connection& connection() { return *conn_; }
+    sqlite3* handle() const { return static_cast<sqlite3*>(conn_->nativeHandle()); }
+    sqlite::Session& session() { return *sqlite::sessionOf(*conn_); }
+
+    long long exec(const std::string& sql);
+    long long exec(const std::string& sql, data::Params params);
+    data::ResultSet query(const std::string& sql, data::Params params = {});
+
+private:
+    std::unique_ptr<data::Connection> conn_;
+};
+
+MemoryDatabase memoryDatabase();
+
+// The DDL files (schema name, text) in the order they are loaded.
+const std::vector<std::pair<std::string, std::string>>& ddlFiles();
+
+// The user's message in the text of a database error: the application error's own text
+// (ORA-20000..20999) without its code and without the stack lines; empty when there is none.
+std::string applicationMessage(const std::string& errorText);
+
+} // namespace standin

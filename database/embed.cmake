@@ -1,0 +1,10 @@
+# Writes the DDL files into a C++ source: cmake -DOUT=<file> -DFILES=<a;b;...> -P embed.cmake
+string(REPLACE "," ";" FILES "${FILES}")
+set(_body "")
+foreach(f IN LISTS FILES)
+  get_filename_component(_name ${f} NAME_WE)
+  file(READ ${f} _text)
+  string(APPEND _body "    {\"${_name}\", R\"DDL(${_text})DDL\"},\n")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from database/ddl: do not edit.\n#include \"database/StandIn.h\"\n\nnamespace standin {\n\nconst std::vector<std::pair<std::string, std::string>>& ddlFiles() {\n  static const std::vector<std::pair<std::string, std::string>> files = {\n${_body}  };\n  return files;\n}\n\n} // namespace standin\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "database/StandIn.h"
+
+using data::Value;
+
+namespace {
+
+data::Params params(std::initializer_list<std::pair<const char*, Value>> l) {
+    data::Params p;
+    for (auto& [k, v] : l) p[k].value = v;
+    return p;
+}
+
+std::string errorOf(data::Connection& c, const std::string& sql, data::Params p = {}) {
+    try {
+        data::ResultSet r;
+        c.execute(sql, p, &r);
+    } catch (const data::DatabaseError& e) {
+        return e.code();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(StandIn, SchemasAreInstalledEmptyAndInstallingAgainKeepsRows) {
+    auto db = standin::memoryDatabase();
+    EXPECT_TRUE(db.query("SELECT * FROM KALDO.CONFIG_KALDO").rows.empty());
+    db.exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA) "
+            "VALUES (KALDO_VEN.SQ_ROMANEIO.NEXTVAL, 1, SYSDATE)");
+    db.exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (1, 'ALFA')");
+    standin::install(db.connection());
+    EXPECT_EQ(db.query("SELECT SEQUENCIAL_ROMANEIO, EXPEDIDO FROM KALDO_VEN.ROMANEIO").rows.at(0),
+              (std::vector<Value>{1, 0}));
+    EXPECT_EQ(db.query("SELECT NOME, ATIVA FROM KALDO_VEN.V_ENTIDADE").rows.at(0), (std::vector<Value>{"ALFA", 1}));
+    EXPECT_EQ(db.query("SELECT KALDO_VEN.SQ_ROMANEIO.NEXTVAL FROM DUAL").rows[0][0], Value(2));
+}
+
+TEST(StandIn, CompanyAndPermissionsReachedThroughSqlFromAnAttachedConnection) {
+    auto db = standin::memoryDatabase();
+    auto host = sqlite::attach(db.handle());
+    data::Params p = params({{"empresa", 12.0}});
+    host->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:empresa); END;", p);
+    EXPECT_EQ(db.query("SELECT KALDO.PKG_KALDO.GET_EMPRESA FROM DUAL").rows[0][0], Value(12.0));
+    EXPECT_EQ(db.query("select kaldo.pkg_kaldo.Get_Empresa() EMPRESA from dual").rows[0][0], Value(12.0));
+
+    const char* permissions = "SELECT NVL(kaldo.pkg_kaldo.get_NO_INSERT,0) NO_INSERT, "
+                              "NVL(kaldo.pkg_kaldo.get_NO_UPDATE,0) NO_UPDATE, "
+                              "NVL(kaldo.pkg_kaldo.get_NO_DELETE,0) NO_DELETE from DUAL";
+    auto r = db.query(permissions);
+    EXPECT_EQ(r.rows[0], (std::vector<Value>{0, 0, 0}));
+    EXPECT_EQ(r.columns[2].name, "NO_DELETE");
+    db.session().set("PKG_KALDO.NO_UPDATE", 1);
+    EXPECT_EQ(db.query(permissions).rows[0], (std::vector<Value>{0, 1, 0}));
+
+    db.exec("BEGIN KALDO.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(db.session().get("NLS_PARAMETERS"), Value(1));
+}
+
+TEST(StandIn, ErrorMessagesForTheUser) {
+    auto db = standin::memoryDatabase();
+    struct Case {
+        const char* text;
+        const char* erro;   // MENSAGEM_ERRO
+        Value pkg;          // MENSAGEM_PKG
+    } cases[] = {
+        {"ORA-20001: Romaneio já faturado!\nORA-06512: at \"KALDO_VEN.PKG_NOTA_SAIDA\", line 120\nORA-06512: at line 1",
+         "Romaneio já faturado!", "Romaneio já faturado!"},
+        {"ORA-06550: line 1\nORA-20105: ORA-20105: Limite excedido\nsegunda linha\nORA-06512: at line 3",
+         "Limite excedido\nsegunda linha", "Limite excedido\nsegunda linha"},
+        {"ORA-00001: unique constraint (KALDO_VEN.PEDIDO.ID) violated\nORA-06512: at line 1",
+         "ORA-00001: unique constraint (KALDO_VEN.PEDIDO.ID) violated", Value()},
+    };
+    for (auto& c : cases) {
+        auto r = db.query("select kaldo.pkg_erro.mensagem_erro(:1) mensagem, KALDO.PKG_ERRO.MENSAGEM_PKG(:1) P from dual",
+                          params({{"1", c.text}}));
+        EXPECT_EQ(r.columns[0].name, "MENSAGEM");
+        EXPECT_EQ(r.rows[0][0], Value(c.erro)) << c.text;
+        EXPECT_EQ(r.rows[0][1], c.pkg) << c.text;
+    }
+}
+
+TEST(StandIn, SecondSessionLogonIsCheckedAgainstHashedPasswords) {
+    auto db = standin::memoryDatabase();
+    standin::createUser(db.connection(), "maria", "Segredo1", 7);
+    auto stored = db.query("SELECT SALT, PASSWORD_HASH FROM STANDIN_USER WHERE USERNAME = 'MARIA'");
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_EQ(stored.rows[0][1].string().find("Segredo1"), std::string::npos);
+
+    auto second = sqlite::openSession(db.handle(), "Maria", "Segredo1");
+    data::Params none;
+    data::ResultSet r;
+    second->execute("SELECT USER, UID FROM DUAL", none, &r);
+    EXPECT_EQ(r.rows[0], (std::vector<Value>{"MARIA", 7}));
+    // the packages are there, with the session's own state
+    db.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(3); END;");
+    second->execute("SELECT KALDO.PKG_KALDO.GET_EMPRESA FROM DUAL", none, &r);
+    EXPECT_TRUE(r.rows[0][0].isNull());
+
+    for (auto [user, password] : {std::pair{"maria", "segredo1"}, {"maria", ""}, {"joao", "Segredo1"}}) {
+        try {
+            sqlite::openSession(db.handle(), user, password);
+            ADD_FAILURE() << user << " / " << password;
+        } catch (const data::DatabaseError& e) {
+            EXPECT_EQ(std::string(e.what()), "ORA-01017: invalid username/password; logon denied");
+        }
+    }
+}
+
+TEST(StandIn, RoleNeedsTheInstallationsPassword) {
+    auto db = standin::memoryDatabase();
+    ::setenv("BRENVO_KALDO_USER_ROLE_PASSWORD", "Papel#9", 1);
+    EXPECT_EQ(errorOf(db.connection(), "SET ROLE KALDO_USER IDENTIFIED BY \"Papel#9\""), "");
+    try {
+        db.exec("SET ROLE KALDO_USER IDENTIFIED BY errada");
+        FAIL();
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-01979");
+        EXPECT_EQ(e.statement().find("errada"), std::string::npos);
+    }
+    EXPECT_EQ(errorOf(db.connection(), "SET ROLE OUTRO_PAPEL IDENTIFIED BY x"), "ORA-01919");
+    ::unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
+    EXPECT_EQ(standin::rolePassword(), "kaldo_user");
+}
+
+TEST(StandIn, SessionTablesArePrivateAndCommitInsideABlockCommitsTheTransaction) {
+    auto db = standin::memoryDatabase();
+    standin::createUser(db.connection(), "joao", "x", 2);
+    auto other = sqlite::openSession(db.handle(), "joao", "x");
+    db.exec("INSERT INTO KALDO.KALDO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '2', 1)");
+    db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 5)");
+    data::Params none;
+    data::ResultSet r;
+    other->execute("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN", none, &r);
+    EXPECT_EQ(r.rows[0][0], Value(0));
+    other->execute("SELECT COUNT(*) FROM KALDO.KALDO_SESSION WHERE NAME LIKE '*BDE*%'", none, &r);
+    EXPECT_EQ(r.rows[0][0], Value(0));
+
+    auto& c = db.connection();
+    c.startTransaction();
+    db.exec("INSERT INTO KALDO.LOG_KALDO (USUARIO, DATA, FORM, ACTION) VALUES (USER, SYSDATE, 'F', 'insert')");
+    db.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); COMMIT; END;");
+    EXPECT_FALSE(c.inTransaction());
+    other->execute("SELECT COUNT(*) FROM KALDO.LOG_KALDO", none, &r);
+    EXPECT_EQ(r.rows[0][0], Value(1));
+}
