@@ -147,12 +147,33 @@ void GridView::changed() {
     if (grid_ && !updating_) grid_->changed(Prop::Data);
 }
 
+namespace {
+template <class D> constexpr bool hasBookmarkAt() {
+    return requires(const D& d) { d.bookmarkAt(0); };
+}
+template <class D> std::int64_t keyOfRow(const D* ds, int row) {
+    if constexpr (hasBookmarkAt<D>()) return ds->bookmarkAt(row).id;
+    else return row;
+}
+} // namespace
+
+std::int64_t GridView::rowKey(int dataRow) const { return keyOfRow(dataSet(), dataRow); }
+
 void GridView::dataChanged(bool reset) {
-    changed();
-    // rows moved or went away: a selection by position no longer holds
-    selected_.clear();
-    anchor_ = -1;
+    data::Dataset* ds = dataSet();
+    int count = ds && ds->active() ? ds->recordCount() : -1;
+    bool keep = !reset && ds && ds->active();
+    if constexpr (!hasBookmarkAt<data::Dataset>()) {
+        // selection by position holds only while rows neither move nor come and go
+        keep = keep && count == lastCount_ && ds->indexFieldNames().empty();
+    }
+    if (!keep) {
+        selected_.clear();
+        anchor_ = -1;
+    }
     if (reset) expandedKeys_.clear();
+    lastCount_ = count;
+    changed();
 }
 
 GridColumn* GridView::addColumn(const std::string& fieldName, const std::string& caption, std::string name) {
@@ -315,6 +336,7 @@ void GridView::rebuild() const {
     data::Dataset* ds = dataSet();
     if (!ds || !ds->active()) return;
     int n = ds->recordCount();
+    lastCount_ = n;
     for (int r = 0; r < n; ++r)
         if (passesFilter(r)) filtered_.push_back(r);
     if (!groupedColumns().empty() || !sortOrder_.empty())
@@ -479,19 +501,20 @@ void GridView::nextColumn() {
 
 void GridView::selectRow(int dataRow, bool ctrl, bool shift) {
     if (!multiSelect || (!ctrl && !shift)) selected_.clear();
+    std::int64_t key = rowKey(dataRow);
     if (multiSelect && shift && anchor_ >= 0) {
         auto rows = displayRows();
-        auto a = std::find(rows.begin(), rows.end(), anchor_);
+        auto a = std::find_if(rows.begin(), rows.end(), [&](int r) { return rowKey(r) == anchor_; });
         auto b = std::find(rows.begin(), rows.end(), dataRow);
         if (a != rows.end() && b != rows.end()) {
             if (a > b) std::swap(a, b);
-            for (auto it = a; it <= b; ++it) selected_.insert(*it);
+            for (auto it = a; it <= b; ++it) selected_.insert(rowKey(*it));
         }
-    } else if (multiSelect && ctrl && selected_.count(dataRow)) {
-        selected_.erase(dataRow);
+    } else if (multiSelect && ctrl && selected_.count(key)) {
+        selected_.erase(key);
     } else {
-        selected_.insert(dataRow);
-        anchor_ = dataRow;
+        selected_.insert(key);
+        anchor_ = key;
     }
     focusDataRow(dataRow);
     selectionChanged();
@@ -503,17 +526,23 @@ void GridView::selectionChanged() {
 }
 
 void GridView::unselectRow(int dataRow) {
-    if (selected_.erase(dataRow)) selectionChanged();
+    if (selected_.erase(rowKey(dataRow))) selectionChanged();
 }
 
-bool GridView::isSelected(int dataRow) const { return selected_.count(dataRow) > 0; }
+bool GridView::isSelected(int dataRow) const { return selected_.count(rowKey(dataRow)) > 0; }
 
-int GridView::selectedCount() const { return int(selected_.size()); }
+int GridView::selectedCount() const {
+    int n = 0;
+    data::Dataset* ds = dataSet();
+    int rows = ds && ds->active() ? ds->recordCount() : 0;
+    for (int r = 0; r < rows; ++r) n += selected_.count(rowKey(r)) > 0;
+    return n;
+}
 
 std::vector<int> GridView::selectedRows() const {
     std::vector<int> out;
     for (int r : displayRows())
-        if (selected_.count(r)) out.push_back(r);
+        if (selected_.count(rowKey(r))) out.push_back(r);
     return out;
 }
 
@@ -554,7 +583,7 @@ std::vector<data::Bookmark> GridView::displayBookmarks() {
 
 void GridView::selectAll() {
     if (!multiSelect) return;
-    for (int r : displayRows()) selected_.insert(r);
+    for (int r : displayRows()) selected_.insert(rowKey(r));
     selectionChanged();
 }
 
@@ -566,9 +595,9 @@ void GridView::selectNone() {
 
 void GridView::invertSelection() {
     if (!multiSelect) return;
-    std::set<int> next;
+    std::set<std::int64_t> next;
     for (int r : displayRows())
-        if (!selected_.count(r)) next.insert(r);
+        if (!selected_.count(rowKey(r))) next.insert(rowKey(r));
     selected_ = std::move(next);
     selectionChanged();
 }

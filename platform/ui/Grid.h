@@ -1,6 +1,7 @@
 #pragma once
 // Data grids: views with columns bound to fields, bands, grouping, footers, sorting, the
 // grid's own filter, multi-select, custom-draw colours and master-detail levels.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -266,8 +267,12 @@ private:
     std::vector<GridColumn*> columns_;
     std::vector<GridColumn*> sortOrder_;
     std::vector<FilterCondition> filter_;
-    std::set<int> selected_;
-    int anchor_ = -1;
+    // Selection by row key: the row's bookmark where the dataset gives one by row,
+    // else the row's position (kept while rows neither move nor come and go).
+    std::int64_t rowKey(int dataRow) const;
+    std::set<std::int64_t> selected_;
+    std::int64_t anchor_ = -1;
+    mutable int lastCount_ = -1;
     GridColumn* focusedColumn_ = nullptr;
     std::set<std::string> expandedKeys_;
     bool allExpanded_ = false;

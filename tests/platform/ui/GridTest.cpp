@@ -115,6 +115,11 @@ TEST_F(GridFixture, MultiSelectWithCtrlAndShiftInDisplayOrder) {
     for (int r : v->selectedRows()) sel.push_back(str(v->value(r, "CLIENTE")));
     EXPECT_EQ(sel, (std::vector<std::string>{"BETA", "EPSILON"}));
     EXPECT_EQ(v->focusedDataRow(), rows[2]);
+    auto* check = v->columnByFieldName("SEL");
+    check->kind = ui::ColumnKind::CheckBox;
+    for (int r : v->selectedRows()) v->toggleCheck(r, check);   // posts keep the selection
+    EXPECT_EQ(v->selectedCount(), 2);
+    EXPECT_EQ(t->lookup("CLIENTE", {"EPSILON"}, "SEL"), data::Value("1"));
     t->close();                                        // reopening drops the selection
     t->open();
     EXPECT_EQ(v->selectedCount(), 0);
