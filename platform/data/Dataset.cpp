@@ -65,11 +65,11 @@ void Dataset::open()
     bindFields(r);
     const size_t width = fields_.size();
     rows_.clear();
-    rows_.resize(r.rows.size());
+    rows_.reserve(r.rows.size());
     const bool calc = needsCalc();
-    for (size_t i = 0; i < r.rows.size(); ++i) {
-        rows_[i].values = std::move(r.rows[i]);
-        if (rows_[i].values.size() != width) rows_[i].values.resize(width);
+    for (auto& values : r.rows) {
+        if (values.size() != width) values.resize(width);
+        rows_.push_back(Row{std::move(values), nullptr, UpdateStatus::Unmodified, false});
     }
     state_ = DatasetState::Browse;
     if (calc)
@@ -276,17 +276,6 @@ void Dataset::calcRow(std::vector<Value>& values)
     state_ = savedState;
 }
 
-const Value& Dataset::currentValue(int i) const
-{
-    if (i < 0) return kNull;
-    if (peek_) return size_t(i) < peek_->size() ? (*peek_)[size_t(i)] : kNull;
-    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
-        return size_t(i) < buffer_.size() ? buffer_[size_t(i)] : kNull;
-    if (pos_ < 0 || size_t(pos_) >= view_.size()) return kNull;
-    const auto& v = rows_[view_[size_t(pos_)]].values;
-    return size_t(i) < v.size() ? v[size_t(i)] : kNull;
-}
-
 const Value& Dataset::currentOld(int i) const
 {
     if (i < 0 || state_ == DatasetState::Insert) return kNull;
@@ -429,7 +418,7 @@ void Dataset::prior()
 int Dataset::moveBy(int distance)
 {
     requireActive();
-    checkBrowseMode();
+    if (state_ != DatasetState::Browse) checkBrowseMode();
     fire(beforeScroll);
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
     const int old = pos_;
@@ -803,7 +792,6 @@ void Dataset::refilter()
 
 bool Dataset::accepts(size_t rowIndex)
 {
-    if (!filtered_ || (!filterExpr_ && !onFilterRecord)) return true;
     auto* saved = peek_;
     peek_ = &rows_[rowIndex].values;
     bool ok = true;
@@ -852,10 +840,11 @@ void Dataset::rebuildView(bool keepPosition)
     const std::int64_t keep = keepPosition && pos_ >= 0 && size_t(pos_) < view_.size() ? view_[size_t(pos_)] : -1;
     view_.clear();
     view_.reserve(rows_.size());
+    const bool filtering = filtered_ && (filterExpr_ || onFilterRecord);
     for (size_t i = 0; i < rows_.size(); ++i) {
         const Row& r = rows_[i];
         if (r.gone || r.status == UpdateStatus::Deleted) continue;
-        if (accepts(i)) view_.push_back(std::uint32_t(i));
+        if (!filtering || accepts(i)) view_.push_back(std::uint32_t(i));
     }
     if (!sortFields_.empty())
         std::stable_sort(view_.begin(), view_.end(), [this](std::uint32_t a, std::uint32_t b) {

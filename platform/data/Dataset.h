@@ -206,7 +206,7 @@ private:
     };
     struct FilterExpr;
 
-    const Value& currentValue(int index) const;
+    inline const Value& currentValue(int index) const;
     const Value& currentOld(int index) const;
     bool fieldWritten(int index) const;
     void writeField(Field& f, Value v);
@@ -256,6 +256,28 @@ private:
     bool readOnly_ = false;
     UpdateSql* updateObject_ = nullptr;
     std::vector<DataSource*> sources_;
+    inline static const Value nullValue_{};
 };
+
+inline const Value& Dataset::currentValue(int i) const
+{
+    const std::vector<Value>* v;
+    if (peek_) {
+        v = peek_;
+    } else if (state_ == DatasetState::Browse) {
+        if (pos_ < 0 || size_t(pos_) >= view_.size()) return nullValue_;
+        v = &rows_[view_[size_t(pos_)]].values;
+    } else if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
+        v = &buffer_;
+    } else {
+        return nullValue_;
+    }
+    return size_t(i) < v->size() ? (*v)[size_t(i)] : nullValue_;   // -1 never fits
+}
+
+inline const Value& Field::value() const
+{
+    return owner_->currentValue(index_);
+}
 
 } // namespace data

@@ -171,11 +171,6 @@ Field::Field(Dataset& owner, std::string name, FieldType type, int size, FieldKi
 {
 }
 
-const Value& Field::value() const
-{
-    return owner_->currentValue(index_);
-}
-
 const Value& Field::oldValue() const
 {
     return owner_->currentOld(index_);

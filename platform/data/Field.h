@@ -47,7 +47,7 @@ public:
     int index() const { return index_; }               // position among the dataset's fields
 
     // Value of the current record (the edit buffer while editing or inserting).
-    const Value& value() const;
+    inline const Value& value() const;
     bool isNull() const { return value().isNull(); }
     std::string asString() const { return valueAsString(value()); }
     double asFloat() const { return valueAsFloat(value()); }
@@ -132,3 +132,6 @@ private:
 };
 
 } // namespace data
+
+// Field::value is defined inline with the dataset.
+#include "platform/data/Dataset.h"
