@@ -1,0 +1,213 @@
+#include "platform/net/testing/SmtpStandin.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace net::testing {
+
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+std::string address(const std::string& arg) {
+    auto lt = arg.find('<');
+    auto gt = arg.find('>', lt == std::string::npos ? 0 : lt);
+    if (lt == std::string::npos || gt == std::string::npos)
+        return arg;
+    return arg.substr(lt + 1, gt - lt - 1);
+}
+
+} // namespace
+
+std::string base64Decode(const std::string& text) {
+    auto val = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::string out;
+    int bits = 0, acc = 0;
+    for (char c : text) {
+        int v = val(c);
+        if (v < 0)
+            continue;
+        acc = (acc << 6) | v;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += char((acc >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+std::string ReceivedMail::header(const std::string& name) const {
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        auto end = data.find("\r\n", pos);
+        if (end == std::string::npos)
+            end = data.size();
+        std::string line = data.substr(pos, end - pos);
+        if (line.empty())
+            break;
+        auto colon = line.find(':');
+        if (colon != std::string::npos && upper(line.substr(0, colon)) == upper(name)) {
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            return value;
+        }
+        pos = end + 2;
+    }
+    return {};
+}
+
+std::string ReceivedMail::body() const {
+    auto sep = data.find("\r\n\r\n");
+    std::string raw = sep == std::string::npos ? std::string() : data.substr(sep + 4);
+    if (upper(header("Content-Transfer-Encoding")) == "BASE64")
+        return base64Decode(raw);
+    return raw;
+}
+
+SmtpStandin::SmtpStandin() : server_([this](Connection& c) { session(c); }) {}
+
+void SmtpStandin::refuseRecipient(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    refused_.push_back(address);
+}
+
+void SmtpStandin::refuseLogin(bool refuse) {
+    std::lock_guard lock(mutex_);
+    refuseLogin_ = refuse;
+}
+
+std::vector<ReceivedMail> SmtpStandin::mails() const {
+    std::lock_guard lock(mutex_);
+    return mails_;
+}
+
+std::vector<std::string> SmtpStandin::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+void SmtpStandin::session(Connection& c) {
+    ReceivedMail mail;
+    std::string authUser, authPassword;
+    if (!c.write("220 standin ESMTP\r\n"))
+        return;
+    std::string line;
+    while (c.readLine(line)) {
+        {
+            std::lock_guard lock(mutex_);
+            commands_.push_back(line);
+        }
+        std::string verb = upper(line.substr(0, line.find(' ')));
+        std::string arg = line.find(' ') == std::string::npos ? std::string() : line.substr(line.find(' ') + 1);
+        if (verb == "EHLO") {
+            c.write("250-standin\r\n250-AUTH PLAIN LOGIN\r\n250 8BITMIME\r\n");
+        } else if (verb == "HELO") {
+            c.write("250 standin\r\n");
+        } else if (verb == "AUTH") {
+            bool refuse;
+            {
+                std::lock_guard lock(mutex_);
+                refuse = refuseLogin_;
+            }
+            std::string mech = upper(arg.substr(0, arg.find(' ')));
+            std::string initial = arg.find(' ') == std::string::npos ? std::string() : arg.substr(arg.find(' ') + 1);
+            if (mech == "PLAIN") {
+                if (initial.empty()) {
+                    c.write("334 \r\n");
+                    if (!c.readLine(initial))
+                        return;
+                }
+                std::string decoded = base64Decode(initial);
+                auto a = decoded.find('\0');
+                auto b = decoded.find('\0', a + 1);
+                if (a != std::string::npos && b != std::string::npos) {
+                    authUser = decoded.substr(a + 1, b - a - 1);
+                    authPassword = decoded.substr(b + 1);
+                }
+            } else if (mech == "LOGIN") {
+                std::string u, p;
+                if (initial.empty()) {
+                    c.write("334 VXNlcm5hbWU6\r\n");
+                    if (!c.readLine(u))
+                        return;
+                } else {
+                    u = initial;
+                }
+                c.write("334 UGFzc3dvcmQ6\r\n");
+                if (!c.readLine(p))
+                    return;
+                authUser = base64Decode(u);
+                authPassword = base64Decode(p);
+            } else {
+                c.write("504 unknown mechanism\r\n");
+                continue;
+            }
+            c.write(refuse ? "535 authentication failed\r\n" : "235 ok\r\n");
+        } else if (verb == "MAIL") {
+            mail = ReceivedMail{};
+            mail.from = address(arg);
+            mail.authUser = authUser;
+            mail.authPassword = authPassword;
+            c.write("250 ok\r\n");
+        } else if (verb == "RCPT") {
+            std::string to = address(arg);
+            bool refuse;
+            {
+                std::lock_guard lock(mutex_);
+                refuse = std::find(refused_.begin(), refused_.end(), to) != refused_.end();
+            }
+            if (refuse) {
+                c.write("550 no such user\r\n");
+            } else {
+                mail.recipients.push_back(to);
+                c.write("250 ok\r\n");
+            }
+        } else if (verb == "DATA") {
+            c.write("354 go ahead\r\n");
+            std::string data;
+            if (!c.readUntil("\r\n.\r\n", data))
+                return;
+            data.erase(data.size() - 3);  // ".\r\n"
+            std::string unstuffed;
+            std::size_t pos = 0;
+            while (pos < data.size()) {
+                auto end = data.find("\r\n", pos);
+                end = end == std::string::npos ? data.size() : end + 2;
+                std::string l = data.substr(pos, end - pos);
+                if (!l.empty() && l[0] == '.')
+                    l.erase(0, 1);
+                unstuffed += l;
+                pos = end;
+            }
+            mail.data = unstuffed;
+            {
+                std::lock_guard lock(mutex_);
+                mails_.push_back(mail);
+            }
+            c.write("250 queued\r\n");
+        } else if (verb == "RSET") {
+            mail = ReceivedMail{};
+            c.write("250 ok\r\n");
+        } else if (verb == "NOOP") {
+            c.write("250 ok\r\n");
+        } else if (verb == "QUIT") {
+            c.write("221 bye\r\n");
+            return;
+        } else {
+            c.write("502 not implemented\r\n");
+        }
+    }
+}
+
+} // namespace net::testing

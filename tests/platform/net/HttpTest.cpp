@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/net/Http.h"
+#include "platform/net/Rest.h"
+#include "platform/net/testing/StandinServer.h"
+#include "platform/net/testing/TcpStandin.h"
+
+using namespace std::chrono_literals;
+using net::testing::Reply;
+using net::testing::StandinServer;
+
+namespace {
+
+net::Request get(const std::string& url) {
+    net::Request r;
+    r.url = url;
+    r.service = "Consulta";
+    return r;
+}
+
+} // namespace
+
+TEST(Http, GetSendsHeadersAuthCookieAndEncodedQuery) {
+    StandinServer server;
+    server.on("GET", "/api/status", Reply::text("ok"));
+    auto r = get(server.url("/api/status"));
+    r.query = {{"Filtro", "chave=35 1&2"}, {"limite", "1"}};
+    r.user = "joao";
+    r.password = "s3nh@";
+    r.cookie = "ManagerAPIWeb=cnpj=1&grupo=2;";
+    r.headers = {{"X-App", "123"}};
+    r.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+    r.accept = "*/*";
+
+    auto resp = net::send(r);
+    EXPECT_EQ(resp.status, 200);
+    EXPECT_EQ(resp.body, "ok");
+    EXPECT_EQ(resp.contentType, "text/plain");
+
+    auto got = server.lastRequest();
+    EXPECT_EQ(got.method, "GET");
+    EXPECT_EQ(got.query, "Filtro=chave%3D35%201%262&limite=1");
+    EXPECT_EQ(got.param("Filtro"), "chave=35 1&2");
+    EXPECT_EQ(got.header("Authorization"), "Basic am9hbzpzM25oQA==");
+    EXPECT_EQ(got.header("Cookie"), "ManagerAPIWeb=cnpj=1&grupo=2;");
+    EXPECT_EQ(got.header("X-App"), "123");
+    EXPECT_EQ(got.header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(got.header("Accept"), "*/*");
+}
+
+TEST(Http, MethodsCarryTheirBodies) {
+    StandinServer server;
+    for (auto m : {"POST", "PUT", "DELETE", "PATCH"})
+        server.on(m, "/r", [](const net::testing::RecordedRequest& q) { return Reply::text(q.method + ":" + q.body); });
+    for (auto [method, name] : {std::pair{net::Method::Post, "POST"}, {net::Method::Put, "PUT"},
+                                {net::Method::Delete, "DELETE"}, {net::Method::Patch, "PATCH"}}) {
+        auto r = get(server.url("/r"));
+        r.method = method;
+        r.body = "{\"a\":1}";
+        r.contentType = "application/json";
+        EXPECT_EQ(net::send(r).body, std::string(name) + ":{\"a\":1}");
+        EXPECT_EQ(server.lastRequest().header("Content-Type"), "application/json");
+    }
+}
+
+TEST(Http, FormAndMultipartBodies) {
+    StandinServer server;
+    server.on("POST", "/form", Reply::text("ok"));
+    auto r = get(server.url("/form"));
+    r.method = net::Method::Post;
+    r.form = {{"chaveNota", "3519 00/12"}, {"Texto", "ação"}};
+    net::send(r);
+    auto got = server.lastRequest();
+    EXPECT_EQ(got.body, "chaveNota=3519%2000%2F12&Texto=a%C3%A7%C3%A3o");
+    EXPECT_EQ(got.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(got.param("Texto"), "ação");
+
+    r.form.clear();
+    r.multipart = {{"username", "u1", "", "", ""}, {"password", "p1", "", "", ""}, {"grant_type", "password", "", "", ""}};
+    net::send(r);
+    got = server.lastRequest();
+    EXPECT_NE(got.header("Content-Type").find("multipart/form-data"), std::string::npos);
+    EXPECT_EQ(got.files["username"], "u1");
+    EXPECT_EQ(got.files["grant_type"], "password");
+}
+
+TEST(Http, BearerTokenHeader) {
+    StandinServer server;
+    server.on("GET", "/t", Reply::json("{}"));
+    auto r = get(server.url("/t"));
+    r.bearerToken = "abc.def";
+    net::send(r);
+    EXPECT_EQ(server.lastRequest().header("Authorization"), "Bearer abc.def");
+}
+
+TEST(Http, ErrorStatusRaisesWithStatusBodyAndRedactedUrl) {
+    StandinServer server;
+    server.on("GET", "/x", Reply::text("recurso inexistente", 404));
+    auto r = get("http://user:pw@127.0.0.1:" + std::to_string(server.port()) + "/x");
+    r.query = {{"token", "T0K3N"}, {"id", "7"}};
+    try {
+        net::send(r);
+        FAIL() << "no error";
+    } catch (const net::HttpError& e) {
+        EXPECT_EQ(e.status(), 404);
+        EXPECT_EQ(e.body(), "recurso inexistente");
+        EXPECT_EQ(e.service(), "Consulta");
+        std::string what = e.what();
+        EXPECT_NE(what.find("Consulta"), std::string::npos);
+        EXPECT_NE(what.find("404"), std::string::npos);
+        EXPECT_EQ(what.find("T0K3N"), std::string::npos);
+        EXPECT_EQ(what.find("pw@"), std::string::npos);
+        EXPECT_NE(what.find("id=7"), std::string::npos);
+    }
+    // A caller that reads error statuses itself.
+    r.errorFromStatus = 500;
+    EXPECT_EQ(net::send(r).status, 404);
+}
+
+TEST(Http, ConnectionRefused) {
+    auto r = get("http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/");
+    EXPECT_THROW(net::send(r), net::ConnectError);
+}
+
+TEST(Http, TimeOutIsReportedAndNotRetried) {
+    StandinServer server;
+    Reply slow = Reply::text("late");
+    slow.delay = 30s;  // released when the server stops
+    server.on("GET", "/slow", slow);
+    auto r = get(server.url("/slow"));
+    r.timeout = 200ms;
+    EXPECT_THROW(net::send(r), net::TimeoutError);
+    server.stop();
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST(Http, TruncatedReply) {
+    StandinServer server;
+    Reply cut = Reply::text(std::string(1000, 'x'));
+    cut.failure = Reply::Failure::Truncate;
+    server.on("GET", "/cut", cut);
+    EXPECT_THROW(net::send(get(server.url("/cut"))), net::ReplyError);
+}
+
+TEST(Http, ClosedConnectionAndGarbageAreReplyErrors) {
+    net::testing::TcpStandin closes([](net::testing::Connection& c) {
+        std::string head;
+        c.readUntil("\r\n\r\n", head);
+    });
+    EXPECT_THROW(net::send(get("http://127.0.0.1:" + std::to_string(closes.port()) + "/")), net::ReplyError);
+
+    net::testing::TcpStandin garbage([](net::testing::Connection& c) {
+        std::string head;
+        c.readUntil("\r\n\r\n", head);
+        c.write("HTTP/1.1 abc\r\nfoo\r\n\r\n");
+    });
+    EXPECT_THROW(net::send(get("http://127.0.0.1:" + std::to_string(garbage.port()) + "/")), net::ReplyError);
+}
+
+TEST(Http, TlsHandshakeFailureIsTlsError) {
+    StandinServer server;  // speaks plain HTTP only
+    server.on("GET", "/", Reply::text("ok"));
+    auto r = get("https://127.0.0.1:" + std::to_string(server.port()) + "/");
+    r.timeout = 5s;
+    EXPECT_THROW(net::send(r), net::TlsError);
+}
+
+TEST(Http, DownloadWritesFileOnlyOnSuccess) {
+    StandinServer server;
+    std::string pdf = "%PDF-1.4\n" + std::string(100000, 'z');
+    server.on("GET", "/nfe/imprime", Reply::text(pdf));
+    server.on("GET", "/missing", Reply::text("no", 404));
+    auto dir = std::filesystem::temp_directory_path() / ("net_dl_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto r = get(server.url("/nfe/imprime"));
+    r.downloadTo = (dir / "danfe.pdf").string();
+    auto resp = net::send(r);
+    EXPECT_TRUE(resp.body.empty());
+    std::ifstream in(r.downloadTo, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, pdf);
+
+    r.url = server.url("/missing");
+    r.downloadTo = (dir / "missing.pdf").string();
+    EXPECT_THROW(net::send(r), net::HttpError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.pdf.part"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Http, HooksSeeAndChangeTextAndLogEveryCall) {
+    StandinServer server;
+    server.on("POST", "/echo", [](const net::testing::RecordedRequest& q) { return Reply::text("got " + q.body); });
+    server.on("POST", "/fail", Reply::text("boom", 500));
+    std::vector<net::CallRecord> log;
+    net::HttpClient client({
+        [](net::Request& r) { r.body += "!"; },
+        [](const net::Request&, net::Response& resp) { resp.body += "?"; },
+        [&](const net::CallRecord& c) { log.push_back(c); },
+    });
+    auto r = get(server.url("/echo?senha=xyz"));
+    r.method = net::Method::Post;
+    r.body = "hi";
+    EXPECT_EQ(client.send(r).body, "got hi!?");
+    r.url = server.url("/fail");
+    EXPECT_THROW(client.send(r), net::HttpError);
+
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].requestBody, "hi!");
+    EXPECT_EQ(log[0].responseBody, "got hi!?");
+    EXPECT_EQ(log[0].status, 200);
+    EXPECT_EQ(log[0].url.find("xyz"), std::string::npos);
+    EXPECT_TRUE(log[0].error.empty());
+    EXPECT_EQ(log[1].status, 500);
+    EXPECT_FALSE(log[1].error.empty());
+}
+
+TEST(Http, LineBreaksInHeaderValuesAreRefused) {
+    StandinServer server;
+    auto r = get(server.url("/"));
+    r.cookie = "a=1\r\nX-Injected: 1";
+    EXPECT_THROW(net::send(r), net::NetError);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(Http, RedactUrl) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"https://u:p@host/a?b=1", "https://***@host/a?b=1"},
+        {"http://host/x?access_token=abc&Senha=1&q=2", "http://host/x?access_token=***&Senha=***&q=2"},
+        {"http://host/x?apiKey=k#frag", "http://host/x?apiKey=***#frag"},
+        {"http://host/path@x", "http://host/path@x"},
+        {"http://host/", "http://host/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(net::redactUrl(c.in), c.out) << c.in;
+}
+
+TEST(Http, UrlEncoding) {
+    EXPECT_EQ(net::urlEncode("a b+c/é~"), "a%20b%2Bc%2F%C3%A9~");
+    EXPECT_EQ(net::urlDecode("a%20b+c%2f%C3%A9%"), "a b c/é%");
+    EXPECT_EQ(net::withQuery("http://h/p?x=1", {{"y", "2 3"}}), "http://h/p?x=1&y=2%203");
+}
+
+TEST(Rest, JsonRoundTripAndMalformedReply) {
+    StandinServer server;
+    server.on("POST", "/api/login", [](const net::testing::RecordedRequest& q) {
+        auto body = nlohmann::json::parse(q.body);
+        return Reply::json(nlohmann::json{{"token", "T-" + body["userCode"].get<std::string>()}}.dump());
+    });
+    server.on("GET", "/api/bad", Reply::json("{\"a\": "));
+    net::HttpClient client;
+    auto reply = net::rest::call(client, net::rest::jsonRequest(net::Method::Post, server.url("/api/login"),
+                                                                {{"userCode", "u9"}, {"uuid", "x"}}, "PathFind"));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.json["token"], "T-u9");
+    EXPECT_EQ(server.lastRequest().header("Content-Type"), "application/json");
+
+    auto bad = net::rest::call(client, net::rest::jsonRequest(net::Method::Get, server.url("/api/bad"), nullptr));
+    EXPECT_TRUE(bad.json.is_null());
+    EXPECT_EQ(bad.text, "{\"a\": ");
+    EXPECT_THROW(net::rest::parse(bad.text, "PathFind", server.url("/api/bad")), net::ReplyError);
+}
