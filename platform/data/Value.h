@@ -20,6 +20,9 @@ public:
     Value(int v) : v_(std::int64_t(v)) {}
     Value(long v) : v_(std::int64_t(v)) {}
     Value(long long v) : v_(std::int64_t(v)) {}
+    Value(unsigned v) : v_(std::int64_t(v)) {}
+    Value(unsigned long v) : v_(std::int64_t(v)) {}
+    Value(unsigned long long v) : v_(std::int64_t(v)) {}
     Value(double v) : v_(v) {}
     Value(const char* v) : v_(std::string(v)) {}
     Value(std::string v) : v_(std::move(v)) {}

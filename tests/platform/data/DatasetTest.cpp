@@ -233,3 +233,37 @@ TEST(Dataset, DataSourceNotifiesLinks)
     EXPECT_EQ(ds.dataSet(), nullptr);
     EXPECT_FALSE(link.active());
 }
+
+TEST(Dataset, ValueConversions)
+{
+    const rtl::DateTime d = rtl::DateTime::encodeDate(2024, 3, 1);
+    const rtl::DateTime dt = rtl::DateTime::encode(2024, 3, 1, 8, 5, 9);
+    struct Case {
+        Value v;
+        std::string text;
+        double number;
+        long long integer;
+    } cases[] = {
+        {Value(), "", 0.0, 0},
+        {Value(12.5), "12,5", 12.5, 12},
+        {Value(13.5), "13,5", 13.5, 14},               // ties to even
+        {Value(-0.1), "-0,1", -0.1, 0},
+        {Value(42), "42", 42.0, 42},
+        {Value("7"), "7", 7.0, 7},
+        {Value("1,25"), "1,25", 1.25, -1},
+        {Value(d), "01/03/2024", d.value, 45352},
+        {Value(dt), "01/03/2024 08:05:09", dt.value, 45352},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(valueAsString(c.v), c.text) << c.text;
+        EXPECT_DOUBLE_EQ(valueAsFloat(c.v), c.number) << c.text;
+        if (c.integer >= 0) EXPECT_EQ(valueAsInteger(c.v), c.integer) << c.text;
+    }
+    EXPECT_THROW(valueAsInteger(Value("1,25")), rtl::ConvertError);
+    EXPECT_THROW(valueAsFloat(Value("abc")), rtl::ConvertError);
+    EXPECT_EQ(valueAsDateTime(Value("01/03/2024")), d);
+    EXPECT_TRUE(valueAsBoolean(Value("True")));
+    EXPECT_FALSE(valueAsBoolean(Value("N")));
+    EXPECT_FALSE(valueAsBoolean(Value()));
+    EXPECT_TRUE(valueAsBoolean(Value(2)));
+}
