@@ -80,6 +80,7 @@ public:
     bool lineBold(int i) const;
     bool wantReturns = true;
     bool wordWrap = true;
+    bool scrollBars = false;
     bool isMultiLine() const override { return true; }
     void defaultKeyPress(char32_t ch) override;
 

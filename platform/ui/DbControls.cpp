@@ -27,6 +27,15 @@ struct Guard {
 };
 } // namespace
 
+// ---- DbLabel
+
+DbLabel::DbLabel(Component* owner) : Label(owner) { link_.load = [this] { load(); }; }
+
+void DbLabel::load() {
+    data::Field* f = field();
+    setCaption(f ? f->displayText() : std::string());
+}
+
 // ---- DbEdit
 
 DbEdit::DbEdit(Component* owner) : Edit(owner) {

@@ -49,6 +49,15 @@ protected:
     FieldLink link_;
 };
 
+// Shows a field's display text.
+class DbLabel : public Label, public DataAware {
+public:
+    explicit DbLabel(Component* owner);
+
+private:
+    void load();
+};
+
 class DbEdit : public Edit, public DataAware {
 public:
     explicit DbEdit(Component* owner);

@@ -140,6 +140,21 @@ std::string inputBox(const std::string& title, const std::string& prompt, const 
 
 void processMessages() { driver().processMessages(); }
 
+namespace {
+Cursor& cursorSlot() {
+    static Cursor c = Cursor::Default;
+    return c;
+}
+} // namespace
+
+Cursor cursor() { return cursorSlot(); }
+
+void setCursor(Cursor c) {
+    if (c == cursorSlot()) return;
+    cursorSlot() = c;
+    driver().cursorChanged(c);
+}
+
 bool FileDialog::execute() {
     req_.title = title;
     req_.filter = filter;

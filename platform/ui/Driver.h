@@ -12,6 +12,7 @@ class Form;
 class Timer;
 
 enum class MsgType { Warning, Error, Information, Confirmation, Custom };
+enum class Cursor { Default, HourGlass };
 
 enum MsgButton { Button_Yes, Button_No, Button_OK, Button_Cancel, Button_Abort, Button_Retry,
                  Button_Ignore, Button_All, Button_NoToAll, Button_YesToAll, Button_Close, Button_Help };
@@ -81,6 +82,7 @@ public:
     virtual void changed(Control&, Prop) {}
     virtual void destroyed(Component&) {}
     virtual void timerChanged(Timer&) {}
+    virtual void cursorChanged(Cursor) {}
 };
 
 // The installed driver (a silent one that answers the default button when none is).
@@ -104,6 +106,21 @@ bool inputQuery(const std::string& title, const std::vector<std::string>& prompt
 std::string inputBox(const std::string& title, const std::string& prompt, const std::string& def);
 
 void processMessages();
+
+// The screen cursor (the hourglass of long operations).
+Cursor cursor();
+void setCursor(Cursor c);
+// Hourglass until the end of the scope, also when it ends by an exception.
+class BusyCursor {
+public:
+    BusyCursor() : old_(cursor()) { setCursor(Cursor::HourGlass); }
+    ~BusyCursor() { setCursor(old_); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Cursor old_;
+};
 
 // Dialog components of the windows.
 class FileDialog : public Component {

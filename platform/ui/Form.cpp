@@ -101,6 +101,7 @@ void Form::show() {
     }
     doShow();
     driver().showForm(*this);
+    runPostedClose();
 }
 
 ModalResult Form::showModal() {
@@ -125,6 +126,13 @@ void Form::hideWindow() {
     setVisible(false);
     if (onHide) onHide();
     driver().hideForm(*this);
+}
+
+bool Form::runPostedClose() {
+    if (!closePosted_) return false;
+    closePosted_ = false;
+    close();
+    return true;
 }
 
 bool Form::closeQuery() {

@@ -9,6 +9,8 @@ class Button;
 
 enum class CloseAction { None, Hide, Free, Minimize };
 enum class WindowState { Normal, Minimized, Maximized };
+enum class FormPosition { Designed, ScreenCenter, MainFormCenter, OwnerFormCenter };
+enum class BorderStyle { Sizeable, Single, Dialog, ToolWindow, None };
 
 class Form : public Control {
 public:
@@ -27,6 +29,11 @@ public:
     WindowState windowState() const { return windowState_; }
     void setWindowState(WindowState s) { windowState_ = s; changed(Prop::Other); }
 
+    // Look of the window, for the renderer.
+    FormPosition position = FormPosition::ScreenCenter;
+    BorderStyle borderStyle = BorderStyle::Sizeable;
+    bool minimizeIcon = true, maximizeIcon = true, systemMenu = true;
+
     ModalResult modalResult() const { return modalResult_; }
     void setModalResult(ModalResult r) { modalResult_ = r; }
     bool isModal() const { return modal_; }
@@ -44,6 +51,12 @@ public:
     // the result reset) when refused.
     bool closeModal();
     bool closeQuery();
+    // A close asked for from inside an event (a posted close): it runs once the window
+    // is shown and the current event has ended (the driver processes it).
+    void postClose() { closePosted_ = true; }
+    bool closePosted() const { return closePosted_; }
+    // Runs a posted close; true when one was pending.
+    bool runPostedClose();
 
     // Fires the create event once (show does this when it has not happened yet).
     void created();
@@ -96,6 +109,7 @@ private:
     bool modal_ = false;
     bool createdFired_ = false;
     bool destroyFired_ = false;
+    bool closePosted_ = false;
     ModalResult modalResult_ = Result_None;
     WindowState windowState_ = WindowState::Normal;
 };

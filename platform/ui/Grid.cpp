@@ -225,6 +225,16 @@ void GridView::createAllColumns() {
         if (f->visible() && !columnByFieldName(f->fieldName())) addColumn(f->fieldName());
 }
 
+void GridView::bestFit() {
+    auto rows = displayRows();
+    for (GridColumn* c : visibleColumns()) {
+        size_t longest = text::decode(c->caption()).size();
+        for (int r : rows) longest = std::max(longest, text::decode(displayText(r, c)).size());
+        c->width = int(longest) * 7 + 12;
+    }
+    changed();
+}
+
 std::vector<GridColumn*> GridView::bandColumns(int band) const {
     std::vector<GridColumn*> v;
     for (GridColumn* c : columns_)
@@ -423,9 +433,11 @@ void GridView::setExpanded(int groupId, bool on) {
     rebuild();
     if (groupId < 0 || size_t(groupId) >= groupKeys_.size()) return;
     const std::string& k = groupKeys_[size_t(groupId)];
+    bool was = expanded(groupId);
     if (on != allExpanded_) expandedKeys_.insert(k);
     else expandedKeys_.erase(k);
     changed();
+    if (was != on && onGroupExpandChanged) onGroupExpandChanged(groupId, on);
 }
 
 void GridView::clickTitle(GridColumn* c, bool shift) {
@@ -638,9 +650,12 @@ data::Value GridView::footerValue(const GridColumn* c) const { return summarize(
 
 std::string GridView::footerText(const GridColumn* c) const {
     data::Value v = footerValue(c);
-    if (v.isNull()) return "";
-    if (!c->footerFormat.empty() && isNumber(v)) return text::formatFloat(c->footerFormat, numberOf(v));
-    return data::valueAsString(v);
+    std::string s;
+    if (!v.isNull())
+        s = !c->footerFormat.empty() && isNumber(v) ? text::formatFloat(c->footerFormat, numberOf(v))
+                                                    : data::valueAsString(v);
+    if (c->onGetFooterText) c->onGetFooterText(s);
+    return s;
 }
 
 data::Value GridView::groupSummary(int groupId, const GridColumn* c) const {

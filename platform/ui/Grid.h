@@ -16,7 +16,7 @@ namespace ui {
 
 class GridView;
 
-enum class ColumnKind { Text, CheckBox, Button, PickList, LookupCombo, Memo, Date, Number };
+enum class ColumnKind { Text, CheckBox, Button, PickList, LookupCombo, Memo, Date, Number, Image, Hyperlink };
 enum class SortOrder { None, Ascending, Descending };
 enum class SummaryKind { None, Sum, Count, Min, Max, Average };
 enum class FilterOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Like, NotLike, IsNull, IsNotNull };
@@ -44,6 +44,7 @@ public:
     // Pick lists and button columns.
     std::vector<std::string> pickList;
     std::vector<std::string> buttons;
+    std::vector<std::string> buttonHints;
     std::function<void(int buttonIndex)> onButtonClick;
     void clickButton(int index = 0) { if (onButtonClick) onButtonClick(index); }
     // Lookup columns: list dataset, key and shown fields.
@@ -58,6 +59,7 @@ public:
     // Footer and group footer summaries.
     SummaryKind footerKind = SummaryKind::None;
     std::string footerFormat;             // display format of the footer value
+    std::function<void(std::string& text)> onGetFooterText;
     SummaryKind groupFooterKind = SummaryKind::None;
     // Position among the view's columns.
     int index() const;
@@ -135,6 +137,8 @@ public:
     std::vector<GridColumn*> visibleColumns() const;
     // One column per field of the open dataset (what a grid without columns shows).
     void createAllColumns();
+    // Widths from the longest text of each visible column (caption included).
+    void bestFit();
 
     // Banded views.
     std::vector<GridBand> bands;
@@ -167,6 +171,7 @@ public:
     void setExpanded(int groupId, bool expanded);
     bool expanded(int groupId) const;
     std::vector<GridColumn*> groupedColumns() const;
+    std::function<void(int groupId, bool expanded)> onGroupExpandChanged;
 
     // Sorting: the title click (with Shift: adds to the sort); onTitleClick replaces it.
     void clickTitle(GridColumn* c, bool shift = false);

@@ -131,6 +131,13 @@ ModalResult ScriptedDriver::showModal(Form& f) {
     size_t at = windows_.size();
     windows_.push_back({f.className(), f.caption(), true, Result_None});
     std::string cls = f.className();
+    if (f.runPostedClose()) {              // the window closed itself while opening
+        if (f.modalResult() == Result_None) f.setModalResult(Result_Cancel);
+        if (f.closeModal()) {
+            windows_[at].result = f.modalResult();
+            return f.modalResult();
+        }
+    }
     auto it = modal_.begin();
     for (; it != modal_.end(); ++it)
         if (it->className == cls) break;

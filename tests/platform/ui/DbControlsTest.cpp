@@ -61,7 +61,9 @@ TEST_F(DbFixture, CheckBoxAndRadioGroupStoreTheirValues) {
 TEST_F(DbFixture, DateAndNumberEditsFollowTheRecord) {
     auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");
     auto* valor = bound<ui::DbNumberEdit>("E_Valor", "VALOR");
+    auto* codigo = bound<ui::DbLabel>("L_Codigo", "CODIGO");
     valor->setDisplayFormat(",0.00");
+    EXPECT_EQ(codigo->caption(), "1");
     EXPECT_EQ(data->text(), "31/01/2024");
     EXPECT_EQ(valor->text(), "12,50");
     t->next();

@@ -152,6 +152,16 @@ TEST(Form, CloseOfAModalWindowCancels) {
     EXPECT_EQ(w.showModal(), ui::Result_Cancel);
 }
 
+TEST(Form, WindowThatClosesItselfWhileOpeningNeedsNoScript) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.onShow = [&] { w.postClose(); };      // nothing to show: it closes itself
+    EXPECT_EQ(w.showModal(), ui::Result_Cancel);
+    EXPECT_FALSE(w.visible());
+    w.show();
+    EXPECT_FALSE(w.visible());
+}
+
 TEST(Form, DefaultAndCancelButtons) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;

@@ -62,13 +62,18 @@ TEST_F(GridFixture, GroupingShowsExpandedGroupsInOrderWithSummaries) {
     ASSERT_TRUE(rows[0].isGroup);
     EXPECT_EQ(rows[0].groupText, "UF: MG");
     EXPECT_DOUBLE_EQ(v->groupSummary(rows[0].groupId, peso).floating(), 27.5);
+    std::vector<std::pair<int, bool>> events;
+    v->onGroupExpandChanged = [&](int id, bool on) { events.emplace_back(id, on); };
     v->setExpanded(rows[0].groupId, false);             // collapse MG only
+    EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(shown("CLIENTE"), (std::vector<std::string>{"DELTA", "ALFA", "GAMA"}));
     EXPECT_EQ(v->filteredRows().size(), 5u);
     EXPECT_EQ(v->footerText(peso), "43,00");             // every filtered row, null skipped
     EXPECT_EQ(str(v->footerValue(v->columnByFieldName("ROMANEIO"))), "5");
     v->addFilter(uf, ui::FilterOp::NotEqual, "PR");
     EXPECT_EQ(str(v->footerValue(v->columnByFieldName("ROMANEIO"))), "4");
+    peso->onGetFooterText = [](std::string& s) { s = "Total: " + s; };
+    EXPECT_EQ(v->footerText(peso), "Total: 43,00");
 }
 
 TEST_F(GridFixture, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
