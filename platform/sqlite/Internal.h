@@ -32,6 +32,12 @@ struct Translation {
     std::string password;
     int rownumSlots = 0;
     std::vector<bool> dateColumns;         // result columns known to hold dates
+    // Binds written straight into a column (INSERT ... VALUES, UPDATE ... SET): text bound
+    // there converts to the column's type as Oracle converts it.
+    struct BindTarget {
+        std::string bind, table, column;
+    };
+    std::vector<BindTarget> bindTargets;
 };
 
 bool isSchema(const std::string& upperName);

@@ -331,7 +331,12 @@ private:
         };
         rownum_.emplace_back(size_t(tr.rownumSlots), 0);
         Release rel{cs, this};
-        bindAll(st, params, orig);
+        if (!tr.bindTargets.empty()) {
+            data::Params converted = convertForColumns(tr, params, orig);
+            bindAll(st, converted, orig);
+        } else {
+            bindAll(st, params, orig);
+        }
         int cols = sqlite3_column_count(st);
         std::vector<data::Column> columns;
         if (out) {
@@ -357,6 +362,50 @@ private:
         }
         if (cols == 0 || tr.kind == StatementKind::Dml) return sqlite3_changes(db_);
         return rows;
+    }
+
+    // Declared type of a column ("DATE", "NUMBER(10,2)"), "" when unknown.
+    std::string columnType(const std::string& table, const std::string& column) {
+        auto& cols = columnTypes_[table];
+        if (cols.empty()) {
+            sqlite3_stmt* st = nullptr;
+            std::string q = "PRAGMA table_info(\"" + table + "\")";
+            if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const char* n = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                    cols[upper(n ? n : "")] = upper(t ? t : "");
+                }
+            }
+            sqlite3_finalize(st);
+            if (cols.empty()) cols[""] = "";   // no such table: not asked again
+        }
+        auto it = cols.find(upper(column));
+        return it == cols.end() ? "" : it->second;
+    }
+
+    // Text bound into a DATE or NUMBER column is read as the session's NLS formats read it.
+    data::Params convertForColumns(const Translation& tr, const data::Params& params, const std::string& orig) {
+        data::Params out = params;
+        for (const auto& t : tr.bindTargets) {
+            auto it = out.find(t.bind);
+            if (it == out.end() || it->second.value.type() != data::ValueType::String || it->second.value.string().empty())
+                continue;
+            std::string type = columnType(t.table, t.column);
+            const std::string text = it->second.value.string();
+            try {
+                if (type.rfind("DATE", 0) == 0) it->second.value = rtl::DateTime(parseDate(text, ""));
+                else if (type.rfind("NUMBER", 0) == 0 || type.rfind("INTEGER", 0) == 0 || type.rfind("FLOAT", 0) == 0) {
+                    double v = parseNumber(text, "");
+                    if (v == std::floor(v) && std::fabs(v) < 9e15) it->second.value = (long long)v;
+                    else it->second.value = v;
+                }
+            } catch (const data::DatabaseError& e) {
+                std::string m = e.what();
+                throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), orig);
+            }
+        }
+        return out;
     }
 
     static std::vector<data::Value> readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols) {
@@ -526,6 +575,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
     std::unordered_map<std::string, std::list<CachedStmt>> cache_;
     std::vector<std::string> setup_;
+    std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
 #ifdef BRENVO_HAVE_PLSQL
     plsql::Interpreter interpreter_;
 #endif
@@ -585,6 +635,7 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
             throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
         }
         if (tr->temporary) setup_.push_back(tr->sql);
+        columnTypes_.clear();
         return 0;
     }
     case StatementKind::Query:

@@ -621,6 +621,11 @@ struct Rewriter {
                 f.text = f.orig = "FROM";
                 lv.insert(lv.begin() + i + 1, std::move(f));
             }
+        for (size_t i = 0; i + 1 < lv.size(); ++i)
+            if (isKw(lv[i], "FOR") && isKw(lv[i + 1], "UPDATE")) {
+                lv.resize(i);   // row locks: SQLite locks the database when it writes
+                break;
+            }
         rewriteNames(lv);
         rownum(lv);
         concatChains(lv);
@@ -641,6 +646,56 @@ long long numberAfter(const std::vector<Node>& lv, size_t i, const std::string& 
 std::string flatOf(const Node& n) {
     if (n.parts.size() == 2 && isSchema(upper(n.parts[0]))) return flatName(upper(n.parts[0]), upper(n.parts[1]));
     return upper(n.text);
+}
+
+// Reads "S.T" or "T" at lv[i]; returns the flat table name and moves i past it.
+std::string tableAt(const std::vector<Node>& lv, size_t& i) {
+    if (i >= lv.size() || lv[i].type != T::Ident) return "";
+    std::string a = lv[i].text;
+    if (i + 2 < lv.size() && isOp(lv[i + 1], ".") && lv[i + 2].type == T::Ident) {
+        std::string b = lv[i + 2].text;
+        i += 3;
+        return isSchema(a) ? flatName(a, b) : b;
+    }
+    ++i;
+    return a;
+}
+
+std::vector<std::vector<Node>> splitCommas(const std::vector<Node>& v) {
+    std::vector<std::vector<Node>> out(1);
+    for (const auto& n : v) {
+        if (isOp(n, ",")) out.emplace_back();
+        else out.back().push_back(n);
+    }
+    return out;
+}
+
+void bindTargets(const std::vector<Node>& lv, Translation& tr) {
+    if (lv.size() > 4 && isKw(lv[0], "INSERT") && isKw(lv[1], "INTO")) {
+        size_t i = 2;
+        std::string table = tableAt(lv, i);
+        if (table.empty() || i + 2 >= lv.size() || lv[i].type != T::Group || !isKw(lv[i + 1], "VALUES") ||
+            lv[i + 2].type != T::Group)
+            return;
+        auto cols = splitCommas(lv[i].kids), vals = splitCommas(lv[i + 2].kids);
+        if (cols.size() != vals.size()) return;
+        for (size_t k = 0; k < cols.size(); ++k)
+            if (cols[k].size() == 1 && cols[k][0].type == T::Ident && vals[k].size() == 1 && vals[k][0].type == T::Bind)
+                tr.bindTargets.push_back({vals[k][0].text.substr(1), table, cols[k][0].text});
+    } else if (lv.size() > 3 && isKw(lv[0], "UPDATE")) {
+        size_t i = 1;
+        std::string table = tableAt(lv, i);
+        while (i < lv.size() && !isKw(lv[i], "SET")) ++i;
+        if (table.empty() || i >= lv.size()) return;
+        size_t e = i + 1;
+        while (e < lv.size() && !isKwAny(lv[e], {"WHERE", "RETURNING"})) ++e;
+        for (auto& item : splitCommas(std::vector<Node>(lv.begin() + i + 1, lv.begin() + e))) {
+            // COL = :b or ALIAS.COL = :b
+            size_t n = item.size();
+            if (n >= 3 && isOp(item[n - 2], "=") && item[n - 1].type == T::Bind && item[n - 3].type == T::Ident)
+                tr.bindTargets.push_back({item[n - 1].text.substr(1), table, item[n - 3].text});
+        }
+    }
 }
 
 } // namespace
@@ -837,6 +892,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
         tr.kind = StatementKind::Block;
         return tr;
     }
+    bindTargets(lv, tr);
     rw.level(lv, true);
     tr.sql = render(lv);
     return tr;

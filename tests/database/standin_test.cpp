@@ -147,3 +147,41 @@ TEST(StandIn, SessionTablesArePrivateAndCommitInsideABlockCommitsTheTransaction)
     other->execute("SELECT COUNT(*) FROM KALDO.LOG_KALDO", none, &r);
     EXPECT_EQ(r.rows[0][0], Value(1));
 }
+
+TEST(StandIn, AuditLogBlockCommitsThePendingWork) {
+    auto db = standin::memoryDatabase();
+    auto& c = db.connection();
+    c.startTransaction();
+    db.exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (1, 'PENDENTE')");
+    db.exec("begin\n begin\n  insert into KALDO.LOG_KALDO (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+            "    values (USER, sysdate, :form, :action, :log ); \n  commit;\n EXCEPTION WHEN others THEN\n"
+            "   null;\n end;\nend;",
+            params({{"form", "TF_Teste"}, {"action", "insert"}, {"log", "x"}}));
+    EXPECT_FALSE(c.inTransaction());
+    c.startTransaction();
+    c.rollback();
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM KALDO_VEN.ENTIDADE").rows[0][0], Value(1));
+    EXPECT_EQ(db.query("SELECT FORM, USUARIO FROM KALDO.LOG_KALDO").rows.at(0), (std::vector<Value>{"TF_Teste", "KALDO"}));
+}
+
+TEST(StandIn, TextBoundIntoDateAndNumberColumnsIsConverted) {
+    auto db = standin::memoryDatabase();
+    auto insert = [&](const char* column, const Value& v) {
+        db.exec(std::string("INSERT INTO KALDO.CLAUSULA_IN ( CHAVE , \n") + column + " ) \nVALUES ( :CHAVE , :DADOS )",
+                params({{"CHAVE", 0}, {"DADOS", v}}));
+    };
+    insert("NUMERO", "12,5");
+    insert("DATA", "17/12/2026 10:30:00");
+    insert("DATA", "18/12/2026");
+    insert("CARACTER", "12,5");
+    auto r = db.query("SELECT NUMERO, DATA, CARACTER FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0 ORDER BY ROWID");
+    ASSERT_EQ(r.rows.size(), 4u);
+    EXPECT_EQ(r.rows[0][0], Value(12.5));
+    EXPECT_EQ(r.rows[1][1], Value(rtl::DateTime::encode(2026, 12, 17, 10, 30, 0)));
+    EXPECT_EQ(r.rows[2][1], Value(rtl::DateTime::encodeDate(2026, 12, 18)));
+    EXPECT_EQ(r.rows[3][2], Value("12,5"));
+    EXPECT_EQ(errorOf(db.connection(), "UPDATE KALDO.CLAUSULA_IN SET NUMERO = :n WHERE CHAVE = 0", params({{"n", "abc"}})),
+              "ORA-01722");
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE NUMERO = 12.5 FOR UPDATE NOWAIT").rows[0][0],
+              Value(1));
+}
