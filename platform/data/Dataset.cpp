@@ -363,9 +363,11 @@ void Dataset::writeField(Field& f, Value v)
     if (written_.size() < buffer_.size()) written_.resize(buffer_.size());
     written_[i] = true;
     modified_ = true;
-    if (f.onChange) f.onChange(f);
     if (needsCalc()) calcRow(buffer_);
-    dataEvent(DataEvent::RecordChanged, &f);
+    if (f.onChange) f.onChange(f);
+    // The change handler may have posted or cancelled the record.
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+        dataEvent(DataEvent::RecordChanged, &f);
 }
 
 // ---------------------------------------------------------------- navigation

@@ -147,6 +147,20 @@ TEST(Dataset, FieldEventsOnWritesByCode)
     EXPECT_TRUE(qtd.isNull());
     t.post();
     EXPECT_THROW(qtd.setInteger(1), rtl::Exception);          // browse state
+
+    // A change handler may post the record and edit it again.
+    Field& texto = t.fieldByName("TEXTO");
+    texto.onChange = [&](Field& f) {
+        f.dataSet().post();
+        f.dataSet().edit();
+        f.dataSet().fieldByName("QTD").setInteger(8);
+    };
+    t.edit();
+    texto.setString("abc");
+    EXPECT_EQ(t.state(), DatasetState::Edit);
+    t.post();
+    EXPECT_EQ(texto.asString(), "abc");
+    EXPECT_EQ(qtd.asInteger(), 8);
 }
 
 TEST(Dataset, CachedEditsOfAMemoryTable)
