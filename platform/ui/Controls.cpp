@@ -116,10 +116,10 @@ std::string Edit::editText() const {
     return text::encode(o);
 }
 
+// As the original platform: with saved literals the whole mask, blanks as spaces
+// ("  /  /    " when empty); without, the typed characters only.
 std::string Edit::text() const {
     if (mask_.empty()) return text_;
-    bool any = std::any_of(entered_.begin(), entered_.end(), [](char32_t c) { return c != 0; });
-    if (!any) return "";
     std::u32string o;
     for (size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].kind == '=') {
@@ -130,9 +130,7 @@ std::string Edit::text() const {
             o += U' ';
         }
     }
-    std::string r = text::encode(o);
-    while (!r.empty() && r.back() == ' ') r.pop_back();
-    return r;
+    return text::encode(o);
 }
 
 void Edit::setText(const std::string& s) {
@@ -146,6 +144,11 @@ void Edit::setText(const std::string& s) {
     if (text() == before) return;
     changed(Prop::Text);
     if (onChange) onChange();
+}
+
+bool Edit::maskEmpty() const {
+    if (mask_.empty()) return text_.empty();
+    return std::all_of(entered_.begin(), entered_.end(), [](char32_t c) { return c == 0; });
 }
 
 bool Edit::maskComplete() const {
@@ -514,7 +517,6 @@ void ComboBox::setText(const std::string& s) {
     if (s == text_) return;
     text_ = s;
     changed(Prop::Text);
-    if (onChange) onChange();
 }
 
 std::string ComboBox::value() const {

@@ -41,6 +41,8 @@ public:
     void setEditMask(const std::string& mask);
     // True when every required position of the mask is filled (or there is no mask).
     bool maskComplete() const;
+    // True when nothing was typed into a masked edit (or a plain edit is empty).
+    bool maskEmpty() const;
     virtual bool isMultiLine() const { return false; }
 
     void defaultKeyPress(char32_t ch) override;

@@ -42,7 +42,8 @@ DbEdit::DbEdit(Component* owner) : Edit(owner) {
     link_.load = [this] { load(); };
     link_.update = [this] {
         if (data::Field* f = field()) {
-            f->setText(Edit::text());
+            // an untouched mask writes nothing rather than its literals
+            f->setText(!editMask().empty() && maskEmpty() ? std::string() : Edit::text());
             link_.modified = false;
         }
     };

@@ -30,9 +30,9 @@ Driver*& current() {
 } // namespace
 
 Driver& driver() {
-    static SilentDriver silent;
+    static SilentDriver* silent = new SilentDriver;   // outlives every static component
     Driver* d = current();
-    return d ? *d : silent;
+    return d ? *d : *silent;
 }
 
 Driver* setDriver(Driver* d) {

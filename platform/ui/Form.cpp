@@ -40,8 +40,8 @@ void runUserAction(const std::function<void()>& action) {
 }
 
 Component* application() {
-    static Component app;
-    return &app;
+    static Component* app = new Component;    // never destroyed: windows may outlive statics
+    return app;
 }
 
 Form::Form(Component* owner) : Control(owner) {

@@ -12,8 +12,8 @@ int& language() {
     return lang;
 }
 std::vector<Translator*>& live() {
-    static std::vector<Translator*> v;
-    return v;
+    static auto* v = new std::vector<Translator*>;
+    return *v;
 }
 } // namespace
 

@@ -88,8 +88,13 @@ TEST(Edit, MaskKeepsLiteralsAsAsked) {
     plate->setText("abc1d23");
     EXPECT_EQ(plate->text(), "ABC 1D23");
     plate->setText("");
-    EXPECT_EQ(plate->text(), "");
+    EXPECT_EQ(plate->text(), "        ");                // literals kept, blanks as spaces
     EXPECT_EQ(plate->editText(), "___ ____");
+    auto* date = f.create<ui::Edit>("E_Data", &f);
+    date->setEditMask("!99/99/0000;1;_");
+    EXPECT_EQ(date->text(), "  /  /    ");
+    date->setText("05/03/2024");
+    EXPECT_EQ(date->text(), "05/03/2024");
 }
 
 TEST(Edit, ChangeEventOnRealChangesOnly) {
