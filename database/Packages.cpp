@@ -60,6 +60,15 @@ std::string withoutStack(const std::string& s) {
 
 Value number(const Value& v) { return v.isNull() ? Value(0) : v; }
 
+Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
+    Routine r;
+    r.name = std::move(name);
+    r.params = std::move(params);
+    r.isFunction = isFunction;
+    r.body = std::move(body);
+    return r;
+}
+
 } // namespace
 
 std::string applicationMessage(const std::string& errorText) {
@@ -90,40 +99,37 @@ std::string applicationMessage(const std::string& errorText) {
 
 void installPackages(sqlite::Session& s) {
     // Current company of the session.
-    s.addRoutine({"KALDO.PKG_KALDO.SET_EMPRESA", {{"P_CODIGO_EMPRESA", ParamDir::In}}, false,
+    s.addRoutine(routine("KALDO.PKG_KALDO.SET_EMPRESA", {{"P_CODIGO_EMPRESA", ParamDir::In}}, false,
                   [](RoutineCall& c) {
                       c.session.set("PKG_KALDO.EMPRESA", c.arg(0));
                       return Value();
-                  },
-                  {}});
-    s.addRoutine({"KALDO.PKG_KALDO.GET_EMPRESA", {}, true,
-                  [](RoutineCall& c) { return c.session.get("PKG_KALDO.EMPRESA"); }, {}});
+                  }));
+    s.addRoutine(routine("KALDO.PKG_KALDO.GET_EMPRESA", {}, true,
+                  [](RoutineCall& c) { return c.session.get("PKG_KALDO.EMPRESA"); }));
     // Permissions of the session's user on the window being opened: 1 forbids.
     for (const char* what : {"INSERT", "UPDATE", "DELETE"}) {
         std::string key = std::string("PKG_KALDO.NO_") + what;
-        s.addRoutine({std::string("KALDO.PKG_KALDO.GET_NO_") + what, {}, true,
-                      [key](RoutineCall& c) { return number(c.session.get(key)); }, {}});
+        s.addRoutine(routine(std::string("KALDO.PKG_KALDO.GET_NO_") + what, {}, true,
+                      [key](RoutineCall& c) { return number(c.session.get(key)); }));
     }
     // The session's language settings: the driver already speaks the Brazilian formats.
-    s.addRoutine({"KALDO.SET_NLS_PARAMETERS", {}, false,
+    s.addRoutine(routine("KALDO.SET_NLS_PARAMETERS", {}, false,
                   [](RoutineCall& c) {
                       c.session.set("NLS_PARAMETERS", Value(1));
                       return Value();
-                  },
-                  {}});
+                  }));
     // User messages of database errors.
-    s.addRoutine({"KALDO.PKG_ERRO.MENSAGEM_ERRO", {{"P_MENSAGEM", ParamDir::In}}, true,
+    s.addRoutine(routine("KALDO.PKG_ERRO.MENSAGEM_ERRO", {{"P_MENSAGEM", ParamDir::In}}, true,
                   [](RoutineCall& c) {
                       std::string t = text(c.arg(0));
                       std::string m = applicationMessage(t);
                       return Value(m.empty() ? withoutStack(t) : m);
-                  },
-                  {}});
-    s.addRoutine({"KALDO.PKG_ERRO.MENSAGEM_PKG", {{"P_MENSAGEM", ParamDir::In}}, true,
-                  [](RoutineCall& c) { return Value(applicationMessage(text(c.arg(0)))); }, {}});
+                  }));
+    s.addRoutine(routine("KALDO.PKG_ERRO.MENSAGEM_PKG", {{"P_MENSAGEM", ParamDir::In}}, true,
+                  [](RoutineCall& c) { return Value(applicationMessage(text(c.arg(0)))); }));
 
     // Logon of a second session and the KALDO_USER role.
-    s.addRoutine({"SYS.LOGON", {{"USER_NAME", ParamDir::In}, {"PASSWORD", ParamDir::In}}, false,
+    s.addRoutine(routine("SYS.LOGON", {{"USER_NAME", ParamDir::In}, {"PASSWORD", ParamDir::In}}, false,
                   [](RoutineCall& c) {
                       long long uid = 0;
                       std::string user = text(c.arg(0));
@@ -131,9 +137,8 @@ void installPackages(sqlite::Session& s) {
                           throw data::DatabaseError("ORA-01017", "invalid username/password; logon denied");
                       c.session.setUser(user, uid);
                       return Value();
-                  },
-                  {}});
-    s.addRoutine({"SYS.SET_ROLE", {{"ROLE", ParamDir::In}, {"PASSWORD", ParamDir::In}}, false,
+                  }));
+    s.addRoutine(routine("SYS.SET_ROLE", {{"ROLE", ParamDir::In}, {"PASSWORD", ParamDir::In}}, false,
                   [](RoutineCall& c) {
                       std::string role = text(c.arg(0));
                       for (auto& ch : role) ch = char(std::toupper(static_cast<unsigned char>(ch)));
@@ -144,8 +149,7 @@ void installPackages(sqlite::Session& s) {
                           throw data::DatabaseError("ORA-01979", "missing or invalid password for role 'KALDO_USER'");
                       c.session.set("ROLE.KALDO_USER", Value(1));
                       return Value();
-                  },
-                  {}});
+                  }));
 }
 
 } // namespace standin

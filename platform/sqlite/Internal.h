@@ -41,6 +41,8 @@ struct Translation {
 };
 
 bool isSchema(const std::string& upperName);
+// Name of the table-valued function behind TABLE(<routine>(...)).
+std::string pipeName(const std::string& routine);
 // "KALDO_VEN.PEDIDO" -> "KALDO_VEN__PEDIDO"; "KALDO.DUAL" -> "DUAL".
 std::string flatName(const std::string& schema, const std::string& name);
 

@@ -126,8 +126,10 @@ public:
     void addRoutine(Routine r) override {
         std::string key = upper(r.name);
         r.name = key;
+        bool pipe = bool(r.table);
         routines_[key] = std::move(r);
         translations_.clear();
+        if (pipe) registerPipe(key);
     }
     const Routine* findRoutine(const std::string& name) const override {
         auto it = routines_.find(upper(name));
@@ -187,6 +189,8 @@ public:
     const std::string& uri() const { return uri_; }
     void copySetupFrom(const SessionImpl& other) {
         routines_ = other.routines_;
+        for (const auto& [k, r] : routines_)
+            if (r.table) registerPipe(k);
         for (const auto& s : other.setup_) {
             exec(s);
             setup_.push_back(s);
@@ -560,6 +564,7 @@ private:
     }
 
     void registerSessionFunctions();
+    void registerPipe(const std::string& routine);
 
     sqlite3* db_;
     bool owns_;
@@ -799,6 +804,127 @@ void SessionImpl::registerSessionFunctions() {
                             {"brenvo_rownum_peek", 1, fnRownumPeek}};
     for (const auto& f : fns)
         sqlite3_create_function_v2(db_, f.name, f.args, SQLITE_UTF8, this, f.fn, nullptr, nullptr, nullptr);
+}
+
+// ---- pipelined functions: TABLE(pkg.fn(...)) as eponymous virtual tables -------------
+
+struct PipeAux {
+    SessionImpl* session;
+    std::string routine;
+};
+struct PipeVtab {
+    sqlite3_vtab base;
+    PipeAux* aux;
+    int columns;
+    int args;
+};
+struct PipeCursor {
+    sqlite3_vtab_cursor base;
+    data::ResultSet rows;
+    size_t at = 0;
+};
+
+int pipeConnect(sqlite3* db, void* auxp, int, const char* const*, sqlite3_vtab** out, char**) {
+    auto* aux = static_cast<PipeAux*>(auxp);
+    const Routine* r = aux->session->findRoutine(aux->routine);
+    if (!r) return SQLITE_ERROR;
+    std::string decl = "CREATE TABLE x(";
+    for (size_t i = 0; i < r->columns.size(); ++i) decl += (i ? ", \"" : "\"") + upper(r->columns[i]) + "\"";
+    for (size_t i = 0; i < r->params.size(); ++i)
+        decl += (r->columns.empty() && i == 0 ? "" : ", ") + std::string("\"$ARG") + std::to_string(i) + "\" HIDDEN";
+    decl += ")";
+    int rc = sqlite3_declare_vtab(db, decl.c_str());
+    if (rc != SQLITE_OK) return rc;
+    auto* v = new PipeVtab{};
+    v->aux = aux;
+    v->columns = int(r->columns.size());
+    v->args = int(r->params.size());
+    *out = &v->base;
+    return SQLITE_OK;
+}
+int pipeDisconnect(sqlite3_vtab* v) {
+    delete reinterpret_cast<PipeVtab*>(v);
+    return SQLITE_OK;
+}
+int pipeBestIndex(sqlite3_vtab* vt, sqlite3_index_info* info) {
+    auto* v = reinterpret_cast<PipeVtab*>(vt);
+    // arguments in their order, numbered 1..n among those given
+    int mask = 0, next = 1;
+    for (int a = 0; a < v->args; ++a)
+        for (int k = 0; k < info->nConstraint; ++k) {
+            const auto& c = info->aConstraint[k];
+            if (c.iColumn == v->columns + a && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+                if (!c.usable) return SQLITE_CONSTRAINT;
+                info->aConstraintUsage[k].argvIndex = next++;
+                info->aConstraintUsage[k].omit = 1;
+                mask |= 1 << a;
+                break;
+            }
+        }
+    info->idxNum = mask;
+    info->estimatedCost = 10;
+    return SQLITE_OK;
+}
+int pipeOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+    *out = &(new PipeCursor{})->base;
+    return SQLITE_OK;
+}
+int pipeClose(sqlite3_vtab_cursor* c) {
+    delete reinterpret_cast<PipeCursor*>(c);
+    return SQLITE_OK;
+}
+int pipeFilter(sqlite3_vtab_cursor* cur, int mask, const char*, int argc, sqlite3_value** argv) {
+    auto* c = reinterpret_cast<PipeCursor*>(cur);
+    auto* v = reinterpret_cast<PipeVtab*>(cur->pVtab);
+    try {
+        const Routine* r = v->aux->session->findRoutine(v->aux->routine);
+        if (!r) throw data::DatabaseError("ORA-00904", "\"" + v->aux->routine + "\": invalid identifier");
+        std::vector<data::Value> vals(size_t(v->args));
+        int k = 0;
+        for (int a = 0; a < v->args && k < argc; ++a)
+            if (mask & (1 << a)) vals[size_t(a)] = valueOf(argv[k++]);
+        for (int a = 0; a < v->args; ++a)
+            if (!(mask & (1 << a)) && r->params[size_t(a)].hasDefault) vals[size_t(a)] = r->params[size_t(a)].defaultValue;
+        RoutineCall call{*v->aux->session, vals};
+        c->rows = r->table(call);
+        c->at = 0;
+        return SQLITE_OK;
+    } catch (const data::DatabaseError& e) {
+        v->aux->session->setPending(std::current_exception());
+        sqlite3_free(v->base.zErrMsg);
+        v->base.zErrMsg = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
+    }
+}
+int pipeNext(sqlite3_vtab_cursor* cur) {
+    ++reinterpret_cast<PipeCursor*>(cur)->at;
+    return SQLITE_OK;
+}
+int pipeEof(sqlite3_vtab_cursor* cur) {
+    auto* c = reinterpret_cast<PipeCursor*>(cur);
+    return c->at >= c->rows.rows.size();
+}
+int pipeColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i) {
+    auto* c = reinterpret_cast<PipeCursor*>(cur);
+    const auto& row = c->rows.rows[c->at];
+    if (size_t(i) < row.size()) resultOf(ctx, row[size_t(i)]);
+    else sqlite3_result_null(ctx);
+    return SQLITE_OK;
+}
+int pipeRowid(sqlite3_vtab_cursor* cur, sqlite3_int64* id) {
+    *id = sqlite3_int64(reinterpret_cast<PipeCursor*>(cur)->at + 1);
+    return SQLITE_OK;
+}
+
+const sqlite3_module kPipeModule = {
+    0, nullptr, pipeConnect, pipeBestIndex, pipeDisconnect, pipeDisconnect, pipeOpen, pipeClose, pipeFilter,
+    pipeNext, pipeEof, pipeColumn, pipeRowid, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr};
+
+void SessionImpl::registerPipe(const std::string& routine) {
+    auto* aux = new PipeAux{this, routine};
+    sqlite3_create_module_v2(db_, pipeName(routine).c_str(), &kPipeModule, aux,
+                             [](void* p) { delete static_cast<PipeAux*>(p); });
 }
 
 // ---- connections ----------------------------------------------------------------

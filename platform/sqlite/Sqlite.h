@@ -54,8 +54,10 @@ struct Routine {
     std::vector<RoutineParam> params;
     bool isFunction = true;
     RoutineBody body;
-    // A pipelined function for TABLE(...): fills a result set instead of a value.
+    // A pipelined function for TABLE(...): fills a result set instead of a value; its
+    // rows have the columns named here.
     std::function<data::ResultSet(RoutineCall&)> table;
+    std::vector<std::string> columns;
 };
 
 // Session state shared by every connection on one handle.

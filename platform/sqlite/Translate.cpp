@@ -26,6 +26,12 @@ bool isSchema(const std::string& n) {
     return n == "KALDO" || n.rfind("KALDO_", 0) == 0;
 }
 
+std::string pipeName(const std::string& routine) {
+    std::string n = "BRENVO_PIPE__";
+    for (char c : upper(routine)) n += c == '.' ? std::string("__") : std::string(1, c);
+    return n;
+}
+
 std::string flatName(const std::string& schema, const std::string& name) {
     if (name == "DUAL") return "DUAL";
     return schema + "__" + name;
@@ -42,6 +48,7 @@ struct Node {
     std::vector<Node> kids;           // for Group
     std::vector<std::string> parts;   // dotted name parts (Ident with dots)
     bool name = false;                // a (possibly dotted) name
+    std::string callName, callArgs;   // a routine call: its name and argument text
 };
 
 [[noreturn]] void syntax(const std::string& what, const std::string& sql) {
@@ -300,6 +307,13 @@ struct Rewriter {
                 else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
                 else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";
+                else if (!dotted && call && n.text == "TABLE" && next->kids.size() == 1 && !next->kids[0].callName.empty()) {
+                    // TABLE(pkg.fn(...)): the routine's rows as a table-valued function
+                    const Node& c = next->kids[0];
+                    std::string orig = n.orig + origOf(*next);
+                    n = raw(pipeName(c.callName) + "(" + c.callArgs + ")", orig);
+                    ++i;
+                }
             } else if (n.name) {
                 std::vector<std::string> P;
                 for (auto& p : n.parts) P.push_back(upper(p));
@@ -316,9 +330,11 @@ struct Rewriter {
                         std::string args = render(g.kids);
                         std::string orig = n.orig + origOf(g);
                         n = raw("brenvo_call(" + quoteText(q) + (args.empty() ? "" : ", " + args) + ")", orig);
+                        n.callArgs = args;
                     } else {
                         n = raw("brenvo_call(" + quoteText(q) + ")", n.orig);
                     }
+                    n.callName = q;
                 } else if (isSchema(P[0]) && P.size() >= 2) {
                     if (P.size() == 2 || (P.size() == 3 && star)) {
                         std::string flat = flatName(P[0], P[1]);

@@ -190,9 +190,9 @@ void addRoutines(sqlite::Session& s) {
                       c.session.set("VALOR", c.arg(0));
                       return Value();
                   },
-                  {}});
+                  {}, {}});
     s.addRoutine({"KALDO.PKG_TESTE.GET_VALOR", {}, true,
-                  [](sqlite::RoutineCall& c) { return c.session.get("VALOR"); }, {}});
+                  [](sqlite::RoutineCall& c) { return c.session.get("VALOR"); }, {}, {}});
     s.addRoutine({"KALDO.PKG_TESTE.DOBRO",
                   {{"P_X", data::ParamDir::In}, {"P_DOBRO", data::ParamDir::Out}, {"P_SOMA", data::ParamDir::In, true, 0}},
                   false,
@@ -200,10 +200,10 @@ void addRoutines(sqlite::Session& s) {
                       c.arg(1) = Value(c.arg(0).integer() * 2 + c.arg(2).integer());
                       return Value();
                   },
-                  {}});
+                  {}, {}});
     s.addRoutine({"KALDO.PKG_TESTE.FALHA", {{"P_TEXTO", data::ParamDir::In}}, false,
                   [](sqlite::RoutineCall& c) -> Value { sqlite::raiseApplicationError(-20001, c.arg(0).string()); },
-                  {}});
+                  {}, {}});
 }
 
 } // namespace
@@ -271,7 +271,7 @@ TEST(SqliteDriver, SecondSessionHasItsOwnPrivateTablesAndLogonCheck) {
                                      throw data::DatabaseError("ORA-01017", "invalid username/password; logon denied");
                                  return {};
                              },
-                             {}});
+                             {}, {}});
     auto* h = static_cast<sqlite3*>(db.c->nativeHandle());
     auto other = sqlite::openSession(h, "maria", "certa");
     data::Params p;
@@ -288,4 +288,30 @@ TEST(SqliteDriver, SecondSessionHasItsOwnPrivateTablesAndLogonCheck) {
     } catch (const data::DatabaseError& e) {
         EXPECT_EQ(e.code(), "ORA-01017");
     }
+}
+
+TEST(SqliteDriver, PipelinedFunctionsAsTables) {
+    Db db;
+    sqlite::Routine pipe;
+    pipe.name = "KALDO_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA";
+    pipe.params = {{"P_NOTA"}};
+    pipe.columns = {"ITEM", "DIFERENCA_AJUSTE_MANUAL"};
+    pipe.table = [](sqlite::RoutineCall& c) {
+        data::ResultSet r;
+        long long nota = c.arg(0).integer();
+        for (long long i = 1; i <= nota; ++i) r.rows.push_back({Value(i), Value(i % 2 == 0 ? 1.5 : 0.0)});
+        return r;
+    };
+    db.session().addRoutine(pipe);
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM TABLE(KALDO_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:nota)) "
+                     "WHERE DIFERENCA_AJUSTE_MANUAL >= 1",
+                     params({{"nota", 5}})),
+              Value(2));
+    db.exec("CREATE TABLE KALDO.NOTA (N NUMBER(5))");
+    db.exec("INSERT INTO KALDO.NOTA (N) VALUES (1)");
+    db.exec("INSERT INTO KALDO.NOTA (N) VALUES (4)");
+    auto r = db.query("SELECT NOTA.N, (SELECT MAX(D.ITEM) FROM TABLE(KALDO_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(NOTA.N)) D) M "
+                      "FROM KALDO.NOTA ORDER BY 1");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[1][1], Value(4));
 }
