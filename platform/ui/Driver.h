@@ -83,6 +83,8 @@ public:
     virtual void destroyed(Component&) {}
     virtual void timerChanged(Timer&) {}
     virtual void cursorChanged(Cursor) {}
+    // A modal form got a result: a renderer's modal loop calls closeModal() next.
+    virtual void modalResultSet(Form&) {}
 };
 
 // The installed driver (a silent one that answers the default button when none is).

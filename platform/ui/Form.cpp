@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
@@ -33,7 +34,9 @@ void runUserAction(const std::function<void()>& action) {
         action();
     } catch (const rtl::Abort&) {
         // a refused action: nothing more happens
-    } catch (const rtl::Exception& e) {
+    } catch (const std::logic_error&) {
+        throw;                          // faults of the program (and of test scripts) pass
+    } catch (const std::exception& e) {
         if (!handlerSlot()) throw;
         handlerSlot()(e);
     }
@@ -128,6 +131,11 @@ void Form::hideWindow() {
     driver().hideForm(*this);
 }
 
+void Form::setModalResult(ModalResult r) {
+    modalResult_ = r;
+    if (modal_ && r != Result_None) driver().modalResultSet(*this);
+}
+
 bool Form::runPostedClose() {
     if (!closePosted_) return false;
     closePosted_ = false;
@@ -143,7 +151,7 @@ bool Form::closeQuery() {
 
 void Form::close() {
     if (modal_) {
-        modalResult_ = Result_Cancel;
+        setModalResult(Result_Cancel);
         return;
     }
     if (!closeQuery()) return;

@@ -35,7 +35,7 @@ public:
     bool minimizeIcon = true, maximizeIcon = true, systemMenu = true;
 
     ModalResult modalResult() const { return modalResult_; }
-    void setModalResult(ModalResult r) { modalResult_ = r; }
+    void setModalResult(ModalResult r);
     bool isModal() const { return modal_; }
 
     // Shows the window without waiting (through the driver).

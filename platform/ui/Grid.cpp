@@ -144,6 +144,10 @@ void GridView::setDataSource(data::DataSource* ds) {
 
 void GridView::changed() {
     dirty_ = true;
+    notifyGrid();
+}
+
+void GridView::notifyGrid() {
     if (grid_ && !updating_) grid_->changed(Prop::Data);
 }
 
@@ -533,7 +537,7 @@ void GridView::selectRow(int dataRow, bool ctrl, bool shift) {
 }
 
 void GridView::selectionChanged() {
-    if (grid_ && !updating_) grid_->changed(Prop::Data);
+    notifyGrid();
     if (onSelectionChanged) onSelectionChanged();
 }
 

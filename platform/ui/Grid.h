@@ -249,15 +249,17 @@ private:
         GridView* view = nullptr;
         void activeChanged() override { view->dataChanged(true); }
         void dataSetChanged() override { view->dataChanged(false); }
-        void recordChanged(data::Field*) override { view->dirty_ = true; }
-        void layoutChanged() override { view->dirty_ = true; }
+        void recordChanged(data::Field*) override { view->changed(); }
+        void layoutChanged() override { view->changed(); }
         void dataSetScrolled(int) override {
+            view->notifyGrid();
             if (view->onFocusedRecordChanged) view->onFocusedRecordChanged();
         }
     };
     friend class GridColumn;
     friend class Grid;
     void changed();
+    void notifyGrid();
     void selectionChanged();
     void dataChanged(bool reset);
     void rebuild() const;
