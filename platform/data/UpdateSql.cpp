@@ -77,7 +77,7 @@ void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const 
     };
 
     Params params;
-    bool changed = false;
+    bool writesFields = false, changed = false;
     for (const auto& n : parseParamNames(text)) {
         Param& p = params[n];
         if (n.size() > 4 && strncasecmp(n.c_str(), "OLD_", 4) == 0) {
@@ -90,12 +90,14 @@ void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const 
         if (Field* f = ds.findField(n)) {
             p.value = at(newValues, f->index());
             p.declared = valueTypeOf(f->dataType());
+            writesFields = true;
             if (!(p.value == at(oldValues, f->index()))) changed = true;
         }
     }
     // A change only to columns the statement does not write (selection marks,
-    // computed columns) sends nothing.
-    if (kind == UpdateKind::Modify && !changed) return;
+    // computed columns) sends nothing: rewriting the values as read could overwrite
+    // what another session changed meanwhile.
+    if (kind == UpdateKind::Modify && writesFields && !changed) return;
 
     const long long rows = query->database().execute(sqlForDatabase(text), params);
     if (rows == 0 && (startsWithWord(code, "UPDATE") || startsWithWord(code, "DELETE") || startsWithWord(code, "INSERT")))

@@ -240,6 +240,16 @@ TEST_F(QueryTest, EditsOfColumnsNotWrittenSendNothing)
     const size_t before = conn->log.size();
     q.applyUpdates();
     EXPECT_EQ(conn->log.size(), before);
+    q.commitUpdates();
+
+    // A statement that writes no field of the record runs for every changed record.
+    upd.modifySql = {"INSERT INTO kaldo.clausula_in(chave, numero) VALUES (43,1)"};
+    q.first();
+    q.edit();
+    q.fieldByName("SEL").setInteger(0);
+    q.post();
+    q.applyUpdates();
+    EXPECT_EQ(conn->ran("VALUES (43,1)").size(), 1u);
 }
 
 TEST_F(QueryTest, FailedApplyRollsBackAndKeepsChanges)
