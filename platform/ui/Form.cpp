@@ -67,6 +67,7 @@ void Form::beforeDestruction() {
 }
 
 void Form::forgetControl(Control* c) {
+    if (exiting_ == c) exiting_ = nullptr;
     if (active_ == c || (active_ && c->isParentOf(active_))) active_ = nullptr;
 }
 
@@ -74,7 +75,18 @@ void Form::setActiveControl(Control* c) {
     if (c == active_) return;
     if (c && c->form() != this) return;
     Control* old = active_;
-    if (old) old->exit();      // may refuse: the focus stays where it was
+    if (old && exiting_ != old) {
+        // may refuse (the focus stays) or move the focus itself; runs once per move
+        exiting_ = old;
+        try {
+            old->exit();
+        } catch (...) {
+            exiting_ = nullptr;
+            throw;
+        }
+        exiting_ = nullptr;
+        if (active_ != old) return;     // the handler placed the focus itself
+    }
     active_ = c;
     if (old) old->changed(Prop::Focus);
     if (c) {

@@ -104,6 +104,7 @@ private:
     void forgetControl(Control* c);
 
     Control* active_ = nullptr;
+    Control* exiting_ = nullptr;
     Menu* mainMenu_ = nullptr;
     bool keyPreview_ = false;
     bool modal_ = false;

@@ -220,3 +220,48 @@ TEST(ShortCuts, TextRoundTrip) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MenusAndTimers, ShortCutsReachEnabledItemsAndTimersFireWhenEnabled) {
+    ui::Form f;
+    auto* menu = f.create<ui::Menu>("PopupMenu1");
+    auto* novo = menu->addItem("Novo1", "&Novo", ui::textToShortCut("Ins"));
+    auto* sub = menu->addItem("Mais1", "Mais");
+    auto* exclui = f.create<ui::MenuItem>("Exclui1");
+    exclui->setCaption("&Exclui");
+    exclui->shortCut = ui::textToShortCut("Ctrl+Del");
+    sub->add(exclui);
+    int n = 0, e = 0;
+    novo->onClick = [&] { ++n; };
+    exclui->onClick = [&] { ++e; };
+    f.setPopupMenu(menu);
+    EXPECT_EQ(f.findComponent("Exclui1"), exclui);       // items belong to the window
+    f.sendKey(ui::key::Delete, ui::ssCtrl);
+    novo->enabled = false;
+    f.sendKey(ui::key::Insert);
+    EXPECT_EQ(e, 1);
+    EXPECT_EQ(n, 0);
+
+    auto* timer = f.create<ui::Timer>("Timer1");
+    int ticks = 0;
+    timer->onTimer = [&] { ++ticks; };
+    timer->setInterval(60000);
+    timer->fire();
+    timer->setEnabled(false);
+    timer->fire();
+    EXPECT_EQ(ticks, 1);
+
+    auto* bar = f.create<ui::ProgressBar>("PB", &f);
+    bar->max = 3;
+    bar->step = 2;
+    bar->stepIt();
+    bar->stepIt();
+    EXPECT_EQ(bar->position(), 3);
+    auto* status = f.create<ui::StatusBar>("SB", &f);
+    status->setPanelText(2, "Usuário");
+    EXPECT_EQ(status->panelText(2), "Usuário");
+    EXPECT_EQ(status->panelText(0), "");
+}
+
+} // namespace

@@ -91,6 +91,21 @@ TEST(Form, SilentAbortOnExitKeepsTheFocus) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST(Form, ExitHandlerMayPutTheFocusElsewhereBeforeRefusing) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    w.show();
+    int exits = 0;
+    w.E_Codigo->onExit = [&] {
+        ++exits;
+        w.M_Obs->setFocus();
+        throw rtl::Abort();
+    };
+    w.sendKey(ui::key::Enter);
+    EXPECT_TRUE(w.M_Obs->focused());
+    EXPECT_EQ(exits, 1);
+}
+
 TEST(Form, ErrorsOfUserActionsGoToTheExceptionHandler) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
