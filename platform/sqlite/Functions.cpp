@@ -977,6 +977,37 @@ FN(fnPower) {
     });
 }
 
+// The divisor of a / b: real, so that 7 / 2 is 3.5; zero is refused as Oracle refuses it.
+FN(fnDivisor) {
+    guard(c, [&] {
+        (void)argc;
+        if (isNull(a[0])) return sqlite3_result_null(c);
+        double v = number(a[0]);
+        if (v == 0) throw data::DatabaseError("ORA-01476", "divisor is equal to zero");
+        sqlite3_result_double(c, v);
+    });
+}
+
+// An operand of ||: NULL as nothing, numbers and dates in the session's formats.
+FN(fnText) {
+    (void)argc;
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL: sqlite3_result_text(c, "", 0, SQLITE_STATIC); break;
+    case SQLITE_INTEGER: {
+        std::string t = std::to_string(sqlite3_value_int64(a[0]));
+        sqlite3_result_text(c, t.data(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        double v = sqlite3_value_double(a[0]);
+        std::string t = sqlite3_value_subtype(a[0]) == kDateSubtype ? formatDate(v, "DD/MM/YYYY") : numberText(v);
+        sqlite3_result_text(c, t.data(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: sqlite3_result_value(c, a[0]);
+    }
+}
+
 #undef FN
 
 } // namespace
@@ -999,7 +1030,7 @@ void registerFunctions(sqlite3* db, void* session) {
         {"TRANSLATE", 3, fnTranslate}, {"REPLACE", 2, fnReplace}, {"REPLACE", 3, fnReplace}, {"CHR", 1, fnChr},
         {"UPPER", 1, fnUpper}, {"LOWER", 1, fnLower}, {"INITCAP", 1, fnInitcap}, {"TRIM", 1, fnTrim},
         {"LTRIM", 1, fnLtrim}, {"LTRIM", 2, fnLtrim}, {"RTRIM", 1, fnRtrim}, {"RTRIM", 2, fnRtrim},
-        {"MOD", 2, fnMod}, {"SIGN", 1, fnSign}, {"FLOOR", 1, fnFloor}, {"CEIL", 1, fnCeil}, {"POWER", 2, fnPower},
+        {"brenvo_divisor", 1, fnDivisor}, {"brenvo_text", 1, fnText}, {"MOD", 2, fnMod}, {"SIGN", 1, fnSign}, {"FLOOR", 1, fnFloor}, {"CEIL", 1, fnCeil}, {"POWER", 2, fnPower},
     };
     for (const auto& f : fns) {
         int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

@@ -288,9 +288,15 @@ private:
                 return &c;
             }
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &st, &tail) != SQLITE_OK)
             throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), orig);
         if (!st) fail("ORA-00900", "invalid SQL statement", orig);
+        while (tail && *tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
+        if (tail && *tail) {
+            sqlite3_finalize(st);
+            fail("ORA-00933", "SQL command not properly ended", orig);
+        }
         list.push_back({st, true});
         return &list.back();
     }

@@ -430,7 +430,9 @@ struct Rewriter {
             std::string text = "NULLIF(";
             for (size_t o = 0; o < ops.size(); ++o) {
                 std::vector<Node> part(lv.begin() + ops[o].first, lv.begin() + ops[o].second);
-                text += (o ? " || " : "") + std::string("IFNULL(") + render(part) + ", '')";
+                // numbers and dates turn to text as the session's formats write them
+                bool literal = part.size() == 1 && part[0].type == T::String;
+                text += (o ? " || " : "") + (literal ? render(part) : "brenvo_text(" + render(part) + ")");
             }
             text += ", '')";
             Node r = raw(text, origOf(lv, a, k));
@@ -498,7 +500,7 @@ struct Rewriter {
             }
             conj.push_back({s, e});
             std::vector<Node> rest;
-            std::string check;
+            std::string check, limit;
             for (auto [a, b] : conj) {
                 bool rn = b - a == 3 && isKw(lv[a], "ROWNUM") && lv[a + 1].type == T::Op &&
                           (lv[a + 2].type == T::Number || lv[a + 2].type == T::Bind);
@@ -515,12 +517,29 @@ struct Rewriter {
                     }
                     const Node& val = rn ? lv[a + 2] : lv[a];
                     check = "brenvo_rownum_check(" + std::to_string(slot) + ", '" + op + "', " + val.text + ")";
+                    if (op == "<=" || op == ">=") limit = val.text;
+                    if (op == "<" || op == ">") limit = "(" + val.text + ") - 1";
+                    if (op == "=" && val.text == "1") limit = "1";
+                    if ((op == ">=" || op == ">") && rn) limit.clear();
+                    if ((op == "<=" || op == "<") && rnRev) limit.clear();
                     continue;
                 }
                 if (!rest.empty()) rest.push_back(raw("AND", "AND"));
                 rest.insert(rest.end(), lv.begin() + a, lv.begin() + b);
             }
             if (check.empty()) continue;
+            if (!limit.empty() && plainBlock(lv)) {
+                // no sorting, grouping or aggregates: the first rows that pass, in the order
+                // they come (which keeps the order of a sorted subquery)
+                std::vector<Node> out(lv.begin(), lv.begin() + (rest.empty() ? w : w + 1));
+                out.insert(out.end(), rest.begin(), rest.end());
+                out.insert(out.end(), lv.begin() + e, lv.end());
+                out.push_back(raw("LIMIT " + limit, ""));
+                lv = std::move(out);
+                tr.rownumSlots = std::max(tr.rownumSlots, slot + 1);
+                slot = -1;
+                break;
+            }
             std::string text;
             if (rest.empty()) text = check;
             else {
@@ -552,16 +571,34 @@ struct Rewriter {
         return true;
     }
 
-    // a / b: Oracle divides exactly, so the divisor becomes real.
+    // a / b: Oracle divides exactly and refuses a zero divisor.
     void division(std::vector<Node>& lv) {
         for (size_t i = 1; i + 1 < lv.size(); ++i) {
             if (!isOp(lv[i], "/")) continue;
             size_t b = operandEnd(lv, i + 1);
             std::vector<Node> part(lv.begin() + i + 1, lv.begin() + b);
-            Node r = raw("(1.0 * " + render(part) + ")", origOf(lv, i + 1, b));
+            Node r = raw("brenvo_divisor(" + render(part) + ")", origOf(lv, i + 1, b));
             lv.erase(lv.begin() + i + 1, lv.begin() + b);
             lv.insert(lv.begin() + i + 1, std::move(r));
         }
+    }
+
+    // A SELECT without ORDER BY, GROUP BY, DISTINCT, set operators or aggregates.
+    static bool plainBlock(const std::vector<Node>& lv) {
+        if (lv.empty() || !isKw(lv[0], "SELECT")) return false;
+        bool inList = true;
+        for (size_t i = 1; i < lv.size(); ++i) {
+            const Node& n = lv[i];
+            if (isKwAny(n, {"ORDER", "GROUP", "HAVING", "DISTINCT", "UNIQUE", "UNION", "MINUS", "INTERSECT", "EXCEPT",
+                            "CONNECT", "LIMIT"}))
+                return false;
+            if (isKw(n, "FROM")) inList = false;
+            if (inList && n.type == T::Ident && i + 1 < lv.size() && lv[i + 1].type == T::Group &&
+                (n.text == "COUNT" || n.text == "SUM" || n.text == "AVG" || n.text == "MIN" || n.text == "MAX" ||
+                 n.text == "LISTAGG" || n.text == "STDDEV" || n.text == "VARIANCE"))
+                return false;
+        }
+        return true;
     }
 
     static bool isDateExpr(const std::vector<Node>& lv, size_t a, size_t b) {

@@ -54,6 +54,8 @@ TEST(SqliteDriver, ConcatenationIgnoresNullOperands) {
     EXPECT_EQ(db.one("SELECT 'N' || :x || LPAD('7', 3, '0') FROM DUAL", params({{"x", Value()}})), Value("N007"));
     EXPECT_TRUE(db.one("SELECT NULL || NULL FROM DUAL").isNull());
     EXPECT_EQ(db.one("SELECT 'X' || CASE WHEN 1 = 1 THEN 'Y' END || 1 FROM DUAL"), Value("XY1"));
+    EXPECT_EQ(db.one("SELECT 'V=' || 1.5 || ' D=' || TO_DATE('17/12/2026', 'DD/MM/YYYY') FROM DUAL"),
+              Value("V=1,5 D=17/12/2026"));
 }
 
 TEST(SqliteDriver, NullsSortLastAscendingAndFirstDescending) {
@@ -79,6 +81,8 @@ TEST(SqliteDriver, RownumIsCountedBeforeOrderBy) {
         {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE SEQUENCIAL_PEDIDO < 3 AND ROWNUM < 2", {1}},
         {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE ROWNUM = 2", {}},
         {"SELECT ROWNUM FROM KALDO_VEN.ITEM", {1, 2, 3}},
+        {"SELECT S FROM (SELECT SEQUENCIAL_PEDIDO S FROM KALDO_VEN.ITEM ORDER BY 1 DESC) WHERE ROWNUM <= 2", {3, 2}},
+        {"SELECT COUNT(*) FROM KALDO_VEN.ITEM WHERE ROWNUM <= 2", {2}},
     };
     for (auto& c : cases) EXPECT_EQ(column(db.query(c.sql)), c.rows) << c.sql;
     // the counter starts again on every run of the same statement
@@ -151,6 +155,8 @@ TEST(SqliteDriver, ErrorsCarryOracleCodesAndTheStatement) {
         {"SELECT TO_NUMBER('12x') FROM DUAL", "ORA-01722"},
         {"SELECT TO_DATE('31/02/2026', 'DD/MM/YYYY') FROM DUAL", "ORA-01847"},
         {"SELECT * FROM DUAL WHERE DUMMY = :falta", "ORA-01008"},
+        {"SELECT 1 / 0 FROM DUAL", "ORA-01476"},
+        {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "ORA-00933"},
     };
     for (auto& c : cases) EXPECT_EQ(db.errorOf(c.sql), c.code) << c.sql;
     try {
