@@ -674,6 +674,19 @@ Bookmark Dataset::bookmark() const
     return Bookmark{std::int64_t(view_[size_t(pos_)])};
 }
 
+Bookmark Dataset::bookmarkAt(int row) const
+{
+    if (!active() || row < 0 || size_t(row) >= view_.size()) return {};
+    return Bookmark{std::int64_t(view_[size_t(row)])};
+}
+
+int Dataset::rowOf(const Bookmark& b) const
+{
+    if (!active() || b.id < 0) return -1;
+    const auto it = std::find(view_.begin(), view_.end(), std::uint32_t(b.id));
+    return it == view_.end() ? -1 : int(it - view_.begin());
+}
+
 bool Dataset::bookmarkValid(const Bookmark& b) const
 {
     if (!active() || b.id < 0 || size_t(b.id) >= rows_.size()) return false;

@@ -103,6 +103,8 @@ public:
 
     // Bookmarks.
     Bookmark bookmark() const;
+    Bookmark bookmarkAt(int row) const;         // of visible row `row` (0-based), without moving
+    int rowOf(const Bookmark& b) const;         // visible row of a bookmark, -1 when not shown
     bool bookmarkValid(const Bookmark& b) const;
     void gotoBookmark(const Bookmark& b);       // rtl::Exception when the record is gone
 

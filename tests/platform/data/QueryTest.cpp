@@ -158,6 +158,9 @@ TEST_F(QueryTest, NavigationAndBookmarks)
     EXPECT_TRUE(q.eof());
     q.gotoBookmark(b);
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 2);
+    EXPECT_EQ(q.bookmarkAt(1), b);
+    EXPECT_EQ(q.rowOf(b), 1);
+    EXPECT_FALSE(q.bookmarkAt(3).valid());
     EXPECT_EQ(q.moveBy(5), 1);
     EXPECT_TRUE(q.eof());
     // Reopening comes back to the same row position.
