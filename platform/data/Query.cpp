@@ -180,7 +180,15 @@ void scanSql(const std::string& s, OnParam onParam, std::string* out)
                 ++j;
             }
             j = std::min(n, j + 1);
-            copy(i, j);
+            if (out && c == '\'') {
+                // A doubled colon is a colon in literals too (time formats in switched blocks).
+                for (size_t k = i; k < j; ++k) {
+                    *out += s[k];
+                    if (s[k] == ':' && k + 1 < j && s[k + 1] == ':') ++k;
+                }
+            } else {
+                copy(i, j);
+            }
             i = j;
         } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
             size_t j = s.find('\n', i);

@@ -79,7 +79,7 @@ private:
 // Names of the :name parameters of an SQL text in order of first appearance: "::" is a
 // literal colon; nothing inside quotes, double quotes or comments counts.
 std::vector<std::string> parseParamNames(const std::string& sql);
-// The text as the database gets it: "::" outside quotes and comments becomes ":".
+// The text as the database gets it: "::" outside comments and double quotes becomes ":".
 std::string sqlForDatabase(const std::string& sql);
 
 class Query : public Dataset {

@@ -62,7 +62,8 @@ TEST(QueryText, ParameterNames)
         {"WHERE A = :\"Mixed Name\"", {"Mixed Name"}},
     };
     for (const auto& c : cases) EXPECT_EQ(parseParamNames(c.sql), c.names) << c.sql;
-    EXPECT_EQ(sqlForDatabase("A = ::X AND B = '::' /* :: */"), "A = :X AND B = '::' /* :: */");
+    EXPECT_EQ(sqlForDatabase("A = ::X AND TO_CHAR(D, 'HH24::MI') = '10:30' /* :: */ AND \"a::b\" = 1"),
+              "A = :X AND TO_CHAR(D, 'HH24:MI') = '10:30' /* :: */ AND \"a::b\" = 1");
 }
 
 TEST_F(QueryTest, ParametersFollowTheTextAndKeepTheirValues)
