@@ -76,6 +76,10 @@ void DbEdit::defaultKeyPress(char32_t ch) {
     link_.modified = field() != nullptr;
 }
 
+void DbEdit::focusChanged() {
+    if (!link_.modified) load();
+}
+
 void DbEdit::exit() {
     updateRecord();          // a refused value raises: the focus stays here
     Edit::exit();

@@ -65,6 +65,8 @@ public:
     void setText(const std::string& s) override;
     void exit() override;
     void defaultKeyPress(char32_t ch) override;
+    // Focused: the field's edit text; otherwise its display text.
+    void focusChanged() override;
 
 private:
     void load();

@@ -88,8 +88,12 @@ void Form::setActiveControl(Control* c) {
         if (active_ != old) return;     // the handler placed the focus itself
     }
     active_ = c;
-    if (old) old->changed(Prop::Focus);
+    if (old) {
+        old->focusChanged();
+        old->changed(Prop::Focus);
+    }
     if (c) {
+        c->focusChanged();
         c->changed(Prop::Focus);
         c->enter();
     }

@@ -328,17 +328,6 @@ std::vector<GridColumn*> GridView::groupedColumns() const {
 
 std::vector<GridColumn*> GridView::sortedColumns() const { return sortOrder_; }
 
-int GridView::compareRows(int a, int b) const {
-    for (GridColumn* c : groupedColumns()) {
-        int r = compareValues(value(a, c), value(b, c));
-        if (r) return c->sortOrder_ == SortOrder::Descending ? -r : r;
-    }
-    for (GridColumn* c : sortOrder_) {
-        int r = compareValues(value(a, c), value(b, c));
-        if (r) return c->sortOrder_ == SortOrder::Descending ? -r : r;
-    }
-    return 0;
-}
 
 void GridView::rebuild() const {
     if (!dirty_) return;
@@ -353,8 +342,20 @@ void GridView::rebuild() const {
     lastCount_ = n;
     for (int r = 0; r < n; ++r)
         if (passesFilter(r)) filtered_.push_back(r);
-    if (!groupedColumns().empty() || !sortOrder_.empty())
-        std::stable_sort(filtered_.begin(), filtered_.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
+    // sort keys: grouped columns first, then the sorted ones in the order they were set
+    std::vector<std::pair<int, bool>> keys;    // field index, descending
+    for (GridColumn* c : groupedColumns())
+        if (int fi = fieldIndex(c->fieldName); fi >= 0) keys.emplace_back(fi, c->sortOrder_ == SortOrder::Descending);
+    for (GridColumn* c : sortOrder_)
+        if (int fi = fieldIndex(c->fieldName); fi >= 0) keys.emplace_back(fi, c->sortOrder_ == SortOrder::Descending);
+    if (!keys.empty())
+        std::stable_sort(filtered_.begin(), filtered_.end(), [&](int a, int b) {
+            for (auto [fi, desc] : keys) {
+                int r = compareValues(ds->valueAt(a, fi), ds->valueAt(b, fi));
+                if (r) return desc ? r > 0 : r < 0;
+            }
+            return false;
+        });
 
     std::vector<GridColumn*> groups = groupedColumns();
     if (groups.empty()) {

@@ -265,7 +265,6 @@ private:
     void rebuild() const;
     int fieldIndex(const std::string& name) const;
     bool passesFilter(int row) const;
-    int compareRows(int a, int b) const;
     std::vector<int> rowsForSummary(int groupId) const;
     data::Value summarize(const std::vector<int>& rows, const GridColumn* c, SummaryKind k) const;
     data::Bookmark bookmarkOf(int dataRow);

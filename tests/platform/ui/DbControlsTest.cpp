@@ -129,3 +129,20 @@ TEST_F(DbFixture, ComboStoresItemValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbFixture, EditShowsDisplayTextUnlessFocused) {
+    t->fieldByName("VALOR").setDisplayFormat(",0.000");
+    t->fieldByName("VALOR").setEditFormat("0.0");
+    ASSERT_NE(t->fieldByName("VALOR").displayText(), t->fieldByName("VALOR").text());
+    auto* valor = bound<ui::DbEdit>("E_Valor", "VALOR");
+    auto* other = f.create<ui::Edit>("E_Outro", &f);
+    f.show();
+    other->setFocus();
+    EXPECT_EQ(valor->text(), t->fieldByName("VALOR").displayText());
+    valor->setFocus();
+    EXPECT_EQ(valor->text(), t->fieldByName("VALOR").text());
+}
+
+} // namespace
