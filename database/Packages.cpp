@@ -97,6 +97,12 @@ std::string applicationMessage(const std::string& errorText) {
     return "";
 }
 
+void setPermissions(sqlite::Session& s, bool noInsert, bool noUpdate, bool noDelete) {
+    s.set("PKG_KALDO.NO_INSERT", Value(noInsert ? 1 : 0));
+    s.set("PKG_KALDO.NO_UPDATE", Value(noUpdate ? 1 : 0));
+    s.set("PKG_KALDO.NO_DELETE", Value(noDelete ? 1 : 0));
+}
+
 void installPackages(sqlite::Session& s) {
     // Current company of the session.
     s.addRoutine(routine("KALDO.PKG_KALDO.SET_EMPRESA", {{"P_CODIGO_EMPRESA", ParamDir::In}}, false,

@@ -22,6 +22,10 @@ void installPackages(sqlite::Session& s);
 // A database user of the stand-in; the password is kept as a salted PBKDF2 hash.
 void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid);
 
+// The user's permissions that KALDO.PKG_KALDO.get_NO_INSERT / _UPDATE / _DELETE report
+// for the session (true forbids; all allowed until set).
+void setPermissions(sqlite::Session& s, bool noInsert, bool noUpdate, bool noDelete);
+
 // The password of the KALDO_USER role: the environment variable BRENVO_KALDO_USER_ROLE_PASSWORD,
 // "kaldo_user" when it is not set.
 std::string rolePassword();

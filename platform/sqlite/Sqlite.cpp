@@ -119,7 +119,16 @@ public:
         }
         for (auto& [k, v] : cache_)
             for (auto& c : v) sqlite3_finalize(c.stmt);
-        if (owns_) sqlite3_close_v2(db_);
+        if (owns_) {
+            sqlite3_close_v2(db_);
+        } else {
+            // the handle lives on: nothing registered may point at this session any more
+            for (const char* f : {"brenvo_sysdate", "brenvo_user", "brenvo_uid", "brenvo_nextval", "brenvo_currval",
+                                  "brenvo_call", "brenvo_rownum_check", "brenvo_rownum_next", "brenvo_rownum_peek"})
+                for (int n : {-1, 0, 1, 3})
+                    sqlite3_create_function_v2(db_, f, n, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+            sqlite3_drop_modules(db_, nullptr);
+        }
     }
 
     // ---- Session ----

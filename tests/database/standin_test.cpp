@@ -53,7 +53,7 @@ TEST(StandIn, CompanyAndPermissionsReachedThroughSqlFromAnAttachedConnection) {
     auto r = db.query(permissions);
     EXPECT_EQ(r.rows[0], (std::vector<Value>{0, 0, 0}));
     EXPECT_EQ(r.columns[2].name, "NO_DELETE");
-    db.session().set("PKG_KALDO.NO_UPDATE", 1);
+    standin::setPermissions(db.session(), false, true, false);
     EXPECT_EQ(db.query(permissions).rows[0], (std::vector<Value>{0, 1, 0}));
 
     db.exec("BEGIN KALDO.SET_NLS_PARAMETERS; END;");

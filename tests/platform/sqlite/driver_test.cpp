@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "Helpers.h"
 
 using namespace sqlite::testing;
@@ -320,4 +322,19 @@ TEST(SqliteDriver, PipelinedFunctionsAsTables) {
                       "FROM KALDO.NOTA ORDER BY 1");
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[1][1], Value(4));
+}
+
+TEST(SqliteDriver, AHandleOpenedElsewhereOutlivesItsConnection) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    {
+        auto c = sqlite::attach(raw);
+        data::Params p;
+        data::ResultSet r;
+        c->execute("SELECT USER FROM DUAL", p, &r);
+        EXPECT_EQ(r.rows[0][0], Value("KALDO"));
+    }
+    EXPECT_EQ(sqlite::sessionOf(raw), nullptr);
+    EXPECT_NE(sqlite3_exec(raw, "SELECT brenvo_user()", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
 }
