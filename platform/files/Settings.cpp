@@ -1,0 +1,184 @@
+#include "platform/files/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+#include "platform/files/Errors.h"
+#include "platform/files/FileIO.h"
+#include "platform/files/Folders.h"
+
+namespace files {
+
+namespace {
+
+bool iequals(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+std::string escape(const std::string& v) {
+    std::string out;
+    for (char c : v) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+std::string unescape(const std::string& v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '\\' && i + 1 < v.size()) {
+            char n = v[++i];
+            out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+        } else {
+            out += v[i];
+        }
+    }
+    return out;
+}
+
+void checkName(const std::string& what, const std::string& s, bool allowEquals) {
+    bool bad = s.find_first_of("\r\n") != std::string::npos || (!allowEquals && s.find('=') != std::string::npos) ||
+               s.find(']') != std::string::npos || (!s.empty() && (s[0] == '[' || s[0] == ';' || s[0] == '#'));
+    if (bad)
+        throw FileError("Invalid setting " + what + ": " + s);
+}
+
+} // namespace
+
+Settings::Settings() : file_(defaultFile()) {}
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::filesystem::path Settings::defaultFile() { return configFolder() / "Brenvo" / "registry.ini"; }
+
+std::vector<Settings::Section> Settings::load() const {
+    std::vector<Section> sections;
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec))
+        return sections;
+    std::string text = readTextFile(file_);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto end = text.find('\n', pos);
+        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line[0] == '[' && line.back() == ']') {
+            sections.push_back({line.substr(1, line.size() - 2), {}});
+            continue;
+        }
+        auto eq = line.find('=');
+        if (eq == std::string::npos || sections.empty())
+            continue;
+        sections.back().entries.push_back({line.substr(0, eq), unescape(line.substr(eq + 1))});
+    }
+    return sections;
+}
+
+void Settings::save(const std::vector<Section>& sections) const {
+    std::string text;
+    for (const auto& s : sections) {
+        text += "[" + s.key + "]\n";
+        for (const auto& e : s.entries)
+            text += e.name + "=" + escape(e.value) + "\n";
+        text += "\n";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (ec)
+        throw FileError("Cannot create folder " + file_.parent_path().string() + ": " + ec.message());
+    writeTextFile(file_, text);
+}
+
+std::optional<std::string> Settings::find(const std::string& key, const std::string& name) const {
+    for (const auto& s : load())
+        if (iequals(s.key, key))
+            for (const auto& e : s.entries)
+                if (iequals(e.name, name))
+                    return e.value;
+    return std::nullopt;
+}
+
+bool Settings::keyExists(const std::string& key) const {
+    auto sections = load();
+    return std::any_of(sections.begin(), sections.end(), [&](const Section& s) { return iequals(s.key, key); });
+}
+
+bool Settings::valueExists(const std::string& key, const std::string& name) const {
+    return find(key, name).has_value();
+}
+
+std::vector<std::string> Settings::valueNames(const std::string& key) const {
+    std::vector<std::string> names;
+    for (const auto& s : load())
+        if (iequals(s.key, key))
+            for (const auto& e : s.entries)
+                names.push_back(e.name);
+    return names;
+}
+
+std::string Settings::readString(const std::string& key, const std::string& name, const std::string& def) const {
+    return find(key, name).value_or(def);
+}
+
+int Settings::readInteger(const std::string& key, const std::string& name, int def) const {
+    auto v = find(key, name);
+    if (!v)
+        return def;
+    int out = 0;
+    auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (v->empty() || ec != std::errc() || end != v->data() + v->size())
+        throw rtl::ConvertError("'" + *v + "' is not a valid integer value");
+    return out;
+}
+
+bool Settings::readBool(const std::string& key, const std::string& name, bool def) const {
+    auto v = find(key, name);
+    if (!v)
+        return def;
+    return readInteger(key, name, 0) != 0;
+}
+
+void Settings::writeString(const std::string& key, const std::string& name, const std::string& value) {
+    checkName("key", key, true);
+    checkName("name", name, false);
+    auto sections = load();
+    auto s = std::find_if(sections.begin(), sections.end(), [&](const Section& x) { return iequals(x.key, key); });
+    if (s == sections.end()) {
+        sections.push_back({key, {}});
+        s = sections.end() - 1;
+    }
+    auto e = std::find_if(s->entries.begin(), s->entries.end(), [&](const Entry& x) { return iequals(x.name, name); });
+    if (e == s->entries.end())
+        s->entries.push_back({name, value});
+    else
+        e->value = value;
+    save(sections);
+}
+
+void Settings::writeInteger(const std::string& key, const std::string& name, int value) {
+    writeString(key, name, std::to_string(value));
+}
+
+void Settings::writeBool(const std::string& key, const std::string& name, bool value) {
+    writeString(key, name, value ? "1" : "0");
+}
+
+void Settings::deleteValue(const std::string& key, const std::string& name) {
+    auto sections = load();
+    for (auto& s : sections)
+        if (iequals(s.key, key))
+            std::erase_if(s.entries, [&](const Entry& e) { return iequals(e.name, name); });
+    save(sections);
+}
+
+} // namespace files

@@ -1,0 +1,50 @@
+#pragma once
+// Preferences kept outside the database, in place of the registry: an INI file
+// under the user's configuration folder. A registry key path is a section
+// ("Software\Varquel\preferencias\NotaEntradaImportacaoXML"); its values keep
+// their names. Keys and names compare without regard to letter case.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace files {
+
+class Settings {
+public:
+    // The default file is configFolder()/Brenvo/registry.ini.
+    Settings();
+    explicit Settings(std::filesystem::path file);
+    static std::filesystem::path defaultFile();
+    const std::filesystem::path& file() const { return file_; }
+
+    bool keyExists(const std::string& key) const;
+    bool valueExists(const std::string& key, const std::string& name) const;
+    std::vector<std::string> valueNames(const std::string& key) const;
+
+    std::string readString(const std::string& key, const std::string& name, const std::string& def = {}) const;
+    // Missing values give def; a value that is not a number raises rtl::ConvertError.
+    int readInteger(const std::string& key, const std::string& name, int def = 0) const;
+    bool readBool(const std::string& key, const std::string& name, bool def = false) const;
+
+    void writeString(const std::string& key, const std::string& name, const std::string& value);
+    void writeInteger(const std::string& key, const std::string& name, int value);
+    void writeBool(const std::string& key, const std::string& name, bool value);
+    void deleteValue(const std::string& key, const std::string& name);
+
+private:
+    struct Entry {
+        std::string name, value;
+    };
+    struct Section {
+        std::string key;
+        std::vector<Entry> entries;
+    };
+    std::vector<Section> load() const;
+    void save(const std::vector<Section>& sections) const;
+    std::optional<std::string> find(const std::string& key, const std::string& name) const;
+
+    std::filesystem::path file_;
+};
+
+} // namespace files

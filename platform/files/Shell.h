@@ -1,0 +1,25 @@
+#pragma once
+// Starting programs with argument vectors (never through a shell), and opening
+// or printing a file with the desktop's programs.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// Runs argv[0] (looked up in PATH) and waits; its exit status, -1 when it could not start.
+int runAndWait(const std::vector<std::string>& argv);
+// Starts argv[0] without waiting (reaped in the background); false when it could not start.
+bool startDetached(const std::vector<std::string>& argv);
+
+// Opens the file with its associated program ("xdg-open"); false when the file does not exist.
+bool openFile(const std::filesystem::path& file);
+// Prints the file on the default printer ("lp"); false when the file does not exist.
+bool printFile(const std::filesystem::path& file);
+
+// Replaces how openFile and printFile start their program (tests, other desktops);
+// an empty function returns to startDetached.
+void setShellLauncher(std::function<bool(const std::vector<std::string>&)> launcher);
+
+} // namespace files

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "TempDir.h"
+#include "platform/files/Clipboard.h"
+#include "platform/files/Errors.h"
+#include "platform/files/FileIO.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Settings.h"
+#include "platform/files/Shell.h"
+
+namespace {
+
+// Sets an environment variable for the scope of a test.
+struct EnvVar {
+    std::string name;
+    std::string old;
+    bool had;
+    EnvVar(std::string n, const std::string& value) : name(std::move(n)) {
+        const char* o = std::getenv(name.c_str());
+        had = o != nullptr;
+        if (o)
+            old = o;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (had)
+            ::setenv(name.c_str(), old.c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+};
+
+} // namespace
+
+TEST(Folders, FollowTheXdgVariables) {
+    TempDir dir;
+    EnvVar config("XDG_CONFIG_HOME", (dir.path / "cfg").string());
+    EnvVar data("XDG_DATA_HOME", (dir.path / "data").string());
+    EnvVar tmp("TMPDIR", (dir.path / "tmp").string());
+    EXPECT_EQ(files::configFolder(), dir.path / "cfg");
+    EXPECT_EQ(files::tempFolder(), dir.path / "tmp");
+    EXPECT_EQ(files::appDataFolder("Varquel"), dir.path / "data" / "Varquel");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path / "data" / "Varquel"));
+    EXPECT_THROW(files::appDataFolder("../x"), files::FileError);
+    EnvVar relative("XDG_CONFIG_HOME", "relative/path");  // ignored as the XDG rules say
+    EXPECT_EQ(files::configFolder().filename(), ".config");
+}
+
+TEST(Folders, FileNameHelpers) {
+    EXPECT_EQ(files::safeFileName("NF 1/2"), "NF 1-2");
+    EXPECT_EQ(files::safeFileName("a\"b*c:d<e>f?g\\h|i"), "a-b-c-d-e-f-g-h-i");
+    EXPECT_EQ(files::removeInvalidChars("Ação! <Çx>: ok?"), "Aão x ok");
+    for (auto bad : {"", ".", "..", "a/b"})
+        EXPECT_FALSE(files::isPlainFileName(bad)) << bad;
+    EXPECT_TRUE(files::isPlainFileName("..nota.pdf"));
+}
+
+TEST(FileIO, BytesRoundTripAndFailuresLeaveNothing) {
+    TempDir dir;
+    files::Bytes bytes = {0, 1, 2, 0xFF, 0, 'x'};
+    files::writeFile(dir.path / "b.bin", bytes);
+    EXPECT_EQ(files::readFile(dir.path / "b.bin"), bytes);
+    files::writeTextFile(dir.path / "b.bin", "novo");
+    EXPECT_EQ(files::readTextFile(dir.path / "b.bin"), "novo");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);  // no temporary left
+
+    EXPECT_THROW(files::readFile(dir.path / "missing"), files::FileError);
+    EXPECT_THROW(files::writeFile(dir.path / "no" / "dir.bin", bytes), files::FileError);
+}
+
+TEST(Settings, RegistryKeyValuesPersistInTheIniFile) {
+    TempDir dir;
+    const std::string key = "Software\\Varquel\\preferencias\\NotaEntradaImportacaoXML";
+    {
+        files::Settings s(dir.path / "sub" / "registry.ini");
+        EXPECT_FALSE(s.keyExists(key));
+        EXPECT_EQ(s.readString(key, "UltimaPasta", "padrão"), "padrão");
+        s.writeString(key, "UltimaPasta", "/home/u/XML\\NFe\nlinha 2");
+        s.writeInteger(key, "TipoImportacao", 2);
+        s.writeBool(key, "Pesquisar", true);
+        s.writeString("Outra", "UltimaPasta", "x");
+        s.writeInteger(key, "tipoimportacao", 3);  // same value, other letter case
+    }
+    files::Settings s(dir.path / "sub" / "registry.ini");
+    EXPECT_TRUE(s.keyExists(key));
+    EXPECT_TRUE(s.keyExists("SOFTWARE\\varquel\\PREFERENCIAS\\notaentradaimportacaoxml"));
+    EXPECT_EQ(s.readString(key, "ultimapasta"), "/home/u/XML\\NFe\nlinha 2");
+    EXPECT_EQ(s.readInteger(key, "TipoImportacao"), 3);
+    EXPECT_TRUE(s.readBool(key, "Pesquisar"));
+    EXPECT_EQ(s.readString("Outra", "UltimaPasta"), "x");
+    EXPECT_EQ(s.valueNames(key), (std::vector<std::string>{"UltimaPasta", "TipoImportacao", "Pesquisar"}));
+    EXPECT_THROW(s.readInteger(key, "UltimaPasta"), rtl::ConvertError);
+    s.deleteValue(key, "Pesquisar");
+    EXPECT_FALSE(s.valueExists(key, "Pesquisar"));
+    EXPECT_THROW(s.writeString(key, "a=b", "x"), files::FileError);
+    EXPECT_THROW(s.writeString("a]\n[b", "n", "x"), files::FileError);
+
+    std::string text = files::readTextFile(dir.path / "sub" / "registry.ini");
+    EXPECT_NE(text.find("[" + key + "]\n"), std::string::npos);
+    EXPECT_NE(text.find("TipoImportacao=3\n"), std::string::npos);
+}
+
+TEST(Settings, DefaultFileIsUnderTheConfigFolder) {
+    TempDir dir;
+    EnvVar config("XDG_CONFIG_HOME", dir.path.string());
+    files::Settings s;
+    s.writeString("K", "V", "1");
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "Brenvo" / "registry.ini"));
+}
+
+TEST(Clipboard, BufferUntilABackendIsPlugged) {
+    files::setClipboardText("linha 1\tcoluna");
+    EXPECT_EQ(files::clipboardText(), "linha 1\tcoluna");
+    std::string desktop;
+    files::setClipboardBackend({[&](const std::string& t) { desktop = t; }, [&] { return desktop + "!"; }});
+    files::setClipboardText("x");
+    EXPECT_EQ(desktop, "x");
+    EXPECT_EQ(files::clipboardText(), "x!");
+    files::setClipboardBackend({});
+    EXPECT_EQ(files::clipboardText(), "linha 1\tcoluna");
+}
+
+TEST(Shell, ArgumentsReachTheProgramUnchanged) {
+    TempDir dir;
+    std::string name = (dir.path / "a b; touch pwned $(id)").string();
+    EXPECT_EQ(files::runAndWait({"touch", name}), 0);
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    EXPECT_NE(files::runAndWait({"false"}), 0);
+    EXPECT_NE(files::runAndWait({"no-such-program-brenvo"}), 0);
+}
+
+TEST(Shell, OpenAndPrintUseTheDesktopProgramsWithAbsolutePaths) {
+    TempDir dir;
+    files::writeTextFile(dir.path / "-nota.pdf", "x");
+    std::vector<std::vector<std::string>> calls;
+    files::setShellLauncher([&](const std::vector<std::string>& argv) {
+        calls.push_back(argv);
+        return true;
+    });
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    bool opened = files::openFile("-nota.pdf");
+    bool printed = files::printFile("-nota.pdf");
+    bool missing = files::openFile("ausente.pdf");
+    std::filesystem::current_path(cwd);
+    files::setShellLauncher({});
+
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(printed);
+    EXPECT_FALSE(missing);
+    std::string abs = (dir.path / "-nota.pdf").string();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", abs}));
+    EXPECT_EQ(calls[1], (std::vector<std::string>{"lp", "--", abs}));
+}
