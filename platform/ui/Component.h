@@ -183,6 +183,10 @@ public:
     void changed(Prop p);
 
 protected:
+    // Settings made while constructing (no change notification yet).
+    void initColor(Color c) { color_ = c; }
+    void initTabStop(bool v) { tabStop_ = v; }
+    void initVisible(bool v) { visible_ = v; }
     std::string text_;
 
 private:

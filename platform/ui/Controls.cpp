@@ -13,11 +13,11 @@
 
 namespace ui {
 
-Label::Label(Component* owner) : Control(owner) { setTabStop(false); }
+Label::Label(Component* owner) : Control(owner) { initTabStop(false); }
 
 // ---- Edit
 
-Edit::Edit(Component* owner) : Control(owner) { setColor(clWindow); }
+Edit::Edit(Component* owner) : Control(owner) { initColor(clWindow); }
 
 void Edit::setCharCase(CharCase c) {
     charCase_ = c;
@@ -286,7 +286,7 @@ void Memo::defaultKeyPress(char32_t ch) {
 
 // ---- NumberEdit
 
-NumberEdit::NumberEdit(Component* owner) : Control(owner) { setColor(clWindow); }
+NumberEdit::NumberEdit(Component* owner) : Control(owner) { initColor(clWindow); }
 
 void NumberEdit::setValue(std::optional<double> v) {
     if (v && maxValue != minValue) v = std::clamp(*v, minValue, maxValue);
@@ -346,7 +346,7 @@ void NumberEdit::defaultKeyPress(char32_t ch) {
 
 // ---- DateEdit
 
-DateEdit::DateEdit(Component* owner) : Control(owner) { setColor(clWindow); }
+DateEdit::DateEdit(Component* owner) : Control(owner) { initColor(clWindow); }
 
 void DateEdit::setDate(std::optional<rtl::DateTime> d) {
     if (d == date_) return;
@@ -481,7 +481,7 @@ void RadioGroup::setValue(const std::string& v) {
 
 // ---- ComboBox
 
-ComboBox::ComboBox(Component* owner) : Control(owner) { setColor(clWindow); }
+ComboBox::ComboBox(Component* owner) : Control(owner) { initColor(clWindow); }
 
 void ComboBox::setItems(std::vector<std::string> items) {
     items_ = std::move(items);
@@ -547,7 +547,7 @@ bool ComboBox::select(int i) {
 
 // ---- Image and containers
 
-Image::Image(Component* owner) : Control(owner) { setTabStop(false); }
+Image::Image(Component* owner) : Control(owner) { initTabStop(false); }
 
 void Image::loadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -557,12 +557,12 @@ void Image::loadFromFile(const std::string& path) {
     changed(Prop::Other);
 }
 
-Panel::Panel(Component* owner) : Control(owner) { setTabStop(false); setColor(clBtnFace); }
-GroupBox::GroupBox(Component* owner) : Control(owner) { setTabStop(false); }
-Bevel::Bevel(Component* owner) : Control(owner) { setTabStop(false); }
-ToolBar::ToolBar(Component* owner) : Control(owner) { setTabStop(false); }
-StatusBar::StatusBar(Component* owner) : Control(owner) { setTabStop(false); }
-ProgressBar::ProgressBar(Component* owner) : Control(owner) { setTabStop(false); }
+Panel::Panel(Component* owner) : Control(owner) { initTabStop(false); initColor(clBtnFace); }
+GroupBox::GroupBox(Component* owner) : Control(owner) { initTabStop(false); }
+Bevel::Bevel(Component* owner) : Control(owner) { initTabStop(false); }
+ToolBar::ToolBar(Component* owner) : Control(owner) { initTabStop(false); }
+StatusBar::StatusBar(Component* owner) : Control(owner) { initTabStop(false); }
+ProgressBar::ProgressBar(Component* owner) : Control(owner) { initTabStop(false); }
 
 void StatusBar::setPanelText(int i, const std::string& s) {
     if (i < 0) return;
@@ -582,7 +582,7 @@ void ProgressBar::setPosition(int p) {
     changed(Prop::Position);
 }
 
-PageControl::PageControl(Component* owner) : Control(owner) { setTabStop(false); }
+PageControl::PageControl(Component* owner) : Control(owner) { initTabStop(false); }
 
 int PageControl::pageCount() const {
     int n = 0;
@@ -628,7 +628,11 @@ bool PageControl::childShowing(const Control* c) const {
     return true;
 }
 
-TabSheet::TabSheet(Component* owner) : Control(owner) { setTabStop(false); }
+TabSheet::TabSheet(Component* owner) : Control(owner) { initTabStop(false); }
+
+TabSheet::~TabSheet() {
+    if (PageControl* pc = pageControl(); pc && pc->active_ == this) pc->active_ = nullptr;
+}
 
 PageControl* TabSheet::pageControl() const { return dynamic_cast<PageControl*>(parent()); }
 

@@ -296,6 +296,7 @@ private:
 class TabSheet : public Control {
 public:
     explicit TabSheet(Component* owner);
+    ~TabSheet() override;
     bool acceptsFocus() const override { return false; }
     PageControl* pageControl() const;
     void setPageControl(PageControl* pc) { setParent(pc); }

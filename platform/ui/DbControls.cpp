@@ -314,7 +314,7 @@ void DbNumberEdit::exit() {
 // ---- DbLookupCombo
 
 DbLookupCombo::DbLookupCombo(Component* owner) : Control(owner) {
-    setColor(clWindow);
+    initColor(clWindow);
     link_.load = [this] { load(); };
 }
 

@@ -48,11 +48,16 @@ Component* application() {
 }
 
 Form::Form(Component* owner) : Control(owner) {
-    setVisible(false);
-    setTabStop(false);
+    initVisible(false);
+    initTabStop(false);
 }
 
-Form::~Form() = default;
+Form::~Form() {
+    if (visible()) {
+        initVisible(false);
+        driver().hideForm(*this);
+    }
+}
 
 void Form::release() {
     beforeDestruction();

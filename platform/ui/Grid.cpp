@@ -779,7 +779,7 @@ std::vector<int> GridView::detailRows(int masterDataRow, const GridView* detail)
 
 // ---- Grid
 
-Grid::Grid(Component* owner) : Control(owner) { setColor(clWindow); }
+Grid::Grid(Component* owner) : Control(owner) { initColor(clWindow); }
 
 Grid::~Grid() {
     if (view_) view_->grid_ = nullptr;
