@@ -187,7 +187,36 @@ Blob Field::asBlob() const
 
 void Field::setValue(const Value& v)
 {
-    owner_->writeField(*this, convertForField(type_, v));
+    Value c = convertForField(type_, v);
+    if (size_ > 0 && type_ == FieldType::String && c.type() == ValueType::String && int(c.string().size()) > size_ &&
+        rtl::length(c.string()) > size_)
+        c = Value(rtl::copy(c.string(), 1, size_));
+    owner_->writeField(*this, std::move(c));
+}
+
+void Field::setDisplayLabel(std::string s)
+{
+    label_ = std::move(s);
+    owner_->dataEvent(DataEvent::LayoutChanged, this);
+}
+
+void Field::setDisplayFormat(std::string s)
+{
+    displayFormat_ = std::move(s);
+    owner_->dataEvent(DataEvent::LayoutChanged, this);
+}
+
+void Field::setDisplayWidth(int w)
+{
+    displayWidth_ = w;
+    owner_->dataEvent(DataEvent::LayoutChanged, this);
+}
+
+void Field::setVisible(bool v)
+{
+    if (v == visible_) return;
+    visible_ = v;
+    owner_->dataEvent(DataEvent::LayoutChanged, this);
 }
 
 void Field::setString(const std::string& v)

@@ -62,7 +62,8 @@ public:
     const Value& newValue() const { return value(); }
 
     // Writing needs the dataset in edit or insert state (or a calculated field inside
-    // onCalcFields); runs onValidate then onChange. Text is converted to the field's type.
+    // onCalcFields); runs onValidate then onChange. Text is converted to the field's type;
+    // a text field keeps at most size() characters (a longer text is cut).
     void setValue(const Value& v);
     void setString(const std::string& v);
     void setInteger(std::int64_t v);
@@ -82,19 +83,20 @@ public:
     // Writes typed text: onSetText when set, else conversion to the field's type.
     void setText(const std::string& text);
 
-    // Display properties, read by grids and data-aware controls.
+    // Display properties, read by grids and data-aware controls (label, format, width and
+    // visibility changes are announced to them as a layout change).
     const std::string& displayLabel() const { return label_.empty() ? name_ : label_; }
-    void setDisplayLabel(std::string s) { label_ = std::move(s); }
+    void setDisplayLabel(std::string s);
     const std::string& displayFormat() const { return displayFormat_; }
-    void setDisplayFormat(std::string s) { displayFormat_ = std::move(s); }
+    void setDisplayFormat(std::string s);
     const std::string& editFormat() const { return editFormat_; }
     void setEditFormat(std::string s) { editFormat_ = std::move(s); }
     const std::string& editMask() const { return editMask_; }
     void setEditMask(std::string s) { editMask_ = std::move(s); }
     int displayWidth() const;
-    void setDisplayWidth(int w) { displayWidth_ = w; }
+    void setDisplayWidth(int w);
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v);
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool v) { readOnly_ = v; }
     bool required() const { return required_; }

@@ -143,6 +143,8 @@ TEST(Dataset, FieldEventsOnWritesByCode)
     EXPECT_EQ(qtd.asInteger(), 7);                            // refused value not kept
     EXPECT_EQ(seen, (std::vector<std::string>{"validate 7", "change 7", "validate -1"}));
     EXPECT_THROW(qtd.setString("abc"), rtl::ConvertError);
+    t.fieldByName("TEXTO").setString("Ação rápida demais");
+    EXPECT_EQ(t.fieldByName("TEXTO").asString(), "Ação rápid");  // cut at its size, by character
     qtd.setString("");
     EXPECT_TRUE(qtd.isNull());
     t.post();
