@@ -1,0 +1,36 @@
+#include "framework/routines/Consulta.h"
+
+namespace U_KALDO::detail {
+
+namespace {
+
+std::unique_ptr<data::Query> prepara(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds)
+{
+    auto q = std::make_unique<data::Query>("Data_Base");
+    q->sql = sql;
+    for (auto& [nome, v] : binds) q->paramByName(nome).setValue(v);
+    return q;
+}
+
+} // namespace
+
+std::unique_ptr<data::Query> abre(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds)
+{
+    auto q = prepara(sql, binds);
+    q->open();
+    return q;
+}
+
+data::Value valor(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds)
+{
+    auto q = abre(sql, binds);
+    if (q->isEmpty() || q->fieldCount() == 0) return data::Value();
+    return q->field(0).value();
+}
+
+void executa(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds)
+{
+    prepara(sql, binds)->execSql();
+}
+
+} // namespace U_KALDO::detail
