@@ -283,3 +283,41 @@ TEST(Dataset, ValueConversions)
     EXPECT_FALSE(valueAsBoolean(Value()));
     EXPECT_TRUE(valueAsBoolean(Value(2)));
 }
+
+TEST(Dataset, LookupFieldsAndCopies)
+{
+    MemTable cidades;
+    cidades.addField("CODIGO", FieldType::Integer);
+    cidades.addField("NOME", FieldType::String, 30);
+    cidades.open();
+    cidades.appendRecord({1, "Goiânia"});
+    cidades.appendRecord({2, "Cuiabá"});
+
+    MemTable t;
+    t.addField("CLIENTE", FieldType::String, 20);
+    t.addField("COD_CIDADE", FieldType::Integer);
+    Field& nome = t.addField("NOME_CIDADE", FieldType::String, 30, FieldKind::Lookup);
+    nome.lookupDataSet = &cidades;
+    nome.keyFields = "COD_CIDADE";
+    nome.lookupKeyFields = "CODIGO";
+    nome.lookupResultField = "NOME";
+    t.open();
+    t.appendRecord({"A", 2});
+    t.appendRecord({"B", 9});
+    t.first();
+    EXPECT_EQ(nome.asString(), "Cuiabá");
+    t.next();
+    EXPECT_TRUE(nome.isNull());
+
+    MemTable copy;
+    copy.loadFromDataSet(t);
+    EXPECT_EQ(copy.recordCount(), 2);
+    copy.first();
+    EXPECT_EQ(copy.fieldByName("CLIENTE").asString(), "A");
+    EXPECT_EQ(copy.fieldByName("NOME_CIDADE").asString(), "Cuiabá");
+    // Closing empties an in-memory table; the fields stay.
+    copy.close();
+    copy.open();
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(copy.fieldCount(), 3);
+}
