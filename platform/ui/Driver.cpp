@@ -113,6 +113,20 @@ ModalResult messageBox(const std::string& text, const std::string& title, MsgTyp
     return messageBox(std::move(r));
 }
 
+ModalResult messageDlgCheck(const std::string& text, MsgType type, const MsgButtons& buttons,
+                            const std::string& checkCaption, bool& checked, ModalResult defaultResult) {
+    MessageRequest r;
+    r.type = type;
+    r.text = text;
+    r.buttons = buttons.empty() ? Buttons_OK : buttons;
+    r.defaultResult = defaultResult;
+    r.checkBoxCaption = checkCaption;
+    r.checkBoxChecked = checked;
+    ModalResult res = driver().messageBox(r);
+    checked = r.checkBoxChecked;
+    return res;
+}
+
 void showMessage(const std::string& text) { messageDlg(text, MsgType::Custom, Buttons_OK); }
 
 bool inputQuery(const std::string& title, const std::vector<std::string>& prompts, std::vector<std::string>& values) {

@@ -99,6 +99,10 @@ ModalResult messageDlg(const std::string& text, MsgType type, const MsgButtons& 
 ModalResult messageBox(const std::string& text, const std::string& title, MsgType type,
                        const MsgButtons& buttons = Buttons_OK, ModalResult defaultResult = Result_None);
 ModalResult messageBox(MessageRequest req);
+// A box with a check box under the text; `checked` goes in and comes back.
+ModalResult messageDlgCheck(const std::string& text, MsgType type, const MsgButtons& buttons,
+                            const std::string& checkCaption, bool& checked,
+                            ModalResult defaultResult = Result_None);
 void showMessage(const std::string& text);
 
 // Input boxes: false when cancelled (value unchanged).

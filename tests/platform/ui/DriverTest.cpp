@@ -93,6 +93,16 @@ TEST(Driver, InputFileAndPrintDialogs) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST(Driver, BoxWithACheckBox) {
+    ScriptedDriver ui;
+    ui.answerNext("Confirma o envio?", ui::Result_Yes);
+    ui.checkNextCheckBox(true);
+    bool draft = false;
+    EXPECT_EQ(ui::messageDlgCheck("Confirma o envio?", ui::MsgType::Confirmation, ui::Buttons_YesNo, "Modo Rascunho.", draft),
+              ui::Result_Yes);
+    EXPECT_TRUE(draft);
+}
+
 TEST(Driver, OkBoxesCanBeAcknowledgedWithoutScript) {
     ScriptedDriver ui;
     ui.acknowledgeOkBoxes();
