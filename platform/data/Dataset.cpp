@@ -480,6 +480,7 @@ void Dataset::edit()
     }
     checkCanModify();
     fire(beforeEdit);
+    if (state_ != DatasetState::Browse || !currentRow()) return;   // the handler moved on
     buffer_ = currentRow()->values;
     written_.assign(buffer_.size(), false);
     modified_ = false;
@@ -495,6 +496,7 @@ void Dataset::append()
     checkCanModify();
     fire(beforeInsert);
     fire(beforeScroll);
+    if (state_ != DatasetState::Browse) return;                     // the handler moved on
     insertAt_ = int(view_.size());
     buffer_.assign(fields_.size(), Value());
     written_.assign(fields_.size(), false);
@@ -526,7 +528,8 @@ void Dataset::insert()
     checkCanModify();
     fire(beforeInsert);
     fire(beforeScroll);
-    insertAt_ = pos_;
+    if (state_ != DatasetState::Browse) return;                     // the handler moved on
+    insertAt_ = std::clamp(pos_, 0, int(view_.size()));
     buffer_.assign(fields_.size(), Value());
     written_.assign(fields_.size(), false);
     modified_ = false;
@@ -555,6 +558,7 @@ void Dataset::post()
         if (f->required() && f->fieldKind() == FieldKind::Data && buffer_[size_t(f->index_)].isNull())
             throw rtl::Exception(prefix() + "Field '" + f->displayLabel() + "' must have a value");
     fire(beforePost);
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;   // the handler ended it
     if (needsCalc()) calcRow(buffer_);
     std::uint32_t rowIndex;
     if (state_ == DatasetState::Edit) {
@@ -600,6 +604,7 @@ void Dataset::cancel()
     requireActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
     fire(beforeCancel);
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
     buffer_.clear();
     written_.clear();
     modified_ = false;
@@ -620,6 +625,7 @@ void Dataset::deleteRecord()
     checkCanModify();
     fire(beforeDelete);
     fire(beforeScroll);
+    if (!active() || state_ == DatasetState::Insert || !currentRow()) return;   // the handler moved on
     const std::uint32_t rowIndex = view_[size_t(pos_)];
     Row& r = rows_[rowIndex];
     if (cachedUpdates_) {

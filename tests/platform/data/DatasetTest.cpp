@@ -321,3 +321,20 @@ TEST(Dataset, LookupFieldsAndCopies)
     EXPECT_TRUE(copy.isEmpty());
     EXPECT_EQ(copy.fieldCount(), 3);
 }
+
+TEST(Dataset, HandlersThatEndTheStateThemselves)
+{
+    MemTable t;
+    fill(t);
+    t.beforePost = [](Dataset& d) { d.cancel(); };         // a refused record, cancelled
+    t.append();
+    t.fieldByName("CODIGO").setInteger(9);
+    t.post();
+    EXPECT_EQ(t.state(), DatasetState::Browse);
+    EXPECT_EQ(t.recordCount(), 4);
+    t.beforePost = nullptr;
+    t.beforeDelete = [](Dataset& d) { d.close(); };
+    t.first();
+    t.deleteRecord();
+    EXPECT_FALSE(t.active());
+}
