@@ -225,6 +225,17 @@ void Control::click() {
     if (onClick) onClick();
 }
 
+bool Control::userClick() {
+    // enabled and visible up to the window (a window driven without being shown counts)
+    for (const Control* c = this; c; c = c->parent_) {
+        if (!c->enabled_) return false;
+        if (dynamic_cast<const Form*>(c)) break;
+        if (!c->visible_ || (c->parent_ && !c->parent_->childShowing(c))) return false;
+    }
+    runUserAction([this] { click(); });
+    return true;
+}
+
 void Control::dblClick() {
     if (onDblClick) onDblClick();
 }

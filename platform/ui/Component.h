@@ -160,6 +160,9 @@ public:
     // Programmatic actions: run the control's behaviour and its handler; exceptions pass.
     virtual void click();
     virtual void dblClick();
+    // A click by the user: only on an enabled control that shows; runs as a user action
+    // (a silent abort ends it quietly). False when the control could not be clicked.
+    bool userClick();
     void enter();                       // runs onEnter
     virtual void exit();                // runs onExit (data-aware edits write their field first)
     // Key events on this control (without the form's key preview); return the key left.

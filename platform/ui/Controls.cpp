@@ -701,6 +701,13 @@ void MenuItem::click() {
     if (onClick) onClick();
 }
 
+bool MenuItem::userClick() {
+    for (const MenuItem* m = this; m; m = m->parentItem_)
+        if (!m->enabled || !m->visible) return false;
+    runUserAction([this] { click(); });
+    return true;
+}
+
 MenuItem* MenuItem::findShortCut(ShortCut sc) const {
     if (sc != 0 && shortCut == sc && enabled) return const_cast<MenuItem*>(this);
     if (!enabled) return nullptr;

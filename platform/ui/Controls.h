@@ -381,6 +381,8 @@ public:
     Notify onClick;
     // Runs onClick (also when disabled: a caller's programmatic click).
     void click();
+    // A click by the user: only when enabled and visible; runs as a user action.
+    bool userClick();
     MenuItem* findShortCut(ShortCut sc) const;
 
 private:

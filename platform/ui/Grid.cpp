@@ -730,6 +730,22 @@ bool GridView::toggleCheck(int dataRow, GridColumn* c) {
     return setCellValue(dataRow, c, data::Value(on ? c->valueUnchecked : c->valueChecked));
 }
 
+void GridView::clickCell(int dataRow, GridColumn* c) {
+    runUserAction([&] {
+        focusDataRow(dataRow);
+        if (c) setFocusedColumn(c);
+        if (c && c->kind == ColumnKind::CheckBox) toggleCheck(dataRow, c);
+    });
+}
+
+void GridView::dblClickCell(int dataRow, GridColumn* c) {
+    runUserAction([&] {
+        focusDataRow(dataRow);
+        if (c) setFocusedColumn(c);
+        if (onDblClick) onDblClick();
+    });
+}
+
 data::Value CellDraw::valueOf(const std::string& fieldName) const {
     return view ? view->value(dataRow, fieldName) : data::Value();
 }

@@ -230,6 +230,10 @@ public:
     bool canEdit(int dataRow, GridColumn* c) const;
     std::function<void(GridColumn*, bool& allow)> onEditing;
 
+    // A user's click on a cell: focuses row and column; a check-box cell toggles.
+    void clickCell(int dataRow, GridColumn* c);
+    void dblClickCell(int dataRow, GridColumn* c);
+
     // Custom draw: the event may change colours and font of a cell.
     std::function<void(CellDraw&)> onCustomDrawCell;
     CellDraw cellStyle(int dataRow, GridColumn* c) const;

@@ -213,3 +213,27 @@ TEST(Form, FreedWindowFiresDestroyOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Form, UserClicksReachOnlyEnabledVisibleControls) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    auto* b = w.create<ui::Button>("B_Grava", w.Panel1, "&Grava");
+    int clicks = 0;
+    b->onClick = [&] {
+        ++clicks;
+        throw rtl::Abort();                            // a refused action ends quietly
+    };
+    EXPECT_TRUE(b->userClick());
+    w.Panel1->setEnabled(false);
+    EXPECT_FALSE(b->userClick());
+    w.Panel1->setEnabled(true);
+    b->setParent(w.TS_2);                              // on the page that is not shown
+    EXPECT_FALSE(b->userClick());
+    EXPECT_EQ(clicks, 1);
+    w.Sair1->enabled = false;
+    EXPECT_FALSE(w.Sair1->userClick());
+}
+
+} // namespace
