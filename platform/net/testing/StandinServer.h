@@ -64,13 +64,19 @@ class StandinServer {
 public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
 
-    StandinServer();
+    enum class Transport { Http, Https };
+
+    // Https: a certificate for 127.0.0.1 made for this server, which no client
+    // trusts unless it is given certificateFile().
+    explicit StandinServer(Transport transport = Transport::Http);
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
 
     int port() const { return port_; }
     std::string url(const std::string& path = {}) const;
+    // PEM file of the server's certificate (Https only).
+    const std::string& certificateFile() const { return certificateFile_; }
 
     // The reply for method and path (query not included). A later script for
     // the same route replaces the earlier one. Unscripted routes answer 404.
@@ -90,6 +96,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
+    bool https_ = false;
+    std::string certificateFile_;
 };
 
 } // namespace net::testing

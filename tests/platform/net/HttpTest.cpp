@@ -168,6 +168,33 @@ TEST(Http, TlsHandshakeFailureIsTlsError) {
     EXPECT_THROW(net::send(r), net::TlsError);
 }
 
+TEST(Http, ServerCertificateIsCheckedByDefault) {
+    StandinServer server(StandinServer::Transport::Https);
+    server.on("GET", "/boletos", Reply::json("[]"));
+    auto r = get(server.url("/boletos"));
+    r.timeout = 10s;
+    try {
+        net::send(r);
+        FAIL() << "an untrusted certificate was accepted";
+    } catch (const net::TlsError& e) {
+        EXPECT_NE(e.reason().find("TLS"), std::string::npos);
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    r.caFile = server.certificateFile();
+    EXPECT_EQ(net::send(r).body, "[]");
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST(Http, ProxySettingRoutesTheCallThroughTheProxy) {
+    StandinServer proxy;
+    proxy.on("GET", "/api/cep", Reply::json("{\"cep\":\"01001000\"}"));
+    auto r = get("http://cep.example.invalid/api/cep");
+    r.proxy = proxy.url();
+    EXPECT_EQ(net::send(r).body, "{\"cep\":\"01001000\"}");
+    EXPECT_EQ(proxy.lastRequest().header("Host"), "cep.example.invalid");
+}
+
 TEST(Http, DownloadWritesFileOnlyOnSuccess) {
     StandinServer server;
     std::string pdf = "%PDF-1.4\n" + std::string(100000, 'z');
