@@ -292,6 +292,10 @@ void Form::sendKey(int k, ShiftState shift) {
         Control* target = active_;
         if (target) kk = target->keyDown(kk, shift);
         if (kk == 0) return;
+        if (kk == key::F4 && (shift & ssAlt)) {      // the system's close
+            close();
+            return;
+        }
         if (target) target->defaultKeyDown(kk, shift);
         char32_t ch = 0;
         if (k == key::Enter) ch = U'\r';

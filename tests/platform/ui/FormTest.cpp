@@ -129,6 +129,16 @@ TEST(Form, EscRunsTheMenuItemThatClicksTheHiddenExitButton) {
     w.sendKey(ui::key::Escape);
     EXPECT_EQ(queries, 1);
     EXPECT_FALSE(w.visible());
+    w.show();
+    w.onKeyDown = [](int& k, ui::ShiftState s) {
+        if (k == ui::key::F4 && (s & ui::ssAlt)) k = 0;   // a window that swallows Alt+F4
+    };
+    w.sendKey(ui::key::F4, ui::ssAlt);
+    EXPECT_TRUE(w.visible());
+    w.onKeyDown = nullptr;
+    w.sendKey(ui::key::F4, ui::ssAlt);
+    EXPECT_FALSE(w.visible());
+    EXPECT_EQ(queries, 2);
 }
 
 TEST(Form, ModalResultCloseQueryAndEvents) {
