@@ -32,6 +32,13 @@ struct Translation {
     std::string password;
     int rownumSlots = 0;
     std::vector<bool> dateColumns;         // result columns known to hold dates
+    // Result columns computed from one column (TRUNC(R.DATA), NVL(DATA, ...)): the tables
+    // and column it may come from; a DATE there makes the result a date.
+    struct Source {
+        std::vector<std::string> tables;
+        std::string column;
+    };
+    std::vector<Source> columnSources;
     // Binds written straight into a column (INSERT ... VALUES, UPDATE ... SET): text bound
     // there converts to the column's type as Oracle converts it.
     struct BindTarget {

@@ -365,6 +365,12 @@ private:
                 data::Column c = columnOf(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i));
                 if (c.type == data::ValueType::Null && size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)])
                     c.type = data::ValueType::DateTime;
+                if (c.type == data::ValueType::Null && size_t(i) < tr.columnSources.size() &&
+                    !tr.columnSources[size_t(i)].column.empty()) {
+                    const auto& src = tr.columnSources[size_t(i)];
+                    for (const auto& t : src.tables)
+                        if (columnType(t, src.column).rfind("DATE", 0) == 0) c.type = data::ValueType::DateTime;
+                }
                 out->columns.push_back(c);
             }
         }

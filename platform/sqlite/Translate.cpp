@@ -291,7 +291,10 @@ struct Rewriter {
         return std::string(op == "NEXTVAL" ? "brenvo_nextval(" : "brenvo_currval(") + quoteText(seqName) + ")";
     }
 
+    std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table of the current level
+
     void rewriteNames(std::vector<Node>& lv) {
+        levelTables.clear();
         std::vector<Node> out;
         for (size_t i = 0; i < lv.size(); ++i) {
             Node n = std::move(lv[i]);
@@ -344,9 +347,14 @@ struct Rewriter {
                             bool tableCtx = prev && (isKwAny(*prev, {"FROM", "JOIN", "UPDATE", "DELETE"}) ||
                                                      (isOp(*prev, ",") && inFromList(out)));
                             std::string text = flat;
-                            if (tableCtx && flat != P[1] && !(next && isAliasToken(*next)) &&
-                                !(next && isKw(*next, "AS")))
-                                text += " AS " + P[1];
+                            bool aliased = (next && isAliasToken(*next)) || (next && isKw(*next, "AS"));
+                            if (tableCtx && flat != P[1] && !aliased) text += " AS " + P[1];
+                            if (tableCtx) {
+                                std::string alias = P[1];
+                                if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
+                                else if (next && isKw(*next, "AS") && i + 2 < lv.size()) alias = upper(lv[i + 2].text);
+                                levelTables.push_back({alias, flat});
+                            }
                             n = raw(text, n.orig);
                         }
                     } else {
@@ -583,6 +591,39 @@ struct Rewriter {
         }
     }
 
+    // FUNC(col, ...) of the functions that keep a date a date: where col may come from.
+    Translation::Source sourceOf(const std::vector<Node>& lv, size_t a, size_t e) {
+        Translation::Source src;
+        if (e - a != 2 || lv[a].type != T::Ident || lv[a + 1].type != T::Group || lv[a + 1].kids.empty()) return src;
+        static const std::set<std::string> keep = {"TRUNC", "ROUND", "NVL", "MAX", "MIN", "GREATEST", "LEAST",
+                                                   "COALESCE", "NVL2"};
+        if (!keep.count(lv[a].text)) return src;
+        const auto& k = lv[a + 1].kids;
+        size_t first = lv[a].text == "NVL2" ? 2 : 0;   // NVL2(x, value, other)
+        size_t pos = 0, i = 0;
+        while (i < k.size() && pos < first) {
+            if (isOp(k[i], ",")) ++pos;
+            ++i;
+        }
+        if (i >= k.size() || (i + 1 < k.size() && !isOp(k[i + 1], ","))) return src;
+        const Node& c = k[i];
+        std::vector<std::string> parts;
+        if (c.type == T::Ident && !c.name) parts = {c.text};
+        else if (c.name) parts = c.parts;
+        else if (c.type == T::Raw && plainName(c.text) && c.text.find('*') == std::string::npos) {
+            std::string t = c.text;
+            size_t dot = t.rfind('.');
+            parts = dot == std::string::npos ? std::vector<std::string>{t}
+                                             : std::vector<std::string>{t.substr(0, dot), t.substr(dot + 1)};
+        } else return src;
+        src.column = upper(parts.back());
+        std::string alias = parts.size() >= 2 ? upper(parts[parts.size() - 2]) : "";
+        for (auto& [al, table] : levelTables)
+            if (alias.empty() || al == alias) src.tables.push_back(table);
+        if (src.tables.empty()) src.column.clear();
+        return src;
+    }
+
     // A SELECT without ORDER BY, GROUP BY, DISTINCT, set operators or aggregates.
     static bool plainBlock(const std::vector<Node>& lv) {
         if (lv.empty() || !isKw(lv[0], "SELECT")) return false;
@@ -640,7 +681,12 @@ struct Rewriter {
             bool simple = b - a == 1 && (lv[a].type == T::Ident || lv[a].type == T::QIdent ||
                                         (lv[a].name && lv[a].text == lv[a].orig) || isOp(lv[a], "*") ||
                                         (lv[a].type == T::Raw && plainName(lv[a].text)));
-            if (top) tr.dateColumns.push_back(isDateExpr(lv, a, hasAlias ? b - 1 : b));
+            if (top) {
+                size_t e = hasAlias ? b - 1 : b;
+                if (e > a && isKw(lv[e - 1], "AS")) --e;
+                tr.dateColumns.push_back(isDateExpr(lv, a, e));
+                tr.columnSources.push_back(sourceOf(lv, a, e));
+            }
             if (!hasAlias && !simple) {
                 std::string h = origOf(lv, a, b), q;
                 for (char c : h) {

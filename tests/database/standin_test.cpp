@@ -185,3 +185,48 @@ TEST(StandIn, TextBoundIntoDateAndNumberColumnsIsConverted) {
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE NUMERO = 12.5 FOR UPDATE NOWAIT").rows[0][0],
               Value(1));
 }
+
+TEST(StandIn, WindowStyleQueryOverSeveralSchemas) {
+    auto db = standin::memoryDatabase();
+    db.exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, ID_PESAGEM) "
+            "VALUES (1, 1, TO_DATE('17/12/2026 08:00', 'DD/MM/YYYY HH24:MI'), 'A', 9)");
+    db.exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SEQUENCIAL_ROMANEIO_MESTRE) "
+            "VALUES (2, 1, TO_DATE('17/12/2026', 'DD/MM/YYYY'), 1)");
+    db.exec("INSERT INTO KALDO_PEC.PESAGEM (ID_PESAGEM, PLACA, DATA_TARA) "
+            "VALUES (9, ' ABC1234 ', TO_DATE('16/12/2026 23:10:05', 'DD/MM/YYYY HH24:MI:SS'))");
+    for (auto [pedido, romaneio, situacao] : {std::tuple{10, 1, "F"}, {11, 2, "A"}, {12, 2, "C"}})
+        db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SITUACAO, DESPESA_ADICIONAL) "
+                "VALUES (:p, :r, :s, DECODE(:p, 10, 2.5, NULL))",
+                params({{"p", pedido}, {"r", romaneio}, {"s", situacao}}));
+    const char* sql =
+        "/*PRG# 4405*/ SELECT R.SEQUENCIAL_ROMANEIO, C.PEDIDOS, C.PEDIDOS_FATURADOS, C.DESPESA_ADICIONAL_PEDIDO,\n"
+        "       TRIM(P.PLACA) || ' - ' || TO_CHAR(P.DATA_TARA, 'DD/MM/YYYY HH24:mi:ss') DESCRICAO_PESAGEM,\n"
+        "       TRUNC(R.DATA) DATA_ROMANEIO\n"
+        "  FROM KALDO_VEN.ROMANEIO R\n"
+        "  LEFT OUTER JOIN (SELECT NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQUENCIAL_ROMANEIO,\n"
+        "                          SUM(DECODE(PE.SITUACAO, 'C', 0, 1)) PEDIDOS,\n"
+        "                          SUM(DECODE(PE.SITUACAO, 'F', 1, 0)) PEDIDOS_FATURADOS,\n"
+        "                          SUM(NVL(PE.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO\n"
+        "                     FROM KALDO_VEN.PEDIDO PE, KALDO_VEN.ROMANEIO RO\n"
+        "                    WHERE RO.SEQUENCIAL_ROMANEIO = PE.SEQUENCIAL_ROMANEIO\n"
+        "                    GROUP BY NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO)) C\n"
+        "    ON C.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO\n"
+        "  LEFT JOIN KALDO_PEC.PESAGEM P ON P.ID_PESAGEM = R.ID_PESAGEM\n"
+        " WHERE R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
+        "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)\n"
+        "   AND NVL(R.SITUACAO, 'A') <> 'C'\n"
+        "/* Clausula WHERE */\n"
+        " ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO DESC\n"
+        "/* Clausula ORDER BY */";
+    auto r = db.query(sql, params({{"DATA_INICIAL", rtl::DateTime::encode(2026, 12, 17)},
+                                   {"DATA_FINAL", rtl::DateTime::encode(2026, 12, 17, 23, 59, 59)},
+                                   {"CODIGO_EMPRESA", 0}}));
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.columns[4].name, "DESCRICAO_PESAGEM");
+    EXPECT_EQ(r.columns[5].type, data::ValueType::DateTime);
+    // the child list (midnight) first, without counts of its own
+    EXPECT_EQ(r.rows[0][0], Value(2));
+    EXPECT_TRUE(r.rows[0][1].isNull());
+    EXPECT_EQ(r.rows[1], (std::vector<Value>{1, 2, 1, 2.5, "ABC1234 - 16/12/2026 23:10:05",
+                                             Value(rtl::DateTime::encodeDate(2026, 12, 17))}));
+}
