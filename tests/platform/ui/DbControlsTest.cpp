@@ -146,3 +146,22 @@ TEST_F(DbFixture, EditShowsDisplayTextUnlessFocused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbFixture, PostTakesTypedTextAndCancelBringsTheFieldBack) {
+    auto* memo = bound<ui::DbMemo>("M_Tipo", "TIPO");
+    auto* codigo = bound<ui::DbEdit>("E_Codigo", "CODIGO");
+    f.show();
+    codigo->setFocus();
+    f.typeText("5");
+    t->post();                                          // no exit: the post asks for the text
+    EXPECT_EQ(t->fieldByName("CODIGO").asInteger(), 15);
+    memo->setText("X");
+    EXPECT_EQ(t->state(), data::DatasetState::Edit);
+    t->cancel();
+    EXPECT_EQ(memo->text(), "F");
+    EXPECT_EQ(t->fieldByName("TIPO").asString(), "F");
+}
+
+} // namespace
