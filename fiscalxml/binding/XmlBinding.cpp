@@ -30,6 +30,7 @@ bool nameMatches(const char* qname, std::string_view name) {
 
 bool nsEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a.data() == b.data()) return true;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
@@ -93,10 +94,19 @@ pugi::xml_node textNodeOf(pugi::xml_node el) {
 
 // ---------------------------------------------------------------- Node
 
-Node::Node(const NodeInit& init) : core_(init.core), node_(init.node), parent_(init.parent) {
-    if (node_.type() == pugi::node_element) {
-        prefix_ = std::string(prefixOf(node_.name()));
-        ns_ = std::string(resolvePrefix(node_, prefix_));
+Node::Node(const NodeInit& init)
+    : core_(init.core), node_(init.node), factory_(init.factory) {
+    if (init.parent) parent_ = init.parent->weak_from_this();
+    element_ = node_.type() == pugi::node_element;
+    if (init.ns && init.prefix) {
+        ns_ = init.ns;
+        prefix_ = init.prefix;
+    } else if (node_.type() == pugi::node_element) {
+        std::string_view prefix = prefixOf(node_.name());
+        prefix_ = core_->intern(prefix);
+        ns_ = core_->intern(resolvePrefix(node_, prefix));
+    } else {
+        prefix_ = ns_ = core_->intern("");
     }
 }
 
@@ -188,6 +198,7 @@ std::string Node::attrText(const char* name) {
         if (!core_->options.nodeAutoCreate)
             throw XmlDocError(std::string("Node \"") + name + "\" not found");
         a = node_.append_attribute(name);
+        if (std::strncmp(name, "xmlns", 5) == 0) core_->markDeclaring(node_);
     }
     return a.value();
 }
@@ -195,20 +206,29 @@ std::string Node::attrText(const char* name) {
 void Node::setAttrText(const char* name, const std::string& value) {
     pugi::xml_attribute a = findAttribute(name);
     if (!a) a = node_.append_attribute(name);
+    if (std::strncmp(name, "xmlns", 5) == 0) core_->markDeclaring(node_);
     a.set_value(value.c_str());
 }
 
 std::string_view Node::childNamespace(pugi::xml_node child) const {
-    std::string_view prefix = prefixOf(child.name());
+    std::string_view prefix = core_->prefixed ? prefixOf(child.name()) : std::string_view();
     bool found;
-    std::string_view ns = declaredOn(child, prefix, found);
-    if (found) return ns;
-    if (node_.type() == pugi::node_element && prefix == prefix_) return ns_;
+    if (core_->mayDeclare(child)) {
+        std::string_view ns = declaredOn(child, prefix, found);
+        if (found) return ns;
+    }
+    if (element_ && prefix == *prefix_) return *ns_;
     return resolvePrefix(node_, prefix);
 }
 
-pugi::xml_node Node::findElement(std::string_view name, bool signatureNs) const {
-    std::string_view wanted = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(ns_);
+pugi::xml_node Node::findElement(const char* name, bool signatureNs) const {
+    std::string_view wanted = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
+    if (!core_->prefixed) {
+        // no prefixes anywhere: the qualified name is the local name
+        for (pugi::xml_node c = node_.child(name); c; c = c.next_sibling(name))
+            if (wanted.empty() || nsEqual(childNamespace(c), wanted)) return c;
+        return {};
+    }
     for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element || !nameMatches(c.name(), name)) continue;
         if (wanted.empty() || nsEqual(childNamespace(c), wanted)) return c;
@@ -218,8 +238,9 @@ pugi::xml_node Node::findElement(std::string_view name, bool signatureNs) const 
 
 pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node before, bool signatureNs) {
     const DocumentOptions& o = core_->options;
-    std::string prefix = signatureNs ? std::string() : prefix_;
-    std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(ns_);
+    std::string prefix = signatureNs ? std::string() : *prefix_;
+    std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
+    if (!prefix.empty()) core_->prefixed = true;
     std::string qname = prefix.empty() ? localName : prefix + ":" + localName;
     pugi::xml_node el = before ? node_.insert_child_before(pugi::node_element, before)
                                : node_.append_child(pugi::node_element);
@@ -227,6 +248,7 @@ pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node 
     if (signatureNs || (o.namespaceDecl && !nsEqual(resolvePrefix(node_, prefix), ns))) {
         std::string attr = prefix.empty() ? std::string("xmlns") : "xmlns:" + prefix;
         el.append_attribute(attr.c_str()).set_value(std::string(ns).c_str());
+        core_->markDeclaring(el);
     }
     if (o.nodeAutoIndent && node_.type() == pugi::node_element) {
         std::string indent = indentText(o, depthOf(el));
@@ -239,7 +261,7 @@ pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node 
     return el;
 }
 
-pugi::xml_node Node::elementByName(std::string_view name, bool signatureNs) {
+pugi::xml_node Node::elementByName(const char* name, bool signatureNs) {
     pugi::xml_node el = findElement(name, signatureNs);
     if (el) return el;
     if (!core_->options.nodeAutoCreate)
@@ -247,12 +269,12 @@ pugi::xml_node Node::elementByName(std::string_view name, bool signatureNs) {
     return createElement(std::string(name), pugi::xml_node(), signatureNs);
 }
 
-NodePtr Node::childByName(const std::string& name, bool signatureNs) {
+NodePtr Node::childByName(const char* name, bool signatureNs) {
     return wrap(elementByName(name, signatureNs));
 }
 
 NodePtr Node::findChild(const std::string& name) const {
-    pugi::xml_node el = findElement(name, false);
+    pugi::xml_node el = findElement(name.c_str(), false);
     return el ? const_cast<Node*>(this)->wrap(el) : nullptr;
 }
 
@@ -266,26 +288,54 @@ void Node::setChildText(const char* name, const std::string& value) {
 
 NodePtr Node::wrap(pugi::xml_node child) {
     if (!child) return nullptr;
-    if (!children_) children_ = std::make_unique<std::unordered_map<pugi::xml_node_struct*, NodePtr>>();
-    auto it = children_->find(child.internal_object());
-    if (it != children_->end()) return it->second;
+    pugi::xml_node_struct* key = child.internal_object();
+    if (many_) {
+        auto it = many_->find(key);
+        if (it != many_->end()) return it->second;
+    } else {
+        for (auto& [k, n] : few_)
+            if (k == key) return n;
+    }
     NodeFactory factory = &make<Node>;
+    NodeInit init{core_, child, this};
     if (child.type() == pugi::node_element) {
+        const char* name = child.name();
+        std::string_view childNs = childNamespace(child);
+        std::string_view childPrefix = core_->prefixed ? prefixOf(name) : std::string_view();
+        init.ns = childNs.data() == ns_->data() ? ns_ : core_->intern(childNs);
+        init.prefix = childPrefix == *prefix_ ? prefix_ : core_->intern(childPrefix);
         for (const ChildClass& r : childClasses()) {
-            if (!nameMatches(child.name(), r.tag)) continue;
-            std::string_view ns = r.signatureNs ? std::string_view(SignatureNamespace) : std::string_view(ns_);
-            if (!ns.empty() && !nsEqual(ns, childNamespace(child))) continue;
+            if (core_->prefixed ? !nameMatches(name, r.tag) : std::strcmp(name, r.tag) != 0) continue;
+            std::string_view ns = r.signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
+            if (!ns.empty() && !nsEqual(ns, childNs)) continue;
             factory = r.factory;
             break;
         }
     }
-    NodePtr node = factory(NodeInit{core_, child, weak_from_this()});
-    children_->emplace(child.internal_object(), node);
+    init.factory = factory;
+    NodePtr node = factory(init);
+    if (!many_ && few_.size() >= 16) {
+        many_ = std::make_unique<std::unordered_map<pugi::xml_node_struct*, NodePtr>>(few_.begin(), few_.end());
+        few_.clear();
+    }
+    if (many_)
+        many_->emplace(key, node);
+    else {
+        if (few_.empty()) few_.reserve(4);
+        few_.emplace_back(key, node);
+    }
     return node;
 }
 
 void Node::forget(pugi::xml_node child) {
-    if (children_) children_->erase(child.internal_object());
+    pugi::xml_node_struct* key = child.internal_object();
+    if (many_) many_->erase(key);
+    for (auto it = few_.begin(); it != few_.end(); ++it) {
+        if (it->first == key) {
+            few_.erase(it);
+            break;
+        }
+    }
 }
 
 ChildNodeList Node::childNodes() { return ChildNodeList(shared_from_this()); }
@@ -293,7 +343,7 @@ ChildNodeList Node::childNodes() { return ChildNodeList(shared_from_this()); }
 NodePtr Node::siblingWrapper(pugi::xml_node sibling) {
     if (!sibling) return nullptr;
     if (NodePtr parent = parent_.lock()) return parent->wrap(sibling);
-    return std::make_shared<Node>(NodeInit{core_, sibling, {}});
+    return std::make_shared<Node>(NodeInit{core_, sibling, nullptr, nullptr, nullptr, &make<Node>});
 }
 
 NodePtr Node::nextSibling() { return siblingWrapper(node_.next_sibling()); }
@@ -465,6 +515,19 @@ void Document::setActive(bool on) {
             if (c.type() == pugi::node_element) hasElement = true;
         if (!hasElement) throw XmlParseError("No document element found");
     }
+    for (pugi::xml_node n = core->dom.first_child(); n;) {
+        if (n.type() == pugi::node_element) {
+            if (std::strchr(n.name(), ':')) core->prefixed = true;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (std::strncmp(a.name(), "xmlns", 5) == 0) core->markDeclaring(n);
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling()) n = n.parent();
+        if (n) n = n.next_sibling();
+    }
     core->removed = core->dom.prepend_child(RemovedTag);
     core_ = std::move(core);
 }
@@ -504,7 +567,7 @@ NodePtr Document::documentElement() {
             break;
         }
     }
-    root_ = factory(NodeInit{core_, el, {}});
+    root_ = factory(NodeInit{core_, el, nullptr, nullptr, nullptr, factory});
     return root_;
 }
 
@@ -523,7 +586,10 @@ NodePtr Document::getDocBinding(const std::string& tag, NodeFactory factory, con
         root_.reset();
     if (!rootElement()) {
         pugi::xml_node el = core_->dom.append_child(tag.c_str());
-        if (options.namespaceDecl && !ns.empty()) el.append_attribute("xmlns").set_value(ns.c_str());
+        if (options.namespaceDecl && !ns.empty()) {
+            el.append_attribute("xmlns").set_value(ns.c_str());
+            core_->markDeclaring(el);
+        }
         ++core_->version;
     }
     return documentElement();

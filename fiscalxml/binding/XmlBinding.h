@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,30 @@ struct DocCore {
     pugi::xml_node removed;  // holds elements taken out, so wrappers over them stay valid
     DocumentOptions options;
     std::uint64_t version = 0;  // changes whenever an element is added or removed
+    bool prefixed = false;      // some element name carries a prefix
+    std::deque<std::string> names;  // namespace URIs and prefixes, shared by the wrappers
+    std::vector<pugi::xml_node_struct*> declaring;  // elements with namespace declarations
+    bool manyDeclaring = false;
+
+    void markDeclaring(pugi::xml_node el) {
+        if (manyDeclaring || mayDeclare(el)) return;
+        if (declaring.size() >= 32)
+            manyDeclaring = true;
+        else
+            declaring.push_back(el.internal_object());
+    }
+    bool mayDeclare(pugi::xml_node el) const {
+        if (manyDeclaring) return true;
+        for (pugi::xml_node_struct* d : declaring)
+            if (d == el.internal_object()) return true;
+        return false;
+    }
+
+    const std::string* intern(std::string_view text) {
+        for (const std::string& s : names)
+            if (s == text) return &s;
+        return &names.emplace_back(text);
+    }
 };
 
 class Node;
@@ -71,12 +96,16 @@ class Document;
 using NodePtr = std::shared_ptr<Node>;
 using DocumentPtr = std::shared_ptr<Document>;
 
+using NodeFactory = NodePtr (*)(const struct NodeInit&);
+
 struct NodeInit {
-    std::shared_ptr<DocCore> core;
+    const std::shared_ptr<DocCore>& core;
     pugi::xml_node node;
-    std::weak_ptr<Node> parent;
+    Node* parent;  // null for the document element
+    const std::string* ns = nullptr;  // known namespace and prefix of an element, else resolved
+    const std::string* prefix = nullptr;
+    NodeFactory factory = nullptr;    // the factory that made the wrapper
 };
-using NodeFactory = NodePtr (*)(const NodeInit&);
 
 template <class T>
 NodePtr make(const NodeInit& init) {
@@ -92,13 +121,9 @@ struct ChildClass {
 };
 using ChildClasses = std::vector<ChildClass>;
 
+// A node as the class of a model; fails when the node is not of that class.
 template <class T>
-std::shared_ptr<T> castTo(const NodePtr& node) {
-    if (!node) return nullptr;
-    auto typed = std::dynamic_pointer_cast<T>(node);
-    if (!typed) throw InterfaceCastError();
-    return typed;
-}
+std::shared_ptr<T> castTo(NodePtr node);
 
 enum class NodeType { Element, Text, CData, Comment, ProcessingInstruction, Declaration, DocType, Other };
 
@@ -115,8 +140,8 @@ public:
 
     std::string nodeName() const;
     std::string localName() const;
-    std::string prefix() const { return prefix_; }
-    std::string namespaceURI() const { return ns_; }
+    std::string prefix() const { return *prefix_; }
+    std::string namespaceURI() const { return *ns_; }
     NodeType nodeType() const;
     bool hasChildNodes() const;
     bool isTextElement() const;
@@ -141,10 +166,12 @@ public:
 
     // Child element by name in this node's namespace (the signature namespace
     // when asked), created at the end when absent and auto-creation is on.
-    NodePtr childByName(const std::string& name, bool signatureNs = false);
+    NodePtr childByName(const char* name, bool signatureNs = false);
+    NodePtr childByName(const std::string& name) { return childByName(name.c_str()); }
     NodePtr findChild(const std::string& name) const;
 
     pugi::xml_node domNode() const { return node_; }
+    NodeFactory factory() const { return factory_; }
     const std::shared_ptr<DocCore>& core() const { return core_; }
 
     // Wrapper of a child node of this node, made once and kept.
@@ -166,18 +193,31 @@ protected:
     }
 
 private:
-    pugi::xml_node findElement(std::string_view name, bool signatureNs) const;
-    pugi::xml_node elementByName(std::string_view name, bool signatureNs);
+    pugi::xml_node findElement(const char* name, bool signatureNs) const;
+    pugi::xml_node elementByName(const char* name, bool signatureNs);
     pugi::xml_attribute findAttribute(std::string_view name) const;
     NodePtr siblingWrapper(pugi::xml_node sibling);
 
     std::shared_ptr<DocCore> core_;
     pugi::xml_node node_;
     std::weak_ptr<Node> parent_;
-    std::string prefix_;
-    std::string ns_;
-    std::unique_ptr<std::unordered_map<pugi::xml_node_struct*, NodePtr>> children_;
+    NodeFactory factory_;
+    bool element_ = false;
+    const std::string* prefix_;
+    const std::string* ns_;
+    // child wrappers: a short list, then a map once there are many
+    std::vector<std::pair<pugi::xml_node_struct*, NodePtr>> few_;
+    std::unique_ptr<std::unordered_map<pugi::xml_node_struct*, NodePtr>> many_;
 };
+
+template <class T>
+std::shared_ptr<T> castTo(NodePtr node) {
+    if (!node) return nullptr;
+    if (node->factory() == &make<T>) return std::static_pointer_cast<T>(std::move(node));
+    auto typed = std::dynamic_pointer_cast<T>(std::move(node));
+    if (!typed) throw InterfaceCastError();
+    return typed;
+}
 
 // The child list of a node: every child node in document order.
 class ChildNodeList {
