@@ -72,9 +72,17 @@ void Dataset::open()
         rows_.push_back(Row{std::move(values), nullptr, UpdateStatus::Unmodified, false});
     }
     state_ = DatasetState::Browse;
-    if (calc)
-        for (auto& row : rows_) calcRow(row.values);
-    rebuildView(false);
+    try {
+        if (calc)
+            for (auto& row : rows_) calcRow(row.values);
+        rebuildView(false);
+    } catch (...) {
+        // A failing calculation or filter leaves the dataset closed.
+        state_ = DatasetState::Inactive;
+        rows_.clear();
+        view_.clear();
+        throw;
+    }
     pos_ = view_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = view_.empty();
