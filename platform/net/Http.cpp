@@ -249,6 +249,10 @@ Response HttpClient::send(Request r) const {
             curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(r.connectTimeout.count()));
         if (r.timeout.count() > 0)
             curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(r.timeout.count()));
+        if (r.idleTimeout.count() > 0) {
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(r.idleTimeout.count()));
+        }
         if (!r.user.empty() || !r.password.empty()) {
             curl_easy_setopt(c, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
             curl_easy_setopt(c, CURLOPT_USERNAME, r.user.c_str());

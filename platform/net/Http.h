@@ -52,6 +52,7 @@ struct Request {
 
     std::chrono::milliseconds connectTimeout{0};  // 0: the library's own
     std::chrono::milliseconds timeout{0};         // whole call; 0: none
+    std::chrono::seconds idleTimeout{0};          // reading: longest wait without data; 0: none
     std::string proxy;                // empty: no proxy at all (environment ignored)
     bool verifyTls = true;
     std::string caFile;               // extra trusted certificates (PEM)

@@ -370,3 +370,65 @@ Reply Client::call(std::string requestXml, const std::string& action) const {
 }
 
 } // namespace net::soap
+
+namespace net::soap {
+
+namespace {
+
+const char* kWsdlNs = "http://schemas.xmlsoap.org/wsdl/";
+
+pugi::xml_node wsdlChild(pugi::xml_node parent, std::string_view name, std::string_view nameAttr) {
+    for (auto c : parent.children())
+        if (c.type() == pugi::node_element && localName(c) == name && namespaceUri(c) == kWsdlNs &&
+            (nameAttr.empty() || nameAttr == c.attribute("name").value()))
+            return c;
+    return {};
+}
+
+std::string_view localPart(std::string_view qname) {
+    auto colon = qname.find(':');
+    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+}
+
+} // namespace
+
+WsdlBinding resolveWsdl(const std::string& wsdlText, const std::string& service, const std::string& port,
+                        const std::string& operation, const std::string& serviceName, const std::string& wsdlUrl) {
+    pugi::xml_document doc;
+    auto parsed = doc.load_buffer(wsdlText.data(), wsdlText.size());
+    auto defs = doc.document_element();
+    if (!parsed || localName(defs) != "definitions" || namespaceUri(defs) != kWsdlNs)
+        throw ReplyError(serviceName, wsdlUrl, "Invalid service description");
+    auto svc = wsdlChild(defs, "service", service);
+    if (!svc)
+        throw ReplyError(serviceName, wsdlUrl, "Service " + service + " not found in the service description");
+    auto prt = wsdlChild(svc, "port", port);
+    if (!prt)
+        throw ReplyError(serviceName, wsdlUrl, "Port " + port + " not found in the service description");
+    WsdlBinding out;
+    if (auto address = child(prt, "address"))
+        out.endpoint = address.attribute("location").value();
+    if (out.endpoint.empty())
+        throw ReplyError(serviceName, wsdlUrl, "Port " + port + " has no address");
+    auto bindingName = localPart(prt.attribute("binding").value());
+    if (auto binding = wsdlChild(defs, "binding", bindingName))
+        if (auto op = wsdlChild(binding, "operation", operation))
+            if (auto soapOp = child(op, "operation"))
+                out.soapAction = soapOp.attribute("soapAction").value();
+    return out;
+}
+
+WsdlBinding Client::bindWsdl(const std::string& wsdlUrl, const std::string& wsdlService, const std::string& port,
+                             const std::string& operation) {
+    Request r = settings;
+    r.method = Method::Get;
+    r.url = wsdlUrl;
+    r.service = service;
+    r.body.clear();
+    Response response = HttpClient(httpHooks).send(std::move(r));
+    WsdlBinding b = resolveWsdl(response.body, wsdlService, port, operation, service, wsdlUrl);
+    url = b.endpoint;
+    return b;
+}
+
+} // namespace net::soap

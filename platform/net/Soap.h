@@ -102,6 +102,19 @@ private:
 // The SOAP action of an operation: "%operationName%" in the default action replaced.
 std::string soapAction(const std::string& defaultAction, const std::string& operation);
 
+// What a service description says about one operation of one port.
+struct WsdlBinding {
+    std::string endpoint;    // soap:address of the port
+    std::string soapAction;  // soap:operation of the port's binding; empty when not given
+};
+
+// Reads the service description at wsdlUrl (through the client's settings and
+// hooks) and finds the port of the service; ReplyError when the description
+// cannot be read or lacks the service, the port or its address.
+WsdlBinding resolveWsdl(const std::string& wsdlText, const std::string& service, const std::string& port,
+                        const std::string& operation, const std::string& serviceName = {},
+                        const std::string& wsdlUrl = {});
+
 class Client {
 public:
     Client(std::string service, std::string url);
@@ -116,6 +129,11 @@ public:
 
     Reply call(const Envelope& envelope, const std::string& action) const;
     Reply call(std::string requestXml, const std::string& action) const;
+
+    // WSDL mode: fetches the description at wsdlUrl, sets url to the port's
+    // address and returns the binding (endpoint and the operation's action).
+    WsdlBinding bindWsdl(const std::string& wsdlUrl, const std::string& wsdlService, const std::string& port,
+                         const std::string& operation);
 };
 
 } // namespace net::soap

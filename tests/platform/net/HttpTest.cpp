@@ -137,6 +137,16 @@ TEST(Http, TimeOutIsReportedAndNotRetried) {
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+TEST(Http, IdleTimeOutWhileWaitingForData) {
+    StandinServer server;
+    Reply slow = Reply::text("late");
+    slow.delay = 30s;  // released when the server stops
+    server.on("GET", "/slow", slow);
+    auto r = get(server.url("/slow"));
+    r.idleTimeout = 1s;
+    EXPECT_THROW(net::send(r), net::TimeoutError);
+}
+
 TEST(Http, TruncatedReply) {
     StandinServer server;
     Reply cut = Reply::text(std::string(1000, 'x'));

@@ -246,3 +246,29 @@ TEST(Soap, ValueTexts) {
     EXPECT_EQ(net::base64Encode("ab"), "YWI=");
     EXPECT_THROW(net::base64Decode("YW*="), rtl::ConvertError);
 }
+
+TEST(Soap, WsdlModeTakesTheEndpointAndActionFromTheDescription) {
+    StandinServer server;
+    const std::string wsdl =
+        "<?xml version=\"1.0\"?><wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+        "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:tns=\"http://tempuri.org/\">"
+        "<wsdl:binding name=\"BasicHttpBinding_ICargas\" type=\"tns:ICargas\"><wsdl:operation name=\"AdicionarCarga\">"
+        "<soap:operation soapAction=\"http://tempuri.org/ICargas/AdicionarCarga\" style=\"document\"/>"
+        "</wsdl:operation></wsdl:binding><wsdl:service name=\"Cargas\"><wsdl:port name=\"BasicHttpBinding_ICargas\" "
+        "binding=\"tns:BasicHttpBinding_ICargas\"><soap:address location=\"" +
+        server.url("/SGT.WebService/Cargas.svc") + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
+    server.on("GET", "/SGT.WebService/Cargas.svc", Reply::xml(wsdl));
+    server.on("POST", "/SGT.WebService/Cargas.svc", Reply::xml(envelope("<R><AdicionarCargaResult>1</AdicionarCargaResult></R>")));
+
+    soap::Client client("Cargas", "");
+    auto b = client.bindWsdl(server.url("/SGT.WebService/Cargas.svc?wsdl"), "Cargas", "BasicHttpBinding_ICargas",
+                             "AdicionarCarga");
+    EXPECT_EQ(b.endpoint, server.url("/SGT.WebService/Cargas.svc"));
+    EXPECT_EQ(b.soapAction, "http://tempuri.org/ICargas/AdicionarCarga");
+    EXPECT_EQ(soap::text(client.call(soap::Envelope(), b.soapAction).result("AdicionarCargaResult")), "1");
+
+    EXPECT_THROW(soap::resolveWsdl(wsdl, "Outro", "BasicHttpBinding_ICargas", "x"), net::ReplyError);
+    EXPECT_THROW(soap::resolveWsdl(wsdl, "Cargas", "OutraPorta", "x"), net::ReplyError);
+    EXPECT_THROW(soap::resolveWsdl("<html/>", "Cargas", "BasicHttpBinding_ICargas", "x"), net::ReplyError);
+    EXPECT_EQ(soap::resolveWsdl(wsdl, "Cargas", "BasicHttpBinding_ICargas", "Outra").soapAction, "");
+}
