@@ -15,7 +15,9 @@ void ScriptedDriver::fail(const std::string& what) {
 
 void ScriptedDriver::answerNext(ModalResult r) { next_.push_back({std::nullopt, r}); }
 void ScriptedDriver::answerNext(const std::string& textContains, ModalResult r) { next_.push_back({textContains, r}); }
-void ScriptedDriver::answerWhen(const std::string& textContains, ModalResult r) { standing_.push_back({textContains, r}); }
+void ScriptedDriver::answerWhen(const std::string& textContains, ModalResult r, int times) {
+    standing_.push_back({textContains, r, times});
+}
 
 void ScriptedDriver::onModal(const std::string& className, std::function<void(Form&)> fn) {
     modal_.push_back({className, std::move(fn), false});
@@ -52,6 +54,8 @@ bool ScriptedDriver::scriptDone() const {
     if (!next_.empty() || !inputAnswers_.empty() || !fileAnswers_.empty() || !printAnswers_.empty()) return false;
     for (auto& m : modal_)
         if (!m.every) return false;
+    for (auto& a : standing_)
+        if (a.times > 0) return false;
     return true;
 }
 
@@ -59,8 +63,9 @@ ModalResult ScriptedDriver::messageBox(MessageRequest& req) {
     ShownMessage shown{req.type, req.text, req.title, req.buttons, req.defaultResult, Result_None};
     std::optional<ModalResult> answer;
     for (auto& a : standing_)
-        if (req.text.find(*a.pattern) != std::string::npos) {
+        if (a.times != 0 && req.text.find(*a.pattern) != std::string::npos) {
             answer = a.result;
+            if (a.times > 0) --a.times;
             break;
         }
     if (!answer && !next_.empty()) {

@@ -43,11 +43,11 @@ public:
     ~ScriptedDriver() override;
 
     // Message boxes. answerNext: the next box gets this answer (when `textContains` is
-    // given the box's text must contain it, else the test fails). answerWhen: every box
-    // whose text contains the pattern, for as long as the driver lives.
+    // given the box's text must contain it, else the test fails). answerWhen: boxes whose
+    // text contains the pattern, whenever they come: `times` of them (-1: every one).
     void answerNext(ModalResult r);
     void answerNext(const std::string& textContains, ModalResult r);
-    void answerWhen(const std::string& textContains, ModalResult r);
+    void answerWhen(const std::string& textContains, ModalResult r, int times = -1);
     // Boxes with a lone OK button are acknowledged without a script (still recorded).
     void acknowledgeOkBoxes(bool on = true) { ackOk_ = on; }
     // The state the next box's check box is left in.
@@ -95,7 +95,7 @@ public:
     void processMessages() override { ++pumps_; }
 
 private:
-    struct Answer { std::optional<std::string> pattern; ModalResult result; };
+    struct Answer { std::optional<std::string> pattern; ModalResult result; int times = -1; };
     struct ModalScript { std::string className; std::function<void(Form&)> fn; bool every; };
     [[noreturn]] void fail(const std::string& what);
 

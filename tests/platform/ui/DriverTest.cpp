@@ -25,6 +25,12 @@ TEST(Driver, ScriptedAnswersAreRecordedWithKindButtonsAndTitle) {
     EXPECT_EQ(ui.messages()[1].defaultResult, ui::Result_No);
     EXPECT_EQ(ui.messages()[1].buttons, ui::Buttons_YesNo);
     EXPECT_TRUE(ui.scriptDone());
+    ui.answerWhen("segunda", ui::Result_Cancel, 1);     // one box, whenever it comes
+    ui.answerNext(ui::Result_OK);
+    EXPECT_EQ(ui::messageDlg("primeira", ui::MsgType::Information, ui::Buttons_OKCancel), ui::Result_OK);
+    EXPECT_FALSE(ui.scriptDone());
+    EXPECT_EQ(ui::messageDlg("a segunda", ui::MsgType::Information, ui::Buttons_OKCancel), ui::Result_Cancel);
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST(Driver, UnscriptedOrMismatchedBoxFailsWithItsText) {
