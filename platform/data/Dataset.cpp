@@ -562,11 +562,12 @@ void Dataset::post()
     requireActive();
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
     dataEvent(DataEvent::UpdateData);
+    fire(beforePost);
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;   // the handler ended it
+    // Checked after beforePost, which may fill them.
     for (auto* f : fields_)
         if (f->required() && f->fieldKind() == FieldKind::Data && buffer_[size_t(f->index_)].isNull())
             throw rtl::Exception(prefix() + "Field '" + f->displayLabel() + "' must have a value");
-    fire(beforePost);
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;   // the handler ended it
     if (needsCalc()) calcRow(buffer_);
     std::uint32_t rowIndex;
     if (state_ == DatasetState::Edit) {

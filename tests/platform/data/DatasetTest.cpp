@@ -332,6 +332,18 @@ TEST(Dataset, HandlersThatEndTheStateThemselves)
     t.post();
     EXPECT_EQ(t.state(), DatasetState::Browse);
     EXPECT_EQ(t.recordCount(), 4);
+    // Required fields are checked after beforePost, which may fill them.
+    t.fieldByName("NOME").setRequired(true);
+    t.beforePost = [](Dataset& d) {
+        if (d.fieldByName("CODIGO").asInteger() == 7) d.fieldByName("NOME").setString("Padrão");
+    };
+    t.append();
+    t.fieldByName("CODIGO").setInteger(8);
+    EXPECT_THROW(t.post(), rtl::Exception);
+    EXPECT_EQ(t.state(), DatasetState::Insert);
+    t.fieldByName("CODIGO").setInteger(7);
+    t.post();
+    EXPECT_EQ(t.fieldByName("NOME").asString(), "Padrão");
     t.beforePost = nullptr;
     t.beforeDelete = [](Dataset& d) { d.close(); };
     t.first();
