@@ -17,7 +17,7 @@ struct CodeEdit : ui::Edit {
     explicit CodeEdit(ui::Component* owner) : ui::Edit(owner) {}
 };
 
-TEST(Component, OwnerFreesWhatItOwnsAndFindsByName) {
+TEST(UiComponent, OwnerFreesWhatItOwnsAndFindsByName) {
     Tracked::destroyed = 0;
     {
         ui::Form f;
@@ -34,7 +34,7 @@ TEST(Component, OwnerFreesWhatItOwnsAndFindsByName) {
     EXPECT_EQ(Tracked::destroyed, 2);
 }
 
-TEST(Component, ExactClassAndIsA) {
+TEST(UiComponent, ExactClassAndIsA) {
     ui::Form f;
     auto* plain = f.create<ui::Edit>("E1", &f);
     auto* code = f.create<CodeEdit>("E2", &f);
@@ -47,7 +47,7 @@ TEST(Component, ExactClassAndIsA) {
     EXPECT_EQ(plain->className(), "Edit");
 }
 
-TEST(Component, CreateGivesCaptionAndOwnsOtherObjects) {
+TEST(UiComponent, CreateGivesCaptionAndOwnsOtherObjects) {
     ui::Form f;
     auto* b = f.create<ui::Button>("B_OK", &f, "&OK");
     EXPECT_EQ(b->caption(), "&OK");
@@ -56,7 +56,7 @@ TEST(Component, CreateGivesCaptionAndOwnsOtherObjects) {
     EXPECT_EQ(obj->name, "Q_Teste");
 }
 
-TEST(Edit, TypingHonoursMaxLengthCaseAndDigits) {
+TEST(UiEdit, TypingHonoursMaxLengthCaseAndDigits) {
     ui::Form f;
     auto* e = f.create<ui::Edit>("E", &f);
     e->setMaxLength(4);
@@ -73,7 +73,7 @@ TEST(Edit, TypingHonoursMaxLengthCaseAndDigits) {
     EXPECT_EQ(n->text(), "12");
 }
 
-TEST(Edit, MaskKeepsLiteralsAsAsked) {
+TEST(UiEdit, MaskKeepsLiteralsAsAsked) {
     ui::Form f;
     auto* e = f.create<ui::Edit>("E_CNPJ", &f);
     e->setEditMask("!99.999.999/9999-99;0;_");
@@ -97,7 +97,7 @@ TEST(Edit, MaskKeepsLiteralsAsAsked) {
     EXPECT_EQ(date->text(), "05/03/2024");
 }
 
-TEST(Edit, ChangeEventOnRealChangesOnly) {
+TEST(UiEdit, ChangeEventOnRealChangesOnly) {
     ui::Form f;
     auto* e = f.create<ui::Edit>("E", &f);
     int changes = 0;
@@ -107,7 +107,7 @@ TEST(Edit, ChangeEventOnRealChangesOnly) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(NumberAndDateEdits, TextInBrazilianFormat) {
+TEST(UiNumberAndDateEdits, TextInBrazilianFormat) {
     ui::Form f;
     auto* n = f.create<ui::NumberEdit>("N", &f);
     n->setDisplayFormat(",0.00");
@@ -124,7 +124,7 @@ TEST(NumberAndDateEdits, TextInBrazilianFormat) {
     EXPECT_TRUE(d->isNull());
 }
 
-TEST(Choices, CheckRadioAndComboBehaviour) {
+TEST(UiChoices, CheckRadioAndComboBehaviour) {
     ui::Form f;
     auto* c = f.create<ui::CheckBox>("C", &f);
     int clicks = 0;
@@ -155,7 +155,7 @@ TEST(Choices, CheckRadioAndComboBehaviour) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(PageControl, HiddenTabsAndUserChange) {
+TEST(UiPageControl, HiddenTabsAndUserChange) {
     ui::Form f;
     auto* pc = f.create<ui::PageControl>("PC", &f);
     auto* t1 = f.create<ui::TabSheet>("T1", pc, "Um");
@@ -178,7 +178,7 @@ TEST(PageControl, HiddenTabsAndUserChange) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(Memo, RichLogLinesKeepColourAndBold) {
+TEST(UiMemo, RichLogLinesKeepColourAndBold) {
     ui::Form f;
     auto* m = f.create<ui::Memo>("Log", &f);
     m->addLine("Enviando...", ui::clBlue);
@@ -191,7 +191,7 @@ TEST(Memo, RichLogLinesKeepColourAndBold) {
     EXPECT_EQ(m->lineCount(), 3);
 }
 
-TEST(Translation, LanguageChangeRetranslatesAndFallsBack) {
+TEST(UiTranslation, LanguageChangeRetranslatesAndFallsBack) {
     ui::Form f;
     auto* lang = f.create<ui::Translator>("siLang");
     auto* b = f.create<ui::Button>("B_Sair", &f, "&Sair");
@@ -211,7 +211,7 @@ TEST(Translation, LanguageChangeRetranslatesAndFallsBack) {
     ui::setActiveLanguage(ui::LangPortuguese);
 }
 
-TEST(ShortCuts, TextRoundTrip) {
+TEST(UiShortCuts, TextRoundTrip) {
     EXPECT_EQ(ui::textToShortCut("Ctrl+S"), ui::shortCut('S', ui::ssCtrl));
     EXPECT_EQ(ui::textToShortCut("Alt+F4"), ui::shortCut(ui::key::F4, ui::ssAlt));
     EXPECT_EQ(ui::textToShortCut("Esc"), ui::key::Escape);
@@ -223,7 +223,7 @@ TEST(ShortCuts, TextRoundTrip) {
 
 namespace {
 
-TEST(MenusAndTimers, ShortCutsReachEnabledItemsAndTimersFireWhenEnabled) {
+TEST(UiMenusAndTimers, ShortCutsReachEnabledItemsAndTimersFireWhenEnabled) {
     ui::Form f;
     auto* menu = f.create<ui::Menu>("PopupMenu1");
     auto* novo = menu->addItem("Novo1", "&Novo", ui::textToShortCut("Ins"));

@@ -9,7 +9,7 @@
 
 namespace {
 
-class DbFixture : public ::testing::Test {
+class UiDbControls : public ::testing::Test {
 protected:
     void SetUp() override {
         t = f.create<data::MemTable>("T");
@@ -37,7 +37,7 @@ protected:
     data::DataSource* ds;
 };
 
-TEST_F(DbFixture, CheckBoxAndRadioGroupStoreTheirValues) {
+TEST_F(UiDbControls, CheckBoxAndRadioGroupStoreTheirValues) {
     auto* ativo = bound<ui::DbCheckBox>("CB_Ativo", "ATIVO");
     auto* tipo = bound<ui::DbRadioGroup>("RG_Tipo", "TIPO");
     tipo->setItems({"Física", "Jurídica"});
@@ -58,7 +58,7 @@ TEST_F(DbFixture, CheckBoxAndRadioGroupStoreTheirValues) {
     EXPECT_EQ(tipo->value(), "J");
 }
 
-TEST_F(DbFixture, DateAndNumberEditsFollowTheRecord) {
+TEST_F(UiDbControls, DateAndNumberEditsFollowTheRecord) {
     auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");
     auto* valor = bound<ui::DbNumberEdit>("E_Valor", "VALOR");
     auto* codigo = bound<ui::DbLabel>("L_Codigo", "CODIGO");
@@ -75,7 +75,7 @@ TEST_F(DbFixture, DateAndNumberEditsFollowTheRecord) {
     EXPECT_DOUBLE_EQ(t->fieldByName("VALOR").asFloat(), 1000.25);
 }
 
-TEST_F(DbFixture, EditRefusedValueKeepsFocusAndReadOnlyDatasetRefusesTyping) {
+TEST_F(UiDbControls, EditRefusedValueKeepsFocusAndReadOnlyDatasetRefusesTyping) {
     auto* codigo = bound<ui::DbEdit>("E_Codigo", "CODIGO");
     auto* other = f.create<ui::Edit>("E_Outro", &f);
     f.show();
@@ -97,7 +97,7 @@ TEST_F(DbFixture, EditRefusedValueKeepsFocusAndReadOnlyDatasetRefusesTyping) {
     EXPECT_EQ(codigo->text(), "7");
 }
 
-TEST_F(DbFixture, LookupComboShowsTheListTextAndStoresTheKey) {
+TEST_F(UiDbControls, LookupComboShowsTheListTextAndStoresTheKey) {
     auto* ufs = f.create<data::MemTable>("Q_UF");
     ufs->addField("CODIGO", data::FieldType::Integer);
     ufs->addField("SIGLA", data::FieldType::String, 2);
@@ -117,7 +117,7 @@ TEST_F(DbFixture, LookupComboShowsTheListTextAndStoresTheKey) {
     EXPECT_EQ(combo->text(), "MG");
 }
 
-TEST_F(DbFixture, ComboStoresItemValues) {
+TEST_F(UiDbControls, ComboStoresItemValues) {
     auto* combo = bound<ui::DbComboBox>("CB_Tipo", "TIPO");
     combo->style = ui::ComboStyle::DropDownList;
     combo->setItems({"Física", "Jurídica"});
@@ -132,7 +132,7 @@ TEST_F(DbFixture, ComboStoresItemValues) {
 
 namespace {
 
-TEST_F(DbFixture, EditShowsDisplayTextUnlessFocused) {
+TEST_F(UiDbControls, EditShowsDisplayTextUnlessFocused) {
     t->fieldByName("VALOR").setDisplayFormat(",0.000");
     t->fieldByName("VALOR").setEditFormat("0.0");
     ASSERT_NE(t->fieldByName("VALOR").displayText(), t->fieldByName("VALOR").text());
@@ -149,7 +149,7 @@ TEST_F(DbFixture, EditShowsDisplayTextUnlessFocused) {
 
 namespace {
 
-TEST_F(DbFixture, PostTakesTypedTextAndCancelBringsTheFieldBack) {
+TEST_F(UiDbControls, PostTakesTypedTextAndCancelBringsTheFieldBack) {
     auto* memo = bound<ui::DbMemo>("M_Tipo", "TIPO");
     auto* codigo = bound<ui::DbEdit>("E_Codigo", "CODIGO");
     f.show();

@@ -10,7 +10,7 @@ namespace {
 
 using ui::testing::ScriptedDriver;
 
-TEST(Driver, ScriptedAnswersAreRecordedWithKindButtonsAndTitle) {
+TEST(UiDriver, ScriptedAnswersAreRecordedWithKindButtonsAndTitle) {
     ScriptedDriver ui;
     ui.answerNext("Confirma a geração", ui::Result_No);
     ui.answerWhen("Deseja distribuir?", ui::Result_Yes);
@@ -33,7 +33,7 @@ TEST(Driver, ScriptedAnswersAreRecordedWithKindButtonsAndTitle) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST(Driver, UnscriptedOrMismatchedBoxFailsWithItsText) {
+TEST(UiDriver, UnscriptedOrMismatchedBoxFailsWithItsText) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDriver ui;
@@ -56,7 +56,7 @@ TEST(Driver, UnscriptedOrMismatchedBoxFailsWithItsText) {
         "not a button");
 }
 
-TEST(Driver, UnscriptedModalWindowFails) {
+TEST(UiDriver, UnscriptedModalWindowFails) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDriver ui;
@@ -76,7 +76,7 @@ TEST(Driver, UnscriptedModalWindowFails) {
         "left open");
 }
 
-TEST(Driver, InputFileAndPrintDialogs) {
+TEST(UiDriver, InputFileAndPrintDialogs) {
     ScriptedDriver ui;
     ui.answerInput("123");
     ui.cancelInput();
@@ -99,7 +99,7 @@ TEST(Driver, InputFileAndPrintDialogs) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST(Driver, BoxWithACheckBox) {
+TEST(UiDriver, BoxWithACheckBox) {
     ScriptedDriver ui;
     ui.answerNext("Confirma o envio?", ui::Result_Yes);
     ui.checkNextCheckBox(true);
@@ -109,7 +109,7 @@ TEST(Driver, BoxWithACheckBox) {
     EXPECT_TRUE(draft);
 }
 
-TEST(Driver, OkBoxesCanBeAcknowledgedWithoutScript) {
+TEST(UiDriver, OkBoxesCanBeAcknowledgedWithoutScript) {
     ScriptedDriver ui;
     ui.acknowledgeOkBoxes();
     ui::showMessage("Gravado!");
@@ -117,7 +117,7 @@ TEST(Driver, OkBoxesCanBeAcknowledgedWithoutScript) {
     EXPECT_EQ(ui.lastMessage()->answer, ui::Result_OK);
 }
 
-TEST(Driver, RendererSeesPropertyChanges) {
+TEST(UiDriver, RendererSeesPropertyChanges) {
     struct Watch : ScriptedDriver {
         std::vector<std::pair<std::string, ui::Prop>> seen;
         void changed(ui::Control& c, ui::Prop p) override { seen.emplace_back(c.name(), p); }

@@ -47,7 +47,7 @@ public:
     ui::MenuItem* Sair1;
 };
 
-TEST(Form, EnterMovesInTabOrderSkippingWhatCannotTakeFocus) {
+TEST(UiForm, EnterMovesInTabOrderSkippingWhatCannotTakeFocus) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     w.show();
@@ -68,7 +68,7 @@ TEST(Form, EnterMovesInTabOrderSkippingWhatCannotTakeFocus) {
     EXPECT_THROW(w.E_Tab2->setFocus(), rtl::Exception);
 }
 
-TEST(Form, SilentAbortOnExitKeepsTheFocus) {
+TEST(UiForm, SilentAbortOnExitKeepsTheFocus) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     w.show();
@@ -91,7 +91,7 @@ TEST(Form, SilentAbortOnExitKeepsTheFocus) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST(Form, ExitHandlerMayPutTheFocusElsewhereBeforeRefusing) {
+TEST(UiForm, ExitHandlerMayPutTheFocusElsewhereBeforeRefusing) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     w.show();
@@ -106,7 +106,7 @@ TEST(Form, ExitHandlerMayPutTheFocusElsewhereBeforeRefusing) {
     EXPECT_EQ(exits, 1);
 }
 
-TEST(Form, ErrorsOfUserActionsGoToTheExceptionHandler) {
+TEST(UiForm, ErrorsOfUserActionsGoToTheExceptionHandler) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     w.show();
@@ -120,7 +120,7 @@ TEST(Form, ErrorsOfUserActionsGoToTheExceptionHandler) {
     EXPECT_EQ(shown, "falhou");
 }
 
-TEST(Form, EscRunsTheMenuItemThatClicksTheHiddenExitButton) {
+TEST(UiForm, EscRunsTheMenuItemThatClicksTheHiddenExitButton) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     int queries = 0;
@@ -141,7 +141,7 @@ TEST(Form, EscRunsTheMenuItemThatClicksTheHiddenExitButton) {
     EXPECT_EQ(queries, 2);
 }
 
-TEST(Form, ModalResultCloseQueryAndEvents) {
+TEST(UiForm, ModalResultCloseQueryAndEvents) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     std::vector<std::string> events;
@@ -170,14 +170,14 @@ TEST(Form, ModalResultCloseQueryAndEvents) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST(Form, CloseOfAModalWindowCancels) {
+TEST(UiForm, CloseOfAModalWindowCancels) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     ui.onModal("TF_Amostra", [](ui::Form& f) { f.close(); });
     EXPECT_EQ(w.showModal(), ui::Result_Cancel);
 }
 
-TEST(Form, WindowThatClosesItselfWhileOpeningNeedsNoScript) {
+TEST(UiForm, WindowThatClosesItselfWhileOpeningNeedsNoScript) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     w.onShow = [&] { w.postClose(); };      // nothing to show: it closes itself
@@ -187,7 +187,7 @@ TEST(Form, WindowThatClosesItselfWhileOpeningNeedsNoScript) {
     EXPECT_FALSE(w.visible());
 }
 
-TEST(Form, DefaultAndCancelButtons) {
+TEST(UiForm, DefaultAndCancelButtons) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     w.setKeyPreview(false);
@@ -206,7 +206,7 @@ TEST(Form, DefaultAndCancelButtons) {
     EXPECT_EQ(cancelClicks, 1);
 }
 
-TEST(Form, FreedWindowFiresDestroyOnce) {
+TEST(UiForm, FreedWindowFiresDestroyOnce) {
     int destroyed = 0;
     {
         ui::Form owner;
@@ -226,7 +226,7 @@ TEST(Form, FreedWindowFiresDestroyOnce) {
 
 namespace {
 
-TEST(Form, UserClicksReachOnlyEnabledVisibleControls) {
+TEST(UiForm, UserClicksReachOnlyEnabledVisibleControls) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
     auto* b = w.create<ui::Button>("B_Grava", w.Panel1, "&Grava");

@@ -11,7 +11,7 @@ namespace {
 
 std::string str(const data::Value& v) { return data::valueAsString(v); }
 
-class GridFixture : public ::testing::Test {
+class UiGrid : public ::testing::Test {
 protected:
     void SetUp() override {
         t = f.create<data::MemTable>("T");
@@ -47,7 +47,7 @@ protected:
     ui::GridView* v;
 };
 
-TEST_F(GridFixture, GroupingShowsExpandedGroupsInOrderWithSummaries) {
+TEST_F(UiGrid, GroupingShowsExpandedGroupsInOrderWithSummaries) {
     auto* uf = v->columnByFieldName("UF");
     auto* peso = v->columnByFieldName("PESO");
     uf->setGroupIndex(0);
@@ -76,7 +76,7 @@ TEST_F(GridFixture, GroupingShowsExpandedGroupsInOrderWithSummaries) {
     EXPECT_EQ(v->footerText(peso), "Total: 43,00");
 }
 
-TEST_F(GridFixture, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
+TEST_F(UiGrid, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
     auto* peso = v->columnByFieldName("PESO");
     v->clickTitle(peso);
     EXPECT_EQ(shown("ROMANEIO"), (std::vector<std::string>{"4", "3", "5", "1", "2"}));   // null first
@@ -91,7 +91,7 @@ TEST_F(GridFixture, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
     EXPECT_EQ(peso->sortOrder(), ui::SortOrder::None);
 }
 
-TEST_F(GridFixture, FilterOperatorsOnTheGridsOwnFilter) {
+TEST_F(UiGrid, FilterOperatorsOnTheGridsOwnFilter) {
     struct Case { ui::FilterOp op; data::Value value; std::vector<std::string> expected; };
     const std::vector<Case> cases = {
         {ui::FilterOp::Like, "%LTA", {"DELTA"}},
@@ -108,7 +108,7 @@ TEST_F(GridFixture, FilterOperatorsOnTheGridsOwnFilter) {
     }
 }
 
-TEST_F(GridFixture, MultiSelectWithCtrlAndShiftInDisplayOrder) {
+TEST_F(UiGrid, MultiSelectWithCtrlAndShiftInDisplayOrder) {
     v->multiSelect = true;
     v->clickTitle(v->columnByFieldName("CLIENTE"));   // ALFA BETA DELTA EPSILON GAMA
     auto rows = v->displayRows();
@@ -130,7 +130,7 @@ TEST_F(GridFixture, MultiSelectWithCtrlAndShiftInDisplayOrder) {
     EXPECT_EQ(v->selectedCount(), 0);
 }
 
-TEST_F(GridFixture, CheckBoxColumnPostsAtOnceAndReadOnlyCellsRefuse) {
+TEST_F(UiGrid, CheckBoxColumnPostsAtOnceAndReadOnlyCellsRefuse) {
     auto* sel = v->columnByFieldName("SEL");
     sel->kind = ui::ColumnKind::CheckBox;
     EXPECT_TRUE(v->toggleCheck(2, sel));
@@ -145,7 +145,7 @@ TEST_F(GridFixture, CheckBoxColumnPostsAtOnceAndReadOnlyCellsRefuse) {
     EXPECT_EQ(t->state(), data::DatasetState::Edit);   // other columns wait for the post
 }
 
-TEST_F(GridFixture, PickListsValidationAndButtonColumns) {
+TEST_F(UiGrid, PickListsValidationAndButtonColumns) {
     auto* uf = v->columnByFieldName("UF");
     uf->kind = ui::ColumnKind::PickList;
     uf->pickList = {"SP", "MG", "PR"};
@@ -172,7 +172,7 @@ TEST_F(GridFixture, PickListsValidationAndButtonColumns) {
     EXPECT_EQ(pressed, 0);
 }
 
-TEST_F(GridFixture, EnterMovesColumnsAndArrowsMoveRows) {
+TEST_F(UiGrid, EnterMovesColumnsAndArrowsMoveRows) {
     f.show();
     g->setFocus();
     v->columnByFieldName("UF")->visible = false;
@@ -188,7 +188,7 @@ TEST_F(GridFixture, EnterMovesColumnsAndArrowsMoveRows) {
     EXPECT_EQ(t->recNo(), 5);
 }
 
-TEST_F(GridFixture, MasterDetailLevelsMatchKeys) {
+TEST_F(UiGrid, MasterDetailLevelsMatchKeys) {
     auto* items = f.create<data::MemTable>("ITENS");
     items->addField("ROMANEIO", data::FieldType::Integer);
     items->addField("PRODUTO", data::FieldType::String, 10);
@@ -208,7 +208,7 @@ TEST_F(GridFixture, MasterDetailLevelsMatchKeys) {
     EXPECT_EQ(detail->master(), v);
 }
 
-TEST_F(GridFixture, BandsAndColumnCaptions) {
+TEST_F(UiGrid, BandsAndColumnCaptions) {
     v->bands = {{"Romaneio", 100, true}, {"Carga", 80, false}};
     v->columnByFieldName("PESO")->band = 1;
     v->columnByFieldName("SEL")->band = 1;
@@ -218,7 +218,7 @@ TEST_F(GridFixture, BandsAndColumnCaptions) {
     EXPECT_EQ(v->visibleColumns().size(), 3u);          // the hidden band's columns are not shown
 }
 
-TEST_F(GridFixture, RendererIsToldAboutGridChanges) {
+TEST_F(UiGrid, RendererIsToldAboutGridChanges) {
     struct Watch : ui::testing::ScriptedDriver {
         int data = 0;
         void changed(ui::Control&, ui::Prop p) override { data += p == ui::Prop::Data; }

@@ -117,7 +117,7 @@ public:
     std::string senha;
 };
 
-class SampleForm : public ::testing::Test {
+class UiSampleForm : public ::testing::Test {
 protected:
     void SetUp() override {
         w.T_Pedido->createTable();
@@ -132,7 +132,7 @@ protected:
     TF_Pedidos w;
 };
 
-TEST_F(SampleForm, KeyboardNavigationThroughPanelsTabsAndGrid) {
+TEST_F(UiSampleForm, KeyboardNavigationThroughPanelsTabsAndGrid) {
     EXPECT_TRUE(w.E_Pedido->focused());
     w.sendKey(ui::key::Enter);
     EXPECT_TRUE(w.E_Cliente->focused());
@@ -152,7 +152,7 @@ TEST_F(SampleForm, KeyboardNavigationThroughPanelsTabsAndGrid) {
     EXPECT_TRUE(w.E_Outros->focused());
 }
 
-TEST_F(SampleForm, DataAwareEditWritesItsFieldOnExit) {
+TEST_F(UiSampleForm, DataAwareEditWritesItsFieldOnExit) {
     w.E_Cliente->setFocus();
     w.E_Cliente->setText("");
     w.typeText("OMEGA");
@@ -165,7 +165,7 @@ TEST_F(SampleForm, DataAwareEditWritesItsFieldOnExit) {
     EXPECT_EQ(w.E_Cliente->text(), "BETA");             // follows the current record
 }
 
-TEST_F(SampleForm, SilentAbortOnExitKeepsTheFocus) {
+TEST_F(UiSampleForm, SilentAbortOnExitKeepsTheFocus) {
     w.E_Pedido->setText("99");
     ui.answerNext("Pedido não encontrado!", ui::Result_OK);
     w.sendKey(ui::key::Enter);
@@ -177,7 +177,7 @@ TEST_F(SampleForm, SilentAbortOnExitKeepsTheFocus) {
     EXPECT_EQ(w.E_Cliente->text(), "GAMA");
 }
 
-TEST_F(SampleForm, ScriptedYesNoAnswer) {
+TEST_F(UiSampleForm, ScriptedYesNoAnswer) {
     ui.answerNext("Deseja excluir", ui::Result_No);
     ui::runUserAction([&] { w.B_Exclui->click(); });
     EXPECT_EQ(w.T_Pedido->recordCount(), 4);
@@ -189,7 +189,7 @@ TEST_F(SampleForm, ScriptedYesNoAnswer) {
     EXPECT_EQ(ui.messages()[0].defaultResult, ui::Result_No);
 }
 
-TEST_F(SampleForm, ModalDialogAnsweredByScript) {
+TEST_F(UiSampleForm, ModalDialogAnsweredByScript) {
     ui.onModal<TF_Senha>([](TF_Senha& d) {
         EXPECT_TRUE(d.E_Senha->focused());
         d.typeText("segredo");
@@ -201,7 +201,7 @@ TEST_F(SampleForm, ModalDialogAnsweredByScript) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST_F(SampleForm, SelectionOverTheDisplayedRowsAfterFilterAndSort) {
+TEST_F(UiSampleForm, SelectionOverTheDisplayedRowsAfterFilterAndSort) {
     w.GV->addFilter(w.GV->columnByFieldName("VALOR"), ui::FilterOp::GreaterEqual, 100.0);
     w.GV->clickTitle(w.GV->columnByFieldName("CLIENTE"));
     w.GV->clickTitle(w.GV->columnByFieldName("CLIENTE"));   // second click: descending
@@ -226,7 +226,7 @@ TEST_F(SampleForm, SelectionOverTheDisplayedRowsAfterFilterAndSort) {
     EXPECT_EQ(w.GV->selectedCount(), 0);
 }
 
-TEST_F(SampleForm, CustomDrawColourByRowValue) {
+TEST_F(UiSampleForm, CustomDrawColourByRowValue) {
     auto* valor = w.GV->columnByFieldName("VALOR");
     std::vector<ui::Color> colours;
     for (int r : w.GV->displayRows()) colours.push_back(w.GV->cellStyle(r, valor).fontColor);
@@ -238,7 +238,7 @@ TEST_F(SampleForm, CustomDrawColourByRowValue) {
     EXPECT_EQ(d.text, "250,50");
 }
 
-TEST_F(SampleForm, ClassWalkLocksEditsButNotDescendants) {
+TEST_F(UiSampleForm, ClassWalkLocksEditsButNotDescendants) {
     // Lock by exact class, as the read-only routines of the bases do.
     ui::forEachControl(&w, [](ui::Control* c) {
         if (c->isExactly<ui::Edit>() || c->isExactly<ui::DbEdit>()) {
