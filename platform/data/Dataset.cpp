@@ -87,6 +87,7 @@ void Dataset::open()
     bof_ = true;
     eof_ = view_.empty();
     dataEvent(DataEvent::ActiveChanged);
+    dataEvent(DataEvent::StateChanged);
     fire(afterOpen);
     fire(afterScroll);
 }
@@ -116,6 +117,7 @@ void Dataset::close()
     for (auto* f : fields_) fieldIndex_.emplace_back(upperName(f->fieldName()), f);
     std::sort(fieldIndex_.begin(), fieldIndex_.end(), [](auto& a, auto& b) { return a.first < b.first; });
     dataEvent(DataEvent::ActiveChanged);
+    dataEvent(DataEvent::StateChanged);
     fire(afterClose);
 }
 
