@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <ctime>
@@ -63,6 +64,7 @@ class SessionImpl;
 
 std::mutex gRegistryMutex;
 std::map<sqlite3*, SessionImpl*> gSessions;
+std::map<std::string, long long> gSequenceHigh;   // next value to hand out, per database and sequence
 std::atomic<int> gMemoryCount{0};
 
 struct CachedStmt {
@@ -475,17 +477,31 @@ private:
             return it->second;
         }
         sqlite3_stmt* st = nullptr;
-        const char* q = "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = NEXT_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-                        "RETURNING NEXT_VALUE - INCREMENT_BY";
-        if (sqlite3_prepare_v2(db_, q, -1, &st, nullptr) != SQLITE_OK) fail("ORA-02289", "sequence does not exist");
+        sqlite3_prepare_v2(db_, "SELECT NEXT_VALUE, INCREMENT_BY FROM BRENVO_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        long long v = 0;
         int rc = sqlite3_step(st);
         bool found = rc == SQLITE_ROW;
-        if (found) v = sqlite3_column_int64(st, 0);
-        while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+        long long v = found ? sqlite3_column_int64(st, 0) : 0, inc = found ? sqlite3_column_int64(st, 1) : 1;
         sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "SELECT " + key + ".NEXTVAL FROM DUAL");
         if (!found) fail("ORA-02289", "sequence does not exist (" + key + ")");
+        {
+            // a value once handed out stays used, even when the transaction that moved
+            // the sequence rolls back (as Oracle sequences do)
+            std::lock_guard<std::mutex> g(gRegistryMutex);
+            auto& high = gSequenceHigh[(uri_.empty() ? std::to_string(reinterpret_cast<std::uintptr_t>(db_)) : uri_) +
+                                       "|" + key];
+            if (high != 0 && (inc > 0 ? high > v : high < v)) v = high;
+            high = v + inc;
+        }
+        sqlite3_prepare_v2(db_, "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = ?2 WHERE NAME = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, v + inc);
+        rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "SELECT " + key + ".NEXTVAL FROM DUAL");
         currval_[key] = v;
         return v;
     }

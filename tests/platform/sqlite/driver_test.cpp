@@ -139,6 +139,11 @@ TEST(SqliteDriver, SequencesNextvalAndCurrval) {
     db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (KALDO_VEN.SQ_PEDIDO.NEXTVAL)");
     EXPECT_EQ(db.one("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO"), Value(20));
     EXPECT_EQ(db.errorOf("SELECT KALDO_VEN.SQ_NADA.NEXTVAL FROM DUAL"), "ORA-02289");
+    // a rolled-back transaction does not give its numbers out again
+    db.c->startTransaction();
+    EXPECT_EQ(db.one("SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), Value(25));
+    db.c->rollback();
+    EXPECT_EQ(db.one("SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), Value(30));
 }
 
 TEST(SqliteDriver, ErrorsCarryOracleCodesAndTheStatement) {
