@@ -79,7 +79,12 @@ std::string composeMessage(const Mail& mail, const std::string& domain) {
     std::mt19937_64 rng(std::random_device{}());
     std::string m;
     m += "Date: " + rfc2822Date() + "\r\n";
-    m += "From: " + headerText(mail.from) + "\r\n";
+    // "Name <address>": only the name may need encoding.
+    auto lt = mail.from.find('<');
+    std::string name = lt == std::string::npos ? std::string() : trim(mail.from.substr(0, lt));
+    m += "From: " + (lt == std::string::npos ? headerText(mail.from)
+                                             : (name.empty() ? "" : headerText(name) + " ") + headerText(mail.from.substr(lt))) +
+         "\r\n";
     if (!mail.to.empty())
         m += "To: " + joinAddresses(mail.to) + "\r\n";
     if (!mail.cc.empty())

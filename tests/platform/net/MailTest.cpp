@@ -44,8 +44,10 @@ TEST(Mail, NoAuthenticationWhenNotAsked) {
     auto s = settings(smtp);
     s.user = "u";
     s.password = "p";
-    net::sendMail(s, {"a@b.com", {"c@d.com"}, {}, {}, "", "Assunto", "texto", "text/plain"});
+    net::sendMail(s, {"Faturamento São Paulo <a@b.com>", {"c@d.com"}, {}, {}, "", "Assunto", "texto", "text/plain"});
     ASSERT_EQ(smtp.mails().size(), 1u);
+    EXPECT_EQ(smtp.mails()[0].from, "a@b.com");
+    EXPECT_EQ(smtp.mails()[0].header("From"), "=?UTF-8?B?RmF0dXJhbWVudG8gU8OjbyBQYXVsbw==?= <a@b.com>");
     EXPECT_TRUE(smtp.mails()[0].authUser.empty());
     for (const auto& c : smtp.commands())
         EXPECT_NE(c.rfind("AUTH", 0), 0u) << c;
