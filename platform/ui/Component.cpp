@@ -104,7 +104,12 @@ void Control::setParent(Control* p) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = p;
-    if (p) p->children_.push_back(this);
+    if (p) {
+        int next = 0;
+        for (Control* s : p->children_) next = std::max(next, s->tabIndex_ + 1);
+        tabIndex_ = next;
+        p->children_.push_back(this);
+    }
     changed(Prop::Parent);
 }
 
@@ -149,18 +154,25 @@ void Control::setTabStop(bool v) {
     changed(Prop::TabStop);
 }
 
+std::vector<Control*> Control::tabOrderedControls() const {
+    std::vector<Control*> v = children_;
+    std::stable_sort(v.begin(), v.end(), [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
+    return v;
+}
+
 int Control::tabOrder() const {
     if (!parent_) return -1;
-    auto& sib = parent_->children_;
+    auto sib = parent_->tabOrderedControls();
     return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
 void Control::setTabOrder(int n) {
     if (!parent_) return;
-    auto& sib = parent_->children_;
+    auto sib = parent_->tabOrderedControls();
     sib.erase(std::find(sib.begin(), sib.end(), this));
     n = std::clamp(n, 0, int(sib.size()));
     sib.insert(sib.begin() + n, this);
+    for (size_t i = 0; i < sib.size(); ++i) sib[i]->tabIndex_ = int(i);
     changed(Prop::TabOrder);
 }
 

@@ -89,7 +89,9 @@ public:
     // Parent tree (the controls shown inside this one; not the owned components).
     Control* parent() const { return parent_; }
     void setParent(Control* p);
+    // Children in creation (layout) order; tabOrderedControls() in tab order.
     const std::vector<Control*>& controls() const { return children_; }
+    std::vector<Control*> tabOrderedControls() const;
     int controlCount() const { return int(children_.size()); }
     Control* control(int i) const { return children_.at(size_t(i)); }
     bool hasChildren() const { return !children_.empty(); }
@@ -112,7 +114,7 @@ public:
     virtual void setReadOnly(bool v);
     bool tabStop() const { return tabStop_; }
     void setTabStop(bool v);
-    // Position among the siblings' tab order, from 0.
+    // Position among the siblings' tab order, from 0 (independent of the layout order).
     int tabOrder() const;
     void setTabOrder(int n);
 
@@ -195,7 +197,8 @@ protected:
 private:
     friend class Form;
     Control* parent_ = nullptr;
-    std::vector<Control*> children_;     // in tab order
+    std::vector<Control*> children_;     // in creation (layout) order
+    int tabIndex_ = 0;                   // place among the siblings in tab order
     bool enabled_ = true, visible_ = true, readOnly_ = false, tabStop_ = true, showHint_ = false;
     Color color_ = clDefault;
     Font font_;

@@ -18,7 +18,7 @@ std::function<void(const std::exception&)>& handlerSlot() {
 
 // Controls of a container in tab order, depth first (containers before their children).
 void tabList(const Control* c, std::vector<Control*>& out) {
-    for (Control* ch : c->controls()) {
+    for (Control* ch : c->tabOrderedControls()) {
         out.push_back(ch);
         tabList(ch, out);
     }

@@ -66,6 +66,15 @@ TEST(UiForm, EnterMovesInTabOrderSkippingWhatCannotTakeFocus) {
     w.sendKey(ui::key::Tab, ui::ssShift);
     EXPECT_TRUE(w.E_Tab1->focused());
     EXPECT_THROW(w.E_Tab2->setFocus(), rtl::Exception);
+
+    w.E_Nome->setTabOrder(0);                           // tab order apart from the layout
+    EXPECT_EQ(w.Panel1->control(0), w.E_Codigo);
+    EXPECT_EQ(w.E_Codigo->tabOrder(), 1);
+    w.E_Tab1->setFocus();
+    w.sendKey(ui::key::Tab);
+    EXPECT_TRUE(w.E_Nome->focused());
+    w.sendKey(ui::key::Tab);
+    EXPECT_TRUE(w.E_Codigo->focused());
 }
 
 TEST(UiForm, SilentAbortOnExitKeepsTheFocus) {
