@@ -106,6 +106,7 @@ public:
     SessionImpl(sqlite3* db, bool owns, std::string uri) : db_(db), owns_(owns), uri_(std::move(uri)) {
         registerFunctions(db_, this);
         registerSessionFunctions();
+        exec("PRAGMA case_sensitive_like = ON");   // LIKE compares case as Oracle does
         exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
         exec("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
         exec("CREATE TABLE IF NOT EXISTS BRENVO_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "

@@ -310,6 +310,12 @@ struct Rewriter {
                 else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
                 else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";
+                else if (!dotted && n.text == "DATE" && next && next->type == T::String) {
+                    // DATE 'YYYY-MM-DD'
+                    std::string orig = n.orig + " " + next->orig;
+                    n = raw("TO_DATE(" + next->text + ", 'YYYY-MM-DD')", orig);
+                    ++i;
+                }
                 else if (!dotted && call && n.text == "TABLE" && next->kids.size() == 1 && !next->kids[0].callName.empty()) {
                     // TABLE(pkg.fn(...)): the routine's rows as a table-valued function
                     const Node& c = next->kids[0];
@@ -709,8 +715,11 @@ struct Rewriter {
     }
 
     void level(std::vector<Node>& lv, bool top) {
-        for (auto& n : lv)
+        for (auto& n : lv) {
+            if (n.type == T::Group && n.kids.size() == 1 && isOp(n.kids[0], "+"))
+                syntax("the (+) outer join is not supported: write it as LEFT JOIN", sql);
             if (n.type == T::Group) level(n.kids, false);
+        }
         lv = joinNames(std::move(lv));
         // DELETE without FROM
         for (size_t i = 0; i + 1 < lv.size(); ++i)

@@ -121,6 +121,14 @@ TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO < SYSDATE"), Value(1));
 }
 
+TEST(SqliteDriver, LikeIsCaseSensitiveAndDateLiterals) {
+    Db db;
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM DUAL WHERE 'ABC' LIKE 'ab%'"), Value(0));
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM DUAL WHERE UPPER('abc') LIKE UPPER('ab%')"), Value(1));
+    EXPECT_EQ(db.one("SELECT DATE '2026-12-17' + 1 FROM DUAL"), Value(rtl::DateTime::encodeDate(2026, 12, 18).value));
+    EXPECT_EQ(db.errorOf("SELECT 1 FROM DUAL A, DUAL B WHERE A.DUMMY = B.DUMMY(+)"), "ORA-00900");
+}
+
 TEST(SqliteDriver, UserUidAndArithmetic) {
     Db db;
     db.session().setUser("joao", 42);
