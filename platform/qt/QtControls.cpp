@@ -1,0 +1,1129 @@
+// One binding per control kind: creates the widget, mirrors the model into it and turns
+// the user's input into the model's own actions.
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "platform/data/Dataset.h"
+#include "platform/qt/QtImpl.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Text.h"
+
+namespace qt {
+
+namespace {
+const ui::Font kDefaultFont{};
+
+bool navKey(int vk) {
+    return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::Up || vk == ui::key::Down ||
+           vk == ui::key::Home || vk == ui::key::End || vk == ui::key::PageUp || vk == ui::key::PageDown ||
+           vk == ui::key::Delete || vk == ui::key::Back || vk == ui::key::Insert;
+}
+
+QString chText(char32_t ch) { return qs(ui::text::encode(ch)); }
+
+QDate qdate(rtl::DateTime d) {
+    int y = 0, m = 0, day = 0;
+    d.decodeDate(y, m, day);
+    return QDate(y, m, day);
+}
+} // namespace
+
+// ---- base
+
+Binding::~Binding() = default;
+
+bool Binding::nativeKey(int vk) const { return navKey(vk) && vk != ui::key::Delete && vk != ui::key::Back && vk != ui::key::Insert; }
+
+QSize Binding::preferred() const {
+    QSize s = w ? w->sizeHint() : QSize(80, 22);
+    return QSize(std::max(s.width(), 24), std::max(s.height(), 18));
+}
+
+void Binding::pullCommon(ui::Prop p) {
+    bool all = p == ui::Prop::Other;
+    if (all || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
+    if ((all || p == ui::Prop::Visible) && !w->isWindow() && !c->isA<ui::TabSheet>()) w->setVisible(c->visible());
+    if (all || p == ui::Prop::Hint) w->setToolTip(qs(c->hint()));
+    if (all || p == ui::Prop::Font) {
+        if (!(c->font() == kDefaultFont)) {
+            w->setFont(qfont(c->font()));
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::WindowText, qcolor(c->font().color));
+            pal.setColor(QPalette::Text, qcolor(c->font().color));
+            pal.setColor(QPalette::ButtonText, qcolor(c->font().color));
+            w->setPalette(pal);
+        }
+    }
+    if (all || p == ui::Prop::Color) {
+        ui::Color col = c->color();
+        if (col != ui::clDefault && col != ui::clWindow && col != ui::clBtnFace && col != ui::clNone) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::Base, qcolor(col));
+            pal.setColor(QPalette::Window, qcolor(col));
+            w->setPalette(pal);
+            w->setAutoFillBackground(true);
+        }
+    }
+    if (p == ui::Prop::Focus && c->focused() && w->window()->isVisible()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void Binding::pull(ui::Prop p) { pullCommon(p); }
+
+namespace {
+
+template <class T> T* as(ui::Control* c) { return static_cast<T*>(c); }
+
+// ---- containers
+
+class FormB : public Binding {
+public:
+    using Binding::Binding;
+    Box* box = nullptr;
+    QMenuBar* bar = nullptr;
+    QWidget* create() override {
+        auto* win = new QWidget(nullptr, Qt::Window);
+        auto* lay = new QVBoxLayout(win);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        box = new Box(d, c, win);
+        lay->addWidget(box);
+        return win;
+    }
+    Box* host() override { return box; }
+    void refresh() override {
+        auto* f = as<ui::Form>(c);
+        if (f->mainMenu() && !bar) {
+            bar = new QMenuBar(w);
+            for (ui::MenuItem* it : f->mainMenu()->items()) {
+                if (!it->visible) continue;
+                QMenu* m = bar->addMenu(qs(it->caption()));
+                QObject::connect(m, &QMenu::aboutToShow, ctx.get(), [this, m, it] {
+                    m->clear();
+                    QMenu* fresh = d->buildMenu(it->items(), m);
+                    for (QAction* a : fresh->actions()) {
+                        a->setParent(m);
+                        m->addAction(a);
+                    }
+                });
+                if (it->items().empty())
+                    QObject::connect(m->menuAction(), &QAction::triggered, ctx.get(), [this, it] { d->action([it] { it->click(); }); });
+            }
+            static_cast<QVBoxLayout*>(w->layout())->setMenuBar(bar);
+        }
+    }
+    void pull(ui::Prop p) override {
+        auto* f = as<ui::Form>(c);
+        if (p == ui::Prop::Other || p == ui::Prop::Text) w->setWindowTitle(ui::text::decode(f->caption()).empty() ? QString(" ") : qs(f->caption()));
+        if (p == ui::Prop::Other || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
+        if (p == ui::Prop::Other) refresh();
+        if (p == ui::Prop::Bounds && f->width() > 0 && f->height() > 0) w->resize(f->width(), f->height());
+        if (p == ui::Prop::Other || p == ui::Prop::Color) {
+            if (c->color() != ui::clDefault && c->color() != ui::clBtnFace) {
+                QPalette pal = w->palette();
+                pal.setColor(QPalette::Window, qcolor(c->color()));
+                w->setPalette(pal);
+                w->setAutoFillBackground(true);
+            }
+        }
+        if (p == ui::Prop::Focus || p == ui::Prop::Font || p == ui::Prop::Hint) pullCommon(p);
+    }
+};
+
+class PanelB : public Binding {
+public:
+    using Binding::Binding;
+    Box* box = nullptr;
+    QWidget* create() override {
+        box = new Box(d, c);
+        auto* pn = dynamic_cast<ui::Panel*>(c);
+        if (pn && pn->bevel) box->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+        if (c->isA<ui::ToolBar>()) box->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+        return box;
+    }
+    Box* host() override { return box; }
+};
+
+class GroupBoxB : public Binding {
+public:
+    using Binding::Binding;
+    QGroupBox* g = nullptr;
+    Box* box = nullptr;
+    QWidget* create() override {
+        g = new QGroupBox;
+        auto* lay = new QVBoxLayout(g);
+        lay->setContentsMargins(2, 2, 2, 2);
+        box = new Box(d, c, g);
+        lay->addWidget(box);
+        return g;
+    }
+    Box* host() override { return box; }
+    int chromeHeight() const override { return 26; }
+    void pull(ui::Prop p) override {
+        if (p == ui::Prop::Other || p == ui::Prop::Text) g->setTitle(qs(c->caption()));
+        pullCommon(p);
+    }
+};
+
+class BevelB : public Binding {
+public:
+    using Binding::Binding;
+    QWidget* create() override {
+        auto* f = new QFrame;
+        f->setFrameShape(QFrame::HLine);
+        f->setFrameShadow(QFrame::Sunken);
+        return f;
+    }
+    QSize preferred() const override { return QSize(100, 6); }
+};
+
+class TabSheetB : public Binding {
+public:
+    using Binding::Binding;
+    Box* box = nullptr;
+    QWidget* create() override { return box = new Box(d, c); }
+    Box* host() override { return box; }
+    QTabWidget* tabs() const { return box ? qobject_cast<QTabWidget*>(box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr) : nullptr; }
+    void pull(ui::Prop p) override {
+        if (QTabWidget* t = tabs()) {
+            int i = t->indexOf(box);
+            if (i >= 0) {
+                if (p == ui::Prop::Other || p == ui::Prop::Text) t->setTabText(i, qs(c->caption()));
+                if (p == ui::Prop::Other || p == ui::Prop::Visible) t->setTabVisible(i, as<ui::TabSheet>(c)->tabVisible());
+            }
+        }
+        if (p != ui::Prop::Visible) pullCommon(p);
+    }
+};
+
+class PageControlB : public Binding {
+public:
+    using Binding::Binding;
+    QTabWidget* t = nullptr;
+    QWidget* create() override {
+        t = new QTabWidget;
+        QObject::connect(t, &QTabWidget::currentChanged, ctx.get(), [this](int i) {
+            if (pushing) return;
+            auto* pc = as<ui::PageControl>(c);
+            Binding* pb = d->byWidget.value(t->widget(i), nullptr);
+            if (!pb || pb->c == pc->activePage()) return;
+            auto* sheet = as<ui::TabSheet>(pb->c);
+            d->action([pc, sheet] { pc->selectPage(sheet); });
+            if (c) pullActive();
+        });
+        return t;
+    }
+    int chromeHeight() const override { return 34; }
+    void adopt(Binding* child) override {
+        if (!child->c->isA<ui::TabSheet>()) return;
+        pushing = true;
+        if (t->indexOf(child->w) < 0) t->addTab(child->w, qs(child->c->caption()));
+        pushing = false;
+        child->pull(ui::Prop::Other);
+        pullActive();
+    }
+    void pullActive() {
+        auto* pc = as<ui::PageControl>(c);
+        Binding* ab = pc->activePage() ? d->bindingOf(pc->activePage()) : nullptr;
+        bool was = pushing;
+        pushing = true;
+        if (ab && ab->w && t->currentWidget() != ab->w) t->setCurrentWidget(ab->w);
+        pushing = was;
+    }
+    void pull(ui::Prop p) override {
+        if (p == ui::Prop::Other || p == ui::Prop::ActivePage) pullActive();
+        pullCommon(p);
+    }
+};
+
+// ---- simple controls
+
+class LabelB : public Binding {
+public:
+    using Binding::Binding;
+    QLabel* l = nullptr;
+    QWidget* create() override { return l = new QLabel; }
+    void pull(ui::Prop p) override {
+        if (p == ui::Prop::Other || p == ui::Prop::Text) l->setText(qs(c->caption()));
+        pullCommon(p);
+        if (p == ui::Prop::Other) refresh();
+    }
+    void refresh() override {
+        auto* lb = as<ui::Label>(c);
+        if (lb->focusControl && !l->buddy())
+            if (Binding* b = d->bindingOf(lb->focusControl); b && b->w) l->setBuddy(b->w);
+    }
+};
+
+class EditB : public Binding {
+public:
+    using Binding::Binding;
+    QLineEdit* e = nullptr;
+    ui::Edit* edit() const { return as<ui::Edit>(c); }
+    bool masked() const { return !edit()->editMask().empty(); }
+    QWidget* create() override {
+        e = new QLineEdit;
+        QObject::connect(e, &QLineEdit::textEdited, ctx.get(), [this](const QString& t) {
+            if (pushing) return;
+            std::string s = ss(t);
+            d->action([this, s] { edit()->setText(s); });
+            if (c) syncText();
+        });
+        return e;
+    }
+    bool nativeChars() const override { return !masked(); }
+    bool nativeKey(int vk) const override {
+        if (masked()) return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::Home || vk == ui::key::End;
+        return navKey(vk);
+    }
+    void insertChar(char32_t ch) override {
+        pushing = true;
+        e->insert(chText(ch));
+        pushing = false;
+        edit()->setText(ss(e->text()));
+        syncText();
+    }
+    void syncText() {
+        QString shown = qs(masked() ? edit()->editText() : edit()->text());
+        if (e->text() == shown) return;
+        bool was = pushing;
+        pushing = true;
+        int pos = e->cursorPosition();
+        e->setText(shown);
+        e->setCursorPosition(std::min<int>(pos, int(shown.size())));
+        pushing = was;
+    }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        if (all || p == ui::Prop::Text || p == ui::Prop::Value) syncText();
+        if (all || p == ui::Prop::ReadOnly) e->setReadOnly(c->readOnly());
+        if (all) {
+            e->setEchoMode(edit()->passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
+            if (edit()->maxLength() > 0 && !masked()) e->setMaxLength(edit()->maxLength());
+            if (edit()->numbersOnly()) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+        }
+        pullCommon(p);
+    }
+    QSize preferred() const override {
+        int chars = masked() ? int(ui::text::decode(edit()->editText()).size()) + 2 : (edit()->maxLength() > 0 ? std::min(edit()->maxLength(), 40) : 16);
+        int wdt = std::max(60, e->fontMetrics().averageCharWidth() * chars + 12);
+        return QSize(wdt, e->sizeHint().height());
+    }
+};
+
+class MemoB : public Binding {
+public:
+    using Binding::Binding;
+    QTextEdit* t = nullptr;
+    ui::Memo* memo() const { return as<ui::Memo>(c); }
+    QWidget* create() override {
+        t = new QTextEdit;
+        t->setAcceptRichText(false);
+        QObject::connect(t, &QTextEdit::textChanged, ctx.get(), [this] {
+            if (pushing) return;
+            std::string s = ss(t->toPlainText());
+            d->action([this, s] { memo()->setText(s); });
+        });
+        return t;
+    }
+    bool nativeChars() const override { return true; }
+    bool nativeKey(int vk) const override { return navKey(vk); }
+    void insertChar(char32_t ch) override {
+        t->insertPlainText(chText(ch));
+    }
+    bool rich() const {
+        for (int i = 0; i < memo()->lineCount(); ++i)
+            if (memo()->lineColor(i) != ui::clDefault || memo()->lineBold(i)) return true;
+        return false;
+    }
+    void syncText() {
+        QString plain = qs(memo()->text());
+        plain.replace("\r\n", "\n");
+        if (t->toPlainText() == plain && !rich()) return;
+        bool was = pushing;
+        pushing = true;
+        if (rich()) {
+            QString html;
+            for (int i = 0; i < memo()->lineCount(); ++i) {
+                QString line = qs(memo()->lines()[size_t(i)]).toHtmlEscaped();
+                if (memo()->lineBold(i)) line = "<b>" + line + "</b>";
+                if (memo()->lineColor(i) != ui::clDefault) line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(qcolor(memo()->lineColor(i)).name(), line);
+                html += line + "<br>";
+            }
+            t->setHtml(html);
+            t->moveCursor(QTextCursor::End);
+        } else {
+            t->setPlainText(qs(memo()->text()));
+        }
+        pushing = was;
+    }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        if (all || p == ui::Prop::Text || p == ui::Prop::Lines) syncText();
+        if (all || p == ui::Prop::ReadOnly) t->setReadOnly(c->readOnly());
+        if (all) t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        pullCommon(p);
+    }
+    QSize preferred() const override { return QSize(300, 120); }
+};
+
+// Numbers are typed through the model (its own editing and format).
+class NumberEditB : public Binding {
+public:
+    using Binding::Binding;
+    QLineEdit* e = nullptr;
+    QWidget* create() override {
+        e = new QLineEdit;
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    }
+    bool nativeKey(int vk) const override { return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::Home || vk == ui::key::End; }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        if (all || p == ui::Prop::Text || p == ui::Prop::Value || p == ui::Prop::Focus) {
+            QString s = qs(c->text());
+            if (e->text() != s) e->setText(s);
+        }
+        if (all || p == ui::Prop::ReadOnly) e->setReadOnly(c->readOnly());
+        pullCommon(p);
+    }
+    void refresh() override { pull(ui::Prop::Text); }
+    QSize preferred() const override { return QSize(100, e->sizeHint().height()); }
+};
+
+class DateEditB : public Binding {
+public:
+    using Binding::Binding;
+    QDateEdit* e = nullptr;
+    ui::DateEdit* de() const { return as<ui::DateEdit>(c); }
+    QWidget* create() override {
+        e = new QDateEdit;
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(de()->showTime ? "dd/MM/yyyy HH:mm" : "dd/MM/yyyy");
+        e->setMinimumDate(QDate(1899, 12, 30));
+        e->setSpecialValueText(" ");
+        QObject::connect(e, &QDateEdit::dateChanged, ctx.get(), [this](const QDate& q) {
+            if (pushing) return;
+            std::optional<rtl::DateTime> v;
+            if (q != e->minimumDate()) v = rtl::DateTime::encodeDate(q.year(), q.month(), q.day());
+            d->action([this, v] { de()->setDate(v); });
+        });
+        return e;
+    }
+    bool nativeChars() const override { return true; }
+    bool nativeKey(int vk) const override { return navKey(vk); }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        if (all || p == ui::Prop::Text || p == ui::Prop::Value || p == ui::Prop::Checked) {
+            QDate q = de()->date() ? qdate(*de()->date()) : e->minimumDate();
+            if (e->date() != q) e->setDate(q);
+        }
+        if (all || p == ui::Prop::ReadOnly) e->setReadOnly(c->readOnly());
+        pullCommon(p);
+    }
+    QSize preferred() const override { return QSize(110, e->sizeHint().height()); }
+};
+
+class ButtonB : public Binding {
+public:
+    using Binding::Binding;
+    QAbstractButton* b = nullptr;
+    ui::Button* btn() const { return as<ui::Button>(c); }
+    QWidget* create() override {
+        if (btn()->kind() == ui::ButtonKind::Push) {
+            auto* pb = new QPushButton;
+            pb->setAutoDefault(false);
+            b = pb;
+        } else {
+            auto* tb = new QToolButton;
+            tb->setFocusPolicy(Qt::NoFocus);
+            tb->setAutoRaise(btn()->flat);
+            tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b = tb;
+        }
+        QObject::connect(b, &QAbstractButton::clicked, ctx.get(), [this] {
+            if (pushing) return;
+            d->action([this] { btn()->click(); });
+            if (c) pull(ui::Prop::Checked);
+        });
+        return b;
+    }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        if (all || p == ui::Prop::Text) b->setText(qs(c->caption()));
+        if (all) {
+            b->setCheckable(btn()->groupIndex != 0);
+            if (auto* pb = qobject_cast<QPushButton*>(b)) pb->setDefault(btn()->isDefault);
+        }
+        if (all || p == ui::Prop::Checked || p == ui::Prop::Other) {
+            if (b->isCheckable()) b->setChecked(btn()->down());
+        }
+        pullCommon(p);
+    }
+    QSize preferred() const override {
+        QSize s = b->sizeHint();
+        if (btn()->kind() == ui::ButtonKind::Tool)
+            if (auto* tb = dynamic_cast<ui::ToolBar*>(c->parent())) return QSize(std::max(s.width(), tb->buttonWidth), std::max(s.height(), tb->buttonHeight));
+        return QSize(std::max(s.width(), 75), s.height());
+    }
+};
+
+class CheckBoxB : public Binding {
+public:
+    using Binding::Binding;
+    QCheckBox* b = nullptr;
+    ui::CheckBox* cb() const { return as<ui::CheckBox>(c); }
+    QWidget* create() override {
+        b = new QCheckBox;
+        QObject::connect(b, &QCheckBox::clicked, ctx.get(), [this] {
+            if (pushing) return;
+            d->action([this] { cb()->click(); });
+            if (c) pull(ui::Prop::Checked);
+        });
+        return b;
+    }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        if (all || p == ui::Prop::Text) b->setText(qs(c->caption()));
+        if (all) b->setTristate(cb()->allowGrayed);
+        if (all || p == ui::Prop::Checked) {
+            bool was = pushing;
+            pushing = true;
+            b->setCheckState(cb()->state() == ui::CheckState::Checked ? Qt::Checked
+                             : cb()->state() == ui::CheckState::Grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+            pushing = was;
+        }
+        pullCommon(p);
+    }
+};
+
+class RadioGroupB : public Binding {
+public:
+    using Binding::Binding;
+    QGroupBox* g = nullptr;
+    QButtonGroup* group = nullptr;
+    std::vector<std::string> shownItems;
+    int shownColumns = 0;
+    ui::RadioGroup* rg() const { return as<ui::RadioGroup>(c); }
+    QWidget* create() override {
+        g = new QGroupBox;
+        new QGridLayout(g);
+        group = new QButtonGroup(g);
+        QObject::connect(group, &QButtonGroup::idClicked, ctx.get(), [this](int i) {
+            if (pushing) return;
+            d->action([this, i] { rg()->setItemIndex(i); });
+            if (c) pullIndex();
+        });
+        return g;
+    }
+    void rebuild() {
+        shownItems = rg()->items();
+        shownColumns = rg()->columns;
+        for (QAbstractButton* b : group->buttons()) {
+            group->removeButton(b);
+            delete b;
+        }
+        auto* lay = static_cast<QGridLayout*>(g->layout());
+        int cols = std::max(1, rg()->columns);
+        int rows = (int(shownItems.size()) + cols - 1) / cols;
+        for (int i = 0; i < int(shownItems.size()); ++i) {
+            auto* rb = new QRadioButton(qs(shownItems[size_t(i)]), g);
+            group->addButton(rb, i);
+            lay->addWidget(rb, rows ? i % rows : 0, rows ? i / rows : 0);
+        }
+    }
+    void pullIndex() {
+        bool was = pushing;
+        pushing = true;
+        int i = rg()->itemIndex();
+        if (QAbstractButton* b = group->button(i)) b->setChecked(true);
+        else if (QAbstractButton* cb = group->checkedButton()) {
+            group->setExclusive(false);
+            cb->setChecked(false);
+            group->setExclusive(true);
+        }
+        pushing = was;
+    }
+    void refresh() override {
+        if (shownItems != rg()->items() || shownColumns != rg()->columns) {
+            rebuild();
+            pullIndex();
+        }
+    }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        if (all || p == ui::Prop::Text) g->setTitle(qs(c->caption()));
+        if (all || p == ui::Prop::Items) rebuild();
+        if (all || p == ui::Prop::Items || p == ui::Prop::ItemIndex || p == ui::Prop::Value) pullIndex();
+        pullCommon(p);
+    }
+    bool nativeKey(int vk) const override { return navKey(vk); }
+    QSize preferred() const override { return QSize(std::max(160, g->sizeHint().width()), g->sizeHint().height()); }
+};
+
+class ComboBoxB : public Binding {
+public:
+    using Binding::Binding;
+    QComboBox* cbx = nullptr;
+    ui::ComboBox* combo() const { return as<ui::ComboBox>(c); }
+    QWidget* create() override {
+        cbx = new QComboBox;
+        cbx->setEditable(combo()->style == ui::ComboStyle::DropDown);
+        QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
+            if (pushing || i < 0) return;
+            d->action([this, i] { combo()->select(i); });
+            if (c) pull(ui::Prop::ItemIndex);
+        });
+        if (cbx->lineEdit())
+            QObject::connect(cbx->lineEdit(), &QLineEdit::textEdited, ctx.get(), [this](const QString& t) {
+                if (pushing) return;
+                std::string s = ss(t);
+                d->action([this, s] { combo()->setText(s); });
+            });
+        return cbx;
+    }
+    bool nativeChars() const override { return cbx->isEditable(); }
+    bool nativeKey(int vk) const override { return navKey(vk); }
+    void insertChar(char32_t ch) override {
+        if (cbx->lineEdit()) cbx->lineEdit()->insert(chText(ch));
+        combo()->setText(ss(cbx->currentText()));
+    }
+    void pull(ui::Prop p) override {
+        bool all = p == ui::Prop::Other;
+        bool was = pushing;
+        pushing = true;
+        if (all || p == ui::Prop::Items) {
+            cbx->clear();
+            for (size_t i = 0; i < combo()->items().size(); ++i) {
+                cbx->addItem(qs(combo()->items()[i]));
+                if (!combo()->itemEnabled(int(i)))
+                    if (auto* m = qobject_cast<QStandardItemModel*>(cbx->model())) m->item(int(i))->setEnabled(false);
+            }
+        }
+        if (all || p == ui::Prop::Items || p == ui::Prop::ItemIndex || p == ui::Prop::Text || p == ui::Prop::Value) {
+            if (cbx->currentIndex() != combo()->itemIndex()) cbx->setCurrentIndex(combo()->itemIndex());
+            if (cbx->isEditable() && cbx->currentText() != qs(combo()->text())) cbx->setEditText(qs(combo()->text()));
+        }
+        pushing = was;
+        pullCommon(p);
+    }
+    QSize preferred() const override { return QSize(std::max(140, std::min(cbx->sizeHint().width(), 320)), cbx->sizeHint().height()); }
+};
+
+class LookupComboB : public Binding {
+public:
+    using Binding::Binding;
+    QComboBox* cbx = nullptr;
+    QStringList shown;
+    ui::DbLookupCombo* lk() const { return as<ui::DbLookupCombo>(c); }
+    QWidget* create() override {
+        cbx = new QComboBox;
+        QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
+            if (pushing || i < 0) return;
+            d->action([this, i] { lk()->select(i); });
+            if (c) refresh();
+        });
+        return cbx;
+    }
+    void refresh() override {
+        bool was = pushing;
+        pushing = true;
+        QStringList now;
+        auto items = lk()->listItems();
+        int current = -1;
+        for (size_t i = 0; i < items.size(); ++i) {
+            now << qs(items[i].second);
+            if (items[i].first == lk()->keyValue()) current = int(i);
+        }
+        if (now != shown) {
+            cbx->clear();
+            cbx->addItems(now);
+            shown = now;
+        }
+        if (cbx->currentIndex() != current) cbx->setCurrentIndex(current);
+        pushing = was;
+    }
+    void pull(ui::Prop p) override {
+        if (p != ui::Prop::Focus) refresh();
+        pullCommon(p);
+    }
+    bool nativeKey(int vk) const override { return navKey(vk); }
+    QSize preferred() const override { return QSize(180, cbx->sizeHint().height()); }
+};
+
+class ImageB : public Binding {
+public:
+    using Binding::Binding;
+    QLabel* l = nullptr;
+    QWidget* create() override {
+        l = new QLabel;
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    }
+    void refresh() override {
+        auto* im = as<ui::Image>(c);
+        QPixmap pm;
+        if (!im->picture.empty()) pm.loadFromData(im->picture.data(), uint(im->picture.size()));
+        else if (!im->fileName.empty()) pm.load(qs(im->fileName));
+        l->setScaledContents(im->stretch);
+        if (pm.cacheKey() != l->pixmap().cacheKey() && !pm.isNull()) l->setPixmap(pm);
+    }
+    void pull(ui::Prop p) override {
+        if (p == ui::Prop::Other || p == ui::Prop::Data) refresh();
+        pullCommon(p);
+    }
+};
+
+class StatusBarB : public Binding {
+public:
+    using Binding::Binding;
+    QStatusBar* s = nullptr;
+    std::vector<QLabel*> labels;
+    ui::StatusBar* sb() const { return as<ui::StatusBar>(c); }
+    QWidget* create() override {
+        s = new QStatusBar;
+        s->setSizeGripEnabled(false);
+        return s;
+    }
+    void refresh() override {
+        bool simple = sb()->simplePanel || sb()->panels.empty();
+        if (simple) {
+            for (QLabel* l : labels) l->hide();
+            if (s->currentMessage() != qs(sb()->simpleText())) s->showMessage(qs(sb()->simpleText()));
+            return;
+        }
+        s->clearMessage();
+        while (labels.size() < sb()->panels.size()) {
+            auto* l = new QLabel(s);
+            l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            s->addWidget(l);
+            labels.push_back(l);
+        }
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (i >= sb()->panels.size()) {
+                labels[i]->hide();
+                continue;
+            }
+            labels[i]->show();
+            labels[i]->setMinimumWidth(sb()->panels[i].width);
+            labels[i]->setText(qs(sb()->panels[i].text));
+        }
+    }
+    void pull(ui::Prop p) override {
+        if (p != ui::Prop::Focus) refresh();
+        pullCommon(p);
+    }
+    QSize preferred() const override { return QSize(200, 24); }
+};
+
+class ProgressBarB : public Binding {
+public:
+    using Binding::Binding;
+    QProgressBar* pb = nullptr;
+    QWidget* create() override { return pb = new QProgressBar; }
+    void refresh() override {
+        auto* p = as<ui::ProgressBar>(c);
+        if (pb->minimum() != p->min || pb->maximum() != p->max) pb->setRange(p->min, std::max(p->min, p->max));
+        if (pb->value() != p->position()) pb->setValue(std::clamp(p->position(), p->min, std::max(p->min, p->max)));
+    }
+    void pull(ui::Prop p) override {
+        if (p != ui::Prop::Focus) refresh();
+        pullCommon(p);
+    }
+    QSize preferred() const override { return QSize(200, pb->sizeHint().height()); }
+};
+
+// ---- grid
+
+class GridModel : public QAbstractTableModel {
+public:
+    GridModel(Impl* d, ui::Grid* g) : d(d), grid(g) {}
+    Impl* d;
+    ui::Grid* grid;
+    std::vector<ui::GridRow> rows;
+    std::vector<ui::GridColumn*> cols;
+
+    ui::GridView* view() const { return grid->view(); }
+    void reload() {
+        beginResetModel();
+        rows = view()->viewRows();
+        cols = view()->visibleColumns();
+        endResetModel();
+    }
+    bool stale() const {
+        auto& now = view()->viewRows();
+        if (now.size() != rows.size() || view()->visibleColumns() != cols) return true;
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i].isGroup != rows[i].isGroup || now[i].dataRow != rows[i].dataRow || now[i].expanded != rows[i].expanded ||
+                now[i].groupText != rows[i].groupText)
+                return true;
+        return false;
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(cols.size()); }
+    const ui::GridRow* rowAt(int r) const { return r >= 0 && r < int(rows.size()) ? &rows[size_t(r)] : nullptr; }
+    ui::GridColumn* colAt(int c) const { return c >= 0 && c < int(cols.size()) ? cols[size_t(c)] : nullptr; }
+
+    QVariant data(const QModelIndex& idx, int role) const override {
+        const ui::GridRow* r = rowAt(idx.row());
+        ui::GridColumn* col = colAt(idx.column());
+        if (!r || !col) return {};
+        if (r->isGroup) {
+            if (role == Qt::DisplayRole && idx.column() == 0)
+                return QString(r->level * 3, ' ') + (r->expanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + qs(r->groupText);
+            if (role == Qt::BackgroundRole) return qcolor(ui::clBtnFace);
+            if (role == Qt::FontRole) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        }
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (col->kind == ui::ColumnKind::CheckBox) return {};
+            if (col->kind == ui::ColumnKind::Button) return col->buttons.empty() ? QStringLiteral("...") : qs(col->buttons.front());
+            return qs(view()->displayText(r->dataRow, col));
+        case Qt::CheckStateRole:
+            if (col->kind != ui::ColumnKind::CheckBox) return {};
+            return data::Value(col->valueChecked) == view()->value(r->dataRow, col) ||
+                           ss(qs(view()->displayText(r->dataRow, col))) == col->valueChecked
+                       ? Qt::Checked
+                       : Qt::Unchecked;
+        case Qt::TextAlignmentRole: {
+            int a = col->alignment;
+            if (a < 0) {
+                auto t = view()->value(r->dataRow, col).type();
+                a = (t == data::ValueType::Integer || t == data::ValueType::Float) ? 1 : 0;
+            }
+            return int((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole: return qcolor(view()->cellStyle(r->dataRow, col).brush);
+        case Qt::ForegroundRole: return qcolor(view()->cellStyle(r->dataRow, col).fontColor);
+        case Qt::FontRole: {
+            unsigned st = view()->cellStyle(r->dataRow, col).fontStyle;
+            if (!st) return {};
+            QFont f;
+            f.setBold(st & ui::fsBold);
+            f.setItalic(st & ui::fsItalic);
+            f.setUnderline(st & ui::fsUnderline);
+            f.setStrikeOut(st & ui::fsStrikeOut);
+            return f;
+        }
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        ui::GridColumn* col = colAt(section);
+        if (!col) return {};
+        QString t = qs(col->caption());
+        if (col->sortOrder() == ui::SortOrder::Ascending) t += QStringLiteral(" ▲");
+        if (col->sortOrder() == ui::SortOrder::Descending) t += QStringLiteral(" ▼");
+        return t;
+    }
+    Qt::ItemFlags flags(const QModelIndex& idx) const override {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const ui::GridRow* r = rowAt(idx.row());
+        ui::GridColumn* col = colAt(idx.column());
+        if (!r || !col || r->isGroup) return f;
+        bool text = col->kind != ui::ColumnKind::CheckBox && col->kind != ui::ColumnKind::Button;
+        if (text && view()->canEdit(r->dataRow, col)) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& idx, const QVariant& v, int role) override {
+        const ui::GridRow* r = rowAt(idx.row());
+        ui::GridColumn* col = colAt(idx.column());
+        if (!r || !col || r->isGroup || role != Qt::EditRole) return false;
+        int row = r->dataRow;
+        std::string s = ss(v.toString());
+        bool ok = false;
+        d->action([&] { ok = view()->setCellText(row, col, s); });
+        return ok;
+    }
+};
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(GridModel* m, QObject* parent) : QStyledItemDelegate(parent), m(m) {}
+    GridModel* m;
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        QRect r = opt.rect;
+        p->save();
+        p->fillRect(r, idx.data(Qt::BackgroundRole).value<QColor>());
+        QVariant fnt = idx.data(Qt::FontRole);
+        if (fnt.isValid()) p->setFont(fnt.value<QFont>());
+        ui::GridColumn* col = m->colAt(idx.column());
+        const ui::GridRow* row = m->rowAt(idx.row());
+        if (row && !row->isGroup && col && col->kind == ui::ColumnKind::CheckBox) {
+            QStyleOptionButton o;
+            o.rect = QRect(r.center().x() - 7, r.center().y() - 7, 14, 14);
+            o.state = QStyle::State_Enabled | (idx.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, p);
+        } else if (row && !row->isGroup && col && col->kind == ui::ColumnKind::Button) {
+            QStyleOptionButton o;
+            o.rect = r.adjusted(1, 1, -1, -1);
+            o.text = idx.data().toString();
+            o.state = QStyle::State_Enabled | QStyle::State_Raised;
+            QApplication::style()->drawControl(QStyle::CE_PushButton, &o, p);
+        } else {
+            p->setPen(idx.data(Qt::ForegroundRole).value<QColor>());
+            int align = idx.data(Qt::TextAlignmentRole).isValid() ? idx.data(Qt::TextAlignmentRole).toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+            QString text = p->fontMetrics().elidedText(idx.data().toString(), Qt::ElideRight, r.width() - 6);
+            p->drawText(r.adjusted(3, 0, -3, 0), align, text);
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            p->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        p->restore();
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        ui::GridColumn* col = m->colAt(idx.column());
+        if (col && col->kind == ui::ColumnKind::PickList && !col->pickList.empty()) {
+            auto* cb = new QComboBox(parent);
+            for (auto& s : col->pickList) cb->addItem(qs(s));
+            return cb;
+        }
+        return QStyledItemDelegate::createEditor(parent, opt, idx);
+    }
+    void setEditorData(QWidget* e, const QModelIndex& idx) const override {
+        if (auto* cb = qobject_cast<QComboBox*>(e)) cb->setCurrentText(idx.data().toString());
+        else QStyledItemDelegate::setEditorData(e, idx);
+    }
+    void setModelData(QWidget* e, QAbstractItemModel* model, const QModelIndex& idx) const override {
+        if (auto* cb = qobject_cast<QComboBox*>(e)) model->setData(idx, cb->currentText(), Qt::EditRole);
+        else QStyledItemDelegate::setModelData(e, model, idx);
+    }
+};
+
+class GridTable : public QTableView {
+public:
+    Qt::KeyboardModifiers lastModifiers;
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        lastModifiers = e->modifiers();
+        QTableView::mousePressEvent(e);
+    }
+};
+
+// A bar over or under the table, painted in step with the header's sections.
+class GridBar : public QWidget {
+public:
+    GridBar(QTableView* t, GridModel* m, bool bands) : t(t), m(m), bands(bands) { setFixedHeight(22); }
+    QTableView* t;
+    GridModel* m;
+    bool bands;
+    QRect sectionRect(int i) const {
+        QHeaderView* h = t->horizontalHeader();
+        int x = h->sectionViewportPosition(i) + t->frameWidth() + (t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0);
+        return QRect(x, 0, h->sectionSize(i), height());
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::Mid));
+        ui::GridView* v = m->view();
+        if (bands) {
+            for (int b = 0; b < int(v->bands.size()); ++b) {
+                if (!v->bands[size_t(b)].visible) continue;
+                QRect span;
+                for (int i = 0; i < int(m->cols.size()); ++i)
+                    if (m->cols[size_t(i)]->band == b) span = span.isNull() ? sectionRect(i) : span.united(sectionRect(i));
+                if (span.isNull()) continue;
+                p.setPen(palette().color(QPalette::Mid));
+                p.drawRect(span.adjusted(0, 0, -1, -1));
+                p.setPen(palette().color(QPalette::WindowText));
+                p.drawText(span, Qt::AlignCenter, qs(v->bands[size_t(b)].caption));
+            }
+            return;
+        }
+        for (int i = 0; i < int(m->cols.size()); ++i) {
+            QRect r = sectionRect(i);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            std::string t = v->footerText(m->cols[size_t(i)]);
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, qs(t));
+        }
+    }
+};
+
+class GridB : public Binding {
+public:
+    using Binding::Binding;
+    GridTable* t = nullptr;
+    GridModel* model = nullptr;
+    GridBar* bandBar = nullptr;
+    GridBar* footer = nullptr;
+    ui::Grid* grid() const { return as<ui::Grid>(c); }
+    ui::GridView* view() const { return grid()->view(); }
+    QWidget* create() override {
+        auto* box = new QWidget;
+        auto* lay = new QVBoxLayout(box);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        t = new GridTable;
+        model = new GridModel(d, grid());
+        model->setParent(t);
+        t->setModel(model);
+        t->setItemDelegate(new GridDelegate(model, t));
+        t->setSelectionMode(QAbstractItemView::NoSelection);
+        t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        t->verticalHeader()->hide();
+        t->verticalHeader()->setDefaultSectionSize(20);
+        t->horizontalHeader()->setSectionsClickable(true);
+        t->horizontalHeader()->setHighlightSections(false);
+        bandBar = new GridBar(t, model, true);
+        footer = new GridBar(t, model, false);
+        lay->addWidget(bandBar);
+        lay->addWidget(t);
+        lay->addWidget(footer);
+        QObject::connect(t->horizontalHeader(), &QHeaderView::sectionClicked, ctx.get(), [this](int i) {
+            ui::GridColumn* col = model->colAt(i);
+            if (!col) return;
+            bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+            d->action([this, col, shift] { view()->clickTitle(col, shift); });
+        });
+        auto repaintBars = [this] {
+            bandBar->update();
+            footer->update();
+        };
+        QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, ctx.get(), repaintBars);
+        QObject::connect(t->horizontalScrollBar(), &QScrollBar::valueChanged, ctx.get(), repaintBars);
+        QObject::connect(t, &QTableView::pressed, ctx.get(), [this](const QModelIndex& idx) { pressed(idx); });
+        QObject::connect(t, &QTableView::doubleClicked, ctx.get(), [this](const QModelIndex& idx) {
+            const ui::GridRow* r = model->rowAt(idx.row());
+            if (!r || r->isGroup) return;
+            d->action([this] {
+                grid()->dblClick();
+                if (view()->onDblClick) view()->onDblClick();
+            });
+        });
+        return box;
+    }
+    void pressed(const QModelIndex& idx) {
+        const ui::GridRow* r = model->rowAt(idx.row());
+        ui::GridColumn* col = model->colAt(idx.column());
+        if (!r) return;
+        Qt::KeyboardModifiers mods = t->lastModifiers;
+        if (r->isGroup) {
+            int id = r->groupId;
+            bool ex = r->expanded;
+            d->action([this, id, ex] { view()->setExpanded(id, !ex); });
+            return;
+        }
+        int row = r->dataRow;
+        d->action([&] {
+            view()->focusDataRow(row);
+            if (col) view()->setFocusedColumn(col);
+            view()->selectRow(row, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
+            if (col && col->kind == ui::ColumnKind::CheckBox) view()->toggleCheck(row, col);
+            else if (col && col->kind == ui::ColumnKind::Button) col->clickButton(0);
+        });
+    }
+    bool nativeKey(int vk) const override { return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::F2; }
+    void reload() {
+        model->reload();
+        t->clearSpans();
+        for (int i = 0; i < int(model->rows.size()); ++i)
+            if (model->rows[size_t(i)].isGroup && model->columnCount() > 1) t->setSpan(i, 0, 1, model->columnCount());
+        for (int i = 0; i < int(model->cols.size()); ++i) t->horizontalHeader()->resizeSection(i, std::max(20, model->cols[size_t(i)]->width));
+    }
+    void refresh() override {
+        if (view()->updating()) return;
+        bandBar->setVisible(!view()->bands.empty());
+        footer->setVisible(view()->showFooter);
+        if (model->stale()) reload();
+        else if (model->rowCount() && model->columnCount())
+            emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+        int focused = view()->focusedDataRow();
+        int colIdx = 0;
+        for (int i = 0; i < int(model->cols.size()); ++i)
+            if (model->cols[size_t(i)] == view()->focusedColumn()) colIdx = i;
+        for (int i = 0; i < int(model->rows.size()); ++i)
+            if (!model->rows[size_t(i)].isGroup && model->rows[size_t(i)].dataRow == focused) {
+                QModelIndex want = model->index(i, colIdx);
+                if (t->currentIndex() != want) {
+                    bool was = pushing;
+                    pushing = true;
+                    t->setCurrentIndex(want);
+                    pushing = was;
+                }
+                break;
+            }
+        t->viewport()->update();
+        bandBar->update();
+        footer->update();
+    }
+    void pull(ui::Prop p) override {
+        if (p == ui::Prop::Other || p == ui::Prop::Data) {
+            if (!view()->updating()) {
+                reload();
+                refresh();
+            }
+        }
+        if (p == ui::Prop::Other || p == ui::Prop::ReadOnly)
+            t->setEditTriggers(c->readOnly() || view()->readOnly ? QAbstractItemView::NoEditTriggers
+                                                                 : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        pullCommon(p);
+    }
+    QSize preferred() const override { return QSize(400, 200); }
+};
+
+} // namespace
+
+std::unique_ptr<Binding> QtDriver::Impl::makeBinding(ui::Control* c) {
+    if (c->isA<ui::Form>()) return std::make_unique<FormB>(this, c);
+    if (c->isA<ui::Grid>()) return std::make_unique<GridB>(this, c);
+    if (c->isA<ui::TabSheet>()) return std::make_unique<TabSheetB>(this, c);
+    if (c->isA<ui::PageControl>()) return std::make_unique<PageControlB>(this, c);
+    if (c->isA<ui::GroupBox>()) return std::make_unique<GroupBoxB>(this, c);
+    if (c->isA<ui::Panel>() || c->isA<ui::ToolBar>()) return std::make_unique<PanelB>(this, c);
+    if (c->isA<ui::Bevel>()) return std::make_unique<BevelB>(this, c);
+    if (c->isA<ui::Memo>()) return std::make_unique<MemoB>(this, c);
+    if (c->isA<ui::Edit>()) return std::make_unique<EditB>(this, c);
+    if (c->isA<ui::NumberEdit>()) return std::make_unique<NumberEditB>(this, c);
+    if (c->isA<ui::DateEdit>()) return std::make_unique<DateEditB>(this, c);
+    if (c->isA<ui::Button>()) return std::make_unique<ButtonB>(this, c);
+    if (c->isA<ui::CheckBox>()) return std::make_unique<CheckBoxB>(this, c);
+    if (c->isA<ui::RadioGroup>()) return std::make_unique<RadioGroupB>(this, c);
+    if (c->isA<ui::ComboBox>()) return std::make_unique<ComboBoxB>(this, c);
+    if (c->isA<ui::DbLookupCombo>()) return std::make_unique<LookupComboB>(this, c);
+    if (c->isA<ui::Image>()) return std::make_unique<ImageB>(this, c);
+    if (c->isA<ui::StatusBar>()) return std::make_unique<StatusBarB>(this, c);
+    if (c->isA<ui::ProgressBar>()) return std::make_unique<ProgressBarB>(this, c);
+    if (c->isA<ui::Label>()) return std::make_unique<LabelB>(this, c);
+    // A control kind of a window's own: a plain container of its children.
+    return std::make_unique<PanelB>(this, c);
+}
+
+} // namespace qt

@@ -1,0 +1,1066 @@
+#include "platform/qt/QtDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "platform/print/MatrixPrinter.h"
+#include "platform/qt/PageRender.h"
+#include "platform/qt/QtImpl.h"
+#include "platform/report/Output.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Text.h"
+
+namespace qt {
+
+namespace {
+QtDriver*& currentQt() {
+    static QtDriver* d = nullptr;
+    return d;
+}
+
+// Qt's own texts in Portuguese, whatever context asks for them.
+class PortugueseTexts : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char* = nullptr, int = -1) const override {
+        static const QHash<QString, QString> texts = {
+            {"OK", "OK"}, {"&OK", "&OK"}, {"Cancel", "Cancelar"}, {"&Cancel", "&Cancelar"},
+            {"Yes", "Sim"}, {"&Yes", "&Sim"}, {"No", "Não"}, {"&No", "&Não"},
+            {"Yes to &All", "Sim para &todos"}, {"N&o to All", "N&ão para todos"},
+            {"Close", "Fechar"}, {"&Close", "&Fechar"}, {"Open", "Abrir"}, {"&Open", "&Abrir"},
+            {"Save", "Salvar"}, {"&Save", "&Salvar"}, {"Save All", "Salvar todos"},
+            {"Apply", "Aplicar"}, {"Reset", "Redefinir"}, {"Help", "Ajuda"}, {"Discard", "Descartar"},
+            {"Don't Save", "Não salvar"}, {"Abort", "Abortar"}, {"Retry", "Repetir"}, {"Ignore", "Ignorar"},
+            {"Restore Defaults", "Restaurar padrões"}, {"Choose", "Escolher"}, {"&Choose", "&Escolher"},
+            {"Look in:", "Examinar:"}, {"File &name:", "&Nome do arquivo:"}, {"Files of type:", "Arquivos do tipo:"},
+            {"Directory:", "Pasta:"}, {"Back", "Voltar"}, {"Forward", "Avançar"}, {"Parent Directory", "Pasta acima"},
+            {"Create New Folder", "Criar nova pasta"}, {"New Folder", "Nova pasta"}, {"List View", "Lista"},
+            {"Detail View", "Detalhes"}, {"Name", "Nome"}, {"Size", "Tamanho"}, {"Type", "Tipo"},
+            {"Date Modified", "Modificado em"}, {"Print", "Imprimir"}, {"&Print", "&Imprimir"},
+            {"Printer", "Impressora"}, {"&Name:", "&Nome:"}, {"Copies", "Cópias"}, {"Copies:", "Cópias:"},
+            {"Properties", "Propriedades"}, {"Options", "Opções"}, {"Pages from", "Páginas de"}, {"to", "até"},
+            {"Print all", "Imprimir tudo"}, {"Print range", "Intervalo"}, {"&Undo", "&Desfazer"},
+            {"&Redo", "&Refazer"}, {"Cu&t", "Recor&tar"}, {"&Copy", "&Copiar"}, {"&Paste", "Co&lar"},
+            {"Delete", "Excluir"}, {"Select All", "Selecionar tudo"}, {"Show Details...", "Mostrar detalhes..."},
+            {"Hide Details...", "Ocultar detalhes..."},
+        };
+        auto it = texts.find(QString::fromUtf8(source));
+        return it == texts.end() ? QString() : it.value();
+    }
+};
+
+int vkOf(const QKeyEvent* e) {
+    int k = e->key();
+    switch (k) {
+    case Qt::Key_Backspace: return ui::key::Back;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return ui::key::Tab;
+    case Qt::Key_Return: case Qt::Key_Enter: return ui::key::Enter;
+    case Qt::Key_Escape: return ui::key::Escape;
+    case Qt::Key_Space: return ui::key::Space;
+    case Qt::Key_PageUp: return ui::key::PageUp;
+    case Qt::Key_PageDown: return ui::key::PageDown;
+    case Qt::Key_End: return ui::key::End;
+    case Qt::Key_Home: return ui::key::Home;
+    case Qt::Key_Left: return ui::key::Left;
+    case Qt::Key_Up: return ui::key::Up;
+    case Qt::Key_Right: return ui::key::Right;
+    case Qt::Key_Down: return ui::key::Down;
+    case Qt::Key_Insert: return ui::key::Insert;
+    case Qt::Key_Delete: return ui::key::Delete;
+    default: break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return ui::key::F1 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+    return 0;
+}
+
+ui::ShiftState shiftOf(Qt::KeyboardModifiers m, bool backtab) {
+    ui::ShiftState s = 0;
+    if ((m & Qt::ShiftModifier) || backtab) s |= ui::ssShift;
+    if (m & Qt::ControlModifier) s |= ui::ssCtrl;
+    if (m & Qt::AltModifier) s |= ui::ssAlt;
+    return s;
+}
+
+QString stripAmp(QString s) {
+    s.replace("&&", "\x01");
+    s.remove('&');
+    s.replace("\x01", "&");
+    return s;
+}
+
+// "XML|*.xml|Todos|*.*" -> "XML (*.xml);;Todos (*.*)"
+QStringList qtFilters(const std::string& filter) {
+    QStringList parts = qs(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out;
+}
+} // namespace
+
+// ---- helpers shared by the renderer
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+
+QColor qcolor(ui::Color c) {
+    ui::Color v = ui::resolveColor(c);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QFont qfont(const ui::Font& f) {
+    QFont q(qs(f.name));
+    q.setPointSizeF(f.size > 0 ? f.size * 1.1 : 9);
+    q.setBold(f.style & ui::fsBold);
+    q.setItalic(f.style & ui::fsItalic);
+    q.setUnderline(f.style & ui::fsUnderline);
+    q.setStrikeOut(f.style & ui::fsStrikeOut);
+    return q;
+}
+
+void ensureWidgetApplication() {
+    if (auto* app = QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(app))
+            throw rtl::Exception("The window renderer needs a widget application object");
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "brenvo";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);   // lives for the process
+}
+
+void installPortugueseTexts() {
+    ensureWidgetApplication();
+    static PortugueseTexts* t = nullptr;
+    if (t) return;
+    t = new PortugueseTexts;
+    QCoreApplication::installTranslator(t);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+// ---- Impl
+
+QtDriver::Impl::Impl(QtDriver* q) : q(q) { qApp->installEventFilter(this); }
+
+QtDriver::Impl::~Impl() {
+    destroying = true;
+    qApp->removeEventFilter(this);
+    for (auto& [t, qt] : timers) delete qt;
+    timers.clear();
+    // Windows first: deleting them deletes every child widget.
+    std::vector<QPointer<QWidget>> windows;
+    for (auto& [c, b] : bindings)
+        if (b->w && b->w->isWindow()) windows.push_back(b->w);
+    for (auto& [c, b] : bindings) b->ctx.reset();
+    for (auto& w : windows) delete w.data();
+    bindings.clear();
+}
+
+Binding* QtDriver::Impl::bindingOf(const ui::Control* c) const {
+    auto it = bindings.find(c);
+    return it == bindings.end() ? nullptr : it->second.get();
+}
+
+void QtDriver::Impl::track(Binding* b, QWidget* w) {
+    byWidget.insert(w, b);
+    QObject::connect(w, &QObject::destroyed, this, [this, w] { byWidget.remove(w); });
+}
+
+Binding* QtDriver::Impl::build(ui::Control* c, Binding* parent) {
+    if (Binding* b = bindingOf(c)) return b;
+    auto owned = makeBinding(c);
+    Binding* b = owned.get();
+    bindings[c] = std::move(owned);
+    b->ctx = std::make_unique<QObject>();
+    b->w = b->create();
+    track(b, b->w);
+    if (parent) parent->adopt(b);
+    if (!c->isA<ui::Form>()) {
+        b->w->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(b->w, &QWidget::customContextMenuRequested, b->ctx.get(), [this, b](const QPoint& at) {
+            if (!b->c || !b->c->popupMenu()) return;
+            ui::Menu* m = b->c->popupMenu();
+            QPoint g = b->w->mapToGlobal(at);
+            action([m, b, g] {
+                m->popupComponent = b->c;
+                m->popup(g.x(), g.y());
+            });
+        });
+    }
+    b->pull(ui::Prop::Other);
+    for (ui::Control* ch : c->controls()) build(ch, b);
+    return b;
+}
+
+void Binding::adopt(Binding* child) {
+    if (Box* h = host()) {
+        child->w->setParent(h);
+        child->w->setVisible(child->c->visible());
+    }
+}
+
+QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
+    Binding* b = bindingOf(&f);
+    if (!b) {
+        b = build(&f, nullptr);
+        scanTimers(&f);
+        int w = f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024);
+        int h = f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740);
+        b->w->resize(w, h);
+    }
+    return b->w;
+}
+
+void QtDriver::Impl::relayout(ui::Control* container) {
+    for (ui::Control* c = container; c; c = c->parent()) {
+        Binding* b = bindingOf(c);
+        if (!b) return;
+        if (Box* h = b->host()) {
+            h->updateGeometry();
+            h->relayout();
+        }
+    }
+}
+
+// ---- layout: toolbars and top-aligned controls across the top, status bars and
+// bottom-aligned ones at the bottom, the rest flowing in creation order, blocks (panels,
+// grids, page controls, memos) on rows of their own, expanding ones sharing the free height.
+
+namespace {
+constexpr int kGap = 4, kMargin = 6;
+
+ui::Align dockOf(const ui::Control* c) {
+    if (c->align() != ui::Align::None) return c->align();
+    if (c->isA<ui::ToolBar>()) return ui::Align::Top;
+    if (c->isA<ui::StatusBar>()) return ui::Align::Bottom;
+    return ui::Align::None;
+}
+
+std::vector<ui::Control*> layoutChildren(const ui::Control* container) {
+    std::vector<ui::Control*> kids;
+    for (ui::Control* c : container->controls())
+        if (c->visible() && !c->isA<ui::TabSheet>()) kids.push_back(c);
+    auto ord = [](const ui::Control* c) {
+        if (!c->owner()) return 0;
+        auto& v = c->owner()->components();
+        return int(std::find(v.begin(), v.end(), c) - v.begin());
+    };
+    std::stable_sort(kids.begin(), kids.end(), [&](const ui::Control* a, const ui::Control* b) {
+        return a->owner() == b->owner() && ord(a) < ord(b);
+    });
+    return kids;
+}
+} // namespace
+
+bool QtDriver::Impl::expanding(const ui::Control* c) const {
+    if (c->align() == ui::Align::Client) return true;
+    if (c->height() > 0) return false;
+    if (c->isA<ui::Grid>() || c->isA<ui::PageControl>()) return true;
+    if (auto* e = dynamic_cast<const ui::Edit*>(c); e && e->isMultiLine()) return true;
+    for (ui::Control* ch : c->controls())
+        if (ch->visible() && dockOf(ch) == ui::Align::None && expanding(ch)) return true;
+    return false;
+}
+
+bool QtDriver::Impl::isBlock(const ui::Control* c) const {
+    if (c->align() == ui::Align::Client) return true;
+    return c->isA<ui::Panel>() || c->isA<ui::GroupBox>() || c->isA<ui::PageControl>() || c->isA<ui::Grid>() ||
+           c->isA<ui::Bevel>() || expanding(c);
+}
+
+int QtDriver::Impl::preferredWidth(Binding* b) {
+    if (b->c->width() > 0) return b->c->width();
+    return b->preferred().width();
+}
+
+int QtDriver::Impl::preferredHeight(Binding* b, int width) {
+    if (b->c->height() > 0) return b->c->height();
+    if (b->c->isA<ui::PageControl>()) {
+        int h = 0;
+        for (ui::Control* page : b->c->controls())
+            if (Binding* pb = bindingOf(page)) h = std::max(h, preferredHeight(pb, width - 8));
+        return h + b->chromeHeight();
+    }
+    if (Box* h = b->host()) {
+        QMargins m = h->contentsMargins();
+        int inner = arrange(b->c, QRect(0, 0, std::max(0, width - m.left() - m.right()), 0), false);
+        return inner + m.top() + m.bottom() + b->chromeHeight();
+    }
+    return b->preferred().height();
+}
+
+int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool apply) {
+    std::vector<ui::Control*> kids = layoutChildren(container);
+    std::vector<std::pair<Binding*, QRect>> out;
+    int top = area.top(), bottom = apply ? area.bottom() : (1 << 28), used = 0;
+    for (ui::Control* k : kids)
+        if (Binding* b = bindingOf(k); b && dockOf(k) == ui::Align::Top) {
+            int h = preferredHeight(b, area.width());
+            out.push_back({b, QRect(area.left(), top, area.width(), h)});
+            top += h;
+        }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Binding* b = bindingOf(*it); b && dockOf(*it) == ui::Align::Bottom) {
+            int h = preferredHeight(b, area.width());
+            out.push_back({b, QRect(area.left(), bottom - h + 1, area.width(), h)});
+            bottom -= h;
+            used += h;
+        }
+    top += kMargin;
+    if (apply) bottom -= kMargin;
+    int left = area.left() + kMargin, right = area.right() - kMargin;
+    for (ui::Control* k : kids) {
+        Binding* b = bindingOf(k);
+        ui::Align a = dockOf(k);
+        if (!b || (a != ui::Align::Left && a != ui::Align::Right)) continue;
+        int w = preferredWidth(b);
+        if (a == ui::Align::Left) {
+            out.push_back({b, QRect(left, top, w, std::max(0, bottom - top))});
+            left += w + kGap;
+        } else {
+            out.push_back({b, QRect(right - w + 1, top, w, std::max(0, bottom - top))});
+            right -= w + kGap;
+        }
+    }
+    std::vector<Binding*> rest;
+    for (ui::Control* k : kids)
+        if (Binding* b = bindingOf(k); b && (dockOf(k) == ui::Align::None || dockOf(k) == ui::Align::Client))
+            rest.push_back(b);
+    int width = std::max(0, right - left + 1);
+    bool absolute = !rest.empty() && std::all_of(rest.begin(), rest.end(), [](Binding* b) {
+        return b->c->align() == ui::Align::None && b->c->width() > 0 && b->c->height() > 0;
+    }) && std::any_of(rest.begin(), rest.end(), [](Binding* b) { return b->c->left() > 0 || b->c->top() > 0; });
+    int y = top;
+    if (absolute) {
+        for (Binding* b : rest) {
+            QRect g(left + b->c->left(), top + b->c->top(), b->c->width(), b->c->height());
+            out.push_back({b, g});
+            y = std::max(y, g.bottom() + 1);
+        }
+    } else {
+        // Rows: a flow of small controls, or one block.
+        struct Row { std::vector<std::pair<Binding*, QRect>> items; int height = 0; bool expand = false; };
+        std::vector<Row> rows;
+        Row flow;
+        int x = left;
+        auto flush = [&] {
+            if (!flow.items.empty()) rows.push_back(flow);
+            flow = Row();
+            x = left;
+        };
+        for (Binding* b : rest) {
+            if (isBlock(b->c)) {
+                flush();
+                Row row;
+                bool ex = expanding(b->c);
+                int h = ex && !apply ? std::max(120, preferredHeight(b, width)) : preferredHeight(b, width);
+                int w = b->c->width() > 0 && !ex && b->c->align() != ui::Align::Client ? std::min(width, b->c->width()) : width;
+                if (b->c->isA<ui::Panel>() || b->c->isA<ui::GroupBox>()) w = b->c->align() == ui::Align::Client ? width : std::max(w, width);
+                row.items.push_back({b, QRect(left, 0, w, h)});
+                row.height = h;
+                row.expand = ex;
+                rows.push_back(row);
+                continue;
+            }
+            int w = std::min(preferredWidth(b), width);
+            int h = preferredHeight(b, w);
+            if (x > left && x + w > left + width) flush();
+            flow.items.push_back({b, QRect(x, 0, w, h)});
+            flow.height = std::max(flow.height, h);
+            x += w + kGap;
+        }
+        flush();
+        int fixed = 0, nExp = 0;
+        for (auto& row : rows) {
+            if (row.expand) ++nExp;
+            else fixed += row.height;
+        }
+        int gaps = rows.empty() ? 0 : int(rows.size() - 1) * kGap;
+        int free = std::max(0, bottom - top + 1 - fixed - gaps);
+        for (auto& row : rows) {
+            int h = row.height;
+            if (row.expand) h = apply ? std::max(60, free / nExp) : row.height;
+            for (auto& [b, g] : row.items) {
+                int ih = row.expand ? h : (isBlock(b->c) ? h : g.height());
+                // labels and check boxes sit in the middle of their row
+                int dy = (!isBlock(b->c) && g.height() < row.height) ? (row.height - g.height()) / 2 : 0;
+                out.push_back({b, QRect(g.x(), y + dy, g.width(), ih)});
+            }
+            y += h + kGap;
+        }
+        if (!rows.empty()) y -= kGap;
+    }
+    if (apply)
+        for (auto& [b, g] : out)
+            if (b->w) b->w->setGeometry(g);
+    return (y - area.top()) + kMargin + used;
+}
+
+Box::Box(Impl* d, ui::Control* c, QWidget* parent) : QFrame(parent), d_(d), c_(c) {}
+
+QSize Box::sizeHint() const {
+    int w = 640;
+    if (c_->width() > 0) w = c_->width();
+    return QSize(w, d_->arrange(c_, QRect(0, 0, w, 0), false));
+}
+
+QSize Box::minimumSizeHint() const { return QSize(40, 20); }
+
+void Box::relayout() { d_->arrange(c_, contentsRect(), true); }
+
+void Box::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    d_->arrange(c_, contentsRect(), true);
+}
+
+// ---- user actions
+
+void QtDriver::Impl::action(const std::function<void()>& fn) {
+    try {
+        ui::runUserAction(fn);
+    } catch (const std::exception& e) {
+        // no exception handler installed: show it as the error box the user gets
+        ui::MessageRequest r;
+        r.type = ui::MsgType::Error;
+        r.text = e.what();
+        q->messageBox(r);
+    }
+    afterAction();
+}
+
+void QtDriver::Impl::afterAction() {
+    if (destroying) return;
+    for (auto& [c, b] : bindings) b->refresh();
+    checkModal();
+}
+
+void QtDriver::Impl::checkModal() {
+    if (modals.empty()) return;
+    Modal& m = modals.back();
+    if (m.form->modalResult() == ui::Result_None) return;
+    bool ok = false;
+    ui::runUserAction([&] { ok = m.form->closeModal(); });
+    if (ok) {
+        m.done = true;
+        m.loop->exit(0);
+    }
+}
+
+void QtDriver::Impl::closeRequested(ui::Form* f) {
+    if (f->isModal()) {
+        if (f->modalResult() == ui::Result_None) f->setModalResult(ui::Result_Cancel);
+        checkModal();
+        return;
+    }
+    action([f] { f->close(); });
+}
+
+void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
+    ui::Control* a = f ? f->activeControl() : nullptr;
+    Binding* b = a ? bindingOf(a) : nullptr;
+    if (b && b->w) {
+        b->pushing = true;
+        b->w->setFocus(Qt::OtherFocusReason);
+        b->pushing = false;
+    }
+}
+
+bool QtDriver::Impl::handleFocus(Binding* b) {
+    ui::Form* f = b->c->form();
+    if (!f || f->activeControl() == b->c || !b->c->acceptsFocus()) return true;
+    ui::runUserAction([&] {
+        if (b->c->canFocus()) f->setActiveControl(b->c);
+    });
+    if (f->activeControl() != b->c) {
+        QTimer::singleShot(0, this, [this, f] { focusWidgetOf(f); });
+        return false;
+    }
+    return true;
+}
+
+bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
+    ui::Form* f = b->c->form();
+    if (!f) return false;
+    ui::Control* target = b->c->acceptsFocus() ? b->c : f->activeControl();
+    if (target == b->c && f->activeControl() != target && !handleFocus(b)) return true;
+    int vk = vkOf(e);
+    ui::ShiftState shift = shiftOf(e->modifiers(), e->key() == Qt::Key_Backtab);
+    char32_t ch = 0;
+    std::u32string typed = ui::text::decode(ss(e->text()));
+    if (typed.size() == 1 && !(shift & (ui::ssCtrl | ui::ssAlt)) && (typed[0] >= 32 || typed[0] == 8 || typed[0] == 13 || typed[0] == 27))
+        ch = typed[0];
+    if (!vk && !ch) return false;
+    Binding* tb = target ? bindingOf(target) : nullptr;
+    bool native = false;
+    // Clipboard and undo keys stay with the text widget unless a menu takes them.
+    bool editCombo = tb && tb->nativeChars() && (shift & ui::ssCtrl) &&
+                     (vk == 'C' || vk == 'V' || vk == 'X' || vk == 'A' || vk == 'Z' || vk == ui::key::Insert);
+    action([&] {
+        if (vk && f->runShortCut(ui::shortCut(vk, shift))) return;
+        if (editCombo) {
+            native = true;
+            return;
+        }
+        if (vk == ui::key::Tab && !(shift & ui::ssCtrl)) {
+            f->selectNext(f->activeControl(), !(shift & ui::ssShift), true);
+            return;
+        }
+        std::vector<ui::Control*> all;
+        ui::forEachControl(f, [&](ui::Control* c) { all.push_back(c); });
+        if (vk == ui::key::Enter && !(shift & (ui::ssCtrl | ui::ssAlt))) {
+            if (auto* btn = dynamic_cast<ui::Button*>(f->activeControl())) {
+                btn->click();
+                return;
+            }
+            for (ui::Control* c : all)
+                if (auto* btn = dynamic_cast<ui::Button*>(c); btn && btn->isDefault && btn->canFocus()) {
+                    btn->click();
+                    return;
+                }
+        }
+        if (vk == ui::key::Escape)
+            for (ui::Control* c : all)
+                if (auto* btn = dynamic_cast<ui::Button*>(c); btn && btn->cancel && btn->showing() && btn->enabled()) {
+                    btn->click();
+                    return;
+                }
+        int kk = vk;
+        if (kk) {
+            if (f->keyPreview() && f->onKeyDown) f->onKeyDown(kk, shift);
+            if (kk == 0) return;
+            if (target) kk = target->keyDown(kk, shift);
+            if (kk == 0) return;
+            bool isChar = ch && ch != 27 && ch != 13 && ch != 8;
+            if (tb && !isChar && tb->nativeKey(kk)) native = true;
+            else if (target && !isChar) target->defaultKeyDown(kk, shift);
+        }
+        if (ch) {
+            char32_t original = ch;
+            if (f->keyPreview() && f->onKeyPress) f->onKeyPress(ch);
+            if (ch && target && f->activeControl() == target) ch = target->keyPress(ch);
+            else if (f->activeControl() != target) ch = 0;
+            if (!ch) {
+                native = false;
+                return;
+            }
+            if (tb && tb->nativeChars() && (ch >= 32 || ch == 8 || ch == 13)) {
+                if (ch == original) native = true;
+                else tb->insertChar(ch);
+            } else if (target) {
+                native = false;
+                target->defaultKeyPress(ch);
+            }
+        }
+    });
+    return !native;
+}
+
+bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
+    auto t = e->type();
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::FocusIn && t != QEvent::MouseButtonPress &&
+        t != QEvent::Close && t != QEvent::ShortcutOverride)
+        return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || destroying) return false;
+    Binding* b = nullptr;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        b = byWidget.value(p, nullptr);
+        if (b || p->isWindow()) break;
+    }
+    if (!b || !b->c) return false;
+    switch (t) {
+    case QEvent::Close:
+        if (w == b->w && b->c->isA<ui::Form>()) {
+            e->ignore();
+            closeRequested(static_cast<ui::Form*>(b->c));
+            return true;
+        }
+        return false;
+    case QEvent::ShortcutOverride:
+        // every key goes through the model first
+        e->accept();
+        return false;
+    case QEvent::FocusIn:
+        if (b->pushing) return false;
+        handleFocus(b);
+        return false;
+    case QEvent::MouseButtonPress: {
+        ui::Form* f = b->c->form();
+        if (f && b->c->acceptsFocus() && f->activeControl() != b->c && b->c->canFocus()) return !handleFocus(b);
+        return false;
+    }
+    case QEvent::KeyPress: return handleKey(b, static_cast<QKeyEvent*>(e));
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        ui::Form* f = b->c->form();
+        int vk = vkOf(ke);
+        if (!f || !vk || ke->isAutoRepeat()) return false;
+        ui::ShiftState shift = shiftOf(ke->modifiers(), ke->key() == Qt::Key_Backtab);
+        action([&] {
+            int up = vk;
+            if (f->keyPreview() && f->onKeyUp) f->onKeyUp(up, shift);
+            if (up && f->activeControl()) f->activeControl()->keyUp(up, shift);
+        });
+        return false;
+    }
+    default: return false;
+    }
+}
+
+// ---- dialogs
+
+int QtDriver::Impl::execDialog(QWidget* dlg, const std::function<int()>& exec) {
+    if (!dialogHooks.empty()) {
+        auto hook = std::move(dialogHooks.front());
+        dialogHooks.pop_front();
+        QPointer<QWidget> p(dlg);
+        QTimer::singleShot(0, dlg, [hook, p] {
+            if (p) hook(p);
+        });
+    }
+    return exec();
+}
+
+QMenu* QtDriver::Impl::buildMenu(const std::vector<ui::MenuItem*>& items, QWidget* parent) {
+    auto* m = new QMenu(parent);
+    for (ui::MenuItem* it : items) {
+        if (!it->visible) continue;
+        if (it->isSeparator()) {
+            m->addSeparator();
+            continue;
+        }
+        QString text = qs(it->caption());
+        if (it->shortCut) text += "\t" + qs(ui::shortCutToText(it->shortCut));
+        if (!it->items().empty()) {
+            QMenu* sub = buildMenu(it->items(), m);
+            sub->setTitle(qs(it->caption()));
+            sub->setEnabled(it->enabled);
+            m->addMenu(sub);
+            continue;
+        }
+        QAction* a = m->addAction(text);
+        a->setEnabled(it->enabled);
+        a->setCheckable(it->checked || it->radioItem);
+        a->setChecked(it->checked);
+        QPointer<QMenu> guard(m);
+        QObject::connect(a, &QAction::triggered, this, [this, it] { action([it] { it->click(); }); });
+    }
+    return m;
+}
+
+void QtDriver::Impl::scanTimers(ui::Component* owner) {
+    for (ui::Component* c : owner->components()) {
+        if (auto* t = dynamic_cast<ui::Timer*>(c)) q->timerChanged(*t);
+        scanTimers(c);
+    }
+}
+
+// ---- driver
+
+QtDriver::QtDriver() {
+    ensureWidgetApplication();
+    installPortugueseTexts();
+    d_ = std::make_unique<Impl>(this);
+    previous_ = ui::setDriver(this);
+    currentQt() = this;
+}
+
+QtDriver::~QtDriver() {
+    ui::setDriver(previous_);
+    if (currentQt() == this) currentQt() = nullptr;
+    d_.reset();
+}
+
+QtDriver* qtDriver() { return currentQt(); }
+
+ui::ModalResult QtDriver::messageBox(ui::MessageRequest& req) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(qs(req.title.empty() ? (req.type == ui::MsgType::Custom ? std::string("Brenvo") : ui::msgTypeTitle(req.type)) : req.title));
+    box.setText(qs(req.text));
+    switch (req.type) {
+    case ui::MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
+    case ui::MsgType::Error: box.setIcon(QMessageBox::Critical); break;
+    case ui::MsgType::Information: box.setIcon(QMessageBox::Information); break;
+    case ui::MsgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case ui::MsgType::Custom: break;
+    }
+    std::vector<std::pair<QAbstractButton*, ui::ModalResult>> buttons;
+    ui::ModalResult def = req.defaultResult != ui::Result_None ? req.defaultResult
+                                                               : (req.buttons.empty() ? ui::Result_OK : ui::resultOf(req.buttons.front()));
+    for (size_t i = 0; i < req.buttons.size(); ++i) {
+        ui::MsgButton mb = req.buttons[i];
+        std::string caption = i < req.buttonCaptions.size() && !req.buttonCaptions[i].empty() ? req.buttonCaptions[i]
+                                                                                              : ui::buttonText(mb);
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (mb == ui::Button_No || mb == ui::Button_NoToAll) role = QMessageBox::NoRole;
+        else if (mb == ui::Button_Cancel || mb == ui::Button_Close || mb == ui::Button_Abort) role = QMessageBox::RejectRole;
+        else if (mb == ui::Button_Yes || mb == ui::Button_YesToAll) role = QMessageBox::YesRole;
+        else if (mb == ui::Button_Help) role = QMessageBox::HelpRole;
+        QPushButton* pb = box.addButton(qs(caption), role);
+        buttons.push_back({pb, ui::resultOf(mb)});
+        if (ui::resultOf(mb) == def) box.setDefaultButton(pb);
+        if (mb == ui::Button_Cancel) box.setEscapeButton(pb);
+    }
+    QCheckBox* check = nullptr;
+    if (!req.checkBoxCaption.empty()) {
+        check = new QCheckBox(qs(req.checkBoxCaption));
+        check->setChecked(req.checkBoxChecked);
+        box.setCheckBox(check);
+    }
+    d_->execDialog(&box, [&] { return box.exec(); });
+    if (check) req.checkBoxChecked = check->isChecked();
+    QAbstractButton* clicked = box.clickedButton();
+    for (auto& [b, r] : buttons)
+        if (b == clicked) return r;
+    // closed without a button: as Esc
+    for (ui::MsgButton mb : {ui::Button_Cancel, ui::Button_No, ui::Button_OK})
+        if (std::find(req.buttons.begin(), req.buttons.end(), mb) != req.buttons.end()) return ui::resultOf(mb);
+    return ui::Result_Cancel;
+}
+
+bool QtDriver::inputQuery(ui::InputRequest& req) {
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(qs(req.title));
+    auto* lay = new QVBoxLayout(&dlg);
+    std::vector<QLineEdit*> edits;
+    for (size_t i = 0; i < req.prompts.size(); ++i) {
+        auto* l = new QLabel(qs(req.prompts[i]), &dlg);
+        auto* e = new QLineEdit(&dlg);
+        e->setText(i < req.values.size() ? qs(req.values[i]) : QString());
+        if (req.password) e->setEchoMode(QLineEdit::Password);
+        l->setBuddy(e);
+        e->setMinimumWidth(280);
+        lay->addWidget(l);
+        lay->addWidget(e);
+        edits.push_back(e);
+    }
+    auto* bb = new QDialogButtonBox(&dlg);
+    bb->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+    bb->addButton("Cancelar", QDialogButtonBox::RejectRole);
+    QObject::connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    lay->addWidget(bb);
+    if (!edits.empty()) edits.front()->selectAll();
+    if (d_->execDialog(&dlg, [&] { return dlg.exec(); }) != QDialog::Accepted) return false;
+    req.values.resize(edits.size());
+    for (size_t i = 0; i < edits.size(); ++i) req.values[i] = ss(edits[i]->text());
+    return true;
+}
+
+bool QtDriver::fileDialog(ui::FileDialogRequest& req) {
+    QFileDialog dlg(QApplication::activeWindow(), qs(req.title), qs(req.initialDir));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setLabelText(QFileDialog::Accept, req.kind == ui::FileDialogKind::Save ? "&Salvar" : (req.kind == ui::FileDialogKind::Folder ? "&Escolher" : "&Abrir"));
+    dlg.setLabelText(QFileDialog::Reject, "Cancelar");
+    dlg.setLabelText(QFileDialog::FileName, "&Nome:");
+    dlg.setLabelText(QFileDialog::FileType, "Tipo:");
+    dlg.setLabelText(QFileDialog::LookIn, "Examinar:");
+    if (req.kind == ui::FileDialogKind::Folder) {
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+    } else if (req.kind == ui::FileDialogKind::Save) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dlg.setFileMode(req.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    QStringList filters = qtFilters(req.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        if (req.filterIndex >= 1 && req.filterIndex <= filters.size()) dlg.selectNameFilter(filters[req.filterIndex - 1]);
+    }
+    if (!req.defaultExt.empty()) dlg.setDefaultSuffix(qs(req.defaultExt));
+    if (!req.fileName.empty()) dlg.selectFile(qs(req.fileName));
+    if (d_->execDialog(&dlg, [&] { return dlg.exec(); }) != QDialog::Accepted) return false;
+    QStringList files = dlg.selectedFiles();
+    if (files.isEmpty()) return false;
+    req.files.clear();
+    for (const QString& f : files) req.files.push_back(ss(f));
+    req.fileName = req.files.front();
+    int idx = int(filters.indexOf(dlg.selectedNameFilter()));
+    if (idx >= 0) req.filterIndex = idx + 1;
+    return true;
+}
+
+bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
+    QPrinter printer;
+    if (!req.printer.empty()) printer.setPrinterName(qs(req.printer));
+    printer.setCopyCount(std::max(1, req.copies));
+    if (req.fromPage > 0) printer.setFromTo(req.fromPage, std::max(req.fromPage, req.toPage));
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setWindowTitle("Imprimir");
+    if (d_->execDialog(&dlg, [&] { return dlg.exec(); }) != QDialog::Accepted) return false;
+    req.copies = printer.copyCount();
+    req.printer = ss(printer.printerName());
+    req.fromPage = printer.fromPage();
+    req.toPage = printer.toPage();
+    return true;
+}
+
+void QtDriver::showForm(ui::Form& f) {
+    QWidget* w = d_->formWindow(f);
+    d_->scanTimers(&f);
+    if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
+    else if (f.windowState() == ui::WindowState::Minimized) w->showMinimized();
+    else w->show();
+    w->raise();
+    w->activateWindow();
+    d_->focusWidgetOf(&f);
+}
+
+ui::ModalResult QtDriver::showModal(ui::Form& f) {
+    QWidget* w = d_->formWindow(f);
+    d_->scanTimers(&f);
+    if (QWidget* owner = QApplication::activeWindow(); owner && owner != w && !w->parentWidget()) {
+        w->setParent(owner, w->windowFlags() | Qt::Dialog);
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    d_->modals.push_back({&f, &loop, false});
+    struct Pop {
+        Impl* d;
+        ~Pop() { d->modals.pop_back(); }
+    } pop{d_.get()};
+    w->show();
+    w->raise();
+    w->activateWindow();
+    d_->focusWidgetOf(&f);
+    d_->checkModal();        // a result set while showing
+    if (!d_->modals.back().done) d_->execDialog(w, [&] { return loop.exec(); });
+    w->hide();
+    w->setWindowModality(Qt::NonModal);
+    return f.modalResult();
+}
+
+void QtDriver::hideForm(ui::Form& f) {
+    if (Binding* b = d_->bindingOf(&f); b && b->w) b->w->hide();
+}
+
+void QtDriver::popupMenu(ui::Menu& m, int x, int y) {
+    QMenu* menu = d_->buildMenu(m.items(), QApplication::activeWindow());
+    QPoint at = (x || y) ? QPoint(x, y) : QCursor::pos();
+    d_->execDialog(menu, [&] {
+        menu->exec(at);
+        return 0;
+    });
+    menu->deleteLater();
+}
+
+void QtDriver::processMessages() { QCoreApplication::processEvents(); }
+
+void QtDriver::changed(ui::Control& c, ui::Prop p) {
+    if (d_->destroying) return;
+    Binding* b = d_->bindingOf(&c);
+    if (p == ui::Prop::Parent) {
+        ui::Control* parent = c.parent();
+        Binding* pb = parent ? d_->bindingOf(parent) : nullptr;
+        if (pb) {
+            if (!b) d_->build(&c, pb);
+            else pb->adopt(b);
+            d_->relayout(parent);
+        } else if (b && b->w && !b->w->isWindow()) {
+            b->w->hide();
+        }
+        return;
+    }
+    if (!b || !b->w) return;
+    b->pushing = true;
+    b->pull(p);
+    b->pushing = false;
+    if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items) && c.parent()) d_->relayout(c.parent());
+}
+
+void QtDriver::destroyed(ui::Component& c) {
+    if (d_->destroying) return;
+    auto ti = d_->timers.find(&c);
+    if (ti != d_->timers.end()) {
+        delete ti->second;
+        d_->timers.erase(ti);
+    }
+    // controls have their Component base at their own address
+    auto it = d_->bindings.find(reinterpret_cast<const ui::Control*>(&c));
+    if (it == d_->bindings.end()) return;
+    std::unique_ptr<Binding> b = std::move(it->second);
+    d_->bindings.erase(it);
+    for (auto& m : d_->modals)
+        if (static_cast<ui::Component*>(m.form) == &c) {
+            m.done = true;
+            m.loop->exit(0);
+        }
+    b->ctx.reset();
+    b->c = nullptr;
+    if (b->w) {
+        // focus leaving a deleted widget must not reach a model half torn down
+        d_->byWidget.remove(b->w);
+        bool was = d_->destroying;
+        d_->destroying = true;
+        delete b->w.data();
+        d_->destroying = was;
+    }
+}
+
+void QtDriver::timerChanged(ui::Timer& t) {
+    QTimer*& qt = d_->timers[&t];
+    if (!qt) {
+        qt = new QTimer;
+        ui::Timer* tp = &t;
+        QObject::connect(qt, &QTimer::timeout, d_.get(), [this, tp] { d_->action([tp] { tp->fire(); }); });
+    }
+    if (t.enabled() && t.interval() > 0) {
+        if (!qt->isActive() || qt->interval() != t.interval()) qt->start(t.interval());
+    } else {
+        qt->stop();
+    }
+}
+
+QWidget* QtDriver::widgetOf(const ui::Control* c) const {
+    Binding* b = d_->bindingOf(c);
+    return b ? b->w.data() : nullptr;
+}
+
+QWidget* QtDriver::window(ui::Form& f) { return d_->formWindow(f); }
+
+void QtDriver::onNextDialog(std::function<void(QWidget*)> fn) { d_->dialogHooks.push_back(std::move(fn)); }
+
+void QtDriver::clickInNextDialog(const std::string& caption) {
+    QString want = qs(caption);
+    onNextDialog([want](QWidget* dlg) {
+        for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
+            if (stripAmp(b->text()) == stripAmp(want)) {
+                b->click();
+                return;
+            }
+        if (auto* d = qobject_cast<QDialog*>(dlg)) d->reject();
+    });
+}
+
+bool QtDriver::dialogsPending() const { return !d_->dialogHooks.empty(); }
+
+int QtDriver::exec(QDialog& dlg) { return d_->execDialog(&dlg, [&] { return dlg.exec(); }); }
+
+void QtDriver::sync() {
+    for (auto& [c, b] : d_->bindings) {
+        b->refresh();
+        if (Box* h = b->host(); h && b->c && !b->c->parent()) h->relayout();
+    }
+}
+
+QImage QtDriver::grab(ui::Form& f) {
+    QWidget* w = d_->formWindow(f);
+    sync();
+    if (Binding* b = d_->bindingOf(&f); b && b->host()) b->host()->relayout();
+    return w->grab().toImage();
+}
+
+bool QtDriver::screenshot(ui::Form& f, const std::string& pngPath) {
+    QImage img = grab(f);
+    return !img.isNull() && img.save(qs(pngPath), "PNG");
+}
+
+bool screenshot(ui::Form& f, const std::string& pngPath) {
+    QtDriver* d = qtDriver();
+    return d && d->screenshot(f, pngPath);
+}
+
+std::string clipboardText() {
+    ensureWidgetApplication();
+    return ss(QGuiApplication::clipboard()->text());
+}
+
+void setClipboardText(const std::string& text) {
+    ensureWidgetApplication();
+    QGuiApplication::clipboard()->setText(qs(text));
+}
+
+// ---- page viewer
+
+void showPages(const std::string& title, const std::vector<QImage>& pages) {
+    ensureWidgetApplication();
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(qs(title.empty() ? std::string("Visualização") : title));
+    auto* lay = new QVBoxLayout(&dlg);
+    auto* bar = new QHBoxLayout;
+    auto* prev = new QPushButton("< &Anterior", &dlg);
+    auto* next = new QPushButton("&Próxima >", &dlg);
+    auto* where = new QLabel(&dlg);
+    auto* close = new QPushButton("&Fechar", &dlg);
+    bar->addWidget(prev);
+    bar->addWidget(next);
+    bar->addWidget(where);
+    bar->addStretch();
+    bar->addWidget(close);
+    lay->addLayout(bar);
+    auto* area = new QScrollArea(&dlg);
+    auto* page = new QLabel;
+    page->setAlignment(Qt::AlignCenter);
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    lay->addWidget(area);
+    int current = 0;
+    auto showPage = [&](int i) {
+        if (pages.empty()) {
+            where->setText("Nenhuma página");
+            return;
+        }
+        current = std::clamp(i, 0, int(pages.size()) - 1);
+        page->setPixmap(QPixmap::fromImage(pages[size_t(current)]));
+        where->setText(QStringLiteral("Página %1 de %2").arg(current + 1).arg(pages.size()));
+        prev->setEnabled(current > 0);
+        next->setEnabled(current + 1 < int(pages.size()));
+    };
+    QObject::connect(prev, &QPushButton::clicked, &dlg, [&] { showPage(current - 1); });
+    QObject::connect(next, &QPushButton::clicked, &dlg, [&] { showPage(current + 1); });
+    QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::accept);
+    showPage(0);
+    dlg.resize(900, 700);
+    if (QtDriver* d = qtDriver()) d->exec(dlg);
+    else dlg.exec();
+}
+
+void installPageViewer() {
+    ensureWidgetApplication();
+    installPageRendering();
+    report::setBackend(report::Backend{writeReportPdf, [](const report::Document& doc) {
+        std::vector<QImage> pages;
+        for (int i = 0; i < int(doc.pages.size()); ++i) pages.push_back(renderReportPage(doc, i));
+        showPages(doc.title, pages);
+    }});
+    print::setPreviewHandler([](const print::Job& job) { showPages("Visualização", renderMatrixPages(job)); });
+}
+
+} // namespace qt

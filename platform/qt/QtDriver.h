@@ -1,0 +1,92 @@
+#pragma once
+// The interaction driver that shows the window model as real Qt widgets and keeps both
+// in step: model changes update the widgets, user input runs the model's behaviour.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Driver.h"
+#include "platform/ui/Form.h"
+
+class QDialog;
+class QImage;
+class QWidget;
+
+namespace qt {
+
+// Creates the widget application when none exists yet (offscreen without a display).
+// Throws rtl::Exception when a non-widget application object is already there.
+void ensureWidgetApplication();
+
+class QtDriver : public ui::Driver {
+public:
+    // Installs itself as the driver; the previous one comes back on destruction.
+    QtDriver();
+    ~QtDriver() override;
+    QtDriver(const QtDriver&) = delete;
+    QtDriver& operator=(const QtDriver&) = delete;
+
+    ui::ModalResult messageBox(ui::MessageRequest& req) override;
+    bool inputQuery(ui::InputRequest& req) override;
+    bool fileDialog(ui::FileDialogRequest& req) override;
+    bool printDialog(ui::PrintDialogRequest& req) override;
+    void showForm(ui::Form& f) override;
+    ui::ModalResult showModal(ui::Form& f) override;
+    void hideForm(ui::Form& f) override;
+    void popupMenu(ui::Menu& m, int x, int y) override;
+    void processMessages() override;
+    void changed(ui::Control& c, ui::Prop p) override;
+    void destroyed(ui::Component& c) override;
+    void timerChanged(ui::Timer& t) override;
+
+    // The widget that shows a control (the top-level window for a form); built on demand
+    // for forms. nullptr when the control has none.
+    QWidget* widgetOf(const ui::Control* c) const;
+    QWidget* window(ui::Form& f);
+
+    // The next dialog or modal window that opens (message box, input box, file, folder
+    // and print dialogs, pop-up menus, modal forms) is handed to `fn` once its modal
+    // loop runs: tests and scripted demos answer it there.
+    void onNextDialog(std::function<void(QWidget* dialog)> fn);
+    // Clicks the button of the next dialog whose text (without '&') is `caption`.
+    void clickInNextDialog(const std::string& caption);
+    bool dialogsPending() const;
+    // Runs a dialog of the renderer modally (the hooks of onNextDialog apply).
+    int exec(QDialog& dlg);
+
+    // Lays out pending changes and brings grids in step with their datasets.
+    void sync();
+
+    // Renders a form (shown or not) as it would appear.
+    QImage grab(ui::Form& f);
+    // Writes the form's picture as PNG; false when it cannot be written.
+    bool screenshot(ui::Form& f, const std::string& pngPath);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d_;
+    ui::Driver* previous_ = nullptr;
+};
+
+// The installed Qt driver, or nullptr.
+QtDriver* qtDriver();
+
+// Writes a PNG of any open form through the installed Qt driver (false without one).
+bool screenshot(ui::Form& f, const std::string& pngPath);
+
+// The system clipboard as text.
+std::string clipboardText();
+void setClipboardText(const std::string& text);
+
+// The page viewer: a modal window paging through page images.
+void showPages(const std::string& title, const std::vector<QImage>& pages);
+// Installs the page viewer as the preview of laid-out reports and dot-matrix jobs (and
+// the page rendering of reports and jobs).
+void installPageViewer();
+
+// Portuguese texts for Qt's own dialogs and buttons ("Sim", "Não", "Cancelar", ...).
+void installPortugueseTexts();
+
+} // namespace qt

@@ -1,0 +1,126 @@
+#pragma once
+// Inside of the Qt driver: one binding per control kind, the layout boxes, the state of
+// the driver. Only the renderer's sources include this.
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/qt/QtDriver.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+class QEventLoop;
+class QMenu;
+class QTimer;
+
+namespace qt {
+
+QString qs(const std::string& s);
+std::string ss(const QString& s);
+QColor qcolor(ui::Color c);
+QFont qfont(const ui::Font& f);
+
+using Impl = QtDriver::Impl;
+
+// A widget that lays out the child controls of a model container.
+class Box : public QFrame {
+public:
+    Box(Impl* d, ui::Control* c, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void relayout();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    Impl* d_;
+    ui::Control* c_;
+};
+
+// The mapping of one control to its widget.
+class Binding {
+public:
+    Binding(Impl* d, ui::Control* c) : d(d), c(c) {}
+    virtual ~Binding();
+    // Creates the widget (its parent is set by the caller).
+    virtual QWidget* create() = 0;
+    // Model -> widget for a changed property (Prop::Other: everything).
+    virtual void pull(ui::Prop p);
+    // Where the child controls' widgets live (nullptr: no children).
+    virtual Box* host() { return nullptr; }
+    // Places a child's widget (tab sheets go into their tab widget).
+    virtual void adopt(Binding* child);
+    // Typed characters and editing keys are handled by the widget itself.
+    virtual bool nativeChars() const { return false; }
+    virtual bool nativeKey(int vk) const;
+    // Inserts a character changed by a key-press handler.
+    virtual void insertChar(char32_t) {}
+    // Sizes before layout.
+    virtual QSize preferred() const;
+    // Height of a container's frame around its children (titles, tab bars).
+    virtual int chromeHeight() const { return 0; }
+    // After every user action: catch up with changes the model does not report.
+    virtual void refresh() {}
+    void pullCommon(ui::Prop p);
+
+    Impl* d;
+    ui::Control* c;
+    QPointer<QWidget> w;
+    std::unique_ptr<QObject> ctx;     // owner of the widget -> model connections
+    bool pushing = false;             // widget updated from the model: ignore its signals
+};
+
+struct QtDriver::Impl : QObject {
+    explicit Impl(QtDriver* q);
+    ~Impl() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    QtDriver* q;
+    std::unordered_map<const ui::Control*, std::unique_ptr<Binding>> bindings;
+    QHash<QWidget*, Binding*> byWidget;
+    std::unordered_map<const ui::Component*, QTimer*> timers;
+    std::deque<std::function<void(QWidget*)>> dialogHooks;
+    struct Modal { ui::Form* form; QEventLoop* loop; bool done; };
+    std::vector<Modal> modals;
+    bool destroying = false;
+
+    // Building.
+    Binding* bindingOf(const ui::Control* c) const;
+    Binding* build(ui::Control* c, Binding* parent);
+    std::unique_ptr<Binding> makeBinding(ui::Control* c);
+    void track(Binding* b, QWidget* w);
+    void relayout(ui::Control* container);
+    QWidget* formWindow(ui::Form& f);
+
+    // Layout.
+    int arrange(ui::Control* container, const QRect& r, bool apply);
+    bool expanding(const ui::Control* c) const;
+    bool isBlock(const ui::Control* c) const;
+    int preferredHeight(Binding* b, int width);
+    int preferredWidth(Binding* b);
+
+    // User actions: the model's behaviour, its exceptions, then catching up.
+    void action(const std::function<void()>& fn);
+    void afterAction();
+    bool handleKey(Binding* b, QKeyEvent* e);
+    bool handleFocus(Binding* b);
+    void focusWidgetOf(ui::Form* f);
+    void closeRequested(ui::Form* f);
+    void checkModal();
+
+    // Dialogs.
+    int execDialog(QWidget* dlg, const std::function<int()>& exec);
+    QMenu* buildMenu(const std::vector<ui::MenuItem*>& items, QWidget* parent);
+    void scanTimers(ui::Component* owner);
+};
+
+} // namespace qt

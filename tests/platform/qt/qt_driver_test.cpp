@@ -1,0 +1,404 @@
+// The window model shown through the Qt driver, offscreen: typing, clicks, focus, model
+// changes followed by the widgets, dialogs answered through the driver's hook, grids,
+// layout and screenshots.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/MemTable.h"
+#include "platform/qt/QtDriver.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
+
+// Font caches of the system libraries live for the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+QColor rgbOf(ui::Color c) {
+    ui::Color v = ui::resolveColor(c);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+class TF_Senha : public ui::Form {
+public:
+    explicit TF_Senha(ui::Component* owner) : ui::Form(owner) {
+        setCaption("Senha");
+        E_Senha = create<ui::Edit>("E_Senha", this);
+        B_OK = create<ui::Button>("B_OK", this, "&OK");
+        B_OK->modalResult = ui::Result_OK;
+    }
+    ui::Edit* E_Senha;
+    ui::Button* B_OK;
+};
+
+class TF_Pedidos : public ui::Form {
+public:
+    explicit TF_Pedidos(ui::Component* owner = nullptr) : ui::Form(owner) {
+        setCaption("Pedidos");
+        setKeyPreview(true);
+        T_Pedido = create<data::MemTable>("T_Pedido");
+        T_Pedido->addField("PEDIDO", data::FieldType::Integer);
+        T_Pedido->addField("CLIENTE", data::FieldType::String, 40);
+        T_Pedido->addField("SITUACAO", data::FieldType::String, 1);
+        T_Pedido->addField("VALOR", data::FieldType::Float);
+        T_Pedido->addField("OK", data::FieldType::String, 1);
+        DS_Pedido = create<data::DataSource>("DS_Pedido", T_Pedido);
+
+        ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
+        B_Exclui = create<ui::Button>("B_Exclui", ToolBar1, "&Exclui");
+        B_Senha = create<ui::Button>("B_Senha", ToolBar1, "S&enha");
+        Panel1 = create<ui::Panel>("Panel1", this);
+        L_Pedido = create<ui::Label>("L_Pedido", Panel1, "Pedido:");
+        E_Pedido = create<ui::Edit>("E_Pedido", Panel1);
+        E_Cliente = create<ui::DbEdit>("E_Cliente", Panel1);
+        E_Cliente->setDataSource(DS_Pedido);
+        E_Cliente->setDataField("CLIENTE");
+        E_Obs = create<ui::Edit>("E_Obs", Panel1);
+        E_CEP = create<ui::Edit>("E_CEP", Panel1);
+        E_CEP->setEditMask("99999-999;1;_");
+        CB_Ativo = create<ui::CheckBox>("CB_Ativo", Panel1, "Ativo");
+        PageControl1 = create<ui::PageControl>("PageControl1", this);
+        TS_Itens = create<ui::TabSheet>("TS_Itens", PageControl1, "Itens");
+        TS_Outros = create<ui::TabSheet>("TS_Outros", PageControl1, "Outros");
+        PageControl1->setActivePage(TS_Itens);
+        Grid1 = create<ui::Grid>("Grid1", TS_Itens);
+        Grid1->setDataSource(DS_Pedido);
+        GV = Grid1->view();
+        GV->multiSelect = true;
+        GV->showFooter = true;
+        GV->addColumn("PEDIDO", "Pedido");
+        GV->addColumn("CLIENTE", "Cliente");
+        GV->addColumn("SITUACAO", "Situação");
+        auto* valor = GV->addColumn("VALOR", "Valor");
+        valor->displayFormat = ",0.00";
+        valor->footerKind = ui::SummaryKind::Sum;
+        valor->footerFormat = ",0.00";
+        auto* ok = GV->addColumn("OK", "OK");
+        ok->kind = ui::ColumnKind::CheckBox;
+        ok->valueChecked = "S";
+        ok->valueUnchecked = "N";
+        M_Log = create<ui::Memo>("M_Log", TS_Outros);
+        StatusBar1 = create<ui::StatusBar>("StatusBar1", this);
+
+        onKeyPress = [this](char32_t& k) { enterAsTab(k); };
+        E_Pedido->onExit = [this] { E_PedidoExit(); };
+        B_Exclui->onClick = [this] { B_ExcluiClick(); };
+        B_Senha->onClick = [this] { B_SenhaClick(); };
+        CB_Ativo->onClick = [this] { ++ativoClicks; };
+        GV->onCustomDrawCell = [](ui::CellDraw& d) {
+            if (data::valueAsString(d.valueOf("SITUACAO")) == "P") d.fontColor = ui::clRed;
+        };
+    }
+
+    void E_PedidoExit() {
+        if (E_Pedido->text().empty()) return;
+        if (!T_Pedido->locate("PEDIDO", data::Value(std::stoll(E_Pedido->text())))) {
+            ui::messageDlg("Pedido não encontrado!", ui::MsgType::Warning, ui::Buttons_OK);
+            E_Pedido->setFocus();
+            throw rtl::Abort();
+        }
+    }
+    void B_ExcluiClick() {
+        if (ui::messageDlg("Deseja excluir o pedido?", ui::MsgType::Confirmation, ui::Buttons_YesNo, ui::Result_No) !=
+            ui::Result_Yes)
+            throw rtl::Abort();
+        T_Pedido->deleteRecord();
+    }
+    void B_SenhaClick() {
+        TF_Senha dlg(this);
+        if (dlg.showModal() == ui::Result_OK) senha = dlg.E_Senha->text();
+    }
+
+    data::MemTable* T_Pedido;
+    data::DataSource* DS_Pedido;
+    ui::ToolBar* ToolBar1;
+    ui::Button *B_Exclui, *B_Senha;
+    ui::Panel* Panel1;
+    ui::Label* L_Pedido;
+    ui::Edit* E_Pedido;
+    ui::DbEdit* E_Cliente;
+    ui::Edit *E_Obs, *E_CEP;
+    ui::CheckBox* CB_Ativo;
+    ui::PageControl* PageControl1;
+    ui::TabSheet *TS_Itens, *TS_Outros;
+    ui::Grid* Grid1;
+    ui::GridView* GV;
+    ui::Memo* M_Log;
+    ui::StatusBar* StatusBar1;
+    std::string senha;
+    int ativoClicks = 0;
+};
+
+class QtWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = std::make_unique<TF_Pedidos>();
+        w->T_Pedido->createTable();
+        w->T_Pedido->appendRecord({10, "ALFA", "F", 100.0, "S"});
+        w->T_Pedido->appendRecord({11, "BETA", "P", 250.5, "N"});
+        w->T_Pedido->appendRecord({12, "GAMA", "P", 75.0, "N"});
+        w->T_Pedido->appendRecord({13, "DELTA", "F", 300.0, "S"});
+        w->T_Pedido->first();
+        w->show();
+    }
+    void TearDown() override {
+        w.reset();
+        EXPECT_FALSE(qt.dialogsPending());
+    }
+    template <class T> T* widget(ui::Control* c) { return qobject_cast<T*>(qt.widgetOf(c)); }
+    QTableView* table() { return qt.widgetOf(w->Grid1)->findChild<QTableView*>(); }
+
+    qt::QtDriver qt;
+    std::unique_ptr<TF_Pedidos> w;
+};
+
+TEST_F(QtWindow, TypingClickingAnsweringAndFollowingTheModel) {
+    QLineEdit* obs = widget<QLineEdit>(w->E_Obs);
+    ASSERT_NE(obs, nullptr);
+    QTest::keyClicks(obs, "Entrega ");
+    QKeyEvent accent(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, "à");
+    QApplication::sendEvent(obs, &accent);
+    QTest::keyClicks(obs, "s 8h");
+    EXPECT_EQ(w->E_Obs->text(), "Entrega às 8h");
+    EXPECT_TRUE(w->E_Obs->focused());
+
+    // A confirmation answered "Não", then "Sim": the model deletes once.
+    qt.clickInNextDialog("Não");
+    widget<QAbstractButton>(w->B_Exclui)->click();
+    EXPECT_EQ(w->T_Pedido->recordCount(), 4);
+    QString shownText, yes;
+    qt.onNextDialog([&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "&Sim") {
+                yes = b->text();
+                b->click();
+            }
+    });
+    QTest::mouseClick(widget<QAbstractButton>(w->B_Exclui), Qt::LeftButton);
+    EXPECT_EQ(shownText, "Deseja excluir o pedido?");
+    EXPECT_EQ(yes, "&Sim");
+    EXPECT_EQ(w->T_Pedido->recordCount(), 3);
+    EXPECT_EQ(table()->model()->rowCount(), 3);
+
+    // Model -> widgets.
+    w->E_Obs->setText("Retirar no balcão");
+    EXPECT_EQ(obs->text(), "Retirar no balcão");
+    w->E_Obs->setEnabled(false);
+    EXPECT_FALSE(obs->isEnabled());
+    w->CB_Ativo->setChecked(true);
+    EXPECT_TRUE(widget<QCheckBox>(w->CB_Ativo)->isChecked());
+    w->T_Pedido->last();
+    EXPECT_EQ(widget<QLineEdit>(w->E_Cliente)->text(), "DELTA");
+    w->PageControl1->setActivePage(w->TS_Outros);
+    EXPECT_EQ(qt.widgetOf(w->PageControl1)->findChild<QTabWidget*>() ? 0 : 1, 1);
+    EXPECT_EQ(static_cast<QTabWidget*>(qt.widgetOf(w->PageControl1))->currentIndex(), 1);
+    w->M_Log->addLine("Erro na linha 3", ui::clRed, true);
+    EXPECT_TRUE(qobject_cast<QTextEdit*>(qt.widgetOf(w->M_Log))->toPlainText().contains("Erro na linha 3"));
+
+    // A user's click on a check box runs the model's click once.
+    QTest::mouseClick(widget<QCheckBox>(w->CB_Ativo), Qt::LeftButton);
+    EXPECT_FALSE(w->CB_Ativo->checked());
+    EXPECT_EQ(w->ativoClicks, 2);
+}
+
+TEST_F(QtWindow, KeysGoThroughTheModel) {
+    QLineEdit* pedido = widget<QLineEdit>(w->E_Pedido);
+    EXPECT_TRUE(w->E_Pedido->focused());
+    QTest::keyClicks(pedido, "12");
+    QTest::keyClick(pedido, Qt::Key_Return);               // Enter as Tab; the exit handler finds it
+    EXPECT_TRUE(w->E_Cliente->focused());
+    EXPECT_EQ(w->E_Cliente->text(), "GAMA");
+    EXPECT_EQ(qt.window(*w)->focusWidget(), widget<QLineEdit>(w->E_Cliente));
+
+    // Masked edits are typed through the mask.
+    QLineEdit* cep = widget<QLineEdit>(w->E_CEP);
+    QTest::keyClicks(cep, "12a345678");
+    EXPECT_EQ(w->E_CEP->text(), "12345-678");
+    EXPECT_EQ(cep->text(), "12345-678");
+    QTest::keyClick(cep, Qt::Key_Backspace);
+    EXPECT_EQ(cep->text(), "12345-67_");
+
+    // A refused exit keeps the focus and the click that caused it does not happen.
+    w->E_Pedido->setFocus();
+    w->E_Pedido->setText("99");
+    qt.clickInNextDialog("OK");
+    QTest::mouseClick(widget<QLineEdit>(w->E_Obs), Qt::LeftButton);
+    EXPECT_TRUE(w->E_Pedido->focused());
+}
+
+TEST_F(QtWindow, ModalWindowAndInputBoxAnsweredThroughTheHook) {
+    qt.onNextDialog([&](QWidget* dlg) {
+        auto edits = dlg->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 1);
+        QTest::keyClicks(edits[0], "segredo");
+        QTest::keyClick(edits[0], Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Return);
+    });
+    widget<QAbstractButton>(w->B_Senha)->click();
+    EXPECT_EQ(w->senha, "segredo");
+
+    std::string value = "1";
+    QStringList captions;
+    qt.onNextDialog([&](QWidget* dlg) {
+        for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) captions << b->text();
+        auto* e = dlg->findChild<QLineEdit*>();
+        e->setText("42");
+        for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
+            if (b->text() == "OK") b->click();
+    });
+    EXPECT_TRUE(ui::inputQuery("Quantidade", "Informe:", value));
+    EXPECT_EQ(value, "42");
+    EXPECT_TRUE(captions.contains("Cancelar"));
+    qt.clickInNextDialog("Cancelar");
+    EXPECT_FALSE(ui::inputQuery("Quantidade", "Informe:", value));
+    EXPECT_EQ(value, "42");
+}
+
+TEST_F(QtWindow, QtOwnButtonsSpeakPortuguese) {
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
+    QSet<QString> texts;
+    for (QAbstractButton* b : box.buttons()) texts.insert(b->text().remove('&'));
+    EXPECT_EQ(texts, (QSet<QString>{"Sim", "Não", "Cancelar", "OK"}));
+}
+
+TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    QAbstractItemModel* m = t->model();
+    ASSERT_EQ(m->rowCount(), 4);
+    ASSERT_EQ(m->columnCount(), 5);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Situação");
+    EXPECT_EQ(m->index(1, 3).data().toString(), "250,50");
+    EXPECT_EQ(m->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(m->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // Title click sorts (second click descending).
+    int section = 1;
+    QHeaderView* h = t->horizontalHeader();
+    QPoint title(h->sectionViewportPosition(section) + 5, 5);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(m->index(0, 1).data().toString(), "GAMA");
+    EXPECT_TRUE(m->headerData(1, Qt::Horizontal).toString().endsWith("▼"));
+
+    // Row clicks move the record; Ctrl adds to the selection.
+    auto cell = [&](int r, int c) { return t->visualRect(m->index(r, c)).center(); };
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell(1, 0));
+    EXPECT_EQ(w->T_Pedido->fieldByName("CLIENTE").asString(), "DELTA");
+    EXPECT_TRUE(w->Grid1->focused());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(3, 0));
+    EXPECT_EQ(w->GV->selectedCount(), 2);
+    EXPECT_EQ(m->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), rgbOf(ui::clHighlight));
+
+    // A check-box cell toggles its field.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell(0, 4));
+    EXPECT_EQ(w->T_Pedido->fieldByName("CLIENTE").asString(), "GAMA");
+    EXPECT_EQ(w->T_Pedido->fieldByName("OK").asString(), "S");
+
+    // Keys move the record through the model; the table follows.
+    QTest::keyClick(t, Qt::Key_Down);
+    EXPECT_EQ(w->T_Pedido->fieldByName("CLIENTE").asString(), "DELTA");
+    EXPECT_EQ(t->currentIndex().row(), 1);
+
+    // Grouping shows group rows that expand on a click.
+    w->GV->columnByFieldName("SITUACAO")->setGroupIndex(0);
+    EXPECT_EQ(m->rowCount(), 2);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell(0, 0));
+    EXPECT_GT(m->rowCount(), 2);
+}
+
+TEST_F(QtWindow, LayoutAt1024x768) {
+    QWidget* win = qt.window(*w);
+    win->resize(1024, 768);
+    qt.sync();
+    QRect bar = qt.widgetOf(w->ToolBar1)->geometry();
+    QRect panel = qt.widgetOf(w->Panel1)->geometry();
+    QRect pages = qt.widgetOf(w->PageControl1)->geometry();
+    QRect status = qt.widgetOf(w->StatusBar1)->geometry();
+    EXPECT_EQ(bar.top(), 0);
+    EXPECT_LE(bar.bottom(), panel.top());
+    EXPECT_LE(panel.bottom(), pages.top());
+    EXPECT_LE(pages.bottom(), status.top());
+    EXPECT_EQ(status.bottom(), win->height() - 1);
+    EXPECT_GT(pages.height(), 400);                         // the grid's page takes the free height
+    // Controls flow left to right in creation order inside the panel.
+    QRect label = qt.widgetOf(w->L_Pedido)->geometry(), pedido = qt.widgetOf(w->E_Pedido)->geometry();
+    EXPECT_LT(label.right(), pedido.left());
+    EXPECT_LE(qt.widgetOf(w->CB_Ativo)->geometry().right(), panel.width());
+    // Tool buttons flow across the top.
+    EXPECT_LT(qt.widgetOf(w->B_Exclui)->geometry().right(), qt.widgetOf(w->B_Senha)->geometry().left());
+    // A hidden control leaves its place.
+    int before = qt.widgetOf(w->E_Cliente)->geometry().left();
+    w->E_Pedido->setVisible(false);
+    EXPECT_LT(qt.widgetOf(w->E_Cliente)->geometry().left(), before);
+}
+
+TEST_F(QtWindow, TimerRunsOnTheEventLoop) {
+    auto* t = w->create<ui::Timer>("Timer1");
+    QEventLoop loop;
+    int fired = 0;
+    t->onTimer = [&] {
+        ++fired;
+        t->setEnabled(false);
+        loop.quit();
+    };
+    t->setInterval(1);
+    loop.exec();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(QtWindow, ScreenshotIsAPicture) {
+    std::string path = (std::filesystem::temp_directory_path() / "qt_driver_test_shot.png").string();
+    ASSERT_TRUE(qt::screenshot(*w, path));
+    QImage img(QString::fromStdString(path));
+    std::filesystem::remove(path);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GE(img.width(), 480);
+    std::set<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7) colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u);
+}
+
+TEST_F(QtWindow, ClosingTheWindowRunsTheModelsClose) {
+    bool asked = false;
+    w->onCloseQuery = [&](bool& can) {
+        asked = true;
+        can = false;
+    };
+    qt.window(*w)->close();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(w->visible());
+    w->onCloseQuery = nullptr;
+    qt.window(*w)->close();
+    EXPECT_FALSE(w->visible());
+    EXPECT_FALSE(qt.window(*w)->isVisible());
+}
+
+} // namespace
