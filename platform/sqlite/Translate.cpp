@@ -371,6 +371,9 @@ struct Rewriter {
                     }
                 }
             }
+            // DEFAULT SYSDATE: an expression default goes in parentheses
+            if (prev && isKw(*prev, "DEFAULT") && n.type == T::Raw && n.text.find('(') != std::string::npos)
+                n.text = "(" + n.text + ")";
             out.push_back(std::move(n));
         }
         lv = std::move(out);
@@ -983,10 +986,6 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
         }
         // default DDL: names flattened, DEFAULT expressions parenthesised
         rw.level(lv, false);
-        for (size_t q = 0; q + 1 < lv.size(); ++q)
-            if (isKw(lv[q], "DEFAULT") && lv[q + 1].type == T::Raw && lv[q + 1].text.find('(') != std::string::npos) {
-                lv[q + 1].text = "(" + lv[q + 1].text + ")";
-            }
         tr.sql = render(lv);
         return tr;
     }

@@ -129,6 +129,17 @@ TEST(SqliteDriver, LikeIsCaseSensitiveAndDateLiterals) {
     EXPECT_EQ(db.errorOf("SELECT 1 FROM DUAL A, DUAL B WHERE A.DUMMY = B.DUMMY(+)"), "ORA-00900");
 }
 
+TEST(SqliteDriver, ColumnDefaultsMayUseSysdateAndUser) {
+    Db db;
+    db.exec("CREATE TABLE KALDO.T (N NUMBER(5), D DATE DEFAULT SYSDATE, U VARCHAR2(30) DEFAULT USER, "
+            "Q NUMBER(15,2) DEFAULT 0 CHECK (Q >= 0))");
+    db.session().setSysdate(rtl::DateTime(46000.5));
+    db.exec("INSERT INTO KALDO.T (N) VALUES (1)");
+    auto r = db.query("SELECT D, U, Q FROM KALDO.T");
+    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{rtl::DateTime(46000.5), "KALDO", 0.0}));
+    EXPECT_EQ(db.errorOf("INSERT INTO KALDO.T (N, Q) VALUES (2, -1)"), "ORA-02290");
+}
+
 TEST(SqliteDriver, UserUidAndArithmetic) {
     Db db;
     db.session().setUser("joao", 42);
