@@ -1,0 +1,301 @@
+// Replies of the four services read from canned texts on a loopback stand-in.
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "platform/net/Errors.h"
+
+namespace transport::soap {
+namespace {
+
+using testing::envelope;
+using testing::Platform;
+using testing::resultReply;
+
+namespace C = WebService_Carga;
+namespace EE = Embarcador_Enumeradores;
+
+const std::string WC = "xmlns:b=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"";
+
+class Replies : public ::testing::Test {
+protected:
+    Platform platform;
+    std::shared_ptr<ICargas> cargas = GetICargas(false, platform.address("Cargas.svc"));
+    C::Protocolos protocolo;
+
+    std::unique_ptr<SGT_WebService::RetornoOfArrayOfCargaSituacaoVQbIXuKl> situacao(const std::string& inner) {
+        platform.answer("Cargas.svc", resultReply("BuscarSituacaoCarga", inner));
+        return cargas->BuscarSituacaoCarga(&protocolo);
+    }
+};
+
+TEST_F(Replies, LoadProtocolsAndUnorderedFields) {
+    platform.answer("Cargas.svc",
+                    resultReply("AdicionarCarga",
+                                "<a:Mensagem>ok</a:Mensagem><a:Novo>ignored</a:Novo><a:Objeto " + WC +
+                                    "><b:protocoloIntegracaoPedido>22</b:protocoloIntegracaoPedido>"
+                                    "<b:ProtocoloIntegracaoCarga>99</b:ProtocoloIntegracaoCarga>"
+                                    "<b:protocoloIntegracaoCarga>11</b:protocoloIntegracaoCarga></a:Objeto>"
+                                    "<a:CodigoMensagem>200</a:CodigoMensagem><a:Status>1</a:Status>"));
+    C::CargaIntegracao c;
+    auto r = cargas->AdicionarCarga(&c);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->CodigoMensagem(), 200);
+    EXPECT_TRUE(r->isCodigoMensagemSpecified());
+    EXPECT_EQ(r->Mensagem(), "ok");
+    EXPECT_TRUE(r->Status());
+    EXPECT_FALSE(r->isDataRetornoSpecified());
+    ASSERT_TRUE(r->Objeto());
+    EXPECT_EQ(r->Objeto()->protocoloIntegracaoCarga(), 11);   // the differently cased element is not read
+    EXPECT_EQ(r->Objeto()->protocoloIntegracaoPedido(), 22);
+}
+
+TEST_F(Replies, ResultElementRules) {
+    struct Case {
+        const char* what;
+        std::string body;
+        bool result;
+        int code;
+    };
+    std::vector<Case> cases = {
+        {"name in other letter case",
+         "<R xmlns=\"http://tempuri.org/\"><X/><buscarsituacaocargaresult><CodigoMensagem>7</CodigoMensagem>"
+         "</buscarsituacaocargaresult></R>",
+         true, 7},
+        {"only child of another name", "<R><Other><CodigoMensagem>8</CodigoMensagem></Other></R>", true, 8},
+        {"no result element", "<R><A/><B/></R>", false, 0},
+        {"empty response", "<R/>", false, 0},
+        {"empty body", "", false, 0},
+    };
+    for (const auto& c : cases) {
+        platform.answer("Cargas.svc", envelope(c.body));
+        auto r = cargas->BuscarSituacaoCarga(&protocolo);
+        EXPECT_EQ(bool(r), c.result) << c.what;
+        if (r)
+            EXPECT_EQ(r->CodigoMensagem(), c.code) << c.what;
+    }
+}
+
+TEST_F(Replies, LoadStateArrayAndNilRules) {
+    auto r = situacao("<a:CodigoMensagem>0</a:CodigoMensagem><a:Mensagem i:nil=\"true\"/>"
+                      "<a:Status>False</a:Status><a:Objeto " + WC +
+                      "><b:CargaSituacao><b:Mensagem/><b:NumeroCarga>4711</b:NumeroCarga>"
+                      "<b:ProtocoloCarga>5</b:ProtocoloCarga><b:SituacaoCarga>PendeciaDocumentos</b:SituacaoCarga>"
+                      "</b:CargaSituacao><b:Qualquer><b:SituacaoCarga>Nova</b:SituacaoCarga></b:Qualquer></a:Objeto>");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isMensagemSpecified());
+    EXPECT_EQ(r->Mensagem(), "");
+    EXPECT_FALSE(r->Status());
+    EXPECT_TRUE(r->isStatusSpecified());
+    ASSERT_EQ(r->Objeto().size(), 2u);   // every element child is an item, whatever its name
+    EXPECT_EQ(r->Objeto()[0]->SituacaoCarga(), EE::SituacaoCarga::PendeciaDocumentos);
+    EXPECT_STREQ(EE::wireName(r->Objeto()[0]->SituacaoCarga()), "PendeciaDocumentos");
+    EXPECT_EQ(r->Objeto()[0]->NumeroCarga(), "4711");
+    EXPECT_EQ(r->Objeto()[1]->SituacaoCarga(), EE::SituacaoCarga::Nova);
+
+    r = situacao("<a:Objeto i:nil=\"true\"/>");
+    EXPECT_TRUE(r->Objeto().empty());
+    EXPECT_TRUE(r->isObjetoSpecified());
+    EXPECT_FALSE(r->isStatusSpecified());
+    EXPECT_FALSE(r->isCodigoMensagemSpecified());
+}
+
+TEST_F(Replies, CancellationDetailsAndRequest) {
+    platform.answer("Cargas.svc",
+                    resultReply("SolicitarCancelamentoDaCarga",
+                                "<a:CodigoMensagem>200</a:CodigoMensagem><a:Objeto>EmCancelamento</a:Objeto>"));
+    auto s = cargas->SolicitarCancelamentoDaCarga(5, "motivo", "ana");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Objeto(), EE::RetornoSolicitacaoCancelamento::EmCancelamento);
+
+    platform.answer("Cargas.svc",
+                    resultReply("ConsultarDetalhesCancelamentoDaCarga",
+                                "<a:CodigoMensagem>200</a:CodigoMensagem><a:Objeto " + WC +
+                                    "><b:DataCancelamento>17/12/2026 10:00</b:DataCancelamento>"
+                                    "<b:MotivoCancelamento>erro</b:MotivoCancelamento>"
+                                    "<b:MotivoRejeicaoCancelamento>tarde</b:MotivoRejeicaoCancelamento>"
+                                    "<b:SituacaoCancelamento>CancelamentoRejeitado</b:SituacaoCancelamento>"
+                                    "<b:UsuarioERP>ana</b:UsuarioERP></a:Objeto>"));
+    auto d = cargas->ConsultarDetalhesCancelamentoDaCarga(5);
+    ASSERT_TRUE(d && d->Objeto());
+    EXPECT_EQ(d->Objeto()->DataCancelamento(), "17/12/2026 10:00");
+    EXPECT_EQ(d->Objeto()->SituacaoCancelamento(), EE::RetornoSolicitacaoCancelamento::CancelamentoRejeitado);
+    EXPECT_EQ(d->Objeto()->MotivoRejeicaoCancelamento(), "tarde");
+    EXPECT_FALSE(d->Objeto()->isUsuarioMultisoftwareSpecified());
+
+    // no Objeto: the enumeration payload keeps its first value, unspecified
+    platform.answer("Cargas.svc", resultReply("SolicitarCancelamentoDaCarga", "<a:CodigoMensagem>300</a:CodigoMensagem>"));
+    s = cargas->SolicitarCancelamentoDaCarga(5, "", "");
+    EXPECT_EQ(s->Objeto(), EE::RetornoSolicitacaoCancelamento::Cancelada);
+    EXPECT_FALSE(s->isObjetoSpecified());
+}
+
+TEST(ServiceReplies, NFeUploadAndLink) {
+    Platform platform;
+    auto nfe = GetINFe(false, platform.address("NFe.svc"));
+    platform.answer("NFe.svc", resultReply("EnviarArquivoXMLNFe",
+                                           "<a:CodigoMensagem>500</a:CodigoMensagem><a:Objeto>tok-1</a:Objeto>"));
+    auto up = nfe->EnviarArquivoXMLNFe(std::string("<\0x\0", 4));
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->Objeto(), "tok-1");
+    EXPECT_NE(platform.lastBody().find("<arquivo>PAB4AA==</arquivo>"), std::string::npos);
+
+    platform.answer("NFe.svc", resultReply("IntegrarNotasFiscais", "<a:CodigoMensagem>201</a:CodigoMensagem>"
+                                                                   "<a:Objeto>true</a:Objeto>"));
+    C::Protocolos p;
+    auto r = nfe->IntegrarNotasFiscais(&p, {});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->Objeto());
+    EXPECT_EQ(r->CodigoMensagem(), 201);
+}
+
+TEST(ServiceReplies, CTePageOfLoad) {
+    Platform platform;
+    auto cte = GetICTe(false, platform.address("CTe.svc"));
+    const std::string ns = "xmlns:c=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.CTe\" "
+                           "xmlns:d=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\"";
+    platform.answer("CTe.svc",
+                    resultReply("BuscarCTesPorCarga",
+                                "<a:CodigoMensagem>0</a:CodigoMensagem><a:Objeto><a:Itens " + ns +
+                                    "><c:CTe><c:Chave>4224</c:Chave><c:DataEmissao>17/12/2026</c:DataEmissao>"
+                                    "<c:Numero>12</c:Numero><c:PDF>JVBERg==</c:PDF><c:ProtocolosDePedidos>"
+                                    "<d:int>88</d:int><d:int>89</d:int></c:ProtocolosDePedidos><c:Serie>1</c:Serie>"
+                                    "<c:SituacaoCTeSefaz>Autorizada</c:SituacaoCTeSefaz><c:XML>&lt;cteProc/&gt;</c:XML>"
+                                    "</c:CTe></a:Itens><a:NumeroTotalDeRegistro>1</a:NumeroTotalDeRegistro></a:Objeto>"));
+    auto r = cte->BuscarCTesPorCarga(7, EE::TipoDocumentoRetorno::Todos, 0, 3);
+    ASSERT_TRUE(r && r->Objeto());
+    EXPECT_NE(platform.lastBody().find("<BuscarCTesPorCarga xmlns=\"http://tempuri.org/\"><protocoloIntegracaoCarga>7"
+                                       "</protocoloIntegracaoCarga><tipoDocumentoRetorno>Todos</tipoDocumentoRetorno>"
+                                       "<inicio>0</inicio><limite>3</limite></BuscarCTesPorCarga>"),
+              std::string::npos);
+    const auto& page = *r->Objeto();
+    EXPECT_EQ(page.NumeroTotalDeRegistro(), 1);
+    ASSERT_EQ(page.Itens().size(), 1u);
+    const auto& c = *page.Itens()[0];
+    EXPECT_EQ(c.Chave(), "4224");
+    EXPECT_EQ(c.Numero(), 12);
+    EXPECT_EQ(c.Serie(), 1);
+    EXPECT_EQ(c.SituacaoCTeSefaz(), EE::SituacaoCTeSefaz::Autorizada);
+    EXPECT_EQ(c.XML(), "<cteProc/>");
+    EXPECT_EQ(c.PDF(), "JVBERg==");
+    EXPECT_EQ(c.ProtocolosDePedidos(), (std::vector<std::int32_t>{88, 89}));
+}
+
+TEST(ServiceReplies, MDFePageOfLoadWithEmptyItems) {
+    Platform platform;
+    auto mdfe = GetIMDFe(false, platform.address("MDFe.svc"));
+    platform.answer("MDFe.svc", resultReply("BuscarMDFesPorCarga",
+                                            "<a:Objeto><a:Itens/><a:NumeroTotalDeRegistro>4</a:NumeroTotalDeRegistro>"
+                                            "</a:Objeto>"));
+    auto r = mdfe->BuscarMDFesPorCarga(7, EE::TipoDocumentoRetorno::PDF, 0, 1);
+    ASSERT_TRUE(r && r->Objeto());
+    EXPECT_TRUE(r->Objeto()->Itens().empty());
+    EXPECT_TRUE(r->Objeto()->isItensSpecified());
+    EXPECT_EQ(r->Objeto()->NumeroTotalDeRegistro(), 4);
+
+    platform.answer("MDFe.svc",
+                    resultReply("BuscarMDFesPorCarga",
+                                "<a:Objeto><a:Itens><M><Chave>1</Chave><StatusMDFe>Encerrado</StatusMDFe>"
+                                "<Numero>3</Numero><Serie>2</Serie><PDF>AA==</PDF></M></a:Itens></a:Objeto>"));
+    r = mdfe->BuscarMDFesPorCarga(7, EE::TipoDocumentoRetorno::PDF, 0, 1);
+    ASSERT_EQ(r->Objeto()->Itens().size(), 1u);
+    EXPECT_EQ(r->Objeto()->Itens()[0]->StatusMDFe(), Dominio_Enumeradores::StatusMDFe::Encerrado);
+    EXPECT_EQ(r->Objeto()->Itens()[0]->Numero(), 3);
+}
+
+TEST_F(Replies, ErrorsWithTheirTexts) {
+    struct Case {
+        const char* what;
+        net::testing::Reply reply;
+        std::string message;
+    };
+    auto xml = [](std::string b) { return net::testing::Reply::xml(std::move(b)); };
+    auto typed = [](std::string ct) {
+        auto r = net::testing::Reply::xml("<x/>");
+        r.contentType = std::move(ct);
+        return r;
+    };
+    std::vector<Case> cases = {
+        {"html", typed("TEXT/HTML; charset=utf-8"),
+         "Received content of invalid Content-Type setting: TEXT/HTML; charset=utf-8 - SOAP expects \"text/xml\""},
+        {"plain", typed("text/plain"),
+         "Received content of invalid Content-Type setting: text/plain - SOAP expects \"text/xml\""},
+        {"other root", xml("<a:Envelope xmlns:a=\"urn:x\"><a:Body/></a:Envelope>"),
+         "DocumentElement http://schemas.xmlsoap.org/soap/envelope/:Envelope expected, urn:x:Envelope found"},
+        {"no document element", xml(""), "Invalid SOAP Response"},
+        {"empty envelope", xml("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>"),
+         "Invalid SOAP request"},
+        {"two bodies", xml("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body/><s:Body/></s:Envelope>"), "Invalid SOAP response"},
+        {"fault", xml(envelope("<s:Fault><faultcode>s:Client</faultcode><faultstring>Protocolo inválido"
+                               "</faultstring><detail><x>1</x></detail></s:Fault>")),
+         "Protocolo inválido"},
+        {"fault with status 500",
+         [] {
+             auto r = net::testing::Reply::xml(envelope("<s:Fault><faultcode>s:Server</faultcode>"
+                                                        "<faultstring>Erro interno</faultstring></s:Fault>"));
+             r.status = 500;
+             return r;
+         }(),
+         "Erro interno"},
+        {"unknown enumeration value",
+         xml(resultReply("BuscarSituacaoCarga", "<a:Objeto><b:C " + WC + "><b:SituacaoCarga>Sumiu</b:SituacaoCarga>"
+                                                "</b:C></a:Objeto>")),
+         "'Sumiu' is not a value of the enumeration SituacaoCarga"},
+        {"bad integer", xml(resultReply("BuscarSituacaoCarga", "<a:CodigoMensagem>2x</a:CodigoMensagem>")),
+         "'2x' is not a valid integer value"},
+        {"bad boolean", xml(resultReply("BuscarSituacaoCarga", "<a:Status>sim</a:Status>")),
+         "'sim' is not a valid boolean value"},
+    };
+    for (auto& c : cases) {
+        platform.server.on("POST", "/SGT.WebService/Cargas.svc", c.reply);
+        try {
+            cargas->BuscarSituacaoCarga(&protocolo);
+            ADD_FAILURE() << c.what;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(Replies, FaultKeepsCodeActorAndDetail) {
+    platform.answer("Cargas.svc", envelope("<s:Fault><faultcode>s:Client</faultcode><faultstring>Negado</faultstring>"
+                                           "<faultactor>svc</faultactor><detail><x>1</x></detail></s:Fault>"));
+    try {
+        cargas->BuscarSituacaoCarga(&protocolo);
+        FAIL();
+    } catch (const net::SoapFault& f) {
+        EXPECT_STREQ(f.what(), "Negado");
+        EXPECT_EQ(f.faultCode(), "s:Client");
+        EXPECT_EQ(f.faultActor(), "svc");
+        EXPECT_EQ(f.detail(), "<x>1</x>");
+    }
+}
+
+TEST_F(Replies, HttpErrorAndTruncatedEnvelope) {
+    platform.server.on("POST", "/SGT.WebService/Cargas.svc", net::testing::Reply::text("Service Unavailable", 503));
+    EXPECT_THROW(cargas->BuscarSituacaoCarga(&protocolo), net::HttpError);
+    std::string full = resultReply("BuscarSituacaoCarga", "<a:CodigoMensagem>1</a:CodigoMensagem>");
+    platform.answer("Cargas.svc", full.substr(0, full.size() / 2));
+    EXPECT_THROW(cargas->BuscarSituacaoCarga(&protocolo), net::ReplyError);
+}
+
+TEST(Contracts, DestroyingAResultDestroysItsTree) {
+    // a page of CT-e: items die with the wrapper; a replaced nested object lives on
+    auto r = std::make_unique<SGT_WebService::RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU>();
+    auto page = std::make_unique<SGT_WebService::PaginacaoOfCTepIzbOyUQ>();
+    std::vector<std::unique_ptr<WebService_CTe::CTe>> items;
+    items.push_back(std::make_unique<WebService_CTe::CTe>());
+    page->setItens(std::move(items));
+    r->setObjeto(std::move(page));
+    auto old = r->setObjeto(std::make_unique<SGT_WebService::PaginacaoOfCTepIzbOyUQ>());
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Itens().size(), 1u);
+    r.reset();
+    EXPECT_EQ(old->Itens().size(), 1u);
+    // the two CTe contracts and the two Pedido arrays are different types
+    EXPECT_NE(&WebService_CTe::CTe::staticType(), &Embarcador_CTe::CTe::staticType());
+    EXPECT_STREQ(WebService_Carga::ArrayOfPedido_type.ns->shortName, "WebService.Carga");
+    EXPECT_STREQ(WebService_Carga_Resumo::ArrayOfPedido_type.ns->shortName, "WebService.Carga.Resumo");
+}
+
+} // namespace
+} // namespace transport::soap

@@ -1,0 +1,347 @@
+// Requests as they leave the client: envelope, namespaces, set flags, value texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "Fixture.h"
+
+namespace transport::soap {
+namespace {
+
+using testing::Platform;
+using testing::resultReply;
+
+namespace C = WebService_Carga;
+namespace P = Embarcador_Pessoas;
+namespace L = Embarcador_Localidade;
+namespace F = Embarcador_Frota;
+namespace EC = Embarcador_Carga;
+namespace EP = Embarcador_Pedido;
+namespace DE = Dominio_Enumeradores;
+namespace EE = Embarcador_Enumeradores;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::unique_ptr<L::Endereco> endereco(const std::string& rua, const std::string& ibge) {
+    auto e = std::make_unique<L::Endereco>();
+    e->setBairro("Centro");
+    e->setCEP("89800000");
+    auto cidade = std::make_unique<ObjetosDeValor::Localidade>();
+    cidade->setDescricao("Chapecó");
+    cidade->setIBGE(std::stoi(ibge));
+    e->setCidade(std::move(cidade));
+    e->setInscricaoEstadual("ISENTO");
+    e->setLogradouro(rua);
+    e->setNumero("100");
+    return e;
+}
+
+std::unique_ptr<P::Pessoa> pessoa(const std::string& cnpj, const std::string& nome) {
+    auto p = std::make_unique<P::Pessoa>();
+    p->setAtualizarEnderecoPessoa(true);
+    p->setCPFCNPJ(cnpj);
+    p->setClienteExterior(false);
+    p->setCodigoAtividade(3);
+    p->setEndereco(endereco("Rua A & B", "4204202"));
+    p->setNomeFantasia(nome);
+    p->setNumeroCartaoCIOT("0");
+    p->setRGIE("123");
+    p->setRazaoSocial(nome + " Ltda");
+    p->setTipoPessoa(DE::TipoPessoa::Juridica);
+    return p;
+}
+
+// The load as the transport window fills it.
+std::unique_ptr<C::CargaIntegracao> load(int produtos) {
+    auto c = std::make_unique<C::CargaIntegracao>();
+    // set out of wire order on purpose
+    c->setVeiculo([] {
+        auto v = std::make_unique<F::Veiculo>();
+        v->setAtivo(true);
+        v->setCapacidadeKG(27000);
+        auto m = std::make_unique<EC::ModeloVeicular>();
+        m->setCodigoIntegracao("CAV");
+        m->setDescricao("Cavalo");
+        m->setTipoModeloVeicular(static_cast<EE::TipoModeloVeicularCarga>(4));
+        v->setModeloVeicular(std::move(m));
+        v->setPlaca("ABC1D23");
+        v->setRNTC("12345678");
+        std::vector<std::unique_ptr<F::Veiculo>> reboques;
+        reboques.push_back(std::make_unique<F::Veiculo>());
+        reboques.back()->setPlaca("XYZ9K87");
+        reboques.back()->setTipoVeiculo(static_cast<EE::TipoVeiculo>(1));
+        v->setReboques(std::move(reboques));
+        v->setRenavam("998877");
+        v->setTipoCarroceria(static_cast<EE::TipoCarroceria>(6));
+        v->setTipoPropriedadeVeiculo(EE::TipoPropriedadeVeiculo::Terceiros);
+        v->setTipoRodado(static_cast<EE::TipoRodado>(3));
+        v->setTipoVeiculo(static_cast<EE::TipoVeiculo>(0));
+        v->setUF("SC");
+        return v;
+    }());
+    c->setDestinatario(pessoa("11222333000181", "Mercado"));
+    c->setDistancia(Decimal::fromNumber(412.5));
+    c->setFecharCargaAutomaticamente(false);
+    auto filial = std::make_unique<Embarcador_Filial::Filial>();
+    filial->setCodigoIntegracao("7");
+    c->setFilial(std::move(filial));
+    auto modelo = std::make_unique<EC::ModeloVeicular>();
+    modelo->setCodigoIntegracao("CAV");
+    modelo->setDescricao("Cavalo");
+    modelo->setTipoModeloVeicular(EE::TipoModeloVeicularCarga::Tracao);
+    c->setModeloVeicular(std::move(modelo));
+    std::vector<std::unique_ptr<EC::Motorista>> motoristas;
+    motoristas.push_back(std::make_unique<EC::Motorista>());
+    motoristas.back()->setCPF("12345678909");
+    c->setMotoristas(std::move(motoristas));
+    c->setNumeroCarga("4711");
+    c->setNumeroPedidoEmbarcador("88");
+    c->setOrdemEntrega(1);
+    c->setPesoBruto(Decimal::fromNumber(1250.75));
+    c->setPesoLiquido(Decimal::fromNumber(1200));
+    std::vector<std::unique_ptr<EP::Produto>> itens;
+    for (int i = 0; i < produtos; ++i) {
+        auto p = std::make_unique<EP::Produto>();
+        p->setAltura(Decimal::fromNumber(0));
+        p->setCodigoGrupoProduto("10");
+        p->setCodigoProduto(std::to_string(1000 + i));
+        p->setDescricaoGrupoProduto("Cortes");
+        p->setDescricaoProduto("Picanha <resfriada>");
+        p->setLargura(Decimal::fromNumber(0));
+        p->setMetroCubito(Decimal::fromNumber(0));
+        p->setPesoLiquidoUnitario(Decimal::fromNumber(1.2));
+        p->setPesoUnitario(Decimal::fromNumber(1.25));
+        p->setProdutoLotes({});
+        p->setQuantidade(Decimal::fromNumber(100));
+        p->setUnidadeMedida("KG");
+        p->setValorUnitario(Decimal::fromNumber(49.9));
+        itens.push_back(std::move(p));
+    }
+    c->setProdutos(std::move(itens));
+    c->setRemetente(pessoa("99888777000166", "Frigorífico"));
+    auto tipoCarga = std::make_unique<EC::TipoCargaEmbarcador>();
+    tipoCarga->setCodigoIntegracao("1");
+    tipoCarga->setDescricao("RESFRIADO");
+    c->setTipoCargaEmbarcador(std::move(tipoCarga));
+    auto tipoOperacao = std::make_unique<EC::TipoOperacao>();
+    tipoOperacao->setCodigoIntegracao("VENDA");
+    tipoOperacao->setDescricao("Venda");
+    c->setTipoOperacao(std::move(tipoOperacao));
+    c->setTipoPagamento(DE::TipoPagamento::A_Pagar);
+    c->setTipoTomador(DE::TipoTomador::Remetente);
+    auto transportadora = std::make_unique<P::Empresa>();
+    transportadora->setCNPJ("55444333000122");
+    transportadora->setEndereco(endereco("Rodovia BR-282", "4204202"));
+    transportadora->setLiberacaoParaPagamentoAutomatico(true);
+    transportadora->setNomeFantasia("Transportes");
+    transportadora->setRNTRC("000111");
+    transportadora->setRazaoSocial("Transportes SA");
+    c->setTransportadoraEmitente(std::move(transportadora));
+    return c;
+}
+
+// The text of the request an operation sends, from the stand-in's record.
+class Requests : public ::testing::Test {
+protected:
+    Platform platform;
+    std::shared_ptr<ICargas> cargas;
+    std::shared_ptr<INFe> nfe;
+
+    void SetUp() override {
+        platform.answer("Cargas.svc", resultReply("X", "<a:CodigoMensagem>200</a:CodigoMensagem>"));
+        platform.answer("NFe.svc", resultReply("X", "<a:CodigoMensagem>200</a:CodigoMensagem>"));
+        cargas = GetICargas(false, platform.address("Cargas.svc"));
+        nfe = GetINFe(false, platform.address("NFe.svc"));
+    }
+    // The children of the body, as text.
+    std::string body() const {
+        std::string b = platform.lastBody();
+        auto s = b.find("<SOAP-ENV:Body>");
+        auto e = b.rfind("</SOAP-ENV:Body>");
+        return b.substr(s + 15, e - s - 15);
+    }
+};
+
+TEST_F(Requests, LoadEnvelopeMatchesGolden) {
+    auto c = load(2);
+    auto r = cargas->AdicionarCarga(c.get());
+    ASSERT_TRUE(r);
+    std::string expected = readFile(std::string(BRENVO_TEST_DIR) + "/golden/adicionar_carga.xml");
+    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
+        expected.pop_back();
+    EXPECT_EQ(platform.lastBody(), expected);
+    auto req = platform.server.lastRequest();
+    EXPECT_EQ(req.header("SOAPAction"), "\"http://tempuri.org/ICargas/AdicionarCarga\"");
+    EXPECT_EQ(req.header("Content-Type"), "text/xml; charset=utf-8");
+}
+
+TEST_F(Requests, FieldRulesAndValueTexts) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string body;
+    };
+    const std::string T = "xmlns=\"http://tempuri.org/\"";
+    const std::string WC = "xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"";
+    const std::string AR = "xmlns=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\"";
+    C::Protocolos unset;
+    C::Protocolos only;
+    only.setprotocoloIntegracaoCarga(42);
+    C::CargaIntegracao nulls;
+    nulls.setDestinatario(nullptr);
+    nulls.setAdicional1("");
+    nulls.setProdutos({});
+    nulls.setDiasRestricaoEntrega({EE::DiaSemana::Sabado});
+    nulls.setProtocoloCotacao(4294967297LL);
+    nulls.setFecharCargaAutomaticamente(false);
+    Embarcador_Pessoas::DadosBancarios conta;
+    conta.setTipoContaBanco(EE::TipoContaBanco::Poupanca);
+    std::vector<Case> cases = {
+        {"never set contract", [&] { cargas->BuscarSituacaoCarga(&unset); },
+         "<BuscarSituacaoCarga " + T + "><protocolo/></BuscarSituacaoCarga>"},
+        {"one field in its namespace", [&] { cargas->BuscarSituacaoCarga(&only); },
+         "<BuscarSituacaoCarga " + T + "><protocolo><protocoloIntegracaoCarga " + WC +
+             ">42</protocoloIntegracaoCarga></protocolo></BuscarSituacaoCarga>"},
+        {"null contract parameter", [&] { cargas->BuscarSituacaoCarga(nullptr); },
+         "<BuscarSituacaoCarga " + T + "><protocolo xmlns=\"\" xsi:nil=\"true\"/></BuscarSituacaoCarga>"},
+        {"no parameters", [&] { cargas->BuscarCargasPorTransportador(); },
+         "<BuscarCargasPorTransportador " + T + "/>"},
+        {"int array", [&] { cargas->AgruparCargas({7, 9}); },
+         "<AgruparCargas " + T + "><ProtocoloCargas><int " + AR + ">7</int><int " + AR +
+             ">9</int></ProtocoloCargas></AgruparCargas>"},
+        {"empty string parameter", [&] { cargas->SolicitarCancelamentoDaCarga(5, "", "ana"); },
+         "<SolicitarCancelamentoDaCarga " + T + "><protocoloIntegracaoCarga>5</protocoloIntegracaoCarga>"
+             "<motivoDoCancelamento/><usuarioERPSolicitouCancelamento>ana</usuarioERPSolicitouCancelamento>"
+             "</SolicitarCancelamentoDaCarga>"},
+        {"null, empty and enumeration arrays", [&] { cargas->AdicionarCarga(&nulls); },
+         "<AdicionarCarga " + T + "><cargaIntegracao><Adicional1 " + WC + "/><Destinatario " + WC +
+             " xsi:nil=\"true\"/><DiasRestricaoEntrega " + WC +
+             "><DiaSemana xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador."
+             "Enumeradores\">Sabado</DiaSemana></DiasRestricaoEntrega><FecharCargaAutomaticamente " + WC +
+             ">false</FecharCargaAutomaticamente><Produtos " + WC + "/><ProtocoloCotacao " + WC +
+             ">4294967297</ProtocoloCotacao></cargaIntegracao></AdicionarCarga>"},
+    };
+    for (auto& c : cases) {
+        c.call();
+        EXPECT_EQ(body(), c.body) << c.what;
+    }
+}
+
+TEST_F(Requests, AccentedEnumerationNamesTravelAsUtf8) {
+    EXPECT_STREQ(EE::wireName(EE::TipoContaBanco::Poupanca), "Poupança");
+    EXPECT_STREQ(EE::wireName(EE::TipoEmbarcacao::LancamentoDeLinhas), "LançamentoDeLinhas");
+    EE::TipoContaBanco v{};
+    EXPECT_TRUE(EE::fromWireName("Poupança", v));
+    EXPECT_EQ(v, EE::TipoContaBanco::Poupanca);
+    EXPECT_FALSE(EE::fromWireName("poupança", v));
+    EXPECT_STREQ(EE::wireName(EE::ParametroRateioFormula::todos), "todos");
+    EXPECT_EQ(static_cast<int>(EE::TipoCarroceria::Todos), 7);
+    EXPECT_EQ(static_cast<int>(EE::TipoRodado::CavaloMecanico), 3);
+}
+
+TEST_F(Requests, StreamBodyIsBase64WithLineBreaks) {
+    nfe->EnviarArquivoXMLNFe(std::string(60, 'x'));
+    std::string b = body();
+    auto s = b.find("<arquivo>") + 9;
+    std::string text = b.substr(s, b.find("</arquivo>") - s);
+    ASSERT_EQ(text.size(), 82u);   // 80 characters and one line break
+    EXPECT_EQ(text.substr(76, 2), "\r\n");
+    nfe->EnviarArquivoXMLNFe("");
+    EXPECT_NE(body().find("<arquivo xmlns=\"\" xsi:nil=\"true\"/>"), std::string::npos);
+}
+
+TEST_F(Requests, TokenArrayItemsLieInTheirNamespace) {
+    C::Protocolos p;
+    p.setprotocoloIntegracaoCarga(1);
+    p.setprotocoloIntegracaoPedido(2);
+    std::vector<std::unique_ptr<Embarcador_NFe::TokenNF>> tokens;
+    tokens.push_back(std::make_unique<Embarcador_NFe::TokenNF>());
+    tokens.back()->setToken("abc");
+    tokens.back()->setTipoNotaFiscalIntegrada(EE::TipoNotaFiscalIntegrada::Faturamento);
+    nfe->IntegrarNotasFiscais(&p, tokens);
+    const std::string NF = "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.NFe";
+    EXPECT_NE(body().find("<TokensXMLNotasFiscais><TokenNF xmlns=\"" + NF +
+                          "\"><TipoNotaFiscalIntegrada>Faturamento</TipoNotaFiscalIntegrada><Token>abc</Token>"
+                          "</TokenNF></TokensXMLNotasFiscais>"),
+              std::string::npos)
+        << body();
+    EXPECT_EQ(platform.server.lastRequest().header("SOAPAction"), "\"http://tempuri.org/INFe/IntegrarNotasFiscais\"");
+}
+
+TEST(Values, DoublesDecimalsAndDates) {
+    EXPECT_EQ(formatDouble(std::nan("")), "NaN");
+    EXPECT_EQ(formatDouble(INFINITY), "INF");
+    EXPECT_EQ(formatDouble(-INFINITY), "-INF");
+    EXPECT_EQ(formatDouble(0.1 + 0.2), "0.3");
+    EXPECT_EQ(Decimal::fromNumber(1250.75)->text(), "1250.75");
+    EXPECT_EQ(Decimal::fromNumber(-0.005)->text(), "-0.005");
+    EXPECT_EQ(Decimal::fromNumber(1e20)->text(), "100000000000000000000");
+    EXPECT_EQ(Decimal::fromNumber(0)->text(), "0");
+    try {
+        Decimal::fromNumber(1e70);
+        FAIL();
+    } catch (const SoapError& e) {
+        EXPECT_STREQ(e.what(), "Invalid Bcd Precision (71) or Scale (0)");
+    }
+    EXPECT_TRUE(DateTime::isValid("2024-02-29T10:20:30"));
+    EXPECT_TRUE(DateTime::isValid("2024-02-29T10:20:30.125-03:00"));
+    EXPECT_TRUE(DateTime::isValid("2024-02-29T10:20:30Z"));
+    EXPECT_FALSE(DateTime::isValid("29/02/2024 10:20"));
+    EXPECT_FALSE(DateTime::isValid("2024-13-01T00:00:00"));
+    EXPECT_FALSE(DateTime::isValid(""));
+}
+
+// A contract of a type derived from a generated one, as a caller may define it.
+class CargaDerivada : public C::Protocolos {
+public:
+    static const ContractType& staticType() {
+        static const ContractType t{"ProtocolosDerivado", &ns_WebService_Carga, &C::Protocolos::staticType(),
+                                    [] () -> Remotable* { return new CargaDerivada(); }};
+        return t;
+    }
+    const ContractType& remotableType() const override { return staticType(); }
+};
+
+TEST_F(Requests, GraphAndRegistrationErrors) {
+    // a contract holding itself
+    C::CargaIntegracao c;
+    auto veiculo = std::make_unique<F::Veiculo>();
+    F::Veiculo* raw = veiculo.get();
+    std::vector<std::unique_ptr<F::Veiculo>> loop;
+    loop.emplace_back(raw);   // the vehicle is its own trailer
+    raw->setReboques(std::move(loop));
+    c.setVeiculo(std::move(veiculo));
+    try {
+        cargas->AdicionarCarga(&c);
+        ADD_FAILURE();
+    } catch (const SoapError& e) {
+        EXPECT_STREQ(e.what(), "Must enable multiref output for objects when serializing a graph of objects - (Veiculo)");
+    }
+    auto back = raw->setReboques({});
+    back.front().release();
+
+    CargaDerivada d;
+    d.setprotocoloIntegracaoCarga(3);
+    try {
+        cargas->BuscarSituacaoCarga(&d);
+        ADD_FAILURE();
+    } catch (const SoapError& e) {
+        EXPECT_STREQ(e.what(), "Remotable Type ProtocolosDerivado not registered");
+    }
+    registerContract(CargaDerivada::staticType());
+    cargas->BuscarSituacaoCarga(&d);
+    EXPECT_NE(body().find("<protocolo xmlns:ns1=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor."
+                          "WebService.Carga\" xsi:type=\"ns1:ProtocolosDerivado\">"),
+              std::string::npos)
+        << body();
+}
+
+} // namespace
+} // namespace transport::soap

@@ -1,0 +1,262 @@
+#include "transport/soap/HttpRio.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+
+#include "platform/net/Errors.h"
+
+namespace transport::soap {
+
+namespace {
+
+constexpr const char* kSoap11Ns = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kSoap12Ns = "http://www.w3.org/2003/05/soap-envelope";
+
+std::set<std::string>& interfaces() {
+    static std::set<std::string> s;
+    return s;
+}
+
+std::string& baseAddressSetting() {
+    static std::string s;
+    return s;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+const char* localOf(const char* qname) {
+    const char* c = std::strchr(qname, ':');
+    return c ? c + 1 : qname;
+}
+
+// First element below root (any depth) with that local name and name attribute.
+pugi::xml_node findNamed(pugi::xml_node root, const char* local, const std::string& name) {
+    for (pugi::xml_node n : root.children()) {
+        if (n.type() != pugi::node_element)
+            continue;
+        if (std::strcmp(localOf(n.name()), local) == 0 && name == n.attribute("name").value())
+            return n;
+        if (auto found = findNamed(n, local, name))
+            return found;
+    }
+    return {};
+}
+
+pugi::xml_node childLocal(pugi::xml_node parent, const char* local) {
+    for (pugi::xml_node n : parent.children())
+        if (n.type() == pugi::node_element && std::strcmp(localOf(n.name()), local) == 0)
+            return n;
+    return {};
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+} // namespace
+
+void registerAllInterfaces();   // generated
+
+void registerInterface(const ServiceInfo& info) { interfaces().insert(info.guid); }
+
+bool isInterfaceRegistered(const char* guid) {
+    static const bool done = (registerAllInterfaces(), true);
+    (void)done;
+    return interfaces().count(guid) != 0;
+}
+
+void setBaseAddress(const std::string& address) { baseAddressSetting() = address; }
+const std::string& baseAddress() { return baseAddressSetting(); }
+
+void TextHeader::write(pugi::xml_node header) const {
+    pugi::xml_node e = header.append_child(("SOAP-ENV:" + name_).c_str());
+    if (!text_.empty())
+        e.append_child(pugi::node_pcdata).set_value(text_.c_str());
+}
+
+// --- transport -------------------------------------------------------------------
+
+void HttpRio::bind(const ServiceInfo& info) {
+    if (!isInterfaceRegistered(info.guid))
+        throw SoapError(std::string("Interface ") + info.interfaceName + " " + info.guid + " not registered");
+    if (!bound_.empty() && bound_ != info.interfaceName)
+        throw SoapError(std::string("Interface not supported: the transport already serves ") + bound_ +
+                        " and cannot serve " + info.interfaceName);
+    bound_ = info.interfaceName;
+    soap12Envelope = false;
+}
+
+void HttpRio::readServiceDescription() {
+    if (wsdlRead_ == WSDLLocation)
+        return;
+    net::Request r = httpSettings;
+    r.method = net::Method::Get;
+    r.url = WSDLLocation;
+    r.service = bound_;
+    net::Response response = net::send(r);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(response.body.data(), response.body.size()))
+        throw net::ReplyError(bound_, WSDLLocation, "The service description cannot be read");
+    pugi::xml_node service = findNamed(doc, "service", Service);
+    pugi::xml_node port = service ? findNamed(service, "port", Port) : pugi::xml_node();
+    pugi::xml_node address = port ? childLocal(port, "address") : pugi::xml_node();
+    if (!address || !*address.attribute("location").value())
+        throw net::ReplyError(bound_, WSDLLocation,
+                              "The service description has no port " + Port + " of service " + Service);
+    wsdlEndpoint_ = address.attribute("location").value();
+    wsdlActions_.clear();
+    if (pugi::xml_node binding = findNamed(doc, "binding", localOf(port.attribute("binding").value()))) {
+        for (pugi::xml_node op : binding.children()) {
+            if (op.type() != pugi::node_element || std::strcmp(localOf(op.name()), "operation") != 0)
+                continue;
+            if (pugi::xml_node soapOp = childLocal(op, "operation"))
+                wsdlActions_[op.attribute("name").value()] = soapOp.attribute("soapAction").value();
+        }
+    }
+    wsdlRead_ = WSDLLocation;
+}
+
+std::string HttpRio::soapAction(const std::string& operation) {
+    if (URL.empty() && !WSDLLocation.empty()) {
+        auto it = wsdlActions_.find(operation);
+        if (it != wsdlActions_.end())
+            return it->second;
+    }
+    return std::string(kServiceNs) + bound_ + "/" + operation;
+}
+
+net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_document& request) {
+    std::string endpoint = URL;
+    if (endpoint.empty() && !WSDLLocation.empty()) {
+        readServiceDescription();
+        endpoint = wsdlEndpoint_;
+    }
+    if (endpoint.empty())
+        throw net::ConnectError(bound_, "", "No endpoint address");
+
+    std::string text = requestText(request);
+    if (onBeforeExecute)
+        onBeforeExecute(operation, text);
+
+    std::string action = soapAction(operation);
+    net::Request r = httpSettings;
+    r.method = net::Method::Post;
+    r.url = endpoint;
+    r.service = bound_;
+    r.body = std::move(text);
+    r.errorFromStatus = 0;
+    if (soap12Http) {
+        r.contentType = "application/soap+xml; charset=utf-8; action=\"" + action + "\"";
+    } else {
+        r.contentType = plainXmlContentType ? "text/xml" : "text/xml; charset=utf-8";
+        r.headers.push_back({"SOAPAction", "\"" + action + "\""});
+    }
+    net::Response response = net::send(r);
+
+    std::string reply = std::move(response.body);
+    if (onAfterExecute)
+        onAfterExecute(operation, reply);
+
+    if (response.status < 200 || response.status >= 300) {
+        try {
+            net::soap::Reply::parse(reply);   // a fault raises itself
+        } catch (const net::SoapFault&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+        throw net::HttpError(bound_, endpoint, response.status, reply);
+    }
+    std::string ct = lower(response.contentType);
+    if (ct.rfind("text/plain", 0) == 0 || ct.rfind("text/html", 0) == 0)
+        throw SoapError("Received content of invalid Content-Type setting: " + response.contentType +
+                        " - SOAP expects \"text/xml\"");
+    net::soap::Reply parsed = net::soap::Reply::parse(reply);
+    inboundHeaders.clear();
+    if (parsed.header())
+        for (pugi::xml_node h : parsed.header().children())
+            if (h.type() == pugi::node_element) {
+                StringWriter w;
+                h.print(w, "", pugi::format_raw);
+                inboundHeaders.push_back(std::move(w.out));
+            }
+    return parsed;
+}
+
+// --- one call ----------------------------------------------------------------------
+
+pugi::xml_node buildEnvelope(pugi::xml_document& doc, const HttpRio& rio, const char* operation) {
+    pugi::xml_node env = doc.append_child("SOAP-ENV:Envelope");
+    env.append_attribute("xmlns:SOAP-ENV").set_value(rio.soap12Envelope ? kSoap12Ns : kSoap11Ns);
+    env.append_attribute("xmlns:xsd").set_value("http://www.w3.org/2001/XMLSchema");
+    env.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
+    if (!rio.outboundHeaders.empty()) {
+        pugi::xml_node header = env.append_child("SOAP-ENV:Header");
+        for (const auto& h : rio.outboundHeaders)
+            if (h)
+                h->write(header);
+    }
+    pugi::xml_node body = env.append_child("SOAP-ENV:Body");
+    pugi::xml_node wrapper = body.append_child(operation);
+    wrapper.append_attribute("xmlns").set_value(kServiceNs);
+    return wrapper;
+}
+
+std::string requestText(const pugi::xml_document& doc) {
+    StringWriter w;
+    w.out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return std::move(w.out);
+}
+
+Call::Call(HttpRio& rio, const char* operation)
+    : rio_(rio), operation_(operation), params_(buildEnvelope(doc_, rio, operation), &serviceNs().uri, ctx_) {}
+
+std::unique_ptr<Remotable> Call::invokeRaw(const char* resultName, const ContractType& type) {
+    net::soap::Reply reply = rio_.invoke(operation_, doc_);
+    pugi::xml_node result = reply.result(resultName);
+    if (!result)
+        return nullptr;
+    return readContract(result, type);
+}
+
+std::unique_ptr<Remotable> readContract(pugi::xml_node e, const ContractType& declared) {
+    ReadContext ctx;
+    Reader reader(pugi::xml_node(), ctx);
+    return reader.readContract(e, declared);
+}
+
+// --- factories -----------------------------------------------------------------------
+
+Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& address, HttpRio* httpRio) {
+    std::string addr = address;
+    if (addr.empty()) {
+        if (baseAddress().empty())
+            throw SoapError("The base address of the transport platform is not configured");
+        addr = baseAddress() + "/SGT.WebService/" + info.file;
+        if (useWSDL)
+            addr += "?wsdl";
+    }
+    Binding b;
+    if (!httpRio) {
+        b.owned = std::make_unique<HttpRio>();
+        httpRio = b.owned.get();
+    }
+    httpRio->bind(info);   // on failure a created transport goes with b
+    if (useWSDL) {
+        httpRio->WSDLLocation = addr;
+        httpRio->Service = info.wsdlService;
+        httpRio->Port = info.wsdlPort;
+    } else {
+        httpRio->URL = addr;
+    }
+    b.rio = httpRio;
+    return b;
+}
+
+} // namespace transport::soap

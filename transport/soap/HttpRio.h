@@ -1,0 +1,134 @@
+#pragma once
+// The HTTP transport of the transport-platform services: endpoint or service
+// description, outbound headers, hooks on the request and reply text, and the
+// call of one operation (request written, posted, reply read).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/net/Http.h"
+#include "platform/net/Soap.h"
+#include "transport/soap/Remotable.h"
+
+namespace transport::soap {
+
+// One service of the platform as it is registered.
+struct ServiceInfo {
+    const char* interfaceName;   // "ICargas"
+    const char* guid;            // interface identifier
+    const char* file;            // "Cargas.svc"
+    const char* wsdlService;     // "Cargas"
+    const char* wsdlPort;        // "BasicHttpBinding_ICargas"
+};
+
+void registerInterface(const ServiceInfo& info);
+bool isInterfaceRegistered(const char* guid);
+
+// The base address (scheme and host) of the platform's server; a setting
+// without a built-in value.
+void setBaseAddress(const std::string& address);
+const std::string& baseAddress();
+
+// An element of the SOAP header of a request.
+class SoapHeader {
+public:
+    virtual ~SoapHeader() = default;
+    virtual void write(pugi::xml_node header) const = 0;
+};
+
+// "SOAP-ENV:<name>" holding a text.
+class TextHeader : public SoapHeader {
+public:
+    TextHeader(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+    void write(pugi::xml_node header) const override;
+
+private:
+    std::string name_, text_;
+};
+
+class HttpRio {
+public:
+    HttpRio() = default;
+    HttpRio(const HttpRio&) = delete;
+    HttpRio& operator=(const HttpRio&) = delete;
+
+    std::string URL;             // endpoint
+    std::string WSDLLocation;    // service description, used when URL is empty
+    std::string Service;         // WSDL service
+    std::string Port;            // WSDL port
+
+    net::Request httpSettings;           // time-outs, TLS, proxy, authentication, extra headers
+    bool plainXmlContentType = false;    // "text/xml" without the charset parameter
+    bool soap12Envelope = false;         // converter option; the factories turn it off
+    bool soap12Http = false;             // SOAP 1.2 content type and action
+
+    std::vector<std::shared_ptr<SoapHeader>> outboundHeaders;
+    std::vector<std::string> inboundHeaders;   // the reply's header elements as XML text
+
+    std::function<void(const std::string& methodName, std::string& request)> onBeforeExecute;
+    std::function<void(const std::string& methodName, std::string& response)> onAfterExecute;
+
+    // The interface this transport serves; empty until a factory bound it.
+    const std::string& boundInterface() const { return bound_; }
+    // Serves info's interface; fails when the interface is not registered or
+    // the transport already serves another one.
+    void bind(const ServiceInfo& info);
+
+    // Writes the request for one operation, posts it and parses the reply.
+    // Raises net errors, SoapError, net::SoapFault or rtl::ConvertError.
+    net::soap::Reply invoke(const std::string& operation, const pugi::xml_document& request);
+
+private:
+    void readServiceDescription();
+    std::string soapAction(const std::string& operation);
+
+    std::string bound_;
+    std::string wsdlRead_;                       // location whose description was read
+    std::string wsdlEndpoint_;
+    std::map<std::string, std::string> wsdlActions_;
+};
+
+// One operation call: the request document with its wrapper element.
+class Call {
+public:
+    Call(HttpRio& rio, const char* operation);
+    Writer& params() { return params_; }
+
+    // Posts the request and reads the result element named resultName
+    // (letter case ignored); null when the reply has none.
+    template <class R>
+    std::unique_ptr<R> invoke(const char* resultName) {
+        std::unique_ptr<Remotable> r = invokeRaw(resultName, R::staticType());
+        return std::unique_ptr<R>(static_cast<R*>(r.release()));
+    }
+    std::unique_ptr<Remotable> invokeRaw(const char* resultName, const ContractType& type);
+
+    const pugi::xml_document& document() const { return doc_; }
+
+private:
+    HttpRio& rio_;
+    std::string operation_;
+    pugi::xml_document doc_;
+    WriteContext ctx_;
+    Writer params_;
+};
+
+// The request envelope of operation with its wrapper, before parameters.
+pugi::xml_node buildEnvelope(pugi::xml_document& doc, const HttpRio& rio, const char* operation);
+std::string requestText(const pugi::xml_document& doc);
+
+// Reads element e as a contract of type declared (or a registered derived type).
+std::unique_ptr<Remotable> readContract(pugi::xml_node e, const ContractType& declared);
+
+// The factories' common steps: default address, transport creation, binding.
+struct Binding {
+    HttpRio* rio = nullptr;
+    std::unique_ptr<HttpRio> owned;
+};
+Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& address, HttpRio* httpRio);
+
+} // namespace transport::soap

@@ -1,0 +1,681 @@
+#!/usr/bin/env python3
+"""Generates the contract classes, enumerations, array types and service
+interfaces of the transport-platform client from types.txt.
+
+usage: generate.py <types.txt> <output folder> <number of contract sources>
+"""
+import os
+import sys
+import unicodedata
+
+SIMPLE = {'string', 'int', 'long', 'boolean', 'double', 'decimal', 'dateTime', 'anyType'}
+WHOLE = {'Dominio.ObjetosDeValor', 'Dominio.ObjetosDeValor.CTe', 'Dominio.Enumeradores', 'SGT.WebService'}
+ROOT = '::transport::soap'
+
+
+def fail(msg):
+    sys.exit('types.txt: ' + msg)
+
+
+def cpp_ns(ns):
+    if ns == 'customer':
+        return 'WebService_Rest_Customer'
+    if ns == 'arrays':
+        return 'Arrays'
+    if ns == 'Dominio.ObjetosDeValor':
+        return 'ObjetosDeValor'
+    if ns == 'Dominio.ObjetosDeValor.CTe':
+        return 'ObjetosDeValor_CTe'
+    return ns.replace('.', '_')
+
+
+def ns_uri(ns):
+    if ns in WHOLE:
+        return 'http://schemas.datacontract.org/2004/07/' + ns
+    return 'http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.' + ns
+
+
+def ns_ref(ns):
+    if ns == 'customer':
+        return 'customerNs()'
+    return 'ns_' + cpp_ns(ns)
+
+
+def ident(name):
+    s = unicodedata.normalize('NFKD', name).encode('ascii', 'ignore').decode()
+    return s
+
+
+class Type:
+    def __init__(self, text, where):
+        w = text.split()
+        self.array = False
+        self.item = None
+        if w[0] == 'array':
+            self.array = True
+            w = w[1:]
+            if len(w) == 3 and w[1] == 'item':
+                self.item = w[2]
+                w = w[:1]
+        if len(w) != 1:
+            fail('bad type %r in %s' % (text, where))
+        t = w[0]
+        if '@' in t:
+            self.name, self.ns = t.split('@', 1)
+            self.simple = None
+        else:
+            if t not in SIMPLE and t != 'StreamBody':
+                fail('unknown type %r in %s' % (text, where))
+            self.simple = t
+            self.name, self.ns = t, None
+
+
+class Schema:
+    def __init__(self, path):
+        self.enums = {}        # (ns, name) -> list of values or None
+        self.arrays = {}       # (ns, name) -> item name
+        self.contracts = {}    # (ns, name) -> dict
+        self.order = []
+        self.services = []
+        cur = None
+        svc = None
+        op = None
+        for n, line in enumerate(open(path, encoding='utf-8'), 1):
+            line = line.rstrip('\n')
+            if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            w = line.split()
+            where = 'line %d' % n
+            if w[0] == 'enum':
+                if w[3] != ':':
+                    fail('bad enum at ' + where)
+                self.enums[(w[1], w[2])] = None if w[4:] == ['text'] else w[4:]
+            elif w[0] == 'array':
+                self.arrays[(w[1], w[2])] = w[2][len('ArrayOf'):]
+            elif w[0] == 'contract':
+                base = None
+                if len(w) == 5 and w[3] == ':':
+                    bn, bns = w[4].split('@')
+                    base = (bns, bn)
+                key = (w[1], w[2])
+                if key in self.contracts:
+                    fail('contract %s@%s twice' % (w[2], w[1]))
+                cur = {'ns': w[1], 'name': w[2], 'base': base, 'fields': []}
+                self.contracts[key] = cur
+                self.order.append(key)
+                svc = None
+            elif w[0] == 'service':
+                svc = {'name': w[1], 'file': w[2], 'wsdl': w[3], 'port': w[4], 'guid': w[5], 'ops': []}
+                self.services.append(svc)
+                cur = None
+            elif w[0] == 'op':
+                op = {'name': w[1], 'result': w[2], 'params': []}
+                svc['ops'].append(op)
+            elif w[0] == 'param':
+                op['params'].append((w[1], Type(' '.join(w[2:]), where)))
+            elif cur is not None:
+                marks = []
+                rest = w[1:]
+                while rest and rest[-1] in ('optional', 'required', 'nillable'):
+                    marks.insert(0, rest.pop())
+                t = Type(' '.join(rest), where)
+                optional = 'required' not in marks
+                cur['fields'].append({'name': w[0], 'type': t, 'optional': optional})
+            else:
+                fail('unexpected ' + where)
+        self.check()
+
+    def resolve(self, t, where):
+        if t.simple:
+            return
+        key = (t.ns, t.name)
+        if key in self.enums:
+            t.kind = 'enum'
+        elif key in self.contracts:
+            t.kind = 'contract'
+        else:
+            fail('%s@%s unknown in %s' % (t.name, t.ns, where))
+
+    def array_of(self, t, where):
+        if t.simple in ('string', 'int', 'anyType'):
+            return ('arrays', 'ArrayOf' + t.simple)
+        key = (t.ns, 'ArrayOf' + t.name)
+        if key not in self.arrays:
+            fail('no array type %s@%s for %s' % (key[1], key[0], where))
+        return key
+
+    def check(self):
+        for c in self.contracts.values():
+            for f in c['fields']:
+                t = f['type']
+                self.resolve(t, c['name'])
+                if t.array:
+                    t.arraykey = self.array_of(t, c['name'])
+            if c['base'] and c['base'] not in self.contracts:
+                fail('unknown base of ' + c['name'])
+        for s in self.services:
+            for op in s['ops']:
+                if ('SGT.WebService', op['result']) not in self.contracts:
+                    fail('unknown result ' + op['result'])
+                for _, t in op['params']:
+                    self.resolve(t, op['name'])
+                    if t.array:
+                        t.arraykey = self.array_of(t, op['name'])
+
+
+def qual(ns, name):
+    return '%s::%s::%s' % (ROOT, cpp_ns(ns), name)
+
+
+def enum_qual(s, t):
+    return qual(t.ns, t.name)
+
+
+def is_text_enum(s, t):
+    return t.simple is None and t.kind == 'enum' and s.enums[(t.ns, t.name)] is None
+
+
+def field_cpp_type(s, t):
+    if t.array:
+        if t.simple == 'string':
+            return 'std::vector<std::string>'
+        if t.simple == 'int':
+            return 'std::vector<std::int32_t>'
+        if t.simple == 'anyType':
+            return 'std::vector<' + ROOT + '::AnyType>'
+        if t.kind == 'enum':
+            if is_text_enum(s, t):
+                return 'std::vector<std::string>'
+            return 'std::vector<%s>' % enum_qual(s, t)
+        return 'std::vector<std::unique_ptr<%s>>' % qual(t.ns, t.name)
+    if t.simple:
+        return {'string': 'std::string', 'int': 'std::int32_t', 'long': 'std::int64_t', 'boolean': 'bool',
+                'double': 'double', 'decimal': 'std::unique_ptr<%s::Decimal>' % ROOT,
+                'dateTime': 'std::unique_ptr<%s::DateTime>' % ROOT, 'anyType': ROOT + '::AnyType'}[t.simple]
+    if t.kind == 'enum':
+        return 'std::string' if is_text_enum(s, t) else enum_qual(s, t)
+    return 'std::unique_ptr<%s>' % qual(t.ns, t.name)
+
+
+def init_of(s, t):
+    if t.array:
+        return ''
+    if t.simple in ('int', 'long', 'double'):
+        return ' = 0'
+    if t.simple == 'boolean':
+        return ' = false'
+    if t.simple is None and t.kind == 'enum' and not is_text_enum(s, t):
+        return '{}'
+    return ''
+
+
+def array_ref(s, key):
+    return '%s::%s::%s_type' % (ROOT, cpp_ns(key[0]), key[1])
+
+
+def enum_ref(t):
+    return '%s::%s::%s_type' % (ROOT, cpp_ns(t.ns), t.name)
+
+
+def owning(t):
+    """Fields whose setter hands back the former value."""
+    if t.array:
+        return t.simple is None and t.kind == 'contract'
+    return t.simple in ('decimal', 'dateTime') or (t.simple is None and t.kind == 'contract')
+
+
+def write_call(s, f, ns):
+    t = f['type']
+    n = f['name']
+    m = n + '_'
+    if t.array:
+        ar = array_ref(s, t.arraykey)
+        if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
+            return 'w.stringArray(%s, "%s", %s, %s);' % (ns, n, ar, m)
+        if t.simple == 'int':
+            return 'w.intArray(%s, "%s", %s, %s);' % (ns, n, ar, m)
+        if t.simple == 'anyType':
+            return 'w.anyArray(%s, "%s", %s, %s);' % (ns, n, ar, m)
+        if t.kind == 'enum':
+            return 'w.enumArray(%s, "%s", %s, %s, %s);' % (ns, n, ar, enum_ref(t), m)
+        return 'w.contractArray(%s, "%s", %s, %s);' % (ns, n, ar, m)
+    if t.simple == 'string':
+        return 'w.string(%s, "%s", %s);' % (ns, n, m)
+    if t.simple in ('int', 'long'):
+        return 'w.integer(%s, "%s", %s);' % (ns, n, m)
+    if t.simple == 'boolean':
+        return 'w.boolean(%s, "%s", %s);' % (ns, n, m)
+    if t.simple == 'double':
+        return 'w.real(%s, "%s", %s);' % (ns, n, m)
+    if t.simple == 'decimal':
+        return 'w.decimal(%s, "%s", %s.get());' % (ns, n, m)
+    if t.simple == 'dateTime':
+        return 'w.dateTime(%s, "%s", %s.get());' % (ns, n, m)
+    if t.simple == 'anyType':
+        return 'w.anyType(%s, "%s", %s);' % (ns, n, m)
+    if t.kind == 'enum':
+        if is_text_enum(s, t):
+            return 'w.string(%s, "%s", %s);' % (ns, n, m)
+        return 'w.enumeration(%s, "%s", %s, static_cast<int>(%s));' % (ns, n, enum_ref(t), m)
+    return 'w.contract(%s, "%s", %s.get(), %s::staticType());' % (ns, n, m, qual(t.ns, t.name))
+
+
+def read_call(s, f):
+    t = f['type']
+    n = f['name']
+    m = n + '_'
+    if t.array:
+        if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
+            return 'r.stringArray("%s", %s)' % (n, m)
+        if t.simple == 'int':
+            return 'r.intArray("%s", %s)' % (n, m)
+        if t.simple == 'anyType':
+            return 'r.anyArray("%s", %s)' % (n, m)
+        if t.kind == 'enum':
+            return 'r.enumArray("%s", %s, %s)' % (n, enum_ref(t), m)
+        return 'r.contractArray("%s", %s)' % (n, m)
+    if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
+        return 'r.string("%s", %s)' % (n, m)
+    if t.simple in ('int', 'long'):
+        return 'r.integer("%s", %s)' % (n, m)
+    if t.simple == 'boolean':
+        return 'r.boolean("%s", %s)' % (n, m)
+    if t.simple == 'double':
+        return 'r.real("%s", %s)' % (n, m)
+    if t.simple in ('decimal', 'dateTime', 'anyType'):
+        return 'r.%s("%s", %s)' % (t.simple, n, m)
+    if t.kind == 'enum':
+        return 'r.enumeration("%s", %s, %s)' % (n, enum_ref(t), m)
+    return 'r.contract("%s", %s)' % (n, m)
+
+
+def getter_type(s, t):
+    ct = field_cpp_type(s, t)
+    if t.array or t.simple in ('string', 'anyType'):
+        return 'const %s&' % ct
+    if t.simple in ('decimal', 'dateTime'):
+        return '%s::%s*' % (ROOT, 'Decimal' if t.simple == 'decimal' else 'DateTime')
+    if t.simple is None and t.kind == 'enum' and is_text_enum(s, t):
+        return 'const std::string&'
+    if t.simple is None and t.kind == 'contract':
+        return qual(t.ns, t.name) + '*'
+    return ct
+
+
+def by_ns(schema):
+    groups = {}
+    for key in schema.order:
+        groups.setdefault(key[0], []).append(schema.contracts[key])
+    return groups
+
+
+HEADER = '// Generated from transport/soap/schema/types.txt by generate.py; do not edit.\n'
+
+
+def gen_types_h(s):
+    o = [HEADER, '#pragma once', '#include <cstdint>', '#include <string>', '#include <string_view>', '',
+         '#include "transport/soap/Remotable.h"', '', 'namespace transport::soap {', '']
+    nss = sorted({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays} - {'customer'})
+    for ns in nss:
+        if ns in ('customer', 'arrays'):
+            continue
+        o.append('extern const Ns %s;   // %s' % (ns_ref(ns), ns))
+    o.append('extern const Ns ns_Arrays;')
+    o.append('')
+    allns = sorted({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays})
+    for ns in allns:
+        o.append('namespace %s {' % cpp_ns(ns))
+        for (ens, name), vals in sorted(s.enums.items()):
+            if ens != ns:
+                continue
+            if vals is None:
+                o.append('// %s travels as text, passed through unchanged.' % name)
+                o.append('extern const EnumType %s_type;' % name)
+                continue
+            o.append('enum class %s : int { %s };' % (name, ', '.join(ident(v) for v in vals)))
+            o.append('extern const EnumType %s_type;' % name)
+            o.append('inline const char* wireName(%s v) { return %s_type.nameOf(static_cast<int>(v)); }' % (name, name))
+            o.append('bool fromWireName(std::string_view name, %s& v);' % name)
+        for (ans, name) in sorted(s.arrays):
+            if ans == ns:
+                o.append('extern const ArrayType %s_type;' % name)
+        for key in s.order:
+            if key[0] == ns:
+                o.append('class %s;' % key[1])
+        o.append('} // namespace %s' % cpp_ns(ns))
+        o.append('')
+    o.append('} // namespace transport::soap')
+    return '\n'.join(o) + '\n'
+
+
+def gen_types_cpp(s):
+    o = [HEADER, '#include "transport/soap/Contracts.h"', '', 'namespace transport::soap {', '']
+    nss = sorted(({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays}) - {'customer', 'arrays'})
+    for ns in nss:
+        o.append('const Ns %s{"%s", "%s"};' % (ns_ref(ns), ns, ns_uri(ns)))
+    o.append('const Ns ns_Arrays{"arrays", kArraysNs};')
+    o.append('')
+    for (ns, name), vals in sorted(s.enums.items()):
+        c = cpp_ns(ns)
+        if vals is None:
+            o.append('const EnumType %s::%s_type{"%s", &%s, nullptr, 0};' % (c, name, name, ns_ref(ns)))
+            continue
+        o.append('namespace { const char* const %s_%s_names[] = {%s}; }' % (c, name, ', '.join('"%s"' % v for v in vals)))
+        o.append('const EnumType %s::%s_type{"%s", &%s, %s_%s_names, %d};' % (c, name, name, ns_ref(ns), c, name, len(vals)))
+        o.append('bool %s::fromWireName(std::string_view name, %s& v) {' % (c, name))
+        o.append('    int i = %s_type.valueOf(name);' % name)
+        o.append('    if (i < 0)')
+        o.append('        return false;')
+        o.append('    v = static_cast<%s>(i);' % name)
+        o.append('    return true;')
+        o.append('}')
+    o.append('')
+    for (ns, name), item in sorted(s.arrays.items()):
+        nsr = 'ns_Arrays' if ns == 'arrays' else ('customerNs()' if ns == 'customer' else ns_ref(ns))
+        if ns == 'customer':
+            o.append('const ArrayType %s::%s_type{"%s", &customerNs(), "%s"};' % (cpp_ns(ns), name, name, item))
+        else:
+            o.append('const ArrayType %s::%s_type{"%s", &%s, "%s"};' % (cpp_ns(ns), name, name, nsr, item))
+    o.append('')
+    o.append('void registerAllTypes() {')
+    for key in s.order:
+        o.append('    registerContract(%s::staticType());' % qual(*key))
+    o.append('}')
+    o.append('')
+    o.append('} // namespace transport::soap')
+    return '\n'.join(o) + '\n'
+
+
+def class_decl(s, c):
+    name = c['name']
+    base = qual(c['base'][0], c['base'][1]) if c['base'] else ROOT + '::Remotable'
+    o = ['class %s : public %s {' % (name, base), 'public:']
+    o.append('    %s();' % name)
+    o.append('    ~%s() override;' % name)
+    o.append('    %s(const %s&) = delete;' % (name, name))
+    o.append('    %s& operator=(const %s&) = delete;' % (name, name))
+    o.append('    static const %s::ContractType& staticType();' % ROOT)
+    o.append('    const %s::ContractType& remotableType() const override { return staticType(); }' % ROOT)
+    o.append('    void writeFields(%s::Writer& w) const override;' % ROOT)
+    o.append('    void readFields(%s::Reader& r) override;' % ROOT)
+    o.append('')
+    priv = []
+    for f in c['fields']:
+        t = f['type']
+        n = f['name']
+        ct = field_cpp_type(s, t)
+        gt = getter_type(s, t)
+        if t.simple is None and t.kind == 'contract' and not t.array:
+            o.append('    %s %s() const { return %s_.get(); }' % (gt, n, n))
+        elif t.simple in ('decimal', 'dateTime') and not t.array:
+            o.append('    %s %s() const { return %s_.get(); }' % (gt, n, n))
+        else:
+            o.append('    %s %s() const { return %s_; }' % (gt, n, n))
+        if owning(t):
+            o.append('    %s set%s(%s v);   // returns the former value' % (ct, n, ct))
+        elif gt.startswith('const '):
+            o.append('    void set%s(%s v) { %s_ = std::move(v);%s }' % (n, ct, n, (' %sSpecified_ = true;' % n) if f['optional'] else ''))
+        else:
+            o.append('    void set%s(%s v) { %s_ = v;%s }' % (n, ct, n, (' %sSpecified_ = true;' % n) if f['optional'] else ''))
+        if f['optional']:
+            o.append('    bool is%sSpecified() const { return %sSpecified_; }' % (n, n))
+        priv.append('    %s %s_%s;' % (ct, n, init_of(s, t)))
+        if f['optional']:
+            priv.append('    bool %sSpecified_ = false;' % n)
+    if priv:
+        o.append('')
+        o.append('private:')
+        o += priv
+    o.append('};')
+    return o
+
+
+def gen_contracts_h(s):
+    o = [HEADER, '#pragma once', '#include <cstdint>', '#include <memory>', '#include <string>', '#include <vector>', '',
+         '#include "transport/soap/Types.h"', '', 'namespace transport::soap {', '']
+    # a base before its derived types
+    done = set()
+    ordered = []
+
+    def visit(key):
+        if key in done:
+            return
+        c = s.contracts[key]
+        if c['base']:
+            visit(c['base'])
+        done.add(key)
+        ordered.append(key)
+    for key in s.order:
+        visit(key)
+    for key in ordered:
+        c = s.contracts[key]
+        o.append('namespace %s {' % cpp_ns(c['ns']))
+        o += class_decl(s, c)
+        o.append('} // namespace %s' % cpp_ns(c['ns']))
+        o.append('')
+    o.append('void registerAllTypes();')
+    o.append('')
+    o.append('} // namespace transport::soap')
+    return '\n'.join(o) + '\n'
+
+
+def class_defs(s, c):
+    name = c['name']
+    ns = c['ns']
+    cn = cpp_ns(ns)
+    q = '%s::%s' % (cn, name)
+    o = []
+    o.append('%s::%s() = default;' % (q, name))
+    o.append('%s::~%s() = default;' % (q, name))
+    o.append('')
+    base = '&%s::staticType()' % qual(*c['base']) if c['base'] else 'nullptr'
+    o.append('const ContractType& %s::staticType() {' % q)
+    o.append('    static const ContractType type{"%s", &%s, %s, []() -> Remotable* { return new %s(); }};' % (
+        name, ns_ref(ns) if ns != 'customer' else 'customerNs()', base, name))
+    o.append('    return type;')
+    o.append('}')
+    o.append('')
+    for f in c['fields']:
+        t = f['type']
+        if owning(t):
+            ct = field_cpp_type(s, t)
+            n = f['name']
+            o.append('%s %s::set%s(%s v) {' % (ct, q, n, ct))
+            o.append('    %s old = std::move(%s_);' % (ct, n))
+            o.append('    %s_ = std::move(v);' % n)
+            if f['optional']:
+                o.append('    %sSpecified_ = true;' % n)
+            o.append('    return old;')
+            o.append('}')
+            o.append('')
+    nsr = ns_ref(ns) if ns != 'customer' else 'customerNs()'
+    o.append('void %s::writeFields(Writer& w) const {' % q)
+    if c['base']:
+        o.append('    %s::writeFields(w);' % qual(*c['base']))
+    if c['fields']:
+        o.append('    const Ns& ns = %s;' % nsr)
+    for f in c['fields']:
+        call = write_call(s, f, 'ns')
+        if f['optional']:
+            o.append('    if (%sSpecified_)' % f['name'])
+            o.append('        ' + call)
+        else:
+            o.append('    ' + call)
+    o.append('}')
+    o.append('')
+    o.append('void %s::readFields(Reader& r) {' % q)
+    if c['base']:
+        o.append('    %s::readFields(r);' % qual(*c['base']))
+    for f in c['fields']:
+        call = read_call(s, f)
+        if f['optional']:
+            o.append('    if (%s)' % call)
+            o.append('        %sSpecified_ = true;' % f['name'])
+        else:
+            o.append('    %s;' % call)
+    if not c['fields'] and not c['base']:
+        o.append('    (void)r;')
+    o.append('}')
+    o.append('')
+    return o
+
+
+def gen_contracts_cpp(s, chunk, nchunks):
+    keys = s.order
+    size = (len(keys) + nchunks - 1) // nchunks
+    part = keys[chunk * size:(chunk + 1) * size]
+    o = [HEADER, '#include "transport/soap/Contracts.h"', '', 'namespace transport::soap {', '']
+    for key in part:
+        o += class_defs(s, s.contracts[key])
+    o.append('} // namespace transport::soap')
+    return '\n'.join(o) + '\n'
+
+
+def param_decl(s, name, t):
+    if t.array:
+        return 'const %s& %s' % (field_cpp_type(s, t), name)
+    if t.simple == 'StreamBody':
+        return 'const std::string& %s' % name
+    if t.simple == 'string':
+        return 'const std::string& %s' % name
+    if t.simple == 'int':
+        return 'std::int32_t %s' % name
+    if t.simple == 'long':
+        return 'std::int64_t %s' % name
+    if t.simple == 'boolean':
+        return 'bool %s' % name
+    if t.simple == 'double':
+        return 'double %s' % name
+    if t.simple == 'decimal':
+        return 'const %s::Decimal* %s' % (ROOT, name)
+    if t.simple == 'dateTime':
+        return 'const %s::DateTime* %s' % (ROOT, name)
+    if t.kind == 'enum':
+        return '%s %s' % (enum_qual(s, t), name)
+    return 'const %s* %s' % (qual(t.ns, t.name), name)
+
+
+def param_write(s, name, t):
+    p = 'call.params().'
+    ns = 'serviceNs()'
+    if t.array:
+        ar = array_ref(s, t.arraykey)
+        if t.simple == 'string':
+            return p + 'stringArray(%s, "%s", %s, %s);' % (ns, name, ar, name)
+        if t.simple == 'int':
+            return p + 'intArray(%s, "%s", %s, %s);' % (ns, name, ar, name)
+        if t.kind == 'enum':
+            return p + 'enumArray(%s, "%s", %s, %s, %s);' % (ns, name, ar, enum_ref(t), name)
+        return p + 'contractArray(%s, "%s", %s, %s);' % (ns, name, ar, name)
+    if t.simple == 'StreamBody':
+        return p + 'bytes(%s, "%s", %s);' % (ns, name, name)
+    if t.simple == 'string':
+        return p + 'string(%s, "%s", %s);' % (ns, name, name)
+    if t.simple in ('int', 'long'):
+        return p + 'integer(%s, "%s", %s);' % (ns, name, name)
+    if t.simple == 'boolean':
+        return p + 'boolean(%s, "%s", %s);' % (ns, name, name)
+    if t.simple == 'double':
+        return p + 'real(%s, "%s", %s);' % (ns, name, name)
+    if t.simple == 'decimal':
+        return p + 'decimal(%s, "%s", %s);' % (ns, name, name)
+    if t.simple == 'dateTime':
+        return p + 'dateTime(%s, "%s", %s);' % (ns, name, name)
+    if t.kind == 'enum':
+        return p + 'enumeration(%s, "%s", %s, static_cast<int>(%s));' % (ns, name, enum_ref(t), name)
+    return p + 'contractParam(%s, "%s", %s, %s::staticType());' % (ns, name, name, qual(t.ns, t.name))
+
+
+def gen_services_h(s):
+    o = [HEADER, '#pragma once', '#include <memory>', '#include <string>', '#include <vector>', '',
+         '#include "transport/soap/Contracts.h"', '#include "transport/soap/HttpRio.h"', '',
+         'namespace transport::soap {', '']
+    for svc in s.services:
+        n = svc['name']
+        o.append('// Service "%s"; every method posts one request and returns a new result' % svc['file'])
+        o.append('// that the caller owns (null when the reply carries no result element).')
+        o.append('class %s {' % n)
+        o.append('public:')
+        o.append('    static const ServiceInfo& info();')
+        o.append('    explicit %s(Binding binding);' % n)
+        o.append('    virtual ~%s();' % n)
+        o.append('    HttpRio& rio() const { return *rio_; }')
+        o.append('')
+        for op in svc['ops']:
+            params = ', '.join(param_decl(s, pn, pt) for pn, pt in op['params'])
+            o.append('    virtual std::unique_ptr<%s> %s(%s);' % (qual('SGT.WebService', op['result']), op['name'], params))
+        o.append('')
+        o.append('private:')
+        o.append('    HttpRio* rio_;')
+        o.append('    std::unique_ptr<HttpRio> owned_;')
+        o.append('};')
+        o.append('')
+        o.append('std::shared_ptr<%s> Get%s(bool UseWSDL = false, const std::string& Addr = {}, HttpRio* HTTPRIO = nullptr);' % (n, n))
+        o.append('')
+    o.append('void registerAllInterfaces();')
+    o.append('')
+    o.append('} // namespace transport::soap')
+    return '\n'.join(o) + '\n'
+
+
+def gen_services_cpp(s):
+    o = [HEADER, '#include "transport/soap/Services.h"', '', 'namespace transport::soap {', '']
+    for svc in s.services:
+        n = svc['name']
+        o.append('const ServiceInfo& %s::info() {' % n)
+        o.append('    static const ServiceInfo i{"%s", "%s", "%s", "%s", "%s"};' % (n, svc['guid'], svc['file'], svc['wsdl'], svc['port']))
+        o.append('    return i;')
+        o.append('}')
+        o.append('')
+        o.append('%s::%s(Binding binding) : rio_(binding.rio), owned_(std::move(binding.owned)) {}' % (n, n))
+        o.append('%s::~%s() = default;' % (n, n))
+        o.append('')
+        o.append('std::shared_ptr<%s> Get%s(bool UseWSDL, const std::string& Addr, HttpRio* HTTPRIO) {' % (n, n))
+        o.append('    return std::make_shared<%s>(bindService(%s::info(), UseWSDL, Addr, HTTPRIO));' % (n, n))
+        o.append('}')
+        o.append('')
+        for op in svc['ops']:
+            params = ', '.join(param_decl(s, pn, pt) for pn, pt in op['params'])
+            r = qual('SGT.WebService', op['result'])
+            o.append('std::unique_ptr<%s> %s::%s(%s) {' % (r, n, op['name'], params))
+            o.append('    Call call(*rio_, "%s");' % op['name'])
+            for pn, pt in op['params']:
+                o.append('    ' + param_write(s, pn, pt))
+            o.append('    return call.invoke<%s>("%sResult");' % (r, op['name']))
+            o.append('}')
+            o.append('')
+    o.append('void registerAllInterfaces() {')
+    for svc in s.services:
+        o.append('    registerInterface(%s::info());' % svc['name'])
+    o.append('}')
+    o.append('')
+    o.append('} // namespace transport::soap')
+    return '\n'.join(o) + '\n'
+
+
+def write(path, text):
+    try:
+        if open(path, encoding='utf-8').read() == text:
+            return
+    except OSError:
+        pass
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def main():
+    src, out, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    s = Schema(src)
+    d = os.path.join(out, 'transport', 'soap')
+    os.makedirs(d, exist_ok=True)
+    write(os.path.join(d, 'Types.h'), gen_types_h(s))
+    write(os.path.join(d, 'Types.cpp'), gen_types_cpp(s))
+    write(os.path.join(d, 'Contracts.h'), gen_contracts_h(s))
+    for i in range(n):
+        write(os.path.join(d, 'Contracts_%d.cpp' % i), gen_contracts_cpp(s, i, n))
+    write(os.path.join(d, 'Services.h'), gen_services_h(s))
+    write(os.path.join(d, 'Services.cpp'), gen_services_cpp(s))
+
+
+if __name__ == '__main__':
+    main()
