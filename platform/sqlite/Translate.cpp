@@ -355,6 +355,7 @@ struct Rewriter {
                             std::string text = flat;
                             bool aliased = (next && isAliasToken(*next)) || (next && isKw(*next, "AS"));
                             if (tableCtx && flat != P[1] && !aliased) text += " AS " + P[1];
+                            if (tableCtx && next && isAliasToken(*next)) text += " AS";   // UPDATE T A needs AS
                             if (tableCtx) {
                                 std::string alias = P[1];
                                 if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
@@ -412,7 +413,10 @@ struct Rewriter {
         if (lv[a].type == T::Group && a > 0 && (lv[a - 1].type == T::Ident || lv[a - 1].type == T::Raw) &&
             !isKwAny(lv[a - 1], {"IN", "AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "SELECT", "EXISTS", "VALUES", "WHERE"}))
             --a;
-        if (a > 0 && isOp(lv[a - 1], "-") && (a == 1 || lv[a - 2].type == T::Op)) --a;
+        if (a > 0 && isOp(lv[a - 1], "-") &&
+            (a == 1 || (lv[a - 2].type == T::Op && lv[a - 2].text != ")") ||
+             (lv[a - 2].type == T::Ident && !lv[a - 2].name && reserved().count(lv[a - 2].text))))
+            --a;
         return a;
     }
     size_t operandEnd(const std::vector<Node>& lv, size_t a) {
@@ -781,6 +785,21 @@ std::vector<std::vector<Node>> splitCommas(const std::vector<Node>& v) {
     return out;
 }
 
+// UPDATE T A SET A.COL = ...: the columns of SET are named without their table.
+void unqualifySet(std::vector<Node>& lv) {
+    size_t i = 0;
+    while (i < lv.size() && !isKw(lv[i], "SET")) ++i;
+    bool itemStart = true;
+    for (++i; i < lv.size() && !isKwAny(lv[i], {"WHERE", "RETURNING"});) {
+        if (itemStart && i + 3 < lv.size() && lv[i].type == T::Ident && isOp(lv[i + 1], ".") &&
+            lv[i + 2].type == T::Ident && isOp(lv[i + 3], "=")) {
+            lv.erase(lv.begin() + i, lv.begin() + i + 2);
+        }
+        itemStart = isOp(lv[i], ",");
+        ++i;
+    }
+}
+
 void bindTargets(const std::vector<Node>& lv, Translation& tr) {
     if (lv.size() > 4 && isKw(lv[0], "INSERT") && isKw(lv[1], "INTO")) {
         size_t i = 2;
@@ -1000,6 +1019,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
         return tr;
     }
     bindTargets(lv, tr);
+    if (first == "UPDATE") unqualifySet(lv);
     rw.level(lv, true);
     tr.sql = render(lv);
     return tr;

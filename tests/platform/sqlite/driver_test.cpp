@@ -55,6 +55,7 @@ TEST(SqliteDriver, ConcatenationIgnoresNullOperands) {
     EXPECT_EQ(db.one("SELECT 'A' || NULL || 'B' FROM DUAL"), Value("AB"));
     EXPECT_EQ(db.one("SELECT 'N' || :x || LPAD('7', 3, '0') FROM DUAL", params({{"x", Value()}})), Value("N007"));
     EXPECT_TRUE(db.one("SELECT NULL || NULL FROM DUAL").isNull());
+    EXPECT_EQ(db.one("SELECT -1 || 'a' FROM DUAL"), Value("-1a"));
     EXPECT_EQ(db.one("SELECT 'X' || CASE WHEN 1 = 1 THEN 'Y' END || 1 FROM DUAL"), Value("XY1"));
     EXPECT_EQ(db.one("SELECT 'V=' || 1.5 || ' D=' || TO_DATE('17/12/2026', 'DD/MM/YYYY') FROM DUAL"),
               Value("V=1,5 D=17/12/2026"));
@@ -103,6 +104,10 @@ TEST(SqliteDriver, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
                      "ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
               Value("P1"));
     EXPECT_EQ(db.exec("UPDATE KALDO_VEN.PEDIDO SET NOME = 'B' WHERE PEDIDO.SEQUENCIAL_PEDIDO = 1"), 1);
+    EXPECT_EQ(db.exec("UPDATE KALDO_VEN.PEDIDO P SET P.NOME = 'C', P.VALOR = (SELECT COUNT(*) FROM KALDO_VEN.ITEM I "
+                      "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) WHERE P.SEQUENCIAL_PEDIDO = 1"),
+              1);
+    EXPECT_EQ(db.one("SELECT NOME || VALOR FROM KALDO_VEN.PEDIDO"), Value("C1"));
     EXPECT_EQ(db.exec("DELETE KALDO_VEN.ITEM WHERE SEQUENCIAL_PEDIDO = :c", params({{"c", 1}})), 1);
     EXPECT_EQ(db.one("SELECT 1 FROM KALDO.DUAL"), Value(1));
 }
