@@ -988,9 +988,23 @@ FN(fnDivisor) {
     });
 }
 
+bool markedDate(int argc, sqlite3_value** a) {
+    return argc > 1 && sqlite3_value_type(a[1]) == SQLITE_TEXT && text(a[1]) == "D";
+}
+
+// TO_CHAR of a column: a DATE column in the session's date format.
+FN(fnToCharTyped) {
+    if (markedDate(argc, a) && isNumeric(a[0]))
+        return guard(c, [&] { resultText(c, formatDate(number(a[0]), "DD/MM/YYYY")); });
+    fnToChar(c, 1, a);
+}
+
 // An operand of ||: NULL as nothing, numbers and dates in the session's formats.
 FN(fnText) {
-    (void)argc;
+    if (markedDate(argc, a) && isNumeric(a[0])) {
+        std::string t = formatDate(sqlite3_value_double(a[0]), "DD/MM/YYYY");
+        return sqlite3_result_text(c, t.data(), int(t.size()), SQLITE_TRANSIENT);
+    }
     switch (sqlite3_value_type(a[0])) {
     case SQLITE_NULL: sqlite3_result_text(c, "", 0, SQLITE_STATIC); break;
     case SQLITE_INTEGER: {
@@ -1030,7 +1044,8 @@ void registerFunctions(sqlite3* db, void* session) {
         {"TRANSLATE", 3, fnTranslate}, {"REPLACE", 2, fnReplace}, {"REPLACE", 3, fnReplace}, {"CHR", 1, fnChr},
         {"UPPER", 1, fnUpper}, {"LOWER", 1, fnLower}, {"INITCAP", 1, fnInitcap}, {"TRIM", 1, fnTrim},
         {"LTRIM", 1, fnLtrim}, {"LTRIM", 2, fnLtrim}, {"RTRIM", 1, fnRtrim}, {"RTRIM", 2, fnRtrim},
-        {"brenvo_divisor", 1, fnDivisor}, {"brenvo_text", 1, fnText}, {"MOD", 2, fnMod}, {"SIGN", 1, fnSign}, {"FLOOR", 1, fnFloor}, {"CEIL", 1, fnCeil}, {"POWER", 2, fnPower},
+        {"brenvo_divisor", 1, fnDivisor}, {"brenvo_text", 1, fnText}, {"brenvo_text", 2, fnText},
+        {"brenvo_to_char", 2, fnToCharTyped}, {"MOD", 2, fnMod}, {"SIGN", 1, fnSign}, {"FLOOR", 1, fnFloor}, {"CEIL", 1, fnCeil}, {"POWER", 2, fnPower},
     };
     for (const auto& f : fns) {
         int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

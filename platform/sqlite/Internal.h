@@ -39,6 +39,10 @@ struct Translation {
         std::string column;
     };
     std::vector<Source> columnSources;
+    // Columns whose type decides how they turn to text (TO_CHAR(col), 'x' || col): the text
+    // holds the placeholder '@@T<n>@@' for each, replaced by 'D' (a date) or 'N' once the
+    // session knows the column's declared type.
+    std::vector<Source> typeProbes;
     // Binds written straight into a column (INSERT ... VALUES, UPDATE ... SET): text bound
     // there converts to the column's type as Oracle converts it.
     struct BindTarget {

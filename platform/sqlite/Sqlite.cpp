@@ -239,7 +239,17 @@ private:
         TranslateContext ctx;
         ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
-        auto t = std::make_shared<const Translation>(translate(sql, ctx));
+        Translation tr = translate(sql, ctx);
+        // the kinds of the columns that turn to text
+        for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
+            bool date = false;
+            for (const auto& t : tr.typeProbes[k].tables)
+                if (columnType(t, tr.typeProbes[k].column).rfind("DATE", 0) == 0) date = true;
+            std::string mark = "'@@T" + std::to_string(k) + "@@'";
+            for (size_t p = tr.sql.find(mark); p != std::string::npos; p = tr.sql.find(mark, p))
+                tr.sql.replace(p, mark.size(), date ? "'D'" : "'N'");
+        }
+        auto t = std::make_shared<const Translation>(std::move(tr));
         if (translations_.size() > 2000) translations_.clear();
         translations_[sql] = t;
         return t;
@@ -679,6 +689,7 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
         }
         if (tr->temporary) setup_.push_back(tr->sql);
         columnTypes_.clear();
+        translations_.clear();
         return 0;
     }
     case StatementKind::Query:

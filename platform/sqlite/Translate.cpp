@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/data/Connection.h"
@@ -292,6 +293,40 @@ struct Rewriter {
     }
 
     std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table of the current level
+    std::vector<std::pair<std::string, std::string>> allTables;     // of every level
+
+    // The column a lone name refers to: (alias or "", column), or empty when it is no column.
+    static std::optional<std::pair<std::string, std::string>> columnRef(const Node& c) {
+        std::vector<std::string> parts;
+        if (c.type == T::Ident && !c.name && !reserved().count(c.text)) parts = {c.text};
+        else if (c.name && c.text == c.orig && c.text.find('*') == std::string::npos) parts = c.parts;
+        else if (c.type == T::Raw && plainName(c.text) && c.text.find('*') == std::string::npos) {
+            size_t dot = c.text.rfind('.');
+            parts = dot == std::string::npos ? std::vector<std::string>{c.text}
+                                             : std::vector<std::string>{c.text.substr(0, dot), c.text.substr(dot + 1)};
+        } else return std::nullopt;
+        if (parts.empty() || parts.size() > 2) return std::nullopt;
+        return std::pair<std::string, std::string>{parts.size() == 2 ? upper(parts[0]) : "", upper(parts.back())};
+    }
+
+    // A placeholder for the kind of a column, resolved by the session.
+    std::string probe(const std::pair<std::string, std::string>& ref) {
+        Translation::Source src;
+        src.tables = {ref.first};   // the alias for now; tables once the statement is read
+        src.column = ref.second;
+        tr.typeProbes.push_back(src);
+        return "'@@T" + std::to_string(tr.typeProbes.size() - 1) + "@@'";
+    }
+
+    // Aliases of the probes become the tables they name.
+    void resolveProbes() {
+        for (auto& p : tr.typeProbes) {
+            std::string alias = p.tables.empty() ? "" : p.tables[0];
+            p.tables.clear();
+            for (auto& [al, table] : allTables)
+                if (alias.empty() || al == alias) p.tables.push_back(table);
+        }
+    }
 
     void rewriteNames(std::vector<Node>& lv) {
         levelTables.clear();
@@ -310,6 +345,12 @@ struct Rewriter {
                 else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
                 else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";
+                else if (!dotted && call && n.text == "TO_CHAR" && next->kids.size() == 1 && columnRef(next->kids[0])) {
+                    // TO_CHAR(col): a date column turns to text as a date
+                    std::string orig = n.orig + origOf(*next);
+                    n = raw("brenvo_to_char(" + render(next->kids) + ", " + probe(*columnRef(next->kids[0])) + ")", orig);
+                    ++i;
+                }
                 else if (!dotted && n.text == "DATE" && next && next->type == T::String) {
                     // DATE 'YYYY-MM-DD'
                     std::string orig = n.orig + " " + next->orig;
@@ -361,6 +402,7 @@ struct Rewriter {
                                 if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
                                 else if (next && isKw(*next, "AS") && i + 2 < lv.size()) alias = upper(lv[i + 2].text);
                                 levelTables.push_back({alias, flat});
+                                allTables.push_back({alias, flat});
                             }
                             n = raw(text, n.orig);
                         }
@@ -453,7 +495,10 @@ struct Rewriter {
                 std::vector<Node> part(lv.begin() + ops[o].first, lv.begin() + ops[o].second);
                 // numbers and dates turn to text as the session's formats write them
                 bool literal = part.size() == 1 && part[0].type == T::String;
-                text += (o ? " || " : "") + (literal ? render(part) : "brenvo_text(" + render(part) + ")");
+                std::optional<std::pair<std::string, std::string>> col;
+                if (part.size() == 1) col = columnRef(part[0]);
+                std::string arg = render(part) + (col ? ", " + probe(*col) : "");
+                text += (o ? " || " : "") + (literal ? render(part) : "brenvo_text(" + arg + ")");
             }
             text += ", '')";
             Node r = raw(text, origOf(lv, a, k));
@@ -1021,6 +1066,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     bindTargets(lv, tr);
     if (first == "UPDATE") unqualifySet(lv);
     rw.level(lv, true);
+    rw.resolveProbes();
     tr.sql = render(lv);
     return tr;
 }

@@ -121,6 +121,10 @@ TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0][0], Value(d));
     EXPECT_EQ(r.rows[0][1], Value(46001.5));
+    EXPECT_EQ(db.query("SELECT TO_CHAR(DATA_PEDIDO), 'Em ' || P.DATA_PEDIDO || ' nº ' || P.SEQUENCIAL_PEDIDO, "
+                       "TO_CHAR(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO P")
+                  .rows.at(0),
+              (std::vector<Value>{"09/12/2025", "Em 09/12/2025 nº 1", "1"}));
     db.session().setSysdate(rtl::DateTime(46001.25));
     EXPECT_EQ(db.one("SELECT SYSDATE FROM DUAL"), Value(rtl::DateTime(46001.25)));
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO < SYSDATE"), Value(1));
