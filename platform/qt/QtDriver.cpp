@@ -536,6 +536,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
             native = true;
             return;
         }
+        if ((shift & ui::ssAlt) && !(shift & ui::ssCtrl) && runMnemonic(f, vk)) return;
         if (vk == ui::key::Tab && !(shift & ui::ssCtrl)) {
             f->selectNext(f->activeControl(), !(shift & ui::ssShift), true);
             return;
@@ -588,6 +589,51 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
         }
     });
     return !native;
+}
+
+namespace {
+// The letter after a single '&' of a caption, upper case; 0 when none.
+int mnemonicOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i)
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            char ch = caption[i + 1];
+            return (ch >= 'a' && ch <= 'z') ? ch - 32 : (unsigned char)ch;
+        }
+    return 0;
+}
+} // namespace
+
+bool QtDriver::Impl::runMnemonic(ui::Form* f, int vk) {
+    if (!vk) return false;
+    std::vector<ui::Control*> all;
+    ui::forEachControl(f, [&](ui::Control* c) { all.push_back(c); });
+    for (ui::Control* c : all) {
+        if (!c->showing() && !c->isA<ui::TabSheet>()) continue;
+        if (mnemonicOf(c->caption()) != vk || !c->enabled()) continue;
+        if (auto* sheet = dynamic_cast<ui::TabSheet*>(c)) {
+            if (!sheet->tabVisible() || !sheet->pageControl() || !sheet->pageControl()->showing()) continue;
+            sheet->pageControl()->selectPage(sheet);
+            return true;
+        }
+        if (auto* l = dynamic_cast<ui::Label*>(c)) {
+            if (l->focusControl && l->focusControl->canFocus()) l->focusControl->setFocus();
+            return true;
+        }
+        if (c->isA<ui::Button>() || c->isA<ui::CheckBox>()) {
+            if (c->canFocus()) c->setFocus();
+            c->click();
+            return true;
+        }
+        if (c->canFocus()) {
+            c->setFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
@@ -643,6 +689,15 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
 }
 
 // ---- dialogs
+
+QWidget* QtDriver::Impl::dialogParent() const {
+    // the window of the top modal form, else the active window when it shows a form
+    if (!modals.empty())
+        if (Binding* b = bindingOf(modals.back().form); b && b->w) return b->w;
+    QWidget* a = QApplication::activeWindow();
+    Binding* b = a ? byWidget.value(a, nullptr) : nullptr;
+    return b && b->c && b->c->isA<ui::Form>() ? a : nullptr;
+}
 
 int QtDriver::Impl::execDialog(QWidget* dlg, const std::function<int()>& exec) {
     if (!dialogHooks.empty()) {
@@ -709,7 +764,7 @@ QtDriver::~QtDriver() {
 QtDriver* qtDriver() { return currentQt(); }
 
 ui::ModalResult QtDriver::messageBox(ui::MessageRequest& req) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(d_->dialogParent());
     box.setWindowTitle(qs(req.title.empty() ? (req.type == ui::MsgType::Custom ? std::string("Brenvo") : ui::msgTypeTitle(req.type)) : req.title));
     box.setText(qs(req.text));
     switch (req.type) {
@@ -754,7 +809,7 @@ ui::ModalResult QtDriver::messageBox(ui::MessageRequest& req) {
 }
 
 bool QtDriver::inputQuery(ui::InputRequest& req) {
-    QDialog dlg(QApplication::activeWindow());
+    QDialog dlg(d_->dialogParent());
     dlg.setWindowTitle(qs(req.title));
     auto* lay = new QVBoxLayout(&dlg);
     std::vector<QLineEdit*> edits;
@@ -783,7 +838,7 @@ bool QtDriver::inputQuery(ui::InputRequest& req) {
 }
 
 bool QtDriver::fileDialog(ui::FileDialogRequest& req) {
-    QFileDialog dlg(QApplication::activeWindow(), qs(req.title), qs(req.initialDir));
+    QFileDialog dlg(d_->dialogParent(), qs(req.title), qs(req.initialDir));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setLabelText(QFileDialog::Accept, req.kind == ui::FileDialogKind::Save ? "&Salvar" : (req.kind == ui::FileDialogKind::Folder ? "&Escolher" : "&Abrir"));
     dlg.setLabelText(QFileDialog::Reject, "Cancelar");
@@ -822,7 +877,7 @@ bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
     if (!req.printer.empty()) printer.setPrinterName(qs(req.printer));
     printer.setCopyCount(std::max(1, req.copies));
     if (req.fromPage > 0) printer.setFromTo(req.fromPage, std::max(req.fromPage, req.toPage));
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    QPrintDialog dlg(&printer, d_->dialogParent());
     dlg.setWindowTitle("Imprimir");
     if (d_->execDialog(&dlg, [&] { return dlg.exec(); }) != QDialog::Accepted) return false;
     req.copies = printer.copyCount();
@@ -846,7 +901,7 @@ void QtDriver::showForm(ui::Form& f) {
 ui::ModalResult QtDriver::showModal(ui::Form& f) {
     QWidget* w = d_->formWindow(f);
     d_->scanTimers(&f);
-    if (QWidget* owner = QApplication::activeWindow(); owner && owner != w && !w->parentWidget()) {
+    if (QWidget* owner = d_->dialogParent(); owner && owner != w && !w->parentWidget()) {
         w->setParent(owner, w->windowFlags() | Qt::Dialog);
     }
     w->setWindowModality(Qt::ApplicationModal);
@@ -872,13 +927,12 @@ void QtDriver::hideForm(ui::Form& f) {
 }
 
 void QtDriver::popupMenu(ui::Menu& m, int x, int y) {
-    QMenu* menu = d_->buildMenu(m.items(), QApplication::activeWindow());
+    std::unique_ptr<QMenu> menu(d_->buildMenu(m.items(), nullptr));
     QPoint at = (x || y) ? QPoint(x, y) : QCursor::pos();
-    d_->execDialog(menu, [&] {
+    d_->execDialog(menu.get(), [&] {
         menu->exec(at);
         return 0;
     });
-    menu->deleteLater();
 }
 
 void QtDriver::processMessages() { QCoreApplication::processEvents(); }
@@ -971,6 +1025,8 @@ void QtDriver::clickInNextDialog(const std::string& caption) {
 
 bool QtDriver::dialogsPending() const { return !d_->dialogHooks.empty(); }
 
+QWidget* QtDriver::dialogParent() const { return d_->dialogParent(); }
+
 int QtDriver::exec(QDialog& dlg) { return d_->execDialog(&dlg, [&] { return dlg.exec(); }); }
 
 void QtDriver::sync() {
@@ -1011,7 +1067,7 @@ void setClipboardText(const std::string& text) {
 
 void showPages(const std::string& title, const std::vector<QImage>& pages) {
     ensureWidgetApplication();
-    QDialog dlg(QApplication::activeWindow());
+    QDialog dlg(qtDriver() ? qtDriver()->dialogParent() : nullptr);
     dlg.setWindowTitle(qs(title.empty() ? std::string("Visualização") : title));
     auto* lay = new QVBoxLayout(&dlg);
     auto* bar = new QHBoxLayout;

@@ -54,6 +54,8 @@ public:
     bool dialogsPending() const;
     // Runs a dialog of the renderer modally (the hooks of onNextDialog apply).
     int exec(QDialog& dlg);
+    // The window a dialog belongs to (the top modal form, else the active form).
+    QWidget* dialogParent() const;
 
     // Lays out pending changes and brings grids in step with their datasets.
     void sync();

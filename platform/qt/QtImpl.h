@@ -113,11 +113,14 @@ struct QtDriver::Impl : QObject {
     void afterAction();
     bool handleKey(Binding* b, QKeyEvent* e);
     bool handleFocus(Binding* b);
+    // Alt+letter: the control whose caption marks the letter with '&'.
+    bool runMnemonic(ui::Form* f, int vk);
     void focusWidgetOf(ui::Form* f);
     void closeRequested(ui::Form* f);
     void checkModal();
 
     // Dialogs.
+    QWidget* dialogParent() const;
     int execDialog(QWidget* dlg, const std::function<int()>& exec);
     QMenu* buildMenu(const std::vector<ui::MenuItem*>& items, QWidget* parent);
     void scanTimers(ui::Component* owner);

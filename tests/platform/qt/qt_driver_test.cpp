@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,6 +29,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/qt/QtDriver.h"
+#include "platform/report/Output.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
@@ -280,6 +283,106 @@ TEST_F(QtWindow, ModalWindowAndInputBoxAnsweredThroughTheHook) {
     EXPECT_EQ(value, "42");
 }
 
+TEST_F(QtWindow, MnemonicsAndPopupMenus) {
+    QLineEdit* obs = widget<QLineEdit>(w->E_Obs);
+    QString asked;
+    qt.onNextDialog([&](QWidget* d) {
+        asked = qobject_cast<QMessageBox*>(d)->text();
+        qobject_cast<QMessageBox*>(d)->defaultButton()->click();   // the default answer: Não
+    });
+    QTest::keyClick(obs, Qt::Key_E, Qt::AltModifier);         // "&Exclui"
+    EXPECT_EQ(asked, "Deseja excluir o pedido?");
+    EXPECT_EQ(w->T_Pedido->recordCount(), 4);
+    QTest::keyClick(obs, Qt::Key_O, Qt::AltModifier);         // "&Outros"... has no mark: nothing
+    EXPECT_EQ(w->PageControl1->activePage(), w->TS_Itens);
+
+    auto* menu = w->create<ui::Menu>("PM_Grid");
+    int copied = 0, shortcutRuns = 0;
+    auto* copy = menu->addItem("MI_Copiar", "&Copiar", ui::shortCut('C', ui::ssCtrl));
+    copy->onClick = [&] { ++copied; };
+    auto* off = menu->addItem("MI_Excluir", "E&xcluir");
+    off->enabled = false;
+    w->Grid1->setPopupMenu(menu);
+    QStringList shown;
+    qt.onNextDialog([&](QWidget* d) {
+        auto* m = qobject_cast<QMenu*>(d);
+        ASSERT_NE(m, nullptr);
+        for (QAction* a : m->actions()) shown << a->text() + (a->isEnabled() ? "" : " (x)");
+        m->actions().front()->trigger();
+        m->close();
+    });
+    menu->popup();
+    EXPECT_EQ(shown, (QStringList{"&Copiar\tCtrl+C", "E&xcluir (x)"}));
+    EXPECT_EQ(copied, 1);
+    // The shortcut works in the control that has the menu.
+    copy->onClick = [&] { ++shortcutRuns; };
+    QTableView* t = table();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 0)).center());
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(shortcutRuns, 1);
+}
+
+TEST_F(QtWindow, ErrorsOfAHandlerShowAnErrorBox) {
+    w->B_Exclui->onClick = [] { throw rtl::Exception("Falha ao gravar"); };
+    QString text, title;
+    qt.onNextDialog([&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        text = box->text();
+        title = box->windowTitle();
+        box->buttons().front()->click();
+    });
+    widget<QAbstractButton>(w->B_Exclui)->click();
+    EXPECT_EQ(text, "Falha ao gravar");
+    EXPECT_EQ(title, "Erro");
+}
+
+TEST_F(QtWindow, FileDialogAndPageViewer) {
+    ui::OpenDialog od(nullptr);
+    od.filter = "XML|*.xml|Todos|*.*";
+    od.initialDir = std::filesystem::temp_directory_path().string();
+    QStringList filters;
+    qt.onNextDialog([&](QWidget* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        filters = fd->nameFilters();
+        fd->setFileMode(QFileDialog::AnyFile);
+        fd->selectFile("nota.xml");
+        static_cast<QDialog*>(fd)->accept();
+    });
+    ASSERT_TRUE(od.execute());
+    EXPECT_EQ(filters, (QStringList{"XML (*.xml)", "Todos (*.*)"}));
+    EXPECT_EQ(std::filesystem::path(od.fileName).filename(), "nota.xml");
+
+    qt::installPageViewer();
+    report::Document doc;
+    doc.title = "Relatório";
+    doc.pages.resize(2);
+    report::Element e;
+    e.text = "Total geral";
+    e.x = 10;
+    e.y = 10;
+    e.w = 60;
+    e.h = 6;
+    doc.pages[0].elements.push_back(e);
+    QStringList where;
+    QString caption;
+    qt.onNextDialog([&](QWidget* d) {
+        caption = d->windowTitle();
+        QLabel* status = nullptr;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().startsWith("Página")) status = l;
+        ASSERT_NE(status, nullptr);
+        where << status->text();
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->text().contains("Próxima")) b->click();
+        where << status->text();
+        qobject_cast<QDialog*>(d)->accept();
+    });
+    report::preview(doc);
+    EXPECT_EQ(caption, "Relatório");
+    EXPECT_EQ(where, (QStringList{"Página 1 de 2", "Página 2 de 2"}));
+}
+
 TEST_F(QtWindow, QtOwnButtonsSpeakPortuguese) {
     QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
     QSet<QString> texts;
@@ -377,6 +480,7 @@ TEST_F(QtWindow, ScreenshotIsAPicture) {
     std::string path = (std::filesystem::temp_directory_path() / "qt_driver_test_shot.png").string();
     ASSERT_TRUE(qt::screenshot(*w, path));
     QImage img(QString::fromStdString(path));
+    if (const char* keep = std::getenv("QT_DRIVER_TEST_SHOT")) std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
     ASSERT_FALSE(img.isNull());
     EXPECT_GE(img.width(), 480);
