@@ -43,10 +43,13 @@ struct Translation {
     // holds the placeholder '@@T<n>@@' for each, replaced by 'D' (a date) or 'N' once the
     // session knows the column's declared type.
     std::vector<Source> typeProbes;
-    // Binds written straight into a column (INSERT ... VALUES, UPDATE ... SET): text bound
-    // there converts to the column's type as Oracle converts it.
+    // Binds written into a column (INSERT ... VALUES, UPDATE ... SET) or compared with one
+    // (col = :b, col BETWEEN :a AND :b): text bound there converts to the column's type as
+    // Oracle converts it. `tables` are the tables the column may belong to.
     struct BindTarget {
-        std::string bind, table, column;
+        std::string bind;
+        std::vector<std::string> tables;
+        std::string column;
     };
     std::vector<BindTarget> bindTargets;
 };

@@ -429,7 +429,11 @@ private:
             auto it = out.find(t.bind);
             if (it == out.end() || it->second.value.type() != data::ValueType::String || it->second.value.string().empty())
                 continue;
-            std::string type = columnType(t.table, t.column);
+            std::string type;
+            for (const auto& table : t.tables) {
+                type = columnType(table, t.column);
+                if (!type.empty()) break;
+            }
             const std::string text = it->second.value.string();
             try {
                 if (type.rfind("DATE", 0) == 0) it->second.value = rtl::DateTime(parseDate(text, ""));

@@ -318,8 +318,35 @@ struct Rewriter {
         return "'@@T" + std::to_string(tr.typeProbes.size() - 1) + "@@'";
     }
 
+    // col <op> :b, :b <op> col, col BETWEEN :a AND :b: the binds meet the column's type.
+    void comparedBinds(const std::vector<Node>& lv) {
+        static const std::set<std::string> ops = {"=", "<>", "<", ">", "<=", ">="};
+        auto add = [&](const Node& col, const Node& bind) {
+            auto ref = columnRef(col);
+            if (!ref || bind.type != T::Bind) return;
+            comparisons.push_back({bind.text.substr(1), {ref->first}, ref->second});
+        };
+        for (size_t i = 0; i + 2 < lv.size(); ++i) {
+            if (lv[i + 1].type == T::Op && ops.count(lv[i + 1].text)) {
+                if (lv[i + 2].type == T::Bind) add(lv[i], lv[i + 2]);
+                else if (lv[i].type == T::Bind) add(lv[i + 2], lv[i]);
+            } else if (isKw(lv[i + 1], "BETWEEN") && i + 4 < lv.size() && isKw(lv[i + 3], "AND")) {
+                add(lv[i], lv[i + 2]);
+                add(lv[i], lv[i + 4]);
+            }
+        }
+    }
+    std::vector<Translation::BindTarget> comparisons;   // tables hold the alias until resolved
+
     // Aliases of the probes become the tables they name.
     void resolveProbes() {
+        for (auto& c : comparisons) {
+            std::string alias = c.tables.empty() ? "" : c.tables[0];
+            c.tables.clear();
+            for (auto& [al, table] : allTables)
+                if (alias.empty() || al == alias) c.tables.push_back(table);
+            if (!c.tables.empty()) tr.bindTargets.push_back(c);
+        }
         for (auto& p : tr.typeProbes) {
             std::string alias = p.tables.empty() ? "" : p.tables[0];
             p.tables.clear();
@@ -787,6 +814,7 @@ struct Rewriter {
                 break;
             }
         rewriteNames(lv);
+        comparedBinds(lv);
         rownum(lv);
         concatChains(lv);
         division(lv);
@@ -856,7 +884,7 @@ void bindTargets(const std::vector<Node>& lv, Translation& tr) {
         if (cols.size() != vals.size()) return;
         for (size_t k = 0; k < cols.size(); ++k)
             if (cols[k].size() == 1 && cols[k][0].type == T::Ident && vals[k].size() == 1 && vals[k][0].type == T::Bind)
-                tr.bindTargets.push_back({vals[k][0].text.substr(1), table, cols[k][0].text});
+                tr.bindTargets.push_back({vals[k][0].text.substr(1), {table}, cols[k][0].text});
     } else if (lv.size() > 3 && isKw(lv[0], "UPDATE")) {
         size_t i = 1;
         std::string table = tableAt(lv, i);
@@ -868,7 +896,7 @@ void bindTargets(const std::vector<Node>& lv, Translation& tr) {
             // COL = :b or ALIAS.COL = :b
             size_t n = item.size();
             if (n >= 3 && isOp(item[n - 2], "=") && item[n - 1].type == T::Bind && item[n - 3].type == T::Ident)
-                tr.bindTargets.push_back({item[n - 1].text.substr(1), table, item[n - 3].text});
+                tr.bindTargets.push_back({item[n - 1].text.substr(1), {table}, item[n - 3].text});
         }
     }
 }

@@ -125,6 +125,13 @@ TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
                        "TO_CHAR(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO P")
                   .rows.at(0),
               (std::vector<Value>{"09/12/2025", "Em 09/12/2025 nº 1", "1"}));
+    // text compared with a DATE or NUMBER column is read as the session reads it
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE P.DATA_PEDIDO BETWEEN :a AND :b "
+                     "AND SEQUENCIAL_PEDIDO = :c",
+                     params({{"a", "09/12/2025 12:00"}, {"b", "10/12/2025"}, {"c", "1"}})),
+              Value(1));
+    EXPECT_EQ(db.errorOf("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO = :d", params({{"d", "31/02/2025"}})),
+              "ORA-01847");
     db.session().setSysdate(rtl::DateTime(46001.25));
     EXPECT_EQ(db.one("SELECT SYSDATE FROM DUAL"), Value(rtl::DateTime(46001.25)));
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO < SYSDATE"), Value(1));
