@@ -74,7 +74,7 @@ void BM_Dataset(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dataset)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RawSqlite(benchmark::State& state)
 {
@@ -109,16 +109,16 @@ void BM_RawSqlite(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
+// Keeps each benchmark's median time per iteration to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
