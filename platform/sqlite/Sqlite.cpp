@@ -376,6 +376,7 @@ private:
             out->rows.clear();
             for (int i = 0; i < cols; ++i) {
                 data::Column c = columnOf(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i));
+                if (c.name == "rowid") c.name = "ROWID";
                 if (c.type == data::ValueType::Null && size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)])
                     c.type = data::ValueType::DateTime;
                 if (c.type == data::ValueType::Null && size_t(i) < tr.columnSources.size() &&
