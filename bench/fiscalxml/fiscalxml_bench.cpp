@@ -107,36 +107,47 @@ void NfeItemsPlainWalk(benchmark::State& state) {
 }
 BENCHMARK(NfeItemsPlainWalk);
 
+size_t readCte(const fiscalxml::procCTe_v200::IXMLCteProc& root) {
+    size_t total = 0;
+    auto inf = root->Get_CTe()->Get_InfCte();
+    auto ide = inf->Get_Ide();
+    total += root->Get_Versao().size() + inf->Get_Id().size() + ide->Get_DhEmi().size() + ide->Get_NCT().size() +
+             ide->Get_Serie().size() + ide->Get_CFOP().size() + ide->Get_CMunIni().size() +
+             ide->Get_CMunFim().size() + ide->Get_UFIni().size() + ide->Get_UFFim().size();
+    total += inf->Get_Emit()->Get_CNPJ().size() + inf->Get_Dest()->Get_CPF().size() +
+             inf->Get_Rem()->Get_EnderReme()->Get_XMun().size();
+    auto v = inf->Get_VPrest();
+    total += v->Get_VTPrest().size();
+    for (int i = 0, n = v->Get_Comp()->count(); i < n; ++i)
+        total += v->Get_Comp()->Get_Item(i)->Get_XNome().size() + v->Get_Comp()->Get_Item(i)->Get_VComp().size();
+    auto g = inf->Get_Imp()->Get_ICMS()->Get_ICMS90();
+    total += g->Get_CST().size() + g->Get_VBC().size() + g->Get_PICMS().size() + g->Get_VICMS().size();
+    auto nfes = inf->Get_InfCTeNorm()->Get_InfDoc()->Get_InfNFe();
+    for (int i = 0, n = nfes->count(); i < n; ++i) total += nfes->Get_Item(i)->Get_Chave().size();
+    auto dups = inf->Get_InfCTeNorm()->Get_Cobr()->Get_Dup();
+    for (int i = 0, n = dups->count(); i < n; ++i)
+        total += dups->Get_Item(i)->Get_VDup().size() + dups->Get_Item(i)->Get_DVenc().size();
+    total += root->Get_ProtCTe()->Get_InfProt()->Get_NProt().size();
+    return total;
+}
+
+// Binding and a first read of the fields.
 void CteThroughModel(benchmark::State& state) {
     auto doc = fiscalxml::binding::Document::create();
     doc->setXml(readFile("cte200_proc.xml"));
     doc->setActive(true);
-    for (auto _ : state) {
-        size_t total = 0;
-        auto root = fiscalxml::procCTe_v200::GetcteProc(doc);
-        auto inf = root->Get_CTe()->Get_InfCte();
-        auto ide = inf->Get_Ide();
-        total += root->Get_Versao().size() + inf->Get_Id().size() + ide->Get_DhEmi().size() + ide->Get_NCT().size() +
-                 ide->Get_Serie().size() + ide->Get_CFOP().size() + ide->Get_CMunIni().size() +
-                 ide->Get_CMunFim().size() + ide->Get_UFIni().size() + ide->Get_UFFim().size();
-        total += inf->Get_Emit()->Get_CNPJ().size() + inf->Get_Dest()->Get_CPF().size() +
-                 inf->Get_Rem()->Get_EnderReme()->Get_XMun().size();
-        auto v = inf->Get_VPrest();
-        total += v->Get_VTPrest().size();
-        for (int i = 0, n = v->Get_Comp()->count(); i < n; ++i)
-            total += v->Get_Comp()->Get_Item(i)->Get_XNome().size() + v->Get_Comp()->Get_Item(i)->Get_VComp().size();
-        auto g = inf->Get_Imp()->Get_ICMS()->Get_ICMS90();
-        total += g->Get_CST().size() + g->Get_VBC().size() + g->Get_PICMS().size() + g->Get_VICMS().size();
-        auto nfes = inf->Get_InfCTeNorm()->Get_InfDoc()->Get_InfNFe();
-        for (int i = 0, n = nfes->count(); i < n; ++i) total += nfes->Get_Item(i)->Get_Chave().size();
-        auto dups = inf->Get_InfCTeNorm()->Get_Cobr()->Get_Dup();
-        for (int i = 0, n = dups->count(); i < n; ++i)
-            total += dups->Get_Item(i)->Get_VDup().size() + dups->Get_Item(i)->Get_DVenc().size();
-        total += root->Get_ProtCTe()->Get_InfProt()->Get_NProt().size();
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(readCte(fiscalxml::procCTe_v200::GetcteProc(doc)));
 }
 BENCHMARK(CteThroughModel);
+
+// Reading again through a binding whose wrappers exist.
+void CteThroughBoundModel(benchmark::State& state) {
+    auto doc = fiscalxml::binding::Document::create();
+    doc->setXml(readFile("cte200_proc.xml"));
+    auto root = fiscalxml::procCTe_v200::GetcteProc(doc);
+    for (auto _ : state) benchmark::DoNotOptimize(readCte(root));
+}
+BENCHMARK(CteThroughBoundModel);
 
 void CtePlainWalk(benchmark::State& state) {
     std::string text = readFile("cte200_proc.xml");

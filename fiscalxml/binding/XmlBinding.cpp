@@ -240,8 +240,8 @@ pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node 
     const DocumentOptions& o = core_->options;
     std::string prefix = signatureNs ? std::string() : *prefix_;
     std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-    if (!prefix.empty()) core_->prefixed = true;
     std::string qname = prefix.empty() ? localName : prefix + ":" + localName;
+    if (qname.find(':') != std::string::npos) core_->prefixed = true;
     pugi::xml_node el = before ? node_.insert_child_before(pugi::node_element, before)
                                : node_.append_child(pugi::node_element);
     el.set_name(qname.c_str());

@@ -294,7 +294,7 @@ class Document : public std::enable_shared_from_this<Document> {
 public:
     static DocumentPtr create() { return DocumentPtr(new Document()); }
 
-    DocumentOptions options;
+    DocumentOptions options;  // taken when the document is activated
 
     void setXml(const std::string& text);  // reparses when active
     std::string xml() const;               // the tree as text when active, else the text given

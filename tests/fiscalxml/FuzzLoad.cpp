@@ -1,10 +1,11 @@
-// Fuzz target: arbitrary bytes loaded as a CT-e and NF-e document and walked.
+// Fuzz target: arbitrary bytes loaded as CT-e and NF-e documents and walked.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fiscalxml/procCTe_v104/procCTe_v104.h"
 #include "fiscalxml/procCTe_v200/procCTe_v200.h"
+#include "fiscalxml/procNFe_v400/procNFe_v400.h"
 
 namespace {
 
@@ -56,6 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto root = fiscalxml::procCTe_v104::GetcteProc(doc);
         auto rem = root->Get_CTe()->Get_InfCte()->Get_Rem();
         for (int i = 0; i < rem->Get_InfNF()->count(); ++i) (void)rem->Get_InfNF()->Get_Item(i)->Get_LocRet()->Get_UF();
+    });
+    guarded([&] {
+        auto inf = fiscalxml::procNFe_v400::GetnfeProc(doc)->Get_NFe()->Get_InfNFe();
+        auto dets = inf->Get_Det();
+        for (int i = 0; i < dets->count(); ++i) {
+            auto prod = dets->Get_Item(i)->Get_Prod();
+            guarded([&] { (void)prod->Get_VProd(); });
+            guarded([&] {
+                for (int j = 0; j < prod->Get_NVE()->count(); ++j) (void)prod->Get_NVE()->Get_Item(j);
+            });
+            guarded([&] { (void)dets->Get_Item(i)->Get_Imposto()->Get_ICMS()->Get_ICMS00()->Get_CST(); });
+        }
+        guarded([&] { inf->Get_Transp()->Get_Vol()->Insert(1); });
+        walk(inf, 0);
     });
     return 0;
 }
