@@ -252,3 +252,24 @@ TEST_F(SqliteData, StoredProcAndSecondSession)
     who.open();
     EXPECT_EQ(who.fieldByName("U").asString(), "SUPERVISOR");
 }
+
+TEST_F(SqliteData, BlobAndClobRoundTrip)
+{
+    owner.execute("CREATE TABLE KALDO.PREFERENCIA_USUARIO (ID NUMBER(10), FORM VARCHAR2(60), PREFERENCIA BLOB, TEXTO CLOB)");
+    const std::string ini = "[CheckBox1]\nChecked=True\n\n";
+    Query ins;
+    ins.sql = {"INSERT INTO KALDO.PREFERENCIA_USUARIO (ID, FORM, PREFERENCIA, TEXTO) VALUES (1, :FORM, :PREFERENCIA, :TEXTO)"};
+    ins.paramByName("FORM").setString("TF_Teste");
+    ins.paramByName("PREFERENCIA").setBlob(Blob(ini.begin(), ini.end()));
+    ins.paramByName("TEXTO").setMemo(std::string(5000, 'x'));
+    ins.execSql();
+
+    Query q;
+    q.sql = {"SELECT PREFERENCIA, TEXTO FROM KALDO.PREFERENCIA_USUARIO WHERE FORM = :FORM"};
+    q.paramByName("FORM").setString("TF_Teste");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("PREFERENCIA").dataType(), FieldType::Blob);
+    EXPECT_EQ(q.fieldByName("PREFERENCIA").asString(), ini);
+    EXPECT_EQ(q.fieldByName("TEXTO").asString().size(), 5000u);
+}
