@@ -273,7 +273,9 @@ TEST(Dataset, ValueConversions)
     for (const auto& c : cases) {
         EXPECT_EQ(valueAsString(c.v), c.text) << c.text;
         EXPECT_DOUBLE_EQ(valueAsFloat(c.v), c.number) << c.text;
-        if (c.integer >= 0) EXPECT_EQ(valueAsInteger(c.v), c.integer) << c.text;
+        if (c.integer >= 0) {
+            EXPECT_EQ(valueAsInteger(c.v), c.integer) << c.text;
+        }
     }
     EXPECT_THROW(valueAsInteger(Value("1,25")), rtl::ConvertError);
     EXPECT_THROW(valueAsFloat(Value("abc")), rtl::ConvertError);
