@@ -1,7 +1,6 @@
 #include "platform/data/UpdateSql.h"
 
 #include <cctype>
-#include <cstring>
 #include <strings.h>
 
 #include "platform/data/Database.h"
@@ -31,13 +30,6 @@ std::string leadingCode(const std::string& s)
         }
     }
     return s.substr(i);
-}
-
-bool startsWithWord(const std::string& s, const char* word)
-{
-    const size_t n = std::strlen(word);
-    return s.size() >= n && strncasecmp(s.data(), word, n) == 0 &&
-           (s.size() == n || !(std::isalnum(static_cast<unsigned char>(s[n])) || s[n] == '_'));
 }
 
 } // namespace
@@ -99,9 +91,7 @@ void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const 
     // what another session changed meanwhile.
     if (kind == UpdateKind::Modify && writesFields && !changed) return;
 
-    const long long rows = query->database().execute(sqlForDatabase(text), params);
-    if (rows == 0 && (startsWithWord(code, "UPDATE") || startsWithWord(code, "DELETE") || startsWithWord(code, "INSERT")))
-        throw rtl::Exception("Update failed");
+    query->database().execute(sqlForDatabase(text), params);
 }
 
 } // namespace data

@@ -286,21 +286,6 @@ TEST_F(QueryTest, FailedApplyRollsBackAndKeepsChanges)
     EXPECT_EQ(conn->commits, 1);
 }
 
-TEST_F(QueryTest, UpdateOfAMissingRowFails)
-{
-    UpdateSql upd;
-    upd.modifySql = {"UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = :PLACA_VEICULO WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO"};
-    q.setCachedUpdates(true);
-    q.setUpdateObject(&upd);
-    q.open();
-    q.edit();
-    q.fieldByName("PLACA_VEICULO").setString("NEW0001");
-    q.post();
-    conn->affected = 0;
-    EXPECT_THROW(q.applyUpdates(), rtl::Exception);
-    EXPECT_EQ(conn->rollbacks, 1);
-}
-
 TEST_F(QueryTest, AbortInAnEventKeepsTheState)
 {
     q.open();
