@@ -293,8 +293,8 @@ NodePtr Node::wrap(pugi::xml_node child) {
         auto it = many_->find(key);
         if (it != many_->end()) return it->second;
     } else {
-        for (auto& [k, n] : few_)
-            if (k == key) return n;
+        for (int i = 0; i < fewCount_; ++i)
+            if (few_[i].first == key) return few_[i].second;
     }
     NodeFactory factory = &make<Node>;
     NodeInit init{core_, child, this};
@@ -305,7 +305,8 @@ NodePtr Node::wrap(pugi::xml_node child) {
         init.ns = childNs.data() == ns_->data() ? ns_ : core_->intern(childNs);
         init.prefix = childPrefix == *prefix_ ? prefix_ : core_->intern(childPrefix);
         for (const ChildClass& r : childClasses()) {
-            if (core_->prefixed ? !nameMatches(name, r.tag) : std::strcmp(name, r.tag) != 0) continue;
+            if (core_->prefixed ? !nameMatches(name, r.tag) : (name[0] != r.tag[0] || std::strcmp(name, r.tag) != 0))
+                continue;
             std::string_view ns = r.signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
             if (!ns.empty() && !nsEqual(ns, childNs)) continue;
             factory = r.factory;
@@ -314,25 +315,25 @@ NodePtr Node::wrap(pugi::xml_node child) {
     }
     init.factory = factory;
     NodePtr node = factory(init);
-    if (!many_ && few_.size() >= 16) {
-        many_ = std::make_unique<std::unordered_map<pugi::xml_node_struct*, NodePtr>>(few_.begin(), few_.end());
-        few_.clear();
+    if (!many_ && fewCount_ == int(few_.size())) {
+        many_ = std::make_unique<std::unordered_map<pugi::xml_node_struct*, NodePtr>>();
+        for (auto& entry : few_) many_->emplace(entry.first, std::move(entry.second));
+        fewCount_ = 0;
     }
     if (many_)
         many_->emplace(key, node);
-    else {
-        if (few_.empty()) few_.reserve(4);
-        few_.emplace_back(key, node);
-    }
+    else
+        few_[fewCount_++] = {key, node};
     return node;
 }
 
 void Node::forget(pugi::xml_node child) {
     pugi::xml_node_struct* key = child.internal_object();
     if (many_) many_->erase(key);
-    for (auto it = few_.begin(); it != few_.end(); ++it) {
-        if (it->first == key) {
-            few_.erase(it);
+    for (int i = 0; i < fewCount_; ++i) {
+        if (few_[i].first == key) {
+            for (int j = i + 1; j < fewCount_; ++j) few_[j - 1] = std::move(few_[j]);
+            few_[--fewCount_] = {};
             break;
         }
     }

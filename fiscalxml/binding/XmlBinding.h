@@ -4,6 +4,7 @@
 // namespace-aware lookup, auto-created members, list views and text lists.
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -206,7 +207,8 @@ private:
     const std::string* prefix_;
     const std::string* ns_;
     // child wrappers: a short list, then a map once there are many
-    std::vector<std::pair<pugi::xml_node_struct*, NodePtr>> few_;
+    std::array<std::pair<pugi::xml_node_struct*, NodePtr>, 4> few_;
+    int fewCount_ = 0;
     std::unique_ptr<std::unordered_map<pugi::xml_node_struct*, NodePtr>> many_;
 };
 
