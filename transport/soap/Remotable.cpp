@@ -23,6 +23,15 @@ Ns& customerNsObject() {
     return ns;
 }
 
+// A bit of a 64-bit set standing for a name; different names may share it.
+std::uint64_t nameBit(const char* name, std::uint32_t length) {
+    if (length == 0)
+        return 1;
+    unsigned h = length * 31u + unsigned(static_cast<unsigned char>(name[0])) * 7u +
+                 unsigned(static_cast<unsigned char>(name[length - 1]));
+    return std::uint64_t(1) << (h & 63u);
+}
+
 const char* localPart(const char* qname) {
     const char* colon = std::strchr(qname, ':');
     return colon ? colon + 1 : qname;
@@ -410,18 +419,31 @@ void Writer::anyArray(const Ns& ns, const char* name, const ArrayType& at, const
 
 // --- reading ---------------------------------------------------------------------
 
-Reader::Reader(pugi::xml_node element, ReadContext& ctx) : ctx_(ctx) {
+Reader::Reader(pugi::xml_node element, ReadContext& ctx) : ctx_(ctx), begin_(ctx.children.size()) {
     for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element)
-            children_.push_back({c, localPart(c.name()), false});
+        {
+            const char* local = localPart(c.name());
+            auto length = std::uint32_t(std::strlen(local));
+            ctx_.children.push_back({c, local, length, false});
+            names_ |= nameBit(local, length);
+        }
+    end_ = ctx_.children.size();
+    cursor_ = begin_;
 }
 
+Reader::~Reader() { ctx_.children.resize(begin_); }
+
 pugi::xml_node Reader::take(const char* name) {
-    while (cursor_ < children_.size() && children_[cursor_].taken)
+    auto& all = ctx_.children;
+    while (cursor_ < end_ && all[cursor_].taken)
         ++cursor_;
-    for (std::size_t i = cursor_; i < children_.size(); ++i) {
-        Child& c = children_[i];
-        if (!c.taken && c.local[0] == name[0] && std::strcmp(c.local, name) == 0) {
+    const std::uint32_t length = std::uint32_t(std::strlen(name));
+    if (!(names_ & nameBit(name, length)))
+        return {};
+    for (std::size_t i = cursor_; i < end_; ++i) {
+        ReadContext::Child& c = all[i];
+        if (c.length == length && !c.taken && std::memcmp(c.local, name, length) == 0) {
             c.taken = true;
             return c.node;
         }

@@ -189,7 +189,14 @@ private:
 
 // What a read pass keeps across nested contracts.
 struct ReadContext {
+    struct Child {
+        pugi::xml_node node;
+        const char* local;
+        std::uint32_t length;
+        bool taken;
+    };
     int depth = 0;
+    std::vector<Child> children;   // the element children of the readers in progress, innermost last
 };
 
 // Reads the fields of one contract from its element: each field takes the
@@ -198,6 +205,9 @@ struct ReadContext {
 class Reader {
 public:
     Reader(pugi::xml_node element, ReadContext& ctx);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     // Each returns whether the element was there (and so sets the field's flag);
     // a nil contract, decimal, dateTime or simple value returns false.
@@ -272,14 +282,9 @@ private:
     pugi::xml_node take(const char* name);
     int enumValue(pugi::xml_node e, const EnumType& type);
 
-    struct Child {
-        pugi::xml_node node;
-        const char* local;
-        bool taken;
-    };
-    std::vector<Child> children_;
-    std::size_t cursor_ = 0;
     ReadContext& ctx_;
+    std::size_t begin_, end_, cursor_;   // this reader's children in ctx_.children
+    std::uint64_t names_ = 0;            // one bit per hash of a child's name
 };
 
 // Registry of contract types by namespace URI and XML name.
