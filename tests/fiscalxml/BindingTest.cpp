@@ -81,6 +81,11 @@ TEST(Binding, PrefixedDocumentReadsLikeThePlainOne) {
     EXPECT_EQ(inf->Get_Id(), "P");
     inf->Get_Emit()->Set_IE("ISENTO");
     EXPECT_NE(doc->xml().find("<c:IE>ISENTO</c:IE>"), std::string::npos) << doc->xml();
+    auto comp = inf->Get_VPrest()->Get_Comp()->Add();
+    comp->Set_VComp("1.00");
+    EXPECT_EQ(comp->nodeName(), "c:Comp");
+    EXPECT_EQ(inf->Get_VPrest()->Get_Comp()->count(), 1);
+    EXPECT_NE(doc->xml().find("<c:Comp>\n\t\t\t\t\t<c:vComp>1.00</c:vComp></c:Comp>"), std::string::npos) << doc->xml();
 }
 
 TEST(Binding, AbsentTextMemberIsCreatedAtTheEnd) {
