@@ -141,7 +141,13 @@ public:
     }
     void pull(ui::Prop p) override {
         auto* f = as<ui::Form>(c);
-        if (p == ui::Prop::Other || p == ui::Prop::Text) w->setWindowTitle(ui::text::decode(f->caption()).empty() ? QString(" ") : qs(f->caption()));
+        if (p == ui::Prop::Other || p == ui::Prop::Text) w->setWindowTitle(f->caption().empty() ? QString(" ") : qs(f->caption()));
+        if (p == ui::Prop::Other && w->isVisible()) {
+            Qt::WindowStates st = f->windowState() == ui::WindowState::Maximized   ? Qt::WindowMaximized
+                                  : f->windowState() == ui::WindowState::Minimized ? Qt::WindowMinimized
+                                                                                   : Qt::WindowNoState;
+            if (w->windowState() != st) w->setWindowState(st);
+        }
         if (p == ui::Prop::Other || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
         if (p == ui::Prop::Other) refresh();
         if (p == ui::Prop::Bounds && f->width() > 0 && f->height() > 0) w->resize(f->width(), f->height());
@@ -169,6 +175,22 @@ public:
         return box;
     }
     Box* host() override { return box; }
+    void pull(ui::Prop p) override {
+        // a panel shows its caption in the middle, under its controls
+        if ((p == ui::Prop::Other || p == ui::Prop::Text) && c->isA<ui::Panel>()) {
+            if (!c->caption().empty() && !box->caption) {
+                box->caption = new QLabel(box);
+                box->caption->setAlignment(Qt::AlignCenter);
+                box->caption->lower();
+            }
+            if (box->caption) {
+                box->caption->setText(qs(c->caption()));
+                box->caption->setVisible(!c->caption().empty());
+                box->caption->setGeometry(box->contentsRect());
+            }
+        }
+        pullCommon(p);
+    }
 };
 
 class GroupBoxB : public Binding {
@@ -422,9 +444,27 @@ class DateEditB : public Binding {
 public:
     using Binding::Binding;
     QDateEdit* e = nullptr;
+    QCheckBox* check = nullptr;
     ui::DateEdit* de() const { return as<ui::DateEdit>(c); }
     QWidget* create() override {
-        e = new QDateEdit;
+        QWidget* outer = nullptr;
+        if (de()->showCheckBox) {
+            outer = new QWidget;
+            auto* lay = new QHBoxLayout(outer);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->setSpacing(2);
+            check = new QCheckBox(outer);
+            e = new QDateEdit(outer);
+            lay->addWidget(check);
+            lay->addWidget(e, 1);
+            QObject::connect(check, &QCheckBox::clicked, ctx.get(), [this](bool on) {
+                if (pushing) return;
+                d->action([this, on] { de()->setChecked(on); });
+                if (c) pull(ui::Prop::Checked);
+            });
+        } else {
+            e = new QDateEdit;
+        }
         e->setCalendarPopup(true);
         e->setDisplayFormat(de()->showTime ? "dd/MM/yyyy HH:mm" : "dd/MM/yyyy");
         e->setMinimumDate(QDate(1899, 12, 30));
@@ -435,7 +475,7 @@ public:
             if (q != e->minimumDate()) v = rtl::DateTime::encodeDate(q.year(), q.month(), q.day());
             d->action([this, v] { de()->setDate(v); });
         });
-        return e;
+        return outer ? outer : e;
     }
     bool nativeChars() const override { return true; }
     bool nativeKey(int vk) const override { return navKey(vk); }
@@ -444,11 +484,15 @@ public:
         if (all || p == ui::Prop::Text || p == ui::Prop::Value || p == ui::Prop::Checked) {
             QDate q = de()->date() ? qdate(*de()->date()) : e->minimumDate();
             if (e->date() != q) e->setDate(q);
+            if (check) {
+                check->setChecked(de()->checked());
+                e->setEnabled(de()->checked());
+            }
         }
         if (all || p == ui::Prop::ReadOnly) e->setReadOnly(c->readOnly());
         pullCommon(p);
     }
-    QSize preferred() const override { return QSize(110, e->sizeHint().height()); }
+    QSize preferred() const override { return QSize(check ? 130 : 110, e->sizeHint().height()); }
 };
 
 class ButtonB : public Binding {
@@ -682,6 +726,8 @@ class ImageB : public Binding {
 public:
     using Binding::Binding;
     QLabel* l = nullptr;
+    std::vector<unsigned char> shownPicture;
+    std::string shownFile;
     QWidget* create() override {
         l = new QLabel;
         l->setAlignment(Qt::AlignCenter);
@@ -689,11 +735,18 @@ public:
     }
     void refresh() override {
         auto* im = as<ui::Image>(c);
+        l->setScaledContents(im->stretch);
+        if (im->picture == shownPicture && im->fileName == shownFile) return;
+        shownPicture = im->picture;
+        shownFile = im->fileName;
         QPixmap pm;
         if (!im->picture.empty()) pm.loadFromData(im->picture.data(), uint(im->picture.size()));
         else if (!im->fileName.empty()) pm.load(qs(im->fileName));
-        l->setScaledContents(im->stretch);
-        if (pm.cacheKey() != l->pixmap().cacheKey() && !pm.isNull()) l->setPixmap(pm);
+        l->setPixmap(pm);
+    }
+    QSize preferred() const override {
+        QSize s = l->pixmap().isNull() ? QSize(32, 32) : l->pixmap().size();
+        return s.boundedTo(QSize(400, 300));
     }
     void pull(ui::Prop p) override {
         if (p == ui::Prop::Other || p == ui::Prop::Data) refresh();
@@ -771,6 +824,13 @@ public:
     std::vector<ui::GridColumn*> cols;
 
     ui::GridView* view() const { return grid->view(); }
+    void detach() {
+        beginResetModel();
+        rows.clear();
+        cols.clear();
+        grid = nullptr;
+        endResetModel();
+    }
     void reload() {
         beginResetModel();
         rows = view()->viewRows();
@@ -796,8 +856,20 @@ public:
         ui::GridColumn* col = colAt(idx.column());
         if (!r || !col) return {};
         if (r->isGroup) {
-            if (role == Qt::DisplayRole && idx.column() == 0)
-                return QString(r->level * 3, ' ') + (r->expanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + qs(r->groupText);
+            if (role == Qt::DisplayRole && idx.column() == 0) {
+                QString t = QString(r->level * 3, ' ') + (r->expanded ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + qs(r->groupText);
+                if (view()->showGroupFooter)
+                    for (ui::GridColumn* gc : cols) {
+                        if (gc->groupFooterKind == ui::SummaryKind::None) continue;
+                        data::Value v = view()->groupSummary(r->groupId, gc);
+                        if (v.isNull()) continue;
+                        std::string f = gc->footerFormat.empty() ? gc->displayFormat : gc->footerFormat;
+                        bool num = v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float;
+                        double n = v.type() == data::ValueType::Integer ? double(v.integer()) : num ? v.floating() : 0;
+                        t += QStringLiteral("   %1: %2").arg(qs(gc->caption()), qs(num && !f.empty() ? ui::text::formatFloat(f, n) : data::valueAsString(v)));
+                    }
+                return t;
+            }
             if (role == Qt::BackgroundRole) return qcolor(ui::clBtnFace);
             if (role == Qt::FontRole) {
                 QFont f;
@@ -950,6 +1022,7 @@ public:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().window());
+        if (!m->grid) return;
         p.setPen(palette().color(QPalette::Mid));
         ui::GridView* v = m->view();
         if (bands) {
@@ -1051,6 +1124,7 @@ public:
         });
     }
     bool nativeKey(int vk) const override { return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::F2; }
+    void detach() override { model->detach(); }
     void reload() {
         model->reload();
         t->clearSpans();

@@ -319,6 +319,7 @@ int QtDriver::Impl::preferredHeight(Binding* b, int width) {
     if (Box* h = b->host()) {
         QMargins m = h->contentsMargins();
         int inner = arrange(b->c, QRect(0, 0, std::max(0, width - m.left() - m.right()), 0), false);
+        if (h->caption && h->caption->isVisibleTo(h)) inner = std::max(inner, h->caption->sizeHint().height() + 2 * kMargin);
         return inner + m.top() + m.bottom() + b->chromeHeight();
     }
     return b->preferred().height();
@@ -434,6 +435,7 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
 Box::Box(Impl* d, ui::Control* c, QWidget* parent) : QFrame(parent), d_(d), c_(c) {}
 
 QSize Box::sizeHint() const {
+    if (!c_) return QSize(40, 20);
     int w = 640;
     if (c_->width() > 0) w = c_->width();
     return QSize(w, d_->arrange(c_, QRect(0, 0, w, 0), false));
@@ -441,16 +443,25 @@ QSize Box::sizeHint() const {
 
 QSize Box::minimumSizeHint() const { return QSize(40, 20); }
 
-void Box::relayout() { d_->arrange(c_, contentsRect(), true); }
+void Box::relayout() {
+    if (!c_) return;
+    if (caption) caption->setGeometry(contentsRect());
+    d_->arrange(c_, contentsRect(), true);
+}
 
 void Box::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
-    d_->arrange(c_, contentsRect(), true);
+    relayout();
 }
 
 // ---- user actions
 
 void QtDriver::Impl::action(const std::function<void()>& fn) {
+    struct Depth {
+        int& n;
+        explicit Depth(int& n) : n(n) { ++n; }
+        ~Depth() { --n; }
+    } depth(actionDepth);
     try {
         ui::runUserAction(fn);
     } catch (const std::exception& e) {
@@ -956,7 +967,9 @@ void QtDriver::changed(ui::Control& c, ui::Prop p) {
     b->pushing = true;
     b->pull(p);
     b->pushing = false;
-    if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items) && c.parent()) d_->relayout(c.parent());
+    bool sizedByText = p == ui::Prop::Text && (c.isA<ui::Label>() || c.isA<ui::Button>() || c.isA<ui::CheckBox>() || c.isA<ui::Panel>());
+    if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items || p == ui::Prop::Font || sizedByText) && c.parent())
+        d_->relayout(c.parent());
 }
 
 void QtDriver::destroyed(ui::Component& c) {
@@ -983,8 +996,20 @@ void QtDriver::destroyed(ui::Component& c) {
         d_->byWidget.remove(b->w);
         bool was = d_->destroying;
         d_->destroying = true;
-        delete b->w.data();
+        b->detach();
+        if (d_->actionDepth > 0) {
+            // the control may go away inside one of its widget's own events
+            b->w->hide();
+            b->w->deleteLater();
+        } else {
+            delete b->w.data();
+        }
         d_->destroying = was;
+    }
+    if (d_->actionDepth > 0) {
+        // its widget's handler may still be running
+        d_->graveyard.push_back(std::move(b));
+        QMetaObject::invokeMethod(d_.get(), [d = d_.get()] { d->graveyard.clear(); }, Qt::QueuedConnection);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Form.h"
 
 class QEventLoop;
+class QLabel;
 class QMenu;
 class QTimer;
 
@@ -37,6 +38,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void relayout();
+    void detach() { c_ = nullptr; }
+    QLabel* caption = nullptr;        // a panel's own caption, under its controls
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -71,6 +74,10 @@ public:
     // After every user action: catch up with changes the model does not report.
     virtual void refresh() {}
     void pullCommon(ui::Prop p);
+    // The control is going: the widget must not reach it any more.
+    virtual void detach() {
+        if (Box* h = host()) h->detach();
+    }
 
     Impl* d;
     ui::Control* c;
@@ -92,6 +99,8 @@ struct QtDriver::Impl : QObject {
     struct Modal { ui::Form* form; QEventLoop* loop; bool done; };
     std::vector<Modal> modals;
     bool destroying = false;
+    int actionDepth = 0;
+    std::vector<std::unique_ptr<Binding>> graveyard;   // freed inside their own events
 
     // Building.
     Binding* bindingOf(const ui::Control* c) const;

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -381,6 +382,26 @@ TEST_F(QtWindow, FileDialogAndPageViewer) {
     report::preview(doc);
     EXPECT_EQ(caption, "Relatório");
     EXPECT_EQ(where, (QStringList{"Página 1 de 2", "Página 2 de 2"}));
+}
+
+TEST_F(QtWindow, AWindowFreedByItsOwnButton) {
+    auto* f = new ui::Form(nullptr);
+    f->setCaption("Consulta");
+    auto* total = f->create<ui::Panel>("P_Total", f, "TOTAL: 725,50");
+    auto* fechar = f->create<ui::Button>("B_Fechar", f, "&Fechar");
+    bool destroyed = false;
+    f->onClose = [](ui::CloseAction& a) { a = ui::CloseAction::Free; };
+    f->onDestroy = [&] { destroyed = true; };
+    fechar->onClick = [f] { f->close(); };
+    f->show();
+    QLabel* caption = qt.widgetOf(total)->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "TOTAL: 725,50");
+    QPointer<QWidget> win = qt.window(*f);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(qt.widgetOf(fechar)), Qt::LeftButton);
+    EXPECT_TRUE(destroyed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(win.isNull());
 }
 
 TEST_F(QtWindow, QtOwnButtonsSpeakPortuguese) {
