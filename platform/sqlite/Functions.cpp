@@ -417,6 +417,7 @@ std::string formatNumber(double v, const std::string& modelIn) {
     int decimals = 0;
     for (char c : dp)
         if (c == '9' || c == '0') ++decimals;
+    if (decimals > 62 || model.size() > 64) throw data::DatabaseError("ORA-01481", "invalid number format model");
     bool neg = v < 0;
     double r = roundHalfUp(std::fabs(v), decimals);
     char buf[512];
@@ -558,6 +559,16 @@ double number(sqlite3_value* v) {
     return parseNumber(text(v), "");
 }
 
+// Whole numbers from SQL values, kept inside the range of the type.
+long toLong(double v) {
+    if (!(v == v)) return 0;
+    return long(std::max(-1e15, std::min(1e15, v)));
+}
+int toInt(double v) {
+    if (!(v == v)) return 0;
+    return int(std::max(-1e9, std::min(1e9, v)));
+}
+
 void resultText(sqlite3_context* c, const std::string& s) {
     if (s.empty()) sqlite3_result_null(c);   // '' is NULL
     else sqlite3_result_text(c, s.data(), int(s.size()), SQLITE_TRANSIENT);
@@ -676,7 +687,7 @@ FN(fnTrunc) {
         if (argc > 1 && sqlite3_value_type(a[1]) == SQLITE_TEXT && !std::isdigit(text(a[1])[0]) && text(a[1])[0] != '-')
             return resultDate(c, truncDate(number(a[0]), text(a[1])));
         double v = number(a[0]);
-        int n = argc > 1 ? int(number(a[1])) : 0;
+        int n = argc > 1 ? toInt(number(a[1])) : 0;
         double f = std::pow(10.0, n);
         double r = std::trunc(v * f + (v >= 0 ? 1e-9 : -1e-9)) / f;
         if (argc == 1 && sqlite3_value_subtype(a[0]) == kDateSubtype) return resultDate(c, r);
@@ -693,7 +704,7 @@ FN(fnRound) {
             if (f == "DD" || f == "DDD" || f == "J") return resultDate(c, std::floor(d + 0.5));
             return resultDate(c, truncDate(d, f));
         }
-        int n = argc > 1 ? int(number(a[1])) : 0;
+        int n = argc > 1 ? toInt(number(a[1])) : 0;
         resultNumber(c, roundHalfUp(number(a[0]), n));
     });
 }
@@ -744,13 +755,14 @@ FN(fnAddMonths) {
         (void)argc;
         if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
         double d = number(a[0]);
-        int n = int(number(a[1]));
+        int n = toInt(number(a[1]));
         int y, m, dd;
         civilFromDays(d, y, m, dd);
         double time = d - std::floor(d + 1e-9);
         bool lastDay = dd == daysIn(y, m);
         int total = y * 12 + (m - 1) + n;
         int ny = total / 12, nm = total % 12 + 1;
+        if (total < 12 || ny > 9999) throw data::DatabaseError("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
         int nd = lastDay ? daysIn(ny, nm) : std::min(dd, daysIn(ny, nm));
         resultDate(c, daysFromCivil(ny, nm, nd) + (time > 0 ? time : 0));
     });
@@ -787,8 +799,9 @@ void padFn(sqlite3_context* c, int argc, sqlite3_value** a, bool left) {
     guard(c, [&] {
         if (isNull(a[0]) || isNull(a[1]) || (argc > 2 && isNull(a[2]))) return sqlite3_result_null(c);
         auto s = decode(text(a[0]));
-        long n = long(number(a[1]));
-        if (n <= 0) return sqlite3_result_null(c);
+        double wanted = number(a[1]);
+        if (!(wanted >= 1)) return sqlite3_result_null(c);
+        long n = long(std::min(wanted, 32767.0));   // the longest text a VARCHAR2 holds
         auto p = decode(argc > 2 ? text(a[2]) : " ");
         if (size_t(n) <= s.size()) return resultText(c, encode(s, 0, size_t(n)));
         std::vector<char32_t> fill;
@@ -805,8 +818,8 @@ FN(fnSubstr) {
     guard(c, [&] {
         if (isNull(a[0]) || isNull(a[1]) || (argc > 2 && isNull(a[2]))) return sqlite3_result_null(c);
         auto s = decode(text(a[0]));
-        long pos = long(number(a[1]));
-        long len = argc > 2 ? long(number(a[2])) : long(s.size());
+        long pos = toLong(number(a[1]));
+        long len = argc > 2 ? toLong(number(a[2])) : long(s.size());
         if (len < 1) return sqlite3_result_null(c);
         long start = pos > 0 ? pos - 1 : pos == 0 ? 0 : long(s.size()) + pos;
         if (start < 0 || start >= long(s.size())) return sqlite3_result_null(c);
@@ -819,8 +832,8 @@ FN(fnInstr) {
         for (int i = 0; i < argc; ++i)
             if (isNull(a[i])) return sqlite3_result_null(c);
         auto s = decode(text(a[0])), sub = decode(text(a[1]));
-        long pos = argc > 2 ? long(number(a[2])) : 1;
-        long nth = argc > 3 ? long(number(a[3])) : 1;
+        long pos = argc > 2 ? toLong(number(a[2])) : 1;
+        long nth = argc > 3 ? toLong(number(a[3])) : 1;
         if (pos == 0 || nth < 1) return sqlite3_result_int(c, 0);
         long n = long(s.size()), m = long(sub.size());
         auto at = [&](long i) {
@@ -890,7 +903,7 @@ FN(fnChr) {
     guard(c, [&] {
         (void)argc;
         if (isNull(a[0])) return sqlite3_result_null(c);
-        long v = long(number(a[0]));
+        long v = toLong(number(a[0]));
         std::string s = v < 256 ? std::string(1, char(v)) : encode({char32_t(v)});
         if (v >= 128 && v < 256) s = encode({char32_t(v)});
         sqlite3_result_text(c, s.data(), int(s.size()), SQLITE_TRANSIENT);

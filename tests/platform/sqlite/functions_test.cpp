@@ -42,6 +42,8 @@ TEST(OracleFunctions, TableOfCases) {
         {"LPAD('7', 3, '0')", "007"},
         {"LPAD('abcdef', 3)", "abc"},
         {"RPAD('ab', 4, '*')", "ab**"},
+        {"LENGTH(LPAD('x', 1000000000))", 32767},
+        {"LPAD('x', NULL)", Value()},
         {"RPAD('ação', 5)", "ação "},
         {"INSTR('a,b,c', ',')", 1 + 0 + 1},
         {"INSTR('a,b,c', ',', 1, 2)", 4},
