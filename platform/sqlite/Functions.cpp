@@ -56,6 +56,7 @@ int daysIn(int y, int m) {
 double daysFromCivil(int y, int m, int d) { return double(civilToSerial(y, unsigned(m), unsigned(d)) + kEpochOffset); }
 
 void civilFromDays(double days, int& y, int& m, int& d) {
+    if (!(days > -693593 && days < 2958466)) ora("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
     serialToCivil((long long)std::floor(days + 1e-9) - kEpochOffset, y, m, d);
 }
 
@@ -179,6 +180,8 @@ const char* kDateElements[] = {"SSSSS", "SYYYY", "MONTH", "YYYY", "RRRR", "HH24"
 } // namespace
 
 std::string formatDate(double days, const std::string& model) {
+    if (!(days > -693593 && days < 2958466))   // years 1 to 9999
+        ora("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
     int y, m, d, h, mi, s;
     civilFromDays(days, y, m, d);
     timeOfDay(days, h, mi, s);
@@ -651,6 +654,7 @@ FN(fnGreatest) { extreme(c, argc, a, 1); }
 FN(fnLeast) { extreme(c, argc, a, -1); }
 
 double truncDate(double d, const std::string& fmtIn) {
+    if (!(d > -693593 && d < 2958466)) ora("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
     std::string f = upper(fmtIn);
     int y, m, dd;
     civilFromDays(d, y, m, dd);
@@ -756,6 +760,7 @@ FN(fnAddMonths) {
         if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
         double d = number(a[0]);
         int n = toInt(number(a[1]));
+        if (!(d > -693593 && d < 2958466)) ora("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
         int y, m, dd;
         civilFromDays(d, y, m, dd);
         double time = d - std::floor(d + 1e-9);
@@ -773,6 +778,7 @@ FN(fnLastDay) {
         (void)argc;
         if (isNull(a[0])) return sqlite3_result_null(c);
         double d = number(a[0]);
+        if (!(d > -693593 && d < 2958466)) ora("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
         int y, m, dd;
         civilFromDays(d, y, m, dd);
         double time = d - std::floor(d + 1e-9);

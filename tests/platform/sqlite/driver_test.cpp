@@ -201,6 +201,8 @@ TEST(SqliteDriver, ErrorsCarryOracleCodesAndTheStatement) {
         {"SELECT TO_DATE('31/02/2026', 'DD/MM/YYYY') FROM DUAL", "ORA-01847"},
         {"SELECT * FROM DUAL WHERE DUMMY = :falta", "ORA-01008"},
         {"SELECT 1 / 0 FROM DUAL", "ORA-01476"},
+        {"SELECT TO_CHAR(1E300, 'DD/MM/YYYY') FROM DUAL", "ORA-01841"},
+        {"SELECT ADD_MONTHS(SYSDATE, 1E12) FROM DUAL", "ORA-01841"},
         {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "ORA-00933"},
     };
     for (auto& c : cases) EXPECT_EQ(db.errorOf(c.sql), c.code) << c.sql;
