@@ -389,8 +389,10 @@ int ChildNodeList::indexOf(const NodePtr& node) const {
 // ---------------------------------------------------------------- NodeCollection
 
 bool NodeCollection::isItem(pugi::xml_node child) const {
-    if (child.type() != pugi::node_element || std::strcmp(localOf(child.name()), itemTag_) != 0) return false;
-    std::string ns = host_->namespaceURI();
+    if (child.type() != pugi::node_element) return false;
+    const char* name = child.name();
+    if (std::strcmp(host_->core()->prefixed ? localOf(name) : name, itemTag_) != 0) return false;
+    const std::string& ns = host_->namespaceRef();
     return ns.empty() || nsEqual(host_->childNamespace(child), ns);
 }
 

@@ -143,6 +143,7 @@ public:
     std::string localName() const;
     std::string prefix() const { return *prefix_; }
     std::string namespaceURI() const { return *ns_; }
+    const std::string& namespaceRef() const { return *ns_; }
     NodeType nodeType() const;
     bool hasChildNodes() const;
     bool isTextElement() const;
