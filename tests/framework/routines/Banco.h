@@ -21,6 +21,16 @@ protected:
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
     long long count(const std::string& from) { return query("SELECT COUNT(*) FROM " + from).rows.at(0).at(0).integer(); }
 
+    // A table the stand-in may lack: created unless it is there already.
+    void tabela(const std::string& ddl)
+    {
+        try {
+            exec(ddl);
+        } catch (const data::DatabaseError& e) {
+            if (e.code() != "ORA-00955") throw;
+        }
+    }
+
     // A package routine the stand-in lacks, for one test.
     void addFunction(const std::string& name, std::vector<sqlite::RoutineParam> params, sqlite::RoutineBody body)
     {

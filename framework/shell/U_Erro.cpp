@@ -1,0 +1,104 @@
+#include "framework/shell/U_Erro.h"
+
+#include <memory>
+
+#include "framework/shell/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/data/Query.h"
+#include "platform/files/Clipboard.h"
+
+TF_Erro* F_Erro = nullptr;
+
+TF_Erro::TF_Erro(ui::Component* owner) : ui::Form(owner) {
+    setName("F_Erro");
+    setCaption("Mensagem");
+    setColor(ui::clWhite);
+    borderStyle = ui::BorderStyle::None;
+    position = ui::FormPosition::ScreenCenter;
+
+    Image1 = create<ui::Image>("Image1", this);
+    Image1->setAlign(ui::Align::Client);
+    Image1->stretch = true;
+    Image2 = create<ui::Image>("Image2", this);
+    Memo1 = create<ui::Memo>("Memo1", this);
+    Memo1->setReadOnly(true);
+    SpeedButton1 = create<ui::Button>("SpeedButton1", this, "&OK");
+    SpeedButton1->setKind(ui::ButtonKind::Speed);
+    SpeedButton1->flat = true;
+
+    PopupMenu1 = create<ui::Menu>("PopupMenu1");
+    Copiarinformaestcnicas1 = PopupMenu1->addItem("Copiarinformaestcnicas1", "Copiar informações técnicas");
+    Fechar1 = PopupMenu1->addItem("Fechar1", "Fechar", ui::shortCut(ui::key::Enter));
+    Memo1->setPopupMenu(PopupMenu1);
+
+    SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+    Fechar1->onClick = [this] { SpeedButton1Click(); };
+    Copiarinformaestcnicas1->onClick = [this] { Copiarinformaestcnicas1Click(); };
+}
+
+void TF_Erro::Translate(ui::Component*, const std::exception& E) {
+    std::string mensagem = E.what();
+    if (mensagem.find("CTB_ONLINE") == std::string::npos) {
+        MostraErro(mensagem);
+        return;
+    }
+    ContabilizacaoOnline(mensagem);
+}
+
+void TF_Erro::MostraErro(const std::string& mensagem) {
+    sMensagemTecnica = mensagem;
+    {
+        auto q = std::make_unique<data::Query>("Data_Base");
+        q->sql = {"select kaldo.pkg_erro.mensagem_erro(:1) mensagem from dual"};
+        q->paramByName("1").setString(mensagem);
+        q->open();
+        Memo1->setText(q->fieldByName("MENSAGEM").asString());
+    }
+    showModal();
+}
+
+void TF_Erro::ContabilizacaoOnline(const std::string& mensagem) {
+    auto executa = [](const std::string& bloco) {
+        data::Query q("Data_Base");
+        q.sql = {bloco};
+        q.execSql();
+    };
+    executa("BEGIN"
+            "  KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"
+            "END;");
+    bool listou = false;
+    auto limpa = [&] {
+        executa("BEGIN"
+                "  KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                "  DELETE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO;"
+                "END;");
+    };
+    try {
+        auto* f = new TF_ProcessarContabilizacaoInconsistencia(ui::application());
+        try {
+            f->Q_Inconsistencia->close();
+            f->Q_Inconsistencia->open();
+            if (!f->Q_Inconsistencia->isEmpty()) {
+                listou = true;
+                f->showModal();
+            }
+        } catch (...) {
+            f->release();
+            throw;
+        }
+        f->release();
+    } catch (...) {
+        limpa();
+        throw;
+    }
+    limpa();
+    // An accounting error that left nothing to list is not passed over in silence.
+    if (!listou) MostraErro(mensagem);
+}
+
+void TF_Erro::SpeedButton1Click() { setModalResult(ui::Result_OK); }
+
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    std::string texto = "****** Mensagem Exibida ******\n" + Memo1->text() + "\n\n" +
+                        "****** Mensagem Técnica ******\n" + sMensagemTecnica + "\n";
+    files::setClipboardText(texto);
+}
