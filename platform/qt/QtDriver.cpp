@@ -650,7 +650,7 @@ bool QtDriver::Impl::runMnemonic(ui::Form* f, int vk) {
 bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
     auto t = e->type();
     if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::FocusIn && t != QEvent::MouseButtonPress &&
-        t != QEvent::Close && t != QEvent::ShortcutOverride)
+        t != QEvent::Close && t != QEvent::ShortcutOverride && t != QEvent::Resize)
         return false;
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || destroying) return false;
@@ -661,6 +661,12 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
     }
     if (!b || !b->c) return false;
     switch (t) {
+    case QEvent::Resize:
+        if (w == b->w && b->c->isA<ui::Form>()) {
+            auto* f = static_cast<ui::Form*>(b->c);
+            if (f->onResize && f->visible()) action([f] { f->onResize(); });
+        }
+        return false;
     case QEvent::Close:
         if (w == b->w && b->c->isA<ui::Form>()) {
             e->ignore();
@@ -935,6 +941,20 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
 
 void QtDriver::hideForm(ui::Form& f) {
     if (Binding* b = d_->bindingOf(&f); b && b->w) b->w->hide();
+    for (auto& m : d_->waits)
+        if (m.form == &f) {
+            m.done = true;
+            m.loop->exit(0);
+        }
+}
+
+void QtDriver::runUntilClosed(ui::Form& f) {
+    if (!f.visible()) return;
+    QEventLoop loop;
+    d_->waits.push_back({&f, &loop, false});
+    loop.exec();
+    d_->waits.erase(std::remove_if(d_->waits.begin(), d_->waits.end(), [&](const Impl::Modal& m) { return m.loop == &loop; }),
+                    d_->waits.end());
 }
 
 void QtDriver::popupMenu(ui::Menu& m, int x, int y) {
@@ -984,6 +1004,11 @@ void QtDriver::destroyed(ui::Component& c) {
     if (it == d_->bindings.end()) return;
     std::unique_ptr<Binding> b = std::move(it->second);
     d_->bindings.erase(it);
+    for (auto& m : d_->waits)
+        if (static_cast<ui::Component*>(m.form) == &c) {
+            m.done = true;
+            m.loop->exit(0);
+        }
     for (auto& m : d_->modals)
         if (static_cast<ui::Component*>(m.form) == &c) {
             m.done = true;

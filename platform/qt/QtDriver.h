@@ -57,6 +57,9 @@ public:
     // The window a dialog belongs to (the top modal form, else the active form).
     QWidget* dialogParent() const;
 
+    // Runs the event loop until the window is hidden or freed (the host's main loop).
+    void runUntilClosed(ui::Form& f);
+
     // Lays out pending changes and brings grids in step with their datasets.
     void sync();
 

@@ -98,6 +98,7 @@ struct QtDriver::Impl : QObject {
     std::deque<std::function<void(QWidget*)>> dialogHooks;
     struct Modal { ui::Form* form; QEventLoop* loop; bool done; };
     std::vector<Modal> modals;
+    std::vector<Modal> waits;          // runUntilClosed
     bool destroying = false;
     int actionDepth = 0;
     std::vector<std::unique_ptr<Binding>> graveyard;   // freed inside their own events

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QProgressBar>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QImage>
@@ -398,10 +400,68 @@ TEST_F(QtWindow, AWindowFreedByItsOwnButton) {
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), "TOTAL: 725,50");
     QPointer<QWidget> win = qt.window(*f);
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(qt.widgetOf(fechar)), Qt::LeftButton);
+    auto* button = qobject_cast<QAbstractButton*>(qt.widgetOf(fechar));
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    qt.runUntilClosed(*f);                                  // the host's loop ends with the window
     EXPECT_TRUE(destroyed);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(win.isNull());
+}
+
+TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
+    ui::Form f;
+    auto* valor = f.create<ui::NumberEdit>("E_Valor", &f);
+    valor->setDisplayFormat(",0.00");
+    auto* tipo = f.create<ui::ComboBox>("CB_Tipo", &f);
+    tipo->style = ui::ComboStyle::DropDownList;
+    tipo->setItems({"Entrada", "Saída", "Devolução"});
+    tipo->setItemEnabled(2, false);
+    auto* frete = f.create<ui::RadioGroup>("RG_Frete", &f, "Frete");
+    frete->setItems({"Emitente", "Destinatário"});
+    auto* data = f.create<ui::DateEdit>("DT_Emissao", &f);
+    auto* prog = f.create<ui::ProgressBar>("PB", &f);
+    int selects = 0;
+    tipo->onSelect = [&] { ++selects; };
+    f.show();
+
+    // Numbers are typed through the model, shown with its format.
+    auto* ve = qobject_cast<QLineEdit*>(qt.widgetOf(valor));
+    QTest::keyClicks(ve, "1234,5");
+    EXPECT_DOUBLE_EQ(valor->valueOr(), 1234.5);
+    EXPECT_EQ(ve->text(), "1234,5");
+    valor->setValue(10);
+    EXPECT_EQ(ve->text(), "10,00");
+
+    // A user's choice runs the select event; a disabled item is refused.
+    auto* cb = qobject_cast<QComboBox*>(qt.widgetOf(tipo));
+    cb->setCurrentIndex(1);
+    EXPECT_EQ(tipo->itemIndex(), 1);
+    EXPECT_EQ(selects, 1);
+    cb->setCurrentIndex(2);
+    EXPECT_EQ(tipo->itemIndex(), 1);
+    EXPECT_EQ(cb->currentIndex(), 1);
+    tipo->setItemIndex(0);
+    EXPECT_EQ(cb->currentText(), "Entrada");
+
+    auto radios = qt.widgetOf(frete)->findChildren<QAbstractButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    radios[1]->click();
+    EXPECT_EQ(frete->itemIndex(), 1);
+    frete->setItemIndex(0);
+    EXPECT_TRUE(radios[0]->isChecked());
+
+    auto* de = qobject_cast<QDateEdit*>(qt.widgetOf(data));
+    data->setDate(rtl::DateTime::encodeDate(2024, 2, 29));
+    EXPECT_EQ(de->date(), QDate(2024, 2, 29));
+    de->setDate(QDate(2025, 1, 31));
+    EXPECT_EQ(data->dateOr(), rtl::DateTime::encodeDate(2025, 1, 31));
+    data->clear();
+    EXPECT_EQ(de->text().trimmed(), "");
+
+    prog->max = 200;
+    prog->setPosition(50);
+    EXPECT_EQ(qobject_cast<QProgressBar*>(qt.widgetOf(prog))->maximum(), 200);
+    EXPECT_EQ(qobject_cast<QProgressBar*>(qt.widgetOf(prog))->value(), 50);
 }
 
 TEST_F(QtWindow, QtOwnButtonsSpeakPortuguese) {
