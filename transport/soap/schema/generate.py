@@ -2,7 +2,8 @@
 """Generates the contract classes, enumerations, array types and service
 interfaces of the transport-platform client from types.txt.
 
-usage: generate.py <types.txt> <output folder> <number of contract sources>
+usage: generate.py <types.txt> <output folder> <number of contract sources> [--list]
+With --list it prints the files it would write, separated by semicolons.
 """
 import os
 import sys
@@ -430,10 +431,8 @@ def class_decl(s, c):
     return o
 
 
-def gen_contracts_h(s):
-    o = [HEADER, '#pragma once', '#include <cstdint>', '#include <memory>', '#include <string>', '#include <vector>', '',
-         '#include "transport/soap/Types.h"', '', 'namespace transport::soap {', '']
-    # a base before its derived types
+def ordered_keys(s):
+    """Contracts with each base before its derived types."""
     done = set()
     ordered = []
 
@@ -447,15 +446,38 @@ def gen_contracts_h(s):
         ordered.append(key)
     for key in s.order:
         visit(key)
-    for key in ordered:
-        c = s.contracts[key]
-        o.append('namespace %s {' % cpp_ns(c['ns']))
-        o += class_decl(s, c)
-        o.append('} // namespace %s' % cpp_ns(c['ns']))
+    return ordered
+
+
+def contract_namespaces(s):
+    seen = []
+    for key in ordered_keys(s):
+        if key[0] not in seen:
+            seen.append(key[0])
+    return seen
+
+
+def gen_namespace_h(s, ns):
+    o = [HEADER, '#pragma once', '#include <cstdint>', '#include <memory>', '#include <string>', '#include <vector>', '',
+         '#include "transport/soap/Types.h"']
+    bases = sorted({s.contracts[k]['base'][0] for k in s.order if k[0] == ns and s.contracts[k]['base']} - {ns})
+    for b in bases:
+        o.append('#include "transport/soap/%s.h"' % cpp_ns(b))
+    o += ['', 'namespace transport::soap::%s {' % cpp_ns(ns), '']
+    for key in ordered_keys(s):
+        if key[0] != ns:
+            continue
+        o += class_decl(s, s.contracts[key])
         o.append('')
-    o.append('void registerAllTypes();')
-    o.append('')
-    o.append('} // namespace transport::soap')
+    o.append('} // namespace transport::soap::%s' % cpp_ns(ns))
+    return '\n'.join(o) + '\n'
+
+
+def gen_contracts_h(s):
+    o = [HEADER, '#pragma once', '// Every contract of the transport-platform services.', '']
+    for ns in contract_namespaces(s):
+        o.append('#include "transport/soap/%s.h"' % cpp_ns(ns))
+    o += ['', 'namespace transport::soap {', '', 'void registerAllTypes();', '', '} // namespace transport::soap']
     return '\n'.join(o) + '\n'
 
 
@@ -586,35 +608,42 @@ def param_write(s, name, t):
     return p + 'contractParam(%s, "%s", %s, %s::staticType());' % (ns, name, name, qual(t.ns, t.name))
 
 
-def gen_services_h(s):
+def gen_service_h(s, svc):
+    n = svc['name']
     o = [HEADER, '#pragma once', '#include <memory>', '#include <string>', '#include <vector>', '',
          '#include "transport/soap/Contracts.h"', '#include "transport/soap/HttpRio.h"', '',
          'namespace transport::soap {', '']
-    for svc in s.services:
-        n = svc['name']
-        o.append('// Service "%s"; every method posts one request and returns a new result' % svc['file'])
-        o.append('// that the caller owns (null when the reply carries no result element).')
-        o.append('class %s {' % n)
-        o.append('public:')
-        o.append('    static const ServiceInfo& info();')
-        o.append('    explicit %s(Binding binding);' % n)
-        o.append('    virtual ~%s();' % n)
-        o.append('    HttpRio& rio() const { return *rio_; }')
-        o.append('')
-        for op in svc['ops']:
-            params = ', '.join(param_decl(s, pn, pt) for pn, pt in op['params'])
-            o.append('    virtual std::unique_ptr<%s> %s(%s);' % (qual('SGT.WebService', op['result']), op['name'], params))
-        o.append('')
-        o.append('private:')
-        o.append('    HttpRio* rio_;')
-        o.append('    std::unique_ptr<HttpRio> owned_;')
-        o.append('};')
-        o.append('')
-        o.append('std::shared_ptr<%s> Get%s(bool UseWSDL = false, const std::string& Addr = {}, HttpRio* HTTPRIO = nullptr);' % (n, n))
-        o.append('')
-    o.append('void registerAllInterfaces();')
+    o.append('// Service "%s"; every method posts one request and returns a new result' % svc['file'])
+    o.append('// that the caller owns (null when the reply carries no result element).')
+    o.append('class %s {' % n)
+    o.append('public:')
+    o.append('    static const ServiceInfo& info();')
+    o.append('    explicit %s(Binding binding);' % n)
+    o.append('    virtual ~%s();' % n)
+    o.append('    HttpRio& rio() const { return *rio_; }')
+    o.append('')
+    for op in svc['ops']:
+        params = ', '.join(param_decl(s, pn, pt) for pn, pt in op['params'])
+        o.append('    virtual std::unique_ptr<%s> %s(%s);' % (qual('SGT.WebService', op['result']), op['name'], params))
+    o.append('')
+    o.append('private:')
+    o.append('    HttpRio* rio_;')
+    o.append('    std::unique_ptr<HttpRio> owned_;')
+    o.append('};')
+    o.append('')
+    o.append('// Binds the service to HTTPRIO (a new transport when null, which the interface then owns);')
+    o.append('// an empty Addr is the configured base address followed by the service file.')
+    o.append('std::shared_ptr<%s> Get%s(bool UseWSDL = false, const std::string& Addr = {}, HttpRio* HTTPRIO = nullptr);' % (n, n))
     o.append('')
     o.append('} // namespace transport::soap')
+    return '\n'.join(o) + '\n'
+
+
+def gen_services_h(s):
+    o = [HEADER, '#pragma once', '// The four transport-platform services.', '']
+    for svc in s.services:
+        o.append('#include "transport/soap/%s.h"' % svc['name'])
+    o += ['', 'namespace transport::soap {', '', 'void registerAllInterfaces();', '', '} // namespace transport::soap']
     return '\n'.join(o) + '\n'
 
 
@@ -663,16 +692,32 @@ def write(path, text):
         f.write(text)
 
 
+def outputs(s, n):
+    files = ['Types.h', 'Types.cpp', 'Contracts.h', 'Services.h', 'Services.cpp']
+    files += ['%s.h' % cpp_ns(ns) for ns in contract_namespaces(s)]
+    files += ['%s.h' % svc['name'] for svc in s.services]
+    files += ['Contracts_%d.cpp' % i for i in range(n)]
+    return files
+
+
 def main():
-    src, out, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    args = [a for a in sys.argv[1:] if a != '--list']
+    src, out, n = args[0], args[1], int(args[2])
     s = Schema(src)
+    if '--list' in sys.argv:
+        print(';'.join(outputs(s, n)))
+        return
     d = os.path.join(out, 'transport', 'soap')
     os.makedirs(d, exist_ok=True)
     write(os.path.join(d, 'Types.h'), gen_types_h(s))
     write(os.path.join(d, 'Types.cpp'), gen_types_cpp(s))
     write(os.path.join(d, 'Contracts.h'), gen_contracts_h(s))
+    for ns in contract_namespaces(s):
+        write(os.path.join(d, '%s.h' % cpp_ns(ns)), gen_namespace_h(s, ns))
     for i in range(n):
         write(os.path.join(d, 'Contracts_%d.cpp' % i), gen_contracts_cpp(s, i, n))
+    for svc in s.services:
+        write(os.path.join(d, '%s.h' % svc['name']), gen_service_h(s, svc))
     write(os.path.join(d, 'Services.h'), gen_services_h(s))
     write(os.path.join(d, 'Services.cpp'), gen_services_cpp(s))
 
