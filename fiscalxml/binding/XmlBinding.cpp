@@ -236,9 +236,10 @@ pugi::xml_node Node::findElement(const char* name, bool signatureNs) const {
     return {};
 }
 
-pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node before, bool signatureNs) {
+pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node before, bool signatureNs,
+                                   bool ownPrefix) {
     const DocumentOptions& o = core_->options;
-    std::string prefix = signatureNs ? std::string() : *prefix_;
+    std::string prefix = signatureNs || !ownPrefix ? std::string() : *prefix_;
     std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
     std::string qname = prefix.empty() ? localName : prefix + ":" + localName;
     if (qname.find(':') != std::string::npos) core_->prefixed = true;
@@ -428,7 +429,7 @@ pugi::xml_node NodeCollection::addItem(int index) {
         before = owner.first_child();
         for (int i = 0; i < index; ++i) before = before.next_sibling();
     }
-    return host_->createElement(itemTag_, before);
+    return host_->createElement(itemTag_, before, false, host_->core()->options.autoPrefix);
 }
 
 void NodeCollection::deleteItem(int index) {

@@ -180,7 +180,10 @@ public:
     NodePtr wrap(pugi::xml_node child);
     void forget(pugi::xml_node child);
     std::string_view childNamespace(pugi::xml_node child) const;
-    pugi::xml_node createElement(const std::string& localName, pugi::xml_node before, bool signatureNs = false);
+    // New element in this node's namespace (or the signature namespace), under this
+    // node's prefix unless told otherwise, before a child or at the end.
+    pugi::xml_node createElement(const std::string& localName, pugi::xml_node before, bool signatureNs = false,
+                                 bool ownPrefix = true);
 
 protected:
     virtual const ChildClasses& childClasses() const;

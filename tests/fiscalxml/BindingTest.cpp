@@ -88,6 +88,18 @@ TEST(Binding, PrefixedDocumentReadsLikeThePlainOne) {
     EXPECT_NE(doc->xml().find("<c:Comp>\n\t\t\t\t\t<c:vComp>1.00</c:vComp></c:Comp>"), std::string::npos) << doc->xml();
 }
 
+TEST(Binding, WithoutAutoPrefixListItemsDeclareTheNamespace) {
+    auto doc = documentWith("<c:cteProc xmlns:c=\"" + Ns + "\"><c:CTe><c:infCte><c:vPrest/></c:infCte></c:CTe></c:cteProc>");
+    doc->options.autoPrefix = false;
+    doc->options.nodeAutoIndent = false;
+    auto comps = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_VPrest()->Get_Comp();
+    auto comp = comps->Add();
+    EXPECT_EQ(comp->nodeName(), "Comp");
+    EXPECT_EQ(comp->namespaceURI(), Ns);
+    EXPECT_EQ(comps->count(), 1);
+    EXPECT_NE(doc->xml().find("<c:vPrest><Comp xmlns=\"" + Ns + "\"/></c:vPrest>"), std::string::npos) << doc->xml();
+}
+
 TEST(Binding, AbsentTextMemberIsCreatedAtTheEnd) {
     auto doc = documentWith(cte("<emit><CNPJ>1</CNPJ><enderEmit><UF>SP</UF></enderEmit></emit>"));
     auto emit = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Emit();
