@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "database/StandIn.h"
@@ -229,4 +230,30 @@ TEST(StandIn, WindowStyleQueryOverSeveralSchemas) {
     EXPECT_TRUE(r.rows[0][1].isNull());
     EXPECT_EQ(r.rows[1], (std::vector<Value>{1, 2, 1, 2.5, "ABC1234 - 16/12/2026 23:10:05",
                                              Value(rtl::DateTime::encodeDate(2026, 12, 17))}));
+}
+
+TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
+    std::string path = ::testing::TempDir() + "standin_file_test.db";
+    std::remove(path.c_str());
+    {
+        auto c = sqlite::openFile(path);
+        standin::install(*c);
+        standin::createUser(*c, "ana", "s3nha", 5);
+        data::Params p;
+        data::ResultSet r;
+        c->execute("SELECT KALDO_VEN.SQ_ROMANEIO.NEXTVAL FROM DUAL", p, &r);
+        c->execute("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('PLANTA')", p);
+    }
+    auto c = sqlite::openFile(path);
+    standin::install(*c);
+    data::Params p;
+    data::ResultSet r;
+    c->execute("SELECT KALDO_VEN.SQ_ROMANEIO.NEXTVAL, (SELECT NAME FROM KALDO.PARAMETERS) FROM DUAL", p, &r);
+    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{2, "PLANTA"}));
+    auto second = sqlite::openSession(static_cast<sqlite3*>(c->nativeHandle()), "ana", "s3nha");
+    second->execute("SELECT UID FROM DUAL", p, &r);
+    EXPECT_EQ(r.rows.at(0).at(0), Value(5));
+    second.reset();
+    c.reset();
+    std::remove(path.c_str());
 }
