@@ -299,3 +299,45 @@ TEST(Contracts, DestroyingAResultDestroysItsTree) {
 
 } // namespace
 } // namespace transport::soap
+
+namespace transport::soap {
+namespace {
+
+std::unique_ptr<Remotable> readXml(const std::string& xml, const ContractType& type) {
+    pugi::xml_document doc;
+    doc.load_string(xml.c_str());
+    return readContract(doc.first_child(), type);
+}
+
+TEST(Values, AnyTypeAndDateTimeReplies) {
+    auto c = readXml("<Cliente xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                     "xmlns:x=\"http://www.w3.org/2001/XMLSchema\"><Cidades><anyType i:type=\"x:int\">42</anyType>"
+                     "<anyType i:nil=\"true\"/><anyType i:type=\"x:boolean\">1</anyType><anyType>texto</anyType>"
+                     "<anyType i:type=\"x:dateTime\">2026-12-17T10:00:00</anyType></Cidades></Cliente>",
+                     ObjetosDeValor::Cliente::staticType());
+    auto* cliente = static_cast<ObjetosDeValor::Cliente*>(c.get());
+    ASSERT_EQ(cliente->Cidades().size(), 5u);
+    EXPECT_EQ(cliente->Cidades()[0], AnyType(42));
+    EXPECT_TRUE(cliente->Cidades()[1].isNull());
+    EXPECT_EQ(cliente->Cidades()[2], AnyType(true));
+    EXPECT_EQ(cliente->Cidades()[3], AnyType("texto"));
+    EXPECT_EQ(cliente->Cidades()[4], AnyType::date("2026-12-17T10:00:00"));
+    EXPECT_EQ(cliente->Cidades()[2].text(), "1");
+
+    auto n = readXml("<CTe><DataEmissao>2026-12-17T10:00:00-03:00</DataEmissao></CTe>", Embarcador_CTe::CTe::staticType());
+    auto* cte = static_cast<Embarcador_CTe::CTe*>(n.get());
+    ASSERT_TRUE(cte->DataEmissao());
+    EXPECT_EQ(cte->DataEmissao()->text(), "2026-12-17T10:00:00-03:00");
+    EXPECT_THROW(readXml("<CTe><DataEmissao>17/12/2026</DataEmissao></CTe>", Embarcador_CTe::CTe::staticType()),
+                 rtl::ConvertError);
+    // a nil number, boolean or enumeration leaves the field unset
+    auto p = readXml("<P xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><protocoloIntegracaoCarga i:nil=\"true\"/>"
+                     "<protocoloIntegracaoPedido>3</protocoloIntegracaoPedido></P>",
+                     WebService_Carga::Protocolos::staticType());
+    auto* prot = static_cast<WebService_Carga::Protocolos*>(p.get());
+    EXPECT_FALSE(prot->isprotocoloIntegracaoCargaSpecified());
+    EXPECT_EQ(prot->protocoloIntegracaoPedido(), 3);
+}
+
+} // namespace
+} // namespace transport::soap
