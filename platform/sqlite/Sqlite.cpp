@@ -221,6 +221,9 @@ private:
         }
     }
 
+    // Runs SQL whose failure means nothing (a savepoint already released).
+    void quiet(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
     std::string resolve(const std::string& name) const {
         // "PKG.FN" -> the one registered "<schema>.PKG.FN"
         std::string found;
@@ -661,7 +664,19 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
     auto tr = translation(sql);
     switch (tr->kind) {
     case StatementKind::Empty: return 0;
-    case StatementKind::Block: return runBlock(sql, params);
+    case StatementKind::Block: {
+        // a block that fails leaves nothing of its own work behind, as an Oracle call
+        quiet("SAVEPOINT BRENVO_BLOCK");
+        try {
+            runBlock(sql, params);
+        } catch (...) {
+            quiet("ROLLBACK TO BRENVO_BLOCK");   // gone when the block committed or rolled back
+            quiet("RELEASE BRENVO_BLOCK");
+            throw;
+        }
+        quiet("RELEASE BRENVO_BLOCK");
+        return 0;
+    }
     case StatementKind::Commit: commit(); return 0;
     case StatementKind::Rollback: rollback(); return 0;
     case StatementKind::LockTable: return 0;   // SQLite locks the whole database on write

@@ -296,6 +296,29 @@ TEST(SqliteDriver, ApplicationErrorsReachTheCaller) {
     EXPECT_EQ(db.errorOf("BEGIN KALDO.PKG_TESTE.SET_VALOR(1, 2); END;"), "ORA-06550");
 }
 
+TEST(SqliteDriver, AFailingBlockLeavesNothingOfItsOwnWork) {
+    SchemaDb db;
+    addRoutines(db.session());
+    db.session().addRoutine({"KALDO.PKG_TESTE.GRAVA", {{"P_ID"}}, false,
+                             [](sqlite::RoutineCall& c) {
+                                 data::Params p;
+                                 p["id"].value = c.arg(0);
+                                 c.session.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (:id)", p);
+                                 return Value();
+                             },
+                             {}, {}});
+    db.c->startTransaction();
+    db.exec("BEGIN KALDO.PKG_TESTE.GRAVA(1); END;");
+    EXPECT_EQ(db.errorOf("BEGIN KALDO.PKG_TESTE.GRAVA(2); KALDO.PKG_TESTE.FALHA('x'); END;"), "ORA-20001");
+    EXPECT_TRUE(db.c->inTransaction());
+    db.c->commit();
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(1));
+    // outside a transaction too
+    EXPECT_EQ(db.errorOf("BEGIN KALDO.PKG_TESTE.GRAVA(3); KALDO.PKG_TESTE.FALHA('x'); END;"), "ORA-20001");
+    EXPECT_FALSE(db.c->inTransaction());
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(1));
+}
+
 TEST(SqliteDriver, CommitInsideABlockAndDdlCommitTheSessionTransaction) {
     SchemaDb db;
     db.c->startTransaction();
