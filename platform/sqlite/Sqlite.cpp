@@ -1034,6 +1034,9 @@ std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    // sessions on a file read while another writes, as Oracle sessions do
+    if (uri.find("vfs=memdb") == std::string::npos)
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     auto deleter = [](SessionImpl* s) {
         {
             std::lock_guard<std::mutex> g(gRegistryMutex);

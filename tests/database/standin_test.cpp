@@ -253,6 +253,15 @@ TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
     auto second = sqlite::openSession(static_cast<sqlite3*>(c->nativeHandle()), "ana", "s3nha");
     second->execute("SELECT UID FROM DUAL", p, &r);
     EXPECT_EQ(r.rows.at(0).at(0), Value(5));
+    // one session reads in its transaction while the other writes and commits
+    second->startTransaction();
+    second->execute("SELECT COUNT(*) FROM KALDO.PARAMETERS", p, &r);
+    c->startTransaction();
+    c->execute("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('OUTRA')", p);
+    c->commit();
+    second->commit();
+    second->execute("SELECT COUNT(*) FROM KALDO.PARAMETERS", p, &r);
+    EXPECT_EQ(r.rows.at(0).at(0), Value(2));
     second.reset();
     c.reset();
     std::remove(path.c_str());
