@@ -11,7 +11,7 @@ import unicodedata
 
 SIMPLE = {'string', 'int', 'long', 'boolean', 'double', 'decimal', 'dateTime', 'anyType'}
 WHOLE = {'Dominio.ObjetosDeValor', 'Dominio.ObjetosDeValor.CTe', 'Dominio.Enumeradores', 'SGT.WebService'}
-ROOT = '::transport::soap'
+ROOT = 'soap'   # names are qualified: a member function may share a type's name
 
 
 def fail(msg):
