@@ -2,6 +2,13 @@
 // XML document layer under the fiscal document models: a document that parses
 // and keeps the text (white space and comments included), node wrappers with
 // namespace-aware lookup, auto-created members, list views and text lists.
+//
+//   auto doc = fiscalxml::binding::Document::create();
+//   doc->setXml(text);
+//   auto root = fiscalxml::procNFe_v400::GetnfeProc(doc);       // IXMLTNfeProc
+//   std::string cnpj = root->Get_NFe()->Get_InfNFe()->Get_Dest()->Get_CNPJ();
+//
+// The model classes are generated from the tables in fiscalxml/<module>/*.xbind.
 #include <pugixml.hpp>
 
 #include <array>
