@@ -293,9 +293,11 @@ private:
         if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0)
             fail("ORA-00942", "table or view does not exist (" + unflatten(after(": ")) + ")", stmt);
         if (msg.rfind("no such column", 0) == 0)
-            fail("ORA-00904", "\"" + after(": ") + "\": invalid identifier", stmt);
-        if (msg.rfind("no such function", 0) == 0 || msg.rfind("wrong number of arguments", 0) == 0)
-            fail("ORA-00904", "\"" + (after(": ").empty() ? msg : after(": ")) + "\": invalid identifier", stmt);
+            fail("ORA-00904", "\"" + unflatten(after(": ")) + "\": invalid identifier", stmt);
+        if (msg.rfind("no such function", 0) == 0)
+            fail("ORA-00904", "\"" + unflatten(after(": ")) + "\": invalid identifier", stmt);
+        if (msg.rfind("wrong number of arguments", 0) == 0)
+            fail("ORA-00909", "invalid number of arguments (" + msg + ")", stmt);
         if (msg.find("already exists") != std::string::npos)
             fail("ORA-00955", "name is already used by an existing object (" + msg + ")", stmt);
         if (msg.find("values for") != std::string::npos || msg.find("terms in") != std::string::npos)
