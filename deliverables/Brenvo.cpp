@@ -1,0 +1,57 @@
+// The exported entry points of libBrenvo.so (plain C calling convention) and its start-up.
+#include <memory>
+
+#include "framework/shell/Library.h"
+#include "framework/shell/U_Erro.h"
+#include "platform/qt/QtDriver.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
+
+#define BRENVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+qt::QtDriver* gQt = nullptr;
+
+// The billing window: its unit is not part of this build yet.
+ui::Form* criaFaturamento() { return nullptr; }
+
+// Real windows unless the host already drives the window model itself.
+void garanteDriverJanelas() {
+    ui::Driver* atual = ui::setDriver(nullptr);
+    ui::setDriver(atual);
+    if (atual) return;
+    qt::ensureWidgetApplication();
+    qt::installPortugueseTexts();
+    qt::installPageViewer();
+    gQt = new qt::QtDriver();
+}
+
+// Start-up when the host loads the library.
+__attribute__((constructor)) void inicializa() {
+    // The search dialogs join the start-up list in front of the error dialog once their units exist.
+    shell::Inicializa({});
+}
+
+} // namespace
+
+BRENVO_EXPORT void DBSync(void*, void* handle, void*) {
+    garanteDriverJanelas();
+    shell::DBSync(handle);
+}
+
+BRENVO_EXPORT void LibExit() {
+    shell::LibExit();
+    delete gQt;
+    gQt = nullptr;
+}
+
+BRENVO_EXPORT void executa_faturamento(void*, unsigned char modal) {
+    ui::Form* f = criaFaturamento();
+    if (!f) {
+        F_Erro->Translate(nullptr, rtl::Exception("A janela de faturamento (TF_Faturamento) ainda não faz parte desta "
+                                                  "versão da biblioteca: não foi possível abri-la."));
+        return;
+    }
+    shell::ExibeFormulario(f, modal);
+}
