@@ -1,6 +1,11 @@
 #pragma once
 // The SQLite stand-in driver: data::Connection over a sqlite3 handle, speaking the
 // Oracle dialect (translated on prepare), with C++ package routines and session state.
+//
+// Session language settings are the Brazilian ones: dates as text "DD/MM/YYYY" (a time
+// "HH24:MI:SS" may follow when read), decimal comma and group point, Portuguese month
+// and day names. "SET ROLE r IDENTIFIED BY p" calls the routine "SYS.SET_ROLE"(ROLE,
+// PASSWORD) (ORA-01919 when none is registered); the password never appears in errors.
 #include <functional>
 #include <memory>
 #include <string>
