@@ -290,7 +290,8 @@ private:
             fail("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             fail("ORA-00054", "resource busy and acquire with NOWAIT specified or timeout expired", stmt);
-        if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0)
+        if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
+            msg.rfind("unknown database", 0) == 0)
             fail("ORA-00942", "table or view does not exist (" + unflatten(after(": ")) + ")", stmt);
         if (msg.rfind("no such column", 0) == 0)
             fail("ORA-00904", "\"" + unflatten(after(": ")) + "\": invalid identifier", stmt);

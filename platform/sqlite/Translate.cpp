@@ -412,6 +412,8 @@ struct Rewriter {
                         n = raw("brenvo_call(" + quoteText(q) + ")", n.orig);
                     }
                     n.callName = q;
+                } else if (P.size() == 2 && P[1] == "DUAL" && !star) {
+                    n = raw("DUAL", n.orig);   // SYS.DUAL, PUBLIC.DUAL
                 } else if (isSchema(P[0]) && P.size() >= 2) {
                     if (P.size() == 2 || (P.size() == 3 && star)) {
                         std::string flat = flatName(P[0], P[1]);

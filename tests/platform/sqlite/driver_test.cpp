@@ -110,6 +110,8 @@ TEST(SqliteDriver, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
     EXPECT_EQ(db.one("SELECT NOME || VALOR FROM KALDO_VEN.PEDIDO"), Value("C1"));
     EXPECT_EQ(db.exec("DELETE KALDO_VEN.ITEM WHERE SEQUENCIAL_PEDIDO = :c", params({{"c", 1}})), 1);
     EXPECT_EQ(db.one("SELECT 1 FROM KALDO.DUAL"), Value(1));
+    EXPECT_EQ(db.one("SELECT 2 FROM SYS.DUAL"), Value(2));
+    EXPECT_EQ(db.errorOf("SELECT 1 FROM OUTRO.TABELA"), "ORA-00942");
     auto r = db.query("SELECT ROWID, NOME FROM KALDO_VEN.PEDIDO");
     EXPECT_EQ(r.columns[0].name, "ROWID");
     EXPECT_EQ(db.one("SELECT NOME FROM KALDO_VEN.PEDIDO WHERE ROWID = :1", params({{"1", "1"}})), Value("C"));
