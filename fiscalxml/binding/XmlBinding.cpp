@@ -96,7 +96,7 @@ pugi::xml_node textNodeOf(pugi::xml_node el) {
 
 Node::Node(const NodeInit& init)
     : core_(init.core), node_(init.node), factory_(init.factory) {
-    if (init.parent) parent_ = init.parent->weak_from_this();
+    parent_ = init.parent;
     element_ = node_.type() == pugi::node_element;
     if (init.ns && init.prefix) {
         ns_ = init.ns;
@@ -108,6 +108,15 @@ Node::Node(const NodeInit& init)
     } else {
         prefix_ = ns_ = core_->intern("");
     }
+}
+
+Node::~Node() {
+    // children that outlive this node lose their way up
+    for (int i = 0; i < fewCount_; ++i)
+        if (few_[i].second->parent_ == this) few_[i].second->parent_ = nullptr;
+    if (many_)
+        for (auto& entry : *many_)
+            if (entry.second->parent_ == this) entry.second->parent_ = nullptr;
 }
 
 const ChildClasses& Node::childClasses() const {
@@ -344,13 +353,13 @@ ChildNodeList Node::childNodes() { return ChildNodeList(shared_from_this()); }
 
 NodePtr Node::siblingWrapper(pugi::xml_node sibling) {
     if (!sibling) return nullptr;
-    if (NodePtr parent = parent_.lock()) return parent->wrap(sibling);
+    if (parent_) return parent_->wrap(sibling);
     return std::make_shared<Node>(NodeInit{core_, sibling, nullptr, nullptr, nullptr, &make<Node>});
 }
 
 NodePtr Node::nextSibling() { return siblingWrapper(node_.next_sibling()); }
 NodePtr Node::previousSibling() { return siblingWrapper(node_.previous_sibling()); }
-NodePtr Node::parentNode() { return parent_.lock(); }
+NodePtr Node::parentNode() { return parent_ ? parent_->shared_from_this() : nullptr; }
 
 NodePtr Node::addChild(const std::string& name, int index) {
     int n = 0;

@@ -144,7 +144,7 @@ public:
     explicit Node(const NodeInit& init);
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
-    virtual ~Node() = default;
+    virtual ~Node();
 
     std::string nodeName() const;
     std::string localName() const;
@@ -212,7 +212,7 @@ private:
 
     std::shared_ptr<DocCore> core_;
     pugi::xml_node node_;
-    std::weak_ptr<Node> parent_;
+    Node* parent_ = nullptr;  // the node whose child list holds this one; cleared when it goes
     NodeFactory factory_;
     bool element_ = false;
     const std::string* prefix_;

@@ -276,6 +276,8 @@ TEST(Binding, NodesOutliveTheDocumentObject) {
         ide = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Ide();
     }
     EXPECT_EQ(ide->Get_CUF(), "35");
+    EXPECT_FALSE(ide->parentNode());  // its parent went with the document object
+    EXPECT_EQ(ide->childNodes().get(0)->nextSibling(), nullptr);
 }
 
 TEST(Binding, ReloadingKeepsOldNodesValid) {
