@@ -309,6 +309,7 @@ private:
     }
 
     CachedStmt* acquire(const std::string& text, const std::string& orig) {
+        if (cache_.size() > 1000 && !cache_.count(text)) trimCache();
         auto& list = cache_[text];
         for (auto& c : list)
             if (!c.busy) {
@@ -327,6 +328,22 @@ private:
         }
         list.push_back({st, true});
         return &list.back();
+    }
+
+    // Drops the prepared statements that are not running.
+    void trimCache() {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            auto& list = it->second;
+            for (auto c = list.begin(); c != list.end();) {
+                if (c->busy) {
+                    ++c;
+                } else {
+                    sqlite3_finalize(c->stmt);
+                    c = list.erase(c);
+                }
+            }
+            it = list.empty() ? cache_.erase(it) : std::next(it);
+        }
     }
 
     void bindAll(sqlite3_stmt* st, data::Params& params, const std::string& orig) {

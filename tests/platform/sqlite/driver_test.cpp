@@ -161,6 +161,12 @@ TEST(SqliteDriver, ColumnDefaultsMayUseSysdateAndUser) {
     EXPECT_EQ(db.errorOf("INSERT INTO KALDO.T (N, Q) VALUES (2, -1)"), "ORA-02290");
 }
 
+TEST(SqliteDriver, ManyDistinctStatementsKeepWorking) {
+    Db db;
+    for (int i = 0; i < 1200; ++i) ASSERT_EQ(db.one("SELECT " + std::to_string(i) + " FROM DUAL"), Value(i));
+    EXPECT_EQ(db.one("SELECT 5 FROM DUAL"), Value(5));
+}
+
 TEST(SqliteDriver, UserUidAndArithmetic) {
     Db db;
     db.session().setUser("joao", 42);
