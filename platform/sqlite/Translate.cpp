@@ -471,7 +471,7 @@ struct Rewriter {
     }
 
     // Operand bounds around "||": returns [a, b) of the operand ending at e (exclusive).
-    size_t operandStart(const std::vector<Node>& lv, size_t e) {
+    size_t unitStart(const std::vector<Node>& lv, size_t e) {
         size_t a = e - 1;
         if (isKw(lv[a], "END")) {
             int depth = 0;
@@ -492,6 +492,7 @@ struct Rewriter {
     }
     size_t operandEnd(const std::vector<Node>& lv, size_t a) {
         size_t b = a;
+        if (b >= lv.size()) syntax("missing expression", sql);
         if (isOp(lv[b], "-") && b + 1 < lv.size()) ++b;
         if (isKw(lv[b], "CASE")) {
             int depth = 0;
@@ -506,6 +507,22 @@ struct Rewriter {
         return b + 1;
     }
 
+    static bool isArith(const Node& n) {
+        return isOp(n, "+") || isOp(n, "-") || isOp(n, "*") || isOp(n, "/");
+    }
+    // The left operand of ||: the arithmetic before it counts too (|| ranks with + and -).
+    size_t operandStart(const std::vector<Node>& lv, size_t e) {
+        size_t a = unitStart(lv, e);
+        while (a >= 2 && isArith(lv[a - 1])) a = unitStart(lv, a - 1);
+        return a;
+    }
+    // The right operand of ||: one term, with the * and / that bind tighter.
+    size_t concatOperandEnd(const std::vector<Node>& lv, size_t a) {
+        size_t b = operandEnd(lv, a);
+        while (b + 1 < lv.size() && (isOp(lv[b], "*") || isOp(lv[b], "/"))) b = operandEnd(lv, b + 1);
+        return b;
+    }
+
     void concatChains(std::vector<Node>& lv) {
         for (size_t i = 0; i < lv.size(); ++i) {
             if (!isOp(lv[i], "||")) continue;
@@ -515,7 +532,7 @@ struct Rewriter {
             size_t k = i;
             while (k < lv.size() && isOp(lv[k], "||")) {
                 if (k + 1 >= lv.size()) syntax("missing expression", sql);
-                size_t b = operandEnd(lv, k + 1);
+                size_t b = concatOperandEnd(lv, k + 1);
                 ops.push_back({k + 1, b});
                 k = b;
             }

@@ -56,6 +56,7 @@ TEST(SqliteDriver, ConcatenationIgnoresNullOperands) {
     EXPECT_EQ(db.one("SELECT 'N' || :x || LPAD('7', 3, '0') FROM DUAL", params({{"x", Value()}})), Value("N007"));
     EXPECT_TRUE(db.one("SELECT NULL || NULL FROM DUAL").isNull());
     EXPECT_EQ(db.one("SELECT -1 || 'a' FROM DUAL"), Value("-1a"));
+    EXPECT_EQ(db.one("SELECT 2 + 3 || 'x' || 2 * 4 FROM DUAL"), Value("5x8"));
     EXPECT_EQ(db.one("SELECT 'X' || CASE WHEN 1 = 1 THEN 'Y' END || 1 FROM DUAL"), Value("XY1"));
     EXPECT_EQ(db.one("SELECT 'V=' || 1.5 || ' D=' || TO_DATE('17/12/2026', 'DD/MM/YYYY') FROM DUAL"),
               Value("V=1,5 D=17/12/2026"));
