@@ -1,0 +1,148 @@
+// The real libBrenvo.so, loaded by a test host: exports, start-up, DBSync, executa_faturamento.
+#include <elf.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Biblioteca.h"
+#include "framework/shell/EntryPoints.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Translation.h"
+
+std::vector<std::string> objetosIniciais() {
+    std::vector<std::string> r;
+    for (ui::Component* c : ui::application()->components()) {
+        std::string n = c->className();
+        if (n == "TF_Erro" || n == "TDataModule_Library" || n.rfind("TF_PesquisaGlobal", 0) == 0) r.push_back(n);
+    }
+    return r;
+}
+
+namespace {
+
+// Defined, global functions in the dynamic symbol table of an ELF file.
+std::vector<std::string> funcoesExportadas(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string b(std::filesystem::file_size(path), '\0');
+    in.read(b.data(), std::streamsize(b.size()));
+    auto* eh = reinterpret_cast<const Elf64_Ehdr*>(b.data());
+    auto* sh = reinterpret_cast<const Elf64_Shdr*>(b.data() + eh->e_shoff);
+    std::vector<std::string> r;
+    for (int i = 0; i < eh->e_shnum; ++i) {
+        if (sh[i].sh_type != SHT_DYNSYM) continue;
+        const char* str = b.data() + sh[sh[i].sh_link].sh_offset;
+        auto* sym = reinterpret_cast<const Elf64_Sym*>(b.data() + sh[i].sh_offset);
+        for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
+            int bind = ELF64_ST_BIND(sym[k].st_info);
+            if (sym[k].st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym[k].st_info) != STT_FUNC) continue;
+            if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
+            r.push_back(str + sym[k].st_name);
+        }
+    }
+    return r;
+}
+
+class Library : public ::testing::Test {
+protected:
+    Library() : lib(Biblioteca::get()) { mem.session().setUser("KALDO", 1); }
+
+    void handOff(const std::string& nome, const std::string& valor, int ordem) {
+        mem.exec("INSERT INTO KALDO.KALDO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)",
+                 {{"n", {data::Value(nome)}}, {"c", {data::Value(valor)}}, {"o", {data::Value(ordem)}}});
+    }
+    std::vector<std::string> nomesNaSessao() {
+        std::vector<std::string> r;
+        for (auto& row : mem.query("SELECT NAME FROM KALDO.KALDO_SESSION ORDER BY NAME").rows)
+            r.push_back(data::valueAsString(row.at(0)));
+        return r;
+    }
+    const std::vector<std::string>& parametros() { return data::Database::byName("data_base").params.lines(); }
+
+    Biblioteca& lib;
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    ui::testing::ScriptedDriver ui;
+};
+
+TEST_F(Library, ExportsTheEntryPointsUnderTheirExactNamesAndNoOtherFunctionOfItsOwn) {
+    std::set<std::string> proprios;
+    for (const std::string& n : funcoesExportadas(BRENVO_LIBRARY_PATH))
+        if (n.rfind("_Z", 0) != 0) proprios.insert(n);   // the platform layer is shared as C++
+    for (const std::string& n : proprios) {
+        bool base = n == "DBSync" || n == "LibExit" || n == "executa_faturamento";
+        EXPECT_TRUE(base || shell::entradaImpressao(n)) << n << " is exported but is no entry point";
+        EXPECT_NE(dlsym(lib.handle, n.c_str()), nullptr) << n;
+    }
+    EXPECT_TRUE(proprios.count("DBSync") && proprios.count("LibExit") && proprios.count("executa_faturamento"));
+    EXPECT_EQ(dlsym(lib.handle, "dbsync"), nullptr);
+    EXPECT_EQ(dlsym(lib.handle, "Executa_Faturamento"), nullptr);
+    for (const auto& e : shell::EntradasImpressao) {
+        std::string maiusculo(e.nome);
+        for (auto& ch : maiusculo) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(dlsym(lib.handle, maiusculo.c_str()), nullptr) << maiusculo;
+    }
+}
+
+TEST_F(Library, StartUpCreatedTheErrorDialogAndTheDataModuleAndSetTheDateFormat) {
+    EXPECT_EQ(objetosIniciais(), (std::vector<std::string>{"TF_Erro", "TDataModule_Library"}));
+    EXPECT_EQ(rtl::formatSettings().shortDateFormat, "dd/mm/yyyy");
+    EXPECT_NE(data::Database::find("DATA_BASE"), nullptr);
+}
+
+TEST_F(Library, DBSyncTakesTheHandOffRowsInOrderAndDeletesThem) {
+    handOff("*BDE*SERVER NAME", "PROD", 2);
+    handOff("*BDE*LANGUAGE", "2", 1);
+    handOff("OUTRA", "fica", 0);
+    lib.DBSync(nullptr, mem.handle(), nullptr);
+    EXPECT_EQ(parametros(), (std::vector<std::string>{"LANGUAGE=2", "SERVER NAME=PROD"}));
+    EXPECT_EQ(nomesNaSessao(), std::vector<std::string>{"OUTRA"});
+    EXPECT_EQ(ui::activeLanguage(), ui::LangSpanish);
+    // the library works on the host's session
+    EXPECT_EQ(data::Database::byName("Data_Base").handle(), static_cast<void*>(mem.handle()));
+}
+
+TEST_F(Library, DBSyncLanguageFallsBackToPortuguese) {
+    struct Caso { std::vector<std::pair<std::string, std::string>> linhas; std::vector<std::string> params; };
+    for (const Caso& c : {Caso{{}, {}}, Caso{{{"*BDE*LANGUAGE", "espanhol"}}, {"LANGUAGE=espanhol"}},
+                          Caso{{{"*BDE*DEFAULT COMPANY", "3"}}, {"DEFAULT COMPANY=3"}}}) {
+        ui::setActiveLanguage(ui::LangEnglish);
+        int ordem = 0;
+        for (auto& [n, v] : c.linhas) handOff(n, v, ++ordem);
+        lib.DBSync(nullptr, mem.handle(), nullptr);
+        EXPECT_EQ(parametros(), c.params);
+        EXPECT_EQ(ui::activeLanguage(), ui::LangPortuguese);
+    }
+}
+
+TEST_F(Library, DBSyncInstallsTheErrorDialogAsTheExceptionHandler) {
+    lib.DBSync(nullptr, mem.handle(), nullptr);
+    std::string mostrado;
+    ui.onModal("TF_Erro", [&](ui::Form& f) {
+        mostrado = dynamic_cast<ui::Memo*>(f.findComponent("Memo1"))->text();
+        f.setModalResult(ui::Result_OK);
+    });
+    ui::runUserAction([] { throw data::DatabaseError("ORA-20005", "Romaneio já faturado"); });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(mostrado, "Romaneio já faturado");
+}
+
+TEST_F(Library, BillingWindowThatIsNotThereIsReportedNotFaked) {
+    lib.DBSync(nullptr, mem.handle(), nullptr);
+    for (unsigned char modal : {1, 0}) {
+        std::string mostrado;
+        ui.onModal("TF_Erro", [&](ui::Form& f) {
+            mostrado = dynamic_cast<ui::Memo*>(f.findComponent("Memo1"))->text();
+            f.setModalResult(ui::Result_OK);
+        });
+        lib.executa_faturamento(nullptr, modal);
+        EXPECT_NE(mostrado.find("TF_Faturamento"), std::string::npos) << mostrado;
+    }
+    EXPECT_TRUE(ui.scriptDone());
+    for (const auto& w : ui.windows()) EXPECT_EQ(w.className, "TF_Erro");
+}
+
+} // namespace
