@@ -1,0 +1,73 @@
+#pragma once
+// What the outgoing-invoice print routines read and change of the billed-invoice
+// window: its queries, the SQL texts it holds, its printer components and the
+// fields that carry the numbering between the window and the routine. The
+// billed-invoice window provides these members; an entry point receives the
+// address of the variable that holds it.
+#include <functional>
+#include <string>
+
+#include "platform/data/Query.h"
+#include "platform/print/MatrixPrinter.h"
+
+namespace printing {
+
+// The window's printer dialog.
+struct DialogoImpressora {
+    // Answers the dialog; unset: the interaction driver's print dialog.
+    std::function<bool()> onExecute;
+    bool Execute();
+};
+
+class NotaFaturada {
+public:
+    NotaFaturada();
+    virtual ~NotaFaturada() = default;
+    NotaFaturada(const NotaFaturada&) = delete;
+    NotaFaturada& operator=(const NotaFaturada&) = delete;
+
+    // The invoice list of the load list, on the invoice under the cursor.
+    data::Query Q_Nota_Fiscal;
+    // One row per invoice to print.
+    data::Query Q_Imprime_Nota;
+    // Items of one invoice and the texts the routines copy into it.
+    data::Query Q_Item_Nota;
+    data::Query Q_Item_Nota_Frig;
+    data::Query Q_Item_Nota_MetodoC;
+    data::Query Q_Item_Nota_Lustav;
+    // Titles, observations and the values that choose the observation text.
+    data::Query Q_Fatura;
+    data::Query Q_Observacao;
+    data::Query Q_Observacao_MetodoC;
+    data::Query Q_ObservacaoZazadari;
+    data::Query Q_VerificaZazadari;
+    data::Query Q_VerificaDistribuicao;
+    data::Query Q_Parametros;
+    data::Query Q_Frete;
+    data::Query Q_Resumo;
+    data::Query Q_PesoNota;
+    data::Query Q_VerificaPauta;
+    // Blocks that mark an invoice printed and renumber its titles.
+    data::Query Q_Atualiza_NotaC;
+    data::Query Q_Atualiza_Nota;
+    data::Query Q_Atualiza_Titulo;
+
+    std::string sql_impressao;      // design text of Q_Imprime_Nota
+    std::string clausula_in;        // comma list of invoices outside key 0
+    std::string extenso;            // amount in words of the last invoice
+    double controla_formulario = 0;
+    double numero_nota_inicial = 0;
+
+    print::MatrixPrinter RDprint{72, 170, print::Seis, print::S20cpp};
+    print::MatrixPrinter RDprint1{64, 80, print::Oito, print::S17cpp};
+    print::MatrixPrinter RDprint4{66, 80, print::Seis, print::S10cpp};
+    DialogoImpressora PrintDialog1;
+
+    // Rec preceded by blanks up to quant characters; a longer Rec unchanged.
+    static std::string RetRec(const std::string& Rec, int quant);
+};
+
+// The window behind the address an entry point receives.
+NotaFaturada& janelaDe(void* enderecoVariavel);
+
+} // namespace printing

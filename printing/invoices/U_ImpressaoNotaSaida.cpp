@@ -1,0 +1,189 @@
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
+
+#include <cmath>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+
+namespace printing::frame {
+
+namespace {
+
+std::int64_t inteiro(double v) { return std::llround(v); }
+
+void avancaInicial(NotaFaturada& j)
+{
+    if (j.controla_formulario > 0) j.numero_nota_inicial += 1;
+}
+
+void marca(NotaFaturada& j, data::Query& bloco, double nota, bool comCategoria)
+{
+    auto& q = j.Q_Imprime_Nota;
+    bloco.close();
+    bloco.paramByName("nota").setInteger(inteiro(nota));
+    bloco.paramByName("empresa").setValue(q.fieldValue("CODIGO_EMPRESA"));
+    bloco.paramByName("sequencial_pedido").setValue(q.fieldValue("SEQUENCIAL_PEDIDO"));
+    bloco.paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    if (comCategoria) {
+        bloco.paramByName("serie").setValue(q.fieldValue("SERIE_CATEGORIA"));
+        bloco.paramByName("especie").setValue(q.fieldValue("ESPECIE_CATEGORIA"));
+    }
+    bloco.execSql();
+    avancaInicial(j);
+}
+
+} // namespace
+
+void abreImpressao(NotaFaturada& j)
+{
+    auto& q = j.Q_Imprime_Nota;
+    q.close();
+    q.sql.clear();
+    q.sql.setText(j.sql_impressao);
+    q.sql.add(" AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)");
+    q.sql.add(" ORDER BY NOTA_SAIDA.NOTA_SAIDA");
+    q.open();
+    q.first();
+}
+
+bool iniciaNota(print::MatrixPrinter& p)
+{
+    p.Abrir();
+    bool confirmada = p.Setup();
+    p.OpcoesPreview.BotaoImprimir = p.OpcoesPreview.Preview ? print::Inativo : print::Ativo;
+    return confirmada && !p.OpcoesPreview.Preview;
+}
+
+bool jaImpressa(const data::Query& q)
+{
+    return q.fieldByName("SITUACAO").asString() == "I";
+}
+
+double numeroNota(NotaFaturada& j, Numeracao n)
+{
+    auto& q = j.Q_Imprime_Nota;
+    // A reprint keeps the number the invoice was printed with.
+    if (jaImpressa(q) && !q.fieldByName("NOTA_SAIDA").isNull()) return q.fieldByName("NOTA_SAIDA").asFloat();
+    if (j.controla_formulario == 0) {
+        U_KALDO::detail::executa({"BEGIN", "  LOCK TABLE KALDO_MAT.NOTA_SAIDA_SEQUENCIA IN EXCLUSIVE MODE;", "END;"});
+        // A company without a row starts at 1.
+        data::Value proxima = U_KALDO::detail::valor(
+            {"SELECT NVL(MAX(SEQUENCIA_NOTA), 0) + 1 proxima_nota",
+             "  FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :codigo_empresa"},
+            {{"codigo_empresa", q.fieldValue("CODIGO_EMPRESA")}});
+        double nota = data::valueAsFloat(proxima);
+        if (n == Numeracao::SequenciaSemMilhao) {
+            std::int64_t v = inteiro(nota);
+            if (v >= 1000000 && v % 1000000 == 0) nota += 1;
+        }
+        j.numero_nota_inicial = nota;
+    }
+    return j.numero_nota_inicial;
+}
+
+void atualizaTitulos(NotaFaturada& j, double nota)
+{
+    auto& q = j.Q_Imprime_Nota;
+    auto& b = j.Q_Atualiza_Titulo;
+    b.close();
+    b.paramByName("nota").setInteger(inteiro(nota));
+    b.paramByName("sequencial_pedido").setValue(q.fieldValue("SEQUENCIAL_PEDIDO"));
+    b.paramByName("sequencial_nota_saida").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    b.execSql();
+}
+
+void marcaNotaC(NotaFaturada& j, double nota) { marca(j, j.Q_Atualiza_NotaC, nota, true); }
+void marcaNota(NotaFaturada& j, double nota) { marca(j, j.Q_Atualiza_Nota, nota, false); }
+
+void abreObservacao(NotaFaturada& j, const data::Value& sequencialNotaSaida)
+{
+    auto contagem = [](data::Query& q, const char* campo) {
+        if (!q.active()) return 0.0;
+        return q.fieldByName(campo).asFloat();
+    };
+    auto& o = j.Q_Observacao;
+    o.close();
+    o.sql.clear();
+    if (contagem(j.Q_VerificaZazadari, "quantidade") > 0 || contagem(j.Q_VerificaDistribuicao, "Quantidade") > 0)
+        o.sql = j.Q_ObservacaoZazadari.sql;
+    else
+        o.sql = j.Q_Observacao_MetodoC.sql;
+    o.paramByName("sequencial_nota_saida").setValue(sequencialNotaSaida);
+    o.open();
+}
+
+void abreFrete(NotaFaturada& j, const data::Value& sequencialNotaSaida, const data::Value& tipoFrete)
+{
+    j.Q_Parametros.close();
+    j.Q_Parametros.paramByName("codigo_empresa").setValue(U_KALDO::CurrentCompany());
+    j.Q_Parametros.open();
+    j.Q_Frete.close();
+    j.Q_Frete.paramByName("sequencial_nota_saida").setValue(sequencialNotaSaida);
+    j.Q_Frete.paramByName("tipo_frete").setValue(tipoFrete);
+    j.Q_Frete.open();
+}
+
+std::string caixaFrete(NotaFaturada& j)
+{
+    double imprime = j.Q_Parametros.isEmpty() ? 0 : j.Q_Parametros.fieldByName("imprime_frete_nota").asFloat();
+    double tipo = j.Q_Frete.isEmpty() ? 0 : j.Q_Frete.fieldByName("tipo_frete").asFloat();
+    if (imprime == 0 && tipo != 1) return "0,00";
+    return fmt("###,###,##0.00", j.Q_Imprime_Nota.fieldByName("frete").asFloat());
+}
+
+std::string fmt(const char* mask, double value) { return rtl::formatFloat(mask, value); }
+
+std::string direita(const char* mask, double value, int largura)
+{
+    return NotaFaturada::RetRec(fmt(mask, value), largura);
+}
+
+std::string documentoCliente(const std::string& tipoPessoa, const std::string& cgc)
+{
+    std::string c = rtl::trim(cgc);
+    if (tipoPessoa == "J")
+        return rtl::copy(c, 1, 2) + "." + rtl::copy(c, 3, 3) + "." + rtl::copy(c, 6, 3) + "/" + rtl::copy(c, 9, 4) +
+               "-" + rtl::copy(c, 13, 2);
+    return rtl::copy(c, 1, 3) + "." + rtl::copy(c, 4, 3) + "." + rtl::copy(c, 7, 3) + "-" + rtl::copy(c, 10, 2);
+}
+
+std::string naturezaFormatada(const std::string& codigo)
+{
+    std::string c = rtl::trim(codigo);
+    return rtl::copy(c, 1, 1) + "." + rtl::copy(c, 2, 15);
+}
+
+bool isentoSuframa(const data::Query& q)
+{
+    if (q.fieldByName("VALIDA_SUFRAMA").asFloat() == 0) return false;
+    if (q.fieldByName("SUFRAMA").isNull()) return false;
+    const auto& validade = q.fieldByName("DATA_VALIDADE_SUFRAMA");
+    if (validade.isNull()) return false;
+    return q.fieldByName("DATA_EMISSAO").asDateTime().value <= validade.asDateTime().value;
+}
+
+std::string data(const data::Query& q, const char* campo)
+{
+    const auto& f = q.fieldByName(campo);
+    return f.isNull() ? std::string() : rtl::dateToStr(f.asDateTime());
+}
+
+std::string texto(const data::Query& q, const char* campo, int n)
+{
+    std::string t = q.fieldByName(campo).asString();
+    return n < 0 ? t : rtl::copy(t, 1, n);
+}
+
+void itensDemais()
+{
+    ui::messageDlg("A nota possui mais itens que o permitido!", ui::MsgType::Information, ui::Buttons_OK);
+    abortaSilencioso();
+}
+
+void abortaSilencioso() { throw rtl::Abort(); }
+
+} // namespace printing::frame

@@ -1,0 +1,73 @@
+#pragma once
+// What every outgoing-invoice print routine shares: the print query over the
+// invoices to print, the job of one invoice, the invoice's number, the marking
+// blocks, and the composition rules that recur in the layouts.
+#include <string>
+
+#include "platform/data/Query.h"
+#include "printing/invoices/NotaFaturada.h"
+
+namespace printing {
+
+// The print routines of this folder; each takes the address of the variable that
+// holds the billed-invoice window.
+void ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada);
+
+namespace frame {
+
+// Restores the print query from the window's design text, filters it by key 0 of
+// KALDO.CLAUSULA_IN and orders it by invoice number, and opens it.
+void abreImpressao(NotaFaturada& j);
+
+// Starts the job of one invoice: Abrir, Setup and the preview's print button.
+// Returns whether the invoice may be numbered and marked: the set-up was confirmed
+// and the job is not a preview.
+bool iniciaNota(print::MatrixPrinter& p);
+
+enum class Numeracao { Sequencia, SequenciaSemMilhao };
+
+// The number of the print query's current invoice. An invoice already printed keeps
+// its own number; otherwise the company's next number (controla_formulario 0) or the
+// window's start number. The number ends in the window's numero_nota_inicial.
+double numeroNota(NotaFaturada& j, Numeracao n = Numeracao::Sequencia);
+
+// Whether the current invoice is printed already (SITUACAO 'I').
+bool jaImpressa(const data::Query& q);
+
+// Renumbers the current invoice's titles (commits).
+void atualizaTitulos(NotaFaturada& j, double nota);
+// Marks the current invoice printed with Q_Atualiza_NotaC (commits) and advances a
+// start number.
+void marcaNotaC(NotaFaturada& j, double nota);
+// The same with Q_Atualiza_Nota.
+void marcaNota(NotaFaturada& j, double nota);
+
+// Observation query of the tax groups, opened for the invoice.
+void abreObservacao(NotaFaturada& j, const data::Value& sequencialNotaSaida);
+
+// Sales parameters of the current company and the freight row of the item type.
+void abreFrete(NotaFaturada& j, const data::Value& sequencialNotaSaida, const data::Value& tipoFrete);
+// The freight box: "0,00" or the print query's freight.
+std::string caixaFrete(NotaFaturada& j);
+
+// Number masks with the Brazilian settings.
+std::string fmt(const char* mask, double value);
+// Formatted value left-padded to its width.
+std::string direita(const char* mask, double value, int largura);
+// The customer's tax number: company or personal mask.
+std::string documentoCliente(const std::string& tipoPessoa, const std::string& cgc);
+// "5101" -> "5.101": first character, a point, characters 2-16 of the trimmed code.
+std::string naturezaFormatada(const std::string& codigo);
+// Exempt under SUFRAMA (category validates it, customer has it, still valid).
+bool isentoSuframa(const data::Query& q);
+// Date of a column as text ("" when null).
+std::string data(const data::Query& q, const char* campo);
+// A column's text, its first n characters.
+std::string texto(const data::Query& q, const char* campo, int n = -1);
+
+// "A nota possui mais itens que o permitido!" and the silent abort.
+[[noreturn]] void itensDemais();
+[[noreturn]] void abortaSilencioso();
+
+} // namespace frame
+} // namespace printing

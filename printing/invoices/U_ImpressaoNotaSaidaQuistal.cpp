@@ -1,0 +1,216 @@
+// Quistal layout: 66 x 160 form, one job per invoice, item area of 13 lines.
+#include <string>
+
+#include "framework/routines/Sessao.h"
+#include "framework/routines/SqlTexto.h"
+#include "framework/routines/Texto.h"
+#include "platform/rtl/Text.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
+
+namespace printing {
+
+using namespace frame;
+using print::Fonte;
+
+namespace {
+
+// The text preceded by blanks up to the width (unchanged when longer).
+std::string AlinhaDireita(const std::string& texto, int largura) { return NotaFaturada::RetRec(texto, largura); }
+
+struct Quistal {
+    NotaFaturada& j;
+    print::MatrixPrinter& p;
+    int linha = 0;
+    int itens = 0;
+
+    // One observation on one line, printed in pieces of 143 characters (at most three).
+    void Imprime_Observacao(const std::string& observacao)
+    {
+        std::string t = U_KALDO::TextoEmLinhaUnica(observacao);
+        for (int inicio : {1, 144, 287}) {
+            std::string parte = rtl::copy(t, inicio, 143);
+            if (parte.empty()) continue;
+            p.Imp(linha, 11, parte);
+            ++linha;
+            ++itens;
+        }
+    }
+
+    // A text cut at its carriage returns; the last line does not advance.
+    void Imprime_Texto_Linhas(const std::string& texto)
+    {
+        std::string t = rtl::stringReplace(Rotinas::RemoveCaracteresEspeciais(texto), "\n", "", rtl::ReplaceAll);
+        std::size_t inicio = 0, cr;
+        while ((cr = t.find('\r', inicio)) != std::string::npos) {
+            p.Imp(linha, 11, t.substr(inicio, cr - inicio));
+            ++linha;
+            ++itens;
+            inicio = cr + 1;
+        }
+        p.Imp(linha, 11, t.substr(inicio));
+    }
+
+    void cabecalho(double nota)
+    {
+        auto& q = j.Q_Imprime_Nota;
+        bool estrangeiro = texto(q, "TIPO_PESSOA") == "E";
+        p.Imp(4, 96, "XX");
+        p.ImpF(4, 128, fmt("000000", nota), {Fonte::expandido});
+        p.ImpF(9, 1, texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40), {Fonte::comp17});
+        p.Imp(9, 52, naturezaFormatada(texto(q, "CODIGO_NATUREZA_OPERACAO")));
+        p.Imp(12, 1, texto(q, "NOME_CLIENTE"));
+        p.Imp(12, 96, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")));
+        p.Imp(12, 138, data(q, "DATA_EMISSAO"));
+        p.Imp(14, 1, texto(q, "ENDERECO_CLIENTE"));
+        p.Imp(14, 83, texto(q, "BAIRRO_CLIENTE"));
+        p.Imp(14, 111, texto(q, "CEP_CLIENTE"));
+        p.Imp(14, 138, data(q, "DATA_SAIDA"));
+        p.Imp(16, 1, texto(q, "CIDADE_CLIENTE"));
+        p.Imp(16, 68, texto(q, "FONE_CLIENTE"));
+        p.Imp(16, 90, texto(q, "UF_CLIENTE"));
+        p.Imp(16, 96, estrangeiro ? "ISENTO" : texto(q, "INSCRICAO_ESTADUAL_CLIENTE"));
+    }
+
+    void duplicatas()
+    {
+        auto& f = j.Q_Fatura;
+        f.close();
+        f.paramByName("sequencial_nota_saida").setValue(j.Q_Imprime_Nota.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+        f.open();
+        linha = 18;
+        int coluna = 1;
+        for (f.first(); !f.eof(); f.next()) {
+            std::string t = texto(f, "numero_titulo") + "  " + data(f, "data_vencimento") + "  " +
+                            fmt("###,###,##0.00", f.fieldByName("valor").asFloat());
+            int largura = rtl::length(t);
+            if (largura + coluna > 146) {
+                ++linha;
+                coluna = 1;
+            }
+            p.Imp(linha, coluna, t);
+            coluna += largura + 10;
+        }
+    }
+
+    // Returns the freight type of the item query's last row.
+    data::Value itens_(bool isento)
+    {
+        auto& i = j.Q_Item_Nota;
+        i.close();
+        i.sql = j.Q_Item_Nota_Frig.sql;
+        i.paramByName("sequencial_nota_saida").setValue(j.Q_Imprime_Nota.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+        i.open();
+        linha = 21;
+        itens = 0;
+        data::Value tipoFrete;
+        for (i.first(); !i.eof(); i.next()) {
+            ++linha;
+            ++itens;
+            tipoFrete = i.fieldValue("tipo_frete");
+            bool produto = !i.fieldByName("CODIGO_PRODUTO").isNull();
+            bool corpo = !i.fieldByName("observacao_corpo").isNull();
+            if (!produto && !corpo) {
+                p.Imp(linha, 9, texto(i, "DESCRICAO", 40));
+                if (i.fieldByName("TOTAL_ITEM").asFloat() > 0)
+                    p.Imp(linha, 135, direita("###,###,##0.00", i.fieldByName("TOTAL_ITEM").asFloat(), 10));
+            } else if (!produto) {
+                Imprime_Texto_Linhas(i.fieldByName("observacao_corpo").asString());
+                if (i.fieldByName("DESCONTO_SUFRAMA").asFloat() != 0)
+                    p.Imp(linha, 135,
+                          AlinhaDireita(fmt("###,###,##0.00", i.fieldByName("DESCONTO_SUFRAMA").asFloat()), 10));
+            } else {
+                p.Imp(linha, 1, direita("#####", i.fieldByName("CODIGO_PRODUTO").asFloat(), 5));
+                p.Imp(linha, 9, texto(i, "DESCRICAO", 40));
+                p.Imp(linha, 76, texto(i, "CODIGO_CLASSIFICACAO", 5));
+                p.Imp(linha, 84, texto(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+                p.Imp(linha, 93, texto(i, "CODIGO_UNIDADE_MEDIDA", 3));
+                p.Imp(linha, 97, direita("#####.00", i.fieldByName("PESO_LIQUIDO").asFloat(), 7));
+                p.Imp(linha, 108, direita("###,###,##0.00", i.fieldByName("VALOR_UNITARIO").asFloat(), 10));
+                p.Imp(linha, 127, direita("###,###,##0.00", i.fieldByName("TOTAL_ITEM").asFloat(), 10));
+                if (!isento) p.Imp(linha, 145, fmt("#0.0", i.fieldByName("ALIQUOTA_ICMS").asFloat()));
+            }
+        }
+        ++linha;
+        return tipoFrete;
+    }
+
+    void rodape()
+    {
+        auto& q = j.Q_Imprime_Nota;
+        auto valor = [&](const char* campo) { return fmt("###,###,##0.00", q.fieldByName(campo).asFloat()); };
+        p.Imp(41, 19, valor("BASE_ICMS"));
+        p.Imp(41, 50, valor("IMPOSTO_ICMS"));
+        p.Imp(41, 85, "0,00");
+        p.Imp(41, 115, "0,00");
+        p.Imp(41, 140, valor("total_produtos"));
+        p.Imp(43, 19, caixaFrete(j));
+        p.Imp(43, 50, "0,00");
+        p.Imp(43, 85, valor("despesas_acessorias"));
+        p.Imp(43, 115, valor("VALOR_TOTAL_IPI"));
+        p.Imp(43, 140, valor("valor_total"));
+        p.Imp(46, 2, texto(q, "razao_social_transportadora"));
+        p.Imp(46, 73, texto(q, "tipo_frete"));
+        p.ImpF(46, 79, texto(q, "PLACA_VEICULO"), {Fonte::comp12});
+        p.Imp(46, 105, texto(q, "cgc_transportadora"));
+        p.Imp(48, 2, texto(q, "endereco_transportadora"));
+        p.Imp(48, 70, texto(q, "cidade_transportadora"));
+        p.Imp(48, 97, texto(q, "uf_transportadora"));
+        p.Imp(48, 105, texto(q, "inscricao_estadual_transp"));
+        if (q.fieldByName("quantidade_volumes").asFloat() != 0) p.Imp(50, 11, texto(q, "quantidade_volumes"));
+        p.Imp(50, 20, texto(q, "especie_volumes"));
+        p.Imp(50, 51, texto(q, "marca"));
+        p.Imp(50, 105, fmt("###.00", q.fieldByName("peso_bruto").asFloat()));
+        p.Imp(50, 138, fmt("###.00", q.fieldByName("peso_liquido").asFloat()));
+        p.Imp(51, 23, "Pedido No. - " + texto(q, "Numero_Pedido"));
+    }
+
+    void nota()
+    {
+        auto& q = j.Q_Imprime_Nota;
+        bool grava = iniciaNota(p) && !jaImpressa(q);
+        double numero = numeroNota(j);
+        cabecalho(numero);
+        bool isento = isentoSuframa(q);
+        // Titles take the number only when the invoice will be marked with it.
+        if (grava) atualizaTitulos(j, numero);
+        duplicatas();
+        data::Value tipoFrete = itens_(isento);
+        abreObservacao(j, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+        for (j.Q_Observacao.first(); !j.Q_Observacao.eof(); j.Q_Observacao.next())
+            Imprime_Observacao(j.Q_Observacao.fieldByName("OBSERVACAO").asString());
+        if (itens < 12) ++linha;
+        if (q.fieldByName("FRETE").asFloat() > 0) {
+            ++itens;
+            p.Imp(linha, 11,
+                  "VENDA SOB. CLAUSULA CIF. FRETE INCLUSO NO VALOR DA MERCADORIA......FRETE R$ " +
+                      fmt("#,###,##0.00", q.fieldByName("FRETE").asFloat()));
+        }
+        if (itens > 13) itensDemais();
+        abreFrete(j, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
+        rodape();
+        // The job ends before the marking: an invoice that did not reach the printer stays unmarked.
+        p.Fechar();
+        if (grava) marcaNotaC(j, numero);
+    }
+};
+
+} // namespace
+
+void ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada)
+{
+    NotaFaturada& j = janelaDe(F_Nota_Faturada);
+    U_KALDO::ConfigValue("calculo_faturamento");
+    auto& p = j.RDprint;
+    p.TamanhoQteLinhas = 66;
+    p.TamanhoQteColunas = 160;
+    p.TamanhoQteLPP = print::Seis;
+    p.FonteTamanhoPadrao = print::S20cpp;
+    p.UsaGerenciadorImpr = true;
+    abreImpressao(j);
+    auto& q = j.Q_Imprime_Nota;
+    Quistal layout{j, p};
+    for (; !q.eof(); q.next()) layout.nota();
+    q.close();
+}
+
+} // namespace printing
