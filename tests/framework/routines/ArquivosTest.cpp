@@ -91,6 +91,7 @@ TEST(Arquivos, ScramblerRoundTripsWithARandomStart)
     EXPECT_EQ(Criptografa("e", "abc", ""), "");
     EXPECT_EQ(Criptografa("d", "00", ""), "");
     EXPECT_EQ(Criptografa("X", "abc", ""), "");
+    EXPECT_THROW(Criptografa("D", "4AZZ", ""), rtl::ConvertError);
 
     // The key comes from the installation's setting: another key reads nothing sensible.
     const std::string e = Criptografa("E", "segredo", "");
