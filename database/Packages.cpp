@@ -134,6 +134,27 @@ void installPackages(sqlite::Session& s) {
     s.addRoutine(routine("KALDO.PKG_ERRO.MENSAGEM_PKG", {{"P_MENSAGEM", ParamDir::In}}, true,
                   [](RoutineCall& c) { return Value(applicationMessage(text(c.arg(0)))); }));
 
+    // Digits of a text (CNPJ and registration comparisons); null when there are none.
+    s.addRoutine(routine("KALDO.SO_NUMERO", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
+        std::string in = c.arg(0).type() == data::ValueType::String ? c.arg(0).string()
+                         : c.arg(0).type() == data::ValueType::Integer ? std::to_string(c.arg(0).integer())
+                                                                        : "";
+        std::string out;
+        for (char ch : in)
+            if (std::isdigit(static_cast<unsigned char>(ch))) out += ch;
+        return out.empty() ? Value() : Value(out);
+    }));
+    // Description of a fleet vehicle; null when there is no such vehicle.
+    s.addRoutine(routine("KALDO_FRO.DESCRICAO_EQUIPAMENTO", {{"P_CODIGO_EQUIPAMENTO", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             data::Params p;
+                             p["c"].value = c.arg(0);
+                             data::ResultSet r;
+                             c.session.execute("SELECT DESCRICAO FROM KALDO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :c", p,
+                                               &r);
+                             return r.rows.empty() ? Value() : r.rows[0][0];
+                         }));
+
     // Logon of a second session and the KALDO_USER role.
     s.addRoutine(routine("SYS.LOGON", {{"USER_NAME", ParamDir::In}, {"PASSWORD", ParamDir::In}}, false,
                   [](RoutineCall& c) {
