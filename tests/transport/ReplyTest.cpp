@@ -70,8 +70,9 @@ TEST_F(Replies, ResultElementRules) {
         platform.answer("Cargas.svc", envelope(c.body));
         auto r = cargas->BuscarSituacaoCarga(&protocolo);
         EXPECT_EQ(bool(r), c.result) << c.what;
-        if (r)
+        if (r) {
             EXPECT_EQ(r->CodigoMensagem(), c.code) << c.what;
+        }
     }
 }
 

@@ -23,15 +23,6 @@ Ns& customerNsObject() {
     return ns;
 }
 
-// A bit of a 64-bit set standing for a name; different names may share it.
-std::uint64_t nameBit(const char* name, std::uint32_t length) {
-    if (length == 0)
-        return 1;
-    unsigned h = length * 31u + unsigned(static_cast<unsigned char>(name[0])) * 7u +
-                 unsigned(static_cast<unsigned char>(name[length - 1]));
-    return std::uint64_t(1) << (h & 63u);
-}
-
 const char* localPart(const char* qname) {
     const char* colon = std::strchr(qname, ':');
     return colon ? colon + 1 : qname;
@@ -419,36 +410,63 @@ void Writer::anyArray(const Ns& ns, const char* name, const ArrayType& at, const
 
 // --- reading ---------------------------------------------------------------------
 
-Reader::Reader(pugi::xml_node element, ReadContext& ctx) : ctx_(ctx), begin_(ctx.children.size()) {
-    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-        {
-            const char* local = localPart(c.name());
-            auto length = std::uint32_t(std::strlen(local));
-            ctx_.children.push_back({c, local, length, false});
-            names_ |= nameBit(local, length);
-        }
-    end_ = ctx_.children.size();
-    cursor_ = begin_;
+FieldIndex::FieldIndex(std::initializer_list<const char*> names) {
+    std::size_t size = 8;
+    while (size < names.size() * 2)
+        size *= 2;
+    slots_.resize(size);
+    int field = 0;
+    for (const char* n : names) {
+        auto length = std::uint32_t(std::strlen(n));
+        std::size_t i = std::hash<std::string_view>()(std::string_view(n, length)) & (size - 1);
+        while (slots_[i].name && !(slots_[i].length == length && std::memcmp(slots_[i].name, n, length) == 0))
+            i = (i + 1) & (size - 1);
+        if (!slots_[i].name)
+            slots_[i] = {n, length, field};
+        ++field;
+    }
+    count_ = field;
 }
 
-Reader::~Reader() { ctx_.children.resize(begin_); }
+int FieldIndex::find(const char* local) const {
+    auto length = std::uint32_t(std::strlen(local));
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>()(std::string_view(local, length)) & mask; slots_[i].name;
+         i = (i + 1) & mask)
+        if (slots_[i].length == length && std::memcmp(slots_[i].name, local, length) == 0)
+            return slots_[i].field;
+    return -1;
+}
 
-pugi::xml_node Reader::take(const char* name) {
-    auto& all = ctx_.children;
-    while (cursor_ < end_ && all[cursor_].taken)
-        ++cursor_;
-    const std::uint32_t length = std::uint32_t(std::strlen(name));
-    if (!(names_ & nameBit(name, length)))
-        return {};
-    for (std::size_t i = cursor_; i < end_; ++i) {
-        ReadContext::Child& c = all[i];
-        if (c.length == length && !c.taken && std::memcmp(c.local, name, length) == 0) {
-            c.taken = true;
-            return c.node;
+Reader::Fields::Fields(const Reader& r, const FieldIndex& index)
+    : index_(index), next_(r.element_.first_child()) {
+    if (index.size() > 512)
+        seen_.resize(std::size_t(index.size()));
+}
+
+bool Reader::Fields::next() {
+    for (; next_; next_ = next_.next_sibling()) {
+        if (next_.type() != pugi::node_element)
+            continue;
+        int f = index_.find(localPart(next_.name()));
+        if (f < 0)
+            continue;
+        if (seen_.empty()) {
+            std::uint64_t bit = std::uint64_t(1) << (f & 63);
+            if (small_[f >> 6] & bit)
+                continue;
+            small_[f >> 6] |= bit;
+        } else {
+            if (seen_[std::size_t(f)])
+                continue;
+            seen_[std::size_t(f)] = true;
         }
+        field_ = f;
+        node_ = next_;
+        next_ = next_.next_sibling();
+        return true;
     }
-    return {};
+    return false;
 }
 
 bool Reader::nil(pugi::xml_node e) {
@@ -462,56 +480,49 @@ bool Reader::nil(pugi::xml_node e) {
     return false;
 }
 
-bool Reader::string(const char* name, std::string& v) {
-    pugi::xml_node e = take(name);
+bool Reader::string(pugi::xml_node e, std::string& v) {
     if (!e)
         return false;
     v = e.text().get();
     return true;
 }
 
-bool Reader::integer(const char* name, std::int32_t& v) {
-    pugi::xml_node e = take(name);
+bool Reader::integer(pugi::xml_node e, std::int32_t& v) {
     if (!e || nil(e))
         return false;
     v = parseInteger<std::int32_t>(e.text().get());
     return true;
 }
 
-bool Reader::integer(const char* name, std::int64_t& v) {
-    pugi::xml_node e = take(name);
+bool Reader::integer(pugi::xml_node e, std::int64_t& v) {
     if (!e || nil(e))
         return false;
     v = parseInteger<std::int64_t>(e.text().get());
     return true;
 }
 
-bool Reader::boolean(const char* name, bool& v) {
-    pugi::xml_node e = take(name);
+bool Reader::boolean(pugi::xml_node e, bool& v) {
     if (!e || nil(e))
         return false;
     v = net::soap::parseBool(trim(e.text().get()));
     return true;
 }
 
-bool Reader::real(const char* name, double& v) {
-    pugi::xml_node e = take(name);
+bool Reader::real(pugi::xml_node e, double& v) {
     if (!e || nil(e))
         return false;
     v = net::soap::parseDouble(trim(e.text().get()));
     return true;
 }
 
-bool Reader::decimal(const char* name, std::unique_ptr<Decimal>& v) {
-    pugi::xml_node e = take(name);
+bool Reader::decimal(pugi::xml_node e, std::unique_ptr<Decimal>& v) {
     if (!e || nil(e))
         return false;
     v = std::make_unique<Decimal>(e.text().get());
     return true;
 }
 
-bool Reader::dateTime(const char* name, std::unique_ptr<DateTime>& v) {
-    pugi::xml_node e = take(name);
+bool Reader::dateTime(pugi::xml_node e, std::unique_ptr<DateTime>& v) {
     if (!e || nil(e))
         return false;
     std::string text = e.text().get();
@@ -551,8 +562,7 @@ AnyType readAny(pugi::xml_node e) {
 }
 } // namespace
 
-bool Reader::anyType(const char* name, AnyType& v) {
-    pugi::xml_node e = take(name);
+bool Reader::anyType(pugi::xml_node e, AnyType& v) {
     if (!e)
         return false;
     v = readAny(e);
@@ -567,8 +577,7 @@ int Reader::enumValue(pugi::xml_node e, const EnumType& type) {
     return i;
 }
 
-bool Reader::enumeration(const char* name, const EnumType& type, int& v) {
-    pugi::xml_node e = take(name);
+bool Reader::enumeration(pugi::xml_node e, const EnumType& type, int& v) {
     if (!e || nil(e))
         return false;
     v = enumValue(e, type);
@@ -601,8 +610,7 @@ std::unique_ptr<Remotable> Reader::readContract(pugi::xml_node e, const Contract
     return obj;
 }
 
-bool Reader::stringArray(const char* name, std::vector<std::string>& v) {
-    pugi::xml_node e = take(name);
+bool Reader::stringArray(pugi::xml_node e, std::vector<std::string>& v) {
     if (!e)
         return false;
     std::vector<std::string> items;
@@ -614,8 +622,7 @@ bool Reader::stringArray(const char* name, std::vector<std::string>& v) {
     return true;
 }
 
-bool Reader::intArray(const char* name, std::vector<std::int32_t>& v) {
-    pugi::xml_node e = take(name);
+bool Reader::intArray(pugi::xml_node e, std::vector<std::int32_t>& v) {
     if (!e)
         return false;
     std::vector<std::int32_t> items;
@@ -627,8 +634,7 @@ bool Reader::intArray(const char* name, std::vector<std::int32_t>& v) {
     return true;
 }
 
-bool Reader::anyArray(const char* name, std::vector<AnyType>& v) {
-    pugi::xml_node e = take(name);
+bool Reader::anyArray(pugi::xml_node e, std::vector<AnyType>& v) {
     if (!e)
         return false;
     std::vector<AnyType> items;

@@ -3,6 +3,7 @@
 // them into XML and back. Every contract derives from Remotable; the contract
 // classes themselves are generated from schema/types.txt.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -189,48 +190,74 @@ private:
 
 // What a read pass keeps across nested contracts.
 struct ReadContext {
-    struct Child {
-        pugi::xml_node node;
-        const char* local;
-        std::uint32_t length;
-        bool taken;
-    };
     int depth = 0;
-    std::vector<Child> children;   // the element children of the readers in progress, innermost last
+};
+
+// The field names of a contract, for finding a field by an element's local name.
+class FieldIndex {
+public:
+    FieldIndex(std::initializer_list<const char*> names);
+    int find(const char* local) const;   // -1 when no field has that name
+    int size() const { return count_; }
+
+private:
+    struct Slot {
+        const char* name = nullptr;
+        std::uint32_t length = 0;
+        int field = -1;
+    };
+    std::vector<Slot> slots_;   // open addressing, a power of two in size
+    int count_ = 0;
 };
 
 // Reads the fields of one contract from its element: each field takes the
-// first element not yet taken whose local name equals the field name (case
-// counts, namespace not compared), so the order of a reply does not matter.
+// first element whose local name equals the field name (case counts,
+// namespace not compared), so the order of a reply does not matter; elements
+// that name no field are ignored.
 class Reader {
 public:
-    Reader(pugi::xml_node element, ReadContext& ctx);
-    ~Reader();
+    Reader(pugi::xml_node element, ReadContext& ctx) : element_(element), ctx_(ctx) {}
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    // Each returns whether the element was there (and so sets the field's flag);
-    // a nil contract, decimal, dateTime or simple value returns false.
-    bool string(const char* name, std::string& v);
-    bool integer(const char* name, std::int32_t& v);
-    bool integer(const char* name, std::int64_t& v);
-    bool boolean(const char* name, bool& v);
-    bool real(const char* name, double& v);
-    bool decimal(const char* name, std::unique_ptr<Decimal>& v);
-    bool dateTime(const char* name, std::unique_ptr<DateTime>& v);
-    bool anyType(const char* name, AnyType& v);
-    bool enumeration(const char* name, const EnumType& type, int& v);
+    // One pass over the element children: each field of index once, with the
+    // first element of its name.
+    class Fields {
+    public:
+        Fields(const Reader& r, const FieldIndex& index);
+        bool next();
+        int field() const { return field_; }
+        pugi::xml_node node() const { return node_; }
+
+    private:
+        const FieldIndex& index_;
+        pugi::xml_node next_, node_;
+        int field_ = -1;
+        std::vector<bool> seen_;
+        std::uint64_t small_[8] = {};
+    };
+
+    // Each stores the value of element e and returns true; a null e, or a nil
+    // contract, decimal, dateTime or simple value, returns false.
+    bool string(pugi::xml_node e, std::string& v);
+    bool integer(pugi::xml_node e, std::int32_t& v);
+    bool integer(pugi::xml_node e, std::int64_t& v);
+    bool boolean(pugi::xml_node e, bool& v);
+    bool real(pugi::xml_node e, double& v);
+    bool decimal(pugi::xml_node e, std::unique_ptr<Decimal>& v);
+    bool dateTime(pugi::xml_node e, std::unique_ptr<DateTime>& v);
+    bool anyType(pugi::xml_node e, AnyType& v);
+    bool enumeration(pugi::xml_node e, const EnumType& type, int& v);
     template <class E>
-    bool enumeration(const char* name, const EnumType& type, E& v) {
+    bool enumeration(pugi::xml_node e, const EnumType& type, E& v) {
         int i = 0;
-        if (!enumeration(name, type, i))
+        if (!enumeration(e, type, i))
             return false;
         v = static_cast<E>(i);
         return true;
     }
     template <class T>
-    bool contract(const char* name, std::unique_ptr<T>& v) {
-        pugi::xml_node e = take(name);
+    bool contract(pugi::xml_node e, std::unique_ptr<T>& v) {
         if (!e)
             return false;
         std::unique_ptr<Remotable> obj = readContract(e, T::staticType());
@@ -240,8 +267,7 @@ public:
         return true;
     }
     template <class T>
-    bool contractArray(const char* name, std::vector<std::unique_ptr<T>>& v) {
-        pugi::xml_node e = take(name);
+    bool contractArray(pugi::xml_node e, std::vector<std::unique_ptr<T>>& v) {
         if (!e)
             return false;
         std::vector<std::unique_ptr<T>> items;
@@ -256,12 +282,11 @@ public:
         v = std::move(items);
         return true;
     }
-    bool stringArray(const char* name, std::vector<std::string>& v);
-    bool intArray(const char* name, std::vector<std::int32_t>& v);
-    bool anyArray(const char* name, std::vector<AnyType>& v);
+    bool stringArray(pugi::xml_node e, std::vector<std::string>& v);
+    bool intArray(pugi::xml_node e, std::vector<std::int32_t>& v);
+    bool anyArray(pugi::xml_node e, std::vector<AnyType>& v);
     template <class E>
-    bool enumArray(const char* name, const EnumType& type, std::vector<E>& v) {
-        pugi::xml_node e = take(name);
+    bool enumArray(pugi::xml_node e, const EnumType& type, std::vector<E>& v) {
         if (!e)
             return false;
         std::vector<E> items;
@@ -279,12 +304,10 @@ public:
     static bool nil(pugi::xml_node e);
 
 private:
-    pugi::xml_node take(const char* name);
     int enumValue(pugi::xml_node e, const EnumType& type);
 
+    pugi::xml_node element_;
     ReadContext& ctx_;
-    std::size_t begin_, end_, cursor_;   // this reader's children in ctx_.children
-    std::uint64_t names_ = 0;            // one bit per hash of a child's name
 };
 
 // Registry of contract types by namespace URI and XML name.

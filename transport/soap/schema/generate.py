@@ -263,31 +263,31 @@ def write_call(s, f, ns):
 
 def read_call(s, f):
     t = f['type']
-    n = f['name']
-    m = n + '_'
+    m = f['name'] + '_'
+    e = 'f.node()'
     if t.array:
         if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
-            return 'r.stringArray("%s", %s)' % (n, m)
+            return 'r.stringArray(%s, %s)' % (e, m)
         if t.simple == 'int':
-            return 'r.intArray("%s", %s)' % (n, m)
+            return 'r.intArray(%s, %s)' % (e, m)
         if t.simple == 'anyType':
-            return 'r.anyArray("%s", %s)' % (n, m)
+            return 'r.anyArray(%s, %s)' % (e, m)
         if t.kind == 'enum':
-            return 'r.enumArray("%s", %s, %s)' % (n, enum_ref(t), m)
-        return 'r.contractArray("%s", %s)' % (n, m)
+            return 'r.enumArray(%s, %s, %s)' % (e, enum_ref(t), m)
+        return 'r.contractArray(%s, %s)' % (e, m)
     if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
-        return 'r.string("%s", %s)' % (n, m)
+        return 'r.string(%s, %s)' % (e, m)
     if t.simple in ('int', 'long'):
-        return 'r.integer("%s", %s)' % (n, m)
+        return 'r.integer(%s, %s)' % (e, m)
     if t.simple == 'boolean':
-        return 'r.boolean("%s", %s)' % (n, m)
+        return 'r.boolean(%s, %s)' % (e, m)
     if t.simple == 'double':
-        return 'r.real("%s", %s)' % (n, m)
+        return 'r.real(%s, %s)' % (e, m)
     if t.simple in ('decimal', 'dateTime', 'anyType'):
-        return 'r.%s("%s", %s)' % (t.simple, n, m)
+        return 'r.%s(%s, %s)' % (t.simple, e, m)
     if t.kind == 'enum':
-        return 'r.enumeration("%s", %s, %s)' % (n, enum_ref(t), m)
-    return 'r.contract("%s", %s)' % (n, m)
+        return 'r.enumeration(%s, %s, %s)' % (e, enum_ref(t), m)
+    return 'r.contract(%s, %s)' % (e, m)
 
 
 def getter_type(s, t):
@@ -528,13 +528,31 @@ def class_defs(s, c):
     o.append('void %s::readFields(Reader& r) {' % q)
     if c['base']:
         o.append('    %s::readFields(r);' % qual(*c['base']))
-    for f in c['fields']:
-        call = read_call(s, f)
-        if f['optional']:
-            o.append('    if (%s)' % call)
-            o.append('        %sSpecified_ = true;' % f['name'])
-        else:
-            o.append('    %s;' % call)
+    if c['fields']:
+        o.append('    static const FieldIndex index{')
+        line = '       '
+        for f in c['fields']:
+            item = ' "%s",' % f['name']
+            if len(line) + len(item) > 110:
+                o.append(line)
+                line = '       '
+            line += item
+        o.append(line)
+        o.append('    };')
+        o.append('    Reader::Fields f(r, index);')
+        o.append('    while (f.next()) {')
+        o.append('        switch (f.field()) {')
+        for i, f in enumerate(c['fields']):
+            call = read_call(s, f)
+            o.append('        case %d:' % i)
+            if f['optional']:
+                o.append('            if (%s)' % call)
+                o.append('                %sSpecified_ = true;' % f['name'])
+            else:
+                o.append('            %s;' % call)
+            o.append('            break;')
+        o.append('        }')
+        o.append('    }')
     if not c['fields'] and not c['base']:
         o.append('    (void)r;')
     o.append('}')
