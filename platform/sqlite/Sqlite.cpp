@@ -386,7 +386,12 @@ private:
         };
         rownum_.emplace_back(size_t(tr.rownumSlots), 0);
         Release rel{cs, this};
-        if (!tr.bindTargets.empty()) {
+        bool textBound = false;
+        for (const auto& t : tr.bindTargets) {
+            auto it = params.find(t.bind);
+            if (it != params.end() && it->second.value.type() == data::ValueType::String) textBound = true;
+        }
+        if (textBound) {
             data::Params converted = convertForColumns(tr, params, orig);
             bindAll(st, converted, orig);
         } else {
