@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Banco.h"
-#include "framework/routines/Sessao.h"
+#include "framework/routines/U_KALDO.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 

@@ -1,7 +1,7 @@
 // Text, date and number routines.
 #include <gtest/gtest.h>
 
-#include "framework/routines/Texto.h"
+#include "framework/routines/Rotinas.h"
 #include "platform/rtl/Format.h"
 
 using namespace Rotinas;
