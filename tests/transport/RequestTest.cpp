@@ -246,6 +246,20 @@ TEST_F(Requests, AccentedEnumerationNamesTravelAsUtf8) {
     EXPECT_EQ(static_cast<int>(EE::TipoRodado::CavaloMecanico), 3);
 }
 
+TEST_F(Requests, StoredNumberOutsideAnEnumerationIsRefused) {
+    C::CargaIntegracao c;
+    c.setVeiculo(std::make_unique<F::Veiculo>());
+    c.Veiculo()->setTipoVeiculo(static_cast<EE::TipoVeiculo>(5));
+    auto before = platform.server.requestCount();
+    try {
+        cargas->AdicionarCarga(&c);
+        ADD_FAILURE();
+    } catch (const SoapError& e) {
+        EXPECT_STREQ(e.what(), "Value 5 is out of range for the enumeration TipoVeiculo");
+    }
+    EXPECT_EQ(platform.server.requestCount(), before);   // nothing sent
+}
+
 TEST_F(Requests, StreamBodyIsBase64WithLineBreaks) {
     nfe->EnviarArquivoXMLNFe(std::string(60, 'x'));
     std::string b = body();
