@@ -26,6 +26,7 @@ struct Translation {
     std::string sql;                       // SQLite text (may hold several statements for DDL)
     std::vector<std::string> extra;        // further statements to run after `sql`
     bool temporary = false;                // session-private table (runs on every session)
+    bool view = false;                     // CREATE VIEW: dateColumns/columnSources describe its columns
     // CREATE SEQUENCE / SET ROLE details
     std::string name;
     long long start = 1, increment = 1;

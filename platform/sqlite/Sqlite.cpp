@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "platform/sqlite/Internal.h"
@@ -431,8 +432,28 @@ private:
         return rows;
     }
 
+    // A view's columns computed as dates (SQLite keeps no type for them).
+    void noteViewDates(const Translation& tr) {
+        sqlite3_stmt* st = nullptr;
+        std::string q = "SELECT * FROM \"" + tr.name + "\"";
+        if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) != SQLITE_OK) return;
+        auto& dates = viewDates_[tr.name];
+        dates.clear();
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            if (sqlite3_column_decltype(st, i)) continue;
+            bool date = size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)];
+            if (!date && size_t(i) < tr.columnSources.size())
+                for (const auto& t : tr.columnSources[size_t(i)].tables)
+                    if (columnType(t, tr.columnSources[size_t(i)].column).rfind("DATE", 0) == 0) date = true;
+            if (date) dates.insert(upper(sqlite3_column_name(st, i)));
+        }
+        sqlite3_finalize(st);
+    }
+
     // Declared type of a column ("DATE", "NUMBER(10,2)"), "" when unknown.
     std::string columnType(const std::string& table, const std::string& column) {
+        auto v = viewDates_.find(table);
+        if (v != viewDates_.end() && v->second.count(upper(column))) return "DATE";
         auto& cols = columnTypes_[table];
         if (cols.empty()) {
             sqlite3_stmt* st = nullptr;
@@ -662,6 +683,7 @@ private:
     std::unordered_map<std::string, std::list<CachedStmt>> cache_;
     std::vector<std::string> setup_;
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
+    std::unordered_map<std::string, std::set<std::string>> viewDates_;
 #ifdef BRENVO_HAVE_PLSQL
     plsql::Interpreter interpreter_;
 #endif
@@ -735,6 +757,7 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
         if (tr->temporary) setup_.push_back(tr->sql);
         columnTypes_.clear();
         translations_.clear();
+        if (tr->view) noteViewDates(*tr);
         return 0;
     }
     case StatementKind::Query:

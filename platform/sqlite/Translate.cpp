@@ -698,6 +698,15 @@ struct Rewriter {
     // FUNC(col, ...) of the functions that keep a date a date: where col may come from.
     Translation::Source sourceOf(const std::vector<Node>& lv, size_t a, size_t e) {
         Translation::Source src;
+        if (e - a == 1) {
+            // a plain column: its type when the engine does not know it (a view's expression)
+            if (auto ref = columnRef(lv[a])) {
+                for (auto& [al, table] : levelTables)
+                    if (ref->first.empty() || al == ref->first) src.tables.push_back(table);
+                if (!src.tables.empty()) src.column = ref->second;
+            }
+            return src;
+        }
         if (e - a != 2 || lv[a].type != T::Ident || lv[a + 1].type != T::Group || lv[a + 1].kids.empty()) return src;
         static const std::set<std::string> keep = {"TRUNC", "ROUND", "NVL", "MAX", "MIN", "GREATEST", "LEAST",
                                                    "COALESCE", "NVL2"};
@@ -1087,9 +1096,11 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
             std::vector<Node> head(lv.begin() + k + 1, lv.begin() + as);   // name [(cols)]
             std::vector<Node> body(lv.begin() + as + 1, lv.end());
             rw.level(head, false);
-            Translation inner;
-            Rewriter rw2{ctx, sql, inner};
-            rw2.level(body, false);
+            Rewriter rw2{ctx, sql, tr};
+            rw2.level(body, true);
+            rw2.resolveProbes();
+            tr.bindTargets.clear();
+            tr.view = true;
             if (orReplace) tr.extra.push_back("");   // marker: drop first
             tr.sql = "CREATE VIEW " + render(head) + " AS " + render(body);
             tr.name = flat;

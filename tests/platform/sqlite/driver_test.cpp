@@ -235,6 +235,12 @@ TEST(SqliteDriver, ViewsTemporaryTablesAndLockTable) {
             "FROM KALDO_VEN.PEDIDO P");
     db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
     EXPECT_EQ(db.one("SELECT NOME FROM KALDO_VEN.V_PEDIDO"), Value("?"));
+    db.exec("CREATE VIEW KALDO_VEN.V_DATAS AS SELECT P.SEQUENCIAL_PEDIDO, TRUNC(P.DATA_PEDIDO) DIA, "
+            "TO_CHAR(P.DATA_PEDIDO) TEXTO FROM KALDO_VEN.PEDIDO P");
+    db.exec("UPDATE KALDO_VEN.PEDIDO SET DATA_PEDIDO = :d", params({{"d", rtl::DateTime(46000.75)}}));
+    auto v = db.query("SELECT V.DIA, TEXTO FROM KALDO_VEN.V_DATAS V");
+    EXPECT_EQ(v.columns[0].type, data::ValueType::DateTime);
+    EXPECT_EQ(v.rows.at(0), (std::vector<Value>{rtl::DateTime(46000), "09/12/2025"}));
     db.exec("CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, "
             "CARACTER VARCHAR2(4000)) ON COMMIT PRESERVE ROWS");
     db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
