@@ -220,6 +220,11 @@ TEST_F(Requests, FieldRulesAndValueTexts) {
          "<SolicitarCancelamentoDaCarga " + T + "><protocoloIntegracaoCarga>5</protocoloIntegracaoCarga>"
              "<motivoDoCancelamento/><usuarioERPSolicitouCancelamento>ana</usuarioERPSolicitouCancelamento>"
              "</SolicitarCancelamentoDaCarga>"},
+        {"enumeration and null decimal parameters",
+         [&] { cargas->AverbarCarga(1, 0, "B", 2, "", DE::FormaAverbacaoCTE::Provisoria, nullptr); },
+         "<AverbarCarga " + T + "><protocoloIntegracaoCarga>1</protocoloIntegracaoCarga><codigoBooking>0</codigoBooking>"
+             "<numeroBooking>B</numeroBooking><codigoOrdemServico>2</codigoOrdemServico><numeroOrgemServico/>"
+             "<forma>Provisoria</forma><novoValorMercadoria xsi:nil=\"true\"/></AverbarCarga>"},
         {"null, empty and enumeration arrays", [&] { cargas->AdicionarCarga(&nulls); },
          "<AdicionarCarga " + T + "><cargaIntegracao><Adicional1 " + WC + "/><Destinatario " + WC +
              " xsi:nil=\"true\"/><DiasRestricaoEntrega " + WC +

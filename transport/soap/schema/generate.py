@@ -303,23 +303,14 @@ def getter_type(s, t):
     return ct
 
 
-def by_ns(schema):
-    groups = {}
-    for key in schema.order:
-        groups.setdefault(key[0], []).append(schema.contracts[key])
-    return groups
-
-
 HEADER = '// Generated from transport/soap/schema/types.txt by generate.py; do not edit.\n'
 
 
 def gen_types_h(s):
     o = [HEADER, '#pragma once', '#include <cstdint>', '#include <string>', '#include <string_view>', '',
          '#include "transport/soap/Remotable.h"', '', 'namespace transport::soap {', '']
-    nss = sorted({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays} - {'customer'})
+    nss = sorted(({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays}) - {'customer', 'arrays'})
     for ns in nss:
-        if ns in ('customer', 'arrays'):
-            continue
         o.append('extern const Ns %s;   // %s' % (ns_ref(ns), ns))
     o.append('extern const Ns ns_Arrays;')
     o.append('')
@@ -372,11 +363,8 @@ def gen_types_cpp(s):
         o.append('}')
     o.append('')
     for (ns, name), item in sorted(s.arrays.items()):
-        nsr = 'ns_Arrays' if ns == 'arrays' else ('customerNs()' if ns == 'customer' else ns_ref(ns))
-        if ns == 'customer':
-            o.append('const ArrayType %s::%s_type{"%s", &customerNs(), "%s"};' % (cpp_ns(ns), name, name, item))
-        else:
-            o.append('const ArrayType %s::%s_type{"%s", &%s, "%s"};' % (cpp_ns(ns), name, name, nsr, item))
+        nsr = 'ns_Arrays' if ns == 'arrays' else ns_ref(ns)
+        o.append('const ArrayType %s::%s_type{"%s", &%s, "%s"};' % (cpp_ns(ns), name, name, nsr, item))
     o.append('')
     o.append('void registerAllTypes() {')
     for key in s.order:
@@ -493,7 +481,7 @@ def class_defs(s, c):
     base = '&%s::staticType()' % qual(*c['base']) if c['base'] else 'nullptr'
     o.append('const ContractType& %s::staticType() {' % q)
     o.append('    static const ContractType type{"%s", &%s, %s, []() -> Remotable* { return new %s(); }};' % (
-        name, ns_ref(ns) if ns != 'customer' else 'customerNs()', base, name))
+        name, ns_ref(ns), base, name))
     o.append('    return type;')
     o.append('}')
     o.append('')
@@ -510,7 +498,7 @@ def class_defs(s, c):
             o.append('    return old;')
             o.append('}')
             o.append('')
-    nsr = ns_ref(ns) if ns != 'customer' else 'customerNs()'
+    nsr = ns_ref(ns)
     o.append('void %s::writeFields(Writer& w) const {' % q)
     if c['base']:
         o.append('    %s::writeFields(w);' % qual(*c['base']))
