@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,30 +73,35 @@ void Binding::pullCommon(ui::Prop p) {
     if (all || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
     if ((all || p == ui::Prop::Visible) && !w->isWindow() && !c->isA<ui::TabSheet>()) w->setVisible(c->visible());
     if (all || p == ui::Prop::Hint) w->setToolTip(qs(c->hint()));
-    if (all || p == ui::Prop::Font) {
-        if (!(c->font() == kDefaultFont)) {
-            w->setFont(qfont(c->font()));
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::WindowText, qcolor(c->font().color));
-            pal.setColor(QPalette::Text, qcolor(c->font().color));
-            pal.setColor(QPalette::ButtonText, qcolor(c->font().color));
-            w->setPalette(pal);
-        }
-    }
-    if (all || p == ui::Prop::Color) {
-        ui::Color col = c->color();
-        if (col != ui::clDefault && col != ui::clWindow && col != ui::clBtnFace && col != ui::clNone) {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::Base, qcolor(col));
-            pal.setColor(QPalette::Window, qcolor(col));
-            w->setPalette(pal);
-            w->setAutoFillBackground(true);
-        }
-    }
+    if (all || p == ui::Prop::Font || p == ui::Prop::Color) applyLook();
     if (p == ui::Prop::Focus && c->focused() && w->window()->isVisible()) w->setFocus(Qt::OtherFocusReason);
 }
 
 void Binding::pull(ui::Prop p) { pullCommon(p); }
+
+// Font and colours over the style's own: only what the window changed.
+void Binding::applyLook() {
+    const ui::Font& f = c->font();
+    ui::Color col = c->color();
+    bool bg = col != ui::clDefault && col != ui::clWindow && col != ui::clBtnFace && col != ui::clNone;
+    if (f == kDefaultFont && !bg && !styled) return;
+    styled = true;
+    QFont q = QApplication::font(w);
+    if (f.name != kDefaultFont.name) q.setFamily(qs(f.name));
+    if (f.size > 0 && f.size != kDefaultFont.size && q.pointSizeF() > 0) q.setPointSizeF(q.pointSizeF() * f.size / kDefaultFont.size);
+    q.setBold(f.style & ui::fsBold);
+    q.setItalic(f.style & ui::fsItalic);
+    q.setUnderline(f.style & ui::fsUnderline);
+    q.setStrikeOut(f.style & ui::fsStrikeOut);
+    w->setFont(q);
+    QPalette pal = QApplication::palette(w);
+    if (f.color != kDefaultFont.color)
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, qcolor(f.color));
+    if (bg)
+        for (auto role : {QPalette::Base, QPalette::Window}) pal.setColor(role, qcolor(col));
+    w->setPalette(pal);
+    w->setAutoFillBackground(bg);
+}
 
 namespace {
 
@@ -118,13 +124,19 @@ public:
         return win;
     }
     Box* host() override { return box; }
+    std::vector<std::pair<QMenu*, ui::MenuItem*>> titles;
     void refresh() override {
         auto* f = as<ui::Form>(c);
+        for (auto& [m, it] : titles) {
+            if (m->title() != qs(it->caption())) m->setTitle(qs(it->caption()));
+            m->menuAction()->setVisible(it->visible);
+            m->setEnabled(it->enabled);
+        }
         if (f->mainMenu() && !bar) {
             bar = new QMenuBar(w);
             for (ui::MenuItem* it : f->mainMenu()->items()) {
-                if (!it->visible) continue;
                 QMenu* m = bar->addMenu(qs(it->caption()));
+                titles.push_back({m, it});
                 QObject::connect(m, &QMenu::aboutToShow, ctx.get(), [this, m, it] {
                     m->clear();
                     QMenu* fresh = d->buildMenu(it->items(), m);
@@ -150,7 +162,10 @@ public:
         }
         if (p == ui::Prop::Other || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
         if (p == ui::Prop::Other) refresh();
-        if (p == ui::Prop::Bounds && f->width() > 0 && f->height() > 0) w->resize(f->width(), f->height());
+        if (p == ui::Prop::Bounds || p == ui::Prop::Other) {
+            if (f->width() > 0 && f->height() > 0) w->resize(f->width(), f->height());
+            if (f->left() > 0 || f->top() > 0) w->move(f->left(), f->top());
+        }
         if (p == ui::Prop::Other || p == ui::Prop::Color) {
             if (c->color() != ui::clDefault && c->color() != ui::clBtnFace) {
                 QPalette pal = w->palette();
@@ -1000,6 +1015,7 @@ public:
 class GridTable : public QTableView {
 public:
     Qt::KeyboardModifiers lastModifiers;
+    bool editing() const { return state() == EditingState; }
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         lastModifiers = e->modifiers();
@@ -1124,6 +1140,10 @@ public:
         });
     }
     bool nativeKey(int vk) const override { return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::F2; }
+    bool ownsKeys(QWidget* target) const override {
+        // a cell editor open inside the table
+        return target != t && target != t->viewport() && t->viewport()->isAncestorOf(target);
+    }
     void detach() override { model->detach(); }
     void reload() {
         model->reload();
@@ -1134,11 +1154,19 @@ public:
     }
     void refresh() override {
         if (view()->updating()) return;
+        if (t->editing()) {
+            // not under an open cell editor: once it has closed
+            QTimer::singleShot(0, t, [this] {
+                if (c) refresh();
+            });
+            return;
+        }
         bandBar->setVisible(!view()->bands.empty());
         footer->setVisible(view()->showFooter);
         if (model->stale()) reload();
         else if (model->rowCount() && model->columnCount())
             emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+        if (model->columnCount()) emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
         int focused = view()->focusedDataRow();
         int colIdx = 0;
         for (int i = 0; i < int(model->cols.size()); ++i)
@@ -1160,10 +1188,8 @@ public:
     }
     void pull(ui::Prop p) override {
         if (p == ui::Prop::Other || p == ui::Prop::Data) {
-            if (!view()->updating()) {
-                reload();
-                refresh();
-            }
+            if (!view()->updating() && !t->editing()) reload();
+            refresh();
         }
         if (p == ui::Prop::Other || p == ui::Prop::ReadOnly)
             t->setEditTriggers(c->readOnly() || view()->readOnly ? QAbstractItemView::NoEditTriggers

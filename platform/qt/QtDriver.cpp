@@ -660,6 +660,11 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
         if (b || p->isWindow()) break;
     }
     if (!b || !b->c) return false;
+    if (t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) {
+        // a key its focused child left unused comes up the parents: it was handled there
+        QWidget* fw = w->window()->focusWidget();
+        if (fw && fw != w && w->isAncestorOf(fw)) return false;
+    }
     switch (t) {
     case QEvent::Resize:
         if (w == b->w && b->c->isA<ui::Form>()) {
@@ -675,11 +680,12 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
         }
         return false;
     case QEvent::ShortcutOverride:
+        if (b->ownsKeys(w)) return false;
         // every key goes through the model first
         e->accept();
         return false;
     case QEvent::FocusIn:
-        if (b->pushing) return false;
+        if (b->pushing || b->ownsKeys(w)) return false;
         handleFocus(b);
         return false;
     case QEvent::MouseButtonPress: {
@@ -687,12 +693,12 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
         if (f && b->c->acceptsFocus() && f->activeControl() != b->c && b->c->canFocus()) return !handleFocus(b);
         return false;
     }
-    case QEvent::KeyPress: return handleKey(b, static_cast<QKeyEvent*>(e));
+    case QEvent::KeyPress: return b->ownsKeys(w) ? false : handleKey(b, static_cast<QKeyEvent*>(e));
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
         ui::Form* f = b->c->form();
         int vk = vkOf(ke);
-        if (!f || !vk || ke->isAutoRepeat()) return false;
+        if (!f || !vk || ke->isAutoRepeat() || b->ownsKeys(w)) return false;
         ui::ShiftState shift = shiftOf(ke->modifiers(), ke->key() == Qt::Key_Backtab);
         action([&] {
             int up = vk;

@@ -74,6 +74,10 @@ public:
     // After every user action: catch up with changes the model does not report.
     virtual void refresh() {}
     void pullCommon(ui::Prop p);
+    void applyLook();
+    bool styled = false;              // font or colours applied once
+    // Keys typed into this widget stay with it (cell editors).
+    virtual bool ownsKeys(QWidget*) const { return false; }
     // The control is going: the widget must not reach it any more.
     virtual void detach() {
         if (Box* h = host()) h->detach();

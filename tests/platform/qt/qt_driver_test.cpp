@@ -264,7 +264,9 @@ TEST_F(QtWindow, ModalWindowAndInputBoxAnsweredThroughTheHook) {
         ASSERT_EQ(edits.size(), 1);
         QTest::keyClicks(edits[0], "segredo");
         QTest::keyClick(edits[0], Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Return);
+        ASSERT_NE(dlg->focusWidget(), nullptr);
+        EXPECT_EQ(dlg->focusWidget()->metaObject()->className(), std::string("QPushButton"));
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
     });
     widget<QAbstractButton>(w->B_Senha)->click();
     EXPECT_EQ(w->senha, "segredo");
@@ -509,6 +511,19 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     QTest::keyClick(t, Qt::Key_Down);
     EXPECT_EQ(w->T_Pedido->fieldByName("CLIENTE").asString(), "DELTA");
     EXPECT_EQ(t->currentIndex().row(), 1);
+
+    // A cell typed into through its editor writes the field.
+    t->edit(m->index(1, 1));
+    auto* editor = t->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "OMEGA");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();                  // the delegate commits on a posted call
+    EXPECT_EQ(w->T_Pedido->fieldByName("CLIENTE").asString(), "OMEGA");
+    w->T_Pedido->post();
+    qt.sync();
+    EXPECT_EQ(m->index(0, 1).data().toString(), "OMEGA");      // sorted descending
 
     // Grouping shows group rows that expand on a click.
     w->GV->columnByFieldName("SITUACAO")->setGroupIndex(0);
