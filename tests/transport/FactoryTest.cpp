@@ -133,3 +133,39 @@ TEST(Transport, ConnectionRefusedIsATransportError) {
 
 } // namespace
 } // namespace transport::soap
+
+namespace transport::soap {
+namespace {
+
+TEST(Registrations, EveryOperationOfTheFourServices) {
+    struct Case {
+        const std::vector<OperationInfo>& ops;
+        std::size_t count;
+    };
+    for (const auto& c : {Case{ICargas::operations(), 101}, Case{INFe::operations(), 34}, Case{ICTe::operations(), 42},
+                          Case{IMDFe::operations(), 11}}) {
+        EXPECT_EQ(c.ops.size(), c.count);
+        for (const auto& op : c.ops) {
+            EXPECT_EQ(std::string(op.resultName), std::string(op.name) + "Result");
+            EXPECT_STREQ(op.result()->ns->shortName, "SGT.WebService") << op.name;
+            EXPECT_TRUE(isRegistered(*op.result())) << op.name;
+            for (const auto& p : op.params) {
+                if (p.itemName) {
+                    EXPECT_STREQ(p.type, (std::string("ArrayOf") + p.itemName).c_str()) << op.name;
+                }
+            }
+        }
+    }
+    const auto& integrar = INFe::operations()[7];
+    EXPECT_STREQ(integrar.name, "IntegrarNotasFiscais");
+    ASSERT_EQ(integrar.params.size(), 2u);
+    EXPECT_STREQ(integrar.params[1].name, "TokensXMLNotasFiscais");
+    EXPECT_STREQ(integrar.params[1].itemName, "TokenNF");
+    EXPECT_EQ(integrar.params[1].ns->uri, "http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.Embarcador.NFe");
+    EXPECT_STREQ(INFe::operations()[8].name, "IntegrarNotasFiscaisComAverbacaoeValePedagio");
+    EXPECT_STREQ(ICargas::operations()[30].params[0].ns->uri.c_str(), kArraysNs);
+    EXPECT_STREQ(INFe::operations()[6].params[0].type, "StreamBody");
+}
+
+} // namespace
+} // namespace transport::soap

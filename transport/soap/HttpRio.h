@@ -25,6 +25,21 @@ struct ServiceInfo {
     const char* wsdlPort;        // "BasicHttpBinding_ICargas"
 };
 
+// How an operation is registered: its parameters in wire order and its result.
+struct ParamInfo {
+    const char* name;
+    const char* type;       // "int", "string", "StreamBody", or the XML name of a contract, enumeration or array type
+    const Ns* ns;           // namespace of a contract, enumeration, array or byte-stream parameter; else null
+    const char* itemName;   // item element of an array parameter; else null
+};
+
+struct OperationInfo {
+    const char* name;
+    const char* resultName;        // the operation's name followed by "Result"
+    const ContractType* (*result)();
+    std::vector<ParamInfo> params;
+};
+
 void registerInterface(const ServiceInfo& info);
 bool isInterfaceRegistered(const char* guid);
 

@@ -614,6 +614,19 @@ def param_write(s, name, t):
     return p + 'contractParam(%s, "%s", %s, %s::staticType());' % (ns, name, name, qual(t.ns, t.name))
 
 
+def param_info(s, name, t):
+    if t.array:
+        ns, arr = t.arraykey
+        nsr = 'ns_Arrays' if ns == 'arrays' else ns_ref(ns)
+        item = s.arrays[t.arraykey]
+        return '{"%s", "%s", &%s, "%s"}' % (name, arr, nsr, item)
+    if t.simple == 'StreamBody':
+        return '{"%s", "StreamBody", &messageNs(), nullptr}' % name
+    if t.simple:
+        return '{"%s", "%s", nullptr, nullptr}' % (name, t.simple)
+    return '{"%s", "%s", &%s, nullptr}' % (name, t.name, ns_ref(t.ns))
+
+
 def gen_service_h(s, svc):
     n = svc['name']
     o = [HEADER, '#pragma once', '#include <memory>', '#include <string>', '#include <vector>', '',
@@ -624,6 +637,7 @@ def gen_service_h(s, svc):
     o.append('class %s {' % n)
     o.append('public:')
     o.append('    static const ServiceInfo& info();')
+    o.append('    static const std::vector<OperationInfo>& operations();   // in interface order')
     o.append('    explicit %s(Binding binding);' % n)
     o.append('    virtual ~%s();' % n)
     o.append('    HttpRio& rio() const { return *rio_; }')
@@ -660,6 +674,16 @@ def gen_services_cpp(s):
         o.append('const ServiceInfo& %s::info() {' % n)
         o.append('    static const ServiceInfo i{"%s", "%s", "%s", "%s", "%s"};' % (n, svc['guid'], svc['file'], svc['wsdl'], svc['port']))
         o.append('    return i;')
+        o.append('}')
+        o.append('')
+        o.append('const std::vector<OperationInfo>& %s::operations() {' % n)
+        o.append('    static const std::vector<OperationInfo> ops = {')
+        for op in svc['ops']:
+            ps = ', '.join(param_info(s, pn, pt) for pn, pt in op['params'])
+            o.append('        {"%s", "%sResult", [] { return &%s::staticType(); }, {%s}},' % (
+                op['name'], op['name'], qual('SGT.WebService', op['result']), ps))
+        o.append('    };')
+        o.append('    return ops;')
         o.append('}')
         o.append('')
         o.append('%s::%s(Binding binding) : rio_(binding.rio), owned_(std::move(binding.owned)) {}' % (n, n))
