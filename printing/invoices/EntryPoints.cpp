@@ -7,3 +7,18 @@ BRENVO_EXPORT void ex_ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada)
 {
     printing::ImpressaoNotaSaidaQuistal(F_Nota_Faturada);
 }
+
+BRENVO_EXPORT void ex_impressao_nota_saida_velmora(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Velmora(F_Nota_Faturada);
+}
+
+BRENVO_EXPORT void ex_impressao_nota_saida_velmora_kestov(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Velmora_Kestov(F_Nota_Faturada);
+}
+
+BRENVO_EXPORT void ex_impressao_nota_saida_velmora_ombrel(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Velmora_Ombrel(F_Nota_Faturada);
+}

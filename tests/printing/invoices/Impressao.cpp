@@ -65,9 +65,16 @@ Impressao::Impressao()
         "  FROM KALDO_MAT.NOTA_SAIDA NOTA_SAIDA\n"
         "  JOIN KALDO_MAT.TESTE_CABECALHO_NOTA C ON C.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA\n"
         " WHERE 1 = 1";
-    janela.Q_Nota_Fiscal.sql = {"SELECT SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA FROM KALDO_MAT.NOTA_SAIDA",
-                                " WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)",
-                                " ORDER BY SEQUENCIAL_NOTA_SAIDA"};
+    janela.Q_Nota_Fiscal.sql = {
+        "SELECT N.SEQUENCIAL_NOTA_SAIDA, N.CODIGO_EMPRESA, E.RAZAO_SOCIAL_EMPRESA, E.SIF",
+        "  FROM KALDO_MAT.NOTA_SAIDA N LEFT JOIN KALDO_MAT.TESTE_EMPRESA_NOTA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+        " WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)",
+        " ORDER BY N.SEQUENCIAL_NOTA_SAIDA"};
+    janela.Q_Resumo.sql = {"SELECT CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, OBSERVACAO",
+                           "  FROM KALDO_MAT.TESTE_RESUMO_NOTA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
+    janela.Q_VerificaPauta.sql = {"SELECT PRECO preco FROM KALDO_MAT.TESTE_PAUTA",
+                                  " WHERE SEQUENCIAL_PRODUTO = :sequencial_produto",
+                                  "   AND SEQUENCIAL_TABELA_PRECO = :sequencial_tabela_preco AND PRECO > 0"};
     janela.Q_Item_Nota_Frig.sql = {"SELECT * FROM KALDO_MAT.TESTE_ITEM_NOTA",
                                    " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
     janela.Q_Item_Nota_MetodoC.sql = janela.Q_Item_Nota_Frig.sql;
@@ -154,11 +161,13 @@ void Impressao::itens(long long seq, const std::vector<Item>& lista)
         p["aliquota"].value = i.aliquota;
         p["obs"].value = i.observacao.empty() ? data::Value() : data::Value(i.observacao);
         p["suframa"].value = i.descontoSuframa;
+        p["quantidade"].value = i.quantidade;
+        p["faturam"].value = i.unidadeFaturamento.empty() ? data::Value() : data::Value(i.unidadeFaturamento);
         p["unidade"].value = i.codigo ? data::Value(std::string("KG")) : data::Value();
         p["cst"].value = i.codigo ? data::Value(std::string("000")) : data::Value();
         p["ncm"].value = i.codigo ? data::Value(std::string("02013000")) : data::Value();
         exec("INSERT INTO KALDO_MAT.TESTE_ITEM_NOTA VALUES (:seq, :ordem, :codigo, :codigo, :tipo, :descricao, :peso,"
-             " :cst, :unidade, 1, :unitario, :total, :aliquota, :ncm, :obs, :suframa)",
+             " :cst, :unidade, :quantidade, :unitario, :total, :aliquota, :ncm, :obs, :suframa, :faturam)",
              p);
     }
 }

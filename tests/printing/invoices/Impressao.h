@@ -38,6 +38,8 @@ struct Item {
     std::string observacao;      // body text of a text row
     double descontoSuframa = 0;
     int tipoFrete = 1;
+    double quantidade = 1;
+    std::string unidadeFaturamento;
 };
 
 class Impressao : public ::testing::Test {
