@@ -696,14 +696,28 @@ public:
     QSize preferred() const override { return QSize(std::max(140, std::min(cbx->sizeHint().width(), 320)), cbx->sizeHint().height()); }
 };
 
+// The list is read again when it drops down (the list dataset tells nobody it changed).
+class LookupBox : public QComboBox {
+public:
+    std::function<void()> beforePopup;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
 class LookupComboB : public Binding {
 public:
     using Binding::Binding;
-    QComboBox* cbx = nullptr;
+    LookupBox* cbx = nullptr;
     QStringList shown;
+    std::vector<data::Value> keys;
     ui::DbLookupCombo* lk() const { return as<ui::DbLookupCombo>(c); }
     QWidget* create() override {
-        cbx = new QComboBox;
+        cbx = new LookupBox;
+        cbx->beforePopup = [this] {
+            if (c) reloadList();
+        };
         QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
             if (pushing || i < 0) return;
             d->action([this, i] { lk()->select(i); });
@@ -711,26 +725,42 @@ public:
         });
         return cbx;
     }
-    void refresh() override {
+    void reloadList() {
         bool was = pushing;
         pushing = true;
         QStringList now;
-        auto items = lk()->listItems();
-        int current = -1;
-        for (size_t i = 0; i < items.size(); ++i) {
-            now << qs(items[i].second);
-            if (items[i].first == lk()->keyValue()) current = int(i);
+        keys.clear();
+        for (auto& [key, text] : lk()->listItems()) {
+            now << qs(text);
+            keys.push_back(key);
         }
         if (now != shown) {
             cbx->clear();
             cbx->addItems(now);
             shown = now;
         }
+        pushing = was;
+        showKey();
+    }
+    int indexOfKey() const {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == lk()->keyValue()) return int(i);
+        return -1;
+    }
+    void showKey() {
+        bool was = pushing;
+        pushing = true;
+        int current = indexOfKey();
         if (cbx->currentIndex() != current) cbx->setCurrentIndex(current);
         pushing = was;
     }
+    void refresh() override {
+        // a key the list read last time does not have: the list changed
+        if (indexOfKey() < 0 && !lk()->keyValue().isNull()) reloadList();
+        else showKey();
+    }
     void pull(ui::Prop p) override {
-        if (p != ui::Prop::Focus) refresh();
+        if (p != ui::Prop::Focus) reloadList();
         pullCommon(p);
     }
     bool nativeKey(int vk) const override { return navKey(vk); }

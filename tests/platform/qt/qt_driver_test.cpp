@@ -460,6 +460,28 @@ TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     data->clear();
     EXPECT_EQ(de->text().trimmed(), "");
 
+    // A lookup combo shows the list's text for the key and stores the chosen key.
+    data::MemTable list;
+    list.addField("CODIGO", data::FieldType::Integer);
+    list.addField("NOME", data::FieldType::String, 30);
+    list.createTable();
+    list.appendRecord({1, "CIF"});
+    list.appendRecord({2, "FOB"});
+    data::DataSource listSource(&list);
+    auto* lk = f.create<ui::DbLookupCombo>("LC_Frete", &f);
+    lk->listSource = &listSource;
+    lk->keyField = "CODIGO";
+    lk->listField = "NOME";
+    lk->setKeyValue(data::Value(2));
+    auto* lcb = qobject_cast<QComboBox*>(qt.widgetOf(lk));
+    ASSERT_NE(lcb, nullptr);
+    EXPECT_EQ(lcb->currentText(), "FOB");
+    lcb->setCurrentIndex(0);
+    EXPECT_EQ(lk->keyValue(), data::Value(1));
+    list.appendRecord({3, "TERCEIROS"});
+    lk->setKeyValue(data::Value(3));                        // a key of a row added since
+    EXPECT_EQ(lcb->currentText(), "TERCEIROS");
+
     prog->max = 200;
     prog->setPosition(50);
     EXPECT_EQ(qobject_cast<QProgressBar*>(qt.widgetOf(prog))->maximum(), 200);
