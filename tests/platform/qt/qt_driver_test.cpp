@@ -358,6 +358,19 @@ TEST_F(QtWindow, FileDialogAndPageViewer) {
     EXPECT_EQ(filters, (QStringList{"XML (*.xml)", "Todos (*.*)"}));
     EXPECT_EQ(std::filesystem::path(od.fileName).filename(), "nota.xml");
 
+    ui::PrintDialog pd(nullptr);
+    pd.copies = 2;
+    QString printTitle;
+    qt.onNextDialog([&](QWidget* d) {
+        printTitle = d->windowTitle();
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(pd.execute());
+    EXPECT_EQ(printTitle, "Imprimir");
+    EXPECT_EQ(pd.copies, 2);
+    qt.clickInNextDialog("Cancelar");
+    EXPECT_FALSE(pd.execute());
+
     qt::installPageViewer();
     report::Document doc;
     doc.title = "Relatório";
