@@ -111,6 +111,7 @@ void Control::setParent(Control* p) {
         p->children_.push_back(this);
     }
     changed(Prop::Parent);
+    parentChanged();
 }
 
 Form* Control::form() const {

@@ -177,6 +177,8 @@ public:
     virtual void defaultKeyDown(int, ShiftState) {}
     // Kinds that never take the focus (labels, images, plain containers).
     virtual bool acceptsFocus() const { return true; }
+    // After the control moved to another parent.
+    virtual void parentChanged() {}
     // After the focus came or went (data-aware edits switch display and edit text).
     virtual void focusChanged() {}
     // Enter as Tab inside a grid: moves to the next column (false: not a grid).

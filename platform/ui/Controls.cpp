@@ -403,6 +403,11 @@ ButtonKind Button::kind() const {
     return kind_;
 }
 
+void Button::parentChanged() {
+    if (auto* tb = dynamic_cast<ToolBar*>(parent()); tb && width() == 0)
+        setBounds(left(), top(), tb->buttonWidth, height() ? height() : tb->buttonHeight);
+}
+
 void Button::setDown(bool d) {
     if (d == down_) return;
     down_ = d;

@@ -162,6 +162,8 @@ public:
     std::string glyph;           // image name, for the renderer
     void click() override;
     void defaultKeyPress(char32_t ch) override;
+    // A button put on a toolbar takes the toolbar's button size unless it has one.
+    void parentChanged() override;
 
 private:
     ButtonKind kind_ = ButtonKind::Push;

@@ -155,7 +155,6 @@ public:
     std::vector<std::pair<data::Value, std::string>> listItems() const;
     // A user's choice of a list row (index into listItems()).
     bool select(int index);
-    void setColor(Color c) { Control::setColor(c); }
 
 private:
     void load();

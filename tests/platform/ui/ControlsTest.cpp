@@ -51,6 +51,12 @@ TEST(UiComponent, CreateGivesCaptionAndOwnsOtherObjects) {
     ui::Form f;
     auto* b = f.create<ui::Button>("B_OK", &f, "&OK");
     EXPECT_EQ(b->caption(), "&OK");
+    auto* tb = f.create<ui::ToolBar>("ToolBar1", &f);
+    auto* tool = f.create<ui::Button>("B_Sair", tb, "&Sair");
+    EXPECT_EQ(tool->kind(), ui::ButtonKind::Tool);       // toolbar buttons: tool size, no focus
+    EXPECT_EQ(tool->width(), 70);
+    EXPECT_FALSE(tool->canFocus());
+    EXPECT_TRUE(b->canFocus());
     struct Plain { std::string name; int v = 3; };
     auto* obj = f.create<Plain>("Q_Teste");
     EXPECT_EQ(obj->name, "Q_Teste");
