@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
@@ -755,7 +754,6 @@ QMenu* QtDriver::Impl::buildMenu(const std::vector<ui::MenuItem*>& items, QWidge
         a->setEnabled(it->enabled);
         a->setCheckable(it->checked || it->radioItem);
         a->setChecked(it->checked);
-        QPointer<QMenu> guard(m);
         QObject::connect(a, &QAction::triggered, this, [this, it] { action([it] { it->click(); }); });
     }
     return m;
