@@ -28,8 +28,8 @@ protected:
         t->appendRecord({5, "EPSILON", "MG", 7.5, "0"});
         t->first();
         ds = f.create<data::DataSource>("DS", t);
-        g = f.create<ui::Grid>("cxGrid1", &f);
-        v = f.create<ui::GridView>("cxGrid1DBTableView1");
+        g = f.create<ui::Grid>("Grid1", &f);
+        v = f.create<ui::GridView>("Grid1View1");
         g->setView(v);
         v->setDataSource(ds);
         for (const char* n : {"ROMANEIO", "CLIENTE", "UF", "PESO", "SEL"}) v->addColumn(n);
@@ -197,7 +197,7 @@ TEST_F(UiGrid, MasterDetailLevelsMatchKeys) {
     items->appendRecord({1, "P2"});
     items->appendRecord({2, "P3"});
     auto* dsItems = f.create<data::DataSource>("DS_ITENS", items);
-    auto* detail = f.create<ui::GridView>("cxGrid1DBTableView2");
+    auto* detail = f.create<ui::GridView>("Grid1View2");
     detail->setDataSource(dsItems);
     detail->addColumn("PRODUTO");
     v->addDetail(detail, "ROMANEIO", "ROMANEIO");
