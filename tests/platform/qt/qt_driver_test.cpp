@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QMenu>
@@ -559,6 +560,16 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     w->T_Pedido->post();
     qt.sync();
     EXPECT_EQ(m->index(0, 1).data().toString(), "OMEGA");      // sorted descending
+
+    // Bands over the titles, the footer under them.
+    w->GV->bands = {{"Pedido", 0, true}, {"Valores", 0, true}};
+    for (ui::GridColumn* c : w->GV->columns()) c->band = c->fieldName == "VALOR" || c->fieldName == "OK" ? 1 : 0;
+    qt.sync();
+    auto bars = qt.widgetOf(w->Grid1)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int shownBars = 0;
+    for (QWidget* b : bars)
+        if (b != t && !qobject_cast<QLayout*>(b) && b->isVisibleTo(qt.widgetOf(w->Grid1))) ++shownBars;
+    EXPECT_EQ(shownBars, 2);
 
     // Grouping shows group rows that expand on a click.
     w->GV->columnByFieldName("SITUACAO")->setGroupIndex(0);
