@@ -22,3 +22,18 @@ BRENVO_EXPORT void ex_impressao_nota_saida_velmora_ombrel(void* F_Nota_Faturada)
 {
     printing::Impressao_Nota_Saida_Velmora_Ombrel(F_Nota_Faturada);
 }
+
+BRENVO_EXPORT void ex_impressao_nota_saida_velmora_continuo(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Velmora_Continuo(F_Nota_Faturada);
+}
+
+BRENVO_EXPORT void ex_impressao_nota_saida_fannor(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Velmora_Fannor(F_Nota_Faturada);
+}
+
+BRENVO_EXPORT void ex_impressao_nota_saida_velmora_wistral(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Velmora_Wistral(F_Nota_Faturada);
+}

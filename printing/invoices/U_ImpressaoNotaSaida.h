@@ -15,6 +15,9 @@ void ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Kestov(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Ombrel(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Velmora_Continuo(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Velmora_Fannor(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Velmora_Wistral(void* F_Nota_Faturada);
 
 namespace frame {
 
