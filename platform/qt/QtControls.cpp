@@ -1182,7 +1182,9 @@ public:
             if (model->rows[size_t(i)].isGroup && model->columnCount() > 1) t->setSpan(i, 0, 1, model->columnCount());
         for (int i = 0; i < int(model->cols.size()); ++i) t->horizontalHeader()->resizeSection(i, std::max(20, model->cols[size_t(i)]->width));
     }
+    bool queued = false;
     void refresh() override {
+        queued = false;
         if (view()->updating()) return;
         if (t->editing()) {
             // not under an open cell editor: once it has closed
@@ -1217,9 +1219,15 @@ public:
         footer->update();
     }
     void pull(ui::Prop p) override {
-        if (p == ui::Prop::Other || p == ui::Prop::Data) {
-            if (!view()->updating() && !t->editing()) reload();
+        if (p == ui::Prop::Other) {
+            reload();
             refresh();
+        } else if (p == ui::Prop::Data && !queued) {
+            // scrolls and record changes come in runs (a loop over the dataset): catch up once
+            queued = true;
+            QTimer::singleShot(0, t, [this] {
+                if (c && queued) refresh();
+            });
         }
         if (p == ui::Prop::Other || p == ui::Prop::ReadOnly)
             t->setEditTriggers(c->readOnly() || view()->readOnly ? QAbstractItemView::NoEditTriggers

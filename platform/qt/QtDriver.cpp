@@ -972,6 +972,16 @@ void QtDriver::popupMenu(ui::Menu& m, int x, int y) {
 
 void QtDriver::processMessages() { QCoreApplication::processEvents(); }
 
+void QtDriver::cursorChanged(ui::Cursor c) {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (c == ui::Cursor::HourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtDriver::modalResultSet(ui::Form&) {
+    // after the handler that set it has run
+    QTimer::singleShot(0, d_.get(), [d = d_.get()] { d->checkModal(); });
+}
+
 void QtDriver::changed(ui::Control& c, ui::Prop p) {
     if (d_->destroying) return;
     Binding* b = d_->bindingOf(&c);

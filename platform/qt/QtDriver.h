@@ -39,6 +39,8 @@ public:
     void changed(ui::Control& c, ui::Prop p) override;
     void destroyed(ui::Component& c) override;
     void timerChanged(ui::Timer& t) override;
+    void cursorChanged(ui::Cursor c) override;
+    void modalResultSet(ui::Form& f) override;
 
     // The widget that shows a control (the top-level window for a form); built on demand
     // for forms. nullptr when the control has none.

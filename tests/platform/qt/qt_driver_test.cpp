@@ -573,6 +573,7 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
 
     // Grouping shows group rows that expand on a click.
     w->GV->columnByFieldName("SITUACAO")->setGroupIndex(0);
+    qt.sync();                                              // grids catch up with code once per turn of the loop
     EXPECT_EQ(m->rowCount(), 2);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell(0, 0));
     EXPECT_GT(m->rowCount(), 2);
@@ -616,6 +617,18 @@ TEST_F(QtWindow, TimerRunsOnTheEventLoop) {
     t->setInterval(1);
     loop.exec();
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(QtWindow, ModalWindowClosedByItsTimer) {
+    TF_Senha dlg(w.get());
+    auto* t = dlg.create<ui::Timer>("Timer1");
+    t->setInterval(1);
+    t->onTimer = [&] {
+        t->setEnabled(false);
+        dlg.setModalResult(ui::Result_Retry);
+    };
+    EXPECT_EQ(dlg.showModal(), ui::Result_Retry);
+    EXPECT_FALSE(qt.window(dlg)->isVisible());
 }
 
 TEST_F(QtWindow, ScreenshotIsAPicture) {
