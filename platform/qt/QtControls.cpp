@@ -146,7 +146,7 @@ public:
                     }
                 });
                 if (it->items().empty())
-                    QObject::connect(m->menuAction(), &QAction::triggered, ctx.get(), [this, it] { d->action([it] { it->click(); }); });
+                    QObject::connect(m->menuAction(), &QAction::triggered, ctx.get(), [this, it] { d->action([it] { it->userClick(); }); });
             }
             static_cast<QVBoxLayout*>(w->layout())->setMenuBar(bar);
         }
@@ -529,7 +529,7 @@ public:
         }
         QObject::connect(b, &QAbstractButton::clicked, ctx.get(), [this] {
             if (pushing) return;
-            d->action([this] { btn()->click(); });
+            d->action([this] { btn()->userClick(); });
             if (c) pull(ui::Prop::Checked);
         });
         return b;
@@ -563,7 +563,7 @@ public:
         b = new QCheckBox;
         QObject::connect(b, &QCheckBox::clicked, ctx.get(), [this] {
             if (pushing) return;
-            d->action([this] { cb()->click(); });
+            d->action([this] { cb()->userClick(); });
             if (c) pull(ui::Prop::Checked);
         });
         return b;
@@ -1142,9 +1142,11 @@ public:
         QObject::connect(t, &QTableView::doubleClicked, ctx.get(), [this](const QModelIndex& idx) {
             const ui::GridRow* r = model->rowAt(idx.row());
             if (!r || r->isGroup) return;
-            d->action([this] {
+            int row = r->dataRow;
+            ui::GridColumn* col = model->colAt(idx.column());
+            d->action([this, row, col] {
                 grid()->dblClick();
-                if (view()->onDblClick) view()->onDblClick();
+                view()->dblClickCell(row, col);
             });
         });
         return box;
@@ -1162,11 +1164,9 @@ public:
         }
         int row = r->dataRow;
         d->action([&] {
-            view()->focusDataRow(row);
-            if (col) view()->setFocusedColumn(col);
+            view()->clickCell(row, col);
             view()->selectRow(row, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
-            if (col && col->kind == ui::ColumnKind::CheckBox) view()->toggleCheck(row, col);
-            else if (col && col->kind == ui::ColumnKind::Button) col->clickButton(0);
+            if (col && col->kind == ui::ColumnKind::Button) col->clickButton(0);
         });
     }
     bool nativeKey(int vk) const override { return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::F2; }

@@ -754,7 +754,7 @@ QMenu* QtDriver::Impl::buildMenu(const std::vector<ui::MenuItem*>& items, QWidge
         a->setEnabled(it->enabled);
         a->setCheckable(it->checked || it->radioItem);
         a->setChecked(it->checked);
-        QObject::connect(a, &QAction::triggered, this, [this, it] { action([it] { it->click(); }); });
+        QObject::connect(a, &QAction::triggered, this, [this, it] { action([it] { it->userClick(); }); });
     }
     return m;
 }
