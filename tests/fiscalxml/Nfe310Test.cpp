@@ -720,3 +720,23 @@ TEST(Nfe310Edges, BothLayoutsBindTheSameDocument) {
     // a node of one layout does not answer for the other layout's class
     EXPECT_THROW(binding::castTo<TXMLInfNFe>(inf200), binding::InterfaceCastError);
 }
+
+TEST(Nfe310Edges, ReliefMembersOfTheRegularGroups) {
+    auto doc = documentWith(nfe("<det nItem=\"1\"><imposto><ICMS>"
+                                "<ICMS20><CST>20</CST><vICMS>1</vICMS><vICMSDeson>2</vICMSDeson><motDesICMS>3</motDesICMS></ICMS20>"
+                                "<ICMS30><CST>30</CST><vICMSST>4</vICMSST><vICMSDeson>5</vICMSDeson><motDesICMS>6</motDesICMS></ICMS30>"
+                                "<ICMS90><CST>90</CST><vICMSST>7</vICMSST><vICMSDeson>8</vICMSDeson><motDesICMS>9</motDesICMS></ICMS90>"
+                                "<ICMS10><CST>10</CST><vICMSST>10</vICMSST></ICMS10>"
+                                "</ICMS></imposto></det>"));
+    auto icms = GetnfeProc(doc)->Get_NFe()->Get_InfNFe()->Get_Det()->Get_Item(0)->Get_Imposto()->Get_ICMS();
+    auto g20 = icms->Get_ICMS20();
+    auto g30 = icms->Get_ICMS30();
+    auto g90 = icms->Get_ICMS90();
+    EXPECT_EQ(g20->Get_VICMS() + g20->Get_VICMSDeson() + g20->Get_MotDesICMS(), "123");
+    EXPECT_EQ(g30->Get_VICMSST() + g30->Get_VICMSDeson() + g30->Get_MotDesICMS(), "456");
+    EXPECT_EQ(g90->Get_VICMSST() + g90->Get_VICMSDeson() + g90->Get_MotDesICMS(), "789");
+    EXPECT_EQ(icms->Get_ICMS10()->Get_VICMSST(), "10");
+    // a group without the relief members reads them as absent
+    EXPECT_EQ(icms->Get_ICMS70()->Get_VICMSDeson(), "");
+    EXPECT_EQ(icms->Get_ICMS20()->Get_CST(), "20");
+}
