@@ -15,13 +15,18 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::Form(owner) {
     borderStyle = ui::BorderStyle::None;
     position = ui::FormPosition::ScreenCenter;
 
+    setBounds(0, 0, 480, 220);
+    // Background and icon pictures: none are shipped, so they take no room.
     Image1 = create<ui::Image>("Image1", this);
-    Image1->setAlign(ui::Align::Client);
     Image1->stretch = true;
+    Image1->setVisible(false);
     Image2 = create<ui::Image>("Image2", this);
+    Image2->setVisible(false);
+    SpeedButton1 = create<ui::Button>("SpeedButton1", this, "&OK");
+    SpeedButton1->setAlign(ui::Align::Bottom);
     Memo1 = create<ui::Memo>("Memo1", this);
     Memo1->setReadOnly(true);
-    SpeedButton1 = create<ui::Button>("SpeedButton1", this, "&OK");
+    Memo1->setAlign(ui::Align::Client);
     SpeedButton1->setKind(ui::ButtonKind::Speed);
     SpeedButton1->flat = true;
 

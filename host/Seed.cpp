@@ -1,0 +1,149 @@
+#include "host/Seed.h"
+
+#include "database/StandIn.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace host {
+
+namespace {
+
+long long exec(data::Connection& c, const std::string& sql, data::Params p = {}) { return c.execute(sql, p); }
+
+bool existe(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet rs;
+    c.execute(sql, p, &rs);
+    return !rs.rows.empty();
+}
+
+void procedimento(sqlite::Session& s, const std::string& nome, sqlite::RoutineBody corpo) {
+    sqlite::Routine r;
+    r.name = nome;
+    r.isFunction = false;
+    r.body = std::move(corpo);
+    s.addRoutine(std::move(r));
+}
+
+} // namespace
+
+void completaStandIn(data::Connection& c) {
+    try {
+        exec(c, "CREATE TABLE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER(5), DATA DATE, "
+                "CHAVE VARCHAR2(100), ESPECIE VARCHAR2(10), DOCUMENTO VARCHAR2(30), DESCRICAO_ERRO VARCHAR2(4000))");
+    } catch (const data::DatabaseError& e) {
+        if (e.code() != "ORA-00955") throw;   // already there
+    }
+    sqlite::Session* s = sqlite::sessionOf(c);
+    if (!s) return;
+    // The posting package records its inconsistencies as it posts; nothing is pending here.
+    if (!s->findRoutine("KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"))
+        procedimento(*s, "KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", [](sqlite::RoutineCall&) {
+            return data::Value();
+        });
+    if (!s->findRoutine("KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"))
+        procedimento(*s, "KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", [](sqlite::RoutineCall&) {
+            return data::Value();
+        });
+}
+
+bool semeiaDemo(data::Connection& c) {
+    if (existe(c, "SELECT 1 FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")) return false;
+    c.startTransaction();
+    try {
+        const char* linhas[] = {
+            "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, CGC) "
+            "VALUES (1, 'Frigorífico Demonstração Ltda', 'FRIG', '11222333000181')",
+            "INSERT INTO KALDO.PARAMETERS (NAME, VALUE) VALUES ('DEMO', 'Instalação de demonstração')",
+            "INSERT INTO KALDO.CONFIG_KALDO (IMPRIME_NOTA_SAIDA, IMPRIME_DUPLICATA, ATIVA_LOG_AUDITORIA) "
+            "VALUES ('ex_ImpressaoNotaSaidaQuistal', 'ex_impressao_duplicata_wendal', 1)",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (1, 101, 'Supermercado Boa Compra Ltda', 'Boa Compra', '45997418000153', 1, 'C')",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (2, 102, 'Açougue São Jorge ME', 'São Jorge', '04252011000110', 1, 'C')",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (3, 103, 'Casa de Carnes Pampa', 'Pampa', '60701190000104', 1, 'C')",
+            "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, UF, TIPO_PESSOA) "
+            "VALUES (101, 1, 'Supermercado Boa Compra Ltda', 'Boa Compra', '45997418000153', 'SP', 'J')",
+            "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, UF, TIPO_PESSOA) "
+            "VALUES (102, 2, 'Açougue São Jorge ME', 'São Jorge', '04252011000110', 'MG', 'J')",
+            "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, UF, TIPO_PESSOA) "
+            "VALUES (103, 3, 'Casa de Carnes Pampa', 'Pampa', '60701190000104', 'RS', 'J')",
+            "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO, PESO_BRUTO) "
+            "VALUES (1, '1001', 'Traseiro bovino resfriado', 'KG', 1, 1.02)",
+            "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO, PESO_BRUTO) "
+            "VALUES (2, '1002', 'Dianteiro bovino resfriado', 'KG', 1, 1.02)",
+            "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO, PESO_BRUTO) "
+            "VALUES (3, '2001', 'Picanha embalada a vácuo', 'KG', 1, 1.01)",
+            // Load lists: 1 pending, 2 closed and released, 3 billed, 4 billed and authorised.
+            "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, PLACA_VEICULO, UF_PLACA, EXPEDIDO) "
+            "VALUES (1, 1, TRUNC(SYSDATE), 'A', 'ABC1D23', 'SP', 1)",
+            "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, PLACA_VEICULO, UF_PLACA, "
+            "NUMERO_LACRE, DATA_LIBERACAO_FATURAMENTO, USUARIO_LIBERACAO_FATURAMENTO, EXPEDIDO) "
+            "VALUES (2, 1, TRUNC(SYSDATE), 'A', 'DEF4G56', 'MG', '000123', SYSDATE, 'DEMO', 1)",
+            "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, PLACA_VEICULO, UF_PLACA, "
+            "NUMERO_LACRE, DATA_LIBERACAO_FATURAMENTO, USUARIO_LIBERACAO_FATURAMENTO, EXPEDIDO) "
+            "VALUES (3, 1, TRUNC(SYSDATE) - 1, 'F', 'HIJ7K89', 'RS', '000124', SYSDATE - 1, 'DEMO', 1)",
+            "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, PLACA_VEICULO, UF_PLACA, "
+            "NUMERO_LACRE, DATA_LIBERACAO_FATURAMENTO, USUARIO_LIBERACAO_FATURAMENTO, EXPEDIDO) "
+            "VALUES (4, 1, TRUNC(SYSDATE) - 2, 'F', 'LMN0P12', 'SP', '000125', SYSDATE - 2, 'DEMO', 1)",
+            "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+            "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, EXPEDIDO) VALUES (1, 5001, 1, 1, 'A', TRUNC(SYSDATE), TRUNC(SYSDATE) + 1, 101, 1)",
+            "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+            "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, EXPEDIDO) VALUES (2, 5002, 1, 2, 'A', TRUNC(SYSDATE), TRUNC(SYSDATE) + 1, 102, 1)",
+            "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+            "DATA_EMISSAO, DATA_ENTREGA, DATA_FATURAMENTO, CODIGO_CLIENTE, EXPEDIDO) "
+            "VALUES (3, 5003, 1, 3, 'F', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE), TRUNC(SYSDATE) - 1, 103, 1)",
+            "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+            "DATA_EMISSAO, DATA_ENTREGA, DATA_FATURAMENTO, CODIGO_CLIENTE, EXPEDIDO) "
+            "VALUES (4, 5004, 1, 4, 'F', TRUNC(SYSDATE) - 2, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) - 2, 101, 1)",
+            "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
+            "DATA_ENTREGA, CODIGO_CLIENTE, EXPEDIDO) VALUES (5, 5005, 1, 'A', TRUNC(SYSDATE), TRUNC(SYSDATE) + 2, 102, 0)",
+        };
+        for (const char* sql : linhas) exec(c, sql);
+        int item = 0;
+        for (int pedido = 1; pedido <= 5; ++pedido)
+            for (int produto = 1; produto <= 3; ++produto) {
+                data::Params p;
+                p["i"].value = data::Value(++item);
+                p["p"].value = data::Value(pedido);
+                p["prod"].value = data::Value(produto);
+                p["q"].value = data::Value(100.0 * produto + 10 * pedido);
+                p["v"].value = data::Value(produto == 3 ? 59.9 : 21.5 + produto);
+                c.execute("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                          "QUANTIDADE, QUANTIDADE_ORIGINAL, QUANTIDADE_FATURAR, QUANTIDADE_PESO, TIPO_UNIDADE_MEDIDA, "
+                          "VALOR_UNITARIO, EXPEDIDO) VALUES (:i, :p, :prod, :q, :q, :q, :q, 'KG', :v, 1)",
+                          p);
+            }
+        exec(c, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+                "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, VALOR_TOTAL) VALUES (1, 1201, 3, 1, 'NFE', '1', "
+                "TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) - 1, 18540.5)");
+        exec(c, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+                "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, VALOR_TOTAL) VALUES (2, 1202, 4, 1, 'NFE', '1', "
+                "TRUNC(SYSDATE) - 2, TRUNC(SYSDATE) - 2, 17320.0)");
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+    return true;
+}
+
+void escreveHandOff(data::Connection& c, const HandOff& h) {
+    const std::pair<std::string, std::string> linhas[] = {
+        {"LANGUAGE", std::to_string(h.language)},
+        {"DEFAULT COMPANY", std::to_string(h.defaultCompany)},
+        {"SERVER NAME", h.serverName},
+        {"USER NAME", h.userName},
+    };
+    int ordem = 0;
+    for (const auto& [nome, valor] : linhas) {
+        data::Params p;
+        p["n"].value = data::Value("*BDE*" + nome);
+        p["c"].value = data::Value(valor);
+        p["o"].value = data::Value(++ordem);
+        c.execute("INSERT INTO KALDO.KALDO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)", p);
+    }
+}
+
+} // namespace host

@@ -1,0 +1,225 @@
+// The stand-in host: opens (or creates) the demo database, installs the stand-in on it,
+// leaves the session hand-off rows, loads libBrenvo.so and calls its entry points.
+//
+//   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT]
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/StandIn.h"
+#include "framework/shell/EntryPoints.h"
+#include "host/Seed.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Settings.h"
+#include "platform/print/MatrixPrinter.h"
+#include "platform/qt/QtDriver.h"
+#include "platform/sqlite/Sqlite.h"
+#include "platform/ui/Form.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Opcoes {
+    std::string db;
+    std::string out;
+    std::string print;
+};
+
+bool semTela() {
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (qpa && std::string(qpa) == "offscreen") return true;
+    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+}
+
+// Real windows with a display; offscreen, each window shown is written as a picture and
+// closed as if confirmed.
+class DriverHost : public qt::QtDriver {
+public:
+    DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
+
+    ui::ModalResult showModal(ui::Form& f) override {
+        if (fotografa_)
+            onNextDialog([this, &f](QWidget* w) {
+                salva(w->grab().toImage(), f.className());
+                f.setModalResult(ui::Result_OK);
+                w->close();   // the renderer's modal loop ends on a close request
+            });
+        return qt::QtDriver::showModal(f);
+    }
+    ui::ModalResult messageBox(ui::MessageRequest& req) override {
+        std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
+        if (fotografa_)
+            onNextDialog([this](QWidget* w) {
+                salva(w->grab().toImage(), "mensagem");
+                w->close();
+            });
+        return qt::QtDriver::messageBox(req);
+    }
+    void showForm(ui::Form& f) override {
+        qt::QtDriver::showForm(f);
+        semEspera_.push_back(&f);
+    }
+    // Windows shown without waiting that are still open.
+    void fotografaAbertas() {
+        if (!fotografa_) return;
+        for (ui::Form* f : semEspera_)
+            if (f->visible()) salva(grab(*f), f->className());
+    }
+    const std::vector<std::string>& arquivos() const { return arquivos_; }
+
+private:
+    void salva(const QImage& img, const std::string& nome) {
+        if (pasta_.empty()) return;
+        char prefixo[8];
+        std::snprintf(prefixo, sizeof prefixo, "%02d-", int(arquivos_.size()) + 1);
+        std::string path = (fs::path(pasta_) / (prefixo + files::safeFileName(nome) + ".png")).string();
+        if (img.save(QString::fromStdString(path))) arquivos_.push_back(path);
+    }
+
+    bool fotografa_;
+    std::string pasta_;
+    std::vector<ui::Form*> semEspera_;
+    std::vector<std::string> arquivos_;
+};
+
+std::string caminhoBiblioteca() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::vector<fs::path> candidatos;
+    if (const char* e = std::getenv("BRENVO_LIBRARY")) candidatos.emplace_back(e);
+    if (!ec) candidatos.push_back(exe.parent_path() / "libBrenvo.so");
+#ifdef BRENVO_BUILD_LIBRARY
+    candidatos.emplace_back(BRENVO_BUILD_LIBRARY);
+#endif
+    for (const auto& c : candidatos)
+        if (fs::is_regular_file(c, ec)) return c.string();
+    return {};
+}
+
+// The demo user's password: an installation setting, made up once when missing.
+std::string senhaDemo() {
+    files::Settings s;
+    std::string senha = s.readString("Software\\Varquel\\Brenvo", "DemoPassword");
+    if (!senha.empty()) return senha;
+    std::random_device rd;
+    const char* alfabeto = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    for (int i = 0; i < 16; ++i) senha += alfabeto[rd() % 56];
+    s.writeString("Software\\Varquel\\Brenvo", "DemoPassword", senha);
+    return senha;
+}
+
+int uso() {
+    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO] [--out PASTA] [--print PONTO_DE_ENTRADA]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Opcoes o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto valor = [&](std::string& dest) {
+            if (i + 1 >= argc) return false;
+            dest = argv[++i];
+            return true;
+        };
+        if ((a == "--db" && valor(o.db)) || (a == "--out" && valor(o.out)) || (a == "--print" && valor(o.print))) continue;
+        return uso();
+    }
+    if (o.db.empty()) o.db = (files::appDataFolder("brenvo") / "demo.db").string();
+    if (!o.out.empty()) fs::create_directories(o.out);
+
+    const bool offscreen = semTela();
+    if (offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qt::ensureWidgetApplication();
+    qt::installPortugueseTexts();
+    qt::installPageViewer();
+    DriverHost driver(offscreen, o.out);
+    if (offscreen)
+        std::printf("brenvo_host: sem tela: as janelas são gravadas como imagens em %s\n",
+                    o.out.empty() ? "(nenhuma pasta: use --out)" : o.out.c_str());
+
+    std::string biblioteca = caminhoBiblioteca();
+    if (biblioteca.empty()) {
+        std::fprintf(stderr, "brenvo_host: libBrenvo.so não encontrada (ao lado do programa ou BRENVO_LIBRARY)\n");
+        return 1;
+    }
+
+    std::unique_ptr<data::Connection> conexao;
+    try {
+        fs::create_directories(fs::path(o.db).parent_path());
+        conexao = sqlite::openFile(o.db);
+        standin::install(*conexao);
+        host::completaStandIn(*conexao);
+        if (host::semeiaDemo(*conexao)) {
+            standin::createUser(*conexao, "DEMO", senhaDemo(), 100);
+            std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
+        }
+        sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
+        conexao->startTransaction();
+        host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brenvo_host: base de dados %s: %s\n", o.db.c_str(), e.what());
+        return 1;
+    }
+
+    void* lib = dlopen(biblioteca.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        std::fprintf(stderr, "brenvo_host: %s\n", dlerror());
+        return 1;
+    }
+    auto DBSync = reinterpret_cast<void (*)(void*, void*, void*)>(dlsym(lib, "DBSync"));
+    auto LibExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
+    auto executa_faturamento = reinterpret_cast<void (*)(void*, unsigned char)>(dlsym(lib, "executa_faturamento"));
+    if (!DBSync || !LibExit || !executa_faturamento) {
+        std::fprintf(stderr, "brenvo_host: %s não exporta DBSync, LibExit e executa_faturamento\n", biblioteca.c_str());
+        return 1;
+    }
+
+    int rc = 0;
+    try {
+        DBSync(nullptr, conexao->nativeHandle(), nullptr);
+        if (o.print.empty()) {
+            executa_faturamento(nullptr, 1);
+        } else {
+            const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
+            void* fn = e ? dlsym(lib, e->nome.data()) : nullptr;
+            if (!e) {
+                std::fprintf(stderr, "brenvo_host: %s não é um ponto de entrada de impressão\n", o.print.c_str());
+                rc = 1;
+            } else if (!fn) {
+                std::fprintf(stderr, "brenvo_host: %s ainda não é exportado por esta versão da biblioteca\n", o.print.c_str());
+                rc = 1;
+            } else if (shell::argumentos(e->tipo) == 1) {
+                std::fprintf(stderr, "brenvo_host: %s recebe uma janela da própria biblioteca e é chamado por ela\n",
+                             o.print.c_str());
+                rc = 1;
+            } else {
+                // The host's own windows call these with the owner of the queries and the printer.
+                ui::Component dono;
+                print::MatrixPrinter impressora;
+                reinterpret_cast<shell::EntradaImpressao2>(fn)(&dono, &impressora);
+            }
+        }
+        driver.fotografaAbertas();
+        conexao->commit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brenvo_host: %s\n", e.what());
+        conexao->rollback();
+        rc = 1;
+    }
+    LibExit();
+    for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
+    return rc;
+}

@@ -1,0 +1,72 @@
+// The host's demo database, its session hand-off, and one run of the host program offscreen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "database/StandIn.h"
+#include "host/Seed.h"
+#include "platform/data/Field.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::vector<std::string>> linhas(standin::MemoryDatabase& m, const std::string& sql) {
+    std::vector<std::vector<std::string>> r;
+    for (auto& row : m.query(sql).rows) {
+        r.emplace_back();
+        for (auto& v : row) r.back().push_back(data::valueAsString(v));
+    }
+    return r;
+}
+
+TEST(Host, HandOffRowsComeInOrderAndCarryNoPassword) {
+    auto m = standin::memoryDatabase();
+    host::escreveHandOff(m.connection(), {2, 7, "/dados/demo.db", "DEMO"});
+    EXPECT_EQ(linhas(m, "SELECT NAME, C_VALUE, N_VALUE FROM KALDO.KALDO_SESSION ORDER BY N_VALUE"),
+              (std::vector<std::vector<std::string>>{{"*BDE*LANGUAGE", "2", "1"},
+                                                     {"*BDE*DEFAULT COMPANY", "7", "2"},
+                                                     {"*BDE*SERVER NAME", "/dados/demo.db", "3"},
+                                                     {"*BDE*USER NAME", "DEMO", "4"}}));
+}
+
+TEST(Host, DemoDataIsSeededOnceWithLoadListsInEveryState) {
+    auto m = standin::memoryDatabase();
+    host::completaStandIn(m.connection());
+    host::completaStandIn(m.connection());   // a second start finds everything in place
+    EXPECT_TRUE(host::semeiaDemo(m.connection()));
+    EXPECT_FALSE(host::semeiaDemo(m.connection()));
+    EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_FIN.CLIENTE")[0][0], "3");
+    EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")[0][0], "15");
+    // pending (no seal), released for billing, billed
+    EXPECT_EQ(linhas(m, "SELECT R.SEQUENCIAL_ROMANEIO, NVL(R.NUMERO_LACRE, '-'), COUNT(P.DATA_FATURAMENTO) "
+                        "FROM KALDO_VEN.ROMANEIO R JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO "
+                        "GROUP BY R.SEQUENCIAL_ROMANEIO, R.NUMERO_LACRE ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1", "-", "0"}, {"2", "000123", "0"}, {"3", "000124", "1"},
+                                                     {"4", "000125", "1"}}));
+    EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")[0][0], "2");
+}
+
+#ifdef BRENVO_HOST_PATH
+TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
+    fs::path dir = fs::temp_directory_path() / ("brenvo-host-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config");
+    // Leaks of the desktop's font libraries are known and suppressed, as in the whole test run.
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                      "LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP "' XDG_CONFIG_HOME='" +
+                      (dir / "config").string() + "' '" BRENVO_HOST_PATH "' --db '" + (dir / "demo.db").string() +
+                      "' --out '" + (dir / "out").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream log(dir / "log.txt");
+    std::string texto((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(rc, 0) << texto;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "01-TF_Erro.png")) << texto;
+    EXPECT_TRUE(fs::is_regular_file(dir / "demo.db"));
+    fs::remove_all(dir);
+}
+#endif
+
+} // namespace
