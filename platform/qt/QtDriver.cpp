@@ -191,7 +191,7 @@ QtDriver::Impl::~Impl() {
 }
 
 Binding* QtDriver::Impl::bindingOf(const ui::Control* c) const {
-    auto it = bindings.find(c);
+    auto it = bindings.find(static_cast<const ui::Component*>(c));
     return it == bindings.end() ? nullptr : it->second.get();
 }
 
@@ -204,7 +204,7 @@ Binding* QtDriver::Impl::build(ui::Control* c, Binding* parent) {
     if (Binding* b = bindingOf(c)) return b;
     auto owned = makeBinding(c);
     Binding* b = owned.get();
-    bindings[c] = std::move(owned);
+    bindings[static_cast<const ui::Component*>(c)] = std::move(owned);
     b->ctx = std::make_unique<QObject>();
     b->w = b->create();
     track(b, b->w);
@@ -1013,8 +1013,7 @@ void QtDriver::destroyed(ui::Component& c) {
         delete ti->second;
         d_->timers.erase(ti);
     }
-    // controls have their Component base at their own address
-    auto it = d_->bindings.find(reinterpret_cast<const ui::Control*>(&c));
+    auto it = d_->bindings.find(&c);
     if (it == d_->bindings.end()) return;
     std::unique_ptr<Binding> b = std::move(it->second);
     d_->bindings.erase(it);

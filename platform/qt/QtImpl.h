@@ -96,7 +96,8 @@ struct QtDriver::Impl : QObject {
     bool eventFilter(QObject* o, QEvent* e) override;
 
     QtDriver* q;
-    std::unordered_map<const ui::Control*, std::unique_ptr<Binding>> bindings;
+    // by the Component address, the one destroyed() gets
+    std::unordered_map<const ui::Component*, std::unique_ptr<Binding>> bindings;
     QHash<QWidget*, Binding*> byWidget;
     std::unordered_map<const ui::Component*, QTimer*> timers;
     std::deque<std::function<void(QWidget*)>> dialogHooks;
