@@ -105,6 +105,15 @@ TEST_F(Library, DBSyncTakesTheHandOffRowsInOrderAndDeletesThem) {
     EXPECT_EQ(data::Database::byName("Data_Base").handle(), static_cast<void*>(mem.handle()));
 }
 
+TEST_F(Library, HandOffDeletionIsLeftToTheHostsTransaction) {
+    handOff("*BDE*USER NAME", "DEMO", 1);
+    mem.connection().startTransaction();
+    lib.DBSync(nullptr, mem.handle(), nullptr);
+    EXPECT_TRUE(nomesNaSessao().empty());
+    mem.connection().rollback();
+    EXPECT_EQ(nomesNaSessao(), std::vector<std::string>{"*BDE*USER NAME"});
+}
+
 TEST_F(Library, DBSyncLanguageFallsBackToPortuguese) {
     struct Caso { std::vector<std::pair<std::string, std::string>> linhas; std::vector<std::string> params; };
     for (const Caso& c : {Caso{{}, {}}, Caso{{{"*BDE*LANGUAGE", "espanhol"}}, {"LANGUAGE=espanhol"}},

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "database/StandIn.h"
@@ -138,6 +139,23 @@ TEST_F(Shell, RolePasswordComesFromTheSettingsAndAWrongOneIsRefused) {
     }
     unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(pasta);
+}
+
+TEST(DataModule, LoadsTheTranslationFileNextToTheHostExecutable) {
+    auto arquivo = std::filesystem::path(shell::PastaExecutavel()) / "traducaodevexpress.ini";
+    {
+        TDataModule_Library sem(nullptr);
+        EXPECT_FALSE(sem.cxLocalizer->active());
+        EXPECT_EQ(sem.cxLocalizer->text("sdxGridFilterIsEmpty", "Filter is empty"), "Filter is empty");
+    }
+    std::ofstream(arquivo) << "[PTB]\nsdxGridFilterIsEmpty=Filtro vazio\n[ESP]\nsdxGridFilterIsEmpty=Filtro vacío\n";
+    {
+        TDataModule_Library com(nullptr);
+        EXPECT_TRUE(com.cxLocalizer->active());
+        EXPECT_EQ(com.cxLocalizer->language, 1);
+        EXPECT_EQ(com.cxLocalizer->text("sdxGridFilterIsEmpty", "Filter is empty"), "Filtro vazio");
+    }
+    std::filesystem::remove(arquivo);
 }
 
 TEST_F(Shell, SetEmpresaMakesTheCompanyCurrent) {
