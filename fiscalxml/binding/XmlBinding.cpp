@@ -175,7 +175,8 @@ void Node::setText(const std::string& value) {
 
 std::optional<std::string> Node::nodeValue() const {
     if (node_.type() == pugi::node_element) {
-        if (!isTextElement()) return std::nullopt;
+        // an element without text, or with empty text, has a null value
+        if (!isTextElement() || !*node_.first_child().value()) return std::nullopt;
         return std::string(node_.first_child().value());
     }
     return std::string(node_.value());

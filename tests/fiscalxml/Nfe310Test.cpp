@@ -221,10 +221,12 @@ TEST_F(Nfe310, NveCodes) {
     EXPECT_EQ(prod->Get_NVE()->count(), 3);
     EXPECT_EQ(det(1)->Get_Prod()->Get_NVE()->count(), 0);
     // an NVE without text is a null value, which does not read as text
+    auto empty = det(1)->Get_Prod()->Get_NVE();
+    empty->Add("");
     det(1)->Get_Prod()->addChild("NVE");
-    EXPECT_EQ(det(1)->Get_Prod()->Get_NVE()->count(), 1);
-    EXPECT_EQ(errorOf([&] { det(1)->Get_Prod()->Get_NVE()->Get_Item(0); }),
-              "Could not convert variant of type (Null) into type (OleStr)");
+    EXPECT_EQ(empty->count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(errorOf([&] { empty->Get_Item(i); }), "Could not convert variant of type (Null) into type (OleStr)");
     EXPECT_THROW(nve->Get_Item(3), binding::ListError);
 }
 
