@@ -37,3 +37,13 @@ BRENVO_EXPORT void ex_impressao_nota_saida_velmora_wistral(void* F_Nota_Faturada
 {
     printing::Impressao_Nota_Saida_Velmora_Wistral(F_Nota_Faturada);
 }
+
+BRENVO_EXPORT void ex_impressao_nota_saida_quenlor(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Quenlor(F_Nota_Faturada);
+}
+
+BRENVO_EXPORT void ex_impressao_nota_saida_quenlornorte(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_QuenlorNorte(F_Nota_Faturada);
+}

@@ -12,6 +12,8 @@ namespace printing {
 // The print routines of this folder; each takes the address of the variable that
 // holds the billed-invoice window.
 void ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Quenlor(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_QuenlorNorte(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Kestov(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Ombrel(void* F_Nota_Faturada);

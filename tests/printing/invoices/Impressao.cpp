@@ -28,6 +28,7 @@ Impressao::Impressao()
 {
     db.attach(sqlite::attach(mem.handle()));
     mem.session().setUser("VENDAS", 42);
+    mem.session().setSysdate(data::Value(rtl::DateTime::encode(2026, 12, 16, 8, 45)));
     std::string ddl = leArquivo(std::string(BRENVO_TEST_DIR) + "/fixture.sql");
     std::string comando;
     std::istringstream linhas(ddl);
@@ -61,7 +62,8 @@ Impressao::Impressao()
         "       C.IMPOSTO_ICMS_SUBSTITUICAO, C.DESPESAS_ACESSORIAS, C.VALOR_TOTAL_IPI,\n"
         "       C.RAZAO_SOCIAL_TRANSPORTADORA, C.PLACA_VEICULO, C.CGC_TRANSPORTADORA, C.ENDERECO_TRANSPORTADORA,\n"
         "       C.CIDADE_TRANSPORTADORA, C.UF_TRANSPORTADORA, C.INSCRICAO_ESTADUAL_TRANSP, C.NUMERO_PEDIDO,\n"
-        "       C.SERIE_CATEGORIA, C.ESPECIE_CATEGORIA, C.CATEGORIA_PEDIDO_NOTA\n"
+        "       C.SERIE_CATEGORIA, C.ESPECIE_CATEGORIA, C.CATEGORIA_PEDIDO_NOTA, C.NOME_ENTIDADE_CLIENTE,\n"
+        "       C.SELO_FISCAL, C.OBSERVACOES, C.OBSERVACOES_CORPO\n"
         "  FROM KALDO_MAT.NOTA_SAIDA NOTA_SAIDA\n"
         "  JOIN KALDO_MAT.TESTE_CABECALHO_NOTA C ON C.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA\n"
         " WHERE 1 = 1";
@@ -78,6 +80,9 @@ Impressao::Impressao()
     janela.Q_Item_Nota_Frig.sql = {"SELECT * FROM KALDO_MAT.TESTE_ITEM_NOTA",
                                    " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
     janela.Q_Item_Nota_MetodoC.sql = janela.Q_Item_Nota_Frig.sql;
+    janela.Q_Item_Nota.sql = janela.Q_Item_Nota_Frig.sql;
+    janela.Q_PesoNota.sql = {"SELECT SUM(PESO_LIQUIDO) peso_liquido FROM KALDO_MAT.TESTE_ITEM_NOTA",
+                             " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
     janela.Q_Observacao_MetodoC.sql = {"SELECT OBSERVACAO FROM KALDO_MAT.TESTE_OBSERVACAO_NOTA",
                                        " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
     janela.Q_ObservacaoZazadari.sql = {"SELECT SUBSTR(OBSERVACAO, 1, 145) OBSERVACAO FROM KALDO_MAT.TESTE_OBSERVACAO_NOTA",
@@ -136,7 +141,8 @@ void Impressao::insere(const Nota& n)
          " '6101', :nome, :tipo, :cgc, '123.456.789.110', 'RUA DAS PALMEIRAS, 1500', 'CENTRO', '79800-000',"
          " 'DOURADOS', '(67) 3411-0000', 'MS', '08:30', :valida, :suframa, TO_DATE('31/12/2026', 'DD/MM/YYYY'),"
          " 12850.4, 1542.05, 0, 0, 15.5, 0, 'TRANSPORTES RAPIDO SUL LTDA', '1', 'ABC1D23', '11.222.333/0001-81',"
-         " 'AV. BRASIL, 200', 'CAMPO GRANDE', 'MS', '283.111.222', :pedido, '1', 'NF', :categoria)",
+         " 'AV. BRASIL, 200', 'CAMPO GRANDE', 'MS', '283.111.222', :pedido, '1', 'NF', :categoria, :nome,"
+         " 'A-7788', NULL, NULL)",
          c);
     exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA) VALUES (:pedido, :numero,"
          " :empresa)",
