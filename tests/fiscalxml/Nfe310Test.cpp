@@ -1,6 +1,7 @@
 // Reading a processed NF-e of layout 3.10 through its model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "TestSupport.h"
