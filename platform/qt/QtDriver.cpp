@@ -1,4 +1,5 @@
 #include "platform/qt/QtDriver.h"
+#include "platform/files/Clipboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -774,9 +775,12 @@ QtDriver::QtDriver() {
     d_ = std::make_unique<Impl>(this);
     previous_ = ui::setDriver(this);
     currentQt() = this;
+    files::setClipboardBackend({[](const std::string& t) { qt::setClipboardText(t); },
+                                [] { return qt::clipboardText(); }});
 }
 
 QtDriver::~QtDriver() {
+    files::setClipboardBackend({});
     ui::setDriver(previous_);
     if (currentQt() == this) currentQt() = nullptr;
     d_.reset();
