@@ -1,5 +1,6 @@
 // Exported print entry points: each passes its argument to the routine of the same name.
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
+#include "printing/invoices/U_ImpressaoNotaSaidaAvulsaServicoSardions.h"
 
 #define BRENVO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -46,4 +47,9 @@ BRENVO_EXPORT void ex_impressao_nota_saida_quenlor(void* F_Nota_Faturada)
 BRENVO_EXPORT void ex_impressao_nota_saida_quenlornorte(void* F_Nota_Faturada)
 {
     printing::Impressao_Nota_Saida_QuenlorNorte(F_Nota_Faturada);
+}
+
+BRENVO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Sardions(void* janela, void* impressora)
+{
+    printing::ImpressaoNotaSaidaAvulsaServicoSardions(janela, impressora);
 }
