@@ -9,13 +9,11 @@
 #include <algorithm>
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(ui::Component* owner)
-    : ui::Form(owner) {
+    : TF_Single_Form5(owner) {
     setName("F_ProcessarContabilizacaoInconsistencia");
     setCaption("Inconsistências Contábeis");
     maximizeIcon = true;
 
-    ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
-    ToolBar1->setAlign(ui::Align::Top);
     B_Imprime = create<ui::Button>("B_Imprime", ToolBar1, "&Imprime");
     B_Imprime->setHint("Imprimir o relatório");
     B_Imprime->setShowHint(true);
@@ -115,6 +113,7 @@ void TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio() {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
+    TF_Single_Form5::FormCreate();
     data::Value empresa = U_KALDO::CurrentCompany();
     sEmpresaContabil = U_KALDO::RazaoSocialEmpresa(empresa.isNull() ? 0 : data::valueAsInteger(empresa));
     std::string hoje = rtl::dateToStr(U_KALDO::ServerDateTime());

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/bases/U_Global_Form.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/report/DatasetPipeline.h"
@@ -11,11 +12,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 
-class TF_ProcessarContabilizacaoInconsistencia : public ui::Form {
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(ui::Component* owner);
 
-    ui::ToolBar* ToolBar1;
     ui::Button* B_Imprime;
     ui::Panel* Panel1;
     data::Query* Q_Inconsistencia;
