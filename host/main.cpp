@@ -21,6 +21,7 @@
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 #include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
 #include "platform/qt/QtDriver.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Form.h"
@@ -201,12 +202,21 @@ int main(int argc, char** argv) {
             } else if (!fn) {
                 std::fprintf(stderr, "brenvo_host: %s ainda não é exportado por esta versão da biblioteca\n", o.print.c_str());
                 rc = 1;
-            } else if (shell::argumentos(e->tipo) == 1) {
-                std::fprintf(stderr, "brenvo_host: %s recebe uma janela da própria biblioteca e é chamado por ela\n",
+            } else if (e->tipo != shell::TipoImpressao::NotaAvulsa && e->tipo != shell::TipoImpressao::NotaDevolucao) {
+                // Their arguments are windows of the library itself (or of the host's service-invoice
+                // and boleto windows, which this host does not have).
+                std::fprintf(stderr, "brenvo_host: %s recebe uma janela que este host não tem; é chamado pelas janelas\n",
                              o.print.c_str());
                 rc = 1;
             } else {
-                // The host's own windows call these with the owner of the queries and the printer.
+                // As the host's own windows call them: the owner of the routine's queries and the
+                // printer. Printer ports write files into the output folder.
+                if (!o.out.empty())
+                    for (const char* porta : {"LPT1", "LPT2", "LPT3", "PRN"}) {
+                        print::Destination d;
+                        d.filePath = (fs::path(o.out) / (std::string("impressao-") + porta + ".prn")).string();
+                        print::configurePort(porta, d);
+                    }
                 ui::Component dono;
                 print::MatrixPrinter impressora;
                 reinterpret_cast<shell::EntradaImpressao2>(fn)(&dono, &impressora);
