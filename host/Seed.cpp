@@ -54,6 +54,10 @@ bool semeiaDemo(data::Connection& c) {
         const char* linhas[] = {
             "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, CGC) "
             "VALUES (1, 'Frigorífico Demonstração Ltda', 'FRIG', '11222333000181')",
+            "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, CTE_PERMITIR_FATURAR, "
+            "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (1, 'DEMO', 'Usuário de Demonstração', 1, 1)",
+            "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, CTE_PERMITIR_FATURAR, "
+            "PERMITE_FECHAMENTO_FRETE_VENDA) VALUES (2, 'SUPERVISOR', 'Supervisor de Expedição', 1, 1)",
             "INSERT INTO KALDO.PARAMETERS (NAME, VALUE) VALUES ('DEMO', 'Instalação de demonstração')",
             "INSERT INTO KALDO.CONFIG_KALDO (IMPRIME_NOTA_SAIDA, IMPRIME_DUPLICATA, ATIVA_LOG_AUDITORIA) "
             "VALUES ('ex_ImpressaoNotaSaidaQuistal', 'ex_impressao_duplicata_wendal', 1)",

@@ -164,7 +164,9 @@ int main(int argc, char** argv) {
         standin::install(*conexao);
         host::completaStandIn(*conexao);
         if (host::semeiaDemo(*conexao)) {
-            standin::createUser(*conexao, "DEMO", senhaDemo(), 100);
+            std::string senha = senhaDemo();
+            standin::createUser(*conexao, "DEMO", senha, 100);
+            standin::createUser(*conexao, "SUPERVISOR", senha, 101);
             std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
         }
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);

@@ -39,6 +39,7 @@ TEST(Host, DemoDataIsSeededOnceWithLoadListsInEveryState) {
     EXPECT_TRUE(host::semeiaDemo(m.connection()));
     EXPECT_FALSE(host::semeiaDemo(m.connection()));
     EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_FIN.CLIENTE")[0][0], "3");
+    EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_RH.FUNCIONARIO")[0][0], "2");
     EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")[0][0], "15");
     // pending (no seal), released for billing, billed
     EXPECT_EQ(linhas(m, "SELECT R.SEQUENCIAL_ROMANEIO, NVL(R.NUMERO_LACRE, '-'), COUNT(P.DATA_FATURAMENTO) "
