@@ -53,3 +53,8 @@ BRENVO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Sardions(void* janela,
 {
     printing::ImpressaoNotaSaidaAvulsaServicoSardions(janela, impressora);
 }
+
+BRENVO_EXPORT void ex_impressao_nota_saida_yarvo(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Yarvo(F_Nota_Faturada);
+}

@@ -24,6 +24,18 @@ std::string leArquivo(const std::string& caminho)
 
 } // namespace
 
+// An object or column that the stand-in has meanwhile is kept as it is.
+void Impressao::criaSeFalta(const std::string& ddl)
+{
+    try {
+        exec(ddl);
+    } catch (const data::DatabaseError& e) {
+        std::string m = e.what();
+        if (e.code() != "ORA-00955" && e.code() != "ORA-01430" && m.find("duplicate column") == std::string::npos)
+            throw;
+    }
+}
+
 Impressao::Impressao()
 {
     db.attach(sqlite::attach(mem.handle()));
@@ -38,7 +50,7 @@ Impressao::Impressao()
         if (!l.empty() && l.back() == ';') {
             comando.pop_back();
             comando.pop_back();
-            exec(comando);
+            criaSeFalta(comando);
             comando.clear();
         }
     }
@@ -63,7 +75,7 @@ Impressao::Impressao()
         "       C.RAZAO_SOCIAL_TRANSPORTADORA, C.PLACA_VEICULO, C.CGC_TRANSPORTADORA, C.ENDERECO_TRANSPORTADORA,\n"
         "       C.CIDADE_TRANSPORTADORA, C.UF_TRANSPORTADORA, C.INSCRICAO_ESTADUAL_TRANSP, C.NUMERO_PEDIDO,\n"
         "       C.SERIE_CATEGORIA, C.ESPECIE_CATEGORIA, C.CATEGORIA_PEDIDO_NOTA, C.NOME_ENTIDADE_CLIENTE,\n"
-        "       C.SELO_FISCAL, C.OBSERVACOES, C.OBSERVACOES_CORPO\n"
+        "       C.SELO_FISCAL, C.OBSERVACOES, C.OBSERVACOES_CORPO, C.TIPO_PESSOA_TRANSP\n"
         "  FROM KALDO_MAT.NOTA_SAIDA NOTA_SAIDA\n"
         "  JOIN KALDO_MAT.TESTE_CABECALHO_NOTA C ON C.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA\n"
         " WHERE 1 = 1";
@@ -142,7 +154,7 @@ void Impressao::insere(const Nota& n)
          " 'DOURADOS', '(67) 3411-0000', 'MS', '08:30', :valida, :suframa, TO_DATE('31/12/2026', 'DD/MM/YYYY'),"
          " 12850.4, 1542.05, 0, 0, 15.5, 0, 'TRANSPORTES RAPIDO SUL LTDA', '1', 'ABC1D23', '11.222.333/0001-81',"
          " 'AV. BRASIL, 200', 'CAMPO GRANDE', 'MS', '283.111.222', :pedido, '1', 'NF', :categoria, :nome,"
-         " 'A-7788', NULL, NULL)",
+         " 'A-7788', NULL, NULL, 'J')",
          c);
     exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA) VALUES (:pedido, :numero,"
          " :empresa)",

@@ -51,6 +51,7 @@ protected:
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
     data::Value valor(const std::string& sql) { return query(sql).rows.at(0).at(0); }
 
+    void criaSeFalta(const std::string& ddl);
     void insere(const Nota& n);
     void itens(long long seq, const std::vector<Item>& itens);
     void observacao(long long seq, const std::string& texto);
