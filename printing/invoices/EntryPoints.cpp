@@ -58,3 +58,13 @@ BRENVO_EXPORT void ex_impressao_nota_saida_yarvo(void* F_Nota_Faturada)
 {
     printing::Impressao_Nota_Saida_Yarvo(F_Nota_Faturada);
 }
+
+BRENVO_EXPORT void ex_impressao_nota_saida_lustav(void* F_Nota_Faturada)
+{
+    printing::Impressao_Nota_Saida_Lustav(F_Nota_Faturada);
+}
+
+BRENVO_EXPORT void ex_ImpressaoNotaSaidaLustavNovo(void* F_Nota_Faturada)
+{
+    printing::ImpressaoNotaSaidaLustavNovo(F_Nota_Faturada);
+}

@@ -14,6 +14,8 @@ namespace printing {
 void ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Quenlor(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_QuenlorNorte(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Lustav(void* F_Nota_Faturada);
+void ImpressaoNotaSaidaLustavNovo(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Yarvo(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Kestov(void* F_Nota_Faturada);

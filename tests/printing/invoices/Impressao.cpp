@@ -75,7 +75,9 @@ Impressao::Impressao()
         "       C.RAZAO_SOCIAL_TRANSPORTADORA, C.PLACA_VEICULO, C.CGC_TRANSPORTADORA, C.ENDERECO_TRANSPORTADORA,\n"
         "       C.CIDADE_TRANSPORTADORA, C.UF_TRANSPORTADORA, C.INSCRICAO_ESTADUAL_TRANSP, C.NUMERO_PEDIDO,\n"
         "       C.SERIE_CATEGORIA, C.ESPECIE_CATEGORIA, C.CATEGORIA_PEDIDO_NOTA, C.NOME_ENTIDADE_CLIENTE,\n"
-        "       C.SELO_FISCAL, C.OBSERVACOES, C.OBSERVACOES_CORPO, C.TIPO_PESSOA_TRANSP\n"
+        "       C.SELO_FISCAL, C.OBSERVACOES, C.OBSERVACOES_CORPO, C.TIPO_PESSOA_TRANSP, NOTA_SAIDA.CODIGO_CLIENTE,\n"
+        "       C.RAZAO_SOCIAL_CLIENTE, C.TIPO_TRANSPORTE, C.PEDIDO_CLIENTE, C.VALOR_ICMS_FRETE,\n"
+        "       C.REPRESENTANTE_FANTASIA, C.OBSERVACAO_NOTA\n"
         "  FROM KALDO_MAT.NOTA_SAIDA NOTA_SAIDA\n"
         "  JOIN KALDO_MAT.TESTE_CABECALHO_NOTA C ON C.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA\n"
         " WHERE 1 = 1";
@@ -93,6 +95,7 @@ Impressao::Impressao()
                                    " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
     janela.Q_Item_Nota_MetodoC.sql = janela.Q_Item_Nota_Frig.sql;
     janela.Q_Item_Nota.sql = janela.Q_Item_Nota_Frig.sql;
+    janela.Q_Item_Nota_Lustav.sql = {"SELECT * FROM KALDO_MAT.TESTE_ITEM_LUSTAV WHERE SEQ_NOTA = :SEQ_NOTA ORDER BY ORDEM"};
     janela.Q_PesoNota.sql = {"SELECT SUM(PESO_LIQUIDO) peso_liquido FROM KALDO_MAT.TESTE_ITEM_NOTA",
                              " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
     janela.Q_Observacao_MetodoC.sql = {"SELECT OBSERVACAO FROM KALDO_MAT.TESTE_OBSERVACAO_NOTA",
@@ -154,7 +157,7 @@ void Impressao::insere(const Nota& n)
          " 'DOURADOS', '(67) 3411-0000', 'MS', '08:30', :valida, :suframa, TO_DATE('31/12/2026', 'DD/MM/YYYY'),"
          " 12850.4, 1542.05, 0, 0, 15.5, 0, 'TRANSPORTES RAPIDO SUL LTDA', '1', 'ABC1D23', '11.222.333/0001-81',"
          " 'AV. BRASIL, 200', 'CAMPO GRANDE', 'MS', '283.111.222', :pedido, '1', 'NF', :categoria, :nome,"
-         " 'A-7788', NULL, NULL, 'J')",
+         " 'A-7788', NULL, NULL, 'J', :nome, 'TR', '4471', 21.6, 'REPRESENTACOES SUL', NULL)",
          c);
     exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA) VALUES (:pedido, :numero,"
          " :empresa)",
