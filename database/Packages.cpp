@@ -6,6 +6,7 @@
 namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
+void installPackagesFaturamento(sqlite::Session& s);
 
 namespace {
 
@@ -177,6 +178,7 @@ void installPackages(sqlite::Session& s) {
                       c.session.set("ROLE.KALDO_USER", Value(1));
                       return Value();
                   }));
+    installPackagesFaturamento(s);
 }
 
 } // namespace standin

@@ -48,6 +48,12 @@ private:
 
 MemoryDatabase memoryDatabase();
 
+// Demo rows for the billing window: a company with its parameters, clients, products,
+// carrier, vehicle and crew, and load lists in each state (pending, ready to bill, billed,
+// authorised), a master with a child list and a list with an MDF-e. Does nothing when the
+// demo load lists are there already; returns whether it wrote anything.
+bool seedDemo(data::Connection& c);
+
 // The DDL files (schema name, text) in the order they are loaded.
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();
 

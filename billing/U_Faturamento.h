@@ -1,0 +1,200 @@
+#pragma once
+// The billing window: company and billing date, the load lists of a period by state, the
+// MDF-e list, the dispatch and assembly tabs, and the validation of a load-list record.
+#include <string>
+
+#include "framework/bases/U_Global_Form.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Grid.h"
+
+class TF_Faturamento : public TF_Single_Form {
+public:
+    explicit TF_Faturamento(ui::Component* owner);
+
+    // Window state.
+    double empresa = 0;
+    std::string vRamoAtividade;
+    std::string forma_faturamento, calculo_faturamento, Metodo_Faturamento, Calculo_Mora;
+    double Utiliza_Liberacao_Romaneio = 0, utiliza_pedido_balcao = 0;
+    int FparametroControleDataFaturamento = 0;
+    int exibindoNotasPaineis = 0;
+    bool ProcessoSimplificadoExpedicaoManual = false;
+    bool frete = false;
+    bool grava_romaneio = false;
+    bool GravandoFreteRomaneio = false;
+    bool distribuido = false;
+    double transp_conhecimento_tr = 0;
+    double vCodigoVeiculoOld = 0;
+
+    // The load-list detail window while it exists; it fills this in when it is created
+    // and clears it when it is released.
+    struct DetalheRomaneio {
+        ui::Form* janela = nullptr;
+        ui::Control* lacre = nullptr;        // seal field
+        ui::Control* ctePedido = nullptr;    // CT-e order field
+    } detalhe;
+
+    // Top panel.
+    ui::Panel* pnlTopo;
+    ui::Label* lblEmpresa;
+    ui::ComboBox* combo_empresas;
+    ui::Panel* pnlDataFaturamento;
+    ui::DateEdit* AdrockDateTimeEdit3;
+    ui::Panel* pnlControleDataFaturamento;
+    ui::DateEdit* AdrockDateTimeEdit3_new;
+    ui::Button* btn_abrir;
+    ui::Button* btn_Fechar;
+    ui::Button* btnAtualizar;
+    ui::Label* pnl_EtiquetaSituacaoFat;
+    ui::Label* lblAbertura;
+    ui::Label* lblFechamento;
+    ui::Label* lblPainel[8];
+    ui::Label* lblUsuarioConectado;
+
+    // Toolbar.
+    ui::Button* B_Localiza;
+    ui::Button* b_frete;
+    ui::Button* b_distribuir;
+    ui::Button* b_ordem_entrega;
+    ui::MenuItem* ExecutaConsulta1;
+    ui::MenuItem* Faturar1;
+    ui::MenuItem* Fechamento1;
+    ui::MenuItem* Pedidos1;
+    ui::MenuItem* eDoc1;
+    ui::MenuItem* Frete1;
+
+    ui::PageControl* pgcPrincipal;
+    ui::TabSheet* tbsExpedicao;
+    ui::TabSheet* tbsRomaneio;
+    ui::TabSheet* tbsFaturamento;
+    ui::TabSheet* tbsMDFe;
+
+    // "Faturamento" tab.
+    ui::ComboBox* cbPeriodo;
+    ui::Panel* pnlPeriodo;
+    ui::DateEdit* dtInicial;
+    ui::DateEdit* dtFinal;
+    ui::CheckBox* cbPendentes;
+    ui::CheckBox* cbAptos;
+    ui::CheckBox* cbFaturados;
+    ui::CheckBox* cbAutorizados;
+    ui::Button* b_faturar;
+    ui::Button* b_fechamento;
+    ui::Button* b_Pedidos;
+    ui::Button* b_eDoc;
+    ui::Button* b_Agrupar;
+    ui::Button* b_MultiCTe;
+    ui::Button* b_Monitoramento;
+    ui::Button* b_SelecionarTodos;
+    ui::Button* b_DesmarcarTodos;
+    ui::Button* b_InverterSelecao;
+    ui::GroupBox* gbRomaneios;
+    ui::Grid* grdRomaneio;
+    ui::GroupBox* gbObservacoes;
+    ui::Grid* grdObservacao;
+
+    // "MDFe" tab.
+    ui::ComboBox* cbPeriodoMDFe;
+    ui::Panel* pnlPeriodoMDFe;
+    ui::DateEdit* dtInicialMDFe;
+    ui::DateEdit* dtFinalMDFe;
+    ui::CheckBox* cbMDFeAbertos;
+    ui::CheckBox* cbMDFeEmitidos;
+    ui::CheckBox* cbMDFeDenegados;
+    ui::CheckBox* cbMDFeEncerrados;
+    ui::CheckBox* cbSemMDFe;
+    ui::CheckBox* cbMDFeCancelados;
+    ui::Button* b_eDocMDFe;
+    ui::Button* btnGerarMDFe;
+    ui::Button* SpeedButton9;
+    ui::Button* SpeedButton10;
+    ui::Button* SpeedButton11;
+    ui::Grid* grdMDFe;
+
+    // "Expedição" and "Romaneio" tabs.
+    ui::Edit* edtPedidoExpedicao;
+    ui::Button* btnLocalizaPedidos;
+    ui::Button* btnConcluirExpedicao;
+    ui::Button* btnEditarPedido;
+    ui::Grid* grdItemPedido;
+    ui::Edit* edtRomaneio;
+    ui::Label* lblNumeroRomaneio;
+    ui::Grid* grdPedidosExpedidos;
+    ui::Grid* grdRomaneioTMP;
+    ui::Button* btnAdicionar;
+    ui::Button* btnRemover;
+    ui::Button* btnGravaRomaneio;
+    ui::Button* btnCancelaRomaneio;
+    ui::Button* btnOrdemUp;
+    ui::Button* btnOrdemDown;
+
+    ui::Timer* Timer1;
+
+    data::Query* Q_Empresa;
+    data::DataSource* DS_Empresa;
+    data::Query* Q_Parametros;
+    data::Query* Q_Romaneio;
+    data::UpdateSql* Upd_Romaneio;
+    data::DataSource* DS_Romaneio;
+    data::Query* Q_ObservacaoFaturamento;
+    data::DataSource* DS_ObservacaoFaturamento;
+    data::Query* Q_MDFe;
+    data::UpdateSql* UPD_MDFe;
+    data::DataSource* DS_MDFe;
+    data::Query* Q_Painel;
+    data::Query* Q_ControleDataFaturamento;
+    data::Query* Q_VerificaRomaneio;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void combo_empresasCloseUp();
+    void Q_EmpresaAfterScroll();
+    void b_executaClick();            // "Localiza"
+    void LocalizaFaturamento();
+    void LocalizaMDFe();
+    void cbPeriodoCloseUp(ui::ComboBox* combo);
+    void AtualizaBotoes();
+    void AtualizaPainel();
+    void AtualizaControleDataFaturamento();
+    void Timer1Timer();
+    void pgcPrincipalChange();
+    void grdRomaneioCustomDrawCell(ui::CellDraw& c);
+    void grdMDFeDBTableView1CustomDrawCell(ui::CellDraw& c);
+    void btnGerarMDFeClick();
+    void b_PedidosClick();
+    void Q_RomaneioBeforePost();
+    void Q_RomaneioAfterPost();
+    void SelecaoEdocChange();
+
+    // Methods the commands share.
+    int QuantidadeRomaneiosSelecionados();
+    int QuantidadeMDFeSelecionados();
+    void MarcaRomaneios(int modo);    // 1 tick, 0 clear, -1 invert
+    void MarcaMDFe(int modo);
+    void ReabreRomaneios(double romaneio);
+    bool TransportadoraTerceira(double transportadora);
+    bool cobrarFreteCliente(double romaneio);
+    static std::string MascaraPlaca(const std::string& uf);
+    void OrdemCarregamento(int direcao);
+
+private:
+    void ReabreParametros(double codigoEmpresa);
+    double EmpresaCombo() const;
+    rtl::DateTime DataFaturamento(double codigoEmpresa);
+    void AplicaModoExpedicao(bool localiza);
+    void MostraMonitoramento();
+    void NaoDisponivel(const std::string& acao);
+    int param(const char* campo) const;
+    bool detalheMostrando() const;
+    void focaDetalhe(ui::Control* c);
+    [[noreturn]] void recusa(const std::string& texto, ui::MsgType tipo);
+    ui::CheckBox* estadoBox(const char* nome, ui::Control* pai, const std::string& caption, ui::Color cor);
+};
+
+extern TF_Faturamento* F_Faturamento;

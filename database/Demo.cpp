@@ -1,0 +1,177 @@
+// Demo rows for the billing window.
+#include "database/StandIn.h"
+
+namespace standin {
+
+namespace {
+
+data::ResultSet select(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return r;
+}
+
+bool existe(data::Connection& c, const std::string& sql) { return !select(c, sql).rows.empty(); }
+
+void exec(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    c.execute(sql, p);
+}
+
+void seUltimo(data::Connection& c, const std::string& consulta, const std::string& insercao) {
+    if (!existe(c, consulta)) exec(c, insercao);
+}
+
+// A load list of today with its orders (one item each) and, for billed orders, their invoices.
+struct Pedido {
+    int seq;
+    int cliente;
+    const char* situacao;
+    const char* notaSituacao;   // invoice situation, nullptr: no invoice
+    const char* nfeSituacao;
+};
+
+void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
+    std::string s = std::to_string(p.seq);
+    exec(c, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
+            "ORDEM_CARREGAMENTO, SITUACAO, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, "
+            "CODIGO_REPRESENTANTE, EXPEDIDO, REENTREGA, ID_ESPECIE_COBRANCA, CODIGO_MODALIDADE_FRETE, OBSERVACAO_NOTA, "
+            "DATA_FATURAMENTO) VALUES (" +
+                s + ", " + s + ", 1, " + std::to_string(romaneio) + ", 1, '" + p.situacao +
+                "', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, " + std::to_string(p.cliente) + ", 1, 1, 0, " +
+                std::to_string(especie) + ", 0, " +
+                (p.seq % 2 ? "'Entregar pela doca 2.'" : "NULL") + ", " +
+                (std::string(p.situacao) == "F" ? "TRUNC(SYSDATE)" : "NULL") + ")");
+    exec(c, "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+            "QUANTIDADE_ORIGINAL, QUANTIDADE_FATURAR, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, EXPEDIDO, MODO_EMBARQUE, "
+            "TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (" +
+                s + ", " + s + ", " + std::to_string(301 + p.seq % 3) + ", " + std::to_string(500 + p.seq % 7 * 40) +
+                ", 500, 500, 500, 500, 1, 'B', 'K', 24.9)");
+    if (!p.notaSituacao) return;
+    exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
+            "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (" +
+                s + ", '" + p.nfeSituacao + "', 1, 'NFE', '1', " + std::to_string(1000 + p.seq) + ", SYSDATE)");
+    exec(c, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+            "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, VALOR_TOTAL, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, ORIGEM, "
+            "ID_NOTA_FISCAL) VALUES (" +
+                s + ", " + std::to_string(1000 + p.seq) + ", " + s + ", 1, 'NFE', '1', TRUNC(SYSDATE), SYSDATE, 12450, '" +
+                p.notaSituacao + "', " + std::to_string(romaneio) + ", " + std::to_string(p.cliente) + ", 'A', " + s +
+                ")");
+}
+
+void romaneio(data::Connection& c, int seq, int mestre, const char* placa, const char* lacre, int hora,
+              const std::string& observacoes) {
+    auto texto = [](const char* t) { return t ? "'" + std::string(t) + "'" : std::string("NULL"); };
+    exec(c, "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO, "
+            "SEQUENCIAL_ROMANEIO_MESTRE, PLACA_VEICULO, UF_PLACA, NUMERO_LACRE, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, "
+            "CODIGO_MOTORISTA, CODIGO_ENTREGADOR, CODIGO_MODALIDADE_FRETE, VALOR_FRETE, OBSERVACOES, EXPEDIDO, "
+            "SEQUENCIAL_REGIAO_VENDA) VALUES (" +
+                std::to_string(seq) + ", 1, TRUNC(SYSDATE) + " + std::to_string(hora) + "/24, TRUNC(SYSDATE), 'A', " +
+                (mestre ? std::to_string(mestre) : "NULL") + ", " + texto(placa) + ", " + (placa ? "'SP'" : "NULL") +
+                ", " + texto(lacre) + ", 1, 1, 501, 502, 0, 0.12, '" + observacoes + "', 1, 1)");
+}
+
+} // namespace
+
+bool seedDemo(data::Connection& c) {
+    if (existe(c, "SELECT 1 FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1001")) return false;
+    c.startTransaction();
+    try {
+        seUltimo(c, "SELECT 1 FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1",
+                 "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, CGC, CEP) "
+                 "VALUES (1, 'Frigorífico Demonstração Ltda', 'FRIG', '11222333000181', '01001000')");
+        seUltimo(c, "SELECT 1 FROM KALDO_FIS.PAIS WHERE CODIGO_PAIS = 55",
+                 "INSERT INTO KALDO_FIS.PAIS (CODIGO_PAIS, NOME) VALUES (55, 'BRASIL')");
+        seUltimo(c, "SELECT 1 FROM KALDO.CONFIG_KALDO",
+                 "INSERT INTO KALDO.CONFIG_KALDO (FORMA_FATURAMENTO, CALCULO_FATURAMENTO, ATIVA_LOG_AUDITORIA) "
+                 "VALUES ('N', 'C', 1)");
+        seUltimo(c, "SELECT 1 FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1",
+                 "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+        exec(c, "UPDATE KALDO_VEN.PARAMETROS SET PESQUISA_AUTOMATICA_ROMANEIO = 0, ATIVAR_CONTROLE_DT_FATURAMENTO = 1, "
+                "EXPEDICAO_MANUAL_SIMPLIFICADA = 0, TIPO_NOME_CLIENTE = 'R', VERSAO_XML_NFE = '4.00', "
+                "DISTRIBUICAO_ZAZADARI = 'N', UTILIZA_ORDEM_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
+        exec(c, "INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
+                "DATA_FATURAMENTO, USUARIO_ABERTURA, DATA_ABERTURA, SITUACAO) "
+                "VALUES (1001, 1, TRUNC(SYSDATE), 'DEMO', TRUNC(SYSDATE) + 7/24, 'A')");
+        const char* linhas[] = {
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (1011, 1011, 'Transportes Rápido Sul Ltda', '33444555000172', 1, 'T')",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (1012, 1012, 'João Batista Motorista', 1, 'F')",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (1013, 1013, 'Marcos Ajudante', 1, 'F')",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (1021, 1021, 'Mercado Central Paulista Ltda', 1, 'C')",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (1022, 1022, 'Churrascaria Gaúcha ME', 1, 'C')",
+            "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
+            "VALUES (1023, 1023, 'Açougue Bom Corte', 1, 'C')",
+            "INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE, "
+            "GERAR_CONHECIMENTO_TRANSPORTE, GERA_MDFE_AUTOMATICO) "
+            "VALUES (1, 'Transportes Rápido Sul Ltda', '33444555000172', 1011, 1, 1)",
+            "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, ID_ENTIDADE) "
+            "VALUES (501, NULL, 'João Batista Motorista', 1012)",
+            "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, ID_ENTIDADE) "
+            "VALUES (502, NULL, 'Marcos Ajudante', 1013)",
+            "INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, CAPACIDADE_CARGA, ATIVO_INATIVO, "
+            "NUMERO_PLACA, CONDICAO_EQUIPAMENTO) VALUES (1, 'Caminhão Volvo FH 540 baú frigorífico', 27, 'A', 'FRZ2A19', 'P')",
+            "INSERT INTO KALDO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Grande São Paulo')",
+            "INSERT INTO KALDO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES (1, 'Venda direta', 'V')",
+            "INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_TIPO_COMISSAO) "
+            "VALUES (1, 'Carlos Vendas Representações', 1)",
+            "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (1, 'CO', 'Boleto bancário')",
+            "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (2, 'CA', 'Carteira')",
+            "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, UF, TIPO_PESSOA) "
+            "VALUES (201, 1021, 'Mercado Central Paulista Ltda', 'Mercado Central', '45997418000153', 'SP', 'J')",
+            "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, UF, TIPO_PESSOA) "
+            "VALUES (202, 1022, 'Churrascaria Gaúcha ME', 'Gaúcha', '04252011000110', 'RS', 'J')",
+            "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, UF, TIPO_PESSOA) "
+            "VALUES (203, 1023, 'Açougue Bom Corte', 'Bom Corte', '60701190000104', 'MG', 'J')",
+            "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+            "PESO_LIQUIDO, TIPO_CLASSIFICACAO) VALUES (301, '3001', 'Traseiro bovino com osso', 'KG', 1, 'CCO')",
+            "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+            "PESO_LIQUIDO, TIPO_CLASSIFICACAO) VALUES (302, '3002', 'Contrafilé embalado a vácuo', 'KG', 1, 'CSO')",
+            "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+            "PESO_LIQUIDO, TIPO_CLASSIFICACAO) VALUES (303, '3003', 'Picanha resfriada', 'KG', 1, 'CSO')",
+        };
+        for (const char* l : linhas) exec(c, l);
+        seUltimo(c, "SELECT 1 FROM KALDO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1",
+                 "INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) "
+                 "VALUES (1, 'Venda mercado interno', 1)");
+
+        // Pending: no seal yet.
+        romaneio(c, 1001, 0, "FRZ2A19", nullptr, 6, "Aguardando lacre");
+        pedido(c, 1001, {10011, 201, "A", nullptr, nullptr}, 1);
+        pedido(c, 1001, {10012, 202, "A", nullptr, nullptr}, 2);
+        // Ready to bill: plate, state and seal.
+        romaneio(c, 1002, 0, "FRZ2A19", "LAC-2231", 7, "Carga conferida");
+        pedido(c, 1002, {10021, 203, "A", nullptr, nullptr}, 1);
+        // Billed, invoice waiting for authorisation.
+        romaneio(c, 1003, 0, "FRZ2A19", "LAC-2232", 8, "Faturado, NF-e em processamento");
+        pedido(c, 1003, {10031, 201, "F", "D", "P"}, 1);
+        pedido(c, 1003, {10032, 202, "F", "I", "A"}, 2);
+        // Authorised, with its MDF-e issued.
+        romaneio(c, 1004, 0, "FRZ2A19", "LAC-2233", 9, "Entrega rota litoral");
+        pedido(c, 1004, {10041, 203, "F", "I", "A"}, 1);
+        exec(c, "INSERT INTO KALDO_FIS.MDFE (ID_MDFE, SITUACAO_MDFE, NUMERO_MDFE, SERIE, MODELO_CODIGO_DOCUMENTO, "
+                "DATA_EMISSAO, FORMA_EMISSAO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, EMITENTE_RAZAO_SOCIAL, "
+                "TOTAL_VALOR_MERCADORIA_TRANSP, TOTAL_PESO_BRUTO_CARGA, VEICULO1_PLACA) VALUES (1001, 'A', 301, 1, '58', "
+                "SYSDATE, 1, 1, 1004, 'Frigorífico Demonstração Ltda', 12450, 520, 'FRZ2A19')");
+        // Authorised, no MDF-e yet.
+        romaneio(c, 1005, 0, "FRZ2A19", "LAC-2234", 10, "Sem MDF-e");
+        pedido(c, 1005, {10051, 201, "F", "I", "A"}, 2);
+        // A master list and its child: the child's orders show on the master.
+        romaneio(c, 1006, 0, "FRZ2A19", "LAC-2235", 11, "Romaneio mestre");
+        pedido(c, 1006, {10061, 202, "A", nullptr, nullptr}, 1);
+        romaneio(c, 1007, 1006, "FRZ2A19", "LAC-2235", 11, "Romaneio filho");
+        pedido(c, 1007, {10071, 203, "A", nullptr, nullptr}, 1);
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+    return true;
+}
+
+} // namespace standin

@@ -1,0 +1,82 @@
+// Package routines the billing window calls: company permission, billing date, MDF-e of
+// a load list and the balance of a CT-e order.
+#include "database/StandIn.h"
+#include "platform/data/Field.h"
+
+namespace standin {
+
+namespace {
+
+using data::ParamDir;
+using data::Value;
+using sqlite::Routine;
+using sqlite::RoutineCall;
+
+Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
+    Routine r;
+    r.name = std::move(name);
+    r.params = std::move(params);
+    r.isFunction = isFunction;
+    r.body = std::move(body);
+    return r;
+}
+
+data::ResultSet select(RoutineCall& c, const std::string& sql, data::Params p = {}) {
+    data::ResultSet r;
+    c.session.execute(sql, p, &r);
+    return r;
+}
+
+data::Params um(const Value& v) {
+    data::Params p;
+    p["v"].value = v;
+    return p;
+}
+
+} // namespace
+
+void installPackagesFaturamento(sqlite::Session& s) {
+    // Every company is open to the user.
+    s.addRoutine(routine("KALDO.PERMISSAO_EMPRESA", {{"P_CODIGO_EMPRESA", ParamDir::In}}, true,
+                         [](RoutineCall&) { return Value(1); }));
+    // Billing date of a company: the open controlled date when there is one, else today.
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO", {{"P_CODIGO_EMPRESA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             auto r = select(c,
+                                             "SELECT MAX(DATA_FATURAMENTO) FROM KALDO_FIS.CONTROLE_DATA_FATURAMENTO "
+                                             "WHERE CODIGO_EMPRESA = :v AND SITUACAO = 'A'",
+                                             um(c.arg(0)));
+                             if (!r.rows.empty() && !r.rows[0][0].isNull()) return r.rows[0][0];
+                             auto hoje = select(c, "SELECT TRUNC(SYSDATE) FROM DUAL");
+                             return Value(data::valueAsDateTime(hoje.rows.at(0).at(0)));
+                         }));
+    // Creates the open MDF-e of a load list (nothing when it has one).
+    s.addRoutine(routine("KALDO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO",
+                         {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_ORIGEM", ParamDir::In}}, false,
+                         [](RoutineCall& c) {
+                             auto tem = select(c, "SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :v",
+                                               um(c.arg(0)));
+                             if (data::valueAsInteger(tem.rows.at(0).at(0)) > 0) return Value();
+                             auto rom = select(c, "SELECT CODIGO_EMPRESA FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :v",
+                                               um(c.arg(0)));
+                             if (rom.rows.empty())
+                                 throw data::DatabaseError("ORA-20001", "Romaneio não encontrado.");
+                             data::Params p = um(c.arg(0));
+                             p["e"].value = rom.rows[0][0];
+                             c.session.execute("INSERT INTO KALDO_FIS.MDFE (ID_MDFE, SITUACAO_MDFE, MODELO_CODIGO_DOCUMENTO, "
+                                               "FORMA_EMISSAO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, DATA_EMISSAO) "
+                                               "SELECT NVL(MAX(ID_MDFE), 0) + 1, 'D', '58', 1, :e, :v, SYSDATE "
+                                               "FROM KALDO_FIS.MDFE",
+                                               p, nullptr);
+                             return Value();
+                         }));
+    // What is left of a CT-e order (0 when there is no such order).
+    s.addRoutine(routine("KALDO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE", {{"P_ID_CTE_PEDIDO", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             auto r = select(c, "SELECT NVL(SALDO, 0) FROM KALDO_FIS.CTE_PEDIDO WHERE ID_CTE_PEDIDO = :v",
+                                             um(c.arg(0)));
+                             return r.rows.empty() ? Value(0) : r.rows[0][0];
+                         }));
+}
+
+} // namespace standin
