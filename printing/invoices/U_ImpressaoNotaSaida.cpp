@@ -99,6 +99,54 @@ void atualizaTitulos(NotaFaturada& j, double nota)
 void marcaNotaC(NotaFaturada& j, double nota) { marca(j, j.Q_Atualiza_NotaC, nota, true); }
 void marcaNota(NotaFaturada& j, double nota) { marca(j, j.Q_Atualiza_Nota, nota, false); }
 
+void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p)
+{
+    auto& q = j.Q_Imprime_Nota;
+    std::string especie = rtl::trim(q.fieldByName("ESPECIE").asString());
+    std::string categoria = rtl::trim(q.fieldByName("CATEGORIA_PEDIDO_NOTA").asString());
+    int tipo = especie == "NS" && categoria == "99" ? 4 : especie == "NA" && categoria == "150" ? 5 : 3;
+    auto porta = U_KALDO::detail::abre(
+        {"SELECT PORTA_IMPRESSORA FROM KALDO_VEN.TIPO_FATURAMENTO WHERE ID_TIPO_FATURAMENTO = :tipo"},
+        {{"tipo", tipo}});
+    if (porta->isEmpty()) {
+        ui::messageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.", ui::MsgType::Warning,
+                       ui::Buttons_OK);
+        abortaSilencioso();
+    }
+    p.PortaComunicacao = rtl::trim(porta->fieldByName("PORTA_IMPRESSORA").asString());
+}
+
+void marcaPropria(NotaFaturada& j, Serie s)
+{
+    auto& q = j.Q_Imprime_Nota;
+    auto par = U_KALDO::detail::abre(
+        {"SELECT CONTROLA_NUMERACAO_NOTA, SERIE FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"},
+        {{"empresa", q.fieldValue("CODIGO_EMPRESA")}});
+    data::Value serie("1");
+    bool temLinha = !par->isEmpty();
+    if (s == Serie::Obrigatoria) {
+        serie = temLinha ? par->fieldValue("SERIE") : data::Value();
+        if (serie.isNull()) {
+            ui::messageDlg("É necessário informar a Série no Cadastro de Parâmetros de Vendas, na aba Faturamento, "
+                           "para a empresa " + q.fieldByName("CODIGO_EMPRESA").asString() + ".",
+                           ui::MsgType::Warning, ui::Buttons_OK);
+            abortaSilencioso();
+        }
+    } else if (temLinha && par->fieldByName("CONTROLA_NUMERACAO_NOTA").asFloat() != 0) {
+        serie = par->fieldValue("SERIE");
+    }
+    U_KALDO::detail::executa(
+        {"BEGIN",
+         "  UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie",
+         "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
+         "  UPDATE KALDO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
+         "  COMMIT;",
+         "END;"},
+        {{"serie", serie},
+         {"sequencial_nota_saida", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")},
+         {"sequencial_pedido", q.fieldValue("SEQUENCIAL_PEDIDO")}});
+}
+
 void abreObservacao(NotaFaturada& j, const data::Value& sequencialNotaSaida)
 {
     auto contagem = [](data::Query& q, const char* campo) {

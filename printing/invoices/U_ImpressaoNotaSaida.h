@@ -53,6 +53,19 @@ void marcaNotaC(NotaFaturada& j, double nota);
 // The same with Q_Atualiza_Nota.
 void marcaNota(NotaFaturada& j, double nota);
 
+// Port routines: the printer port of the invoice's billing type (4 for species "NS" of
+// category "99", 5 for "NA" of category "150", else 3) goes into the component, where it
+// only names one of the configured printers. Without a port for the type the user is
+// told and the run ends silently.
+void portaDoTipoFaturamento(NotaFaturada& j, print::MatrixPrinter& p);
+
+enum class Serie { Obrigatoria, ControlaNumeracao };
+// Own block of the routines that print the invoice's own number: printed state and
+// series on the invoice, print date on its order, commit. Obrigatoria: the parameters'
+// series, whose absence is told and ends the run; ControlaNumeracao: the parameters'
+// series when they control numbering, else "1".
+void marcaPropria(NotaFaturada& j, Serie s);
+
 // Observation query of the tax groups, opened for the invoice.
 void abreObservacao(NotaFaturada& j, const data::Value& sequencialNotaSaida);
 

@@ -122,7 +122,8 @@ struct Lustav {
         if (propria) db.startTransaction();
         try {
             nota = numeroNota(j, Numeracao::SequenciaSemMilhao);
-            marcaNota(j, nota);
+            // A preview shows the number the invoice would take and marks nothing.
+            if (!p.OpcoesPreview.Preview) marcaNota(j, nota);
             if (db.inTransaction()) db.commit();
         } catch (...) {
             if (db.inTransaction()) db.rollback();

@@ -319,29 +319,6 @@ struct Yarvo {
             p.Imp(linha + n / 4, colunas[n % 4], texto(*c, "Codigo_Classificacao") + "-" + texto(*c, "Classificacao_Fiscal"));
     }
 
-    // Printed state and series on the invoice, print date on its order.
-    void marca()
-    {
-        auto& q = j.Q_Imprime_Nota;
-        auto par = U_KALDO::detail::abre(
-            {"/*PRG# 7592*/ SELECT controla_numeracao_nota, serie FROM kaldo_ven.parametros",
-             " WHERE codigo_empresa = :empresa"},
-            {{"empresa", q.fieldValue("CODIGO_EMPRESA")}});
-        data::Value serie("1");
-        if (!par->isEmpty() && par->fieldByName("controla_numeracao_nota").asFloat() != 0)
-            serie = par->fieldValue("serie");
-        U_KALDO::detail::executa(
-            {"BEGIN",
-             "  UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie",
-             "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
-             "  UPDATE KALDO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
-             "  COMMIT;",
-             "END;"},
-            {{"serie", serie},
-             {"sequencial_nota_saida", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")},
-             {"sequencial_pedido", q.fieldValue("SEQUENCIAL_PEDIDO")}});
-    }
-
     void imprimeNota()
     {
         auto& q = j.Q_Imprime_Nota;
@@ -368,7 +345,7 @@ struct Yarvo {
         bool preview = p.OpcoesPreview.Preview;
         // The job ends before the marking: an invoice that did not reach the printer stays unmarked.
         p.Fechar();
-        if (!preview) marca();
+        if (!preview) marcaPropria(j, Serie::ControlaNumeracao);
     }
 };
 
