@@ -151,26 +151,16 @@ void GridView::notifyGrid() {
     if (grid_ && !updating_) grid_->changed(Prop::Data);
 }
 
-namespace {
-template <class D> constexpr bool hasBookmarkAt() {
-    return requires(const D& d) { d.bookmarkAt(0); };
+// Rows are keyed by their bookmark: a selection holds while rows move, come and go.
+std::int64_t GridView::rowKey(int dataRow) const {
+    data::Dataset* ds = dataSet();
+    return ds ? ds->bookmarkAt(dataRow).id : -1;
 }
-template <class D> std::int64_t keyOfRow(const D* ds, int row) {
-    if constexpr (hasBookmarkAt<D>()) return ds->bookmarkAt(row).id;
-    else return row;
-}
-} // namespace
-
-std::int64_t GridView::rowKey(int dataRow) const { return keyOfRow(dataSet(), dataRow); }
 
 void GridView::dataChanged(bool reset) {
     data::Dataset* ds = dataSet();
     int count = ds && ds->active() ? ds->recordCount() : -1;
     bool keep = !reset && ds && ds->active();
-    if constexpr (!hasBookmarkAt<data::Dataset>()) {
-        // selection by position holds only while rows neither move nor come and go
-        keep = keep && count == lastCount_ && ds->indexFieldNames().empty();
-    }
     if (!keep) {
         selected_.clear();
         anchor_ = -1;
@@ -563,28 +553,10 @@ std::vector<int> GridView::selectedRows() const {
     return out;
 }
 
-namespace {
-// Bookmark of a row without moving when the dataset offers it; else visit the row and
-// come back with controls disabled.
-template <class D> data::Bookmark bookmarkAtRow(D* ds, int row) {
-    if constexpr (requires { ds->bookmarkAt(row); }) {
-        return ds->bookmarkAt(row);
-    } else {
-        data::Bookmark keep = ds->bookmark();
-        ds->disableControls();
-        struct Restore {
-            D* ds;
-            ~Restore() { ds->enableControls(); }
-        } restore{ds};
-        ds->setRecNo(row + 1);
-        data::Bookmark b = ds->bookmark();
-        ds->gotoBookmark(keep);
-        return b;
-    }
+data::Bookmark GridView::bookmarkOf(int dataRow) {
+    data::Dataset* ds = dataSet();
+    return ds ? ds->bookmarkAt(dataRow) : data::Bookmark{};
 }
-} // namespace
-
-data::Bookmark GridView::bookmarkOf(int dataRow) { return bookmarkAtRow(dataSet(), dataRow); }
 
 std::vector<data::Bookmark> GridView::selectedBookmarks() {
     std::vector<data::Bookmark> out;

@@ -130,6 +130,36 @@ TEST_F(UiGrid, MultiSelectWithCtrlAndShiftInDisplayOrder) {
     EXPECT_EQ(v->selectedCount(), 0);
 }
 
+TEST_F(UiGrid, BookmarksOfRowsNeverScrollAndSelectionOutlivesAppendedRows) {
+    v->multiSelect = true;
+    v->clickTitle(v->columnByFieldName("CLIENTE"));   // ALFA BETA DELTA EPSILON GAMA
+    auto rows = v->displayRows();
+    v->selectRow(rows[1]);
+    v->selectRow(rows[3], true);                       // BETA, EPSILON
+    int scrolls = 0;
+    t->afterScroll = [&](data::Dataset&) { ++scrolls; };
+    t->beforeScroll = [&](data::Dataset&) { ++scrolls; };
+    const int recNo = t->recNo();
+    auto sel = v->selectedBookmarks();
+    auto all = v->displayBookmarks();
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(t->recNo(), recNo);
+    ASSERT_EQ(sel.size(), 2u);
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[1], sel[0]);
+    EXPECT_EQ(all[3], sel[1]);
+    t->gotoBookmark(sel[1]);
+    EXPECT_EQ(t->fieldByName("CLIENTE").asString(), "EPSILON");
+
+    t->afterScroll = nullptr;
+    t->beforeScroll = nullptr;
+    t->appendRecord({6, "AAA", "RS", 1.0, "0"});      // sorts first: every position moves
+    std::vector<std::string> names;
+    for (int r : v->selectedRows()) names.push_back(str(v->value(r, "CLIENTE")));
+    EXPECT_EQ(names, (std::vector<std::string>{"BETA", "EPSILON"}));
+    EXPECT_EQ(v->selectedBookmarks(), sel);
+}
+
 TEST_F(UiGrid, CheckBoxColumnPostsAtOnceAndReadOnlyCellsRefuse) {
     auto* sel = v->columnByFieldName("SEL");
     sel->kind = ui::ColumnKind::CheckBox;
