@@ -125,14 +125,19 @@ public:
     }
     Box* host() override { return box; }
     std::vector<std::pair<QMenu*, ui::MenuItem*>> titles;
-    void refresh() override {
+    // The menu bar follows the main menu: built again when its items changed.
+    void syncMenu() {
         auto* f = as<ui::Form>(c);
-        for (auto& [m, it] : titles) {
-            if (m->title() != qs(it->caption())) m->setTitle(qs(it->caption()));
-            m->menuAction()->setVisible(it->visible);
-            m->setEnabled(it->enabled);
+        const std::vector<ui::MenuItem*>* items = f->mainMenu() ? &f->mainMenu()->items() : nullptr;
+        bool same = items && items->size() == titles.size();
+        for (size_t i = 0; same && i < titles.size(); ++i) same = titles[i].second == (*items)[i];
+        if (bar && !same) {
+            static_cast<QVBoxLayout*>(w->layout())->setMenuBar(nullptr);
+            delete bar;
+            bar = nullptr;
+            titles.clear();
         }
-        if (f->mainMenu() && !bar) {
+        if (items && !bar) {
             bar = new QMenuBar(w);
             for (ui::MenuItem* it : f->mainMenu()->items()) {
                 QMenu* m = bar->addMenu(qs(it->caption()));
@@ -150,6 +155,11 @@ public:
             }
             static_cast<QVBoxLayout*>(w->layout())->setMenuBar(bar);
         }
+        for (auto& [m, it] : titles) {
+            if (m->title() != qs(it->caption())) m->setTitle(qs(it->caption()));
+            m->menuAction()->setVisible(it->visible);
+            m->setEnabled(it->enabled);
+        }
     }
     void pull(ui::Prop p) override {
         auto* f = as<ui::Form>(c);
@@ -161,7 +171,7 @@ public:
             if (w->windowState() != st) w->setWindowState(st);
         }
         if (p == ui::Prop::Other || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
-        if (p == ui::Prop::Other) refresh();
+        if (p == ui::Prop::Other || p == ui::Prop::Items) syncMenu();
         if (p == ui::Prop::Bounds || p == ui::Prop::Other) {
             if (f->width() > 0 && f->height() > 0) w->resize(f->width(), f->height());
             if (f->left() > 0 || f->top() > 0) w->move(f->left(), f->top());
@@ -810,7 +820,7 @@ public:
         s->setSizeGripEnabled(false);
         return s;
     }
-    void refresh() override {
+    void update() {
         bool simple = sb()->simplePanel || sb()->panels.empty();
         if (simple) {
             for (QLabel* l : labels) l->hide();
@@ -835,7 +845,7 @@ public:
         }
     }
     void pull(ui::Prop p) override {
-        if (p != ui::Prop::Focus) refresh();
+        if (p != ui::Prop::Focus) update();
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(200, 24); }
@@ -846,13 +856,14 @@ public:
     using Binding::Binding;
     QProgressBar* pb = nullptr;
     QWidget* create() override { return pb = new QProgressBar; }
-    void refresh() override {
+    void update() {
         auto* p = as<ui::ProgressBar>(c);
-        if (pb->minimum() != p->min || pb->maximum() != p->max) pb->setRange(p->min, std::max(p->min, p->max));
-        if (pb->value() != p->position()) pb->setValue(std::clamp(p->position(), p->min, std::max(p->min, p->max)));
+        const int lo = p->min, hi = std::max(lo, int(p->max));
+        if (pb->minimum() != lo || pb->maximum() != hi) pb->setRange(lo, hi);
+        if (pb->value() != p->position()) pb->setValue(std::clamp(p->position(), lo, hi));
     }
     void pull(ui::Prop p) override {
-        if (p != ui::Prop::Focus) refresh();
+        if (p != ui::Prop::Focus) update();
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(200, pb->sizeHint().height()); }

@@ -238,7 +238,6 @@ QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
     Binding* b = bindingOf(&f);
     if (!b) {
         b = build(&f, nullptr);
-        scanTimers(&f);
         int w = f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024);
         int h = f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740);
         b->w->resize(w, h);
@@ -760,13 +759,6 @@ QMenu* QtDriver::Impl::buildMenu(const std::vector<ui::MenuItem*>& items, QWidge
     return m;
 }
 
-void QtDriver::Impl::scanTimers(ui::Component* owner) {
-    for (ui::Component* c : owner->components()) {
-        if (auto* t = dynamic_cast<ui::Timer*>(c)) q->timerChanged(*t);
-        scanTimers(c);
-    }
-}
-
 // ---- driver
 
 QtDriver::QtDriver() {
@@ -914,7 +906,6 @@ bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
 
 void QtDriver::showForm(ui::Form& f) {
     QWidget* w = d_->formWindow(f);
-    d_->scanTimers(&f);
     if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
     else if (f.windowState() == ui::WindowState::Minimized) w->showMinimized();
     else w->show();
@@ -925,7 +916,6 @@ void QtDriver::showForm(ui::Form& f) {
 
 ui::ModalResult QtDriver::showModal(ui::Form& f) {
     QWidget* w = d_->formWindow(f);
-    d_->scanTimers(&f);
     if (QWidget* owner = d_->dialogParent(); owner && owner != w && !w->parentWidget()) {
         w->setParent(owner, w->windowFlags() | Qt::Dialog);
     }
@@ -1010,23 +1000,27 @@ void QtDriver::changed(ui::Control& c, ui::Prop p) {
         d_->relayout(c.parent());
 }
 
-void QtDriver::destroyed(ui::Component& c) {
-    if (d_->destroying) return;
-    auto ti = d_->timers.find(&c);
-    if (ti != d_->timers.end()) {
+void QtDriver::destroying(ui::Component& c) { d_->letGo(c); }
+
+void QtDriver::destroyed(ui::Component& c) { d_->letGo(c); }
+
+void QtDriver::Impl::letGo(ui::Component& c) {
+    if (destroying) return;
+    auto ti = timers.find(&c);
+    if (ti != timers.end()) {
         delete ti->second;
-        d_->timers.erase(ti);
+        timers.erase(ti);
     }
-    auto it = d_->bindings.find(&c);
-    if (it == d_->bindings.end()) return;
+    auto it = bindings.find(&c);
+    if (it == bindings.end()) return;
     std::unique_ptr<Binding> b = std::move(it->second);
-    d_->bindings.erase(it);
-    for (auto& m : d_->waits)
+    bindings.erase(it);
+    for (auto& m : waits)
         if (static_cast<ui::Component*>(m.form) == &c) {
             m.done = true;
             m.loop->exit(0);
         }
-    for (auto& m : d_->modals)
+    for (auto& m : modals)
         if (static_cast<ui::Component*>(m.form) == &c) {
             m.done = true;
             m.loop->exit(0);
@@ -1034,25 +1028,45 @@ void QtDriver::destroyed(ui::Component& c) {
     b->ctx.reset();
     b->c = nullptr;
     if (b->w) {
+        // the widgets inside go with this one: none of them may reach the model any more
+        for (auto& [oc, ob] : bindings)
+            if (ob->w && b->w->isAncestorOf(ob->w)) {
+                ob->ctx.reset();
+                byWidget.remove(ob->w);
+                ob->detach();
+            }
         // focus leaving a deleted widget must not reach a model half torn down
-        d_->byWidget.remove(b->w);
-        bool was = d_->destroying;
-        d_->destroying = true;
+        byWidget.remove(b->w);
+        bool was = destroying;
+        destroying = true;
         b->detach();
-        if (d_->actionDepth > 0) {
+        if (actionDepth > 0) {
             // the control may go away inside one of its widget's own events
             b->w->hide();
             b->w->deleteLater();
         } else {
             delete b->w.data();
         }
-        d_->destroying = was;
+        destroying = was;
     }
-    if (d_->actionDepth > 0) {
+    if (actionDepth > 0) {
         // its widget's handler may still be running
-        d_->graveyard.push_back(std::move(b));
-        QMetaObject::invokeMethod(d_.get(), [d = d_.get()] { d->graveyard.clear(); }, Qt::QueuedConnection);
+        graveyard.push_back(std::move(b));
+        QMetaObject::invokeMethod(this, [this] { graveyard.clear(); }, Qt::QueuedConnection);
     }
+}
+
+void QtDriver::timerCreated(ui::Timer& t) { timerChanged(t); }
+
+void QtDriver::menuItemChanged(ui::MenuItem& m, ui::Prop) {
+    // sub-items are read when their menu opens; titles of a main menu show at once
+    if (m.parentItem() || !m.menu()) return;
+    menuChanged(*m.menu());
+}
+
+void QtDriver::menuChanged(ui::Menu& m) {
+    for (auto& [c, b] : d_->bindings)
+        if (auto* f = dynamic_cast<const ui::Form*>(c); f && f->mainMenu() == &m && b->w) b->pull(ui::Prop::Items);
 }
 
 void QtDriver::timerChanged(ui::Timer& t) {

@@ -38,7 +38,11 @@ public:
     void processMessages() override;
     void changed(ui::Control& c, ui::Prop p) override;
     void destroyed(ui::Component& c) override;
+    void destroying(ui::Component& c) override;
+    void timerCreated(ui::Timer& t) override;
     void timerChanged(ui::Timer& t) override;
+    void menuItemChanged(ui::MenuItem& m, ui::Prop p) override;
+    void menuChanged(ui::Menu& m) override;
     void cursorChanged(ui::Cursor c) override;
     void modalResultSet(ui::Form& f) override;
 

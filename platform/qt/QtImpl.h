@@ -138,7 +138,8 @@ struct QtDriver::Impl : QObject {
     QWidget* dialogParent() const;
     int execDialog(QWidget* dlg, const std::function<int()>& exec);
     QMenu* buildMenu(const std::vector<ui::MenuItem*>& items, QWidget* parent);
-    void scanTimers(ui::Component* owner);
+    // Frees the binding and widget of a component that goes.
+    void letGo(ui::Component& c);
 };
 
 } // namespace qt

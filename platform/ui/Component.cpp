@@ -42,6 +42,7 @@ Component::~Component() {
     while (!components_.empty()) {
         Component* c = components_.back();
         c->beforeDestruction();
+        c->notifyDestroying();
         // beforeDestruction may have moved it already
         if (!components_.empty() && components_.back() == c) components_.pop_back();
         else components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
@@ -51,6 +52,14 @@ Component::~Component() {
     while (!others_.empty()) others_.pop_back();
     if (owner_) owner_->removeComponent(this);
     driver().destroyed(*this);
+}
+
+void Component::notifyDestroying() {
+    if (!destroyingNotified_) {
+        destroyingNotified_ = true;
+        driver().destroying(*this);
+    }
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->notifyDestroying();
 }
 
 Component* Component::findComponent(std::string_view name) const {
@@ -82,6 +91,7 @@ void Component::applyCaption(Control* c, const std::string& caption) { c->setCap
 Control::Control(Component* owner) : Component(owner) {}
 
 Control::~Control() {
+    notifyDestroying();
     if (Form* f = form()) f->forgetControl(this);
     for (Control* ch : children_) ch->parent_ = nullptr;
     children_.clear();

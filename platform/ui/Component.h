@@ -61,6 +61,9 @@ public:
 protected:
     // Runs before the owner deletes this component (forms fire their destroy event).
     virtual void beforeDestruction() {}
+    // Tells the driver once that this component and what it owns are about to go, while
+    // they are still whole.
+    void notifyDestroying();
 
 private:
     template <class T> static void nameIfPossible(T* obj, const std::string& n) {
@@ -79,6 +82,7 @@ private:
     Component* owner_ = nullptr;
     std::vector<Component*> components_;
     std::vector<std::shared_ptr<void>> others_;   // owned objects of other libraries
+    bool destroyingNotified_ = false;
 };
 
 class Control : public Component {
@@ -230,6 +234,29 @@ template <class T, class... A> T* Component::create(std::string name, A&&... arg
         return obj.get();
     }
 }
+
+// A public setting that tells its holder when it is assigned another value: reads and
+// assignments work as on a plain member (`item->enabled = false;`).
+template <class T, class Owner> class Notified {
+public:
+    Notified(Owner* owner, Prop prop, T value = {}) : owner_(owner), prop_(prop), value_(std::move(value)) {}
+    Notified(const Notified&) = delete;
+    Notified& operator=(const Notified& o) { return *this = o.value_; }
+    Notified& operator=(const T& v) {
+        if (!(value_ == v)) {
+            value_ = v;
+            owner_->changed(prop_);
+        }
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+
+private:
+    Owner* owner_;
+    Prop prop_;
+    T value_;
+};
 
 // Visits the controls inside a container at any depth, parents before children.
 void forEachControl(Control* container, const std::function<void(Control*)>& fn);

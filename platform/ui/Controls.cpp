@@ -569,11 +569,24 @@ ToolBar::ToolBar(Component* owner) : Control(owner) { initTabStop(false); }
 StatusBar::StatusBar(Component* owner) : Control(owner) { initTabStop(false); }
 ProgressBar::ProgressBar(Component* owner) : Control(owner) { initTabStop(false); }
 
+void StatusBar::setPanels(std::vector<PanelText> p) {
+    panels = std::move(p);
+    panelsChanged();
+}
+
 void StatusBar::setPanelText(int i, const std::string& s) {
     if (i < 0) return;
-    if (size_t(i) >= panels.size()) panels.resize(size_t(i) + 1);
+    bool grew = size_t(i) >= panels.size();
+    if (grew) panels.resize(size_t(i) + 1);
     panels[size_t(i)].text = s;
-    changed(Prop::Text);
+    changed(grew ? Prop::Items : Prop::Text);
+}
+
+void StatusBar::setPanelWidth(int i, int width) {
+    if (i < 0) return;
+    if (size_t(i) >= panels.size()) panels.resize(size_t(i) + 1);
+    panels[size_t(i)].width = width;
+    panelsChanged();
 }
 
 std::string StatusBar::panelText(int i) const {
@@ -581,7 +594,7 @@ std::string StatusBar::panelText(int i) const {
 }
 
 void ProgressBar::setPosition(int p) {
-    p = std::clamp(p, min, std::max(min, max));
+    p = std::clamp(p, min.get(), std::max(min.get(), max.get()));
     if (p == position_) return;
     position_ = p;
     changed(Prop::Position);
@@ -672,6 +685,7 @@ void Menu::add(MenuItem* item) {
     item->menu_ = this;
     item->parentItem_ = nullptr;
     items_.push_back(item);
+    driver().menuChanged(*this);
 }
 
 MenuItem* Menu::addItem(std::string name, const std::string& caption, ShortCut sc) {
@@ -696,10 +710,19 @@ void Menu::popup(int x, int y) {
 
 MenuItem::MenuItem(Component* owner) : Component(owner) {}
 
+void MenuItem::setCaption(const std::string& c) {
+    if (c == caption_) return;
+    caption_ = c;
+    changed(Prop::Caption);
+}
+
+void MenuItem::changed(Prop p) { driver().menuItemChanged(*this, p); }
+
 void MenuItem::add(MenuItem* item) {
     item->parentItem_ = this;
     item->menu_ = menu_;
     items_.push_back(item);
+    changed(Prop::Items);
 }
 
 void MenuItem::click() {
@@ -723,7 +746,7 @@ MenuItem* MenuItem::findShortCut(ShortCut sc) const {
 
 // ---- Timer
 
-Timer::Timer(Component* owner) : Component(owner) {}
+Timer::Timer(Component* owner) : Component(owner) { driver().timerCreated(*this); }
 Timer::~Timer() { enabled_ = false; }
 
 void Timer::setInterval(int ms) {

@@ -326,10 +326,14 @@ public:
     explicit StatusBar(Component* owner);
     bool acceptsFocus() const override { return false; }
     struct PanelText { std::string text; int width = 50; };
+    // Change panels through the setters (or call panelsChanged() after editing them).
     std::vector<PanelText> panels;
+    void setPanels(std::vector<PanelText> p);
     void setPanelText(int i, const std::string& s);
+    void setPanelWidth(int i, int width);
     std::string panelText(int i) const;
-    bool simplePanel = false;
+    void panelsChanged() { changed(Prop::Items); }
+    Notified<bool, StatusBar> simplePanel{this, Prop::Items, false};
     std::string simpleText() const { return text(); }
     void setSimpleText(const std::string& s) { setText(s); }
 };
@@ -338,7 +342,10 @@ class ProgressBar : public Control {
 public:
     explicit ProgressBar(Component* owner);
     bool acceptsFocus() const override { return false; }
-    int min = 0, max = 100, step = 10;
+    // The range tells a renderer as Prop::Position.
+    Notified<int, ProgressBar> min{this, Prop::Position, 0};
+    Notified<int, ProgressBar> max{this, Prop::Position, 100};
+    int step = 10;
     int position() const { return position_; }
     void setPosition(int p);
     void stepIt() { setPosition(position_ + step); }
@@ -372,9 +379,13 @@ class MenuItem : public Component {
 public:
     explicit MenuItem(Component* owner);
     const std::string& caption() const { return caption_; }
-    void setCaption(const std::string& c) { caption_ = c; }
-    ShortCut shortCut = 0;
-    bool enabled = true, visible = true, checked = false, radioItem = false;
+    void setCaption(const std::string& c);
+    // Assignments tell the driver (menuItemChanged).
+    Notified<ShortCut, MenuItem> shortCut{this, Prop::Other, 0};
+    Notified<bool, MenuItem> enabled{this, Prop::Enabled, true};
+    Notified<bool, MenuItem> visible{this, Prop::Visible, true};
+    Notified<bool, MenuItem> checked{this, Prop::Checked, false};
+    Notified<bool, MenuItem> radioItem{this, Prop::Other, false};
     bool isSeparator() const { return caption_ == "-"; }
     const std::vector<MenuItem*>& items() const { return items_; }
     void add(MenuItem* item);
@@ -386,6 +397,8 @@ public:
     // A click by the user: only when enabled and visible; runs as a user action.
     bool userClick();
     MenuItem* findShortCut(ShortCut sc) const;
+    // Tells the driver that a property changed.
+    void changed(Prop p);
 
 private:
     friend class Menu;

@@ -9,6 +9,8 @@
 namespace ui {
 
 class Form;
+class Menu;
+class MenuItem;
 class Timer;
 
 enum class MsgType { Warning, Error, Information, Confirmation, Custom };
@@ -81,7 +83,16 @@ public:
     // Model changes, for a renderer that mirrors the model.
     virtual void changed(Control&, Prop) {}
     virtual void destroyed(Component&) {}
+    // A component is about to be destroyed and is still whole (controls: their children
+    // and parent too); destroyed() follows once it is gone.
+    virtual void destroying(Component&) {}
+    // A timer was constructed (owner set; name, interval and handler come after).
+    virtual void timerCreated(Timer&) {}
     virtual void timerChanged(Timer&) {}
+    // A menu item's caption, state, shortcut or sub-items changed (Prop::Items: sub-items).
+    virtual void menuItemChanged(MenuItem&, Prop) {}
+    // Items were added to a menu.
+    virtual void menuChanged(Menu&) {}
     virtual void cursorChanged(Cursor) {}
     // A modal form got a result: a renderer's modal loop calls closeModal() next.
     virtual void modalResultSet(Form&) {}

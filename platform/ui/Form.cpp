@@ -57,10 +57,12 @@ Form::~Form() {
         initVisible(false);
         driver().hideForm(*this);
     }
+    notifyDestroying();
 }
 
 void Form::release() {
     beforeDestruction();
+    notifyDestroying();
     delete this;
 }
 

@@ -85,7 +85,10 @@ public:
     // Menu shortcut of the active control's chain, the form's pop-up menu or main menu.
     bool runShortCut(ShortCut sc);
     Menu* mainMenu() const { return mainMenu_; }
-    void setMainMenu(Menu* m) { mainMenu_ = m; }
+    void setMainMenu(Menu* m) {
+        mainMenu_ = m;
+        changed(Prop::Items);
+    }
 
     // Events.
     Notify onCreate, onShow, onActivate, onDeactivate, onHide, onDestroy, onResize;

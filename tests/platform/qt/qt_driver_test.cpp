@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -629,6 +631,50 @@ TEST_F(QtWindow, ModalWindowClosedByItsTimer) {
     };
     EXPECT_EQ(dlg.showModal(), ui::Result_Retry);
     EXPECT_FALSE(qt.window(dlg)->isVisible());
+}
+
+TEST_F(QtWindow, MenusAndBarsFollowTheModelAtOnce) {
+    auto* menu = w->create<ui::Menu>("MainMenu1");
+    auto* arquivo = menu->addItem("Arquivo1", "&Arquivo");
+    arquivo->add(w->create<ui::MenuItem>("Sair1"));
+    w->setMainMenu(menu);
+    auto* bar = qt.window(*w)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto titles = [&] {
+        QStringList out;
+        for (QAction* a : qt.window(*w)->findChild<QMenuBar*>()->actions())
+            out << a->text() + (!a->isVisible() ? " (oculto)" : a->isEnabled() ? "" : " (x)");
+        return out;
+    };
+    EXPECT_EQ(titles(), QStringList{"&Arquivo"});
+    arquivo->setCaption("&Cadastro");
+    arquivo->enabled = false;
+    EXPECT_EQ(titles(), QStringList{"&Cadastro (x)"});
+    auto* ajuda = menu->addItem("Ajuda1", "A&juda");
+    EXPECT_EQ(titles(), (QStringList{"&Cadastro (x)", "A&juda"}));
+    ajuda->visible = false;
+    EXPECT_EQ(titles(), (QStringList{"&Cadastro (x)", "A&juda (oculto)"}));
+
+    auto* status = qobject_cast<QStatusBar*>(qt.widgetOf(w->StatusBar1));
+    ASSERT_NE(status, nullptr);
+    w->StatusBar1->setPanels({{"Usuário: ADM", 120}, {"Filial 1", 60}});
+    w->StatusBar1->setPanelText(1, "Filial 2");
+    QStringList shown;
+    for (QLabel* l : status->findChildren<QLabel*>())
+        if (!l->isHidden()) shown << l->text();
+    EXPECT_EQ(shown, (QStringList{"Usuário: ADM", "Filial 2"}));
+    w->StatusBar1->simplePanel = true;
+    w->StatusBar1->setSimpleText("Gravando...");
+    EXPECT_EQ(status->currentMessage(), "Gravando...");
+
+    auto* prog = w->create<ui::ProgressBar>("PB", w.get());
+    auto* pb = qobject_cast<QProgressBar*>(qt.widgetOf(prog));
+    ASSERT_NE(pb, nullptr);
+    prog->min = 10;
+    prog->max = 20;
+    EXPECT_EQ(pb->minimum(), 10);
+    EXPECT_EQ(pb->maximum(), 20);
+    EXPECT_EQ(pb->value(), 10);
 }
 
 TEST_F(QtWindow, ScreenshotIsAPicture) {

@@ -132,4 +132,92 @@ TEST(UiDriver, RendererSeesPropertyChanges) {
     EXPECT_EQ(w.seen[1].second, ui::Prop::Color);
 }
 
+TEST(UiDriver, RendererHearsOfMenusBarsAndTimers) {
+    struct Watch : ScriptedDriver {
+        std::vector<std::string> seen;
+        void changed(ui::Control& c, ui::Prop p) override { seen.push_back(c.name() + ":" + std::to_string(int(p))); }
+        void menuItemChanged(ui::MenuItem& m, ui::Prop p) override { seen.push_back(m.name() + ":" + std::to_string(int(p))); }
+        void menuChanged(ui::Menu& m) override { seen.push_back(m.name() + ":add"); }
+        void timerCreated(ui::Timer& t) override { seen.push_back(std::string("timer of ") + t.owner()->name()); }
+    } w;
+    auto n = [](const char* name, ui::Prop p) { return std::string(name) + ":" + std::to_string(int(p)); };
+    ui::Form f;
+    f.setName("F");
+    auto* menu = f.create<ui::Menu>("M");
+    auto* item = menu->addItem("Novo1", "Novo");
+    w.seen.clear();
+    item->enabled = false;
+    item->enabled = false;                             // same value: nothing to tell
+    item->checked = true;
+    item->setCaption("Novo registro");
+    item->shortCut = ui::textToShortCut("Ins");
+    auto* sub = f.create<ui::MenuItem>("Sub1");
+    item->add(sub);
+    menu->add(f.create<ui::MenuItem>("Sair1"));
+    EXPECT_EQ(w.seen, (std::vector<std::string>{n("Novo1", ui::Prop::Enabled), n("Novo1", ui::Prop::Checked),
+                                                n("Novo1", ui::Prop::Caption), n("Novo1", ui::Prop::Other),
+                                                n("Novo1", ui::Prop::Items), "M:add"}));
+    EXPECT_FALSE(item->enabled);
+    EXPECT_FALSE(item->userClick());
+
+    auto* bar = f.create<ui::ProgressBar>("PB", &f);
+    auto* status = f.create<ui::StatusBar>("SB", &f);
+    w.seen.clear();
+    bar->max = 200;
+    bar->min = 10;
+    bar->setPosition(5);
+    EXPECT_EQ(bar->position(), 10);
+    status->setPanels({{"Usuário", 120}});
+    status->setPanelText(0, "Filial 1");
+    status->setPanelText(2, "F5");                    // a new panel: the layout changes
+    status->setPanelWidth(2, 40);
+    status->simplePanel = true;
+    EXPECT_EQ(w.seen, (std::vector<std::string>{n("PB", ui::Prop::Position), n("PB", ui::Prop::Position),
+                                                n("PB", ui::Prop::Position), n("SB", ui::Prop::Items),
+                                                n("SB", ui::Prop::Text), n("SB", ui::Prop::Items),
+                                                n("SB", ui::Prop::Items), n("SB", ui::Prop::Items)}));
+    EXPECT_EQ(status->panels.size(), 3u);
+
+    w.seen.clear();
+    f.create<ui::Timer>("T1");
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"timer of F"}));
+}
+
+TEST(UiDriver, DestroyingComesOnceWhileTheControlIsWhole) {
+    struct Watch : ScriptedDriver {
+        std::vector<std::string> seen;
+        std::vector<const ui::Component*> gone;
+        void destroying(ui::Component& c) override {
+            std::string s = c.className() + " " + c.name();
+            if (auto* ctl = dynamic_cast<ui::Control*>(&c)) {
+                s += " in " + (ctl->parent() ? ctl->parent()->name() : std::string("-"));
+                s += " with " + std::to_string(ctl->controlCount());
+            }
+            for (const ui::Component* g : gone) EXPECT_NE(g, &c) << "told after it was gone";
+            seen.push_back(s);
+        }
+        void destroyed(ui::Component& c) override { gone.push_back(&c); }
+    } w;
+    {
+        ui::Form f;
+        f.setName("F");
+        auto* p = f.create<ui::Panel>("P", &f);
+        f.create<ui::Edit>("E", p);
+        f.create<ui::Timer>("T");
+        auto* extra = new ui::Label(nullptr);
+        extra->setName("L");
+        extra->setParent(p);
+        delete extra;                                  // no owner: told from its own destructor
+        EXPECT_EQ(w.seen, (std::vector<std::string>{"Control L in P with 0"}));
+        w.seen.clear();
+    }
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"Form F in - with 1", "Timer T", "Edit E in P with 0",
+                                                "Panel P in F with 1"}));
+    auto* g = new ui::Form;
+    g->setName("G");
+    w.seen.clear();
+    g->release();
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"Form G in - with 0"}));
+}
+
 } // namespace
