@@ -2,6 +2,7 @@
 
 #include "Impressao.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Text.h"
 
 extern "C" {
 void ex_impressao_nota_saida_velmora(void*);
@@ -111,6 +112,39 @@ TEST_F(Velmora, TwentyItemLinesPrintTwentyOneStop)
     auto r = query("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA");
     EXPECT_EQ(r.rows[0][0].string(), "I");
     EXPECT_EQ(r.rows[1][0].string(), "F");
+}
+
+// Thirteen products above their pauta price: twelve print in three columns of four.
+// Nine tax classifications: eight print on two lines.
+TEST_F(Velmora, PautaAndClassificationsKeepToTheirBoxes)
+{
+    insere({.seq = 1});
+    std::vector<Item> lista;
+    for (int k = 0; k < 13; ++k) {
+        long long cod = 500 + k;
+        lista.push_back({.codigo = cod, .descricao = "CORTE", .peso = 1, .unitario = 10, .total = 10});
+        exec("INSERT INTO KALDO_MAT.TESTE_PAUTA VALUES (:p, 3, 11)", binds({{"p", cod}}));
+        exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL VALUES (:id, :c, '0201')",
+             binds({{"id", 100 + k}, {"c", "C" + std::to_string(k)}}));
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, ID_CLASSIFICACAO_FISCAL) VALUES (:p, :id)",
+             binds({{"p", cod}, {"id", k < 9 ? 100 + k : 100}}));
+        exec("INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO)"
+             " VALUES (:p, 1, :p)",
+             binds({{"p", cod}}));
+    }
+    itens(1, lista);
+    seleciona({1});
+    imprime(ex_impressao_nota_saida_velmora);
+    auto grade = janela.RDprint.lastJob().pages[0].grid();
+    EXPECT_EQ(grade[71].substr(1, 13), "Pauta Fiscal:");
+    for (int l = 74; l <= 77; ++l)
+        for (int c : {2, 26, 50}) EXPECT_EQ(rtl::trim(grade[l - 1].substr(c - 1, 7)).substr(0, 1), "5") << l << ":" << c;
+    for (int l = 72; l <= 78; ++l) EXPECT_EQ(grade[l - 1].find("  512 "), std::string::npos) << l;
+    int classificacoes = 0;
+    for (int l : {77, 78})
+        for (int c : {84, 100, 116, 132})
+            if (grade[l - 1].size() > std::size_t(c) && grade[l - 1][c - 1] == 'C') ++classificacoes;
+    EXPECT_EQ(classificacoes, 8);
 }
 
 TEST_F(Velmora, PreviewLeavesTitlesAndSequenceAlone)
