@@ -147,6 +147,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::Form(owner) {
     B_Contendo = botao("B_Contendo", "Contendo", "");
     B_Finalizado = botao("B_Finalizado", "Finalizado por", "");
     B_Periodo = botao("B_Periodo", "Período", "");
+    PageControl1->setActivePage(TabCriterio);
     ListFieldOrder = create<ui::ComboBox>("ListFieldOrder", TabClassificacao);
     ListFieldOrderSelect = create<ui::ComboBox>("ListFieldOrderSelect", TabClassificacao);
     B_Adiciona = create<ui::Button>("B_Adiciona", TabClassificacao, "&Adiciona >>");
@@ -496,6 +497,7 @@ void TF_FiltroGlobal2::Filtro(data::Query& MTable) {
     CampoDefault = campos.empty() ? "" : campos.front();
     ParametersValues = guardaParametros(MTable);
     std::vector<std::string> L = MTable.sql.lines(), O;
+    if (!Q_Criterio->active()) Q_Criterio->open();
     Q_Criterio->first();
     OK = false;
     if (showModal() != ui::Result_OK) return;

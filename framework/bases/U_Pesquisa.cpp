@@ -8,6 +8,11 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
 RadioButton::RadioButton(ui::Component* owner) : ui::CheckBox(owner) {}
 
 void RadioButton::setState(ui::CheckState s) {
@@ -203,6 +208,7 @@ data::Value TF_PesquisaGlobalBase::abre(const std::string& SQL, int ResultField,
 }
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : TF_PesquisaGlobalBase(owner, true) {
+    setName("F_PesquisaGlobal5");
     B_Localiza = create<ui::Button>("B_Localiza", ToolBar1, "&Localizar");
     B_Localiza->setHint("Localiza um registro");
     B_Localiza->setEnabled(false);
@@ -221,6 +227,7 @@ data::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, in
 }
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner) : TF_PesquisaGlobalBase(owner, false) {
+    setName("F_PesquisaGlobal2");
     B_Pesquisa = create<ui::Button>("B_Pesquisa", Panel1, "&Pesquisar");
     B_Pesquisa->onClick = [this] { Pesquisa(); };
     DBGrid1->onKeyDown = [this](int& k, ui::ShiftState) {
@@ -242,6 +249,7 @@ data::Value TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, in
 // ---------------------------------------------------------------- oldest dialog
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::Form(owner) {
+    setName("F_PesquisaGlobal");
     setCaption("Pesquisa ");
     ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
     B_OK = create<ui::Button>("B_OK", ToolBar1, "&OK");

@@ -145,3 +145,9 @@ private:
     bool mostrando_ = false;
     std::string valor_;
 };
+
+// The instances created at start-up and freed at shut-down (nullptr outside that time).
+extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
+extern TF_PesquisaGlobal* F_PesquisaGlobal;
+extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

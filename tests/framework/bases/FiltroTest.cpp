@@ -1,0 +1,132 @@
+// Filter dialogs directly on a query: row defaults, the operators, dates.
+#include <gtest/gtest.h>
+
+#include "Base.h"
+#include "framework/bases/U_Filtro.h"
+
+namespace {
+
+class Filtro : public Base {
+protected:
+    Filtro() {
+        exec("CREATE TABLE KALDO.TESTE_DATA (ID NUMBER(10), DIA DATE, NOME VARCHAR2(20))");
+        exec("INSERT INTO KALDO.TESTE_DATA VALUES (1, TO_DATE('01/03/2024','DD/MM/YYYY'), 'A')");
+        exec("INSERT INTO KALDO.TESTE_DATA VALUES (2, TO_DATE('15/03/2024','DD/MM/YYYY'), NULL)");
+        exec("INSERT INTO KALDO.TESTE_DATA VALUES (3, TO_DATE('01/04/2024','DD/MM/YYYY'), 'C')");
+        q.sql = {"SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                 "ORDER BY ID"};
+        q.open();
+    }
+    std::vector<int> ids() {
+        std::vector<int> r;
+        for (q.first(); !q.eof(); q.next()) r.push_back(int(q.fieldByName("ID").asInteger()));
+        return r;
+    }
+    void linha(TF_FiltroGlobal2& f, const char* campo, const char* op, const char* v1, const char* v2 = "") {
+        f.Q_Criterio->append();
+        f.Q_Criterio->fieldByName("CAMPO").setString(campo);
+        f.Q_Criterio->fieldByName("OPERADOR").setString(op);
+        f.Q_Criterio->fieldByName("VALOR1").setString(v1);
+        f.Q_Criterio->fieldByName("VALOR2").setString(v2);
+        f.Q_Criterio->post();
+    }
+    data::Query q;
+};
+
+TEST_F(Filtro, NewRowDefaultsAndOperatorChangesClearValues) {
+    TF_FiltroGlobal2 f(nullptr);
+    ui.onModal<TF_FiltroGlobal2>([&](TF_FiltroGlobal2& d) {
+        d.Q_Criterio->append();
+        EXPECT_EQ(d.Q_Criterio->fieldByName("CONECTOR").asString(), "E");
+        EXPECT_EQ(d.Q_Criterio->fieldByName("OPERADOR").asString(), "IGUAL");
+        EXPECT_EQ(d.Q_Criterio->fieldByName("CAMPO").asString(), "ID");
+        d.Q_Criterio->fieldByName("VALOR1").setString("1");
+        d.Q_Criterio->fieldByName("VALOR2").setString("2");
+        d.Q_Criterio->fieldByName("OPERADOR").setString("MAIOR");
+        EXPECT_TRUE(d.Q_Criterio->fieldByName("VALOR2").isNull());
+        EXPECT_EQ(d.Q_Criterio->fieldByName("VALOR1").asString(), "1");
+        d.Q_Criterio->fieldByName("OPERADOR").setString("NULO");
+        EXPECT_TRUE(d.Q_Criterio->fieldByName("VALOR1").isNull());
+        d.DBEdit1Click();
+        EXPECT_TRUE(d.DBEdit1->readOnly());
+        d.DBEdit2Click();
+        EXPECT_TRUE(d.DBEdit2->readOnly());
+        d.Q_Criterio->fieldByName("OPERADOR").setString("ENTRE");
+        d.DBEdit2Click();
+        EXPECT_FALSE(d.DBEdit2->readOnly());
+        d.B_Cancela->click();
+    });
+    f.Filtro(q);
+    EXPECT_FALSE(f.OK);
+    EXPECT_EQ(q.sql.count(), 4);
+}
+
+TEST_F(Filtro, OperatorTable) {
+    struct Caso {
+        const char *campo, *op, *v1, *v2;
+        std::vector<int> esperado;
+    };
+    const Caso casos[] = {
+        {"ID", "DENTRO", "1, 3", "", {1, 3}},
+        {"NOME", "NULO", "", "", {2}},
+        {"DIA", "ENTRE", "01/03/2024", "20/03/2024", {1, 2}},
+        {"DIA", "MAIOR IGUAL", "15/03/2024", "", {2, 3}},
+        {"ID", "DIFERENTE", "2", "", {1, 3}},
+        {"NOME", "FINALIZADO", "C", "", {3}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.op);
+        TF_FiltroGlobal2 f(nullptr);
+        ui.onModal<TF_FiltroGlobal2>([&](TF_FiltroGlobal2& d) {
+            linha(d, c.campo, c.op, c.v1, c.v2);
+            d.B_OK->click();
+        });
+        f.Filtro(q);
+        EXPECT_TRUE(f.OK);
+        EXPECT_EQ(ids(), c.esperado);
+    }
+}
+
+TEST_F(Filtro, ContainsOnADateReportsTheUnreadableDate) {
+    TF_FiltroGlobal2 f(nullptr);
+    ui.onModal<TF_FiltroGlobal2>([&](TF_FiltroGlobal2& d) {
+        linha(d, "DIA", "CONTENDO", "03");
+        d.B_OK->click();
+    });
+    ui.answerNext("Data Inválida!\n\rFormato válido : DD/MM/AAAA", ui::Result_OK);
+    f.Filtro(q);
+    EXPECT_FALSE(f.OK);
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Filtro, CriterionBuilderPeriodAndSortPage) {
+    TF_FiltroGlobal f(nullptr);
+    f.SQL_MAINTABLE = "SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA";
+    ui.onModal<TF_FiltroGlobal>([&](TF_FiltroGlobal& d) {
+        EXPECT_EQ(d.ListFieldWhere->items(), (std::vector<std::string>{"DIA", "ID", "NOME"}));
+        d.ListFieldWhere->setItemIndex(0);
+        ui.answerInput("01/03/2024");
+        ui.answerInput("31/03/2024");
+        d.B_Periodo->click();
+        EXPECT_EQ(d.MemoWhere->text(), " \"DIA\" BETWEEN TO_DATE('01/03/2024', 'DD-MM-YYYY') AND "
+                                       "TO_DATE('31/03/2024', 'DD-MM-YYYY')");
+        d.ListFieldWhere->setItemIndex(0);
+        ui.answerInput("32/13/2024");
+        ui.answerNext("Data Inválida!", ui::Result_OK);
+        EXPECT_FALSE(d.B_Maior->userClick() && d.MemoWhere->text().find(">") != std::string::npos);
+        d.ListFieldOrder->setItemIndex(1);     // ID
+        d.ckDesc->setChecked(true);
+        d.B_Adiciona->click();
+        EXPECT_EQ(d.ListFieldOrderSelect->items(), std::vector<std::string>{"ID desc"});
+        EXPECT_EQ(d.ListFieldOrder->items(), (std::vector<std::string>{"DIA", "NOME"}));
+        d.B_OK->click();
+    });
+    std::string r = f.Filtro(q, false);
+    EXPECT_EQ(r, "SELECT * FROM ( SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA) X where ( \"DIA\" BETWEEN "
+                 "TO_DATE('01/03/2024', 'DD-MM-YYYY') AND TO_DATE('31/03/2024', 'DD-MM-YYYY'))/* Clausula ORDER BY */ "
+                 "order by \"ID\" desc");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+} // namespace
