@@ -64,6 +64,19 @@ TEST_F(Continuo, CarriesTheRunningTotalToTheNextPage)
     EXPECT_EQ(valor("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA").integer(), 123);
 }
 
+// 24 products and the discount fill lines 28 to 52; the body text's first line would be
+// the 26th entry: it carries, and its lines go on from line 29 of the next page.
+TEST_F(Continuo, BodyTextCarriedLineByLine)
+{
+    nota(1, 24, 1);
+    imprime(ex_impressao_nota_saida_velmora_continuo);
+    EXPECT_EQ(linhaDe(0, 0, 52).substr(13, 18), "DESCONTO CONCEDIDO");
+    EXPECT_EQ(linhaDe(0, 0, 53).substr(9), "A TRANSPORTAR....           9.612,50");
+    EXPECT_EQ(linhaDe(0, 1, 29).substr(10), "LINHA UM");
+    EXPECT_EQ(linhaDe(0, 1, 30).substr(10), "LINHA DOIS");
+    EXPECT_EQ(linhaDe(0, 1, 31).substr(10), "LINHA TRES");
+}
+
 TEST_F(Continuo, FannorPrintsNineTitlesInTwoColumnsAndCarriesAfter24)
 {
     nota(1, 25, 10);
