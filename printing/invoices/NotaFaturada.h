@@ -4,6 +4,12 @@
 // fields that carry the numbering between the window and the routine. The
 // billed-invoice window provides these members; an entry point receives the
 // address of the variable that holds it.
+//
+// The marking blocks, Q_Fatura and Q_Parametros come with their texts; the window
+// fills the others with its own design texts (sql_impressao, the item, observation,
+// freight, summary, weight and pauta queries) and keeps Q_Nota_Fiscal open on the
+// invoice under its cursor (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SIF,
+// RAZAO_SOCIAL_EMPRESA) and Q_VerificaZazadari and Q_VerificaDistribuicao open.
 #include <functional>
 #include <string>
 
