@@ -7,6 +7,15 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Driver.h"
 
+namespace {
+ImagemPagina& imagemPagina() {
+    static ImagemPagina f;
+    return f;
+}
+} // namespace
+
+void TF_Preview::setImagemPagina(ImagemPagina f) { imagemPagina() = std::move(f); }
+
 TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
     setCaption("Visualização");
     setWindowState(ui::WindowState::Maximized);
@@ -37,6 +46,9 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
     AdrockComboBox1->setHint("Zoom");
     AdrockComboBox1->setItems({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%",
                                "100%", "150%"});
+    ppViewer1 = create<ui::Image>("ppViewer1", this);
+    ppViewer1->setAlign(ui::Align::Client);
+    ppViewer1->setColor(ui::clWindow);
     Panel_Status = create<ui::Panel>("Panel_Status", this);
     Panel_Status->setAlign(ui::Align::Bottom);
     L_Status = create<ui::Label>("L_Status", Panel_Status, "...");
@@ -111,6 +123,15 @@ void TF_Preview::setPagina(int p) {
     pagina_ = std::clamp(p, 0, std::max(n - 1, 0));
     NumEdit1->setValue(pagina_ + 1);
     L_Status->setCaption(n ? "Página " + std::to_string(pagina_ + 1) + " de " + std::to_string(n) : "...");
+    desenha();
+}
+
+void TF_Preview::desenha() {
+    if (!imagemPagina() || PageCount() == 0) return;
+    double escala = modo_ == ZoomPreview::Percentual ? percentual_ / 100.0 : 1.0;
+    ppViewer1->stretch = modo_ != ZoomPreview::Percentual;
+    ppViewer1->picture = imagemPagina()(doc_.get(), job_, pagina_, escala);
+    ppViewer1->changed(ui::Prop::Data);
 }
 
 void TF_Preview::GotoPage(int numero) { setPagina(numero - 1); }
@@ -174,6 +195,7 @@ void TF_Preview::AdrockComboBox1Change() {
         percentual_ = percentuais[i - 3];
     }
     rolagemV_ = std::min(rolagemV_, RolagemMaxima());
+    desenha();
     if (NumEdit1->canFocus()) NumEdit1->setFocus();
 }
 

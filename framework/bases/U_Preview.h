@@ -1,7 +1,9 @@
 #pragma once
 // The report viewer: the pages of a banded report or of a dot-matrix job, with page
 // navigation, zoom, print and export to PDF.
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/print/Page.h"
@@ -11,6 +13,11 @@
 #include "platform/ui/Form.h"
 
 enum class ZoomPreview { LarguraPagina, PaginaInteira, Percentual };
+
+// Draws one page (0-based) of a report or a job as encoded image bytes (PNG) at a scale
+// (1 = 96 dots per inch); the renderer installs it, without one the viewer shows no image.
+using ImagemPagina =
+    std::function<std::vector<unsigned char>(const report::Document*, const print::Job*, int pagina, double escala)>;
 
 class TF_Preview : public ui::Form {
 public:
@@ -23,6 +30,7 @@ public:
     ui::NumberEdit* NumEdit1;
     ui::ComboBox* AdrockComboBox1;
     ui::Label* L_Status;
+    ui::Image* ppViewer1;          // the current page
     ui::Menu* PopupMenu1;
     ui::MenuItem *Imprime1, *IrPagina1, *Zoom1, *Sair1;
     ui::SaveDialog* SaveDialog1;
@@ -45,6 +53,7 @@ public:
     int RolagemMaxima() const;
     static constexpr int PassosPagina = 40;   // scroll steps of a page at page width
 
+    static void setImagemPagina(ImagemPagina f);
     void GotoPage(int numero);                 // 1-based, kept inside the report
     void ProduzRelatorio();
     // Writes the pages as PDF; ".pdf" is added only to a name without an extension.
@@ -60,6 +69,7 @@ public:
 
 private:
     void setPagina(int p);
+    void desenha();
     report::Report* report_ = nullptr;
     const print::Job* job_ = nullptr;
     std::unique_ptr<report::Document> doc_;

@@ -78,9 +78,16 @@ TEST_F(Relatorio, PreviewPagesAndZoom) {
     grade(f, g, {60, 200});
     TF_Listagem5 l(nullptr);
     l.CriaRelatorio(g);
+    std::vector<std::pair<int, double>> desenhos;
+    TF_Preview::setImagemPagina([&](const report::Document* d, const print::Job*, int pagina, double escala) {
+        EXPECT_NE(d, nullptr);
+        desenhos.emplace_back(pagina, escala);
+        return std::vector<unsigned char>{1, 2, 3};
+    });
     TF_Preview p(nullptr);
     ui.onModal<TF_Preview>([&](TF_Preview& v) {
         v.NumEdit1->setFocus();                       // the report is produced at the first focus
+        EXPECT_EQ(v.ppViewer1->picture.size(), 3u);
         ASSERT_TRUE(v.Executed);
         ASSERT_GE(v.PageCount(), 2);
         int ultima = v.PageCount() - 1;
@@ -112,6 +119,10 @@ TEST_F(Relatorio, PreviewPagesAndZoom) {
         v.B_Sair->click();
     });
     p.Execute(l.QuickRep);
+    TF_Preview::setImagemPagina({});
+    ASSERT_FALSE(desenhos.empty());
+    EXPECT_EQ(desenhos.front(), std::make_pair(0, 1.0));
+    EXPECT_EQ(desenhos.back(), std::make_pair(0, 1.0));
 }
 
 TEST_F(Relatorio, ListingTurnsToLandscapeAndLeavesOutWhatDoesNotFit) {
