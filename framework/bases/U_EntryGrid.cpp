@@ -120,8 +120,7 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_EntryGridBase(owner, tru
 }
 
 void TF_EntryGrid5::FormShow() {
-    Q_Criterio_Filtro2->close();
-    Q_Criterio_Filtro2->open();
+    if (!Q_Criterio_Filtro2->active()) Q_Criterio_Filtro2->open();
     ui::processMessages();
     LePermissoes();
     MainTable->open();

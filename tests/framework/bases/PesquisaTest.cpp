@@ -73,6 +73,11 @@ TEST_F(Pesquisa, SingleHitAcceptsInTheCurrentDialogOnly) {
         f.B_OK->click();
     });
     EXPECT_EQ(d2.Open(sql, 1, 2, 1, pgWordSearch).integer(), 1);
+    ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& f) {
+        EXPECT_EQ(f.Word_Search->text(), "alf");    // the instance keeps what the user left
+        f.sendKey(ui::key::Escape);
+    });
+    EXPECT_TRUE(d2.Open(sql, 1, 2, 1, pgWordSearch).isNull());
 }
 
 TEST_F(Pesquisa, SearchValuesAreBoundAndCaseOptionsApply) {
