@@ -457,13 +457,12 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
           Pendente{btn_abrir, nullptr, "Abrir Data Faturamento"}, Pendente{btn_Fechar, nullptr, "Fechar Data Faturamento"},
           Pendente{btnLocalizaPedidos, nullptr, "Expedição de pedido"},
           Pendente{btnConcluirExpedicao, nullptr, "Concluir Expedição"},
-          Pendente{btnEditarPedido, nullptr, "Editar Pedido"}, Pendente{btnAdicionar, nullptr, "Adicionar pedidos"},
-          Pendente{btnRemover, nullptr, "Remover pedidos"}, Pendente{btnGravaRomaneio, nullptr, "Liberar romaneio"},
-          Pendente{btnCancelaRomaneio, nullptr, "Cancelar romaneio"}}) {
+          Pendente{btnEditarPedido, nullptr, "Editar Pedido"}}) {
         std::string a = acao;
         botao->onClick = [this, a] { NaoDisponivel(a); };
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
+    CriaAbaRomaneio();
 }
 
 ui::CheckBox* TF_Faturamento::estadoBox(const char* nome, ui::Control* pai, const std::string& caption, ui::Color cor) {
@@ -793,9 +792,17 @@ void TF_Faturamento::pgcPrincipalChange() {
     if (aba == tbsFaturamento || aba == tbsMDFe) {
         b_executaClick();
     } else if (aba == tbsRomaneio) {
+        grdPedidosExpedidos->setWidth(int(std::lround(tbsRomaneio->width() / 2.0)));
         edtRomaneio->setText("Novo");
-        lblNumeroRomaneio->setCaption("&Romaneio");
-        grdPedidosExpedidos->setWidth(tbsRomaneio->width() / 2);
+        if (Q_Pedido_RomaneioTMP->active()) Q_Pedido_RomaneioTMP->emptyTable();
+        AtualizaPedidosExpedidos();
+        std::string nome = Q_Parametros->active() && !Q_Parametros->isEmpty()
+                               ? Q_Parametros->fieldByName("DESC_NOME_CLIENTE").asString()
+                               : "Nome Fantasia";
+        for (auto* g : {grdPedidosExpedidos, grdRomaneioTMP})
+            if (auto* c = g->view()->columnByFieldName("NOME_CLIENTE")) c->setCaption(nome);
+        ReabreRomaneiosNaoFaturados();
+        HabilitaEdicaoRomaneio(Q_Pedido_RomaneioTMP->active() && !Q_Pedido_RomaneioTMP->isEmpty());
     }
 }
 
@@ -995,7 +1002,6 @@ std::string TF_Faturamento::MascaraPlaca(const std::string& uf) {
     return "lll9a99";
 }
 
-void TF_Faturamento::OrdemCarregamento(int) { NaoDisponivel("Ordem de carregamento"); }
 
 // Validation of a load-list record --------------------------------------------------
 

@@ -1,10 +1,12 @@
 #pragma once
 // The billing window: company and billing date, the load lists of a period by state, the
 // MDF-e list, the dispatch and assembly tabs, and the validation of a load-list record.
+#include <functional>
 #include <string>
 
 #include "framework/bases/U_Global_Form.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/MemTable.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
 #include "platform/ui/Controls.h"
@@ -150,6 +152,54 @@ public:
     data::Query* Q_ControleDataFaturamento;
     data::Query* Q_VerificaRomaneio;
 
+    // "Romaneio" tab: candidate orders, the load list being assembled and its header.
+    ui::ComboBox* ComboRomaneio;
+    data::Query* Q_PedidosExpedidos;
+    data::DataSource* DS_PedidosExpedidos;
+    data::MemTable* Q_RomaneioTMP;
+    data::DataSource* DS_RomaneioTMP;
+    data::MemTable* Q_Pedido_RomaneioTMP;
+    data::DataSource* DS_Pedido_RomaneioTMP;
+    data::Query* Q_RomaneiosNaoFaturados;
+    data::Query* Q_BuscaRomaneio;
+    data::Query* Q_BuscaPedidosRomaneio;
+    std::string PedidosExpedidosSQL;
+    std::string sequencial_romaneio;
+    int ordem_carregamento = 0;
+    int qtde_zazadari = 0;
+    std::string pedidoZazadari;
+    std::string usuarioInclusaoRomaneio;
+    rtl::DateTime dataInclusaoRomaneio;
+    // The taxpayer-registry check of the released list's clients (another subsystem's
+    // window); unset, lists whose order categories ask for it are not released.
+    struct ConsultaSefaz {
+        bool bloqueado = false;
+        std::string sMsg;
+        int qtdeNaoConsultado = 0;
+    };
+    std::function<ConsultaSefaz(double romaneio)> gerenciaConsultaClienteSefaz;
+    std::function<bool(double romaneio)> validarPedidosSemConsulta;
+
+    int ContaPedidosExpedidosSelecionados();
+    int ContaPedidosRomaneioSelecionados();
+    data::Value ObjetoCustoPedido(std::int64_t pedido);
+    bool ValidaClienteInadimplente(double codigoEmpresa, double cliente);
+    bool ValidaModalidadeFrete(double romaneio);
+    void RenumeraOrdemCarregamento();
+    void RemovePedidosVazios();
+    void AtualizaPedidosExpedidos();
+    std::string ListaPedidosRomaneio();
+    void HabilitaEdicaoRomaneio(bool habilita);
+    void CarregaRomaneio();
+    void ReabreRomaneiosNaoFaturados();
+    void ComboRomaneioPropertiesCloseUp();
+    void MarcaPedidosRomaneio(int valor);
+    void MarcaPedidosExpedidos(int valor);
+    void btnAdicionarClick();
+    void btnRemoverClick();
+    void btnCancelaRomaneioClick();
+    void btnGravaRomaneioClick();
+
     // Handlers.
     void FormCreate();
     void FormShow();
@@ -182,6 +232,7 @@ public:
     bool cobrarFreteCliente(double romaneio);
     static std::string MascaraPlaca(const std::string& uf);
     void OrdemCarregamento(int direcao);
+    void CriaAbaRomaneio();
 
 private:
     void ReabreParametros(double codigoEmpresa);

@@ -70,6 +70,21 @@ void installPackagesFaturamento(sqlite::Session& s) {
                                                p, nullptr);
                              return Value();
                          }));
+    // Name of a client as the company shows it: trade name unless the sales parameter asks
+    // for the company name ('R'); the company name when there is no trade name.
+    s.addRoutine(routine("KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE",
+                         {{"P_CODIGO_CLIENTE", ParamDir::In}, {"P_CODIGO_EMPRESA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             data::Params p = um(c.arg(0));
+                             p["e"].value = c.arg(1);
+                             auto r = select(c,
+                                             "SELECT CASE WHEN NVL((SELECT MAX(TIPO_NOME_CLIENTE) FROM KALDO_VEN.PARAMETROS "
+                                             "WHERE CODIGO_EMPRESA = :e), 'F') = 'R' THEN RAZAO_SOCIAL "
+                                             "ELSE NVL(NOME_FANTAZIA, RAZAO_SOCIAL) END FROM KALDO_FIN.CLIENTE "
+                                             "WHERE CODIGO_CLIENTE = :v",
+                                             p);
+                             return r.rows.empty() ? Value() : r.rows[0][0];
+                         }));
     // What is left of a CT-e order (0 when there is no such order).
     s.addRoutine(routine("KALDO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE", {{"P_ID_CTE_PEDIDO", ParamDir::In}}, true,
                          [](RoutineCall& c) {

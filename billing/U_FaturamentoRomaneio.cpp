@@ -1,0 +1,714 @@
+// The "Romaneio" tab of the billing window: dispatched orders put together into a load
+// list, its header, loading order and release for billing.
+#include "billing/Romaneios.h"
+#include "billing/U_Faturamento.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Database.h"
+#include "framework/routines/SqlTexto.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+
+using data::FieldType;
+using data::Value;
+using ui::MsgType;
+
+namespace {
+
+// Columns of a candidate order (and of an order of the list being assembled).
+struct Coluna {
+    const char* nome;
+    FieldType tipo;
+};
+const Coluna kColunasPedido[] = {
+    {"SELECIONA", FieldType::Integer},        {"CODIGO_EMPRESA", FieldType::Integer},
+    {"SEQUENCIAL_PEDIDO", FieldType::Integer}, {"NUMERO_PEDIDO", FieldType::Integer},
+    {"DATA_EMISSAO", FieldType::DateTime},    {"CODIGO_CLIENTE", FieldType::Integer},
+    {"NOME_CLIENTE", FieldType::String},      {"CODIGO_MODALIDADE_FRETE", FieldType::Integer},
+    {"SEQUENCIAL_REGIAO_VENDA", FieldType::Integer}, {"COMPOSICAO", FieldType::String},
+    {"QTDE_ZAZADARI", FieldType::Integer},    {"PESO_TOTAL_PEDIDO", FieldType::Float},
+    {"VALOR_TOTAL", FieldType::Float},
+};
+const Coluna kColunasCabecalho[] = {
+    {"SEQUENCIAL_ROMANEIO", FieldType::Integer}, {"CODIGO_EMPRESA", FieldType::Integer},
+    {"DATA", FieldType::DateTime},               {"DATA_SAIDA", FieldType::DateTime},
+    {"USUARIO_VISTO", FieldType::String},        {"SEQUENCIAL_REGIAO_VENDA", FieldType::Integer},
+    {"FRETE", FieldType::String},                {"CODIGO_MODALIDADE_FRETE", FieldType::Integer},
+    {"CODIGO_OBJETO_CUSTO", FieldType::Integer}, {"NUMERO_LACRE", FieldType::String},
+    {"HORARIO_LACRE", FieldType::DateTime},      {"OBSERVACOES", FieldType::String},
+    {"UF_PLACA", FieldType::String},             {"PLACA_VEICULO", FieldType::String},
+    {"SEQUENCIAL_TRANSPORTADORA", FieldType::Integer}, {"CODIGO_VEICULO", FieldType::Integer},
+    {"CODIGO_MOTORISTA", FieldType::Integer},    {"CODIGO_ENTREGADOR", FieldType::Integer},
+    {"CODIGO_ENTREGADOR2", FieldType::Integer},  {"RAZAO_SOCIAL", FieldType::String},
+    {"VEICULO_DESCRICAO", FieldType::String},    {"MOTORISTA_NOME", FieldType::String},
+    {"ENTREGADOR_NOME", FieldType::String},      {"ENTREGADOR_NOME2", FieldType::String},
+};
+
+// The order columns, as a select list over PEDIDO P (client C, agent R, commission type T).
+const char* kSelectPedido =
+    "SELECT 0 SELECIONA, P.CODIGO_EMPRESA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.DATA_EMISSAO, P.CODIGO_CLIENTE,"
+    " SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(P.CODIGO_CLIENTE, P.CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,"
+    " P.CODIGO_MODALIDADE_FRETE, P.SEQUENCIAL_REGIAO_VENDA, T.COMPOSICAO,"
+    " (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ"
+    "    JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE"
+    "    JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE"
+    "    JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO"
+    "   WHERE TZ.COMPOSICAO = 'R' AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE AND PZ.SITUACAO <> 'C'"
+    "     AND PZ.SEQUENCIAL_ROMANEIO IS NULL AND PZ.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
+    "     AND NVL(PZ.ID_EQUIPE_VENDA, 0) = NVL(P.ID_EQUIPE_VENDA, 0)"
+    "     AND TRUNC(PZ.DATA_EMISSAO) = TRUNC(P.DATA_EMISSAO)) QTDE_ZAZADARI,"
+    " (SELECT SUM(NVL(I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_PESO)) FROM KALDO_VEN.ITEM_PEDIDO I"
+    "   WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO,"
+    " (SELECT SUM(NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) * NVL(I.VALOR_UNITARIO, 0)) FROM KALDO_VEN.ITEM_PEDIDO I"
+    "   WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) VALOR_TOTAL";
+const char* kFromPedido =
+    "  FROM KALDO_VEN.PEDIDO P"
+    "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE"
+    "  LEFT JOIN KALDO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE"
+    "  LEFT JOIN KALDO_FIN.TIPO_COMISSAO T ON T.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO";
+
+void defineCampos(data::MemTable& t, const Coluna* colunas, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        t.addField(colunas[i].nome, colunas[i].tipo, colunas[i].tipo == FieldType::String ? 200 : 0);
+}
+
+void esvazia(data::MemTable& t) {
+    t.close();
+    t.open();
+}
+
+bool lido(const data::Field& f) { return !f.isNull() && !rtl::trim(f.asString()).empty(); }
+
+void avisa(const std::string& texto) {
+    ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+// One statement on "Data_Base" with bound values.
+void executa(const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, Value>> binds) {
+    data::Query q;
+    q.sql = sql;
+    for (auto& [n, v] : binds) q.paramByName(n).setValue(v);
+    q.execSql();
+}
+
+} // namespace
+
+void TF_Faturamento::CriaAbaRomaneio() {
+    ComboRomaneio = create<ui::ComboBox>("ComboRomaneio", edtRomaneio->parent());
+    ComboRomaneio->style = ui::ComboStyle::DropDownList;
+    btnAdicionar->setHint("Adicionar pedidos ao romaneio");
+    btnRemover->setHint("Remover pedidos do romaneio");
+
+    Q_PedidosExpedidos = create<data::Query>("Q_PedidosExpedidos");
+    Q_PedidosExpedidos->sql = {"/*PRG# 4405*/ SELECT X.* FROM (",
+                               std::string(kSelectPedido) + kFromPedido,
+                               " WHERE P.SITUACAO = 'A' AND P.EXPEDIDO = 1 AND P.SEQUENCIAL_ROMANEIO IS NULL",
+                               "   AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IE",
+                               "                    WHERE IE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+                               "                      AND NVL(IE.EXPEDIDO, 0) <> 1)",
+                               "   AND (P.CODIGO_EMPRESA = :CODIGO_EMPRESA OR NVL(:CODIGO_EMPRESA, 0) = 0)",
+                               "   /*FILTRO_ADICIONADOS*/",
+                               ") X",
+                               " ORDER BY X.DATA_EMISSAO DESC, X.SEQUENCIAL_PEDIDO DESC"};
+    PedidosExpedidosSQL = Q_PedidosExpedidos->sql.text();
+    Q_PedidosExpedidos->setCachedUpdates(true);
+    DS_PedidosExpedidos = create<data::DataSource>("DS_PedidosExpedidos");
+    DS_PedidosExpedidos->setDataSet(Q_PedidosExpedidos);
+
+    Q_RomaneioTMP = create<data::MemTable>("Q_RomaneioTMP");
+    defineCampos(*Q_RomaneioTMP, kColunasCabecalho, std::size(kColunasCabecalho));
+    DS_RomaneioTMP = create<data::DataSource>("DS_RomaneioTMP");
+    DS_RomaneioTMP->setDataSet(Q_RomaneioTMP);
+    Q_Pedido_RomaneioTMP = create<data::MemTable>("Q_Pedido_RomaneioTMP");
+    defineCampos(*Q_Pedido_RomaneioTMP, kColunasPedido, std::size(kColunasPedido));
+    Q_Pedido_RomaneioTMP->addField("ORDEM_CARREGAMENTO", FieldType::Integer);
+    DS_Pedido_RomaneioTMP = create<data::DataSource>("DS_Pedido_RomaneioTMP");
+    DS_Pedido_RomaneioTMP->setDataSet(Q_Pedido_RomaneioTMP);
+
+    Q_RomaneiosNaoFaturados = create<data::Query>("Q_RomaneiosNaoFaturados");
+    Q_RomaneiosNaoFaturados->sql = billing::SqlRomaneiosNaoFaturados();
+    Q_BuscaRomaneio = create<data::Query>("Q_BuscaRomaneio");
+    Q_BuscaRomaneio->sql = {"/*PRG# 4405*/ SELECT R.*, T.RAZAO_SOCIAL, FM.NOME MOTORISTA_NOME, FE.NOME ENTREGADOR_NOME,",
+                            "       FE2.NOME ENTREGADOR_NOME2,",
+                            "       SUBSTR(KALDO_FRO.DESCRICAO_EQUIPAMENTO(R.CODIGO_VEICULO), 1, 100) VEICULO_DESCRICAO",
+                            "  FROM KALDO_VEN.ROMANEIO R",
+                            "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
+                            "  LEFT JOIN KALDO_RH.FUNCIONARIO FM ON FM.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA",
+                            "  LEFT JOIN KALDO_RH.FUNCIONARIO FE ON FE.CODIGO_FUNCIONARIO = R.CODIGO_ENTREGADOR",
+                            "  LEFT JOIN KALDO_RH.FUNCIONARIO FE2 ON FE2.CODIGO_FUNCIONARIO = R.CODIGO_ENTREGADOR2",
+                            " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                            "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR NVL(:CODIGO_EMPRESA, 0) = 0)"};
+    Q_BuscaPedidosRomaneio = create<data::Query>("Q_BuscaPedidosRomaneio");
+    Q_BuscaPedidosRomaneio->sql = {"/*PRG# 4405*/ SELECT X.* FROM (",
+                                   std::string(kSelectPedido) + ", P.ORDEM_CARREGAMENTO ORDEM_CARREGAMENTO_PEDIDO" + kFromPedido,
+                                   " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                                   "   AND (P.CODIGO_EMPRESA = :CODIGO_EMPRESA OR NVL(:CODIGO_EMPRESA, 0) = 0)",
+                                   ") X ORDER BY X.ORDEM_CARREGAMENTO_PEDIDO"};
+
+    auto colunas = [](ui::Grid* g, bool ordem) {
+        auto* sel = g->addColumn("SELECIONA", "");
+        sel->kind = ui::ColumnKind::CheckBox;
+        if (ordem) g->addColumn("ORDEM_CARREGAMENTO", "Ordem");
+        g->addColumn("NUMERO_PEDIDO", "Pedido");
+        g->addColumn("DATA_EMISSAO", "Emissão");
+        g->addColumn("NOME_CLIENTE", "Nome Fantasia");
+        auto* peso = g->addColumn("PESO_TOTAL_PEDIDO", "Peso Bruto");
+        peso->footerKind = ui::SummaryKind::Sum;
+        peso->onGetFooterText = [](std::string& t) {
+            if (!t.empty()) t += " KG";
+        };
+        g->addColumn("VALOR_TOTAL", "Valor")->footerKind = ui::SummaryKind::Sum;
+        auto* n = g->addColumn("SEQUENCIAL_PEDIDO", "Sequencial");
+        n->footerKind = ui::SummaryKind::Count;
+        n->onGetFooterText = [](std::string& t) { t = t == "0" ? "" : t + " Pedidos"; };
+        for (auto* c : g->columns())
+            if (c != sel) c->readOnly = true;
+    };
+    grdPedidosExpedidos->setDataSource(DS_PedidosExpedidos);
+    colunas(grdPedidosExpedidos, false);
+    grdRomaneioTMP->setDataSource(DS_Pedido_RomaneioTMP);
+    colunas(grdRomaneioTMP, true);
+
+    btnAdicionar->onClick = [this] { btnAdicionarClick(); };
+    btnRemover->onClick = [this] { btnRemoverClick(); };
+    btnCancelaRomaneio->onClick = [this] { btnCancelaRomaneioClick(); };
+    btnGravaRomaneio->onClick = [this] { btnGravaRomaneioClick(); };
+    ComboRomaneio->onSelect = [this] { ComboRomaneioPropertiesCloseUp(); };
+    HabilitaEdicaoRomaneio(false);
+}
+
+int TF_Faturamento::ContaPedidosExpedidosSelecionados() {
+    int n = 0;
+    qtde_zazadari = 0;
+    pedidoZazadari.clear();
+    if (!Q_PedidosExpedidos->active()) return 0;
+    auto& q = *Q_PedidosExpedidos;
+    int sel = q.fieldByName("SELECIONA").index(), comp = q.fieldByName("COMPOSICAO").index(),
+        zaz = q.fieldByName("QTDE_ZAZADARI").index(), num = q.fieldByName("NUMERO_PEDIDO").index();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        if (data::valueAsInteger(q.valueAt(r, sel)) != 1) continue;
+        ++n;
+        if (data::valueAsString(q.valueAt(r, comp)) == "R" && data::valueAsInteger(q.valueAt(r, zaz)) > 0) {
+            ++qtde_zazadari;
+            pedidoZazadari += (pedidoZazadari.empty() ? "" : ", ") + data::valueAsString(q.valueAt(r, num));
+        }
+    }
+    return n;
+}
+
+int TF_Faturamento::ContaPedidosRomaneioSelecionados() {
+    if (!Q_Pedido_RomaneioTMP->active()) return 0;
+    auto& t = *Q_Pedido_RomaneioTMP;
+    int n = 0, sel = t.fieldByName("SELECIONA").index();
+    for (int r = 0; r < t.recordCount(); ++r)
+        if (data::valueAsInteger(t.valueAt(r, sel)) == 1) ++n;
+    return n;
+}
+
+Value TF_Faturamento::ObjetoCustoPedido(std::int64_t pedido) {
+    data::Query q;
+    q.sql = {"/*PRG# 0231*/ SELECT C.CODIGO_OBJETO_CUSTO FROM KALDO_VEN.PEDIDO P",
+             "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+             " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND C.CODIGO_OBJETO_CUSTO IS NOT NULL"};
+    q.paramByName("SEQUENCIAL_PEDIDO").setInteger(pedido);
+    q.open();
+    return q.isEmpty() ? Value(std::string()) : q.fieldValue("CODIGO_OBJETO_CUSTO");
+}
+
+bool TF_Faturamento::ValidaClienteInadimplente(double codigoEmpresa, double) {
+    data::Query p;
+    p.sql = {"/*PRG# 0231*/ SELECT NVL(VALIDA_CLIENTE_DEV_ROMANEIO, 0) VALIDA FROM KALDO_VEN.PARAMETROS",
+             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
+    p.paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(codigoEmpresa));
+    p.open();
+    if (!p.isEmpty() && p.fieldByName("VALIDA").asInteger() == 1) {
+        // Overdue titles live in the receivables of another subsystem, not here yet.
+        ui::messageDlg("A validação de clientes inadimplentes ainda não está disponível nesta versão do sistema.",
+                       MsgType::Information, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    usuarioInclusaoRomaneio = U_KALDO::UsuarioAtual();
+    dataInclusaoRomaneio = U_KALDO::ServerDateTime();
+    return true;
+}
+
+bool TF_Faturamento::ValidaModalidadeFrete(double romaneio) {
+    if (param("VALIDAR_TIPO_FRETE_ROMANEIO") == 0) return true;
+    data::Query q;
+    q.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM (SELECT DISTINCT NVL(CODIGO_MODALIDADE_FRETE, -1) M",
+             "  FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) X"};
+    q.paramByName("SEQUENCIAL_ROMANEIO").setInteger(std::int64_t(romaneio));
+    q.open();
+    if (q.fieldByName("QTD").asInteger() > 1) {
+        ui::messageBox("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete "
+                       "diferentes. Verifique!",
+                       "Atenção", MsgType::Warning);
+        return false;
+    }
+    return true;
+}
+
+void TF_Faturamento::RenumeraOrdemCarregamento() {
+    auto& t = *Q_Pedido_RomaneioTMP;
+    if (!t.active() || t.isEmpty()) return;
+    int n = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.fieldByName("ORDEM_CARREGAMENTO").setInteger(++n);
+        t.post();
+    }
+    t.first();
+}
+
+void TF_Faturamento::RemovePedidosVazios() {
+    auto& t = *Q_Pedido_RomaneioTMP;
+    if (!t.active() || t.isEmpty()) return;
+    int atual = t.recNo();
+    t.first();
+    while (!t.eof()) {
+        if (t.fieldByName("SEQUENCIAL_PEDIDO").isNull())
+            t.deleteRecord();
+        else
+            t.next();
+    }
+    if (!t.isEmpty()) t.setRecNo(std::min(atual, t.recordCount()));
+}
+
+std::string TF_Faturamento::ListaPedidosRomaneio() {
+    auto& t = *Q_Pedido_RomaneioTMP;
+    if (!t.active() || t.isEmpty()) return "";
+    std::string lista;
+    int col = t.fieldByName("SEQUENCIAL_PEDIDO").index();
+    for (int r = 0; r < t.recordCount(); ++r) {
+        Value v = t.valueAt(r, col);
+        if (v.isNull()) continue;
+        lista += (lista.empty() ? "" : ",") + std::to_string(data::valueAsInteger(v));
+    }
+    return lista;
+}
+
+void TF_Faturamento::AtualizaPedidosExpedidos() {
+    Q_PedidosExpedidos->close();
+    Q_PedidosExpedidos->sql.setText(PedidosExpedidosSQL);
+    std::string lista = ListaPedidosRomaneio();   // numbers only: built from integer keys
+    if (!lista.empty())
+        U_KALDO::SubstituiTextoSQL(*Q_PedidosExpedidos, "/*FILTRO_ADICIONADOS*/",
+                                   " AND P.SEQUENCIAL_PEDIDO NOT IN ( " + lista + " )");
+    Q_PedidosExpedidos->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(EmpresaCombo()));
+    Q_PedidosExpedidos->open();
+}
+
+void TF_Faturamento::HabilitaEdicaoRomaneio(bool habilita) {
+    for (ui::Control* c : std::initializer_list<ui::Control*>{btnGravaRomaneio, btnCancelaRomaneio, btnOrdemUp, btnOrdemDown})
+        c->setEnabled(habilita);
+    grdRomaneioTMP->setReadOnly(!habilita);
+    grdRomaneioTMP->setColor(habilita ? ui::clWindow : ui::clMenu);
+}
+
+void TF_Faturamento::ReabreRomaneiosNaoFaturados() {
+    Q_RomaneiosNaoFaturados->close();
+    Q_RomaneiosNaoFaturados->paramByName("codigo_empresa").setInteger(std::int64_t(EmpresaCombo()));
+    Q_RomaneiosNaoFaturados->open();
+    std::vector<std::string> itens;
+    for (Q_RomaneiosNaoFaturados->first(); !Q_RomaneiosNaoFaturados->eof(); Q_RomaneiosNaoFaturados->next())
+        itens.push_back(Q_RomaneiosNaoFaturados->fieldByName("SEQUENCIAL_ROMANEIO").asString());
+    ComboRomaneio->setItems(itens);
+    ComboRomaneio->setItemIndex(itens.empty() ? -1 : 0);
+}
+
+void TF_Faturamento::CarregaRomaneio() {
+    esvazia(*Q_RomaneioTMP);
+    esvazia(*Q_Pedido_RomaneioTMP);
+    if (edtRomaneio->text() == "Novo") return;
+    auto num = Value(std::int64_t(rtl::strToFloatDef(edtRomaneio->text(), 0)));
+    auto emp = Value(std::int64_t(EmpresaCombo()));
+    for (auto* q : {Q_BuscaRomaneio, Q_BuscaPedidosRomaneio}) {
+        q->close();
+        q->paramByName("SEQUENCIAL_ROMANEIO").setValue(num);
+        q->paramByName("CODIGO_EMPRESA").setValue(emp);
+        q->open();
+    }
+    auto copia = [](data::Dataset& de, data::MemTable& para) {
+        for (de.first(); !de.eof(); de.next()) {
+            para.append();
+            for (data::Field* f : para.fields())
+                if (auto* origem = de.findField(f->fieldName())) f->setValue(origem->value());
+            if (auto* o = de.findField("ORDEM_CARREGAMENTO_PEDIDO"))
+                if (auto* d = para.findField("ORDEM_CARREGAMENTO")) d->setValue(o->value());
+            para.post();
+        }
+    };
+    copia(*Q_BuscaRomaneio, *Q_RomaneioTMP);
+    copia(*Q_BuscaPedidosRomaneio, *Q_Pedido_RomaneioTMP);
+}
+
+void TF_Faturamento::ComboRomaneioPropertiesCloseUp() {
+    edtRomaneio->setText(ComboRomaneio->text());
+    lblNumeroRomaneio->setCaption("&Romaneio");
+    CarregaRomaneio();
+    AtualizaPedidosExpedidos();
+    HabilitaEdicaoRomaneio(!Q_Pedido_RomaneioTMP->isEmpty());
+}
+
+namespace {
+
+// Sets SELECIONA of every row to `valor` (0 or 1), or inverts it with -1.
+void marcaSeleciona(data::Dataset& t, int valor) {
+    if (!t.active() || t.isEmpty()) return;
+    data::Bookmark b = t.bookmark();
+    t.disableControls();
+    for (t.first(); !t.eof(); t.next()) {
+        std::int64_t atual = t.fieldByName("SELECIONA").asInteger();
+        std::int64_t novo = valor < 0 ? (atual == 1 ? 0 : 1) : valor;
+        if (novo == atual) continue;
+        t.edit();
+        t.fieldByName("SELECIONA").setInteger(novo);
+        t.post();
+    }
+    t.gotoBookmark(b);
+    t.enableControls();
+}
+
+} // namespace
+
+void TF_Faturamento::MarcaPedidosRomaneio(int valor) { marcaSeleciona(*Q_Pedido_RomaneioTMP, valor); }
+void TF_Faturamento::MarcaPedidosExpedidos(int valor) { marcaSeleciona(*Q_PedidosExpedidos, valor); }
+
+void TF_Faturamento::OrdemCarregamento(int direcao) {
+    auto& t = *Q_Pedido_RomaneioTMP;
+    if (!t.active() || t.recordCount() <= 1) return;
+    std::int64_t o = t.fieldByName("ORDEM_CARREGAMENTO").asInteger();
+    std::int64_t alvo = o + direcao;
+    if (alvo < 1 || alvo > t.recordCount()) return;
+    data::Bookmark atual = t.bookmark();
+    t.disableControls();
+    for (t.first(); !t.eof(); t.next()) {
+        if (t.bookmark() == atual || t.fieldByName("ORDEM_CARREGAMENTO").asInteger() != alvo) continue;
+        t.edit();
+        t.fieldByName("ORDEM_CARREGAMENTO").setInteger(o);
+        t.post();
+    }
+    t.gotoBookmark(atual);
+    t.edit();
+    t.fieldByName("ORDEM_CARREGAMENTO").setInteger(alvo);
+    t.post();
+    t.enableControls();
+}
+
+void TF_Faturamento::btnAdicionarClick() {
+    int n = ContaPedidosExpedidosSelecionados();
+    if (n == 0) avisa("Não foi selecionado nenhum pedido para adicionar o Romaneio.");
+    if (qtde_zazadari > 0 && (qtde_zazadari != n || n > 1) &&
+        ui::messageDlg("É necessário criar um Romaneio para cada Pedido de Representante do tipo Zazadari. Ao continuar, "
+                       "os pedidos " +
+                           pedidoZazadari + " não serão incluidos no romaneio. Deseja Continuar?",
+                       MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        throw rtl::Abort();
+    if (!Q_RomaneioTMP->active()) Q_RomaneioTMP->open();
+    sequencial_romaneio.clear();
+    auto& pe = *Q_PedidosExpedidos;
+    if (edtRomaneio->text() == "Novo" && Q_RomaneioTMP->isEmpty()) {
+        std::string frete;
+        if (!pe.fieldByName("CODIGO_MODALIDADE_FRETE").isNull()) {
+            frete = pe.fieldByName("CODIGO_MODALIDADE_FRETE").asString();
+        } else {
+            data::Query p;
+            p.sql = {"/*PRG# 0231*/ SELECT FRETE_PADRAO FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
+            p.paramByName("CODIGO_EMPRESA").setValue(pe.fieldValue("CODIGO_EMPRESA"));
+            p.open();
+            frete = p.isEmpty() ? "0" : p.fieldByName("FRETE_PADRAO").asString();
+        }
+        auto& h = *Q_RomaneioTMP;
+        h.append();
+        h.fieldByName("SEQUENCIAL_ROMANEIO").setInteger(U_KALDO::ProximoSequencial("Kaldo_Ven.SQ_Romaneio"));
+        h.fieldByName("CODIGO_EMPRESA").setValue(pe.fieldValue("CODIGO_EMPRESA"));
+        h.fieldByName("DATA").setDateTime(U_KALDO::ServerDateTime());
+        h.fieldByName("DATA_SAIDA").setValue(pe.fieldValue("DATA_EMISSAO"));
+        h.fieldByName("USUARIO_VISTO").setString(U_KALDO::UsuarioAtual());
+        h.fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(pe.fieldValue("SEQUENCIAL_REGIAO_VENDA"));
+        h.fieldByName("FRETE").setString(frete);
+        h.fieldByName("CODIGO_MODALIDADE_FRETE").setInteger(std::int64_t(rtl::strToFloatDef(frete, 0)));
+        Value objeto = ObjetoCustoPedido(pe.fieldByName("SEQUENCIAL_PEDIDO").asInteger());
+        if (!data::valueAsString(objeto).empty()) h.fieldByName("CODIGO_OBJETO_CUSTO").setValue(objeto);
+        h.post();
+        lblNumeroRomaneio->setCaption("&Romaneio  - " + h.fieldByName("SEQUENCIAL_ROMANEIO").asString());
+    }
+    sequencial_romaneio = Q_RomaneioTMP->fieldByName("SEQUENCIAL_ROMANEIO").asString();
+    if (!Q_Pedido_RomaneioTMP->active()) Q_Pedido_RomaneioTMP->open();
+    {
+        data::Query m;
+        m.sql = {"/*PRG# 0231*/ SELECT NVL(MAX(ORDEM_CARREGAMENTO), 0) ORDEM FROM KALDO_VEN.PEDIDO",
+                 " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"};
+        m.paramByName("SEQUENCIAL_ROMANEIO").setInteger(std::int64_t(rtl::strToFloatDef(sequencial_romaneio, 0)));
+        m.open();
+        ordem_carregamento = int(m.fieldByName("ORDEM").asInteger());
+    }
+    // Adding to a list being assembled goes on after its last loading order.
+    for (int r = 0; Q_Pedido_RomaneioTMP->active() && r < Q_Pedido_RomaneioTMP->recordCount(); ++r)
+        ordem_carregamento = std::max<int>(
+            ordem_carregamento,
+            int(data::valueAsInteger(
+                Q_Pedido_RomaneioTMP->valueAt(r, Q_Pedido_RomaneioTMP->fieldByName("ORDEM_CARREGAMENTO").index()))));
+    bool existente = edtRomaneio->text() != "Novo";
+    std::vector<std::vector<Value>> escolhidos;
+    for (pe.first(); !pe.eof(); pe.next()) {
+        if (pe.fieldByName("SELECIONA").asInteger() != 1) continue;
+        if (pe.fieldByName("COMPOSICAO").asString() == "R" && pe.fieldByName("QTDE_ZAZADARI").asInteger() > 0) continue;
+        std::vector<Value> linha;
+        for (auto& c : kColunasPedido) linha.push_back(pe.fieldValue(c.nome));
+        escolhidos.push_back(std::move(linha));
+    }
+    auto& t = *Q_Pedido_RomaneioTMP;
+    for (auto& linha : escolhidos) {
+        ++ordem_carregamento;
+        t.append();
+        for (size_t i = 0; i < std::size(kColunasPedido); ++i) t.fieldByName(kColunasPedido[i].nome).setValue(linha[i]);
+        t.fieldByName("SELECIONA").setInteger(0);
+        t.fieldByName("ORDEM_CARREGAMENTO").setInteger(ordem_carregamento);
+        t.post();
+        if (!existente) continue;
+        try {
+            executa({"/*PRG# 0231*/ UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,",
+                     "       USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = :DATA,",
+                     "       ORDEM_CARREGAMENTO = :ORDEM_CARREGAMENTO",
+                     " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
+                    {{"SEQUENCIAL_ROMANEIO", Value(std::int64_t(rtl::strToFloatDef(edtRomaneio->text(), 0)))},
+                     {"USUARIO", Value(U_KALDO::UsuarioAtual())},
+                     {"DATA", Value(U_KALDO::ServerDateTime())},
+                     {"ORDEM_CARREGAMENTO", Value(std::int64_t(ordem_carregamento))},
+                     {"SEQUENCIAL_PEDIDO", linha[2]}});
+        } catch (const std::exception& e) {
+            t.deleteRecord();
+            ui::messageDlg(e.what(), MsgType::Warning, ui::Buttons_OK);
+        }
+    }
+    RenumeraOrdemCarregamento();
+    RemovePedidosVazios();
+    ReabreRomaneiosNaoFaturados();
+    AtualizaPedidosExpedidos();
+    HabilitaEdicaoRomaneio(!t.isEmpty());
+}
+
+void TF_Faturamento::btnRemoverClick() {
+    if (ContaPedidosRomaneioSelecionados() == 0) avisa("Não foi selecionado um pedido para remover do Romaneio.");
+    auto& t = *Q_Pedido_RomaneioTMP;
+    bool existente = edtRomaneio->text() != "Novo";
+    t.last();
+    while (!t.isEmpty() && !t.bof()) {
+        if (t.fieldByName("SELECIONA").asInteger() != 1) {
+            t.prior();
+            continue;
+        }
+        if (existente) {
+            try {
+                executa({"/*PRG# 0231*/ UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL,",
+                         "       USUARIO_INCLUSAO_ROMANEIO = NULL, DATA_INCLUSAO_ROMANEIO = NULL",
+                         " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
+                        {{"SEQUENCIAL_PEDIDO", t.fieldValue("SEQUENCIAL_PEDIDO")}});
+            } catch (const std::exception& e) {
+                ui::messageDlg(e.what(), MsgType::Warning, ui::Buttons_OK);
+            }
+        }
+        int rec = t.recNo();
+        t.deleteRecord();
+        if (t.isEmpty() || rec <= 1) break;
+        t.setRecNo(rec - 1);
+    }
+    RenumeraOrdemCarregamento();
+    ReabreRomaneiosNaoFaturados();
+    AtualizaPedidosExpedidos();
+    HabilitaEdicaoRomaneio(!t.isEmpty());
+}
+
+void TF_Faturamento::btnCancelaRomaneioClick() {
+    if (ui::messageDlg("Deseja cancelar a liberação do Romaneio?", MsgType::Confirmation, ui::Buttons_YesNo) !=
+        ui::Result_Yes)
+        return;
+    Q_RomaneioTMP->close();
+    Q_Pedido_RomaneioTMP->close();
+    lblNumeroRomaneio->setCaption("&Romaneio");
+    edtRomaneio->setText("Novo");
+    HabilitaEdicaoRomaneio(false);
+    AtualizaPedidosExpedidos();
+}
+
+void TF_Faturamento::btnGravaRomaneioClick() {
+    auto& t = *Q_Pedido_RomaneioTMP;
+    if (!t.active() || t.isEmpty()) avisa("Não há pedidos selecionados.");
+    if (ui::messageDlg("Deseja liberar o Romaneio para o Faturamento?", MsgType::Confirmation, ui::Buttons_YesNo) !=
+        ui::Result_Yes)
+        return;
+    data::Database& db = data::Database::byName("Data_Base");
+    bool propria = !db.inTransaction();
+    if (propria) db.startTransaction();
+    t.disableControls();
+    Q_RomaneioTMP->disableControls();
+    try {
+        auto& h = *Q_RomaneioTMP;
+        sequencial_romaneio = h.fieldByName("SEQUENCIAL_ROMANEIO").asString();
+        Value numero = h.fieldValue("SEQUENCIAL_ROMANEIO");
+        auto texto = [&](const char* c) { return lido(h.fieldByName(c)) ? h.fieldValue(c) : Value(); };
+        if (edtRomaneio->text() == "Novo") {
+            data::Query perm;
+            perm.sql = {"/*PRG# 0231*/ SELECT NVL(MAX(ALTERAR_PEDIDOS), 0) ALTERAR_PEDIDOS FROM KALDO_RH.FUNCIONARIO",
+                        " WHERE UPPER(USERNAME) LIKE UPPER(:USUARIO)"};
+            perm.paramByName("USUARIO").setString(U_KALDO::UsuarioAtual());
+            perm.open();
+            Value objeto = Q_PedidosExpedidos->active() && !Q_PedidosExpedidos->isEmpty()
+                               ? ObjetoCustoPedido(Q_PedidosExpedidos->fieldByName("SEQUENCIAL_PEDIDO").asInteger())
+                               : Value();
+            if (data::valueAsString(objeto).empty()) objeto = Value();
+            if (perm.fieldByName("ALTERAR_PEDIDOS").asInteger() != 1) {
+                executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA,",
+                         "       DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO,",
+                         "       CODIGO_MODALIDADE_FRETE)",
+                         "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, SYSDATE, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA,",
+                         "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :FRETE)"},
+                        {{"SEQUENCIAL_ROMANEIO", numero},
+                         {"CODIGO_EMPRESA", h.fieldValue("CODIGO_EMPRESA")},
+                         {"DATA_SAIDA", h.fieldValue("DATA_SAIDA")},
+                         {"SEQUENCIAL_REGIAO_VENDA", h.fieldValue("SEQUENCIAL_REGIAO_VENDA")},
+                         {"USUARIO_VISTO", Value(U_KALDO::UsuarioAtual())},
+                         {"CODIGO_OBJETO_CUSTO", objeto},
+                         {"FRETE", texto("FRETE")}});
+            } else {
+                executa({"/*PRG# 0231*/ INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA,",
+                         "       DATA_SAIDA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO,",
+                         "       CODIGO_MODALIDADE_FRETE, FRETE, NUMERO_LACRE, HORARIO_LACRE, OBSERVACOES, UF_PLACA,",
+                         "       PLACA_VEICULO, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA,",
+                         "       CODIGO_ENTREGADOR, CODIGO_ENTREGADOR2)",
+                         "VALUES (:SEQUENCIAL_ROMANEIO, :CODIGO_EMPRESA, :DATA, :DATA_SAIDA, :SEQUENCIAL_REGIAO_VENDA,",
+                         "       :USUARIO_VISTO, :CODIGO_OBJETO_CUSTO, :CODIGO_MODALIDADE_FRETE, :FRETE, :NUMERO_LACRE,",
+                         "       :HORARIO_LACRE, :OBSERVACOES, :UF_PLACA, :PLACA_VEICULO, :SEQUENCIAL_TRANSPORTADORA,",
+                         "       :CODIGO_VEICULO, :CODIGO_MOTORISTA, :CODIGO_ENTREGADOR, :CODIGO_ENTREGADOR2)"},
+                        {{"SEQUENCIAL_ROMANEIO", numero},
+                         {"CODIGO_EMPRESA", h.fieldValue("CODIGO_EMPRESA")},
+                         {"DATA", h.fieldValue("DATA")},
+                         {"DATA_SAIDA", h.fieldValue("DATA_SAIDA")},
+                         {"SEQUENCIAL_REGIAO_VENDA", h.fieldValue("SEQUENCIAL_REGIAO_VENDA")},
+                         {"USUARIO_VISTO", Value(U_KALDO::UsuarioAtual())},
+                         {"CODIGO_OBJETO_CUSTO", objeto},
+                         {"CODIGO_MODALIDADE_FRETE", h.fieldValue("CODIGO_MODALIDADE_FRETE")},
+                         {"FRETE", texto("FRETE")},
+                         {"NUMERO_LACRE", texto("NUMERO_LACRE")},
+                         {"HORARIO_LACRE", h.fieldValue("HORARIO_LACRE")},
+                         {"OBSERVACOES", texto("OBSERVACOES")},
+                         {"UF_PLACA", texto("UF_PLACA")},
+                         {"PLACA_VEICULO", texto("PLACA_VEICULO")},
+                         {"SEQUENCIAL_TRANSPORTADORA", h.fieldValue("SEQUENCIAL_TRANSPORTADORA")},
+                         {"CODIGO_VEICULO", h.fieldValue("CODIGO_VEICULO")},
+                         {"CODIGO_MOTORISTA", h.fieldValue("CODIGO_MOTORISTA")},
+                         {"CODIGO_ENTREGADOR", h.fieldValue("CODIGO_ENTREGADOR")},
+                         {"CODIGO_ENTREGADOR2", h.fieldValue("CODIGO_ENTREGADOR2")}});
+            }
+            lblNumeroRomaneio->setCaption("&Romaneio  - " + sequencial_romaneio);
+        }
+        for (t.first(); !t.eof(); t.next()) {
+            if (!ValidaClienteInadimplente(t.fieldByName("CODIGO_EMPRESA").asFloat(),
+                                           t.fieldByName("CODIGO_CLIENTE").asFloat()))
+                continue;
+            executa({"/*PRG# 0231*/ UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,",
+                     "       USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = :DATA,",
+                     "       ORDEM_CARREGAMENTO = :ORDEM_CARREGAMENTO",
+                     " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
+                    {{"SEQUENCIAL_ROMANEIO", numero},
+                     {"USUARIO", Value(usuarioInclusaoRomaneio)},
+                     {"DATA", Value(dataInclusaoRomaneio)},
+                     {"ORDEM_CARREGAMENTO", t.fieldValue("ORDEM_CARREGAMENTO")},
+                     {"SEQUENCIAL_PEDIDO", t.fieldValue("SEQUENCIAL_PEDIDO")}});
+        }
+        double romaneio = h.fieldByName("SEQUENCIAL_ROMANEIO").asFloat();
+        if (!ValidaModalidadeFrete(romaneio)) throw rtl::Abort();
+
+        // Taxpayer-registry check of the clients.
+        if (gerenciaConsultaClienteSefaz) {
+            ConsultaSefaz r = gerenciaConsultaClienteSefaz(romaneio);
+            if (r.bloqueado) {
+                ui::messageDlg("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + sequencial_romaneio +
+                                   ") possui Cliente(s) Bloqueado(s). \r" + r.sMsg,
+                               MsgType::Error, ui::Buttons_OK);
+                throw rtl::Abort();
+            }
+            if (r.qtdeNaoConsultado > 0) {
+                if (ui::messageDlg("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio "
+                                   "para Expedição?",
+                                   MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+                    throw rtl::Abort();
+                if (validarPedidosSemConsulta && !validarPedidosSemConsulta(romaneio)) throw rtl::Abort();
+            }
+        } else {
+            data::Query c;
+            c.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM KALDO_VEN.PEDIDO P",
+                     "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+                     " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
+            c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
+            c.open();
+            if (c.fieldByName("QTD").asInteger() > 0) {
+                ui::messageDlg("A consulta da situação dos clientes na Sefaz ainda não está disponível nesta versão do "
+                               "sistema: o romaneio não foi liberado.",
+                               MsgType::Information, ui::Buttons_OK);
+                throw rtl::Abort();
+            }
+        }
+
+        // Delivery order.
+        data::Query oe;
+        oe.sql = {"/*PRG# 0231*/ SELECT UTILIZA_ORDEM_ENTREGA FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
+        oe.paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(EmpresaCombo()));
+        oe.open();
+        if (oe.isEmpty())
+            avisa("É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de vendas. ");
+        if (oe.fieldByName("UTILIZA_ORDEM_ENTREGA").asInteger() == 1)
+            executa({"DECLARE",
+                     "  V_ORDEM NUMBER := 0;",
+                     "BEGIN",
+                     "  FOR R IN (SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO",
+                     "             WHERE SEQUENCIAL_ROMANEIO = :p_sequencial_romaneio",
+                     "             ORDER BY ORDEM_CARREGAMENTO DESC) LOOP",
+                     "    V_ORDEM := V_ORDEM + 1;",
+                     "    UPDATE KALDO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = V_ORDEM",
+                     "     WHERE SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO;",
+                     "  END LOOP;",
+                     "END;"},
+                    {{"p_sequencial_romaneio", numero}});
+
+        executa({"/*PRG# 4405*/ UPDATE KALDO_VEN.ROMANEIO SET EXPEDIDO = 1, DATA = :DATA, DATA_SAIDA = :DATA_SAIDA,",
+                 "       CODIGO_MODALIDADE_FRETE = :CODIGO_MODALIDADE_FRETE, NUMERO_LACRE = :NUMERO_LACRE,",
+                 "       HORARIO_LACRE = :HORARIO_LACRE, OBSERVACOES = :OBSERVACOES,",
+                 "       SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO = :CODIGO_VEICULO,",
+                 "       CODIGO_MOTORISTA = :CODIGO_MOTORISTA, CODIGO_ENTREGADOR = :CODIGO_ENTREGADOR,",
+                 "       CODIGO_ENTREGADOR2 = :CODIGO_ENTREGADOR2, PLACA_VEICULO = :PLACA_VEICULO, UF_PLACA = :UF_PLACA",
+                 " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"},
+                {{"DATA", h.fieldValue("DATA")},
+                 {"DATA_SAIDA", h.fieldValue("DATA_SAIDA")},
+                 {"CODIGO_MODALIDADE_FRETE", h.fieldValue("CODIGO_MODALIDADE_FRETE")},
+                 {"NUMERO_LACRE", texto("NUMERO_LACRE")},
+                 {"HORARIO_LACRE", h.fieldValue("HORARIO_LACRE")},
+                 {"OBSERVACOES", texto("OBSERVACOES")},
+                 {"SEQUENCIAL_TRANSPORTADORA", h.fieldValue("SEQUENCIAL_TRANSPORTADORA")},
+                 {"CODIGO_VEICULO", h.fieldValue("CODIGO_VEICULO")},
+                 {"CODIGO_MOTORISTA", h.fieldValue("CODIGO_MOTORISTA")},
+                 {"CODIGO_ENTREGADOR", h.fieldValue("CODIGO_ENTREGADOR")},
+                 {"CODIGO_ENTREGADOR2", h.fieldValue("CODIGO_ENTREGADOR2")},
+                 {"PLACA_VEICULO", texto("PLACA_VEICULO")},
+                 {"UF_PLACA", texto("UF_PLACA")},
+                 {"SEQUENCIAL_ROMANEIO", numero}});
+        if (propria && db.inTransaction()) db.commit();
+    } catch (...) {
+        t.enableControls();
+        Q_RomaneioTMP->enableControls();
+        HabilitaEdicaoRomaneio(true);
+        if (db.inTransaction()) db.rollback();
+        throw;
+    }
+    t.enableControls();
+    Q_RomaneioTMP->enableControls();
+    AtualizaPedidosExpedidos();
+    ReabreRomaneiosNaoFaturados();
+    Q_RomaneioTMP->close();
+    Q_Pedido_RomaneioTMP->close();
+    lblNumeroRomaneio->setCaption("&Romaneio");
+    edtRomaneio->setText("Novo");
+    HabilitaEdicaoRomaneio(false);
+}

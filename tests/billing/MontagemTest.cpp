@@ -1,0 +1,166 @@
+// The "Romaneio" tab of the billing window: candidates, adding and removing orders,
+// loading order, release for billing and its rollback.
+#include "billing/U_Faturamento.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "tests/billing/Fixture.h"
+
+using data::Value;
+
+class Montagem : public Faturamento {
+protected:
+    Montagem()
+    {
+        exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+        exec("UPDATE KALDO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1, PESQUISA_AUTOMATICA_ROMANEIO = 1, "
+             "UTILIZA_ORDEM_ENTREGA = 1, VALIDAR_TIPO_FRETE_ROMANEIO = 1, TIPO_NOME_CLIENTE = 'R'");
+        exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (9, 'CLIENTE NOVE', 'NOVE')");
+        // Three dispatched approved orders on no list, one not fully dispatched, one of another company.
+        for (int p : {201, 202, 203, 204, 205}) {
+            pedido(p, 0, "A");
+            exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, CODIGO_CLIENTE = 9, CODIGO_MODALIDADE_FRETE = 0, "
+                 "DATA_EMISSAO = TO_DATE('10/06/2024', 'DD/MM/YYYY') + :p / 1000 WHERE SEQUENCIAL_PEDIDO = :p",
+                 binds({{"p", p}}));
+            exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :p", binds({{"p", p}}));
+        }
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 204");
+        exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_EMPRESA = 2 WHERE SEQUENCIAL_PEDIDO = 205");
+        ui.acknowledgeOkBoxes();
+        w = new TF_Faturamento(nullptr);
+        w->show();
+    }
+    ~Montagem() override { w->release(); }
+    std::vector<std::int64_t> coluna(data::Dataset& d, const char* campo)
+    {
+        std::vector<std::int64_t> out;
+        for (d.first(); !d.eof(); d.next()) out.push_back(d.fieldByName(campo).asInteger());
+        return out;
+    }
+    void marca(std::int64_t pedido)
+    {
+        auto& q = *w->Q_PedidosExpedidos;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_PEDIDO", Value(pedido)));
+        q.edit();
+        q.fieldByName("SELECIONA").setInteger(1);
+        q.post();
+    }
+    TF_Faturamento* w = nullptr;
+};
+
+TEST_F(Montagem, ManualDispatchOpensOnTheDispatchTabAndTheAssemblyTabListsCandidates)
+{
+    EXPECT_EQ(w->pgcPrincipal->activePage(), w->tbsExpedicao);
+    EXPECT_FALSE(w->Timer1->enabled());
+    EXPECT_TRUE(w->tbsRomaneio->tabVisible());
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    EXPECT_EQ(coluna(*w->Q_PedidosExpedidos, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{203, 202, 201}));
+    EXPECT_EQ(w->Q_PedidosExpedidos->fieldByName("NOME_CLIENTE").asString(), "CLIENTE NOVE");
+    EXPECT_EQ(w->ComboRomaneio->items().front(), "Novo");
+    EXPECT_FALSE(w->btnGravaRomaneio->enabled());
+    EXPECT_THROW(w->btnAdicionarClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "Não foi selecionado nenhum pedido para adicionar o Romaneio.");
+}
+
+TEST_F(Montagem, AddThenReleaseWritesTheListWithTheLoadingOrderReversed)
+{
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    marca(201);
+    w->btnAdicionarClick();
+    auto& t = *w->Q_Pedido_RomaneioTMP;
+    EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201}));
+    EXPECT_EQ(coluna(*w->Q_PedidosExpedidos, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{203, 202}));
+    std::int64_t numero = w->Q_RomaneioTMP->fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+    EXPECT_EQ(w->lblNumeroRomaneio->caption(), "&Romaneio  - " + std::to_string(numero));
+    EXPECT_TRUE(w->btnGravaRomaneio->enabled());
+    marca(203);
+    marca(202);
+    w->btnAdicionarClick();
+    EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201, 203, 202}));
+
+    // The first order cannot move up; the second moves up past it.
+    t.first();
+    w->OrdemCarregamento(-1);
+    EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{1, 2, 3}));
+    t.setRecNo(2);
+    w->OrdemCarregamento(-1);
+    EXPECT_EQ(t.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 203);
+    EXPECT_EQ(coluna(t, "ORDEM_CARREGAMENTO"), (std::vector<std::int64_t>{2, 1, 3}));
+
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    w->btnGravaRomaneioClick();
+    auto r = query("SELECT EXPEDIDO, CODIGO_EMPRESA FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :n",
+                   binds({{"n", numero}}));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
+    // utiliza_ordem_entrega = 1: 203 (1), 201 (2), 202 (3) become 3, 2, 1.
+    auto o = query("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO, USUARIO_INCLUSAO_ROMANEIO FROM KALDO_VEN.PEDIDO "
+                   "WHERE SEQUENCIAL_ROMANEIO = :n ORDER BY SEQUENCIAL_PEDIDO",
+                   binds({{"n", numero}}));
+    ASSERT_EQ(o.rows.size(), 3u);
+    EXPECT_EQ(data::valueAsInteger(o.rows[0][1]), 2);
+    EXPECT_EQ(data::valueAsInteger(o.rows[1][1]), 1);
+    EXPECT_EQ(data::valueAsInteger(o.rows[2][1]), 3);
+    EXPECT_EQ(data::valueAsString(o.rows[0][2]), "FATURISTA");
+    EXPECT_EQ(w->edtRomaneio->text(), "Novo");
+    EXPECT_FALSE(w->btnGravaRomaneio->enabled());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Montagem, MixedFreightModalitiesRollTheWholeReleaseBack)
+{
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = 9 WHERE SEQUENCIAL_PEDIDO = 202");
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    marca(201);
+    marca(202);
+    w->btnAdicionarClick();
+    ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
+    EXPECT_THROW(w->btnGravaRomaneioClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com "
+                                         "Modalidades de Frete diferentes. Verifique!");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO").rows[0][0].integer(), 0);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL").rows[0][0].integer(), 0);
+    EXPECT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 2);     // kept to correct and release again
+    EXPECT_TRUE(w->btnGravaRomaneio->enabled());
+}
+
+TEST_F(Montagem, ExistingListTakesAndLosesOrdersAtOnce)
+{
+    romaneio({.seq = 50, .placa = "ABC1D23", .uf = "SP"});
+    pedido(250, 50, "A");
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    ASSERT_EQ(w->ComboRomaneio->items(), (std::vector<std::string>{"Novo", "50"}));
+    w->ComboRomaneio->select(1);
+    EXPECT_EQ(w->edtRomaneio->text(), "50");
+    EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{250}));
+    EXPECT_EQ(w->Q_RomaneioTMP->fieldByName("PLACA_VEICULO").asString(), "ABC1D23");
+
+    marca(202);
+    w->btnAdicionarClick();
+    auto r = query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 202");
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 50);
+
+    auto& t = *w->Q_Pedido_RomaneioTMP;
+    ASSERT_TRUE(t.locate("SEQUENCIAL_PEDIDO", Value(std::int64_t(250))));
+    t.edit();
+    t.fieldByName("SELECIONA").setInteger(1);
+    t.post();
+    w->btnRemoverClick();
+    EXPECT_TRUE(query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 250").rows[0][0].isNull());
+    EXPECT_EQ(coluna(t, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{202}));
+
+    ui.answerNext("Deseja cancelar a liberação do Romaneio?", ui::Result_Yes);
+    w->btnCancelaRomaneioClick();
+    EXPECT_EQ(w->edtRomaneio->text(), "Novo");
+    EXPECT_EQ(data::valueAsInteger(query("SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 202")
+                                       .rows[0][0]),
+              50);
+}
+
+TEST(MascaraPlaca, BrazilianStatesTakeTheSpacedMask)
+{
+    EXPECT_EQ(TF_Faturamento::MascaraPlaca("SP"), "lll 9a99");
+    EXPECT_EQ(TF_Faturamento::MascaraPlaca("TO"), "lll 9a99");
+    EXPECT_EQ(TF_Faturamento::MascaraPlaca(""), "lll9a99");
+    EXPECT_EQ(TF_Faturamento::MascaraPlaca("EX"), "lll9a99");
+}
