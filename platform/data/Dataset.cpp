@@ -503,43 +503,24 @@ void Dataset::append()
 {
     requireActive();
     checkBrowseMode();
-    checkCanModify();
-    fire(beforeInsert);
-    fire(beforeScroll);
-    if (state_ != DatasetState::Browse) return;                     // the handler moved on
-    insertAt_ = int(view_.size());
-    buffer_.assign(fields_.size(), Value());
-    written_.assign(fields_.size(), false);
-    modified_ = false;
-    setState(DatasetState::Insert);
-    try {
-        if (needsCalc()) calcRow(buffer_);
-        fire(onNewRecord);
-    } catch (...) {
-        buffer_.clear();
-        written_.clear();
-        setState(DatasetState::Browse);
-        throw;
-    }
-    modified_ = false;
-    dataEvent(DataEvent::DataSetChanged);
-    fire(afterInsert);
-    fire(afterScroll);
+    startInsert(true);
 }
 
 void Dataset::insert()
 {
     requireActive();
     checkBrowseMode();
-    if (view_.empty() || pos_ < 0) {
-        append();
-        return;
-    }
+    startInsert(view_.empty() || pos_ < 0);
+}
+
+// Opens the insert buffer before the current row or after the last one.
+void Dataset::startInsert(bool atEnd)
+{
     checkCanModify();
     fire(beforeInsert);
     fire(beforeScroll);
     if (state_ != DatasetState::Browse) return;                     // the handler moved on
-    insertAt_ = std::clamp(pos_, 0, int(view_.size()));
+    insertAt_ = atEnd ? int(view_.size()) : std::clamp(pos_, 0, int(view_.size()));
     buffer_.assign(fields_.size(), Value());
     written_.assign(fields_.size(), false);
     modified_ = false;

@@ -218,6 +218,7 @@ private:
     void calcRow(std::vector<Value>& values);
     bool needsCalc() const;
     void setState(DatasetState s);
+    void startInsert(bool atEnd);
     void moveTo(int pos, int ends = 0);   // ends: -1 at the beginning, 1 at the end
     Row* currentRow();
     const Row* currentRow() const;

@@ -101,29 +101,19 @@ private:
         fail();
     }
 
-    Node parseOr()
-    {
-        Node left = parseAnd();
-        while (keyword("OR")) {
-            advance();
-            Node n;
-            n.kind = Node::Or;
-            n.children.push_back(std::move(left));
-            n.children.push_back(parseAnd());
-            left = std::move(n);
-        }
-        return left;
-    }
+    Node parseOr() { return parseChain("OR", Node::Or, &Parser::parseAnd); }
+    Node parseAnd() { return parseChain("AND", Node::And, &Parser::parseNot); }
 
-    Node parseAnd()
+    // operand {word operand}, grouped from the left
+    Node parseChain(const char* word, Node::Kind kind, Node (Parser::*operand)())
     {
-        Node left = parseNot();
-        while (keyword("AND")) {
+        Node left = (this->*operand)();
+        while (keyword(word)) {
             advance();
             Node n;
-            n.kind = Node::And;
+            n.kind = kind;
             n.children.push_back(std::move(left));
-            n.children.push_back(parseNot());
+            n.children.push_back((this->*operand)());
             left = std::move(n);
         }
         return left;

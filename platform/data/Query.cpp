@@ -345,7 +345,8 @@ void Query::masterChanged()
     reopening_ = false;
 }
 
-void Query::openResult(Result& out)
+// Checks that there is a statement and binds its parameters (the master's values too).
+Database& Query::prepareRun(std::string& statement, Params& p)
 {
     const std::string text = sql.text();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -353,9 +354,18 @@ void Query::openResult(Result& out)
     Database& db = database();
     params();
     bindMaster();
-    Params p = params_.toParams();
+    p = params_.toParams();
+    statement = sqlForDatabase(text);
+    return db;
+}
+
+void Query::openResult(Result& out)
+{
+    std::string statement;
+    Params p;
+    Database& db = prepareRun(statement, p);
     ResultSet rs;
-    db.execute(sqlForDatabase(text), p, &rs);
+    db.execute(statement, p, &rs);
     const size_t n = rs.columns.size();
     out.names.resize(n);
     out.types.resize(n);
@@ -379,14 +389,10 @@ void Query::openResult(Result& out)
 
 void Query::execSql()
 {
-    const std::string text = sql.text();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        throw rtl::Exception((name.empty() ? "" : name + ": ") + "No SQL statement available");
-    Database& db = database();
-    params();
-    bindMaster();
-    Params p = params_.toParams();
-    rowsAffected_ = db.execute(sqlForDatabase(text), p, nullptr);
+    std::string statement;
+    Params p;
+    Database& db = prepareRun(statement, p);
+    rowsAffected_ = db.execute(statement, p, nullptr);
     params_.readBack(p);
 }
 

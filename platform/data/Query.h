@@ -131,6 +131,7 @@ private:
     void sqlChanged();
     void bindMaster();
     void masterChanged();
+    Database& prepareRun(std::string& statement, Params& p);
 
     std::string databaseName_;
     QueryParams params_;

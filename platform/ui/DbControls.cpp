@@ -29,7 +29,7 @@ struct Guard {
 
 // ---- DbLabel
 
-DbLabel::DbLabel(Component* owner) : Label(owner) { link_.load = [this] { load(); }; }
+DbLabel::DbLabel(Component* owner) : Label(owner) {}
 
 void DbLabel::load() {
     data::Field* f = field();
@@ -39,7 +39,6 @@ void DbLabel::load() {
 // ---- DbEdit
 
 DbEdit::DbEdit(Component* owner) : Edit(owner) {
-    link_.load = [this] { load(); };
     link_.update = [this] {
         if (data::Field* f = field()) {
             // an untouched mask writes nothing rather than its literals
@@ -64,16 +63,15 @@ void DbEdit::setText(const std::string& s) {
         Edit::setText(s);
         return;
     }
-    if (field() && !link_.startEdit()) return;
+    if (!canChange()) return;
     Edit::setText(s);
-    link_.modified = field() != nullptr;
+    typed();
 }
 
 void DbEdit::defaultKeyPress(char32_t ch) {
-    if (readOnly()) return;
-    if (field() && !link_.startEdit()) return;
+    if (readOnly() || !canChange()) return;
     Edit::defaultKeyPress(ch);
-    link_.modified = field() != nullptr;
+    typed();
 }
 
 void DbEdit::focusChanged() {
@@ -88,7 +86,6 @@ void DbEdit::exit() {
 // ---- DbMemo
 
 DbMemo::DbMemo(Component* owner) : Memo(owner) {
-    link_.load = [this] { load(); };
     link_.update = [this] {
         if (data::Field* f = field()) {
             f->setString(Memo::text());
@@ -109,16 +106,15 @@ void DbMemo::setText(const std::string& s) {
         Memo::setText(s);
         return;
     }
-    if (field() && !link_.startEdit()) return;
+    if (!canChange()) return;
     Memo::setText(s);
-    link_.modified = field() != nullptr;
+    typed();
 }
 
 void DbMemo::defaultKeyPress(char32_t ch) {
-    if (readOnly()) return;
-    if (field() && !link_.startEdit()) return;
+    if (readOnly() || !canChange()) return;
     Memo::defaultKeyPress(ch);
-    link_.modified = field() != nullptr;
+    typed();
 }
 
 void DbMemo::exit() {
@@ -128,7 +124,7 @@ void DbMemo::exit() {
 
 // ---- DbCheckBox
 
-DbCheckBox::DbCheckBox(Component* owner) : CheckBox(owner) { link_.load = [this] { load(); }; }
+DbCheckBox::DbCheckBox(Component* owner) : CheckBox(owner) {}
 
 void DbCheckBox::load() {
     Guard g(loading_);
@@ -158,7 +154,7 @@ void DbCheckBox::setState(CheckState s) {
 
 // ---- DbRadioGroup
 
-DbRadioGroup::DbRadioGroup(Component* owner) : RadioGroup(owner) { link_.load = [this] { load(); }; }
+DbRadioGroup::DbRadioGroup(Component* owner) : RadioGroup(owner) {}
 
 void DbRadioGroup::load() {
     Guard g(loading_);
@@ -186,7 +182,7 @@ void DbRadioGroup::setItemIndex(int i) {
 
 // ---- DbComboBox
 
-DbComboBox::DbComboBox(Component* owner) : ComboBox(owner) { link_.load = [this] { load(); }; }
+DbComboBox::DbComboBox(Component* owner) : ComboBox(owner) {}
 
 void DbComboBox::load() {
     Guard g(loading_);
@@ -214,7 +210,7 @@ void DbComboBox::setItemIndex(int i) {
         ComboBox::setItemIndex(i);
         return;
     }
-    if (field() && !link_.startEdit()) return;
+    if (!canChange()) return;
     ComboBox::setItemIndex(i);
     write();
 }
@@ -224,14 +220,14 @@ void DbComboBox::setText(const std::string& s) {
         ComboBox::setText(s);
         return;
     }
-    if (field() && !link_.startEdit()) return;
+    if (!canChange()) return;
     ComboBox::setText(s);
     write();
 }
 
 // ---- DbDateEdit
 
-DbDateEdit::DbDateEdit(Component* owner) : DateEdit(owner) { link_.load = [this] { load(); }; }
+DbDateEdit::DbDateEdit(Component* owner) : DateEdit(owner) {}
 
 void DbDateEdit::load() {
     Guard g(loading_);
@@ -258,7 +254,6 @@ void DbDateEdit::setDate(std::optional<rtl::DateTime> d) {
 // ---- DbNumberEdit
 
 DbNumberEdit::DbNumberEdit(Component* owner) : NumberEdit(owner) {
-    link_.load = [this] { load(); };
     link_.update = [this] {
         if (data::Field* f = field()) {
             Guard g(loading_);
@@ -289,21 +284,10 @@ void DbNumberEdit::setValue(std::optional<double> v) {
     updateRecord();
 }
 
-void DbNumberEdit::setText(const std::string& s) {
-    if (s.empty()) {
-        setValue(std::nullopt);
-        return;
-    }
-    double d;
-    if (!text::parseNumber(s, d)) throw rtl::ConvertError("'" + s + "' is not a valid floating point value");
-    setValue(d);
-}
-
 void DbNumberEdit::defaultKeyPress(char32_t ch) {
-    if (readOnly()) return;
-    if (field() && !link_.startEdit()) return;
+    if (readOnly() || !canChange()) return;
     NumberEdit::defaultKeyPress(ch);
-    link_.modified = field() != nullptr;
+    typed();
 }
 
 void DbNumberEdit::exit() {
@@ -315,7 +299,6 @@ void DbNumberEdit::exit() {
 
 DbLookupCombo::DbLookupCombo(Component* owner) : Control(owner) {
     initColor(clWindow);
-    link_.load = [this] { load(); };
 }
 
 void DbLookupCombo::load() {

@@ -36,6 +36,7 @@ private:
 // Mixin with the data-aware properties.
 class DataAware {
 public:
+    DataAware() { link_.load = [this] { load(); }; }
     virtual ~DataAware() = default;
     data::DataSource* dataSource() const { return link_.dataSource(); }
     void setDataSource(data::DataSource* ds) { link_.setDataSource(ds); link_.load(); }
@@ -46,7 +47,15 @@ public:
     void updateRecord() { if (link_.modified && link_.update) link_.update(); }
 
 protected:
+    // Shows the field's value.
+    virtual void load() {}
+    // Whether the control may change: no field, or its dataset is (now) in edit state.
+    bool canChange() { return !field() || link_.startEdit(); }
+    // Text was typed: the field gets it when the control is left.
+    void typed() { link_.modified = field() != nullptr; }
+
     FieldLink link_;
+    bool loading_ = false;             // showing the field: nothing is written back
 };
 
 // Shows a field's display text.
@@ -55,7 +64,7 @@ public:
     explicit DbLabel(Component* owner);
 
 private:
-    void load();
+    void load() override;
 };
 
 class DbEdit : public Edit, public DataAware {
@@ -69,8 +78,7 @@ public:
     void focusChanged() override;
 
 private:
-    void load();
-    bool loading_ = false;
+    void load() override;
 };
 
 class DbMemo : public Memo, public DataAware {
@@ -81,8 +89,7 @@ public:
     void defaultKeyPress(char32_t ch) override;
 
 private:
-    void load();
-    bool loading_ = false;
+    void load() override;
 };
 
 class DbCheckBox : public CheckBox, public DataAware {
@@ -91,8 +98,7 @@ public:
     void setState(CheckState s) override;   // writes the field at once
 
 private:
-    void load();
-    bool loading_ = false;
+    void load() override;
 };
 
 class DbRadioGroup : public RadioGroup, public DataAware {
@@ -101,8 +107,7 @@ public:
     void setItemIndex(int i) override;
 
 private:
-    void load();
-    bool loading_ = false;
+    void load() override;
 };
 
 class DbComboBox : public ComboBox, public DataAware {
@@ -112,9 +117,8 @@ public:
     void setText(const std::string& s) override;
 
 private:
-    void load();
+    void load() override;
     void write();
-    bool loading_ = false;
 };
 
 class DbDateEdit : public DateEdit, public DataAware {
@@ -123,21 +127,18 @@ public:
     void setDate(std::optional<rtl::DateTime> d) override;
 
 private:
-    void load();
-    bool loading_ = false;
+    void load() override;
 };
 
 class DbNumberEdit : public NumberEdit, public DataAware {
 public:
     explicit DbNumberEdit(Component* owner);
     void setValue(std::optional<double> v) override;
-    void setText(const std::string& s) override;
     void exit() override;
     void defaultKeyPress(char32_t ch) override;
 
 private:
-    void load();
-    bool loading_ = false;
+    void load() override;
 };
 
 // A combo over a list dataset: shows `listField`, stores `keyField` in the data field.
@@ -157,9 +158,8 @@ public:
     bool select(int index);
 
 private:
-    void load();
+    void load() override;
     data::Value keyValue_;
-    bool loading_ = false;
 };
 
 } // namespace ui
