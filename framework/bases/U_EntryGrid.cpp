@@ -46,12 +46,12 @@ TF_EntryGridBase::TF_EntryGridBase(ui::Component* owner, bool atual) : ui::Form(
     B_Altera->onClick = [this] { B_AlteraClick(); };
     B_Exclui->onClick = [this] { B_ExcluiClick(); };
     B_Sair->onClick = [this] { B_SairClick(); };
-    Novo1->onClick = [this] { B_Novo->click(); };
-    Altera1->onClick = [this] { B_Altera->click(); };
-    Exclui1->onClick = [this] { B_Exclui->click(); };
-    Filtro1->onClick = [this] { B_Filtro->click(); };
-    Imprime1->onClick = [this] { B_Print->click(); };
-    Sair1->onClick = [this] { B_Sair->click(); };
+    Novo1->onClick = [this] { Novo1Click(); };
+    Altera1->onClick = [this] { Altera1Click(); };
+    Exclui1->onClick = [this] { Exclui1Click(); };
+    Filtro1->onClick = [this] { Filtro1Click(); };
+    Imprime1->onClick = [this] { Imprime1Click(); };
+    Sair1->onClick = [this] { Sair1Click(); };
     onCreate = [this] { FormCreate(); };
 }
 
@@ -107,9 +107,9 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : TF_EntryGridBase(owner, tru
     CriaQueryCriterio(*Q_Criterio_Filtro2, *Upd_Criterio);
     siLang_F_EntryGrid5 = create<ui::Translator>("siLang_F_EntryGrid5");
     siLang_F_EntryGrid5->addString("IDS_0", {"Listagem ", "Listado", "Report"});
-    MainTable->afterOpen = [this](data::Dataset&) { Ativa_Desativa_Botoes(); };
-    MainTable->afterPost = [this](data::Dataset&) { Ativa_Desativa_Botoes(); };
-    MainTable->afterDelete = [this](data::Dataset&) { Ativa_Desativa_Botoes(); };
+    MainTable->afterOpen = [this](data::Dataset& d) { MainTableAfterOpen(d); };
+    MainTable->afterPost = [this](data::Dataset& d) { MainTableAfterPost(d); };
+    MainTable->afterDelete = [this](data::Dataset& d) { MainTableAfterDelete(d); };
     B_Print->onClick = [this] { B_PrintClick(); };
     B_Filtro->onClick = [this] { B_FiltroClick(); };
     B_Localiza->onClick = [this] { B_LocalizaClick(); };

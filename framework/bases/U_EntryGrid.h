@@ -30,6 +30,12 @@ public:
     void B_SairClick() { close(); }
     virtual void B_AlteraClick() {}
     virtual void B_ExcluiClick() {}
+    void Novo1Click() { B_Novo->click(); }
+    void Altera1Click() { B_Altera->click(); }
+    void Exclui1Click() { B_Exclui->click(); }
+    void Filtro1Click() { B_Filtro->click(); }
+    void Imprime1Click() { B_Print->click(); }
+    void Sair1Click() { B_Sair->click(); }
 
 protected:
     explicit TF_EntryGridBase(ui::Component* owner, bool atual);
@@ -59,6 +65,9 @@ public:
     void B_FiltroClick();
     void B_LocalizaClick();
     void Ativa_Desativa_Botoes();
+    void MainTableAfterOpen(data::Dataset&) { Ativa_Desativa_Botoes(); }
+    void MainTableAfterPost(data::Dataset&) { Ativa_Desativa_Botoes(); }
+    void MainTableAfterDelete(data::Dataset&) { Ativa_Desativa_Botoes(); }
     void CliqueTitulo(ui::GridColumn* Column);
     void CliqueTituloCxGrid(ui::GridView* pGrid, ui::GridColumn* Column);
 };
