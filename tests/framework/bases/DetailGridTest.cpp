@@ -145,6 +145,29 @@ TEST_F(DetailGrid, CloseAsksToSaveChangedRecord) {
     }
 }
 
+TEST_F(DetailGrid, FailingSaveFromTheCloseQuestionKeepsTheWindowOpen) {
+    Cadastro5 w(q);
+    w.created();
+    int tentativas = 0;
+    w.OnCommit = [&](bool) {
+        if (++tentativas == 1) throw rtl::Exception("recusado");
+    };
+    ui.onModal<Cadastro5>([&](Cadastro5& f) {
+        f.E_Nome->setFocus();
+        f.typeText("-OMEGA");
+        ui.answerNext("Dados alterados", ui::Result_Yes);
+        f.B_Sair->click();
+        EXPECT_FALSE(f.closeModal());
+        EXPECT_EQ(erros, std::vector<std::string>{"recusado"});
+        EXPECT_EQ(nome(1), "ALFA");
+        ui.answerNext("Dados alterados", ui::Result_Yes);
+        f.B_Sair->click();
+    });
+    w.AlteraRegistro(q);
+    EXPECT_EQ(nome(1), "ALFA-OMEGA");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(DetailGrid, NoUpdateOpensReadOnlyAndNothingWrites) {
     permissoes(false, true, false);
     Cadastro5 w(q);
@@ -165,6 +188,11 @@ TEST_F(DetailGrid, NoUpdateOpensReadOnlyAndNothingWrites) {
     EXPECT_EQ(nome(1), "ALFA");
     EXPECT_EQ(q.state(), data::DatasetState::Browse);
     EXPECT_TRUE(ui.messages().empty());
+    ui.onModal<Cadastro5>([&](Cadastro5& f) {        // read-only again on the same window
+        EXPECT_FALSE(f.B_Grava->enabled());
+        f.B_Sair->click();
+    });
+    w.AlteraRegistro(q);
 
     // The next opening for a new row gets the buttons and the show handler back.
     permissoes(false, false, false);
