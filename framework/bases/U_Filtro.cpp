@@ -364,6 +364,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
     CriaQueryCriterio(*Q_Criterio, *Upd_Criterio);
     DS_Criterio = create<data::DataSource>("DS_Criterio", Q_Criterio);
     QryTeste = create<data::Query>("QryTeste");
+    create<ui::Label>("Label1", this, "Critério de Seleção");
+    create<ui::Label>("Label2", this, "Campo");
+    create<ui::Label>("Label3", this, "Operador");
+    create<ui::Label>("Label4", this, "Valor");
     DBCtrlGrid1 = create<ui::Grid>("DBCtrlGrid1", this);
     DBCtrlGrid1->setDataSource(DS_Criterio);
     DBComboBox3 = create<ui::DbComboBox>("DBComboBox3", DBCtrlGrid1);
@@ -374,6 +378,25 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
                            "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"});
     DBEdit1 = create<ui::DbEdit>("DBEdit1", DBCtrlGrid1);
     DBEdit2 = create<ui::DbEdit>("DBEdit2", DBCtrlGrid1);
+    ui::GridColumn* c = DBCtrlGrid1->addColumn("CONECTOR", "");
+    c->kind = ui::ColumnKind::PickList;
+    c->pickList = {"E", "OU"};
+    c = DBCtrlGrid1->addColumn("CAMPO", "Campo");
+    c->kind = ui::ColumnKind::PickList;
+    c = DBCtrlGrid1->addColumn("OPERADOR", "Operador");
+    c->kind = ui::ColumnKind::PickList;
+    c->pickList = DBComboBox2->items();
+    DBCtrlGrid1->addColumn("VALOR1", "Valor");
+    DBCtrlGrid1->addColumn("VALOR2", "");
+    DBNavigator1 = create<ui::Panel>("DBNavigator1", this);
+    DBNavigator1Insert = create<ui::Button>("DBNavigator1Insert", DBNavigator1, "+");
+    DBNavigator1Insert->setHint("Inserir registro");
+    DBNavigator1Delete = create<ui::Button>("DBNavigator1Delete", DBNavigator1, "-");
+    DBNavigator1Delete->setHint("Excluir registro");
+    DBNavigator1Insert->onClick = [this] { Q_Criterio->insert(); };
+    DBNavigator1Delete->onClick = [this] {
+        if (Q_Criterio->active() && !Q_Criterio->isEmpty()) Q_Criterio->deleteRecord();
+    };
     const std::pair<ui::DataAware*, const char*> campos[] = {
         {DBComboBox3, "CONECTOR"}, {DBComboBox1, "CAMPO"}, {DBComboBox2, "OPERADOR"}, {DBEdit1, "VALOR1"},
         {DBEdit2, "VALOR2"}};
@@ -494,6 +517,7 @@ bool TF_FiltroGlobal2::monta(data::Query& MTable, std::vector<std::string>& L, s
 void TF_FiltroGlobal2::Filtro(data::Query& MTable) {
     std::vector<std::string> campos = MTable.fieldNames();
     DBComboBox1->setItems(campos);
+    DBCtrlGrid1->columns()[1]->pickList = campos;
     CampoDefault = campos.empty() ? "" : campos.front();
     ParametersValues = guardaParametros(MTable);
     std::vector<std::string> L = MTable.sql.lines(), O;

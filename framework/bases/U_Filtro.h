@@ -93,6 +93,8 @@ public:
     ui::Grid* DBCtrlGrid1;
     ui::DbComboBox *DBComboBox3, *DBComboBox1, *DBComboBox2;
     ui::DbEdit *DBEdit1, *DBEdit2;
+    ui::Panel* DBNavigator1;
+    ui::Button *DBNavigator1Insert, *DBNavigator1Delete;
     ui::ToolBar* ToolBar1;
     ui::Button *B_OK, *B_Cancela;
     data::Query* QryTeste;

@@ -36,7 +36,7 @@ protected:
 TEST_F(Filtro, NewRowDefaultsAndOperatorChangesClearValues) {
     TF_FiltroGlobal2 f(nullptr);
     ui.onModal<TF_FiltroGlobal2>([&](TF_FiltroGlobal2& d) {
-        d.Q_Criterio->append();
+        d.DBNavigator1Insert->click();
         EXPECT_EQ(d.Q_Criterio->fieldByName("CONECTOR").asString(), "E");
         EXPECT_EQ(d.Q_Criterio->fieldByName("OPERADOR").asString(), "IGUAL");
         EXPECT_EQ(d.Q_Criterio->fieldByName("CAMPO").asString(), "ID");
