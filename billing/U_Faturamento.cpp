@@ -455,7 +455,6 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
           Pendente{b_frete, Frete1, "Frete"}, Pendente{b_Agrupar, nullptr, "Agrupar"},
           Pendente{b_MultiCTe, nullptr, "Multi CTe"}, Pendente{b_Monitoramento, nullptr, "Monitoramento"},
           Pendente{btn_abrir, nullptr, "Abrir Data Faturamento"}, Pendente{btn_Fechar, nullptr, "Fechar Data Faturamento"},
-          Pendente{btnLocalizaPedidos, nullptr, "Expedição de pedido"},
           Pendente{btnConcluirExpedicao, nullptr, "Concluir Expedição"},
           Pendente{btnEditarPedido, nullptr, "Editar Pedido"}}) {
         std::string a = acao;
@@ -463,6 +462,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
     CriaAbaRomaneio();
+    CriaAbaExpedicao();
 }
 
 ui::CheckBox* TF_Faturamento::estadoBox(const char* nome, ui::Control* pai, const std::string& caption, ui::Color cor) {

@@ -180,6 +180,19 @@ public:
     std::function<ConsultaSefaz(double romaneio)> gerenciaConsultaClienteSefaz;
     std::function<bool(double romaneio)> validarPedidosSemConsulta;
 
+    // "Expedição" tab: the order typed and its items shipped by weighing.
+    data::Query* Q_Pedido;
+    data::DataSource* DS_Pedido;
+    data::Query* Q_Item_Pedido;
+    data::UpdateSql* Upd_Item_Pedido;
+    data::DataSource* DS_Item_Pedido;
+    ui::Label* lblDadosPedido;
+    void CriaAbaExpedicao();
+    void btnLocalizaPedidosClick();
+    void LimpaPedidoExpedicao();
+    void Q_Item_PedidoBeforePost();
+    void Q_Item_PedidoAfterPost();
+
     int ContaPedidosExpedidosSelecionados();
     int ContaPedidosRomaneioSelecionados();
     data::Value ObjetoCustoPedido(std::int64_t pedido);

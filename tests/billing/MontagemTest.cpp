@@ -164,3 +164,63 @@ TEST(MascaraPlaca, BrazilianStatesTakeTheSpacedMask)
     EXPECT_EQ(TF_Faturamento::MascaraPlaca(""), "lll9a99");
     EXPECT_EQ(TF_Faturamento::MascaraPlaca("EX"), "lll9a99");
 }
+
+TEST_F(Montagem, OrderLookupOfTheDispatchTab)
+{
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) "
+         "VALUES (1, '10', 'TRASEIRO', 2)");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', TIPO_UNIDADE_MEDIDA = 'K', QUANTIDADE_EXPEDIDO = 0, "
+         "QUANTIDADE_PESO = 0");
+    pedido(301, 0, "F");
+    pedido(302, 0, "P");
+    pedido(303, 0, "A");
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 303");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', TIPO_UNIDADE_MEDIDA = 'K', QUANTIDADE_PESO = 0 "
+         "WHERE SEQUENCIAL_PEDIDO = 303");
+    struct Caso {
+        const char* numero;
+        std::string mensagem;
+    };
+    Caso casos[] = {
+        {"  ", "Informe o número do pedido!"},
+        {"205", "Pedido não encontrado!"},          // another company's
+        {"301", "Pedido já faturado. Nenhuma alteração será permitida."},
+        {"302", "Pedido deve estar com situação \"Aprovado\"."},
+    };
+    for (auto& c : casos) {
+        w->edtPedidoExpedicao->setText(c.numero);
+        EXPECT_THROW(w->btnLocalizaPedidosClick(), rtl::Abort) << c.numero;
+        EXPECT_EQ(ui.messages().back().text, c.mensagem) << c.numero;
+        EXPECT_FALSE(w->Q_Pedido->active());
+    }
+    // Fully dispatched: asked first; No ends the lookup.
+    w->edtPedidoExpedicao->setText("201");
+    ui.answerNext("Pedido já foi expedido. Deseja alterar os dados de expedição?", ui::Result_No);
+    EXPECT_THROW(w->btnLocalizaPedidosClick(), rtl::Abort);
+    EXPECT_FALSE(w->Q_Item_Pedido->active());
+
+    // Not dispatched yet: opens without a question; quantity in units from the weight.
+    w->edtPedidoExpedicao->setText("303");
+    w->btnLocalizaPedidosClick();
+    auto& i = *w->Q_Item_Pedido;
+    ASSERT_EQ(i.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_PESO").asFloat(), 10);
+    EXPECT_DOUBLE_EQ(i.fieldByName("QUANTIDADE_UND_PEDIDO").asFloat(), 5);
+    i.edit();
+    i.fieldByName("QUANTIDADE_EXPEDIDO").setFloat(-1);
+    EXPECT_THROW(i.post(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "A \"quantidade\" não pode ser menor que zero!");
+    i.fieldByName("QUANTIDADE_EXPEDIDO").setFloat(4);
+    i.fieldByName("QUANTIDADE_PESO").clear();
+    EXPECT_THROW(i.post(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "O \"peso\" não pode ser menor zero!");
+    i.fieldByName("QUANTIDADE_PESO").setFloat(8.5);
+    i.post();
+    auto r = query("SELECT QUANTIDADE_EXPEDIDO, QUANTIDADE_FATURAR, QUANTIDADE_PESO, EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO "
+                   "WHERE SEQUENCIAL_PEDIDO = 303");
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][0]), 4);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][1]), 4);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][2]), 8.5);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][3]), 0);
+    EXPECT_TRUE(ui.scriptDone());
+}
