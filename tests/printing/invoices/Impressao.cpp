@@ -207,13 +207,16 @@ void Impressao::titulo(long long id, long long pedido, long long seq, const std:
     p["numero"].value = numero;
     p["venc"].value = std::string(vencimento);
     p["valor"].value = valor;
-    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER VALUES (:id, :numero, TO_DATE(:venc, 'DD/MM/YYYY'), NULL, :valor, NULL)",
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR)"
+         " VALUES (:id, :numero, TO_DATE(:venc, 'DD/MM/YYYY'), :valor)",
          p);
     data::Params r;
     r["pedido"].value = pedido;
     r["seq"].value = seq ? data::Value(seq) : data::Value();
     r["id"].value = id;
-    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER VALUES (:pedido, :seq, :id, 0)", r);
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA,"
+         " SEQUENCIAL_TITULO_RECEBER, TITULO_ADIANTAMENTO) VALUES (:pedido, :seq, :id, 0)",
+         r);
 }
 
 void Impressao::seleciona(std::vector<long long> seqs)
