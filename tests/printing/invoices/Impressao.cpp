@@ -9,6 +9,7 @@
 #include "framework/routines/Chaves.h"
 #include "platform/print/Output.h"
 #include "platform/sqlite/Sqlite.h"
+#include "printing/invoices/ConsultasNota.h"
 
 namespace teste {
 
@@ -61,53 +62,14 @@ Impressao::Impressao()
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (2, 999999)");
     exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
 
-    janela.sql_impressao =
-        "SELECT NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA.NOTA_SAIDA, NOTA_SAIDA.CODIGO_EMPRESA,\n"
-        "       NOTA_SAIDA.SEQUENCIAL_PEDIDO, NOTA_SAIDA.SITUACAO, NOTA_SAIDA.ESPECIE, NOTA_SAIDA.DATA_EMISSAO,\n"
-        "       NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.VALOR_TOTAL, NOTA_SAIDA.TOTAL_PRODUTOS, NOTA_SAIDA.FRETE,\n"
-        "       NOTA_SAIDA.QUANTIDADE_VOLUMES, NOTA_SAIDA.ESPECIE_VOLUMES, NOTA_SAIDA.MARCA,\n"
-        "       NOTA_SAIDA.PESO_BRUTO, NOTA_SAIDA.PESO_LIQUIDO, C.TIPO_FRETE_IMPRESSO TIPO_FRETE,\n"
-        "       C.SEQUENCIAL_ROMANEIO, C.DESCRICAO_NATUREZA_OPERACAO, C.CODIGO_NATUREZA_OPERACAO, C.NOME_CLIENTE,\n"
-        "       C.TIPO_PESSOA, C.CGC_CLIENTE, C.INSCRICAO_ESTADUAL_CLIENTE, C.ENDERECO_CLIENTE, C.BAIRRO_CLIENTE,\n"
-        "       C.CEP_CLIENTE, C.CIDADE_CLIENTE, C.FONE_CLIENTE, C.UF_CLIENTE, C.HORA_SAIDA, C.VALIDA_SUFRAMA,\n"
-        "       C.SUFRAMA, C.DATA_VALIDADE_SUFRAMA, C.BASE_ICMS, C.IMPOSTO_ICMS, C.BASE_ICMS_SUBSTITUICAO,\n"
-        "       C.IMPOSTO_ICMS_SUBSTITUICAO, C.DESPESAS_ACESSORIAS, C.VALOR_TOTAL_IPI,\n"
-        "       C.RAZAO_SOCIAL_TRANSPORTADORA, C.PLACA_VEICULO, C.CGC_TRANSPORTADORA, C.ENDERECO_TRANSPORTADORA,\n"
-        "       C.CIDADE_TRANSPORTADORA, C.UF_TRANSPORTADORA, C.INSCRICAO_ESTADUAL_TRANSP, C.NUMERO_PEDIDO,\n"
-        "       C.SERIE_CATEGORIA, C.ESPECIE_CATEGORIA, C.CATEGORIA_PEDIDO_NOTA, C.NOME_ENTIDADE_CLIENTE,\n"
-        "       C.SELO_FISCAL, C.OBSERVACOES, C.OBSERVACOES_CORPO, C.TIPO_PESSOA_TRANSP, NOTA_SAIDA.CODIGO_CLIENTE,\n"
-        "       C.RAZAO_SOCIAL_CLIENTE, C.TIPO_TRANSPORTE, C.PEDIDO_CLIENTE, C.VALOR_ICMS_FRETE,\n"
-        "       C.REPRESENTANTE_FANTASIA, C.OBSERVACAO_NOTA\n"
-        "  FROM KALDO_MAT.NOTA_SAIDA NOTA_SAIDA\n"
-        "  JOIN KALDO_MAT.TESTE_CABECALHO_NOTA C ON C.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA\n"
-        " WHERE 1 = 1";
-    janela.Q_Nota_Fiscal.sql = {
-        "SELECT N.SEQUENCIAL_NOTA_SAIDA, N.CODIGO_EMPRESA, E.RAZAO_SOCIAL_EMPRESA, E.SIF",
-        "  FROM KALDO_MAT.NOTA_SAIDA N LEFT JOIN KALDO_MAT.TESTE_EMPRESA_NOTA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
-        " WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)",
-        " ORDER BY N.SEQUENCIAL_NOTA_SAIDA"};
-    janela.Q_Resumo.sql = {"SELECT CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, OBSERVACAO",
-                           "  FROM KALDO_MAT.TESTE_RESUMO_NOTA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
-    janela.Q_VerificaPauta.sql = {"SELECT PRECO preco FROM KALDO_MAT.TESTE_PAUTA",
-                                  " WHERE SEQUENCIAL_PRODUTO = :sequencial_produto",
-                                  "   AND SEQUENCIAL_TABELA_PRECO = :sequencial_tabela_preco AND PRECO > 0"};
-    janela.Q_Item_Nota_Frig.sql = {"SELECT * FROM KALDO_MAT.TESTE_ITEM_NOTA",
-                                   " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
-    janela.Q_Item_Nota_MetodoC.sql = janela.Q_Item_Nota_Frig.sql;
-    janela.Q_Item_Nota.sql = janela.Q_Item_Nota_Frig.sql;
-    janela.Q_Item_Nota_Lustav.sql = {"SELECT * FROM KALDO_MAT.TESTE_ITEM_LUSTAV WHERE SEQ_NOTA = :SEQ_NOTA ORDER BY ORDEM"};
-    janela.Q_PesoNota.sql = {"SELECT SUM(PESO_LIQUIDO) peso_liquido FROM KALDO_MAT.TESTE_ITEM_NOTA",
-                             " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
-    janela.Q_Observacao_MetodoC.sql = {"SELECT OBSERVACAO FROM KALDO_MAT.TESTE_OBSERVACAO_NOTA",
-                                       " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
-    janela.Q_ObservacaoZazadari.sql = {"SELECT SUBSTR(OBSERVACAO, 1, 145) OBSERVACAO FROM KALDO_MAT.TESTE_OBSERVACAO_NOTA",
-                                       " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
-    janela.Q_VerificaZazadari.sql = {"SELECT 0 quantidade FROM DUAL"};
-    janela.Q_VerificaDistribuicao.sql = {"SELECT 0 Quantidade FROM DUAL"};
-    janela.Q_VerificaZazadari.open();
-    janela.Q_VerificaDistribuicao.open();
-    janela.Q_Frete.sql = {"SELECT TIPO_FRETE tipo_frete, FRETE, ALIQUOTA_ICMS FROM KALDO_MAT.TESTE_FRETE_NOTA",
-                          " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND TIPO_FRETE = :tipo_frete"};
+    printing::preencheConsultas(janela, {.cabecalho = "KALDO_MAT.TESTE_CABECALHO_NOTA",
+                                         .itens = "KALDO_MAT.TESTE_ITEM_NOTA",
+                                         .itensLustav = "KALDO_MAT.TESTE_ITEM_LUSTAV",
+                                         .observacoes = "KALDO_MAT.TESTE_OBSERVACAO_NOTA",
+                                         .fretes = "KALDO_MAT.TESTE_FRETE_NOTA",
+                                         .empresas = "KALDO_MAT.TESTE_EMPRESA_NOTA",
+                                         .resumos = "KALDO_MAT.TESTE_RESUMO_NOTA",
+                                         .pautas = "KALDO_MAT.TESTE_PAUTA"});
 
     char modelo[] = "/tmp/porta_notaXXXXXX";
     int fd = mkstemp(modelo);
@@ -223,8 +185,7 @@ void Impressao::seleciona(std::vector<long long> seqs)
 {
     U_KALDO::LimpaClausulaIn(0);
     for (long long s : seqs) U_KALDO::InsereClausulaIn(0, data::Value(s));
-    janela.Q_Nota_Fiscal.close();
-    janela.Q_Nota_Fiscal.open();
+    printing::reabreNotas(janela);
 }
 
 void Impressao::imprime(void (*entrada)(void*)) { entrada(&F_Nota_Faturada); }
