@@ -1,8 +1,11 @@
 // The exported entry points of libBrenvo.so (plain C calling convention) and its start-up.
 #include <memory>
 
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/bases/U_Preview.h"
 #include "framework/shell/Library.h"
 #include "framework/shell/U_Erro.h"
+#include "platform/qt/PageRender.h"
 #include "platform/qt/QtDriver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -24,13 +27,23 @@ void garanteDriverJanelas() {
     qt::ensureWidgetApplication();
     qt::installPortugueseTexts();
     qt::installPageViewer();
+    TF_Preview::setImagemPagina(qt::pagePng);
     gQt = new qt::QtDriver();
 }
 
-// Start-up when the host loads the library.
+template <class T>
+shell::ObjetoInicial dialogo(const char* classe, T*& variavel) {
+    return {classe, [](ui::Component* owner) -> ui::Component* { return new T(owner); },
+            [&variavel](ui::Component* c) { variavel = static_cast<T*>(c); }};
+}
+
+// Start-up when the host loads the library: the search dialogs, then the error dialog and
+// the data module.
 __attribute__((constructor)) void inicializa() {
-    // The search dialogs join the start-up list in front of the error dialog once their units exist.
-    shell::Inicializa({});
+    shell::Inicializa({dialogo("TF_PesquisaGlobal", F_PesquisaGlobal),
+                       dialogo("TF_PesquisaGlobal2", F_PesquisaGlobal2),
+                       dialogo("TF_PesquisaGlobal5", F_PesquisaGlobal5),
+                       dialogo("TF_PesquisaGlobal5Report", F_PesquisaGlobal5Report)});
 }
 
 } // namespace

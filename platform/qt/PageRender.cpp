@@ -1,5 +1,6 @@
 #include "platform/qt/PageRender.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -235,6 +236,25 @@ void writeReportPdf(const report::Document& doc, const std::string& path) {
         paintReportPage(p, doc.pages[i], kPdfDpi);
     }
     p.end();
+}
+
+std::vector<unsigned char> pagePng(const report::Document* doc, const print::Job* job, int index, double scale) {
+    const double dpi = 96 * (scale > 0 ? scale : 1);
+    QImage img;
+    if (doc) {
+        if (index < 0 || index >= int(doc->pages.size())) return {};
+        img = renderReportPage(*doc, index, dpi);
+    } else if (job) {
+        if (index < 0 || index >= int(job->pages.size())) return {};
+        img = renderMatrixPage(job->pages[std::size_t(index)], dpi);
+    } else {
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
 }
 
 } // namespace qt

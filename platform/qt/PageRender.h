@@ -26,6 +26,10 @@ void writeMatrixPdf(const print::Job& job, const std::string& path);
 QImage renderReportPage(const report::Document& doc, int index, double dpi = 96);
 void writeReportPdf(const report::Document& doc, const std::string& path);
 
+// One page (0-based) of a report or, when doc is null, of a dot-matrix job, as PNG bytes
+// at a scale of the screen's 96 dots per inch; empty when the page does not exist.
+std::vector<unsigned char> pagePng(const report::Document* doc, const print::Job* job, int index, double scale);
+
 // Width of a text in mm with Qt's metrics of the font.
 double reportTextWidth(std::string_view text, const report::Font& font);
 

@@ -8,7 +8,8 @@ TEST(LibExit, FreesTheStartUpObjectsAndTheirHandler) {
     auto mem = standin::memoryDatabase();
     ui::testing::ScriptedDriver ui;
     lib.DBSync(nullptr, mem.handle(), nullptr);
-    ASSERT_EQ(objetosIniciais(), (std::vector<std::string>{"TF_Erro", "TDataModule_Library"}));
+    ASSERT_EQ(objetosIniciais(), (std::vector<std::string>{"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5",
+                                        "TF_PesquisaGlobal5Report", "TF_Erro", "TDataModule_Library"}));
     ASSERT_TRUE(ui::exceptionHandler());
     lib.LibExit();
     EXPECT_TRUE(objetosIniciais().empty());

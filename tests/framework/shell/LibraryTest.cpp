@@ -87,8 +87,9 @@ TEST_F(Library, ExportsTheEntryPointsUnderTheirExactNamesAndNoOtherFunctionOfIts
     }
 }
 
-TEST_F(Library, StartUpCreatedTheErrorDialogAndTheDataModuleAndSetTheDateFormat) {
-    EXPECT_EQ(objetosIniciais(), (std::vector<std::string>{"TF_Erro", "TDataModule_Library"}));
+TEST_F(Library, StartUpCreatesTheSixObjectsInOrderAndSetsTheDateFormat) {
+    EXPECT_EQ(objetosIniciais(), (std::vector<std::string>{"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5",
+                                        "TF_PesquisaGlobal5Report", "TF_Erro", "TDataModule_Library"}));
     EXPECT_EQ(rtl::formatSettings().shortDateFormat, "dd/mm/yyyy");
     EXPECT_NE(data::Database::find("DATA_BASE"), nullptr);
 }
