@@ -193,6 +193,42 @@ public:
     void Q_Item_PedidoBeforePost();
     void Q_Item_PedidoAfterPost();
 
+    // Header of the list being assembled.
+    ui::DbDateEdit* deDataRomaneio;
+    ui::DbLookupCombo* dblkModalidadeFrete;
+    ui::DbDateEdit* deDataSaida;
+    ui::DbEdit* dbeLacre;
+    ui::DbDateEdit* teHorarioLacre;
+    ui::DbMemo* mmObservacoes;
+    ui::DbEdit* DBEdit1;              // plate
+    ui::DbComboBox* cmbUF;
+    ui::DbEdit* DBEdit2;              // carrier
+    ui::DbEdit* DBEdit7;              // vehicle
+    ui::DbEdit* DBEdit8;              // driver
+    ui::DbEdit* DBEdit9;              // deliverer 1
+    ui::DbEdit* DBEdit10;             // deliverer 2
+    ui::DbLabel* lblTransportadora;
+    ui::DbLabel* lblVeiculo;
+    ui::DbLabel* lblMotorista;
+    ui::DbLabel* lblEntregador;
+    ui::DbLabel* lblEntregador2;
+    ui::Button* b_transportadora;
+    ui::Button* b_veiculo;
+    ui::Button* b_motorista;
+    ui::Button* b_entregador;
+    ui::Button* b_entregador2;
+    data::Query* Q_ModalidadePadrao;
+    data::DataSource* DS_ModalidadePadrao;
+    data::Query* Q_UF;
+    void CriaCabecalhoRomaneio();
+    void b_transportadoraClick();
+    void b_veiculoClick();
+    void b_motoristaClick();
+    void b_entregadorClick(int qual);
+    void DBEdit2Exit();
+    void DBEdit7Exit();
+    void FuncionarioExit(int qual);   // 0 driver, 1 and 2 deliverers
+
     int ContaPedidosExpedidosSelecionados();
     int ContaPedidosRomaneioSelecionados();
     data::Value ObjetoCustoPedido(std::int64_t pedido);

@@ -175,6 +175,7 @@ void TF_Faturamento::CriaAbaRomaneio() {
     btnCancelaRomaneio->onClick = [this] { btnCancelaRomaneioClick(); };
     btnGravaRomaneio->onClick = [this] { btnGravaRomaneioClick(); };
     ComboRomaneio->onSelect = [this] { ComboRomaneioPropertiesCloseUp(); };
+    CriaCabecalhoRomaneio();
     HabilitaEdicaoRomaneio(false);
 }
 
@@ -300,13 +301,36 @@ void TF_Faturamento::AtualizaPedidosExpedidos() {
 }
 
 void TF_Faturamento::HabilitaEdicaoRomaneio(bool habilita) {
-    for (ui::Control* c : std::initializer_list<ui::Control*>{btnGravaRomaneio, btnCancelaRomaneio, btnOrdemUp, btnOrdemDown})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{btnGravaRomaneio, btnCancelaRomaneio, btnOrdemUp, btnOrdemDown,
+                                                              b_transportadora, b_veiculo, b_motorista, b_entregador,
+                                                              b_entregador2})
+        c->setEnabled(habilita);
+    // Editors bound to the header: they show nothing once its table is closed.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{deDataRomaneio, deDataSaida, dblkModalidadeFrete, dbeLacre,
+                                                              teHorarioLacre, mmObservacoes, cmbUF, DBEdit1, DBEdit2,
+                                                              DBEdit7, DBEdit8, DBEdit9, DBEdit10}) {
+        c->setEnabled(habilita);
+        c->setColor(habilita ? ui::clWindow : ui::clMenu);
+    }
+    for (ui::Control* c : std::initializer_list<ui::Control*>{lblTransportadora, lblVeiculo, lblMotorista, lblEntregador,
+                                                              lblEntregador2})
         c->setEnabled(habilita);
     grdRomaneioTMP->setReadOnly(!habilita);
     grdRomaneioTMP->setColor(habilita ? ui::clWindow : ui::clMenu);
 }
 
 void TF_Faturamento::ReabreRomaneiosNaoFaturados() {
+    Q_ModalidadePadrao->close();
+    Q_ModalidadePadrao->paramByName("VERSAO_XML_NFE")
+        .setString(Q_Parametros->active() && !Q_Parametros->isEmpty()
+                       ? Q_Parametros->fieldByName("VERSAO_XML_NFE").asString()
+                       : "3.10");
+    Q_ModalidadePadrao->open();
+    Q_UF->close();
+    Q_UF->open();
+    std::vector<std::string> ufs;
+    for (Q_UF->first(); !Q_UF->eof(); Q_UF->next()) ufs.push_back(Q_UF->fieldByName("UF").asString());
+    cmbUF->setItems(ufs);
     Q_RomaneiosNaoFaturados->close();
     Q_RomaneiosNaoFaturados->paramByName("codigo_empresa").setInteger(std::int64_t(EmpresaCombo()));
     Q_RomaneiosNaoFaturados->open();

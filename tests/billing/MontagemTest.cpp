@@ -1,6 +1,7 @@
 // The "Romaneio" tab of the billing window: candidates, adding and removing orders,
 // loading order, release for billing and its rollback.
 #include "billing/U_Faturamento.h"
+#include "framework/bases/U_Pesquisa.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "tests/billing/Fixture.h"
@@ -223,4 +224,61 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
     EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][2]), 8.5);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][3]), 0);
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
+{
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO, NUMERO_PLACA) "
+         "VALUES (3, 'BAU', 'A', 'XYZ9K88')");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO) VALUES (4, 'VELHO', 'I')");
+    exec("INSERT INTO KALDO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA, CODIGO_ENTREGADOR) "
+         "VALUES (3, 30, 0)");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (30, 'ZE', 60)");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (31, 'JOCA', 61)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (60, 'ZE', 1)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (61, 'JOCA', 0)");
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    marca(201);
+    w->btnAdicionarClick();
+    auto& h = *w->Q_RomaneioTMP;
+    h.edit();
+
+    h.fieldByName("CODIGO_VEICULO").setInteger(4);
+    EXPECT_THROW(w->DBEdit7Exit(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
+
+    // The standing crew: driver only, the plate taken when empty.
+    h.fieldByName("CODIGO_VEICULO").setInteger(3);
+    w->DBEdit7Exit();
+    EXPECT_EQ(h.fieldByName("VEICULO_DESCRICAO").asString(), "BAU");
+    EXPECT_EQ(h.fieldByName("CODIGO_MOTORISTA").asInteger(), 30);
+    EXPECT_EQ(h.fieldByName("MOTORISTA_NOME").asString(), "ZE");
+    EXPECT_TRUE(h.fieldByName("CODIGO_ENTREGADOR").isNull());
+    EXPECT_EQ(h.fieldByName("PLACA_VEICULO").asString(), "XYZ9K88");
+    // Same code again: the vehicle is not read again, but an emptied crew is filled.
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET DESCRICAO = 'OUTRO' WHERE CODIGO_EQUIPAMENTO = 3");
+    h.fieldByName("CODIGO_MOTORISTA").clear();
+    h.fieldByName("VEICULO_DESCRICAO").clear();
+    w->DBEdit7Exit();
+    EXPECT_TRUE(h.fieldByName("VEICULO_DESCRICAO").isNull());
+    EXPECT_EQ(h.fieldByName("CODIGO_MOTORISTA").asInteger(), 30);
+
+    h.fieldByName("CODIGO_ENTREGADOR2").setInteger(31);
+    EXPECT_THROW(w->FuncionarioExit(2), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text,
+              "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+
+    // F3 in the second deliverer's code opens its search; cancelling changes nothing.
+    h.fieldByName("CODIGO_ENTREGADOR2").setInteger(30);
+    std::string nome = h.fieldByName("ENTREGADOR_NOME2").asString();
+    int abertas = 0;
+    ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& d) {
+        ++abertas;
+        d.B_Cancela->click();
+    });
+    int tecla = ui::key::F3;
+    w->DBEdit10->onKeyDown(tecla, 0);
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(h.fieldByName("CODIGO_ENTREGADOR2").asInteger(), 30);
+    EXPECT_EQ(h.fieldByName("ENTREGADOR_NOME2").asString(), nome);   // the exit did not run
 }
