@@ -66,6 +66,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     eDoc1 = PopupMenu3->addItem("eDoc1", "e&Doc", ui::shortCut('D', ui::ssCtrl));
     Frete1 = PopupMenu3->addItem("Frete1", "Fre&te", ui::shortCut('T', ui::ssCtrl));
     Frete1->visible = false;
+    ConcluirExpedicao1 = PopupMenu3->addItem("ConcluirExpedicao1", "&Concluir Expedição", ui::key::F5);
 
     // Top panel: company, billing date, controlled date with its dashboard.
     pnlTopo = create<ui::Panel>("pnlTopo", this);
@@ -455,15 +456,21 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
           Pendente{b_frete, Frete1, "Frete"}, Pendente{b_Agrupar, nullptr, "Agrupar"},
           Pendente{b_MultiCTe, nullptr, "Multi CTe"}, Pendente{b_Monitoramento, nullptr, "Monitoramento"},
           Pendente{btn_abrir, nullptr, "Abrir Data Faturamento"}, Pendente{btn_Fechar, nullptr, "Fechar Data Faturamento"},
-          Pendente{btnConcluirExpedicao, nullptr, "Concluir Expedição"},
+          Pendente{btnConcluirExpedicao, ConcluirExpedicao1, "Concluir Expedição"},
           Pendente{btnEditarPedido, nullptr, "Editar Pedido"}}) {
         std::string a = acao;
         botao->onClick = [this, a] { NaoDisponivel(a); };
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
+    for (auto* l : lblPainel) l->onClick = [this] { NaoDisponivel("Documentos Inconsistentes"); };
+    onResize = [this] {
+        if (pgcPrincipal->activePage() == tbsRomaneio) grdPedidosExpedidos->setWidth(tbsRomaneio->width() / 2);
+    };
     CriaAbaRomaneio();
     CriaAbaExpedicao();
 }
+
+TF_Faturamento* CriaFaturamento() { return new TF_Faturamento(ui::application()); }
 
 ui::CheckBox* TF_Faturamento::estadoBox(const char* nome, ui::Control* pai, const std::string& caption, ui::Color cor) {
     auto* cb = create<ui::CheckBox>(nome, pai, caption);

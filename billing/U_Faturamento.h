@@ -69,6 +69,7 @@ public:
     ui::MenuItem* Pedidos1;
     ui::MenuItem* eDoc1;
     ui::MenuItem* Frete1;
+    ui::MenuItem* ConcluirExpedicao1;
 
     ui::PageControl* pgcPrincipal;
     ui::TabSheet* tbsExpedicao;
@@ -298,3 +299,6 @@ private:
 };
 
 extern TF_Faturamento* F_Faturamento;
+
+// Creates the billing window for the entry point (it lives until it is released).
+TF_Faturamento* CriaFaturamento();

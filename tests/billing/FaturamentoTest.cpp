@@ -308,3 +308,31 @@ TEST_F(Janela, DemoRowsShowEveryStateAndTheMasterWithItsChild)
     EXPECT_FALSE(f.Q_Romaneio->fieldByName("ID_MDFE").isNull());
     EXPECT_EQ(f.lblPainel[1]->caption(), "Autorizadas: 3");
 }
+
+TEST_F(Janela, AutomaticSearchWaitsForTheTimerAndKeepsTheCurrentListOfAPlant)
+{
+    exec("UPDATE KALDO_VEN.PARAMETROS SET PESQUISA_AUTOMATICA_ROMANEIO = 1");
+    romaneio({.seq = 1});
+    pedido(101, 1, "A");
+    romaneio({.seq = 2});
+    pedido(102, 2, "A");
+    w = new TF_Faturamento(nullptr);
+    w->show();
+    EXPECT_FALSE(w->Q_Romaneio->active());
+    EXPECT_TRUE(w->Timer1->enabled());
+    EXPECT_EQ(w->Timer1->interval(), 60000);
+
+    w->Timer1->fire();
+    ASSERT_EQ(w->Q_Romaneio->recordCount(), 2);
+    ASSERT_TRUE(w->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(std::int64_t(2))));
+    int linha = w->Q_Romaneio->recNo();
+    w->Timer1->fire();
+    EXPECT_EQ(w->Q_Romaneio->recNo(), linha);
+    EXPECT_EQ(w->Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 2);
+
+    // While the dashboard's invoice list is open the timer does not search.
+    w->Q_Romaneio->close();
+    w->exibindoNotasPaineis = 1;
+    w->Timer1->fire();
+    EXPECT_FALSE(w->Q_Romaneio->active());
+}
