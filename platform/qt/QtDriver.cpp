@@ -915,7 +915,7 @@ void QtDriver::showForm(ui::Form& f) {
 }
 
 ui::ModalResult QtDriver::showModal(ui::Form& f) {
-    QWidget* w = d_->formWindow(f);
+    QPointer<QWidget> w = d_->formWindow(f);   // goes with a freed parent window
     if (QWidget* owner = d_->dialogParent(); owner && owner != w && !w->parentWidget()) {
         w->setParent(owner, w->windowFlags() | Qt::Dialog);
     }
@@ -932,8 +932,10 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
     d_->focusWidgetOf(&f);
     d_->checkModal();        // a result set while showing
     if (!d_->modals.back().done) d_->execDialog(w, [&] { return loop.exec(); });
-    w->hide();
-    w->setWindowModality(Qt::NonModal);
+    if (w) {
+        w->hide();
+        w->setWindowModality(Qt::NonModal);
+    }
     return f.modalResult();
 }
 
@@ -1013,45 +1015,53 @@ void QtDriver::Impl::letGo(ui::Component& c) {
     }
     auto it = bindings.find(&c);
     if (it == bindings.end()) return;
-    std::unique_ptr<Binding> b = std::move(it->second);
+    QPointer<QWidget> top = it->second->w;
+    // the bindings whose widgets go with this one's, child windows too
+    std::vector<std::unique_ptr<Binding>> gone;
+    gone.push_back(std::move(it->second));
     bindings.erase(it);
-    for (auto& m : waits)
-        if (static_cast<ui::Component*>(m.form) == &c) {
-            m.done = true;
-            m.loop->exit(0);
-        }
-    for (auto& m : modals)
-        if (static_cast<ui::Component*>(m.form) == &c) {
-            m.done = true;
-            m.loop->exit(0);
-        }
-    b->ctx.reset();
-    b->c = nullptr;
-    if (b->w) {
-        // the widgets inside go with this one: none of them may reach the model any more
-        for (auto& [oc, ob] : bindings)
-            if (ob->w && b->w->isAncestorOf(ob->w)) {
-                ob->ctx.reset();
-                byWidget.remove(ob->w);
-                ob->detach();
+    if (top)
+        for (auto i = bindings.begin(); i != bindings.end();) {
+            bool inside = false;
+            for (QWidget* p = i->second->w ? i->second->w->parentWidget() : nullptr; p && !inside; p = p->parentWidget())
+                inside = p == top;
+            if (!inside) {
+                ++i;
+                continue;
             }
-        // focus leaving a deleted widget must not reach a model half torn down
-        byWidget.remove(b->w);
-        bool was = destroying;
-        destroying = true;
-        b->detach();
+            gone.push_back(std::move(i->second));
+            i = bindings.erase(i);
+        }
+    bool was = destroying;
+    destroying = true;
+    for (auto& b : gone) {
+        for (auto* loops : {&waits, &modals})
+            for (auto& m : *loops)
+                if (static_cast<ui::Component*>(m.form) == b->c) {
+                    m.done = true;
+                    m.loop->exit(0);
+                }
+        // nothing of the widget may reach the model any more
+        b->ctx.reset();
+        if (b->w) {
+            byWidget.remove(b->w);
+            b->detach();
+        }
+        b->c = nullptr;
+    }
+    if (top) {
         if (actionDepth > 0) {
             // the control may go away inside one of its widget's own events
-            b->w->hide();
-            b->w->deleteLater();
+            top->hide();
+            top->deleteLater();
         } else {
-            delete b->w.data();
+            delete top.data();
         }
-        destroying = was;
     }
+    destroying = was;
     if (actionDepth > 0) {
-        // its widget's handler may still be running
-        graveyard.push_back(std::move(b));
+        // their widgets' handlers may still be running
+        for (auto& b : gone) graveyard.push_back(std::move(b));
         QMetaObject::invokeMethod(this, [this] { graveyard.clear(); }, Qt::QueuedConnection);
     }
 }

@@ -566,6 +566,28 @@ TEST_F(QtWindow, MenusAndBarsFollowTheModelAtOnce) {
     EXPECT_EQ(pb->value(), 10);
 }
 
+TEST_F(QtWindow, FreeingAWindowLetsGoOfItsWidgetsAndOfADialogOverIt) {
+    QPointer<QWidget> win = qt.window(*w), grid = qt.widgetOf(w->Grid1), obs = qt.widgetOf(w->E_Obs);
+    int exits = 0;
+    w->E_Obs->setFocus();
+    w->E_Obs->onExit = [&] { ++exits; };
+    auto dlg = std::make_unique<TF_Senha>(nullptr);
+    QPointer<QWidget> dlgWin = qt.window(*dlg);
+    dlgWin->setParent(win, dlgWin->windowFlags() | Qt::Dialog);
+    qt.onNextDialog([&](QWidget*) {
+        w.reset();                                       // the window under the dialog goes
+        if (dlgWin) dlg->setModalResult(ui::Result_Cancel);
+    });
+    EXPECT_EQ(dlg->showModal(), ui::Result_None);
+    EXPECT_TRUE(win.isNull());
+    EXPECT_TRUE(grid.isNull());
+    EXPECT_TRUE(obs.isNull());
+    EXPECT_TRUE(dlgWin.isNull());                        // it was a child window of the freed one
+    EXPECT_EQ(exits, 0);
+    dlg->E_Senha->setText("x");                          // the model goes on without widgets
+    dlg.reset();
+}
+
 TEST_F(QtWindow, ScreenshotIsAPicture) {
     std::string path = (std::filesystem::temp_directory_path() / "qt_driver_test_shot.png").string();
     ASSERT_TRUE(qt::screenshot(*w, path));
