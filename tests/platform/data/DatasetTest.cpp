@@ -81,6 +81,9 @@ TEST(Dataset, FilterExpressions)
         {"VALOR IS NOT NULL AND VALOR >= 10", false, {1, 2}},
         {"[CIDADE] = 'Cuiabá'", false, {4}},
         {"CODIGO = '3'", false, {3}},
+        {"CODIGO = 1 OR CODIGO = 2 AND VALOR > 100", false, {1, 2}},   // AND binds first
+        {"CODIGO = 1 OR CODIGO = 3 OR CODIGO = 4", false, {1, 3, 4}},
+        {"CODIGO > 1 AND CODIGO < 4 AND CIDADE = 'Goiânia'", false, {3}},
     };
     for (const auto& c : cases) {
         t.filterCaseInsensitive = c.caseInsensitive;
@@ -96,6 +99,35 @@ TEST(Dataset, FilterExpressions)
     t.setFiltered(true);
     EXPECT_EQ(codes(t), (std::vector<long long>{2, 4}));
     EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST(Dataset, InsertGoesBeforeTheCurrentRowAppendAfterTheLast)
+{
+    MemTable t;
+    t.addField("CODIGO", FieldType::Integer);
+    t.open();
+    int newRecords = 0;
+    t.onNewRecord = [&](Dataset&) { ++newRecords; };
+    auto add = [&](void (Dataset::*start)(), long long code) {
+        (t.*start)();
+        ASSERT_EQ(t.state(), DatasetState::Insert);
+        t.fieldByName("CODIGO").setValue(Value(code));
+        t.post();
+    };
+    add(&Dataset::insert, 101);                      // empty: as append
+    t.appendRecord({1});
+    t.first();
+    t.next();                                        // on 1
+    add(&Dataset::insert, 102);
+    EXPECT_EQ(codes(t), (std::vector<long long>{101, 102, 1}));
+    t.first();
+    add(&Dataset::append, 7);
+    EXPECT_EQ(codes(t), (std::vector<long long>{101, 102, 1, 7}));
+    EXPECT_EQ(newRecords, 4);
+    t.beforeInsert = [](Dataset&) { throw rtl::Abort(); };
+    EXPECT_THROW(t.insert(), rtl::Abort);
+    EXPECT_EQ(t.state(), DatasetState::Browse);
+    EXPECT_EQ(newRecords, 4);
 }
 
 TEST(Dataset, CalculatedFieldsAndIndexOrder)

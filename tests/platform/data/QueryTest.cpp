@@ -85,6 +85,22 @@ TEST_F(QueryTest, ParametersFollowTheTextAndKeepTheirValues)
     // Changing the text closes the query.
     q.sql.add(" ORDER BY 1");
     EXPECT_FALSE(q.active());
+    // Statements run bind the same way.
+    q.sql = {"UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = :placa"};
+    q.paramByName("PLACA").setString("ABC1234");
+    q.execSql();
+    EXPECT_EQ(conn->log.back().params.at("PLACA").value, Value("ABC1234"));
+    for (auto run : {+[](Query& x) { x.open(); }, +[](Query& x) { x.execSql(); }}) {
+        q.sql = {"  ", ""};
+        const size_t sent = conn->log.size();
+        try {
+            run(q);
+            ADD_FAILURE() << "a blank statement ran";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("No SQL statement available"), std::string::npos);
+        }
+        EXPECT_EQ(conn->log.size(), sent);
+    }
 }
 
 TEST_F(QueryTest, TypedBinds)
