@@ -7,6 +7,7 @@
 
 using namespace fiscalxml;
 using fiscalxml::testing::documentWith;
+using fiscalxml::testing::errorOf;
 using fiscalxml::testing::occurrences;
 namespace c2 = fiscalxml::procCTe_v200;
 namespace c1 = fiscalxml::procCTe_v104;
@@ -18,16 +19,6 @@ const std::string Ns = "http://www.portalfiscal.inf.br/cte";
 std::string cte(const std::string& infCteContent, const std::string& rootAttrs = "") {
     return "<cteProc xmlns=\"" + Ns + "\" versao=\"2.00\"" + rootAttrs + "><CTe><infCte versao=\"2.00\" Id=\"CTe1\">" +
            infCteContent + "</infCte></CTe></cteProc>";
-}
-
-template <class F>
-std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const rtl::Exception& e) {
-        return e.message();
-    }
-    return "no error";
 }
 
 }  // namespace

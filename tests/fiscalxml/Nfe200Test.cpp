@@ -15,12 +15,7 @@ namespace binding = fiscalxml::binding;
 
 namespace {
 
-const std::string Ns = "http://www.portalfiscal.inf.br/nfe";
-
-std::string nfe(const std::string& infNFeContent) {
-    return "<nfeProc xmlns=\"" + Ns + "\" versao=\"2.00\"><NFe><infNFe versao=\"2.00\" Id=\"NFe2\">" + infNFeContent +
-           "</infNFe></NFe></nfeProc>";
-}
+std::string nfe(const std::string& infNFeContent) { return fiscalxml::testing::nfeProc("2.00", "NFe2", infNFeContent); }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // Reading a processed NF-e of layout 3.10 through its model.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "TestSupport.h"
@@ -10,28 +9,16 @@
 
 using namespace fiscalxml::procNFe_v310;
 using fiscalxml::testing::documentWith;
+using fiscalxml::testing::errorOf;
 using fiscalxml::testing::fixture;
 using fiscalxml::testing::occurrences;
 namespace binding = fiscalxml::binding;
 
 namespace {
 
-const std::string Ns = "http://www.portalfiscal.inf.br/nfe";
+const std::string& Ns = fiscalxml::testing::NfeNs;
 
-// An nfeProc of layout 3.10 around the given content of infNFe.
-std::string nfe(const std::string& infNFeContent) {
-    return "<nfeProc xmlns=\"" + Ns + "\" versao=\"3.10\"><NFe><infNFe versao=\"3.10\" Id=\"NFe1\">" + infNFeContent +
-           "</infNFe></NFe></nfeProc>";
-}
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rtl::Exception& e) {
-        return e.message();
-    }
-    return "no error";
-}
+std::string nfe(const std::string& infNFeContent) { return fiscalxml::testing::nfeProc("3.10", "NFe1", infNFeContent); }
 
 }  // namespace
 
