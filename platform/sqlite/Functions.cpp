@@ -177,6 +177,23 @@ const char* kDateElements[] = {"SSSSS", "SYYYY", "MONTH", "YYYY", "RRRR", "HH24"
                                "DDD", "DAY", "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "FM", "FX",
                                "IW", "WW", "RM", "Y", "D", "J", "Q", "W"};
 
+// The text of the quoted literal that opens at model[i]; moves i past its closing quote.
+std::string quotedLiteral(const std::string& model, size_t& i) {
+    auto e = model.find('"', i + 1);
+    if (e == std::string::npos) e = model.size();
+    std::string lit = model.substr(i + 1, e - i - 1);
+    i = e + 1;
+    return lit;
+}
+
+// The date element that starts at model[i], or null for punctuation; a letter that starts none is an error.
+const char* dateElementAt(const std::string& model, size_t i) {
+    for (auto* cand : kDateElements)
+        if (startsWithCI(model, i, cand)) return cand;
+    if (std::isalpha(static_cast<unsigned char>(model[i]))) ora("ORA-01821", "date format not recognized");
+    return nullptr;
+}
+
 } // namespace
 
 std::string formatDate(double days, const std::string& model) {
@@ -189,18 +206,11 @@ std::string formatDate(double days, const std::string& model) {
     bool fm = false;
     for (size_t i = 0; i < model.size();) {
         if (model[i] == '"') {
-            auto e = model.find('"', i + 1);
-            if (e == std::string::npos) e = model.size();
-            out += model.substr(i + 1, e - i - 1);
-            i = e + 1;
+            out += quotedLiteral(model, i);
             continue;
         }
-        const char* el = nullptr;
-        for (auto* cand : kDateElements)
-            if (startsWithCI(model, i, cand)) { el = cand; break; }
+        const char* el = dateElementAt(model, i);
         if (!el) {
-            unsigned char c = model[i];
-            if (std::isalpha(c)) ora("ORA-01821", "date format not recognized");
             out += model[i++];
             continue;
         }
@@ -268,19 +278,12 @@ double parseDate(const std::string& text, const std::string& modelIn) {
         skipBlanks();
         if (p >= text.size()) break;   // missing trailing elements take their defaults
         if (model[i] == '"') {
-            auto e = model.find('"', i + 1);
-            if (e == std::string::npos) e = model.size();
-            std::string lit = model.substr(i + 1, e - i - 1);
+            std::string lit = quotedLiteral(model, i);
             if (text.compare(p, lit.size(), lit) == 0) p += lit.size();
-            i = e + 1;
             continue;
         }
-        const char* el = nullptr;
-        for (auto* cand : kDateElements)
-            if (startsWithCI(model, i, cand)) { el = cand; break; }
+        const char* el = dateElementAt(model, i);
         if (!el) {
-            unsigned char c = model[i];
-            if (std::isalpha(c)) ora("ORA-01821", "date format not recognized");
             ++i;
             // punctuation of the model matches any punctuation of the text
             if (p < text.size() && !std::isalnum(static_cast<unsigned char>(text[p]))) ++p;
