@@ -12,6 +12,7 @@
 #include "platform/data/Query.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Driver.h"
 
@@ -37,13 +38,6 @@ void instalaDriverBanco() {
         return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
     };
     data::setDriver(std::move(d));
-}
-
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 
 } // namespace
@@ -82,7 +76,7 @@ void DBSync(void* handle) {
     db.params.setText(linhas);
     db.attach(handle);
 
-    int lingua = rtl::strToIntDef(trim(db.params.value("LANGUAGE")), 1);
+    int lingua = rtl::strToIntDef(rtl::trim(db.params.value("LANGUAGE")), 1);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(lingua);
 }
 
@@ -145,7 +139,7 @@ void ExibeFormulario(ui::Form* form, std::uint8_t modal) {
 }
 
 void* EntradaPorNome(const std::string& nomeConfigurado, int argumentos) {
-    std::string nome = trim(nomeConfigurado);
+    std::string nome = rtl::trim(nomeConfigurado);
     if (nome.empty()) throw ErroCarregandoDll();
     // Only print entry points may be called by a configured name.
     const EntradaImpressao* e = entradaImpressao(nome);

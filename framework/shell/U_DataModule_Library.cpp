@@ -18,17 +18,6 @@ int TsiLangDispatcher::activeLanguage() const { return ui::activeLanguage(); }
 
 void TsiLangDispatcher::setActiveLanguage(int lang) { ui::setActiveLanguage(lang); }
 
-namespace {
-
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-} // namespace
-
 void TcxLocalizer::setActive(bool on) {
     texts_.clear();
     active_ = false;
@@ -38,7 +27,7 @@ void TcxLocalizer::setActive(bool on) {
     std::string line;
     int section = 0;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = rtl::trim(line);
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[' && line.back() == ']') {
             ++section;
@@ -47,7 +36,7 @@ void TcxLocalizer::setActive(bool on) {
         if (section != language) continue;
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        texts_[trim(line.substr(0, eq))] = line.substr(eq + 1);
+        texts_[rtl::trim(line.substr(0, eq))] = line.substr(eq + 1);
     }
     active_ = true;
 }
