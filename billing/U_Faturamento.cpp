@@ -665,7 +665,8 @@ void TF_Faturamento::b_executaClick() {
         LocalizaFaturamento();
     else if (aba == tbsMDFe)
         LocalizaMDFe();
-    // "Romaneio": the dispatched-orders list is rebuilt by the assembly commands.
+    else if (aba == tbsRomaneio)
+        AtualizaPedidosExpedidos();
 }
 
 namespace {

@@ -175,6 +175,18 @@ void TF_Faturamento::CriaAbaRomaneio() {
     btnCancelaRomaneio->onClick = [this] { btnCancelaRomaneioClick(); };
     btnGravaRomaneio->onClick = [this] { btnGravaRomaneioClick(); };
     ComboRomaneio->onSelect = [this] { ComboRomaneioPropertiesCloseUp(); };
+    // Selection buttons: candidates (3 to 5) and the list being assembled (6 to 8).
+    const char* dicas[] = {"Selecionar Todos", "Desmarcar Todos", "Inverter Seleção"};
+    const int valores[] = {1, 0, -1};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = create<ui::Button>("SpeedButton" + std::to_string(i + 3), edtRomaneio->parent());
+        b->setHint(dicas[i % 3]);
+        int valor = valores[i % 3];
+        if (i < 3)
+            b->onClick = [this, valor] { MarcaPedidosExpedidos(valor); };
+        else
+            b->onClick = [this, valor] { MarcaPedidosRomaneio(valor); };
+    }
     CriaCabecalhoRomaneio();
     HabilitaEdicaoRomaneio(false);
 }
