@@ -1,7 +1,10 @@
 // The stand-in host: opens (or creates) the demo database, installs the stand-in on it,
 // leaves the session hand-off rows, loads libBrenvo.so and calls its entry points.
 //
-//   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT]
+//   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT] [--demo]
+//
+// --demo: after the billing window, the demo invoice is printed in the layout the
+// installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder.
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -17,7 +20,9 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
+#include "platform/data/Field.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 #include "platform/print/MatrixPrinter.h"
@@ -34,6 +39,7 @@ struct Opcoes {
     std::string db;
     std::string out;
     std::string print;
+    bool demo = false;
 };
 
 bool semTela() {
@@ -119,8 +125,26 @@ std::string senhaDemo() {
     return senha;
 }
 
+// The layout the installation names for outgoing invoices, when it is one of the
+// billed-invoice kind; else the Quistal layout.
+std::string layoutConfigurado(data::Connection& c) {
+    data::ResultSet r;
+    data::Params p;
+    c.execute("SELECT MAX(IMPRIME_NOTA_SAIDA) FROM KALDO.CONFIG_KALDO", p, &r);
+    std::string nome = r.rows.empty() ? std::string() : data::valueAsString(r.rows[0][0]);
+    const shell::EntradaImpressao* e = shell::entradaImpressao(nome);
+    if (e && e->tipo == shell::TipoImpressao::NotaSaida) return nome;
+    return "ex_ImpressaoNotaSaidaQuistal";
+}
+
+// The demo invoice through an entry point of the billed-invoice kind.
+void imprimeDemo(data::Connection& c, void* fn, const std::string& pasta) {
+    for (const auto& a : host::imprimeNotaDemo(c, reinterpret_cast<void (*)(void*)>(fn), pasta))
+        std::printf("brenvo_host: impressão %s\n", a.c_str());
+}
+
 int uso() {
-    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO] [--out PASTA] [--print PONTO_DE_ENTRADA]\n");
+    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO] [--out PASTA] [--print PONTO_DE_ENTRADA] [--demo]\n");
     return 2;
 }
 
@@ -135,6 +159,10 @@ int main(int argc, char** argv) {
             dest = argv[++i];
             return true;
         };
+        if (a == "--demo") {
+            o.demo = true;
+            continue;
+        }
         if ((a == "--db" && valor(o.db)) || (a == "--out" && valor(o.out)) || (a == "--print" && valor(o.print))) continue;
         return uso();
     }
@@ -169,6 +197,7 @@ int main(int argc, char** argv) {
             standin::createUser(*conexao, "SUPERVISOR", senha, 101);
             std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
         }
+        host::semeiaNotaDemo(*conexao);
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         conexao->startTransaction();
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
@@ -193,8 +222,15 @@ int main(int argc, char** argv) {
     int rc = 0;
     try {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
+        const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
         if (o.print.empty()) {
             executa_faturamento(nullptr, 1);
+            if (o.demo) {
+                std::string nome = layoutConfigurado(*conexao);
+                void* fn = dlsym(lib, nome.c_str());
+                if (fn) imprimeDemo(*conexao, fn, pastaImpressao);
+                else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
+            }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
             void* fn = e ? dlsym(lib, e->nome.data()) : nullptr;
@@ -204,6 +240,8 @@ int main(int argc, char** argv) {
             } else if (!fn) {
                 std::fprintf(stderr, "brenvo_host: %s ainda não é exportado por esta versão da biblioteca\n", o.print.c_str());
                 rc = 1;
+            } else if (e->tipo == shell::TipoImpressao::NotaSaida) {
+                imprimeDemo(*conexao, fn, pastaImpressao);
             } else if (e->tipo != shell::TipoImpressao::NotaAvulsa && e->tipo != shell::TipoImpressao::NotaDevolucao) {
                 // Their arguments are windows of the library itself (or of the host's service-invoice
                 // and boleto windows, which this host does not have).

@@ -1,0 +1,16 @@
+#pragma once
+// Prints the demo invoice through a print entry point of the billed-invoice kind, as the
+// billed-invoice window does, without a printer: the set-up is answered here, the printer
+// ports write files into the output folder, and the pages are also written as text and PDF.
+#include <string>
+#include <vector>
+
+#include "platform/data/Connection.h"
+
+namespace host {
+
+// Key 0 on the demo invoice, the window's queries over the demo views, the entry point
+// called with the address of the window variable. Returns the files written.
+std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(void*), const std::string& pasta);
+
+} // namespace host
