@@ -178,6 +178,13 @@ void installPackages(sqlite::Session& s) {
                       c.session.set("ROLE.KALDO_USER", Value(1));
                       return Value();
                   }));
+    // State registration as printed: the stand-in keeps no per-state masks, the number goes as given.
+    s.addRoutine(routine("KALDO.FORMATA_RG_INSCRICAO",
+                         {{"P_INSCRICAO", ParamDir::In}, {"P_TIPO_PESSOA", ParamDir::In}, {"P_UF", ParamDir::In}}, true,
+                         [](RoutineCall& c) { return c.arg(0); }));
+    // Export contract of an invoice: the stand-in has no production contracts.
+    s.addRoutine(routine("KALDO_PCP.NUMERO_CONTRATO", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, true,
+                         [](RoutineCall&) { return Value(); }));
     installPackagesFaturamento(s);
 }
 
