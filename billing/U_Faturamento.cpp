@@ -22,6 +22,15 @@ namespace {
 const ui::Color kCorAptos = ui::rgb(0x3E, 0x9E, 0xFF);
 const ui::Color kCorSelecao = ui::rgb(0x0A, 0x24, 0x6A);
 
+// Date columns computed through nested selects may come back as day numbers: shown as dates.
+void colunaData(ui::GridColumn* c) {
+    c->onGetDisplayText = [c](int linha, std::string& texto) {
+        data::Value v = c->view()->value(linha, c);
+        if (v.type() == data::ValueType::Float || v.type() == data::ValueType::Integer)
+            texto = rtl::dateToStr(data::valueAsDateTime(v));
+    };
+}
+
 bool ramoFrigorifico(const std::string& ramo) {
     std::string r = rtl::upper(ramo);
     return r == "FRIG" || r == "SOAP";
@@ -139,11 +148,11 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     b_Agrupar->setHint("Agrupar romaneios faturados em único romaneio");
     b_Monitoramento = create<ui::Button>("b_Monitoramento", pnlBotoes, "Monitoramento");
     b_Monitoramento->hide();
-    b_SelecionarTodos = create<ui::Button>("b_SelecionarTodos", pnlBotoes);
+    b_SelecionarTodos = create<ui::Button>("b_SelecionarTodos", pnlBotoes, "Todos");
     b_SelecionarTodos->setHint("Selecionar Todos");
-    b_DesmarcarTodos = create<ui::Button>("b_DesmarcarTodos", pnlBotoes);
+    b_DesmarcarTodos = create<ui::Button>("b_DesmarcarTodos", pnlBotoes, "Nenhum");
     b_DesmarcarTodos->setHint("Desmarcar Todos");
-    b_InverterSelecao = create<ui::Button>("b_InverterSelecao", pnlBotoes);
+    b_InverterSelecao = create<ui::Button>("b_InverterSelecao", pnlBotoes, "Inverter");
     b_InverterSelecao->setHint("Inverter Seleção");
     b_MultiCTe = create<ui::Button>("b_MultiCTe", pnlBotoes, "&Multi CTe");
     b_MultiCTe->setHint("Abrir Gerenciador Multi CTe");
@@ -179,11 +188,11 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     b_eDocMDFe = create<ui::Button>("b_eDocMDFe", pnlFiltroMDFe, "e&Doc");
     b_eDocMDFe->setHint("Abrir gerenciador eDoc");
     btnGerarMDFe = create<ui::Button>("btnGerarMDFe", pnlFiltroMDFe, "&Gerar MDFe");
-    SpeedButton9 = create<ui::Button>("SpeedButton9", pnlFiltroMDFe);
+    SpeedButton9 = create<ui::Button>("SpeedButton9", pnlFiltroMDFe, "Inverter");
     SpeedButton9->setHint("Inverter Seleção");
-    SpeedButton10 = create<ui::Button>("SpeedButton10", pnlFiltroMDFe);
+    SpeedButton10 = create<ui::Button>("SpeedButton10", pnlFiltroMDFe, "Nenhum");
     SpeedButton10->setHint("Desmarcar Todos");
-    SpeedButton11 = create<ui::Button>("SpeedButton11", pnlFiltroMDFe);
+    SpeedButton11 = create<ui::Button>("SpeedButton11", pnlFiltroMDFe, "Todos");
     SpeedButton11->setHint("Selecionar Todos");
     grdMDFe = create<ui::Grid>("grdMDFe", tbsMDFe);
     grdMDFe->setAlign(ui::Align::Client);
@@ -339,7 +348,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     // Grids.
     auto* v = grdRomaneio->view();
     grdRomaneio->setDataSource(DS_Romaneio);
-    auto* sel = v->addColumn("SELECAO_EDOC", "");
+    auto* sel = v->addColumn("SELECAO_EDOC", " ");
     sel->kind = ui::ColumnKind::CheckBox;
     sel->onChange = [this] { SelecaoEdocChange(); };
     auto* colRomaneio = v->addColumn("SEQUENCIAL_ROMANEIO", "Romaneio");
@@ -347,7 +356,8 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     v->addColumn("POSSUI_TRANSBORDO", "Transbordo")->kind = ui::ColumnKind::CheckBox;
     v->addColumn("PLACA_VEICULO", "Placa");
     auto* colData = v->addColumn("DATA_ROMANEIO", "Data");
-    v->addColumn("DATA_FATURAMENTO", "Data Faturamento");
+    colunaData(colData);
+    colunaData(v->addColumn("DATA_FATURAMENTO", "Data Faturamento"));
     v->addColumn("PEDIDOS", "Pedido");
     v->addColumn("NOTAS_FISCAIS", "Notas Fiscais");
     v->addColumn("NOTAS_IMPRESSAS", "Notas Autorizadas");
@@ -377,10 +387,10 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
 
     auto* m = grdMDFe->view();
     grdMDFe->setDataSource(DS_MDFe);
-    auto* selM = m->addColumn("SELECAO", "", "DBTVSelecao");
+    auto* selM = m->addColumn("SELECAO", " ", "DBTVSelecao");
     selM->kind = ui::ColumnKind::CheckBox;
     m->addColumn("SEQUENCIAL_ROMANEIO", "Romaneio", "DBTVSequencialRomaneio");
-    m->addColumn("DATA_ROMANEIO", "Data");
+    colunaData(m->addColumn("DATA_ROMANEIO", "Data"));
     m->addColumn("OBS_ROMANEIO", "Observações");
     m->addColumn("CODIGO_TRANSPORTADORA", "Transportadora");
     m->addColumn("NOME_TRANSPORTADORA", "Razão Social");
@@ -505,7 +515,7 @@ DateTime TF_Faturamento::DataFaturamento(double codigoEmpresa) {
     Consulta c({"/*PRG# 4405*/ SELECT KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:CODIGO_EMPRESA) DATA_FATURAMENTO",
                 "  FROM DUAL"},
                {{"CODIGO_EMPRESA", Value(std::int64_t(codigoEmpresa))}});
-    return c["DATA_FATURAMENTO"].asDateTime();
+    return c["DATA_FATURAMENTO"].asDateTime().dateOnly();
 }
 
 void TF_Faturamento::ReabreParametros(double codigoEmpresa) {
@@ -731,8 +741,10 @@ void TF_Faturamento::LocalizaFaturamento() {
     b_ordem_entrega->setEnabled(!Q_Romaneio->isEmpty());
     if (!Q_Romaneio->isEmpty() && Q_Romaneio->fieldByName("NOTAS_FISCAIS").asFloat() <= 0)
         empresa = Q_Romaneio->fieldByName("CODIGO_EMPRESA").asFloat();
+    grdRomaneio->view()->bestFit();
     Q_ObservacaoFaturamento->close();
     Q_ObservacaoFaturamento->open();
+    grdObservacao->view()->bestFit();
     gbObservacoes->setVisible(!Q_ObservacaoFaturamento->isEmpty());
     AtualizaBotoes();
     if (FparametroControleDataFaturamento == 1) AtualizaPainel();
@@ -754,6 +766,7 @@ void TF_Faturamento::LocalizaMDFe() {
     Q_MDFe->paramByName("CANCELADO").setInteger(cbMDFeCancelados->checked() ? 1 : 0);
     Q_MDFe->paramByName("ENCERRADO").setInteger(cbMDFeEncerrados->checked() ? 1 : 0);
     Q_MDFe->open();
+    grdMDFe->view()->bestFit();
 }
 
 void TF_Faturamento::cbPeriodoCloseUp(ui::ComboBox* combo) {
