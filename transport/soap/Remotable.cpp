@@ -611,39 +611,15 @@ std::unique_ptr<Remotable> Reader::readContract(pugi::xml_node e, const Contract
 }
 
 bool Reader::stringArray(pugi::xml_node e, std::vector<std::string>& v) {
-    if (!e)
-        return false;
-    std::vector<std::string> items;
-    if (!nil(e))
-        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element)
-                items.emplace_back(c.text().get());
-    v = std::move(items);
-    return true;
+    return readArray(e, v, [](pugi::xml_node c) { return std::string(c.text().get()); });
 }
 
 bool Reader::intArray(pugi::xml_node e, std::vector<std::int32_t>& v) {
-    if (!e)
-        return false;
-    std::vector<std::int32_t> items;
-    if (!nil(e))
-        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element)
-                items.push_back(parseInteger<std::int32_t>(c.text().get()));
-    v = std::move(items);
-    return true;
+    return readArray(e, v, [](pugi::xml_node c) { return parseInteger<std::int32_t>(c.text().get()); });
 }
 
 bool Reader::anyArray(pugi::xml_node e, std::vector<AnyType>& v) {
-    if (!e)
-        return false;
-    std::vector<AnyType> items;
-    if (!nil(e))
-        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element)
-                items.push_back(readAny(c));
-    v = std::move(items);
-    return true;
+    return readArray(e, v, [](pugi::xml_node c) { return readAny(c); });
 }
 
 } // namespace transport::soap

@@ -268,34 +268,16 @@ public:
     }
     template <class T>
     bool contractArray(pugi::xml_node e, std::vector<std::unique_ptr<T>>& v) {
-        if (!e)
-            return false;
-        std::vector<std::unique_ptr<T>> items;
-        if (!nil(e)) {
-            for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element)
-                    continue;
-                std::unique_ptr<Remotable> obj = readContract(c, T::staticType());
-                items.emplace_back(static_cast<T*>(obj.release()));
-            }
-        }
-        v = std::move(items);
-        return true;
+        return readArray(e, v, [this](pugi::xml_node c) {
+            return std::unique_ptr<T>(static_cast<T*>(readContract(c, T::staticType()).release()));
+        });
     }
     bool stringArray(pugi::xml_node e, std::vector<std::string>& v);
     bool intArray(pugi::xml_node e, std::vector<std::int32_t>& v);
     bool anyArray(pugi::xml_node e, std::vector<AnyType>& v);
     template <class E>
     bool enumArray(pugi::xml_node e, const EnumType& type, std::vector<E>& v) {
-        if (!e)
-            return false;
-        std::vector<E> items;
-        if (!nil(e))
-            for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element)
-                    items.push_back(static_cast<E>(enumValue(c, type)));
-        v = std::move(items);
-        return true;
+        return readArray(e, v, [this, &type](pugi::xml_node c) { return static_cast<E>(enumValue(c, type)); });
     }
 
     // The contract of element e: of the type its xsi:type names when that is a
@@ -305,6 +287,20 @@ public:
 
 private:
     int enumValue(pugi::xml_node e, const EnumType& type);
+    // The items of array e, each read by read(item element), stored in v; a null e
+    // returns false, a nil one stores no items.
+    template <class T, class ReadItem>
+    bool readArray(pugi::xml_node e, std::vector<T>& v, ReadItem read) {
+        if (!e)
+            return false;
+        std::vector<T> items;
+        if (!nil(e))
+            for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    items.push_back(read(c));
+        v = std::move(items);
+        return true;
+    }
 
     pugi::xml_node element_;
     ReadContext& ctx_;
