@@ -90,6 +90,20 @@ pugi::xml_node textNodeOf(pugi::xml_node el) {
     return first;
 }
 
+// The child of parent before which a node added at index goes (null: at the end,
+// as for index -1); an index past the children is refused.
+pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
+    int n = 0;
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) ++n;
+    if (index < -1 || index > n) throw ArgumentOutOfRange();
+    pugi::xml_node before;
+    if (index >= 0 && index < n) {
+        before = parent.first_child();
+        for (int i = 0; i < index; ++i) before = before.next_sibling();
+    }
+    return before;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Node
@@ -363,15 +377,7 @@ NodePtr Node::previousSibling() { return siblingWrapper(node_.previous_sibling()
 NodePtr Node::parentNode() { return parent_ ? parent_->shared_from_this() : nullptr; }
 
 NodePtr Node::addChild(const std::string& name, int index) {
-    int n = 0;
-    for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) ++n;
-    if (index < -1 || index > n) throw ArgumentOutOfRange();
-    pugi::xml_node before;
-    if (index >= 0 && index < n) {
-        before = node_.first_child();
-        for (int i = 0; i < index; ++i) before = before.next_sibling();
-    }
-    return wrap(createElement(name, before));
+    return wrap(createElement(name, insertionPoint(node_, index)));
 }
 
 // ---------------------------------------------------------------- ChildNodeList
@@ -430,15 +436,7 @@ NodePtr NodeCollection::nodes(int index) { return wrapItem(itemElement(index)); 
 
 pugi::xml_node NodeCollection::addItem(int index) {
     if (!itemTag_ || !*itemTag_) throw ListError("ItemTag property is not initialized");
-    pugi::xml_node owner = host_->domNode();
-    int n = 0;
-    for (pugi::xml_node c = owner.first_child(); c; c = c.next_sibling()) ++n;
-    if (index < -1 || index > n) throw ArgumentOutOfRange();
-    pugi::xml_node before;
-    if (index >= 0 && index < n) {
-        before = owner.first_child();
-        for (int i = 0; i < index; ++i) before = before.next_sibling();
-    }
+    pugi::xml_node before = insertionPoint(host_->domNode(), index);
     return host_->createElement(itemTag_, before, false, host_->core()->options.autoPrefix);
 }
 
