@@ -7,6 +7,31 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Driver.h"
 
+namespace {
+
+// Makes the change and applies the table's updates in the open transaction or in one
+// of its own, calling onCommit before the commit; on failure rolls back, restores the
+// window's state and rethrows.
+template <class Change, class Restore>
+void aplicaEmTransacao(data::Query& tabela, const std::function<void(bool)>& onCommit, bool exclusao, Change muda,
+                       Restore restaura) {
+    data::Database& db = tabela.database();
+    if (!db.inTransaction()) db.startTransaction();
+    try {
+        muda();
+        tabela.applyUpdates();
+        if (onCommit) onCommit(exclusao);
+        if (db.inTransaction()) db.commit();
+    } catch (...) {
+        if (db.inTransaction()) db.rollback();
+        restaura();
+        throw;
+    }
+    tabela.commitUpdates();
+}
+
+}  // namespace
+
 TF_DetailGridBase::TF_DetailGridBase(ui::Component* owner, bool atual) : ui::Form(owner), atual_(atual) {
     setKeyPreview(true);
     position = ui::FormPosition::ScreenCenter;
@@ -197,36 +222,12 @@ void TF_DetailGridBase::Grava() {
     // A window opened read-only never writes.
     if (somenteLeitura_) throw rtl::Abort();
     if (!atual_) ExecutaOnExit();
-    data::Database& db = MainTable->database();
-    if (!db.inTransaction()) db.startTransaction();
-    try {
-        MainTable->post();
-        MainTable->applyUpdates();
-        if (OnCommit) OnCommit(false);
-        if (db.inTransaction()) db.commit();
-    } catch (...) {
-        if (db.inTransaction()) db.rollback();
-        Altera();
-        throw;
-    }
-    MainTable->commitUpdates();
+    aplicaEmTransacao(*MainTable, OnCommit, false, [this] { MainTable->post(); }, [this] { Altera(); });
 }
 
 void TF_DetailGridBase::Exclui(data::Query& MTable) {
     MainTable = &MTable;
-    data::Database& db = MainTable->database();
-    if (!db.inTransaction()) db.startTransaction();
-    try {
-        MainTable->deleteRecord();
-        MainTable->applyUpdates();
-        if (OnCommit) OnCommit(true);
-        if (db.inTransaction()) db.commit();
-    } catch (...) {
-        if (db.inTransaction()) db.rollback();
-        Cancela();
-        throw;
-    }
-    MainTable->commitUpdates();
+    aplicaEmTransacao(MTable, OnCommit, true, [&] { MTable.deleteRecord(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, ui::ModalResult Retorno) {
