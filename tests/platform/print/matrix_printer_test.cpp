@@ -4,23 +4,17 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
+#include "TestSupport.h"
 #include "platform/print/EscP.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
 using namespace print;
+using print::testing::readFile;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // An invoice-like job: two fonts on one line, a text past the last column,
 // an overprint, a control character inside a text and a page break.

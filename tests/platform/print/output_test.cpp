@@ -5,22 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "TestSupport.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
 #include "platform/rtl/Exceptions.h"
 
 using namespace print;
+using print::testing::readFile;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A stand-in for `lp`: records its arguments and its input, exits with $LP_EXIT.
 struct FakeLp : ::testing::Test {
