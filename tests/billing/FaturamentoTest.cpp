@@ -336,3 +336,55 @@ TEST_F(Janela, AutomaticSearchWaitsForTheTimerAndKeepsTheCurrentListOfAPlant)
     w->Timer1->fire();
     EXPECT_FALSE(w->Q_Romaneio->active());
 }
+
+TEST_F(Validacao, OperationTypeWeighingPalletsAndTheGridTick)
+{
+    using Q = data::Query;
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, SOLICITA_PLACA_EXPEDICAO = 1");
+    w->combo_empresasCloseUp();                       // parameters read again
+    ASSERT_TRUE(w->Q_Romaneio->active());
+    EXPECT_EQ(posta([](Q&) {}), "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.");
+    EXPECT_EQ(posta([](Q& q) { q.fieldByName("ID_TIPO_OPERACAO_TRANSP").setInteger(3); }),
+              "É necessário informar uma pesagem para este romaneio.");
+    EXPECT_EQ(ui.messages().back().title, "Faturamento");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 0, SOLICITA_PLACA_EXPEDICAO = 0, "
+         "ATIVAR_CONTROLE_PALLET = 1");
+    w->combo_empresasCloseUp();
+    // Without the multi-CT-e parameter the operation type is cleared.
+    EXPECT_EQ(posta([](Q& q) { q.fieldByName("ID_TIPO_OPERACAO_TRANSP").setInteger(3); }), "");
+    EXPECT_TRUE(w->Q_Romaneio->fieldByName("ID_TIPO_OPERACAO_TRANSP").isNull());
+
+    // A boneless item on an expedition pallet needs the order's pallet count.
+    w->Q_Romaneio->cancelUpdates();
+    exec("UPDATE KALDO_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CSO'");
+    exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_PALLET_EXPEDICAO) VALUES (1, 77)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE) VALUES (1, 101, 1)");
+    w->ReabreRomaneios(0);
+    EXPECT_EQ(posta([](Q& q) { q.fieldByName("QUANTIDADE_GANCHEIRA").setInteger(1); }),
+              "Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!");
+    exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PALLET = 2");
+    EXPECT_EQ(posta([](Q& q) { q.fieldByName("QUANTIDADE_GANCHEIRA").setInteger(1); }), "");
+
+    // Ticking the box in the grid is not a real edit.
+    w->Q_Romaneio->cancelUpdates();
+    auto* v = w->grdRomaneio->view();
+    ASSERT_TRUE(v->toggleCheck(0, v->columnByFieldName("SELECAO_EDOC")));
+    EXPECT_FALSE(w->grava_romaneio);
+    EXPECT_EQ(w->QuantidadeRomaneiosSelecionados(), 1);
+}
+
+TEST_F(Janela, AllCompaniesListEveryCompanyWhileCommandsWorkOnTheCurrentOne)
+{
+    romaneio({.seq = 1});
+    pedido(101, 1, "A");
+    romaneio({.seq = 2, .empresa = 2});
+    pedido(102, 2, "A");
+    auto& f = abre();
+    ASSERT_EQ(f.Q_Romaneio->recordCount(), 1);
+    auto& itens = f.combo_empresas->items();
+    int todas = int(std::find(itens.begin(), itens.end(), "<Todas>") - itens.begin());
+    f.combo_empresas->select(todas);
+    EXPECT_EQ(f.Q_Romaneio->recordCount(), 2);
+    EXPECT_EQ(f.empresa, 1);
+    EXPECT_EQ(f.vRamoAtividade, "FRIG");
+}
