@@ -90,7 +90,7 @@ SoapFault::SoapFault(std::string service, std::string url, std::string faultCode
 
 #include <mutex>
 
-#include "platform/net/CurlInit.h"
+#include "platform/net/Curl.h"
 
 namespace net::detail {
 

@@ -9,17 +9,17 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/net/CurlInit.h"
+#include "platform/net/Ascii.h"
+#include "platform/net/Curl.h"
 
 namespace net {
 
 namespace {
 
-bool iequals(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
+using detail::CurlDeleter;
+using detail::iequals;
+using detail::MimeDeleter;
+using detail::SlistDeleter;
 
 std::string trim(std::string s) {
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -58,16 +58,6 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         t->headers->push_back({trim(line.substr(0, colon)), trim(line.substr(colon + 1))});
     return n;
 }
-
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-struct MimeDeleter {
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
-};
 
 [[noreturn]] void raiseCurl(CURLcode code, const char* detail, const Request& r, const std::string& url) {
     std::string reason = detail && *detail ? detail : curl_easy_strerror(code);

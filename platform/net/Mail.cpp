@@ -9,11 +9,14 @@
 #include <random>
 
 #include "platform/net/Base64.h"
-#include "platform/net/CurlInit.h"
+#include "platform/net/Curl.h"
 
 namespace net {
 
 namespace {
+
+using detail::CurlDeleter;
+using detail::SlistDeleter;
 
 const char* kService = "SMTP";
 
@@ -103,13 +106,6 @@ std::string composeMessage(const Mail& mail, const std::string& domain) {
     m += "\r\n";
     return m;
 }
-
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 } // namespace
 

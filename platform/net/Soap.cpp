@@ -7,17 +7,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/net/Ascii.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace net::soap {
 
 namespace {
 
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
+using net::detail::iequals;
 
 std::string_view prefixOf(pugi::xml_node e) {
     std::string_view n = e.name();

@@ -17,17 +17,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/net/Ascii.h"
+
 namespace net::testing {
 
-namespace {
-
-bool iequals(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-} // namespace
+using net::detail::iequals;
 
 std::string RecordedRequest::header(const std::string& name) const {
     for (const auto& h : headers)
