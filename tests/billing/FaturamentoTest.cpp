@@ -43,6 +43,8 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     pedido(102, 2, "A");
     romaneio({.seq = 3, .data = DateTime::encode(2024, 6, 11, 9, 0)});
     pedido(103, 3, "A");
+    romaneio({.seq = 4, .data = DateTime::encode(2024, 6, 12, 23, 59, 30)});
+    pedido(104, 4, "A");
     auto& f = abre();
 
     EXPECT_EQ(f.combo_empresas->text(), "( 01) FRIGORIFICO UM");
@@ -51,11 +53,11 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     EXPECT_EQ(f.empresa, 1);
     EXPECT_EQ(f.pgcPrincipal->activePage(), f.tbsFaturamento);
     EXPECT_FALSE(f.tbsExpedicao->tabVisible());
-    ASSERT_EQ(f.Q_Romaneio->recordCount(), 2);        // "Hoje": yesterday's list is not there
+    ASSERT_EQ(f.Q_Romaneio->recordCount(), 3);        // "Hoje" up to 23:59:59; yesterday's list is not there
     EXPECT_EQ(*f.dtInicial->date(), DateTime::encode(2024, 6, 12));
 
     auto* col = f.grdRomaneio->view()->columnByFieldName("SEQUENCIAL_ROMANEIO");
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < 3; ++r) {
         auto cell = f.grdRomaneio->view()->cellStyle(r, col);
         if (data::valueAsString(cell.valueOf("TIPO_ROMANEIO")) == "A" && !cell.selected)
             EXPECT_EQ(cell.fontColor, ui::rgb(0x3E, 0x9E, 0xFF));

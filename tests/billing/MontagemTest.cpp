@@ -282,3 +282,26 @@ TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
     EXPECT_EQ(h.fieldByName("CODIGO_ENTREGADOR2").asInteger(), 30);
     EXPECT_EQ(h.fieldByName("ENTREGADOR_NOME2").asString(), nome);   // the exit did not run
 }
+
+TEST_F(Montagem, CarcassTraderOrdersAreNeverAdded)
+{
+    exec("UPDATE KALDO_FIN.CLIENTE SET ID_ENTIDADE = 90 WHERE CODIGO_CLIENTE = 9");
+    exec("INSERT INTO KALDO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (1, 'R')");
+    exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE, ID_TIPO_COMISSAO) "
+         "VALUES (1, 'MARCHANTE', 90, 1)");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 1 WHERE SEQUENCIAL_PEDIDO = 203");
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    // Alone: nothing asked, nothing added.
+    marca(203);
+    w->btnAdicionarClick();
+    EXPECT_TRUE(w->Q_Pedido_RomaneioTMP->isEmpty());
+    // With another order: asked, then only the other one is added.
+    marca(203);
+    marca(201);
+    ui.answerNext("É necessário criar um Romaneio para cada Pedido de Representante do tipo Zazadari. Ao continuar, "
+                  "os pedidos 203 não serão incluidos no romaneio. Deseja Continuar?",
+                  ui::Result_Yes);
+    w->btnAdicionarClick();
+    EXPECT_EQ(coluna(*w->Q_Pedido_RomaneioTMP, "SEQUENCIAL_PEDIDO"), (std::vector<std::int64_t>{201}));
+    EXPECT_TRUE(ui.scriptDone());
+}
