@@ -555,9 +555,7 @@ void TF_Faturamento::AplicaModoExpedicao(bool localiza) {
 }
 
 void TF_Faturamento::FormShow() {
-    forma_faturamento = U_KALDO::ConfigValue("forma_faturamento").isNull()
-                            ? ""
-                            : data::valueAsString(U_KALDO::ConfigValue("forma_faturamento"));
+    forma_faturamento = data::valueAsString(U_KALDO::ConfigValue("forma_faturamento"));
     calculo_faturamento = data::valueAsString(U_KALDO::ConfigValue("calculo_faturamento"));
     Metodo_Faturamento = data::valueAsString(U_KALDO::ConfigValue("Calculo_Faturamento"));
     Calculo_Mora = data::valueAsString(U_KALDO::ConfigValue("calculo_mora"));
