@@ -153,15 +153,20 @@ void openPdf(QPdfWriter& w, QSizeF sizeMm) {
 
 } // namespace
 
-void ensureGuiApplication() {
-    if (QCoreApplication::instance()) return;
+ApplicationArgs applicationArgs() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "brenvo";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);   // lives for the process
+    return {argc, argv};
+}
+
+void ensureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    ApplicationArgs a = applicationArgs();
+    new QGuiApplication(a.argc, a.argv);   // lives for the process
 }
 
 double reportTextWidth(std::string_view text, const report::Font& font) {

@@ -14,6 +14,13 @@ namespace qt {
 // Creates the GUI application object when none exists yet (offscreen when no
 // display is set), so that fonts can be measured and drawn.
 void ensureGuiApplication();
+// The program arguments for an application object (which lives for the process); sets the
+// offscreen platform first when no display is set.
+struct ApplicationArgs {
+    int& argc;
+    char** argv;
+};
+ApplicationArgs applicationArgs();
 
 // Installs the Qt font metrics for report word wrap and the PDF writers of
 // print:: and report::.

@@ -155,13 +155,8 @@ void ensureWidgetApplication() {
             throw rtl::Exception("The window renderer needs a widget application object");
         return;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "brenvo";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);   // lives for the process
+    ApplicationArgs a = applicationArgs();
+    new QApplication(a.argc, a.argv);   // lives for the process
 }
 
 void installPortugueseTexts() {
