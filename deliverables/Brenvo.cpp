@@ -1,13 +1,12 @@
 // The exported entry points of libBrenvo.so (plain C calling convention) and its start-up.
 #include <memory>
 
+#include "billing/U_Faturamento.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/bases/U_Preview.h"
 #include "framework/shell/Library.h"
-#include "framework/shell/U_Erro.h"
 #include "platform/qt/PageRender.h"
 #include "platform/qt/QtDriver.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
 
 #define BRENVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -15,9 +14,6 @@
 namespace {
 
 qt::QtDriver* gQt = nullptr;
-
-// The billing window: its unit is not part of this build yet.
-ui::Form* criaFaturamento() { return nullptr; }
 
 // Real windows unless the host already drives the window model itself.
 void garanteDriverJanelas() {
@@ -60,11 +56,5 @@ BRENVO_EXPORT void LibExit() {
 }
 
 BRENVO_EXPORT void executa_faturamento(void*, unsigned char modal) {
-    ui::Form* f = criaFaturamento();
-    if (!f) {
-        F_Erro->Translate(nullptr, rtl::Exception("A janela de faturamento (TF_Faturamento) ainda não faz parte desta "
-                                                  "versão da biblioteca: não foi possível abri-la."));
-        return;
-    }
-    shell::ExibeFormulario(f, modal);
+    shell::ExibeFormulario(CriaFaturamento(), modal);
 }

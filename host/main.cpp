@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
             standin::createUser(*conexao, "SUPERVISOR", senha, 101);
             std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
         }
+        standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         host::semeiaNotaDemo(*conexao);
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         conexao->startTransaction();

@@ -150,7 +150,7 @@ TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
     std::ifstream log(dir / "log.txt");
     std::string texto((std::istreambuf_iterator<char>(log)), {});
     EXPECT_EQ(rc, 0) << texto;
-    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "01-TF_Erro.png")) << texto;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "01-TF_Faturamento.png")) << texto;
     EXPECT_TRUE(fs::is_regular_file(dir / "demo.db"));
     fs::remove_all(dir);
 }

@@ -140,19 +140,22 @@ TEST_F(Library, DBSyncInstallsTheErrorDialogAsTheExceptionHandler) {
     EXPECT_EQ(mostrado, "Romaneio já faturado");
 }
 
-TEST_F(Library, BillingWindowThatIsNotThereIsReportedNotFaked) {
+TEST_F(Library, BillingEntryPointShowsTheBillingWindowModalOrNot) {
     lib.DBSync(nullptr, mem.handle(), nullptr);
-    for (unsigned char modal : {1, 0}) {
-        std::string mostrado;
-        ui.onModal("TF_Erro", [&](ui::Form& f) {
-            mostrado = dynamic_cast<ui::Memo*>(f.findComponent("Memo1"))->text();
-            f.setModalResult(ui::Result_OK);
-        });
-        lib.executa_faturamento(nullptr, modal);
-        EXPECT_NE(mostrado.find("TF_Faturamento"), std::string::npos) << mostrado;
-    }
+    bool aberta = false;
+    ui.onModal("TF_Faturamento", [&](ui::Form& f) {
+        aberta = true;
+        f.setModalResult(ui::Result_Cancel);
+    });
+    lib.executa_faturamento(nullptr, 1);
+    EXPECT_TRUE(aberta);
     EXPECT_TRUE(ui.scriptDone());
-    for (const auto& w : ui.windows()) EXPECT_EQ(w.className, "TF_Erro");
+
+    lib.executa_faturamento(nullptr, 0);
+    ASSERT_FALSE(ui.windows().empty());
+    EXPECT_EQ(ui.windows().back().className, "TF_Faturamento");
+    EXPECT_FALSE(ui.windows().back().modal);
+    for (const auto& m : ui.messages()) ADD_FAILURE() << m.text;
 }
 
 } // namespace
