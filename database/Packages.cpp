@@ -1,5 +1,7 @@
 // Packages of the KALDO schema, written in C++ and registered on each session.
 #include <cctype>
+#include <initializer_list>
+#include <utility>
 
 #include "database/StandIn.h"
 
@@ -185,6 +187,26 @@ void installPackages(sqlite::Session& s) {
     // Export contract of an invoice: the stand-in has no production contracts.
     s.addRoutine(routine("KALDO_PCP.NUMERO_CONTRATO", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, true,
                          [](RoutineCall&) { return Value(); }));
+    // Fiscal values of an entry invoice: the stand-in keeps them on the invoice itself.
+    for (auto [name, column] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"KALDO_MAT.F_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO"},
+             {"KALDO_MAT.NATUREZA_DEVOLUCAO", "CODIGO_NATUREZA_OPERACAO"},
+             {"KALDO_MAT.F_ALIQUOTA_ICMS", "ALIQUOTA_ICMS"},
+             {"KALDO_MAT.F_BASE_ICMS", "BASE_ICMS"},
+             {"KALDO_MAT.F_VALOR_ICMS", "VALOR_ICMS"},
+             {"KALDO_MAT.F_VALOR_IPI", "VALOR_IPI"},
+             {"KALDO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR", "BASE_ICMS_SUBSTITUICAO"},
+             {"KALDO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR", "VALOR_ICMS_SUBSTITUICAO"}}) {
+        std::string sql = std::string("SELECT ") + column +
+                          " FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s";
+        s.addRoutine(routine(name, {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, true, [sql](RoutineCall& c) {
+            data::Params p;
+            p["s"].value = c.arg(0);
+            data::ResultSet r;
+            c.session.execute(sql, p, &r);
+            return r.rows.empty() ? Value() : r.rows[0][0];
+        }));
+    }
     installPackagesFaturamento(s);
 }
 
