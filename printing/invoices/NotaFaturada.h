@@ -53,6 +53,7 @@ public:
     data::Query Q_Resumo;
     data::Query Q_PesoNota;
     data::Query Q_VerificaPauta;
+    data::Query Q_VerificaReducao;   // ICMS rate and reduction of an order's product
     // Blocks that mark an invoice printed and renumber its titles.
     data::Query Q_Atualiza_NotaC;
     data::Query Q_Atualiza_Nota;
