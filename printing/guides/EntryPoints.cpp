@@ -1,0 +1,42 @@
+// Exported print entry points of the guide, duplicata and boleto routines; each
+// passes its arguments unchanged to the routine of the same table row.
+#include "framework/shell/EntryPoints.h"
+#include "printing/guides/U_BoletoPreImpresso.h"
+
+namespace {
+
+// Whether the table has the name with that argument count and routine.
+constexpr bool naTabela(std::string_view nome, int argumentos, std::string_view rotina)
+{
+    for (const auto& e : ::shell::EntradasImpressao)
+        if (e.nome == nome) return ::shell::argumentos(e.tipo) == argumentos && e.rotina == rotina;
+    return false;
+}
+
+} // namespace
+
+#define GUIA_ENTRADA(n, nome, funcao, ...)                                                          \
+    static_assert(naTabela(#nome, n, #funcao), #nome " is not a print entry point of that routine"); \
+    extern "C" __attribute__((visibility("default"), used)) void nome(__VA_ARGS__)
+
+GUIA_ENTRADA(2, ex_impressao_boleto_wendal, Impressao_Boleto_Wendal, void* a, void* b)
+{
+    printing::Impressao_Boleto_Wendal(a, b);
+}
+GUIA_ENTRADA(2, ex_imprime_boletos_nota_saida_banco_do_brasil, Imprime_Boletos_Nota_Saida_Banco_do_Brasil, void* a,
+             void* b)
+{
+    printing::Imprime_Boletos_Nota_Saida_Banco_do_Brasil(a, b);
+}
+GUIA_ENTRADA(2, ex_imprime_boletos_nota_saida_bradesco, Imprime_Boletos_Nota_Saida_Bradesco, void* a, void* b)
+{
+    printing::Imprime_Boletos_Nota_Saida_Bradesco(a, b);
+}
+GUIA_ENTRADA(2, ex_imprime_boletos_nota_saida_credinosp, Imprime_Boletos_Nota_Saida_Credinosp, void* a, void* b)
+{
+    printing::Imprime_Boletos_Nota_Saida_Credinosp(a, b);
+}
+GUIA_ENTRADA(2, ex_imprime_boletos_nota_saida_real, Imprime_Boletos_Nota_Saida_Real, void* a, void* b)
+{
+    printing::Imprime_Boletos_Nota_Saida_Real(a, b);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Fixture of the guide, duplicata and boleto print tests: the in-memory stand-in,
+// a scripted set-up dialog, a port that writes to a file, and page files for
+// golden tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/StandIn.h"
+#include "platform/data/Database.h"
+#include "platform/print/MatrixPrinter.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+
+namespace teste {
+
+class Formulario : public ::testing::Test {
+protected:
+    Formulario();
+    ~Formulario() override;
+
+    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
+    data::Value valor(const std::string& sql) { return query(sql).rows.at(0).at(0); }
+
+    // The set-up dialog's answer for the next jobs.
+    void setupConfirma(bool preview = false);
+    void setupCancela();
+
+    // Pages of every job, as text with fonts, compared with (or written to) the golden file.
+    void confereGolden(const print::MatrixPrinter& p, const std::string& nome);
+
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    ui::testing::ScriptedDriver ui;
+    std::string porta;   // file the printer port writes to
+};
+
+data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l);
+std::string leArquivo(const std::string& caminho);
+// Jobs of a printer as text: pages with their lines and the fonts of each text.
+std::string paginas(const std::vector<print::Job>& jobs);
+
+} // namespace teste
