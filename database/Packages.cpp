@@ -207,6 +207,30 @@ void installPackages(sqlite::Session& s) {
             return r.rows.empty() ? Value() : r.rows[0][0];
         }));
     }
+    // Fiscal values of an outgoing invoice: the stand-in sums its tax lines (tax type 1 ICMS,
+    // 2 IPI, 3 ICMS substitution); the nature of operation is that of its first ICMS line.
+    for (auto [name, expr] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"KALDO_VEN.CODIGO_NATUREZA", "MIN(CASE WHEN CODIGO_TIPO_IMPOSTO = 1 THEN CODIGO_NATUREZA_OPERACAO END)"},
+             {"KALDO_FIS.ALIQUOTA_ICMS", "NVL(MAX(CASE WHEN CODIGO_TIPO_IMPOSTO = 1 THEN ALIQUOTA END), 0)"},
+             {"KALDO_FIS.BASE_ICMS", "NVL(SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = 1 THEN BASE_CALCULO END), 0)"},
+             {"KALDO_FIS.VALOR_ICMS", "NVL(SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = 1 THEN IMPOSTO_DEBITADO END), 0)"},
+             {"KALDO_FIS.BASE_ICMS_SUBSTITUICAO", "NVL(SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = 3 THEN BASE_CALCULO END), 0)"},
+             {"KALDO_FIS.VALOR_ICMS_SUBSTITUICAO",
+              "NVL(SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = 3 THEN IMPOSTO_DEBITADO END), 0)"},
+             {"KALDO_FIS.VALOR_IPI", "NVL(SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = 2 THEN IMPOSTO_DEBITADO END), 0)"},
+             {"KALDO_VEN.DESCRICAO_NATUREZA",
+              "(SELECT MIN(N.DESCRICAO) FROM KALDO_MAT.NATUREZA_OPERACAO N WHERE TO_CHAR(N.CODIGO_NATUREZA_OPERACAO) = "
+              "MIN(CASE WHEN CODIGO_TIPO_IMPOSTO = 1 THEN CODIGO_NATUREZA_OPERACAO END))"}}) {
+        std::string sql = std::string("SELECT ") + expr +
+                          " FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s";
+        s.addRoutine(routine(name, {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, true, [sql](RoutineCall& c) {
+            data::Params p;
+            p["s"].value = c.arg(0);
+            data::ResultSet r;
+            c.session.execute(sql, p, &r);
+            return r.rows.empty() ? Value() : r.rows[0][0];
+        }));
+    }
     installPackagesFaturamento(s);
 }
 
