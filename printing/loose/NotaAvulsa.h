@@ -1,0 +1,135 @@
+#pragma once
+// What the loose-invoice print routines share: the caller's two arguments, the
+// queries over the invoices of key 0 and their details, the marking of a printed
+// invoice, the hand-over to another layout, the page set-up and the moving areas of
+// the common form (body, lower-left box, taxation lines, NCM list).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/data/Query.h"
+#include "platform/print/MatrixPrinter.h"
+#include "framework/shell/EntryPoints.h"
+#include "platform/ui/Component.h"
+#include "printing/invoices/NotaFaturada.h"
+
+namespace printing {
+
+// The host's loose-invoice window as the routines see it: its print dialog and the
+// rural property chosen in it. A routine finds it as its owner or one of the owner's
+// owners; without one, the dialog is the interaction driver's and no property is chosen.
+class JanelaNotaAvulsa : public ui::Component {
+public:
+    using ui::Component::Component;
+    DialogoImpressora PrintDialog1;
+    data::Value propriedadeRural;
+};
+
+// The routines of the first group; each takes the owner of its queries and the printer.
+void Impressao_Nota_Avulsa_Velmora_Kestov(ui::Component* owner, print::MatrixPrinter* printer);
+
+namespace avulsa {
+
+// The window of the routine's owner chain, nullptr when there is none.
+JanelaNotaAvulsa* janelaDe(ui::Component* owner);
+// Runs the window's print dialog; whether the user confirmed.
+bool confirma(ui::Component* owner);
+
+// SQL texts; `comentario` is put in front of a text ("/*PRG#...*/" of some layouts).
+std::string sqlTransferencia();
+std::string sqlCabecalho(const std::string& comentario = "");
+std::string sqlItens(const std::string& comentario = "");            // :SEQ_NOTA
+std::string sqlVencimentos(const std::string& comentario = "");      // :SEQUENCIAL_NOTA_SAIDA
+std::string sqlObservacoesIcms(const std::string& comentario = "");  // :sequencial_nota
+std::string sqlTributacao(const std::string& comentario = "");       // :SEQUENCIAL_NOTA_SAIDA
+std::string sqlNcm(const std::string& comentario = "");              // :SEQ_NOTA
+std::string sqlMarcacao(const std::string& comentario = "");
+
+// The largest company code among the invoices of key 0; 0 when there is none.
+int empresaDaChave();
+// Runs `destino` when the largest company code is one of the codes of `alvos`, then ends
+// with the silent abort; returns when no code matches.
+using Rotina = std::function<void(ui::Component*, print::MatrixPrinter*)>;
+void transfere(ui::Component* owner, print::MatrixPrinter* printer,
+               std::initializer_list<std::pair<int, Rotina>> alvos);
+
+// A query owned by `owner` (or the caller's when owner is null) on "Data_Base".
+data::Query* novaConsulta(ui::Component* owner, const std::string& nome, const std::string& sql);
+// The header query, opened on its first row.
+data::Query* abreCabecalho(ui::Component* owner, const std::string& sql);
+// A detail query with its one parameter bound to the invoice key, opened.
+data::Query* abreDetalhe(ui::Component* owner, const std::string& nome, const std::string& sql,
+                         const data::Value& sequencial);
+// The due-date query of an invoice, not owned.
+std::unique_ptr<data::Query> abreVencimentos(const data::Value& sequencial, const std::string& sql);
+
+// The marking block for the header's current invoice when it is not printed yet
+// (SITUACAO other than "I"); it commits.
+void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql);
+
+// Page set-up: a property left empty keeps the component's value.
+struct Pagina {
+    std::optional<int> linhas, colunas;
+    std::optional<print::TamanhoLPP> lpp;
+    std::optional<print::TamanhoFonte> fonte;
+    std::optional<bool> usaGerenciador;
+};
+void preparaPagina(print::MatrixPrinter& p, const Pagina& pg);
+
+// Blanks in front of a text up to `largura` characters; never trims or cuts.
+std::string AlinhaDireita(const std::string& texto, int largura);
+// A number with a mask, right aligned with AlinhaDireita.
+std::string alinhado(const char* mascara, double valor, int largura);
+// The invoice number with "000000".
+std::string numeroNota(double nota);
+// The client document box: "00.000.000/0000-00" for a foreign client, else the built number.
+std::string documentoCliente(const data::Query& cab);
+// The state-registration box: "ISENTO" for a foreign client.
+std::string inscricaoCliente(const data::Query& cab);
+// DESCRICAO without special characters, on one line.
+std::string descricaoItem(const data::Query& itens);
+// Characters [inicio, inicio + n) of a text, by character.
+std::string pedaco(const std::string& texto, int inicio, int n);
+
+// The body area of the common form: items with description pieces, body observation,
+// ICMS-group observations, blank line and CIF freight line.
+struct Corpo {
+    int linhaInicial = 21;
+    int colunaDescricao = 16;
+    int larguraDescricao = 50;
+    int pecasDescricao = 4;
+    int colunaObservacao = 16;
+    int colunaContinuacao = 11;
+    int larguraObservacao = 122;
+    int capacidade = 20;
+    // Prints the columns of the current item on a line.
+    std::function<void(print::MatrixPrinter&, int linha, const data::Query& itens)> colunasItem;
+};
+// Prints the body; shows the capacity message and ends silently when it overflows.
+// Returns the current line after it.
+int imprimeCorpo(print::MatrixPrinter& p, const Corpo& c, const data::Query& cab, data::Query& itens,
+                 data::Query& observacoesIcms);
+
+// The freight box: "0,00", or FRETE when TIPO_FRETE is 2.
+std::string caixaFrete(const data::Query& cab);
+
+// The lower-left box: SIF line (3 pieces) and additional observations (6 pieces).
+void imprimeCaixaInferior(print::MatrixPrinter& p, const data::Query& cab, int linha, int coluna, int largura = 48);
+
+// Taxation lines from line inicio + 1, in columns codigo, base, observacao, imposto, aliquota.
+void imprimeTributacao(print::MatrixPrinter& p, data::Query& trib, int inicio, const int (&colunas)[5]);
+
+// The NCM list, four to a line on two lines.
+void imprimeNcm(print::MatrixPrinter& p, data::Query& ncm, int linha, const int (&colunas)[4]);
+
+} // namespace avulsa
+} // namespace printing
+
+// Exported loose-invoice entry point forwarding the caller's two arguments to its routine
+// (the names are those of the table of print entry points; the tests check them there).
+#define BRENVO_ENTRADA_NOTA_AVULSA(ep_nome, ep_rotina)                                  \
+    extern "C" __attribute__((visibility("default"), used)) void ep_nome(void* a, void* b) \
+    {                                                                                    \
+        ::shell::detail::encaminha(&ep_rotina, a, b);                                    \
+    }
