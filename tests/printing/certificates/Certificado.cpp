@@ -1,0 +1,131 @@
+#include "Certificado.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace teste {
+
+namespace {
+
+data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l)
+{
+    data::Params p;
+    for (auto& [k, v] : l) p[k].value = v;
+    return p;
+}
+
+} // namespace
+
+Certificado::Certificado()
+{
+    db.attach(sqlite::attach(mem.handle()));
+    mem.session().setUser("VENDAS", 42);
+    rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 8, 45));
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, ENDERECO, ESTABELECIMENTO_ORIGEM, "
+         "SIF) VALUES (1, 'FRIGORIFICO BOM CORTE LTDA', 'CAMPO VERDE', 'MT', 'RODOVIA BR 070 KM 12', "
+         "'FRIGORIFICO BOM CORTE', '4321')");
+    exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE_CERTIFICADO, GRAUS_CERTIFICADO, VIAS_CERTIFICADO, "
+         "INFORMAR_NUMERO_SIF, IMPRIME_DADOS_CERTIFICADO) VALUES (1, 'B', -18, 2, 1, 0)");
+    exec("INSERT INTO KALDO.CONFIG_KALDO (IMPRIME_NOTA_SAIDA) VALUES (NULL)");
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+         "SITUACAO, DATA_EMISSAO) VALUES (10, 555, 1, 1, 'I', :d)",
+         binds({{"d", data::Value(rtl::DateTime::encode(2026, 12, 15))}}));
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF, ENDERECO, NUMERO) "
+         "VALUES (1, 'SUPERMERCADO ALVORADA LTDA', 'CUIABA', 'MT', 'AV BRASIL', '100')");
+}
+
+Certificado::~Certificado()
+{
+    if (janela) janela->release();
+    rtl::clearNow();
+}
+
+void Certificado::produtos(const std::vector<Produto>& lista, int comestivel)
+{
+    int n = 0;
+    for (const Produto& p : lista) {
+        ++n;
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_CERTIFICADO, "
+             "ESPECIE_VOLUME, COMESTIVEL) VALUES (:s, :c, :d, :d, 'CX', :k)",
+             binds({{"s", n}, {"c", p.codigo}, {"d", p.descricao}, {"k", comestivel}}));
+        exec("INSERT INTO KALDO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, "
+             "CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO) VALUES (:s, 10, :c, :d, 'KG', :q, :p)",
+             binds({{"s", n}, {"c", p.codigo}, {"d", p.descricao}, {"q", p.quantidade}, {"p", p.peso}}));
+    }
+}
+
+void Certificado::configura(const std::string& certificado, const std::string& calculo)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CERTIFICADO_INSPECAO = :c, CALCULO_FATURAMENTO = :f",
+         binds({{"c", certificado}, {"f", calculo}}));
+}
+
+void Certificado::mostra()
+{
+    if (janela) janela->release();
+    janela = new TF_Rel_Nota_Avulsa_Certificado_Inspecao(ui::application());
+    janela->NotaAvulsa = {10, 555, 1, "CAMPO VERDE - MT", "FRIGORIFICO BOM CORTE LTDA"};
+    janela->NFe_CIDADE = "CAMPO VERDE - MT";
+    janela->NFe_NOME_EMPRESA = "FRIGORIFICO BOM CORTE LTDA";
+    janela->Sifs = {"1111", "2222", "3333"};
+    janela->show();
+}
+
+void Certificado::visualiza(int tipo)
+{
+    janela->rgTipoDocumento->setItemIndex(tipo);
+    janela->B_Visualiza->click();
+}
+
+std::string linha(const print::Page& p, int l)
+{
+    auto g = p.grid();
+    return l >= 1 && std::size_t(l) <= g.size() ? g[std::size_t(l - 1)] : std::string();
+}
+
+std::string paginas(const std::vector<print::Job>& jobs)
+{
+    std::ostringstream s;
+    int n = 0;
+    for (const print::Job& job : jobs) {
+        ++n;
+        int pagina = 0;
+        for (const print::Page& p : job.pages) {
+            ++pagina;
+            const auto& cfg = p.settings();
+            s << "=== job " << n << " page " << pagina << " (" << cfg.lines << " x " << cfg.columns << ", "
+              << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
+            auto grade = p.grid();
+            for (std::size_t l = 0; l < grade.size(); ++l) {
+                char num[8];
+                std::snprintf(num, sizeof num, "%3zu|", l + 1);
+                s << num << grade[l] << "\n";
+            }
+            s << "--- fonts ---\n";
+            for (const auto& [linha, runs] : p.lines())
+                for (const print::Run& r : runs)
+                    if (!r.fonts.empty())
+                        s << linha << ":" << r.column << " " << print::fontSetName(r.fonts) << " " << r.text << "\n";
+        }
+    }
+    return s.str();
+}
+
+void Certificado::confereGolden(const std::string& nome)
+{
+    std::string texto = paginas(janela->RDprint1.jobs());
+    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
+    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream lido;
+    lido << f.rdbuf();
+    EXPECT_EQ(texto, lido.str()) << "golden file " << nome;
+}
+
+} // namespace teste

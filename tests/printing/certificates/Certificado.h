@@ -1,0 +1,50 @@
+#pragma once
+// Fixture of the certificate tests: the stand-in with a printed invoice of the plant,
+// the certificate window shown on it, and page text for golden files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/StandIn.h"
+#include "platform/data/Database.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+#include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+
+namespace teste {
+
+struct Produto {
+    std::string codigo;
+    std::string descricao;
+    double quantidade = 1, peso = 1;
+};
+
+class Certificado : public ::testing::Test {
+protected:
+    Certificado();
+    ~Certificado() override;
+
+    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+
+    // Products of the invoice (key 10, number 555): one item each, products with
+    // certificate description and package kind.
+    void produtos(const std::vector<Produto>& lista, int comestivel = 1);
+    void configura(const std::string& certificado, const std::string& calculo = "");
+    // Shows the window on the invoice, as the console does.
+    void mostra();
+    // Previews the chosen document; the job's pages as text.
+    void visualiza(int tipo = 1);
+    void confereGolden(const std::string& nome);
+
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    ui::testing::ScriptedDriver ui;
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao* janela = nullptr;
+};
+
+// Jobs of a printer as text: pages with their lines and the fonts of each text.
+std::string paginas(const std::vector<print::Job>& jobs);
+// One line of a page, padded to its columns.
+std::string linha(const print::Page& p, int l);
+
+} // namespace teste
