@@ -1,6 +1,7 @@
 // Exported print entry points of the guide, duplicata and boleto routines; each
 // passes its arguments unchanged to the routine of the same table row.
 #include "framework/shell/EntryPoints.h"
+#include "printing/guides/JanelaDuplicata.h"
 #include "printing/guides/U_BoletoPreImpresso.h"
 
 namespace {
@@ -39,4 +40,12 @@ GUIA_ENTRADA(2, ex_imprime_boletos_nota_saida_credinosp, Imprime_Boletos_Nota_Sa
 GUIA_ENTRADA(2, ex_imprime_boletos_nota_saida_real, Imprime_Boletos_Nota_Saida_Real, void* a, void* b)
 {
     printing::Imprime_Boletos_Nota_Saida_Real(a, b);
+}
+GUIA_ENTRADA(1, ex_impressao_duplicata_drubix, Impressao_Duplicata_Drubix, void* a)
+{
+    printing::Impressao_Duplicata_Drubix(a);
+}
+GUIA_ENTRADA(1, ex_impressao_duplicata_wendal, Impressao_Duplicata_Wendal, void* a)
+{
+    printing::Impressao_Duplicata_Wendal(a);
 }

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "Formulario.h"
+#include "framework/routines/Chaves.h"
+#include "platform/print/Output.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Text.h"
+#include "printing/guides/JanelaDuplicata.h"
+
+extern "C" void ex_impressao_duplicata_drubix(void*);
+extern "C" void ex_impressao_duplicata_wendal(void*);
+
+namespace teste {
+namespace {
+
+// The duplicata file with its control codes made visible.
+std::string visivel(std::string s)
+{
+    std::string r;
+    for (char c : s) {
+        if (c == '\x1B') r += "<ESC>";
+        else if (c == '\x0F') r += "<SI>";
+        else if (c == '\x12') r += "<DC2>";
+        else if (c != '\r') r += c;
+    }
+    return r;
+}
+
+class Duplicata : public Formulario {
+protected:
+    Duplicata()
+    {
+        pasta = std::filesystem::temp_directory_path() / ("duplicata_" + std::to_string(getpid()));
+        std::filesystem::create_directories(pasta);
+        anterior = std::filesystem::current_path();
+        std::filesystem::current_path(pasta);
+        print::configurePort("PRN", print::Destination{"", "", (pasta / "prn.out").string()});
+
+        exec("CREATE TABLE KALDO_MAT.TESTE_DUPLICATA (TIPO VARCHAR2(10), SEQUENCIAL_TITULO_RECEBER NUMBER(10),"
+             " DATA_EMISSAO DATE, NUMERO_TITULO VARCHAR2(20), DATA_VENCIMENTO DATE, DESCONTO NUMBER(15,2),"
+             " VALOR NUMBER(15,2), DATA_DESCONTO VARCHAR2(10), SEQUENCIAL_NOTA_SAIDA NUMBER(10), NOTA_SAIDA NUMBER(10),"
+             " RAZAO_SOCIAL VARCHAR2(60), ENDERECO VARCHAR2(60), CEP VARCHAR2(10), CGC VARCHAR2(20),"
+             " INSCRICAO_ESTADUAL VARCHAR2(20), DESCRICAO VARCHAR2(40), UF VARCHAR2(2))");
+        janela.sql_impressao_duplicata = "SELECT * FROM KALDO_MAT.TESTE_DUPLICATA nf WHERE nf.TIPO = 'titulo'";
+        janela.Q_DuplicataSemTitulo.sql = {
+            "SELECT DATA_EMISSAO, NUMERO_TITULO, DATA_VENCIMENTO, DESCONTO, VALOR, DATA_DESCONTO,",
+            "       SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, RAZAO_SOCIAL, ENDERECO, CEP, CGC, INSCRICAO_ESTADUAL,",
+            "       DESCRICAO, UF",
+            "  FROM KALDO_MAT.TESTE_DUPLICATA nf WHERE nf.TIPO = 'parcela'"};
+        janela.Q_Nota_Fiscal.sql = {"SELECT 5 SEQUENCIAL_ROMANEIO FROM DUAL"};
+        janela.Q_Nota_Fiscal.open();
+        janela.Q_VerificaZazadari.sql = {"SELECT COUNT(1) QUANTIDADE FROM KALDO_VEN.PEDIDO P",
+                                         " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND P.SITUACAO = 'Z'"};
+    }
+
+    ~Duplicata() override
+    {
+        std::filesystem::current_path(anterior);
+        std::filesystem::remove_all(pasta);
+    }
+
+    void titulo(const char* tipo, long long id, long long seq, long long nota, const std::string& numero,
+                const char* vencimento, double valor, const char* situacao = "G")
+    {
+        data::Params p = binds({{"tipo", std::string(tipo)}, {"id", id ? data::Value(id) : data::Value()},
+                                {"seq", seq}, {"nota", nota}, {"numero", numero}, {"venc", std::string(vencimento)},
+                                {"valor", valor}});
+        exec("INSERT INTO KALDO_MAT.TESTE_DUPLICATA VALUES (:tipo, :id, TO_DATE('15/12/2026', 'DD/MM/YYYY'), :numero,"
+             " TO_DATE(:venc, 'DD/MM/YYYY'), 0, :valor, NULL, :seq, :nota, 'CASA DE CARNES PAMPA LTDA',"
+             " 'RUA DAS PALMEIRAS 1500', '79800-000', '98.765.432/0001-10', '283.111.222', ' DOURADOS ', 'MS')",
+             p);
+        if (id)
+            exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR,"
+                 " SITUACAO_DUPLICATA) VALUES (:id, :numero, :valor, :situacao)",
+                 binds({{"id", id}, {"numero", numero}, {"valor", valor}, {"situacao", std::string(situacao)}}));
+    }
+
+    void seleciona(std::vector<long long> seqs)
+    {
+        U_KALDO::LimpaClausulaIn(0);
+        for (long long s : seqs) U_KALDO::InsereClausulaIn(0, data::Value(s));
+    }
+
+    std::string situacoes()
+    {
+        std::string r;
+        for (auto& l : query("SELECT SITUACAO_DUPLICATA FROM KALDO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER")
+                           .rows)
+            r += data::valueAsString(l[0]);
+        return r;
+    }
+
+    void confereArquivo(const std::string& nome)
+    {
+        std::string texto = visivel(leArquivo((pasta / "Dup.txt").string()));
+        std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
+        if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
+        EXPECT_EQ(texto, leArquivo(caminho)) << "golden file " << nome;
+    }
+
+    std::string impresso() { return leArquivo((pasta / "prn.out").string()); }
+
+    void imprime(void (*entrada)(void*)) { entrada(&F_Nota_Faturada); }
+
+    std::filesystem::path pasta, anterior;
+    printing::JanelaDuplicata janela;
+    printing::NotaFaturada* F_Nota_Faturada = &janela;
+};
+
+TEST_F(Duplicata, DrubixWritesOneBlockPerTitleAndMarksTheGeneratedOnes)
+{
+    titulo("titulo", 21, 1, 4471, "4471-1", "14/01/2027", 1987654.32);
+    titulo("titulo", 22, 1, 4471, "4471-2", "14/02/2027", 1500, "A");
+    titulo("titulo", 23, 2, 4470, "4470-1", "15/12/2026", 99.9);
+    titulo("titulo", 24, 3, 4472, "4472-1", "15/12/2026", 10);   // not selected
+    seleciona({1, 2});
+    imprime(ex_impressao_duplicata_drubix);
+
+    confereArquivo("duplicata_drubix.txt");
+    std::string arquivo = leArquivo((pasta / "Dup.txt").string());
+    EXPECT_EQ(impresso(), arquivo);
+    EXPECT_EQ(std::count(arquivo.begin(), arquivo.end(), '\n'), 3 * 36 + 1);
+    EXPECT_EQ(arquivo.substr(arquivo.size() - 4), "\x1B\x12\r\n");
+    EXPECT_EQ(situacoes(), "IAIG");   // a title in another state stays as it is
+}
+
+TEST_F(Duplicata, WendalLayout)
+{
+    titulo("titulo", 21, 1, 4471, "4471-1", "14/01/2027", 4283.47);
+    titulo("titulo", 22, 1, 4471, "4471-2", "14/02/2027", 4283.47);
+    seleciona({1});
+    imprime(ex_impressao_duplicata_wendal);
+    confereArquivo("duplicata_wendal.txt");
+    EXPECT_EQ(situacoes(), "II");
+}
+
+TEST_F(Duplicata, NothingToPrintStillClosesTheFileAndPrintsIt)
+{
+    titulo("parcela", 0, 1, 4471, "4471", "14/01/2027", 300);   // no carcass-trader order: no fallback
+    seleciona({1});
+    imprime(ex_impressao_duplicata_drubix);
+    EXPECT_EQ(leArquivo((pasta / "Dup.txt").string()), "\x1B\x12\r\n");
+    EXPECT_EQ(impresso(), "\x1B\x12\r\n");
+}
+
+TEST_F(Duplicata, CarcassTraderInvoicesPrintTheirInstalments)
+{
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (1, 5, 'Z')");
+    titulo("parcela", 0, 1, 4471, "4471", "14/01/2027", 300);
+    titulo("parcela", 0, 1, 4471, "4471", "14/02/2027", 300);
+    seleciona({1});
+    std::string base = janela.sql_impressao_duplicata;
+    imprime(ex_impressao_duplicata_wendal);
+
+    std::string arquivo = leArquivo((pasta / "Dup.txt").string());
+    EXPECT_EQ(std::count(arquivo.begin(), arquivo.end(), '\n'), 2 * 36 + 1);
+    EXPECT_NE(arquivo.find("14/02/2027"), std::string::npos);
+    EXPECT_EQ(janela.sql_impressao_duplicata, janela.Q_DuplicataSemTitulo.sql.text());
+    EXPECT_NE(janela.sql_impressao_duplicata, base);
+}
+
+TEST_F(Duplicata, TitlesStayGeneratedWhenThePortFails)
+{
+    titulo("titulo", 21, 1, 4471, "4471-1", "14/01/2027", 4283.47);
+    seleciona({1});
+    print::clearPorts();
+    EXPECT_THROW(imprime(ex_impressao_duplicata_drubix), rtl::Exception);
+    EXPECT_EQ(situacoes(), "G");
+}
+
+TEST_F(Duplicata, AmountInWordsInThreePieces)
+{
+    printing::duplicata::extensoEmPartes(janela, 1987654.32, 90, false);
+    ASSERT_GT(rtl::length(janela.extenso), 90);
+    ASSERT_LE(rtl::length(janela.extenso), 180);
+    EXPECT_EQ(janela.texto1 + janela.texto2, janela.extenso);
+    EXPECT_EQ(rtl::length(janela.texto1), 90);
+    EXPECT_EQ(janela.texto3, "");
+
+    // Printer-component forms: the words run on into asterisks up to the third piece.
+    printing::duplicata::extensoEmPartes(janela, 2.5, 43, true);   // "dois reais e cinquenta centavos"
+    EXPECT_EQ(janela.texto1, "dois reais e cinquenta centavos " + std::string(11, '*'));
+    EXPECT_EQ(janela.texto3, std::string(43, '*'));
+}
+
+} // namespace
+} // namespace teste
