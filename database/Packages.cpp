@@ -220,7 +220,8 @@ void installPackages(sqlite::Session& s) {
              {"KALDO_FIS.VALOR_IPI", "NVL(SUM(CASE WHEN CODIGO_TIPO_IMPOSTO = 2 THEN IMPOSTO_DEBITADO END), 0)"},
              {"KALDO_VEN.DESCRICAO_NATUREZA",
               "(SELECT MIN(N.DESCRICAO) FROM KALDO_MAT.NATUREZA_OPERACAO N WHERE TO_CHAR(N.CODIGO_NATUREZA_OPERACAO) = "
-              "MIN(CASE WHEN CODIGO_TIPO_IMPOSTO = 1 THEN CODIGO_NATUREZA_OPERACAO END))"}}) {
+              "(SELECT MIN(T.CODIGO_NATUREZA_OPERACAO) FROM KALDO_FIS.TRIBUTACAO_SAIDA T"
+              " WHERE T.SEQUENCIAL_NOTA_SAIDA = :s AND T.CODIGO_TIPO_IMPOSTO = 1))"}}) {
         std::string sql = std::string("SELECT ") + expr +
                           " FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s";
         s.addRoutine(routine(name, {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, true, [sql](RoutineCall& c) {
