@@ -1,0 +1,23 @@
+// Exported return-invoice entry points: each passes the window and its printer to the routine.
+#include "framework/shell/EntryPoints.h"
+#include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
+
+namespace {
+
+// The table holds the name, with two arguments, forwarding to the routine.
+constexpr bool entradaDaTabela(std::string_view nome, std::string_view rotina)
+{
+    for (const auto& e : shell::EntradasImpressao)
+        if (e.nome == nome) return e.rotina == rotina && shell::argumentos(e.tipo) == 2;
+    return false;
+}
+
+} // namespace
+
+#define DEVOLUCAO_ENTRADA(n, r)                                                                    \
+    static_assert(entradaDaTabela(#n, #r), #n " is not a two-argument entry point of " #r);        \
+    extern "C" __attribute__((visibility("default"), used)) void n(void* a, void* b) {             \
+        ::shell::detail::encaminha(&::printing::r, a, b);                                          \
+    }
+
+DEVOLUCAO_ENTRADA(ex_impressao_nota_devolucao_velmora_kestov, Impressao_Nota_Devolucao_Velmora_Kestov)

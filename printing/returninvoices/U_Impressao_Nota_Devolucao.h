@@ -1,0 +1,89 @@
+#pragma once
+// What every return-invoice print routine shares: the queries over the returns of key 0,
+// their items and referenced invoices, the producer's rural property, the job loop, the
+// update block that marks a printed return, and the helpers the layouts repeat.
+#include <string>
+#include <vector>
+
+#include "platform/data/Query.h"
+#include "platform/print/MatrixPrinter.h"
+#include "printing/returninvoices/JanelaDevolucao.h"
+
+namespace printing {
+
+// The print routines of this folder: the return window and its printer component.
+void Impressao_Nota_Devolucao_Velmora_Kestov(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+
+namespace devolucao {
+
+// Blanks in front of the text up to width characters; nothing is cut or trimmed.
+std::string PreencheEsquerda(const std::string& texto, int largura);
+
+// The mask's text of a value, and the same passed through PreencheEsquerda.
+std::string mascara(const char* mask, double valor);
+std::string direita(const char* mask, double valor, int largura);
+
+// Pieces of an observation: joined into one line, trimmed, cut every largura characters.
+std::vector<std::string> pedacosObservacao(const std::string& texto, int largura);
+
+// Company of the return under the window's cursor (0 when it refers to no invoice).
+double empresaDaDevolucao(const JanelaDevolucao& w);
+
+struct Pagina {
+    int linhas, colunas;
+    print::TamanhoLPP lpp;
+    print::TamanhoFonte fonte;
+};
+
+// One print job over the returns of key 0. A layout prints the current return of
+// `principal` in imprime(); the frame opens the job, walks the returns and marks the
+// printed ones after the job has ended.
+class Devolucoes {
+public:
+    Devolucoes(JanelaDevolucao& w, print::MatrixPrinter& p) : w(w), p(p) {}
+    virtual ~Devolucoes() = default;
+
+    // Sets the page, opens the job, prints every return of key 0 and closes the job.
+    void executa(const Pagina& pagina);
+
+protected:
+    virtual void imprime() = 0;
+
+    // Items of the current return, open on its first row.
+    void abreItens();
+    // Line counter and rows of the standard items block from `primeira` on: item rows by
+    // itemLinha, discount rows (text and value columns) and observation rows by
+    // ImprimeLinhas; then a blank line and the return's observations in pieces.
+    void blocoItens(int primeira, int colunaTexto, int colunaDesconto, int larguraObservacao);
+    virtual void itemLinha() {}
+    // More than `limite` rows: the message and the silent abort.
+    void confereLimite(int limite);
+    // Prints `texto` from `coluna`, one line per piece between carriage returns.
+    void ImprimeLinhas(const std::string& texto, int& linhaAtual, int coluna);
+    // Referenced invoices: the heading on `primeira`, then one invoice a line up to `ultima`.
+    void referencias(int primeira, int ultima, int coluna);
+
+    std::string texto(const char* campo, int n = -1) const;
+    std::string textoItem(const char* campo, int n = -1) const;
+    double valor(const char* campo) const;
+    double valorItem(const char* campo) const;
+
+    JanelaDevolucao& w;
+    print::MatrixPrinter& p;
+    data::Query principal;
+    data::Query itens;
+    data::Query notas;
+    double nota = 0;     // entry-invoice number of the current return
+    int linha = 0;       // line counter
+    int linhasItens = 0; // item, discount and observation rows
+
+private:
+    struct Marca {
+        data::Value id, empresa;
+        double nota;
+    };
+    std::vector<Marca> marcas;
+};
+
+} // namespace devolucao
+} // namespace printing
