@@ -1,0 +1,16 @@
+#pragma once
+// Loose-invoice routines of one form design with continuation forms: Cralvin (which
+// hands company 6 over to Cralvin_Quimica) and Dremvik. The invoices are those under
+// key 0 of KALDO.CLAUSULA_IN.
+#include "platform/print/MatrixPrinter.h"
+#include "platform/ui/Component.h"
+
+namespace printing {
+
+// owner: owns the routine's queries and may hold the host window's "PrintDialog1";
+// printer: the dot-matrix printer component.
+void Impressao_Nota_Avulsa_Cralvin(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Cralvin_Quimica(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Dremvik(ui::Component* owner, print::MatrixPrinter* printer);
+
+} // namespace printing
