@@ -1,0 +1,84 @@
+#pragma once
+// Fixture of the loose-invoice print tests: the in-memory stand-in with a company, a
+// client, a carrier, products and their classifications, helpers that write loose
+// invoices with items, titles and tax lines, the owner and the printer the host passes,
+// a scripted set-up dialog and page files for golden tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/StandIn.h"
+#include "platform/data/Database.h"
+#include "platform/print/MatrixPrinter.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+#include "printing/loose/NotaAvulsa.h"
+
+namespace avulsa_teste {
+
+struct Nota {
+    long long seq = 1;
+    long long numero = 1501;
+    int empresa = 1;
+    std::string situacao = "F";
+    std::string origem = "M";
+    int cliente = 1;                 // 1: "J" client of SP, 2: foreign client, 3: person
+    long long transportadora = 1;    // 0: none
+    std::string tipoFrete = "C";
+    double frete = 0;
+    double totalProdutos = 0, valorTotal = 0, despesas = 0, valorIpi = 0;
+    std::string observacoesCorpo;
+    std::string observacoesAdicionais;
+    long long propriedade = 0;
+};
+
+struct Item {
+    std::string produto = "101";
+    std::string descricao = "PICANHA BOVINA RESFRIADA";
+    double quantidade = 10, peso = 250.5, unitario = 39.9, total = 9994.95;
+    std::string unidade = "KG";
+    std::string cst = "000";
+    double icms = 12;
+};
+
+struct Titulo {
+    std::string numero;
+    std::string vencimento;          // dd/mm/yyyy
+    double valor = 0;
+};
+
+class NotaAvulsaTeste : public ::testing::Test {
+protected:
+    NotaAvulsaTeste();
+    ~NotaAvulsaTeste() override;
+
+    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    data::Value valor(const std::string& sql) { return mem.query(sql).rows.at(0).at(0); }
+
+    void insere(const Nota& n);
+    void itens(long long seq, const std::vector<Item>& itens);
+    void titulos(long long seq, const std::vector<Titulo>& titulos);
+    // An ICMS tax line (type 1) of the invoice.
+    void tributacao(long long seq, const std::string& natureza, double base, double aliquota, double imposto,
+                    const std::string& observacoes);
+    void seleciona(const std::vector<long long>& seqs);
+
+    void setupConfirma(bool preview = false);
+    void setupCancela();
+
+    // Text of one page of the last job: its lines, trailing blanks cut.
+    std::vector<std::string> pagina(int n = 1) const;
+    void confereGolden(const std::string& nome);
+
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    ui::testing::ScriptedDriver ui;
+    ui::Component owner;
+    print::MatrixPrinter printer;
+    std::string porta;   // file the printer port writes to
+};
+
+// Pages of every job, as text with fonts.
+std::string paginas(const std::vector<print::Job>& jobs);
+
+} // namespace avulsa_teste

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "NotaAvulsaTeste.h"
+#include "framework/shell/EntryPoints.h"
+#include "platform/rtl/Exceptions.h"
+
+extern "C" void ex_impressao_nota_avulsa_velmora_kestov(void*, void*);
+
+namespace avulsa_teste {
+namespace {
+
+class VelmoraKestov : public NotaAvulsaTeste {
+protected:
+    void imprime() { ex_impressao_nota_avulsa_velmora_kestov(&owner, &printer); }
+
+    // Invoice 1: legal-entity client with a carrier, CIF freight, four items (one of 130
+    // characters), six titles, body and additional observations, two tax lines and the
+    // SIF line. Invoice 2: foreign client without a carrier, FOB freight, company without SIF.
+    void duasNotas()
+    {
+        insere({.seq = 1,
+                .frete = 150,
+                .totalProdutos = 14229.4,
+                .valorTotal = 14379.4,
+                .observacoesCorpo = "PEDIDO DO CLIENTE 4471\r\nENTREGA NA DOCA 3",
+                .observacoesAdicionais = "PRODUTO MANTIDO SOB REFRIGERACAO DE 0 A 4 GRAUS. NAO RECEBER COM "
+                                         "EMBALAGEM VIOLADA."});
+        itens(1, {{},
+                  {.produto = "2305", .descricao = "CONTRA FILE BOVINO", .quantidade = 4, .peso = 120.25,
+                   .unitario = 24.5, .total = 2946.13, .unidade = "CX"},
+                  {.produto = "101",
+                   .descricao = std::string("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO PECAS ") +
+                                "INTEIRAS DE 1,2 A 1,5 KG POR UNIDADE, LOTE 2612 E VALIDADE DE 45 DIAS ESTOCAR " +
+                                "DE 0 A 4 C",
+                   .quantidade = 2, .peso = 30, .unitario = 31.2, .total = 936},
+                  {.produto = "98765432", .descricao = "MIUDOS DIVERSOS", .quantidade = 1, .peso = 15,
+                   .unitario = 23.488, .total = 352.32, .unidade = "0"}});
+        titulos(1, {{"PROV-1", "15/01/2027", 2396.57},
+                    {"PROV-2", "15/02/2027", 2396.57},
+                    {"PROV-3", "15/03/2027", 2396.57},
+                    {"PROV-4", "15/04/2027", 2396.57},
+                    {"PROV-5", "15/05/2027", 2396.56},
+                    {"PROV-6", "15/06/2027", 2396.56}});
+        tributacao(1, "5101", 13000, 12, 1560, "VENDA PRODUCAO ESTABELECIMENTO");
+        tributacao(1, "5101", 1229.4, 7, 86.06, "REDUCAO BASE");
+        exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
+             "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, OBSERVACAO) "
+             "VALUES (1, 1, 3, 1, '000', 'ICMS CONFORME ART. 52 DO RICMS')");
+        insere({.seq = 2, .numero = 1502, .empresa = 3, .cliente = 2, .transportadora = 0, .tipoFrete = "F",
+                .frete = 80, .totalProdutos = 400, .valorTotal = 480});
+        itens(2, {{.descricao = "PICANHA BOVINA", .quantidade = 1, .peso = 10, .unitario = 40, .total = 400}});
+        seleciona({1, 2});
+    }
+
+    std::string campo(const std::string& sql) { return data::valueAsString(valor(sql)); }
+};
+
+TEST_F(VelmoraKestov, EntryPointIsTheTablesLooseInvoiceEntry)
+{
+    const auto* e = shell::entradaImpressao("ex_impressao_nota_avulsa_velmora_kestov");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->tipo, shell::TipoImpressao::NotaAvulsa);
+    EXPECT_EQ(e->rotina, "Impressao_Nota_Avulsa_Velmora_Kestov");
+}
+
+TEST_F(VelmoraKestov, PrintsEachInvoiceOnItsFormAndMarksIt)
+{
+    duasNotas();
+    imprime();
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    ASSERT_EQ(printer.lastJob().pages.size(), 2u);
+    confereGolden("velmora_kestov.txt");
+
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1"), "I");
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 2"), "I");
+    EXPECT_EQ(campo("SELECT MIN(NUMERO_TITULO) || ' ' || MAX(NUMERO_TITULO) FROM KALDO_FIN.TITULO_RECEBER"),
+              "1501-1 1501-6");
+    // The company's sequence takes the number just printed.
+    EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1"), "1501");
+}
+
+TEST_F(VelmoraKestov, PrintedInvoiceIsReprintedWithoutTouchingTheDatabase)
+{
+    insere({.seq = 1, .situacao = "I"});
+    itens(1, {{}});
+    titulos(1, {{"777-1", "15/01/2027", 100}});
+    seleciona({1});
+    imprime();
+    EXPECT_EQ(pagina()[2].substr(119, 6), "001501");
+    EXPECT_EQ(campo("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER"), "777-1");
+    EXPECT_EQ(campo("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"), "1400");
+}
+
+TEST_F(VelmoraKestov, TitleWithoutInstalmentTakesTheNumberAlone)
+{
+    insere({.seq = 1});
+    titulos(1, {{"4711", "15/01/2027", 100}});
+    seleciona({1});
+    imprime();
+    EXPECT_EQ(campo("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER"), "1501");
+}
+
+TEST_F(VelmoraKestov, CancelledSetUpOrPreviewLeavesInvoicesUnmarked)
+{
+    insere({.seq = 1});
+    itens(1, {{}});
+    seleciona({1});
+    setupCancela();
+    imprime();
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "F");
+    setupConfirma(true);
+    imprime();
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "F");
+    EXPECT_EQ(printer.lastJob().pages.size(), 1u);
+}
+
+TEST_F(VelmoraKestov, OnlyLooseInvoicesOfKeyZeroPrint)
+{
+    insere({.seq = 1, .origem = "P"});
+    insere({.seq = 2, .numero = 1502});
+    seleciona({1});
+    imprime();
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_TRUE(printer.lastJob().pages.empty() || pagina()[2].empty());
+    EXPECT_EQ(campo("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SITUACAO = 'I'"), "0");
+}
+
+TEST_F(VelmoraKestov, TwentyBodyLinesFitAndTheLowerListEndsOnLine91)
+{
+    insere({.seq = 1});
+    itens(1, std::vector<Item>(20));
+    seleciona({1});
+    imprime();
+    auto p = pagina();
+    EXPECT_NE(p[21].find("PICANHA BOVINA RESFRIADA"), std::string::npos);   // line 22
+    EXPECT_NE(p[40].find("PICANHA BOVINA RESFRIADA"), std::string::npos);   // line 41
+    EXPECT_NE(p[90].find("PICANHA BOVINA RESFRIADA"), std::string::npos);   // line 91
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "I");
+}
+
+TEST_F(VelmoraKestov, TwentyFirstBodyLineStopsTheRunUnmarked)
+{
+    // Nineteen items and a CIF freight line fit; a body observation makes it 21.
+    insere({.seq = 1, .frete = 50});
+    itens(1, std::vector<Item>(19));
+    insere({.seq = 2, .numero = 1502, .frete = 50, .observacoesCorpo = "ENTREGA URGENTE"});
+    itens(2, std::vector<Item>(19));
+    seleciona({1, 2});
+    ui.answerNext("A nota possui mais itens que o permitido!", ui::Result_OK);
+    EXPECT_THROW(imprime(), rtl::Abort);
+    EXPECT_TRUE(ui.scriptDone());
+    const auto& job = printer.currentJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1"), "I");
+    EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 2"), "F");
+}
+
+TEST_F(VelmoraKestov, BodyAndBoxRules)
+{
+    // 250 characters: 200 print on four lines; count 4 + observation 0 + freight line.
+    insere({.seq = 1, .empresa = 2, .cliente = 3, .frete = 10, .observacoesAdicionais = "ENTREGAR PELA MANHA"});
+    itens(1, {{.descricao = std::string(50, 'A') + std::string(50, 'B') + std::string(50, 'C') +
+                            std::string(50, 'D') + std::string(50, 'E')}});
+    seleciona({1});
+    imprime();
+    auto p = pagina();
+    EXPECT_EQ(p[21].substr(15, 50), std::string(50, 'A'));
+    EXPECT_EQ(p[24].substr(15), std::string(50, 'D'));
+    EXPECT_EQ(p[25], "");
+    // Line 26 is the first free line, left blank before the freight line on line 27.
+    EXPECT_NE(p[26].find("FRETE INCLUSO NO VALOR DA MERCADORIA......FRETE R$ 10,00"), std::string::npos);
+    // Person: CPF form; company 2's own firm name in the SIF line.
+    EXPECT_NE(p[10].find("123.456.789-09"), std::string::npos);
+    EXPECT_NE(p[54].find("MERCADORIA PRODUZIDA POR FRIGORIFICO Tolmira S/A"), std::string::npos);
+    EXPECT_EQ(p[55].substr(4), " SIF 77");   // pieces cut by position
+    EXPECT_EQ(p[56].substr(4), "ENTREGAR PELA MANHA");
+    // Only the first 50 characters in the lower list.
+    EXPECT_EQ(p[71].substr(16, 51), std::string(50, 'A') + " ");
+}
+
+TEST_F(VelmoraKestov, CompanyWithoutSifPrintsAdditionalObservationsFromTheBoxFirstLine)
+{
+    insere({.seq = 1, .empresa = 3, .observacoesAdicionais = "SEM SIF"});
+    seleciona({1});
+    imprime();
+    EXPECT_EQ(pagina()[54].substr(4), "SEM SIF");
+}
+
+} // namespace
+} // namespace avulsa_teste
