@@ -13,6 +13,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
+#include "printing/loose/NotaAvulsa.h"
 
 namespace printing {
 
@@ -56,14 +57,16 @@ private:
 
 std::string marca(Desenho d) { return d == Desenho::Cralvin ? std::string(kMarca) + " " : std::string(); }
 
-// Header query: one row per loose invoice under key 0.
-std::string sqlCabecalho(Desenho d)
+} // namespace
+
+// Header query without the company's columns: one row per loose invoice under key 0.
+std::string sqlCabecalhoSemEmpresa(const std::string& comentario, bool regimeRicms)
 {
     // Rural property: address, city, postal code and state come from the property.
     const std::string rural = "CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ";
     const std::string ex = "CASE WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ";
     std::string s =
-        "SELECT " + marca(d) +
+        "SELECT " + comentario +
         "NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA.NOTA_SAIDA, NOTA_SAIDA.SEQUENCIAL_PEDIDO,"
         " NOTA_SAIDA.ESPECIE, NOTA_SAIDA.SERIE, NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.DATA_EMISSAO,"
         " NOTA_SAIDA.TOTAL_PRODUTOS, NOTA_SAIDA.VALOR_TOTAL, NOTA_SAIDA.FRETE, NOTA_SAIDA.DESPESAS_ACESSORIAS,"
@@ -87,7 +90,7 @@ std::string sqlCabecalho(Desenho d)
         " CLIENTE.TIPO_PESSOA,"
         " " + rural + ex + "ENTIDADE.UF END ELSE CIDADE.UF END UF_CLIENTE,"
         " CLIENTE.CGC_MATRIZ," +
-        (d == Desenho::Quimica ? " CLIENTE.REGIME_RICMS_DECRETO_49113," : "") +
+        (regimeRicms ? " CLIENTE.REGIME_RICMS_DECRETO_49113," : "") +
         " TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA,"
         " CASE WHEN NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA IS NULL THEN 'O PROPRIO'"
         "   ELSE TRANSPORTADORA.RAZAO_SOCIAL END RAZAO_SOCIAL_TRANSPORTADORA,"
@@ -120,6 +123,8 @@ std::string sqlCabecalho(Desenho d)
         "   AND NOTA_SAIDA.ORIGEM = 'M'";
     return s;
 }
+
+namespace {
 
 // Item query: the item's own unit; Cralvin also reads the row's kind.
 std::string sqlItens(Desenho d)
@@ -210,21 +215,6 @@ data::Value maiorEmpresa()
     return U_KALDO::detail::valor({"SELECT MAX(CODIGO_EMPRESA) CODIGO_EMPRESA FROM KALDO_MAT.NOTA_SAIDA",
                                    " WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"});
 }
-
-// The host window's print dialog: its "PrintDialog1" when the owner holds one, else the
-// interaction driver's print dialog.
-bool confirmaDialogo(ui::Component* owner)
-{
-    if (owner) {
-        if (auto* d = dynamic_cast<ui::PrintDialog*>(owner->findComponent("PrintDialog1"))) return d->execute();
-    }
-    ui::PrintDialogRequest req;
-    return ui::driver().printDialog(req);
-}
-
-struct Celula {
-    int linha, coluna;
-};
 
 // What differs between the three forms.
 struct Formulario {
@@ -659,11 +649,11 @@ struct Marcacao {
 void Impressao::executa()
 {
     cab_ = &consultas_.nova("Q_Cabecalho");
-    cab_->sql.setText(sqlCabecalho(f_.desenho));
+    cab_->sql.setText(sqlCabecalhoSemEmpresa(marca(f_.desenho), f_.desenho == Desenho::Quimica));
     cab_->open();
     cab_->first();
 
-    if (!confirmaDialogo(owner_)) return;
+    if (!avulsa::confirma(owner_)) return;
 
     p_.TamanhoQteLinhas = 66;
     p_.TamanhoQteColunas = 166;

@@ -2,6 +2,8 @@
 // Loose-invoice routines of one form design with continuation forms: Cralvin (which
 // hands company 6 over to Cralvin_Quimica) and Dremvik. The invoices are those under
 // key 0 of KALDO.CLAUSULA_IN.
+#include <string>
+
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/Component.h"
 
@@ -12,5 +14,10 @@ namespace printing {
 void Impressao_Nota_Avulsa_Cralvin(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Cralvin_Quimica(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Dremvik(ui::Component* owner, print::MatrixPrinter* printer);
+
+// The header query over the loose invoices of key 0 without the company's columns and
+// table; `comentario` follows the first SELECT, and with regimeRicms the client's
+// RICMS-regime mark is read too.
+std::string sqlCabecalhoSemEmpresa(const std::string& comentario, bool regimeRicms);
 
 } // namespace printing

@@ -19,6 +19,7 @@
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "printing/loose/NotaAvulsa.h"
 
 extern "C" void ex_impressao_nota_avulsa_cralvin(void*, void*);
 extern "C" void ex_impressao_nota_avulsa_dremvik(void*, void*);
@@ -87,7 +88,6 @@ protected:
     {
         db.attach(sqlite::attach(mem.handle()));
         mem.session().setSysdate(data::Value(rtl::DateTime::encode(2026, 12, 16, 8, 45)));
-        dialogo = owner.create<ui::PrintDialog>("PrintDialog1");
         exec("INSERT INTO KALDO.CONFIG_KALDO (CALCULO_FATURAMENTO) VALUES ('C')");
         exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('MS', 'MATO GROSSO DO SUL', 5)");
         exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (1, 'VENDA')");
@@ -224,8 +224,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
-    ui::Component owner;
-    ui::PrintDialog* dialogo = nullptr;
+    printing::JanelaNotaAvulsa owner;
     print::MatrixPrinter impressora;
     long long ultimoItem = 0;
     long long ultimoGrupo = 0;
