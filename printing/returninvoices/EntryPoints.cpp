@@ -21,3 +21,6 @@ constexpr bool entradaDaTabela(std::string_view nome, std::string_view rotina)
     }
 
 DEVOLUCAO_ENTRADA(ex_impressao_nota_devolucao_velmora_kestov, Impressao_Nota_Devolucao_Velmora_Kestov)
+DEVOLUCAO_ENTRADA(ex_impressao_nota_devolucao_velmora_Obmrel, Impressao_Nota_Devolucao_Velmora_Ombrel)
+DEVOLUCAO_ENTRADA(ex_impressao_nota_devolucao_velmora, Impressao_Nota_Devolucao_Velmora)
+DEVOLUCAO_ENTRADA(ex_impressao_nota_devolucao_velmora_continuo, Impressao_Nota_Devolucao_Velmora_Continuo)

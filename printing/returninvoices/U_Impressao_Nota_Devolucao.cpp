@@ -28,6 +28,17 @@ void enderecoCliente(data::Query& q, bool propriedade)
     }
 }
 
+// "SELECT x" -> "SELECT /*PRG#n*/ x" on the first line of a statement.
+void comenta(data::Query& q, const std::string& palavra, const std::string& comentario)
+{
+    if (comentario.empty()) return;
+    std::string primeira = q.sql[0];
+    std::size_t pos = rtl::upper(primeira).find(palavra);
+    if (pos == std::string::npos) return;
+    primeira.insert(pos + palavra.size(), " " + comentario);
+    q.sql.set(0, primeira);
+}
+
 void montaPrincipal(data::Query& q, bool propriedade)
 {
     q.close();
@@ -149,9 +160,10 @@ std::vector<std::string> pedacosObservacao(const std::string& texto, int largura
     return pedacos;
 }
 
-double empresaDaDevolucao(const JanelaDevolucao& w)
+double empresaDaDevolucao(const JanelaDevolucao& w, const std::string& comentario)
 {
-    auto q = U_KALDO::detail::abre({"SELECT codigo_empresa",
+    std::string select = comentario.empty() ? " SELECT codigo_empresa" : " SELECT " + comentario + " codigo_empresa";
+    auto q = U_KALDO::detail::abre({select,
                                     "  FROM KALDO_MAT.NOTA_SAIDA NS, KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN",
                                     " WHERE NS.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA",
                                     "   AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE"},
@@ -165,6 +177,7 @@ void Devolucoes::executa(const Pagina& pagina)
                  "   FROM KALDO_MAT.NOTA_SAIDA NS, KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN",
                  "  WHERE NS.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA",
                  "    AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE"};
+    comenta(notas, "SELECT", comentario);
     p.TamanhoQteLinhas = pagina.linhas;
     p.TamanhoQteColunas = pagina.colunas;
     p.TamanhoQteLPP = pagina.lpp;
@@ -177,16 +190,19 @@ void Devolucoes::executa(const Pagina& pagina)
                        "       nvl(cep,'0') cep, nvl(uf,'0') uf, nvl(inscricao_produtor,'0') inscricao_produtor",
                        "  from kaldo_coop.propriedade_rural",
                        " where id_propriedade_rural  = :propriedade"};
+    comenta(propriedade, "SELECT", comentario);
     propriedade.paramByName("propriedade").setFloat(w.propriedade);
     propriedade.open();
     bool temPropriedade = !propriedade.isEmpty();
     montaPrincipal(principal, temPropriedade);
+    comenta(principal, "SELECT", comentario);
     if (temPropriedade)
         for (const char* c : {"endereco", "bairro", "cidade", "cep", "uf", "inscricao_produtor"})
             principal.paramByName(c).setString(propriedade.fieldByName(c).asString());
     principal.open();
     principal.first();
     montaItens(itens);
+    comenta(itens, "SELECT", comentario);
     marcas.clear();
     while (!principal.eof()) {
         nota = valor("NOTA_ENTRADA");
@@ -201,9 +217,10 @@ void Devolucoes::executa(const Pagina& pagina)
     p.Fechar();
     // The job has ended: each printed return is marked and committed on its own.
     if (!grava) return;
+    std::string begin = comentario.empty() ? "BEGIN" : " BEGIN  " + comentario;
     for (const Marca& m : marcas)
         U_KALDO::detail::executa(
-            {"BEGIN",
+            {begin,
              "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
              "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE;",
              "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;",
@@ -220,10 +237,10 @@ void Devolucoes::abreItens()
     itens.first();
 }
 
-void Devolucoes::blocoItens(int primeira, int colunaTexto, int colunaDesconto, int larguraObservacao)
+void Devolucoes::blocoItens(const BlocoItens& b)
 {
     abreItens();
-    linha = primeira - 1;
+    linha = b.primeira - 1;
     linhasItens = 0;
     for (; !itens.eof(); itens.next()) {
         ++linha;
@@ -231,18 +248,18 @@ void Devolucoes::blocoItens(int primeira, int colunaTexto, int colunaDesconto, i
         if (!itens.fieldByName("CODIGO_PRODUTO").isNull()) {
             itemLinha();
         } else if (itens.fieldByName("OBSERVACAO").isNull()) {
-            p.Imp(linha, colunaTexto, textoItem("DESCRICAO_PRODUTO", 40));
+            p.Imp(linha, b.texto, textoItem("DESCRICAO_PRODUTO", 40));
             if (valorItem("VALOR_DESCONTO") > 0)
-                p.Imp(linha, colunaDesconto, direita("#,0.00;0", valorItem("VALOR_DESCONTO"), 10));
+                p.Imp(linha, b.desconto, direita("#,0.00;0", valorItem("VALOR_DESCONTO"), 10));
         } else {
-            ImprimeLinhas(textoItem("OBSERVACAO"), linha, colunaTexto);
+            ImprimeLinhas(textoItem("OBSERVACAO"), linha, b.linhas);
         }
     }
     ++linha;
-    for (const std::string& pedaco : pedacosObservacao(texto("OBSERVACOES"), larguraObservacao)) {
+    for (const std::string& pedaco : pedacosObservacao(texto("OBSERVACOES"), b.largura)) {
         ++linha;
         ++linhasItens;
-        p.Imp(linha, colunaTexto, pedaco);
+        p.Imp(linha, b.observacao, pedaco);
     }
 }
 

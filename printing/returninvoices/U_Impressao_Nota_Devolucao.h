@@ -13,6 +13,9 @@ namespace printing {
 
 // The print routines of this folder: the return window and its printer component.
 void Impressao_Nota_Devolucao_Velmora_Kestov(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Velmora_Ombrel(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Velmora(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Velmora_Continuo(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
 namespace devolucao {
 
@@ -27,7 +30,18 @@ std::string direita(const char* mask, double valor, int largura);
 std::vector<std::string> pedacosObservacao(const std::string& texto, int largura);
 
 // Company of the return under the window's cursor (0 when it refers to no invoice).
-double empresaDaDevolucao(const JanelaDevolucao& w);
+// comentario: a program-number comment put after SELECT.
+double empresaDaDevolucao(const JanelaDevolucao& w, const std::string& comentario = {});
+
+// Columns of the standard items block.
+struct BlocoItens {
+    int primeira;            // line of the first row
+    int texto;               // discount texts
+    int desconto;            // discount values
+    int linhas;              // observation rows of the items (ImprimeLinhas)
+    int observacao;          // pieces of the return's observations
+    int largura;             // characters per piece
+};
 
 struct Pagina {
     int linhas, colunas;
@@ -40,7 +54,9 @@ struct Pagina {
 // printed ones after the job has ended.
 class Devolucoes {
 public:
-    Devolucoes(JanelaDevolucao& w, print::MatrixPrinter& p) : w(w), p(p) {}
+    // comentario: a program-number comment that every statement carries.
+    Devolucoes(JanelaDevolucao& w, print::MatrixPrinter& p, std::string comentario = {})
+        : w(w), p(p), comentario(std::move(comentario)) {}
     virtual ~Devolucoes() = default;
 
     // Sets the page, opens the job, prints every return of key 0 and closes the job.
@@ -51,10 +67,10 @@ protected:
 
     // Items of the current return, open on its first row.
     void abreItens();
-    // Line counter and rows of the standard items block from `primeira` on: item rows by
-    // itemLinha, discount rows (text and value columns) and observation rows by
-    // ImprimeLinhas; then a blank line and the return's observations in pieces.
-    void blocoItens(int primeira, int colunaTexto, int colunaDesconto, int larguraObservacao);
+    // Line counter and rows of the standard items block: item rows by itemLinha, discount
+    // rows and observation rows by ImprimeLinhas; then a blank line and the return's
+    // observations in pieces.
+    void blocoItens(const BlocoItens& b);
     virtual void itemLinha() {}
     // More than `limite` rows: the message and the silent abort.
     void confereLimite(int limite);
@@ -70,6 +86,7 @@ protected:
 
     JanelaDevolucao& w;
     print::MatrixPrinter& p;
+    std::string comentario;
     data::Query principal;
     data::Query itens;
     data::Query notas;

@@ -39,7 +39,7 @@ protected:
         p.Imp(15, 92, texto("INSCRICAO_ESTADUAL_CLIENTE"));
         p.Imp(15, 123, texto("HORA_ENTRADA"));
 
-        blocoItens(22, 16, 122, 122);
+        blocoItens({.primeira = 22, .texto = 16, .desconto = 122, .linhas = 16, .observacao = 16, .largura = 122});
         confereLimite(20);
 
         p.Imp(43, 21, mascara(MOEDA, valor("BASE_ICMS")));
