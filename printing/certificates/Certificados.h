@@ -8,5 +8,10 @@ using JanelaCertificado = TF_Rel_Nota_Avulsa_Certificado_Inspecao*;
 
 void ImpressaoCertificadoAvulsoBexmor(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 void Impressao_Certificado_Avulso_Wendal(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void Impressao_Certificado_Avulso_Velmora(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void Impressao_Certificado_Avulso_Velmora_Fannor(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void Impressao_Certificado_Avulso_Velmora_Wistral(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoCertificadoAvulsoVelmoraDolvik(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void Impressao_Certificado_Avulso_Orvask(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 
 } // namespace printing

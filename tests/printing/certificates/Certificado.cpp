@@ -83,6 +83,22 @@ void Certificado::visualiza(int tipo)
     janela->B_Visualiza->click();
 }
 
+std::vector<Produto> cortes(int n)
+{
+    static const char* nomes[] = {"ACEM", "ALCATRA", "CONTRAFILE", "COXAO DURO", "COXAO MOLE", "CUPIM",
+                                  "FRALDINHA", "LAGARTO", "MAMINHA", "MUSCULO", "PATINHO", "PICANHA"};
+    std::vector<Produto> v;
+    for (int i = 0; i < n; ++i) {
+        char codigo[8];
+        std::snprintf(codigo, sizeof codigo, "%03d", i + 1);
+        std::string nome = std::string("CARNE BOVINA ") + nomes[i % 12] + (i >= 12 ? " " + std::to_string(i / 12 + 1) : "");
+        v.push_back({codigo, nome, double(10 + i), 1250.5 + i * 100});
+    }
+    return v;
+}
+
+std::string texto(char c, int n) { return std::string(std::size_t(n), c); }
+
 std::string linha(const print::Page& p, int l)
 {
     auto g = p.grid();

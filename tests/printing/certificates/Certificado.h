@@ -44,6 +44,9 @@ protected:
 
 // Jobs of a printer as text: pages with their lines and the fonts of each text.
 std::string paginas(const std::vector<print::Job>& jobs);
+// n cuts of beef with rising weights and quantities.
+std::vector<Produto> cortes(int n);
+std::string texto(char c, int n);
 // One line of a page, padded to its columns.
 std::string linha(const print::Page& p, int l);
 

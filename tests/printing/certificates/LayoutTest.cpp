@@ -9,22 +9,6 @@ namespace {
 using Wendal = Certificado;
 using Bexmor = Certificado;
 
-std::vector<Produto> cortes(int n)
-{
-    static const char* nomes[] = {"ACEM", "ALCATRA", "CONTRAFILE", "COXAO DURO", "COXAO MOLE", "CUPIM",
-                                  "FRALDINHA", "LAGARTO", "MAMINHA", "MUSCULO", "PATINHO", "PICANHA"};
-    std::vector<Produto> v;
-    for (int i = 0; i < n; ++i) {
-        char codigo[8];
-        std::snprintf(codigo, sizeof codigo, "%03d", i + 1);
-        std::string nome = std::string("CARNE BOVINA ") + nomes[i % 12] + (i >= 12 ? " " + std::to_string(i / 12 + 1) : "");
-        v.push_back({codigo, nome, double(10 + i), 1250.5 + i * 100});
-    }
-    return v;
-}
-
-std::string texto(char c, int n) { return std::string(std::size_t(n), c); }
-
 // Twelve rows on a body of ten: the second sheet carries two rows, the separator and the
 // observations (three pieces of 126 characters; the rest is not printed).
 TEST_F(Wendal, GoldenTwoSheetsWithObservations)
