@@ -14,9 +14,15 @@ namespace {
 
 const char* const CHAVE_0 = "(SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)";
 
+// The program-number comment goes after the text's first word: "SELECT /*c*/ ..." or
+// "BEGIN  /*c*/".
 std::string comComentario(const std::string& comentario, const std::string& sql)
 {
-    return comentario.empty() ? sql : comentario + "\n" + sql;
+    if (comentario.empty()) return sql;
+    std::size_t fim = sql.find_first_of(" \n");
+    if (fim == std::string::npos) fim = sql.size();
+    std::string primeira = sql.substr(0, fim);
+    return primeira + (primeira == "BEGIN" ? "  " : " ") + comentario + sql.substr(fim);
 }
 
 } // namespace
@@ -250,19 +256,44 @@ data::Query* abreDetalhe(ui::Component* owner, const std::string& nome, const st
     return q;
 }
 
-std::unique_ptr<data::Query> abreVencimentos(const data::Value& sequencial, const std::string& sql)
+std::unique_ptr<data::Query> abreLivre(const std::string& sql, const data::Value& sequencial)
 {
     auto q = std::make_unique<data::Query>();
     q->sql.setText(sql);
-    q->paramByName("SEQUENCIAL_NOTA_SAIDA").setInteger(data::valueAsInteger(sequencial));
+    for (int i = 0; i < q->paramCount(); ++i) q->params()[i].setInteger(data::valueAsInteger(sequencial));
     q->open();
     return q;
+}
+
+std::unique_ptr<data::Query> abreVencimentos(const data::Value& sequencial, const std::string& sql)
+{
+    return abreLivre(sql, sequencial);
+}
+
+void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vector<SlotVencimento>& slots)
+{
+    std::size_t k = 0;
+    for (v.first(); !v.eof() && k < slots.size(); v.next(), ++k) {
+        const auto& s = slots[k];
+        p.Imp(s.linha, s.numero, v.fieldByName("numero_titulo").asString());
+        p.Imp(s.linha, s.vencimento, frame::data(v, "data_vencimento"));
+        p.Imp(s.linha, s.valor,
+              Rotinas::PadLeftSpaces(frame::fmt("###,###,##0.00", v.fieldByName("VALOR").asFloat()), 10));
+    }
 }
 
 void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql)
 {
     if (frame::jaImpressa(cab)) return;
-    auto* b = novaConsulta(owner, "Q_Marca", sql);
+    std::unique_ptr<data::Query> livre;
+    data::Query* b = nullptr;
+    if (owner) {
+        b = novaConsulta(owner, "Q_Marca", sql);
+    } else {
+        livre = std::make_unique<data::Query>();
+        livre->sql.setText(sql);
+        b = livre.get();
+    }
     b->paramByName("nota").setInteger(std::llround(nota));
     b->paramByName("empresa").setInteger(data::valueAsInteger(cab.fieldValue("CODIGO_EMPRESA")));
     b->paramByName("sequencial_nota_saida").setInteger(data::valueAsInteger(cab.fieldValue("SEQUENCIAL_NOTA_SAIDA")));

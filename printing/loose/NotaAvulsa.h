@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/data/Query.h"
 #include "platform/print/MatrixPrinter.h"
@@ -28,6 +29,7 @@ public:
 
 // The routines of the first group; each takes the owner of its queries and the printer.
 void Impressao_Nota_Avulsa_Velmora_Kestov(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Velmora_Ombrel(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 
@@ -36,7 +38,7 @@ JanelaNotaAvulsa* janelaDe(ui::Component* owner);
 // Runs the window's print dialog; whether the user confirmed.
 bool confirma(ui::Component* owner);
 
-// SQL texts; `comentario` is put in front of a text ("/*PRG#...*/" of some layouts).
+// SQL texts; `comentario` ("/*PRG#...*/" of some layouts) goes after the first word.
 std::string sqlTransferencia();
 std::string sqlCabecalho(const std::string& comentario = "");
 std::string sqlItens(const std::string& comentario = "");            // :SEQ_NOTA
@@ -61,11 +63,18 @@ data::Query* abreCabecalho(ui::Component* owner, const std::string& sql);
 // A detail query with its one parameter bound to the invoice key, opened.
 data::Query* abreDetalhe(ui::Component* owner, const std::string& nome, const std::string& sql,
                          const data::Value& sequencial);
+// A query owned by the caller with every parameter bound to the invoice key, opened.
+std::unique_ptr<data::Query> abreLivre(const std::string& sql, const data::Value& sequencial);
 // The due-date query of an invoice, not owned.
 std::unique_ptr<data::Query> abreVencimentos(const data::Value& sequencial, const std::string& sql);
 
+// Due-date slots filled in the query's order: title number, due date, value (PadLeftSpaces
+// to 10); titles beyond the last slot are not printed.
+struct SlotVencimento { int linha, numero, vencimento, valor; };
+void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vector<SlotVencimento>& slots);
+
 // The marking block for the header's current invoice when it is not printed yet
-// (SITUACAO other than "I"); it commits.
+// (SITUACAO other than "I"); it commits. Without an owner its query is freed at once.
 void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql);
 
 // Page set-up: a property left empty keeps the component's value.

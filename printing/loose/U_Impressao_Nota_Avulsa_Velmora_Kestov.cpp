@@ -39,17 +39,9 @@ void cabecalho(print::MatrixPrinter& p, const data::Query& q, double nota)
 void vencimentos(print::MatrixPrinter& p, const data::Query& q)
 {
     // Two slots a line; the fifth title takes the right-hand slot of line 19.
-    struct Posicao { int linha, c1, c2, c3; };
-    static const Posicao slots[] = {
-        {17, 12, 38, 57}, {17, 79, 104, 123}, {18, 12, 38, 57}, {18, 79, 104, 123}, {19, 79, 104, 123}};
     auto v = abreVencimentos(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), sqlVencimentos());
-    int k = 0;
-    for (v->first(); !v->eof() && k < 5; v->next(), ++k) {
-        const auto& s = slots[k];
-        p.Imp(s.linha, s.c1, frame::texto(*v, "numero_titulo"));
-        p.Imp(s.linha, s.c2, frame::data(*v, "data_vencimento"));
-        p.Imp(s.linha, s.c3, Rotinas::PadLeftSpaces(fmt(MOEDA, v->fieldByName("VALOR").asFloat()), 10));
-    }
+    imprimeVencimentos(p, *v,
+                       {{17, 12, 38, 57}, {17, 79, 104, 123}, {18, 12, 38, 57}, {18, 79, 104, 123}, {19, 79, 104, 123}});
 }
 
 void colunasItem(print::MatrixPrinter& p, int linha, const data::Query& i)

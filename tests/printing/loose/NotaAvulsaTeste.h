@@ -63,6 +63,12 @@ protected:
                     const std::string& observacoes);
     void seleciona(const std::vector<long long>& seqs);
 
+    // Invoice 1: legal-entity client with a carrier, CIF freight, four items (one of 130
+    // characters), six titles, body and additional observations, two tax lines and the
+    // SIF line. Invoice 2: foreign client without a carrier, FOB freight, company without SIF.
+    void duasNotas();
+    std::string campo(const std::string& sql) { return data::valueAsString(valor(sql)); }
+
     void setupConfirma(bool preview = false);
     void setupCancela();
 

@@ -12,47 +12,6 @@ namespace {
 class VelmoraKestov : public NotaAvulsaTeste {
 protected:
     void imprime() { ex_impressao_nota_avulsa_velmora_kestov(&owner, &printer); }
-
-    // Invoice 1: legal-entity client with a carrier, CIF freight, four items (one of 130
-    // characters), six titles, body and additional observations, two tax lines and the
-    // SIF line. Invoice 2: foreign client without a carrier, FOB freight, company without SIF.
-    void duasNotas()
-    {
-        insere({.seq = 1,
-                .frete = 150,
-                .totalProdutos = 14229.4,
-                .valorTotal = 14379.4,
-                .observacoesCorpo = "PEDIDO DO CLIENTE 4471\r\nENTREGA NA DOCA 3",
-                .observacoesAdicionais = "PRODUTO MANTIDO SOB REFRIGERACAO DE 0 A 4 GRAUS. NAO RECEBER COM "
-                                         "EMBALAGEM VIOLADA."});
-        itens(1, {{},
-                  {.produto = "2305", .descricao = "CONTRA FILE BOVINO", .quantidade = 4, .peso = 120.25,
-                   .unitario = 24.5, .total = 2946.13, .unidade = "CX"},
-                  {.produto = "101",
-                   .descricao = std::string("FRALDINHA BOVINA RESFRIADA EMBALADA A VACUO PECAS ") +
-                                "INTEIRAS DE 1,2 A 1,5 KG POR UNIDADE, LOTE 2612 E VALIDADE DE 45 DIAS ESTOCAR " +
-                                "DE 0 A 4 C",
-                   .quantidade = 2, .peso = 30, .unitario = 31.2, .total = 936},
-                  {.produto = "98765432", .descricao = "MIUDOS DIVERSOS", .quantidade = 1, .peso = 15,
-                   .unitario = 23.488, .total = 352.32, .unidade = "0"}});
-        titulos(1, {{"PROV-1", "15/01/2027", 2396.57},
-                    {"PROV-2", "15/02/2027", 2396.57},
-                    {"PROV-3", "15/03/2027", 2396.57},
-                    {"PROV-4", "15/04/2027", 2396.57},
-                    {"PROV-5", "15/05/2027", 2396.56},
-                    {"PROV-6", "15/06/2027", 2396.56}});
-        tributacao(1, "5101", 13000, 12, 1560, "VENDA PRODUCAO ESTABELECIMENTO");
-        tributacao(1, "5101", 1229.4, 7, 86.06, "REDUCAO BASE");
-        exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO, "
-             "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, OBSERVACAO) "
-             "VALUES (1, 1, 3, 1, '000', 'ICMS CONFORME ART. 52 DO RICMS')");
-        insere({.seq = 2, .numero = 1502, .empresa = 3, .cliente = 2, .transportadora = 0, .tipoFrete = "F",
-                .frete = 80, .totalProdutos = 400, .valorTotal = 480});
-        itens(2, {{.descricao = "PICANHA BOVINA", .quantidade = 1, .peso = 10, .unitario = 40, .total = 400}});
-        seleciona({1, 2});
-    }
-
-    std::string campo(const std::string& sql) { return data::valueAsString(valor(sql)); }
 };
 
 TEST_F(VelmoraKestov, EntryPointIsTheTablesLooseInvoiceEntry)
