@@ -1,0 +1,248 @@
+#pragma once
+// Fixture of the loose-invoice tests of the Cralvin, Dremvik, Skelvar and Rennik forms:
+// the in-memory stand-in with one client, carrier, products and tax lines per invoice,
+// key 0, the loose-invoice window as owner, a port that writes to a file and golden pages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "database/StandIn.h"
+#include "framework/routines/Chaves.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sqlite/Sqlite.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+#include "printing/loose/NotaAvulsa.h"
+
+namespace avulsa_cralvin {
+namespace {
+
+inline std::string leArquivo(const std::string& caminho)
+{
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Pages of every job as text, with the fonts of each text.
+inline std::string paginas(const std::vector<print::Job>& jobs)
+{
+    std::ostringstream s;
+    int n = 0;
+    for (const print::Job& job : jobs) {
+        ++n;
+        int pagina = 0;
+        for (const print::Page& p : job.pages) {
+            ++pagina;
+            const auto& cfg = p.settings();
+            s << "=== job " << n << " page " << pagina << " (" << cfg.lines << " x " << cfg.columns << ", "
+              << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
+            auto grade = p.grid();
+            for (std::size_t l = 0; l < grade.size(); ++l) {
+                char num[8];
+                std::snprintf(num, sizeof num, "%3zu|", l + 1);
+                s << num << grade[l] << "\n";
+            }
+            s << "--- fonts ---\n";
+            for (const auto& [linha, runs] : p.lines())
+                for (const print::Run& r : runs)
+                    if (!r.fonts.empty())
+                        s << linha << ":" << r.column << " " << print::fontSetName(r.fonts) << " " << r.text << "\n";
+        }
+    }
+    return s.str();
+}
+
+struct Nota {
+    long long seq = 1;
+    long long numero = 4711;
+    int empresa = 1;
+    std::string situacao = "F";
+    std::string tipoPessoa = "J";
+    std::string cgc = "12345678000195";
+    std::string corpo = "MERCADORIA ENTREGUE NO ENDERECO DO DESTINATARIO";
+    std::string adicionais = "PEDIDO DO CLIENTE 8812";
+};
+
+struct Item {
+    std::string descricao = "CORTE BOVINO";
+    double quantidade = 10, peso = 100, unitario = 20, total = 200;
+    std::string tipo = "P";
+    std::string unidade = "KG";
+};
+
+class Avulsa : public ::testing::Test {
+protected:
+    Avulsa()
+    {
+        db.attach(sqlite::attach(mem.handle()));
+        mem.session().setSysdate(data::Value(rtl::DateTime::encode(2026, 12, 16, 8, 45)));
+        exec("INSERT INTO KALDO.CONFIG_KALDO (CALCULO_FATURAMENTO) VALUES ('C')");
+        exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, CODIGO_REGIAO_UF) VALUES ('MS', 'MATO GROSSO DO SUL', 5)");
+        exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (1, 'VENDA')");
+        exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ENDERECO, NUMERO,"
+             " CIDADE, UF, INSCRICAO_ESTADUAL) VALUES (1, 'TRANSPORTES RAPIDO SUL LTDA', '11.222.333/0001-81',"
+             " 'AV. BRASIL', '200', 'CAMPO GRANDE', 'MS', '283.111.222')");
+        exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL VALUES (1, '0201', '02013000')");
+        exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL VALUES (2, '0206', '02062990')");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, SEQUENCIAL_GRUPO_ICMS,"
+             " ID_CLASSIFICACAO_FISCAL, CLASSIFICACAO_FISCAL) VALUES (1, '4471', 1, 1, '02013000')");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, SEQUENCIAL_GRUPO_ICMS,"
+             " ID_CLASSIFICACAO_FISCAL, CLASSIFICACAO_FISCAL) VALUES (2, '812', 1, 2, '02062990')");
+        exec("INSERT INTO KALDO_VEN.GRUPO_ICMS VALUES (1, 'CARNES')");
+        exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO)"
+             " VALUES (5101, 'VENDA DE PRODUCAO DO ESTABELECIMENTO')");
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (1, 4700)");
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (6, 900)");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO VALUES (1, 'DUPLICATA')");
+        print::setSetupDialog([](print::SetupChoices&) { return true; });
+        char modelo[] = "/tmp/porta_avulsaXXXXXX";
+        int fd = mkstemp(modelo);
+        if (fd >= 0) close(fd);
+        porta = modelo;
+        print::clearPorts();
+        print::configurePort("LPT1", print::Destination{"", "", porta});
+    }
+    ~Avulsa() override
+    {
+        print::setSetupDialog(nullptr);
+        print::clearPorts();
+        std::remove(porta.c_str());
+    }
+
+    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    data::Value valor(const std::string& sql) { return mem.query(sql).rows.at(0).at(0); }
+
+    static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l)
+    {
+        data::Params p;
+        for (auto& [k, v] : l) p[k].value = v;
+        return p;
+    }
+
+    void insere(const Nota& n)
+    {
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, UF, ENDERECO, NUMERO,"
+             " BAIRRO, CIDADE, CEP, FONE, RG_INSCRICAO) VALUES (:s, 1000 + :s, 'FRIGORIFICO BOM CORTE LTDA', NULL,"
+             " 'MS', 'RUA DAS PALMEIRAS', '1500', 'CENTRO', 'DOURADOS', '79800-000', '(67) 3411-0000', '283.555.777')",
+             binds({{"s", n.seq}}));
+        exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC, UF, TIPO_PESSOA)"
+             " VALUES (:s, :s, 'FRIGORIFICO BOM CORTE LTDA', :cgc, 'MS', :tipo)",
+             binds({{"s", n.seq}, {"cgc", n.cgc}, {"tipo", n.tipoPessoa}}));
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SITUACAO, ORIGEM,"
+             " DATA_EMISSAO, DATA_SAIDA, TOTAL_PRODUTOS, VALOR_TOTAL, FRETE, DESPESAS_ACESSORIAS, VALOR_IPI,"
+             " QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, PESO_BRUTO, PESO_LIQUIDO, CODIGO_CLIENTE,"
+             " SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, SEQUENCIAL_CATEGORIA_PEDIDO, PLACA_VEICULO,"
+             " OBSERVACOES_CORPO, OBSERVACOES_ADICIONAIS)"
+             " VALUES (:s, :n, :e, :sit, 'M', TO_DATE('15/12/2026', 'DD/MM/YYYY'), TO_DATE('16/12/2026', 'DD/MM/YYYY'),"
+             " 2600, 2650.5, 50.5, 0, 0, 42, 'CAIXAS', 1032.5, 987.25, :s, 1, 'C', 1, 'ABC1D23', :corpo, :adic)",
+             binds({{"s", n.seq},
+                    {"n", n.numero ? data::Value(n.numero) : data::Value()},
+                    {"e", n.empresa},
+                    {"sit", n.situacao},
+                    {"corpo", n.corpo},
+                    {"adic", n.adicionais.empty() ? data::Value() : data::Value(n.adicionais)}}));
+        exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA VALUES (:s, 1, 1, '5101', 2600, 12, 312, 'VENDA INTERNA')",
+             binds({{"s", n.seq}}));
+    }
+
+    void itens(long long seq, const std::vector<Item>& lista)
+    {
+        for (const Item& i : lista) {
+            ++ultimoItem;
+            exec("INSERT INTO KALDO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA,"
+                 " CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO, VALOR_UNITARIO, VALOR_TOTAL,"
+                 " INSS, IRRF, IPI, IPI_VALOR, ICMS, CODIGO_SITUACAO_TRIBUTARIA, TIPO)"
+                 " VALUES (:i, :s, :p, :d, :u, :q, :peso, :vu, :vt, 0, 0, 5, 10, 12, '000', :t)",
+                 binds({{"i", ultimoItem},
+                        {"s", seq},
+                        {"p", std::string(ultimoItem % 2 ? "4471" : "812")},
+                        {"d", i.descricao},
+                        {"u", i.unidade},
+                        {"q", i.quantidade},
+                        {"peso", i.peso},
+                        {"vu", i.unitario},
+                        {"vt", i.total},
+                        {"t", i.tipo}}));
+        }
+    }
+
+    void titulo(long long id, long long seq, const std::string& numero, const char* vencimento)
+    {
+        exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR,"
+             " ID_ESPECIE_TITULO) VALUES (:id, :n, TO_DATE(:v, 'DD/MM/YYYY'), 1325.25, 1)",
+             binds({{"id", id}, {"n", numero}, {"v", std::string(vencimento)}}));
+        exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TITULO_RECEBER)"
+             " VALUES (:s, :id)",
+             binds({{"s", seq}, {"id", id}}));
+    }
+
+    void observacaoIcms(const std::string& texto, int regime = 0)
+    {
+        exec("INSERT INTO KALDO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, DESTINO,"
+             " SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, OBSERVACAO, REGIME_RICMS_DECRETO_49113)"
+             " VALUES (:i, 1, 5, 1, '000', :o, :r)",
+             binds({{"i", ++ultimoGrupo}, {"o", texto}, {"r", regime}}));
+    }
+
+    void seleciona(std::vector<long long> seqs)
+    {
+        U_KALDO::LimpaClausulaIn(0);
+        for (long long s : seqs) U_KALDO::InsereClausulaIn(0, data::Value(s));
+    }
+
+    void imprime(void (*entrada)(void*, void*)) { entrada(&owner, &impressora); }
+
+    std::string texto() const { return paginas(impressora.jobs()); }
+
+    void confereGolden(const std::string& nome)
+    {
+        std::string t = texto();
+        std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
+        if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << t;
+        EXPECT_EQ(t, leArquivo(caminho)) << "golden file " << nome;
+    }
+
+    std::string situacao(long long seq)
+    {
+        return data::valueAsString(
+            mem.query("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s", binds({{"s", seq}}))
+                .rows.at(0)
+                .at(0));
+    }
+
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    ui::testing::ScriptedDriver ui;
+    printing::JanelaNotaAvulsa owner;
+    print::MatrixPrinter impressora;
+    long long ultimoItem = 0;
+    long long ultimoGrupo = 0;
+    std::string porta;
+};
+
+inline std::vector<Item> curtos(int n)
+{
+    std::vector<Item> v;
+    for (int i = 1; i <= n; ++i) {
+        Item it;
+        it.descricao = "CORTE BOVINO " + std::to_string(i);
+        it.total = 100 * i;
+        v.push_back(it);
+    }
+    return v;
+}
+
+} // namespace
+} // namespace avulsa_cralvin
