@@ -49,3 +49,7 @@ GUIA_ENTRADA(1, ex_impressao_duplicata_wendal, Impressao_Duplicata_Wendal, void*
 {
     printing::Impressao_Duplicata_Wendal(a);
 }
+GUIA_ENTRADA(1, ex_impressao_duplicata_mivrel, Impressao_Duplicata_Mivrel, void* a)
+{
+    printing::Impressao_Duplicata_Mivrel(a);
+}
