@@ -325,7 +325,8 @@ void NotaContinuada::nota()
     try {
         auto o = U_KALDO::detail::abre(
             {"SELECT /*PRG#" + prg +
-             "*/ SUBSTR(REPLACE(PEDIDO.OBSERVACAO_CORPO_NOTA,CHR(13),''),1,85) OBSERVACAO   "
+             "*/ SUBSTR(REPLACE(PEDIDO.OBSERVACAO_CORPO_NOTA,CHR(13),''),1," + std::to_string(tamanhoNota) +
+                 ") OBSERVACAO   "
              "FROM KALDO_VEN.PEDIDO                                                 , KALDO_MAT.NOTA_SAIDA     "
              "                                    WHERE NOTA_SAIDA.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO "
              "       AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :Sequencial_Nota_Saida   "},

@@ -28,6 +28,7 @@ protected:
     int colunaTexto = 2;        // body texts and observations
     int linhaObservacao = 34;   // ICMS observations
     int linhaNota = 36;         // the order's body note
+    int tamanhoNota = 85;       // characters of the order's body note
     std::string prg = "6197";   // program number in the SQL texts
     bool comSetup = false;      // set-up dialog after Abrir
     bool portaPorTipo = true;   // printer port of the billing type

@@ -2,10 +2,12 @@
 // 14 item rows (13 after the first) with the carried total.
 #include <string>
 
+#include "framework/routines/Consulta.h"
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/EntradaNotaSaida.h"
 #include "printing/invoices/NotaContinuada.h"
+#include "printing/invoices/U_Impressao_Nota_Saida_Cralvin_Quimica.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
@@ -108,6 +110,19 @@ protected:
 void Impressao_Nota_Saida_Cralvin(void* F_Nota_Faturada)
 {
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
+    // The chemical company's invoices go on its own form: the company of the invoice
+    // under the list's cursor hands the whole run over.
+    auto& lista = j.Q_Nota_Fiscal;
+    data::Value empresa;
+    if (lista.active() && !lista.isEmpty())
+        empresa = U_KALDO::detail::valor(
+            {" SELECT /*PRG#6197*/ codigo_empresa", "   FROM kaldo_mat.nota_saida",
+             "  WHERE sequencial_nota_saida = :nota_saida"},
+            {{"nota_saida", lista.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+    if (!empresa.isNull() && data::valueAsFloat(empresa) == 6) {
+        Impressao_Nota_Saida_Cralvin_Quimica(F_Nota_Faturada);
+        abortaSilencioso();
+    }
     auto& p = j.RDprint;
     p.TamanhoQteLinhas = 66;
     p.TamanhoQteColunas = 96;

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "NotaContinuadaFixture.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Text.h"
+
+extern "C" void ex_impressao_nota_saida_cralvin(void*);
+
+namespace teste {
+namespace {
+
+class CralvinQuimica : public NotaContinuada {
+protected:
+    CralvinQuimica()
+    {
+        janela.Q_Item_Nota_Frig.sql = {"SELECT I.*, 10 ALIQUOTA_IPI, ROUND(I.TOTAL_ITEM / 10, 2) VALOR_IPI",
+                                       "  FROM KALDO_MAT.TESTE_ITEM_NOTA I",
+                                       " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
+        exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, IMPRIME_FRETE_NOTA, PERCENTUAL_BASE)"
+             " VALUES (6, '3', 1, 0)");
+        janela.PrintDialog1.onExecute = [this] {
+            ++dialogos;
+            return confirma;
+        };
+    }
+    int dialogos = 0;
+    bool confirma = true;
+};
+
+// The list stands on the chemical company's invoice: its form prints the whole key list.
+TEST_F(CralvinQuimica, TakesOverTheRunForCompanySix)
+{
+    insere({.seq = 1, .numero = 7001, .empresa = 6, .frete = 95});
+    std::vector<Item> l;
+    for (long long c = 500; c < 515; ++c) l.push_back(produto(c, 25));
+    l.push_back({.descricao = "NUMERO DO LACRE..........:  ."});
+    l.push_back({.descricao = "NUMERO DO LACRE..........:  884512"});
+    itens(1, l);
+    titulo(11, 1, 1, "7001-1", "15/01/2027", 200);
+    titulo(12, 1, 1, "7001-2", "15/02/2027", 200);
+    insere({.seq = 2, .numero = 7002, .empresa = 1});
+    itens(2, {produto(101, 400)});
+    titulo(21, 2, 2, "7002-1", "20/01/2027", 400);
+    seleciona({1, 2});
+
+    EXPECT_THROW(imprime(ex_impressao_nota_saida_cralvin), rtl::Abort);
+    EXPECT_EQ(dialogos, 1);
+    const auto& jobs = janela.RDprint.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(janela.RDprint.TamanhoQteColunas, 166);
+    // Sixteen counted rows: 15 and 1; the point seal is neither counted nor printed.
+    ASSERT_EQ(jobs[0].pages.size(), 2u);
+    confereGolden(janela.RDprint, "cralvin_quimica.txt");
+    // The sheet label overlaps the due dates on this form.
+    EXPECT_EQ(rtl::trim(linha(jobs[0].pages[1], 56)),
+              "Data Vencimento:  / 15/01/2027 / 15/02/2Folha 02 / 02");
+    EXPECT_EQ(rtl::trim(linha(jobs[1].pages[0], 56)), "Data Vencimento: 20/01/2027");
+    auto r = query("SELECT SITUACAO, SERIE FROM KALDO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    EXPECT_EQ(r.rows[0][0].string(), "I");
+    EXPECT_EQ(r.rows[0][1].string(), "3");
+    EXPECT_EQ(r.rows[1][1].string(), "2");
+}
+
+TEST_F(CralvinQuimica, CancelledDialogPrintsAndMarksNothing)
+{
+    confirma = false;
+    insere({.seq = 1, .numero = 7001, .empresa = 6});
+    itens(1, {produto(500)});
+    seleciona({1});
+    EXPECT_THROW(imprime(ex_impressao_nota_saida_cralvin), rtl::Abort);
+    EXPECT_TRUE(janela.RDprint.jobs().empty());
+    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA").string(), "F");
+}
+
+// Standing on another company, the Cralvin form prints every invoice, company 6 too.
+TEST_F(CralvinQuimica, OtherCompanyUnderTheCursorKeepsTheCralvinForm)
+{
+    insere({.seq = 1, .numero = 1});
+    itens(1, {produto(500)});
+    insere({.seq = 2, .numero = 2, .empresa = 6});
+    itens(2, {produto(500)});
+    seleciona({1, 2});
+    imprime(ex_impressao_nota_saida_cralvin);
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(janela.RDprint.jobs().size(), 2u);
+    EXPECT_EQ(janela.RDprint.TamanhoQteColunas, 96);
+}
+
+} // namespace
+} // namespace teste
