@@ -16,6 +16,9 @@ void Impressao_Nota_Devolucao_Velmora_Kestov(JanelaDevolucao* Owner, print::Matr
 void Impressao_Nota_Devolucao_Velmora_Ombrel(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Continuo(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void ImpressaoNotaDevolucaoQuistal(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Skelvar(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void ImpressaoNotaDevolucaoRennik(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
 namespace devolucao {
 
