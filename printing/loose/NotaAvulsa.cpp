@@ -347,6 +347,10 @@ int imprimeCorpo(print::MatrixPrinter& p, const Corpo& c, const data::Query& cab
         ++linha;
         ++contagem;
         if (c.colunasItem) c.colunasItem(p, linha, itens);
+        if (!c.descricaoLimpa) {
+            p.Imp(linha, c.colunaDescricao, itens.fieldByName("DESCRICAO").asString());
+            continue;
+        }
         std::string d = descricaoItem(itens);
         p.Imp(linha, c.colunaDescricao, pedaco(d, 1, c.larguraDescricao));
         for (int k = 1; k < c.pecasDescricao && rtl::length(d) > k * c.larguraDescricao; ++k) {
@@ -365,10 +369,11 @@ int imprimeCorpo(print::MatrixPrinter& p, const Corpo& c, const data::Query& cab
         ++linha;
         ++contagem;
     }
+    const int m = c.larguraIcms;
     for (observacoesIcms.first(); !observacoesIcms.eof(); observacoesIcms.next()) {
         std::string o = U_KALDO::TextoEmLinhaUnica(observacoesIcms.fieldByName("OBSERVACAO").asString());
         for (int k = 0; k < 3; ++k) {
-            std::string t = pedaco(o, k * n + 1, n);
+            std::string t = pedaco(o, k * m + 1, m);
             if (t.empty()) continue;
             p.Imp(linha, k == 0 ? c.colunaObservacao : c.colunaContinuacao, t);
             ++linha;
@@ -378,7 +383,7 @@ int imprimeCorpo(print::MatrixPrinter& p, const Corpo& c, const data::Query& cab
     if (contagem < c.capacidade - 1) ++linha;
     if (cab.fieldByName("TIPO_FRETE").asString() == "1" && cab.fieldByName("FRETE").asFloat() > 0) {
         ++contagem;
-        p.Imp(linha, c.colunaObservacao,
+        p.Imp(linha, c.colunaFrete,
               "VENDA SOB. CLAUSULA CIF. FRETE INCLUSO NO VALOR DA MERCADORIA......FRETE R$ " +
                   frame::fmt("#,###,##0.00", cab.fieldByName("FRETE").asFloat()));
     }

@@ -30,6 +30,7 @@ public:
 // The routines of the first group; each takes the owner of its queries and the printer.
 void Impressao_Nota_Avulsa_Velmora_Kestov(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Velmora_Ombrel(ui::Component* owner, print::MatrixPrinter* printer);
+void ImpressaoNotaAvulsaQuistal(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 
@@ -108,9 +109,12 @@ struct Corpo {
     int colunaDescricao = 16;
     int larguraDescricao = 50;
     int pecasDescricao = 4;
+    bool descricaoLimpa = true;      // false: DESCRICAO as read, whole, on the item line
     int colunaObservacao = 16;
     int colunaContinuacao = 11;
-    int larguraObservacao = 122;
+    int larguraObservacao = 122;     // pieces of the body observation
+    int larguraIcms = 122;           // pieces of the ICMS-group observations
+    int colunaFrete = 16;
     int capacidade = 20;
     // Prints the columns of the current item on a line.
     std::function<void(print::MatrixPrinter&, int linha, const data::Query& itens)> colunasItem;
