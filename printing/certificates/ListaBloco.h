@@ -21,14 +21,20 @@ public:
     void produtos();
     // Sheet break as in the product list (block, "CONTINUA...", new page, sums cleared).
     void quebra();
+    // After the rows: a line of asterisks and up to three pieces of 126 characters of the
+    // memo (the trimmed length decides, the pieces are cut from the text as typed).
+    void observacoes(int asteriscos, int coluna);
     int L = 0;
+    // Sums of the rows of the current sheet.
+    double quantidade = 0, peso = 0;
+    // Whether the rows' sums and first consignee and destination go to the window.
+    bool escreveJanela = true;
 
 private:
     TF_Rel_Nota_Avulsa_Certificado_Inspecao& w_;
     GeometriaLista g_;
     std::function<void()> bloco_;
     int ultima_ = 0;
-    double quantidade_ = 0, peso_ = 0;
 };
 
 } // namespace printing
