@@ -53,3 +53,7 @@ GUIA_ENTRADA(1, ex_impressao_duplicata_mivrel, Impressao_Duplicata_Mivrel, void*
 {
     printing::Impressao_Duplicata_Mivrel(a);
 }
+GUIA_ENTRADA(1, ex_impressao_duplicata_lustav, Impressao_Duplicata_Lustav, void* a)
+{
+    printing::Impressao_Duplicata_Lustav(a);
+}
