@@ -16,5 +16,7 @@ void Impressao_Certificado_Avulso_Orvask(JanelaCertificado* F_Rel_Nota_Avulsa_Ce
 void Impressao_Certificado_Avulso_Quenlor(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 void Impressao_Certificado_Avulso_QuenlorNorte(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 void Impressao_Certificado_Avulso_Cralvin(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void Impressao_Certificado_Avulso_Drubix(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void Impressao_Certificado_Avulso_Zentrel(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 
 } // namespace printing
