@@ -50,17 +50,92 @@ double NotaLimitada::percentualBase()
     return par.active() && !par.isEmpty() ? par.fieldByName("PERCENTUAL_BASE").asFloat() : 0;
 }
 
-void NotaLimitada::abreResumo()
+static std::string AlinhaDireita(const std::string& texto, int largura) { return NotaFaturada::RetRec(texto, largura); }
+
+void NotaLimitada::linhaProduto(data::Query& i)
 {
+    const auto& c = colunas;
+    p.Imp(linha, c.codigo, NotaFaturada::RetRec(fmt("#######", i.fieldByName("CODIGO_PRODUTO").asFloat()), 7));
+    p.Imp(linha, c.descricao, texto(i, "DESCRICAO", 45));
+    if (i.fieldByName("QUANTIDADE").asFloat() != 0)
+        p.Imp(linha, c.quantidade, direita("00#.###", i.fieldByName("QUANTIDADE").asFloat(), 7));
+    p.Imp(linha, c.cst, texto(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+    p.Imp(linha, c.unidade, texto(i, "CODIGO_UNIDADE_MEDIDA", 3));
+    p.Imp(linha, c.peso, AlinhaDireita(fmt("#####.00", i.fieldByName("PESO_LIQUIDO").asFloat()), 7));
+    p.Imp(linha, c.unitario, direita("###,###,##0.00", i.fieldByName("VALOR_UNITARIO").asFloat(), 10));
+    p.Imp(linha, c.total, direita("###,###,##0.00", i.fieldByName("TOTAL_ITEM").asFloat(), 10));
+    if (!isento) p.Imp(linha, c.aliquota, fmt("#0.0", i.fieldByName("ALIQUOTA_ICMS").asFloat()));
+}
+
+void NotaLimitada::linhaDesconto(data::Query& i)
+{
+    std::string d = texto(i, "DESCRICAO");
+    if (d != ".") p.Imp(linha, 20, rtl::copy(d, 1, 40));
+    double v = i.fieldByName("TOTAL_ITEM").asFloat();
+    if (v > 0) p.Imp(linha, 145, direita("###,###,##0.00", v, 10));
+}
+
+void NotaLimitada::linhaCorpo(data::Query& i)
+{
+    ImprimeTextoQuebrado(i.fieldByName("OBSERVACAO_CORPO").asString());
+    double d = i.fieldByName("DESCONTO_SUFRAMA").asFloat();
+    if (d != 0) p.Imp(linha, 145, AlinhaDireita(fmt("###,###,##0.00", d), 10));
+}
+
+void NotaLimitada::resumo(int linhaTitulo)
+{
+    if (percentualBase() != 0) return;
     auto& r = j.Q_Resumo;
     r.close();
     r.paramByName("Sequencial_nota_saida").setValue(q().fieldValue("SEQUENCIAL_NOTA_SAIDA"));
     r.open();
+    linha = linhaTitulo;
+    for (r.first(); !r.eof(); r.next()) {
+        p.Imp(linhaTitulo, 97, "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota");
+        ++linha;
+        p.Imp(linha, 98, Rotinas::PadLeftSpaces(r.fieldByName("CODIGO_NATUREZA_OPERACAO").asString(), 7));
+        p.Imp(linha, 104, direita("#,###,##0.00", r.fieldByName("BASE_CALCULO").asFloat(), 12));
+        p.Imp(linha, 117, Rotinas::PadRightSpaces(r.fieldByName("OBSERVACAO").asString(), 22));
+        p.Imp(linha, 135, direita("#,###,##0.00", r.fieldByName("IMPOSTO_DEBITADO").asFloat(), 12));
+        p.Imp(linha, 152, fmt("##0.00", r.fieldByName("Aliquota").asFloat()));
+    }
 }
 
-data::Value NotaLimitada::tabelaPauta()
+void NotaLimitada::pauta(int linhaPauta, int linhaTitulo, int limite)
 {
-    return U_KALDO::detail::valor({"SELECT /*PRG#" + prg + "*/ C.tabela_pauta  ", "  FROM kaldo.config_kaldo C"});
+    data::Value tabela =
+        U_KALDO::detail::valor({"SELECT /*PRG#" + prg + "*/ C.tabela_pauta  ", "  FROM kaldo.config_kaldo C"});
+    linha = linhaTitulo;
+    int produto = 12, preco = 21, entradas = 0;
+    auto& i = j.Q_Item_Nota;
+    for (i.first(); !i.eof(); i.next()) {
+        auto& t = j.Q_VerificaPauta;
+        t.close();
+        t.paramByName("Sequencial_Produto").setValue(i.fieldValue("SEQUENCIAL_PRODUTO"));
+        t.paramByName("Sequencial_Tabela_Preco").setValue(tabela);
+        t.open();
+        if (t.isEmpty() || t.fieldByName("PRECO").asFloat() <= i.fieldByName("VALOR_UNITARIO").asFloat()) continue;
+        ++entradas;
+        if (linha >= limite || entradas > 12) continue;
+        ++linha;
+        if (entradas == 1) {
+            p.Imp(linhaPauta, 12, "Pauta Fiscal:");
+            p.Imp(linhaTitulo, produto, "Produto   Valor Pauta");
+        }
+        p.Imp(linha, produto, Rotinas::PadLeftSpaces(texto(i, "CODIGO_PRODUTO"), 7));
+        p.Imp(linha, preco, direita("#,###,##0.00", t.fieldByName("PRECO").asFloat(), 12));
+        // Later entries side by side on the next line, 24 columns apart.
+        linha = linhaTitulo + 1;
+        produto += 24;
+        preco += 24;
+    }
+}
+
+void NotaLimitada::letras(int l)
+{
+    const int c[] = {97, 113, 129, 145};
+    for (std::size_t k = 0; k < classificacoes.size() && k < 8; ++k)
+        p.Imp(l + int(k / 4), c[k % 4], classificacoes[k].first + "-" + classificacoes[k].second);
 }
 
 void NotaLimitada::abreClassificacoes()
@@ -77,6 +152,15 @@ void NotaLimitada::abreClassificacoes()
     for (c->first(); !c->eof(); c->next())
         classificacoes.emplace_back(c->fieldByName("Codigo_Classificacao").asString(),
                                     c->fieldByName("Classificacao_Fiscal").asString());
+}
+
+void NotaLimitada::duplicata(int n, data::Query& f)
+{
+    const int c[] = {59, 85, 113, 139};
+    int coluna = c[n - 1];
+    p.Imp(linhasDuplicata[0], coluna, Rotinas::PadLeftSpaces(texto(f, "numero_titulo"), 20));
+    p.Imp(linhasDuplicata[1], coluna, Rotinas::PadLeftSpaces(data(f, "data_vencimento"), 20));
+    p.Imp(linhasDuplicata[2], coluna, Rotinas::PadLeftSpaces(fmt("###,###,##0.00", f.fieldByName("valor").asFloat()), 20));
 }
 
 void NotaLimitada::duplicatas()

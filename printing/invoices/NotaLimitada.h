@@ -41,22 +41,37 @@ protected:
     void ImprimeObservacao(const std::string& texto);
     void ImprimeTextoQuebrado(const std::string& texto);
 
+    // Columns of a product row.
+    struct ColunasProduto {
+        int codigo = 11, descricao = 20, quantidade = 79, cst = 91, unidade = 99, peso = 109, unitario = 124,
+            total = 145, aliquota = 157;
+    } colunas;
+    // Lines of the duplicatas' number, due date and value.
+    int linhasDuplicata[3] = {26, 28, 29};
+
     virtual void cabecalho() = 0;
-    // The first four titles side by side.
-    virtual void duplicata(int n, data::Query& f) = 0;
-    virtual void linhaProduto(data::Query& i) = 0;
-    virtual void linhaDesconto(data::Query& i) = 0;
-    virtual void linhaCorpo(data::Query& i) = 0;
     // Totals, carrier, volumes, tax block and classification letters.
     virtual void fimDaNota() = 0;
 
-    // ICMS summary rows and the pauta price entries, as each layout places them.
+    void linhaProduto(data::Query& i);
+    // A row without product nor body text: its description unless ".", its value.
+    void linhaDesconto(data::Query& i);
+    // A body text, then its SUFRAMA discount on the line where it ended.
+    void linhaCorpo(data::Query& i);
+
     double percentualBase();
-    void abreResumo();
-    data::Value tabelaPauta();
+    // ICMS summary: the title on its line for each row, the rows below it.
+    void resumo(int linhaTitulo);
+    // Pauta prices above the unit value: "Pauta Fiscal:" on linhaPauta, the column
+    // title on linhaTitulo, the first entry below it and the later ones side by side
+    // 24 columns apart; at most 12 entries and none from line 'limite' on.
+    void pauta(int linhaPauta, int linhaTitulo, int limite);
     void abreClassificacoes();
+    // Up to eight classification letters, four a line at columns 97, 113, 129, 145.
+    void letras(int l);
 
 private:
+    void duplicata(int n, data::Query& f);
     void duplicatas();
     void itens();
 };

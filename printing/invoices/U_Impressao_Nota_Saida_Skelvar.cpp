@@ -18,8 +18,6 @@ using print::Fonte;
 
 namespace {
 
-std::string AlinhaDireita(const std::string& texto, int largura) { return NotaFaturada::RetRec(texto, largura); }
-
 class Skelvar : public NotaLimitada {
 public:
     using NotaLimitada::NotaLimitada;
@@ -44,72 +42,6 @@ protected:
         p.Imp(23, 66, texto(q(), "FONE_CLIENTE"));
         p.Imp(23, 97, texto(q(), "UF_CLIENTE"));
         p.Imp(23, 104, estrangeiro ? "ISENTO" : texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
-    }
-
-    void duplicata(int n, data::Query& f) override
-    {
-        int coluna = n == 1 ? 59 : n == 2 ? 85 : n == 3 ? 113 : 139;
-        p.Imp(26, coluna, Rotinas::PadLeftSpaces(texto(f, "numero_titulo"), 20));
-        p.Imp(28, coluna, Rotinas::PadLeftSpaces(data(f, "data_vencimento"), 20));
-        p.Imp(29, coluna, Rotinas::PadLeftSpaces(fmt("###,###,##0.00", f.fieldByName("valor").asFloat()), 20));
-    }
-
-    void linhaProduto(data::Query& i) override
-    {
-        p.Imp(linha, 11, NotaFaturada::RetRec(fmt("#######", i.fieldByName("CODIGO_PRODUTO").asFloat()), 7));
-        p.Imp(linha, 20, texto(i, "DESCRICAO", 45));
-        if (i.fieldByName("QUANTIDADE").asFloat() != 0)
-            p.Imp(linha, 79, direita("00#.###", i.fieldByName("QUANTIDADE").asFloat(), 7));
-        p.Imp(linha, 91, texto(i, "CODIGO_SITUACAO_TRIBUTARIA"));
-        p.Imp(linha, 99, texto(i, "CODIGO_UNIDADE_MEDIDA", 3));
-        p.Imp(linha, 109, AlinhaDireita(fmt("#####.00", i.fieldByName("PESO_LIQUIDO").asFloat()), 7));
-        p.Imp(linha, 124, direita("###,###,##0.00", i.fieldByName("VALOR_UNITARIO").asFloat(), 10));
-        p.Imp(linha, 145, direita("###,###,##0.00", i.fieldByName("TOTAL_ITEM").asFloat(), 10));
-        if (!isento) p.Imp(linha, 157, fmt("#0.0", i.fieldByName("ALIQUOTA_ICMS").asFloat()));
-    }
-
-    void linhaDesconto(data::Query& i) override
-    {
-        std::string d = texto(i, "DESCRICAO");
-        if (d != ".") p.Imp(linha, 20, rtl::copy(d, 1, 40));
-        double v = i.fieldByName("TOTAL_ITEM").asFloat();
-        if (v > 0) p.Imp(linha, 145, direita("###,###,##0.00", v, 10));
-    }
-
-    void linhaCorpo(data::Query& i) override
-    {
-        ImprimeTextoQuebrado(i.fieldByName("OBSERVACAO_CORPO").asString());
-        double d = i.fieldByName("DESCONTO_SUFRAMA").asFloat();
-        if (d != 0) p.Imp(linha, 145, AlinhaDireita(fmt("###,###,##0.00", d), 10));
-    }
-
-    void pauta()
-    {
-        data::Value tabela = tabelaPauta();
-        linha = 79;
-        int produto = 12, preco = 21, entradas = 0;
-        auto& i = j.Q_Item_Nota;
-        for (i.first(); !i.eof(); i.next()) {
-            auto& t = j.Q_VerificaPauta;
-            t.close();
-            t.paramByName("Sequencial_Produto").setValue(i.fieldValue("SEQUENCIAL_PRODUTO"));
-            t.paramByName("Sequencial_Tabela_Preco").setValue(tabela);
-            t.open();
-            if (t.isEmpty() || t.fieldByName("PRECO").asFloat() <= i.fieldByName("VALOR_UNITARIO").asFloat()) continue;
-            ++entradas;
-            if (linha >= 85 || entradas > 12) continue;
-            ++linha;
-            if (entradas == 1) {
-                p.Imp(78, 12, "Pauta Fiscal:");
-                p.Imp(79, produto, "Produto   Valor Pauta");
-            }
-            p.Imp(linha, produto, Rotinas::PadLeftSpaces(texto(i, "CODIGO_PRODUTO"), 7));
-            p.Imp(linha, preco, direita("#,###,##0.00", t.fieldByName("PRECO").asFloat(), 12));
-            // Later entries side by side, 24 columns apart.
-            linha = 80;
-            produto += 24;
-            preco += 24;
-        }
     }
 
     void fimDaNota() override
@@ -141,25 +73,10 @@ protected:
         if (isento) {
             p.Imp(79, 12, "CADASTRO SUFRAMA Nº " + texto(q(), "SUFRAMA"));
         } else if (comEstado()) {
-            if (percentualBase() == 0) {
-                abreResumo();
-                linha = 78;
-                auto& r = j.Q_Resumo;
-                for (r.first(); !r.eof(); r.next()) {
-                    p.Imp(78, 97, "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota");
-                    ++linha;
-                    p.Imp(linha, 98, Rotinas::PadLeftSpaces(r.fieldByName("CODIGO_NATUREZA_OPERACAO").asString(), 7));
-                    p.Imp(linha, 104, direita("#,###,##0.00", r.fieldByName("BASE_CALCULO").asFloat(), 12));
-                    p.Imp(linha, 117, Rotinas::PadRightSpaces(r.fieldByName("OBSERVACAO").asString(), 22));
-                    p.Imp(linha, 135, direita("#,###,##0.00", r.fieldByName("IMPOSTO_DEBITADO").asFloat(), 12));
-                    p.Imp(linha, 152, fmt("##0.00", r.fieldByName("Aliquota").asFloat()));
-                }
-            }
-            pauta();
+            resumo(78);
+            pauta(78, 79, 85);
         }
-        int colunas[] = {97, 113, 129, 145};
-        for (std::size_t k = 0; k < classificacoes.size() && k < 8; ++k)
-            p.Imp(85 + int(k / 4), colunas[k % 4], classificacoes[k].first + "-" + classificacoes[k].second);
+        letras(85);
     }
 };
 
