@@ -103,9 +103,11 @@ void montaPrincipal(data::Query& q, bool propriedade)
     q.sql.add(" WHERE DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE IN (select numero from kaldo.clausula_in where chave = 0)");
 }
 
-void montaItens(data::Query& q)
+} // namespace
+
+std::vector<std::string> sqlItens()
 {
-    q.sql = {
+    return {
         "SELECT DCI.ID_DEVOLUCAO_CLIENTE_ITEM, DCI.ID_DEVOLUCAO_CLIENTE_NOTA, DCI.SEQUENCIAL_PRODUTO, DCI.QUANTIDADE,",
         "       DCI.VALOR_UNITARIO, DCI.CODIGO_ALMOXARIFADO, DCI.SEQUENCIAL_CONTA_CORRENTE, DCI.PESO,",
         "       DCI.SEQUENCIAL_CONTA_CORRENTE_CANC,",
@@ -136,12 +138,16 @@ void montaItens(data::Query& q)
         "  JOIN KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ON DCN.SEQUENCIAL_NOTA_SAIDA = NSD.SEQUENCIAL_NOTA_SAIDA",
         " WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE",
         "   AND NSD.TIPO <> 'ES'",
-        // Discount rows have no product code and come after every item row.
-        " ORDER BY 11 NULLS LAST, 1",
     };
 }
 
-} // namespace
+void Devolucoes::montaItens(data::Query& q)
+{
+    q.sql = sqlItens();
+    // Discount rows have no product code and come after every item row.
+    q.sql.add(" ORDER BY 11 NULLS LAST, 1");
+    comenta(q, "SELECT", comentario);
+}
 
 std::string PreencheEsquerda(const std::string& texto, int largura) { return rtl::padLeft(texto, largura); }
 
@@ -202,7 +208,6 @@ void Devolucoes::executa(const Pagina& pagina)
     principal.open();
     principal.first();
     montaItens(itens);
-    comenta(itens, "SELECT", comentario);
     marcas.clear();
     while (!principal.eof()) {
         nota = valor("NOTA_ENTRADA");

@@ -19,6 +19,8 @@ void Impressao_Nota_Devolucao_Velmora_Continuo(JanelaDevolucao* Owner, print::Ma
 void ImpressaoNotaDevolucaoQuistal(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Skelvar(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void ImpressaoNotaDevolucaoRennik(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Velmora_Fannor(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Velmora_Wistral(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
 namespace devolucao {
 
@@ -31,6 +33,10 @@ std::string direita(const char* mask, double valor, int largura);
 
 // Pieces of an observation: joined into one line, trimmed, cut every largura characters.
 std::vector<std::string> pedacosObservacao(const std::string& texto, int largura);
+
+// The items query of a return (:ID_DEVOLUCAO_CLIENTE), item rows and discount rows,
+// without ORDER BY.
+std::vector<std::string> sqlItens();
 
 // Company of the return under the window's cursor (0 when it refers to no invoice).
 // comentario: a program-number comment put after SELECT.
@@ -67,6 +73,8 @@ public:
 
 protected:
     virtual void imprime() = 0;
+    // The items statement; the standard one sorts item rows by code, discounts after them.
+    virtual void montaItens(data::Query& q);
 
     // Items of the current return, open on its first row.
     void abreItens();
