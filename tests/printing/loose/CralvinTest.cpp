@@ -124,5 +124,66 @@ TEST_F(Avulsa, PreviewAndReprintLeaveTheDatabaseAlone)
               4700);
 }
 
+// 19 one-line items fill the second Dremvik form exactly: a third form carries only the
+// header, the brought-forward line and the lower part.
+TEST_F(Avulsa, DremvikNineteenItemsOpenAThirdForm)
+{
+    insere({.seq = 1});
+    itens(1, curtos(19));
+    seleciona({1});
+    ui.answerPrint();
+    imprime(ex_impressao_nota_avulsa_dremvik);
+
+    const auto& paginas = impressora.lastJob().pages;
+    ASSERT_EQ(paginas.size(), 3u);
+    auto segunda = paginas[1].grid();
+    EXPECT_EQ(segunda.at(24).substr(9, 21), "DE TRANSPORTE .....  ");
+    EXPECT_NE(segunda.at(33).find("CORTE BOVINO 19"), std::string::npos);
+    EXPECT_EQ(segunda.at(34).substr(27, 21), "A TRANSPORTAR....    ");
+    auto terceira = paginas[2].grid();
+    EXPECT_NE(terceira.at(24).find("19.000,00"), std::string::npos);
+    EXPECT_EQ(terceira.at(25).find("CORTE"), std::string::npos);
+    EXPECT_NE(terceira.at(43).find("2.650,50"), std::string::npos);
+}
+
+// A priced row of 201 characters becomes a text line of two pieces, outside the carried
+// total; an ICMS-group observation of 300 characters takes three lines.
+TEST_F(Avulsa, CralvinTextLinesAndObservationPieces)
+{
+    insere({.seq = 1});
+    itens(1, {{.descricao = std::string(140, 'T') + std::string(61, 'U'), .total = 999},
+              {.descricao = "CORTE", .total = 5, .tipo = "S"}});
+    observacaoIcms(std::string(139, 'A') + std::string(159, 'B') + "CC");
+    seleciona({1});
+    ui.answerPrint();
+    imprime(ex_impressao_nota_avulsa_cralvin);
+
+    auto g = impressora.lastJob().pages.at(0).grid();
+    EXPECT_EQ(g.at(19).substr(11), std::string(140, 'T'));
+    EXPECT_EQ(g.at(20).substr(11), std::string(61, 'U'));
+    EXPECT_EQ(g.at(21).substr(11), "CORTE");
+    EXPECT_EQ(g.at(31).substr(5), std::string(139, 'A'));
+    EXPECT_EQ(g.at(32).substr(5), std::string(159, 'B'));
+    EXPECT_EQ(g.at(33).substr(5), "CC");
+}
+
+// The Quimica due-date line: one date alone; no titles leave the caption alone.
+TEST_F(Avulsa, QuimicaDueDateLine)
+{
+    insere({.seq = 1, .numero = 1, .empresa = 6});
+    itens(1, curtos(1));
+    titulo(11, 1, "1-1", "15/01/2027");
+    insere({.seq = 2, .numero = 2, .empresa = 6});
+    itens(2, curtos(1));
+    seleciona({1, 2});
+    ui.answerPrint();
+    EXPECT_THROW(imprime(ex_impressao_nota_avulsa_cralvin), rtl::Abort);
+
+    const auto& paginas = impressora.lastJob().pages;
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(paginas[0].grid().at(55).substr(4), "Data Vencimento: 15/01/2027");
+    EXPECT_EQ(paginas[1].grid().at(55).substr(4), "Data Vencimento:");
+}
+
 } // namespace
 } // namespace avulsa_cralvin
