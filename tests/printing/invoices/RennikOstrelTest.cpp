@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "NotaLimitadaFixture.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Text.h"
+
+extern "C" void ex_ImpressaoNotaSaidaRennik(void*);
+extern "C" void ex_impressao_nota_saida_ostrel(void*);
+
+namespace teste {
+namespace {
+
+struct Layout {
+    const char* nome;
+    void (*entrada)(void*);
+    const char* golden;
+};
+
+class UmaFolha : public NotaLimitada, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(UmaFolha, NumbersPrintsAndMarksEachInvoice)
+{
+    duasNotas();
+    imprime(GetParam().entrada);
+    ASSERT_EQ(janela.RDprint.jobs().size(), 2u);
+    confereGolden(janela.RDprint, GetParam().golden);
+    auto r = query("SELECT NOTA_SAIDA, SITUACAO FROM KALDO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    EXPECT_EQ(r.rows[0][0].integer(), 123);
+    EXPECT_EQ(r.rows[1][0].integer(), 124);
+    EXPECT_EQ(r.rows[1][1].string(), "I");
+}
+
+TEST_P(UmaFolha, TwentyLinesPrintTwentyOneStopTheRun)
+{
+    notaComLinhas(1, 20);
+    notaComLinhas(2, 21);
+    seleciona({1, 2});
+    ui.answerNext("A nota possui mais itens que o permitido!", ui::Result_OK);
+    EXPECT_THROW(imprime(GetParam().entrada), rtl::Abort);
+    auto r = query("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    EXPECT_EQ(r.rows[0][0].string(), "I");
+    EXPECT_EQ(r.rows[1][0].string(), "F");
+}
+
+TEST_P(UmaFolha, PreviewNumbersNothing)
+{
+    duasNotas();
+    setupConfirma(true);
+    imprime(GetParam().entrada);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA IS NOT NULL").integer(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO LIKE 'PROV%'").integer(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UmaFolha,
+                         ::testing::Values(Layout{"Rennik", ex_ImpressaoNotaSaidaRennik, "rennik.txt"},
+                                           Layout{"Ostrel", ex_impressao_nota_saida_ostrel, "ostrel.txt"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+using Ostrel = NotaLimitada;
+
+TEST_F(Ostrel, DriverOfTheLoadListFillsTheCarrierBox)
+{
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CPF_CNPJ, TIPO_ENTIDADE) VALUES (900, '12345678909', 'F')");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (31, 'JOAO MOTORISTA', 900)");
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_MOTORISTA) VALUES (77, 31)");
+    notaComLinhas(1, 1);
+    seleciona({1});
+    imprime(ex_impressao_nota_saida_ostrel);
+    std::string l = linha(janela.RDprint.lastJob().pages[0], 67);
+    EXPECT_EQ(l.substr(11, 14), "JOAO MOTORISTA");
+    EXPECT_EQ(l.substr(132), "123.456.789-09");
+}
+
+} // namespace
+} // namespace teste
