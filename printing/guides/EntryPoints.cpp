@@ -1,6 +1,7 @@
 // Exported print entry points of the guide, duplicata and boleto routines; each
 // passes its arguments unchanged to the routine of the same table row.
 #include "framework/shell/EntryPoints.h"
+#include "printing/guides/Guias.h"
 #include "printing/guides/JanelaDuplicata.h"
 #include "printing/guides/U_BoletoPreImpresso.h"
 
@@ -56,4 +57,16 @@ GUIA_ENTRADA(1, ex_impressao_duplicata_mivrel, Impressao_Duplicata_Mivrel, void*
 GUIA_ENTRADA(1, ex_impressao_duplicata_lustav, Impressao_Duplicata_Lustav, void* a)
 {
     printing::Impressao_Duplicata_Lustav(a);
+}
+GUIA_ENTRADA(1, ex_impressao_guia_transito_velmora, Impressao_Guia_Transito_Avulso_Velmora, void* a)
+{
+    printing::Impressao_Guia_Transito_Avulso_Velmora(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_impressao_guia_transito_velmora_fannor, Impressao_Guia_Transito_Avulso_Velmora_Fannor, void* a)
+{
+    printing::Impressao_Guia_Transito_Avulso_Velmora_Fannor(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_ImpressaoGuiaTransitoVelmoraDolvik, ImpressaoGuiaTransitoAvulsoVelmoraDolvik, void* a)
+{
+    printing::ImpressaoGuiaTransitoAvulsoVelmoraDolvik(static_cast<printing::JanelaGuia*>(a));
 }
