@@ -2,7 +2,13 @@
 // Certificate layouts: each prints its sheets on the certificate window's open job.
 #include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
+#include <string>
+
 namespace printing {
+
+// Inspection labels printed for a blank mark: the plant's SIF, a setting of the installation.
+inline std::string SifGandrel = "SIF 0000";
+inline std::string SifTavesk = "SIF 0000";
 
 using JanelaCertificado = TF_Rel_Nota_Avulsa_Certificado_Inspecao*;
 
@@ -18,5 +24,9 @@ void Impressao_Certificado_Avulso_QuenlorNorte(JanelaCertificado* F_Rel_Nota_Avu
 void Impressao_Certificado_Avulso_Cralvin(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 void Impressao_Certificado_Avulso_Drubix(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 void Impressao_Certificado_Avulso_Zentrel(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoCertificadoAvulsoStrovak(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoCertificadoAvulsoPelquaAlimentos(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoCertificadoAvulsoGandrel(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoCertificadoAvulsoTavesk(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 
 } // namespace printing

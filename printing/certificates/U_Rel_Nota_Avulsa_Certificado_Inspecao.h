@@ -65,6 +65,8 @@ public:
     void ImprimeTotaisGuiaTransitoBexmor();
     void ImprimeTotaisGuiaTransitoXimber();
     void ImprimeTotaisGuiaTransitoMurvane();
+    // IMPRIME_DADOS_CERTIFICADO of the company is 1.
+    bool ImprimeDadosCertificado() const;
 
 private:
     int LinIni = 0, Lin = 0, Col = 0;
@@ -72,7 +74,6 @@ private:
     void ExecutaImpressaoGuia();
     void ChamaEntrada(const std::string& nome, shell::TipoImpressao tipo);
     void ImprimeTotaisCertificadoOuXimber(bool ximber);
-    bool ImprimeDadosCertificado() const;
     std::string OrigemComSif() const;
     std::string Transporte(bool dados) const;
     std::string HoraLacre() const;
