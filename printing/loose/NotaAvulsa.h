@@ -32,6 +32,8 @@ void Impressao_Nota_Avulsa_Velmora_Kestov(ui::Component* owner, print::MatrixPri
 void Impressao_Nota_Avulsa_Velmora_Ombrel(ui::Component* owner, print::MatrixPrinter* printer);
 void ImpressaoNotaAvulsaQuistal(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Quenlor(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_QuenlorNorte(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Drubix(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
+#include "printing/loose/U_Impressao_Nota_Avulsa_Quenlor.h"
 
 namespace printing {
 
@@ -34,9 +35,47 @@ std::string textoNumero(double numero)
     return t.size() > 6 ? t.substr(t.size() - 6) : t;
 }
 
-struct Quenlor {
+} // namespace
+
+namespace quenlor {
+
+void Formulario::imp(int linha, int coluna, const std::string& texto)
+{
+    if (l.comFontes) p.ImpF(linha, coluna, texto, {print::normal});
+    else p.Imp(linha, coluna, texto);
+}
+
+void Formulario::numeroNota(int linha, int coluna)
+{
+    if (l.numeroCurto && std::to_string(std::llround(numero)).size() > 6) p.Imp(linha, coluna, textoNumero(numero));
+    else imp(linha, coluna, fmt("000000", numero));
+}
+
+std::string Formulario::documento() const
+{
+    return frame::documentoCliente(frame::texto(q, "TIPO_PESSOA"), frame::texto(q, "CGC_CLIENTE"));
+}
+
+std::string Formulario::inscricao() const
+{
+    data::Value v = U_KALDO::detail::valor(
+        {"Select kaldo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL"},
+        {{"inscricao", data::Value(frame::texto(q, "INSCRICAO_ESTADUAL_CLIENTE"))},
+         {"tipo_pessoa", data::Value(frame::texto(q, "TIPO_PESSOA"))},
+         {"uf", data::Value(frame::texto(q, "UF_CLIENTE"))}});
+    return data::valueAsString(v);
+}
+
+std::string Formulario::hora() const { return rtl::copy(rtl::timeToStr(U_KALDO::ServerDateTime()), 1, 5); }
+
+namespace {
+
+// The run state of one invoice and the moving areas of its forms.
+struct Corrida {
+    Formulario f;
     print::MatrixPrinter& p;
     const data::Query& q;
+    const Leiaute& l;
 
     int linha = 0;
     int paginaLinhas = 0;
@@ -45,77 +84,48 @@ struct Quenlor {
     double transportado = 0;
     std::string transporte;
     int marcaTransporte = 0;
-    double numero = 0;
 
-    void imprimeNumero(int l)
+    void comp(int lin, int col, const std::string& t)
     {
-        std::string t = std::to_string(std::llround(numero));
-        if (t.size() > 6) p.Imp(l, 86, textoNumero(numero));
-        else p.ImpF(l, 86, fmt("000000", numero), {print::normal});
-    }
-
-    void cabecalho()
-    {
-        const print::FontSet n{print::normal};
-        p.ImpF(3, 60, "XX", n);
-        imprimeNumero(3);
-        p.ImpF(8, 2,
-               rtl::copy(frame::texto(q, "CODIGO_NATUREZA_OPERACAO") + "-" +
-                             frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO"),
-                         1, 25),
-               n);
-        p.ImpF(8, 30, frame::texto(q, "CODIGO_NATUREZA_OPERACAO"), n);
-        p.ImpF(11, 2, frame::texto(q, "NOME_CLIENTE"), n);
-        p.ImpF(11, 62, frame::documentoCliente(frame::texto(q, "TIPO_PESSOA"), frame::texto(q, "CGC_CLIENTE")), n);
-        p.ImpF(11, 85, frame::data(q, "DATA_EMISSAO"), n);
-        p.ImpF(13, 2, frame::texto(q, "ENDERECO_CLIENTE"), n);
-        p.ImpF(13, 53, frame::texto(q, "BAIRRO_CLIENTE"), n);
-        p.ImpF(13, 73, frame::texto(q, "CEP_CLIENTE"), n);
-        p.ImpF(13, 85, frame::data(q, "DATA_SAIDA"), n);
-        p.Imp(14, 86, rtl::copy(rtl::timeToStr(U_KALDO::ServerDateTime()), 1, 5));
-        p.ImpF(15, 2, frame::texto(q, "CIDADE_CLIENTE"), n);
-        p.ImpF(15, 38, frame::texto(q, "FONE_CLIENTE"), n);
-        p.ImpF(15, 57, frame::texto(q, "UF_CLIENTE"), n);
-        data::Value inscricao = U_KALDO::detail::valor(
-            {"Select kaldo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL"},
-            {{"inscricao", data::Value(frame::texto(q, "INSCRICAO_ESTADUAL_CLIENTE"))},
-             {"tipo_pessoa", data::Value(frame::texto(q, "TIPO_PESSOA"))},
-             {"uf", data::Value(frame::texto(q, "UF_CLIENTE"))}});
-        p.ImpF(15, 62, data::valueAsString(inscricao), n);
+        if (l.comFontes) p.ImpF(lin, col, t, {print::comp12});
+        else p.Imp(lin, col, t);
     }
 
     void asteriscos()
     {
-        for (int c : {8, 24, 50, 70, 82}) {
-            p.Imp(41, c, "******");
-            p.Imp(43, c, "******");
+        const int t = l.linhaTotais;
+        for (int c : l.colunasTotais) {
+            p.Imp(t, c, "******");
+            p.Imp(t + 2, c, "******");
         }
-        p.Imp(46, 2, "****************");
-        p.Imp(46, 56, "**");
-        p.Imp(46, 59, "********");
-        p.Imp(46, 75, "********");
-        p.Imp(48, 2, "****************");
-        p.Imp(48, 48, "****************");
-        p.Imp(48, 71, "***");
-        p.Imp(48, 75, "*********");
-        p.Imp(50, 10, "***");
-        p.Imp(50, 20, "*****");
-        p.Imp(50, 67, "*******");
-        p.Imp(50, 84, "*******");
+        const auto& tr = l.colunasTransportadora;
+        p.Imp(t + 5, tr[0], "****************");
+        p.Imp(t + 5, tr[1], "**");
+        p.Imp(t + 5, tr[2], "********");
+        p.Imp(t + 5, tr[3], "********");
+        const auto& en = l.colunasEndereco;
+        p.Imp(t + 7, en[0], "****************");
+        p.Imp(t + 7, en[1], "****************");
+        p.Imp(t + 7, en[2], "***");
+        p.Imp(t + 7, en[3], "*********");
+        p.Imp(t + 9, 10, "***");
+        p.Imp(t + 9, 20, "*****");
+        p.Imp(t + 9, 67, "*******");
+        p.Imp(t + 9, 84, "*******");
     }
 
     void AvancaLinha()
     {
-        if (paginaLinhas >= 14 - marcaTransporte && itemLinhas > 14) {
+        if (paginaLinhas >= l.capacidade - marcaTransporte && itemLinhas > l.capacidade) {
             transporte = "S";
             ++linha;
             p.Imp(linha, 28, "A TRANSPORTAR....    " + fmt("##,###,##0.00", transportado));
             if (orcamento != 0) {
                 asteriscos();
-                imprimeNumero(61);
+                f.numeroNota(l.linhaNumeroRodape, 86);
                 p.Novapagina();
-                cabecalho();
-                linha = 18;
+                l.cabecalho(f);
+                linha = l.linhaItens - 1;
                 orcamento -= 1;
                 paginaLinhas = 0;
             }
@@ -131,25 +141,25 @@ struct Quenlor {
 
     void item(const data::Query& i)
     {
-        const print::FontSet c12{print::comp12};
+        const auto& c = l.colunasItem;
         ++paginaLinhas;
         if (!i.fieldByName("CODIGO_PRODUTO").isNull())
-            p.ImpF(linha, 1, alinhado("#####", i.fieldByName("CODIGO_PRODUTO").asFloat(), 5), c12);
-        std::string d = descricaoItem(i);
-        p.ImpF(linha, 51, frame::texto(i, "CODIGO_SITUACAO_TRIBUTARIA"), c12);
-        p.ImpF(linha, 55, frame::texto(i, "CODIGO_UNIDADE_MEDIDA", 3), c12);
-        p.ImpF(linha, 57, alinhado("00#.###", i.fieldByName("QUANTIDADE").asFloat(), 7), c12);
-        p.ImpF(linha, 65, alinhado("#####.00", i.fieldByName("PESO").asFloat(), 6), c12);
-        p.ImpF(linha, 72, alinhado("###,##0.00", i.fieldByName("VALOR_UNITARIO").asFloat(), 8), c12);
-        p.ImpF(linha, 83, alinhado(MOEDA, i.fieldByName("VALOR_TOTAL").asFloat(), 10), c12);
-        p.ImpF(linha, 94, fmt("#0", i.fieldByName("ICMS").asFloat()), c12);
+            comp(linha, c[0], alinhado("#####", i.fieldByName("CODIGO_PRODUTO").asFloat(), 5));
+        comp(linha, c[2], frame::texto(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+        comp(linha, c[3], frame::texto(i, "CODIGO_UNIDADE_MEDIDA", 3));
+        comp(linha, c[4], alinhado("00#.###", i.fieldByName("QUANTIDADE").asFloat(), 7));
+        comp(linha, c[5], alinhado(l.mascaraPeso, i.fieldByName("PESO").asFloat(), 6));
+        comp(linha, c[6], alinhado("###,##0.00", i.fieldByName("VALOR_UNITARIO").asFloat(), 8));
+        comp(linha, c[7], alinhado(MOEDA, i.fieldByName("VALOR_TOTAL").asFloat(), 10));
+        comp(linha, c[8], fmt("#0", i.fieldByName("ICMS").asFloat()));
         transportado += i.fieldByName("VALOR_TOTAL").asFloat();
-        p.ImpF(linha, 7, pedaco(d, 1, 40), c12);
+        std::string d = descricaoItem(i);
+        comp(linha, c[1], pedaco(d, 1, 40));
         for (int k = 1; k < 5 && rtl::length(d) > 40 * k; ++k) {
             ++paginaLinhas;
             ++itemLinhas;
             AvancaLinha();
-            p.ImpF(linha, 7, pedaco(d, 40 * k + 1, 40), c12);
+            comp(linha, c[1], pedaco(d, 40 * k + 1, 40));
         }
         AvancaLinha();
     }
@@ -157,60 +167,63 @@ struct Quenlor {
     void observacoes()
     {
         std::string o = U_KALDO::TextoEmLinhaUnica(frame::texto(q, "OBSERVACOES_CORPO"));
-        linha = 34;
+        linha = l.linhaObservacao;
         if (rtl::length(o) <= 90) {
-            p.Imp(34, 7, o);
+            p.Imp(linha, 7, o);
             return;
         }
-        for (int k = 0; k < 4 && rtl::length(o) > 90 * k; ++k) p.Imp(34 + k, 7, pedaco(o, 90 * k + 1, 90));
+        for (int k = 0; k < 4 && rtl::length(o) > 90 * k; ++k) p.Imp(linha + k, 7, pedaco(o, 90 * k + 1, 90));
     }
 
     void totais()
     {
-        const print::FontSet n{print::normal};
         auto valor = [&](const char* campo) { return fmt(MOEDA, q.fieldByName(campo).asFloat()); };
-        p.ImpF(41, 8, valor("BASE_ICMS"), n);
-        p.ImpF(41, 24, valor("IMPOSTO_ICMS"), n);
-        p.ImpF(41, 50, "0,00", n);
-        p.ImpF(41, 70, "0,00", n);
-        p.ImpF(41, 82, valor("TOTAL_PRODUTOS"), n);
-        p.ImpF(43, 8, valor("FRETE"), n);
-        p.ImpF(43, 24, "0,00", n);
-        p.ImpF(43, 50, valor("DESPESAS_ACESSORIAS"), n);
-        p.ImpF(43, 70, valor("VALOR_TOTAL_IPI"), n);
-        p.ImpF(43, 82, valor("VALOR_TOTAL"), n);
-        p.ImpF(46, 2, frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"), n);
-        p.ImpF(46, 56, frame::texto(q, "TIPO_FRETE"), n);
-        p.ImpF(46, 59, frame::texto(q, "PLACA_VEICULO"), n);
-        p.ImpF(46, 75, frame::texto(q, "CGC_TRANSPORTADORA"), n);
-        p.ImpF(48, 2, frame::texto(q, "ENDERECO_TRANSPORTADORA"), n);
-        p.ImpF(48, 48, frame::texto(q, "CIDADE_TRANSPORTADORA", 18), n);
-        p.ImpF(48, 71, frame::texto(q, "UF_TRANSPORTADORA"), n);
-        p.ImpF(48, 75, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"), n);
-        p.ImpF(50, 10, frame::texto(q, "QUANTIDADE_VOLUMES"), n);
-        p.ImpF(50, 20, frame::texto(q, "ESPECIE_VOLUMES"), n);
-        p.ImpF(50, 67, fmt("###.000", q.fieldByName("PESO_BRUTO").asFloat()), n);
-        p.ImpF(50, 84, fmt("###.000", q.fieldByName("PESO_LIQUIDO").asFloat()), n);
+        const int t = l.linhaTotais;
+        const auto& c = l.colunasTotais;
+        f.imp(t, c[0], valor("BASE_ICMS"));
+        f.imp(t, c[1], valor("IMPOSTO_ICMS"));
+        f.imp(t, c[2], "0,00");
+        f.imp(t, c[3], "0,00");
+        f.imp(t, c[4], valor("TOTAL_PRODUTOS"));
+        f.imp(t + 2, c[0], valor("FRETE"));
+        f.imp(t + 2, c[1], "0,00");
+        f.imp(t + 2, c[2], valor("DESPESAS_ACESSORIAS"));
+        f.imp(t + 2, c[3], valor("VALOR_TOTAL_IPI"));
+        f.imp(t + 2, c[4], valor("VALOR_TOTAL"));
+        const auto& tr = l.colunasTransportadora;
+        f.imp(t + 5, tr[0], frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
+        f.imp(t + 5, tr[1], frame::texto(q, "TIPO_FRETE"));
+        f.imp(t + 5, tr[2], frame::texto(q, "PLACA_VEICULO"));
+        f.imp(t + 5, tr[3], frame::texto(q, "CGC_TRANSPORTADORA"));
+        const auto& en = l.colunasEndereco;
+        f.imp(t + 7, en[0], frame::texto(q, "ENDERECO_TRANSPORTADORA"));
+        f.imp(t + 7, en[1], frame::texto(q, "CIDADE_TRANSPORTADORA", l.corteCidade > 0 ? l.corteCidade : -1));
+        f.imp(t + 7, en[2], frame::texto(q, "UF_TRANSPORTADORA"));
+        f.imp(t + 7, en[3], frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
+        f.imp(t + 9, 10, frame::texto(q, "QUANTIDADE_VOLUMES"));
+        f.imp(t + 9, 20, frame::texto(q, "ESPECIE_VOLUMES"));
+        f.imp(t + 9, 67, fmt("###.000", q.fieldByName("PESO_BRUTO").asFloat()));
+        f.imp(t + 9, 84, fmt("###.000", q.fieldByName("PESO_LIQUIDO").asFloat()));
     }
 
     void adicionais()
     {
-        linha = 53;
+        linha = l.linhaAdicionais;
         if (q.fieldByName("OBSERVACOES_ADICIONAIS").isNull()) return;
-        const print::FontSet c12{print::comp12};
         std::string o = U_KALDO::TextoEmLinhaUnica(frame::texto(q, "OBSERVACOES_ADICIONAIS"));
         if (rtl::length(o) <= 42) {
-            p.ImpF(53, 1, o, c12);
+            comp(linha, l.colunaAdicionais, o);
             return;
         }
-        for (int k = 0; k < 4 && rtl::length(o) > 42 * k; ++k) p.ImpF(53 + k, 1, pedaco(o, 42 * k + 1, 42), c12);
+        for (int k = 0; k < 4 && rtl::length(o) > 42 * k; ++k)
+            comp(linha + k, l.colunaAdicionais, pedaco(o, 42 * k + 1, 42));
     }
 };
 
 // The number of the invoice: its stored number, or (controla_formulario 0, not printed
 // yet) the company's next number under an exclusive lock that the marking's COMMIT
-// releases. A number ending in six zeros is skipped.
-double numeroFormulario(const data::Query& q, bool numera)
+// releases.
+double numeroFormulario(const data::Query& q, const Leiaute& l, bool numera)
 {
     double armazenado = q.fieldByName("NOTA_SAIDA").asFloat();
     if (!numera || data::valueAsFloat(U_KALDO::ConfigValue("controla_formulario")) != 0 || frame::jaImpressa(q))
@@ -223,49 +236,85 @@ double numeroFormulario(const data::Query& q, bool numera)
         {{"empresa", data::Value(data::valueAsInteger(q.fieldValue("CODIGO_EMPRESA")))}});
     double n = data::valueAsFloat(proxima);
     std::string t = std::to_string(std::llround(n));
-    if (t.size() > 6 && t.substr(t.size() - 6) == "000000") n += 1;
+    if (l.pulaMilhao && t.size() > 6 && t.substr(t.size() - 6) == "000000") n += 1;
     return n;
 }
 
 } // namespace
 
-void Impressao_Nota_Avulsa_Quenlor(ui::Component* owner, print::MatrixPrinter* printer)
+void imprime(ui::Component* owner, print::MatrixPrinter* printer, const Leiaute& l)
 {
     if (!confirma(owner)) return;
     auto& p = *printer;
-    preparaPagina(p, {66, 96, std::nullopt, print::S12cpp, std::nullopt});
+    preparaPagina(p, {66, l.colunas, std::nullopt, print::S12cpp, std::nullopt});
     p.Abrir();
     // A preview neither numbers nor marks.
     const bool marcar = !p.OpcoesPreview.Preview;
-    std::string sql = U_KALDO::SubstituiTexto(sqlCabecalho(), "ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME NOME_CLIENTE",
-                                              "ENTIDADE.NOME NOME_CLIENTE");
     auto q = std::make_unique<data::Query>();
-    q->sql.setText(sql);
+    q->sql.setText(l.sqlCabecalho);
     q->open();
     q->first();
     const std::string marcacao = U_KALDO::SubstituiTexto(sqlMarcacao(), "SET SITUACAO = 'I' WHERE",
                                                          "SET SITUACAO = 'I', NOTA_SAIDA = :nota WHERE");
     while (!q->eof()) {
-        Quenlor r{p, *q};
-        r.numero = numeroFormulario(*q, marcar);
-        r.cabecalho();
+        Corrida r{Formulario{p, *q, l}, p, *q, l};
+        r.f.numero = numeroFormulario(*q, l, marcar);
+        l.cabecalho(r.f);
         auto itens = abreLivre(SQL_ITENS, q->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
         int linhas = 0;
         for (itens->first(); !itens->eof(); itens->next()) ++linhas;
         r.itemLinhas = linhas;
-        r.orcamento = linhas / 14 + (linhas % 14 ? 1 : 0);
-        r.linha = 19;
+        r.orcamento = linhas / l.capacidade + (linhas % l.capacidade ? 1 : 0);
+        r.linha = l.linhaItens;
         for (itens->first(); !itens->eof(); itens->next()) r.item(*itens);
         r.observacoes();
         r.totais();
         r.adicionais();
-        r.imprimeNumero(61);
-        if (marcar) marca(nullptr, *q, r.numero, marcacao);
+        r.f.numeroNota(l.linhaNumeroRodape, 86);
+        if (marcar) marca(nullptr, *q, r.f.numero, marcacao);
         q->next();
         if (!q->eof()) p.Novapagina();
     }
     q.reset();
     p.Fechar();
+}
+
+// Header query of the design: the client's name without its code.
+std::string sqlCabecalhoQuenlor()
+{
+    return U_KALDO::SubstituiTexto(sqlCabecalho(), "ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME NOME_CLIENTE",
+                                   "ENTIDADE.NOME NOME_CLIENTE");
+}
+
+} // namespace quenlor
+
+void Impressao_Nota_Avulsa_Quenlor(ui::Component* owner, print::MatrixPrinter* printer)
+{
+    quenlor::Leiaute l;
+    l.sqlCabecalho = quenlor::sqlCabecalhoQuenlor();
+    l.cabecalho = [](quenlor::Formulario& f) {
+        const auto& q = f.q;
+        f.imp(3, 60, "XX");
+        f.numeroNota(3, 86);
+        f.imp(8, 2,
+              rtl::copy(frame::texto(q, "CODIGO_NATUREZA_OPERACAO") + "-" +
+                            frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO"),
+                        1, 25));
+        f.imp(8, 30, frame::texto(q, "CODIGO_NATUREZA_OPERACAO"));
+        f.imp(11, 2, frame::texto(q, "NOME_CLIENTE"));
+        f.imp(11, 62, f.documento());
+        f.imp(11, 85, frame::data(q, "DATA_EMISSAO"));
+        f.imp(13, 2, frame::texto(q, "ENDERECO_CLIENTE"));
+        f.imp(13, 53, frame::texto(q, "BAIRRO_CLIENTE"));
+        f.imp(13, 73, frame::texto(q, "CEP_CLIENTE"));
+        f.imp(13, 85, frame::data(q, "DATA_SAIDA"));
+        f.p.Imp(14, 86, f.hora());
+        f.imp(15, 2, frame::texto(q, "CIDADE_CLIENTE"));
+        f.imp(15, 38, frame::texto(q, "FONE_CLIENTE"));
+        f.imp(15, 57, frame::texto(q, "UF_CLIENTE"));
+        f.imp(15, 62, f.inscricao());
+    };
+    quenlor::imprime(owner, printer, l);
 }
 
 BRENVO_ENTRADA_NOTA_AVULSA(ex_impressao_nota_avulsa_quenlor, Impressao_Nota_Avulsa_Quenlor)
