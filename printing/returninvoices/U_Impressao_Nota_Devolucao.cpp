@@ -188,8 +188,7 @@ void Devolucoes::executa(const Pagina& pagina)
     p.TamanhoQteColunas = pagina.colunas;
     p.TamanhoQteLPP = pagina.lpp;
     p.FonteTamanhoPadrao = pagina.fonte;
-    // A cancelled set-up or a preview prints but marks nothing.
-    bool grava = frame::iniciaNota(p);
+    bool grava = abreJob();
 
     data::Query propriedade;
     propriedade.sql = {"select nvl(endereco,'0') endereco, nvl(bairro,'0') bairro, nvl(cidade,'0') cidade,",
@@ -212,8 +211,7 @@ void Devolucoes::executa(const Pagina& pagina)
     while (!principal.eof()) {
         nota = valor("NOTA_ENTRADA");
         imprime();
-        std::string situacao = texto("SITUACAO_DEVOLUCAO");
-        if (situacao != "I" && situacao != "C")
+        if (deveMarcar())
             marcas.push_back({principal.fieldValue("ID_DEVOLUCAO_CLIENTE"), principal.fieldValue("CODIGO_EMPRESA"), nota});
         principal.next();
         if (!principal.eof()) p.Novapagina();
@@ -232,6 +230,15 @@ void Devolucoes::executa(const Pagina& pagina)
              "  COMMIT;",
              "END;"},
             {{"nota", m.nota}, {"empresa", m.empresa}, {"ID_DEVOLUCAO_CLIENTE", m.id}});
+}
+
+// A cancelled set-up or a preview prints but marks nothing.
+bool Devolucoes::abreJob() { return frame::iniciaNota(p); }
+
+bool Devolucoes::deveMarcar() const
+{
+    std::string situacao = texto("SITUACAO_DEVOLUCAO");
+    return situacao != "I" && situacao != "C";
 }
 
 void Devolucoes::abreItens()

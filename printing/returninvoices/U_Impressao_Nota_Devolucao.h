@@ -19,6 +19,8 @@ void Impressao_Nota_Devolucao_Velmora_Continuo(JanelaDevolucao* Owner, print::Ma
 void ImpressaoNotaDevolucaoQuistal(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Skelvar(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void ImpressaoNotaDevolucaoRennik(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Cralvin(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Cralvin_Quimica(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Fannor(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Wistral(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
@@ -75,6 +77,10 @@ protected:
     virtual void imprime() = 0;
     // The items statement; the standard one sorts item rows by code, discounts after them.
     virtual void montaItens(data::Query& q);
+    // Opens the job; whether its returns may be marked (Abrir and Setup; not a preview).
+    virtual bool abreJob();
+    // Whether the current return is marked once printed.
+    virtual bool deveMarcar() const;
 
     // Items of the current return, open on its first row.
     void abreItens();
