@@ -70,3 +70,15 @@ GUIA_ENTRADA(1, ex_ImpressaoGuiaTransitoVelmoraDolvik, ImpressaoGuiaTransitoAvul
 {
     printing::ImpressaoGuiaTransitoAvulsoVelmoraDolvik(static_cast<printing::JanelaGuia*>(a));
 }
+GUIA_ENTRADA(1, ex_impressao_guia_transito_murvane, Impressao_Guia_Transito_Avulso_Murvane, void* a)
+{
+    printing::Impressao_Guia_Transito_Avulso_Murvane(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_impressaoGuiaTransitoXimber, impressaoGuiaTransitoAvulsoXimber, void* a)
+{
+    printing::impressaoGuiaTransitoAvulsoXimber(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_impressao_guia_transito_bexmor, ImpressaoGuiaTransitoAvulsoBexmor, void* a)
+{
+    printing::ImpressaoGuiaTransitoAvulsoBexmor(static_cast<printing::JanelaGuia*>(a));
+}

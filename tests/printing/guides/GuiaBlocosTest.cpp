@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Text.h"
+#include "tests/printing/certificates/Certificado.h"
+
+namespace teste {
+namespace {
+
+class GuiaBlocos : public Certificado {
+protected:
+    const std::vector<print::Page>& imprime(const std::string& nome, int linhas, const std::string& obs = "")
+    {
+        produtos(cortes(linhas));
+        exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = '" + nome + "'");
+        mostra();
+        janela->edPlaca->setText("ABC1D23");
+        janela->Memo1->setText(obs);
+        visualiza(0);
+        return janela->RDprint1.lastJob().pages;
+    }
+    static std::string em(const print::Page& p, int l, int c, int n)
+    {
+        std::string s = linha(p, l);
+        return s.size() < std::size_t(c) ? std::string() : s.substr(std::size_t(c - 1), std::size_t(n));
+    }
+};
+
+TEST_F(GuiaBlocos, GoldenMurvaneTenRowsCarryTheObservationsToASecondSheet)
+{
+    const auto& p = imprime("ex_impressao_guia_transito_murvane", 10, texto('a', 119) + texto('b', 11));
+    ASSERT_EQ(p.size(), 2u);
+    confereGolden("guia_murvane.txt");
+    EXPECT_EQ(em(p[0], 23, 5, 12), "CARNE BOVINA");
+    EXPECT_EQ(em(p[0], 23, 60, 11), "CONTINUA...");
+    // No separator on a fresh sheet; two pieces of 119 and 11 characters.
+    EXPECT_EQ(rtl::trimRight(linha(p[1], 14)).substr(11), texto('a', 119));
+    EXPECT_EQ(rtl::trimRight(linha(p[1], 15)).substr(11), texto('b', 11));
+    // The window's totals keep those of the last sheet with rows.
+    EXPECT_GT(janela->Total_Peso, 0);
+}
+
+TEST_F(GuiaBlocos, MurvaneSeparatorBelowTheRows)
+{
+    const auto& p = imprime("ex_impressao_guia_transito_murvane", 3, "ENTREGAR NA DOCA 3");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(em(p[0], 17, 5, 74), texto('*', 74));
+    EXPECT_EQ(em(p[0], 18, 12, 18), "ENTREGAR NA DOCA 3");
+}
+
+TEST_F(GuiaBlocos, XimberBodyFollowsTheBillingMethod)
+{
+    struct Caso {
+        const char* calculo;
+        int S, descricao, peso;
+    };
+    for (const Caso& c : {Caso{"METODO_C", 11, 10, 71}, Caso{"C", 12, 15, 76}}) {
+        exec("DELETE FROM KALDO_MAT.ITEM_NOTA_SERVICO");
+        exec("DELETE FROM KALDO_VEN.PRODUTO");
+        exec(std::string("UPDATE KALDO.CONFIG_KALDO SET CALCULO_FATURAMENTO = '") + c.calculo + "'");
+        const auto& p = imprime("ex_impressaoGuiaTransitoXimber", 13, texto('z', 130));
+        ASSERT_EQ(p.size(), 2u) << c.calculo;
+        EXPECT_EQ(em(p[0], c.S, c.descricao, 17), "CARNE BOVINA ACEM") << c.calculo;
+        EXPECT_EQ(em(p[0], c.S, c.peso, 15), "      1.250,500") << c.calculo;
+        EXPECT_EQ(em(p[1], c.S, c.descricao, 12), "CARNE BOVINA") << c.calculo;
+        EXPECT_EQ(em(p[1], c.S + 1, c.descricao, 70), texto('*', 70)) << c.calculo;
+        EXPECT_EQ(rtl::trimRight(linha(p[1], c.S + 3)).substr(std::size_t(c.descricao - 1)), texto('z', 4))
+            << c.calculo;
+    }
+}
+
+TEST_F(GuiaBlocos, GoldenBexmorFullSheetThenObservations)
+{
+    const auto& p = imprime("ex_impressao_guia_transito_bexmor", 22, "PRODUTO CONGELADO\nMANTER A -18");
+    ASSERT_EQ(p.size(), 2u);
+    confereGolden("guia_bexmor.txt");
+    EXPECT_EQ(em(p[0], 36, 120, 11), "CONTINUA...");
+    EXPECT_EQ(em(p[1], 15, 7, 38), "OBS: PRODUTO CONGELADO MANTER A -18***");
+    EXPECT_EQ(em(p[1], 36, 7, 150), texto('*', 150));
+}
+
+TEST_F(GuiaBlocos, BexmorBlankObservationsFillTheNextSheetWithAsterisks)
+{
+    const auto& p = imprime("ex_impressao_guia_transito_bexmor", 22, "\n");
+    ASSERT_EQ(p.size(), 2u);
+    for (int l = 15; l <= 36; ++l) EXPECT_EQ(em(p[1], l, 7, 150), texto('*', 150)) << l;
+}
+
+TEST_F(GuiaBlocos, BexmorWithoutObservationsFillsTheBody)
+{
+    const auto& p = imprime("ex_impressao_guia_transito_bexmor", 3);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(em(p[0], 17, 7, 12), "CARNE BOVINA");
+    for (int l = 18; l <= 36; ++l) EXPECT_EQ(em(p[0], l, 7, 150), texto('*', 150)) << l;
+    EXPECT_EQ(em(p[0], 37, 7, 1), "");
+}
+
+} // namespace
+} // namespace teste
