@@ -1,0 +1,503 @@
+// Loose invoices on the Mivrel group's continuous form: numbered at print time when the
+// form is controlled, items carried over further forms; companies 3 and 7 go to the
+// Quindral and Nubrask forms.
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "framework/routines/SqlTexto.h"
+#include "framework/routines/Texto.h"
+#include "platform/data/Database.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
+#include "printing/loose/NotaAvulsa.h"
+
+namespace printing {
+
+// The Quindral and Nubrask layouts of the hand-over; absent from a build without them.
+__attribute__((weak)) void Impressao_Nota_Avulsa_Quindral(ui::Component* owner, print::MatrixPrinter* printer);
+__attribute__((weak)) void Impressao_Nota_Avulsa_Nubrask(ui::Component* owner, print::MatrixPrinter* printer);
+
+void Impressao_Nota_Avulsa_Mivrel(ui::Component* owner, print::MatrixPrinter* printer);
+
+namespace {
+
+namespace fr = printing::frame;
+namespace av = printing::avulsa;
+
+const char* const kValor = "###,###,##0.00";
+
+std::string campo(const data::Query& q, const char* nome) { return q.fieldByName(nome).asString(); }
+double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
+
+std::string PreencheEsquerda(const std::string& texto, int largura)
+{
+    int falta = largura - rtl::length(texto);
+    return falta > 0 ? std::string(std::size_t(falta), ' ') + texto : texto;
+}
+
+// The number's decimal text, its last 6 characters when longer.
+std::string numeroImpresso(double n)
+{
+    std::string t = rtl::floatToStr(n);
+    int tamanho = rtl::length(t);
+    return tamanho > 6 ? rtl::copy(t, tamanho - 5, 6) : t;
+}
+
+// 1000000 becomes 1000001: a number whose text is longer than 6 and ends in six zeros.
+double pulaZero(double n)
+{
+    std::string t = rtl::floatToStr(n);
+    int tamanho = rtl::length(t);
+    if (tamanho > 6 && rtl::copy(t, tamanho - 5, 6) == "000000") return n + 1;
+    return n;
+}
+
+const char* const kCabecalho =
+    "SELECT /*PRG #6418*/ NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA.NOTA_SAIDA, NOTA_SAIDA.SITUACAO,"
+    " NOTA_SAIDA.CODIGO_EMPRESA, NOTA_SAIDA.DATA_EMISSAO, NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.TOTAL_PRODUTOS,"
+    " NOTA_SAIDA.VALOR_TOTAL, NOTA_SAIDA.FRETE, NOTA_SAIDA.DESPESAS_ACESSORIAS, NOTA_SAIDA.PESO_BRUTO,"
+    " NOTA_SAIDA.PESO_LIQUIDO, NOTA_SAIDA.QUANTIDADE_VOLUMES, NOTA_SAIDA.ESPECIE_VOLUMES, NOTA_SAIDA.PLACA_VEICULO,"
+    " NOTA_SAIDA.OBSERVACOES_CORPO, NOTA_SAIDA.OBSERVACOES_ADICIONAIS,"
+    " CASE WHEN NOTA_SAIDA.TIPO_FRETE = 'C' THEN '1' ELSE '2' END TIPO_FRETE,"
+    " ENTIDADE.NOME NOME_CLIENTE, CLIENTE.TIPO_PESSOA,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.ENDERECO || ' ' || ENTIDADE.NUMERO"
+    "   ELSE PROPRIEDADE_RURAL.DESCRICAO || '-' || PROPRIEDADE_RURAL.ENDERECO END ENDERECO_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.BAIRRO END BAIRRO_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.CIDADE ELSE C.DESCRICAO END CIDADE_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.CEP"
+    "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.CEP END CEP_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN C.UF"
+    "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.UF END UF_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.INSCRICAO_PRODUTOR"
+    "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.RG_INSCRICAO END INSCRICAO_ESTADUAL_CLIENTE,"
+    " CASE WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.FONE END FONE_CLIENTE,"
+    " CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO IN ('METODO_C')"
+    "   THEN CASE WHEN ENTIDADE.UF = 'EX' THEN NULL"
+    "        ELSE REPLACE(REPLACE(REPLACE(ENTIDADE.CPF_CNPJ, '.', ''), '-', ''), '/', '') END"
+    "   ELSE CASE WHEN CLIENTE.UF = 'EX' THEN NULL ELSE CLIENTE.CGC END END CGC_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA IS NULL THEN 'O PROPRIO'"
+    "   ELSE TRANSPORTADORA.RAZAO_SOCIAL END RAZAO_SOCIAL_TRANSPORTADORA,"
+    " TRANSPORTADORA.ENDERECO || ' ' || TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA,"
+    " TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA, TRANSPORTADORA.UF UF_TRANSPORTADORA,"
+    " TRANSPORTADORA.CGC CGC_TRANSPORTADORA, TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP,"
+    " KALDO_VEN.CODIGO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) CODIGO_NATUREZA_OPERACAO,"
+    " KALDO_VEN.DESCRICAO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) DESCRICAO_NATUREZA_OPERACAO,"
+    " KALDO_FIS.BASE_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS,"
+    " KALDO_FIS.VALOR_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS,"
+    " CASE WHEN NVL(KALDO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA), 0) = 0 THEN NOTA_SAIDA.VALOR_IPI"
+    "   ELSE KALDO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) END VALOR_TOTAL_IPI"
+    " FROM KALDO_MAT.NOTA_SAIDA NOTA_SAIDA"
+    " JOIN KALDO_FIN.CLIENTE CLIENTE ON CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE"
+    " LEFT JOIN KALDO_VEN.TRANSPORTADORA TRANSPORTADORA"
+    "   ON TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA"
+    " LEFT JOIN KALDO_FIN.TIPO_CLIENTE TIPO_CLIENTE"
+    "   ON TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE = CLIENTE.SEQUENCIAL_TIPO_CLIENTE"
+    " JOIN KALDO_VEN.CATEGORIA_PEDIDO CATEGORIA_PEDIDO"
+    "   ON CATEGORIA_PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO"
+    " LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
+    "   ON PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL = NOTA_SAIDA.ID_PROPRIEDADE_RURAL"
+    " LEFT JOIN KALDO_VEN.ENTIDADE ENTIDADE ON ENTIDADE.ID_ENTIDADE = CLIENTE.ID_ENTIDADE"
+    " LEFT JOIN KALDO_FIN.CEP CEP ON CEP.CEP = PROPRIEDADE_RURAL.CEP"
+    " LEFT JOIN KALDO_FIN.CIDADE C ON C.ID_CIDADE = CEP.CODIGO_CIDADE"
+    " CROSS JOIN KALDO.CONFIG_KALDO CONFIG_KALDO"
+    " WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"
+    "   AND NOTA_SAIDA.ORIGEM = 'M'";
+
+const char* const kItens =
+    "SELECT /*PRG #6418*/ NS.CODIGO_PRODUTO, NS.DESCRICAO,"
+    " CASE WHEN NS.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE NS.QUANTIDADE END QUANTIDADE, NS.PESO,"
+    " CASE WHEN NS.CODIGO_UNIDADE_MEDIDA <> '0' THEN NS.VALOR_UNITARIO ELSE 0 END VALOR_UNITARIO,"
+    " NS.VALOR_TOTAL, NS.INSS, NS.IRRF, NS.IPI, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA, NS.CODIGO_UNIDADE_MEDIDA,"
+    " P.OBSERVACAO, M.UTILIZA_LOTE_VALIDADE"
+    " FROM KALDO_MAT.ITEM_NOTA_SERVICO NS"
+    " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = NS.CODIGO_PRODUTO"
+    " LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
+    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
+    " ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
+
+// Number, printed state and client state of the invoice, its titles renumbered (a title
+// without "-" takes the number alone) and the company's sequence.
+const char* const kNumeracao =
+    "BEGIN"
+    " UPDATE /*PRG #6418*/ KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', UF = :UF, NOTA_SAIDA = :nota"
+    "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
+    " UPDATE KALDO_FIN.TITULO_RECEBER"
+    "    SET NUMERO_TITULO = TO_CHAR(:nota) ||"
+    "        CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
+    "  WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER"
+    "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);"
+    " UPDATE /*PRG #6418*/ KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;"
+    "END;";
+
+const char* const kFechamento =
+    "BEGIN"
+    " UPDATE /*PRG #6418*/ KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
+    " COMMIT;"
+    "END;";
+
+// The legal text of items managed by batch and expiry date; the plant's return address
+// for empty packages is not part of it.
+const std::string kTextoLote =
+    "Declaramos que o(s) produto(s) está(ao) adequadamente embalado(s) e acondicionado(s) para suportar "
+    "os riscos de carregamento, transporte, descarga e transbordo conf. Legislação em vigor."
+    "Siga as instruções contidas no rotulo e bula. LOCAL DE DEVOLUCAO DE EMBALAGEM VAZIA:";
+
+struct Marcacao {
+    bool numerar;
+    data::Value sequencial, nota, empresa, uf;
+};
+
+class Impressao {
+public:
+    Impressao(ui::Component* owner, print::MatrixPrinter& p) : owner_(owner), p_(p) {}
+    void executa();
+
+private:
+    void imp(int l, int c, const std::string& t) { p_.Imp(l, c, t); }
+    void impF(int l, int c, const std::string& t, print::Fonte f) { p_.ImpF(l, c, t, {f}); }
+    double numera(std::vector<Marcacao>& marcar);
+    void clientes(bool comInscricao);
+    void VerificaQuebraPagina();
+    void itens();
+    void rodape();
+
+    ui::Component* owner_;
+    print::MatrixPrinter& p_;
+    data::Query* cab_ = nullptr;
+    std::map<double, double> ultimoNumero_;   // numbers given in this run, by company
+    bool travou_ = false;
+
+    double nota_ = 0;
+    std::string documento_;
+    int linha_ = 0;
+    int itensPagina_ = 0;
+    double linhasContadas_ = 0;
+    double folhas_ = 0;
+    double transporte_ = 0;
+    std::string transportePendente_;
+    int transporteImpresso_ = 0;
+    bool lote_ = false;
+};
+
+// The invoice's number (controla_formulario 0): its own when printed already, else the
+// company's next number under the sequence lock, written after the job.
+double Impressao::numera(std::vector<Marcacao>& marcar)
+{
+    const data::Query& q = *cab_;
+    data::Value controla = U_KALDO::ConfigValue("controla_formulario");
+    if (controla.isNull() || data::valueAsFloat(controla) != 0) return nota_;
+    if (fr::jaImpressa(q)) return numero(q, "NOTA_SAIDA");
+    auto& db = data::Database::byName("Data_Base");
+    if (!travou_) {
+        if (!db.inTransaction()) db.startTransaction();
+        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+        travou_ = true;
+    }
+    const double empresa = numero(q, "CODIGO_EMPRESA");
+    double proxima;
+    if (auto it = ultimoNumero_.find(empresa); it != ultimoNumero_.end()) {
+        proxima = it->second + 1;
+    } else {
+        proxima = data::valueAsFloat(U_KALDO::detail::valor(
+            {"Select /*PRG #6418*/ Max(sequencia_nota) + 1 proxima_nota ", "  from kaldo_mat.nota_saida_sequencia ",
+             " where codigo_empresa = :empresa "},
+            {{"empresa", q.fieldValue("CODIGO_EMPRESA")}}));
+    }
+    proxima = pulaZero(proxima);
+    ultimoNumero_[empresa] = proxima;
+    marcar.push_back({true, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(proxima), q.fieldValue("CODIGO_EMPRESA"),
+                      q.fieldValue("UF_CLIENTE")});
+    return proxima;
+}
+
+void Impressao::clientes(bool comInscricao)
+{
+    const data::Query& q = *cab_;
+    imp(10, 2, campo(q, "NOME_CLIENTE"));
+    imp(10, 63, documento_);
+    imp(10, 86, fr::data(q, "DATA_EMISSAO"));
+    imp(12, 2, campo(q, "ENDERECO_CLIENTE"));
+    imp(12, 48, campo(q, "BAIRRO_CLIENTE"));
+    imp(12, 73, campo(q, "CEP_CLIENTE"));
+    imp(12, 86, fr::data(q, "DATA_SAIDA"));
+    imp(14, 2, campo(q, "CIDADE_CLIENTE"));
+    imp(14, 45, campo(q, "FONE_CLIENTE"));
+    imp(14, 59, campo(q, "UF_CLIENTE"));
+    if (comInscricao) {
+        data::Value inscricao = U_KALDO::detail::valor(
+            {"Select /*PRG #6418*/ kaldo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) "
+             "INSCRICAO_ESTADUAL_CLIENTE From DUAL "},
+            {{"inscricao", data::Value(campo(q, "INSCRICAO_ESTADUAL_CLIENTE"))},
+             {"tipo_pessoa", data::Value(campo(q, "TIPO_PESSOA"))},
+             {"uf", data::Value(campo(q, "UF_CLIENTE"))}});
+        imp(14, 63, data::valueAsString(inscricao));
+    }
+}
+
+void Impressao::VerificaQuebraPagina()
+{
+    if (itensPagina_ >= 13 - transporteImpresso_ && linhasContadas_ > 13) {
+        transportePendente_ = "S";
+        imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
+        if (folhas_ != 0) {
+            for (int l : {42, 44})
+                for (int c : {8, 24, 50, 70, 82}) imp(l, c, "******");
+            imp(47, 4, std::string(16, '*'));
+            imp(47, 58, "***");
+            imp(47, 60, std::string(8, '*'));
+            imp(47, 75, "***");
+            imp(49, 4, std::string(16, '*'));
+            imp(49, 48, std::string(16, '*'));
+            imp(49, 71, "***");
+            imp(49, 75, std::string(9, '*'));
+            imp(51, 10, "***");
+            imp(51, 20, "*****");
+            imp(51, 72, std::string(7, '*'));
+            imp(51, 85, std::string(7, '*'));
+            imp(63, 5, numeroImpresso(nota_));
+            p_.Novapagina();
+            const data::Query& q = *cab_;
+            imp(2, 63, "XX");
+            imp(2, 86, fr::fmt("000000", nota_));
+            imp(7, 1, rtl::copy(campo(q, "CODIGO_NATUREZA_OPERACAO") + "-" + campo(q, "DESCRICAO_NATUREZA_OPERACAO"),
+                                1, 25));
+            imp(7, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
+            clientes(false);
+            linha_ = 22;
+            folhas_ -= 1;
+            itensPagina_ = 0;
+        }
+    }
+    if (transportePendente_ == "S" && transporte_ > 0) {
+        imp(linha_, 1, "DE TRANSPORTE ..... " + fr::fmt("###,###,##0.00", transporte_));
+        transporteImpresso_ = 1;
+        transportePendente_ = "N";
+        ++linha_;
+    }
+}
+
+void Impressao::itens()
+{
+    data::Query* i = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    lote_ = false;
+    for (i->first(); !i->eof(); i->next()) {
+        const auto& obs = i->fieldByName("OBSERVACAO");
+        if (obs.isNull()) {
+            linhasContadas_ += 1;
+        } else {
+            linhasContadas_ += rtl::length(obs.asString()) > 55 ? 2 : 1;
+            if (campo(*i, "UTILIZA_LOTE_VALIDADE") == "S") lote_ = true;
+        }
+    }
+    folhas_ = std::ceil(linhasContadas_ / 13);
+
+    linha_ = 22;
+    for (i->first(); !i->eof(); i->next()) {
+        transporte_ += numero(*i, "VALOR_TOTAL");
+        ++itensPagina_;
+        if (!i->fieldByName("CODIGO_PRODUTO").isNull())
+            imp(linha_, 1, PreencheEsquerda(fr::fmt("#####", numero(*i, "CODIGO_PRODUTO")), 5));
+        imp(linha_, 48, campo(*i, "CODIGO_SITUACAO_TRIBUTARIA"));
+        imp(linha_, 52, rtl::copy(campo(*i, "CODIGO_UNIDADE_MEDIDA"), 1, 3));
+        imp(linha_, 53, PreencheEsquerda(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7));
+        imp(linha_, 65, PreencheEsquerda(fr::fmt("###,##0.0000", numero(*i, "VALOR_UNITARIO")), 8));
+        imp(linha_, 79, PreencheEsquerda(fr::fmt(kValor, numero(*i, "VALOR_TOTAL")), 10));
+        imp(linha_, 94, fr::fmt("#0", numero(*i, "ICMS")));
+        std::string d = av::descricaoItem(*i);
+        imp(linha_, 7, rtl::copy(d, 1, 36));
+        for (int k = 1; k <= 4 && rtl::length(d) > 36 * k; ++k) {
+            ++linha_;
+            ++itensPagina_;
+            linhasContadas_ += 1;
+            VerificaQuebraPagina();
+            imp(linha_, 7, rtl::copy(d, 36 * k + 1, 36));
+        }
+        const auto& obs = i->fieldByName("OBSERVACAO");
+        ++linha_;
+        if (!obs.isNull()) {
+            std::string o = obs.asString();
+            ++itensPagina_;
+            VerificaQuebraPagina();
+            impF(linha_, 7, rtl::copy(o, 1, 55), print::comp17);
+            ++linha_;
+            if (rtl::length(o) > 55) {
+                ++itensPagina_;
+                VerificaQuebraPagina();
+                impF(linha_, 7, rtl::copy(o, 56, 100), print::comp17);
+                ++linha_;
+            }
+        }
+        VerificaQuebraPagina();
+    }
+}
+
+void Impressao::rodape()
+{
+    const data::Query& q = *cab_;
+    std::string b = U_KALDO::TextoEmLinhaUnica(campo(q, "OBSERVACOES_CORPO"));
+    for (int k = 0; k < 4 && rtl::length(b) > 90 * k; ++k) imp(36 + k, 7, rtl::copy(b, 90 * k + 1, 90));
+
+    auto valor = [&](const char* c) { return fr::fmt(kValor, numero(q, c)); };
+    imp(42, 8, valor("BASE_ICMS"));
+    imp(42, 24, valor("IMPOSTO_ICMS"));
+    imp(42, 50, "0,00");
+    imp(42, 70, "0,00");
+    imp(42, 82, valor("TOTAL_PRODUTOS"));
+    imp(44, 8, valor("FRETE"));
+    imp(44, 24, "0,00");
+    imp(44, 50, valor("DESPESAS_ACESSORIAS"));
+    imp(44, 70, valor("VALOR_TOTAL_IPI"));
+    imp(44, 82, valor("VALOR_TOTAL"));
+    imp(47, 4, campo(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
+    imp(47, 58, campo(q, "TIPO_FRETE"));
+    imp(47, 60, campo(q, "PLACA_VEICULO"));
+    imp(47, 75, campo(q, "CGC_TRANSPORTADORA"));
+    imp(49, 4, campo(q, "ENDERECO_TRANSPORTADORA"));
+    imp(49, 48, campo(q, "CIDADE_TRANSPORTADORA"));
+    imp(49, 71, campo(q, "UF_TRANSPORTADORA"));
+    imp(49, 75, campo(q, "INSCRICAO_ESTADUAL_TRANSP"));
+    imp(51, 10, campo(q, "QUANTIDADE_VOLUMES"));
+    imp(51, 20, campo(q, "ESPECIE_VOLUMES"));
+    imp(51, 72, fr::fmt("###.000", numero(q, "PESO_BRUTO")));
+    imp(51, 85, fr::fmt("###.000", numero(q, "PESO_LIQUIDO")));
+
+    if (lote_) {
+        // The legal text in lines of 60 (the last of 40), each after the first led by a blank.
+        const int tamanhos[7] = {60, 60, 60, 60, 60, 60, 40};
+        int de = 1;
+        for (int k = 0; k < 7; ++k) {
+            std::string parte = rtl::copy(kTextoLote, de, tamanhos[k]);
+            de += tamanhos[k];
+            impF(54 + k, 2, (k > 0 ? " " : "") + parte, print::comp17);
+        }
+    } else if (!q.fieldByName("OBSERVACOES_ADICIONAIS").isNull()) {
+        std::string a = U_KALDO::TextoEmLinhaUnica(campo(q, "OBSERVACOES_ADICIONAIS"));
+        if (rtl::length(a) <= 42) {
+            imp(54, 1, a);
+        } else {
+            for (int k = 0; k < 4 && rtl::length(a) > 42 * k; ++k)
+                impF(54 + k, 1, rtl::copy(a, 42 * k + 1, 42), print::comp12);
+        }
+    }
+}
+
+void Impressao::executa()
+{
+    av::preparaPagina(p_, {.linhas = 66, .colunas = 166, .lpp = {}, .fonte = print::S12cpp, .usaGerenciador = {}});
+    p_.Abrir();
+    if (!p_.Setup()) {
+        p_.Fechar();
+        fr::abortaSilencioso();
+    }
+    const bool previa = p_.OpcoesPreview.Preview;
+    cab_ = av::abreCabecalho(owner_, kCabecalho);
+
+    auto& db = data::Database::byName("Data_Base");
+    std::vector<Marcacao> marcar;
+    try {
+        while (!cab_->eof()) {
+            const data::Query& q = *cab_;
+            itensPagina_ = 0;
+            linhasContadas_ = 0;
+            transporte_ = 0;
+            transportePendente_.clear();
+            transporteImpresso_ = 0;
+            nota_ = numera(marcar);
+            documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
+
+            imp(2, 63, "XX");
+            imp(7, 1, rtl::copy(campo(q, "DESCRICAO_NATUREZA_OPERACAO"), 1, 25));
+            imp(7, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
+            clientes(true);
+
+            auto t = U_KALDO::detail::abre(
+                {" SELECT /*PRG #6418*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
+                 " FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_FIN.TITULO_RECEBER T ",
+                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ",
+                 " AND R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ",
+                 " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO "},
+                {{"SEQUENCIAL_NOTA_SAIDA", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+            int k = 0;
+            for (t->first(); !t->eof() && k < 4; t->next(), ++k) {
+                const int l = 17 + k % 2;
+                const bool esquerda = k < 2;
+                imp(l, esquerda ? 2 : 50, campo(*t, "NUMERO_TITULO"));
+                imp(l, esquerda ? 17 : 65, fr::data(*t, "DATA_VENCIMENTO"));
+                imp(l, esquerda ? 31 : 78, PreencheEsquerda(fr::fmt(kValor, numero(*t, "VALOR")), 15));
+            }
+            t.reset();
+
+            itens();
+            rodape();
+            if (!fr::jaImpressa(q)) {
+                bool numerada = !marcar.empty() && marcar.back().numerar &&
+                                data::valueAsFloat(marcar.back().sequencial) == numero(q, "SEQUENCIAL_NOTA_SAIDA");
+                if (!numerada)
+                    marcar.push_back({false, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(), data::Value(),
+                                      data::Value()});
+            }
+            cab_->next();
+            if (!cab_->eof()) p_.Novapagina();
+        }
+        cab_->close();
+        p_.Fechar();
+
+        // Numbered and marked once the job has gone out, never from a preview.
+        if (!previa) {
+            for (const Marcacao& m : marcar) {
+                if (!m.numerar) continue;
+                data::Query* b = av::novaConsulta(owner_, "Q_Numeracao", kNumeracao);
+                b->paramByName("UF").setValue(m.uf);
+                b->paramByName("nota").setValue(m.nota);
+                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
+                b->paramByName("empresa").setValue(m.empresa);
+                b->execSql();
+            }
+        }
+        if (travou_) {
+            if (previa) db.rollback();
+            else if (db.inTransaction()) db.commit();
+            travou_ = false;
+        }
+        if (!previa) {
+            for (const Marcacao& m : marcar) {
+                data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
+                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
+                b->execSql();
+            }
+        }
+    } catch (...) {
+        if (travou_ && db.inTransaction()) db.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+void Impressao_Nota_Avulsa_Mivrel(ui::Component* owner, print::MatrixPrinter* printer)
+{
+    av::transfere(owner, printer,
+                  {{3, [](ui::Component* o, print::MatrixPrinter* p) {
+                        if (!&Impressao_Nota_Avulsa_Quindral)
+                            throw rtl::Exception("Impressao_Nota_Avulsa_Quindral is not in this build");
+                        Impressao_Nota_Avulsa_Quindral(o, p);
+                    }},
+                   {7, [](ui::Component* o, print::MatrixPrinter* p) {
+                        if (!&Impressao_Nota_Avulsa_Nubrask)
+                            throw rtl::Exception("Impressao_Nota_Avulsa_Nubrask is not in this build");
+                        Impressao_Nota_Avulsa_Nubrask(o, p);
+                    }}});
+    Impressao(owner, *printer).executa();
+}
+
+} // namespace printing
+
+using printing::Impressao_Nota_Avulsa_Mivrel;
+
+BRENVO_ENTRADA_NOTA_AVULSA(ex_impressao_nota_avulsa_mivrel, Impressao_Nota_Avulsa_Mivrel)

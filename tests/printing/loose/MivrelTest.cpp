@@ -1,0 +1,76 @@
+// Loose invoices on the Mivrel form: print-time numbering and carried items.
+#include "FormularioTeste.h"
+
+extern "C" void ex_impressao_nota_avulsa_mivrel(void*, void*);
+
+namespace avulsa_cralvin {
+namespace {
+
+class Mivrel : public Avulsa {
+protected:
+    Mivrel()
+    {
+        exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0");
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999 WHERE CODIGO_EMPRESA = 1");
+    }
+
+    // Invoice 1 not numbered yet, 14 items and two titles; invoice 2 printed already.
+    void duasNotas()
+    {
+        insere({.seq = 1, .numero = 0});
+        auto lista = curtos(14);
+        lista[0].descricao = std::string(36, 'D') + "SEGUE";
+        itens(1, lista);
+        titulo(11, 1, "PROV-1", "15/01/2027");
+        titulo(12, 1, "PROV-2", "15/02/2027");
+        insere({.seq = 2, .numero = 555, .situacao = "I"});
+        itens(2, curtos(1));
+        seleciona({1, 2});
+    }
+
+    double numeroDe(long long seq)
+    {
+        return data::valueAsFloat(mem.query("SELECT NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s",
+                                            binds({{"s", seq}}))
+                                      .rows.at(0)
+                                      .at(0));
+    }
+};
+
+TEST_F(Mivrel, NumbersSkippingTheMillionAndCarriesTheItems)
+{
+    duasNotas();
+    imprime(ex_impressao_nota_avulsa_mivrel);
+
+    confereGolden("mivrel.txt");
+    EXPECT_EQ(numeroDe(1), 1000001);
+    EXPECT_EQ(situacao(1), "I");
+    EXPECT_EQ(numeroDe(2), 555);
+    EXPECT_EQ(data::valueAsString(valor("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER"
+                                        " WHERE SEQUENCIAL_TITULO_RECEBER = 12")),
+              "1000001-2");
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"
+                                       " WHERE CODIGO_EMPRESA = 1")),
+              1000001);
+}
+
+TEST_F(Mivrel, PreviewOrCancelledSetUpNumbersNothing)
+{
+    duasNotas();
+    print::setSetupDialog([](print::SetupChoices& c) {
+        c.preview = true;
+        return true;
+    });
+    imprime(ex_impressao_nota_avulsa_mivrel);
+    EXPECT_EQ(situacao(1), "F");
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"
+                                       " WHERE CODIGO_EMPRESA = 1")),
+              999999);
+
+    print::setSetupDialog([](print::SetupChoices&) { return false; });
+    EXPECT_THROW(imprime(ex_impressao_nota_avulsa_mivrel), rtl::Abort);
+    EXPECT_EQ(situacao(1), "F");
+}
+
+} // namespace
+} // namespace avulsa_cralvin
