@@ -9,6 +9,7 @@
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/EntradaNotaSaida.h"
+#include "printing/invoices/NumerosDoTrabalho.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
@@ -205,12 +206,6 @@ struct Pastrune {
     }
 };
 
-// An invoice printed in this run that is to be marked with its number after the job.
-struct Marca {
-    data::Value sequencial, pedido, empresa;
-    double numero;
-};
-
 } // namespace
 
 void Impressao_Nota_Saida_Pastrune(void* F_Nota_Faturada)
@@ -226,42 +221,17 @@ void Impressao_Nota_Saida_Pastrune(void* F_Nota_Faturada)
     abreImpressao(j);
     auto& q = j.Q_Imprime_Nota;
     Pastrune layout{j, p, calculo};
-    std::vector<Marca> marcas;
-    // Numbers of the run: the company's next one, then one more for each invoice.
-    double proxima = -1;
+    NumerosDoTrabalho numeros(j);
     for (bool primeira = true; !q.eof(); primeira = false) {
         if (!primeira) p.Novapagina();
-        double numero;
-        if (jaImpressa(q) && !q.fieldByName("NOTA_SAIDA").isNull()) {
-            numero = q.fieldByName("NOTA_SAIDA").asFloat();   // a reprint keeps its number
-        } else {
-            if (j.controla_formulario == 0) {
-                if (proxima < 0) proxima = numeroNota(j);
-                numero = proxima++;
-            } else {
-                numero = j.numero_nota_inicial + double(marcas.size());
-            }
-            marcas.push_back({q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), q.fieldValue("SEQUENCIAL_PEDIDO"),
-                              q.fieldValue("CODIGO_EMPRESA"), numero});
-        }
-        layout.nota(numero);
+        layout.nota(numeros.numero());
         q.next();
     }
     q.close();
     bool preview = p.OpcoesPreview.Preview;
     // The job ends before the marking: invoices whose output failed stay unmarked.
     p.Fechar();
-    if (preview) return;
-    for (const Marca& m : marcas) {
-        auto& b = j.Q_Atualiza_Nota;
-        b.close();
-        b.paramByName("nota").setInteger(static_cast<long long>(m.numero));
-        b.paramByName("empresa").setValue(m.empresa);
-        b.paramByName("sequencial_pedido").setValue(m.pedido);
-        b.paramByName("sequencial_nota_saida").setValue(m.sequencial);
-        b.execSql();
-        if (j.controla_formulario > 0) j.numero_nota_inicial += 1;
-    }
+    if (!preview) numeros.marca(false);
 }
 
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_pastrune, Impressao_Nota_Saida_Pastrune)
