@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "Certificado.h"
+#include "platform/print/Output.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace teste {
@@ -140,6 +147,45 @@ TEST_F(Janela, ProductKindNeedsAProductRow)
     janela->rgTipoDocumento->setItemIndex(0);
     EXPECT_THROW(janela->B_Visualiza->click(), rtl::Abort);
     EXPECT_FALSE(janela->RDprint1.jobOpen());
+}
+
+// The Dolvik guide's query text replaces the products query for the rest of the window's life.
+TEST_F(Janela, DolvikGuideSwitchesTheProductsQuery)
+{
+    produtos({{"101", "CARNE BOVINA"}});
+    configura("ex_impressao_certificado_sanitario_wendal");
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = 'ex_impressao_guia_transito_dolvik'");
+    mostra();
+    visualiza();
+    EXPECT_EQ(janela->Q_Relatorio->fieldByName("CODIGO_PRODUTO_SIF").asString(), "101/4321");
+    EXPECT_THROW(janela->Q_Relatorio->fieldByName("DATA_EMISSAO"), rtl::Exception);
+    EXPECT_FALSE(janela->RDprint1.lastJob().pages.empty());
+}
+
+// Preview, then print: the same pages, the second sent to the printer's port.
+TEST_F(Janela, PreviewThenPrintGivesTheSamePages)
+{
+    char modelo[] = "/tmp/porta_certificadoXXXXXX";
+    int fd = mkstemp(modelo);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    print::clearPorts();
+    print::configurePort("LPT1", print::Destination{"", "", modelo});
+    produtos(cortes(3));
+    configura("ex_impressao_certificado_sanitario_wendal");
+    mostra();
+    visualiza();
+    janela->B_Imprime->click();
+    const auto& jobs = janela->RDprint1.jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(jobs[0].preview);
+    EXPECT_FALSE(jobs[1].preview);
+    EXPECT_EQ(paginas({jobs[0]}).substr(60), paginas({jobs[1]}).substr(60));
+    std::ifstream f(modelo, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("CARNE BOVINA ACEM"), std::string::npos);
+    std::remove(modelo);
+    print::clearPorts();
 }
 
 TEST_F(Janela, RemoveCharBlanksLineBreaksInsideTheText)
