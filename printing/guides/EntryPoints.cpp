@@ -82,3 +82,19 @@ GUIA_ENTRADA(1, ex_impressao_guia_transito_bexmor, ImpressaoGuiaTransitoAvulsoBe
 {
     printing::ImpressaoGuiaTransitoAvulsoBexmor(static_cast<printing::JanelaGuia*>(a));
 }
+GUIA_ENTRADA(1, ex_impressao_guia_transito_avulso_strovak, ImpressaoGuiaTransitoAvulsoStrovak, void* a)
+{
+    printing::ImpressaoGuiaTransitoAvulsoStrovak(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_impressao_guia_transito_pelqua_alimentos, ImpressaoGuiaTransitoAvulsoPelquaAlimentos, void* a)
+{
+    printing::ImpressaoGuiaTransitoAvulsoPelquaAlimentos(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_impressao_guia_transito_gandrel, ImpressaoGuiaTransitoAvulsoGandrel, void* a)
+{
+    printing::ImpressaoGuiaTransitoAvulsoGandrel(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_ImpressaoGuiaTransitoTavesk, ImpressaoGuiaTransitoAvulsoTavesk, void* a)
+{
+    printing::ImpressaoGuiaTransitoAvulsoTavesk(static_cast<printing::JanelaGuia*>(a));
+}

@@ -15,6 +15,10 @@ void ImpressaoGuiaTransitoAvulsoVelmoraDolvik(JanelaGuia* F_Rel_Nota_Avulsa_Cert
 void Impressao_Guia_Transito_Avulso_Murvane(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 void impressaoGuiaTransitoAvulsoXimber(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 void ImpressaoGuiaTransitoAvulsoBexmor(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoGuiaTransitoAvulsoStrovak(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoGuiaTransitoAvulsoPelquaAlimentos(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoGuiaTransitoAvulsoGandrel(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao);
+void ImpressaoGuiaTransitoAvulsoTavesk(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao);
 
 namespace guia {
 
