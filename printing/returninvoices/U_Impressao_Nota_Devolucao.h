@@ -21,6 +21,7 @@ void Impressao_Nota_Devolucao_Skelvar(JanelaDevolucao* Owner, print::MatrixPrint
 void ImpressaoNotaDevolucaoRennik(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Cralvin(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Cralvin_Quimica(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Dremvik(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Fannor(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Wistral(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
