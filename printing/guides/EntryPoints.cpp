@@ -98,3 +98,7 @@ GUIA_ENTRADA(1, ex_ImpressaoGuiaTransitoTavesk, ImpressaoGuiaTransitoAvulsoTaves
 {
     printing::ImpressaoGuiaTransitoAvulsoTavesk(static_cast<printing::JanelaGuia*>(a));
 }
+GUIA_ENTRADA(1, ex_impressao_guia_transito_ximber_vastrel, impressaoGuiaTransitoAvulsoXimberVastrel, void* a)
+{
+    printing::impressaoGuiaTransitoAvulsoXimberVastrel(static_cast<printing::JanelaGuia*>(a));
+}

@@ -5,6 +5,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "framework/routines/Texto.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -108,6 +109,49 @@ void ximber(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w)
     l.observacoes(126, c.continua, c.continua);
 }
 
+// The XimberVastrel form's own boxes.
+void totaisXimberVastrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w)
+{
+    data::Query& q = *w.Q_Relatorio;
+    auto imp = [&w](int l, int c, const std::string& t, print::Fonte f = print::comp17) { w.RDprint1.ImpF(l, c, t, {f}); };
+    bool dados = w.ImprimeDadosCertificado();
+    rtl::DateTime lacre = w.AdrockDateTimeEdit3->dateOr();
+    rtl::DateTime hoje = rtl::now();
+    Rotinas::DataHora d;
+    Rotinas::DecodificaDataHora(hoje, d);
+
+    imp(24, 20, q.fieldByName("NOTAS").asString());
+    imp(24, 50, w.edSerie->text());
+    imp(24, 68, Rotinas::PadLeftSpaces(rtl::formatFloat(",0.000", w.Total_Peso), 15));
+    imp(24, 91, Rotinas::PadLeftSpaces(rtl::formatFloat(",0.00", w.Total_Quantidade), 10));
+    imp(24, 107, w.edGrau1->text() + " " + w.edGrau2->text());
+    imp(26, 21, q.fieldByName("PONTO_EMBARQUE").asString());
+    imp(26, 84, q.fieldByName("REMETENTE").asString());
+    imp(28, 84, rtl::copy(q.fieldByName("EMBARCADOR").asString(), 1, 35));
+    imp(28, 22, q.fieldByName("ESTABELECIMENTO_ORIGEM").asString() + "- S.I.F " + w.EdtSif->text());
+    if (dados) imp(28, 32, w.NotaAvulsa.CIDADE);
+    imp(27, 20, "XIMBER");
+    imp(27, 85, w.ImprimeDiversos ? std::string("DIVERSOS") : w.Consignatario_Ini);
+    if (dados) imp(28, 22, rtl::copy(w.NotaAvulsa.NOME_EMPRESA, 1, 35));
+    imp(29, 21, dados ? "Rodoviário - " + w.edPlaca->text() : w.edMeioTransporte->text());
+    imp(29, 82, w.ImprimeDiversos ? std::string("DIVERSOS") : q.fieldByName("DESTINO").asString());
+    imp(30, 31, rtl::formatDateTime(rtl::formatSettings().longTimeFormat, lacre));
+    imp(30, 82, w.edNumeroLacre->text());
+    imp(31, 55, rtl::formatFloat("00", w.edVias->valueOr(0)));
+    imp(34, 20, Rotinas::PadLeftSpaces(q.fieldByName("CIDADE").asString(), 24) + ",", print::normal);
+    imp(34, 70, rtl::formatDateTime("dd", hoje), print::normal);
+    imp(34, 90, Rotinas::MesExtenso(d.mes), print::normal);
+    imp(34, 115, rtl::formatDateTime("yy", hoje), print::normal);
+}
+
+void ximberVastrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w)
+{
+    Constantes c{11, 12, 2, 68, 92, 108, 120, 120, 70, 3, 10};
+    ListaProdutos l{w, c, [&w] { totaisXimberVastrel(w); }};
+    l.imprime();
+    l.observacoes(126, c.continua, c.continua);
+}
+
 void bexmor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w)
 {
     Constantes c{15, 22, 7, 93, 113, 130, 120, 120, 0, 0, 7};
@@ -136,6 +180,11 @@ void Impressao_Guia_Transito_Avulso_Murvane(JanelaGuia* F_Rel_Nota_Avulsa_Certif
 void impressaoGuiaTransitoAvulsoXimber(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     ximber(guia::janela(F_Rel_Nota_Avulsa_Certificado_Inspecao));
+}
+
+void impressaoGuiaTransitoAvulsoXimberVastrel(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
+{
+    ximberVastrel(guia::janela(F_Rel_Nota_Avulsa_Certificado_Inspecao));
 }
 
 void ImpressaoGuiaTransitoAvulsoBexmor(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)

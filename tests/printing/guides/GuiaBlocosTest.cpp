@@ -94,5 +94,23 @@ TEST_F(GuiaBlocos, BexmorWithoutObservationsFillsTheBody)
     EXPECT_EQ(em(p[0], 37, 7, 1), "");
 }
 
+TEST_F(GuiaBlocos, GoldenXimberVastrelPrintsTheCompanyOverTheOrigin)
+{
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = 1");
+    const auto& p = imprime("ex_impressao_guia_transito_ximber_vastrel", 3, "MANTER CONGELADO");
+    ASSERT_EQ(p.size(), 1u);
+    confereGolden("guia_ximber_vastrel.txt");
+    EXPECT_EQ(em(p[0], 11, 2, 17), "CARNE BOVINA ACEM");
+    EXPECT_EQ(em(p[0], 14, 3, 70), texto('*', 70));
+    EXPECT_EQ(em(p[0], 15, 10, 16), "MANTER CONGELADO");
+    // Origin, then the company's city, then its name, each over what is there.
+    const auto& runs = p[0].runs(28);
+    ASSERT_GE(runs.size(), 4u);
+    EXPECT_EQ(runs[1].column, 22);
+    EXPECT_EQ(runs[2].text, "CAMPO VERDE - MT");
+    EXPECT_EQ(runs[3].text, "FRIGORIFICO BOM CORTE LTDA");
+    EXPECT_EQ(em(p[0], 29, 21, 21), "Rodoviário - ABC1D23");   // 20 characters, 21 bytes
+}
+
 } // namespace
 } // namespace teste
