@@ -119,6 +119,18 @@ TEST_F(Velmora, LineBreakCountsTwoAndPrintsAsBlanks)
     EXPECT_EQ(rtl::trimRight(linha(p[0], 33)).substr(7), "b");
 }
 
+// More than 960 characters: no block is reserved; the pieces follow the rows and go on
+// from the first body line of a new sheet, nothing of the text is lost.
+TEST_F(Velmora, LongObservationFollowsTheRows)
+{
+    const auto& q = imprime("ex_impressao_certificado_sanitario_velmora", 10, 1200);
+    ASSERT_EQ(q.size(), 2u);
+    for (int l = 26; l <= 33; ++l) EXPECT_EQ(rtl::trimRight(linha(q[0], l)).substr(7), texto('o', 120)) << l;
+    EXPECT_EQ(rtl::trimRight(linha(q[1], 16)).substr(7), texto('o', 120));
+    EXPECT_EQ(rtl::trimRight(linha(q[1], 17)).substr(7), texto('o', 120));
+    EXPECT_TRUE(vazia(q[1], 18));
+}
+
 TEST_F(Velmora, InedibleProductsUseColumnSetB)
 {
     const auto& p = imprime("ex_impressao_certificado_sanitario_velmora", 2, 0, 0);
