@@ -54,6 +54,7 @@ public:
     data::Query Q_PesoNota;
     data::Query Q_VerificaPauta;
     data::Query Q_VerificaReducao;   // ICMS rate and reduction of an order's product
+    data::Query Q_PesquisaEmpresa;   // states of the company and of the invoice
     // Blocks that mark an invoice printed and renumber its titles.
     data::Query Q_Atualiza_NotaC;
     data::Query Q_Atualiza_Nota;
