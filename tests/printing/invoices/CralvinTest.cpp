@@ -120,3 +120,38 @@ TEST_F(Cralvin, PreviewDoesNotMark)
 
 } // namespace
 } // namespace teste
+
+namespace teste {
+namespace {
+
+using CralvinExportacao = NotaContinuada;
+
+// A client without state: contract, the order's note and the exchange rate in place of
+// the ICMS summary; the sheet label two lines lower.
+TEST_F(CralvinExportacao, ForeignClientGetsContractNoteAndQuotation)
+{
+    insere({.seq = 1, .numero = 10, .tipoPessoa = "E"});
+    exec("UPDATE KALDO_MAT.TESTE_CABECALHO_NOTA SET UF_CLIENTE = NULL");
+    exec("UPDATE KALDO_VEN.PEDIDO SET OBSERVACAO_NOTA = :n", binds({{"n", std::string(80, 'N')}}));
+    exec("INSERT INTO KALDO_FIN.INDICE VALUES (2, 'DOLAR')");
+    exec("INSERT INTO KALDO_VEN.ORDEM_VENDA VALUES (5, 2)");
+    exec("INSERT INTO KALDO_VEN.INVOICE VALUES (6, 5)");
+    exec("INSERT INTO KALDO_VEN.CONTAINER VALUES (7, 6, 1, 5.3215)");
+    exec("INSERT INTO KALDO_VEN.CONTAINER_PRODUTO VALUES (7, 101)");
+    std::vector<Item> l;
+    for (int k = 0; k < 15; ++k) l.push_back(produto(100 + k));
+    itens(1, l);
+    seleciona({1});
+    imprime(ex_impressao_nota_saida_cralvin);
+    const auto& pg = janela.RDprint.lastJob().pages;
+    ASSERT_EQ(pg.size(), 2u);
+    EXPECT_EQ(rtl::trim(linha(pg[1], 50)), std::string(73, 'N'));
+    EXPECT_EQ(rtl::trim(linha(pg[1], 51)), std::string(7, 'N'));
+    EXPECT_EQ(rtl::trim(linha(pg[1], 53)), "COTACAO DOLAR R$5,322");
+    EXPECT_EQ(rtl::trim(linha(pg[1], 58)), "Folha 02 / 02");
+    EXPECT_EQ(linha(pg[1], 56), "");
+    EXPECT_EQ(linha(pg[0], 12).substr(103, 18), "00.000.000/0000-00");
+}
+
+} // namespace
+} // namespace teste
