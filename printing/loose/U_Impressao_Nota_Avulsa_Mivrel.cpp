@@ -19,9 +19,9 @@
 
 namespace printing {
 
-// The Quindral and Nubrask layouts of the hand-over; absent from a build without them.
+// The Quindral layout of the company-3 hand-over; absent from a build without it.
 __attribute__((weak)) void Impressao_Nota_Avulsa_Quindral(ui::Component* owner, print::MatrixPrinter* printer);
-__attribute__((weak)) void Impressao_Nota_Avulsa_Nubrask(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Nubrask(ui::Component* owner, print::MatrixPrinter* printer);
 
 void Impressao_Nota_Avulsa_Mivrel(ui::Component* owner, print::MatrixPrinter* printer);
 
@@ -488,11 +488,7 @@ void Impressao_Nota_Avulsa_Mivrel(ui::Component* owner, print::MatrixPrinter* pr
                             throw rtl::Exception("Impressao_Nota_Avulsa_Quindral is not in this build");
                         Impressao_Nota_Avulsa_Quindral(o, p);
                     }},
-                   {7, [](ui::Component* o, print::MatrixPrinter* p) {
-                        if (!&Impressao_Nota_Avulsa_Nubrask)
-                            throw rtl::Exception("Impressao_Nota_Avulsa_Nubrask is not in this build");
-                        Impressao_Nota_Avulsa_Nubrask(o, p);
-                    }}});
+                   {7, Impressao_Nota_Avulsa_Nubrask}});
     Impressao(owner, *printer).executa();
 }
 

@@ -14,9 +14,6 @@
 
 namespace printing {
 
-// The Velmora_Ombrel layout, which the company-5 hand-over runs; absent from a build without it.
-__attribute__((weak)) void Impressao_Nota_Avulsa_Velmora_Ombrel(ui::Component* owner, print::MatrixPrinter* printer);
-
 void Impressao_Nota_Avulsa_Velmora(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace {
@@ -249,11 +246,7 @@ void Impressao_Nota_Avulsa_Velmora(ui::Component* owner, print::MatrixPrinter* p
 {
     av::transfere(owner, printer,
                   {{4, Impressao_Nota_Avulsa_Velmora_Kestov},
-                   {5, [](ui::Component* o, print::MatrixPrinter* p) {
-                        if (!&Impressao_Nota_Avulsa_Velmora_Ombrel)
-                            throw rtl::Exception("Impressao_Nota_Avulsa_Velmora_Ombrel is not in this build");
-                        Impressao_Nota_Avulsa_Velmora_Ombrel(o, p);
-                    }}});
+                   {5, Impressao_Nota_Avulsa_Velmora_Ombrel}});
     Impressao(owner, *printer).executa();
 }
 

@@ -15,8 +15,6 @@
 
 namespace printing {
 
-__attribute__((weak)) void Impressao_Nota_Avulsa_Velmora_Ombrel(ui::Component* owner, print::MatrixPrinter* printer);
-
 void Impressao_Nota_Avulsa_Velmora_Continuo(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Velmora_Fannor(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Velmora_Wistral(ui::Component* owner, print::MatrixPrinter* printer);
@@ -405,11 +403,7 @@ void executa(Forma f, ui::Component* owner, print::MatrixPrinter* printer)
 {
     av::transfere(owner, printer,
                   {{4, Impressao_Nota_Avulsa_Velmora_Kestov},
-                   {5, [](ui::Component* o, print::MatrixPrinter* p) {
-                        if (!&Impressao_Nota_Avulsa_Velmora_Ombrel)
-                            throw rtl::Exception("Impressao_Nota_Avulsa_Velmora_Ombrel is not in this build");
-                        Impressao_Nota_Avulsa_Velmora_Ombrel(o, p);
-                    }}});
+                   {5, Impressao_Nota_Avulsa_Velmora_Ombrel}});
     Impressao(f, owner, *printer).executa();
 }
 

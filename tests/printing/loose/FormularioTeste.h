@@ -18,6 +18,7 @@
 #include "platform/data/Query.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Component.h"

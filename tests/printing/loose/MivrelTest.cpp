@@ -74,3 +74,32 @@ TEST_F(Mivrel, PreviewOrCancelledSetUpNumbersNothing)
 
 } // namespace
 } // namespace avulsa_cralvin
+
+namespace avulsa_cralvin {
+namespace {
+
+// Companies 1 and 7: the largest code is 7, so both print on the Nubrask form, numbered.
+TEST_F(Mivrel, CompanySevenGoesToTheNubraskForm)
+{
+    rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 9, 30, 15));
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (7, 41)");
+    insere({.seq = 1, .numero = 0, .adicionais = std::string(42, 'Z')});
+    auto lista = curtos(20);
+    lista[0].descricao = std::string(40, 'D') + "SEGUE";
+    itens(1, lista);
+    exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA VALUES (1, 11, 1, '5101', 2600, 2.3, 59.8, 'FUNRURAL')");
+    insere({.seq = 2, .numero = 0, .empresa = 7});
+    itens(2, curtos(1));
+    seleciona({1, 2});
+
+    EXPECT_THROW(imprime(ex_impressao_nota_avulsa_mivrel), rtl::Abort);
+    rtl::clearNow();
+
+    confereGolden("nubrask.txt");
+    EXPECT_EQ(numeroDe(1), 1000001);
+    EXPECT_EQ(numeroDe(2), 42);
+    EXPECT_EQ(situacao(2), "I");
+}
+
+} // namespace
+} // namespace avulsa_cralvin
