@@ -102,3 +102,11 @@ GUIA_ENTRADA(1, ex_impressao_guia_transito_ximber_vastrel, impressaoGuiaTransito
 {
     printing::impressaoGuiaTransitoAvulsoXimberVastrel(static_cast<printing::JanelaGuia*>(a));
 }
+GUIA_ENTRADA(1, ex_impressao_guia_transito_dolvik, Impressao_Guia_Transito_Avulso_Dolvik, void* a)
+{
+    printing::Impressao_Guia_Transito_Avulso_Dolvik(static_cast<printing::JanelaGuia*>(a));
+}
+GUIA_ENTRADA(1, ex_impressao_guia_transito_sardion, Impressao_Guia_Transito_Avulso_Sardion, void* a)
+{
+    printing::Impressao_Guia_Transito_Avulso_Sardion(static_cast<printing::JanelaGuia*>(a));
+}
