@@ -130,6 +130,8 @@ std::string texto(const data::Value& v) { return v.isNull() ? std::string() : v.
 
 } // namespace
 
+TF_Rel_Nota_Avulsa_Certificado_Inspecao* F_Rel_Nota_Avulsa_Certificado_Inspecao = nullptr;
+
 TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao(ui::Component* owner)
     : TF_Print_Form(owner)
 {

@@ -81,3 +81,5 @@ private:
     std::string Local() const;
 };
 
+// The unit's window variable, into which the e-document console creates the window.
+extern TF_Rel_Nota_Avulsa_Certificado_Inspecao* F_Rel_Nota_Avulsa_Certificado_Inspecao;

@@ -89,7 +89,7 @@ std::vector<Produto> cortes(int n)
                                   "FRALDINHA", "LAGARTO", "MAMINHA", "MUSCULO", "PATINHO", "PICANHA"};
     std::vector<Produto> v;
     for (int i = 0; i < n; ++i) {
-        char codigo[8];
+        char codigo[16];
         std::snprintf(codigo, sizeof codigo, "%03d", i + 1);
         std::string nome = std::string("CARNE BOVINA ") + nomes[i % 12] + (i >= 12 ? " " + std::to_string(i / 12 + 1) : "");
         v.push_back({codigo, nome, double(10 + i), 1250.5 + i * 100});
@@ -119,7 +119,7 @@ std::string paginas(const std::vector<print::Job>& jobs)
               << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
             auto grade = p.grid();
             for (std::size_t l = 0; l < grade.size(); ++l) {
-                char num[8];
+                char num[24];
                 std::snprintf(num, sizeof num, "%3zu|", l + 1);
                 s << num << grade[l] << "\n";
             }
