@@ -110,3 +110,7 @@ GUIA_ENTRADA(1, ex_impressao_guia_transito_sardion, Impressao_Guia_Transito_Avul
 {
     printing::Impressao_Guia_Transito_Avulso_Sardion(static_cast<printing::JanelaGuia*>(a));
 }
+GUIA_ENTRADA(1, ex_impressao_guia_transito_quenlor, Impressao_Guia_Transito_Avulso_Quenlor, void* a)
+{
+    printing::Impressao_Guia_Transito_Avulso_Quenlor(static_cast<printing::JanelaGuia*>(a));
+}
