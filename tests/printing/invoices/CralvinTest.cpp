@@ -133,7 +133,7 @@ TEST_F(CralvinExportacao, ForeignClientGetsContractNoteAndQuotation)
     insere({.seq = 1, .numero = 10, .tipoPessoa = "E"});
     exec("UPDATE KALDO_MAT.TESTE_CABECALHO_NOTA SET UF_CLIENTE = NULL");
     exec("UPDATE KALDO_VEN.PEDIDO SET OBSERVACAO_NOTA = :n", binds({{"n", std::string(80, 'N')}}));
-    exec("INSERT INTO KALDO_FIN.INDICE VALUES (2, 'DOLAR')");
+    exec("INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (2, 'DOLAR')");
     exec("INSERT INTO KALDO_VEN.ORDEM_VENDA VALUES (5, 2)");
     exec("INSERT INTO KALDO_VEN.INVOICE VALUES (6, 5)");
     exec("INSERT INTO KALDO_VEN.CONTAINER VALUES (7, 6, 1, 5.3215)");
