@@ -19,8 +19,7 @@
 
 namespace printing {
 
-// The Quindral layout of the company-3 hand-over; absent from a build without it.
-__attribute__((weak)) void Impressao_Nota_Avulsa_Quindral(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Quindral(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Nubrask(ui::Component* owner, print::MatrixPrinter* printer);
 
 void Impressao_Nota_Avulsa_Mivrel(ui::Component* owner, print::MatrixPrinter* printer);
@@ -483,11 +482,7 @@ void Impressao::executa()
 void Impressao_Nota_Avulsa_Mivrel(ui::Component* owner, print::MatrixPrinter* printer)
 {
     av::transfere(owner, printer,
-                  {{3, [](ui::Component* o, print::MatrixPrinter* p) {
-                        if (!&Impressao_Nota_Avulsa_Quindral)
-                            throw rtl::Exception("Impressao_Nota_Avulsa_Quindral is not in this build");
-                        Impressao_Nota_Avulsa_Quindral(o, p);
-                    }},
+                  {{3, Impressao_Nota_Avulsa_Quindral},
                    {7, Impressao_Nota_Avulsa_Nubrask}});
     Impressao(owner, *printer).executa();
 }

@@ -103,3 +103,33 @@ TEST_F(Mivrel, CompanySevenGoesToTheNubraskForm)
 
 } // namespace
 } // namespace avulsa_cralvin
+
+namespace avulsa_cralvin {
+namespace {
+
+// Company 3: products carried after the eighth, a long service in three rows, retained taxes.
+TEST_F(Mivrel, CompanyThreeGoesToTheQuindralForm)
+{
+    rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 9, 30, 15));
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (3, 70)");
+    insere({.seq = 1, .numero = 0, .empresa = 3});
+    auto lista = curtos(9);
+    lista.push_back({.descricao = std::string(68, 'S') + "FIM", .total = 300, .tipo = "S"});
+    lista.push_back({.descricao = "FRETE INTERNO", .total = 40, .tipo = "S"});
+    itens(1, lista);
+    exec("UPDATE KALDO_MAT.ITEM_NOTA_SERVICO SET ISS = 5 WHERE TIPO = 'S'");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO VALUES (5, 'PIS')");
+    exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA VALUES (1, 5, 1, '5101', 340, 0.65, 2.21, 'PIS RETIDO')");
+    titulo(11, 1, "PROV-1", "15/01/2027");
+    seleciona({1});
+
+    EXPECT_THROW(imprime(ex_impressao_nota_avulsa_mivrel), rtl::Abort);
+    rtl::clearNow();
+
+    confereGolden("quindral.txt");
+    EXPECT_EQ(numeroDe(1), 71);
+    EXPECT_EQ(situacao(1), "I");
+}
+
+} // namespace
+} // namespace avulsa_cralvin

@@ -1,0 +1,482 @@
+// Loose invoices of the Mivrel group's company 3 on the Quindral form: numbered at print
+// time, products and services in areas of their own, carried over further forms, and the
+// retained taxes.
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/SqlTexto.h"
+#include "framework/routines/Texto.h"
+#include "platform/data/Database.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
+#include "printing/loose/NotaAvulsa.h"
+
+namespace printing {
+
+void Impressao_Nota_Avulsa_Quindral(ui::Component* owner, print::MatrixPrinter* printer);
+
+namespace {
+
+namespace fr = printing::frame;
+namespace av = printing::avulsa;
+
+const char* const kValor = "###,###,##0.00";
+
+std::string campo(const data::Query& q, const char* nome) { return q.fieldByName(nome).asString(); }
+double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
+std::string rce(const std::string& t) { return Rotinas::RemoveCaracteresEspeciais(t); }
+
+std::string PreencheEsquerda(const std::string& texto, int largura)
+{
+    int falta = largura - rtl::length(texto);
+    return falta > 0 ? std::string(std::size_t(falta), ' ') + texto : texto;
+}
+
+double pulaZero(double n)
+{
+    std::string t = rtl::floatToStr(n);
+    int tamanho = rtl::length(t);
+    if (tamanho > 6 && rtl::copy(t, tamanho - 5, 6) == "000000") return n + 1;
+    return n;
+}
+
+const char* const kCabecalho =
+    "SELECT NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA.NOTA_SAIDA, NOTA_SAIDA.SITUACAO,"
+    " NOTA_SAIDA.CODIGO_EMPRESA, NOTA_SAIDA.DATA_EMISSAO, NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.VALOR_TOTAL,"
+    " NOTA_SAIDA.TOTAL_PRODUTOS, NOTA_SAIDA.FRETE, NOTA_SAIDA.DESPESAS_ACESSORIAS,"
+    " (SELECT SUM(VALOR_TOTAL * (ISS/100)) FROM KALDO_MAT.ITEM_NOTA_SERVICO"
+    "   WHERE SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) VALOR_ISS,"
+    " NOTA_SAIDA.PESO_BRUTO, NOTA_SAIDA.PESO_LIQUIDO, NOTA_SAIDA.QUANTIDADE_VOLUMES, NOTA_SAIDA.ESPECIE_VOLUMES,"
+    " NOTA_SAIDA.PLACA_VEICULO, NOTA_SAIDA.OBSERVACOES_CORPO, NOTA_SAIDA.OBSERVACOES_ADICIONAIS,"
+    " CASE WHEN NOTA_SAIDA.TIPO_FRETE = 'C' THEN '1' ELSE '2' END TIPO_FRETE,"
+    " ENTIDADE.NOME NOME_CLIENTE, CLIENTE.TIPO_PESSOA,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.ENDERECO || ' ' || ENTIDADE.NUMERO"
+    "   ELSE PROPRIEDADE_RURAL.ENDERECO END ENDERECO_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.BAIRRO END BAIRRO_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NULL THEN ENTIDADE.CIDADE ELSE C.DESCRICAO END CIDADE_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.CEP"
+    "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.CEP END CEP_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN C.UF"
+    "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.UF END UF_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.ID_PROPRIEDADE_RURAL IS NOT NULL THEN PROPRIEDADE_RURAL.INSCRICAO_PRODUTOR"
+    "   WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.RG_INSCRICAO END INSCRICAO_ESTADUAL_CLIENTE,"
+    " CASE WHEN ENTIDADE.UF = 'EX' THEN NULL ELSE ENTIDADE.FONE END FONE_CLIENTE,"
+    " CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO IN ('METODO_C')"
+    "   THEN CASE WHEN ENTIDADE.UF = 'EX' THEN NULL"
+    "        ELSE REPLACE(REPLACE(REPLACE(ENTIDADE.CPF_CNPJ, '.', ''), '-', ''), '/', '') END"
+    "   ELSE CASE WHEN CLIENTE.UF = 'EX' THEN NULL ELSE CLIENTE.CGC END END CGC_CLIENTE,"
+    " CASE WHEN NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA IS NULL THEN 'O PROPRIO'"
+    "   ELSE TRANSPORTADORA.RAZAO_SOCIAL END RAZAO_SOCIAL_TRANSPORTADORA,"
+    " TRANSPORTADORA.ENDERECO || ' ' || TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA,"
+    " TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA, TRANSPORTADORA.UF UF_TRANSPORTADORA,"
+    " TRANSPORTADORA.CGC CGC_TRANSPORTADORA, TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP,"
+    " KALDO_VEN.CODIGO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) CODIGO_NATUREZA_OPERACAO,"
+    " KALDO_VEN.DESCRICAO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) DESCRICAO_NATUREZA_OPERACAO,"
+    " KALDO_FIS.BASE_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS,"
+    " KALDO_FIS.VALOR_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS,"
+    " CASE WHEN NVL(KALDO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA), 0) = 0 THEN NOTA_SAIDA.VALOR_IPI"
+    "   ELSE KALDO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) END VALOR_TOTAL_IPI"
+    " FROM KALDO_MAT.NOTA_SAIDA NOTA_SAIDA"
+    " JOIN KALDO_FIN.CLIENTE CLIENTE ON CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE"
+    " LEFT JOIN KALDO_VEN.TRANSPORTADORA TRANSPORTADORA"
+    "   ON TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA"
+    " JOIN KALDO_VEN.CATEGORIA_PEDIDO CATEGORIA_PEDIDO"
+    "   ON CATEGORIA_PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO"
+    " LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
+    "   ON PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL = NOTA_SAIDA.ID_PROPRIEDADE_RURAL"
+    " LEFT JOIN KALDO_VEN.ENTIDADE ENTIDADE ON ENTIDADE.ID_ENTIDADE = CLIENTE.ID_ENTIDADE"
+    " LEFT JOIN KALDO_FIN.CEP CEP ON CEP.CEP = PROPRIEDADE_RURAL.CEP"
+    " LEFT JOIN KALDO_FIN.CIDADE C ON C.ID_CIDADE = CEP.CODIGO_CIDADE"
+    " CROSS JOIN KALDO.CONFIG_KALDO CONFIG_KALDO"
+    " WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)"
+    "   AND NOTA_SAIDA.ORIGEM = 'M'";
+
+const char* const kItens =
+    "SELECT NS.CODIGO_PRODUTO, NS.DESCRICAO,"
+    " CASE WHEN NS.CODIGO_UNIDADE_MEDIDA = '0' THEN 0 ELSE NS.QUANTIDADE END QUANTIDADE,"
+    " CASE WHEN NS.CODIGO_UNIDADE_MEDIDA <> '0' THEN NS.VALOR_UNITARIO ELSE 0 END VALOR_UNITARIO,"
+    " NS.VALOR_TOTAL, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA, NS.CODIGO_UNIDADE_MEDIDA, NS.TIPO,"
+    " P.OBSERVACAO, M.UTILIZA_LOTE_VALIDADE"
+    " FROM KALDO_MAT.ITEM_NOTA_SERVICO NS"
+    " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = NS.CODIGO_PRODUTO"
+    " LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
+    " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
+    " ORDER BY NS.TIPO, NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
+
+const char* const kNumeracao =
+    "BEGIN"
+    " UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', UF = :UF, NOTA_SAIDA = :nota"
+    "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
+    " UPDATE KALDO_FIN.TITULO_RECEBER"
+    "    SET NUMERO_TITULO = TO_CHAR(:nota) ||"
+    "        CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
+    "  WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER"
+    "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);"
+    " UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;"
+    "END;";
+
+const char* const kFechamento =
+    "BEGIN"
+    " UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
+    " COMMIT;"
+    "END;";
+
+struct Marcacao {
+    bool numerar;
+    data::Value sequencial, nota, empresa, uf;
+};
+
+class Impressao {
+public:
+    Impressao(ui::Component* owner, print::MatrixPrinter& p) : owner_(owner), p_(p) {}
+    void executa();
+
+private:
+    void imp(int l, int c, const std::string& t) { p_.Imp(l, c, t); }
+    void clientes();
+    void cabecalho();
+    void VerificaQuebraPagina();
+    void itens();
+    void rodape();
+
+    ui::Component* owner_;
+    print::MatrixPrinter& p_;
+    data::Query* cab_ = nullptr;
+    std::map<double, double> ultimoNumero_;   // numbers given in this run, by company
+    double nota_ = 0;
+    std::string documento_;
+    int linha_ = 0;
+    int itensPagina_ = 0;
+    double linhasContadas_ = 0;
+    double folhas_ = 0;
+    double transporte_ = 0;
+    std::string transportePendente_;
+    int transporteImpresso_ = 0;
+    int servicos_ = 0;
+    double totalProdutos_ = 0;
+    double totalServicos_ = 0;
+};
+
+void Impressao::clientes()
+{
+    const data::Query& q = *cab_;
+    imp(9, 2, rce(campo(q, "NOME_CLIENTE")));
+    imp(9, 63, documento_);
+    imp(9, 85, fr::data(q, "DATA_EMISSAO"));
+    imp(11, 2, rce(campo(q, "ENDERECO_CLIENTE")));
+    imp(11, 48, rce(campo(q, "BAIRRO_CLIENTE")));
+    imp(11, 73, campo(q, "CEP_CLIENTE"));
+    imp(11, 85, fr::data(q, "DATA_SAIDA"));
+    imp(13, 2, rce(campo(q, "CIDADE_CLIENTE")));
+    imp(13, 45, campo(q, "FONE_CLIENTE"));
+    imp(13, 59, campo(q, "UF_CLIENTE"));
+}
+
+void Impressao::cabecalho()
+{
+    const data::Query& q = *cab_;
+    imp(1, 63, "XX");
+    imp(6, 1, rce(rtl::copy(campo(q, "DESCRICAO_NATUREZA_OPERACAO"), 1, 25)));
+    imp(6, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
+    clientes();
+    data::Value inscricao = U_KALDO::detail::valor(
+        {"Select kaldo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL "},
+        {{"inscricao", data::Value(campo(q, "INSCRICAO_ESTADUAL_CLIENTE"))},
+         {"tipo_pessoa", data::Value(campo(q, "TIPO_PESSOA"))},
+         {"uf", data::Value(campo(q, "UF_CLIENTE"))}});
+    imp(13, 63, data::valueAsString(inscricao));
+    imp(13, 85, rtl::formatDateTime("hh:nn:ss", rtl::now()));
+
+    auto t = U_KALDO::detail::abre(
+        {" SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
+         " FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_FIN.TITULO_RECEBER T ",
+         " WHERE T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ",
+         " AND R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ", " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO "},
+        {{"SEQUENCIAL_NOTA_SAIDA", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+    int k = 0;
+    for (t->first(); !t->eof() && k < 4; t->next(), ++k) {
+        const int l = 16 + k % 2;
+        const bool esquerda = k < 2;
+        imp(l, esquerda ? 2 : 50, campo(*t, "NUMERO_TITULO"));
+        imp(l, esquerda ? 17 : 65, fr::data(*t, "DATA_VENCIMENTO"));
+        imp(l, esquerda ? 31 : 78, PreencheEsquerda(fr::fmt(kValor, numero(*t, "VALOR")), 15));
+    }
+}
+
+// The number's decimal text, its last 6 characters when longer.
+std::string numeroImpresso(double n)
+{
+    std::string t = rtl::floatToStr(n);
+    int tamanho = rtl::length(t);
+    return tamanho > 6 ? rtl::copy(t, tamanho - 5, 6) : t;
+}
+
+void Impressao::VerificaQuebraPagina()
+{
+    if ((itensPagina_ >= 8 - transporteImpresso_ && linhasContadas_ > 8) || servicos_ > 37) {
+        transportePendente_ = "S";
+        imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
+        if (folhas_ != 0) {
+            imp(35, 82, "*****");
+            imp(37, 82, "*****");
+            for (int l : {41, 43})
+                for (int c : {8, 24, 50, 70, 82}) imp(l, c, "******");
+            imp(46, 4, std::string(16, '*'));
+            imp(46, 58, "***");
+            imp(46, 60, std::string(8, '*'));
+            imp(46, 75, "***");
+            imp(48, 4, std::string(16, '*'));
+            imp(48, 48, std::string(16, '*'));
+            imp(48, 71, "***");
+            imp(48, 75, std::string(9, '*'));
+            imp(50, 10, "***");
+            imp(50, 20, "*****");
+            imp(50, 72, std::string(7, '*'));
+            imp(50, 85, std::string(7, '*'));
+            imp(62, 5, numeroImpresso(nota_));
+            p_.Novapagina();
+            servicos_ = 34;
+            const data::Query& q = *cab_;
+            imp(1, 63, "XX");
+            imp(1, 86, fr::fmt("000000", nota_));
+            imp(6, 1, rtl::copy(campo(q, "CODIGO_NATUREZA_OPERACAO") + "-" + campo(q, "DESCRICAO_NATUREZA_OPERACAO"),
+                                1, 25));
+            imp(6, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
+            clientes();
+            linha_ = 21;
+            folhas_ -= 1;
+            itensPagina_ = 0;
+        }
+    }
+    if (transportePendente_ == "S" && transporte_ > 0) {
+        imp(linha_, 1, "DE TRANSPORTE ..... " + fr::fmt("###,###,##0.00", transporte_));
+        transporteImpresso_ = 1;
+        transportePendente_ = "N";
+        ++linha_;
+        ++servicos_;
+    }
+}
+
+void Impressao::itens()
+{
+    data::Query* i = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    for (i->first(); !i->eof(); i->next()) {
+        const auto& obs = i->fieldByName("OBSERVACAO");
+        linhasContadas_ += !obs.isNull() && rtl::length(obs.asString()) > 55 ? 2 : 1;
+    }
+    folhas_ = std::ceil(linhasContadas_ / 8);
+
+    linha_ = 21;
+    servicos_ = 33;
+    totalProdutos_ = 0;
+    totalServicos_ = 0;
+    for (i->first(); !i->eof(); i->next()) {
+        const double total = numero(*i, "VALOR_TOTAL");
+        transporte_ += total;
+        const std::string tipo = campo(*i, "TIPO");
+        if (tipo == "P") {
+            ++itensPagina_;
+            if (!i->fieldByName("CODIGO_PRODUTO").isNull())
+                imp(linha_, 1, PreencheEsquerda(fr::fmt("#####", numero(*i, "CODIGO_PRODUTO")), 5));
+            imp(linha_, 48, campo(*i, "CODIGO_SITUACAO_TRIBUTARIA"));
+            imp(linha_, 52, rtl::copy(campo(*i, "CODIGO_UNIDADE_MEDIDA"), 1, 3));
+            imp(linha_, 53, PreencheEsquerda(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7));
+            imp(linha_, 65, PreencheEsquerda(fr::fmt("###,##0.0000", numero(*i, "VALOR_UNITARIO")), 8));
+            imp(linha_, 79, PreencheEsquerda(fr::fmt(kValor, total), 10));
+            imp(linha_, 94, fr::fmt("#0", numero(*i, "ICMS")));
+            std::string d = av::descricaoItem(*i);
+            imp(linha_, 7, rtl::copy(d, 1, 36));
+            for (int k = 1; k <= 4 && rtl::length(d) > 36 * k; ++k) {
+                ++linha_;
+                ++itensPagina_;
+                linhasContadas_ += 1;
+                VerificaQuebraPagina();
+                imp(linha_, 7, rtl::copy(d, 36 * k + 1, 36));
+            }
+            totalProdutos_ += total;
+        } else if (tipo == "S") {
+            std::string s = U_KALDO::TextoEmLinhaUnica(campo(*i, "DESCRICAO"));
+            if (rtl::length(s) <= 68) {
+                imp(servicos_, 2, s);
+            } else {
+                s = rce(s);
+                imp(servicos_, 2, rtl::copy(s, 1, 68));
+                imp(++servicos_, 2, rtl::copy(s, 69, 68));
+                imp(++servicos_, 2, rtl::copy(s, 137, 200));
+            }
+            totalServicos_ += total;
+        }
+        const auto& obs = i->fieldByName("OBSERVACAO");
+        if (!obs.isNull()) {
+            std::string o = rce(obs.asString());
+            if (tipo == "P") ++linha_;
+            ++itensPagina_;
+            VerificaQuebraPagina();
+            p_.ImpF(linha_, 7, rtl::copy(o, 1, 55), {print::comp17});
+            ++linha_;
+            if (rtl::length(o) > 55) {
+                ++itensPagina_;
+                VerificaQuebraPagina();
+                p_.ImpF(linha_, 7, rtl::copy(o, 56, 100), {print::comp17});
+                ++linha_;
+            }
+        } else if (tipo == "P") {
+            ++linha_;
+        } else {
+            ++servicos_;
+        }
+        VerificaQuebraPagina();
+    }
+}
+
+void Impressao::rodape()
+{
+    const data::Query& q = *cab_;
+    std::string b = rce(U_KALDO::TextoEmLinhaUnica(campo(q, "OBSERVACOES_CORPO")));
+    for (int k = 0; k < 4 && rtl::length(b) > 90 * k; ++k) imp(29 + k, 7, rtl::copy(b, 90 * k + 1, 90));
+
+    auto valor = [&](const char* c) { return fr::fmt(kValor, numero(q, c)); };
+    imp(36, 82, valor("VALOR_ISS"));
+    imp(38, 82, fr::fmt(kValor, totalServicos_));
+    imp(41, 8, valor("BASE_ICMS"));
+    imp(41, 24, valor("IMPOSTO_ICMS"));
+    imp(41, 50, "0,00");
+    imp(41, 70, "0,00");
+    imp(41, 82, fr::fmt(kValor, totalProdutos_));
+    imp(43, 8, valor("FRETE"));
+    imp(43, 24, "0,00");
+    imp(43, 50, valor("DESPESAS_ACESSORIAS"));
+    imp(43, 70, valor("VALOR_TOTAL_IPI"));
+    imp(43, 82, valor("TOTAL_PRODUTOS"));
+
+    imp(46, 4, rce(campo(q, "RAZAO_SOCIAL_TRANSPORTADORA")));
+    imp(46, 58, campo(q, "TIPO_FRETE"));
+    imp(46, 60, campo(q, "PLACA_VEICULO"));
+    imp(46, 75, campo(q, "CGC_TRANSPORTADORA"));
+    imp(48, 4, rce(campo(q, "ENDERECO_TRANSPORTADORA")));
+    imp(48, 48, rce(campo(q, "CIDADE_TRANSPORTADORA")));
+    imp(48, 71, campo(q, "UF_TRANSPORTADORA"));
+    imp(48, 75, campo(q, "INSCRICAO_ESTADUAL_TRANSP"));
+    imp(50, 10, campo(q, "QUANTIDADE_VOLUMES"));
+    imp(50, 20, campo(q, "ESPECIE_VOLUMES"));
+    imp(50, 72, fr::fmt("###.000", numero(q, "PESO_BRUTO")));
+    imp(50, 85, fr::fmt("###.000", numero(q, "PESO_LIQUIDO")));
+
+    data::Query* r = av::novaConsulta(owner_, "Q_Retencao",
+                                      "SELECT I.DESCRICAO, T.ALIQUOTA, SUM(T.IMPOSTO_DEBITADO) IMPOSTO_DEBITADO"
+                                      "  FROM KALDO_FIS.TRIBUTACAO_SAIDA T, KALDO_FIS.TIPO_IMPOSTO I"
+                                      " WHERE T.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA"
+                                      "   AND T.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO"
+                                      "   AND I.CODIGO_TIPO_IMPOSTO NOT IN (1,2,11)"
+                                      " GROUP BY I.DESCRICAO, T.ALIQUOTA");
+    r->paramByName("SEQUENCIAL_NOTA").setValue(q.fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+    r->open();
+    if (!r->isEmpty()) {
+        imp(53, 2, "RETENCAO CONFORME LEI 10833/2003");
+        int l = 54;
+        for (r->first(); !r->eof(); r->next(), ++l) {
+            imp(l, 2, campo(*r, "DESCRICAO"));
+            imp(l, 14, fr::fmt("##0.00%", numero(*r, "ALIQUOTA")));
+            imp(l, 22, PreencheEsquerda(fr::fmt(kValor, numero(*r, "IMPOSTO_DEBITADO")), 10));
+        }
+    }
+}
+
+void Impressao::executa()
+{
+    av::preparaPagina(p_, {.linhas = 66, .colunas = 166, .lpp = {}, .fonte = print::S12cpp, .usaGerenciador = {}});
+    p_.Abrir();
+    if (!p_.Setup()) {
+        p_.Fechar();
+        fr::abortaSilencioso();
+    }
+    const bool previa = p_.OpcoesPreview.Preview;
+    cab_ = av::abreCabecalho(owner_, kCabecalho);
+
+    auto& db = data::Database::byName("Data_Base");
+    bool travou = false;
+    std::vector<Marcacao> marcar;
+    try {
+        while (!cab_->eof()) {
+            const data::Query& q = *cab_;
+            itensPagina_ = 0;
+            linhasContadas_ = 0;
+            transporte_ = 0;
+            transportePendente_.clear();
+            transporteImpresso_ = 0;
+            // Every invoice not printed yet takes the company's next number.
+            if (fr::jaImpressa(q)) {
+                nota_ = numero(q, "NOTA_SAIDA");
+            } else {
+                if (!travou) {
+                    if (!db.inTransaction()) db.startTransaction();
+                    U_KALDO::detail::executa(
+                        {"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+                    travou = true;
+                }
+                const double empresa = numero(q, "CODIGO_EMPRESA");
+                auto dada = ultimoNumero_.find(empresa);
+                double proxima = dada != ultimoNumero_.end()
+                                     ? dada->second + 1
+                                     : data::valueAsFloat(U_KALDO::detail::valor(
+                                           {"Select Max(sequencia_nota) + 1 proxima_nota ",
+                                            "  from kaldo_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "},
+                                           {{"empresa", q.fieldValue("CODIGO_EMPRESA")}}));
+                nota_ = pulaZero(proxima);
+                ultimoNumero_[empresa] = nota_;
+                marcar.push_back({true, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(nota_),
+                                  q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("UF_CLIENTE")});
+            }
+            documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
+            cabecalho();
+            itens();
+            rodape();
+            cab_->next();
+            if (!cab_->eof()) p_.Novapagina();
+        }
+        cab_->close();
+        p_.Fechar();
+
+        // Numbered and marked once the job has gone out, never from a preview.
+        if (!previa) {
+            for (const Marcacao& m : marcar) {
+                data::Query* b = av::novaConsulta(owner_, "Q_Numeracao", kNumeracao);
+                b->paramByName("UF").setValue(m.uf);
+                b->paramByName("nota").setValue(m.nota);
+                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
+                b->paramByName("empresa").setValue(m.empresa);
+                b->execSql();
+            }
+        }
+        if (travou) {
+            if (previa) db.rollback();
+            else if (db.inTransaction()) db.commit();
+            travou = false;
+        }
+        if (!previa) {
+            for (const Marcacao& m : marcar) {
+                data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
+                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
+                b->execSql();
+            }
+        }
+    } catch (...) {
+        if (travou && db.inTransaction()) db.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+void Impressao_Nota_Avulsa_Quindral(ui::Component* owner, print::MatrixPrinter* printer)
+{
+    Impressao(owner, *printer).executa();
+}
+
+} // namespace printing
