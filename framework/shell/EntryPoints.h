@@ -157,6 +157,26 @@ constexpr const EntradaImpressao* entradaImpressao(std::string_view nome) {
     return nullptr;
 }
 
+// The routine name without its namespaces ("printing::X" -> "X").
+constexpr std::string_view nomeRotina(std::string_view rotina) {
+    const auto p = rotina.rfind("::");
+    return p == std::string_view::npos ? rotina : rotina.substr(p + 2);
+}
+
+// True when the table holds the name with this routine and this kind.
+constexpr bool entradaConfere(std::string_view nome, std::string_view rotina, TipoImpressao tipo) {
+    for (const auto& e : EntradasImpressao)
+        if (e.nome == nome) return e.tipo == tipo && e.rotina == nomeRotina(rotina);
+    return false;
+}
+
+// True when the table holds the name with this routine and a kind of that many arguments.
+constexpr bool entradaConfere(std::string_view nome, std::string_view rotina, int quantosArgumentos) {
+    for (const auto& e : EntradasImpressao)
+        if (e.nome == nome) return argumentos(e.tipo) == quantosArgumentos && e.rotina == nomeRotina(rotina);
+    return false;
+}
+
 // Argument lists of the exported entry points (plain C calling convention).
 using EntradaImpressao1 = void (*)(void*);
 using EntradaImpressao2 = void (*)(void*, void*);
@@ -173,18 +193,16 @@ template <class P1, class P2> void encaminha(void (*rotina)(P1, P2), void* a, vo
 
 // Defines an exported print entry point that forwards its arguments unchanged to its routine.
 // The name must be in the table with a kind of that argument count and routine.
-#define BRENVO_ENTRADA_IMPRESSAO_1(nome, rotina)                                                      \
-    static_assert(::shell::entradaImpressao(#nome) != nullptr, #nome " is not a print entry point");   \
-    static_assert(::shell::argumentos(::shell::entradaImpressao(#nome)->tipo) == 1, #nome " takes 2"); \
-    static_assert(::shell::entradaImpressao(#nome)->rotina == #rotina, #nome " forwards elsewhere");   \
-    extern "C" __attribute__((visibility("default"), used)) void nome(void* a) {                       \
-        ::shell::detail::encaminha(&rotina, a);                                                        \
+#define BRENVO_ENTRADA_IMPRESSAO_1(nome, funcao)                                                     \
+    static_assert(::shell::entradaConfere(#nome, #funcao, 1),                                         \
+                  #nome " is not a one-argument print entry point forwarding to " #funcao);          \
+    extern "C" __attribute__((visibility("default"), used)) void nome(void* a) {                      \
+        ::shell::detail::encaminha(&funcao, a);                                                       \
     }
 
-#define BRENVO_ENTRADA_IMPRESSAO_2(nome, rotina)                                                      \
-    static_assert(::shell::entradaImpressao(#nome) != nullptr, #nome " is not a print entry point");   \
-    static_assert(::shell::argumentos(::shell::entradaImpressao(#nome)->tipo) == 2, #nome " takes 1"); \
-    static_assert(::shell::entradaImpressao(#nome)->rotina == #rotina, #nome " forwards elsewhere");   \
-    extern "C" __attribute__((visibility("default"), used)) void nome(void* a, void* b) {              \
-        ::shell::detail::encaminha(&rotina, a, b);                                                     \
+#define BRENVO_ENTRADA_IMPRESSAO_2(nome, funcao)                                                     \
+    static_assert(::shell::entradaConfere(#nome, #funcao, 2),                                         \
+                  #nome " is not a two-argument print entry point forwarding to " #funcao);          \
+    extern "C" __attribute__((visibility("default"), used)) void nome(void* a, void* b) {             \
+        ::shell::detail::encaminha(&funcao, a, b);                                                    \
     }

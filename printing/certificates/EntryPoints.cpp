@@ -1,23 +1,10 @@
 // Exported certificate entry points: each passes the window reference's address to its layout.
-#include <string_view>
-
 #include "framework/shell/EntryPoints.h"
 #include "printing/certificates/Certificados.h"
 
-namespace {
-
-// True when the print table holds the name as a certificate entry forwarding to the routine.
-constexpr bool certificado(std::string_view nome, std::string_view funcao)
-{
-    for (const auto& e : shell::EntradasImpressao)
-        if (e.nome == nome) return e.tipo == shell::TipoImpressao::CertificadoSanitario && e.rotina == funcao;
-    return false;
-}
-
-} // namespace
-
 #define CERTIFICADO(nome, funcao)                                                                    \
-    static_assert(certificado(#nome, #funcao), #nome " is not a certificate entry of " #funcao);     \
+    static_assert(::shell::entradaConfere(#nome, #funcao, ::shell::TipoImpressao::CertificadoSanitario), \
+                  #nome " is not a certificate entry of " #funcao);                                  \
     extern "C" __attribute__((visibility("default"), used)) void nome(void* a) {                     \
         ::printing::funcao(static_cast<::printing::JanelaCertificado*>(a));                          \
     }
