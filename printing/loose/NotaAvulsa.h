@@ -34,6 +34,7 @@ void ImpressaoNotaAvulsaQuistal(ui::Component* owner, print::MatrixPrinter* prin
 void Impressao_Nota_Avulsa_Quenlor(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_QuenlorNorte(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Drubix(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 

@@ -122,8 +122,8 @@ void NotaAvulsaTeste::itens(long long seq, const std::vector<Item>& itens)
     for (const Item& i : itens)
         exec("INSERT INTO KALDO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, "
              "CODIGO_PRODUTO, DESCRICAO, QUANTIDADE, PESO, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_UNIDADE_MEDIDA, "
-             "CODIGO_SITUACAO_TRIBUTARIA, ICMS) VALUES (:id, :seq, :produto, :descricao, :qtd, :peso, :unit, :total, "
-             ":un, :cst, :icms)",
+             "CODIGO_SITUACAO_TRIBUTARIA, ICMS, TIPO, IRRF, ISS) VALUES (:id, :seq, :produto, :descricao, :qtd, :peso, "
+             ":unit, :total, :un, :cst, :icms, :tipo, :irrf, 5)",
              binds({{"id", ++proximoId},
                     {"seq", seq},
                     {"produto", i.produto},
@@ -134,7 +134,9 @@ void NotaAvulsaTeste::itens(long long seq, const std::vector<Item>& itens)
                     {"total", i.total},
                     {"un", i.unidade},
                     {"cst", i.cst},
-                    {"icms", i.icms}}));
+                    {"icms", i.icms},
+                    {"tipo", i.tipo},
+                    {"irrf", i.irrf}}));
 }
 
 void NotaAvulsaTeste::titulos(long long seq, const std::vector<Titulo>& titulos)

@@ -39,6 +39,8 @@ struct Item {
     std::string unidade = "KG";
     std::string cst = "000";
     double icms = 12;
+    std::string tipo = "P";          // "S": a service
+    double irrf = 0;
 };
 
 struct Titulo {
