@@ -114,3 +114,7 @@ GUIA_ENTRADA(1, ex_impressao_guia_transito_quenlor, Impressao_Guia_Transito_Avul
 {
     printing::Impressao_Guia_Transito_Avulso_Quenlor(static_cast<printing::JanelaGuia*>(a));
 }
+GUIA_ENTRADA(1, ex_impressao_duplicata_pastrune, Impressao_Duplicata_Pastrune, void* a)
+{
+    printing::Impressao_Duplicata_Pastrune(a);
+}

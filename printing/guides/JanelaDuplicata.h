@@ -35,6 +35,7 @@ JanelaDuplicata& janelaDuplicataDe(void* enderecoVariavel);
 
 void Impressao_Duplicata_Drubix(void* F_Nota_Faturada);
 void Impressao_Duplicata_Wendal(void* F_Nota_Faturada);
+void Impressao_Duplicata_Pastrune(void* F_Nota_Faturada);
 void Impressao_Duplicata_Mivrel(void* F_Nota_Faturada);
 void Impressao_Duplicata_Lustav(void* F_Nota_Faturada);
 

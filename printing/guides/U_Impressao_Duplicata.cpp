@@ -107,9 +107,9 @@ void abreComInstalmentos(JanelaDuplicata& j)
 }
 
 // Writes the file, hands it to the port and only then marks the titles printed.
-void imprimeArquivo(JanelaDuplicata& j, Layout layout, bool marca)
+void imprimeArquivo(JanelaDuplicata& j, void (*abre)(JanelaDuplicata&), Layout layout, bool marca)
 {
-    abreComInstalmentos(j);
+    abre(j);
     auto& q = j.Q_Impressao_Duplicata;
     std::vector<data::Value> titulos;
     print::PortTextFile f(std::filesystem::absolute("Dup.txt").string());
@@ -163,16 +163,100 @@ Bloco wendal(const JanelaDuplicata& j, const data::Query& q)
     };
 }
 
+// Titles of collection kind 'CA' and, for invoices without titles, one row per
+// instalment of their payment condition, of the invoices under key 0.
+void abrePastrune(JanelaDuplicata& j)
+{
+    data::Query texto("Data_base");
+    texto.sql = {
+        "SELECT * FROM (",
+        "SELECT 'titulo' tipo, tit.sequencial_titulo_receber, tit.data_emissao, tit.numero_titulo,",
+        "       tit.data_vencimento, tit.data_vencimento_original, c.impressao_vencimento_fat, 0 dias,",
+        "       tit.desconto, tit.valor, TO_CHAR(tit.data_desconto, 'DD/MM/YYYY') data_desconto,",
+        "       nf.sequencial_nota_saida, nf.nota_saida, cli.razao_social, cli.endereco || ' ' || cli.numero endereco,",
+        "       cli.cep, cli.cgc, cli.inscricao_estadual, cid.descricao, cli.bairro, cid.uf",
+        "  FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER r, KALDO_FIN.TITULO_RECEBER tit, KALDO_MAT.NOTA_SAIDA nf,",
+        "       KALDO_FIN.CLIENTE cli, KALDO_FIN.CIDADE cid, KALDO_FIN.ESPECIE_COBRANCA e, KALDO.CONFIG_KALDO c",
+        " WHERE tit.sequencial_titulo_receber = r.sequencial_titulo_receber",
+        "   AND NVL(r.sequencial_nota_saida, nf.sequencial_nota_saida) = nf.sequencial_nota_saida",
+        "   AND NVL(r.sequencial_pedido, 0) = NVL(nf.sequencial_pedido, 0)",
+        "   AND tit.id_especie_cobranca = e.id_especie_cobranca",
+        "   AND cli.codigo_cliente = nf.codigo_cliente",
+        "   AND cid.id_cidade = cli.codigo_cidade",
+        "   AND e.tipo = 'CA'",
+        "UNION ALL",
+        "SELECT 'nota_fiscal' tipo, 0 sequencial_titulo_receber, nf.data_emissao, TO_CHAR(nf.nota_saida) numero_titulo,",
+        "       nf.data_emissao data_vencimento, NULL data_vencimento_original, NULL impressao_vencimento_fat,",
+        "       pc.quantidade_dias dias, nf.desconto, nf.valor_total valor, NULL data_desconto,",
+        "       nf.sequencial_nota_saida, nf.nota_saida, cli.razao_social, cli.endereco, cli.cep, cli.cgc,",
+        "       cli.inscricao_estadual, cli.cidade descricao, cli.bairro, cli.uf",
+        "  FROM KALDO_MAT.NOTA_SAIDA nf",
+        "  JOIN KALDO_FIN.CLIENTE cli ON cli.codigo_cliente = nf.codigo_cliente",
+        "  LEFT JOIN KALDO_FIN.CIDADE cid ON cid.id_cidade = cli.codigo_cidade",
+        "  JOIN KALDO_VEN.PEDIDO p ON p.sequencial_pedido = nf.sequencial_pedido",
+        "  JOIN KALDO_VEN.CONDICAO_PAGAMENTO c ON c.sequencial_condicao_pagamento = p.sequencial_condicao_pagamento",
+        "  JOIN KALDO_VEN.PARCELA_CONDICAO pc ON pc.sequencial_condicao_pagamento = c.sequencial_condicao_pagamento",
+        " WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER r",
+        "                    WHERE NVL(r.sequencial_nota_saida, nf.sequencial_nota_saida) = nf.sequencial_nota_saida",
+        "                      AND r.sequencial_pedido = nf.sequencial_pedido)",
+        ") WHERE sequencial_nota_saida IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0)",
+        " ORDER BY nota_saida, data_vencimento, dias, numero_titulo",
+    };
+    auto& q = j.Q_Impressao_Duplicata;
+    q.close();
+    q.sql.clear();
+    q.sql.setText(texto.sql.text());
+    q.open();
+}
+
+// The text followed by blanks up to the width, then cut to it.
+std::string AjustaTamanho(const std::string& texto, int largura)
+{
+    return rtl::copy(rtl::padRight(texto, largura), 1, largura);
+}
+
+// Due date: the first one when the configuration prints it; instalments count their days.
+std::string vencimentoPastrune(const data::Query& q)
+{
+    const char* campo = texto(q, "impressao_vencimento_fat") == "O" ? "data_vencimento_original" : "data_vencimento";
+    const auto& f = q.fieldByName(campo);
+    if (f.isNull()) return {};
+    return rtl::dateToStr(f.asDateTime().addDays(q.fieldByName("dias").asFloat()));
+}
+
+Bloco pastrune(const JanelaDuplicata& j, const data::Query& q)
+{
+    return {
+        {7, b(98) + dataCurta(q, "data_emissao")},
+        {11, b(35) + nota(q) + b(17) + valor(q) + b(17) + texto(q, "numero_titulo") + b(13) + vencimentoPastrune(q)},
+        {16, b(39) + texto(q, "razao_social")},
+        {17, b(39) + AjustaTamanho(Rotinas::RemoveEspacos(texto(q, "endereco")), 66) + Rotinas::Espacos(10) +
+                 texto(q, "BAIRRO")},
+        {18, b(39) + AjustaTamanho(Rotinas::RemoveEspacos(texto(q, "descricao")), 62) + b(3) + texto(q, "uf") + b(8) +
+                 texto(q, "cep")},
+        {19, b(39) + texto(q, "descricao") + " - " + texto(q, "uf")},
+        {20, b(39) + texto(q, "cgc") + b(44) + texto(q, "inscricao_estadual")},
+        {22, b(39) + maiusculas(j.texto1)},
+        {23, b(39) + maiusculas(j.texto2)},
+        {24, b(39) + maiusculas(j.texto3)},
+    };
+}
+
 } // namespace
+
+void Impressao_Duplicata_Pastrune(void* F_Nota_Faturada)
+{
+    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), abrePastrune, pastrune, false);
+}
 
 void Impressao_Duplicata_Drubix(void* F_Nota_Faturada)
 {
-    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), drubix, true);
+    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), abreComInstalmentos, drubix, true);
 }
 
 void Impressao_Duplicata_Wendal(void* F_Nota_Faturada)
 {
-    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), wendal, true);
+    imprimeArquivo(janelaDuplicataDe(F_Nota_Faturada), abreComInstalmentos, wendal, true);
 }
 
 } // namespace printing

@@ -15,6 +15,7 @@
 
 extern "C" void ex_impressao_duplicata_drubix(void*);
 extern "C" void ex_impressao_duplicata_wendal(void*);
+extern "C" void ex_impressao_duplicata_pastrune(void*);
 
 namespace teste {
 namespace {
@@ -187,6 +188,47 @@ TEST_F(Duplicata, AmountInWordsInThreePieces)
     printing::duplicata::extensoEmPartes(janela, 2.5, 43, true);   // "dois reais e cinquenta centavos"
     EXPECT_EQ(janela.texto1, "dois reais e cinquenta centavos " + std::string(11, '*'));
     EXPECT_EQ(janela.texto3, std::string(43, '*'));
+}
+
+// Invoice 1 with two titles of kind 'CA' (and one of another kind); invoice 2 without
+// titles, its payment condition in three instalments.
+TEST_F(Duplicata, GoldenPastruneTitlesAndInstalments)
+{
+    exec("INSERT INTO KALDO.CONFIG_KALDO (IMPRESSAO_VENCIMENTO_FAT) VALUES ('N')");
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (7, 'DOURADOS', 'MS')");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, CEP, CGC, INSCRICAO_ESTADUAL,"
+         " CIDADE, BAIRRO, UF, CODIGO_CIDADE) VALUES (3310, 'CASA DE CARNES PAMPA LTDA', 'RUA DAS PALMEIRAS', '1500',"
+         " '79800-000', '98.765.432/0001-10', '283.111.222', 'DOURADOS', 'CENTRO', 'MS', 7)");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (1, 'CA')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (2, 'CO')");
+    exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (9)");
+    for (int d : {30, 60, 90})
+        exec("INSERT INTO KALDO_VEN.PARCELA_CONDICAO VALUES (:d, 9, :d)", binds({{"d", d}}));
+    for (int n : {1, 2}) {
+        exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (:n, 9)",
+             binds({{"n", n}}));
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE,"
+             " DATA_EMISSAO, VALOR_TOTAL, DESCONTO) VALUES (:n, 4470 + :n, :n, 3310,"
+             " TO_DATE('15/12/2026', 'DD/MM/YYYY'), 900, 0)",
+             binds({{"n", n}}));
+    }
+    for (int t : {21, 22, 23}) {
+        exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_EMISSAO,"
+             " DATA_VENCIMENTO, VALOR, DESCONTO, ID_ESPECIE_COBRANCA, SITUACAO_DUPLICATA) VALUES (:t, '4471-' || :k,"
+             " TO_DATE('15/12/2026', 'DD/MM/YYYY'), TO_DATE('15/12/2026', 'DD/MM/YYYY') + :k * 30, 450, 0, :e, 'G')",
+             binds({{"t", t}, {"k", t - 20}, {"e", t == 23 ? 2 : 1}}));
+        exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA,"
+             " SEQUENCIAL_TITULO_RECEBER) VALUES (1, 1, :t)",
+             binds({{"t", t}}));
+    }
+    seleciona({1, 2});
+    imprime(ex_impressao_duplicata_pastrune);
+
+    confereArquivo("duplicata_pastrune.txt");
+    std::string arquivo = leArquivo((pasta / "Dup.txt").string());
+    EXPECT_EQ(std::count(arquivo.begin(), arquivo.end(), '\n'), 5 * 36 + 1);
+    for (const char* venc : {"14/01/2027", "13/02/2027", "15/03/2027"}) EXPECT_NE(arquivo.find(venc), std::string::npos);
+    EXPECT_EQ(situacoes(), "GGG");   // Pastrune marks nothing
 }
 
 } // namespace
