@@ -35,6 +35,7 @@ void Impressao_Nota_Avulsa_Quenlor(ui::Component* owner, print::MatrixPrinter* p
 void Impressao_Nota_Avulsa_QuenlorNorte(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Drubix(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Helvant(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 
