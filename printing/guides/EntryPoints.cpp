@@ -5,20 +5,8 @@
 #include "printing/guides/JanelaDuplicata.h"
 #include "printing/guides/U_BoletoPreImpresso.h"
 
-namespace {
-
-// Whether the table has the name with that argument count and routine.
-constexpr bool naTabela(std::string_view nome, int argumentos, std::string_view rotina)
-{
-    for (const auto& e : ::shell::EntradasImpressao)
-        if (e.nome == nome) return ::shell::argumentos(e.tipo) == argumentos && e.rotina == rotina;
-    return false;
-}
-
-} // namespace
-
 #define GUIA_ENTRADA(n, nome, funcao, ...)                                                          \
-    static_assert(naTabela(#nome, n, #funcao), #nome " is not a print entry point of that routine"); \
+    static_assert(::shell::entradaConfere(#nome, #funcao, n), #nome " is not a print entry point of that routine"); \
     extern "C" __attribute__((visibility("default"), used)) void nome(__VA_ARGS__)
 
 GUIA_ENTRADA(2, ex_impressao_boleto_wendal, Impressao_Boleto_Wendal, void* a, void* b)
