@@ -14,9 +14,6 @@
 
 namespace printing {
 
-// The Plinsk layout, which the company-3 hand-over runs; absent from a build without it.
-__attribute__((weak)) void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* printer);
-
 void Impressao_Nota_Avulsa_Ostrel(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace {
@@ -212,11 +209,7 @@ void Impressao::executa()
 
 void Impressao_Nota_Avulsa_Ostrel(ui::Component* owner, print::MatrixPrinter* printer)
 {
-    av::transfere(owner, printer, {{3, [](ui::Component* o, print::MatrixPrinter* p) {
-                                        if (!&Impressao_Nota_Avulsa_Plinsk)
-                                            throw rtl::Exception("Impressao_Nota_Avulsa_Plinsk is not in this build");
-                                        Impressao_Nota_Avulsa_Plinsk(o, p);
-                                    }}});
+    av::transfere(owner, printer, {{3, Impressao_Nota_Avulsa_Plinsk}});
     Impressao(owner, *printer).executa();
 }
 

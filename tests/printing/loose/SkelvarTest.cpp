@@ -90,5 +90,25 @@ TEST_F(Skelvar, TwentyFirstBodyLineStopsTheRun)
     EXPECT_EQ(grade.at(57).find("2.600,00"), std::string::npos);
 }
 
+// Companies 1 and 3: the largest code is 3, so both print on the Plinsk form, and the
+// caller gets the silent abort.
+TEST_F(Skelvar, CompanyThreeGoesToThePlinskForm)
+{
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'MATRIZ')");
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'FILIAL')");
+    insere({.seq = 1, .empresa = 1});
+    itens(1, curtos(1));
+    insere({.seq = 2, .empresa = 3});
+    itens(2, curtos(1));
+    seleciona({1, 2});
+    ui.answerPrint();
+
+    EXPECT_THROW(imprime(ex_impressao_nota_avulsa_skelvar), rtl::Abort);
+
+    ASSERT_EQ(impressora.jobs().size(), 1u);
+    EXPECT_TRUE(impressora.jobs()[0].preview);
+    EXPECT_EQ(impressora.jobs()[0].pages.size(), 2u);
+}
+
 } // namespace
 } // namespace avulsa_cralvin
