@@ -36,6 +36,7 @@ void Impressao_Nota_Avulsa_QuenlorNorte(ui::Component* owner, print::MatrixPrint
 void Impressao_Nota_Avulsa_Drubix(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Helvant(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Yarvo(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 
