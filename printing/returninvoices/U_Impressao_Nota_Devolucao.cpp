@@ -39,7 +39,7 @@ void comenta(data::Query& q, const std::string& palavra, const std::string& come
     q.sql.set(0, primeira);
 }
 
-void montaPrincipal(data::Query& q, bool propriedade)
+void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente)
 {
     q.close();
     q.sql.clear();
@@ -58,7 +58,8 @@ void montaPrincipal(data::Query& q, bool propriedade)
     q.sql.add("       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO, NOTA_ENTRADA.PESO_BRUTO, NOTA_ENTRADA.PESO_LIQUIDO,");
     q.sql.add("       CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA,");
     q.sql.add("       DEVOLUCAO_CLIENTE.TIPO_NOTA,");
-    q.sql.add("       ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,");
+    q.sql.add(razaoDoCliente ? "       CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,"
+                             : "       ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,");
     enderecoCliente(q, propriedade);
     q.sql.add("       CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO = 'METODO_C'");
     q.sql.add("            THEN DECODE(ENTIDADE.UF, 'EX', NULL,");
@@ -203,8 +204,9 @@ void Devolucoes::executa(const Pagina& pagina)
     propriedade.paramByName("propriedade").setFloat(w.propriedade);
     propriedade.open();
     bool temPropriedade = !propriedade.isEmpty();
-    montaPrincipal(principal, temPropriedade);
+    montaPrincipal(principal, temPropriedade, razaoDoCliente());
     comenta(principal, "SELECT", comentario);
+    if (!ordemPrincipal().empty()) principal.sql.add(ordemPrincipal());
     if (temPropriedade)
         for (const char* c : {"endereco", "bairro", "cidade", "cep", "uf", "inscricao_produtor"})
             principal.paramByName(c).setString(propriedade.fieldByName(c).asString());
@@ -224,16 +226,20 @@ void Devolucoes::executa(const Pagina& pagina)
     p.Fechar();
     // The job has ended: each printed return is marked and committed on its own.
     if (!grava) return;
+    for (const Marca& m : marcas) marca(m.id, m.empresa, m.nota);
+}
+
+void Devolucoes::marca(const data::Value& id, const data::Value& empresa, double numero)
+{
     std::string begin = comentario.empty() ? "BEGIN" : " BEGIN  " + comentario;
-    for (const Marca& m : marcas)
-        U_KALDO::detail::executa(
-            {begin,
-             "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
-             "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE;",
-             "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;",
-             "  COMMIT;",
-             "END;"},
-            {{"nota", m.nota}, {"empresa", m.empresa}, {"ID_DEVOLUCAO_CLIENTE", m.id}});
+    U_KALDO::detail::executa(
+        {begin,
+         "  UPDATE KALDO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :nota",
+         "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE;",
+         "  UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;",
+         "  COMMIT;",
+         "END;"},
+        {{"nota", numero}, {"empresa", empresa}, {"ID_DEVOLUCAO_CLIENTE", id}});
 }
 
 // A cancelled set-up or a preview prints but marks nothing.

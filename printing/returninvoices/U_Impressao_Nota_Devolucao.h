@@ -27,6 +27,7 @@ void Impressao_Nota_Devolucao_Zentrel(JanelaDevolucao* Owner, print::MatrixPrint
 void Impressao_Nota_Devolucao_Corvash(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_QuenlorNorte(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Wendal(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Belvrine(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Fannor(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Wistral(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
@@ -87,6 +88,12 @@ protected:
     virtual bool abreJob();
     // Whether the current return is marked once printed.
     virtual bool deveMarcar() const;
+    // The client's name as the client's company name (else entity code and name).
+    virtual bool razaoDoCliente() const { return false; }
+    // ORDER BY of the main query (none: the database's order).
+    virtual std::string ordemPrincipal() const { return {}; }
+    // Marks one printed return and commits (after the job has ended).
+    virtual void marca(const data::Value& id, const data::Value& empresa, double numero);
 
     // Items of the current return, open on its first row.
     void abreItens();
