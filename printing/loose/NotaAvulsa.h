@@ -37,6 +37,8 @@ void Impressao_Nota_Avulsa_Drubix(ui::Component* owner, print::MatrixPrinter* pr
 void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Helvant(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Yarvo(ui::Component* owner, print::MatrixPrinter* printer);
+void Impressao_Nota_Avulsa_Lustav(ui::Component* owner, print::MatrixPrinter* printer);
+void ImpressaoNotaAvulsaLustavNovo(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 
