@@ -2,6 +2,8 @@
 // return with its own number (the company's next one when forms are not controlled),
 // the items in one block, the return's observation and the ICMS breakdown of the entry
 // invoice. Wendal's form goes to the preview.
+#include <map>
+
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
@@ -82,7 +84,14 @@ protected:
                                                       "  from kaldo_mat.nota_saida_sequencia ",
                                                       " where codigo_empresa = :empresa "},
                                                      {{"empresa", principal.fieldValue("CODIGO_EMPRESA")}});
-        nota = data::valueAsFloat(proxima);
+        // Returns of the same company earlier in this job are written when the job has
+        // ended: each later one takes the number after theirs.
+        double numero = data::valueAsFloat(proxima);
+        std::string empresa = texto("CODIGO_EMPRESA");
+        auto anterior = dados.find(empresa);
+        if (anterior != dados.end() && numero <= anterior->second) numero = anterior->second + 1;
+        if (deveMarcar()) dados[empresa] = numero;
+        nota = numero;
     }
 
     // Decimal text of the number, its last six characters when longer.
@@ -190,6 +199,7 @@ protected:
 
 private:
     bool wd;
+    std::map<std::string, double> dados;   // last number given in the job, by company
 };
 
 void imprime(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint, bool wendal)

@@ -49,6 +49,19 @@ TEST_F(QuenlorNorte, WithoutFormControlTheCompanysNextNumber)
     EXPECT_EQ(situacao(1), "I/4001");
 }
 
+TEST_F(QuenlorNorte, ReturnsOfOneJobTakeConsecutiveNumbers)
+{
+    exec("UPDATE KALDO.CONFIG_KALDO SET CONTROLA_FORMULARIO = 0");
+    insere({.id = 2, .numero = 4712});
+    notaReferida(2, 12, 125, {{.produto = 2, .quantidade = 1, .peso = 10, .unitario = 25}});
+    seleciona({1, 2});
+    imprime(ex_impressao_nota_devolucao_quenlornorte);
+    EXPECT_EQ(situacao(1), "I/4001");
+    EXPECT_EQ(situacao(2), "I/4002");
+    EXPECT_EQ(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").integer(),
+              4002);
+}
+
 TEST_F(QuenlorNorte, CancelledDialogOpensNothing)
 {
     janela.PrintDialog1.onExecute = [] { return false; };
