@@ -15,9 +15,18 @@ namespace printing::devolucao {
 namespace {
 
 // Address columns of the client, or of the producer's rural property (bound values).
-void enderecoCliente(data::Query& q, bool propriedade)
+void enderecoCliente(data::Query& q, bool propriedade, bool daNota)
 {
-    if (propriedade) {
+    if (daNota) {
+        q.sql.add("       NVL(PROPRIEDADE_RURAL.ENDERECO, CLIENTE.ENDERECO || ' ' || CLIENTE.NUMERO) ENDERECO_CLIENTE,");
+        q.sql.add("       NVL(PROPRIEDADE_RURAL.BAIRRO, CLIENTE.BAIRRO) BAIRRO_CLIENTE,");
+        q.sql.add("       DECODE(CLIENTE.UF, 'EX', NULL, NVL(PROPRIEDADE_RURAL.INSCRICAO_ESTADUAL, CLIENTE.INSCRICAO_ESTADUAL))");
+        q.sql.add("       INSCRICAO_ESTADUAL_CLIENTE, NVL(PROPRIEDADE_RURAL.CIDADE, CLIENTE.CIDADE) CIDADE_CLIENTE,");
+        q.sql.add("       DECODE(CLIENTE.UF, 'EX', NULL, NVL(PROPRIEDADE_RURAL.CEP, CLIENTE.CEP)) CEP_CLIENTE,");
+        q.sql.add("       DECODE(CLIENTE.UF, 'EX', NULL, NVL(PROPRIEDADE_RURAL.UF, CLIENTE.UF)) UF_CLIENTE,");
+        q.sql.add("       NVL(PROPRIEDADE_RURAL.CNPJ, CLIENTE.CGC) CGC_PROPRIEDADE,");
+        q.sql.add("       NVL(PROPRIEDADE_RURAL.TELEFONE, CLIENTE.FONE) FONE_PROPRIEDADE,");
+    } else if (propriedade) {
         q.sql.add("       :endereco ENDERECO_CLIENTE, :bairro BAIRRO_CLIENTE, :inscricao_produtor INSCRICAO_ESTADUAL_CLIENTE,");
         q.sql.add("       :cidade CIDADE_CLIENTE, :cep CEP_CLIENTE, :uf UF_CLIENTE,");
     } else {
@@ -39,7 +48,7 @@ void comenta(data::Query& q, const std::string& palavra, const std::string& come
     q.sql.set(0, primeira);
 }
 
-void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente)
+void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool daNota)
 {
     q.close();
     q.sql.clear();
@@ -60,7 +69,7 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente)
     q.sql.add("       DEVOLUCAO_CLIENTE.TIPO_NOTA,");
     q.sql.add(razaoDoCliente ? "       CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,"
                              : "       ENTIDADE.CODIGO_ENTIDADE || ' - ' || ENTIDADE.NOME RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA,");
-    enderecoCliente(q, propriedade);
+    enderecoCliente(q, propriedade, daNota);
     q.sql.add("       CASE WHEN CONFIG_KALDO.CALCULO_FATURAMENTO = 'METODO_C'");
     q.sql.add("            THEN DECODE(ENTIDADE.UF, 'EX', NULL,");
     q.sql.add("                        REPLACE(REPLACE(REPLACE(ENTIDADE.CPF_CNPJ, '.', ''), '-', ''), '/', ''))");
@@ -104,6 +113,9 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente)
     q.sql.add("  LEFT JOIN KALDO_MAT.NATUREZA_OPERACAO NATUREZA_OPERACAO");
     q.sql.add("    ON NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO =");
     q.sql.add("       KALDO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)");
+    if (daNota)
+        q.sql.add("  LEFT JOIN KALDO_COOP.PROPRIEDADE_RURAL PROPRIEDADE_RURAL"
+                  " ON PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL = NOTA_ENTRADA.ID_PROPRIEDADE_RURAL");
     q.sql.add("  CROSS JOIN KALDO.CONFIG_KALDO CONFIG_KALDO");
     q.sql.add(" WHERE DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE IN (select numero from kaldo.clausula_in where chave = 0)");
 }
@@ -204,10 +216,10 @@ void Devolucoes::executa(const Pagina& pagina)
     propriedade.paramByName("propriedade").setFloat(w.propriedade);
     propriedade.open();
     bool temPropriedade = !propriedade.isEmpty();
-    montaPrincipal(principal, temPropriedade, razaoDoCliente());
+    montaPrincipal(principal, temPropriedade && !propriedadeDaNota(), razaoDoCliente(), propriedadeDaNota());
     comenta(principal, "SELECT", comentario);
     if (!ordemPrincipal().empty()) principal.sql.add(ordemPrincipal());
-    if (temPropriedade)
+    if (temPropriedade && !propriedadeDaNota())
         for (const char* c : {"endereco", "bairro", "cidade", "cep", "uf", "inscricao_produtor"})
             principal.paramByName(c).setString(propriedade.fieldByName(c).asString());
     principal.open();

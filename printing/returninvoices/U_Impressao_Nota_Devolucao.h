@@ -28,6 +28,8 @@ void Impressao_Nota_Devolucao_Corvash(JanelaDevolucao* Owner, print::MatrixPrint
 void Impressao_Nota_Devolucao_QuenlorNorte(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Wendal(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Belvrine(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Lustav(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void ImpressaoNotaDevolucaoLustavNovo(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Fannor(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Wistral(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
@@ -88,6 +90,8 @@ protected:
     virtual bool abreJob();
     // Whether the current return is marked once printed.
     virtual bool deveMarcar() const;
+    // Replaces the main query's address columns with the entry invoice's rural property.
+    virtual bool propriedadeDaNota() const { return false; }
     // The client's name as the client's company name (else entity code and name).
     virtual bool razaoDoCliente() const { return false; }
     // ORDER BY of the main query (none: the database's order).

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "Devolucao.h"
+
+extern "C" void ex_impressao_nota_devolucao_lustav(void*, void*);
+extern "C" void ex_ImpressaoNotaDevolucaoLustavNovo(void*, void*);
+
+namespace teste {
+namespace {
+
+class Lustav : public Devolucao {
+protected:
+    void linhas(long long id, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            notaReferida(id, id * 100 + i, 500 + i, {{.produto = 1 + i % 3, .quantidade = 2, .peso = 10.5, .unitario = 20}});
+    }
+    std::size_t folhas() { return impressora.lastJob().pages.size(); }
+};
+
+TEST_F(Lustav, TwentyOneRowsCarryToTheSecondPage)
+{
+    insere({.id = 1});
+    linhas(1, 21);
+    exec("INSERT INTO KALDO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CIDADE, CEP, UF, CNPJ)"
+         " VALUES (7, 'ESTRADA DA SERRA KM 4', 'ITAPORA', '79890000', 'MS', '98765432000110')");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_PROPRIEDADE_RURAL = 7");
+    seleciona({1});
+    imprime(ex_impressao_nota_devolucao_lustav);
+    confereGolden("lustav.txt");
+    ASSERT_EQ(folhas(), 2u);
+    EXPECT_EQ(linha(1, 38).substr(31, 21), "A TRANSPORTAR....    ");
+    EXPECT_EQ(linha(1, 64).substr(123), "4001");
+    EXPECT_EQ(linha(2, 19).substr(31, 21), "DE TRANSPORTE .....  ");
+    EXPECT_EQ(linha(2, 13).substr(23, 21), "ESTRADA DA SERRA KM 4");
+    EXPECT_EQ(linha(1, 13).substr(108, 8), "79890000");
+    EXPECT_EQ(linha(2, 13).substr(108, 9), "79890-000");
+    EXPECT_EQ(situacao(1), "I/4001");
+}
+
+TEST_F(Lustav, NumbersSkipSixZerosAndPrintedReturnsKeepTheirs)
+{
+    insere({.id = 1, .empresa = 2});
+    linhas(1, 1);
+    insere({.id = 2, .numero = 4650, .situacao = "I"});
+    linhas(2, 1);
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999 WHERE CODIGO_EMPRESA = 2");
+    seleciona({1, 2});
+    imprime(ex_ImpressaoNotaDevolucaoLustavNovo);
+    confereGolden("lustav_novo.txt");
+    EXPECT_EQ(linha(1, 3).substr(129), "4650");
+    EXPECT_EQ(linha(2, 3).substr(129), "000001");
+    EXPECT_EQ(situacao(1), "I/1000001");
+    EXPECT_EQ(situacao(2), "I/");
+}
+
+} // namespace
+} // namespace teste
