@@ -39,6 +39,7 @@ void Impressao_Nota_Avulsa_Helvant(ui::Component* owner, print::MatrixPrinter* p
 void Impressao_Nota_Avulsa_Yarvo(ui::Component* owner, print::MatrixPrinter* printer);
 void Impressao_Nota_Avulsa_Lustav(ui::Component* owner, print::MatrixPrinter* printer);
 void ImpressaoNotaAvulsaLustavNovo(ui::Component* owner, print::MatrixPrinter* printer);
+void ImpressaoNotaAvulsaSardionsTravuna(ui::Component* owner, print::MatrixPrinter* printer);
 
 namespace avulsa {
 
