@@ -2,23 +2,8 @@
 #include "framework/shell/EntryPoints.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
 
-namespace {
-
-// The table holds the name, with two arguments, forwarding to the routine.
-constexpr bool entradaDaTabela(std::string_view nome, std::string_view rotina)
-{
-    for (const auto& e : shell::EntradasImpressao)
-        if (e.nome == nome) return e.rotina == rotina && shell::argumentos(e.tipo) == 2;
-    return false;
-}
-
-} // namespace
-
-#define DEVOLUCAO_ENTRADA(n, r)                                                                    \
-    static_assert(entradaDaTabela(#n, #r), #n " is not a two-argument entry point of " #r);        \
-    extern "C" __attribute__((visibility("default"), used)) void n(void* a, void* b) {             \
-        ::shell::detail::encaminha(&::printing::r, a, b);                                          \
-    }
+// Every entry takes two arguments (the return window, the printer) and forwards them.
+#define DEVOLUCAO_ENTRADA(n, r) BRENVO_ENTRADA_IMPRESSAO_2(n, ::printing::r)
 
 DEVOLUCAO_ENTRADA(ex_impressao_nota_devolucao_velmora_kestov, Impressao_Nota_Devolucao_Velmora_Kestov)
 DEVOLUCAO_ENTRADA(ex_impressao_nota_devolucao_velmora_Obmrel, Impressao_Nota_Devolucao_Velmora_Ombrel)
