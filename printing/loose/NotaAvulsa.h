@@ -148,10 +148,6 @@ void imprimeNcm(print::MatrixPrinter& p, data::Query& ncm, int linha, const int 
 } // namespace avulsa
 } // namespace printing
 
-// Exported loose-invoice entry point forwarding the caller's two arguments to its routine
-// (the names are those of the table of print entry points; the tests check them there).
-#define BRENVO_ENTRADA_NOTA_AVULSA(ep_nome, ep_rotina)                                  \
-    extern "C" __attribute__((visibility("default"), used)) void ep_nome(void* a, void* b) \
-    {                                                                                    \
-        ::shell::detail::encaminha(&ep_rotina, a, b);                                    \
-    }
+// Exported loose-invoice entry point forwarding the caller's two arguments to its routine;
+// name, routine and argument count are checked against the table of print entry points.
+#define BRENVO_ENTRADA_NOTA_AVULSA(ep_nome, ep_rotina) BRENVO_ENTRADA_IMPRESSAO_2(ep_nome, ep_rotina)
