@@ -13,18 +13,6 @@
 
 namespace teste {
 
-namespace {
-
-std::string leArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-} // namespace
-
 // An object or column that the stand-in has meanwhile is kept as it is.
 void Impressao::criaSeFalta(const std::string& ddl)
 {
@@ -70,21 +58,6 @@ Impressao::Impressao()
                                          .empresas = "KALDO_MAT.TESTE_EMPRESA_NOTA",
                                          .resumos = "KALDO_MAT.TESTE_RESUMO_NOTA",
                                          .pautas = "KALDO_MAT.TESTE_PAUTA"});
-
-    char modelo[] = "/tmp/porta_notaXXXXXX";
-    int fd = mkstemp(modelo);
-    if (fd >= 0) close(fd);
-    porta = modelo;
-    print::clearPorts();
-    print::configurePort("LPT1", print::Destination{"", "", porta});
-    setupConfirma();
-}
-
-Impressao::~Impressao()
-{
-    print::setSetupDialog(nullptr);
-    print::clearPorts();
-    std::remove(porta.c_str());
 }
 
 void Impressao::insere(const Nota& n)
@@ -190,53 +163,9 @@ void Impressao::seleciona(std::vector<long long> seqs)
 
 void Impressao::imprime(void (*entrada)(void*)) { entrada(&F_Nota_Faturada); }
 
-void Impressao::setupConfirma(bool preview)
-{
-    print::setSetupDialog([preview](print::SetupChoices& c) {
-        c.preview = preview;
-        return true;
-    });
-}
-
-void Impressao::setupCancela()
-{
-    print::setSetupDialog([](print::SetupChoices&) { return false; });
-}
-
-std::string paginas(const std::vector<print::Job>& jobs)
-{
-    std::ostringstream s;
-    int n = 0;
-    for (const print::Job& job : jobs) {
-        ++n;
-        int pagina = 0;
-        for (const print::Page& p : job.pages) {
-            ++pagina;
-            const auto& cfg = p.settings();
-            s << "=== job " << n << " page " << pagina << " (" << cfg.lines << " x " << cfg.columns << ", "
-              << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
-            auto grade = p.grid();
-            for (std::size_t l = 0; l < grade.size(); ++l) {
-                char num[8];
-                std::snprintf(num, sizeof num, "%3zu|", l + 1);
-                s << num << grade[l] << "\n";
-            }
-            s << "--- fonts ---\n";
-            for (const auto& [linha, runs] : p.lines())
-                for (const print::Run& r : runs)
-                    if (!r.fonts.empty())
-                        s << linha << ":" << r.column << " " << print::fontSetName(r.fonts) << " " << r.text << "\n";
-        }
-    }
-    return s.str();
-}
-
 void Impressao::confereGolden(const print::MatrixPrinter& p, const std::string& nome)
 {
-    std::string texto = paginas(p.jobs());
-    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
-    EXPECT_EQ(texto, leArquivo(caminho)) << "golden file " << nome;
+    suporte::confereGolden(paginas(p.jobs()), std::string(BRENVO_TEST_DIR) + "/golden/" + nome, nome);
 }
 
 } // namespace teste

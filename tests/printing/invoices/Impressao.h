@@ -12,6 +12,7 @@
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace teste {
 
@@ -45,7 +46,6 @@ struct Item {
 class Impressao : public ::testing::Test {
 protected:
     Impressao();
-    ~Impressao() override;
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
@@ -63,8 +63,8 @@ protected:
     void imprime(void (*entrada)(void*));
 
     // The set-up dialog's answer for the next jobs.
-    void setupConfirma(bool preview = false);
-    void setupCancela();
+    void setupConfirma(bool preview = false) { suporte::setupConfirma(preview); }
+    void setupCancela() { suporte::setupCancela(); }
 
     // Pages of every job, as text with fonts, compared with (or written to) the golden file.
     void confereGolden(const print::MatrixPrinter& p, const std::string& nome);
@@ -74,17 +74,11 @@ protected:
     ui::testing::ScriptedDriver ui;
     printing::NotaFaturada janela;
     printing::NotaFaturada* F_Nota_Faturada = &janela;
-    std::string porta;   // file the printer port writes to
+    suporte::PortaDeTeste porta{"porta_nota"};
 };
 
-inline data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l)
-{
-    data::Params p;
-    for (auto& [k, v] : l) p[k].value = v;
-    return p;
-}
-
-// Jobs of a printer as text: pages with their lines and the fonts of each text.
-std::string paginas(const std::vector<print::Job>& jobs);
+using suporte::binds;
+using suporte::leArquivo;
+using suporte::paginas;
 
 } // namespace teste

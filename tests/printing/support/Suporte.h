@@ -1,0 +1,44 @@
+#pragma once
+// Helpers shared by the print-routine tests: named binds, files read whole, the pages
+// of a printer as text, golden-file comparison, the scripted set-up dialog, and a
+// printer port that writes to a temporary file.
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data/Database.h"
+#include "platform/print/MatrixPrinter.h"
+
+namespace suporte {
+
+data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l);
+std::string leArquivo(const std::string& caminho);
+
+// Jobs of a printer as text: pages with their lines and the fonts of each text.
+std::string paginas(const std::vector<print::Job>& jobs);
+
+// Compares the text with the golden file at `caminho`; with BRENVO_UPDATE_GOLDEN set,
+// writes the file first.
+void confereGolden(const std::string& texto, const std::string& caminho, const std::string& nome);
+
+// The set-up dialog's answer for the next jobs.
+void setupConfirma(bool preview = false);
+void setupCancela();
+
+// Port LPT1 writing to a fresh file under /tmp, with the set-up dialog confirming;
+// both undone on destruction.
+class PortaDeTeste {
+public:
+    explicit PortaDeTeste(const char* prefixo);
+    ~PortaDeTeste();
+    PortaDeTeste(const PortaDeTeste&) = delete;
+    PortaDeTeste& operator=(const PortaDeTeste&) = delete;
+
+    const std::string& caminho() const { return caminho_; }
+
+private:
+    std::string caminho_;
+};
+
+} // namespace suporte
