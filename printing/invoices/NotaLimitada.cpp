@@ -14,6 +14,58 @@ std::string NotaLimitada::dinheiro(const char* campo) { return fmt("###,###,##0.
 
 bool NotaLimitada::comEstado() { return !rtl::trim(texto(q(), "UF_CLIENTE")).empty(); }
 
+void NotaLimitada::destinatario(int linhaNatureza, int linhaNome, int linhaEndereco, int linhaCidade,
+                                int linhaSaida)
+{
+    bool estrangeiro = texto(q(), "TIPO_PESSOA") == "E";
+    p.Imp(linhaNatureza, 12, texto(q(), "DESCRICAO_NATUREZA_OPERACAO", 40));
+    p.Imp(linhaNatureza, 58, naturezaFormatada(texto(q(), "CODIGO_NATUREZA_OPERACAO")));
+    p.Imp(linhaNome, 12, texto(q(), "NOME_CLIENTE"));
+    p.Imp(linhaNome, 110, estrangeiro ? "00.000.000/0000-00"
+                                      : documentoCliente(texto(q(), "TIPO_PESSOA"), texto(q(), "CGC_CLIENTE")));
+    p.Imp(linhaNome, 149, data(q(), "DATA_EMISSAO"));
+    if (linhaSaida < linhaEndereco) p.Imp(linhaSaida, 149, data(q(), "DATA_SAIDA"));
+    p.Imp(linhaEndereco, 12, texto(q(), "ENDERECO_CLIENTE"));
+    p.Imp(linhaEndereco, 86, texto(q(), "BAIRRO_CLIENTE"));
+    p.Imp(linhaEndereco, 120, texto(q(), "CEP_CLIENTE"));
+    if (linhaSaida >= linhaEndereco) p.Imp(linhaSaida, 149, data(q(), "DATA_SAIDA"));
+    p.Imp(linhaCidade, 12, texto(q(), "CIDADE_CLIENTE"));
+    p.Imp(linhaCidade, 66, texto(q(), "FONE_CLIENTE"));
+    p.Imp(linhaCidade, 97, texto(q(), "UF_CLIENTE"));
+    p.Imp(linhaCidade, 104, estrangeiro ? "ISENTO" : texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
+}
+
+void NotaLimitada::totais(int linhaImpostos, int linhaValores, bool substituicao)
+{
+    p.Imp(linhaImpostos, 23, dinheiro("BASE_ICMS"));
+    p.Imp(linhaImpostos, 52, dinheiro("IMPOSTO_ICMS"));
+    p.Imp(linhaImpostos, 83, substituicao ? dinheiro("BASE_ICMS_SUBSTITUICAO") : "0,00");
+    p.Imp(linhaImpostos, 111, substituicao ? dinheiro("IMPOSTO_ICMS_SUBSTITUICAO") : "0,00");
+    p.Imp(linhaImpostos, 141, dinheiro("TOTAL_PRODUTOS"));
+    p.Imp(linhaValores, 23, caixaFrete(j));
+    p.Imp(linhaValores, 52, "0,00");
+    p.Imp(linhaValores, 83, dinheiro("DESPESAS_ACESSORIAS"));
+    p.Imp(linhaValores, 111, dinheiro("VALOR_TOTAL_IPI"));
+    p.Imp(linhaValores, 141, dinheiro("VALOR_TOTAL"));
+}
+
+void NotaLimitada::transportadora(int linhaNome, int linhaEndereco, int linhaVolumes, int colunaFrete)
+{
+    p.Imp(linhaNome, 12, texto(q(), "RAZAO_SOCIAL_TRANSPORTADORA"));
+    p.Imp(linhaNome, colunaFrete, texto(q(), "TIPO_FRETE"));
+    p.ImpF(linhaNome, colunaFrete + 5, texto(q(), "PLACA_VEICULO"), {print::Fonte::comp12});
+    p.Imp(linhaNome, 133, texto(q(), "CGC_TRANSPORTADORA"));
+    p.Imp(linhaEndereco, 12, texto(q(), "ENDERECO_TRANSPORTADORA"));
+    p.Imp(linhaEndereco, 87, texto(q(), "CIDADE_TRANSPORTADORA"));
+    p.Imp(linhaEndereco, 127, texto(q(), "UF_TRANSPORTADORA"));
+    p.Imp(linhaEndereco, 133, texto(q(), "INSCRICAO_ESTADUAL_TRANSP"));
+    if (num("QUANTIDADE_VOLUMES") != 0) p.Imp(linhaVolumes, 15, texto(q(), "QUANTIDADE_VOLUMES"));
+    p.Imp(linhaVolumes, 28, texto(q(), "ESPECIE_VOLUMES"));
+    p.Imp(linhaVolumes, 59, texto(q(), "MARCA"));
+    p.Imp(linhaVolumes, 120, fmt("###.00", num("PESO_BRUTO")));
+    p.Imp(linhaVolumes, 141, fmt("###.00", num("PESO_LIQUIDO")));
+}
+
 void NotaLimitada::ImprimeObservacao(const std::string& texto)
 {
     std::string t = U_KALDO::TextoEmLinhaUnica(texto);

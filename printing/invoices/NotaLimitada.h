@@ -9,6 +9,7 @@
 
 #include "platform/data/Query.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
 
@@ -49,6 +50,13 @@ protected:
     // Lines of the duplicatas' number, due date and value.
     int linhasDuplicata[3] = {26, 28, 29};
 
+    // Nature of operation and the customer box; the exit date on linhaSaida.
+    void destinatario(int linhaNatureza, int linhaNome, int linhaEndereco, int linhaCidade, int linhaSaida);
+    // The two rows of the totals box; substituicao prints the ICMS ST base and tax.
+    void totais(int linhaImpostos, int linhaValores, bool substituicao);
+    // Carrier box on two lines and the volumes line; the plate 5 columns after the freight type.
+    void transportadora(int linhaNome, int linhaEndereco, int linhaVolumes, int colunaFrete);
+
     virtual void cabecalho() = 0;
     // Totals, carrier, volumes, tax block and classification letters.
     virtual void fimDaNota() = 0;
@@ -75,5 +83,20 @@ private:
     void duplicatas();
     void itens();
 };
+
+// One 100 x 165 sheet at 8 lines per inch: every invoice of the job in layout T.
+template <class T> void imprimeFolhaLimitada(NotaFaturada& j)
+{
+    auto& p = j.RDprint;
+    p.TamanhoQteLinhas = 100;
+    p.TamanhoQteColunas = 165;
+    p.TamanhoQteLPP = print::Oito;
+    p.FonteTamanhoPadrao = print::S20cpp;
+    p.UsaGerenciadorImpr = true;
+    frame::abreImpressao(j);
+    auto& q = j.Q_Imprime_Nota;
+    for (; !q.eof(); q.next()) T(j, p).nota();
+    q.close();
+}
 
 } // namespace printing

@@ -32,22 +32,8 @@ public:
 protected:
     void cabecalho() override
     {
-        bool estrangeiro = texto(q(), "TIPO_PESSOA") == "E";
         p.ImpF(7, 106, fmt("000000", j.numero_nota_inicial), {Fonte::expandido});
-        p.Imp(13, 12, texto(q(), "DESCRICAO_NATUREZA_OPERACAO", 40));
-        p.Imp(13, 58, naturezaFormatada(texto(q(), "CODIGO_NATUREZA_OPERACAO")));
-        p.Imp(17, 12, texto(q(), "NOME_CLIENTE"));
-        p.Imp(17, 110, estrangeiro ? "00.000.000/0000-00"
-                                   : documentoCliente(texto(q(), "TIPO_PESSOA"), texto(q(), "CGC_CLIENTE")));
-        p.Imp(17, 149, data(q(), "DATA_EMISSAO"));
-        p.Imp(19, 12, texto(q(), "ENDERECO_CLIENTE"));
-        p.Imp(19, 86, texto(q(), "BAIRRO_CLIENTE"));
-        p.Imp(19, 120, texto(q(), "CEP_CLIENTE"));
-        p.Imp(19, 149, data(q(), "DATA_SAIDA"));
-        p.Imp(22, 12, texto(q(), "CIDADE_CLIENTE"));
-        p.Imp(22, 66, texto(q(), "FONE_CLIENTE"));
-        p.Imp(22, 97, texto(q(), "UF_CLIENTE"));
-        p.Imp(22, 104, estrangeiro ? "ISENTO" : texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
+        destinatario(13, 17, 19, 22, 19);
     }
 
     void motorista()
@@ -67,16 +53,7 @@ protected:
 
     void fimDaNota() override
     {
-        p.Imp(60, 23, dinheiro("BASE_ICMS"));
-        p.Imp(60, 52, dinheiro("IMPOSTO_ICMS"));
-        p.Imp(60, 83, dinheiro("BASE_ICMS_SUBSTITUICAO"));
-        p.Imp(60, 111, dinheiro("IMPOSTO_ICMS_SUBSTITUICAO"));
-        p.Imp(60, 141, dinheiro("TOTAL_PRODUTOS"));
-        p.Imp(63, 23, caixaFrete(j));
-        p.Imp(63, 52, "0,00");
-        p.Imp(63, 83, dinheiro("DESPESAS_ACESSORIAS"));
-        p.Imp(63, 111, dinheiro("VALOR_TOTAL_IPI"));
-        p.Imp(63, 141, dinheiro("VALOR_TOTAL"));
+        totais(60, 63, true);
         motorista();
         p.Imp(67, 99, texto(q(), "TIPO_FRETE"));
         p.ImpF(67, 104, texto(q(), "PLACA_VEICULO"), {Fonte::comp12});
@@ -98,16 +75,7 @@ protected:
 void Impressao_Nota_Saida_Ostrel(void* F_Nota_Faturada)
 {
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
-    auto& p = j.RDprint;
-    p.TamanhoQteLinhas = 100;
-    p.TamanhoQteColunas = 165;
-    p.TamanhoQteLPP = print::Oito;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    abreImpressao(j);
-    auto& q = j.Q_Imprime_Nota;
-    for (; !q.eof(); q.next()) Ostrel(j, p).nota();
-    q.close();
+    imprimeFolhaLimitada<Ostrel>(j);
 }
 
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_ostrel, Impressao_Nota_Saida_Ostrel)
