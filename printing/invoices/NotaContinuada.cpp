@@ -35,19 +35,7 @@ void NotaContinuada::ImprimeObservacao(const std::string& texto)
 
 void NotaContinuada::ImprimeTextoQuebrado(const std::string& texto)
 {
-    std::string t = Rotinas::RemoveCaracteresEspeciais(texto);
-    if (t.find('\r') == std::string::npos) {
-        p.Imp(linha, colunaTexto, t);
-        return;
-    }
-    t = rtl::stringReplace(t, "\n", "", rtl::ReplaceAll);
-    std::size_t inicio = 0, cr;
-    while ((cr = t.find('\r', inicio)) != std::string::npos) {
-        p.Imp(linha, colunaTexto, t.substr(inicio, cr + 1 - inicio));
-        ++linha;
-        inicio = cr + 1;
-    }
-    if (inicio < t.size()) p.Imp(linha, colunaTexto, t.substr(inicio));
+    linha += textoQuebrado(p, linha, colunaTexto, texto);
 }
 
 void NotaContinuada::linhaDesconto(data::Query& i)

@@ -80,20 +80,9 @@ void NotaLimitada::ImprimeObservacao(const std::string& texto)
 
 void NotaLimitada::ImprimeTextoQuebrado(const std::string& texto)
 {
-    std::string t = Rotinas::RemoveCaracteresEspeciais(texto);
-    if (t.find('\r') == std::string::npos) {
-        p.Imp(linha, colunaTexto, t);
-        return;
-    }
-    t = rtl::stringReplace(t, "\n", "", rtl::ReplaceAll);
-    std::size_t inicio = 0, cr;
-    while ((cr = t.find('\r', inicio)) != std::string::npos) {
-        p.Imp(linha, colunaTexto, t.substr(inicio, cr + 1 - inicio));
-        ++linha;
-        ++contagem;
-        inicio = cr + 1;
-    }
-    if (inicio < t.size()) p.Imp(linha, colunaTexto, t.substr(inicio));
+    int n = textoQuebrado(p, linha, colunaTexto, texto);
+    linha += n;
+    contagem += n;
 }
 
 double NotaLimitada::percentualBase()

@@ -4,6 +4,7 @@
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "framework/routines/Texto.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -233,5 +234,24 @@ void itensDemais()
 }
 
 void abortaSilencioso() { throw rtl::Abort(); }
+
+int textoQuebrado(print::MatrixPrinter& p, int linha, int coluna, const std::string& texto)
+{
+    std::string t = Rotinas::RemoveCaracteresEspeciais(texto);
+    if (t.find('\r') == std::string::npos) {
+        p.Imp(linha, coluna, t);
+        return 0;
+    }
+    t = rtl::stringReplace(t, "\n", "", rtl::ReplaceAll);
+    int linhas = 0;
+    std::size_t inicio = 0, cr;
+    while ((cr = t.find('\r', inicio)) != std::string::npos) {
+        p.Imp(linha + linhas, coluna, t.substr(inicio, cr + 1 - inicio));
+        ++linhas;
+        inicio = cr + 1;
+    }
+    if (inicio < t.size()) p.Imp(linha + linhas, coluna, t.substr(inicio));
+    return linhas;
+}
 
 } // namespace printing::frame

@@ -89,6 +89,10 @@ std::string data(const data::Query& q, const char* campo);
 // A column's text, its first n characters.
 std::string texto(const data::Query& q, const char* campo, int n = -1);
 
+// A body text without special characters from (linha, coluna): one line a carriage
+// return, each piece keeping its return. Returns the lines it moved down.
+int textoQuebrado(print::MatrixPrinter& p, int linha, int coluna, const std::string& texto);
+
 // "A nota possui mais itens que o permitido!" and the silent abort.
 [[noreturn]] void itensDemais();
 [[noreturn]] void abortaSilencioso();
