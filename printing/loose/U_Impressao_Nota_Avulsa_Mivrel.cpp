@@ -16,6 +16,7 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
+#include "printing/loose/NumeracaoAvulsa.h"
 
 namespace printing {
 
@@ -30,6 +31,7 @@ namespace fr = printing::frame;
 namespace av = printing::avulsa;
 
 const char* const kValor = "###,###,##0.00";
+const char* const kComentario = "/*PRG #6418*/ ";
 
 std::string campo(const data::Query& q, const char* nome) { return q.fieldByName(nome).asString(); }
 double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
@@ -46,15 +48,6 @@ std::string numeroImpresso(double n)
     std::string t = rtl::floatToStr(n);
     int tamanho = rtl::length(t);
     return tamanho > 6 ? rtl::copy(t, tamanho - 5, 6) : t;
-}
-
-// 1000000 becomes 1000001: a number whose text is longer than 6 and ends in six zeros.
-double pulaZero(double n)
-{
-    std::string t = rtl::floatToStr(n);
-    int tamanho = rtl::length(t);
-    if (tamanho > 6 && rtl::copy(t, tamanho - 5, 6) == "000000") return n + 1;
-    return n;
 }
 
 const char* const kCabecalho =
@@ -120,37 +113,12 @@ const char* const kItens =
     " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
     " ORDER BY NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
 
-// Number, printed state and client state of the invoice, its titles renumbered (a title
-// without "-" takes the number alone) and the company's sequence.
-const char* const kNumeracao =
-    "BEGIN"
-    " UPDATE /*PRG #6418*/ KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', UF = :UF, NOTA_SAIDA = :nota"
-    "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
-    " UPDATE KALDO_FIN.TITULO_RECEBER"
-    "    SET NUMERO_TITULO = TO_CHAR(:nota) ||"
-    "        CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
-    "  WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER"
-    "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);"
-    " UPDATE /*PRG #6418*/ KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;"
-    "END;";
-
-const char* const kFechamento =
-    "BEGIN"
-    " UPDATE /*PRG #6418*/ KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
-    " COMMIT;"
-    "END;";
-
 // The legal text of items managed by batch and expiry date; the plant's return address
 // for empty packages is not part of it.
 const std::string kTextoLote =
     "Declaramos que o(s) produto(s) está(ao) adequadamente embalado(s) e acondicionado(s) para suportar "
     "os riscos de carregamento, transporte, descarga e transbordo conf. Legislação em vigor."
     "Siga as instruções contidas no rotulo e bula. LOCAL DE DEVOLUCAO DE EMBALAGEM VAZIA:";
-
-struct Marcacao {
-    bool numerar;
-    data::Value sequencial, nota, empresa, uf;
-};
 
 class Impressao {
 public:
@@ -160,7 +128,7 @@ public:
 private:
     void imp(int l, int c, const std::string& t) { p_.Imp(l, c, t); }
     void impF(int l, int c, const std::string& t, print::Fonte f) { p_.ImpF(l, c, t, {f}); }
-    double numera(std::vector<Marcacao>& marcar);
+    double numera(std::vector<av::Marcacao>& marcar);
     void clientes(bool comInscricao);
     void VerificaQuebraPagina();
     void itens();
@@ -186,33 +154,13 @@ private:
 
 // The invoice's number (controla_formulario 0): its own when printed already, else the
 // company's next number under the sequence lock, written after the job.
-double Impressao::numera(std::vector<Marcacao>& marcar)
+double Impressao::numera(std::vector<av::Marcacao>& marcar)
 {
     const data::Query& q = *cab_;
     data::Value controla = U_KALDO::ConfigValue("controla_formulario");
     if (controla.isNull() || data::valueAsFloat(controla) != 0) return nota_;
     if (fr::jaImpressa(q)) return numero(q, "NOTA_SAIDA");
-    auto& db = data::Database::byName("Data_Base");
-    if (!travou_) {
-        if (!db.inTransaction()) db.startTransaction();
-        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-        travou_ = true;
-    }
-    const double empresa = numero(q, "CODIGO_EMPRESA");
-    double proxima;
-    if (auto it = ultimoNumero_.find(empresa); it != ultimoNumero_.end()) {
-        proxima = it->second + 1;
-    } else {
-        proxima = data::valueAsFloat(U_KALDO::detail::valor(
-            {"Select /*PRG #6418*/ Max(sequencia_nota) + 1 proxima_nota ", "  from kaldo_mat.nota_saida_sequencia ",
-             " where codigo_empresa = :empresa "},
-            {{"empresa", q.fieldValue("CODIGO_EMPRESA")}}));
-    }
-    proxima = pulaZero(proxima);
-    ultimoNumero_[empresa] = proxima;
-    marcar.push_back({true, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(proxima), q.fieldValue("CODIGO_EMPRESA"),
-                      q.fieldValue("UF_CLIENTE")});
-    return proxima;
+    return av::proximoNumero(q, ultimoNumero_, travou_, marcar, kComentario);
 }
 
 void Impressao::clientes(bool comInscricao)
@@ -398,7 +346,7 @@ void Impressao::executa()
     cab_ = av::abreCabecalho(owner_, kCabecalho);
 
     auto& db = data::Database::byName("Data_Base");
-    std::vector<Marcacao> marcar;
+    std::vector<av::Marcacao> marcar;
     try {
         while (!cab_->eof()) {
             const data::Query& q = *cab_;
@@ -448,29 +396,7 @@ void Impressao::executa()
         p_.Fechar();
 
         // Numbered and marked once the job has gone out, never from a preview.
-        if (!previa) {
-            for (const Marcacao& m : marcar) {
-                if (!m.numerar) continue;
-                data::Query* b = av::novaConsulta(owner_, "Q_Numeracao", kNumeracao);
-                b->paramByName("UF").setValue(m.uf);
-                b->paramByName("nota").setValue(m.nota);
-                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-                b->paramByName("empresa").setValue(m.empresa);
-                b->execSql();
-            }
-        }
-        if (travou_) {
-            if (previa) db.rollback();
-            else if (db.inTransaction()) db.commit();
-            travou_ = false;
-        }
-        if (!previa) {
-            for (const Marcacao& m : marcar) {
-                data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
-                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-                b->execSql();
-            }
-        }
+        av::gravaNumeracao(owner_, marcar, previa, travou_, kComentario);
     } catch (...) {
         if (travou_ && db.inTransaction()) db.rollback();
         throw;

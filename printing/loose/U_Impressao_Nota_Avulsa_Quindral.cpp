@@ -16,6 +16,7 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
+#include "printing/loose/NumeracaoAvulsa.h"
 
 namespace printing {
 
@@ -36,14 +37,6 @@ std::string PreencheEsquerda(const std::string& texto, int largura)
 {
     int falta = largura - rtl::length(texto);
     return falta > 0 ? std::string(std::size_t(falta), ' ') + texto : texto;
-}
-
-double pulaZero(double n)
-{
-    std::string t = rtl::floatToStr(n);
-    int tamanho = rtl::length(t);
-    if (tamanho > 6 && rtl::copy(t, tamanho - 5, 6) == "000000") return n + 1;
-    return n;
 }
 
 const char* const kCabecalho =
@@ -108,29 +101,6 @@ const char* const kItens =
     " LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
     " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"
     " ORDER BY NS.TIPO, NS.SEQUENCIAL_ITEM_NOTA_SERVICO";
-
-const char* const kNumeracao =
-    "BEGIN"
-    " UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', UF = :UF, NOTA_SAIDA = :nota"
-    "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
-    " UPDATE KALDO_FIN.TITULO_RECEBER"
-    "    SET NUMERO_TITULO = TO_CHAR(:nota) ||"
-    "        CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-')) END"
-    "  WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER"
-    "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida);"
-    " UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota WHERE CODIGO_EMPRESA = :empresa;"
-    "END;";
-
-const char* const kFechamento =
-    "BEGIN"
-    " UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;"
-    " COMMIT;"
-    "END;";
-
-struct Marcacao {
-    bool numerar;
-    data::Value sequencial, nota, empresa, uf;
-};
 
 class Impressao {
 public:
@@ -401,7 +371,7 @@ void Impressao::executa()
 
     auto& db = data::Database::byName("Data_Base");
     bool travou = false;
-    std::vector<Marcacao> marcar;
+    std::vector<av::Marcacao> marcar;
     try {
         while (!cab_->eof()) {
             const data::Query& q = *cab_;
@@ -414,24 +384,7 @@ void Impressao::executa()
             if (fr::jaImpressa(q)) {
                 nota_ = numero(q, "NOTA_SAIDA");
             } else {
-                if (!travou) {
-                    if (!db.inTransaction()) db.startTransaction();
-                    U_KALDO::detail::executa(
-                        {"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-                    travou = true;
-                }
-                const double empresa = numero(q, "CODIGO_EMPRESA");
-                auto dada = ultimoNumero_.find(empresa);
-                double proxima = dada != ultimoNumero_.end()
-                                     ? dada->second + 1
-                                     : data::valueAsFloat(U_KALDO::detail::valor(
-                                           {"Select Max(sequencia_nota) + 1 proxima_nota ",
-                                            "  from kaldo_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "},
-                                           {{"empresa", q.fieldValue("CODIGO_EMPRESA")}}));
-                nota_ = pulaZero(proxima);
-                ultimoNumero_[empresa] = nota_;
-                marcar.push_back({true, q.fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(nota_),
-                                  q.fieldValue("CODIGO_EMPRESA"), q.fieldValue("UF_CLIENTE")});
+                nota_ = av::proximoNumero(q, ultimoNumero_, travou, marcar);
             }
             documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
             cabecalho();
@@ -444,28 +397,7 @@ void Impressao::executa()
         p_.Fechar();
 
         // Numbered and marked once the job has gone out, never from a preview.
-        if (!previa) {
-            for (const Marcacao& m : marcar) {
-                data::Query* b = av::novaConsulta(owner_, "Q_Numeracao", kNumeracao);
-                b->paramByName("UF").setValue(m.uf);
-                b->paramByName("nota").setValue(m.nota);
-                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-                b->paramByName("empresa").setValue(m.empresa);
-                b->execSql();
-            }
-        }
-        if (travou) {
-            if (previa) db.rollback();
-            else if (db.inTransaction()) db.commit();
-            travou = false;
-        }
-        if (!previa) {
-            for (const Marcacao& m : marcar) {
-                data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
-                b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-                b->execSql();
-            }
-        }
+        av::gravaNumeracao(owner_, marcar, previa, travou);
     } catch (...) {
         if (travou && db.inTransaction()) db.rollback();
         throw;

@@ -1,0 +1,37 @@
+#pragma once
+// Numbering at print time of the layouts that give an invoice the company's next number:
+// the sequence lock, the next number, and the writes made once the job has gone out.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/data/Query.h"
+#include "platform/ui/Component.h"
+
+namespace printing::avulsa {
+
+// An invoice of the job: numbered (number, company and client state written) or only marked.
+struct Marcacao {
+    bool numerar;
+    data::Value sequencial, nota, empresa, uf;
+};
+
+// SQL texts; `comentario` ("/*PRG#...*/ " of some layouts) goes after UPDATE / Select.
+std::string sqlNumeracao(const std::string& comentario = "");
+std::string sqlFechamento(const std::string& comentario = "");
+
+// 1000000 becomes 1000001: a number whose text is longer than 6 and ends in six zeros.
+double pulaZero(double n);
+
+// The company's next number for the header's current invoice, under the sequence lock
+// (taken once, `travou`); `ultimoNumero` holds the numbers given in this run by company.
+// The invoice is added to `marcar` to be numbered.
+double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNumero, bool& travou,
+                     std::vector<Marcacao>& marcar, const std::string& comentario = "");
+
+// After the job: numbers the invoices to number, commits the lock's transaction (rolls it
+// back on a preview) and marks every invoice printed; nothing is written from a preview.
+void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, bool previa, bool& travou,
+                    const std::string& comentario = "");
+
+} // namespace printing::avulsa
