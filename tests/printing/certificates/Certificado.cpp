@@ -10,16 +10,7 @@
 
 namespace teste {
 
-namespace {
-
-data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l)
-{
-    data::Params p;
-    for (auto& [k, v] : l) p[k].value = v;
-    return p;
-}
-
-} // namespace
+using suporte::binds;
 
 Certificado::Certificado()
 {
@@ -105,43 +96,10 @@ std::string linha(const print::Page& p, int l)
     return l >= 1 && std::size_t(l) <= g.size() ? g[std::size_t(l - 1)] : std::string();
 }
 
-std::string paginas(const std::vector<print::Job>& jobs)
-{
-    std::ostringstream s;
-    int n = 0;
-    for (const print::Job& job : jobs) {
-        ++n;
-        int pagina = 0;
-        for (const print::Page& p : job.pages) {
-            ++pagina;
-            const auto& cfg = p.settings();
-            s << "=== job " << n << " page " << pagina << " (" << cfg.lines << " x " << cfg.columns << ", "
-              << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
-            auto grade = p.grid();
-            for (std::size_t l = 0; l < grade.size(); ++l) {
-                char num[24];
-                std::snprintf(num, sizeof num, "%3zu|", l + 1);
-                s << num << grade[l] << "\n";
-            }
-            s << "--- fonts ---\n";
-            for (const auto& [linha, runs] : p.lines())
-                for (const print::Run& r : runs)
-                    if (!r.fonts.empty())
-                        s << linha << ":" << r.column << " " << print::fontSetName(r.fonts) << " " << r.text << "\n";
-        }
-    }
-    return s.str();
-}
-
 void Certificado::confereGolden(const std::string& nome)
 {
     std::string texto = paginas(janela->RDprint1.jobs());
-    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream lido;
-    lido << f.rdbuf();
-    EXPECT_EQ(texto, lido.str()) << "golden file " << nome;
+    suporte::confereGolden(texto, std::string(BRENVO_TEST_DIR) + "/golden/" + nome, nome);
 }
 
 } // namespace teste

@@ -10,6 +10,7 @@
 #include "platform/data/Database.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace teste {
 
@@ -42,8 +43,7 @@ protected:
     TF_Rel_Nota_Avulsa_Certificado_Inspecao* janela = nullptr;
 };
 
-// Jobs of a printer as text: pages with their lines and the fonts of each text.
-std::string paginas(const std::vector<print::Job>& jobs);
+using suporte::paginas;
 // n cuts of beef with rising weights and quantities.
 std::vector<Produto> cortes(int n);
 std::string texto(char c, int n);

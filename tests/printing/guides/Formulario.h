@@ -11,21 +11,21 @@
 #include "platform/data/Database.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace teste {
 
 class Formulario : public ::testing::Test {
 protected:
     Formulario();
-    ~Formulario() override;
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
     data::Value valor(const std::string& sql) { return query(sql).rows.at(0).at(0); }
 
     // The set-up dialog's answer for the next jobs.
-    void setupConfirma(bool preview = false);
-    void setupCancela();
+    void setupConfirma(bool preview = false) { suporte::setupConfirma(preview); }
+    void setupCancela() { suporte::setupCancela(); }
 
     // Pages of every job, as text with fonts, compared with (or written to) the golden file.
     void confereGolden(const print::MatrixPrinter& p, const std::string& nome);
@@ -33,12 +33,11 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
-    std::string porta;   // file the printer port writes to
+    suporte::PortaDeTeste porta{"porta_guia"};
 };
 
-data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l);
-std::string leArquivo(const std::string& caminho);
-// Jobs of a printer as text: pages with their lines and the fonts of each text.
-std::string paginas(const std::vector<print::Job>& jobs);
+using suporte::binds;
+using suporte::leArquivo;
+using suporte::paginas;
 
 } // namespace teste

@@ -14,13 +14,6 @@ namespace teste {
 
 namespace {
 
-data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l)
-{
-    data::Params p;
-    for (auto& [k, v] : l) p[k].value = v;
-    return p;
-}
-
 data::Value nulo(long long v) { return v ? data::Value(v) : data::Value(); }
 
 } // namespace
@@ -61,20 +54,6 @@ Devolucao::Devolucao()
          " (1, '101', 'PICANHA BOVINA RESFRIADA EMBALADA A VACUO PECA INTEIRA', 'KG', 1, '0201.30.00'),"
          " (2, '2305', 'CONTRA FILE BOVINO', 'KG', 1, '0201.30.00'),"
          " (3, '880', 'CAIXA TERMICA ISOPOR 40 LITROS', 'UND', 1, '3923.10.90')");
-    char modelo[] = "/tmp/porta_devolucaoXXXXXX";
-    int fd = mkstemp(modelo);
-    if (fd >= 0) close(fd);
-    porta = modelo;
-    print::clearPorts();
-    print::configurePort("LPT1", print::Destination{"", "", porta});
-    setupConfirma();
-}
-
-Devolucao::~Devolucao()
-{
-    print::setSetupDialog(nullptr);
-    print::clearPorts();
-    std::remove(porta.c_str());
 }
 
 void Devolucao::insere(const Retorno& r)
@@ -136,19 +115,6 @@ void Devolucao::seleciona(std::vector<long long> ids)
     janela.devolucaoAtual = ids.empty() ? data::Value() : data::Value(ids.front());
 }
 
-void Devolucao::setupConfirma(bool preview)
-{
-    print::setSetupDialog([preview](print::SetupChoices& c) {
-        c.preview = preview;
-        return true;
-    });
-}
-
-void Devolucao::setupCancela()
-{
-    print::setSetupDialog([](print::SetupChoices&) { return false; });
-}
-
 std::string Devolucao::situacao(long long id)
 {
     return valor("SELECT SITUACAO || '/' || NUMERO_NOTA_ENTRADA FROM KALDO_VEN.DEVOLUCAO_CLIENTE"
@@ -164,43 +130,10 @@ std::string Devolucao::linha(int pagina, int l)
     return t;
 }
 
-std::string paginas(const std::vector<print::Job>& jobs)
-{
-    std::ostringstream s;
-    int n = 0;
-    for (const print::Job& job : jobs) {
-        ++n;
-        int pagina = 0;
-        for (const print::Page& p : job.pages) {
-            ++pagina;
-            const auto& cfg = p.settings();
-            s << "=== job " << n << " page " << pagina << " (" << cfg.lines << " x " << cfg.columns << ", "
-              << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
-            auto grade = p.grid();
-            for (std::size_t l = 0; l < grade.size(); ++l) {
-                char num[8];
-                std::snprintf(num, sizeof num, "%3zu|", l + 1);
-                s << num << grade[l] << "\n";
-            }
-            s << "--- fonts ---\n";
-            for (const auto& [linha, runs] : p.lines())
-                for (const print::Run& r : runs)
-                    if (!r.fonts.empty())
-                        s << linha << ":" << r.column << " " << print::fontSetName(r.fonts) << " " << r.text << "\n";
-        }
-    }
-    return s.str();
-}
-
 void Devolucao::confereGolden(const std::string& nome)
 {
     std::string texto = paginas(impressora.jobs());
-    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream lido;
-    lido << f.rdbuf();
-    EXPECT_EQ(texto, lido.str()) << "golden file " << nome;
+    suporte::confereGolden(texto, std::string(BRENVO_TEST_DIR) + "/golden/" + nome, nome);
 }
 
 } // namespace teste

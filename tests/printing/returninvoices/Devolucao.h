@@ -12,6 +12,7 @@
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "printing/returninvoices/JanelaDevolucao.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace teste {
 
@@ -33,7 +34,6 @@ struct ItemRetorno {
 class Devolucao : public ::testing::Test {
 protected:
     Devolucao();
-    ~Devolucao() override;
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
@@ -48,8 +48,8 @@ protected:
 
     void imprime(void (*entrada)(void*, void*)) { entrada(&janela, &impressora); }
 
-    void setupConfirma(bool preview = false);
-    void setupCancela();
+    void setupConfirma(bool preview = false) { suporte::setupConfirma(preview); }
+    void setupCancela() { suporte::setupCancela(); }
 
     std::string situacao(long long id);
     void confereGolden(const std::string& nome);
@@ -62,12 +62,14 @@ protected:
     printing::JanelaDevolucao janela;
     print::MatrixPrinter impressora;
 
-    std::string porta;   // file the printer port writes to
+    suporte::PortaDeTeste porta{"porta_devolucao"};
 
 private:
     long long proximoItem = 1;
 };
 
-std::string paginas(const std::vector<print::Job>& jobs);
+using suporte::binds;
+using suporte::leArquivo;
+using suporte::paginas;
 
 } // namespace teste
