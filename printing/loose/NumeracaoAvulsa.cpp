@@ -4,6 +4,7 @@
 #include "platform/data/Database.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/loose/NotaAvulsa.h"
 
 namespace printing::avulsa {
@@ -92,6 +93,42 @@ void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, b
             b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
             b->execSql();
         }
+    }
+}
+
+void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
+                      const std::string& sqlCabecalho, const std::function<void(double nota)>& folha)
+{
+    preparaPagina(p, {.linhas = 66, .colunas = 166, .lpp = {}, .fonte = print::S12cpp, .usaGerenciador = {}});
+    p.Abrir();
+    if (!p.Setup()) {
+        p.Fechar();
+        frame::abortaSilencioso();
+    }
+    const bool previa = p.OpcoesPreview.Preview;
+    cab = abreCabecalho(owner, sqlCabecalho);
+
+    auto& db = data::Database::byName("Data_Base");
+    std::map<double, double> ultimoNumero;   // numbers given in this run, by company
+    bool travou = false;
+    std::vector<Marcacao> marcar;
+    try {
+        while (!cab->eof()) {
+            const data::Query& q = *cab;
+            const double nota = frame::jaImpressa(q) ? q.fieldByName("NOTA_SAIDA").asFloat()
+                                                     : proximoNumero(q, ultimoNumero, travou, marcar);
+            folha(nota);
+            cab->next();
+            if (!cab->eof()) p.Novapagina();
+        }
+        cab->close();
+        p.Fechar();
+
+        // Numbered and marked once the job has gone out, never from a preview.
+        gravaNumeracao(owner, marcar, previa, travou);
+    } catch (...) {
+        if (travou && db.inTransaction()) db.rollback();
+        throw;
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Numbering at print time of the layouts that give an invoice the company's next number:
 // the sequence lock, the next number, and the writes made once the job has gone out.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/data/Query.h"
+#include "platform/print/MatrixPrinter.h"
 #include "platform/ui/Component.h"
 
 namespace printing::avulsa {
@@ -33,5 +35,12 @@ double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNum
 // back on a preview) and marks every invoice printed; nothing is written from a preview.
 void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, bool previa, bool& travou,
                     const std::string& comentario = "");
+
+// The job of a numbered form (66 lines, 166 columns, 12 cpi): after the set-up dialog, the
+// header query on `sqlCabecalho` left in `cab`, each invoice printed by `folha` with its
+// number (its own when printed already, else the company's next one) on a page of its
+// own, then the numbering; the lock's transaction is rolled back on any failure.
+void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
+                      const std::string& sqlCabecalho, const std::function<void(double nota)>& folha);
 
 } // namespace printing::avulsa

@@ -2,14 +2,12 @@
 // time, products and services in areas of their own, carried over further forms, and the
 // retained taxes.
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/SqlTexto.h"
 #include "framework/routines/Texto.h"
-#include "platform/data/Database.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -118,7 +116,6 @@ private:
     ui::Component* owner_;
     print::MatrixPrinter& p_;
     data::Query* cab_ = nullptr;
-    std::map<double, double> ultimoNumero_;   // numbers given in this run, by company
     double nota_ = 0;
     std::string documento_;
     int linha_ = 0;
@@ -360,48 +357,19 @@ void Impressao::rodape()
 
 void Impressao::executa()
 {
-    av::preparaPagina(p_, {.linhas = 66, .colunas = 166, .lpp = {}, .fonte = print::S12cpp, .usaGerenciador = {}});
-    p_.Abrir();
-    if (!p_.Setup()) {
-        p_.Fechar();
-        fr::abortaSilencioso();
-    }
-    const bool previa = p_.OpcoesPreview.Preview;
-    cab_ = av::abreCabecalho(owner_, kCabecalho);
-
-    auto& db = data::Database::byName("Data_Base");
-    bool travou = false;
-    std::vector<av::Marcacao> marcar;
-    try {
-        while (!cab_->eof()) {
-            const data::Query& q = *cab_;
-            itensPagina_ = 0;
-            linhasContadas_ = 0;
-            transporte_ = 0;
-            transportePendente_.clear();
-            transporteImpresso_ = 0;
-            // Every invoice not printed yet takes the company's next number.
-            if (fr::jaImpressa(q)) {
-                nota_ = numero(q, "NOTA_SAIDA");
-            } else {
-                nota_ = av::proximoNumero(q, ultimoNumero_, travou, marcar);
-            }
-            documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
-            cabecalho();
-            itens();
-            rodape();
-            cab_->next();
-            if (!cab_->eof()) p_.Novapagina();
-        }
-        cab_->close();
-        p_.Fechar();
-
-        // Numbered and marked once the job has gone out, never from a preview.
-        av::gravaNumeracao(owner_, marcar, previa, travou);
-    } catch (...) {
-        if (travou && db.inTransaction()) db.rollback();
-        throw;
-    }
+    av::imprimeNumeradas(owner_, p_, cab_, kCabecalho, [this](double nota) {
+        const data::Query& q = *cab_;
+        itensPagina_ = 0;
+        linhasContadas_ = 0;
+        transporte_ = 0;
+        transportePendente_.clear();
+        transporteImpresso_ = 0;
+        nota_ = nota;
+        documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
+        cabecalho();
+        itens();
+        rodape();
+    });
 }
 
 } // namespace
