@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Query.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing::velmora {
 
@@ -65,6 +67,30 @@ struct Formulario {
     int corteCliente = 0;
     bool canhoto = false;      // delivery stub with the products
 };
+
+// Prints t at pos unless the form leaves the field out.
+inline void imp(print::MatrixPrinter& p, Pos pos, const std::string& t)
+{
+    if (pos.l) p.Imp(pos.l, pos.c, t);
+}
+
+// Operation code and the customer box up to the state, at the form's positions.
+template <class F> void caixaCliente(print::MatrixPrinter& p, const data::Query& q, const F& f)
+{
+    using namespace frame;
+    bool estrangeiro = texto(q, "TIPO_PESSOA") == "E";
+    imp(p, f.naturezaCodigo, naturezaFormatada(texto(q, "CODIGO_NATUREZA_OPERACAO")));
+    imp(p, f.nome, texto(q, "NOME_CLIENTE"));
+    imp(p, f.cgc, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")));
+    imp(p, f.emissao, data(q, "DATA_EMISSAO"));
+    imp(p, f.endereco, texto(q, "ENDERECO_CLIENTE"));
+    imp(p, f.bairro, texto(q, "BAIRRO_CLIENTE"));
+    imp(p, f.cep, texto(q, "CEP_CLIENTE"));
+    imp(p, f.saida, data(q, "DATA_SAIDA"));
+    imp(p, f.cidade, texto(q, "CIDADE_CLIENTE"));
+    imp(p, f.fone, texto(q, "FONE_CLIENTE"));
+    imp(p, f.uf, texto(q, "UF_CLIENTE"));
+}
 
 extern const Formulario Velmora;
 extern const Formulario Kestov;

@@ -42,17 +42,7 @@ struct Composicao {
         imp(f.xx, "XX");
         p.ImpF(f.numero.l, f.numero.c, fmt("000000", nota), {Fonte::expandido});
         p.ImpF(f.natureza.l, f.natureza.c, texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40), {f.fonteNatureza});
-        imp(f.naturezaCodigo, naturezaFormatada(texto(q, "CODIGO_NATUREZA_OPERACAO")));
-        imp(f.nome, texto(q, "NOME_CLIENTE"));
-        imp(f.cgc, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")));
-        imp(f.emissao, data(q, "DATA_EMISSAO"));
-        imp(f.endereco, texto(q, "ENDERECO_CLIENTE"));
-        imp(f.bairro, texto(q, "BAIRRO_CLIENTE"));
-        imp(f.cep, texto(q, "CEP_CLIENTE"));
-        imp(f.saida, data(q, "DATA_SAIDA"));
-        imp(f.cidade, texto(q, "CIDADE_CLIENTE"));
-        imp(f.fone, texto(q, "FONE_CLIENTE"));
-        imp(f.uf, texto(q, "UF_CLIENTE"));
+        velmora::caixaCliente(p, q, f);
         imp(f.ie, estrangeiro ? "ISENTO" : texto(q, "INSCRICAO_ESTADUAL_CLIENTE"));
         imp(f.hora, texto(q, "HORA_SAIDA"));
         p.ImpF(f.numeroPe.l, f.numeroPe.c, fmt("000000", nota), {Fonte::expandido});
