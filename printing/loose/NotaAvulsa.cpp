@@ -446,4 +446,15 @@ void imprimeNcm(print::MatrixPrinter& p, data::Query& ncm, int linha, const int 
                   ncm.fieldByName("Classificacao_Fiscal").asString());
 }
 
+void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql)
+{
+    for (const Impressa& m : notas) {
+        data::Query* b = novaConsulta(owner, "Q_Marca", sql);
+        b->paramByName("nota").setValue(m.nota);
+        b->paramByName("empresa").setValue(m.empresa);
+        b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
+        b->execSql();
+    }
+}
+
 } // namespace printing::avulsa

@@ -87,6 +87,11 @@ void imprimeVencimentos(print::MatrixPrinter& p, data::Query& v, const std::vect
 // (SITUACAO other than "I"); it commits. Without an owner its query is freed at once.
 void marca(ui::Component* owner, const data::Query& cab, double nota, const std::string& sql);
 
+// An invoice of the job to mark once the job has gone out.
+struct Impressa { data::Value sequencial, nota, empresa; };
+// Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each.
+void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql);
+
 // Page set-up: a property left empty keeps the component's value.
 struct Pagina {
     std::optional<int> linhas, colunas;

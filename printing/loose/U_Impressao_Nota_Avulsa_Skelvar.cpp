@@ -240,10 +240,7 @@ void Impressao::executa()
     }
     const bool previa = p_.OpcoesPreview.Preview;
 
-    struct Marcacao {
-        data::Value sequencial, nota, empresa, situacao;
-    };
-    std::vector<Marcacao> marcar;
+    std::vector<av::Impressa> marcar;
     while (!cab_->eof()) {
         double nota = numero(*cab_, "NOTA_SAIDA");
         cabecalho(nota);
@@ -258,7 +255,7 @@ void Impressao::executa()
         av::imprimeNcm(p_, *ncm, f_.linhaNcm, colunasNcm);
         if (!fr::jaImpressa(*cab_))
             marcar.push_back({cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(std::int64_t(std::llround(nota))),
-                              cab_->fieldValue("CODIGO_EMPRESA"), data::Value()});
+                              cab_->fieldValue("CODIGO_EMPRESA")});
         cab_->next();
         if (!cab_->eof()) p_.Novapagina();
     }
@@ -267,13 +264,7 @@ void Impressao::executa()
 
     // Marked once the job has gone out, and never from a preview.
     if (previa) return;
-    for (const Marcacao& m : marcar) {
-        data::Query* b = av::novaConsulta(owner_, "Q_Marca", av::sqlMarcacao());
-        b->paramByName("nota").setValue(m.nota);
-        b->paramByName("empresa").setValue(m.empresa);
-        b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-        b->execSql();
-    }
+    av::marcaImpressas(owner_, marcar, av::sqlMarcacao());
 }
 
 void executa(const Formulario& f, ui::Component* owner, print::MatrixPrinter* printer)

@@ -213,10 +213,7 @@ void Impressao::executa()
     }
     const bool previa = p_.OpcoesPreview.Preview;
 
-    struct Marcacao {
-        data::Value sequencial, nota, empresa;
-    };
-    std::vector<Marcacao> marcar;
+    std::vector<av::Impressa> marcar;
     while (!cab_->eof()) {
         double n = numero(*cab_, "NOTA_SAIDA");
         nota(n);
@@ -231,13 +228,7 @@ void Impressao::executa()
 
     // Marked once the job has gone out, and never from a preview.
     if (previa) return;
-    for (const Marcacao& m : marcar) {
-        data::Query* b = av::novaConsulta(owner_, "Q_Marca", av::sqlMarcacao());
-        b->paramByName("nota").setValue(m.nota);
-        b->paramByName("empresa").setValue(m.empresa);
-        b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-        b->execSql();
-    }
+    av::marcaImpressas(owner_, marcar, av::sqlMarcacao());
 }
 
 } // namespace

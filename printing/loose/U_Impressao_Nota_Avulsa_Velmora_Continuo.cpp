@@ -369,10 +369,7 @@ void Impressao::executa()
     }
     const bool previa = p_.OpcoesPreview.Preview;
 
-    struct Marcacao {
-        data::Value sequencial, nota, empresa;
-    };
-    std::vector<Marcacao> marcar;
+    std::vector<av::Impressa> marcar;
     while (!cab_->eof()) {
         nota_ = numero(*cab_, "NOTA_SAIDA");
         ImprimeCabecalho();
@@ -390,13 +387,7 @@ void Impressao::executa()
 
     // Marked once the job has gone out, and never from a preview.
     if (previa) return;
-    for (const Marcacao& m : marcar) {
-        data::Query* b = av::novaConsulta(owner_, "Q_Marca", sqlMarcacao());
-        b->paramByName("nota").setValue(m.nota);
-        b->paramByName("empresa").setValue(m.empresa);
-        b->paramByName("sequencial_nota_saida").setValue(m.sequencial);
-        b->execSql();
-    }
+    av::marcaImpressas(owner_, marcar, sqlMarcacao());
 }
 
 void executa(Forma f, ui::Component* owner, print::MatrixPrinter* printer)
