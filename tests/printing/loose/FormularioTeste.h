@@ -24,46 +24,14 @@
 #include "platform/ui/Component.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "printing/loose/NotaAvulsa.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace avulsa_cralvin {
 namespace {
 
-inline std::string leArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// Pages of every job as text, with the fonts of each text.
-inline std::string paginas(const std::vector<print::Job>& jobs)
-{
-    std::ostringstream s;
-    int n = 0;
-    for (const print::Job& job : jobs) {
-        ++n;
-        int pagina = 0;
-        for (const print::Page& p : job.pages) {
-            ++pagina;
-            const auto& cfg = p.settings();
-            s << "=== job " << n << " page " << pagina << " (" << cfg.lines << " x " << cfg.columns << ", "
-              << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
-            auto grade = p.grid();
-            for (std::size_t l = 0; l < grade.size(); ++l) {
-                char num[8];
-                std::snprintf(num, sizeof num, "%3zu|", l + 1);
-                s << num << grade[l] << "\n";
-            }
-            s << "--- fonts ---\n";
-            for (const auto& [linha, runs] : p.lines())
-                for (const print::Run& r : runs)
-                    if (!r.fonts.empty())
-                        s << linha << ":" << r.column << " " << print::fontSetName(r.fonts) << " " << r.text << "\n";
-        }
-    }
-    return s.str();
-}
+using suporte::binds;
+using suporte::leArquivo;
+using suporte::paginas;
 
 struct Nota {
     long long seq = 1;
@@ -108,29 +76,10 @@ protected:
         exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (6, 900)");
         exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO VALUES (1, 'DUPLICATA')");
         print::setSetupDialog([](print::SetupChoices&) { return true; });
-        char modelo[] = "/tmp/porta_avulsaXXXXXX";
-        int fd = mkstemp(modelo);
-        if (fd >= 0) close(fd);
-        porta = modelo;
-        print::clearPorts();
-        print::configurePort("LPT1", print::Destination{"", "", porta});
-    }
-    ~Avulsa() override
-    {
-        print::setSetupDialog(nullptr);
-        print::clearPorts();
-        std::remove(porta.c_str());
     }
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
     data::Value valor(const std::string& sql) { return mem.query(sql).rows.at(0).at(0); }
-
-    static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l)
-    {
-        data::Params p;
-        for (auto& [k, v] : l) p[k].value = v;
-        return p;
-    }
 
     void insere(const Nota& n)
     {
@@ -209,10 +158,7 @@ protected:
 
     void confereGolden(const std::string& nome)
     {
-        std::string t = texto();
-        std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-        if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << t;
-        EXPECT_EQ(t, leArquivo(caminho)) << "golden file " << nome;
+        suporte::confereGolden(texto(), std::string(BRENVO_TEST_DIR) + "/golden/" + nome, nome);
     }
 
     std::string situacao(long long seq)
@@ -230,7 +176,7 @@ protected:
     print::MatrixPrinter impressora;
     long long ultimoItem = 0;
     long long ultimoGrupo = 0;
-    std::string porta;
+    suporte::PortaDeTeste porta{"porta_avulsa"};
 };
 
 inline std::vector<Item> curtos(int n)

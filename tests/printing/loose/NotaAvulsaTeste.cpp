@@ -12,22 +12,9 @@
 
 namespace avulsa_teste {
 
+using suporte::binds;
+
 namespace {
-
-std::string leArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> l)
-{
-    data::Params p;
-    for (auto& [k, v] : l) p[k].value = v;
-    return p;
-}
 
 data::Value textoOuNulo(const std::string& t) { return t.empty() ? data::Value() : data::Value(t); }
 
@@ -73,20 +60,6 @@ NotaAvulsaTeste::NotaAvulsaTeste()
     exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_PESO, "
          "ID_CLASSIFICACAO_FISCAL, SEQUENCIAL_GRUPO_ICMS) VALUES (2, '2305', 'CONTRA FILE', NULL, 2, 1)");
     exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO) VALUES (1, 'DUPLICATA')");
-    char modelo[] = "/tmp/porta_avulsaXXXXXX";
-    int fd = mkstemp(modelo);
-    if (fd >= 0) close(fd);
-    porta = modelo;
-    print::clearPorts();
-    print::configurePort("LPT1", print::Destination{"", "", porta});
-    setupConfirma();
-}
-
-NotaAvulsaTeste::~NotaAvulsaTeste()
-{
-    print::setSetupDialog(nullptr);
-    print::clearPorts();
-    std::remove(porta.c_str());
 }
 
 void NotaAvulsaTeste::insere(const Nota& n)
@@ -205,19 +178,6 @@ void NotaAvulsaTeste::duasNotas()
     seleciona({1, 2});
 }
 
-void NotaAvulsaTeste::setupConfirma(bool preview)
-{
-    print::setSetupDialog([preview](print::SetupChoices& c) {
-        c.preview = preview;
-        return true;
-    });
-}
-
-void NotaAvulsaTeste::setupCancela()
-{
-    print::setSetupDialog([](print::SetupChoices&) { return false; });
-}
-
 std::vector<std::string> NotaAvulsaTeste::pagina(int n) const
 {
     std::vector<std::string> linhas;
@@ -229,40 +189,9 @@ std::vector<std::string> NotaAvulsaTeste::pagina(int n) const
     return linhas;
 }
 
-std::string paginas(const std::vector<print::Job>& jobs)
-{
-    std::ostringstream s;
-    int n = 0;
-    for (const print::Job& job : jobs) {
-        ++n;
-        int pg = 0;
-        for (const print::Page& p : job.pages) {
-            ++pg;
-            const auto& cfg = p.settings();
-            s << "=== job " << n << " page " << pg << " (" << cfg.lines << " x " << cfg.columns << ", "
-              << print::linesPerInch(cfg.lpp) << " lpi, " << print::charsPerInch(cfg.pitch) << " cpi) ===\n";
-            auto grade = p.grid();
-            for (std::size_t l = 0; l < grade.size(); ++l) {
-                char num[8];
-                std::snprintf(num, sizeof num, "%3zu|", l + 1);
-                s << num << grade[l] << "\n";
-            }
-            s << "--- fonts ---\n";
-            for (const auto& [linha, runs] : p.lines())
-                for (const print::Run& r : runs)
-                    if (!r.fonts.empty())
-                        s << linha << ":" << r.column << " " << print::fontSetName(r.fonts) << " " << r.text << "\n";
-        }
-    }
-    return s.str();
-}
-
 void NotaAvulsaTeste::confereGolden(const std::string& nome)
 {
-    std::string texto = paginas(printer.jobs());
-    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
-    EXPECT_EQ(texto, leArquivo(caminho)) << "golden file " << nome;
+    suporte::confereGolden(paginas(printer.jobs()), std::string(BRENVO_TEST_DIR) + "/golden/" + nome, nome);
 }
 
 } // namespace avulsa_teste

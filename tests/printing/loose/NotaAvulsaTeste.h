@@ -13,6 +13,7 @@
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 #include "printing/loose/NotaAvulsa.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace avulsa_teste {
 
@@ -52,7 +53,6 @@ struct Titulo {
 class NotaAvulsaTeste : public ::testing::Test {
 protected:
     NotaAvulsaTeste();
-    ~NotaAvulsaTeste() override;
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
     data::Value valor(const std::string& sql) { return mem.query(sql).rows.at(0).at(0); }
@@ -71,8 +71,8 @@ protected:
     void duasNotas();
     std::string campo(const std::string& sql) { return data::valueAsString(valor(sql)); }
 
-    void setupConfirma(bool preview = false);
-    void setupCancela();
+    void setupConfirma(bool preview = false) { suporte::setupConfirma(preview); }
+    void setupCancela() { suporte::setupCancela(); }
 
     // Text of one page of the last job: its lines, trailing blanks cut.
     std::vector<std::string> pagina(int n = 1) const;
@@ -83,10 +83,9 @@ protected:
     ui::testing::ScriptedDriver ui;
     ui::Component owner;
     print::MatrixPrinter printer;
-    std::string porta;   // file the printer port writes to
+    suporte::PortaDeTeste porta{"porta_avulsa"};
 };
 
-// Pages of every job, as text with fonts.
-std::string paginas(const std::vector<print::Job>& jobs);
+using suporte::paginas;
 
 } // namespace avulsa_teste
