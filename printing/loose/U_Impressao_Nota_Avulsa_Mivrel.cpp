@@ -36,12 +36,6 @@ const char* const kComentario = "/*PRG #6418*/ ";
 std::string campo(const data::Query& q, const char* nome) { return q.fieldByName(nome).asString(); }
 double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
 
-std::string PreencheEsquerda(const std::string& texto, int largura)
-{
-    int falta = largura - rtl::length(texto);
-    return falta > 0 ? std::string(std::size_t(falta), ' ') + texto : texto;
-}
-
 // The number's decimal text, its last 6 characters when longer.
 std::string numeroImpresso(double n)
 {
@@ -249,12 +243,12 @@ void Impressao::itens()
         transporte_ += numero(*i, "VALOR_TOTAL");
         ++itensPagina_;
         if (!i->fieldByName("CODIGO_PRODUTO").isNull())
-            imp(linha_, 1, PreencheEsquerda(fr::fmt("#####", numero(*i, "CODIGO_PRODUTO")), 5));
+            imp(linha_, 1, av::AlinhaDireita(fr::fmt("#####", numero(*i, "CODIGO_PRODUTO")), 5));
         imp(linha_, 48, campo(*i, "CODIGO_SITUACAO_TRIBUTARIA"));
         imp(linha_, 52, rtl::copy(campo(*i, "CODIGO_UNIDADE_MEDIDA"), 1, 3));
-        imp(linha_, 53, PreencheEsquerda(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7));
-        imp(linha_, 65, PreencheEsquerda(fr::fmt("###,##0.0000", numero(*i, "VALOR_UNITARIO")), 8));
-        imp(linha_, 79, PreencheEsquerda(fr::fmt(kValor, numero(*i, "VALOR_TOTAL")), 10));
+        imp(linha_, 53, av::AlinhaDireita(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7));
+        imp(linha_, 65, av::AlinhaDireita(fr::fmt("###,##0.0000", numero(*i, "VALOR_UNITARIO")), 8));
+        imp(linha_, 79, av::AlinhaDireita(fr::fmt(kValor, numero(*i, "VALOR_TOTAL")), 10));
         imp(linha_, 94, fr::fmt("#0", numero(*i, "ICMS")));
         std::string d = av::descricaoItem(*i);
         imp(linha_, 7, rtl::copy(d, 1, 36));
@@ -376,7 +370,7 @@ void Impressao::executa()
                 const bool esquerda = k < 2;
                 imp(l, esquerda ? 2 : 50, campo(*t, "NUMERO_TITULO"));
                 imp(l, esquerda ? 17 : 65, fr::data(*t, "DATA_VENCIMENTO"));
-                imp(l, esquerda ? 31 : 78, PreencheEsquerda(fr::fmt(kValor, numero(*t, "VALOR")), 15));
+                imp(l, esquerda ? 31 : 78, av::AlinhaDireita(fr::fmt(kValor, numero(*t, "VALOR")), 15));
             }
             t.reset();
 

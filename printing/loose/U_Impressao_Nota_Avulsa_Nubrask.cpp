@@ -30,12 +30,6 @@ std::string campo(const data::Query& q, const char* nome) { return q.fieldByName
 double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
 std::string rce(const std::string& t) { return Rotinas::RemoveCaracteresEspeciais(t); }
 
-std::string PreencheEsquerda(const std::string& texto, int largura)
-{
-    int falta = largura - rtl::length(texto);
-    return falta > 0 ? std::string(std::size_t(falta), ' ') + texto : texto;
-}
-
 const char* const kCabecalho =
     "SELECT NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA.NOTA_SAIDA, NOTA_SAIDA.SITUACAO,"
     " NOTA_SAIDA.CODIGO_EMPRESA, NOTA_SAIDA.DATA_EMISSAO, NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.VALOR_TOTAL,"
@@ -197,9 +191,9 @@ void Impressao::itens()
     for (i->first(); !i->eof(); i->next()) {
         transporte_ += numero(*i, "VALOR_TOTAL");
         ++itensPagina_;
-        imp(linha_, 57, PreencheEsquerda(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7));
-        imp(linha_, 69, PreencheEsquerda(fr::fmt("###,##0.0000", numero(*i, "VALOR_UNITARIO")), 8));
-        imp(linha_, 81, PreencheEsquerda(fr::fmt(kValor, numero(*i, "VALOR_TOTAL")), 10));
+        imp(linha_, 57, av::AlinhaDireita(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7));
+        imp(linha_, 69, av::AlinhaDireita(fr::fmt("###,##0.0000", numero(*i, "VALOR_UNITARIO")), 8));
+        imp(linha_, 81, av::AlinhaDireita(fr::fmt(kValor, numero(*i, "VALOR_TOTAL")), 10));
         std::string d = av::descricaoItem(*i);
         imp(linha_, 14, rtl::copy(d, 1, 40));
         for (int k = 1; k <= 4 && rtl::length(d) > 40 * k; ++k) {

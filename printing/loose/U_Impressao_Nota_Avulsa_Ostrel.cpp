@@ -26,12 +26,6 @@ const char* const kValor = "###,###,##0.00";
 std::string campo(const data::Query& q, const char* nome) { return q.fieldByName(nome).asString(); }
 double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
 
-std::string PreencheEsquerda(const std::string& texto, int largura)
-{
-    int falta = largura - rtl::length(texto);
-    return falta > 0 ? std::string(std::size_t(falta), ' ') + texto : texto;
-}
-
 // The item query with the item's own unit.
 const char* const kItens =
     "SELECT NS.CODIGO_PRODUTO, NS.DESCRICAO,"
@@ -96,13 +90,13 @@ void Impressao::nota(double n)
         const data::Query& i = *itens;
         ++linha;
         ++conta;
-        imp(linha, 11, PreencheEsquerda(campo(i, "CODIGO_PRODUTO"), 7));
-        imp(linha, 79, PreencheEsquerda(fr::fmt("00#.###", numero(i, "QUANTIDADE")), 7));
+        imp(linha, 11, av::AlinhaDireita(campo(i, "CODIGO_PRODUTO"), 7));
+        imp(linha, 79, av::AlinhaDireita(fr::fmt("00#.###", numero(i, "QUANTIDADE")), 7));
         imp(linha, 91, campo(i, "CODIGO_SITUACAO_TRIBUTARIA"));
         imp(linha, 99, rtl::copy(campo(i, "CODIGO_UNIDADE_MEDIDA"), 1, 3));
-        imp(linha, 109, PreencheEsquerda(fr::fmt("#####.00", numero(i, "PESO")), 6));
-        imp(linha, 124, PreencheEsquerda(fr::fmt("###,###,##0.0000", numero(i, "VALOR_UNITARIO")), 10));
-        imp(linha, 145, PreencheEsquerda(fr::fmt(kValor, numero(i, "VALOR_TOTAL")), 10));
+        imp(linha, 109, av::AlinhaDireita(fr::fmt("#####.00", numero(i, "PESO")), 6));
+        imp(linha, 124, av::AlinhaDireita(fr::fmt("###,###,##0.0000", numero(i, "VALOR_UNITARIO")), 10));
+        imp(linha, 145, av::AlinhaDireita(fr::fmt(kValor, numero(i, "VALOR_TOTAL")), 10));
         imp(linha, 157, fr::fmt("#0.0", numero(i, "ICMS")));
         std::string d = av::descricaoItem(i);
         imp(linha, 20, rtl::copy(d, 1, 45));

@@ -29,12 +29,6 @@ std::string campo(const data::Query& q, const char* nome) { return q.fieldByName
 double numero(const data::Query& q, const char* nome) { return q.fieldByName(nome).asFloat(); }
 std::string direita(const std::string& t, int n) { return Rotinas::PadLeftSpaces(t, n); }
 
-std::string PreencheEsquerda(const std::string& texto, int largura)
-{
-    int falta = largura - rtl::length(texto);
-    return falta > 0 ? std::string(std::size_t(falta), ' ') + texto : texto;
-}
-
 const char* const kCabecalho =
     "SELECT /*PRG# 4453*/ NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA.SEQUENCIAL_PEDIDO, NOTA_SAIDA.NOTA_SAIDA, NOTA_SAIDA.SITUACAO,"
     " NOTA_SAIDA.CODIGO_EMPRESA, NOTA_SAIDA.DATA_EMISSAO, NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.VALOR_TOTAL,"
@@ -206,7 +200,7 @@ void Impressao::itens()
     linha_ = 28;
     for (i->first(); !i->eof(); i->next()) {
         ++itensPagina_;
-        imp(linha_, 5, PreencheEsquerda(campo(*i, "CODIGO_PRODUTO"), 7));
+        imp(linha_, 5, av::AlinhaDireita(campo(*i, "CODIGO_PRODUTO"), 7));
         const std::string peso = direita(fr::fmt("#,###,###.000", numero(*i, "PESO")), 12);
         const std::string qtd = direita(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7);
         const std::string unit = direita(fr::fmt(kValor, numero(*i, "VALOR_UNITARIO")), 10);
