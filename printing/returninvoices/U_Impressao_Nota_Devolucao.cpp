@@ -122,6 +122,33 @@ void montaPrincipal(data::Query& q, bool propriedade, bool razaoDoCliente, bool 
 
 } // namespace
 
+std::vector<std::string> sqlItensDaSaida(std::initializer_list<std::string> colunas,
+                                         std::initializer_list<std::string> resto)
+{
+    std::vector<std::string> sql(colunas);
+    static const char* const juncoes[] = {
+        "  FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM DEVOLUCAO_CLIENTE_ITEM",
+        "  JOIN KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN",
+        "    ON DCN.ID_DEVOLUCAO_CLIENTE_NOTA = DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA",
+        "  JOIN KALDO_VEN.PRODUTO PRODUTO ON PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO",
+        "  JOIN KALDO_VEN.ITEM_SAIDA_PRODUTO ITEM_SAIDA_PRODUTO",
+        "    ON ITEM_SAIDA_PRODUTO.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA",
+        "   AND ITEM_SAIDA_PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NOTA_SAIDA",
+        "    ON NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = ITEM_SAIDA_PRODUTO.SEQUENCIAL_NOTA_SAIDA",
+        "  JOIN KALDO_FIN.CLIENTE CLIENTE ON CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE",
+        "  JOIN KALDO_MAT.ESTADO ESTADO ON ESTADO.UF = CLIENTE.UF",
+        "  JOIN KALDO_VEN.GRUPO_ICMS GRUPO_ICMS ON GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO.SEQUENCIAL_GRUPO_ICMS",
+        "  JOIN KALDO_VEN.ITEM_GRUPO_ICMS ITEM_GRUPO_ICMS",
+        "    ON ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS",
+        "   AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF",
+        "   AND ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO",
+    };
+    sql.insert(sql.end(), std::begin(juncoes), std::end(juncoes));
+    sql.insert(sql.end(), resto);
+    return sql;
+}
+
 std::vector<std::string> sqlItens()
 {
     return {

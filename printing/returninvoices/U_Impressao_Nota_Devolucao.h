@@ -49,6 +49,11 @@ std::vector<std::string> pedacosObservacao(const std::string& texto, int largura
 // without ORDER BY.
 std::vector<std::string> sqlItens();
 
+// Items of a return with their outgoing-invoice item, product and ICMS group row:
+// `colunas` (the SELECT list), the joins, then `resto` (further joins, WHERE, ORDER BY).
+std::vector<std::string> sqlItensDaSaida(std::initializer_list<std::string> colunas,
+                                         std::initializer_list<std::string> resto);
+
 // Company of the return under the window's cursor (0 when it refers to no invoice).
 // comentario: a program-number comment put after SELECT.
 double empresaDaDevolucao(const JanelaDevolucao& w, const std::string& comentario = {});
