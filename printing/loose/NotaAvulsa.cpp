@@ -457,4 +457,22 @@ void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, co
     }
 }
 
+void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c)
+{
+    auto imp = [&p](Posicao pos, const std::string& t) { p.Imp(pos.linha, pos.coluna, t); };
+    imp(c.descricaoNatureza, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
+    imp(c.codigoNatureza, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
+    imp(c.nome, frame::texto(q, "NOME_CLIENTE"));
+    imp(c.documento, documentoCliente(q));
+    imp(c.emissao, frame::data(q, "DATA_EMISSAO"));
+    imp(c.endereco, frame::texto(q, "ENDERECO_CLIENTE"));
+    imp(c.bairro, frame::texto(q, "BAIRRO_CLIENTE"));
+    imp(c.cep, frame::texto(q, "CEP_CLIENTE"));
+    imp(c.saida, frame::data(q, "DATA_SAIDA"));
+    imp(c.cidade, frame::texto(q, "CIDADE_CLIENTE"));
+    imp(c.fone, frame::texto(q, "FONE_CLIENTE"));
+    imp(c.uf, frame::texto(q, "UF_CLIENTE"));
+    imp(c.inscricao, inscricaoCliente(q));
+}
+
 } // namespace printing::avulsa

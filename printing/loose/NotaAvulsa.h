@@ -92,6 +92,17 @@ struct Impressa { data::Value sequencial, nota, empresa; };
 // Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each.
 void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql);
 
+// Where the nature-of-operation line and the client box go on a form (line, column).
+struct Posicao { int linha, coluna; };
+struct CaixaCliente {
+    Posicao descricaoNatureza, codigoNatureza;
+    Posicao nome, documento, emissao;
+    Posicao endereco, bairro, cep, saida;
+    Posicao cidade, fone, uf, inscricao;
+};
+// Nature description (40 characters) and formatted code, then the client box.
+void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& cab, const CaixaCliente& c);
+
 // Page set-up: a property left empty keeps the component's value.
 struct Pagina {
     std::optional<int> linhas, colunas;

@@ -21,19 +21,10 @@ void cabecalho(print::MatrixPrinter& p, const data::Query& q, double nota)
 {
     p.Imp(4, 96, "XX");
     p.ImpF(4, 128, numeroNota(nota), {print::comp12});
-    p.Imp(9, 1, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-    p.Imp(9, 52, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-    p.Imp(12, 1, frame::texto(q, "NOME_CLIENTE"));
-    p.Imp(12, 96, documentoCliente(q));
-    p.Imp(12, 138, frame::data(q, "DATA_EMISSAO"));
-    p.Imp(14, 1, frame::texto(q, "ENDERECO_CLIENTE"));
-    p.Imp(14, 83, frame::texto(q, "BAIRRO_CLIENTE"));
-    p.Imp(14, 111, frame::texto(q, "CEP_CLIENTE"));
-    p.Imp(14, 138, frame::data(q, "DATA_SAIDA"));
-    p.Imp(16, 1, frame::texto(q, "CIDADE_CLIENTE"));
-    p.Imp(16, 68, frame::texto(q, "FONE_CLIENTE"));
-    p.Imp(16, 89, frame::texto(q, "UF_CLIENTE"));
-    p.Imp(16, 96, inscricaoCliente(q));
+    imprimeCaixaCliente(p, q, {{9, 1}, {9, 52},
+                                {12, 1}, {12, 96}, {12, 138},
+                                {14, 1}, {14, 83}, {14, 111}, {14, 138},
+                                {16, 1}, {16, 68}, {16, 89}, {16, 96}});
 }
 
 // One text per title from line 18, column 1; a text that would pass column 146 goes

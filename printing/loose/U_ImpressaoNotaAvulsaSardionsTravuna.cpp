@@ -46,19 +46,10 @@ struct Sardions {
         p.Imp(3, 107, "XX");
         p.ImpF(3, 147, numeroNota(numero), {print::negrito, print::comp12});
         p.ImpF(83, 147, numeroNota(numero), {print::comp12});
-        p.Imp(9, 1, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-        p.Imp(9, 62, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-        p.Imp(12, 1, frame::texto(q, "NOME_CLIENTE"));
-        p.Imp(12, 112, documentoCliente(q));
-        p.Imp(12, 142, frame::data(q, "DATA_EMISSAO"));
-        p.Imp(14, 1, frame::texto(q, "ENDERECO_CLIENTE"));
-        p.Imp(14, 83, frame::texto(q, "BAIRRO_CLIENTE"));
-        p.Imp(14, 120, frame::texto(q, "CEP_CLIENTE"));
-        p.Imp(14, 142, frame::data(q, "DATA_SAIDA"));
-        p.Imp(16, 1, frame::texto(q, "CIDADE_CLIENTE"));
-        p.Imp(16, 72, frame::texto(q, "FONE_CLIENTE"));
-        p.Imp(16, 101, frame::texto(q, "UF_CLIENTE"));
-        p.Imp(16, 107, inscricaoCliente(q));
+        imprimeCaixaCliente(p, q, {{9, 1}, {9, 62},
+                                    {12, 1}, {12, 112}, {12, 142},
+                                    {14, 1}, {14, 83}, {14, 120}, {14, 142},
+                                    {16, 1}, {16, 72}, {16, 101}, {16, 107}});
         p.Imp(16, 142, frame::texto(q, "HORA_SAIDA"));
         linha = 23;
         paginaLinhas = 0;

@@ -65,19 +65,10 @@ struct Plinsk {
     {
         p.Imp(7, 102, "XX");
         p.ImpF(5, 100, numeroNota(numero), {print::expandido});
-        p.Imp(12, 12, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-        p.Imp(12, 58, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-        p.Imp(15, 12, frame::texto(q, "NOME_CLIENTE"));
-        p.Imp(15, 110, documentoCliente(q));
-        p.Imp(15, 144, frame::data(q, "DATA_EMISSAO"));
-        p.Imp(17, 12, frame::texto(q, "ENDERECO_CLIENTE"));
-        p.Imp(17, 86, frame::texto(q, "BAIRRO_CLIENTE"));
-        p.Imp(17, 120, frame::texto(q, "CEP_CLIENTE"));
-        p.Imp(17, 144, frame::data(q, "DATA_SAIDA"));
-        p.Imp(19, 12, frame::texto(q, "CIDADE_CLIENTE"));
-        p.Imp(19, 80, frame::texto(q, "FONE_CLIENTE"));
-        p.Imp(19, 97, frame::texto(q, "UF_CLIENTE"));
-        p.Imp(19, 104, inscricaoCliente(q));
+        imprimeCaixaCliente(p, q, {{12, 12}, {12, 58},
+                                    {15, 12}, {15, 110}, {15, 144},
+                                    {17, 12}, {17, 86}, {17, 120}, {17, 144},
+                                    {19, 12}, {19, 80}, {19, 97}, {19, 104}});
         if (continuacao) p.Imp(19, 114, rtl::formatDateTime("hh:nn:ss", U_KALDO::ServerDateTime()));
     }
 

@@ -20,19 +20,10 @@ void cabecalho(print::MatrixPrinter& p, const data::Query& q, double nota)
 {
     p.Imp(3, 87, "XX");
     p.ImpF(3, 120, numeroNota(nota), {print::comp12});
-    p.Imp(8, 5, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-    p.Imp(8, 48, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-    p.Imp(11, 5, frame::texto(q, "NOME_CLIENTE"));
-    p.Imp(11, 92, documentoCliente(q));
-    p.Imp(11, 123, frame::data(q, "DATA_EMISSAO"));
-    p.Imp(13, 5, frame::texto(q, "ENDERECO_CLIENTE"));
-    p.Imp(13, 81, frame::texto(q, "BAIRRO_CLIENTE"));
-    p.Imp(13, 104, frame::texto(q, "CEP_CLIENTE"));
-    p.Imp(13, 123, frame::data(q, "DATA_SAIDA"));
-    p.Imp(15, 5, frame::texto(q, "CIDADE_CLIENTE"));
-    p.Imp(15, 61, frame::texto(q, "FONE_CLIENTE"));
-    p.Imp(15, 83, frame::texto(q, "UF_CLIENTE"));
-    p.Imp(15, 92, inscricaoCliente(q));
+    imprimeCaixaCliente(p, q, {{8, 5}, {8, 48},
+                                {11, 5}, {11, 92}, {11, 123},
+                                {13, 5}, {13, 81}, {13, 104}, {13, 123},
+                                {15, 5}, {15, 61}, {15, 83}, {15, 92}});
     p.Imp(15, 123, frame::texto(q, "HORA_SAIDA"));
 }
 

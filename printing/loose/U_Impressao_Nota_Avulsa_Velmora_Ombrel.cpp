@@ -24,19 +24,10 @@ void cabecalho(print::MatrixPrinter& p, const data::Query& q, double nota)
 {
     p.Imp(2, 85, "XX");
     p.ImpF(2, 120, numeroNota(nota), {print::comp12});
-    p.Imp(7, 5, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-    p.Imp(7, 47, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-    p.Imp(10, 5, frame::texto(q, "NOME_CLIENTE"));
-    p.Imp(11, 88, documentoCliente(q));
-    p.Imp(11, 123, frame::data(q, "DATA_EMISSAO"));
-    p.Imp(12, 5, frame::texto(q, "ENDERECO_CLIENTE"));
-    p.Imp(13, 81, frame::texto(q, "BAIRRO_CLIENTE"));
-    p.Imp(13, 103, frame::texto(q, "CEP_CLIENTE"));
-    p.Imp(13, 123, frame::data(q, "DATA_SAIDA"));
-    p.Imp(14, 5, frame::texto(q, "CIDADE_CLIENTE"));
-    p.Imp(15, 61, frame::texto(q, "FONE_CLIENTE"));
-    p.Imp(15, 81, frame::texto(q, "UF_CLIENTE"));
-    p.Imp(15, 92, inscricaoCliente(q));
+    imprimeCaixaCliente(p, q, {{7, 5}, {7, 47},
+                                {10, 5}, {11, 88}, {11, 123},
+                                {12, 5}, {13, 81}, {13, 103}, {13, 123},
+                                {14, 5}, {15, 61}, {15, 81}, {15, 92}});
     p.Imp(15, 123, frame::texto(q, "HORA_SAIDA"));
 }
 

@@ -74,19 +74,10 @@ struct Yarvo {
     {
         p.ImpF(3, 103, "XX", {print::comp12});
         p.ImpF(3, 144, numeroNota(numero), {print::comp12});
-        p.Imp(8, 1, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-        p.Imp(8, 56, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-        p.Imp(11, 1, frame::texto(q, "NOME_CLIENTE"));
-        p.Imp(11, 104, documentoCliente(q));
-        p.Imp(11, 146, frame::data(q, "DATA_EMISSAO"));
-        p.Imp(13, 1, frame::texto(q, "ENDERECO_CLIENTE"));
-        p.Imp(13, 80, frame::texto(q, "BAIRRO_CLIENTE"));
-        p.Imp(13, 124, frame::texto(q, "CEP_CLIENTE"));
-        p.Imp(13, 146, frame::data(q, "DATA_SAIDA"));
-        p.Imp(15, 1, frame::texto(q, "CIDADE_CLIENTE"));
-        p.Imp(15, 66, frame::texto(q, "FONE_CLIENTE"));
-        p.Imp(15, 97, frame::texto(q, "UF_CLIENTE"));
-        p.Imp(15, 106, inscricaoCliente(q));
+        imprimeCaixaCliente(p, q, {{8, 1}, {8, 56},
+                                    {11, 1}, {11, 104}, {11, 146},
+                                    {13, 1}, {13, 80}, {13, 124}, {13, 146},
+                                    {15, 1}, {15, 66}, {15, 97}, {15, 106}});
     }
 
     void canhoto()
