@@ -7,6 +7,7 @@
 
 #include "platform/data/Value.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
 
@@ -30,5 +31,27 @@ private:
     std::vector<Marca> marcas_;
     double proxima_ = -1;
 };
+
+// One job over the print query, a page per invoice, each with its number from
+// NumerosDoTrabalho; the invoices are marked (comCategoria: see marca) once the job
+// has ended, unless it was a preview. The printer is set up by the caller.
+template <class Layout> void imprimeNumerando(NotaFaturada& j, Layout& layout, bool comCategoria)
+{
+    auto& p = j.RDprint;
+    p.Abrir();
+    frame::abreImpressao(j);
+    auto& q = j.Q_Imprime_Nota;
+    NumerosDoTrabalho numeros(j);
+    for (bool primeira = true; !q.eof(); primeira = false) {
+        if (!primeira) p.Novapagina();
+        layout.nota(numeros.numero());
+        q.next();
+    }
+    q.close();
+    bool preview = p.OpcoesPreview.Preview;
+    // The job ends before the marking: invoices whose output failed stay unmarked.
+    p.Fechar();
+    if (!preview) numeros.marca(comCategoria);
+}
 
 } // namespace printing

@@ -217,21 +217,8 @@ void Impressao_Nota_Saida_Pastrune(void* F_Nota_Faturada)
     p.TamanhoQteLinhas = 66;
     p.TamanhoQteColunas = 166;
     p.FonteTamanhoPadrao = print::S12cpp;
-    p.Abrir();
-    abreImpressao(j);
-    auto& q = j.Q_Imprime_Nota;
     Pastrune layout{j, p, calculo};
-    NumerosDoTrabalho numeros(j);
-    for (bool primeira = true; !q.eof(); primeira = false) {
-        if (!primeira) p.Novapagina();
-        layout.nota(numeros.numero());
-        q.next();
-    }
-    q.close();
-    bool preview = p.OpcoesPreview.Preview;
-    // The job ends before the marking: invoices whose output failed stay unmarked.
-    p.Fechar();
-    if (!preview) numeros.marca(false);
+    imprimeNumerando(j, layout, false);
 }
 
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_pastrune, Impressao_Nota_Saida_Pastrune)

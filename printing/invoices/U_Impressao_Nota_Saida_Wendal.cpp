@@ -296,21 +296,8 @@ void Impressao_Nota_Saida_Wendal(void* F_Nota_Faturada)
     std::string calculo = data::valueAsString(U_KALDO::ConfigValue("calculo_faturamento"));
     if (!j.PrintDialog1.Execute()) return;
     auto& p = j.RDprint;
-    p.Abrir();
-    abreImpressao(j);
-    auto& q = j.Q_Imprime_Nota;
     Wendal layout{j, p, calculo};
-    NumerosDoTrabalho numeros(j);
-    for (bool primeira = true; !q.eof(); primeira = false) {
-        if (!primeira) p.Novapagina();
-        layout.nota(numeros.numero());
-        q.next();
-    }
-    q.close();
-    bool preview = p.OpcoesPreview.Preview;
-    // The job ends before the marking: invoices whose output failed stay unmarked.
-    p.Fechar();
-    if (!preview) numeros.marca(true);
+    imprimeNumerando(j, layout, true);
 }
 
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_wendal, Impressao_Nota_Saida_Wendal)
