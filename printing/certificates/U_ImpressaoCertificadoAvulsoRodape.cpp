@@ -58,25 +58,6 @@ const Layout TaveskOutros{12, 12, 4, 76, 96, 113, 132, 4, 124, 25, 0,
                             {29, 89}, {}, {30, 89}, {31, 33}, {31, 89}, {}, {}, {35, 75}, {35, 103}, {35, 121}}},
                           &SifTavesk};
 
-int verificaItens(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, const char* primeiraLinha)
-{
-    auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {primeiraLinha,
-              "  FROM KALDO_MAT.NOTA_SAIDA NOTA ",
-              "     , KALDO_MAT.ITEM_NOTA_SERVICO ITEM ",
-              "     , KALDO_VEN.PRODUTO PROD",
-              " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA",
-              "   AND ITEM.CODIGO_PRODUTO        = PROD.CODIGO_PRODUTO ",
-              "   AND NOTA.NOTA_SAIDA            = :NOTA_SAIDA"};
-    q->paramByName("NOTA_SAIDA").setFloat(w.NotaAvulsa.NOTA_SAIDA);
-    q->open();
-    if (q->isEmpty()) {
-        ui::messageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    return int(q->fieldByName("COMESTIVEL").asInteger());
-}
-
 class Impressao {
 public:
     // `deslocamento`: lines added to every footer line (and the observation-break line).
@@ -211,28 +192,28 @@ private:
 void ImpressaoCertificadoAvulsoStrovak(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = **F_Rel_Nota_Avulsa_Certificado_Inspecao;
-    verificaItens(w, "SELECT /*PRG#8938*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    w.VerificaProdutoComestivelNaoComestivel("SELECT /*PRG#8938*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     Impressao(w, Strovak).executa();
 }
 
 void ImpressaoCertificadoAvulsoPelquaAlimentos(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = **F_Rel_Nota_Avulsa_Certificado_Inspecao;
-    verificaItens(w, "SELECT /*PRG#8990*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    w.VerificaProdutoComestivelNaoComestivel("SELECT /*PRG#8990*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     Impressao(w, Pelqua).executa();
 }
 
 void ImpressaoCertificadoAvulsoGandrel(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = **F_Rel_Nota_Avulsa_Certificado_Inspecao;
-    verificaItens(w, "SELECT /*PRG#8938*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    w.VerificaProdutoComestivelNaoComestivel("SELECT /*PRG#8938*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     Impressao(w, Gandrel).executa();
 }
 
 void ImpressaoCertificadoAvulsoTavesk(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = **F_Rel_Nota_Avulsa_Certificado_Inspecao;
-    int comestivel = verificaItens(w, "SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    int comestivel = w.VerificaProdutoComestivelNaoComestivel("SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     // The other layout's footer moves down a line only for inedible products.
     if (comestivel == 1) Impressao(w, TaveskComestivel).executa();
     else Impressao(w, TaveskOutros, comestivel == 0 ? 0 : -1).executa();

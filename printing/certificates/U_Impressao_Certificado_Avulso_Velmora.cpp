@@ -71,25 +71,6 @@ const Variante Orvask{"SELECT /*PRG#8156*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMES
 
 constexpr int LarguraObservacao = 120;
 
-bool comestivel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, const char* primeiraLinha)
-{
-    auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {primeiraLinha,
-              "  FROM KALDO_MAT.NOTA_SAIDA NOTA ",
-              "     , KALDO_MAT.ITEM_NOTA_SERVICO ITEM ",
-              "     , KALDO_VEN.PRODUTO PROD",
-              " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA",
-              "   AND ITEM.CODIGO_PRODUTO        = PROD.CODIGO_PRODUTO ",
-              "   AND NOTA.NOTA_SAIDA            = :NOTA_SAIDA"};
-    q->paramByName("NOTA_SAIDA").setFloat(w.NotaAvulsa.NOTA_SAIDA);
-    q->open();
-    if (q->isEmpty()) {
-        ui::messageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    return q->fieldByName("COMESTIVEL").asInteger() == 1;
-}
-
 class Impressao {
 public:
     Impressao(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, const Variante& v, const Layout& l)
@@ -211,7 +192,7 @@ private:
 void imprime(JanelaCertificado* janela, const Variante& v)
 {
     TF_Rel_Nota_Avulsa_Certificado_Inspecao& w = **janela;
-    const Layout& l = comestivel(w, v.consulta) ? v.comestivel : v.naoComestivel;
+    const Layout& l = w.VerificaProdutoComestivelNaoComestivel(v.consulta) == 1 ? v.comestivel : v.naoComestivel;
     Impressao(w, v, l).executa();
 }
 

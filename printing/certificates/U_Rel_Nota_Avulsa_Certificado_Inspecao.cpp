@@ -319,8 +319,13 @@ std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar(const std::strin
 
 int TF_Rel_Nota_Avulsa_Certificado_Inspecao::VerificaProdutoComestivelNaoComestivel()
 {
+    return VerificaProdutoComestivelNaoComestivel("SELECT /*PRG#8939*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+}
+
+int TF_Rel_Nota_Avulsa_Certificado_Inspecao::VerificaProdutoComestivelNaoComestivel(const char* primeiraLinha) const
+{
     auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {"SELECT /*PRG#8939*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ",
+    q->sql = {primeiraLinha,
               "  FROM KALDO_MAT.NOTA_SAIDA NOTA ",
               "     , KALDO_MAT.ITEM_NOTA_SERVICO ITEM ",
               "     , KALDO_VEN.PRODUTO PROD",

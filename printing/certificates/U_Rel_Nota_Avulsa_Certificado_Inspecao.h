@@ -59,6 +59,9 @@ public:
     void VerificaDiversos();
     std::string RemoveChar(const std::string& Line) const;
     int VerificaProdutoComestivelNaoComestivel();
+    // COMESTIVEL of the invoice's products, the query opening with `primeiraLinha`;
+    // without products, says so and aborts.
+    int VerificaProdutoComestivelNaoComestivel(const char* primeiraLinha) const;
 
     void ImprimeTotaisCertificadoSanitario();
     void ImprimeTotaisCertificadoSanitarioBexmor();

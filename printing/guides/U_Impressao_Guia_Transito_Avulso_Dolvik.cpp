@@ -21,24 +21,7 @@ enum class Rodape { QuebraLinhas, QuebraDepois, Fim };
 
 constexpr int MaxPecas = 8;
 
-bool comestivel(const TF_Rel_Nota_Avulsa_Certificado_Inspecao& w)
-{
-    auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {"SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ",
-              "  FROM KALDO_MAT.NOTA_SAIDA NOTA ",
-              "     , KALDO_MAT.ITEM_NOTA_SERVICO ITEM ",
-              "     , KALDO_VEN.PRODUTO PROD",
-              " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA",
-              "   AND ITEM.CODIGO_PRODUTO        = PROD.CODIGO_PRODUTO ",
-              "   AND NOTA.NOTA_SAIDA            = :NOTA_SAIDA"};
-    q->paramByName("NOTA_SAIDA").setFloat(w.NotaAvulsa.NOTA_SAIDA);
-    q->open();
-    if (q->isEmpty()) {
-        ui::messageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    return q->fieldByName("COMESTIVEL").asInteger() == 1;
-}
+const char* const ConsultaComestivel = "SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ";
 
 class Guia {
 public:
@@ -224,7 +207,8 @@ private:
 void Impressao_Guia_Transito_Avulso_Dolvik(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = guia::janela(F_Rel_Nota_Avulsa_Certificado_Inspecao);
-    Guia(w, comestivel(w) ? Forma::DolvikComestivel : Forma::DolvikNaoComestivel).imprime();
+    bool comestivel = w.VerificaProdutoComestivelNaoComestivel(ConsultaComestivel) == 1;
+    Guia(w, comestivel ? Forma::DolvikComestivel : Forma::DolvikNaoComestivel).imprime();
 }
 
 void Impressao_Guia_Transito_Avulso_Sardion(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
@@ -232,7 +216,7 @@ void Impressao_Guia_Transito_Avulso_Sardion(JanelaGuia* F_Rel_Nota_Avulsa_Certif
     auto& w = guia::janela(F_Rel_Nota_Avulsa_Certificado_Inspecao);
     w.RDprint1.TamanhoQteLPP = print::Oito;
     w.RDprint1.TamanhoQteLinhas = 48;
-    comestivel(w);
+    w.VerificaProdutoComestivelNaoComestivel(ConsultaComestivel);
     Guia(w, Forma::Sardion).imprime();
 }
 

@@ -54,25 +54,6 @@ TF_Rel_Nota_Avulsa_Certificado_Inspecao& janela(JanelaGuia* endereco)
     return **endereco;
 }
 
-bool comestivel(const TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, const char* primeiraLinha)
-{
-    auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {primeiraLinha,
-              "  FROM KALDO_MAT.NOTA_SAIDA NOTA ",
-              "     , KALDO_MAT.ITEM_NOTA_SERVICO ITEM ",
-              "     , KALDO_VEN.PRODUTO PROD",
-              " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA",
-              "   AND ITEM.CODIGO_PRODUTO        = PROD.CODIGO_PRODUTO ",
-              "   AND NOTA.NOTA_SAIDA            = :NOTA_SAIDA"};
-    q->paramByName("NOTA_SAIDA").setFloat(w.NotaAvulsa.NOTA_SAIDA);
-    q->open();
-    if (q->isEmpty()) {
-        ui::messageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    return q->fieldByName("COMESTIVEL").asInteger() == 1;
-}
-
 class Guia {
 public:
     Guia(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, const Layout& l, bool serie3) : w_(w), g_(l), serie3_(serie3) {}
@@ -195,20 +176,20 @@ const char* const ConsultaPadrao = "SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMES
 void Impressao_Guia_Transito_Avulso_Velmora(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = janela(F_Rel_Nota_Avulsa_Certificado_Inspecao);
-    Guia(w, comestivel(w, ConsultaPadrao) ? Comestivel : NaoComestivel, true).imprime();
+    Guia(w, w.VerificaProdutoComestivelNaoComestivel(ConsultaPadrao) == 1 ? Comestivel : NaoComestivel, true).imprime();
 }
 
 void Impressao_Guia_Transito_Avulso_Velmora_Fannor(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = janela(F_Rel_Nota_Avulsa_Certificado_Inspecao);
-    comestivel(w, ConsultaPadrao);
+    w.VerificaProdutoComestivelNaoComestivel(ConsultaPadrao);
     Guia(w, Fannor, true).imprime();
 }
 
 void ImpressaoGuiaTransitoAvulsoVelmoraDolvik(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = janela(F_Rel_Nota_Avulsa_Certificado_Inspecao);
-    comestivel(w, "SELECT /*PRG#8275*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    w.VerificaProdutoComestivelNaoComestivel("SELECT /*PRG#8275*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     Guia(w, Dolvik, false).imprime();
 }
 

@@ -60,24 +60,6 @@ const Layout Tavesk{15, 10, 4, 76, 96, 113, 133, 4, 124, 0,
                       {36, 130}}},
                     &SifTavesk};
 
-void verificaItens(const TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, const char* primeiraLinha)
-{
-    auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {primeiraLinha,
-              "  FROM KALDO_MAT.NOTA_SAIDA NOTA ",
-              "     , KALDO_MAT.ITEM_NOTA_SERVICO ITEM ",
-              "     , KALDO_VEN.PRODUTO PROD",
-              " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA",
-              "   AND ITEM.CODIGO_PRODUTO        = PROD.CODIGO_PRODUTO ",
-              "   AND NOTA.NOTA_SAIDA            = :NOTA_SAIDA"};
-    q->paramByName("NOTA_SAIDA").setFloat(w.NotaAvulsa.NOTA_SAIDA);
-    q->open();
-    if (q->isEmpty()) {
-        ui::messageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-}
-
 class Guia {
 public:
     Guia(TF_Rel_Nota_Avulsa_Certificado_Inspecao& w, const Layout& g) : w_(w), g_(g), q_(*w.Q_Relatorio) {}
@@ -217,14 +199,14 @@ void ImpressaoGuiaTransitoAvulsoPelquaAlimentos(JanelaGuia* F_Rel_Nota_Avulsa_Ce
 void ImpressaoGuiaTransitoAvulsoGandrel(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = guia::janela(F_Rel_Nota_Avulsa_Certificado_Inspecao);
-    verificaItens(w, "SELECT /*PRG#8939*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    w.VerificaProdutoComestivelNaoComestivel("SELECT /*PRG#8939*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     Guia(w, Gandrel).imprime();
 }
 
 void ImpressaoGuiaTransitoAvulsoTavesk(JanelaGuia* F_Rel_Nota_Avulsa_Certificado_Inspecao)
 {
     auto& w = guia::janela(F_Rel_Nota_Avulsa_Certificado_Inspecao);
-    verificaItens(w, "SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+    w.VerificaProdutoComestivelNaoComestivel("SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
     Guia(w, Tavesk).imprime();
 }
 
