@@ -54,22 +54,12 @@ void Impressao_Nota_Avulsa_Drubix(ui::Component* owner, print::MatrixPrinter* pr
     l.corteCidade = 0;
     l.sqlCabecalho = sqlCabecalhoDrubix();
     l.cabecalho = [](quenlor::Formulario& f) {
-        const auto& q = f.q;
         f.imp(4, 60, "XX");
         f.numeroNota(4, 86);
-        f.imp(9, 2, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 28));
-        f.imp(9, 30, frame::texto(q, "CODIGO_NATUREZA_OPERACAO"));
-        f.imp(12, 2, frame::texto(q, "NOME_CLIENTE"));
-        f.imp(12, 62, f.documento());
-        f.imp(12, 86, frame::data(q, "DATA_EMISSAO"));
-        f.imp(14, 2, frame::texto(q, "ENDERECO_CLIENTE"));
-        f.imp(14, 52, frame::texto(q, "BAIRRO_CLIENTE"));
-        f.imp(14, 73, frame::texto(q, "CEP_CLIENTE"));
-        f.imp(14, 86, frame::data(q, "DATA_SAIDA"));
-        f.imp(16, 2, frame::texto(q, "CIDADE_CLIENTE"));
-        f.imp(16, 37, frame::texto(q, "FONE_CLIENTE"));
-        f.imp(16, 56, frame::texto(q, "UF_CLIENTE"));
-        f.imp(16, 62, f.inscricao());
+        f.caixaCliente({{9, 2}, {9, 30},
+                        {12, 2}, {12, 62}, {12, 86},
+                        {14, 2}, {14, 52}, {14, 73}, {14, 86},
+                        {16, 2}, {16, 37}, {16, 56}, {16, 62}});
     };
     quenlor::imprime(owner, printer, l);
 }

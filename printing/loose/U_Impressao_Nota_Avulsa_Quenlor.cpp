@@ -51,6 +51,24 @@ void Formulario::numeroNota(int linha, int coluna)
     else imp(linha, coluna, fmt("000000", numero));
 }
 
+void Formulario::caixaCliente(const avulsa::CaixaCliente& c)
+{
+    auto em = [this](avulsa::Posicao pos, const std::string& t) { imp(pos.linha, pos.coluna, t); };
+    em(c.descricaoNatureza, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 28));
+    em(c.codigoNatureza, frame::texto(q, "CODIGO_NATUREZA_OPERACAO"));
+    em(c.nome, frame::texto(q, "NOME_CLIENTE"));
+    em(c.documento, documento());
+    em(c.emissao, frame::data(q, "DATA_EMISSAO"));
+    em(c.endereco, frame::texto(q, "ENDERECO_CLIENTE"));
+    em(c.bairro, frame::texto(q, "BAIRRO_CLIENTE"));
+    em(c.cep, frame::texto(q, "CEP_CLIENTE"));
+    em(c.saida, frame::data(q, "DATA_SAIDA"));
+    em(c.cidade, frame::texto(q, "CIDADE_CLIENTE"));
+    em(c.fone, frame::texto(q, "FONE_CLIENTE"));
+    em(c.uf, frame::texto(q, "UF_CLIENTE"));
+    em(c.inscricao, inscricao());
+}
+
 std::string Formulario::documento() const
 {
     return frame::documentoCliente(frame::texto(q, "TIPO_PESSOA"), frame::texto(q, "CGC_CLIENTE"));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "printing/loose/NotaAvulsa.h"
 #include "platform/data/Query.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/Component.h"
@@ -49,6 +50,8 @@ struct Formulario {
     std::string documento() const;
     std::string inscricao() const;                               // the registration query
     std::string hora() const;                                    // hours and minutes of the server
+    // Nature description (28 characters) and code as read, then the client box.
+    void caixaCliente(const avulsa::CaixaCliente& c);
 };
 
 void imprime(ui::Component* owner, print::MatrixPrinter* printer, const Leiaute& l);

@@ -29,22 +29,12 @@ void Impressao_Nota_Avulsa_QuenlorNorte(ui::Component* owner, print::MatrixPrint
     l.corteCidade = 0;
     l.sqlCabecalho = quenlor::sqlCabecalhoQuenlor();
     l.cabecalho = [](quenlor::Formulario& f) {
-        const auto& q = f.q;
         f.imp(2, 61, "XX");
         f.numeroNota(2, 88);
-        f.imp(7, 2, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 28));
-        f.imp(7, 31, frame::texto(q, "CODIGO_NATUREZA_OPERACAO"));
-        f.imp(10, 2, frame::texto(q, "NOME_CLIENTE"));
-        f.imp(10, 62, f.documento());
-        f.imp(10, 86, frame::data(q, "DATA_EMISSAO"));
-        f.imp(12, 2, frame::texto(q, "ENDERECO_CLIENTE"));
-        f.imp(12, 53, frame::texto(q, "BAIRRO_CLIENTE"));
-        f.imp(12, 73, frame::texto(q, "CEP_CLIENTE"));
-        f.imp(12, 86, frame::data(q, "DATA_SAIDA"));
-        f.imp(14, 2, frame::texto(q, "CIDADE_CLIENTE"));
-        f.imp(14, 37, frame::texto(q, "FONE_CLIENTE"));
-        f.imp(14, 57, frame::texto(q, "UF_CLIENTE"));
-        f.imp(14, 62, f.inscricao());
+        f.caixaCliente({{7, 2}, {7, 31},
+                        {10, 2}, {10, 62}, {10, 86},
+                        {12, 2}, {12, 53}, {12, 73}, {12, 86},
+                        {14, 2}, {14, 37}, {14, 57}, {14, 62}});
         f.imp(14, 86, f.hora());
     };
     quenlor::imprime(owner, printer, l);
