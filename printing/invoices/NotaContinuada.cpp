@@ -168,14 +168,8 @@ void NotaContinuada::totais()
     p.Imp(t.valores, 80, dinheiro("DESPESAS_ACESSORIAS"));
     p.Imp(t.valores, 110, dinheiro("VALOR_TOTAL_IPI"));
     p.Imp(t.valores, 138, dinheiro("VALOR_TOTAL"));
-    p.Imp(t.transportadora, t.transp[0], texto(q(), "RAZAO_SOCIAL_TRANSPORTADORA"));
-    p.Imp(t.transportadora, t.transp[1], texto(q(), "TIPO_FRETE"));
-    p.ImpF(t.transportadora, t.transp[2], texto(q(), "PLACA_VEICULO"), {print::Fonte::comp12});
-    p.Imp(t.transportadora, t.transp[3], texto(q(), "CGC_TRANSPORTADORA"));
-    p.Imp(t.endereco, t.end[0], texto(q(), "ENDERECO_TRANSPORTADORA"));
-    p.Imp(t.endereco, t.end[1], texto(q(), "CIDADE_TRANSPORTADORA"));
-    p.Imp(t.endereco, t.end[2], texto(q(), "UF_TRANSPORTADORA"));
-    p.Imp(t.endereco, t.end[3], texto(q(), "INSCRICAO_ESTADUAL_TRANSP"));
+    caixaTransportadora(p, q(), t.transportadora, std::to_array(t.transp), t.endereco, std::to_array(t.end),
+                        texto(q(), "CGC_TRANSPORTADORA"));
     if (num("QUANTIDADE_VOLUMES") != 0) p.Imp(t.volumes, t.vol[0], texto(q(), "QUANTIDADE_VOLUMES"));
     p.Imp(t.volumes, t.vol[1], texto(q(), "ESPECIE_VOLUMES"));
     std::string especie = rtl::trim(texto(q(), "ESPECIE"));

@@ -51,19 +51,9 @@ void NotaLimitada::totais(int linhaImpostos, int linhaValores, bool substituicao
 
 void NotaLimitada::transportadora(int linhaNome, int linhaEndereco, int linhaVolumes, int colunaFrete)
 {
-    p.Imp(linhaNome, 12, texto(q(), "RAZAO_SOCIAL_TRANSPORTADORA"));
-    p.Imp(linhaNome, colunaFrete, texto(q(), "TIPO_FRETE"));
-    p.ImpF(linhaNome, colunaFrete + 5, texto(q(), "PLACA_VEICULO"), {print::Fonte::comp12});
-    p.Imp(linhaNome, 133, texto(q(), "CGC_TRANSPORTADORA"));
-    p.Imp(linhaEndereco, 12, texto(q(), "ENDERECO_TRANSPORTADORA"));
-    p.Imp(linhaEndereco, 87, texto(q(), "CIDADE_TRANSPORTADORA"));
-    p.Imp(linhaEndereco, 127, texto(q(), "UF_TRANSPORTADORA"));
-    p.Imp(linhaEndereco, 133, texto(q(), "INSCRICAO_ESTADUAL_TRANSP"));
-    if (num("QUANTIDADE_VOLUMES") != 0) p.Imp(linhaVolumes, 15, texto(q(), "QUANTIDADE_VOLUMES"));
-    p.Imp(linhaVolumes, 28, texto(q(), "ESPECIE_VOLUMES"));
-    p.Imp(linhaVolumes, 59, texto(q(), "MARCA"));
-    p.Imp(linhaVolumes, 120, fmt("###.00", num("PESO_BRUTO")));
-    p.Imp(linhaVolumes, 141, fmt("###.00", num("PESO_LIQUIDO")));
+    caixaTransportadora(p, q(), linhaNome, {12, colunaFrete, colunaFrete + 5, 133}, linhaEndereco, {12, 87, 127, 133},
+                        texto(q(), "CGC_TRANSPORTADORA"));
+    caixaVolumes(p, q(), linhaVolumes, {15, 28, 59, 120, 141});
 }
 
 void NotaLimitada::ImprimeObservacao(const std::string& texto)

@@ -254,4 +254,27 @@ int textoQuebrado(print::MatrixPrinter& p, int linha, int coluna, const std::str
     return linhas;
 }
 
+void caixaTransportadora(print::MatrixPrinter& p, const data::Query& q, int linhaNome,
+                         const std::array<int, 4>& colunasNome, int linhaEndereco,
+                         const std::array<int, 4>& colunasEndereco, const std::string& cgc)
+{
+    p.Imp(linhaNome, colunasNome[0], texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
+    p.Imp(linhaNome, colunasNome[1], texto(q, "TIPO_FRETE"));
+    p.ImpF(linhaNome, colunasNome[2], texto(q, "PLACA_VEICULO"), {print::Fonte::comp12});
+    p.Imp(linhaNome, colunasNome[3], cgc);
+    p.Imp(linhaEndereco, colunasEndereco[0], texto(q, "ENDERECO_TRANSPORTADORA"));
+    p.Imp(linhaEndereco, colunasEndereco[1], texto(q, "CIDADE_TRANSPORTADORA"));
+    p.Imp(linhaEndereco, colunasEndereco[2], texto(q, "UF_TRANSPORTADORA"));
+    p.Imp(linhaEndereco, colunasEndereco[3], texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
+}
+
+void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, const std::array<int, 5>& colunas)
+{
+    if (q.fieldByName("QUANTIDADE_VOLUMES").asFloat() != 0) p.Imp(linha, colunas[0], texto(q, "QUANTIDADE_VOLUMES"));
+    p.Imp(linha, colunas[1], texto(q, "ESPECIE_VOLUMES"));
+    p.Imp(linha, colunas[2], texto(q, "MARCA"));
+    p.Imp(linha, colunas[3], fmt("###.00", q.fieldByName("PESO_BRUTO").asFloat()));
+    p.Imp(linha, colunas[4], fmt("###.00", q.fieldByName("PESO_LIQUIDO").asFloat()));
+}
+
 } // namespace printing::frame

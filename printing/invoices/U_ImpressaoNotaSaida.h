@@ -2,6 +2,7 @@
 // What every outgoing-invoice print routine shares: the print query over the
 // invoices to print, the job of one invoice, the invoice's number, the marking
 // blocks, and the composition rules that recur in the layouts.
+#include <array>
 #include <string>
 
 #include "platform/data/Query.h"
@@ -88,6 +89,15 @@ bool isentoSuframa(const data::Query& q);
 std::string data(const data::Query& q, const char* campo);
 // A column's text, its first n characters.
 std::string texto(const data::Query& q, const char* campo, int n = -1);
+
+// Carrier box: name, freight type, plate (12 cpi) and the carrier's tax number cgc at
+// colunasNome on linhaNome; address, city, state and state registration at
+// colunasEndereco on linhaEndereco.
+void caixaTransportadora(print::MatrixPrinter& p, const data::Query& q, int linhaNome,
+                         const std::array<int, 4>& colunasNome, int linhaEndereco,
+                         const std::array<int, 4>& colunasEndereco, const std::string& cgc);
+// Volumes line: quantity (when not zero), kind, brand, gross and net weight.
+void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, const std::array<int, 5>& colunas);
 
 // A body text without special characters from (linha, coluna): one line a carriage
 // return, each piece keeping its return. Returns the lines it moved down.

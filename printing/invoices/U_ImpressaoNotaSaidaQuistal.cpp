@@ -148,19 +148,8 @@ struct Quistal {
         p.Imp(43, 85, valor("despesas_acessorias"));
         p.Imp(43, 115, valor("VALOR_TOTAL_IPI"));
         p.Imp(43, 140, valor("valor_total"));
-        p.Imp(46, 2, texto(q, "razao_social_transportadora"));
-        p.Imp(46, 73, texto(q, "tipo_frete"));
-        p.ImpF(46, 79, texto(q, "PLACA_VEICULO"), {Fonte::comp12});
-        p.Imp(46, 105, texto(q, "cgc_transportadora"));
-        p.Imp(48, 2, texto(q, "endereco_transportadora"));
-        p.Imp(48, 70, texto(q, "cidade_transportadora"));
-        p.Imp(48, 97, texto(q, "uf_transportadora"));
-        p.Imp(48, 105, texto(q, "inscricao_estadual_transp"));
-        if (q.fieldByName("quantidade_volumes").asFloat() != 0) p.Imp(50, 11, texto(q, "quantidade_volumes"));
-        p.Imp(50, 20, texto(q, "especie_volumes"));
-        p.Imp(50, 51, texto(q, "marca"));
-        p.Imp(50, 105, fmt("###.00", q.fieldByName("peso_bruto").asFloat()));
-        p.Imp(50, 138, fmt("###.00", q.fieldByName("peso_liquido").asFloat()));
+        caixaTransportadora(p, q, 46, {2, 73, 79, 105}, 48, {2, 70, 97, 105}, texto(q, "cgc_transportadora"));
+        caixaVolumes(p, q, 50, {11, 20, 51, 105, 138});
         p.Imp(51, 23, "Pedido No. - " + texto(q, "Numero_Pedido"));
     }
 

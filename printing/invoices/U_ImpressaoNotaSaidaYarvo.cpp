@@ -247,19 +247,8 @@ struct Yarvo {
         p.Imp(44, 80, valor("despesas_acessorias"));
         p.Imp(44, 110, valor("VALOR_TOTAL_IPI"));
         p.Imp(44, 138, valor("valor_total"));
-        p.Imp(47, 1, texto(q, "razao_social_transportadora"));
-        p.Imp(47, 94, texto(q, "tipo_frete"));
-        p.ImpF(47, 102, texto(q, "PLACA_VEICULO"), {Fonte::comp12});
-        p.Imp(47, 128, cgcTransportadora());
-        p.Imp(49, 1, texto(q, "endereco_transportadora"));
-        p.Imp(49, 82, texto(q, "cidade_transportadora"));
-        p.Imp(49, 120, texto(q, "uf_transportadora"));
-        p.Imp(49, 128, texto(q, "inscricao_estadual_transp"));
-        if (q.fieldByName("quantidade_volumes").asFloat() != 0) p.Imp(51, 5, texto(q, "quantidade_volumes"));
-        p.Imp(51, 20, texto(q, "especie_volumes"));
-        p.Imp(51, 54, texto(q, "marca"));
-        p.Imp(51, 116, fmt("###.00", q.fieldByName("peso_bruto").asFloat()));
-        p.Imp(51, 142, fmt("###.00", q.fieldByName("peso_liquido").asFloat()));
+        caixaTransportadora(p, q, 47, {1, 94, 102, 128}, 49, {1, 82, 120, 128}, cgcTransportadora());
+        caixaVolumes(p, q, 51, {5, 20, 54, 116, 142});
         p.Imp(52, 30, "Pedido No. - " + texto(q, "Numero_Pedido"));
     }
 

@@ -159,14 +159,7 @@ struct Wendal {
         p.Imp(47, 85, dinheiro(num("DESPESAS_ACESSORIAS")));
         p.Imp(47, ipi ? 116 : 120, dinheiro(num("VALOR_TOTAL_IPI")));
         p.Imp(47, 148, dinheiro(num("VALOR_TOTAL")));
-        p.Imp(50, 9, texto(q(), "RAZAO_SOCIAL_TRANSPORTADORA"));
-        p.Imp(50, 94, texto(q(), "TIPO_FRETE"));
-        p.ImpF(50, 103, texto(q(), "PLACA_VEICULO"), {Fonte::comp12});
-        p.Imp(50, 138, texto(q(), "CGC_TRANSPORTADORA"));
-        p.Imp(52, 9, texto(q(), "ENDERECO_TRANSPORTADORA"));
-        p.Imp(52, 79, texto(q(), "CIDADE_TRANSPORTADORA"));
-        p.Imp(52, 124, texto(q(), "UF_TRANSPORTADORA"));
-        p.Imp(52, 138, texto(q(), "INSCRICAO_ESTADUAL_TRANSP"));
+        caixaTransportadora(p, q(), 50, {9, 94, 103, 138}, 52, {9, 79, 124, 138}, texto(q(), "CGC_TRANSPORTADORA"));
         p.Imp(54, 20, texto(q(), "QUANTIDADE_VOLUMES"));
         std::string especie = rtl::trim(texto(q(), "ESPECIE_VOLUMES"));
         p.Imp(54, 34, especie.empty() ? std::string("DIVERSOS") : especie);
