@@ -475,4 +475,35 @@ void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const Ca
     imp(c.inscricao, inscricaoCliente(q));
 }
 
+void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
+                     const std::string& sqlCabecalho, const Pagina& pagina,
+                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao)
+{
+    cab = abreCabecalho(owner, sqlCabecalho);
+    preparaPagina(p, pagina);
+    p.Abrir();
+    if (!p.Setup()) {
+        p.Fechar();
+        return;
+    }
+    const bool previa = p.OpcoesPreview.Preview;
+
+    std::vector<Impressa> marcar;
+    while (!cab->eof()) {
+        const double nota = cab->fieldByName("NOTA_SAIDA").asFloat();
+        folha(nota);
+        if (!frame::jaImpressa(*cab))
+            marcar.push_back({cab->fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(std::int64_t(std::llround(nota))),
+                              cab->fieldValue("CODIGO_EMPRESA")});
+        cab->next();
+        if (!cab->eof()) p.Novapagina();
+    }
+    cab->close();
+    p.Fechar();
+
+    // Marked once the job has gone out, and never from a preview.
+    if (previa) return;
+    marcaImpressas(owner, marcar, sqlMarcacao);
+}
+
 } // namespace printing::avulsa

@@ -112,6 +112,14 @@ struct Pagina {
 };
 void preparaPagina(print::MatrixPrinter& p, const Pagina& pg);
 
+// The job of a form marked after printing: the header query on `sqlCabecalho` left in `cab`,
+// the page set-up, each invoice printed by `folha` with its NOTA_SAIDA on a page of its own,
+// then the invoices not printed yet marked with `sqlMarcacao`. A cancelled set-up prints
+// nothing; neither it nor a preview marks anything.
+void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
+                     const std::string& sqlCabecalho, const Pagina& pagina,
+                     const std::function<void(double nota)>& folha, const std::string& sqlMarcacao);
+
 // Blanks in front of a text up to `largura` characters; never trims or cuts.
 std::string AlinhaDireita(const std::string& texto, int largura);
 // A number with a mask, right aligned with AlinhaDireita.

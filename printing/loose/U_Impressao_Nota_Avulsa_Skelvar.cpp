@@ -230,41 +230,21 @@ void Impressao::tributacao()
 
 void Impressao::executa()
 {
-    cab_ = av::abreCabecalho(owner_, sqlCabecalhoSemEmpresa("", false));
-    av::preparaPagina(p_, {.linhas = 100, .colunas = 165, .lpp = print::Oito, .fonte = print::S20cpp, .usaGerenciador = {}});
-    p_.Abrir();
-    // A cancelled set-up drops the job: nothing is printed or marked.
-    if (!p_.Setup()) {
-        p_.Fechar();
-        return;
-    }
-    const bool previa = p_.OpcoesPreview.Preview;
-
-    std::vector<av::Impressa> marcar;
-    while (!cab_->eof()) {
-        double nota = numero(*cab_, "NOTA_SAIDA");
-        cabecalho(nota);
-        vencimentos();
-        corpo();
-        totais();
-        adicionais();
-        tributacao();
-        data::Query* ncm =
-            av::abreDetalhe(owner_, "Q_Ncm", av::sqlNcm(), cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-        const int colunasNcm[4] = {91, 107, 123, 139};
-        av::imprimeNcm(p_, *ncm, f_.linhaNcm, colunasNcm);
-        if (!fr::jaImpressa(*cab_))
-            marcar.push_back({cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(std::int64_t(std::llround(nota))),
-                              cab_->fieldValue("CODIGO_EMPRESA")});
-        cab_->next();
-        if (!cab_->eof()) p_.Novapagina();
-    }
-    cab_->close();
-    p_.Fechar();
-
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
-    av::marcaImpressas(owner_, marcar, av::sqlMarcacao());
+    av::imprimeMarcando(owner_, p_, cab_, sqlCabecalhoSemEmpresa("", false),
+                        {.linhas = 100, .colunas = 165, .lpp = print::Oito, .fonte = print::S20cpp, .usaGerenciador = {}},
+                        [this](double nota) {
+                            cabecalho(nota);
+                            vencimentos();
+                            corpo();
+                            totais();
+                            adicionais();
+                            tributacao();
+                            data::Query* ncm = av::abreDetalhe(owner_, "Q_Ncm", av::sqlNcm(),
+                                                               cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+                            const int colunasNcm[4] = {91, 107, 123, 139};
+                            av::imprimeNcm(p_, *ncm, f_.linhaNcm, colunasNcm);
+                        },
+                        av::sqlMarcacao());
 }
 
 void executa(const Formulario& f, ui::Component* owner, print::MatrixPrinter* printer)

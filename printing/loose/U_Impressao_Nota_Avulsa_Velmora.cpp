@@ -202,33 +202,12 @@ void Impressao::nota(double nota)
 
 void Impressao::executa()
 {
-    cab_ = av::abreCabecalho(owner_, av::sqlCabecalho());
-    av::preparaPagina(p_, {.linhas = 86, .colunas = 160, .lpp = print::Oito, .fonte = print::S20cpp,
-                           .usaGerenciador = {}});
-    p_.Abrir();
-    // A cancelled set-up drops the job: nothing is printed or marked.
-    if (!p_.Setup()) {
-        p_.Fechar();
-        return;
-    }
-    const bool previa = p_.OpcoesPreview.Preview;
-
-    std::vector<av::Impressa> marcar;
-    while (!cab_->eof()) {
-        double n = numero(*cab_, "NOTA_SAIDA");
-        nota(n);
-        if (!fr::jaImpressa(*cab_))
-            marcar.push_back({cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"), data::Value(std::int64_t(std::llround(n))),
-                              cab_->fieldValue("CODIGO_EMPRESA")});
-        cab_->next();
-        if (!cab_->eof()) p_.Novapagina();
-    }
-    cab_->close();
-    p_.Fechar();
-
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
-    av::marcaImpressas(owner_, marcar, av::sqlMarcacao());
+    av::imprimeMarcando(owner_, p_, cab_, av::sqlCabecalho(),
+                        {.linhas = 86, .colunas = 160, .lpp = print::Oito, .fonte = print::S20cpp, .usaGerenciador = {}},
+                        [this](double nota) {
+                            Impressao::nota(nota);
+                        },
+                        av::sqlMarcacao());
 }
 
 } // namespace

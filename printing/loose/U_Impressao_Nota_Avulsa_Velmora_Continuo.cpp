@@ -358,36 +358,16 @@ void Impressao::ultimoFormulario()
 
 void Impressao::executa()
 {
-    cab_ = av::abreCabecalho(owner_, av::sqlCabecalho(kPrograma));
-    av::preparaPagina(p_, {.linhas = 88, .colunas = 165, .lpp = print::Oito, .fonte = print::S20cpp,
-                           .usaGerenciador = true});
-    p_.Abrir();
-    // A cancelled set-up drops the job: nothing is printed or marked.
-    if (!p_.Setup()) {
-        p_.Fechar();
-        return;
-    }
-    const bool previa = p_.OpcoesPreview.Preview;
-
-    std::vector<av::Impressa> marcar;
-    while (!cab_->eof()) {
-        nota_ = numero(*cab_, "NOTA_SAIDA");
-        ImprimeCabecalho();
-        primeiroFormulario();
-        areaMovel();
-        ultimoFormulario();
-        if (!fr::jaImpressa(*cab_))
-            marcar.push_back({cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"),
-                              data::Value(std::int64_t(std::llround(nota_))), cab_->fieldValue("CODIGO_EMPRESA")});
-        cab_->next();
-        if (!cab_->eof()) p_.Novapagina();
-    }
-    cab_->close();
-    p_.Fechar();
-
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
-    av::marcaImpressas(owner_, marcar, sqlMarcacao());
+    av::imprimeMarcando(owner_, p_, cab_, av::sqlCabecalho(kPrograma),
+                        {.linhas = 88, .colunas = 165, .lpp = print::Oito, .fonte = print::S20cpp, .usaGerenciador = true},
+                        [this](double nota) {
+                            nota_ = nota;
+                            ImprimeCabecalho();
+                            primeiroFormulario();
+                            areaMovel();
+                            ultimoFormulario();
+                        },
+                        sqlMarcacao());
 }
 
 void executa(Forma f, ui::Component* owner, print::MatrixPrinter* printer)
