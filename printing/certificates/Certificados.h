@@ -10,6 +10,9 @@ namespace printing {
 inline std::string SifGandrel = "SIF 0000";
 inline std::string SifTavesk = "SIF 0000";
 
+// Company name of company 3, printed as the sender on its forms; empty when missing.
+std::string razaoSocialEmpresa3();
+
 using JanelaCertificado = TF_Rel_Nota_Avulsa_Certificado_Inspecao*;
 
 void ImpressaoCertificadoAvulsoBexmor(JanelaCertificado* F_Rel_Nota_Avulsa_Certificado_Inspecao);

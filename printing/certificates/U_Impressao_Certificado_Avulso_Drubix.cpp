@@ -11,10 +11,6 @@
 
 namespace printing {
 
-namespace {
-
-constexpr int Base = 11, Tamanho = 12, Largura = 126;
-
 std::string razaoSocialEmpresa3()
 {
     auto q = std::make_unique<data::Query>("Data_Base");
@@ -22,6 +18,10 @@ std::string razaoSocialEmpresa3()
     q->open();
     return q->isEmpty() ? std::string() : q->fieldByName("Razao_Social").asString();
 }
+
+namespace {
+
+constexpr int Base = 11, Tamanho = 12, Largura = 126;
 
 class Drubix {
 public:

@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "printing/certificates/Certificados.h"
 #include "printing/guides/Guias.h"
 
 namespace printing {
@@ -27,14 +28,6 @@ void OrdenaPorProduto(data::Query& q)
     q.sql.add(" ) ORDER BY PRODUTO");
     q.paramByName("NOTA_SAIDA").setValue(nota);
     q.open();
-}
-
-std::string razaoSocialEmpresa3()
-{
-    auto q = std::make_unique<data::Query>("Data_Base");
-    q->sql = {"Select Razao_Social", "  from kaldo_fis.empresa", " where codigo_empresa = 3"};
-    q->open();
-    return q->isEmpty() ? std::string() : q->fieldByName("Razao_Social").asString();
 }
 
 class Guia {
