@@ -506,4 +506,20 @@ void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*
     marcaImpressas(owner, marcar, sqlMarcacao);
 }
 
+void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& q, const CaixaTransportadora& c)
+{
+    auto imp = [&p](Posicao pos, const std::string& t) { p.Imp(pos.linha, pos.coluna, t); };
+    imp(c.razaoSocial, frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
+    imp(c.tipoFrete, frame::texto(q, "TIPO_FRETE"));
+    if (c.placaCondensada) p.ImpF(c.placa.linha, c.placa.coluna, frame::texto(q, "PLACA_VEICULO"), {print::comp12});
+    else imp(c.placa, frame::texto(q, "PLACA_VEICULO"));
+    imp(c.cgc, frame::texto(q, "CGC_TRANSPORTADORA"));
+    imp(c.endereco, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
+    imp(c.cidade, frame::texto(q, "CIDADE_TRANSPORTADORA"));
+    imp(c.uf, frame::texto(q, "UF_TRANSPORTADORA"));
+    imp(c.inscricao, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
+    imp(c.quantidade, frame::texto(q, "QUANTIDADE_VOLUMES"));
+    imp(c.especie, frame::texto(q, "ESPECIE_VOLUMES"));
+}
+
 } // namespace printing::avulsa

@@ -103,6 +103,15 @@ struct CaixaCliente {
 // Nature description (40 characters) and formatted code, then the client box.
 void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& cab, const CaixaCliente& c);
 
+// Where the carrier box goes on a form (line, column); the plate condensed or plain.
+struct CaixaTransportadora {
+    Posicao razaoSocial, tipoFrete, placa, cgc;
+    Posicao endereco, cidade, uf, inscricao;
+    Posicao quantidade, especie;
+    bool placaCondensada = true;
+};
+void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& cab, const CaixaTransportadora& c);
+
 // Page set-up: a property left empty keeps the component's value.
 struct Pagina {
     std::optional<int> linhas, colunas;

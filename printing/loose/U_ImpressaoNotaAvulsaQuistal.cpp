@@ -71,16 +71,9 @@ void totaisETransportadora(print::MatrixPrinter& p, const data::Query& q)
     p.Imp(43, 85, valor("DESPESAS_ACESSORIAS"));
     p.Imp(43, 115, valor("VALOR_TOTAL_IPI"));
     p.Imp(43, 140, valor("VALOR_TOTAL"));
-    p.Imp(46, 2, frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
-    p.Imp(46, 73, frame::texto(q, "TIPO_FRETE"));
-    p.ImpF(46, 79, frame::texto(q, "PLACA_VEICULO"), {print::comp12});
-    p.Imp(46, 105, frame::texto(q, "CGC_TRANSPORTADORA"));
-    p.Imp(48, 2, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
-    p.Imp(48, 70, frame::texto(q, "CIDADE_TRANSPORTADORA"));
-    p.Imp(48, 97, frame::texto(q, "UF_TRANSPORTADORA"));
-    p.Imp(48, 105, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
-    p.Imp(50, 11, frame::texto(q, "QUANTIDADE_VOLUMES"));
-    p.Imp(50, 20, frame::texto(q, "ESPECIE_VOLUMES"));
+    imprimeTransportadora(p, q, {{46, 2}, {46, 73}, {46, 79}, {46, 105},
+                                  {48, 2}, {48, 70}, {48, 97}, {48, 105},
+                                  {50, 11}, {50, 20}});
     p.Imp(50, 105, fmt("###.000", q.fieldByName("PESO_BRUTO").asFloat()));
     p.Imp(50, 138, fmt("###.000", q.fieldByName("PESO_LIQUIDO").asFloat()));
 }

@@ -160,16 +160,9 @@ struct Sardions {
         p.Imp(61, 82, valor("DESPESAS_ACESSORIAS"));
         p.Imp(61, 115, valor("VALOR_TOTAL_IPI"));
         p.Imp(61, 150, valor("VALOR_TOTAL"));
-        p.Imp(64, 3, frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
-        p.Imp(64, 101, frame::texto(q, "TIPO_FRETE"));
-        p.ImpF(64, 107, frame::texto(q, "PLACA_VEICULO"), {print::comp12});
-        p.Imp(64, 135, frame::texto(q, "CGC_TRANSPORTADORA"));
-        p.Imp(66, 3, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
-        p.Imp(66, 76, frame::texto(q, "CIDADE_TRANSPORTADORA"));
-        p.Imp(66, 129, frame::texto(q, "UF_TRANSPORTADORA"));
-        p.Imp(66, 135, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
-        p.Imp(68, 5, frame::texto(q, "QUANTIDADE_VOLUMES"));
-        p.Imp(68, 27, frame::texto(q, "ESPECIE_VOLUMES"));
+        imprimeTransportadora(p, q, {{64, 3}, {64, 101}, {64, 107}, {64, 135},
+                                      {66, 3}, {66, 76}, {66, 129}, {66, 135},
+                                      {68, 5}, {68, 27}});
         p.Imp(68, 123, direita(fmt("###.00", q.fieldByName("PESO_BRUTO").asFloat()), 10));
         p.Imp(68, 150, direita(fmt("###.00", q.fieldByName("PESO_LIQUIDO").asFloat()), 10));
         p.Imp(71, 3, "MERCADORIA PRODUZIDA POR " + frame::texto(q, "RAZAO_SOCIAL_EMPRESA") + " SIF " +

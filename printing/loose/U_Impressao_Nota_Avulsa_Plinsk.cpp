@@ -272,16 +272,9 @@ struct Plinsk {
         p.Imp(68, 83, valor("DESPESAS_ACESSORIAS"));
         p.Imp(68, 111, valor("VALOR_TOTAL_IPI"));
         p.Imp(68, 141, valor("VALOR_TOTAL"));
-        p.Imp(71, 12, frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
-        p.Imp(71, 93, frame::texto(q, "TIPO_FRETE"));
-        p.Imp(71, 98, frame::texto(q, "PLACA_VEICULO"));
-        p.Imp(71, 130, frame::texto(q, "CGC_TRANSPORTADORA"));
-        p.Imp(73, 12, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
-        p.Imp(73, 87, frame::texto(q, "CIDADE_TRANSPORTADORA"));
-        p.Imp(73, 114, frame::texto(q, "UF_TRANSPORTADORA"));
-        p.Imp(73, 133, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
-        p.Imp(75, 15, frame::texto(q, "QUANTIDADE_VOLUMES"));
-        p.Imp(75, 30, frame::texto(q, "ESPECIE_VOLUMES"));
+        imprimeTransportadora(p, q, {{71, 12}, {71, 93}, {71, 98}, {71, 130},
+                                      {73, 12}, {73, 87}, {73, 114}, {73, 133},
+                                      {75, 15}, {75, 30}, false});
         p.Imp(75, 116, fmt("###.000", q.fieldByName("PESO_BRUTO").asFloat()));
         p.Imp(75, 141, fmt("###.000", q.fieldByName("PESO_LIQUIDO").asFloat()));
         if (!q.fieldByName("OBSERVACOES_ADICIONAIS").isNull()) {

@@ -60,16 +60,9 @@ void totaisETransportadora(print::MatrixPrinter& p, const data::Query& q)
     p.Imp(45, 75, valor("DESPESAS_ACESSORIAS"));
     p.Imp(45, 101, valor("VALOR_TOTAL_IPI"));
     p.Imp(45, 126, valor("VALOR_TOTAL"));
-    p.Imp(48, 5, frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
-    p.Imp(48, 89, frame::texto(q, "TIPO_FRETE"));
-    p.ImpF(48, 92, frame::texto(q, "PLACA_VEICULO"), {print::comp12});
-    p.Imp(48, 120, frame::texto(q, "CGC_TRANSPORTADORA"));
-    p.Imp(50, 5, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
-    p.Imp(50, 74, frame::texto(q, "CIDADE_TRANSPORTADORA"));
-    p.Imp(50, 102, frame::texto(q, "UF_TRANSPORTADORA"));
-    p.Imp(50, 120, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
-    p.Imp(52, 11, frame::texto(q, "QUANTIDADE_VOLUMES"));
-    p.Imp(52, 32, frame::texto(q, "ESPECIE_VOLUMES"));
+    imprimeTransportadora(p, q, {{48, 5}, {48, 89}, {48, 92}, {48, 120},
+                                  {50, 5}, {50, 74}, {50, 102}, {50, 120},
+                                  {52, 11}, {52, 32}});
     p.Imp(52, 100, fmt("###.00", q.fieldByName("PESO_BRUTO").asFloat()));
     p.Imp(52, 120, fmt("###.00", q.fieldByName("PESO_LIQUIDO").asFloat()));
 }

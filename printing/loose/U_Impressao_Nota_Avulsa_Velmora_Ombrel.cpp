@@ -56,16 +56,9 @@ void totaisETransportadora(print::MatrixPrinter& p, const data::Query& q)
     p.Imp(41, 75, valor("DESPESAS_ACESSORIAS"));
     p.Imp(41, 101, valor("VALOR_TOTAL_IPI"));
     p.Imp(41, 126, valor("VALOR_TOTAL"));
-    p.Imp(44, 5, frame::texto(q, "RAZAO_SOCIAL_TRANSPORTADORA"));
-    p.Imp(45, 89, frame::texto(q, "TIPO_FRETE"));
-    p.ImpF(45, 91, frame::texto(q, "PLACA_VEICULO"), {print::comp12});
-    p.Imp(45, 120, frame::texto(q, "CGC_TRANSPORTADORA"));
-    p.Imp(46, 5, frame::texto(q, "ENDERECO_TRANSPORTADORA"));
-    p.Imp(47, 74, frame::texto(q, "CIDADE_TRANSPORTADORA"));
-    p.Imp(47, 102, frame::texto(q, "UF_TRANSPORTADORA"));
-    p.Imp(47, 120, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
-    p.Imp(48, 11, frame::texto(q, "QUANTIDADE_VOLUMES"));
-    p.Imp(48, 32, frame::texto(q, "ESPECIE_VOLUMES"));
+    imprimeTransportadora(p, q, {{44, 5}, {45, 89}, {45, 91}, {45, 120},
+                                  {46, 5}, {47, 74}, {47, 102}, {47, 120},
+                                  {48, 11}, {48, 32}});
     p.Imp(49, 100, fmt("###.00", q.fieldByName("PESO_BRUTO").asFloat()));
     p.Imp(49, 120, fmt("###.00", q.fieldByName("PESO_LIQUIDO").asFloat()));
 }
