@@ -158,16 +158,7 @@ void NotaContinuada::asteriscos()
 void NotaContinuada::totais()
 {
     if (!q().fieldByName("OBSERVACOES").isNull()) p.Imp(38, 40, texto(q(), "OBSERVACOES"));
-    p.Imp(t.impostos, 12, dinheiro("BASE_ICMS"));
-    p.Imp(t.impostos, 44, dinheiro("IMPOSTO_ICMS"));
-    p.Imp(t.impostos, 80, "0,00");
-    p.Imp(t.impostos, 110, "0,00");
-    p.Imp(t.impostos, 138, dinheiro("TOTAL_PRODUTOS"));
-    p.Imp(t.valores, 12, caixaFrete(j));
-    p.Imp(t.valores, 44, "0,00");
-    p.Imp(t.valores, 80, dinheiro("DESPESAS_ACESSORIAS"));
-    p.Imp(t.valores, 110, dinheiro("VALOR_TOTAL_IPI"));
-    p.Imp(t.valores, 138, dinheiro("VALOR_TOTAL"));
+    caixaTotais(p, j, t.impostos, t.valores, {12, 44, 80, 110, 138}, false);
     caixaTransportadora(p, q(), t.transportadora, std::to_array(t.transp), t.endereco, std::to_array(t.end),
                         texto(q(), "CGC_TRANSPORTADORA"));
     if (num("QUANTIDADE_VOLUMES") != 0) p.Imp(t.volumes, t.vol[0], texto(q(), "QUANTIDADE_VOLUMES"));

@@ -37,16 +37,7 @@ void NotaLimitada::destinatario(int linhaNatureza, int linhaNome, int linhaEnder
 
 void NotaLimitada::totais(int linhaImpostos, int linhaValores, bool substituicao)
 {
-    p.Imp(linhaImpostos, 23, dinheiro("BASE_ICMS"));
-    p.Imp(linhaImpostos, 52, dinheiro("IMPOSTO_ICMS"));
-    p.Imp(linhaImpostos, 83, substituicao ? dinheiro("BASE_ICMS_SUBSTITUICAO") : "0,00");
-    p.Imp(linhaImpostos, 111, substituicao ? dinheiro("IMPOSTO_ICMS_SUBSTITUICAO") : "0,00");
-    p.Imp(linhaImpostos, 141, dinheiro("TOTAL_PRODUTOS"));
-    p.Imp(linhaValores, 23, caixaFrete(j));
-    p.Imp(linhaValores, 52, "0,00");
-    p.Imp(linhaValores, 83, dinheiro("DESPESAS_ACESSORIAS"));
-    p.Imp(linhaValores, 111, dinheiro("VALOR_TOTAL_IPI"));
-    p.Imp(linhaValores, 141, dinheiro("VALOR_TOTAL"));
+    caixaTotais(p, j, linhaImpostos, linhaValores, {23, 52, 83, 111, 141}, substituicao);
 }
 
 void NotaLimitada::transportadora(int linhaNome, int linhaEndereco, int linhaVolumes, int colunaFrete)

@@ -277,4 +277,21 @@ void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, cons
     p.Imp(linha, colunas[4], fmt("###.00", q.fieldByName("PESO_LIQUIDO").asFloat()));
 }
 
+void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, int linhaValores,
+                 const std::array<int, 5>& colunas, bool substituicao)
+{
+    auto& q = j.Q_Imprime_Nota;
+    auto valor = [&](const char* campo) { return fmt("###,###,##0.00", q.fieldByName(campo).asFloat()); };
+    p.Imp(linhaImpostos, colunas[0], valor("BASE_ICMS"));
+    p.Imp(linhaImpostos, colunas[1], valor("IMPOSTO_ICMS"));
+    p.Imp(linhaImpostos, colunas[2], substituicao ? valor("BASE_ICMS_SUBSTITUICAO") : "0,00");
+    p.Imp(linhaImpostos, colunas[3], substituicao ? valor("IMPOSTO_ICMS_SUBSTITUICAO") : "0,00");
+    p.Imp(linhaImpostos, colunas[4], valor("TOTAL_PRODUTOS"));
+    p.Imp(linhaValores, colunas[0], caixaFrete(j));
+    p.Imp(linhaValores, colunas[1], "0,00");
+    p.Imp(linhaValores, colunas[2], valor("DESPESAS_ACESSORIAS"));
+    p.Imp(linhaValores, colunas[3], valor("VALOR_TOTAL_IPI"));
+    p.Imp(linhaValores, colunas[4], valor("VALOR_TOTAL"));
+}
+
 } // namespace printing::frame

@@ -90,6 +90,11 @@ std::string data(const data::Query& q, const char* campo);
 // A column's text, its first n characters.
 std::string texto(const data::Query& q, const char* campo, int n = -1);
 
+// Totals box at colunas: ICMS base and tax, ST base and tax (substituicao, else
+// "0,00") and products on linhaImpostos; freight, insurance "0,00", expenses, IPI and
+// the invoice's total on linhaValores.
+void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, int linhaValores,
+                 const std::array<int, 5>& colunas, bool substituicao);
 // Carrier box: name, freight type, plate (12 cpi) and the carrier's tax number cgc at
 // colunasNome on linhaNome; address, city, state and state registration at
 // colunasEndereco on linhaEndereco.

@@ -137,17 +137,7 @@ struct Quistal {
     void rodape()
     {
         auto& q = j.Q_Imprime_Nota;
-        auto valor = [&](const char* campo) { return fmt("###,###,##0.00", q.fieldByName(campo).asFloat()); };
-        p.Imp(41, 19, valor("BASE_ICMS"));
-        p.Imp(41, 50, valor("IMPOSTO_ICMS"));
-        p.Imp(41, 85, "0,00");
-        p.Imp(41, 115, "0,00");
-        p.Imp(41, 140, valor("total_produtos"));
-        p.Imp(43, 19, caixaFrete(j));
-        p.Imp(43, 50, "0,00");
-        p.Imp(43, 85, valor("despesas_acessorias"));
-        p.Imp(43, 115, valor("VALOR_TOTAL_IPI"));
-        p.Imp(43, 140, valor("valor_total"));
+        caixaTotais(p, j, 41, 43, {19, 50, 85, 115, 140}, false);
         caixaTransportadora(p, q, 46, {2, 73, 79, 105}, 48, {2, 70, 97, 105}, texto(q, "cgc_transportadora"));
         caixaVolumes(p, q, 50, {11, 20, 51, 105, 138});
         p.Imp(51, 23, "Pedido No. - " + texto(q, "Numero_Pedido"));

@@ -173,18 +173,7 @@ struct Composicao {
     void totais()
     {
         auto& q = j.Q_Imprime_Nota;
-        auto valor = [&](const char* campo) { return fmt(MOEDA, q.fieldByName(campo).asFloat()); };
-        const int* c = f.colunasTotais;
-        p.Imp(f.totais1, c[0], valor("BASE_ICMS"));
-        p.Imp(f.totais1, c[1], valor("IMPOSTO_ICMS"));
-        p.Imp(f.totais1, c[2], f.substituicao ? valor("BASE_ICMS_SUBSTITUICAO") : "0,00");
-        p.Imp(f.totais1, c[3], f.substituicao ? valor("IMPOSTO_ICMS_SUBSTITUICAO") : "0,00");
-        p.Imp(f.totais1, c[4], valor("total_produtos"));
-        p.Imp(f.totais2, c[0], caixaFrete(j));
-        p.Imp(f.totais2, c[1], "0,00");
-        p.Imp(f.totais2, c[2], valor("despesas_acessorias"));
-        p.Imp(f.totais2, c[3], valor("VALOR_TOTAL_IPI"));
-        p.Imp(f.totais2, c[4], valor("valor_total"));
+        caixaTotais(p, j, f.totais1, f.totais2, std::to_array(f.colunasTotais), f.substituicao);
         imp(f.transportadora, texto(q, "razao_social_transportadora"));
         imp(f.tipoFrete, texto(q, "tipo_frete"));
         if (f.placaComp12)

@@ -236,17 +236,7 @@ struct Yarvo {
     void totais()
     {
         auto& q = j.Q_Imprime_Nota;
-        auto valor = [&](const char* campo) { return fmt(MOEDA, q.fieldByName(campo).asFloat()); };
-        p.Imp(42, 12, valor("BASE_ICMS"));
-        p.Imp(42, 44, valor("IMPOSTO_ICMS"));
-        p.Imp(42, 80, "0,00");
-        p.Imp(42, 110, "0,00");
-        p.Imp(42, 138, valor("total_produtos"));
-        p.Imp(44, 12, caixaFrete(j));
-        p.Imp(44, 44, "0,00");
-        p.Imp(44, 80, valor("despesas_acessorias"));
-        p.Imp(44, 110, valor("VALOR_TOTAL_IPI"));
-        p.Imp(44, 138, valor("valor_total"));
+        caixaTotais(p, j, 42, 44, {12, 44, 80, 110, 138}, false);
         caixaTransportadora(p, q, 47, {1, 94, 102, 128}, 49, {1, 82, 120, 128}, cgcTransportadora());
         caixaVolumes(p, q, 51, {5, 20, 54, 116, 142});
         p.Imp(52, 30, "Pedido No. - " + texto(q, "Numero_Pedido"));
