@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace teste {
@@ -95,6 +96,14 @@ std::string linha(const print::Page& p, int l)
     auto g = p.grid();
     return l >= 1 && std::size_t(l) <= g.size() ? g[std::size_t(l - 1)] : std::string();
 }
+
+std::string em(const print::Page& p, int l, int c, int n)
+{
+    std::string s = linha(p, l);
+    return s.size() < std::size_t(c) ? std::string() : s.substr(std::size_t(c - 1), std::size_t(n));
+}
+
+bool vazia(const print::Page& p, int l) { return rtl::trimRight(linha(p, l)).empty(); }
 
 void Certificado::confereGolden(const std::string& nome)
 {

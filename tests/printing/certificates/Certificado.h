@@ -49,5 +49,9 @@ std::vector<Produto> cortes(int n);
 std::string texto(char c, int n);
 // One line of a page, padded to its columns.
 std::string linha(const print::Page& p, int l);
+// `n` characters of a line from column `c`; empty where the line is shorter.
+std::string em(const print::Page& p, int l, int c, int n);
+// Whether a line has only blanks.
+bool vazia(const print::Page& p, int l);
 
 } // namespace teste

@@ -20,11 +20,6 @@ protected:
         visualiza();
         return janela->RDprint1.lastJob().pages;
     }
-    static std::string em(const print::Page& p, int l, int c, int n)
-    {
-        std::string s = linha(p, l);
-        return std::size_t(c - 1) < s.size() ? s.substr(std::size_t(c - 1), std::size_t(n)) : std::string();
-    }
 };
 
 TEST_F(Rodape, StrovakFullSheetWithoutObservations)

@@ -18,11 +18,6 @@ protected:
         visualiza(0);
         return janela->RDprint1.lastJob().pages;
     }
-    static std::string em(const print::Page& p, int l, int c, int n)
-    {
-        std::string s = linha(p, l);
-        return s.size() < std::size_t(c) ? std::string() : s.substr(std::size_t(c - 1), std::size_t(n));
-    }
 };
 
 TEST_F(GuiaBlocos, GoldenMurvaneTenRowsCarryTheObservationsToASecondSheet)

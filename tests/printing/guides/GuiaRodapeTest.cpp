@@ -20,12 +20,6 @@ protected:
         visualiza(0);
         return janela->RDprint1.lastJob().pages;
     }
-    static std::string em(const print::Page& p, int l, int c, int n)
-    {
-        std::string s = linha(p, l);
-        return s.size() < std::size_t(c) ? std::string() : s.substr(std::size_t(c - 1), std::size_t(n));
-    }
-    static bool vazia(const print::Page& p, int l) { return rtl::trimRight(linha(p, l)).empty(); }
 };
 
 // Gandrel: body lines 14 to 29, footer totals on line 31.
