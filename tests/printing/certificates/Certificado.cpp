@@ -75,6 +75,19 @@ void Certificado::visualiza(int tipo)
     janela->B_Visualiza->click();
 }
 
+const std::vector<print::Page>& Certificado::guia(const std::string& nome, int linhas, const std::string& obs,
+                                                  int comestivel, const char* serie)
+{
+    produtos(cortes(linhas), comestivel);
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = '" + nome + "'");
+    mostra();
+    janela->edPlaca->setText("ABC1D23");
+    if (serie) janela->edSerie->setText(serie);
+    janela->Memo1->setText(obs);
+    visualiza(0);
+    return janela->RDprint1.lastJob().pages;
+}
+
 std::vector<Produto> cortes(int n)
 {
     static const char* nomes[] = {"ACEM", "ALCATRA", "CONTRAFILE", "COXAO DURO", "COXAO MOLE", "CUPIM",

@@ -36,6 +36,10 @@ protected:
     // Previews the chosen document; the job's pages as text.
     void visualiza(int tipo = 1);
     void confereGolden(const std::string& nome);
+    // Prints transit guide `nome` for `linhas` products with plate ABC1D23, observation
+    // `obs` and, when given, the series; the pages.
+    const std::vector<print::Page>& guia(const std::string& nome, int linhas, const std::string& obs,
+                                         int comestivel = 1, const char* serie = nullptr);
 
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};

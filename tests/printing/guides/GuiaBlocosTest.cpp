@@ -10,13 +10,7 @@ class GuiaBlocos : public Certificado {
 protected:
     const std::vector<print::Page>& imprime(const std::string& nome, int linhas, const std::string& obs = "")
     {
-        produtos(cortes(linhas));
-        exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = '" + nome + "'");
-        mostra();
-        janela->edPlaca->setText("ABC1D23");
-        janela->Memo1->setText(obs);
-        visualiza(0);
-        return janela->RDprint1.lastJob().pages;
+        return guia(nome, linhas, obs);
     }
 };
 

@@ -12,13 +12,7 @@ protected:
     const std::vector<print::Page>& imprime(const std::string& nome, int linhas, const std::string& obs = "",
                                             int comestivel = 1)
     {
-        produtos(cortes(linhas), comestivel);
-        exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = '" + nome + "'");
-        mostra();
-        janela->edPlaca->setText("ABC1D23");
-        janela->Memo1->setText(obs);
-        visualiza(0);
-        return janela->RDprint1.lastJob().pages;
+        return guia(nome, linhas, obs, comestivel);
     }
 };
 

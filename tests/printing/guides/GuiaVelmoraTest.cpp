@@ -12,14 +12,7 @@ protected:
     // Prints the guide of `linhas` rows with an observation of `obs` characters; the pages.
     const std::vector<print::Page>& imprime(const std::string& nome, int linhas, int obs = 0, int comestivel = 1)
     {
-        produtos(cortes(linhas), comestivel);
-        exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_GUIA_TRANSITO = '" + nome + "'");
-        mostra();
-        janela->edPlaca->setText("ABC1D23");
-        janela->Memo1->setText(texto('o', obs));
-        if (serie) janela->edSerie->setText(serie);
-        visualiza(0);
-        return janela->RDprint1.lastJob().pages;
+        return guia(nome, linhas, texto('o', obs), comestivel, serie);
     }
     static std::string resto(const print::Page& p, int l) { return rtl::trimRight(linha(p, l)).substr(7); }
     const char* serie = nullptr;
