@@ -22,6 +22,10 @@ struct Marcacao {
 std::string sqlNumeracao(const std::string& comentario = "");
 std::string sqlFechamento(const std::string& comentario = "");
 
+// The header query of the numbered forms: `colunasTotais` (each ending in a comma) go after
+// the invoice's total, `colunasImpostos` (each starting with a comma) after the nature.
+std::string sqlCabecalhoNumerado(const std::string& colunasTotais = "", const std::string& colunasImpostos = "");
+
 // 1000000 becomes 1000001: a number whose text is longer than 6 and ends in six zeros.
 double pulaZero(double n);
 
