@@ -48,31 +48,7 @@ protected:
         blocoItens(c.bloco);
         confereLimite(c.limite);
 
-        imp(c.totais1, c.base, mascara(MOEDA, valor("BASE_ICMS")));
-        imp(c.totais1, c.icms, mascara(MOEDA, valor("IMPOSTO_ICMS")));
-        imp(c.totais1, c.baseSt, "0,00");
-        imp(c.totais1, c.icmsSt, "0,00");
-        imp(c.totais1, c.produtos, mascara(MOEDA, valor("TOTAL_PRODUTOS")));
-        // The freight box always shows zero; insurance before the expenses, which are
-        // written over it where the form puts them together.
-        imp(c.totais2, c.frete, mascara(MOEDA, 0));
-        imp(c.totais2, c.seguro, "0,00");
-        imp(c.totais2, c.despesas, mascara(MOEDA, valor("DESPESAS_ACESSORIAS")));
-        imp(c.totais2, c.ipi, mascara(MOEDA, valor("VALOR_TOTAL_IPI")));
-        imp(c.totais2, c.valorTotal, mascara(MOEDA, valor("VALOR_TOTAL")));
-
-        imp(c.transp1, c.razaoTransp, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
-        imp(c.transp1, c.tipoFrete, texto("TIPO_FRETE"));
-        p.ImpF(c.transp1, c.placa, texto("PLACA_VEICULO"), {print::comp12});
-        imp(c.transp1, c.cgcTransp, texto("CGC_TRANSPORTADORA"));
-        imp(c.transp2, c.enderecoTransp, texto("ENDERECO_TRANSPORTADORA"));
-        imp(c.transp2, c.cidadeTransp, texto("CIDADE_TRANSPORTADORA"));
-        imp(c.transp2, c.ufTransp, texto("UF_TRANSPORTADORA"));
-        imp(c.transp2, c.inscricaoTransp, texto("INSCRICAO_ESTADUAL_TRANSP"));
-        imp(c.volumes, c.quantidadeVolumes, texto("QUANTIDADE_VOLUMES"));
-        imp(c.volumes, c.especieVolumes, texto("ESPECIE_VOLUMES"));
-        imp(c.volumes, c.pesoBruto, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_BRUTO")), 9));
-        imp(c.volumes, c.pesoLiquido, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_LIQUIDO")), 9));
+        caixasFinais(c, false, [this](int l, int col, const std::string& t) { imp(l, col, t); });
 
         if (c.referencias) referencias(c.referencias, c.ultimaReferencia, c.colunaReferencias);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/routines/Texto.h"
 #include "platform/data/Query.h"
 #include "platform/print/MatrixPrinter.h"
 #include "printing/returninvoices/JanelaDevolucao.h"
@@ -115,6 +116,10 @@ protected:
     void confereLimite(int limite);
     // Prints `texto` from `coluna`, one line per piece between carriage returns.
     void ImprimeLinhas(const std::string& texto, int& linhaAtual, int coluna);
+    // Totals, carrier and volumes boxes of a form whose table names its lines and
+    // columns as Coordenadas does; substituicao prints the ICMS ST base and tax, else
+    // "0,00". imp(l, col, text) prints one box; the plate always goes out at 12 cpi.
+    template <class C, class Imp> void caixasFinais(const C& c, bool substituicao, Imp imp);
     // Referenced invoices: the heading on `primeira`, then one invoice a line up to `ultima`.
     void referencias(int primeira, int ultima, int coluna);
 
@@ -140,6 +145,35 @@ private:
     };
     std::vector<Marca> marcas;
 };
+
+template <class C, class Imp> void Devolucoes::caixasFinais(const C& c, bool substituicao, Imp imp)
+{
+    const char* moeda = "###,###,##0.00";
+    imp(c.totais1, c.base, mascara(moeda, valor("BASE_ICMS")));
+    imp(c.totais1, c.icms, mascara(moeda, valor("IMPOSTO_ICMS")));
+    imp(c.totais1, c.baseSt, substituicao ? mascara(moeda, valor("BASE_ICMS_SUBSTITUICAO")) : "0,00");
+    imp(c.totais1, c.icmsSt, substituicao ? mascara(moeda, valor("IMPOSTO_ICMS_SUBSTITUICAO")) : "0,00");
+    imp(c.totais1, c.produtos, mascara(moeda, valor("TOTAL_PRODUTOS")));
+    // The freight box always shows zero; insurance before the expenses, which are
+    // written over it where the form puts them together.
+    imp(c.totais2, c.frete, mascara(moeda, 0));
+    imp(c.totais2, c.seguro, "0,00");
+    imp(c.totais2, c.despesas, mascara(moeda, valor("DESPESAS_ACESSORIAS")));
+    imp(c.totais2, c.ipi, mascara(moeda, valor("VALOR_TOTAL_IPI")));
+    imp(c.totais2, c.valorTotal, mascara(moeda, valor("VALOR_TOTAL")));
+    imp(c.transp1, c.razaoTransp, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
+    imp(c.transp1, c.tipoFrete, texto("TIPO_FRETE"));
+    p.ImpF(c.transp1, c.placa, texto("PLACA_VEICULO"), {print::comp12});
+    imp(c.transp1, c.cgcTransp, texto("CGC_TRANSPORTADORA"));
+    imp(c.transp2, c.enderecoTransp, texto("ENDERECO_TRANSPORTADORA"));
+    imp(c.transp2, c.cidadeTransp, texto("CIDADE_TRANSPORTADORA"));
+    imp(c.transp2, c.ufTransp, texto("UF_TRANSPORTADORA"));
+    imp(c.transp2, c.inscricaoTransp, texto("INSCRICAO_ESTADUAL_TRANSP"));
+    imp(c.volumes, c.quantidadeVolumes, texto("QUANTIDADE_VOLUMES"));
+    imp(c.volumes, c.especieVolumes, texto("ESPECIE_VOLUMES"));
+    imp(c.volumes, c.pesoBruto, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_BRUTO")), 9));
+    imp(c.volumes, c.pesoLiquido, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_LIQUIDO")), 9));
+}
 
 } // namespace devolucao
 } // namespace printing
