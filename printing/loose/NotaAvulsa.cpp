@@ -522,4 +522,9 @@ void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& q, const 
     imp(c.especie, frame::texto(q, "ESPECIE_VOLUMES"));
 }
 
+void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos)
+{
+    for (const Asteriscos& r : riscos) p.Imp(r.linha, r.coluna, std::string(std::size_t(r.quantidade), '*'));
+}
+
 } // namespace printing::avulsa

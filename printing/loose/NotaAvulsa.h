@@ -112,6 +112,11 @@ struct CaixaTransportadora {
 };
 void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& cab, const CaixaTransportadora& c);
 
+// A run of asterisks over a box of a form left blank (line, column, count).
+struct Asteriscos { int linha, coluna, quantidade; };
+// Prints the runs in their order.
+void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos);
+
 // Page set-up: a property left empty keeps the component's value.
 struct Pagina {
     std::optional<int> linhas, colunas;

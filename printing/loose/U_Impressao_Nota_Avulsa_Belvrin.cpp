@@ -159,19 +159,9 @@ void Impressao::AvancaLinha()
         if (orcamento_ != 0) {
             for (int l : {42, 44})
                 for (int c : {14, 40, 63, 93, 123}) imp(l, c, "******");
-            imp(47, 6, std::string(16, '*'));
-            imp(47, 82, "***");
-            imp(47, 102, "***");
-            imp(47, 87, std::string(8, '*'));
-            imp(47, 114, std::string(8, '*'));
-            imp(49, 6, std::string(16, '*'));
-            imp(49, 65, std::string(16, '*'));
-            imp(49, 102, "***");
-            imp(49, 114, std::string(9, '*'));
-            imp(51, 6, "***");
-            imp(51, 28, "*****");
-            imp(51, 103, std::string(7, '*'));
-            imp(51, 127, std::string(7, '*'));
+            av::asteriscos(p_, {{47, 6, 16}, {47, 82, 3}, {47, 102, 3}, {47, 87, 8}, {47, 114, 8},
+                                 {49, 6, 16}, {49, 65, 16}, {49, 102, 3}, {49, 114, 9}, {51, 6, 3},
+                                 {51, 28, 5}, {51, 103, 7}, {51, 127, 7}});
             imp(63, 124, numeroTexto(nota_));
             p_.Novapagina();
             cabecalho(true);

@@ -189,18 +189,9 @@ void Impressao::VerificaQuebraPagina()
         if (folhas_ != 0) {
             for (int l : {42, 44})
                 for (int c : {8, 24, 50, 70, 82}) imp(l, c, "******");
-            imp(47, 4, std::string(16, '*'));
-            imp(47, 58, "***");
-            imp(47, 60, std::string(8, '*'));
-            imp(47, 75, "***");
-            imp(49, 4, std::string(16, '*'));
-            imp(49, 48, std::string(16, '*'));
-            imp(49, 71, "***");
-            imp(49, 75, std::string(9, '*'));
-            imp(51, 10, "***");
-            imp(51, 20, "*****");
-            imp(51, 72, std::string(7, '*'));
-            imp(51, 85, std::string(7, '*'));
+            av::asteriscos(p_, {{47, 4, 16}, {47, 58, 3}, {47, 60, 8}, {47, 75, 3}, {49, 4, 16},
+                                 {49, 48, 16}, {49, 71, 3}, {49, 75, 9}, {51, 10, 3}, {51, 20, 5},
+                                 {51, 72, 7}, {51, 85, 7}});
             imp(63, 5, numeroImpresso(nota_));
             p_.Novapagina();
             const data::Query& q = *cab_;

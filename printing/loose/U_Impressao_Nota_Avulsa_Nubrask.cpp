@@ -99,21 +99,9 @@ void Impressao::VerificaQuebraPagina()
         transportePendente_ = "S";
         imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
         if (folhas_ != 0) {
-            imp(43, 2, std::string(10, '*'));
-            imp(43, 19, std::string(10, '*'));
-            imp(43, 72, std::string(19, '*'));
-            imp(46, 2, std::string(40, '*'));
-            imp(46, 56, "*");
-            imp(46, 59, std::string(10, '*'));
-            imp(46, 76, std::string(12, '*'));
-            imp(48, 2, std::string(40, '*'));
-            imp(48, 50, std::string(21, '*'));
-            imp(48, 73, "**");
-            imp(48, 76, std::string(13, '*'));
-            imp(50, 2, std::string(7, '*'));
-            imp(50, 12, std::string(7, '*'));
-            imp(50, 70, std::string(10, '*'));
-            imp(50, 85, std::string(10, '*'));
+            av::asteriscos(p_, {{43, 2, 10}, {43, 19, 10}, {43, 72, 19}, {46, 2, 40}, {46, 56, 1},
+                                 {46, 59, 10}, {46, 76, 12}, {48, 2, 40}, {48, 50, 21}, {48, 73, 2},
+                                 {48, 76, 13}, {50, 2, 7}, {50, 12, 7}, {50, 70, 10}, {50, 85, 10}});
             p_.Novapagina();
             cabecalho();
             linha_ = 18;

@@ -149,18 +149,9 @@ void Impressao::VerificaQuebraPagina()
             imp(37, 82, "*****");
             for (int l : {41, 43})
                 for (int c : {8, 24, 50, 70, 82}) imp(l, c, "******");
-            imp(46, 4, std::string(16, '*'));
-            imp(46, 58, "***");
-            imp(46, 60, std::string(8, '*'));
-            imp(46, 75, "***");
-            imp(48, 4, std::string(16, '*'));
-            imp(48, 48, std::string(16, '*'));
-            imp(48, 71, "***");
-            imp(48, 75, std::string(9, '*'));
-            imp(50, 10, "***");
-            imp(50, 20, "*****");
-            imp(50, 72, std::string(7, '*'));
-            imp(50, 85, std::string(7, '*'));
+            av::asteriscos(p_, {{46, 4, 16}, {46, 58, 3}, {46, 60, 8}, {46, 75, 3}, {48, 4, 16},
+                                 {48, 48, 16}, {48, 71, 3}, {48, 75, 9}, {50, 10, 3}, {50, 20, 5},
+                                 {50, 72, 7}, {50, 85, 7}});
             imp(62, 5, numeroImpresso(nota_));
             p_.Novapagina();
             servicos_ = 34;

@@ -163,18 +163,9 @@ void Impressao::VerificaQuebraPagina()
         if (folhas_ != 0) {
             for (int l : {45, 47})
                 for (int c : {26, 60, 90, 120, 148}) imp(l, c, "******");
-            imp(50, 9, std::string(16, '*'));
-            imp(50, 94, "**");
-            imp(50, 103, std::string(8, '*'));
-            imp(50, 138, std::string(8, '*'));
-            imp(52, 9, std::string(16, '*'));
-            imp(52, 79, std::string(16, '*'));
-            imp(52, 122, "***");
-            imp(52, 138, std::string(9, '*'));
-            imp(54, 20, "***");
-            imp(54, 34, "*****");
-            imp(54, 130, std::string(7, '*'));
-            imp(54, 152, std::string(7, '*'));
+            av::asteriscos(p_, {{50, 9, 16}, {50, 94, 2}, {50, 103, 8}, {50, 138, 8}, {52, 9, 16},
+                                 {52, 79, 16}, {52, 122, 3}, {52, 138, 9}, {54, 20, 3}, {54, 34, 5},
+                                 {54, 130, 7}, {54, 152, 7}});
             p_.ImpF(68, 107, fr::fmt("000000", nota_), {print::expandido});
             p_.Novapagina();
             cabecalho();
