@@ -88,12 +88,7 @@ private:
 template <class T> void imprimeFolhaLimitada(NotaFaturada& j)
 {
     auto& p = j.RDprint;
-    p.TamanhoQteLinhas = 100;
-    p.TamanhoQteColunas = 165;
-    p.TamanhoQteLPP = print::Oito;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    frame::abreImpressao(j);
+    frame::abreFormulario(j, 100, 165, print::Oito);
     auto& q = j.Q_Imprime_Nota;
     for (; !q.eof(); q.next()) T(j, p).nota();
     q.close();

@@ -294,4 +294,15 @@ void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, in
     p.Imp(linhaValores, colunas[4], valor("VALOR_TOTAL"));
 }
 
+void abreFormulario(NotaFaturada& j, int linhas, int colunas, print::TamanhoLPP lpp)
+{
+    auto& p = j.RDprint;
+    p.TamanhoQteLinhas = linhas;
+    p.TamanhoQteColunas = colunas;
+    p.TamanhoQteLPP = lpp;
+    p.FonteTamanhoPadrao = print::S20cpp;
+    p.UsaGerenciadorImpr = true;
+    abreImpressao(j);
+}
+
 } // namespace printing::frame

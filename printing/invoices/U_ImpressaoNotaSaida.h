@@ -30,6 +30,9 @@ namespace frame {
 // Restores the print query from the window's design text, filters it by key 0 of
 // KALDO.CLAUSULA_IN and orders it by invoice number, and opens it.
 void abreImpressao(NotaFaturada& j);
+// Sets the window's printer to a form of linhas x colunas at lpp and 20 cpi, through
+// the print manager, then opens the print query (abreImpressao).
+void abreFormulario(NotaFaturada& j, int linhas, int colunas, print::TamanhoLPP lpp);
 
 // Starts the job of one invoice: Abrir, Setup and the preview's print button.
 // Returns whether the invoice may be numbered and marked: the set-up was confirmed

@@ -180,12 +180,7 @@ void ImpressaoNotaSaidaQuistal(void* F_Nota_Faturada)
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
     U_KALDO::ConfigValue("calculo_faturamento");
     auto& p = j.RDprint;
-    p.TamanhoQteLinhas = 66;
-    p.TamanhoQteColunas = 160;
-    p.TamanhoQteLPP = print::Seis;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    abreImpressao(j);
+    abreFormulario(j, 66, 160, print::Seis);
     auto& q = j.Q_Imprime_Nota;
     Quistal layout{j, p};
     for (; !q.eof(); q.next()) layout.nota();

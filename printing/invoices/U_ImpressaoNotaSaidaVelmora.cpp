@@ -359,12 +359,7 @@ void imprime(NotaFaturada& j, const Formulario& f)
 {
     U_KALDO::ConfigValue("calculo_faturamento");
     auto& p = j.RDprint;
-    p.TamanhoQteLinhas = f.linhas;
-    p.TamanhoQteColunas = f.colunas;
-    p.TamanhoQteLPP = print::Oito;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    abreImpressao(j);
+    abreFormulario(j, f.linhas, f.colunas, print::Oito);
     auto& q = j.Q_Imprime_Nota;
     Composicao c{j, f, p};
     for (; !q.eof(); q.next()) c.nota();

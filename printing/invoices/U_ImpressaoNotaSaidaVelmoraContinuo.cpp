@@ -396,12 +396,7 @@ void imprime(void* F_Nota_Faturada, const Formulario& f, bool leUf)
     }
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
     auto& p = j.RDprint;
-    p.TamanhoQteLinhas = 88;
-    p.TamanhoQteColunas = 165;
-    p.TamanhoQteLPP = print::Oito;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    abreImpressao(j);
+    abreFormulario(j, 88, 165, print::Oito);
     auto& q = j.Q_Imprime_Nota;
     Composicao c{j, f, p, uf};
     for (; !q.eof(); q.next()) c.imprimeNota();

@@ -336,12 +336,7 @@ void Impressao_Nota_Saida_Yarvo(void* F_Nota_Faturada)
     U_KALDO::ConfigValue("calculo_faturamento");
     if (!j.PrintDialog1.Execute()) return;
     auto& p = j.RDprint;
-    p.TamanhoQteLinhas = 66;
-    p.TamanhoQteColunas = 160;
-    p.TamanhoQteLPP = print::Seis;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    abreImpressao(j);
+    abreFormulario(j, 66, 160, print::Seis);
     auto& q = j.Q_Imprime_Nota;
     Yarvo layout{j, p};
     for (; !q.eof(); q.next()) layout.imprimeNota();

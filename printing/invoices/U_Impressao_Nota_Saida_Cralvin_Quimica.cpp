@@ -197,12 +197,7 @@ void Impressao_Nota_Saida_Cralvin_Quimica(void* F_Nota_Faturada)
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
     if (!j.PrintDialog1.Execute()) return;
     auto& p = j.RDprint;
-    p.TamanhoQteLinhas = 66;
-    p.TamanhoQteColunas = 166;
-    p.TamanhoQteLPP = print::Seis;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    abreImpressao(j);
+    abreFormulario(j, 66, 166, print::Seis);
     auto& q = j.Q_Imprime_Nota;
     for (; !q.eof(); q.next()) CralvinQuimica(j, p).nota();
     q.close();

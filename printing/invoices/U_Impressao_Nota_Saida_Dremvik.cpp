@@ -132,12 +132,7 @@ void Impressao_Nota_Saida_Dremvik(void* F_Nota_Faturada)
 {
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
     auto& p = j.RDprint;
-    p.TamanhoQteLinhas = 66;
-    p.TamanhoQteColunas = 96;
-    p.TamanhoQteLPP = print::Seis;
-    p.FonteTamanhoPadrao = print::S20cpp;
-    p.UsaGerenciadorImpr = true;
-    abreImpressao(j);
+    abreFormulario(j, 66, 96, print::Seis);
     auto& q = j.Q_Imprime_Nota;
     for (; !q.eof(); q.next()) Dremvik(j, p).nota();
     q.close();
