@@ -162,18 +162,7 @@ void NotaLimitada::letras(int l)
 
 void NotaLimitada::abreClassificacoes()
 {
-    classificacoes.clear();
-    auto c = U_KALDO::detail::abre(
-        {" SELECT /*PRG#" + prg + "*/ DISTINCT CF.Codigo_Classificacao Codigo_Classificacao, ",
-         "        CF.CODIGO_NCM Classificacao_Fiscal ", "   FROM Kaldo_Fis.Classificacao_Fiscal CF, ",
-         "        KALDO_VEN.PRODUTO P, ", "        KALDO_VEN.ITEM_SAIDA_PRODUTO NS ",
-         "  WHERE CF.Id_Classificacao_Fiscal          = P.Id_Classificacao_Fiscal ",
-         "    AND P.Sequencial_Produto                = NS.Sequencial_Produto ",
-         "    AND NS.SEQUENCIAL_NOTA_SAIDA            = :SEQ_NOTA "},
-        {{"SEQ_NOTA", q().fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
-    for (c->first(); !c->eof(); c->next())
-        classificacoes.emplace_back(c->fieldByName("Codigo_Classificacao").asString(),
-                                    c->fieldByName("Classificacao_Fiscal").asString());
+    classificacoes = classificacoesDaNota(q(), prg);
 }
 
 void NotaLimitada::duplicata(int n, data::Query& f)

@@ -305,4 +305,21 @@ void abreFormulario(NotaFaturada& j, int linhas, int colunas, print::TamanhoLPP 
     abreImpressao(j);
 }
 
+std::vector<std::pair<std::string, std::string>> classificacoesDaNota(const data::Query& q, const std::string& prg)
+{
+    std::vector<std::pair<std::string, std::string>> classificacoes;
+    auto c = U_KALDO::detail::abre(
+        {" SELECT /*PRG#" + prg + "*/ DISTINCT CF.Codigo_Classificacao Codigo_Classificacao, ",
+         "        CF.CODIGO_NCM Classificacao_Fiscal ", "   FROM Kaldo_Fis.Classificacao_Fiscal CF, ",
+         "        KALDO_VEN.PRODUTO P, ", "        KALDO_VEN.ITEM_SAIDA_PRODUTO NS ",
+         "  WHERE CF.Id_Classificacao_Fiscal          = P.Id_Classificacao_Fiscal ",
+         "    AND P.Sequencial_Produto                = NS.Sequencial_Produto ",
+         "    AND NS.SEQUENCIAL_NOTA_SAIDA            = :SEQ_NOTA "},
+        {{"SEQ_NOTA", q.fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+    for (c->first(); !c->eof(); c->next())
+        classificacoes.emplace_back(c->fieldByName("Codigo_Classificacao").asString(),
+                                    c->fieldByName("Classificacao_Fiscal").asString());
+    return classificacoes;
+}
+
 } // namespace printing::frame

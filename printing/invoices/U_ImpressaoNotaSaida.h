@@ -4,6 +4,8 @@
 // blocks, and the composition rules that recur in the layouts.
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/Query.h"
 #include "printing/invoices/NotaFaturada.h"
@@ -98,6 +100,10 @@ std::string texto(const data::Query& q, const char* campo, int n = -1);
 // the invoice's total on linhaValores.
 void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, int linhaValores,
                  const std::array<int, 5>& colunas, bool substituicao);
+// Classification codes and NCMs of the products of the print query's invoice;
+// prg goes into the statement's program comment.
+std::vector<std::pair<std::string, std::string>> classificacoesDaNota(const data::Query& q, const std::string& prg);
+
 // Carrier box: name, freight type, plate (12 cpi) and the carrier's tax number cgc at
 // colunasNome on linhaNome; address, city, state and state registration at
 // colunasEndereco on linhaEndereco.
