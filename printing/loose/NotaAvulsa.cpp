@@ -527,4 +527,12 @@ void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> risco
     for (const Asteriscos& r : riscos) p.Imp(r.linha, r.coluna, std::string(std::size_t(r.quantidade), '*'));
 }
 
+int imprimeDescricao(print::MatrixPrinter& p, int linha, int coluna, int largura, const std::string& d)
+{
+    p.Imp(linha, coluna, rtl::copy(d, 1, largura));
+    int k = 1;
+    for (; k < 4 && rtl::length(d) > largura * k; ++k) p.Imp(linha + k, coluna, rtl::copy(d, largura * k + 1, largura));
+    return k - 1;
+}
+
 } // namespace printing::avulsa

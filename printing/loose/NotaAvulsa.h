@@ -117,6 +117,10 @@ struct Asteriscos { int linha, coluna, quantidade; };
 // Prints the runs in their order.
 void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos);
 
+// An item description in pieces of `largura` characters, at most four, from `linha` down;
+// returns the lines it took after the first.
+int imprimeDescricao(print::MatrixPrinter& p, int linha, int coluna, int largura, const std::string& descricao);
+
 // Page set-up: a property left empty keeps the component's value.
 struct Pagina {
     std::optional<int> linhas, colunas;

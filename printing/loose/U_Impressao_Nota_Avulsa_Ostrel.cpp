@@ -99,12 +99,9 @@ void Impressao::nota(double n)
         imp(linha, 145, av::AlinhaDireita(fr::fmt(kValor, numero(i, "VALOR_TOTAL")), 10));
         imp(linha, 157, fr::fmt("#0.0", numero(i, "ICMS")));
         std::string d = av::descricaoItem(i);
-        imp(linha, 20, rtl::copy(d, 1, 45));
-        for (int p = 1; p <= 3 && rtl::length(d) > 45 * p; ++p) {
-            ++linha;
-            ++conta;
-            imp(linha, 20, rtl::copy(d, 45 * p + 1, 45));
-        }
+        const int extra = av::imprimeDescricao(p_, linha, 20, 45, d);
+        linha += extra;
+        conta += extra;
     }
     ++linha;
     auto pedacos = [&](const std::string& t, int n) {

@@ -151,12 +151,9 @@ void Impressao::corpo()
         imp(linha_, 145, av::alinhado(kValor, numero(i, "VALOR_TOTAL"), 10));
         imp(linha_, 157, fr::fmt("#0.0", numero(i, "ICMS")));
         std::string d = av::descricaoItem(i);
-        imp(linha_, 20, rtl::copy(d, 1, 45));
-        for (int k = 1; k < 4 && rtl::length(d) > 45 * k; ++k) {
-            ++linha_;
-            ++conta_;
-            imp(linha_, 20, rtl::copy(d, 45 * k + 1, 45));
-        }
+        const int extra = av::imprimeDescricao(p_, linha_, 20, 45, d);
+        linha_ += extra;
+        conta_ += extra;
     }
     ++linha_;
 

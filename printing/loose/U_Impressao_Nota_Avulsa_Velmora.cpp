@@ -71,12 +71,9 @@ void Impressao::corpo(const data::Value& seq)
         imp(linha_, 149, fr::fmt("#0.0", numero(i, "ICMS")));
         imp(linha_, 155, fr::fmt("#0.0", numero(i, "IPI")));
         std::string d = av::descricaoItem(i);
-        imp(linha_, 11, rtl::copy(d, 1, 50));
-        for (int k = 1; k < 4 && rtl::length(d) > 50 * k; ++k) {
-            ++linha_;
-            ++conta;
-            imp(linha_, 11, rtl::copy(d, 50 * k + 1, 50));
-        }
+        const int extra = av::imprimeDescricao(p_, linha_, 11, 50, d);
+        linha_ += extra;
+        conta += extra;
     }
     itens->close();
     ++linha_;
