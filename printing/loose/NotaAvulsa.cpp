@@ -535,4 +535,21 @@ int imprimeDescricao(print::MatrixPrinter& p, int linha, int coluna, int largura
     return k - 1;
 }
 
+int imprimeObservacoes(print::MatrixPrinter& p, int linha, int coluna, int largura, const data::Query& cab,
+                       data::Query& obs)
+{
+    const int inicio = linha;
+    auto pedacos = [&](const std::string& texto, int n) {
+        for (int k = 0; k < n; ++k) {
+            std::string parte = rtl::copy(texto, largura * k + 1, largura);
+            if (parte.empty()) continue;
+            p.Imp(linha++, coluna, parte);
+        }
+    };
+    pedacos(U_KALDO::TextoEmLinhaUnica(cab.fieldByName("OBSERVACOES_CORPO").asString()), 2);
+    for (obs.first(); !obs.eof(); obs.next())
+        pedacos(U_KALDO::TextoEmLinhaUnica(obs.fieldByName("OBSERVACAO").asString()), 3);
+    return linha - inicio;
+}
+
 } // namespace printing::avulsa

@@ -121,6 +121,12 @@ void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> risco
 // returns the lines it took after the first.
 int imprimeDescricao(print::MatrixPrinter& p, int linha, int coluna, int largura, const std::string& descricao);
 
+// The body observation (two pieces) and each ICMS-group observation (three pieces), on one
+// line each, in pieces of `largura` at `coluna` from `linha` down, empty pieces skipped;
+// returns the lines taken.
+int imprimeObservacoes(print::MatrixPrinter& p, int linha, int coluna, int largura, const data::Query& cab,
+                       data::Query& observacoesIcms);
+
 // Page set-up: a property left empty keeps the component's value.
 struct Pagina {
     std::optional<int> linhas, colunas;

@@ -104,18 +104,10 @@ void Impressao::nota(double n)
         conta += extra;
     }
     ++linha;
-    auto pedacos = [&](const std::string& t, int n) {
-        for (int p = 0; p < n; ++p) {
-            std::string parte = rtl::copy(t, 133 * p + 1, 133);
-            if (parte.empty()) continue;
-            imp(linha, 20, parte);
-            ++linha;
-            ++conta;
-        }
-    };
-    pedacos(U_KALDO::TextoEmLinhaUnica(campo(q, "OBSERVACOES_CORPO")), 2);
     data::Query* obs = av::abreDetalhe(owner_, "Q_Observacao", av::sqlObservacoesIcms(), seq);
-    for (obs->first(); !obs->eof(); obs->next()) pedacos(U_KALDO::TextoEmLinhaUnica(campo(*obs, "OBSERVACAO")), 3);
+    const int usadas = av::imprimeObservacoes(p_, linha, 20, 133, q, *obs);
+    linha += usadas;
+    conta += usadas;
     if (conta > 20) fr::itensDemais();
 
     // Without ICMS there is no ICMS base either.

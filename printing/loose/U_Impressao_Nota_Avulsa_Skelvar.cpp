@@ -157,18 +157,10 @@ void Impressao::corpo()
     }
     ++linha_;
 
-    auto pedacos = [&](const std::string& texto, int n) {
-        for (int k = 0; k < n; ++k) {
-            std::string parte = rtl::copy(texto, 133 * k + 1, 133);
-            if (parte.empty()) continue;
-            imp(linha_, 20, parte);
-            ++linha_;
-            ++conta_;
-        }
-    };
-    pedacos(U_KALDO::TextoEmLinhaUnica(campo(*cab_, "OBSERVACOES_CORPO")), 2);
     data::Query* obs = av::abreDetalhe(owner_, "Q_Observacao", av::sqlObservacoesIcms(), seq);
-    for (obs->first(); !obs->eof(); obs->next()) pedacos(U_KALDO::TextoEmLinhaUnica(campo(*obs, "OBSERVACAO")), 3);
+    const int usadas = av::imprimeObservacoes(p_, linha_, 20, 133, *cab_, *obs);
+    linha_ += usadas;
+    conta_ += usadas;
 
     if (conta_ > 20) fr::itensDemais();
 }
