@@ -277,21 +277,29 @@ void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, cons
     p.Imp(linha, colunas[4], fmt("###.00", q.fieldByName("PESO_LIQUIDO").asFloat()));
 }
 
-void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, int linhaValores,
-                 const std::array<int, 5>& colunas, bool substituicao)
+void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, const std::array<int, 5>& colunasImpostos,
+                 int linhaValores, const std::array<int, 5>& colunasValores, bool substituicao)
 {
     auto& q = j.Q_Imprime_Nota;
     auto valor = [&](const char* campo) { return fmt("###,###,##0.00", q.fieldByName(campo).asFloat()); };
-    p.Imp(linhaImpostos, colunas[0], valor("BASE_ICMS"));
-    p.Imp(linhaImpostos, colunas[1], valor("IMPOSTO_ICMS"));
-    p.Imp(linhaImpostos, colunas[2], substituicao ? valor("BASE_ICMS_SUBSTITUICAO") : "0,00");
-    p.Imp(linhaImpostos, colunas[3], substituicao ? valor("IMPOSTO_ICMS_SUBSTITUICAO") : "0,00");
-    p.Imp(linhaImpostos, colunas[4], valor("TOTAL_PRODUTOS"));
-    p.Imp(linhaValores, colunas[0], caixaFrete(j));
-    p.Imp(linhaValores, colunas[1], "0,00");
-    p.Imp(linhaValores, colunas[2], valor("DESPESAS_ACESSORIAS"));
-    p.Imp(linhaValores, colunas[3], valor("VALOR_TOTAL_IPI"));
-    p.Imp(linhaValores, colunas[4], valor("VALOR_TOTAL"));
+    const auto& c1 = colunasImpostos;
+    const auto& c2 = colunasValores;
+    p.Imp(linhaImpostos, c1[0], valor("BASE_ICMS"));
+    p.Imp(linhaImpostos, c1[1], valor("IMPOSTO_ICMS"));
+    p.Imp(linhaImpostos, c1[2], substituicao ? valor("BASE_ICMS_SUBSTITUICAO") : "0,00");
+    p.Imp(linhaImpostos, c1[3], substituicao ? valor("IMPOSTO_ICMS_SUBSTITUICAO") : "0,00");
+    p.Imp(linhaImpostos, c1[4], valor("TOTAL_PRODUTOS"));
+    p.Imp(linhaValores, c2[0], caixaFrete(j));
+    p.Imp(linhaValores, c2[1], "0,00");
+    p.Imp(linhaValores, c2[2], valor("DESPESAS_ACESSORIAS"));
+    p.Imp(linhaValores, c2[3], valor("VALOR_TOTAL_IPI"));
+    p.Imp(linhaValores, c2[4], valor("VALOR_TOTAL"));
+}
+
+void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, int linhaValores,
+                 const std::array<int, 5>& colunas, bool substituicao)
+{
+    caixaTotais(p, j, linhaImpostos, colunas, linhaValores, colunas, substituicao);
 }
 
 void abreFormulario(NotaFaturada& j, int linhas, int colunas, print::TamanhoLPP lpp)

@@ -100,6 +100,9 @@ std::string texto(const data::Query& q, const char* campo, int n = -1);
 // the invoice's total on linhaValores.
 void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, int linhaValores,
                  const std::array<int, 5>& colunas, bool substituicao);
+// The same with columns of their own for each of the two lines.
+void caixaTotais(print::MatrixPrinter& p, NotaFaturada& j, int linhaImpostos, const std::array<int, 5>& colunasImpostos,
+                 int linhaValores, const std::array<int, 5>& colunasValores, bool substituicao);
 // Classification codes and NCMs of the products of the print query's invoice;
 // prg goes into the statement's program comment.
 std::vector<std::pair<std::string, std::string>> classificacoesDaNota(const data::Query& q, const std::string& prg);

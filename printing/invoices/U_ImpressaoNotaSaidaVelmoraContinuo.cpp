@@ -203,19 +203,7 @@ struct Composicao {
     void ultimaPagina()
     {
         auto& q = j.Q_Imprime_Nota;
-        auto valor = [&](const char* campo) { return fmt(MOEDA, q.fieldByName(campo).asFloat()); };
-        const int* c1 = f.colunasTotais1;
-        const int* c2 = f.colunasTotais2;
-        p.Imp(f.totais1, c1[0], valor("BASE_ICMS"));
-        p.Imp(f.totais1, c1[1], valor("IMPOSTO_ICMS"));
-        p.Imp(f.totais1, c1[2], valor("BASE_ICMS_SUBSTITUICAO"));
-        p.Imp(f.totais1, c1[3], valor("IMPOSTO_ICMS_SUBSTITUICAO"));
-        p.Imp(f.totais1, c1[4], valor("total_produtos"));
-        p.Imp(f.totais2, c2[0], caixaFrete(j));
-        p.Imp(f.totais2, c2[1], "0,00");
-        p.Imp(f.totais2, c2[2], valor("despesas_acessorias"));
-        p.Imp(f.totais2, c2[3], valor("VALOR_TOTAL_IPI"));
-        p.Imp(f.totais2, c2[4], valor("valor_total"));
+        caixaTotais(p, j, f.totais1, std::to_array(f.colunasTotais1), f.totais2, std::to_array(f.colunasTotais2), true);
         imp(f.transportadora, texto(q, "razao_social_transportadora"));
         imp(f.tipoFrete, texto(q, "tipo_frete"));
         p.ImpF(f.placa.l, f.placa.c, texto(q, "PLACA_VEICULO"), {Fonte::comp12});
