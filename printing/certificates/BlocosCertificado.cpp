@@ -6,7 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
-#include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 
 namespace {
 

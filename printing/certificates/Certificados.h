@@ -1,6 +1,6 @@
 #pragma once
 // Certificate layouts: each prints its sheets on the certificate window's open job.
-#include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Product list of the layouts that leave the sheet's boxes to a block of the window.
 #include <functional>
 
-#include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 
 namespace printing {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 
 namespace printing {
 

@@ -9,7 +9,7 @@
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
 #include "platform/ui/testing/ScriptedDriver.h"
-#include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 #include "tests/printing/support/Suporte.h"
 
 namespace teste {

@@ -1,4 +1,4 @@
-#include "printing/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 
 #include <array>
 #include <memory>
