@@ -37,12 +37,11 @@ void TF_Faturamento::CriaAbaExpedicao() {
                              " ELSE I.QUANTIDADE END";
     Q_Item_Pedido->sql = {
         "/*PRG# 4405*/ SELECT I.SEQUENCIAL_ITEM_PEDIDO, I.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO, I.EXPEDIDO,",
-        // (* 1.0: the column keeps decimals whatever the first row holds)
         "       (CASE WHEN NVL(I.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN I.QUANTIDADE_EXPEDIDO ELSE " + unidades +
-            " END) * 1.0 QUANTIDADE_EXPEDIDO,",
+            " END) QUANTIDADE_EXPEDIDO,",
         "       (CASE WHEN NVL(I.QUANTIDADE_PESO, 0) <> 0 THEN I.QUANTIDADE_PESO ELSE " + peso +
-            " END) * 1.0 QUANTIDADE_PESO,",
-        "       I.QUANTIDADE_PESO_BRUTO * 1.0 QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_FATURAR, I.TIPO_UNIDADE_MEDIDA,",
+            " END) QUANTIDADE_PESO,",
+        "       I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_FATURAR, I.TIPO_UNIDADE_MEDIDA,",
         "       I.VALOR_UNITARIO,",
         "       I.NUMERO_LOTE_PRODUTO, " + unidades + " QUANTIDADE_UND_PEDIDO, " + peso + " QUANTIDADE_PESO_PEDIDO,",
         "       CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, C.CGC_MATRIZ",

@@ -375,11 +375,14 @@ void Query::openResult(Result& out)
         out.sizes[c] = rs.columns[c].size;
         FieldType t = fieldTypeOf(rs.columns[c].type);
         if (t == FieldType::Unknown) {
+            // A computed column: typed by its first value, a number being an Oracle NUMBER
+            // that keeps decimals whatever that first value holds.
             for (const auto& row : rs.rows)
                 if (c < row.size() && !row[c].isNull()) {
                     t = fieldTypeOf(row[c].type());
                     break;
                 }
+            if (t == FieldType::Integer) t = FieldType::Float;
             if (t == FieldType::Unknown) t = FieldType::String;
         }
         out.types[c] = t;
