@@ -31,12 +31,17 @@ install_packages() {
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || die "installing packages failed: ${missing[*]}"
 }
 
+# Compiler cache shared by every checkout of the project on this machine (paths relative
+# to the checkout). BRENVO_JOBS limits parallel compile jobs (default: all cores).
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+JOBS=${BRENVO_JOBS:-$(nproc)}
+
 configure_build() { # dir, extra cmake args...
   local dir=$1; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null || die "cmake configure failed ($dir)"
-  cmake --build "$dir" -j"$(nproc)" || die "build failed ($dir)"
+  cmake --build "$dir" -j"$JOBS" || die "build failed ($dir)"
 }
 
 cmd=${1:-test}
@@ -48,7 +53,7 @@ case "$cmd" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$ROOT/cmake/lsan.supp
-    ctest --test-dir "$ROOT/build/test" --output-on-failure -j"$(nproc)" --timeout 600 \
+    ctest --test-dir "$ROOT/build/test" --output-on-failure -j"$JOBS" --timeout 600 \
       || die "tests failed"
     ;;
   demo)

@@ -55,6 +55,7 @@ public:
     DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
 
     ui::ModalResult showModal(ui::Form& f) override {
+        if (f.className() == "TF_Erro") ++erros_;
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
                 salva(w->grab().toImage(), f.className());
@@ -65,6 +66,7 @@ public:
     }
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
+        if (req.type == ui::MsgType::Error) ++erros_;
         if (fotografa_)
             onNextDialog([this](QWidget* w) {
                 salva(w->grab().toImage(), "mensagem");
@@ -83,6 +85,8 @@ public:
             if (f->visible()) salva(grab(*f), f->className());
     }
     const std::vector<std::string>& arquivos() const { return arquivos_; }
+    // Error messages and error dialogs shown so far.
+    int erros() const { return erros_; }
 
 private:
     void salva(const QImage& img, const std::string& nome) {
@@ -97,6 +101,7 @@ private:
     std::string pasta_;
     std::vector<ui::Form*> semEspera_;
     std::vector<std::string> arquivos_;
+    int erros_ = 0;
 };
 
 std::string caminhoBiblioteca() {
@@ -272,5 +277,9 @@ int main(int argc, char** argv) {
     }
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
+    if (driver.erros() > 0) {
+        std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
+        rc = 1;
+    }
     return rc;
 }
