@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "billing/Romaneios.h"
+#include "billing/U_Faturamento_Impressao_Parametros.h"
+#include "billing/U_Nota_Faturada.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
@@ -417,6 +419,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         FormCreate();
     };
     onShow = [this] { FormShow(); };
+    onDestroy = [this] { FormDestroy(); };
     combo_empresas->onSelect = [this] { combo_empresasCloseUp(); };
     B_Localiza->onClick = [this] { b_executaClick(); };
     ExecutaConsulta1->onClick = [this] { b_executaClick(); };
@@ -462,7 +465,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     for (auto [botao, menu, acao] :
          {Pendente{b_faturar, Faturar1, "Faturar"}, Pendente{b_fechamento, Fechamento1, "Fechamento"},
           Pendente{b_eDoc, eDoc1, "eDoc"}, Pendente{b_eDocMDFe, nullptr, "eDoc"},
-          Pendente{b_distribuir, nullptr, "Distribuir"}, Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"},
+          Pendente{b_distribuir, nullptr, "Distribuir"},
           Pendente{b_frete, Frete1, "Frete"}, Pendente{b_Agrupar, nullptr, "Agrupar"},
           Pendente{b_MultiCTe, nullptr, "Multi CTe"}, Pendente{b_Monitoramento, nullptr, "Monitoramento"},
           Pendente{btn_abrir, nullptr, "Abrir Data Faturamento"}, Pendente{btn_Fechar, nullptr, "Fechar Data Faturamento"},
@@ -473,6 +476,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
     for (auto* l : lblPainel) l->onClick = [this] { NaoDisponivel("Documentos Inconsistentes"); };
+    b_ordem_entrega->onClick = [this] { b_ordem_entregaClick(); };
     onResize = [this] {
         if (pgcPrincipal->activePage() == tbsRomaneio) grdPedidosExpedidos->setWidth(tbsRomaneio->width() / 2);
     };
@@ -496,6 +500,8 @@ void TF_Faturamento::NaoDisponivel(const std::string& acao) {
 
 void TF_Faturamento::FormCreate() {
     F_Faturamento = this;
+    F_Nota_Faturada = new TF_Nota_Faturada(ui::application());
+    F_Faturamento_Impressao_Parametros = new TF_Faturamento_Impressao_Parametros(ui::application());
     Timer1->setEnabled(false);
     Q_Empresa->open();
     exibindoNotasPaineis = 0;

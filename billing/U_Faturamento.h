@@ -2,6 +2,7 @@
 // The billing window: company and billing date, the load lists of a period by state, the
 // MDF-e list, the dispatch and assembly tabs, and the validation of a load-list record.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/bases/U_Global_Form.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Grid.h"
+
+class RelatorioOrdemEntrega;
 
 class TF_Faturamento : public TF_Single_Form {
 public:
@@ -271,6 +274,12 @@ public:
     void Q_RomaneioBeforePost();
     void Q_RomaneioAfterPost();
     void SelecaoEdocChange();
+
+    // The delivery orders of a range of load lists, and the windows created with this one:
+    // the billed-invoice window and the print-parameter dialog.
+    void b_ordem_entregaClick();
+    void FormDestroy();
+    std::shared_ptr<RelatorioOrdemEntrega> OrdemEntrega;
 
     // Methods the commands share.
     int QuantidadeRomaneiosSelecionados();

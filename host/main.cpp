@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
             std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
+        standin::seedDemoNotasFaturadas(*conexao);
         host::semeiaNotaDemo(*conexao);
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         conexao->startTransaction();
