@@ -203,6 +203,19 @@ void TF_Nota_Faturada::b_imprime_duplicataClick() {
         }
     }
     VerificouCondEspeciais = false;
+    // One layout reads the open titles under key 2: they are the selected invoices' while it runs.
+    U_KALDO::LimpaClausulaIn(2);
+    U_KALDO::detail::executa({"/*PRG#4492*/ INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO)",
+                              "SELECT DISTINCT 2, R.SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R",
+                              " WHERE R.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)"});
+    struct LimpaChave2 {
+        ~LimpaChave2() {
+            try {
+                U_KALDO::LimpaClausulaIn(2);
+            } catch (...) {
+            }
+        }
+    } limpa;
     ImprimePorNome("imprime_duplicata", shell::TipoImpressao::Duplicata,
                    "Não foi possível executar a impressão da(s) duplicata(s)!");
 }

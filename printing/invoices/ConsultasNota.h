@@ -26,9 +26,9 @@ struct FontesNota {
 // queries (no Zazadari distribution).
 void preencheConsultas(NotaFaturada& j, const FontesNota& f);
 
-// The window's own design texts over the invoice tables: sql_impressao and the item,
-// observation, freight, summary, weight, pauta, reduction and company-state queries.
-// Q_Nota_Fiscal is left to the window.
+// The window's own design texts over the invoice tables: the invoices of a load list
+// (Q_Nota_Fiscal, parameter romaneio), sql_impressao and the item, observation, freight,
+// summary, weight, pauta, reduction and company-state queries.
 void preencheConsultasJanela(NotaFaturada& j);
 
 // Reopens Q_Nota_Fiscal on the invoices of key 0, the cursor on the first.
