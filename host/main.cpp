@@ -27,7 +27,9 @@
 #include "platform/files/Settings.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
+#include "platform/qt/PageRender.h"
 #include "platform/qt/QtDriver.h"
+#include "platform/report/Output.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Form.h"
 
@@ -74,9 +76,35 @@ public:
             });
         return qt::QtDriver::messageBox(req);
     }
+    // Without a display no one can answer: the print dialog takes the printer offered and an
+    // input box its proposed values; both are written to the log.
+    bool printDialog(ui::PrintDialogRequest& req) override {
+        if (!fotografa_) return qt::QtDriver::printDialog(req);
+        std::printf("brenvo_host: impressão confirmada sem tela (%s)\n",
+                    req.printer.empty() ? "impressora padrão" : req.printer.c_str());
+        return true;
+    }
+    bool inputQuery(ui::InputRequest& req) override {
+        if (!fotografa_) return qt::QtDriver::inputQuery(req);
+        std::printf("brenvo_host: \"%s\" respondido sem tela com o valor proposto\n", req.title.c_str());
+        return true;
+    }
+    bool fileDialog(ui::FileDialogRequest& req) override {
+        if (!fotografa_) return qt::QtDriver::fileDialog(req);
+        std::printf("brenvo_host: \"%s\" cancelado sem tela\n", req.title.c_str());
+        return false;
+    }
     void showForm(ui::Form& f) override {
         qt::QtDriver::showForm(f);
         semEspera_.push_back(&f);
+    }
+    // The page viewer of the next preview is photographed and closed.
+    void fotografaVisualizacao() {
+        if (!fotografa_) return;
+        onNextDialog([this](QWidget* w) {
+            salva(w->grab().toImage(), "visualizacao");
+            w->close();
+        });
     }
     // Windows shown without waiting that are still open.
     void fotografaAbertas() {
@@ -142,9 +170,10 @@ std::string layoutConfigurado(data::Connection& c) {
     return "ex_ImpressaoNotaSaidaQuistal";
 }
 
-// The demo invoice through an entry point of the billed-invoice kind.
-void imprimeDemo(data::Connection& c, void* fn, const std::string& pasta) {
-    for (const auto& a : host::imprimeNotaDemo(c, reinterpret_cast<void (*)(void*)>(fn), pasta))
+// The demo documents through a print entry point.
+void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn, const std::string& pasta,
+                 bool semTela) {
+    for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
 }
 
@@ -180,6 +209,19 @@ int main(int argc, char** argv) {
     qt::installPortugueseTexts();
     qt::installPageViewer();
     DriverHost driver(offscreen, o.out);
+    if (offscreen) {
+        // No one closes a preview: each one is photographed and closed.
+        print::setPreviewHandler([&driver](const print::Job& job) {
+            driver.fotografaVisualizacao();
+            qt::showPages("Visualização", qt::renderMatrixPages(job));
+        });
+        report::setBackend(report::Backend{qt::writeReportPdf, [&driver](const report::Document& doc) {
+            std::vector<QImage> paginas;
+            for (int i = 0; i < int(doc.pages.size()); ++i) paginas.push_back(qt::renderReportPage(doc, i));
+            driver.fotografaVisualizacao();
+            qt::showPages(doc.title, paginas);
+        }});
+    }
     if (offscreen)
         std::printf("brenvo_host: sem tela: as janelas são gravadas como imagens em %s\n",
                     o.out.empty() ? "(nenhuma pasta: use --out)" : o.out.c_str());
@@ -204,7 +246,6 @@ int main(int argc, char** argv) {
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoNotasFaturadas(*conexao);
-        host::semeiaNotaDemo(*conexao);
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         conexao->startTransaction();
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
@@ -235,7 +276,7 @@ int main(int argc, char** argv) {
             if (o.demo) {
                 std::string nome = layoutConfigurado(*conexao);
                 void* fn = dlsym(lib, nome.c_str());
-                if (fn) imprimeDemo(*conexao, fn, pastaImpressao);
+                if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
             }
         } else {
@@ -245,28 +286,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "brenvo_host: %s não é um ponto de entrada de impressão\n", o.print.c_str());
                 rc = 1;
             } else if (!fn) {
-                std::fprintf(stderr, "brenvo_host: %s ainda não é exportado por esta versão da biblioteca\n", o.print.c_str());
-                rc = 1;
-            } else if (e->tipo == shell::TipoImpressao::NotaSaida) {
-                imprimeDemo(*conexao, fn, pastaImpressao);
-            } else if (e->tipo != shell::TipoImpressao::NotaAvulsa && e->tipo != shell::TipoImpressao::NotaDevolucao) {
-                // Their arguments are windows of the library itself (or of the host's service-invoice
-                // and boleto windows, which this host does not have).
-                std::fprintf(stderr, "brenvo_host: %s recebe uma janela que este host não tem; é chamado pelas janelas\n",
+                std::fprintf(stderr, "brenvo_host: O layout \"%s\" ainda não está disponível nesta versão do sistema.\n",
                              o.print.c_str());
                 rc = 1;
             } else {
-                // As the host's own windows call them: the owner of the routine's queries and the
-                // printer. Printer ports write files into the output folder.
-                if (!o.out.empty())
-                    for (const char* porta : {"LPT1", "LPT2", "LPT3", "PRN"}) {
-                        print::Destination d;
-                        d.filePath = (fs::path(o.out) / (std::string("impressao-") + porta + ".prn")).string();
-                        print::configurePort(porta, d);
-                    }
-                ui::Component dono;
-                print::MatrixPrinter impressora;
-                reinterpret_cast<shell::EntradaImpressao2>(fn)(&dono, &impressora);
+                imprimeDemo(*conexao, *e, fn, pastaImpressao, offscreen);
             }
         }
         driver.fotografaAbertas();

@@ -18,8 +18,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QComboBox>
+#include <QPrinterInfo>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -884,18 +885,60 @@ bool QtDriver::fileDialog(ui::FileDialogRequest& req) {
     return true;
 }
 
+// The printer offered (a spooler printer or a port name) or another one typed or picked from
+// the spooler's printers, the copies and, when the caller has pages, their range.
 bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
-    QPrinter printer;
-    if (!req.printer.empty()) printer.setPrinterName(qs(req.printer));
-    printer.setCopyCount(std::max(1, req.copies));
-    if (req.fromPage > 0) printer.setFromTo(req.fromPage, std::max(req.fromPage, req.toPage));
-    QPrintDialog dlg(&printer, d_->dialogParent());
+    QDialog dlg(d_->dialogParent());
     dlg.setWindowTitle("Imprimir");
+    auto* form = new QVBoxLayout(&dlg);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(new QLabel("Impressora:", &dlg));
+    auto* impressora = new QComboBox(&dlg);
+    impressora->setObjectName("impressora");
+    impressora->setEditable(true);
+    if (!req.printer.empty()) impressora->addItem(qs(req.printer));
+    for (const QString& n : QPrinterInfo::availablePrinterNames())
+        if (n != qs(req.printer)) impressora->addItem(n);
+    impressora->setMinimumWidth(260);
+    linha->addWidget(impressora, 1);
+    form->addLayout(linha);
+    auto* copias = new QSpinBox(&dlg);
+    copias->setObjectName("copias");
+    copias->setRange(1, 999);
+    copias->setValue(std::max(1, req.copies));
+    auto* linhaCopias = new QHBoxLayout;
+    linhaCopias->addWidget(new QLabel("Cópias:", &dlg));
+    linhaCopias->addWidget(copias);
+    linhaCopias->addStretch();
+    form->addLayout(linhaCopias);
+    QSpinBox *de = nullptr, *ate = nullptr;
+    if (req.fromPage > 0) {
+        auto* paginas = new QHBoxLayout;
+        paginas->addWidget(new QLabel("Páginas de", &dlg));
+        de = new QSpinBox(&dlg);
+        ate = new QSpinBox(&dlg);
+        for (QSpinBox* b : {de, ate}) b->setRange(1, 99999);
+        de->setValue(req.fromPage);
+        ate->setValue(std::max(req.fromPage, req.toPage));
+        paginas->addWidget(de);
+        paginas->addWidget(new QLabel("até", &dlg));
+        paginas->addWidget(ate);
+        paginas->addStretch();
+        form->addLayout(paginas);
+    }
+    auto* botoes = new QDialogButtonBox(&dlg);
+    botoes->addButton("&Imprimir", QDialogButtonBox::AcceptRole);
+    botoes->addButton("&Cancelar", QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    form->addWidget(botoes);
     if (d_->execDialog(&dlg, [&] { return dlg.exec(); }) != QDialog::Accepted) return false;
-    req.copies = printer.copyCount();
-    req.printer = ss(printer.printerName());
-    req.fromPage = printer.fromPage();
-    req.toPage = printer.toPage();
+    req.printer = ss(impressora->currentText().trimmed());
+    req.copies = copias->value();
+    if (de) {
+        req.fromPage = de->value();
+        req.toPage = std::max(de->value(), ate->value());
+    }
     return true;
 }
 

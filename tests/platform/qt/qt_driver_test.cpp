@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QDialog>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -178,6 +180,29 @@ TEST_F(QtWindow, ModalWindowAndInputBoxAnsweredThroughTheHook) {
     qt.clickInNextDialog("Cancelar");
     EXPECT_FALSE(ui::inputQuery("Quantidade", "Informe:", value));
     EXPECT_EQ(value, "42");
+}
+
+// The print dialog in Portuguese: the printer offered, the copies; another printer typed.
+TEST_F(QtWindow, PrintDialogOffersThePrinterInPortuguese) {
+    QStringList textos;
+    qt.onNextDialog([&](QWidget* dlg) {
+        for (QLabel* l : dlg->findChildren<QLabel*>()) textos << l->text();
+        for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) textos << b->text();
+        auto* impressora = dlg->findChild<QComboBox*>("impressora");
+        ASSERT_NE(impressora, nullptr);
+        EXPECT_EQ(impressora->currentText(), "epson-fx");
+        impressora->setEditText("laser-andar2");
+        dlg->findChild<QSpinBox*>("copias")->setValue(3);
+        qobject_cast<QDialog*>(dlg)->accept();
+    });
+    ui::PrintDialogRequest req;
+    req.printer = "epson-fx";
+    EXPECT_TRUE(qt.printDialog(req));
+    EXPECT_EQ(req.printer, "laser-andar2");
+    EXPECT_EQ(req.copies, 3);
+    for (const char* t : {"Impressora:", "Cópias:", "&Imprimir", "&Cancelar"}) EXPECT_TRUE(textos.contains(t)) << t;
+    qt.clickInNextDialog("Cancelar");
+    EXPECT_FALSE(qt.printDialog(req));
 }
 
 TEST_F(QtWindow, MnemonicsAndPopupMenus) {
