@@ -1,0 +1,126 @@
+#include "billing/U_VerificaPeso.h"
+
+#include "billing/U_Faturamento.h"
+#include "billing/U_PesagemJustificativaDivergenciaCarregamento.h"
+#include "billing/U_Verifica_Senha.h"
+#include "framework/routines/Consulta.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Driver.h"
+
+TF_VerificaPeso::TF_VerificaPeso(ui::Component* owner, TF_Faturamento& faturamento)
+    : TF_Single_Form5(owner), f_(faturamento) {
+    setCaption("Verificação de Pesos");
+    btnLiberarDivergencia = create<ui::Button>("btnLiberarDivergencia", ToolBar1, "Liberar Divergência");
+    gbDiferenca = create<ui::GroupBox>("gbDiferenca", this, "Diferença");
+    gbDiferenca->setAlign(ui::Align::Top);
+    create<ui::Label>("lblTituloDiferenca", gbDiferenca, "(Peso Líquido da Pesagem - Peso Bruto dos Romaneios)");
+    lblDiferenca = create<ui::Label>("lblDiferenca", gbDiferenca);
+    lblDiferenca->setFontStyle(ui::fsBold);
+    gbDiferencaLocalEmbarque = create<ui::GroupBox>("gbDiferencaLocalEmbarque", this, "Diferença");
+    gbDiferencaLocalEmbarque->setAlign(ui::Align::Top);
+    campo(gbDiferencaLocalEmbarque, "DIFERENCA_PESO_CAIXARIA", "Caixaria", f_.DS_Pesagem);
+    campo(gbDiferencaLocalEmbarque, "DIFERENCA_PESO_TENDAL", "Tendal", f_.DS_Pesagem);
+    campo(gbDiferencaLocalEmbarque, "DIFERENCA_PESO", "Total", f_.DS_Pesagem);
+
+    gbPesagem = create<ui::GroupBox>("gbPesagem", this, "Pesagem");
+    gbPesagem->setAlign(ui::Align::Top);
+    campo(gbPesagem, "PESAGEM", "Pesagem", f_.DS_Pesagem);
+    campo(gbPesagem, "PESO_LIQUIDO_PESAGEM", "Peso Líquido", f_.DS_Pesagem);
+    campo(gbPesagem, "TARA_PESAGEM", "Tara", f_.DS_Pesagem);
+    campo(gbPesagem, "PESO_BRUTO_PESAGEM", "Peso Bruto", f_.DS_Pesagem);
+    gbRomaneioFaturar = create<ui::GroupBox>("gbRomaneioFaturar", this, "Romaneio a Faturar");
+    gbRomaneioFaturar->setAlign(ui::Align::Top);
+    campo(gbRomaneioFaturar, "ROMANEIO", "Romaneio", f_.DS_Pesagem);
+    campo(gbRomaneioFaturar, "PESO_LIQUIDO_ROMANEIO", "Peso Líquido", f_.DS_Pesagem);
+    campo(gbRomaneioFaturar, "QTDE_CAIXAS_ROMANEIO", "Qtde. Caixas", f_.DS_Pesagem);
+    campo(gbRomaneioFaturar, "PESO_BRUTO_ROMANEIO", "Peso Bruto", f_.DS_Pesagem);
+    campo(gbRomaneioFaturar, "QUANTIDADE_GANCHO", "Qtde. Ganchos", f_.DS_Pesagem);
+    campo(gbRomaneioFaturar, "QUANTIDADE_PALLET", "Qtde. Pallet", f_.DS_Pesagem);
+
+    gbRomaneios = create<ui::GroupBox>("gbRomaneios", this, "Romaneios da Mesma Pesagem");
+    gbRomaneios->setAlign(ui::Align::Client);
+    grdRomaneios = create<ui::Grid>("grdRomaneios", gbRomaneios);
+    grdRomaneios->setAlign(ui::Align::Client);
+    grdRomaneios->setDataSource(f_.DS_PesoRomaneios);
+    for (auto [campo, rotulo] : {std::pair{"QUANTIDADE_PESO", "Peso Líquido"}, {"PESO_TOTAL_GANCHO", "Peso Ganchos"},
+                                 {"QUANTIDADE_EXPEDIDO", "Qtde. Caixas"}, {"PESO_TOTAL_PALLET", "Peso Pallet"},
+                                 {"PESO_TOTAL_EXPEDIDO", "Peso Bruto"}, {"ROMANEIO", "Romaneios"}})
+        grdRomaneios->addColumn(campo, rotulo);
+    grdRomaneios->setReadOnly(true);
+
+    onShow = [this] { FormShow(); };
+    onClose = [this](ui::CloseAction&) { FormClose(); };
+    btnLiberarDivergencia->onClick = [this] { btnLiberarDivergenciaClick(); };
+}
+
+ui::DbLabel* TF_VerificaPeso::campo(ui::Control* grupo, const char* nome, const char* rotulo, data::DataSource* ds) {
+    create<ui::Label>(std::string("lbl") + nome, grupo, rotulo);
+    auto* l = create<ui::DbLabel>(std::string("db") + nome, grupo);
+    l->setDataSource(ds);
+    l->setDataField(nome);
+    return l;
+}
+
+void TF_VerificaPeso::FormShow() {
+    diferenca = f_.Q_Pesagem->fieldByName("PESO_LIQUIDO_PESAGEM").asFloat() - f_.PesoTotalExpedido();
+    lblDiferenca->setText(rtl::formatFloat("###,###,##0.000", diferenca));
+    bool localEmbarque = f_.Q_Pesagem->fieldByName("PESAGEM_LOCAL_EMBARQUE").asInteger() == 1;
+    gbDiferencaLocalEmbarque->setVisible(localEmbarque);
+    gbDiferenca->setVisible(!localEmbarque);
+    ui::GroupBox* escondido = localEmbarque ? gbDiferenca : gbDiferencaLocalEmbarque;
+    setHeight(height() - escondido->height());
+}
+
+void TF_VerificaPeso::FormClose() {
+    f_.Q_Pesagem->close();
+    f_.Q_PesoRomaneios->close();
+}
+
+void TF_VerificaPeso::btnLiberarDivergenciaClick() {
+    if (!btnLiberarDivergencia->enabled()) return;
+    auto* senha = new TF_Verifica_Senha(this);
+    std::string usuario;
+    try {
+        senha->showModal();
+        bool conectou = senha->Conectou;
+        usuario = senha->Usuario->text();
+        senha->release();
+        senha = nullptr;
+        if (!conectou) return;
+    } catch (...) {
+        if (senha) senha->release();
+        throw;
+    }
+    data::Value permite = U_KALDO::detail::valor(
+        {"/*PRG# 4405*/ SELECT NVL(LIBERA_CARREGAMENTO_DIVERGENTE, 0) FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :USUARIO"},
+        {{"USUARIO", data::Value(usuario)}});
+    if (data::valueAsInteger(permite) != 1) {
+        ui::messageDlg("Usuário sem permissão para Liberar Divergência de Peso!", ui::MsgType::Warning, ui::Buttons_OK);
+        return;
+    }
+    data::Value pesagem = f_.Q_Pesagem->fieldValue("ID_PESAGEM");
+    f_.AbrePesoRomaneios(pesagem);
+
+    auto* j = new TF_PesagemJustificativaDivergenciaCarregamento(this);
+    try {
+        auto b = f_.BandaPeso();
+        auto& d = j->dadosJustificativa;
+        d.codigoEmpresa = f_.Q_Romaneio->fieldByName("CODIGO_EMPRESA").asFloat();
+        d.tipo = 'P';
+        d.idPesagem = data::valueAsFloat(pesagem);
+        d.pesagem1 = f_.Q_Pesagem->fieldByName("PESO_LIQUIDO_PESAGEM").asFloat();
+        d.pesagem2 = f_.PesoTotalExpedido();
+        d.diferenca = diferenca;
+        d.limiteMenor = b.minimo;
+        d.limiteMaior = b.maximo;
+        d.romaneio = f_.RomaneiosDaPesagem();
+        d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
+        d.usuario = usuario;
+        if (j->showModal() == ui::Result_OK) setModalResult(ui::Result_OK);
+    } catch (...) {
+        j->release();
+        throw;
+    }
+    j->release();
+}
