@@ -144,21 +144,15 @@ void TF_Faturamento::btn_FecharClick() {
 }
 
 void TF_Faturamento::PainelClick(int contador) {
-    auto* w = new TF_DocumentosInconsistentes(this, *this);
-    try {
-        data::Query& q = *w->Q_DocumentosInconsistentes;
-        U_KALDO::AtivaBlocoSQL(q, billing::todosBlocosPainel(), false);
-        U_KALDO::AtivaBlocoSQL(q, billing::blocosPainel(contador), true);
-        if (auto* p = q.params().find("data_faturamento")) p->setDateTime(AdrockDateTimeEdit3_new->dateOr().dateOnly());
-        q.paramByName("codigo_empresa").setInteger(std::int64_t(EmpresaCombo()));
-        q.open();
-        if (q.isEmpty()) ui::messageDlg("Sem dados para exibir!", MsgType::Information, ui::Buttons_OK);
-        else w->showModal();
-    } catch (...) {
-        w->release();
-        throw;
-    }
-    w->release();
+    ui::Released<TF_DocumentosInconsistentes> w(new TF_DocumentosInconsistentes(this, *this));
+    data::Query& q = *w->Q_DocumentosInconsistentes;
+    U_KALDO::AtivaBlocoSQL(q, billing::todosBlocosPainel(), false);
+    U_KALDO::AtivaBlocoSQL(q, billing::blocosPainel(contador), true);
+    if (auto* p = q.params().find("data_faturamento")) p->setDateTime(AdrockDateTimeEdit3_new->dateOr().dateOnly());
+    q.paramByName("codigo_empresa").setInteger(std::int64_t(EmpresaCombo()));
+    q.open();
+    if (q.isEmpty()) ui::messageDlg("Sem dados para exibir!", MsgType::Information, ui::Buttons_OK);
+    else w->showModal();
 }
 
 // ---------------------------------------------------------------- "Expedição" tab

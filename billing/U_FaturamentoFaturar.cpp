@@ -238,16 +238,12 @@ void TF_Faturamento::b_faturarClick() {
     } else if (forma_faturamento != "P") {
         faturar();
     } else {
-        auto* d = new TF_Faturamento_Consulta_Pedidos(this, *this);
-        try {
+        {
+            ui::Released<TF_Faturamento_Consulta_Pedidos> d(new TF_Faturamento_Consulta_Pedidos(this, *this));
             d->Q_Pedidos->paramByName("SEQUENCIAL_ROMANEIO").setValue(romaneio);
             d->Q_Pedidos->open();
             d->showModal();
-        } catch (...) {
-            d->release();
-            throw;
         }
-        d->release();
         if (FparametroControleDataFaturamento == 1) AtualizaPainel();
     }
 
@@ -418,16 +414,8 @@ bool TF_Faturamento::faturar() {
     if (!liberacao->isEmpty() && liberacao->fieldByName("DIFERENCA_PESO").asFloat() != 0 &&
         !liberacao->fieldByName("ID_PESAGEM").isNull() && liberacao->fieldByName("USUARIO_LIBERACAO_PESO").isNull() &&
         liberacao->fieldByName("JUSTIFICATIVA_LIBERACAO_PESO").isNull()) {
-        auto* v = new TF_VerificaPeso(this, *this);
-        ui::ModalResult resultado = ui::Result_None;
-        try {
-            resultado = v->showModal();
-        } catch (...) {
-            v->release();
-            throw;
-        }
-        v->release();
-        if (resultado != ui::Result_OK) throw rtl::Abort();
+        ui::Released<TF_VerificaPeso> v(new TF_VerificaPeso(this, *this));
+        if (v->showModal() != ui::Result_OK) throw rtl::Abort();
     }
 
     // 8. At least one order that is not pending.
@@ -679,43 +667,33 @@ bool TF_Faturamento::RomaneioPossuiReclassificacao(double romaneio) {
 // ---------------------------------------------------------------- early billing and orders
 
 void TF_Faturamento::faturamentoAntecipado() {
-    auto* d = new TF_FaturamentoAntecipadoContainer(this, *this);
-    try {
-        if (d->showModal() == ui::Result_OK) {
-            if (d->SequencialNotaFiscalAntecipada <= 0) {
-                ui::messageDlg("ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.",
-                               MsgType::Error, ui::Buttons_OK);
-            } else {
-                consulta::executa(
-                    {"/*PRG# 4405*/ BEGIN",
-                     "  KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO(:SEQUENCIAL_ROMANEIO, :NOTA_ANTECIPADA);",
-                     "END;"},
-                    {{"SEQUENCIAL_ROMANEIO", Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO")},
-                     {"NOTA_ANTECIPADA", Value(d->SequencialNotaFiscalAntecipada)}});
-                faturado = true;
-            }
-            Q_Romaneio->close();
-            Q_Romaneio->open();
+    ui::Released<TF_FaturamentoAntecipadoContainer> d(new TF_FaturamentoAntecipadoContainer(this, *this));
+    if (d->showModal() == ui::Result_OK) {
+        if (d->SequencialNotaFiscalAntecipada <= 0) {
+            ui::messageDlg("ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.",
+                           MsgType::Error, ui::Buttons_OK);
+        } else {
+            consulta::executa(
+                {"/*PRG# 4405*/ BEGIN",
+                 "  KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO(:SEQUENCIAL_ROMANEIO, :NOTA_ANTECIPADA);",
+                 "END;"},
+                {{"SEQUENCIAL_ROMANEIO", Q_Romaneio->fieldValue("SEQUENCIAL_ROMANEIO")},
+                 {"NOTA_ANTECIPADA", Value(d->SequencialNotaFiscalAntecipada)}});
+            faturado = true;
         }
-    } catch (...) {
-        d->release();
-        throw;
+        Q_Romaneio->close();
+        Q_Romaneio->open();
     }
-    d->release();
 }
 
 void TF_Faturamento::MostraPedidosRomaneio(const Value& romaneio) {
     Timer1->setEnabled(false);
-    auto* d = new TF_Faturamento_Detalhe(this);
-    try {
+    {
+        ui::Released<TF_Faturamento_Detalhe> d(new TF_Faturamento_Detalhe(this));
         d->Q_Pedido->paramByName("SEQUENCIAL_ROMANEIO").setValue(romaneio);
         d->Q_Pedido->open();
         d->showModal();
-    } catch (...) {
-        d->release();
-        throw;
     }
-    d->release();
     if (param("PESQUISA_AUTOMATICA_ROMANEIO") == 1) Timer1->setEnabled(true);
 }
 

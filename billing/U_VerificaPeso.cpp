@@ -79,18 +79,12 @@ void TF_VerificaPeso::FormClose() {
 
 void TF_VerificaPeso::btnLiberarDivergenciaClick() {
     if (!btnLiberarDivergencia->enabled()) return;
-    auto* senha = new TF_Verifica_Senha(this);
     std::string usuario;
-    try {
+    {
+        ui::Released<TF_Verifica_Senha> senha(new TF_Verifica_Senha(this));
         senha->showModal();
-        bool conectou = senha->Conectou;
+        if (!senha->Conectou) return;
         usuario = senha->Usuario->text();
-        senha->release();
-        senha = nullptr;
-        if (!conectou) return;
-    } catch (...) {
-        if (senha) senha->release();
-        throw;
     }
     data::Value permite = U_KALDO::detail::valor(
         {"/*PRG# 4405*/ SELECT NVL(LIBERA_CARREGAMENTO_DIVERGENTE, 0) FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :USUARIO"},
@@ -102,25 +96,20 @@ void TF_VerificaPeso::btnLiberarDivergenciaClick() {
     data::Value pesagem = f_.Q_Pesagem->fieldValue("ID_PESAGEM");
     f_.AbrePesoRomaneios(pesagem);
 
-    auto* j = new TF_PesagemJustificativaDivergenciaCarregamento(this);
-    try {
-        auto b = f_.BandaPeso();
-        auto& d = j->dadosJustificativa;
-        d.codigoEmpresa = f_.Q_Romaneio->fieldByName("CODIGO_EMPRESA").asFloat();
-        d.tipo = 'P';
-        d.idPesagem = data::valueAsFloat(pesagem);
-        d.pesagem1 = f_.Q_Pesagem->fieldByName("PESO_LIQUIDO_PESAGEM").asFloat();
-        d.pesagem2 = f_.PesoTotalExpedido();
-        d.diferenca = diferenca;
-        d.limiteMenor = b.minimo;
-        d.limiteMaior = b.maximo;
-        d.romaneio = f_.RomaneiosDaPesagem();
-        d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
-        d.usuario = usuario;
-        if (j->showModal() == ui::Result_OK) setModalResult(ui::Result_OK);
-    } catch (...) {
-        j->release();
-        throw;
-    }
-    j->release();
+    ui::Released<TF_PesagemJustificativaDivergenciaCarregamento> j(
+        new TF_PesagemJustificativaDivergenciaCarregamento(this));
+    auto b = f_.BandaPeso();
+    auto& d = j->dadosJustificativa;
+    d.codigoEmpresa = f_.Q_Romaneio->fieldByName("CODIGO_EMPRESA").asFloat();
+    d.tipo = 'P';
+    d.idPesagem = data::valueAsFloat(pesagem);
+    d.pesagem1 = f_.Q_Pesagem->fieldByName("PESO_LIQUIDO_PESAGEM").asFloat();
+    d.pesagem2 = f_.PesoTotalExpedido();
+    d.diferenca = diferenca;
+    d.limiteMenor = b.minimo;
+    d.limiteMaior = b.maximo;
+    d.romaneio = f_.RomaneiosDaPesagem();
+    d.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
+    d.usuario = usuario;
+    if (j->showModal() == ui::Result_OK) setModalResult(ui::Result_OK);
 }

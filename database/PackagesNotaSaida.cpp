@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
@@ -21,19 +22,9 @@ namespace {
 using data::ParamDir;
 using data::Value;
 using rtl::DateTime;
-using sqlite::Routine;
 using sqlite::RoutineCall;
 
 using Binds = std::initializer_list<std::pair<const char*, Value>>;
-
-Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
-    Routine r;
-    r.name = std::move(name);
-    r.params = std::move(params);
-    r.isFunction = isFunction;
-    r.body = std::move(body);
-    return r;
-}
 
 data::Params params(Binds b) {
     data::Params p;
@@ -90,6 +81,38 @@ long long proximoNumero(sqlite::Session& s, const Value& empresa, const std::str
     return data::valueAsInteger(first(select(s,
         "SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA WHERE CODIGO_EMPRESA = :e AND SERIE = :s",
         {{"e", empresa}, {"s", serie}})));
+}
+
+// The columns of an invoice's header, in this order, that both the billing of a list and
+// the traders' invoices select.
+const char* kCabecalho =
+    "R.CODIGO_EMPRESA, R.SEQUENCIAL_TRANSPORTADORA, R.PLACA_VEICULO, P.SEQUENCIAL_PEDIDO, %CLIENTE%, "
+    "P.SEQUENCIAL_CATEGORIA_PEDIDO, %ESPECIE%, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.CODIGO_REPRESENTANTE, P.TIPO_FRETE, "
+    "CASE WHEN NVL(P.COBRAR_FRETE_VENDA, 0) = 1 THEN NVL(P.VALOR_FRETE, 0) ELSE 0 END";
+
+std::string cabecalho(const std::string& cliente, const std::string& especie) {
+    std::string c = kCabecalho;
+    c.replace(c.find("%CLIENTE%"), 9, cliente);
+    c.replace(c.find("%ESPECIE%"), 9, especie);
+    return c;
+}
+
+NotaNova notaNova(const std::vector<Value>& r, const Value& romaneio, DateTime saida) {
+    NotaNova n;
+    n.empresa = r[0];
+    n.transportadora = r[1];
+    n.placa = r[2];
+    n.pedido = r[3];
+    n.cliente = r[4];
+    n.categoria = r[5];
+    n.especieCobranca = r[6];
+    n.condicao = r[7];
+    n.representante = r[8];
+    n.tipoFrete = r[9];
+    n.frete = numero(r[10]);
+    n.romaneio = romaneio;
+    n.saida = saida;
+    return n;
 }
 
 // Writes the invoice with its electronic document, items, tax lines and receivable titles;
@@ -251,15 +274,15 @@ Value faturamento(RoutineCall& c) {
     sqlite::Session& s = c.session;
     Value romaneio = c.arg(0);
     naRotina(romaneio, [&] {
-        auto rom = select(s, "SELECT R.CODIGO_EMPRESA, R.SEQUENCIAL_TRANSPORTADORA, R.PLACA_VEICULO, "
-                             "NVL(PA.ATIVAR_CONTROLE_DT_FATURAMENTO, 0) FROM KALDO_VEN.ROMANEIO R "
+        auto rom = select(s, "SELECT R.CODIGO_EMPRESA, NVL(PA.ATIVAR_CONTROLE_DT_FATURAMENTO, 0) "
+                             "FROM KALDO_VEN.ROMANEIO R "
                              "LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
                              "WHERE R.SEQUENCIAL_ROMANEIO = :r",
                           {{"r", romaneio}});
         if (rom.rows.empty()) sqlite::raiseApplicationError(-20001, "Romaneio " + texto(romaneio) + " não encontrado.");
         const auto& r = rom.rows[0];
         DateTime saida = dataFaturamento(c, c.arg(1));
-        if (numero(r[3]) == 1 &&
+        if (numero(r[1]) == 1 &&
             first(select(s, "SELECT MAX(SITUACAO) FROM KALDO_FIS.CONTROLE_DATA_FATURAMENTO "
                             "WHERE CODIGO_EMPRESA = :e AND TRUNC(DATA_FATURAMENTO) = :d",
                          {{"e", r[0]}, {"d", saida}})) != Value("A"))
@@ -267,10 +290,9 @@ Value faturamento(RoutineCall& c) {
                                                       " não está aberta: o romaneio " + texto(romaneio) +
                                                       " não foi faturado.");
         auto pedidos = select(s,
-            "SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, P.SEQUENCIAL_CATEGORIA_PEDIDO, P.ID_ESPECIE_COBRANCA, "
-            "P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.CODIGO_REPRESENTANTE, P.TIPO_FRETE, "
-            "CASE WHEN NVL(P.COBRAR_FRETE_VENDA, 0) = 1 THEN NVL(P.VALOR_FRETE, 0) ELSE 0 END "
-            "FROM KALDO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :r AND P.SITUACAO = 'A' "
+            "SELECT " + cabecalho("P.CODIGO_CLIENTE", "P.ID_ESPECIE_COBRANCA") +
+            " FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+            "WHERE P.SEQUENCIAL_ROMANEIO = :r AND P.SITUACAO = 'A' "
             "AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
             "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0) "
             "ORDER BY P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO",
@@ -279,27 +301,14 @@ Value faturamento(RoutineCall& c) {
             sqlite::raiseApplicationError(-20003, "O romaneio " + texto(romaneio) +
                                                       " não possui pedidos aprovados com itens a faturar.");
         for (const auto& p : pedidos.rows) {
-            NotaNova n;
-            n.empresa = r[0];
-            n.romaneio = romaneio;
-            n.transportadora = r[1];
-            n.placa = r[2];
-            n.pedido = p[0];
-            n.cliente = p[1];
-            n.categoria = p[2];
-            n.especieCobranca = p[3];
-            n.condicao = p[4];
-            n.representante = p[5];
-            n.tipoFrete = p[6];
-            n.frete = numero(p[7]);
-            n.saida = saida;
+            NotaNova n = notaNova(p, romaneio, saida);
             // Weighed items bill their net weight; items sold by unit, their quantity.
             for (const auto& i : select(s,
                      "SELECT I.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO, NVL(I.TIPO_UNIDADE_MEDIDA, 'K'), "
                      "I.QUANTIDADE_FATURAR, NVL(I.QUANTIDADE_PESO, 0), I.QUANTIDADE_PESO_BRUTO, NVL(I.VALOR_UNITARIO, 0), "
                      "NVL(I.DESCONTO, 0) FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :p "
                      "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0 ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
-                     {{"p", p[0]}})
+                     {{"p", n.pedido}})
                                       .rows) {
                 ItemNota it;
                 it.produto = i[0];
@@ -315,7 +324,7 @@ Value faturamento(RoutineCall& c) {
             }
             gravaNota(s, n);
             exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO = :p",
-                 {{"d", saida}, {"p", p[0]}});
+                 {{"d", saida}, {"p", n.pedido}});
         }
     });
     return Value();
@@ -329,10 +338,8 @@ Value geraNotaZazadari(RoutineCall& c) {
     naRotina(romaneio, [&] {
         DateTime saida = dataFaturamento(c, c.arg(1));
         auto dist = select(s,
-            "SELECT D.ID_DISTRIBUICAO_ZAZADARI, D.SEQUENCIAL_PEDIDO, D.CODIGO_CLIENTE, "
-            "NVL(D.ID_ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA), P.CODIGO_EMPRESA, P.SEQUENCIAL_CATEGORIA_PEDIDO, "
-            "P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.CODIGO_REPRESENTANTE, R.SEQUENCIAL_TRANSPORTADORA, R.PLACA_VEICULO "
-            "FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI D "
+            "SELECT " + cabecalho("D.CODIGO_CLIENTE", "NVL(D.ID_ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA)") +
+            ", D.ID_DISTRIBUICAO_ZAZADARI FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI D "
             "JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
             "JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
             "WHERE P.SEQUENCIAL_ROMANEIO = :r "
@@ -341,24 +348,14 @@ Value geraNotaZazadari(RoutineCall& c) {
             "ORDER BY D.ID_DISTRIBUICAO_ZAZADARI",
             {{"r", romaneio}});
         for (const auto& d : dist.rows) {
-            NotaNova n;
-            n.romaneio = romaneio;
-            n.pedido = d[1];
-            n.cliente = d[2];
-            n.especieCobranca = d[3];
-            n.empresa = d[4];
-            n.categoria = d[5];
-            n.condicao = d[6];
-            n.representante = d[7];
-            n.transportadora = d[8];
-            n.placa = d[9];
-            n.saida = saida;
+            NotaNova n = notaNova(d, romaneio, saida);
+            n.frete = 0;   // the freight goes on the order's own invoice
             for (const auto& i : select(s,
                      "SELECT DI.SEQUENCIAL_PRODUTO, NVL(DI.QUANTIDADE, 0), NVL(DI.PESO_ZAZADARI, 0), "
                      "(SELECT MAX(NVL(IP.VALOR_UNITARIO, 0)) FROM KALDO_VEN.ITEM_PEDIDO IP "
                      "  WHERE IP.SEQUENCIAL_PEDIDO = :p AND IP.SEQUENCIAL_PRODUTO = DI.SEQUENCIAL_PRODUTO) "
                      "FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM DI WHERE DI.ID_DISTRIBUICAO_ZAZADARI = :d",
-                     {{"d", d[0]}, {"p", d[1]}})
+                     {{"d", d[11]}, {"p", n.pedido}})
                                       .rows) {
                 ItemNota it;
                 it.produto = i[0];
