@@ -17,26 +17,26 @@ TF_VerificaPeso::TF_VerificaPeso(ui::Component* owner, TF_Faturamento& faturamen
     create<ui::Label>("lblTituloDiferenca", gbDiferenca, "(Peso Líquido da Pesagem - Peso Bruto dos Romaneios)");
     lblDiferenca = create<ui::Label>("lblDiferenca", gbDiferenca);
     lblDiferenca->setFontStyle(ui::fsBold);
-    gbDiferencaLocalEmbarque = create<ui::GroupBox>("gbDiferencaLocalEmbarque", this, "Diferença");
-    gbDiferencaLocalEmbarque->setAlign(ui::Align::Top);
-    campo(gbDiferencaLocalEmbarque, "DIFERENCA_PESO_CAIXARIA", "Caixaria", f_.DS_Pesagem);
-    campo(gbDiferencaLocalEmbarque, "DIFERENCA_PESO_TENDAL", "Tendal", f_.DS_Pesagem);
-    campo(gbDiferencaLocalEmbarque, "DIFERENCA_PESO", "Total", f_.DS_Pesagem);
-
-    gbPesagem = create<ui::GroupBox>("gbPesagem", this, "Pesagem");
-    gbPesagem->setAlign(ui::Align::Top);
-    campo(gbPesagem, "PESAGEM", "Pesagem", f_.DS_Pesagem);
-    campo(gbPesagem, "PESO_LIQUIDO_PESAGEM", "Peso Líquido", f_.DS_Pesagem);
-    campo(gbPesagem, "TARA_PESAGEM", "Tara", f_.DS_Pesagem);
-    campo(gbPesagem, "PESO_BRUTO_PESAGEM", "Peso Bruto", f_.DS_Pesagem);
-    gbRomaneioFaturar = create<ui::GroupBox>("gbRomaneioFaturar", this, "Romaneio a Faturar");
-    gbRomaneioFaturar->setAlign(ui::Align::Top);
-    campo(gbRomaneioFaturar, "ROMANEIO", "Romaneio", f_.DS_Pesagem);
-    campo(gbRomaneioFaturar, "PESO_LIQUIDO_ROMANEIO", "Peso Líquido", f_.DS_Pesagem);
-    campo(gbRomaneioFaturar, "QTDE_CAIXAS_ROMANEIO", "Qtde. Caixas", f_.DS_Pesagem);
-    campo(gbRomaneioFaturar, "PESO_BRUTO_ROMANEIO", "Peso Bruto", f_.DS_Pesagem);
-    campo(gbRomaneioFaturar, "QUANTIDADE_GANCHO", "Qtde. Ganchos", f_.DS_Pesagem);
-    campo(gbRomaneioFaturar, "QUANTIDADE_PALLET", "Qtde. Pallet", f_.DS_Pesagem);
+    struct Campo {
+        const char* nome;
+        const char* rotulo;
+    };
+    auto grupo = [this](const char* nome, const char* titulo, std::initializer_list<Campo> campos) {
+        auto* g = create<ui::GroupBox>(nome, this, titulo);
+        g->setAlign(ui::Align::Top);
+        for (const Campo& c : campos) campo(g, c.nome, c.rotulo, f_.DS_Pesagem);
+        return g;
+    };
+    gbDiferencaLocalEmbarque = grupo("gbDiferencaLocalEmbarque", "Diferença",
+                                     {{"DIFERENCA_PESO_CAIXARIA", "Caixaria"}, {"DIFERENCA_PESO_TENDAL", "Tendal"},
+                                      {"DIFERENCA_PESO", "Total"}});
+    gbPesagem = grupo("gbPesagem", "Pesagem",
+                      {{"PESAGEM", "Pesagem"}, {"PESO_LIQUIDO_PESAGEM", "Peso Líquido"}, {"TARA_PESAGEM", "Tara"},
+                       {"PESO_BRUTO_PESAGEM", "Peso Bruto"}});
+    gbRomaneioFaturar = grupo("gbRomaneioFaturar", "Romaneio a Faturar",
+                              {{"ROMANEIO", "Romaneio"}, {"PESO_LIQUIDO_ROMANEIO", "Peso Líquido"},
+                               {"QTDE_CAIXAS_ROMANEIO", "Qtde. Caixas"}, {"PESO_BRUTO_ROMANEIO", "Peso Bruto"},
+                               {"QUANTIDADE_GANCHO", "Qtde. Ganchos"}, {"QUANTIDADE_PALLET", "Qtde. Pallet"}});
 
     gbRomaneios = create<ui::GroupBox>("gbRomaneios", this, "Romaneios da Mesma Pesagem");
     gbRomaneios->setAlign(ui::Align::Client);

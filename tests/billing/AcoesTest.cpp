@@ -7,34 +7,17 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sqlite/Sqlite.h"
-#include "tests/billing/Fixture.h"
+#include "tests/billing/JanelaFaturamento.h"
 
 using data::Value;
 using rtl::DateTime;
 
 namespace {
 
-class Acoes : public Faturamento {
+class Acoes : public JanelaFaturamento {
 protected:
     Acoes() {
-        exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
         exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
-        ui.acknowledgeOkBoxes();
-    }
-    ~Acoes() override {
-        if (w) w->release();
-    }
-    TF_Faturamento& abre() {
-        w = new TF_Faturamento(nullptr);
-        w->show();
-        for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
-        return *w;
-    }
-    void marca(TF_Faturamento& f, int romaneio) {
-        ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", romaneio));
-        f.Q_Romaneio->edit();
-        f.Q_Romaneio->fieldByName("SELECAO_EDOC").setInteger(1);
-        f.Q_Romaneio->post();
     }
     // A list billed with its invoice ('I' printed: the list counts as authorised).
     void faturada(int seq, const char* situacaoNota, const char* nfe = "A", int forma = 1,
@@ -59,7 +42,6 @@ protected:
              "DATA_FATURAMENTO, SITUACAO) VALUES (:i, 1, :d, 'A')",
              binds({{"i", 100 + dia}, {"d", DateTime::encode(2024, 6, dia)}}));
     }
-    TF_Faturamento* w = nullptr;
 };
 
 } // namespace

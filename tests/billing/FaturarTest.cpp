@@ -14,26 +14,21 @@
 #include "platform/net/testing/SmtpStandin.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sqlite/Sqlite.h"
-#include "tests/billing/Fixture.h"
+#include "tests/billing/JanelaFaturamento.h"
 
 using data::Value;
 using rtl::DateTime;
 
 namespace {
 
-class Faturar : public Faturamento {
+class Faturar : public JanelaFaturamento {
 protected:
     Faturar() {
-        exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
         exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (20, 'MERCADO BOM', 'SP')");
         exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, '100', 'PICANHA')");
         exec("INSERT INTO KALDO.CONFIG_KALDO (FORMA_FATURAMENTO, ATIVA_LOG_AUDITORIA) VALUES ('N', 1)");
-        ui.acknowledgeOkBoxes();
     }
-    ~Faturar() override {
-        if (w) w->release();
-        data::setDriver({});
-    }
+    ~Faturar() override { data::setDriver({}); }
     // A list ready to bill with its orders (client 20, one item of 10 at 25.0).
     void lista(int seq, std::initializer_list<int> pedidos, int mestre = 0) {
         romaneio({.seq = seq, .placa = "ABC1D23", .uf = "SP", .lacre = "L1", .mestre = mestre});
@@ -44,18 +39,6 @@ protected:
                  "QUANTIDADE_PESO = 10, MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_PEDIDO = :p",
                  binds({{"p", p}}));
         }
-    }
-    TF_Faturamento& abre() {
-        w = new TF_Faturamento(nullptr);
-        w->show();
-        for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
-        return *w;
-    }
-    void marca(TF_Faturamento& f, int romaneio) {
-        ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", romaneio));
-        f.Q_Romaneio->edit();
-        f.Q_Romaneio->fieldByName("SELECAO_EDOC").setInteger(1);
-        f.Q_Romaneio->post();
     }
     long long conta(const std::string& sql) { return query(sql).rows.at(0).at(0).integer(); }
     std::string situacao(int pedido) {
@@ -79,7 +62,6 @@ protected:
         data::setDriver(d);
     }
 
-    TF_Faturamento* w = nullptr;
 };
 
 } // namespace

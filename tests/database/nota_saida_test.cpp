@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "database/StandIn.h"
+#include "tests/database/Binds.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 
@@ -14,12 +15,6 @@ using data::Value;
 using rtl::DateTime;
 
 namespace {
-
-data::Params params(std::initializer_list<std::pair<const char*, Value>> l) {
-    data::Params p;
-    for (auto& [k, v] : l) p[k].value = v;
-    return p;
-}
 
 class NotaSaida : public ::testing::Test {
 protected:
