@@ -53,60 +53,68 @@ void TF_Faturamento::CriaFaturar() {
     LblMensagem->setFontStyle(ui::fsBold);
     LblMensagem->hide();
 
+    // Sums over expedited items: of a list family, or of the lists on a weighing.
+    auto soma = [](const std::string& expr, const std::string& onde) {
+        return "(SELECT NVL(SUM(" + expr + "), 0) FROM KALDO_VEN.ITEM_PEDIDO I"
+               " JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO"
+               " JOIN KALDO_VEN.ROMANEIO RF ON RF.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"
+               " WHERE NVL(I.EXPEDIDO, 0) = 1 AND " + onde + ")";
+    };
+    auto familia = [](const char* lista) {
+        return std::string("NVL(RF.SEQUENCIAL_ROMANEIO_MESTRE, RF.SEQUENCIAL_ROMANEIO) = ") + lista;
+    };
+    auto classe = [](const char* tipo) {
+        return std::string("RF.ID_PESAGEM = PE.ID_PESAGEM AND EXISTS (SELECT 1 FROM KALDO_VEN.PRODUTO PR "
+                           "WHERE PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND PR.TIPO_CLASSIFICACAO = '") +
+               tipo + "')";
+    };
+    const std::string bruto = "NVL(I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_PESO)";
+    // Net weight, boxes and gross weight of a list family, under the given names.
+    auto pesos = [&](const char* lista, const char* liquido, const char* caixas, const char* pesoBruto) {
+        return std::vector<std::string>{"       " + soma("I.QUANTIDADE_PESO", familia(lista)) + " " + liquido + ",",
+                                        "       " + soma("I.QUANTIDADE_EXPEDIDO", familia(lista)) + " " + caixas + ",",
+                                        "       " + soma(bruto, familia(lista)) + " " + pesoBruto + ","};
+    };
+    auto junta = [](std::vector<std::string> a, const std::vector<std::string>& b, const std::vector<std::string>& c) {
+        a.insert(a.end(), b.begin(), b.end());
+        a.insert(a.end(), c.begin(), c.end());
+        return a;
+    };
     Q_Pesagem = create<data::Query>("Q_Pesagem");
-    const std::string itens = "FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO"
-                              " JOIN KALDO_VEN.ROMANEIO RF ON RF.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO";
-    const std::string daFamilia = " WHERE NVL(RF.SEQUENCIAL_ROMANEIO_MESTRE, RF.SEQUENCIAL_ROMANEIO) = R.SEQUENCIAL_ROMANEIO"
-                                  " AND NVL(I.EXPEDIDO, 0) = 1";
-    const std::string daPesagem = " WHERE RF.ID_PESAGEM = PE.ID_PESAGEM AND NVL(I.EXPEDIDO, 0) = 1";
-    const std::string classe = " AND EXISTS (SELECT 1 FROM KALDO_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = "
-                               "I.SEQUENCIAL_PRODUTO AND PR.TIPO_CLASSIFICACAO = ";
-    Q_Pesagem->sql = {
-        "/*PRG# 4405*/ SELECT PE.ID_PESAGEM, PE.ID_PESAGEM PESAGEM,",
-        "       NVL(PE.PESO_LIQUIDO, NVL(PE.PESO_BRUTO, 0) - NVL(PE.TARA, 0)) PESO_LIQUIDO_PESAGEM,",
-        "       PE.TARA TARA_PESAGEM, PE.PESO_BRUTO PESO_BRUTO_PESAGEM,",
-        "       NVL(PE.PESAGEM_LOCAL_EMBARQUE, 0) PESAGEM_LOCAL_EMBARQUE, R.SEQUENCIAL_ROMANEIO ROMANEIO,",
-        "       (SELECT NVL(SUM(I.QUANTIDADE_PESO), 0) " + itens + daFamilia + ") PESO_LIQUIDO_ROMANEIO,",
-        "       (SELECT NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0) " + itens + daFamilia + ") QTDE_CAIXAS_ROMANEIO,",
-        "       (SELECT NVL(SUM(NVL(I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_PESO)), 0) " + itens + daFamilia +
-            ") PESO_BRUTO_ROMANEIO,",
-        "       NVL(R.QUANTIDADE_GANCHO, 0) QUANTIDADE_GANCHO, NVL(R.QUANTIDADE_PALLET, 0) QUANTIDADE_PALLET,",
-        "       NVL(R.DIFERENCA_PESO, 0) DIFERENCA_PESO,",
-        "       NVL(PE.PESO_CAIXARIA, 0) - (SELECT NVL(SUM(NVL(I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_PESO)), 0) " + itens +
-            daPesagem + classe + "'CSO')) DIFERENCA_PESO_CAIXARIA,",
-        "       NVL(PE.PESO_TENDAL, 0) - (SELECT NVL(SUM(NVL(I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_PESO)), 0) " + itens +
-            daPesagem + classe + "'CCO')) DIFERENCA_PESO_TENDAL",
-        "  FROM KALDO_VEN.ROMANEIO R",
-        "  JOIN KALDO_PEC.PESAGEM PE ON PE.ID_PESAGEM = R.ID_PESAGEM",
-        " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"};
+    Q_Pesagem->sql = junta(
+        {"/*PRG# 4405*/ SELECT PE.ID_PESAGEM, PE.ID_PESAGEM PESAGEM,",
+         "       NVL(PE.PESO_LIQUIDO, NVL(PE.PESO_BRUTO, 0) - NVL(PE.TARA, 0)) PESO_LIQUIDO_PESAGEM,",
+         "       PE.TARA TARA_PESAGEM, PE.PESO_BRUTO PESO_BRUTO_PESAGEM,",
+         "       NVL(PE.PESAGEM_LOCAL_EMBARQUE, 0) PESAGEM_LOCAL_EMBARQUE, R.SEQUENCIAL_ROMANEIO ROMANEIO,"},
+        pesos("R.SEQUENCIAL_ROMANEIO", "PESO_LIQUIDO_ROMANEIO", "QTDE_CAIXAS_ROMANEIO", "PESO_BRUTO_ROMANEIO"),
+        {"       NVL(R.QUANTIDADE_GANCHO, 0) QUANTIDADE_GANCHO, NVL(R.QUANTIDADE_PALLET, 0) QUANTIDADE_PALLET,",
+         "       NVL(R.DIFERENCA_PESO, 0) DIFERENCA_PESO,",
+         "       NVL(PE.PESO_CAIXARIA, 0) - " + soma(bruto, classe("CSO")) + " DIFERENCA_PESO_CAIXARIA,",
+         "       NVL(PE.PESO_TENDAL, 0) - " + soma(bruto, classe("CCO")) + " DIFERENCA_PESO_TENDAL",
+         "  FROM KALDO_VEN.ROMANEIO R",
+         "  JOIN KALDO_PEC.PESAGEM PE ON PE.ID_PESAGEM = R.ID_PESAGEM",
+         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
     DS_Pesagem = create<data::DataSource>("DS_Pesagem");
     DS_Pesagem->setDataSet(Q_Pesagem);
 
     // Per master list of the weighing, with its children: expedited weights, hooks and pallets.
     Q_PesoRomaneios = create<data::Query>("Q_PesoRomaneios");
-    const std::string familia = "FROM KALDO_VEN.ROMANEIO RF WHERE NVL(RF.SEQUENCIAL_ROMANEIO_MESTRE, "
-                                "RF.SEQUENCIAL_ROMANEIO) = M.SEQUENCIAL_ROMANEIO";
-    const std::string itensFamilia = "FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = "
-                                     "I.SEQUENCIAL_PEDIDO JOIN KALDO_VEN.ROMANEIO RF ON RF.SEQUENCIAL_ROMANEIO = "
-                                     "P.SEQUENCIAL_ROMANEIO WHERE NVL(RF.SEQUENCIAL_ROMANEIO_MESTRE, "
-                                     "RF.SEQUENCIAL_ROMANEIO) = M.SEQUENCIAL_ROMANEIO AND NVL(I.EXPEDIDO, 0) = 1";
-    Q_PesoRomaneios->sql = {
-        "/*PRG# 4405*/ SELECT Z.*, Z.PESO_BRUTO_ITENS + Z.PESO_TOTAL_GANCHO + Z.PESO_TOTAL_PALLET PESO_TOTAL_EXPEDIDO",
-        "  FROM (",
-        "SELECT M.SEQUENCIAL_ROMANEIO ROMANEIO,",
-        "       (SELECT NVL(SUM(I.QUANTIDADE_PESO), 0) " + itensFamilia + ") QUANTIDADE_PESO,",
-        "       (SELECT NVL(SUM(I.QUANTIDADE_EXPEDIDO), 0) " + itensFamilia + ") QUANTIDADE_EXPEDIDO,",
-        "       (SELECT NVL(SUM(NVL(I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_PESO)), 0) " + itensFamilia + ") PESO_BRUTO_ITENS,",
-        "       (SELECT NVL(SUM(RF.QUANTIDADE_GANCHO), 0) " + familia + ") * NVL(PA.PESO_MEDIO_GANCHO, 0) PESO_TOTAL_GANCHO,",
-        "       (SELECT NVL(SUM(RF.QUANTIDADE_PALLET), 0) " + familia + ") * NVL(PA.PESO_MEDIO_PALLET, 0)",
-        "       + CASE WHEN NVL(PA.ATIVAR_PESO_PALLET_EXPEDICAO, 0) = 1",
-        "              THEN NVL(KALDO_PCP.PKG_PALLET.TARA_PALLET_PESAGEM(M.ID_PESAGEM), 0) ELSE 0 END PESO_TOTAL_PALLET",
-        "  FROM KALDO_VEN.ROMANEIO M",
-        "  LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = M.CODIGO_EMPRESA",
-        " WHERE M.ID_PESAGEM = :ID_PESAGEM",
-        "   AND M.SEQUENCIAL_ROMANEIO_MESTRE IS NULL",
-        ") Z",
-        " ORDER BY Z.ROMANEIO"};
+    const std::string daFamilia = "FROM KALDO_VEN.ROMANEIO RF WHERE " + familia("M.SEQUENCIAL_ROMANEIO");
+    Q_PesoRomaneios->sql = junta(
+        {"/*PRG# 4405*/ SELECT Z.*, Z.PESO_BRUTO_ITENS + Z.PESO_TOTAL_GANCHO + Z.PESO_TOTAL_PALLET PESO_TOTAL_EXPEDIDO",
+         "  FROM (",
+         "SELECT M.SEQUENCIAL_ROMANEIO ROMANEIO,"},
+        pesos("M.SEQUENCIAL_ROMANEIO", "QUANTIDADE_PESO", "QUANTIDADE_EXPEDIDO", "PESO_BRUTO_ITENS"),
+        {"       (SELECT NVL(SUM(RF.QUANTIDADE_GANCHO), 0) " + daFamilia + ") * NVL(PA.PESO_MEDIO_GANCHO, 0) PESO_TOTAL_GANCHO,",
+         "       (SELECT NVL(SUM(RF.QUANTIDADE_PALLET), 0) " + daFamilia + ") * NVL(PA.PESO_MEDIO_PALLET, 0)",
+         "       + CASE WHEN NVL(PA.ATIVAR_PESO_PALLET_EXPEDICAO, 0) = 1",
+         "              THEN NVL(KALDO_PCP.PKG_PALLET.TARA_PALLET_PESAGEM(M.ID_PESAGEM), 0) ELSE 0 END PESO_TOTAL_PALLET",
+         "  FROM KALDO_VEN.ROMANEIO M",
+         "  LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = M.CODIGO_EMPRESA",
+         " WHERE M.ID_PESAGEM = :ID_PESAGEM",
+         "   AND M.SEQUENCIAL_ROMANEIO_MESTRE IS NULL",
+         ") Z",
+         " ORDER BY Z.ROMANEIO"});
     DS_PesoRomaneios = create<data::DataSource>("DS_PesoRomaneios");
     DS_PesoRomaneios->setDataSet(Q_PesoRomaneios);
 
