@@ -439,3 +439,90 @@ TEST_F(Faturar, OrdersWindowSendsAnExpeditedOrderBack) {
     EXPECT_EQ(conta("SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 0);
     EXPECT_TRUE(ui.scriptDone());
 }
+
+// ---------------------------------------------------------------- title numbers
+
+namespace {
+
+// A package routine of the test in place of the stand-in's: runs the statements given.
+void substitui(sqlite::Session& s, const char* nome, std::vector<std::string> sql) {
+    sqlite::Routine r;
+    r.name = nome;
+    r.params = {{"P_SEQUENCIAL_ROMANEIO"}, {"P_DATA", data::ParamDir::In, true}};
+    r.isFunction = false;
+    r.body = [sql](sqlite::RoutineCall& c) {
+        for (const auto& l : sql) c.session.execute(l);
+        return Value();
+    };
+    s.addRoutine(std::move(r));
+}
+
+} // namespace
+
+TEST_F(Faturar, TitleNumbersFollowTheirInvoiceInProduction) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
+    lista(1, {101});
+    substitui(mem.session(), "KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO",
+              {"INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+               "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (900, 77, 101, 1, 'G', 1)",
+               "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, "
+               "VALOR_ICMSST_ANTECIPADO) VALUES (1, 'PROV-1', 90, 10)",
+               "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, "
+               "VALOR_ICMSST_ANTECIPADO) VALUES (2, 'PROV-2', 10, 10)",
+               "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
+               "SEQUENCIAL_TITULO_RECEBER) SELECT 101, 900, SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TITULO_RECEBER",
+               "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F'"});
+    auto& f = abre();
+    marca(f, 1);
+    ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
+    f.b_faturar->click();
+    EXPECT_EQ(query("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER ORDER BY 1").rows,
+              (std::vector<std::vector<Value>>{{"77-1"}, {"ICMS Antecipado / 77-2"}}));
+}
+
+TEST_F(Faturar, TraderInvoicesOfAutomaticDistributionTakeTheirTitleNumbers) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1, DISTRIBUICAO_ZAZADARI = 'A'");
+    lista(1, {101});
+    exec("UPDATE KALDO_VEN.ROMANEIO SET DISTRIBUIR = 'C'");
+    exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_ZAZADARI (ID_DISTRIBUICAO_ZAZADARI, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE) "
+         "VALUES (1, 101, 20)");
+    exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM VALUES (1, 1, 1, 2, 20)");
+    substitui(mem.session(), "KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO", {"UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F'"});
+    substitui(mem.session(), "KALDO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_ZAZADARI",
+              {"INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+               "SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (901, 78, 101, 1, 'G', 1)",
+               "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR) "
+               "VALUES (1, 'T-1', 40)",
+               "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_TITULO_RECEBER) "
+               "VALUES (101, 1)",
+               "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO) VALUES (1, 'COM-3')",
+               "INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO) VALUES (2, 'ZZ')",
+               "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_PAGAR VALUES (901, 1)",
+               "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_PAGAR VALUES (901, 2)"});
+    auto& f = abre();
+    marca(f, 1);
+    ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
+    f.b_faturar->click();
+    EXPECT_TRUE(f.distribuido);
+    EXPECT_EQ(query("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER").rows[0][0], Value("78-1"));
+    EXPECT_EQ(query("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_PAGAR ORDER BY SEQUENCIAL_TITULO_PAGAR").rows,
+              (std::vector<std::vector<Value>>{{"COM78-3"}, {"ZZ78-2"}}));
+}
+
+TEST_F(Faturar, AskedDistributionIsToldAfterTheBillingStands) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET DISTRIBUICAO_ZAZADARI = 'M'");
+    lista(1, {101});
+    exec("UPDATE KALDO_VEN.ROMANEIO SET DISTRIBUIR = 'C'");
+    auto& f = abre();
+    marca(f, 1);
+    ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
+    ui.answerNext("Deseja distribuir?", ui::Result_Yes);
+    f.b_faturar->click();
+    EXPECT_FALSE(f.distribuido);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 1);
+    auto textos = ui.messageTexts();
+    ASSERT_GE(textos.size(), 2u);
+    EXPECT_EQ(textos[textos.size() - 2], "Processamento Concluído!");
+    EXPECT_EQ(textos.back(), "A ação \"Gera Nota Fiscal\" ainda não está disponível nesta versão do sistema: o "
+                             "romaneio 1 foi faturado sem a distribuição.");
+}
