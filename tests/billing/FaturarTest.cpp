@@ -526,3 +526,17 @@ TEST_F(Faturar, AskedDistributionIsToldAfterTheBillingStands) {
     EXPECT_EQ(textos.back(), "A ação \"Gera Nota Fiscal\" ainda não está disponível nesta versão do sistema: o "
                              "romaneio 1 foi faturado sem a distribuição.");
 }
+
+TEST_F(Faturar, BillingFilesOfBilledOrdersWithoutARoutineAreReportedAndBillingGoesOn) {
+    lista(1, {101, 102});
+    exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("INSERT INTO KALDO_VEN.ARQUIVO_FATURAMENTO (ID_ARQUIVO_FATURAMENTO, COMANDO) VALUES (1, 'ex_exporta_pedido')");
+    exec("UPDATE KALDO_FIN.CLIENTE SET ID_ARQUIVO_FATURAMENTO = 1");
+    auto& f = abre();
+    marca(f, 1);
+    ui.answerWhen("Confirma a geração do Faturamento ?", ui::Result_Yes, 1);
+    f.b_faturar->click();
+    auto textos = ui.messageTexts();
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "Não foi possível gerar os arquivos de Exportação de Pedido!"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 1);   // the approved order only
+}
