@@ -162,7 +162,7 @@ std::string layoutConfigurado(data::Connection& c) {
 // billed, else the seeded one.
 void imprimeDemo(data::Connection& c, void* fn, const std::string& pasta) {
     long long nota = host::notaFaturadaDemo(c);
-    if (nota) std::printf("brenvo_host: romaneio %lld faturado, nota %lld\n", host::kRomaneioDemo, nota);
+    if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::kRomaneioDemo, nota);
     for (const auto& a : host::imprimeNotaDemo(c, reinterpret_cast<void (*)(void*)>(fn), pasta, nota ? nota : host::kNotaDemo))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
 }
