@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
@@ -35,16 +36,6 @@ struct Consulta {
         return r.rows.empty() || r.rows[0].empty() ? Value() : r.rows[0][0];
     }
 };
-
-void registra(sqlite::Session& s, std::string nome, std::vector<sqlite::RoutineParam> params, bool funcao,
-              sqlite::RoutineBody corpo) {
-    sqlite::Routine r;
-    r.name = std::move(nome);
-    r.params = std::move(params);
-    r.isFunction = funcao;
-    r.body = std::move(corpo);
-    s.addRoutine(std::move(r));
-}
 
 std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
 
@@ -148,23 +139,23 @@ void removeNota(Consulta& q, const Value& nota) {
 } // namespace
 
 void installPackagesNotaFaturada(sqlite::Session& s) {
-    registra(s, "KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
              [](RoutineCall& c) {
                  Consulta q{c};
                  tributacao(q, c.arg(0));
                  return Value();
-             });
-    registra(s, "KALDO_VEN.PKG_NOTA_SAIDA.GERA_TITULO",
+             }));
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.GERA_TITULO",
              {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}, {"P_AGENTE", ParamDir::In}, {"P_ESPECIE", ParamDir::In},
               {"P_CONDICAO", ParamDir::In}},
              false, [](RoutineCall& c) {
                  Consulta q{c};
                  geraTitulos(q, c.arg(0), c.arg(1), c.arg(2), c.arg(3));
                  return Value();
-             });
+             }));
     // Undoes the billing of an order of a load list: its invoices go away and the order is
     // open again. A printed invoice cannot be undone.
-    registra(s, "KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",
              {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_SEQUENCIAL_PEDIDO", ParamDir::In}}, false,
              [](RoutineCall& c) {
                  Consulta q{c};
@@ -177,9 +168,9 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                  q.exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL WHERE SEQUENCIAL_PEDIDO = :p",
                         {{"p", c.arg(1)}});
                  return Value();
-             });
+             }));
     // Net weight of an invoice from its items; gross adds the products' packing.
-    registra(s, "KALDO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
              [](RoutineCall& c) {
                  Consulta q{c};
                  q.exec("UPDATE KALDO_MAT.NOTA_SAIDA SET "
@@ -191,10 +182,10 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                         "WHERE I.SEQUENCIAL_NOTA_SAIDA = :n) WHERE SEQUENCIAL_NOTA_SAIDA = :n",
                         {{"n", c.arg(0)}});
                  return Value();
-             });
+             }));
     // Cancels an invoice of an order: the invoice is cancelled and its unsettled titles go;
     // with a reprint the order is flagged to be billed again.
-    registra(s, "KALDO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA",
+    s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA",
              {{"P_SEQUENCIAL_PEDIDO", ParamDir::In}, {"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In},
               {"P_REIMPRIMIR_NOTA", ParamDir::In}},
              false, [](RoutineCall& c) {
@@ -210,19 +201,19 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                  if (data::valueAsInteger(c.arg(2)) == 1)
                      q.exec("UPDATE KALDO_VEN.PEDIDO SET REIMPRIMIR_NOTA = 1 WHERE SEQUENCIAL_PEDIDO = :p", {{"p", c.arg(0)}});
                  return Value();
-             });
+             }));
     // The next NF-e number of a company, not taken.
-    registra(s, "KALDO_MAT.GERAR_NUMERO_NFE", {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true,
+    s.addRoutine(routine("KALDO_MAT.GERAR_NUMERO_NFE", {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true,
              [](RoutineCall& c) {
                  Consulta q{c};
                  return q.valor("SELECT GREATEST(NVL((SELECT MAX(NOTA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = :e), 0), "
                                 "NVL((SELECT MAX(SEQUENCIA_NOTA) FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :e), 0)) + 1 "
                                 "FROM DUAL",
                                 {{"e", c.arg(0)}});
-             });
+             }));
     // Value of an index on a date: 1 for the national currency (index 1 or none), else its
     // last quotation up to the date (1 when it has none).
-    registra(s, "KALDO_FIN.VALOR_INDICE", {{"P_CODIGO_INDICE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
+    s.addRoutine(routine("KALDO_FIN.VALOR_INDICE", {{"P_CODIGO_INDICE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
              [](RoutineCall& c) {
                  if (c.arg(0).isNull() || data::valueAsInteger(c.arg(0)) == 1) return Value(1.0);
                  Consulta q{c};
@@ -230,29 +221,29 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                                    "(SELECT MAX(DATA) FROM KALDO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :i AND DATA <= :d)",
                                    {{"i", c.arg(0)}, {"d", c.arg(1)}});
                  return v.isNull() ? Value(1.0) : v;
-             });
-    registra(s, "KALDO_FIN.DESCRICAO_TITULO_RECEBER", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true,
+             }));
+    s.addRoutine(routine("KALDO_FIN.DESCRICAO_TITULO_RECEBER", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true,
              [](RoutineCall& c) {
                  Consulta q{c};
                  return q.valor("SELECT NVL(E.DESCRICAO, 'TÍTULO') || ' ' || T.NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER T "
                                 "LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.ID_ESPECIE_TITULO = T.ID_ESPECIE_TITULO "
                                 "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
                                 {{"t", c.arg(0)}});
-             });
-    registra(s, "KALDO_FIN.DESCRICAO_REPRESENTANTE", {{"P_CODIGO_REPRESENTANTE", ParamDir::In}}, true,
+             }));
+    s.addRoutine(routine("KALDO_FIN.DESCRICAO_REPRESENTANTE", {{"P_CODIGO_REPRESENTANTE", ParamDir::In}}, true,
              [](RoutineCall& c) {
                  Consulta q{c};
                  return q.valor("SELECT RAZAO_SOCIAL FROM KALDO_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :r",
                                 {{"r", c.arg(0)}});
-             });
-    registra(s, "KALDO_FIN.DATA_LIQUIDACAO", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true, [](RoutineCall& c) {
+             }));
+    s.addRoutine(routine("KALDO_FIN.DATA_LIQUIDACAO", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true, [](RoutineCall& c) {
         Consulta q{c};
         return q.valor("SELECT DATA_BAIXA FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
                        {{"t", c.arg(0)}});
-    });
+    }));
     // The title's bank number: kept when it has one; otherwise the next number of the bank
     // (numbering 'B') or of the account, which must still be inside the account's range.
-    registra(s, "KALDO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, false,
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, false,
              [](RoutineCall& c) {
                  Consulta q{c};
                  auto t = q("SELECT T.NUMERO_TITULO_BANCO, NVL(T.CODIGO_BANCO, E.CODIGO_BANCO), "
@@ -285,17 +276,17 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                  q.exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :n WHERE SEQUENCIAL_TITULO_RECEBER = :t",
                         {{"n", Value(proximo)}, {"t", c.arg(0)}});
                  return Value();
-             });
+             }));
     // The cedente code as the bank prints it: the code, a dash and its digit.
-    registra(s, "KALDO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE", {{"P_BANCO", ParamDir::In}, {"P_CODIGO", ParamDir::In}},
+    s.addRoutine(routine("KALDO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE", {{"P_BANCO", ParamDir::In}, {"P_CODIGO", ParamDir::In}},
              true, [](RoutineCall& c) {
                  std::string d = texto(c.arg(1));
                  if (d.size() < 2) return Value(d);
                  return Value(d.substr(0, d.size() - 1) + "-" + d.substr(d.size() - 1));
-             });
+             }));
     // Issues the prescriptions of an invoice under the agronomist's open registration: one for
     // each item whose unit product has a prescription for its order item's culture.
-    registra(s, "KALDO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO",
+    s.addRoutine(routine("KALDO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO",
              {{"P_ID_AGRONOMO", ParamDir::In}, {"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false, [](RoutineCall& c) {
                  Consulta q{c};
                  Value art = q.valor("SELECT MIN(ID_AGRONOMO_ART) FROM KALDO_AGR.AGRONOMO_ART WHERE ID_AGRONOMO = :a "
@@ -322,9 +313,9 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                             ":i, :r, :art, NVL(MAX(NUMERO_RECEITA), 0) + 1 FROM KALDO_AGR.EMISSAO_RECEITUARIO",
                             {{"i", r[0]}, {"r", r[1]}, {"art", art}});
                  return Value();
-             });
+             }));
     // The volumes of an order item: its weighed batches as a count of boxes.
-    registra(s, "KALDO_VEN.PKG_ITEM_PEDIDO_LOTE.VOLUMES",
+    s.addRoutine(routine("KALDO_VEN.PKG_ITEM_PEDIDO_LOTE.VOLUMES",
              {{"P_SEQUENCIAL_ITEM_PEDIDO", ParamDir::In}, {"P_CODIGO_MATERIAL", ParamDir::In}}, true,
              [](RoutineCall& c) {
                  Consulta q{c};
@@ -332,9 +323,9 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                                    {{"i", c.arg(0)}});
                  long long k = data::valueAsInteger(n);
                  return k == 0 ? Value() : Value(std::to_string(k) + (k == 1 ? " VOLUME" : " VOLUMES"));
-             });
+             }));
     // Text functions of the queries.
-    registra(s, "KALDO.FORMATA_CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
+    s.addRoutine(routine("KALDO.FORMATA_CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
         std::string d = digitos(texto(c.arg(0)));
         if (d.size() == 14)
             return Value(d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
@@ -342,19 +333,19 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
         if (d.size() == 11)
             return Value(d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9, 2));
         return c.arg(0);
-    });
-    registra(s, "KALDO.RETIRA_ESPACOS", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
+    }));
+    s.addRoutine(routine("KALDO.RETIRA_ESPACOS", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
         std::string t = texto(c.arg(0)), r;
         for (char ch : t)
             if (ch != ' ') r += ch;
         return r.empty() ? Value() : Value(r);
-    });
-    registra(s, "KALDO.RETIRA_ESPACOS_ENTER", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
+    }));
+    s.addRoutine(routine("KALDO.RETIRA_ESPACOS_ENTER", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
         std::string t = texto(c.arg(0)), r;
         for (char ch : t)
             if (ch != ' ' && ch != '\r' && ch != '\n') r += ch;
         return r.empty() ? Value() : Value(r);
-    });
+    }));
 }
 
 } // namespace standin

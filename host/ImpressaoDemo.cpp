@@ -119,7 +119,7 @@ std::string semChamador(const shell::EntradaImpressao& e) {
 } // namespace
 
 std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* entrada,
-                                     const std::string& pasta, bool semTela) {
+                                     const std::string& pasta, bool semTela, long long romaneio) {
     if (std::string motivo = semChamador(e); !motivo.empty()) throw rtl::Exception(motivo);
     std::vector<std::string> arquivos;
     std::vector<const print::MatrixPrinter*> impressoras;
@@ -137,7 +137,7 @@ std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaIm
             // The layouts that read the window's comma list print the farm-supplies company's list.
             bool lista = rtl::upper(std::string(e.nome)).find("LUSTAV") != std::string::npos &&
                          e.tipo == TipoImpressao::NotaSaida;
-            long long romaneio = lista ? kRomaneioAgricola : kRomaneioFrigorifico;
+            if (!romaneio) romaneio = lista ? kRomaneioAgricola : kRomaneioFrigorifico;
             janela = std::make_unique<printing::JanelaDuplicata>();
             printing::preencheConsultasJanela(*janela);
             printing::preencheConsultasDuplicata(*janela);

@@ -13,9 +13,10 @@
 namespace host {
 
 // The demo documents of the entry point's kind, the entry point called as its callers call
-// it. Returns the files written; throws rtl::Exception with the reason (in Portuguese) when
-// the kind is one whose caller the host does not have.
+// it; invoices and duplicatas of `romaneio` when given, else of the demo's billed lists.
+// Returns the files written; throws rtl::Exception with the reason (in Portuguese) when the
+// kind is one whose caller the host does not have.
 std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* entrada,
-                                     const std::string& pasta, bool semTela);
+                                     const std::string& pasta, bool semTela, long long romaneio = 0);
 
 } // namespace host

@@ -7,6 +7,7 @@
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder.
 #include <dlfcn.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -20,6 +21,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoFaturamento.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -55,12 +57,18 @@ bool semTela() {
 class DriverHost : public qt::QtDriver {
 public:
     DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
+    // Offscreen demo: the billing window bills the demo load list before it is closed.
+    bool faturaDemo = false;
 
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") ++erros_;
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
                 salva(w->grab().toImage(), f.className());
+                if (faturaDemo && f.className() == "TF_Faturamento") {
+                    host::faturaRomaneioDemo(f);
+                    salva(grab(f), "TF_Faturamento-faturado");
+                }
                 f.setModalResult(ui::Result_OK);
                 w->close();   // the renderer's modal loop ends on a close request
             });
@@ -69,11 +77,19 @@ public:
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
         if (req.type == ui::MsgType::Error) ++erros_;
-        if (fotografa_)
-            onNextDialog([this](QWidget* w) {
+        if (fotografa_) {
+            auto r = host::respostasDemo().find(req.text);
+            std::string botao = faturaDemo && r != host::respostasDemo().end() ? r->second : std::string();
+            onNextDialog([this, botao](QWidget* w) {
                 salva(w->grab().toImage(), "mensagem");
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (!botao.empty() && b->text().remove('&') == QString::fromStdString(botao)) {
+                        b->click();
+                        return;
+                    }
                 w->close();
             });
+        }
         return qt::QtDriver::messageBox(req);
     }
     // Without a display no one can answer: the print dialog takes the printer offered and an
@@ -170,10 +186,13 @@ std::string layoutConfigurado(data::Connection& c) {
     return "ex_ImpressaoNotaSaidaQuistal";
 }
 
-// The demo documents through a print entry point.
+// The demo documents through a print entry point; invoices of the list the demo billed, when
+// it billed one, else of the demo's billed lists.
 void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn, const std::string& pasta,
                  bool semTela) {
-    for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela))
+    long long nota = host::notaFaturadaDemo(c);
+    if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::kRomaneioDemo, nota);
+    for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela, nota ? host::kRomaneioDemo : 0))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
 }
 
@@ -222,6 +241,7 @@ int main(int argc, char** argv) {
             qt::showPages(doc.title, paginas);
         }});
     }
+    driver.faturaDemo = o.demo && o.print.empty();
     if (offscreen)
         std::printf("brenvo_host: sem tela: as janelas são gravadas como imagens em %s\n",
                     o.out.empty() ? "(nenhuma pasta: use --out)" : o.out.c_str());
@@ -246,6 +266,7 @@ int main(int argc, char** argv) {
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoNotasFaturadas(*conexao);
+        standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         conexao->startTransaction();
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
