@@ -2,6 +2,7 @@
 // component filled from the laser query's current row.
 #include <cmath>
 
+#include "billing/Faturar.h"
 #include "billing/NossoNumero.h"
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "framework/routines/Texto.h"
@@ -214,7 +215,6 @@ void TF_Nota_Faturada_Detalhe_Impressao::PreencheBoletoLaser() {
 // The CobreBemX component is set up by the receivables' account configuration, which this
 // build does not have: the print ends here, saying so.
 void TF_Nota_Faturada_Detalhe_Impressao::ImprimeBoletoCobreBemX() {
-    ui::messageDlg("A ação \"Impressão de boletos pelo CobreBemX\" ainda não está disponível nesta versão do sistema.",
-                   ui::MsgType::Information, ui::Buttons_OK);
+    billing::avisaNaoDisponivel("Impressão de boletos pelo CobreBemX");
     throw rtl::Abort();
 }

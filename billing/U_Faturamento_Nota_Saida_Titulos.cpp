@@ -2,6 +2,7 @@
 // generation by the database package from an agent, a charging species and a payment
 // condition, and the hand-over to the receivable-title window.
 #include "billing/Pesquisas.h"
+#include "billing/Faturar.h"
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Nota_Faturada.h"
 #include "framework/routines/Consulta.h"
@@ -14,11 +15,6 @@ using data::Value;
 using ui::MsgType;
 
 namespace {
-
-void naoDisponivel(const std::string& acao) {
-    ui::messageDlg("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", MsgType::Information,
-                   ui::Buttons_OK);
-}
 
 [[noreturn]] void recusa(const std::string& texto, ui::Control* foco) {
     ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
@@ -144,11 +140,11 @@ void TF_Faturamento_Nota_Saida::b_AdicionarTitulosClick() {
     }
     ValidaAgenteEspecie();
     // The title is typed in the receivable-title window of the receivables.
-    naoDisponivel("Adicionar Títulos");
+    billing::avisaNaoDisponivel("Adicionar Títulos");
     AbreTitulos();
 }
 
 void TF_Faturamento_Nota_Saida::b_ModificarTitulosClick() {
-    naoDisponivel("Modificar Títulos");
+    billing::avisaNaoDisponivel("Modificar Títulos");
     AbreTitulos();
 }

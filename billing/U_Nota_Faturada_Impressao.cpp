@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "billing/U_Faturamento.h"
+#include "billing/Faturar.h"
 #include "billing/U_Faturamento_Mensagem.h"
 #include "billing/U_Nota_Faturada.h"
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
@@ -25,11 +26,6 @@ using ui::MsgType;
 namespace {
 
 const char* const MOEDA = "###,###,##0.00";
-
-void naoDisponivel(const std::string& acao) {
-    ui::messageDlg("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", MsgType::Information,
-                   ui::Buttons_OK);
-}
 
 // Suspends the grid's display and comes back to the current row, however the walk ends.
 struct Percurso {
@@ -172,7 +168,7 @@ void TF_Nota_Faturada::b_imprime_notaClick() {
     }
     if (imprime) {
         if (utiliza_nfe == 1 && (tipo_ambiente == 1 || tipo_ambiente == 2)) {
-            if (!nfe.empty()) naoDisponivel("Gerar NF-e");
+            if (!nfe.empty()) billing::avisaNaoDisponivel("Gerar NF-e");
             if (documentoSemValidade) ImprimeDocumentoSemValidade();
         }
         if (semNFe)
@@ -283,6 +279,6 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
         return;
     }
     // The freight-bill generator and its options belong to the freight-bill windows.
-    naoDisponivel(b_Exportacao_Frete->caption() == "Gerar CTRC" ? "Gerar Frete" : "Conhecimentos de Transporte");
+    billing::avisaNaoDisponivel(b_Exportacao_Frete->caption() == "Gerar CTRC" ? "Gerar Frete" : "Conhecimentos de Transporte");
     if (b_Exportacao_Frete->visible()) AtualizaCTRC();
 }
