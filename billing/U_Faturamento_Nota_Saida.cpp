@@ -364,7 +364,9 @@ TF_Faturamento_Nota_Saida::TF_Faturamento_Nota_Saida(ui::Component* owner) : TF_
         " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER",
         "         FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R, KALDO_MAT.NOTA_SAIDA N",
         "        WHERE N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
-        "          AND NVL(R.SEQUENCIAL_PEDIDO, N.SEQUENCIAL_PEDIDO) IN (N.SEQUENCIAL_PEDIDO, 0))",
+        "          AND NVL(R.SEQUENCIAL_PEDIDO, N.SEQUENCIAL_PEDIDO) IN (N.SEQUENCIAL_PEDIDO, 0)",
+        // Titles of another invoice (a loose one has no order) are not this invoice's.
+        "          AND NVL(R.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_NOTA_SAIDA) = N.SEQUENCIAL_NOTA_SAIDA)",
         " ORDER BY T.NUMERO_TITULO"};
     DS_Titulos = create<data::DataSource>("DS_Titulos", Q_Titulos);
     grdTitulos = create<ui::Grid>("grdTitulos", tsTitulos);
@@ -880,12 +882,12 @@ void TF_Faturamento_Nota_Saida::PageControl1Change() {
 void TF_Faturamento_Nota_Saida::Atualiza_Totais() {
     Value nota = MainTable->fieldValue("SEQUENCIAL_NOTA_SAIDA");
     bool frig = FrigSoap();
-    Q_Totais->close();
-    Q_Totais->sql = frig ? Q_Totais_MetodoC->sql : Q_Totais->sql;
-    reabre(*Q_Totais, nota);
-    double produtos = Q_Totais->fieldByName("PRODUTOS").asFloat();
-    double descontos = Q_Totais->fieldByName("DESCONTOS").asFloat();
-    double ipi = Q_Totais->fieldByName("IPI").asFloat();
+    // The meat plants' totals have a query of their own; the window serves both branches.
+    data::Query& totais = frig ? *Q_Totais_MetodoC : *Q_Totais;
+    reabre(totais, nota);
+    double produtos = totais.fieldByName("PRODUTOS").asFloat();
+    double descontos = totais.fieldByName("DESCONTOS").asFloat();
+    double ipi = totais.fieldByName("IPI").asFloat();
     double frete = MainTable->fieldByName("FRETE").asFloat();
     double total;
     if (frig) {
@@ -893,7 +895,7 @@ void TF_Faturamento_Nota_Saida::Atualiza_Totais() {
                         {"/*PRG#4492*/ SELECT FRETE_VALOR_FIXO FROM KALDO_VEN.CATEGORIA_PEDIDO",
                          " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :c"},
                         {{"c", MainTable->fieldValue("SEQUENCIAL_CATEGORIA_PEDIDO")}})) == 1;
-        total = produtos - descontos + (fixo ? frete : 0) + ipi + Q_Totais->fieldByName("ICMS_SUBSTITUICAO").asFloat();
+        total = produtos - descontos + (fixo ? frete : 0) + ipi + totais.fieldByName("ICMS_SUBSTITUICAO").asFloat();
     } else if (calculoFaturamento() == "METODO_D") {
         total = produtos - descontos + ipi;
     } else {

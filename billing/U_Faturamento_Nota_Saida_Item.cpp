@@ -163,6 +163,8 @@ void TF_Faturamento_Nota_Saida_Item::FormShow() {
 }
 
 void TF_Faturamento_Nota_Saida_Item::Valor_Total() {
+    // The radio group follows the detail window's item list while this window is closed too.
+    if (!MainTable || !visible()) return;
     auto& i = *MainTable;
     if (i.state() == data::DatasetState::Browse) i.edit();
     bool porUnidade = i.fieldByName("TIPO_UNIDADE_MEDIDA").asString() != "P" && rgTipoUnidade->itemIndex() == 1;

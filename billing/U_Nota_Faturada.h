@@ -124,6 +124,7 @@ private:
     void Q_Nota_FiscalBeforePost();
     void Q_Nota_FiscalAfterPost();
     void DesenhaLinha(ui::CellDraw& c);
+    bool inserindo_ = false;   // the row being posted is a new one
 };
 
 // The unit's window variable, created by the billing window.

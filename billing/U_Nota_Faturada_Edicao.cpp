@@ -123,6 +123,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalNewRecord() {
 }
 
 void TF_Nota_Faturada::Q_Nota_FiscalBeforePost() {
+    inserindo_ = Q_Nota_Fiscal.state() == data::DatasetState::Insert;
     auto& q = Q_Nota_Fiscal;
     Value pedido = q.fieldValue("SEQUENCIAL_PEDIDO");
     Value tipo = U_KALDO::detail::valor({"/*PRG#4492*/ SELECT E.TIPO FROM KALDO_VEN.PEDIDO P",
@@ -173,8 +174,10 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterPost() {
     auto& q = Q_Nota_Fiscal;
     Registra("(Gravação) -  Nota Saída: " + texto(q, "NOTA_SAIDA") + " - Valor Total: " + texto(q, "VALOR_TOTAL"),
              "update");
-    // An invoice without a number is of no use: it is dropped before it is written.
-    if (q.fieldByName("NOTA_SAIDA").isNull()) q.deleteRecord();
+    // An added invoice without a number is of no use: it is dropped before it is written. An
+    // existing invoice keeps its row whatever its number.
+    if (inserindo_ && q.fieldByName("NOTA_SAIDA").isNull()) q.deleteRecord();
+    inserindo_ = false;
 }
 
 void TF_Nota_Faturada::b_CancelarClick() {
