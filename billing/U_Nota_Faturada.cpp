@@ -55,14 +55,17 @@ TF_Nota_Faturada::TF_Nota_Faturada(ui::Component* owner) : TF_EntryGrid2(owner) 
     b_imprime_duplicata = create<ui::Button>("b_imprime_duplicata", ToolBar1, "&Duplicata");
     b_imprime_duplicata->setHint("Imprimir as duplicatas das notas selecionadas");
     b_Selecionar = create<ui::Button>("b_Selecionar", ToolBar1, "Selecionar &Todos");
+    b_Selecionar->setWidth(110);
     b_volumes = create<ui::Button>("b_volumes", ToolBar1, "&Alterar Volumes");
     b_Exportacao_Frete = create<ui::Button>("b_Exportacao_Frete", ToolBar1, "Gerar CTRC");
     SpeedButton2 = create<ui::Button>("SpeedButton2", ToolBar1, "Alterar Obs");
     SpeedButton2->setHint("Alterar a observação do corpo das notas selecionadas");
     SpeedButton1 = create<ui::Button>("SpeedButton1", ToolBar1, "Liberar Notas");
     SpeedButton1->setHint("Liberar as notas impressas para uma nova impressão");
+    SpeedButton1->setWidth(95);
     b_ordem_entrega = create<ui::Button>("b_ordem_entrega", ToolBar1, "&Ordem Entrega");
     b_ordem_entrega->setHint("Imprime Ordem de Entrega");
+    b_ordem_entrega->setWidth(105);
     int tag = 0;
     for (ui::Button* b : {B_Desfazer, b_imprime_nota, b_imprime_boleto, b_imprime_duplicata, b_Selecionar, b_volumes,
                           b_Exportacao_Frete, SpeedButton2, SpeedButton1, b_ordem_entrega, B_Sair})

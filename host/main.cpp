@@ -68,6 +68,7 @@ public:
                 if (faturaDemo && f.className() == "TF_Faturamento") {
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
+                    mostraNotasFaturadas();
                 }
                 f.setModalResult(ui::Result_OK);
                 w->close();   // the renderer's modal loop ends on a close request
@@ -113,6 +114,15 @@ public:
     void showForm(ui::Form& f) override {
         qt::QtDriver::showForm(f);
         semEspera_.push_back(&f);
+    }
+    // The billed-invoice window on the billed list, as the invoice-generation window shows it
+    // after billing (that window is not in this version).
+    static void mostraNotasFaturadas() {
+        for (ui::Component* c : ui::application()->components())
+            if (auto* f = dynamic_cast<ui::Form*>(c); f && f->className() == "TF_Nota_Faturada") {
+                f->showModal();
+                return;
+            }
     }
     // The page viewer of the next preview is photographed and closed.
     void fotografaVisualizacao() {
