@@ -436,6 +436,15 @@ public:
         if (all || p == ui::Prop::Text || p == ui::Prop::Lines) syncText();
         if (all || p == ui::Prop::ReadOnly) t->setReadOnly(c->readOnly());
         if (all) t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        if (all) {
+            Qt::Alignment a = memo()->alignment() == ui::TextAlign::Center  ? Qt::AlignHCenter
+                              : memo()->alignment() == ui::TextAlign::Right ? Qt::AlignRight
+                                                                             : Qt::AlignLeft;
+            QTextCursor cur = t->textCursor();
+            t->selectAll();
+            t->setAlignment(a);
+            t->setTextCursor(cur);
+        }
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(300, 120); }
