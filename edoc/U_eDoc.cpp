@@ -47,6 +47,7 @@ ui::Button* botao(ui::Component& dono, const char* nome, ui::Control* pai, const
 
 TF_eDoc::TF_eDoc(ui::Component* owner) : TF_Single_Form5(owner) {
     setCaption("Gerenciador e-Doc");
+    setWidth(1000);
     criaControles();
     criaConsultas();
     criaConsultasTX2();
