@@ -60,8 +60,9 @@ std::string ClienteManager::post(const std::string& caminho, const Campos& campo
         if (!corpo.empty()) corpo += '&';
         corpo += nome + "=" + valor;
     }
+    // The manager's client declares every body as "text/html" (also the form lines).
     r.body = corpo;
-    r.contentType = "application/x-www-form-urlencoded";
+    r.contentType = "text/html";
     return enviar(std::move(r));
 }
 
