@@ -88,7 +88,13 @@ void TF_eDoc::lerStatusServico() {
         btnAtualizaStatus->setEnabled(false);
         exibirLog("Consultando Status do Serviço...");
         std::string retorno = manager_.get("/ManagerAPIWeb/nfe/status");
-        if (verificarCertificadoVencido(retorno) == 1) return;
+        int vencido = verificarCertificadoVencido(retorno);
+        // The panel's check enables the buttons: "Atualiza" rests until its timer all the same.
+        btnAtualizaStatus->setEnabled(false);
+        if (vencido == 1) {
+            TimerAtualizaStatus->setEnabled(true);
+            return;
+        }
         carregarModos();
         std::string palavra = validarStatus(retorno);
         if (rtl::upper(palavra) != "EPEC") {
