@@ -422,8 +422,10 @@ void TF_eDoc::excluirControleICMSSTRetido(const std::string& notaSaida) {
 // CT-e grid selection, commitment term, SIGSIF -------------------------------------
 
 void TF_eDoc::selecionarCTeGrade(ui::Grid& grade) {
-    U_KALDO::LimpaClausulaIn(1);
     ui::GridView* v = grade.view();
+    // The mark just ticked is part of the selection.
+    if (data::Dataset* ds = v->dataSet(); ds && ds->state() == data::DatasetState::Edit) ds->post();
+    U_KALDO::LimpaClausulaIn(1);
     v->fullExpand();
     auto* sel = v->columnByFieldName("SEL");
     for (int linha : v->filteredRows())
