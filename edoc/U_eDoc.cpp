@@ -52,6 +52,7 @@ TF_eDoc::TF_eDoc(ui::Component* owner) : TF_Single_Form5(owner) {
     criaConsultas();
     criaConsultasTX2();
     ligaEventos();
+    created();   // the creation event runs with the window, before its caller sets it up
 }
 
 void TF_eDoc::criaControles() {

@@ -66,7 +66,7 @@ std::vector<std::int64_t> Edoc::romaneioFaturado(int romaneio, int notas, int cl
              ":c, 1)",
              binds({{"p", pedido}, {"r", romaneio}, {"c", cliente}}));
         exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-             "QUANTIDADE, QUANTIDADE_PESO, VALOR_UNITARIO) VALUES (:p, :p, 301, 500, 500, 24.9)",
+             "QUANTIDADE, QUANTIDADE_PESO, QUANTIDADE_FATURAR, VALOR_UNITARIO) VALUES (:p, :p, 301, 500, 500, 500, 24.9)",
              binds({{"p", pedido}}));
         exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
              "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, SITUACAO, SEQUENCIAL_ROMANEIO, "
