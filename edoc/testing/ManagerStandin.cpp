@@ -400,6 +400,11 @@ ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo) {
             d.situacao = "RECEBIDA";
             d.cstat = "124";
             d.motivo = "EPEC RECEBIDO pelo Sistema de Registro de Eventos";
+        } else if (paralisado_ != 0) {
+            // The authority's service is down: the manager holds the document.
+            d.situacao = "ENVIADA";
+            d.cstat = std::to_string(paralisado_);
+            d.motivo = paralisado_ == 108 ? "Serviço Paralisado Momentaneamente" : "Serviço Paralisado sem Previsão";
         } else {
             Proximo pr{padrao_, {}};
             if (!proximos_.empty()) {

@@ -309,3 +309,55 @@ TEST_F(Envio, TheBillingDateMustBeOpenAndMatchTheNotesExit) {
          "DATA_FATURAMENTO, SITUACAO) VALUES (2, 1, TO_DATE('11/06/2024', 'DD/MM/YYYY'), 'A')");
     EXPECT_EQ(tenta("11/06/2024"), "A Data Movimento 12/06/2024 maior que a Data do Faturamento 11/06/2024");
 }
+
+TEST_F(Envio, AParalysedServiceKeepsTheNotesInProcessingAndSaysSo) {
+    auto ids = romaneioFaturado(1, 1);
+    manager.servicoParalisado(108);
+    Sessao s = envia();
+    EXPECT_EQ(situacao(ids[0]), "P");
+    EXPECT_TRUE(contem(s.log, "SEFAZ: Serviço paralizado Momentaneamente"));
+    manager.servicoParalisado(0);
+    resolve();
+    EXPECT_EQ(situacao(ids[0]), "A");
+}
+
+TEST_F(Envio, AfterTheSendBoletosAndExpeditionFilesAreOfferedWhereTheyApply) {
+    auto ids = romaneioFaturado(1, 2);
+    // The first invoice is charged by boleto with a title; the second by portfolio (a duplicata).
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (2, 'CA', 'CARTEIRA')");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 2 WHERE SEQUENCIAL_PEDIDO = 12");
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, ID_ESPECIE_COBRANCA, "
+         "SUPPLIER_CODIGO_AUTORIZACAO) VALUES (1, 12450, 1, 'AUT-1')");
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TITULO_RECEBER) "
+         "VALUES (11, 1)");
+    // The clients' expedition layouts: one inactive, one not of expedition, one to be sent.
+    exec("INSERT INTO KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, ATIVO, EXPEDICAO) VALUES (8, 0, 1)");
+    exec("UPDATE KALDO_FIN.CLIENTE SET ID_LAYOUT_ARQUIVO_EXP_REC = 8, ENVIAR_ARQUIVO_EXPEDICAO_EMAIL = 1");
+    Sessao s = envia();
+    EXPECT_TRUE(contem(s.log, "Iniciando geração e envio dos Boletos..."));
+    EXPECT_TRUE(contem(s.log, "\"Geração de Boletos\" ainda não está disponível"));
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
+    EXPECT_TRUE(contem(s.log, "Arquivo Expedição não enviado porque o Layout 8 parametrizado nas Preferências do Cliente "
+                              "1021 não está Ativo."));
+
+    auto outros = romaneioFaturado(2, 1);
+    exec("UPDATE KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC SET ATIVO = 1");
+    exec("INSERT INTO KALDO_VEN.LAYOUT_ARQUIVO_EXP_REC_CAMPO (ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, ORDEM) VALUES (8, 'NOTA', 1)");
+    exec("INSERT INTO KALDO_VEN.EXP_EXPEDICAO_CAMPOS_DISP (CAMPO, DESCRICAO) VALUES ('NOTA', 'Número da nota')");
+    // A company whose default account remits through the boleto service.
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, TIPO_REMESSA) VALUES (1, 'PM')");
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEQ_CONTA_CORRENTE_DEFAULT) VALUES (1, 1)");
+    U_KALDO::LimpaClausulaIn(14);
+    U_KALDO::InsereClausulaIn(14, data::Value(2));
+    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.tela().btnEnvia->userClick();
+        s.log = log();
+        f.setModalResult(ui::Result_OK);
+    });
+    console().gerenciarRomaneio();
+    EXPECT_EQ(situacao(outros[0]), "A");
+    EXPECT_TRUE(contem(s.log, "\"Boletos pelo serviço de boletos\" ainda não está disponível"));
+    EXPECT_TRUE(contem(s.log, "Configurando Layout Da Expedição para envio de email..."));
+    EXPECT_TRUE(contem(s.log, "\"Arquivo de Expedição\" ainda não está disponível"));
+}
