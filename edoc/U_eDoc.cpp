@@ -51,6 +51,7 @@ TF_eDoc::TF_eDoc(ui::Component* owner) : TF_Single_Form5(owner) {
     criaControles();
     criaConsultas();
     criaConsultasTX2();
+    criaRelatorioAbastecimento();
     ligaEventos();
     created();   // the creation event runs with the window, before its caller sets it up
 }

@@ -16,6 +16,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
@@ -80,6 +82,7 @@ struct TelaEDoc {
     data::DataSource *DS_NFe, *DS_Romaneio, *DS_OrdemCompra, *DS_Cte, *DS_Viagem, *DS_NFSe, *DS_MDFe,
         *DS_NotasDestinadas;
     data::Query *Q_NFeSelecionada, *Q_CTeSelecionado;
+    data::Query* Q_CTE_Viagem_Abastecimento;
     data::Query *Q_UsuarioPreferencias;
     data::UpdateSql* UPD_UsuarioPreferencias;
     data::Query *Q_VendasCartao, *Q_HistoricoTransacaoCartao;
@@ -343,6 +346,12 @@ public:
     void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged() { selecionarCTeGrade(*cxGridCTeAvulso); }
     static bool validaSigSifApuracaoFechamentoAbate(std::int64_t id_ordem_compra);
 
+    // Fuelling orders of the selected CT-e's trips ----------------------------------
+    void previewAbastecimentoViagem(bool p_imprimir);
+    void ppRViagemAbastecimentoBeforePrint();
+    void ppDetailBand12BeforePrint(report::Band& banda);
+    report::Report& relatorioAbastecimento() { return *ppRViagemAbastecimento; }
+
 private:
     friend struct TelaEDoc;
     void criaControles();
@@ -365,8 +374,13 @@ private:
                       const std::string& erro);
     std::string ambienteLetra() const;
 
+    void criaRelatorioAbastecimento();
+
     edoc::ClienteManager manager_;
     bool preferenciaFalhou_ = false;
+    std::unique_ptr<report::DatasetPipeline> pipelineAbastecimento_;
+    std::unique_ptr<report::Report> ppRViagemAbastecimento;
+    bool logoAbastecimentoCarregado_ = false;
 };
 
 // The console while a caller holds it.

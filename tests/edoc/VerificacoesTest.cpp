@@ -1,5 +1,8 @@
 // The console's yes/no lookups, the return log, the CT-e grid selection, the commitment
 // term, the send-time checks and the TX2 groups of the CT-e and MDF-e writers.
+#include <algorithm>
+
+#include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "tests/edoc/Fixture.h"
@@ -247,4 +250,81 @@ TEST_F(Edoc, PaymentCodesOfTheIntermediaryNoteWaitForItsDate) {
     f.incluirPagamentosNFe(semPagamento, ids[0]);
     EXPECT_EQ(semPagamento, (std::vector<std::string>{"INCLUIR", "INCLUIRPARTE=YA", "INDPAG_YA01B=1", "TPAG_YA02=15",
                                                        "VPAG_YA03=12450.00", "SALVARPARTE=YA"}));
+}
+
+TEST_F(Edoc, FuellingOrdersOfTheSelectedCte) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, RG_INSCRICAO, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, "
+         "FONE) VALUES (901, 'TRANSPORTES SUL', '11.222.333/0001-81', '123456', 'RUA A', NULL, 'CENTRO', 'CAMPO GRANDE', "
+         "'MS', '6733334444')");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CIDADE, UF) VALUES (902, 'POSTO TREVO', 'DOURADOS', 'MS')");
+    exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (50, 902)");
+    exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (60, 'ÓLEO DIESEL S10')");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_MATERIAL_COMBUSTIVEL) "
+         "VALUES (70, 'ABC1D23', 60)");
+    exec("INSERT INTO KALDO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DOCUMENTO_MANUAL) VALUES (1, 0)");
+    exec("INSERT INTO KALDO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DOCUMENTO_MANUAL) VALUES (2, 1)");
+    for (int v : {7, 8})
+        exec("INSERT INTO KALDO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, EMITENTE_ID_ENTIDADE, CODIGO_VEICULO, NOME_GERENTE) "
+             "VALUES (:v, 901, 70, 'GERENTE')", binds({{"v", Value(v)}}));
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE, ID_CTE_VIAGEM) "
+         "VALUES (1, 10, 'D', 1, 1, 7)");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE, ID_CTE_VIAGEM) "
+         "VALUES (2, 20, 'D', 1, 2, 8)");
+    // The first driver of the trip signs.
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_MOTORISTA (ID_CTE_VIAGEM_MOTORISTA, ID_CTE_VIAGEM, NOME, CPF) "
+         "VALUES (5, 7, 'JOÃO', '12345678901')");
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_MOTORISTA (ID_CTE_VIAGEM_MOTORISTA, ID_CTE_VIAGEM, NOME, CPF) "
+         "VALUES (6, 7, 'PEDRO', '99999999999')");
+    // Orders: three valid ones out of order, one cancelled, one already an entry invoice, one of a typed CT-e.
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO (ID_CTE_VIAGEM_ABASTECIMENTO, ID_CTE_VIAGEM, "
+         "CODIGO_ORDEM_ABASTECIMENTO, CODIGO_FORNECEDOR, COMPLETAR_TANQUE, LITROS, DATA_CANCELAMENTO, "
+         "SEQUENCIAL_NOTA_ENTRADA) SELECT 1, 7, 103, 50, 1, NULL, NULL, NULL FROM DUAL UNION ALL "
+         "SELECT 2, 7, 101, 50, 0, 350.5, NULL, NULL FROM DUAL UNION ALL "
+         "SELECT 3, 7, 102, 50, NULL, 100, NULL, NULL FROM DUAL UNION ALL "
+         "SELECT 4, 7, 104, 50, 0, 10, SYSDATE, NULL FROM DUAL UNION ALL "
+         "SELECT 5, 7, 105, 50, 0, 10, NULL, 33 FROM DUAL UNION ALL "
+         "SELECT 6, 8, 106, 50, 0, 10, NULL, NULL FROM DUAL");
+    U_KALDO::InsereClausulaIn(15, Value(1));
+    U_KALDO::InsereClausulaIn(15, Value(2));
+    auto& f = console();
+    auto& t = f.tela();
+    t.TabSheetCTe->setTabVisible(true);
+    t.PageControl1->setActivePage(t.TabSheetCTe);
+    t.Q_Cte->open();
+
+    std::vector<report::Page> paginas;
+    ui.onModal<TF_Preview>([&](TF_Preview& p) {
+        p.NumEdit1->setFocus();   // the report is produced at the first focus
+        ASSERT_NE(p.Documento(), nullptr);
+        paginas = p.Documento()->pages;
+        EXPECT_FALSE(t.btnEnvia->enabled());   // the console rests while the preview is open
+        p.B_Sair->click();
+    });
+    f.previewAbastecimentoViagem(false);
+    EXPECT_TRUE(t.btnEnvia->enabled());
+    std::vector<std::string> textos;
+    std::vector<std::string> linhas;   // order number and whether its dividing line printed
+    for (const report::Page& p : paginas)
+        for (const report::Element& e : p.elements) {
+            textos.push_back(e.text);
+            if (e.item == "dbNumero") linhas.push_back(e.text);
+            if (e.item == "ppLinhaDivisoria") linhas.back() += "+";
+        }
+    EXPECT_EQ(linhas, (std::vector<std::string>{"101+", "102", "103+"}));
+    auto tem = [&](const std::string& s) { return std::find(textos.begin(), textos.end(), s) != textos.end(); };
+    EXPECT_TRUE(tem("350,5 LITROS"));
+    EXPECT_TRUE(tem("COMPLETAR O TANQUE"));
+    EXPECT_TRUE(tem("123.456.789-01"));
+    EXPECT_TRUE(tem("Motorista: JOÃO"));
+    EXPECT_TRUE(tem("RUA A, CENTRO, CAMPO GRANDE - MS."));
+    EXPECT_TRUE(tem("CNPJ: 11.222.333/0001-81 Insc. Estadual: 123456"));
+    EXPECT_TRUE(tem("DOURADOS - MS"));
+    EXPECT_TRUE(tem("ÓLEO DIESEL S10"));
+    EXPECT_FALSE(tem("PEDRO"));
+
+    // Nothing ticked: a warning, no preview.
+    ui::GridView* v = t.cxGridCTeAvulso->view();
+    for (int linha : v->filteredRows()) v->setCellValue(linha, v->columnByFieldName("SEL"), Value(0));
+    f.previewAbastecimentoViagem(false);
+    EXPECT_EQ(ui.messages().back().text, "Não foi Encontrado Dados para a Impressão!");
 }
