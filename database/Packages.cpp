@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "database/Rotinas.h"
 #include "database/StandIn.h"
 
 namespace standin {
@@ -63,15 +64,6 @@ std::string withoutStack(const std::string& s) {
 }
 
 Value number(const Value& v) { return v.isNull() ? Value(0) : v; }
-
-Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
-    Routine r;
-    r.name = std::move(name);
-    r.params = std::move(params);
-    r.isFunction = isFunction;
-    r.body = std::move(body);
-    return r;
-}
 
 } // namespace
 

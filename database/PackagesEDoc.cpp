@@ -1,6 +1,7 @@
 // Package routines the e-document console calls: state and emission-form descriptions,
 // the NF-e package (emission form, denial, carrier rule, the NF-e of an outgoing invoice),
 // technical-note dates, received title values and the state of a trailer plate.
+#include "database/Rotinas.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 
@@ -12,21 +13,6 @@ using data::ParamDir;
 using data::Value;
 using sqlite::Routine;
 using sqlite::RoutineCall;
-
-Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
-    Routine r;
-    r.name = std::move(name);
-    r.params = std::move(params);
-    r.isFunction = isFunction;
-    r.body = std::move(body);
-    return r;
-}
-
-data::ResultSet select(RoutineCall& c, const std::string& sql, data::Params p = {}) {
-    data::ResultSet r;
-    c.session.execute(sql, p, &r);
-    return r;
-}
 
 data::Params binds(std::initializer_list<std::pair<const char*, Value>> v) {
     data::Params p;

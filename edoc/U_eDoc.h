@@ -201,6 +201,10 @@ public:
     void exibirLog(const std::string& texto, ui::Color cor = ui::clBlack);
     void exibirRetorno(const edoc::TRetornoManager& retorno, const std::string& tipo);
     void habilitarBotoes(bool ativo, bool manterExtras);
+    // Runs a command with the buttons disabled, enabling them again also when it fails.
+    void comBotoesDesabilitados(const std::function<void()>& passos);
+    // A send-road command: the billing date checked, refused on a process without control.
+    void comandoControlado(const std::string& evento, const std::function<void()>& passos);
     void atualizarSelecao(data::Query& selecionadas);
     std::string descricaoSituacao(const std::string& letra);
     void marcarRomaneio(int valor);

@@ -72,6 +72,15 @@ void TF_eDoc::criaRelatorioAbastecimento() {
         d.label(nome, x, y, w, 5, texto).font.bold = negrito;
     };
     auto campo = [&](const char* nome, double x, double y, double w, const char* c) { d.dataText(nome, x, y, w, 5, c); };
+    auto linha = [&](std::string nome, double x, double y, double w) {
+        report::Item l;
+        l.kind = report::ItemKind::Line;
+        l.name = std::move(nome);
+        l.left = x;
+        l.top = y;
+        l.width = w;
+        d.add(std::move(l));
+    };
     report::Item logo;
     logo.kind = report::ItemKind::Image;
     logo.name = "ppLogoAbastecimento";
@@ -104,26 +113,13 @@ void TF_eDoc::criaRelatorioAbastecimento() {
     rotulo("lblObservacao", 0, y, 35, "Observação:", true);
     y += 16;
     auto assinatura = [&](const char* nome, double x, const char* c) {
-        report::Item linha;
-        linha.kind = report::ItemKind::Line;
-        linha.name = std::string("ppLinha") + nome;
-        linha.left = x;
-        linha.top = y;
-        linha.width = 55;
-        linha.height = 0;
-        d.add(linha);
+        linha(std::string("ppLinha") + nome, x, y, 55);
         d.dataText(std::string("db") + nome, x, y + 1, 55, 5, c).align = report::Align::Center;
     };
     assinatura("Motorista", 0, "DESC_NOME_MOTORISTA");
     assinatura("Emitente", 65, "NOME_EMITENTE");
     assinatura("Gerente", 130, "NOME_GERENTE");
-    report::Item divisoria;
-    divisoria.kind = report::ItemKind::Line;
-    divisoria.name = "ppLinhaDivisoria";
-    divisoria.left = 0;
-    divisoria.top = 126;
-    divisoria.width = 190;
-    d.add(divisoria);
+    linha("ppLinhaDivisoria", 0, 126, 190);
     d.beforePrint = [this](report::Band& b, int) { ppDetailBand12BeforePrint(b); };
 }
 
@@ -164,13 +160,8 @@ void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir) {
         report::printDocument(ppRViagemAbastecimento->run());
         return;
     }
-    habilitarBotoes(false, false);
-    try {
+    comBotoesDesabilitados([this] {
         TF_Preview preview(this);
         preview.Execute(*ppRViagemAbastecimento);
-    } catch (...) {
-        habilitarBotoes(true, false);
-        throw;
-    }
-    habilitarBotoes(true, false);
+    });
 }

@@ -45,22 +45,20 @@ void TF_eDoc::executaBloco(const std::vector<std::string>& sql,
 
 // Buttons -------------------------------------------------------------------------
 
-void TF_eDoc::btnEnviaClick() {
+void TF_eDoc::comandoControlado(const std::string& evento, const std::function<void()>& passos) {
     validarDataFaturamentoRomaneio();
     if (FSemControle) {
-        ui::messageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
-                       MsgType::Warning, ui::Buttons_OK);
+        ui::messageDlg("Atenção! \"Não poder ser efetuado o " + evento + "\"! Processo sem Controle.", MsgType::Warning,
+                       ui::Buttons_OK);
         throw rtl::Abort();
     }
+    comBotoesDesabilitados(passos);
+}
+
+void TF_eDoc::comBotoesDesabilitados(const std::function<void()>& passos) {
     habilitarBotoes(false, false);
     try {
-        if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Envia");
-        data::Query* selecionadas = selecionarNFe();
-        enviarNFeFacade(*selecionadas);
-        if (mostrando(TabSheetRomaneio)) {
-            enviarEmailTransportadora(*selecionadas);
-            processarArquivosExpedicao(*selecionadas);
-        }
+        passos();
     } catch (...) {
         habilitarBotoes(true, false);
         throw;
@@ -68,22 +66,23 @@ void TF_eDoc::btnEnviaClick() {
     habilitarBotoes(true, false);
 }
 
+void TF_eDoc::btnEnviaClick() {
+    comandoControlado("Envio do Documento Fiscal", [this] {
+        if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Envia");
+        data::Query* selecionadas = selecionarNFe();
+        enviarNFeFacade(*selecionadas);
+        if (mostrando(TabSheetRomaneio)) {
+            enviarEmailTransportadora(*selecionadas);
+            processarArquivosExpedicao(*selecionadas);
+        }
+    });
+}
+
 void TF_eDoc::btnResolveClick() {
-    validarDataFaturamentoRomaneio();
-    if (FSemControle) {
-        ui::messageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
-                       MsgType::Warning, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    habilitarBotoes(false, false);
-    try {
+    comandoControlado("Evento de Resolver", [this] {
         if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Resolve");
         resolverNFeFacade(*selecionarNFe());
-    } catch (...) {
-        habilitarBotoes(true, false);
-        throw;
-    }
-    habilitarBotoes(true, false);
+    });
 }
 
 // Checks --------------------------------------------------------------------------

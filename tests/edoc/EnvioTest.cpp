@@ -19,23 +19,25 @@ struct Sessao {
 
 class Envio : public Edoc {
 protected:
-    Sessao abre(std::function<void(TF_eDoc&)> passos) {
+    Sessao abre(std::function<void(TF_eDoc&)> passos, int romaneio = 1) {
         Sessao s;
         size_t antes = ui.messages().size();
-        abreRomaneio({1}, [&](TF_eDoc& f) {
+        abreRomaneio({romaneio}, [&](TF_eDoc& f) {
             passos(f);
             s.log = log();
         });
         for (size_t i = antes; i < ui.messages().size(); ++i) s.mensagens.push_back(ui.messages()[i].text);
         return s;
     }
-    // Selects every note and presses "Envia".
-    Sessao envia(std::function<void(TF_eDoc&)> antes = {}) {
-        return abre([&](TF_eDoc& f) {
-            if (antes) antes(f);
-            f.marcarRomaneio(1);
-            f.tela().btnEnvia->userClick();
-        });
+    // Selects every note of the load list and presses "Envia".
+    Sessao envia(std::function<void(TF_eDoc&)> antes = {}, int romaneio = 1) {
+        return abre(
+            [&](TF_eDoc& f) {
+                if (antes) antes(f);
+                f.marcarRomaneio(1);
+                f.tela().btnEnvia->userClick();
+            },
+            romaneio);
     }
     // Presses "Resolve" with the notes the list marks itself (those in typing or processing).
     Sessao resolve() {
@@ -162,16 +164,7 @@ TEST_F(Envio, AnAuthorisedNoteWithoutXmlFetchesItAndAFailedFetchKeepsWhatWasStor
     exec("UPDATE KALDO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = '<nfeProc>antigo</nfeProc>' WHERE ID_NOTA_FISCAL = :id",
          binds({{"id", outro[0]}}));
     manager.servidor().queue("GET", "/ManagerAPIWeb/nfe/xml", Reply::text("Exception|EspdManException|indisponível"));
-    U_KALDO::LimpaClausulaIn(14);
-    U_KALDO::InsereClausulaIn(14, data::Value(2));
-    Sessao s;
-    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
-        f.marcarRomaneio(1);
-        f.tela().btnEnvia->userClick();
-        s.log = log();
-        f.setModalResult(ui::Result_OK);
-    });
-    console().gerenciarRomaneio();
+    Sessao s = envia({}, 2);
     EXPECT_EQ(situacao(outro[0]), "A");
     EXPECT_EQ(campo(outro[0], "ARQUIVO_NFE"), "<nfeProc>antigo</nfeProc>");
     EXPECT_TRUE(contem(s.log, "não pôde ser obtido do Manager eDoc"));
@@ -199,15 +192,7 @@ TEST_F(Envio, ACutOrEmptyResultLeavesTheNotesInProcessingForResolve) {
 
     auto outros = romaneioFaturado(2, 1);
     manager.servidor().queue("GET", "/ManagerAPIWeb/nfe/consulta", Reply::text(""));
-    U_KALDO::LimpaClausulaIn(14);
-    U_KALDO::InsereClausulaIn(14, data::Value(2));
-    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
-        f.marcarRomaneio(1);
-        f.tela().btnEnvia->userClick();
-        s.log = log();
-        f.setModalResult(ui::Result_OK);
-    });
-    console().gerenciarRomaneio();
+    s = envia({}, 2);
     EXPECT_EQ(situacao(outros[0]), "P");
     EXPECT_TRUE(contem(s.log, "Utilize o botão Resolve"));
 }
@@ -265,16 +250,12 @@ TEST_F(Envio, FsdaContingencyStampsTheNoteAndEpecIsResentAlone) {
 
     auto epec = romaneioFaturado(2, 1);
     manager.modo("EPEC");
-    U_KALDO::LimpaClausulaIn(14);
-    U_KALDO::InsereClausulaIn(14, data::Value(2));
-    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
-        EXPECT_EQ(f.formaEmissaoAtual().descricao, "EPEC");
-        f.tela().ComboBoxMotivoContingencia->setText("Sem internet");
-        f.marcarRomaneio(1);
-        f.tela().btnEnvia->userClick();
-        f.setModalResult(ui::Result_OK);
-    });
-    console().gerenciarRomaneio();
+    envia(
+        [](TF_eDoc& f) {
+            EXPECT_EQ(f.formaEmissaoAtual().descricao, "EPEC");
+            f.tela().ComboBoxMotivoContingencia->setText("Sem internet");
+        },
+        2);
     // Registered in EPEC, discarded at the manager and sent again alone: authorised.
     EXPECT_EQ(situacao(epec[0]), "A");
     EXPECT_EQ(campo(epec[0], "FORMA_EMISSAO"), "4");
@@ -347,15 +328,7 @@ TEST_F(Envio, AfterTheSendBoletosAndExpeditionFilesAreOfferedWhereTheyApply) {
     // A company whose default account remits through the boleto service.
     exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, TIPO_REMESSA) VALUES (1, 'PM')");
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEQ_CONTA_CORRENTE_DEFAULT) VALUES (1, 1)");
-    U_KALDO::LimpaClausulaIn(14);
-    U_KALDO::InsereClausulaIn(14, data::Value(2));
-    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
-        f.marcarRomaneio(1);
-        f.tela().btnEnvia->userClick();
-        s.log = log();
-        f.setModalResult(ui::Result_OK);
-    });
-    console().gerenciarRomaneio();
+    s = envia({}, 2);
     EXPECT_EQ(situacao(outros[0]), "A");
     EXPECT_TRUE(contem(s.log, "\"Boletos pelo serviço de boletos\" ainda não está disponível"));
     EXPECT_TRUE(contem(s.log, "Configurando Layout Da Expedição para envio de email..."));
