@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "database/Rotinas.h"
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 
 namespace standin {
@@ -11,12 +11,12 @@ namespace standin {
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
+void installPackagesNotaSaida(sqlite::Session& s);
 
 namespace {
 
 using data::ParamDir;
 using data::Value;
-using sqlite::Routine;
 using sqlite::RoutineCall;
 
 std::string trim(const std::string& s) {
@@ -227,6 +227,7 @@ void installPackages(sqlite::Session& s) {
     }
     installPackagesFaturamento(s);
     installPackagesEDoc(s);
+    installPackagesNotaSaida(s);
 }
 
 } // namespace standin

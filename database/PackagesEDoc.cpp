@@ -1,7 +1,7 @@
-// Package routines the e-document console calls: state and emission-form descriptions,
+// Package routines the e-document console calls: the state codes of the IBGE,
 // the NF-e package (emission form, denial, carrier rule, the NF-e of an outgoing invoice),
 // technical-note dates, received title values and the state of a trailer plate.
-#include "database/Rotinas.h"
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 
@@ -69,21 +69,6 @@ std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std:
 } // namespace
 
 void installPackagesEDoc(sqlite::Session& s) {
-    s.addRoutine(routine("KALDO_NFE.DESCRICAO_SITUACAO", {{"P_SITUACAO", ParamDir::In}}, true, [](RoutineCall& c) {
-        static const std::pair<const char*, const char*> d[] = {{"D", "Em Digitação"}, {"P", "Em Processamento"},
-                                                                {"A", "Autorizada"},   {"C", "Cancelada"},
-                                                                {"G", "Denegada"},     {"E", "Encerrada"}};
-        std::string sit = texto(c.arg(0));
-        for (auto [k, v] : d)
-            if (sit == k) return Value(v);
-        return sit.empty() ? Value() : Value(sit);
-    }));
-    s.addRoutine(routine("KALDO_NFE.DESCRICAO_FORMA_EMISSAO", {{"P_FORMA_EMISSAO", ParamDir::In}}, true, [](RoutineCall& c) {
-        static const char* const d[] = {"", "Normal", "Contingência", "SCAN", "EPEC", "FS-DA", "SVC-AN", "SVC-RS"};
-        if (c.arg(0).isNull()) return Value();
-        std::int64_t f = data::valueAsInteger(c.arg(0));
-        return f >= 1 && f <= 7 ? Value(d[f]) : Value();
-    }));
     s.addRoutine(routine("KALDO.CODIGO_UF_IBGE", {{"P_UF", ParamDir::In}}, true, [](RoutineCall& c) {
         std::string r = codigoUF(texto(c.arg(0)));
         return r.empty() ? Value() : Value(r);
@@ -141,7 +126,7 @@ void installPackagesEDoc(sqlite::Session& s) {
         false, [](RoutineCall& c) {
             auto ns = select(c,
                              "SELECT NS.ID_NOTA_FISCAL, NS.CODIGO_EMPRESA, NS.DATA_EMISSAO, NS.SERIE, NS.NOTA_SAIDA, "
-                             "E.UF, E.CGC FROM KALDO_MAT.NOTA_SAIDA NS JOIN KALDO_FIS.EMPRESA E "
+                             "E.UF, E.CGC FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_FIS.EMPRESA E "
                              "ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
                              binds({{"s", c.arg(0)}}));
             if (ns.rows.empty()) sqlite::raiseApplicationError(-20103, "Nota de saída não encontrada.");
@@ -168,8 +153,8 @@ void installPackagesEDoc(sqlite::Session& s) {
                 "VALOR_OUTROS, VALOR_TOTAL, MODALIDADE_FRETE, TRANSP_CPF_CNPJ, TRANSP_NOME, TRANSP_INSCRICAO_ESTADUAL, "
                 "TRANSP_ENDERECO, TRANSP_MUNICIPIO, TRANSP_UF, PLACA_VEICULO, UF_VEICULO, SEQUENCIAL_ROMANEIO, "
                 "QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, MARCA_VOLUMES, PESO_LIQUIDO, PESO_BRUTO, NUMERO_LACRE, "
-                "INFORMACOES_COMPLEMENTARES, SEQUENCIAL_PEDIDO) "
-                "SELECT :id, 'D', 1, 'NFE', NS.SERIE, NS.NOTA_SAIDA, C.RAZAO_SOCIAL, NS.DATA_EMISSAO, NS.CODIGO_EMPRESA, "
+                "INFORMACOES_COMPLEMENTARES, SEQUENCIAL_PEDIDO, CODIGO_ENTIDADE_DEST) "
+                "SELECT :id, 'D', 1, NVL(NS.ESPECIE, 'NFE'), NS.SERIE, NS.NOTA_SAIDA, C.RAZAO_SOCIAL, NS.DATA_EMISSAO, NS.CODIGO_EMPRESA, "
                 "1, :o, 1, C.ID_ENTIDADE, :chave, :codigo, '55', NS.DATA_SAIDA, SYSDATE, USER, "
                 "NS.SEQUENCIAL_CATEGORIA_PEDIDO, NVL(NS.SEQUENCIAL_TRANSPORTADORA, R.SEQUENCIAL_TRANSPORTADORA), "
                 "CASE WHEN C.UF = E.UF THEN 'VENDA DE PRODUCAO DO ESTABELECIMENTO' "
@@ -184,8 +169,9 @@ void installPackagesEDoc(sqlite::Session& s) {
                 "T.CGC, T.RAZAO_SOCIAL, T.INSCRICAO_ESTADUAL, T.ENDERECO, T.CIDADE, T.UF, "
                 "NVL(NS.PLACA_VEICULO, R.PLACA_VEICULO), R.UF_PLACA, NS.SEQUENCIAL_ROMANEIO, NS.QUANTIDADE_VOLUMES, "
                 "NS.ESPECIE_VOLUMES, NS.MARCA, NS.PESO_LIQUIDO, NS.PESO_BRUTO, R.NUMERO_LACRE, "
-                "NS.OBSERVACOES_ADICIONAIS, NS.SEQUENCIAL_PEDIDO "
-                "FROM KALDO_MAT.NOTA_SAIDA NS JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
+                "NS.OBSERVACOES_ADICIONAIS, NS.SEQUENCIAL_PEDIDO, "
+                "(SELECT EN.CODIGO_ENTIDADE FROM KALDO_VEN.ENTIDADE EN WHERE EN.ID_ENTIDADE = C.ID_ENTIDADE) "
+                "FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
                 "LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
                 "LEFT JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO "
                 "LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = "

@@ -1,6 +1,6 @@
 // Package routines the billing window calls: company permission, billing date, MDF-e of
 // a load list and the balance of a CT-e order.
-#include "database/Rotinas.h"
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 
@@ -10,7 +10,6 @@ namespace {
 
 using data::ParamDir;
 using data::Value;
-using sqlite::Routine;
 using sqlite::RoutineCall;
 
 data::Params um(const Value& v) {

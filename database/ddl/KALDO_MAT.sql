@@ -192,6 +192,20 @@ CREATE TABLE KALDO_MAT.TRIBUTACAO_ENTRADA (
   OBSERVACOES VARCHAR2(200)
 );
 
+-- Last outgoing-invoice number given per company and series; the billing run takes the
+-- next one under the row's lock, so two sessions never get the same number.
+CREATE TABLE KALDO_MAT.NUMERACAO_NOTA_SAIDA (
+  CODIGO_EMPRESA NUMBER(5) NOT NULL,
+  SERIE VARCHAR2(3) NOT NULL,
+  ULTIMO_NUMERO NUMBER(10) NOT NULL
+);
+
+-- NF-e text files already written for an invoice.
+CREATE TABLE KALDO_MAT.ARQUIVO_TEXTO_NFE (
+  ID_ARQUIVO_TEXTO_NFE NUMBER(10) NOT NULL PRIMARY KEY,
+  SEQUENCIAL_NOTA_SAIDA NUMBER(10)
+);
+
 -- Purchase categories: whether the entry updates stock and the reversal movement type.
 CREATE TABLE KALDO_MAT.CATEGORIA_NOTA_ENTRADA (
   SEQUENCIAL_CATEGORIA_NOTA_ENTRADA NUMBER(10) NOT NULL PRIMARY KEY,

@@ -18,7 +18,7 @@ TEST_F(Edoc, TheNoteEntryShowsOneNoteAndHandsBackItsState) {
         EXPECT_FALSE(f.tela().TabSheetRomaneio->tabVisible());
         EXPECT_TRUE(f.tela().Panel1->visible());
         EXPECT_EQ(f.height(), 605);
-        EXPECT_EQ(f.tela().edtSituacao->text(), "Em Digitação");
+        EXPECT_EQ(f.tela().edtSituacao->text(), "Digitação");
         f.tela().btnEnvia->userClick();
         f.setModalResult(ui::Result_OK);
     });

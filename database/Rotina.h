@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks of the stand-in's package routines.
+// A package routine of the stand-in, as the package files declare them.
 #include <string>
 #include <utility>
 #include <vector>
