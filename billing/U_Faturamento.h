@@ -274,6 +274,10 @@ public:
     void Q_RomaneioBeforePost();
     void Q_RomaneioAfterPost();
     void SelecaoEdocChange();
+    // Hand-over to the e-document console: the ticked load lists (key 14) or MDF-e (key 16).
+    void b_eDocClick();
+    void b_eDocMDFeClick();
+    data::Query* Q_RomaneioMestre = nullptr;
 
     // The delivery orders of a range of load lists, and the windows created with this one:
     // the billed-invoice window and the print-parameter dialog.

@@ -27,8 +27,8 @@ using shell::TipoImpressao;
 
 // The demo documents: the meat plant's billed load list, the farm-supplies company's (read
 // by the layouts that take the window's comma list), the loose invoice and the return.
-constexpr long long kRomaneioFrigorifico = 1008, kRomaneioAgricola = 2001;
-constexpr long long kNotaAvulsa = 10091, kDevolucao = 10081;
+constexpr long long kRomaneioFrigorifico = 1021, kRomaneioAgricola = 2001;
+constexpr long long kNotaAvulsa = 10215, kDevolucao = 10211;
 const char* const kPortas[] = {"LPT1", "LPT2", "LPT3", "PRN"};
 
 void executa(data::Connection& c, const std::string& sql, long long n = 0) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int FRIGORIFICO = 1008, AGRICOLA = 2001;
+constexpr int FRIGORIFICO = 1021, AGRICOLA = 2001;
 
 class Boleto : public NotaFaturadaDemo {
 protected:
@@ -78,14 +78,14 @@ TEST_F(Boleto, RangeOfNossoNumeroWarnsAndEnds) {
 }
 
 TEST_F(Boleto, PlaceholdersOfTheInstructionTexts) {
-    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10081");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
     data::Value titulo = query("SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER "
-                               "WHERE SEQUENCIAL_NOTA_SAIDA = 10081")
+                               "WHERE SEQUENCIAL_NOTA_SAIDA = 10211")
                              .rows.at(0)
                              .at(0);
     EXPECT_EQ(billing::SubstituiNumeroPedido(billing::SubstituiNumeroNota("NF <numero nota> pedido <numero pedido>", titulo),
                                              titulo),
-              "NF 1234 pedido 10081");
+              "NF 1234 pedido 10211");
     EXPECT_EQ(billing::SubstituiClienteAgente("<codigo cliente>/<codigo agente>", titulo), "201/1");
     EXPECT_EQ(billing::SubstituiNumeroNota("Sem marcadores.", titulo), "Sem marcadores.");
     int substituiu = -1;
@@ -127,9 +127,9 @@ TEST_F(Boleto, PrintOptionsSuggestAndCheckTheFirstNumber) {
 TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
     exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
     exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_MORA = 'METODO_C'");
-    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10081");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = 1000, MORA_DIARIA = 0.033 WHERE SEQUENCIAL_TITULO_RECEBER IN "
-         "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10081)");
+         "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
     // The page goes to the printer as PDF: here to a file, the spooler a stand-in.
     std::vector<std::string> paginas;
     report::setBackend(report::Backend{[&](const report::Document& doc, const std::string& caminho) {
@@ -153,7 +153,7 @@ TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
         EXPECT_EQ(t.LocalPagamento, "SÃO PAULO");
         EXPECT_NEAR(t.ValorMoraJuros, 0.33, 1e-9);
         ASSERT_GE(t.Instrucoes.size(), 2u);
-        EXPECT_EQ(t.Instrucoes[1], "NF 1234 pedido 10081. Não receber após 30 dias do vencimento.");
+        EXPECT_EQ(t.Instrucoes[1], "NF 1234 pedido 10211. Não receber após 30 dias do vencimento.");
         EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo, "237");
         EXPECT_FALSE(t.NossoNumero.empty());
     });
@@ -164,7 +164,7 @@ TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
     // Each title took its bank number.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO_BANCO IS NOT NULL AND "
                     "SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
-                    "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10081)"),
+                    "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)"),
               "2");
 }
 

@@ -12,7 +12,7 @@ namespace {
 using shell::TipoImpressao;
 
 // The meat plant's load list (key 0) and the farm-supplies company's (the comma list).
-constexpr int FRIGORIFICO = 1008, AGRICOLA = 2001;
+constexpr int FRIGORIFICO = 1021, AGRICOLA = 2001;
 
 struct Caso {
     std::string_view nome;

@@ -15,7 +15,7 @@ namespace {
 
 using ui::testing::ShownMessage;
 
-constexpr int FRIGORIFICO = 1008, AGRICOLA = 2001;
+constexpr int FRIGORIFICO = 1021, AGRICOLA = 2001;
 
 class NotaFaturada : public NotaFaturadaDemo {
 protected:
@@ -48,12 +48,12 @@ protected:
 
 TEST_F(NotaFaturada, OpensOnTheBillingWindowsLoadList) {
     auto& w = abre(FRIGORIFICO);
-    EXPECT_EQ(w.caption(), "Notas Faturadas  -  Romaneio: 1008");
+    EXPECT_EQ(w.caption(), "Notas Faturadas  -  Romaneio: 1021");
     EXPECT_EQ(w.Q_Nota_Fiscal.recordCount(), 2);
     EXPECT_EQ(w.lblQuantidade->caption(), "2");
     EXPECT_EQ(w.lblValorTotal->caption(), valor("SELECT TO_CHAR(SUM(VALOR_TOTAL), 'FM999G999G990D00', "
                                                  "'NLS_NUMERIC_CHARACTERS='',.''') FROM KALDO_MAT.NOTA_SAIDA "
-                                                 "WHERE SEQUENCIAL_ROMANEIO = 1008"));
+                                                 "WHERE SEQUENCIAL_ROMANEIO = 1021"));
     EXPECT_EQ(w.Q_Nota_Fiscal.fieldByName("DESCRICAO_SITUACAO").asString(), "Gerada");
     EXPECT_FALSE(w.b_ordem_entrega->visible());   // a meat plant has no delivery orders
     faturamento->release();
@@ -73,12 +73,12 @@ TEST_F(NotaFaturada, PrintTakesTheSelectedLiveInvoices) {
     imprime();
     EXPECT_NE(mensagens().find("ATENÇÃO: É necessário selecionar a(s) nota(s) !"), std::string::npos);
 
-    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 10082");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 10212");
     F_Nota_Faturada->Ativa_Query(FRIGORIFICO);
     ui.clearRecords();
     seleciona({0, 1}, 0);
     imprime();
-    EXPECT_EQ(chave(0), std::vector<std::string>{"10081"});
+    EXPECT_EQ(chave(0), std::vector<std::string>{"10211"});
     EXPECT_NE(mensagens().find("O layout \"ex_impressao_nota_saida_belvrin\" ainda não está disponível"),
               std::string::npos)
         << mensagens();
@@ -99,14 +99,14 @@ TEST_F(NotaFaturada, ValueMismatchWithTheTitlesAsksOrRefuses) {
         exec("UPDATE KALDO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = :t WHERE CODIGO_EMPRESA = 1",
              binds({{"t", data::Value(c.trava)}}));
         exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = 5000 WHERE SEQUENCIAL_TITULO_RECEBER IN "
-             "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10081)");
+             "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
         abre(FRIGORIFICO);
         layout("ex_ImpressaoNotaSaidaQuistal");
         limpaImpressoras();
         bool visto = false;
         ui.onModal<TF_Faturamento_Mensagem>([&](TF_Faturamento_Mensagem& m) {
             visto = true;
-            EXPECT_EQ(m.Label1->caption().rfind("O Valor do Pedido 10081 (R$ ", 0), 0u) << m.Label1->caption();
+            EXPECT_EQ(m.Label1->caption().rfind("O Valor do Pedido 10211 (R$ ", 0), 0u) << m.Label1->caption();
             EXPECT_EQ(m.Label2->caption(), c.segunda);
             EXPECT_EQ(m.BitBtn3->visible(), c.simVisivel);
             EXPECT_EQ(m.BitBtn2->caption(), c.botao);
@@ -116,7 +116,7 @@ TEST_F(NotaFaturada, ValueMismatchWithTheTitlesAsksOrRefuses) {
         imprime();
         EXPECT_TRUE(visto);
         EXPECT_EQ(impresso(), "");
-        EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10081"), "G");
+        EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211"), "G");
         faturamento->release();
         faturamento = nullptr;
     }
@@ -156,7 +156,7 @@ TEST_F(NotaFaturada, FormControlAsksTheFirstNumber) {
     EXPECT_EQ(impresso(), "");
 
     // A number an invoice of the series has already.
-    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :n WHERE SEQUENCIAL_NOTA_SAIDA = 10082",
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :n WHERE SEQUENCIAL_NOTA_SAIDA = 10212",
          binds({{"n", data::Value(proposto + 5)}}));
     ui.onModal<TF_Numero_Nota>([&](TF_Numero_Nota& d) {
         d.CurrencyEdit1->setValue(proposto + 5);
@@ -173,15 +173,15 @@ TEST_F(NotaFaturada, FormControlAsksTheFirstNumber) {
 // "Liberar Notas": the selected invoices go back to generated with their number moved by 1000.
 TEST_F(NotaFaturada, ReleasingPrintedInvoicesMovesTheirNumber) {
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I', NOTA_SAIDA = SEQUENCIAL_NOTA_SAIDA - 10000 "
-         "WHERE SEQUENCIAL_ROMANEIO = 1008");
+         "WHERE SEQUENCIAL_ROMANEIO = 1021");
     auto& w = abre(FRIGORIFICO);
     ui.answerNext("Deseja liberar as Notas Selecionadas para uma nova impressão? ", ui::Result_Yes);
     seleciona({1}, 1);
     w.SpeedButton1->setVisible(true);
     w.SpeedButton1->setEnabled(true);
     w.SpeedButton1->userClick();
-    EXPECT_EQ(valor("SELECT NOTA_SAIDA || SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10082"), "1082G");
-    EXPECT_EQ(valor("SELECT NOTA_SAIDA || SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10081"), "81I");
+    EXPECT_EQ(valor("SELECT NOTA_SAIDA || SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10212"), "1212G");
+    EXPECT_EQ(valor("SELECT NOTA_SAIDA || SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211"), "211I");
     EXPECT_NE(mensagens().find("Processo concluído com sucesso!"), std::string::npos);
 }
 
@@ -194,7 +194,7 @@ TEST_F(NotaFaturada, UndoingTheBillingOfAnOrder) {
     ui.answerNext("Deseja desfazer faturamento?", ui::Result_Yes);
     w.B_Desfazer->setEnabled(true);
     w.B_Desfazer->userClick();
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 10082"), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 10212"), "0");
     EXPECT_EQ(w.Q_Nota_Fiscal.recordCount(), 1);
     EXPECT_NE(mensagens().find("Processamento Concluído!"), std::string::npos);
 }
@@ -204,19 +204,19 @@ TEST_F(NotaFaturada, UndoingTheBillingOfAnOrder) {
 // remains, whichever the branch.
 TEST_F(NotaFaturada, CancellingAnInvoicePutsTheOrderBackWhenNoneRemains) {
     exec("UPDATE KALDO_RH.FUNCIONARIO SET CANCELAR_PEDIDO = 1 WHERE USERNAME = 'DEMO'");
-    // A second live invoice of order 10081.
+    // A second live invoice of order 10211.
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
-         "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, ORIGEM) VALUES (10083, 9083, 10081, 1, 'I', 1008, 201, 'A')");
+         "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, ORIGEM) VALUES (10213, 9213, 10211, 1, 'I', 1021, 201, 'A')");
     struct Caso {
         const char* ramo;
         long long nota;
         const char* pedido;   // order situation afterwards
     };
-    for (Caso c : {Caso{"FRIG", 10081, "F"}, Caso{"OUTR", 10081, "F"}, Caso{"OUTR", 10083, "C"}}) {
+    for (Caso c : {Caso{"FRIG", 10211, "F"}, Caso{"OUTR", 10211, "F"}, Caso{"OUTR", 10213, "C"}}) {
         SCOPED_TRACE(std::string(c.ramo) + " " + std::to_string(c.nota));
         exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = :r WHERE CODIGO_EMPRESA = 1", binds({{"r", data::Value(c.ramo)}}));
         exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = :n", binds({{"n", data::Value(c.nota)}}));
-        exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 10081");
+        exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 10211");
         auto& w = abre(FRIGORIFICO);
         w.Q_Nota_Fiscal.locate("SEQUENCIAL_NOTA_SAIDA", data::Value(c.nota));
         ui.onModal<TF_Nota_Fiscal_Cancela>([&](TF_Nota_Fiscal_Cancela& d) {
@@ -231,7 +231,7 @@ TEST_F(NotaFaturada, CancellingAnInvoicePutsTheOrderBackWhenNoneRemains) {
         EXPECT_EQ(valor("SELECT SITUACAO || '/' || OBSERVACOES_LIVROS_FISCAIS FROM KALDO_MAT.NOTA_SAIDA "
                         "WHERE SEQUENCIAL_NOTA_SAIDA = " + std::to_string(c.nota)),
                   "C/Cliente recusou a mercadoria");
-        EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10081"), c.pedido);
+        EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10211"), c.pedido);
         EXPECT_NE(mensagens().find("Cancelamento Concluído!"), std::string::npos);
         faturamento->release();
         faturamento = nullptr;
@@ -253,10 +253,10 @@ TEST_F(NotaFaturada, CancellingWithTheEmitterIsRefused) {
 
 // "Alterar Obs": only generated invoices change; adding to an empty observation keeps a blank.
 TEST_F(NotaFaturada, ObservationOfSelectedGeneratedInvoices) {
-    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 10082");
-    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 10081");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 10212");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
     auto& w = abre(FRIGORIFICO);
-    std::string antes = valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10081");
+    std::string antes = valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
     ui.onModal<TF_AtualizaObservacaoNota>([](TF_AtualizaObservacaoNota& d) {
         d.Memo1->setText("Entregar pela doca 2.");
         d.AdrockRadioButton2->setChecked(true);
@@ -266,9 +266,9 @@ TEST_F(NotaFaturada, ObservationOfSelectedGeneratedInvoices) {
     w.SpeedButton2->setVisible(true);
     w.SpeedButton2->setEnabled(true);
     w.SpeedButton2->userClick();
-    EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10082"),
+    EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10212"),
               " Entregar pela doca 2.");
-    EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10081"), antes);
+    EXPECT_EQ(valor("SELECT OBSERVACOES_CORPO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211"), antes);
 }
 
 // Prescriptions: the dialog refuses a cursor off the selection; printing takes the chosen ones.

@@ -88,7 +88,7 @@ TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
         data::Params p;
         data::ResultSet r;
         c->execute("SELECT N.NOTA_SAIDA, N.SITUACAO, S.SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA N, "
-                   "KALDO_MAT.NOTA_SAIDA_SEQUENCIA S WHERE N.SEQUENCIAL_NOTA_SAIDA = 10081 AND S.CODIGO_EMPRESA = 1",
+                   "KALDO_MAT.NOTA_SAIDA_SEQUENCIA S WHERE N.SEQUENCIAL_NOTA_SAIDA = 10211 AND S.CODIGO_EMPRESA = 1",
                    p, &r);
         std::vector<std::string> v;
         for (auto& x : r.rows.at(0)) v.push_back(data::valueAsString(x));
