@@ -144,6 +144,8 @@ std::string TF_PesquisaGlobalBase::Predicado(const std::string& operador, const 
 void TF_PesquisaGlobalBase::reabre() {
     Query->close();
     if (auto* p = Query->params().find(Parametro)) p->setString(valor_);
+    for (const auto& [nome, v] : Valores)
+        if (auto* p = Query->params().find(nome)) p->setValue(v);
     while (!DBGrid1->columns().empty()) DBGrid1->view()->removeColumn(DBGrid1->columns().back());
     Query->open();
     if (DBGrid1->columns().empty()) {

@@ -3,6 +3,7 @@
 // operator and a value, returning a column of the chosen row (null on cancel).
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/data/DataSource.h"
@@ -35,6 +36,10 @@ public:
     RadioButton *RadioMaiuscula, *RadioMinuscula, *RadioIdentico;
     ui::Menu *PopupMenu1, *PopupMenu2;
     ui::MenuItem *Localizar1, *OK1, *Cancela1, *Localizar2;
+
+    // Values bound by name to the text's own parameters at every opening (the caller's
+    // conditions); set them before Open.
+    std::vector<std::pair<std::string, data::Value>> Valores;
 
     // The condition's operator part ending in the search parameter; binds the value.
     std::string Predicado(const std::string& operador, const std::string& valor);
