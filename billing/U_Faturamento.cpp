@@ -460,10 +460,9 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         const char* acao;
     };
     for (auto [botao, menu, acao] :
-         {Pendente{b_faturar, Faturar1, "Faturar"}, Pendente{b_fechamento, Fechamento1, "Fechamento"},
-          Pendente{b_eDoc, eDoc1, "eDoc"}, Pendente{b_eDocMDFe, nullptr, "eDoc"},
-          Pendente{b_distribuir, nullptr, "Distribuir"}, Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"},
-          Pendente{b_frete, Frete1, "Frete"}, Pendente{b_Agrupar, nullptr, "Agrupar"},
+         {Pendente{b_faturar, Faturar1, "Faturar"}, Pendente{b_eDoc, eDoc1, "eDoc"},
+          Pendente{b_eDocMDFe, nullptr, "eDoc"}, Pendente{b_distribuir, nullptr, "Distribuir"},
+          Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"}, Pendente{b_Agrupar, nullptr, "Agrupar"},
           Pendente{b_MultiCTe, nullptr, "Multi CTe"}, Pendente{b_Monitoramento, nullptr, "Monitoramento"},
           Pendente{btn_abrir, nullptr, "Abrir Data Faturamento"}, Pendente{btn_Fechar, nullptr, "Fechar Data Faturamento"},
           Pendente{btnConcluirExpedicao, ConcluirExpedicao1, "Concluir Expedição"},
@@ -473,6 +472,10 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
     for (auto* l : lblPainel) l->onClick = [this] { NaoDisponivel("Documentos Inconsistentes"); };
+    b_fechamento->onClick = [this] { b_fechamentoClick(); };
+    Fechamento1->onClick = [this] { b_fechamentoClick(); };
+    b_frete->onClick = [this] { b_freteClick(); };
+    Frete1->onClick = [this] { b_freteClick(); };
     onResize = [this] {
         if (pgcPrincipal->activePage() == tbsRomaneio) grdPedidosExpedidos->setWidth(tbsRomaneio->width() / 2);
     };

@@ -9,6 +9,7 @@ namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesRomaneio(sqlite::Session& s);
 
 namespace {
 
@@ -233,6 +234,7 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesRomaneio(s);
 }
 
 } // namespace standin
