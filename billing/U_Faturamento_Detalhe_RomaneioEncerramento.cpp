@@ -25,22 +25,17 @@ void atualizaItem(const Value& item, const std::string& atribuicoes) {
 
 void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
     fat_.grava_romaneio = true;
-    struct Final {
-        TF_Faturamento_Detalhe_Romaneio* w;
-        ~Final() {
-            try {
-                w->HabilitaEdicaoPorLacre(w->campo("NUMERO_LACRE").asString());
-                w->HabilitaEdicaoItens();
-            } catch (const std::exception&) {
-            }
-        }
-    } final{this};
+    // After closing, reopening or a "No" (a refused check leaves the look as it was).
+    auto final = [this] {
+        HabilitaEdicaoPorLacre(campo("NUMERO_LACRE").asString());
+        HabilitaEdicaoItens();
+    };
     data::Query& itens = *Q_Item_Pedido;
     data::Database& db = R().database();
 
     if (!fechado()) {
         if (ui::messageDlg("Deseja fechar o Romaneio? ", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-            return;
+            return final();
         if (DBEditLacre->focused() && teHorarioLacre->canFocus()) teHorarioLacre->setFocus();
         if (rtl::trim(campo("NUMERO_LACRE").asString()).empty())
             recusa("Atenção! É necessário informar o número do lacre!", MsgType::Error);
@@ -106,7 +101,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
         }
     } else {
         if (ui::messageDlg("Deseja reabrir o romaneio? ", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-            return;
+            return final();
         if (!valor({"/*PRG#4407*/ SELECT 1 FROM KALDO_VEN.PEDIDO",
                     " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND DATA_FATURAMENTO IS NOT NULL"},
                    {{"SEQUENCIAL_ROMANEIO", seq()}})
@@ -138,4 +133,5 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
         }
     }
     AbreItens();
+    final();
 }

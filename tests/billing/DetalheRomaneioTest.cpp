@@ -1,0 +1,297 @@
+// The load-list detail window opened from the billing window's "Fechamento" and "Frete" on
+// the stand-in: modes, closing and reopening, items and credit, weights, carrier and crew,
+// freight, toll vouchers, freight payments, warehouse import, pallets and transport data.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "framework/bases/U_Pesquisa.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/billing/Fixture.h"
+
+using data::Value;
+using rtl::DateTime;
+using Detalhe = TF_Faturamento_Detalhe_Romaneio;
+
+class DetalheRomaneio : public Faturamento {
+protected:
+    DetalheRomaneio() {
+        exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+        exec("INSERT INTO KALDO_FIS.PAIS (CODIGO_PAIS, NOME) VALUES (55, 'BRASIL')");
+        exec("UPDATE KALDO_FIS.EMPRESA SET ID_PAIS = 55, UF = 'SP'");
+        exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, ID_ENTIDADE, "
+             "PERMITE_FECHAMENTO_FRETE_VENDA, PERMITE_INF_QTDE_GANCHOS_ROMAN, PERMITE_INF_QTDE_PALLET_ROMAN) "
+             "VALUES (1, 'FATURISTA', 'FATURISTA', 60, 1, 1, 1)");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (50, 'TRANSPORTES SUL', 1)");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (60, 'MOTORISTA', 1)");
+        exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE) "
+             "VALUES (5, 'TRANSPORTES SUL', '99.888.777/0001-66', 50)");
+        exec("INSERT INTO KALDO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_KG) VALUES (1, 'TRUCK', 12000)");
+        exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, CAPACIDADE_CARGA, ATIVO_INATIVO, "
+             "NUMERO_PLACA, CODIGO_TIPO) VALUES (7, 'TRUCK BAU', 10000, 'A', 'ABC1D23', 1)");
+        exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, LIMITE_CREDITO, BLOQUEIO_LIMITE) "
+             "VALUES (9, 'CLIENTE NOVE', 'SP', 100000, 1)");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+             "PESO_LIQUIDO, TIPO_CLASSIFICACAO) VALUES (1, '3001', 'TRASEIRO', 'KG', 20, 'CCO')");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+             "PESO_LIQUIDO, TIPO_CLASSIFICACAO) VALUES (2, '0057', 'CONTRAFILE', 'KG', 1, 'CSO')");
+        exec("INSERT INTO KALDO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES (0, 'EMITENTE')");
+        exec("INSERT INTO KALDO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES (1, 'DESTINATARIO')");
+        romaneio({.seq = 1, .placa = "ABC1D23", .uf = "SP", .transportadora = 5});
+        item(101, 200, 10);
+        ui.acknowledgeOkBoxes();
+        ui.answerWhen("Dados alterados", ui::Result_No);
+    }
+    ~DetalheRomaneio() override {
+        if (w) w->release();
+    }
+
+    // An order of list 1 for client 9 with one item shipped without reader ('B').
+    void item(int pedido, double peso, double quantidade, int romaneio = 1) {
+        this->pedido(pedido, romaneio, "A", quantidade);
+        exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 9, NUMERO_PEDIDO = :p, DATA_EMISSAO = TO_DATE('12/06/2024', "
+             "'DD/MM/YYYY') WHERE SEQUENCIAL_PEDIDO = :p",
+             binds({{"p", pedido}}));
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', TIPO_UNIDADE_MEDIDA = 'K', VALOR_UNITARIO = 10, "
+             "QUANTIDADE_ORIGINAL = :q, QUANTIDADE_PESO = :w, QUANTIDADE_EXPEDIDO = :q, EXPEDIDO = 0 "
+             "WHERE SEQUENCIAL_PEDIDO = :p",
+             binds({{"p", pedido}, {"q", quantidade}, {"w", peso}}));
+    }
+
+    // The billing window shown on today's lists (every state).
+    TF_Faturamento& faturamento() {
+        if (!w) {
+            w = new TF_Faturamento(nullptr);
+            w->show();
+            for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
+        }
+        return *w;
+    }
+    // "Fechamento" on list 1; `acao` runs while the detail window is open, which is then left.
+    void fechamento(std::function<void(Detalhe&)> acao, int lista = 1) {
+        auto& f = faturamento();
+        f.MarcaRomaneios(0);
+        ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(lista)));
+        f.Q_Romaneio->edit();
+        f.Q_Romaneio->fieldByName("SELECAO_EDOC").setInteger(1);
+        f.Q_Romaneio->post();
+        abriu = false;
+        ui.onModal<Detalhe>([&, acao](Detalhe& d) {
+            abriu = true;
+            acao(d);
+            if (d.modalResult() == ui::Result_None) d.setModalResult(ui::Result_Cancel);
+        });
+        f.b_fechamentoClick();
+    }
+
+    template <class T = ui::Control>
+    static T& c(ui::Component& dono, const char* nome) {
+        auto* x = dynamic_cast<T*>(dono.findComponent(nome));
+        if (!x) throw std::logic_error(std::string("sem o componente ") + nome);
+        return *x;
+    }
+    static void clica(ui::Component& dono, const char* nome) { c<ui::Button>(dono, nome).click(); }
+    // A user's click: a refusal ends it quietly.
+    static void toca(ui::Component& dono, const char* nome) { ui::runUserAction([&] { clica(dono, nome); }); }
+    static data::Dataset& dados(ui::Component& dono, const char* grade) { return *c<ui::Grid>(dono, grade).view()->dataSet(); }
+    Value um(const std::string& sql, data::Params p = {}) {
+        auto r = query(sql, std::move(p));
+        return r.rows.empty() ? Value() : r.rows[0][0];
+    }
+
+    TF_Faturamento* w = nullptr;
+    bool abriu = false;
+};
+
+// Modes and keyboard ---------------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, FechamentoNeedsExactlyOneTickedList) {
+    auto& f = faturamento();
+    EXPECT_THROW(f.b_fechamentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "Não foi selecionado um romaneio para realizar o Fechamento.");
+    romaneio({.seq = 2, .transportadora = 5});
+    item(102, 200, 10, 2);
+    f.b_executaClick();
+    f.MarcaRomaneios(1);
+    EXPECT_THROW(f.b_fechamentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "É permitido selecionar apenas 1 romaneio para realizar o Fechamento .");
+}
+
+TEST_F(DetalheRomaneio, FreightModeFollowsTheModalityWhenFreightMustBeClosed) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1");
+    struct Caso {
+        int modalidade, cobra;
+        bool frete;
+    };
+    for (auto caso : {Caso{0, 0, true}, Caso{1, 0, false}, Caso{3, 0, false}, Caso{3, 1, true}}) {
+        exec("UPDATE KALDO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = :m", binds({{"m", caso.modalidade}}));
+        exec("UPDATE KALDO_VEN.PEDIDO SET COBRAR_FRETE_VENDA = :c", binds({{"c", caso.cobra}}));
+        if (w) w->b_executaClick();
+        bool modo = false;
+        fechamento([&](Detalhe& d) { modo = c<ui::TabSheet>(d, "TBS_frete").tabVisible(); });
+        EXPECT_TRUE(abriu);
+        EXPECT_EQ(modo, caso.frete) << caso.modalidade << "/" << caso.cobra;
+        EXPECT_FALSE(w->frete && !caso.frete);
+    }
+}
+
+TEST_F(DetalheRomaneio, AListClosedBySlaughterTransferDoesNotOpen) {
+    exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) VALUES (1, 1)");
+    fechamento([](Detalhe&) {});
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(ui.messages().back().text,
+              "Operação Não Permitida, Romaneio Fechado Automaticamente através do processo Ordem de Transferência Abate");
+}
+
+TEST_F(DetalheRomaneio, TabsAreReachedWithCtrlTab) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1");
+    std::vector<std::string> abas;
+    fechamento([&](Detalhe& d) {
+        auto& pc = c<ui::PageControl>(d, "pgc_dados_gerais");
+        abas.push_back(pc.activePage()->caption());
+        d.sendKey(ui::key::Tab, ui::ssCtrl);
+        abas.push_back(pc.activePage()->caption());
+        d.sendKey(ui::key::Tab, ui::ssCtrl);
+        abas.push_back(pc.activePage()->caption());
+    });
+    EXPECT_EQ(abas, (std::vector<std::string>{"Dados Gerais", "Frete", "Dados Gerais"}));
+}
+
+// Closing and reopening ------------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, ClosingNeedsTheSealAndReleasesTheListWithItsItemsDispatched) {
+    item(102, 0, 0);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET CANCELADO = 1, ROTULO = NULL WHERE SEQUENCIAL_PEDIDO = 102");
+    ui.clearRecords();
+    fechamento([&](Detalhe& d) {
+        ui.answerWhen("Deseja fechar o Romaneio? ", ui::Result_Yes);
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(ui.messages().back().text, "Atenção! É necessário informar o número do lacre!");
+        auto& lacre = c<ui::DbEdit>(d, "DBEditLacre");
+        lacre.setFocus();
+        lacre.setText("LAC-1");              // typed, the focus still in the seal
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(c<ui::Button>(d, "btnEncerrar").caption(), "&Reabrir Romaneio");
+        EXPECT_FALSE(c<ui::Button>(d, "btnControlePallet").enabled());
+    });
+    auto r = query("SELECT NUMERO_LACRE, USUARIO_LIBERACAO_FATURAMENTO, DATA_LIBERACAO_FATURAMENTO FROM KALDO_VEN.ROMANEIO");
+    EXPECT_EQ(r.rows[0][0], Value("LAC-1"));
+    EXPECT_EQ(r.rows[0][1], Value("FATURISTA"));
+    EXPECT_EQ(data::valueAsDateTime(r.rows[0][2]), DateTime::encode(2024, 6, 12, 10, 30));
+    auto itens = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO, ROTULO, QUANTIDADE FROM KALDO_VEN.ITEM_PEDIDO ORDER BY 1");
+    EXPECT_EQ(itens.rows[0], (std::vector<Value>{101, 1, Value(), 10.0}));
+    EXPECT_EQ(itens.rows[1], (std::vector<Value>{102, 1, "CANCELADO", 0.0}));
+}
+
+TEST_F(DetalheRomaneio, ClosingStopsAtAnItemWithoutWeightAndWritesNothing) {
+    item(102, 0, 4);
+    exec("UPDATE KALDO_VEN.ROMANEIO SET NUMERO_LACRE = NULL");
+    fechamento([&](Detalhe& d) {
+        ui.answerWhen("Deseja fechar o Romaneio? ", ui::Result_Yes);
+        c<ui::DbEdit>(d, "DBEditLacre").setFocus();
+        c<ui::DbEdit>(d, "DBEditLacre").setText("LAC-1");
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(ui.messages().back().text, "Atenção! Informe o Peso para o Produto 3001 - TRASEIRO");
+        EXPECT_EQ(c<ui::Button>(d, "btnEncerrar").caption(), "&Fechar Romaneio");
+    });
+    EXPECT_TRUE(um("SELECT USUARIO_LIBERACAO_FATURAMENTO FROM KALDO_VEN.ROMANEIO").isNull());
+    EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(0));
+}
+
+TEST_F(DetalheRomaneio, ReopeningIsRefusedOnceAnOrderIsBilledAndOtherwiseUndoesTheClosing) {
+    exec("UPDATE KALDO_VEN.ROMANEIO SET NUMERO_LACRE = 'LAC-9', USUARIO_LIBERACAO_FATURAMENTO = 'X', "
+         "DATA_LIBERACAO_FATURAMENTO = SYSDATE");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1");
+    item(102, 0, 0);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET CANCELADO = 1, ROTULO = 'CANCELADO', QUANTIDADE = 0, QUANTIDADE_ORIGINAL = 7, "
+         "EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_FATURAMENTO = SYSDATE WHERE SEQUENCIAL_PEDIDO = 101");
+    ui.answerWhen("Deseja reabrir o romaneio? ", ui::Result_Yes);
+    fechamento([&](Detalhe& d) {
+        EXPECT_EQ(c<ui::Button>(d, "btnEncerrar").caption(), "&Reabrir Romaneio");
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(ui.messages().back().text, "Atenção romaneio já faturado! Não é permitido desfazer o encerramento!");
+    });
+    EXPECT_EQ(um("SELECT NUMERO_LACRE FROM KALDO_VEN.ROMANEIO"), Value("LAC-9"));
+
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_FATURAMENTO = NULL");
+    w->b_executaClick();
+    fechamento([&](Detalhe& d) {
+        toca(d, "btnEncerrar");
+        EXPECT_EQ(c<ui::Button>(d, "btnEncerrar").caption(), "&Fechar Romaneio");
+    });
+    auto r = query("SELECT NUMERO_LACRE, USUARIO_LIBERACAO_FATURAMENTO FROM KALDO_VEN.ROMANEIO");
+    EXPECT_EQ(r.rows[0], (std::vector<Value>{Value(), Value()}));
+    auto itens = query("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO, ROTULO, QUANTIDADE FROM KALDO_VEN.ITEM_PEDIDO ORDER BY 1");
+    EXPECT_EQ(itens.rows[0], (std::vector<Value>{101, 0, Value(), 10.0}));
+    EXPECT_EQ(itens.rows[1], (std::vector<Value>{102, 0, Value(), 7.0}));
+}
+
+// Items and credit ------------------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, AnItemChangeAboveTheCreditIsRefusedAndBelowItIsStored) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_CREDITO = 1050");   // 100 pending: 950 available
+    fechamento([&](Detalhe& d) {
+        auto& itens = dados(d, "grdItens");
+        ASSERT_EQ(itens.recordCount(), 1);
+        EXPECT_EQ(c<ui::DbLabel>(d, "pnlCreditoClienteVALOR_DISPONIVEL_EXIBICAO").caption(), "950,00");
+        itens.edit();
+        itens.fieldByName("QUANTIDADE_PESO").setFloat(300);    // +1000
+        EXPECT_THROW(itens.post(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
+        EXPECT_EQ(ui.lastMessage()->title, ".:: Advertência ::.");
+        itens.fieldByName("QUANTIDADE_PESO").setFloat(290);    // +900
+        itens.post();
+    });
+    EXPECT_EQ(um("SELECT QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO"), Value(290.0));
+}
+
+TEST_F(DetalheRomaneio, LimitsPerOrderAndPerDayAndALowerValueIsNotTested) {
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_PEDIDO = 2500, TIPO_LIMITE_PEDIDO = 'P'");
+    fechamento([&](Detalhe& d) {
+        EXPECT_EQ(c<ui::Label>(d, "lblLimitePedido").caption(), "Limite p/ Pedido");
+        auto& itens = dados(d, "grdItens");
+        itens.edit();
+        itens.fieldByName("QUANTIDADE_PESO").setFloat(300);
+        EXPECT_THROW(itens.post(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
+        itens.fieldByName("QUANTIDADE_PESO").setFloat(150);   // the order's value falls: no test
+        itens.post();
+    });
+    EXPECT_EQ(um("SELECT QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO"), Value(150.0));
+
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_PEDIDO = 3500, TIPO_LIMITE_PEDIDO = 'D'");
+    romaneio({.seq = 2});
+    item(102, 150, 10, 2);                                    // another order of the same day: 1500
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 102");
+    fechamento([&](Detalhe& d) {
+        EXPECT_EQ(c<ui::Label>(d, "lblLimitePedido").caption(), "Limite p/ Dia");
+        auto& itens = dados(d, "grdItens");
+        itens.edit();
+        itens.fieldByName("QUANTIDADE_PESO").setFloat(250);   // 2000 left for the day, 2500 wanted
+        EXPECT_THROW(itens.post(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
+        itens.cancel();
+    });
+}
+
+TEST_F(DetalheRomaneio, MissingItemIsZeroedAndLabelledAndUntickingRestoresTheOrderedQuantity) {
+    fechamento([&](Detalhe& d) {
+        auto& grade = c<ui::Grid>(d, "grdItens");
+        auto* falta = grade.view()->columnByFieldName("CANCELADO");
+        auto& itens = *grade.view()->dataSet();
+        ASSERT_TRUE(grade.view()->toggleCheck(0, falta));
+        EXPECT_EQ(itens.fieldByName("ROTULO").asString(), "CANCELADO");
+        itens.post();
+        ASSERT_TRUE(grade.view()->toggleCheck(0, falta));
+        EXPECT_EQ(itens.fieldByName("QUANTIDADE").asFloat(), 10);
+        EXPECT_TRUE(itens.fieldByName("ROTULO").isNull());
+        EXPECT_EQ(itens.fieldByName("QUANTIDADE_EXPEDIDO").asFloat(), 0);
+        itens.post();
+    });
+    auto r = query("SELECT CANCELADO, ROTULO, QUANTIDADE, QUANTIDADE_PESO, EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO");
+    EXPECT_EQ(r.rows[0], (std::vector<Value>{0, Value(), 10.0, 0.0, 0}));
+}
