@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
@@ -96,6 +97,11 @@ protected:
     // A user's click: a refusal ends it quietly.
     static void toca(ui::Component& dono, const char* nome) { ui::runUserAction([&] { clica(dono, nome); }); }
     static data::Dataset& dados(ui::Component& dono, const char* grade) { return *c<ui::Grid>(dono, grade).view()->dataSet(); }
+    bool mostrou(const std::string& texto) const {
+        for (const auto& m : ui.messages())
+            if (m.text == texto) return true;
+        return false;
+    }
     Value um(const std::string& sql, data::Params p = {}) {
         auto r = query(sql, std::move(p));
         return r.rows.empty() ? Value() : r.rows[0][0];
@@ -294,4 +300,95 @@ TEST_F(DetalheRomaneio, MissingItemIsZeroedAndLabelledAndUntickingRestoresTheOrd
     });
     auto r = query("SELECT CANCELADO, ROTULO, QUANTIDADE, QUANTIDADE_PESO, EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO");
     EXPECT_EQ(r.rows[0], (std::vector<Value>{0, Value(), 10.0, 0.0, 0}));
+}
+
+// Weights ----------------------------------------------------------------------------------
+
+class PesosExpedicao : public DetalheRomaneio {
+protected:
+    PesosExpedicao() {
+        pasta = std::filesystem::temp_directory_path() / ("expedicao-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(pasta);
+        setenv("BRENVO_PASTA_EXPEDICAO", pasta.c_str(), 1);
+    }
+    ~PesosExpedicao() override {
+        unsetenv("BRENVO_PASTA_EXPEDICAO");
+        std::filesystem::remove_all(pasta);
+    }
+    void arquivo(const char* nome, std::initializer_list<std::string> linhas) {
+        std::ofstream o(pasta / nome);
+        for (const auto& l : linhas) o << l << "\r\n";
+    }
+    // A box of product 3001 of order 101 weighed on 7 March 2024.
+    static std::string caixa(const char* peso, const char* pedido = "000101") {
+        std::string l(80, ' ');
+        auto poe = [&l](int coluna, const std::string& t) { l.replace(size_t(coluna - 1), t.size(), t); };
+        poe(1, pedido);
+        poe(8, "00000000");
+        poe(17, "000");
+        poe(29, "3001");
+        poe(39, peso);
+        poe(48, "000,500");
+        poe(56, "001");
+        poe(63, "20240307 1430");
+        return l;
+    }
+    void importa() {
+        fechamento([&](Detalhe& d) {
+            c<ui::CheckBox>(d, "CheckBox1").setChecked(true);
+            EXPECT_TRUE(c<ui::Grid>(d, "grdItens").readOnly());
+            toca(d, "b_ImportaPesos");
+        });
+    }
+    std::filesystem::path pasta;
+};
+
+TEST_F(PesosExpedicao, EveryBoxOfEveryOrderFileBecomesABatchAndTheItemsAreDispatched) {
+    arquivo("000101.EXP", {caixa("0012,345"), caixa("0010,000")});
+    importa();
+    auto lotes = query("SELECT SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, NUMERO_CAIXA, PESO, PESO_EMBALAGEM FROM "
+                       "KALDO_VEN.ITEM_PEDIDO_LOTE ORDER BY ID_ITEM_PEDIDO_LOTE");
+    ASSERT_EQ(lotes.rows.size(), 2u);
+    EXPECT_EQ(lotes.rows[0][1], Value("93001001234" "000000000" "3001" "0012" "345" "0" "24" "03" "07"));
+    EXPECT_EQ(data::valueAsString(lotes.rows[0][2]), "93001001234");
+    EXPECT_EQ(lotes.rows[0][3], Value(12.345));
+    auto i = query("SELECT EXPEDIDO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO");
+    EXPECT_EQ(i.rows[0], (std::vector<Value>{1, 2.0, 22.345}));
+}
+
+TEST_F(PesosExpedicao, AMissingFileOrAnUnreadableLineStopsBeforeAnythingIsWritten) {
+    item(102, 100, 5);
+    arquivo("000101.EXP", {caixa("0012,345")});
+    importa();
+    EXPECT_TRUE(mostrou("Arquivo: (000102.EXP) para importação não Encontrado!!!"));
+    arquivo("000102.EXP", {caixa("0012,345", "000102"), caixa("0012,3x5", "000102")});
+    importa();
+    EXPECT_TRUE(mostrou("Arquivo 000102.EXP, linha 2: o campo peso não é válido (\"0012,3x5\")."));
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE"), Value(0));
+    EXPECT_EQ(um("SELECT SUM(EXPEDIDO) FROM KALDO_VEN.ITEM_PEDIDO"), Value(0));
+}
+
+TEST_F(DetalheRomaneio, ReplicatedCreditHistoryIsAskedOnceEvenWhenItFails) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    int chamadas = 0;
+    sqlite::Routine falha;
+    falha.name = "KALDO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
+    falha.params = {{"P_CODIGO_CLIENTE"}, {"P_ATUALIZOU", data::ParamDir::InOut}, {"P_EMPRESA_LOCAL"}};
+    falha.isFunction = false;
+    falha.body = [&chamadas](sqlite::RoutineCall&) -> Value {
+        ++chamadas;
+        sqlite::raiseApplicationError(-20001, "servidor de crédito fora do ar");
+    };
+    mem.session().addRoutine(falha);
+    rtl::setNow(DateTime::encode(2024, 6, 12, 10, 30));   // the pauses move this clock instead of waiting
+    fechamento([&](Detalhe& d) {
+        EXPECT_EQ(chamadas, 3);
+        EXPECT_EQ(c<ui::DbLabel>(d, "pnlCreditoClienteVALOR_DISPONIVEL_EXIBICAO").caption(), "0,00");
+        auto& itens = dados(d, "grdItens");
+        itens.first();
+        itens.next();                                        // another look at the figures
+        EXPECT_EQ(chamadas, 3);
+    });
+    EXPECT_EQ(rtl::roundToSecond(rtl::now()), DateTime::encode(2024, 6, 12, 10, 30, 3));
+    rtl::clearNow();
 }
