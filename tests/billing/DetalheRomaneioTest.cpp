@@ -392,3 +392,101 @@ TEST_F(DetalheRomaneio, ReplicatedCreditHistoryIsAskedOnceEvenWhenItFails) {
     EXPECT_EQ(rtl::roundToSecond(rtl::now()), DateTime::encode(2024, 6, 12, 10, 30, 3));
     rtl::clearNow();
 }
+
+// Carrier, vehicle and crew ------------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, AnInactiveCarrierIsRefusedAndAVehicleBringsItsCrewAndPlate) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (51, 'INATIVA', 0)");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
+         "VALUES (6, 'TRANSPORTES INATIVA', 51)");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (2, 'AJUDANTE', 60)");
+    exec("INSERT INTO KALDO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA, CODIGO_ENTREGADOR) "
+         "VALUES (7, 1, 2)");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = NULL");
+    fechamento([&](Detalhe& d) {
+        auto& transportadora = c<ui::DbEdit>(d, "DBEdit2");
+        transportadora.setFocus();
+        transportadora.setText("6");
+        d.sendKey(ui::key::Tab);
+        EXPECT_TRUE(transportadora.focused());
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+        transportadora.setText("5");
+        auto& veiculo = c<ui::DbEdit>(d, "DBEdit7");
+        veiculo.setFocus();
+        veiculo.setText("7");
+        d.sendKey(ui::key::Tab);
+        auto& r = *w->Q_Romaneio;
+        EXPECT_EQ(r.fieldByName("RAZAO_SOCIAL").asString(), "TRANSPORTES SUL");
+        EXPECT_EQ(r.fieldByName("VEICULO_DESCRICAO").asString(), "TRUCK BAU");
+        EXPECT_EQ(r.fieldByName("MOTORISTA_NOME").asString(), "FATURISTA");
+        EXPECT_EQ(r.fieldByName("ENTREGADOR_NOME").asString(), "AJUDANTE");
+        EXPECT_EQ(r.fieldByName("PLACA_VEICULO").asString(), "ABC1D23");
+        EXPECT_TRUE(c<ui::DbEdit>(d, "DBEdit8").focused());
+        clica(d, "B_Grava");
+    });
+    auto r = query("SELECT SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA, CODIGO_ENTREGADOR FROM "
+                   "KALDO_VEN.ROMANEIO");
+    EXPECT_EQ(r.rows[0], (std::vector<Value>{5, 7, 1, 2}));
+}
+
+TEST_F(DetalheRomaneio, ACrewWithoutDelivererGivesNoDriverButThePlateIsTaken) {
+    exec("INSERT INTO KALDO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA) VALUES (7, 1)");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = NULL");
+    fechamento([&](Detalhe& d) {
+        auto& veiculo = c<ui::DbEdit>(d, "DBEdit7");
+        veiculo.setFocus();
+        veiculo.setText("7");
+        d.sendKey(ui::key::Tab);
+        auto& r = *w->Q_Romaneio;
+        EXPECT_TRUE(r.fieldByName("CODIGO_MOTORISTA").isNull());
+        EXPECT_EQ(r.fieldByName("PLACA_VEICULO").asString(), "ABC1D23");
+    });
+}
+
+// Transport documents ------------------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, TheTransportPageFollowsTheCompanysOwnCarrierAndFillsItsDefaults) {
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE, MDFE_GERAR, "
+         "GERA_MDFE_AUTOMATICO) VALUES (8, 'FROTA PROPRIA', '11.222.333/0001-81', 50, 1, 1)");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET TIPO_CARGA = '03', PREENCHER_CEP_AUTOMATICAMENTE = 1");
+    exec("UPDATE KALDO_FIS.EMPRESA SET CEP = '01001000'");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CEP) VALUES (10, 'CLIENTE DEZ', '90000000')");
+    item(102, 100, 5);
+    item(103, 100, 5);
+    exec("UPDATE KALDO_FIN.CLIENTE SET CEP = '30000000' WHERE CODIGO_CLIENTE = 9");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = SEQUENCIAL_PEDIDO - 100");   // 1, 2, 3
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 10, ORDEM_CARREGAMENTO = 3 WHERE SEQUENCIAL_PEDIDO = 101");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 1 WHERE SEQUENCIAL_PEDIDO = 103");
+    fechamento([&](Detalhe& d) {
+        EXPECT_TRUE(c<ui::TabSheet>(d, "tbsTransporte").tabVisible());
+        auto& r = *w->Q_Romaneio;
+        EXPECT_EQ(r.fieldByName("TIPO_CARGA").asString(), "03");
+        EXPECT_EQ(r.fieldByName("CEP_INICIAL").asString(), "01001000");
+        EXPECT_EQ(r.fieldByName("CEP_FINAL").asString(), "30000000");   // client of loading order 1
+        c<ui::PageControl>(d, "PageControl1").selectPage(&c<ui::TabSheet>(d, "tbsTransporte"));
+        auto& produto = c<ui::DbEdit>(d, "DBEProdPredominante");
+        produto.setFocus();
+        produto.setText("9999");
+        d.sendKey(ui::key::Tab);
+        EXPECT_EQ(ui.lastMessage()->text, "Produto não encontrado. Por favor, verifique!");
+        EXPECT_EQ(c<ui::Label>(d, "lblNCM").caption(), "-");
+        EXPECT_TRUE(r.fieldByName("CODIGO_PRODUTO").isNull());
+    });
+}
+
+TEST_F(DetalheRomaneio, ACteOrderOfAnotherCarrierIsRefusedBeforeItsState) {
+    exec("UPDATE KALDO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 1");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (52, 'OUTRA', 1)");
+    exec("INSERT INTO KALDO_FIS.CTE_PEDIDO (ID_CTE_PEDIDO, ID_EMITENTE, SITUACAO, CODIGO_EMPRESA, SALDO) "
+         "VALUES (40, 52, 'F', 1, 100)");
+    fechamento([&](Detalhe& d) {
+        auto& pedido = c<ui::DbEdit>(d, "edtPedidoCTe");
+        EXPECT_TRUE(pedido.visible());
+        pedido.setFocus();
+        pedido.setText("40");
+        d.sendKey(ui::key::Tab);
+        EXPECT_EQ(ui.lastMessage()->text, "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada.");
+        EXPECT_TRUE(pedido.focused());
+    });
+}
