@@ -490,3 +490,117 @@ TEST_F(DetalheRomaneio, ACteOrderOfAnotherCarrierIsRefusedBeforeItsState) {
         EXPECT_TRUE(pedido.focused());
     });
 }
+
+// Freight ----------------------------------------------------------------------------------
+
+class Frete : public DetalheRomaneio {
+protected:
+    Frete() {
+        exec("UPDATE KALDO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1");
+        exec("UPDATE KALDO_VEN.ROMANEIO SET CODIGO_VEICULO = 7, VALOR_FRETE_TABELA = 0.5");
+        item(102, 100, 5);
+    }
+    void pesos(double a, double b) {
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO_BRUTO = :a WHERE SEQUENCIAL_PEDIDO = 101",
+             binds({{"a", a}}));
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO_BRUTO = :b WHERE SEQUENCIAL_PEDIDO = 102",
+             binds({{"b", b}}));
+    }
+    std::vector<double> fretePorPedido(Detalhe& d) {
+        std::vector<double> r;
+        auto& q = dados(d, "cxGrid1");
+        for (q.first(); !q.eof(); q.next()) r.push_back(q.fieldByName("FRETE_PEDIDO").asFloat());
+        return r;
+    }
+};
+
+TEST_F(Frete, TypedFreightIsApportionedByGrossWeightOverTheVehicleCapacity) {
+    struct Caso {
+        double a, b;
+        std::vector<double> fretes;
+    };
+    for (const auto& caso : {Caso{4000, 2000, {3333.33, 1666.67}}, Caso{8000, 4000, {4000, 2000}}}) {
+        pesos(caso.a, caso.b);
+        if (w) w->b_executaClick();
+        fechamento([&](Detalhe& d) {
+            EXPECT_TRUE(c<ui::TabSheet>(d, "TabSheet2").tabVisible());
+            EXPECT_EQ(fretePorPedido(d), caso.fretes);
+            c<ui::PageControl>(d, "pgc_dados_gerais").selectPage(&c<ui::TabSheet>(d, "TBS_frete"));
+            auto& valor = c<ui::DbEdit>(d, "edtValorFrete");
+            valor.setFocus();
+            d.sendKey(ui::key::Tab);                        // the database apportions the freight
+        });
+        auto r = query("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+        EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), caso.fretes[0]);
+        EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), caso.fretes[1]);
+    }
+}
+
+TEST_F(Frete, TypedFreightNeedsAVehicleAndAsksAboutTheContainersFreight) {
+    pesos(4000, 2000);
+    exec("INSERT INTO KALDO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, VALOR_FRETE) VALUES (1, 101, 1500)");
+    ui.answerWhen("Deseja usar o valor informado no Container?", ui::Result_No);
+    fechamento([&](Detalhe& d) {
+        EXPECT_EQ(w->Q_Romaneio->fieldByName("VALOR_FRETE").asFloat(), 5000);   // apportioned at opening
+        c<ui::PageControl>(d, "pgc_dados_gerais").selectPage(&c<ui::TabSheet>(d, "TBS_frete"));
+        auto& valor = c<ui::DbEdit>(d, "edtValorFrete");
+        valor.setFocus();
+        d.sendKey(ui::key::Tab);
+        EXPECT_TRUE(mostrou("O Valor do Frete informado no Container(1.500,0000) está diferente do valor informado no "
+                            "Fechamento dessa tela(5.000,0000).\rDeseja usar o valor informado no Container?"));
+        EXPECT_EQ(w->Q_Romaneio->fieldByName("VALOR_FRETE").asFloat(), 5000);
+        w->Q_Romaneio->fieldByName("CODIGO_VEICULO").clear();
+        valor.setFocus();
+        d.sendKey(ui::key::Tab);
+        EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO! É necessário informar o veículo.");
+        EXPECT_TRUE(valor.focused());
+    });
+}
+
+class FreteAutomatico : public Frete {
+protected:
+    FreteAutomatico() {
+        exec("UPDATE KALDO_VEN.PARAMETROS SET CALCULA_FRETE_AUTOMATICO = 1");
+        exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO (ID_PRECO_FRETE_DESTINO, DESCRICAO, TIPO_CALCULO_FRETE) "
+             "VALUES (1, 'TABELA SP', 0)");
+        exec("INSERT INTO KALDO_VEN.CALCULO_FRETE (ID_CALCULO_FRETE, ID_PRECO_FRETE_DESTINO, UTILIZA_DESPESAS_DESCARGA, "
+             "VALOR_DESCARGA_TONELADA, PERMITE_ALTERAR_DESCARGA) VALUES (1, 1, 1, 30, 1)");
+        exec("INSERT INTO KALDO_VEN.TRANSPORTADORA_FRETE_VENDA (ID_TRANSPORTADORA_FRETE_VENDA, SEQUENCIAL_TRANSPORTADORA, "
+             "CODIGO_EMPRESA, ID_CALCULO_FRETE) VALUES (1, 5, 1, 1)");
+        exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_ITEM (ID_PRECO_FRETE_DESTINO_ITEM, ID_PRECO_FRETE_DESTINO, "
+             "TIPO_VALOR) VALUES (1, 1, 'P')");
+        exec("INSERT INTO KALDO_VEN.PRECO_FRETE_DESTINO_FROTA (ID_PRECO_FRETE_DESTINO_FROTA, ID_PRECO_FRETE_DESTINO_ITEM, "
+             "TIPO_FROTA, VALOR) VALUES (1, 1, 1, 0.25)");
+        pesos(6000, 3000);
+    }
+};
+
+TEST_F(FreteAutomatico, TheTableGivesTheRateAndUnloadingAndTheCalculationApportionsIt) {
+    ui.answerWhen("Deseja calcular o frete ?", ui::Result_Yes);
+    ui.answerWhen("Deseja fechar o cálculo do frete ?", ui::Result_Yes);
+    fechamento([&](Detalhe& d) {
+        auto& r = *w->Q_Romaneio;
+        EXPECT_EQ(r.fieldByName("VALOR_FRETE_TABELA").asFloat(), 0.25);
+        EXPECT_EQ(r.fieldByName("VALOR_DESCARGA").asFloat(), 300);   // 30 per tonne over the 10 t capacity
+        EXPECT_TRUE(c<ui::TabSheet>(d, "TabFreteAutomatico").tabVisible());
+        EXPECT_EQ(c<ui::Label>(d, "LbValorFrete").caption(), "Valor Frete (Kg)");
+        toca(d, "b_CalcularFrete");
+        EXPECT_EQ(ui.lastMessage()->text, "Frete Calculado !");
+        toca(d, "b_FecharFrete");
+        EXPECT_EQ(c<ui::Button>(d, "b_FecharFrete").caption(), "Reabrir Frete");
+        EXPECT_FALSE(c<ui::Button>(d, "b_CalcularFrete").enabled());
+    });
+    auto r = query("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), 1866.67);   // (0.25 x 10 000 + 300) x 6/9
+    EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), 933.33);
+    EXPECT_FALSE(um("SELECT DATA_FECHAMENTO_FRETE FROM KALDO_VEN.ROMANEIO").isNull());
+}
+
+TEST_F(FreteAutomatico, AWeightBandTableIsNotCalculatedHere) {
+    exec("UPDATE KALDO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'K'");
+    ui.answerWhen("Deseja calcular o frete ?", ui::Result_Yes);
+    fechamento([&](Detalhe& d) { toca(d, "b_CalcularFrete"); });
+    EXPECT_TRUE(mostrou("ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser calculado somente "
+                        "no programa de Fechamento Frete Venda."));
+    EXPECT_TRUE(um("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").isNull());
+}
