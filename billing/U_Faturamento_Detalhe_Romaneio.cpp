@@ -147,15 +147,18 @@ void TF_Faturamento_Detalhe_Romaneio::CriaDadosGerais() {
            DBEdit7, b_veiculo);
     pnlPlacaVeiculo = create<ui::Panel>("pnlPlacaVeiculo", pnlPainelDados);
     create<ui::Label>("lblPlaca", pnlPlacaVeiculo, "Placa Veículo / UF");
-    DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", pnlPlacaVeiculo), ds, "PLACA_VEICULO");
+    DBEdit1 = create<ui::DbEdit>("DBEdit1", pnlPlacaVeiculo);
     DBEdit1->setCharCase(ui::CharCase::Upper);
+    liga(DBEdit1, ds, "PLACA_VEICULO");
     cmbUF = liga(create<ui::DbComboBox>("cmbUF", pnlPlacaVeiculo), ds, "UF_PLACA");
     create<ui::Label>("lblPlacaCarreta", pnlPlacaVeiculo, "Placa 1a. Carreta");
-    DBEditPlacaCarreta = liga(create<ui::DbEdit>("DBEditPlacaCarreta", pnlPlacaVeiculo), ds, "PLACA_CARRETA");
+    DBEditPlacaCarreta = create<ui::DbEdit>("DBEditPlacaCarreta", pnlPlacaVeiculo);
     DBEditPlacaCarreta->setCharCase(ui::CharCase::Upper);
+    liga(DBEditPlacaCarreta, ds, "PLACA_CARRETA");
     create<ui::Label>("lblPlacaCarreta2", pnlPlacaVeiculo, "Placa 2a. Carreta");
-    DBEditPlacaCarreta2 = liga(create<ui::DbEdit>("DBEditPlacaCarreta2", pnlPlacaVeiculo), ds, "PLACA_CARRETA2");
+    DBEditPlacaCarreta2 = create<ui::DbEdit>("DBEditPlacaCarreta2", pnlPlacaVeiculo);
     DBEditPlacaCarreta2->setCharCase(ui::CharCase::Upper);
+    liga(DBEditPlacaCarreta2, ds, "PLACA_CARRETA2");
     codigo(pnlPainelDados, "Motorista", "DBEdit8", "CODIGO_MOTORISTA", "b_motorista", "lblMotorista", "MOTORISTA_NOME",
            DBEdit8, b_motorista);
     codigo(pnlPainelDados, "Entregador 1", "DBEdit9", "CODIGO_ENTREGADOR", "b_entregador", "lblEntregador",

@@ -208,6 +208,7 @@ void TF_Faturamento_Detalhe_Romaneio::importaArquivo(const std::string& caminho,
             executa({"/*PRG#4407*/ BEGIN kaldo_ven.pkg_romaneio.importacao_remessa(p_sequencial_romaneio =>"
                      " :p_sequencial_romaneio); END;"},
                     {{"p_sequencial_romaneio", seq()}});
+            B_Detalhes->setEnabled(true);
         }
         db.commit();
     } catch (...) {

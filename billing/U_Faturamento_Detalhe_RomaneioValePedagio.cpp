@@ -12,9 +12,9 @@ TF_Faturamento_Detalhe_RomaneioValePedagio::TF_Faturamento_Detalhe_RomaneioValeP
     auto edit = [&](const char* nome, const char* legenda, const char* campo) {
         create<ui::Label>(std::string("lbl") + nome, painel, legenda);
         auto* e = create<ui::DbEdit>(nome, painel);
+        e->setCharCase(ui::CharCase::Upper);   // before the binding: setting it rewrites the text
         e->setDataSource(vales);
         e->setDataField(campo);
-        e->setCharCase(ui::CharCase::Upper);
         return e;
     };
     edtFornecedorCNPJ = edit("edtFornecedorCNPJ", "CNPJ Fornecedor", "FORNECEDOR_CNPJ");

@@ -604,3 +604,229 @@ TEST_F(FreteAutomatico, AWeightBandTableIsNotCalculatedHere) {
                         "no programa de Fechamento Frete Venda."));
     EXPECT_TRUE(um("SELECT VALOR_FRETE_PAGAR FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").isNull());
 }
+
+TEST_F(Frete, InterstateOrdersStoreTheIcmsRetainedOnTheirFreight) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET RETENCAO_ICMS_FRETE = 1, RETENCAO_ICMS_FRETE_ALIQUOTA = 12, "
+         "RETENCAO_ICMS_FRETE_CFOP = 5353");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET FRETE = 'E'");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF) VALUES (10, 'CLIENTE GAUCHO', 'RS')");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_CLIENTE = 10 WHERE SEQUENCIAL_PEDIDO = 102");
+    pesos(4000, 2000);
+    fechamento([&](Detalhe& d) {
+        EXPECT_TRUE(c<ui::Grid>(d, "cxGrid1").view()->columnByFieldName("FRETE_VALOR_ICMS_RETENCAO")->visible);
+        c<ui::PageControl>(d, "pgc_dados_gerais").selectPage(&c<ui::TabSheet>(d, "TBS_frete"));
+        c<ui::DbEdit>(d, "edtValorFrete").setFocus();
+        d.sendKey(ui::key::Tab);
+    });
+    auto r = query("SELECT FRETE_BASE_ICMS_RETENCAO, FRETE_ALIQUOTA_ICMS_RETENCAO, FRETE_VALOR_ICMS_RETENCAO, "
+                   "FRETE_CFOP_RETENCAO FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    EXPECT_TRUE(r.rows[0][2].isNull());                        // the order inside the state
+    EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), 1666.67);
+    EXPECT_EQ(data::valueAsFloat(r.rows[1][2]), 200.0);
+    EXPECT_EQ(data::valueAsInteger(r.rows[1][3]), 5353);
+}
+
+// Toll vouchers and freight payment ------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, TollVouchersNeedTheirFourFieldsAndAreStoredWithTheList) {
+    fechamento([&](Detalhe& d) {
+        EXPECT_FALSE(c<ui::Button>(d, "btnAlterarValePedagio").enabled() &&
+                     !dados(d, "grdValePedagio").isEmpty());   // nothing to change yet
+        ui.onModal("TF_Faturamento_Detalhe_RomaneioValePedagio", [&](ui::Form& v) {
+            c<ui::DbEdit>(v, "edtFornecedorCNPJ").setText("12345678000195");
+            c<ui::DbEdit>(v, "edtNumComprovante").setText("778899");
+            c<ui::DbEdit>(v, "edtResponsavelCNPJ").setText("11222333000181");
+            ui::runUserAction([&] { clica(v, "B_Grava"); });
+            EXPECT_EQ(ui.lastMessage()->text, "Todos os campos são de preenchimento obrigatório");
+            c<ui::DbEdit>(v, "edtValor").setText("85,50");
+            clica(v, "B_Grava");
+        });
+        clica(d, "btnInserirValePedagio");
+        EXPECT_EQ(dados(d, "grdValePedagio").recordCount(), 1);
+    });
+    auto r = query("SELECT SEQUENCIAL_ROMANEIO, NUM_COMPROVANTE, VALOR, TIPO FROM KALDO_FIS.ROMANEIO_VALE_PEDAGIO");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0], (std::vector<Value>{1, "778899", 85.5, Value()}));
+}
+
+TEST_F(DetalheRomaneio, AFreightPaymentClosesOnlyWhenItsComponentsMakeTheContract) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'BANCO DO BRASIL')");
+    fechamento([&](Detalhe& d) {
+        ui.onModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [&](ui::Form& p) {
+            c<ui::DbEdit>(p, "edtResponsavel").setText("50");
+            c<ui::DbLookupCombo>(p, "cmbTipo").setKeyValue(Value(0));
+            c<ui::DbEdit>(p, "edtValorTotal").setText("1000");
+            c<ui::DbEdit>(p, "edtBanco").setText("1");
+            c<ui::DbEdit>(p, "edtAgencia").setText("1234");
+            c<ui::DbEdit>(p, "edtValorContrato").setText("1000");
+            ui.onModal("TF_Faturamento_Detalhe_RomaneioCompPagFrete", [&](ui::Form& k) {
+                c<ui::DbLookupCombo>(k, "cmbTipo").setKeyValue(Value("04"));
+                c<ui::DbEdit>(k, "edtValor").setText("999,98");
+                clica(k, "B_Grava");
+            });
+            clica(p, "btnAddComponente");                 // saves the payment first
+            clica(p, "B_Grava");
+            EXPECT_FALSE(p.closeModal());                 // the closing check refuses
+            EXPECT_TRUE(mostrou("O Valor Total dos Componentes deve ser igual ao Valor do Contrato. Por favor, verifique!"));
+            ui.onModal("TF_Faturamento_Detalhe_RomaneioCompPagFrete", [&](ui::Form& k) {
+                c<ui::DbEdit>(k, "edtValor").setText("999,995");
+                clica(k, "B_Grava");
+            });
+            clica(p, "btnModComponente");
+            clica(p, "B_Grava");
+        });
+        clica(d, "B_AddPagFrete");
+        EXPECT_EQ(dados(d, "CXG_PagamentoFrete").fieldByName("FANTASIA").asString(), "");
+        EXPECT_EQ(dados(d, "CXG_PagamentoFrete").fieldByName("DESC_PAGAMENTO").asString(), "Pagamento a Vista");
+        ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+        ui.onModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [](ui::Form&) {});
+        clica(d, "B_ExcluiPagFrete");
+    });
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_FIS.ROMANEIO_PAGAMENTO_FRETE"), Value(0));
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_FIS.ROM_COMPONENTES_PAG_FRETE"), Value(0));
+}
+
+// Sanitary certificates -------------------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, CertificatesAreStoredAsPostedAndABlankRowIsDiscarded) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_CONTROLE_CSN = 1");
+    fechamento([&](Detalhe& d) {
+        EXPECT_TRUE(c<ui::TabSheet>(d, "TabSheet3").tabVisible());
+        auto& q = dados(d, "DBGrid2");
+        clica(d, "btn_Adiciona");
+        q.fieldByName("CERTIFICADO_SANITARIO_NACIONAL").setString("CSN-1");
+        clica(d, "btn_Adiciona");                        // posts the first, appends a second
+        q.post();                                         // blank: discarded
+        EXPECT_EQ(q.recordCount(), 1);
+    });
+    auto r = query("SELECT SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL FROM KALDO_VEN.ROMANEIO_CERTIFICADO");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0], (std::vector<Value>{1, "CSN-1"}));
+}
+
+// Pallets --------------------------------------------------------------------------------------
+
+TEST_F(DetalheRomaneio, PalletCountsPerOrderGiveTheListTotal) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_PALLET = 1");
+    item(102, 100, 5);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 2 WHERE SEQUENCIAL_PEDIDO = 102");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE) VALUES (1, 101, 'L1')");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE) VALUES (2, 102, 'L2')");
+    fechamento([&](Detalhe& d) {
+        EXPECT_TRUE(c<ui::Button>(d, "btnControlePallet").visible());
+        auto& pallet = c<ui::DbEdit>(d, "DBEdit5");
+        pallet.setFocus();
+        d.sendChar(U'3');
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Atenção! O controle de pallet está ativo, informe a quantidade de pallets clicando no botão Controle "
+                  "Pallet! ");
+        ui.onModal("TF_ControlePallet", [&](ui::Form& p) {
+            auto& q = dados(p, "grdPedidos");
+            q.first();
+            q.edit();
+            q.fieldByName("QUANTIDADE_PALLET").setInteger(4);   // bone-in only: no pallets
+            EXPECT_EQ(q.fieldByName("QUANTIDADE_PALLET").asInteger(), 0);
+            q.post();
+            q.next();
+            q.edit();
+            q.fieldByName("QUANTIDADE_PALLET").setInteger(3);
+            q.post();
+            clica(p, "B_Grava");
+        });
+        clica(d, "btnControlePallet");
+        EXPECT_EQ(w->Q_Romaneio->fieldByName("QUANTIDADE_PALLET").asInteger(), 3);
+    });
+    EXPECT_EQ(um("SELECT QUANTIDADE_PALLET FROM KALDO_VEN.ROMANEIO"), Value(3));
+    auto r = query("SELECT QUANTIDADE_PALLET FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    EXPECT_TRUE(r.rows[0][0].isNull());
+    EXPECT_EQ(r.rows[1][0], Value(3));
+}
+
+// Warehouse return file ------------------------------------------------------------------------
+
+class Armazem : public DetalheRomaneio {
+protected:
+    Armazem() {
+        exec("UPDATE KALDO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A', ID_ARMAZEM_EXPORTACAO = 1, SEQUENCIAL_NOTA_ENTRADA = 900");
+        exec("INSERT INTO KALDO_VEN.ARMAZEM_EXPORTACAO (ID_ARMAZEM_EXPORTACAO, NUMERO, NOME, ID_ENTIDADE, "
+             "ID_LAYOUT_INTEGRACAO_RET_FAT) VALUES (1, 1, 'ARMAZEM PORTO', 70, 5)");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (70, 'ARMAZEM PORTO', 1)");
+        exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (3, 70)");
+        exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_FORNECEDOR) "
+             "VALUES (900, 4455, 3)");
+        exec("INSERT INTO KALDO_VEN.LAYOUT_IMP_REGISTRO (ID_LAYOUT_IMP_REGISTRO, ID_LAYOUT_INTEGRACAO) VALUES (1, 5)");
+        int id = 0;
+        for (auto [nome, inicio, tamanho] : {std::tuple{"SEQUENCIAL_PEDIDO", 1, 6}, std::tuple{"CODIGO_PRODUTO", 7, 6},
+                                             std::tuple{"QUANTIDADE", 13, 5}, std::tuple{"PESO", 18, 8}})
+            exec("INSERT INTO KALDO_VEN.LAYOUT_IMP_CAMPO (ID_LAYOUT_IMP_CAMPO, ID_LAYOUT_IMP_REGISTRO, NOME, "
+                 "POSICAO_INICIAL, TAMANHO) VALUES (:i, 1, :n, :p, :t)",
+                 binds({{"i", ++id}, {"n", nome}, {"p", inicio}, {"t", tamanho}}));
+        item(102, 0, 5);
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'N', QUANTIDADE = 5, QUANTIDADE_EXPEDIDO = 0 "
+             "WHERE SEQUENCIAL_PEDIDO = 102");
+        caminho = std::filesystem::temp_directory_path() / ("retorno-" + std::to_string(::getpid()) + ".txt");
+    }
+    ~Armazem() override { std::filesystem::remove(caminho); }
+    void arquivo(std::initializer_list<const char*> linhas) {
+        std::ofstream o(caminho);
+        for (const char* l : linhas) o << l << "\n";
+    }
+    std::filesystem::path caminho;
+};
+
+TEST_F(Armazem, AFileWithWarningsOnlyIsBookedAndCanBeUndone) {
+    arquivo({"000102003001   10   200.5"});
+    std::string legenda;
+    bool detalhes = false;
+    fechamento([&](Detalhe& d) {
+        EXPECT_TRUE(c<ui::TabSheet>(d, "TabExpedicaoArmazem").tabVisible());
+        ui.answerFile(caminho.string());
+        clica(d, "B_importar");
+        legenda = c<ui::Button>(d, "B_importar").caption();
+        detalhes = c<ui::Button>(d, "B_Detalhes").enabled();
+        EXPECT_TRUE(c<ui::TabSheet>(d, "TabInconsistencias").tabVisible());
+        EXPECT_FALSE(c<ui::DbEdit>(d, "DBEditNotaRetorno").enabled());
+    });
+    EXPECT_TRUE(mostrou("Arquivo Importado com Sucesso! "));
+    EXPECT_EQ(legenda, "Desfazer &Importar");
+    EXPECT_TRUE(detalhes);
+    auto i = query("SELECT QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO "
+                   "WHERE SEQUENCIAL_PEDIDO = 102");
+    EXPECT_EQ(i.rows[0], (std::vector<Value>{10.0, 200.5, 1}));
+    EXPECT_EQ(um("SELECT TIPO FROM KALDO_VEN.ROMANEIO_DIVERGENCIA"), Value("A"));
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.TEMP_REMESSA_ARMAZENAGEM"), Value(0));
+
+    fechamento([&](Detalhe& d) {
+        EXPECT_FALSE(c<ui::Button>(d, "B_Detalhes").enabled());   // inconsistencies listed
+        clica(d, "B_importar");                                    // undo
+        legenda = c<ui::Button>(d, "B_importar").caption();
+    });
+    EXPECT_EQ(legenda, "&Importar");
+    EXPECT_TRUE(um("SELECT ARQUIVO_IMPORTADO FROM KALDO_VEN.ROMANEIO").isNull());
+    EXPECT_EQ(um("SELECT EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 102"), Value(0));
+}
+
+TEST_F(Armazem, MandatoryInconsistenciesKeepTheFileUnbookedAndAnUnreadableLineStoresNothing) {
+    arquivo({"000102003001   10   200.5", "000999003001    1    10.0"});
+    fechamento([&](Detalhe& d) {
+        ui.answerFile(caminho.string());
+        clica(d, "B_importar");
+        EXPECT_FALSE(c<ui::Button>(d, "B_Detalhes").enabled());
+    });
+    EXPECT_TRUE(mostrou("O Arquivo possui inconsistências. Por favor, verifique! "));
+    EXPECT_FALSE(um("SELECT ARQUIVO_IMPORTADO FROM KALDO_VEN.ROMANEIO").isNull());
+    EXPECT_EQ(um("SELECT EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 102"), Value(0));
+
+    exec("UPDATE KALDO_VEN.ROMANEIO SET ARQUIVO_IMPORTADO = NULL");
+    exec("DELETE FROM KALDO_VEN.ROMANEIO_DIVERGENCIA");
+    arquivo({"000102003001   10   200.5", "0001X2003001    1    10.0"});
+    std::string legenda;
+    fechamento([&](Detalhe& d) {
+        ui.answerFile(caminho.string());
+        EXPECT_THROW(clica(d, "B_importar"), rtl::Exception);
+        legenda = c<ui::Button>(d, "B_importar").caption();
+    });
+    EXPECT_EQ(legenda, "&Importar");
+    EXPECT_TRUE(um("SELECT ARQUIVO_IMPORTADO FROM KALDO_VEN.ROMANEIO").isNull());
+    EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO_DIVERGENCIA"), Value(0));
+}
