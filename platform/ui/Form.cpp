@@ -233,28 +233,30 @@ void Form::focusFirst() {
 }
 
 bool Form::switchPage(bool forward) {
-    PageControl* pc = nullptr;
-    for (Control* c = active_; c && !pc; c = c->parent())
-        if (auto* p = dynamic_cast<PageControl*>(c); p && p->showing()) pc = p;
-    if (!pc)
+    // The page controls around the focus, innermost first, then the first one that shows.
+    std::vector<PageControl*> candidatos;
+    for (Control* c = active_; c; c = c->parent())
+        if (auto* p = dynamic_cast<PageControl*>(c); p && p->showing()) candidatos.push_back(p);
+    if (candidatos.empty())
         forEachControl(this, [&](Control* c) {
-            if (auto* p = dynamic_cast<PageControl*>(c); p && !pc && p->showing()) pc = p;
+            if (auto* p = dynamic_cast<PageControl*>(c); p && candidatos.empty() && p->showing()) candidatos.push_back(p);
         });
-    if (!pc || pc->pageCount() < 2) return false;
-    int n = pc->pageCount(), at = std::max(pc->activePageIndex(), 0);
-    for (int k = 1; k < n; ++k) {
-        TabSheet* p = pc->page(forward ? (at + k) % n : (at - k + n) % n);
-        if (!p->tabVisible() || !p->enabled() || !pc->selectPage(p)) continue;
-        if (!active_ || !active_->showing()) {
-            std::vector<Control*> list;
-            tabList(this, list);
-            for (Control* c : list)
-                if (p->isParentOf(c) && c->tabStop() && c->canFocus()) {
-                    c->setFocus();
-                    break;
-                }
+    for (PageControl* pc : candidatos) {
+        int n = pc->pageCount(), at = std::max(pc->activePageIndex(), 0);
+        for (int k = 1; k < n; ++k) {
+            TabSheet* p = pc->page(forward ? (at + k) % n : (at - k + n) % n);
+            if (!p->tabVisible() || !p->enabled() || !pc->selectPage(p)) continue;
+            if (!active_ || !active_->showing()) {
+                std::vector<Control*> list;
+                tabList(this, list);
+                for (Control* c : list)
+                    if (p->isParentOf(c) && c->tabStop() && c->canFocus()) {
+                        c->setFocus();
+                        break;
+                    }
+            }
+            return true;
         }
-        return true;
     }
     return false;
 }

@@ -830,3 +830,57 @@ TEST_F(Armazem, MandatoryInconsistenciesKeepTheFileUnbookedAndAnUnreadableLineSt
     EXPECT_TRUE(um("SELECT ARQUIVO_IMPORTADO FROM KALDO_VEN.ROMANEIO").isNull());
     EXPECT_EQ(um("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO_DIVERGENCIA"), Value(0));
 }
+
+// The demo data -------------------------------------------------------------------------------
+
+class DemoDetalhe : public Faturamento {
+protected:
+    DemoDetalhe() {
+        mem.session().setSysdate(data::Value());
+        standin::seedDemo(mem.connection());
+        exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+        ui.acknowledgeOkBoxes();
+    }
+};
+
+TEST_F(DemoDetalhe, APendingDemoListOpensFromFechamentoWithItsPagesReachedByKeyboard) {
+    auto* f = new TF_Faturamento(nullptr);
+    struct Libera {
+        TF_Faturamento* f;
+        ~Libera() { f->release(); }
+    } libera{f};
+    f->show();
+    ASSERT_TRUE(f->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(1001)));
+    f->Q_Romaneio->edit();
+    f->Q_Romaneio->fieldByName("SELECAO_EDOC").setInteger(1);
+    f->Q_Romaneio->post();
+    std::vector<std::string> paginas;
+    ui.onModal<Detalhe>([&](Detalhe& d) {
+        EXPECT_EQ(d.caption(), "Detalhes Romaneio");
+        auto& itens = *dynamic_cast<ui::Grid*>(d.findComponent("grdItens"));
+        EXPECT_EQ(itens.view()->dataSet()->recordCount(), 2);
+        itens.setFocus();
+        auto& pc = *dynamic_cast<ui::PageControl*>(d.findComponent("PageControl1"));
+        for (int i = 0; i < 3; ++i) {
+            paginas.push_back(pc.activePage()->caption());
+            d.sendKey(ui::key::Tab, ui::ssCtrl);
+        }
+        d.setModalResult(ui::Result_Cancel);
+    });
+    ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);   // the ticked selection
+    f->b_fechamentoClick();
+    ASSERT_EQ(paginas.size(), 3u);
+    EXPECT_EQ(paginas[0], "Pedidos Sem Leitor");
+    EXPECT_NE(paginas[1], paginas[0]);
+
+    // Ctrl+T on the current list: the freight mode, left without a question (nothing changed).
+    bool frete = false;
+    ui.onModal<Detalhe>([&](Detalhe& d) {
+        frete = dynamic_cast<ui::TabSheet*>(d.findComponent("TBS_frete"))->tabVisible();
+        d.setModalResult(ui::Result_Cancel);
+    });
+    f->sendKey('T', ui::ssCtrl);
+    EXPECT_TRUE(frete);
+    EXPECT_FALSE(f->frete);
+    EXPECT_TRUE(ui.scriptDone());
+}

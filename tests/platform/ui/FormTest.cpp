@@ -95,6 +95,15 @@ TEST(UiForm, CtrlTabSwitchesTheTabsOfThePageControlAndFocusesIntoThePage) {
     w.sendKey(ui::key::Tab, ui::ssCtrl | ui::ssShift);
     EXPECT_EQ(w.PC->activePage(), w.TS_2);
     EXPECT_EQ(changes, 3);
+    // A page control inside the page with a single tab: the outer one switches.
+    auto* interno = w.create<ui::PageControl>("Interno", w.TS_2);
+    auto* unica = w.create<ui::TabSheet>("Unica", interno, "Única");
+    auto* E_Interno = w.create<ui::Edit>("E_Interno", unica);
+    interno->setActivePage(unica);
+    E_Interno->setFocus();
+    w.sendKey(ui::key::Tab, ui::ssCtrl);
+    EXPECT_EQ(w.PC->activePage(), w.TS_1);
+    EXPECT_TRUE(w.E_Tab1->focused());
 }
 
 TEST(UiForm, SilentAbortOnExitKeepsTheFocus) {
