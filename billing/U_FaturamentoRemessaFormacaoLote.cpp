@@ -64,12 +64,14 @@ TF_FaturamentoRemessaFormacaoLote::TF_FaturamentoRemessaFormacaoLote(ui::Compone
     edtPedido->setNumbersOnly(true);
     btnPedido = create<ui::Button>("btnPedido", painel);
     btnPedido->setKind(ui::ButtonKind::Speed);
+    btnPedido->setCaption("...");
     lblCliente = create<ui::Label>("lblCliente", painel);
     create<ui::Label>("lblNFeLote", painel, "NFe Lote");
     edtNFeLote = create<ui::Edit>("edtNFeLote", painel);
     edtNFeLote->setNumbersOnly(true);
     btnNFeLote = create<ui::Button>("btnNFeLote", painel);
     btnNFeLote->setKind(ui::ButtonKind::Speed);
+    btnNFeLote->setCaption("...");
     lblDestinatario = create<ui::Label>("lblDestinatario", painel);
     create<ui::Label>("lblNumeroRE", painel, "Número RE");
     edtNumeroRE = create<ui::Edit>("edtNumeroRE", painel);

@@ -121,6 +121,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaDadosGerais() {
         edit = liga(create<ui::DbEdit>(nomeEdit, pai), ds, campo);
         botao = create<ui::Button>(nomeBotao, pai);
         botao->setKind(ui::ButtonKind::Speed);
+        botao->setCaption("...");
         botao->setHint("Pesquisar (F3)");
         if (nomeRotulo) liga(create<ui::DbLabel>(nomeRotulo, pai), ds, campoNome);
         f3(edit, botao);
@@ -137,6 +138,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaDadosGerais() {
     edtPedidoCTe = liga(create<ui::DbEdit>("edtPedidoCTe", pnlDadosEsquerda), ds, "ID_CTE_PEDIDO");
     btnPesquisaPedidoCTe = create<ui::Button>("btnPesquisaPedidoCTe", pnlDadosEsquerda);
     btnPesquisaPedidoCTe->setKind(ui::ButtonKind::Speed);
+    btnPesquisaPedidoCTe->setCaption("...");
     f3(edtPedidoCTe, btnPesquisaPedidoCTe);
     lblTipoOperacao = create<ui::Label>("lblTipoOperacao", pnlDadosEsquerda, "Tipo Operação");
     cmbTipoOperacao = liga(create<ui::DbLookupCombo>("cmbTipoOperacao", pnlDadosEsquerda), ds, "ID_TIPO_OPERACAO_TRANSP");
@@ -381,6 +383,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
                              "SEQUENCIAL_NOTA_ENTRADA");
     SpeedButton1 = create<ui::Button>("SpeedButton1", pnlArmazem);
     SpeedButton1->setKind(ui::ButtonKind::Speed);
+    SpeedButton1->setCaption("...");
     f3(DBEditNotaRetorno, SpeedButton1);
     create<ui::Label>("lblNumeroNota", pnlArmazem, "Número");
     liga(create<ui::DbLabel>("DBTextNotaEntrada", pnlArmazem), fat_.DS_Romaneio, "NOTA_ENTRADA");
@@ -440,6 +443,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
                                "CODIGO_PRODUTO");
     B_ProdPredominante = create<ui::Button>("B_ProdPredominante", TabProdutoPredominante);
     B_ProdPredominante->setKind(ui::ButtonKind::Speed);
+    B_ProdPredominante->setCaption("...");
     f3(DBEProdPredominante, B_ProdPredominante);
     liga(create<ui::DbLabel>("DBTextDescProduto", TabProdutoPredominante), fat_.DS_Romaneio, "DESC_PRODUTO");
     create<ui::Label>("lblNCMTitulo", TabProdutoPredominante, "NCM");
@@ -450,10 +454,12 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
     DBE_CEPInicial = liga(create<ui::DbEdit>("DBE_CEPInicial", TabProdutoPredominante), fat_.DS_Romaneio, "CEP_INICIAL");
     B_CEPInicial = create<ui::Button>("B_CEPInicial", TabProdutoPredominante);
     B_CEPInicial->setKind(ui::ButtonKind::Speed);
+    B_CEPInicial->setCaption("...");
     create<ui::Label>("lblCEPFinal", TabProdutoPredominante, "CEP Final");
     DBE_CEPFinal = liga(create<ui::DbEdit>("DBE_CEPFinal", TabProdutoPredominante), fat_.DS_Romaneio, "CEP_FINAL");
     B_CEPFinal = create<ui::Button>("B_CEPFinal", TabProdutoPredominante);
     B_CEPFinal->setKind(ui::ButtonKind::Speed);
+    B_CEPFinal->setCaption("...");
     B_ProdPredominante->onClick = [this] { B_ProdPredominanteClick(); };
     DBEProdPredominante->onExit = [this] { DBEProdPredominanteExit(); };
     B_CEPInicial->onClick = [this] { B_CEPClick(DBE_CEPInicial, "CEP_INICIAL"); };

@@ -68,6 +68,7 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     edtResponsavel = edit("edtResponsavel", "Responsável Pagamento", "ID_RESPONSAVEL_PAGAMENTO");
     btnResponsavel = create<ui::Button>("btnResponsavel", painel);
     btnResponsavel->setKind(ui::ButtonKind::Speed);
+    btnResponsavel->setCaption("...");
     lblFantasia = rotulo("lblFantasia", "FANTASIA");
     create<ui::Label>("lblTipo", painel, "Tipo do Pagamento");
     cmbTipo = create<ui::DbLookupCombo>("cmbTipo", painel);
@@ -78,6 +79,7 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     edtBanco = edit("edtBanco", "Banco", "CODIGO_BANCO");
     btnBanco = create<ui::Button>("btnBanco", painel);
     btnBanco->setKind(ui::ButtonKind::Speed);
+    btnBanco->setCaption("...");
     lblNomeBanco = rotulo("lblNomeBanco", "NOME_BANCO");
     edtAgencia = edit("edtAgencia", "Agencia", "AGENCIA");
     edtDigito = edit("edtDigito", "Digito", "DIGITO_AGENCIA");
