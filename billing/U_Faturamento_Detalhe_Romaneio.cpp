@@ -57,6 +57,26 @@ void f3(ui::Control* edit, ui::Button* botao) {
     };
 }
 
+// Read-only columns of a grid view, in order.
+void soLeitura(ui::GridView* v, std::initializer_list<std::pair<const char*, const char*>> colunas) {
+    for (auto [f, c] : colunas) v->addColumn(f, c)->readOnly = true;
+}
+
+// Rows grouped by order, the order column itself hidden.
+void agrupaPorPedido(ui::GridView* v) {
+    auto* grupo = v->addColumn("DESCRICAO_PEDIDO", "Pedido");
+    grupo->setGroupIndex(0);
+    grupo->visible = false;
+}
+
+// Freight grids: weight and both freights summed in the footer.
+void somaNoRodape(std::initializer_list<ui::GridColumn*> colunas) {
+    for (auto* c : colunas) {
+        c->footerKind = ui::SummaryKind::Sum;
+        c->footerFormat = ",0.00";
+    }
+}
+
 } // namespace
 
 TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(ui::Component* owner, TF_Faturamento& faturamento)
@@ -252,9 +272,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
     grdItens->setDataSource(DS_Item_Pedido);
     {
         auto* v = grdItens->view();
-        auto* grupo = v->addColumn("DESCRICAO_PEDIDO", "Pedido");
-        grupo->setGroupIndex(0);
-        grupo->visible = false;
+        agrupaPorPedido(v);
         v->addColumn("CODIGO_PRODUTO", "Produto")->readOnly = true;
         v->addColumn("DESCRICAO", "Descrição")->readOnly = true;
         auto* falta = v->addColumn("CANCELADO", "Em Falta");
@@ -284,10 +302,9 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
     grdItensLustav->setDataSource(DS_ItensSemLeitorLustav);
     {
         auto* v = grdItensLustav->view();
-        for (auto [f, c] : {std::pair{"SEQUENCIAL_PEDIDO", "Pedido"}, std::pair{"CODIGO_PRODUTO", "Produto"},
-                            std::pair{"DESCRICAO_PRODUTO", "Descrição"}, std::pair{"DESCRICAO_TIPO_UNIDADE_MEDIDA", "Und."},
-                            std::pair{"QUANTIDADE_PEDIDO", "Qtd. Pedido"}})
-            v->addColumn(f, c)->readOnly = true;
+        soLeitura(v, {{"SEQUENCIAL_PEDIDO", "Pedido"}, {"CODIGO_PRODUTO", "Produto"},
+                      {"DESCRICAO_PRODUTO", "Descrição"}, {"DESCRICAO_TIPO_UNIDADE_MEDIDA", "Und."},
+                      {"QUANTIDADE_PEDIDO", "Qtd. Pedido"}});
         v->addColumn("PESO_BRUTO", "Expedido (Kg)");
         v->addColumn("QUANTIDADE_EXPEDIDA", "Quantidade");
         v->addColumn("PESO_EMBALAGEM", "Peso Embalagem")->readOnly = true;
@@ -305,9 +322,8 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
     cxGrid1->setDataSource(DS_PedidoFrete);
     {
         auto* v = cxGrid1->view();
-        for (auto [f, c] : {std::pair{"NUMERO_PEDIDO", "Pedido"}, std::pair{"DESCRICAO_CATEGORIA", "Categoria"},
-                            std::pair{"CLIENTE", "Cliente"}, std::pair{"CIDADE_CLIENTE", "Cidade"}})
-            v->addColumn(f, c)->readOnly = true;
+        soLeitura(v, {{"NUMERO_PEDIDO", "Pedido"}, {"DESCRICAO_CATEGORIA", "Categoria"},
+                      {"CLIENTE", "Cliente"}, {"CIDADE_CLIENTE", "Cidade"}});
         v->addColumn("DESPESA_ADICIONAL", "Despesas Adicionais")->displayFormat = " ,0.00;( ,0.00)";
         auto* peso = v->addColumn("PESO_BRUTO", "Peso Bruto");
         peso->readOnly = true;
@@ -316,10 +332,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
         receber->displayFormat = " ,0.00;( ,0.00)";
         auto* pagar = v->addColumn("VALOR_FRETE_PAGAR", "Frete à Pagar Transp.");
         pagar->readOnly = true;
-        for (auto* c : {receber, peso, pagar}) {
-            c->footerKind = ui::SummaryKind::Sum;
-            c->footerFormat = ",0.00";
-        }
+        somaNoRodape({receber, peso, pagar});
         v->addColumn("RATEIO_FRETE", "Rateio Frete")->kind = ui::ColumnKind::CheckBox;
         for (auto [f, c] : {std::pair{"FRETE_BASE_ICMS_RETENCAO", "Base Retenção ICMS"},
                             std::pair{"FRETE_ALIQUOTA_ICMS_RETENCAO", "Alíquota Retenção"},
@@ -357,18 +370,14 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
     grdFreteAutomatico->setDataSource(DS_FretePedidoAutomatico);
     {
         auto* v = grdFreteAutomatico->view();
-        for (auto [f, c] : {std::pair{"NUMERO_PEDIDO", "Pedido"}, std::pair{"DESCRICAO_CATEGORIA", "Categoria"},
-                            std::pair{"CLIENTE", "Cliente"}, std::pair{"CIDADE", "Cidade"}, std::pair{"UF", "UF"}})
-            v->addColumn(f, c)->readOnly = true;
+        soLeitura(v, {{"NUMERO_PEDIDO", "Pedido"}, {"DESCRICAO_CATEGORIA", "Categoria"},
+                      {"CLIENTE", "Cliente"}, {"CIDADE", "Cidade"}, {"UF", "UF"}});
         auto* peso = v->addColumn("PESO_BRUTO", "Peso Bruto");
         peso->readOnly = true;
         auto* receber = v->addColumn("VALOR_FRETE", "Frete à Receber Cliente");
         auto* pagar = v->addColumn("VALOR_FRETE_PAGAR", "Frete à Pagar Transp.");
         pagar->readOnly = true;
-        for (auto* c : {receber, peso, pagar}) {
-            c->footerKind = ui::SummaryKind::Sum;
-            c->footerFormat = ",0.00";
-        }
+        somaNoRodape({receber, peso, pagar});
         v->addColumn("RATEIO_FRETE", "Rateio Frete")->kind = ui::ColumnKind::CheckBox;
         v->showFooter = true;
     }
@@ -401,12 +410,9 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginas() {
     grdPedidosArmazem->setDataSource(DS_Item_Pedido);
     {
         auto* v = grdPedidosArmazem->view();
-        auto* grupo = v->addColumn("DESCRICAO_PEDIDO", "Pedido");
-        grupo->setGroupIndex(0);
-        grupo->visible = false;
-        for (auto [f, c] : {std::pair{"CODIGO_PRODUTO", "Produto"}, std::pair{"DESCRICAO", "Descrição"},
-                            std::pair{"QUANTIDADE_EXPEDIDO", "Quantidade"}, std::pair{"QUANTIDADE_PESO", "Peso"}})
-            v->addColumn(f, c)->readOnly = true;
+        agrupaPorPedido(v);
+        soLeitura(v, {{"CODIGO_PRODUTO", "Produto"}, {"DESCRICAO", "Descrição"},
+                      {"QUANTIDADE_EXPEDIDO", "Quantidade"}, {"QUANTIDADE_PESO", "Peso"}});
         v->readOnly = true;
     }
     auto* totaisArmazem = create<ui::Panel>("pnlTotaisArmazem", TabPedidosArmazem);
@@ -1000,7 +1006,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow() {
     bool leitorB = !valor({"/*PRG#4407*/ SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I",
                            "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO",
                            " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND I.MODO_EMBARQUE = 'B'"},
-                          {{"SEQUENCIAL_ROMANEIO", seq()}})
+                      {{"SEQUENCIAL_ROMANEIO", seq()}})
                         .isNull();
     if (leitorB) {
         if (rtl::upper(vRamoAtividade) != "OUTR") TabPedidoSemLeitor->setTabVisible(true);
@@ -1089,17 +1095,20 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaEdicaoItens() {
 
 // Saving --------------------------------------------------------------------------------
 
+void TF_Faturamento_Detalhe_Romaneio::exigeTransporteMonitorado() {
+    if (parametroTexto("LAYOUT_INTEGRACAO") != "T" || campo("POLYLINE_ROTEIRIZADOR").asString().empty()) return;
+    if (DBEdit2->text().empty())
+        recusa("Atenção! É Necessário selecionar a Transportadora para a utilização do Monitoramento de Viagens "
+               "Trafegus!",
+               MsgType::Warning);
+    if (DBEdit8->text().empty())
+        recusa("Atenção! É Necessário selecionar o Motorista para a utilização do Monitoramento de Viagens Trafegus!",
+               MsgType::Warning);
+}
+
 void TF_Faturamento_Detalhe_Romaneio::B_GravaClick() {
     // 1.
-    if (parametroTexto("LAYOUT_INTEGRACAO") == "T" && !campo("POLYLINE_ROTEIRIZADOR").asString().empty()) {
-        if (DBEdit2->text().empty())
-            recusa("Atenção! É Necessário selecionar a Transportadora para a utilização do Monitoramento de Viagens "
-                   "Trafegus!",
-                   MsgType::Warning);
-        if (DBEdit8->text().empty())
-            recusa("Atenção! É Necessário selecionar o Motorista para a utilização do Monitoramento de Viagens Trafegus!",
-                   MsgType::Warning);
-    }
+    exigeTransporteMonitorado();
     // 2.
     char d = std::to_string(vCodigoModalidadeFrete).front();
     if (Q_Parametros->active() && parametro("VALIDAR_TIPO_FRETE_ROMANEIO") == 1 && (d == '0' || d == '3')) {

@@ -74,6 +74,7 @@ private:
     bool freteAutomatico() const { return parametro("CALCULA_FRETE_AUTOMATICO") != 0; }
     bool modoFrete() const;
     bool fechado() const;                    // the caption reads "&Reabrir Romaneio"
+    void exigeTransporteMonitorado();        // carrier and driver of a list with trip monitoring
 
     // Window state.
     int vCodigoModalidadeFrete = 0;

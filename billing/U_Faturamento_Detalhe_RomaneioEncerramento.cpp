@@ -8,6 +8,8 @@
 #include "platform/data/Database.h"
 #include "platform/rtl/Text.h"
 
+#include <initializer_list>
+
 using data::Value;
 using ui::MsgType;
 using namespace detalhe_romaneio;
@@ -32,6 +34,17 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
     };
     data::Query& itens = *Q_Item_Pedido;
     data::Database& db = R().database();
+    // Saves the list; when the save is refused the list keeps what the user typed, not the release.
+    auto grava = [this](std::initializer_list<const char*> liberacao) {
+        try {
+            gravaEVolta();
+        } catch (...) {
+            for (const char* f : liberacao)
+                if (editandoRomaneio()) campo(f).setValue(campo(f).oldValue());
+            AbreItens();
+            throw;
+        }
+    };
 
     if (!fechado()) {
         if (ui::messageDlg("Deseja fechar o Romaneio? ", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
@@ -39,16 +52,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
         if (DBEditLacre->focused() && teHorarioLacre->canFocus()) teHorarioLacre->setFocus();
         if (rtl::trim(campo("NUMERO_LACRE").asString()).empty())
             recusa("Atenção! É necessário informar o número do lacre!", MsgType::Error);
-        if (parametroTexto("LAYOUT_INTEGRACAO") == "T" && !campo("POLYLINE_ROTEIRIZADOR").asString().empty()) {
-            if (DBEdit2->text().empty())
-                recusa("Atenção! É Necessário selecionar a Transportadora para a utilização do Monitoramento de Viagens "
-                       "Trafegus!",
-                       MsgType::Warning);
-            if (DBEdit8->text().empty())
-                recusa("Atenção! É Necessário selecionar o Motorista para a utilização do Monitoramento de Viagens "
-                       "Trafegus!",
-                       MsgType::Warning);
-        }
+        exigeTransporteMonitorado();
         vCodigoModalidadeFrete = int(campo("CODIGO_MODALIDADE_FRETE").asInteger());
         fat_.frete = parametroFat("FECHAMENTO_FRETE_FATURAMENTO") == 1 &&
                      (vCodigoModalidadeFrete == 0 ||
@@ -90,15 +94,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
             if (db.inTransaction()) db.rollback();
             throw;
         }
-        try {
-            gravaEVolta();
-        } catch (...) {
-            // The save refused: the list keeps what the user typed, not the release.
-            for (const char* f : {"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO"})
-                if (editandoRomaneio()) campo(f).setValue(campo(f).oldValue());
-            AbreItens();
-            throw;
-        }
+        grava({"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO"});
     } else {
         if (ui::messageDlg("Deseja reabrir o romaneio? ", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
             return final();
@@ -123,14 +119,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick() {
             if (db.inTransaction()) db.rollback();
             throw;
         }
-        try {
-            gravaEVolta();
-        } catch (...) {
-            for (const char* f : {"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO", "NUMERO_LACRE"})
-                if (editandoRomaneio()) campo(f).setValue(campo(f).oldValue());
-            AbreItens();
-            throw;
-        }
+        grava({"DATA_LIBERACAO_FATURAMENTO", "USUARIO_LIBERACAO_FATURAMENTO", "NUMERO_LACRE"});
     }
     AbreItens();
     final();

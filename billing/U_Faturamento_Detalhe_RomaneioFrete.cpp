@@ -45,9 +45,6 @@ std::string pedidosDoRomaneio() {
            " GROUP BY P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO";
 }
 
-const char* kRetencao[] = {"FRETE_VALOR_SERVICO_RETENCAO", "FRETE_BASE_ICMS_RETENCAO", "FRETE_ALIQUOTA_ICMS_RETENCAO",
-                           "FRETE_VALOR_ICMS_RETENCAO", "FRETE_CFOP_RETENCAO"};
-
 void formato(data::Dataset& d, std::initializer_list<const char*> campos, const char* mascara) {
     for (const char* f : campos) d.fieldByName(f).setDisplayFormat(mascara);
 }

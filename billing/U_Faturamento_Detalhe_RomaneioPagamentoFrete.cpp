@@ -18,8 +18,6 @@ namespace {
 
 bool branco(const data::Field& f) { return rtl::trim(f.asString()).empty(); }
 
-bool cnpjValido(const std::string& cnpj) { return U_KALDO::CNPJValido(cnpj); }
-
 // Enabled with the window colour, or disabled with the menu colour.
 void habilita(ui::Control* c, bool sim) {
     c->setEnabled(sim);

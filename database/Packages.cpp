@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "database/StandIn.h"
+#include "platform/rtl/CpfCnpj.h"
 
 namespace standin {
 
@@ -147,6 +148,10 @@ void installPackages(sqlite::Session& s) {
         for (char ch : in)
             if (std::isdigit(static_cast<unsigned char>(ch))) out += ch;
         return out.empty() ? Value() : Value(out);
+    }));
+    // Check digits of a CNPJ: 'S' when they hold, 'N' otherwise.
+    s.addRoutine(routine("KALDO_MAT.CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
+        return Value(rtl::isValidCnpj(text(c.arg(0))) ? "S" : "N");
     }));
     // Description of a fleet vehicle; null when there is no such vehicle.
     s.addRoutine(routine("KALDO_FRO.DESCRICAO_EQUIPAMENTO", {{"P_CODIGO_EQUIPAMENTO", ParamDir::In}}, true,
