@@ -25,23 +25,8 @@ bool temItensParaFaturar(const Value& romaneio) {
 
 } // namespace
 
-bool TF_Faturamento::RomaneioOrdemTransferenciaAbate(double romaneio) {
-    if (U_KALDO::detail::valor({"/*PRG# 4405*/ SELECT 1 FROM KALDO_PCP.ORDEM_TRANSFERENCIA WHERE TRANSF_ROMANEIO = :ROMANEIO"},
-                               {{"ROMANEIO", Value(std::int64_t(romaneio))}})
-            .isNull())
-        return false;
-    ui::messageDlg("Operação Não Permitida, Romaneio Fechado Automaticamente através do processo Ordem de Transferência "
-                   "Abate",
-                   MsgType::Information, ui::Buttons_OK);
-    return true;
-}
-
 void TF_Faturamento::AbreDetalheRomaneio() {
-    auto* detalheRomaneio = new TF_Faturamento_Detalhe_Romaneio(this, *this);
-    struct Libera {
-        TF_Faturamento_Detalhe_Romaneio* d;
-        ~Libera() { d->release(); }
-    } libera{detalheRomaneio};
+    ui::Released<TF_Faturamento_Detalhe_Romaneio> detalheRomaneio(new TF_Faturamento_Detalhe_Romaneio(this, *this));
     detalheRomaneio->AlteraRegistro(*Q_Romaneio);
 }
 

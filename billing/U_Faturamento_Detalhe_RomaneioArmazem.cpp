@@ -68,11 +68,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditNotaRetornoExit() {
 }
 
 void TF_Faturamento_Detalhe_Romaneio::B_DetalhesClick() {
-    auto* d = new TF_Faturamento_Detalhe_Romaneio_Remessa(this, seq());
-    struct Libera {
-        TF_Faturamento_Detalhe_Romaneio_Remessa* d;
-        ~Libera() { d->release(); }
-    } libera{d};
+    ui::Released<TF_Faturamento_Detalhe_Romaneio_Remessa> d(new TF_Faturamento_Detalhe_Romaneio_Remessa(this, seq()));
     d->showModal();
 }
 

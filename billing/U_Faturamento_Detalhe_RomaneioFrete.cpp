@@ -622,11 +622,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick() {
 
 void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick() {
     if (editandoRomaneio()) gravaEVolta();
-    TF_Login_Confirmacao* login = new TF_Login_Confirmacao(this);
-    struct Libera {
-        TF_Login_Confirmacao* f;
-        ~Libera() { f->release(); }
-    } liberaLogin{login};
+    ui::Released<TF_Login_Confirmacao> login(new TF_Login_Confirmacao(this));
     login->showModal();
     if (!login->conectou) return;
     Value permite = U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "permite_fechamento_frete_venda", "username", "",

@@ -27,11 +27,7 @@ void habilita(ui::Control* c, bool sim) {
 // Add (0), change (1) or delete (2) a row of a detail list through its record dialog.
 template <class Dialogo>
 void operaDetalhe(ui::Component* dono, data::Query& q, data::DataSource* ds, int operacao) {
-    auto* d = new Dialogo(dono, ds);
-    struct Libera {
-        Dialogo* d;
-        ~Libera() { d->release(); }
-    } libera{d};
+    ui::Released<Dialogo> d(new Dialogo(dono, ds));
     if (operacao == 0) d->NovoRegistro(q);
     else if (operacao == 1) d->AlteraRegistro(q);
     else d->ExcluiRegistro(q, true, ui::Result_Yes);

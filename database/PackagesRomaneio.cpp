@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 
@@ -50,12 +51,7 @@ void executa(RoutineCall& c, const std::string& sql, std::initializer_list<Bind>
 
 void registra(sqlite::Session& s, std::string nome, std::vector<sqlite::RoutineParam> parametros, bool funcao,
               sqlite::RoutineBody corpo) {
-    sqlite::Routine r;
-    r.name = std::move(nome);
-    r.params = std::move(parametros);
-    r.isFunction = funcao;
-    r.body = std::move(corpo);
-    s.addRoutine(std::move(r));
+    s.addRoutine(routine(std::move(nome), std::move(parametros), funcao, std::move(corpo)));
 }
 
 double arredonda2(double v) { return std::round(v * 100.0) / 100.0; }

@@ -5,7 +5,7 @@ CREATE TABLE KALDO_PCP.LOTE_ENTRADA (
   ID_PALLET_EXPEDICAO NUMBER(10)
 );
 
--- Slaughter transfer orders that close a load list by themselves.
+-- Slaughter transfer orders; TRANSF_ROMANEIO is the load list they closed.
 CREATE TABLE KALDO_PCP.ORDEM_TRANSFERENCIA (
   ID_ORDEM_TRANSFERENCIA NUMBER(10) NOT NULL PRIMARY KEY,
   TRANSF_ROMANEIO NUMBER(10)

@@ -201,8 +201,12 @@ data::Value TF_PesquisaGlobalBase::abre(const std::string& SQL, int ResultField,
     data::Value r;
     struct Fecha {
         data::Query* q;
-        ~Fecha() { q->close(); }
-    } fecha{Query};
+        std::vector<std::pair<std::string, data::Value>>& valores;
+        ~Fecha() {
+            q->close();
+            valores.clear();
+        }
+    } fecha{Query, Valores};
     if (showModal() == ui::Result_OK && Query->active() && !Query->isEmpty() && ResultField >= 1 &&
         ResultField <= Query->fieldCount())
         r = Query->field(ResultField - 1).value();

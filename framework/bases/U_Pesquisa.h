@@ -3,7 +3,6 @@
 // operator and a value, returning a column of the chosen row (null on cancel).
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/data/DataSource.h"
@@ -37,15 +36,14 @@ public:
     ui::Menu *PopupMenu1, *PopupMenu2;
     ui::MenuItem *Localizar1, *OK1, *Cancela1, *Localizar2;
 
-    // Values bound by name to the text's own parameters at every opening (the caller's
-    // conditions); set them before Open.
-    std::vector<std::pair<std::string, data::Value>> Valores;
-
     // The condition's operator part ending in the search parameter; binds the value.
     std::string Predicado(const std::string& operador, const std::string& valor);
     void Pesquisa();
     void Ordena(ui::GridColumn* Column);
     static constexpr const char* Parametro = "PESQUISA_VALOR";
+    // Values of the caller's own parameters in the SQL (by name, without the colon), bound
+    // at every opening of the next Open; Open clears them when it returns.
+    std::vector<std::pair<std::string, data::Value>> Valores;
 
 protected:
     TF_PesquisaGlobalBase(ui::Component* owner, bool atual);

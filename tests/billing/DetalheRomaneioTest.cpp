@@ -73,7 +73,7 @@ protected:
     // "Fechamento" on list 1; `acao` runs while the detail window is open, which is then left.
     void fechamento(std::function<void(Detalhe&)> acao, int lista = 1) {
         auto& f = faturamento();
-        f.MarcaRomaneios(0);
+        f.MarcaRomaneiosEDoc(0);
         ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(lista)));
         f.Q_Romaneio->edit();
         f.Q_Romaneio->fieldByName("SELECAO_EDOC").setInteger(1);
@@ -120,7 +120,7 @@ TEST_F(DetalheRomaneio, FechamentoNeedsExactlyOneTickedList) {
     romaneio({.seq = 2, .transportadora = 5});
     item(102, 200, 10, 2);
     f.b_executaClick();
-    f.MarcaRomaneios(1);
+    f.MarcaRomaneiosEDoc(1);
     EXPECT_THROW(f.b_fechamentoClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "É permitido selecionar apenas 1 romaneio para realizar o Fechamento .");
 }
