@@ -63,8 +63,8 @@ public:
         if (f.className() == "TF_Erro") ++erros_;
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
-                if (f.className() == "TF_Faturamento") detalheDemo(f);
                 salva(w->grab().toImage(), f.className());
+                if (f.className() == "TF_Faturamento") detalheDemo(f);
                 if (faturaDemo && f.className() == "TF_Faturamento") {
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
