@@ -28,11 +28,8 @@ data::Params params(std::initializer_list<Bind> binds) {
     return p;
 }
 
-data::ResultSet select(RoutineCall& c, const std::string& sql, std::initializer_list<Bind> binds = {}) {
-    data::ResultSet r;
-    data::Params p = params(binds);
-    c.session.execute(sql, p, &r);
-    return r;
+data::ResultSet select(RoutineCall& c, const std::string& sql, std::initializer_list<Bind> binds) {
+    return standin::select(c, sql, params(binds));
 }
 
 Value primeiro(RoutineCall& c, const std::string& sql, std::initializer_list<Bind> binds = {}) {
