@@ -194,9 +194,11 @@ bool seedDemoNotasFaturadas(data::Connection& c) {
             "DIGITO_EMPRESA_BANCO, OBSERVACAO_BOLETO) VALUES (237, 'BANCO BRADESCO S.A.', 2371, "
             "'ex_imprime_boletos_nota_saida_bradesco', 'C', NULL, NULL, 'N', '1234567', '8', "
             "'NF <numero nota> pedido <numero pedido>. Não receber após 30 dias do vencimento.')",
-            "INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE, PROCEDURE_IMPRIME_BOLETO, "
-            "TIPO_NUMERACAO_BOLETO, NUMERO_BOLETO) VALUES (1, 'BANCO DO BRASIL S.A.', 11, "
-            "'ex_imprime_boletos_nota_saida_banco_do_brasil', 'B', 12345678900)",
+            "INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) SELECT 1, 'BANCO DO BRASIL S.A.' FROM DUAL "
+            "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 1)",
+            "UPDATE KALDO_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = 11, "
+            "PROCEDURE_IMPRIME_BOLETO = 'ex_imprime_boletos_nota_saida_banco_do_brasil', TIPO_NUMERACAO_BOLETO = 'B', "
+            "NUMERO_BOLETO = 12345678900 WHERE CODIGO_BANCO = 1 AND PROCEDURE_IMPRIME_BOLETO IS NULL",
             "INSERT INTO KALDO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, NOME) "
             "VALUES (2371, 237, '1234', '5', 'AGÊNCIA CENTRO')",
             "INSERT INTO KALDO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, NOME) "

@@ -207,6 +207,15 @@ CREATE TABLE KALDO_MAT.UNIDADE_MEDIDA (
   DESCRICAO VARCHAR2(60)
 );
 
+-- Homologated EAN ranges: contract prefix and product ranges per bar-code standard.
+CREATE TABLE KALDO_MAT.EAN_HOMOLOGADO (
+  ID_EAN_HOMOLOGADO NUMBER(10) NOT NULL PRIMARY KEY,
+  CONTRATO VARCHAR2(12),
+  FAIXA_PRODUTO_INICIAL NUMBER(10),
+  FAIXA_PRODUTO_FINAL NUMBER(10),
+  PADRAO NUMBER(3)
+);
+
 -- Last outgoing-invoice number given per company and series; the billing run takes the
 -- next one under the row's lock, so two sessions never get the same number.
 CREATE TABLE KALDO_MAT.NUMERACAO_NOTA_SAIDA (
