@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fiscalxml::binding {
@@ -26,6 +27,11 @@ bool nameMatches(const char* qname, std::string_view name) {
     if (name == qname) return true;
     const char* colon = std::strchr(qname, ':');
     return colon && name == colon + 1;
+}
+
+bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
 }
 
 bool nsEqual(std::string_view a, std::string_view b) {
@@ -76,6 +82,18 @@ std::string indentText(const DocumentOptions& o, int depth) {
     return s;
 }
 
+// Names of an element; its namespace is resolved later.
+ChildEntry describeElement(pugi::xml_node el) {
+    const char* qname = el.name();
+    std::uint32_t localAt = 0;
+    for (const char* p = qname; *p; ++p)
+        if (*p == ':') {
+            localAt = std::uint32_t(p - qname + 1);
+            break;
+        }
+    return ChildEntry{el.internal_object(), qname, nameKey(qname + localAt), localAt, NoEntry, nullptr};
+}
+
 [[noreturn]] void notSingleText(pugi::xml_node el) {
     throw XmlDocError(std::string("Element \"") + el.name() + "\" does not contain a single text node");
 }
@@ -84,8 +102,9 @@ std::string indentText(const DocumentOptions& o, int depth) {
 // element has no child at all.
 pugi::xml_node textNodeOf(pugi::xml_node el) {
     pugi::xml_node first = el.first_child();
-    if (!first) return el.append_child(pugi::node_pcdata);
-    if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
+    pugi::xml_node_type type = first.type();  // node_null when there is no child
+    if (type == pugi::node_null) return el.append_child(pugi::node_pcdata);
+    if ((type != pugi::node_pcdata && type != pugi::node_cdata) || first.next_sibling().type() != pugi::node_null)
         notSingleText(el);
     return first;
 }
@@ -106,16 +125,70 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- NodePool
+
+// Under the address sanitizer every block is its own allocation, so that the
+// sanitizer sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolBlocks = false;
+#else
+constexpr bool PoolBlocks = true;
+#endif
+
+void* NodePool::allocate(std::size_t bytes) {
+    ++out_;
+    if (!PoolBlocks || bytes > Largest) return ::operator new(bytes);
+    std::size_t slot = (bytes + Granule - 1) / Granule - 1;
+    if (FreeBlock* b = free_[slot]) {
+        free_[slot] = b->next;
+        return b;
+    }
+    std::size_t size = (slot + 1) * Granule;
+    if (std::size_t(end_ - next_) < size) {
+        chunks_.push_back(::operator new(ChunkSize));
+        next_ = static_cast<std::byte*>(chunks_.back());
+        end_ = next_ + ChunkSize;
+    }
+    void* block = next_;
+    next_ += size;
+    return block;
+}
+
+void NodePool::deallocate(void* block, std::size_t bytes) noexcept {
+    if (!PoolBlocks || bytes > Largest) {
+        ::operator delete(block);
+    } else {
+        std::size_t slot = (bytes + Granule - 1) / Granule - 1;
+        free_[slot] = new (block) FreeBlock{free_[slot]};
+    }
+    if (--out_ == 0 && released_) delete this;
+}
+
+void NodePool::release() noexcept {
+    released_ = true;
+    if (out_ == 0) delete this;
+}
+
+NodePool::~NodePool() {
+    for (void* chunk : chunks_) ::operator delete(chunk);
+}
+
 // ---------------------------------------------------------------- Node
 
 Node::Node(const NodeInit& init)
-    : core_(init.core), node_(init.node), factory_(init.factory) {
+    : core_(init.core),
+      node_(init.node),
+      factory_(init.factory),
+      entry_(init.entry),
+      ownChildren_(PoolAllocator<ChildEntry>(init.core->pool)),
+      wrappers_(PoolAllocator<NodePtr>(init.core->pool)) {
+    if (entry_ != NoEntry) range_ = core_->ranges[entry_];
     parent_ = init.parent;
     element_ = node_.type() == pugi::node_element;
     if (init.ns && init.prefix) {
         ns_ = init.ns;
         prefix_ = init.prefix;
-    } else if (node_.type() == pugi::node_element) {
+    } else if (element_) {
         std::string_view prefix = prefixOf(node_.name());
         prefix_ = core_->intern(prefix);
         ns_ = core_->intern(resolvePrefix(node_, prefix));
@@ -126,10 +199,10 @@ Node::Node(const NodeInit& init)
 
 Node::~Node() {
     // children that outlive this node lose their way up
-    for (int i = 0; i < fewCount_; ++i)
-        if (few_[i].second->parent_ == this) few_[i].second->parent_ = nullptr;
-    if (many_)
-        for (auto& entry : *many_)
+    for (NodePtr& w : wrappers_)
+        if (w && w->parent_ == this) w->parent_ = nullptr;
+    if (others_)
+        for (auto& entry : *others_)
             if (entry.second->parent_ == this) entry.second->parent_ = nullptr;
 }
 
@@ -216,13 +289,20 @@ void Node::setAttribute(const std::string& name, const std::string& value) {
     setAttrText(name.c_str(), value);
 }
 
+// A namespace declaration on this element changes the namespaces of what is under it.
+void Node::declarationAdded(const char* attrName) {
+    if (std::strncmp(attrName, "xmlns", 5) != 0) return;
+    core_->markDeclaring(node_);
+    core_->declarationsChanged();
+}
+
 std::string Node::attrText(const char* name) {
     pugi::xml_attribute a = findAttribute(name);
     if (!a) {
         if (!core_->options.nodeAutoCreate)
             throw XmlDocError(std::string("Node \"") + name + "\" not found");
         a = node_.append_attribute(name);
-        if (std::strncmp(name, "xmlns", 5) == 0) core_->markDeclaring(node_);
+        declarationAdded(name);
     }
     return a.value();
 }
@@ -230,42 +310,148 @@ std::string Node::attrText(const char* name) {
 void Node::setAttrText(const char* name, const std::string& value) {
     pugi::xml_attribute a = findAttribute(name);
     if (!a) a = node_.append_attribute(name);
-    if (std::strncmp(name, "xmlns", 5) == 0) core_->markDeclaring(node_);
     a.set_value(value.c_str());
+    declarationAdded(name);
 }
 
-std::string_view Node::childNamespace(pugi::xml_node child) const {
-    std::string_view prefix = core_->prefixed ? prefixOf(child.name()) : std::string_view();
+// ---- the child index
+
+bool Node::ownCurrent() const {
+    return stamp_ == core_->version || core_->unchangedSince(stamp_, node_.internal_object());
+}
+
+Node::Children Node::children() {
+    if (own_) {
+        if (!ownCurrent()) index();
+        stamp_ = core_->version;
+        return view_ = Children(ownChildren_);
+    }
+    if (core_->asParsed(entry_)) return view_ = Children(core_->table.data() + range_.first, range_.count);
+    index();
+    return view_;
+}
+
+// Lists the element children from the document, keeping the wrappers already made.
+void Node::index() {
+    Children old = view_;
+    bool carry = !wrappers_.empty();
+    std::vector<ChildEntry, PoolAllocator<ChildEntry>> list(PoolAllocator<ChildEntry>(core_->pool));
+    std::vector<NodePtr, PoolAllocator<NodePtr>> wrappers(PoolAllocator<NodePtr>(core_->pool));
+    size_t next = 0;  // elements keep their order, so the old entries are found going forward
+    for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        ChildEntry entry = describeElement(c);
+        NodePtr wrapper;
+        for (size_t k = next; k < old.size(); ++k) {
+            if (old[k].el == entry.el) {
+                entry.entry = old[k].entry;
+                if (carry) wrapper = std::move(wrappers_[k]);
+                next = k + 1;
+                break;
+            }
+        }
+        list.push_back(entry);
+        if (carry) wrappers.push_back(std::move(wrapper));
+    }
+    for (NodePtr& w : wrappers_)
+        if (w && w->parent_ == this) w->parent_ = nullptr;
+    ownChildren_ = std::move(list);
+    wrappers_ = std::move(wrappers);
+    own_ = true;
+    stamp_ = core_->version;
+    ++layout_;
+    hint_ = 0;
+    view_ = Children(ownChildren_);
+}
+
+// Makes the children a list of the node's own, before a change through it.
+void Node::ownChildren() {
+    if (own_) {
+        if (!ownCurrent()) index();
+        view_ = Children(ownChildren_);
+        return;
+    }
+    if (!core_->asParsed(entry_)) {
+        index();
+        return;
+    }
+    auto first = core_->table.begin() + std::ptrdiff_t(range_.first);
+    ownChildren_.assign(first, first + std::ptrdiff_t(range_.count));
+    own_ = true;
+    stamp_ = core_->version;
+    view_ = Children(ownChildren_);
+}
+
+std::string_view Node::childNamespace(const ChildEntry& child) const {
+    std::string_view prefix = child.localAt ? std::string_view(child.qname, child.localAt - 1) : std::string_view();
     bool found;
-    if (core_->mayDeclare(child)) {
-        std::string_view ns = declaredOn(child, prefix, found);
+    if (core_->mayDeclare(pugi::xml_node(child.el))) {
+        std::string_view ns = declaredOn(pugi::xml_node(child.el), prefix, found);
         if (found) return ns;
     }
     if (element_ && prefix == *prefix_) return *ns_;
     return resolvePrefix(node_, prefix);
 }
 
-pugi::xml_node Node::findElement(const char* name, bool signatureNs) const {
-    std::string_view wanted = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-    if (!core_->prefixed) {
-        // no prefixes anywhere: the qualified name is the local name
-        for (pugi::xml_node c = node_.child(name); c; c = c.next_sibling(name))
-            if (wanted.empty() || nsEqual(childNamespace(c), wanted)) return c;
-        return {};
+const std::string& Node::nsOf(ChildEntry& child) {
+    if (!child.ns) {
+        std::string_view ns = childNamespace(child);
+        child.ns = ns.data() == ns_->data() ? ns_ : core_->intern(ns);
     }
-    for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !nameMatches(c.name(), name)) continue;
-        if (wanted.empty() || nsEqual(childNamespace(c), wanted)) return c;
-    }
-    return {};
+    return *child.ns;
 }
 
-pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node before, bool signatureNs,
-                                   bool ownPrefix) {
+std::uint32_t Node::find(Name name, bool signatureNs) {
+    Children kids = children();
+    std::string_view wanted = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
+    for (std::uint32_t i = 0; i < kids.size(); ++i)
+        if (kids[i].is(name) && (wanted.empty() || nsEqual(nsOf(kids[i]), wanted))) return i;
+    return NoEntry;
+}
+
+std::uint32_t Node::positionOf(pugi::xml_node_struct* el, Children kids) {
+    std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
+    for (std::uint32_t i = from; i < n; ++i)
+        if (kids[i].el == el) return hint_ = i + 1, i;
+    for (std::uint32_t i = 0; i < from; ++i)
+        if (kids[i].el == el) return hint_ = i + 1, i;
+    return NoEntry;
+}
+
+// The first registration for the child's name whose namespace is the child's.
+NodeFactory Node::classOf(ChildEntry& child) {
+    for (const ChildClass& r : childClasses()) {
+        if (!child.is(r.tag)) continue;
+        std::string_view ns = r.signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
+        if (!ns.empty() && !nsEqual(ns, nsOf(child))) continue;
+        return r.factory;
+    }
+    return &make<Node>;
+}
+
+NodePtr Node::wrapAt(std::uint32_t position, NodeFactory factory) {
+    if (wrappers_.size() < view_.size()) wrappers_.resize(view_.size());
+    if (wrappers_[position]) return wrappers_[position];
+    ChildEntry& child = view_[position];
+    std::string_view prefix = child.localAt ? std::string_view(child.qname, child.localAt - 1) : std::string_view();
+    NodeInit init{core_,
+                  pugi::xml_node(child.el),
+                  this,
+                  &nsOf(child),
+                  prefix == *prefix_ ? prefix_ : core_->intern(prefix),
+                  factory ? factory : classOf(child),
+                  child.entry};
+    NodePtr node = init.factory(init);
+    wrappers_[position] = node;
+    return node;
+}
+
+pugi::xml_node Node::createElement(const char* localName, pugi::xml_node before, bool signatureNs, bool ownPrefix) {
     const DocumentOptions& o = core_->options;
+    ownChildren();
     std::string prefix = signatureNs || !ownPrefix ? std::string() : *prefix_;
     std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-    std::string qname = prefix.empty() ? localName : prefix + ":" + localName;
+    std::string qname = prefix.empty() ? std::string(localName) : prefix + ":" + localName;
     if (qname.find(':') != std::string::npos) core_->prefixed = true;
     pugi::xml_node el = before ? node_.insert_child_before(pugi::node_element, before)
                                : node_.append_child(pugi::node_element);
@@ -282,86 +468,84 @@ pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node 
         else
             node_.insert_child_before(pugi::node_pcdata, el).set_value(indent.c_str());
     }
-    ++core_->version;
+    // the new entry goes before the entry of the next element
+    std::uint32_t at = std::uint32_t(ownChildren_.size());
+    for (pugi::xml_node s = el.next_sibling(); s; s = s.next_sibling()) {
+        if (s.type() != pugi::node_element) continue;
+        std::uint32_t next = positionOf(s.internal_object(), Children(ownChildren_));
+        if (next != NoEntry) at = next;
+        break;
+    }
+    ownChildren_.insert(ownChildren_.begin() + at, describeElement(el));
+    if (!wrappers_.empty()) wrappers_.insert(wrappers_.begin() + at, nullptr);
+    changed(at);
     return el;
 }
 
-pugi::xml_node Node::elementByName(const char* name, bool signatureNs) {
-    pugi::xml_node el = findElement(name, signatureNs);
-    if (el) return el;
+void Node::removeChild(pugi::xml_node el) {
+    ownChildren();
+    std::uint32_t at = positionOf(el.internal_object(), Children(ownChildren_));
+    core_->removed.append_move(el);
+    if (at != NoEntry) {
+        if (!wrappers_.empty()) {
+            NodePtr gone = std::move(wrappers_[at]);
+            if (gone && gone->parent_ == this) gone->parent_ = nullptr;
+            wrappers_.erase(wrappers_.begin() + at);
+        }
+        ownChildren_.erase(ownChildren_.begin() + at);
+    }
+    changed(at);
+}
+
+// After this node changed its children: the document and the own list know.
+void Node::changed(std::uint32_t hint) {
+    core_->childrenChanged(node_);
+    if (entry_ != NoEntry) core_->changedSinceParse[entry_] = true;
+    stamp_ = core_->version;
+    ++layout_;
+    hint_ = hint == NoEntry ? 0 : hint;
+    view_ = Children(ownChildren_);
+}
+
+std::uint32_t Node::elementByName(Name name, bool signatureNs) {
+    std::uint32_t at = find(name, signatureNs);
+    if (at != NoEntry) return at;
     if (!core_->options.nodeAutoCreate)
-        throw XmlDocError("Node \"" + std::string(name) + "\" not found");
-    return createElement(std::string(name), pugi::xml_node(), signatureNs);
+        throw XmlDocError("Node \"" + std::string(name.text) + "\" not found");
+    pugi::xml_node el = createElement(name.text, pugi::xml_node(), signatureNs);
+    return positionOf(el.internal_object(), view_);
 }
 
-NodePtr Node::childByName(const char* name, bool signatureNs) {
-    return wrap(elementByName(name, signatureNs));
+NodePtr Node::childByName(const std::string& name) { return wrapAt(elementByName(Name(name.c_str()), false), nullptr); }
+
+NodePtr Node::findChild(const std::string& name) {
+    std::uint32_t at = find(Name(name.c_str()), false);
+    return at != NoEntry ? wrapAt(at, nullptr) : nullptr;
 }
 
-NodePtr Node::findChild(const std::string& name) const {
-    pugi::xml_node el = findElement(name.c_str(), false);
-    return el ? const_cast<Node*>(this)->wrap(el) : nullptr;
+std::string Node::childText(Name name) {
+    std::uint32_t at = elementByName(name, false);
+    return textNodeOf(pugi::xml_node(view_[at].el)).value();
 }
 
-std::string Node::childText(const char* name) {
-    return textNodeOf(elementByName(name, false)).value();
-}
-
-void Node::setChildText(const char* name, const std::string& value) {
-    textNodeOf(elementByName(name, false)).set_value(value.c_str());
+void Node::setChildText(Name name, const std::string& value) {
+    std::uint32_t at = elementByName(name, false);
+    textNodeOf(pugi::xml_node(view_[at].el)).set_value(value.c_str());
 }
 
 NodePtr Node::wrap(pugi::xml_node child) {
     if (!child) return nullptr;
-    pugi::xml_node_struct* key = child.internal_object();
-    if (many_) {
-        auto it = many_->find(key);
-        if (it != many_->end()) return it->second;
-    } else {
-        for (int i = 0; i < fewCount_; ++i)
-            if (few_[i].first == key) return few_[i].second;
-    }
-    NodeFactory factory = &make<Node>;
-    NodeInit init{core_, child, this};
     if (child.type() == pugi::node_element) {
-        const char* name = child.name();
-        std::string_view childNs = childNamespace(child);
-        std::string_view childPrefix = core_->prefixed ? prefixOf(name) : std::string_view();
-        init.ns = childNs.data() == ns_->data() ? ns_ : core_->intern(childNs);
-        init.prefix = childPrefix == *prefix_ ? prefix_ : core_->intern(childPrefix);
-        for (const ChildClass& r : childClasses()) {
-            if (core_->prefixed ? !nameMatches(name, r.tag) : (name[0] != r.tag[0] || std::strcmp(name, r.tag) != 0))
-                continue;
-            std::string_view ns = r.signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-            if (!ns.empty() && !nsEqual(ns, childNs)) continue;
-            factory = r.factory;
-            break;
-        }
+        std::uint32_t at = positionOf(child.internal_object(), children());
+        if (at != NoEntry) return wrapAt(at, nullptr);
+        return make<Node>(NodeInit{core_, child, nullptr, nullptr, nullptr, &make<Node>});
     }
-    init.factory = factory;
-    NodePtr node = factory(init);
-    if (!many_ && fewCount_ == int(few_.size())) {
-        many_ = std::make_unique<std::unordered_map<pugi::xml_node_struct*, NodePtr>>();
-        for (auto& entry : few_) many_->emplace(entry.first, std::move(entry.second));
-        fewCount_ = 0;
-    }
-    if (many_)
-        many_->emplace(key, node);
-    else
-        few_[fewCount_++] = {key, node};
+    if (!others_) others_ = std::make_unique<std::vector<std::pair<pugi::xml_node_struct*, NodePtr>>>();
+    for (auto& entry : *others_)
+        if (entry.first == child.internal_object()) return entry.second;
+    NodePtr node = make<Node>(NodeInit{core_, child, this, nullptr, nullptr, &make<Node>});
+    others_->emplace_back(child.internal_object(), node);
     return node;
-}
-
-void Node::forget(pugi::xml_node child) {
-    pugi::xml_node_struct* key = child.internal_object();
-    if (many_) many_->erase(key);
-    for (int i = 0; i < fewCount_; ++i) {
-        if (few_[i].first == key) {
-            for (int j = i + 1; j < fewCount_; ++j) few_[j - 1] = std::move(few_[j]);
-            few_[--fewCount_] = {};
-            break;
-        }
-    }
 }
 
 ChildNodeList Node::childNodes() { return ChildNodeList(shared_from_this()); }
@@ -369,7 +553,7 @@ ChildNodeList Node::childNodes() { return ChildNodeList(shared_from_this()); }
 NodePtr Node::siblingWrapper(pugi::xml_node sibling) {
     if (!sibling) return nullptr;
     if (parent_) return parent_->wrap(sibling);
-    return std::make_shared<Node>(NodeInit{core_, sibling, nullptr, nullptr, nullptr, &make<Node>});
+    return make<Node>(NodeInit{core_, sibling, nullptr, nullptr, nullptr, &make<Node>});
 }
 
 NodePtr Node::nextSibling() { return siblingWrapper(node_.next_sibling()); }
@@ -377,7 +561,7 @@ NodePtr Node::previousSibling() { return siblingWrapper(node_.previous_sibling()
 NodePtr Node::parentNode() { return parent_ ? parent_->shared_from_this() : nullptr; }
 
 NodePtr Node::addChild(const std::string& name, int index) {
-    return wrap(createElement(name, insertionPoint(node_, index)));
+    return wrap(createElement(name.c_str(), insertionPoint(node_, index)));
 }
 
 // ---------------------------------------------------------------- ChildNodeList
@@ -405,47 +589,48 @@ int ChildNodeList::indexOf(const NodePtr& node) const {
 
 // ---------------------------------------------------------------- NodeCollection
 
-bool NodeCollection::isItem(pugi::xml_node child) const {
-    if (child.type() != pugi::node_element) return false;
-    const char* name = child.name();
-    if (std::strcmp(host_->core()->prefixed ? localOf(name) : name, itemTag_) != 0) return false;
+bool NodeCollection::isItem(ChildEntry& child) const {
+    if (child.key != itemTag_.key || !sameText(child.qname + child.localAt, itemTag_.text)) return false;
     const std::string& ns = host_->namespaceRef();
-    return ns.empty() || nsEqual(host_->childNamespace(child), ns);
+    return ns.empty() || nsEqual(host_->nsOf(child), ns);
 }
 
-const std::vector<pugi::xml_node>& NodeCollection::items() {
-    if (seen_ != host_->core()->version) {
+const std::vector<std::uint32_t>& NodeCollection::items() {
+    Node::Children children = host_->children();
+    if (seen_ != host_->layout_ || !fresh_) {
         items_.clear();
-        for (pugi::xml_node c = host_->domNode().first_child(); c; c = c.next_sibling())
-            if (isItem(c)) items_.push_back(c);
-        seen_ = host_->core()->version;
+        for (std::uint32_t i = 0; i < children.size(); ++i)
+            if (isItem(children[i])) items_.push_back(i);
+        seen_ = host_->layout_;
+        fresh_ = true;
     }
     return items_;
 }
 
 int NodeCollection::count() { return int(items().size()); }
 
-pugi::xml_node NodeCollection::itemElement(int index) {
+std::uint32_t NodeCollection::item(int index) {
     const auto& list = items();
     if (index < 0 || index >= int(list.size()))
         throw ListError("List index out of bounds (" + std::to_string(index) + ")");
     return list[size_t(index)];
 }
 
-NodePtr NodeCollection::nodes(int index) { return wrapItem(itemElement(index)); }
+NodePtr NodeCollection::nodes(int index) {
+    std::uint32_t at = item(index);
+    return host_->wrapAt(at, itemClass_);
+}
 
-pugi::xml_node NodeCollection::addItem(int index) {
-    if (!itemTag_ || !*itemTag_) throw ListError("ItemTag property is not initialized");
+NodePtr NodeCollection::addItem(int index) {
+    if (!*itemTag_.text) throw ListError("ItemTag property is not initialized");
     pugi::xml_node before = insertionPoint(host_->domNode(), index);
-    return host_->createElement(itemTag_, before, false, host_->core()->options.autoPrefix);
+    pugi::xml_node el = host_->createElement(itemTag_.text, before, false, host_->core()->options.autoPrefix);
+    return host_->wrapAt(host_->positionOf(el.internal_object(), host_->children()), itemClass_);
 }
 
 void NodeCollection::deleteItem(int index) {
-    pugi::xml_node item = itemElement(index);
-    const auto& core = host_->core();
-    host_->forget(item);
-    core->removed.append_move(item);
-    ++core->version;
+    std::uint32_t at = item(index);
+    host_->removeChild(pugi::xml_node(host_->view_[at].el));
 }
 
 void NodeCollection::clear() {
@@ -456,7 +641,7 @@ int NodeCollection::remove(const NodePtr& node) {
     if (!node) return -1;
     const auto& list = items();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == node->domNode()) {
+        if (host_->view_[list[i]].el == node->domNode().internal_object()) {
             deleteItem(int(i));
             return int(i);
         }
@@ -467,19 +652,19 @@ int NodeCollection::remove(const NodePtr& node) {
 // ---------------------------------------------------------------- TextNodeList
 
 NodePtr TextNodeList::Add(const std::string& text) {
-    NodePtr item = wrapItem(addItem(-1));
+    NodePtr item = addItem(-1);
     item->setText(text);
     return item;
 }
 
 NodePtr TextNodeList::Insert(int index, const std::string& text) {
-    NodePtr item = wrapItem(addItem(index));
+    NodePtr item = addItem(index);
     item->setText(text);
     return item;
 }
 
 std::string TextNodeList::Get_Item(int index) {
-    NodePtr item = wrapItem(itemElement(index));
+    NodePtr item = nodes(index);
     if (!readNodeValue_) return item->text();
     std::optional<std::string> value = item->nodeValue();
     if (!value) throw VariantCastError("Could not convert variant of type (Null) into type (OleStr)");
@@ -487,6 +672,49 @@ std::string TextNodeList::Get_Item(int index) {
 }
 
 // ---------------------------------------------------------------- Document
+
+namespace {
+
+// The document's table: every element breadth first, with its namespace; the
+// elements that declare namespaces, and whether any name has a prefix.
+void indexElements(DocCore& core) {
+    std::vector<ChildEntry>& table = core.table;
+    auto add = [&](pugi::xml_node el, std::string_view parentPrefix, const std::string* parentNs) {
+        ChildEntry entry = describeElement(el);
+        entry.entry = std::uint32_t(table.size());
+        std::string_view prefix = entry.localAt ? std::string_view(entry.qname, entry.localAt - 1) : std::string_view();
+        if (entry.localAt) core.prefixed = true;
+        bool found = false;
+        std::string_view ns;
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
+            if (std::strncmp(a.name(), "xmlns", 5) == 0) {
+                core.markDeclaring(el);
+                ns = declaredOn(el, prefix, found);
+                break;
+            }
+        if (!found) ns = parentNs && prefix == parentPrefix ? std::string_view(*parentNs) : resolvePrefix(el, prefix);
+        entry.ns = parentNs && ns.data() == parentNs->data() ? parentNs : core.intern(ns);
+        table.push_back(entry);
+    };
+    for (pugi::xml_node n = core.dom.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) {
+            core.rootEntry = std::uint32_t(table.size());
+            add(n, {}, nullptr);
+        }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const ChildEntry parent = table[i];
+        std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
+        DocCore::Range range{std::uint32_t(table.size()), 0};
+        for (pugi::xml_node c = pugi::xml_node(parent.el).first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) add(c, prefix, parent.ns);
+        range.count = std::uint32_t(table.size()) - range.first;
+        core.ranges.push_back(range);
+    }
+    core.changedSinceParse.assign(table.size(), false);
+}
+
+}  // namespace
+
 
 void Document::setXml(const std::string& text) {
     text_ = text;
@@ -527,19 +755,7 @@ void Document::setActive(bool on) {
             if (c.type() == pugi::node_element) hasElement = true;
         if (!hasElement) throw XmlParseError("No document element found");
     }
-    for (pugi::xml_node n = core->dom.first_child(); n;) {
-        if (n.type() == pugi::node_element) {
-            if (std::strchr(n.name(), ':')) core->prefixed = true;
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-                if (std::strncmp(a.name(), "xmlns", 5) == 0) core->markDeclaring(n);
-        }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && !n.next_sibling()) n = n.parent();
-        if (n) n = n.next_sibling();
-    }
+    indexElements(*core);
     core->removed = core->dom.prepend_child(RemovedTag);
     core_ = std::move(core);
 }
@@ -579,7 +795,10 @@ NodePtr Document::documentElement() {
             break;
         }
     }
-    root_ = factory(NodeInit{core_, el, nullptr, nullptr, nullptr, factory});
+    std::uint32_t entry = core_->rootEntry != NoEntry && core_->table[core_->rootEntry].el == el.internal_object()
+                              ? core_->rootEntry
+                              : NoEntry;
+    root_ = factory(NodeInit{core_, el, nullptr, nullptr, nullptr, factory, entry});
     return root_;
 }
 
@@ -602,7 +821,7 @@ NodePtr Document::getDocBinding(const std::string& tag, NodeFactory factory, con
             el.append_attribute("xmlns").set_value(ns.c_str());
             core_->markDeclaring(el);
         }
-        ++core_->version;
+        core_->childrenChanged(core_->dom);
     }
     return documentElement();
 }

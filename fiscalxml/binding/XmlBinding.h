@@ -12,10 +12,12 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +60,33 @@ public:
 
 inline constexpr const char* SignatureNamespace = "http://www.w3.org/2000/09/xmldsig#";
 
+// The first eight bytes of the part of a name after its last colon, as one number
+// (zero past the end): names are compared by it before their text.
+constexpr std::uint64_t nameKey(const char* name) {
+    const char* part = name;
+    for (const char* p = name; *p; ++p)
+        if (*p == ':') part = p + 1;
+    std::uint64_t key = 0;
+    for (int i = 0; i < 8 && part[i]; ++i) key |= std::uint64_t(static_cast<unsigned char>(part[i])) << (8 * i);
+    return key;
+}
+
+constexpr bool hasColon(const char* name) {
+    for (; *name; ++name)
+        if (*name == ':') return true;
+    return false;
+}
+
+// An element name to look up, with its key: the models' names are keyed when compiled.
+struct Name {
+    const char* text;
+    std::uint64_t key;
+    bool qualified;  // has a prefix
+    template <std::size_t N>
+    consteval Name(const char (&literal)[N]) : text(literal), key(nameKey(literal)), qualified(hasColon(literal)) {}
+    explicit Name(const char* name) : text(name), key(nameKey(name)), qualified(hasColon(name)) {}
+};
+
 struct DocumentOptions {
     bool nodeAutoCreate = true;      // absent members are created on access
     bool nodeAutoIndent = true;      // created elements are framed by indentation text
@@ -67,12 +96,101 @@ struct DocumentOptions {
     std::string indentStr = "\t";
 };
 
+// Memory of the node wrappers and their child indexes: blocks kept on free lists
+// by size, so that making and dropping wrappers stays out of malloc. The document
+// core holds it; it goes once the core is gone and every block is back.
+class NodePool {
+public:
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    void* allocate(std::size_t bytes);
+    void deallocate(void* block, std::size_t bytes) noexcept;
+    void release() noexcept;  // by the core, when it goes
+
+private:
+    ~NodePool();
+    static constexpr std::size_t Granule = 16, Largest = 1024, ChunkSize = 64 * 1024;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    std::array<FreeBlock*, Largest / Granule> free_{};
+    std::vector<void*> chunks_;
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+    std::size_t out_ = 0;  // blocks handed out and not back
+    bool released_ = false;
+};
+
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    NodePool* pool;
+    explicit PoolAllocator(NodePool* p) noexcept : pool(p) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) noexcept : pool(other.pool) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(pool->allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pool->deallocate(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const noexcept {
+        return pool == other.pool;
+    }
+};
+
+inline constexpr std::uint32_t NoEntry = ~std::uint32_t(0);
+
+// An element child as lookups see it: where its names are, the hash of its local
+// name, its namespace once resolved and its own entry in the document's table.
+struct ChildEntry {
+    pugi::xml_node_struct* el;
+    const char* qname;
+    std::uint64_t key;      // nameKey of qname
+    std::uint32_t localAt;  // the local name's offset in qname
+    std::uint32_t entry;    // NoEntry for an element made after the parse
+    const std::string* ns;  // null until resolved
+    // qualified name or local name equal to the name
+    bool is(Name name) const {
+        if (key != name.key) return false;
+        if (!localAt && !name.qualified) return (key >> 56) == 0 || same(qname + 8, name.text + 8);
+        return same(qname + localAt, name.text) || (localAt && same(qname, name.text));
+    }
+    static bool same(const char* a, const char* b) {
+        while (*a && *a == *b) ++a, ++b;
+        return *a == *b;
+    }
+};
+
 // The parsed tree, shared by a document and every node wrapper made over it.
 struct DocCore {
+    DocCore() = default;
+    DocCore(const DocCore&) = delete;
+    DocCore& operator=(const DocCore&) = delete;
+    ~DocCore() { pool->release(); }
+
+    NodePool* pool = new NodePool;
     pugi::xml_document dom;
+    // Every element of the parsed text, breadth first, so that the element
+    // children of each are together; namespaces resolved. An element whose
+    // children or namespace declarations change leaves it for a list of its own.
+    struct Range {
+        std::uint32_t first, count;
+    };
+    std::vector<ChildEntry> table;
+    std::vector<Range> ranges;            // by entry: its children in the table
+    std::vector<bool> changedSinceParse;  // by entry
+    std::uint32_t rootEntry = NoEntry;
+    bool asParsed(std::uint32_t entry) const {
+        return entry != NoEntry && declarationsVersion == 0 && !changedSinceParse[entry];
+    }
+
     pugi::xml_node removed;  // holds elements taken out, so wrappers over them stay valid
     DocumentOptions options;
-    std::uint64_t version = 0;  // changes whenever an element is added or removed
+    // Structural changes: each adds or takes out children of one element. Child
+    // indexes read the recent ones to know whether their element changed.
+    static constexpr std::uint64_t ChangesKept = 64;
+    std::uint64_t version = 0;
+    std::uint64_t declarationsVersion = 0;  // the last namespace declaration added to an element
+    std::array<pugi::xml_node_struct*, ChangesKept> changed{};
     bool prefixed = false;      // some element name carries a prefix
     std::deque<std::string> names;  // namespace URIs and prefixes, shared by the wrappers
     std::vector<pugi::xml_node_struct*> declaring;  // elements with namespace declarations
@@ -90,6 +208,23 @@ struct DocCore {
         for (pugi::xml_node_struct* d : declaring)
             if (d == el.internal_object()) return true;
         return false;
+    }
+
+    void childrenChanged(pugi::xml_node el) {
+        ++version;
+        changed[version % ChangesKept] = el.internal_object();
+    }
+    void declarationsChanged() {
+        ++version;
+        changed[version % ChangesKept] = nullptr;
+        declarationsVersion = version;
+    }
+    // Whether the children of el, and the namespaces in scope, are as at version stamp.
+    bool unchangedSince(std::uint64_t stamp, pugi::xml_node_struct* el) const {
+        if (stamp < declarationsVersion || version - stamp >= ChangesKept) return false;
+        for (std::uint64_t v = stamp + 1; v <= version; ++v)
+            if (changed[v % ChangesKept] == el) return false;
+        return true;
     }
 
     const std::string* intern(std::string_view text) {
@@ -113,17 +248,18 @@ struct NodeInit {
     const std::string* ns = nullptr;  // known namespace and prefix of an element, else resolved
     const std::string* prefix = nullptr;
     NodeFactory factory = nullptr;    // the factory that made the wrapper
+    std::uint32_t entry = NoEntry;    // the element's entry in the document's table
 };
 
 template <class T>
 NodePtr make(const NodeInit& init) {
-    return std::make_shared<T>(init);
+    return std::allocate_shared<T>(PoolAllocator<T>(init.core->pool), init);
 }
 
 // One registration of a child class: element name and wrapper class. The
 // namespace is the registering node's own, or the signature namespace.
 struct ChildClass {
-    const char* tag;
+    Name tag;
     NodeFactory factory;
     bool signatureNs;
 };
@@ -136,9 +272,11 @@ std::shared_ptr<T> castTo(NodePtr node);
 enum class NodeType { Element, Text, CData, Comment, ProcessingInstruction, Declaration, DocType, Other };
 
 class ChildNodeList;
+class NodeCollection;
 
 // Wrapper of one node of the document. Reads and writes go to the document
-// at the moment of the call; nothing is copied.
+// at the moment of the call; nothing is copied. An element indexes its element
+// children by name at their first lookup and keeps their wrappers there.
 class Node : public std::enable_shared_from_this<Node> {
 public:
     explicit Node(const NodeInit& init);
@@ -173,11 +311,10 @@ public:
     // New element child at a child position (-1 appends), in this node's namespace.
     NodePtr addChild(const std::string& name, int index = -1);
 
-    // Child element by name in this node's namespace (the signature namespace
-    // when asked), created at the end when absent and auto-creation is on.
-    NodePtr childByName(const char* name, bool signatureNs = false);
-    NodePtr childByName(const std::string& name) { return childByName(name.c_str()); }
-    NodePtr findChild(const std::string& name) const;
+    // Child element by name in this node's namespace, created at the end when
+    // absent and auto-creation is on.
+    NodePtr childByName(const std::string& name);
+    NodePtr findChild(const std::string& name);
 
     pugi::xml_node domNode() const { return node_; }
     NodeFactory factory() const { return factory_; }
@@ -185,29 +322,46 @@ public:
 
     // Wrapper of a child node of this node, made once and kept.
     NodePtr wrap(pugi::xml_node child);
-    void forget(pugi::xml_node child);
-    std::string_view childNamespace(pugi::xml_node child) const;
-    // New element in this node's namespace (or the signature namespace), under this
-    // node's prefix unless told otherwise, before a child or at the end.
-    pugi::xml_node createElement(const std::string& localName, pugi::xml_node before, bool signatureNs = false,
-                                 bool ownPrefix = true);
 
 protected:
     virtual const ChildClasses& childClasses() const;
 
-    std::string childText(const char* name);
-    void setChildText(const char* name, const std::string& value);
+    std::string childText(Name name);
+    void setChildText(Name name, const std::string& value);
     std::string attrText(const char* name);
     void setAttrText(const char* name, const std::string& value);
+    // A member's child: its class is the one registered for its name.
     template <class T>
-    std::shared_ptr<T> typedChild(const char* name, bool signatureNs = false) {
-        return castTo<T>(childByName(name, signatureNs));
+    std::shared_ptr<T> typedChild(Name name, bool signatureNs = false) {
+        return castTo<T>(wrapAt(elementByName(name, signatureNs), &make<T>));
     }
 
 private:
-    pugi::xml_node findElement(const char* name, bool signatureNs) const;
-    pugi::xml_node elementByName(const char* name, bool signatureNs);
+    friend class NodeCollection;
+
+    using Children = std::span<ChildEntry>;
+    // The element children in document order: the document's table while the
+    // element is as parsed, else a list of the node's own, made again when
+    // another wrapper changed them. Positions below count in it.
+    Children children();
+    bool ownCurrent() const;
+    void index();
+    void ownChildren();
+    void changed(std::uint32_t hint);
+    std::uint32_t find(Name name, bool signatureNs);
+    std::uint32_t elementByName(Name name, bool signatureNs);
+    std::uint32_t positionOf(pugi::xml_node_struct* el, Children children);
+    std::string_view childNamespace(const ChildEntry& child) const;
+    const std::string& nsOf(ChildEntry& child);
+    NodeFactory classOf(ChildEntry& child);
+    NodePtr wrapAt(std::uint32_t position, NodeFactory factory);
+    // New element in this node's namespace (or the signature namespace), under this
+    // node's prefix unless told otherwise, before a child or at the end.
+    pugi::xml_node createElement(const char* localName, pugi::xml_node before, bool signatureNs = false,
+                                 bool ownPrefix = true);
+    void removeChild(pugi::xml_node el);
     pugi::xml_attribute findAttribute(std::string_view name) const;
+    void declarationAdded(const char* attrName);
     NodePtr siblingWrapper(pugi::xml_node sibling);
 
     std::shared_ptr<DocCore> core_;
@@ -217,10 +371,18 @@ private:
     bool element_ = false;
     const std::string* prefix_;
     const std::string* ns_;
-    // child wrappers: a short list, then a map once there are many
-    std::array<std::pair<pugi::xml_node_struct*, NodePtr>, 4> few_;
-    int fewCount_ = 0;
-    std::unique_ptr<std::unordered_map<pugi::xml_node_struct*, NodePtr>> many_;
+    std::uint32_t entry_ = NoEntry;  // this element's entry in the document's table
+    DocCore::Range range_{};         // and its children there
+    bool own_ = false;               // ownChildren_ holds the children
+    std::vector<ChildEntry, PoolAllocator<ChildEntry>> ownChildren_;
+    // wrappers of the element children, by position; sized at the first one
+    std::vector<NodePtr, PoolAllocator<NodePtr>> wrappers_;
+    std::uint64_t stamp_ = 0;   // the document version the own list was last checked at
+    std::uint32_t layout_ = 0;  // changes whenever the children change
+    std::uint32_t hint_ = 0;    // where the next lookup by element starts
+    Children view_;             // what children() last gave
+    // wrappers of text, comments and other non-element children
+    std::unique_ptr<std::vector<std::pair<pugi::xml_node_struct*, NodePtr>>> others_;
 };
 
 template <class T>
@@ -251,48 +413,51 @@ private:
 // A list view is hosted on its owner node; a pure repetition on itself.
 class NodeCollection {
 public:
-    NodeCollection(Node* host, const char* itemTag) : host_(host), itemTag_(itemTag) {}
+    // itemClass: the class registered for the items, null for plain nodes
+    NodeCollection(Node* host, Name itemTag, NodeFactory itemClass = nullptr)
+        : host_(host), itemTag_(itemTag), itemClass_(itemClass) {}
     NodeCollection(const NodeCollection&) = delete;
     NodeCollection& operator=(const NodeCollection&) = delete;
-    virtual ~NodeCollection() = default;
 
     int count();
     NodePtr nodes(int index);
     void clear();
     void deleteItem(int index);
     int remove(const NodePtr& node);  // index it had among the items, -1 when none
-    const char* itemTag() const { return itemTag_; }
+    const char* itemTag() const { return itemTag_.text; }
 
 protected:
-    pugi::xml_node itemElement(int index);
-    pugi::xml_node addItem(int index);
-    NodePtr wrapItem(pugi::xml_node item) { return host_->wrap(item); }
+    NodePtr addItem(int index);
 
 private:
-    const std::vector<pugi::xml_node>& items();
-    bool isItem(pugi::xml_node child) const;
+    // positions of the items among the host's element children
+    const std::vector<std::uint32_t>& items();
+    std::uint32_t item(int index);
+    bool isItem(ChildEntry& child) const;
 
     Node* host_;
-    const char* itemTag_;
-    std::vector<pugi::xml_node> items_;
-    std::uint64_t seen_ = ~std::uint64_t(0);
+    Name itemTag_;
+    NodeFactory itemClass_;
+    std::vector<std::uint32_t> items_;
+    std::uint32_t seen_ = 0;  // the host's layout the positions belong to
+    bool fresh_ = false;
 };
 
 // List of complex items of one class.
 template <class Item>
 class NodeList : public NodeCollection {
 public:
-    using NodeCollection::NodeCollection;
-    std::shared_ptr<Item> Add() { return castTo<Item>(wrapItem(addItem(-1))); }
-    std::shared_ptr<Item> Insert(int index) { return castTo<Item>(wrapItem(addItem(index))); }
-    std::shared_ptr<Item> Get_Item(int index) { return castTo<Item>(wrapItem(itemElement(index))); }
+    NodeList(Node* host, Name itemTag) : NodeCollection(host, itemTag, &make<Item>) {}
+    std::shared_ptr<Item> Add() { return castTo<Item>(addItem(-1)); }
+    std::shared_ptr<Item> Insert(int index) { return castTo<Item>(addItem(index)); }
+    std::shared_ptr<Item> Get_Item(int index) { return castTo<Item>(nodes(index)); }
 };
 
 // List of simple items read and written as text. With readNodeValue an item
 // without text is a null value and does not read as text.
 class TextNodeList : public NodeCollection {
 public:
-    TextNodeList(Node* host, const char* itemTag, bool readNodeValue)
+    TextNodeList(Node* host, Name itemTag, bool readNodeValue)
         : NodeCollection(host, itemTag), readNodeValue_(readNodeValue) {}
     NodePtr Add(const std::string& text);
     NodePtr Insert(int index, const std::string& text);

@@ -169,7 +169,7 @@ void writeHeader(const Model& m, const std::string& table, std::ostream& h) {
                   << "    using NodeList::NodeList;\n};\n";
             } else {
                 h << "class " << lc << " : public binding::TextNodeList {\npublic:\n"
-                  << "    " << lc << "(binding::Node* host, const char* itemTag) : TextNodeList(host, itemTag, true) {}\n};\n";
+                  << "    " << lc << "(binding::Node* host, binding::Name itemTag) : TextNodeList(host, itemTag, true) {}\n};\n";
             }
             h << "using " << intf(lc) << " = std::shared_ptr<" << lc << ">;\n\n";
         }
