@@ -136,7 +136,6 @@ constexpr bool PoolBlocks = true;
 #endif
 
 void* NodePool::allocate(std::size_t bytes) {
-    ++out_;
     if (!PoolBlocks || bytes > Largest) return ::operator new(bytes);
     std::size_t slot = (bytes + Granule - 1) / Granule - 1;
     if (FreeBlock* b = free_[slot]) {
@@ -161,49 +160,96 @@ void NodePool::deallocate(void* block, std::size_t bytes) noexcept {
         std::size_t slot = (bytes + Granule - 1) / Granule - 1;
         free_[slot] = new (block) FreeBlock{free_[slot]};
     }
-    if (--out_ == 0 && released_) delete this;
-}
-
-void NodePool::release() noexcept {
-    released_ = true;
-    if (out_ == 0) delete this;
 }
 
 NodePool::~NodePool() {
     for (void* chunk : chunks_) ::operator delete(chunk);
 }
 
+// ---------------------------------------------------------------- WrapperSlots
+
+void WrapperSlots::assign(NodePool& pool, std::uint32_t size) {
+    clear(pool);
+    if (!size) return;
+    data_ = static_cast<NodePtr*>(pool.allocate(size * sizeof(NodePtr)));
+    for (std::uint32_t i = 0; i < size; ++i) new (data_ + i) NodePtr();
+    size_ = size;
+}
+
+void WrapperSlots::insert(NodePool& pool, std::uint32_t at) {
+    auto* data = static_cast<NodePtr*>(pool.allocate((size_ + 1) * sizeof(NodePtr)));
+    for (std::uint32_t i = 0, j = 0; i <= size_; ++i) new (data + i) NodePtr(i == at ? NodePtr() : std::move(data_[j++]));
+    std::uint32_t size = size_ + 1;
+    clear(pool);
+    data_ = data;
+    size_ = size;
+}
+
+void WrapperSlots::erase(NodePool& pool, std::uint32_t at) {
+    NodePtr gone = std::move(data_[at]);
+    if (size_ == 1) {
+        clear(pool);
+        return;
+    }
+    auto* data = static_cast<NodePtr*>(pool.allocate((size_ - 1) * sizeof(NodePtr)));
+    for (std::uint32_t i = 0, j = 0; i < size_; ++i)
+        if (i != at) new (data + j++) NodePtr(std::move(data_[i]));
+    std::uint32_t size = size_ - 1;
+    clear(pool);
+    data_ = data;
+    size_ = size;
+}
+
+void WrapperSlots::clear(NodePool& pool) {
+    if (!data_) return;
+    for (std::uint32_t i = 0; i < size_; ++i) data_[i].~NodePtr();
+    pool.deallocate(data_, size_ * sizeof(NodePtr));
+    data_ = nullptr;
+    size_ = 0;
+}
+
 // ---------------------------------------------------------------- Node
 
 Node::Node(const NodeInit& init)
-    : core_(init.core),
+    : size_(init.size),
+      core_(init.core),
       node_(init.node),
       factory_(init.factory),
       entry_(init.entry),
-      ownChildren_(PoolAllocator<ChildEntry>(init.core->pool)),
-      wrappers_(PoolAllocator<NodePtr>(init.core->pool)) {
-    if (entry_ != NoEntry) range_ = core_->ranges[entry_];
+      first_(init.first),
+      count_(init.count),
+      wrappers_() {
+    core_->retain();
     parent_ = init.parent;
-    element_ = node_.type() == pugi::node_element;
-    if (init.ns && init.prefix) {
+    element_ = init.ns || node_.type() == pugi::node_element;  // a namespace given is an element's
+    if (init.ns)
         ns_ = init.ns;
-        prefix_ = init.prefix;
-    } else if (element_) {
-        std::string_view prefix = prefixOf(node_.name());
-        prefix_ = core_->intern(prefix);
-        ns_ = core_->intern(resolvePrefix(node_, prefix));
-    } else {
-        prefix_ = ns_ = core_->intern("");
-    }
+    else if (element_)
+        ns_ = core_->intern(resolvePrefix(node_, prefixOf(node_.name())));
+    else
+        ns_ = core_->intern("");
 }
 
 Node::~Node() {
     // children that outlive this node lose their way up
     for (NodePtr& w : wrappers_)
         if (w && w->parent_ == this) w->parent_ = nullptr;
+    wrappers_.clear(core_->pool);
     if (others_)
         for (auto& entry : *others_)
             if (entry.second->parent_ == this) entry.second->parent_ = nullptr;
+}
+
+std::string_view Node::namePrefix() const { return element_ ? prefixOf(node_.name()) : std::string_view(); }
+
+// The last holder is gone: the wrapper leaves the pool, then lets go of the core.
+void Node::dispose() noexcept {
+    DocCore* core = core_;
+    std::uint32_t size = size_;
+    void* block = dynamic_cast<void*>(this);
+    this->~Node();
+    core->pool.deallocate(block, size);
+    core->release();
 }
 
 const ChildClasses& Node::childClasses() const {
@@ -317,69 +363,69 @@ void Node::setAttrText(const char* name, const std::string& value) {
 // ---- the child index
 
 bool Node::ownCurrent() const {
-    return stamp_ == core_->version || core_->unchangedSince(stamp_, node_.internal_object());
+    return own_->stamp == core_->version || core_->unchangedSince(own_->stamp, node_.internal_object());
 }
 
-Node::Children Node::children() {
-    if (own_) {
-        if (!ownCurrent()) index();
-        stamp_ = core_->version;
-        return view_ = Children(ownChildren_);
-    }
-    if (core_->asParsed(entry_)) return view_ = Children(core_->table.data() + range_.first, range_.count);
-    index();
-    return view_;
+Node::Children Node::ownView() {
+    if (!own_ || !ownCurrent()) index();
+    own_->stamp = core_->version;
+    return Children(own_->entries);
 }
 
 // Lists the element children from the document, keeping the wrappers already made.
 void Node::index() {
-    Children old = view_;
+    Children old = view();
     bool carry = !wrappers_.empty();
-    std::vector<ChildEntry, PoolAllocator<ChildEntry>> list(PoolAllocator<ChildEntry>(core_->pool));
-    std::vector<NodePtr, PoolAllocator<NodePtr>> wrappers(PoolAllocator<NodePtr>(core_->pool));
-    size_t next = 0;  // elements keep their order, so the old entries are found going forward
+    std::vector<ChildEntry> list;
+    std::vector<std::uint32_t> from;  // the old position of each, NoEntry for new ones
+    std::uint32_t next = 0;  // elements keep their order, so the old entries are found going forward
     for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         ChildEntry entry = describeElement(c);
-        NodePtr wrapper;
-        for (size_t k = next; k < old.size(); ++k) {
+        from.push_back(NoEntry);
+        for (std::uint32_t k = next; k < old.size(); ++k) {
             if (old[k].el == entry.el) {
                 entry.entry = old[k].entry;
-                if (carry) wrapper = std::move(wrappers_[k]);
+                entry.first = old[k].first;
+                entry.count = old[k].count;
+                from.back() = k;
                 next = k + 1;
                 break;
             }
         }
         list.push_back(entry);
-        if (carry) wrappers.push_back(std::move(wrapper));
+    }
+    WrapperSlots wrappers;
+    if (carry) {
+        wrappers.assign(core_->pool, std::uint32_t(list.size()));
+        for (std::uint32_t i = 0; i < from.size(); ++i)
+            if (from[i] != NoEntry) wrappers[i] = std::move(wrappers_[from[i]]);
     }
     for (NodePtr& w : wrappers_)
         if (w && w->parent_ == this) w->parent_ = nullptr;
-    ownChildren_ = std::move(list);
-    wrappers_ = std::move(wrappers);
-    own_ = true;
-    stamp_ = core_->version;
+    wrappers_.swap(wrappers);
+    wrappers.clear(core_->pool);
+    if (!own_) own_ = std::make_unique<OwnChildren>();
+    own_->entries = std::move(list);
+    own_->stamp = core_->version;
     ++layout_;
     hint_ = 0;
-    view_ = Children(ownChildren_);
 }
 
 // Makes the children a list of the node's own, before a change through it.
 void Node::ownChildren() {
     if (own_) {
         if (!ownCurrent()) index();
-        view_ = Children(ownChildren_);
         return;
     }
     if (!core_->asParsed(entry_)) {
         index();
         return;
     }
-    auto first = core_->table.begin() + std::ptrdiff_t(range_.first);
-    ownChildren_.assign(first, first + std::ptrdiff_t(range_.count));
-    own_ = true;
-    stamp_ = core_->version;
-    view_ = Children(ownChildren_);
+    own_ = std::make_unique<OwnChildren>();
+    auto first = core_->table.begin() + std::ptrdiff_t(first_);
+    own_->entries.assign(first, first + std::ptrdiff_t(count_));
+    own_->stamp = core_->version;
 }
 
 std::string_view Node::childNamespace(const ChildEntry& child) const {
@@ -389,15 +435,13 @@ std::string_view Node::childNamespace(const ChildEntry& child) const {
         std::string_view ns = declaredOn(pugi::xml_node(child.el), prefix, found);
         if (found) return ns;
     }
-    if (element_ && prefix == *prefix_) return *ns_;
+    if (element_ && prefix == namePrefix()) return *ns_;
     return resolvePrefix(node_, prefix);
 }
 
-const std::string& Node::nsOf(ChildEntry& child) {
-    if (!child.ns) {
-        std::string_view ns = childNamespace(child);
-        child.ns = ns.data() == ns_->data() ? ns_ : core_->intern(ns);
-    }
+const std::string& Node::resolveNs(ChildEntry& child) {
+    std::string_view ns = childNamespace(child);
+    child.ns = ns.data() == ns_->data() ? ns_ : core_->intern(ns);
     return *child.ns;
 }
 
@@ -430,17 +474,18 @@ NodeFactory Node::classOf(ChildEntry& child) {
 }
 
 NodePtr Node::wrapAt(std::uint32_t position, NodeFactory factory) {
-    if (wrappers_.size() < view_.size()) wrappers_.resize(view_.size());
+    Children kids = view();
+    if (wrappers_.empty()) wrappers_.assign(core_->pool, std::uint32_t(kids.size()));
     if (wrappers_[position]) return wrappers_[position];
-    ChildEntry& child = view_[position];
-    std::string_view prefix = child.localAt ? std::string_view(child.qname, child.localAt - 1) : std::string_view();
+    ChildEntry& child = kids[position];
     NodeInit init{core_,
                   pugi::xml_node(child.el),
                   this,
                   &nsOf(child),
-                  prefix == *prefix_ ? prefix_ : core_->intern(prefix),
                   factory ? factory : classOf(child),
-                  child.entry};
+                  child.entry,
+                  child.first,
+                  child.count};
     NodePtr node = init.factory(init);
     wrappers_[position] = node;
     return node;
@@ -449,7 +494,7 @@ NodePtr Node::wrapAt(std::uint32_t position, NodeFactory factory) {
 pugi::xml_node Node::createElement(const char* localName, pugi::xml_node before, bool signatureNs, bool ownPrefix) {
     const DocumentOptions& o = core_->options;
     ownChildren();
-    std::string prefix = signatureNs || !ownPrefix ? std::string() : *prefix_;
+    std::string prefix = signatureNs || !ownPrefix ? std::string() : std::string(namePrefix());
     std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
     std::string qname = prefix.empty() ? std::string(localName) : prefix + ":" + localName;
     if (qname.find(':') != std::string::npos) core_->prefixed = true;
@@ -469,30 +514,31 @@ pugi::xml_node Node::createElement(const char* localName, pugi::xml_node before,
             node_.insert_child_before(pugi::node_pcdata, el).set_value(indent.c_str());
     }
     // the new entry goes before the entry of the next element
-    std::uint32_t at = std::uint32_t(ownChildren_.size());
+    std::vector<ChildEntry>& entries = own_->entries;
+    std::uint32_t at = std::uint32_t(entries.size());
     for (pugi::xml_node s = el.next_sibling(); s; s = s.next_sibling()) {
         if (s.type() != pugi::node_element) continue;
-        std::uint32_t next = positionOf(s.internal_object(), Children(ownChildren_));
+        std::uint32_t next = positionOf(s.internal_object(), Children(entries));
         if (next != NoEntry) at = next;
         break;
     }
-    ownChildren_.insert(ownChildren_.begin() + at, describeElement(el));
-    if (!wrappers_.empty()) wrappers_.insert(wrappers_.begin() + at, nullptr);
+    entries.insert(entries.begin() + at, describeElement(el));
+    if (!wrappers_.empty()) wrappers_.insert(core_->pool, at);
     changed(at);
     return el;
 }
 
 void Node::removeChild(pugi::xml_node el) {
     ownChildren();
-    std::uint32_t at = positionOf(el.internal_object(), Children(ownChildren_));
+    std::uint32_t at = positionOf(el.internal_object(), Children(own_->entries));
     core_->removed.append_move(el);
     if (at != NoEntry) {
         if (!wrappers_.empty()) {
             NodePtr gone = std::move(wrappers_[at]);
             if (gone && gone->parent_ == this) gone->parent_ = nullptr;
-            wrappers_.erase(wrappers_.begin() + at);
+            wrappers_.erase(core_->pool, at);
         }
-        ownChildren_.erase(ownChildren_.begin() + at);
+        own_->entries.erase(own_->entries.begin() + at);
     }
     changed(at);
 }
@@ -501,10 +547,9 @@ void Node::removeChild(pugi::xml_node el) {
 void Node::changed(std::uint32_t hint) {
     core_->childrenChanged(node_);
     if (entry_ != NoEntry) core_->changedSinceParse[entry_] = true;
-    stamp_ = core_->version;
+    own_->stamp = core_->version;
     ++layout_;
     hint_ = hint == NoEntry ? 0 : hint;
-    view_ = Children(ownChildren_);
 }
 
 std::uint32_t Node::elementByName(Name name, bool signatureNs) {
@@ -513,7 +558,7 @@ std::uint32_t Node::elementByName(Name name, bool signatureNs) {
     if (!core_->options.nodeAutoCreate)
         throw XmlDocError("Node \"" + std::string(name.text) + "\" not found");
     pugi::xml_node el = createElement(name.text, pugi::xml_node(), signatureNs);
-    return positionOf(el.internal_object(), view_);
+    return positionOf(el.internal_object(), view());
 }
 
 NodePtr Node::childByName(const std::string& name) { return wrapAt(elementByName(Name(name.c_str()), false), nullptr); }
@@ -525,12 +570,12 @@ NodePtr Node::findChild(const std::string& name) {
 
 std::string Node::childText(Name name) {
     std::uint32_t at = elementByName(name, false);
-    return textNodeOf(pugi::xml_node(view_[at].el)).value();
+    return textNodeOf(pugi::xml_node(view()[at].el)).value();
 }
 
 void Node::setChildText(Name name, const std::string& value) {
     std::uint32_t at = elementByName(name, false);
-    textNodeOf(pugi::xml_node(view_[at].el)).set_value(value.c_str());
+    textNodeOf(pugi::xml_node(view()[at].el)).set_value(value.c_str());
 }
 
 NodePtr Node::wrap(pugi::xml_node child) {
@@ -538,27 +583,27 @@ NodePtr Node::wrap(pugi::xml_node child) {
     if (child.type() == pugi::node_element) {
         std::uint32_t at = positionOf(child.internal_object(), children());
         if (at != NoEntry) return wrapAt(at, nullptr);
-        return make<Node>(NodeInit{core_, child, nullptr, nullptr, nullptr, &make<Node>});
+        return make<Node>(NodeInit{core_, child, nullptr, nullptr, &make<Node>});
     }
     if (!others_) others_ = std::make_unique<std::vector<std::pair<pugi::xml_node_struct*, NodePtr>>>();
     for (auto& entry : *others_)
         if (entry.first == child.internal_object()) return entry.second;
-    NodePtr node = make<Node>(NodeInit{core_, child, this, nullptr, nullptr, &make<Node>});
+    NodePtr node = make<Node>(NodeInit{core_, child, this, nullptr, &make<Node>});
     others_->emplace_back(child.internal_object(), node);
     return node;
 }
 
-ChildNodeList Node::childNodes() { return ChildNodeList(shared_from_this()); }
+ChildNodeList Node::childNodes() { return ChildNodeList(NodePtr(this)); }
 
 NodePtr Node::siblingWrapper(pugi::xml_node sibling) {
     if (!sibling) return nullptr;
     if (parent_) return parent_->wrap(sibling);
-    return make<Node>(NodeInit{core_, sibling, nullptr, nullptr, nullptr, &make<Node>});
+    return make<Node>(NodeInit{core_, sibling, nullptr, nullptr, &make<Node>});
 }
 
 NodePtr Node::nextSibling() { return siblingWrapper(node_.next_sibling()); }
 NodePtr Node::previousSibling() { return siblingWrapper(node_.previous_sibling()); }
-NodePtr Node::parentNode() { return parent_ ? parent_->shared_from_this() : nullptr; }
+NodePtr Node::parentNode() { return NodePtr(parent_); }
 
 NodePtr Node::addChild(const std::string& name, int index) {
     return wrap(createElement(name.c_str(), insertionPoint(node_, index)));
@@ -589,22 +634,33 @@ int ChildNodeList::indexOf(const NodePtr& node) const {
 
 // ---------------------------------------------------------------- NodeCollection
 
+NodeCollection::~NodeCollection() {
+    if (!items_) return;
+    NodePool& p = pool();
+    items_->~Items();
+    p.deallocate(items_, sizeof(Items));
+}
+
 bool NodeCollection::isItem(ChildEntry& child) const {
-    if (child.key != itemTag_.key || !sameText(child.qname + child.localAt, itemTag_.text)) return false;
+    if (child.key != itemKey_ || !sameText(child.qname + child.localAt, itemTag_)) return false;
     const std::string& ns = host_->namespaceRef();
     return ns.empty() || nsEqual(host_->nsOf(child), ns);
 }
 
-const std::vector<std::uint32_t>& NodeCollection::items() {
+const std::vector<std::uint32_t, PoolAllocator<std::uint32_t>>& NodeCollection::items() {
     Node::Children children = host_->children();
-    if (seen_ != host_->layout_ || !fresh_) {
-        items_.clear();
-        for (std::uint32_t i = 0; i < children.size(); ++i)
-            if (isItem(children[i])) items_.push_back(i);
-        seen_ = host_->layout_;
-        fresh_ = true;
+    if (!items_) {
+        items_ = new (pool().allocate(sizeof(Items))) Items{
+            std::vector<std::uint32_t, PoolAllocator<std::uint32_t>>(PoolAllocator<std::uint32_t>(&pool())),
+            host_->layout_ - 1};
     }
-    return items_;
+    if (items_->layout != host_->layout_) {
+        items_->positions.clear();
+        for (std::uint32_t i = 0; i < children.size(); ++i)
+            if (isItem(children[i])) items_->positions.push_back(i);
+        items_->layout = host_->layout_;
+    }
+    return items_->positions;
 }
 
 int NodeCollection::count() { return int(items().size()); }
@@ -622,15 +678,15 @@ NodePtr NodeCollection::nodes(int index) {
 }
 
 NodePtr NodeCollection::addItem(int index) {
-    if (!*itemTag_.text) throw ListError("ItemTag property is not initialized");
+    if (!*itemTag_) throw ListError("ItemTag property is not initialized");
     pugi::xml_node before = insertionPoint(host_->domNode(), index);
-    pugi::xml_node el = host_->createElement(itemTag_.text, before, false, host_->core()->options.autoPrefix);
+    pugi::xml_node el = host_->createElement(itemTag_, before, false, host_->core()->options.autoPrefix);
     return host_->wrapAt(host_->positionOf(el.internal_object(), host_->children()), itemClass_);
 }
 
 void NodeCollection::deleteItem(int index) {
     std::uint32_t at = item(index);
-    host_->removeChild(pugi::xml_node(host_->view_[at].el));
+    host_->removeChild(pugi::xml_node(host_->view()[at].el));
 }
 
 void NodeCollection::clear() {
@@ -641,7 +697,7 @@ int NodeCollection::remove(const NodePtr& node) {
     if (!node) return -1;
     const auto& list = items();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (host_->view_[list[i]].el == node->domNode().internal_object()) {
+        if (host_->view()[list[i]].el == node->domNode().internal_object()) {
             deleteItem(int(i));
             return int(i);
         }
@@ -704,11 +760,11 @@ void indexElements(DocCore& core) {
     for (size_t i = 0; i < table.size(); ++i) {
         const ChildEntry parent = table[i];
         std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
-        DocCore::Range range{std::uint32_t(table.size()), 0};
+        std::uint32_t first = std::uint32_t(table.size());
         for (pugi::xml_node c = pugi::xml_node(parent.el).first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) add(c, prefix, parent.ns);
-        range.count = std::uint32_t(table.size()) - range.first;
-        core.ranges.push_back(range);
+        table[i].first = first;
+        table[i].count = std::uint32_t(table.size()) - first;
     }
     core.changedSinceParse.assign(table.size(), false);
 }
@@ -741,7 +797,7 @@ void Document::setActive(bool on) {
         return;
     }
     if (core_) return;
-    auto core = std::make_shared<DocCore>();
+    Ref<DocCore> core(new DocCore);
     core->options = options;
     unsigned flags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute |
                      pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
@@ -795,10 +851,14 @@ NodePtr Document::documentElement() {
             break;
         }
     }
-    std::uint32_t entry = core_->rootEntry != NoEntry && core_->table[core_->rootEntry].el == el.internal_object()
-                              ? core_->rootEntry
-                              : NoEntry;
-    root_ = factory(NodeInit{core_, el, nullptr, nullptr, nullptr, factory, entry});
+    NodeInit init{core_.get(), el, nullptr, nullptr, factory};
+    if (core_->rootEntry != NoEntry && core_->table[core_->rootEntry].el == el.internal_object()) {
+        const ChildEntry& root = core_->table[core_->rootEntry];
+        init.entry = core_->rootEntry;
+        init.first = root.first;
+        init.count = root.count;
+    }
+    root_ = factory(init);
     return root_;
 }
 

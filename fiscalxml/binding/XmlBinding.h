@@ -20,6 +20,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -96,20 +98,19 @@ struct DocumentOptions {
     std::string indentStr = "\t";
 };
 
-// Memory of the node wrappers and their child indexes: blocks kept on free lists
-// by size, so that making and dropping wrappers stays out of malloc. The document
-// core holds it; it goes once the core is gone and every block is back.
+// Memory of the node wrappers: blocks kept on free lists by size, so that making
+// and dropping wrappers stays out of malloc. Every wrapper holds the document
+// core that holds the pool, until its block is back.
 class NodePool {
 public:
     NodePool() = default;
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
+    ~NodePool();
     void* allocate(std::size_t bytes);
     void deallocate(void* block, std::size_t bytes) noexcept;
-    void release() noexcept;  // by the core, when it goes
 
 private:
-    ~NodePool();
     static constexpr std::size_t Granule = 16, Largest = 1024, ChunkSize = 64 * 1024;
     struct FreeBlock {
         FreeBlock* next;
@@ -118,8 +119,6 @@ private:
     std::vector<void*> chunks_;
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
-    std::size_t out_ = 0;  // blocks handed out and not back
-    bool released_ = false;
 };
 
 template <class T>
@@ -137,6 +136,58 @@ struct PoolAllocator {
     }
 };
 
+// A counted reference to a node or a document core. Wrappers and cores count
+// their holders themselves; they are used from one thread, so counts are plain.
+template <class T>
+class Ref {
+public:
+    Ref() noexcept = default;
+    Ref(std::nullptr_t) noexcept {}
+    explicit Ref(T* p) noexcept : p_(p) {
+        if (p_) p_->retain();
+    }
+    Ref(const Ref& other) noexcept : Ref(other.p_) {}
+    Ref(Ref&& other) noexcept : p_(other.detach()) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) noexcept : Ref(other.get()) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(Ref<U>&& other) noexcept : p_(other.detach()) {}
+    ~Ref() {
+        if (p_) p_->release();
+    }
+    Ref& operator=(Ref other) noexcept {
+        std::swap(p_, other.p_);
+        return *this;
+    }
+
+    T* get() const noexcept { return p_; }
+    T* operator->() const noexcept { return p_; }
+    T& operator*() const noexcept { return *p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+    void reset() noexcept { Ref().swap(*this); }
+    void swap(Ref& other) noexcept { std::swap(p_, other.p_); }
+    // Gives up the reference without counting it down.
+    T* detach() noexcept {
+        T* p = p_;
+        p_ = nullptr;
+        return p;
+    }
+
+private:
+    T* p_ = nullptr;
+};
+
+template <class A, class B>
+bool operator==(const Ref<A>& a, const Ref<B>& b) noexcept {
+    return a.get() == b.get();
+}
+template <class A>
+bool operator==(const Ref<A>& a, std::nullptr_t) noexcept {
+    return !a;
+}
+
 inline constexpr std::uint32_t NoEntry = ~std::uint32_t(0);
 
 // An element child as lookups see it: where its names are, the hash of its local
@@ -148,6 +199,7 @@ struct ChildEntry {
     std::uint32_t localAt;  // the local name's offset in qname
     std::uint32_t entry;    // NoEntry for an element made after the parse
     const std::string* ns;  // null until resolved
+    std::uint32_t first = 0, count = 0;  // its own children in the table
     // qualified name or local name equal to the name
     bool is(Name name) const {
         if (key != name.key) return false;
@@ -165,18 +217,18 @@ struct DocCore {
     DocCore() = default;
     DocCore(const DocCore&) = delete;
     DocCore& operator=(const DocCore&) = delete;
-    ~DocCore() { pool->release(); }
+    void retain() noexcept { ++refs; }
+    void release() noexcept {
+        if (--refs == 0) delete this;
+    }
 
-    NodePool* pool = new NodePool;
+    std::uint32_t refs = 0;
+    NodePool pool;  // before dom: the wrappers go before the tree
     pugi::xml_document dom;
     // Every element of the parsed text, breadth first, so that the element
     // children of each are together; namespaces resolved. An element whose
     // children or namespace declarations change leaves it for a list of its own.
-    struct Range {
-        std::uint32_t first, count;
-    };
     std::vector<ChildEntry> table;
-    std::vector<Range> ranges;            // by entry: its children in the table
     std::vector<bool> changedSinceParse;  // by entry
     std::uint32_t rootEntry = NoEntry;
     bool asParsed(std::uint32_t entry) const {
@@ -236,24 +288,34 @@ struct DocCore {
 
 class Node;
 class Document;
-using NodePtr = std::shared_ptr<Node>;
+using NodePtr = Ref<Node>;
 using DocumentPtr = std::shared_ptr<Document>;
 
 using NodeFactory = NodePtr (*)(const struct NodeInit&);
 
 struct NodeInit {
-    const std::shared_ptr<DocCore>& core;
+    DocCore* core;
     pugi::xml_node node;
     Node* parent;  // null for the document element
-    const std::string* ns = nullptr;  // known namespace and prefix of an element, else resolved
-    const std::string* prefix = nullptr;
+    const std::string* ns = nullptr;  // known namespace of an element, else resolved
     NodeFactory factory = nullptr;    // the factory that made the wrapper
     std::uint32_t entry = NoEntry;    // the element's entry in the document's table
+    std::uint32_t first = 0, count = 0;  // and its children there
+    std::uint32_t size = 0;           // of the wrapper's block in the pool
 };
 
+// The factory of a model class: the wrapper in a block of the document's pool.
 template <class T>
 NodePtr make(const NodeInit& init) {
-    return std::allocate_shared<T>(PoolAllocator<T>(init.core->pool), init);
+    NodeInit sized = init;
+    sized.size = sizeof(T);
+    void* block = init.core->pool.allocate(sizeof(T));
+    try {
+        return NodePtr(new (block) T(sized));
+    } catch (...) {
+        init.core->pool.deallocate(block, sizeof(T));
+        throw;
+    }
 }
 
 // One registration of a child class: element name and wrapper class. The
@@ -267,26 +329,53 @@ using ChildClasses = std::vector<ChildClass>;
 
 // A node as the class of a model; fails when the node is not of that class.
 template <class T>
-std::shared_ptr<T> castTo(NodePtr node);
+Ref<T> castTo(NodePtr node);
 
 enum class NodeType { Element, Text, CData, Comment, ProcessingInstruction, Declaration, DocType, Other };
 
 class ChildNodeList;
 class NodeCollection;
 
+// The wrappers of an element's children by position, in one block of the pool.
+class WrapperSlots {
+public:
+    std::uint32_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    NodePtr& operator[](std::uint32_t i) { return data_[i]; }
+    NodePtr* begin() { return data_; }
+    NodePtr* end() { return data_ + size_; }
+    void assign(NodePool& pool, std::uint32_t size);  // empty slots
+    void insert(NodePool& pool, std::uint32_t at);    // an empty slot
+    void erase(NodePool& pool, std::uint32_t at);
+    void clear(NodePool& pool);
+    void swap(WrapperSlots& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    NodePtr* data_ = nullptr;
+    std::uint32_t size_ = 0;
+};
+
 // Wrapper of one node of the document. Reads and writes go to the document
 // at the moment of the call; nothing is copied. An element indexes its element
 // children by name at their first lookup and keeps their wrappers there.
-class Node : public std::enable_shared_from_this<Node> {
+class Node {
 public:
     explicit Node(const NodeInit& init);
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     virtual ~Node();
 
+    void retain() noexcept { ++refs_; }
+    void release() noexcept {
+        if (--refs_ == 0) dispose();
+    }
+
     std::string nodeName() const;
     std::string localName() const;
-    std::string prefix() const { return *prefix_; }
+    std::string prefix() const { return std::string(namePrefix()); }
     std::string namespaceURI() const { return *ns_; }
     const std::string& namespaceRef() const { return *ns_; }
     NodeType nodeType() const;
@@ -318,7 +407,7 @@ public:
 
     pugi::xml_node domNode() const { return node_; }
     NodeFactory factory() const { return factory_; }
-    const std::shared_ptr<DocCore>& core() const { return core_; }
+    DocCore* core() const { return core_; }
 
     // Wrapper of a child node of this node, made once and kept.
     NodePtr wrap(pugi::xml_node child);
@@ -332,7 +421,7 @@ protected:
     void setAttrText(const char* name, const std::string& value);
     // A member's child: its class is the one registered for its name.
     template <class T>
-    std::shared_ptr<T> typedChild(Name name, bool signatureNs = false) {
+    Ref<T> typedChild(Name name, bool signatureNs = false) {
         return castTo<T>(wrapAt(elementByName(name, signatureNs), &make<T>));
     }
 
@@ -343,7 +432,13 @@ private:
     // The element children in document order: the document's table while the
     // element is as parsed, else a list of the node's own, made again when
     // another wrapper changed them. Positions below count in it.
-    Children children();
+    Children children() {
+        if (!own_ && core_->asParsed(entry_)) return Children(core_->table.data() + first_, count_);
+        return ownView();
+    }
+    Children ownView();
+    // What children() last gave, unchecked.
+    Children view() const { return own_ ? Children(own_->entries) : Children(core_->table.data() + first_, count_); }
     bool ownCurrent() const;
     void index();
     void ownChildren();
@@ -352,7 +447,8 @@ private:
     std::uint32_t elementByName(Name name, bool signatureNs);
     std::uint32_t positionOf(pugi::xml_node_struct* el, Children children);
     std::string_view childNamespace(const ChildEntry& child) const;
-    const std::string& nsOf(ChildEntry& child);
+    const std::string& nsOf(ChildEntry& child) { return child.ns ? *child.ns : resolveNs(child); }
+    const std::string& resolveNs(ChildEntry& child);
     NodeFactory classOf(ChildEntry& child);
     NodePtr wrapAt(std::uint32_t position, NodeFactory factory);
     // New element in this node's namespace (or the signature namespace), under this
@@ -363,36 +459,57 @@ private:
     pugi::xml_attribute findAttribute(std::string_view name) const;
     void declarationAdded(const char* attrName);
     NodePtr siblingWrapper(pugi::xml_node sibling);
+    void dispose() noexcept;
+    std::string_view namePrefix() const;
 
-    std::shared_ptr<DocCore> core_;
+    std::uint32_t refs_ = 0;
+    std::uint32_t size_;  // of the block
+    DocCore* core_;       // counted
     pugi::xml_node node_;
     Node* parent_ = nullptr;  // the node whose child list holds this one; cleared when it goes
     NodeFactory factory_;
     bool element_ = false;
-    const std::string* prefix_;
     const std::string* ns_;
     std::uint32_t entry_ = NoEntry;  // this element's entry in the document's table
-    DocCore::Range range_{};         // and its children there
-    bool own_ = false;               // ownChildren_ holds the children
-    std::vector<ChildEntry, PoolAllocator<ChildEntry>> ownChildren_;
+    std::uint32_t first_ = 0, count_ = 0;  // and its children there
+    struct OwnChildren {
+        std::vector<ChildEntry> entries;
+        std::uint64_t stamp = 0;  // the document version they were last checked at
+    };
+    std::unique_ptr<OwnChildren> own_;  // the children once the element changed
     // wrappers of the element children, by position; sized at the first one
-    std::vector<NodePtr, PoolAllocator<NodePtr>> wrappers_;
-    std::uint64_t stamp_ = 0;   // the document version the own list was last checked at
+    WrapperSlots wrappers_;
     std::uint32_t layout_ = 0;  // changes whenever the children change
     std::uint32_t hint_ = 0;    // where the next lookup by element starts
-    Children view_;             // what children() last gave
     // wrappers of text, comments and other non-element children
     std::unique_ptr<std::vector<std::pair<pugi::xml_node_struct*, NodePtr>>> others_;
 };
 
 template <class T>
-std::shared_ptr<T> castTo(NodePtr node) {
+Ref<T> castTo(NodePtr node) {
     if (!node) return nullptr;
-    if (node->factory() == &make<T>) return std::static_pointer_cast<T>(std::move(node));
-    auto typed = std::dynamic_pointer_cast<T>(std::move(node));
+    if (node->factory() == &make<T>) return Ref<T>(static_cast<T*>(node.get()));
+    T* typed = dynamic_cast<T*>(node.get());
     if (!typed) throw InterfaceCastError();
-    return typed;
+    return Ref<T>(typed);
 }
+
+// A list view, holding its owner node.
+template <class L>
+class ListRef {
+public:
+    ListRef() noexcept = default;
+    ListRef(NodePtr owner, L* list) noexcept : owner_(std::move(owner)), list_(list) {}
+    L* get() const noexcept { return list_; }
+    L* operator->() const noexcept { return list_; }
+    L& operator*() const noexcept { return *list_; }
+    explicit operator bool() const noexcept { return list_ != nullptr; }
+    friend bool operator==(const ListRef& a, const ListRef& b) noexcept { return a.list_ == b.list_; }
+
+private:
+    NodePtr owner_;
+    L* list_ = nullptr;
+};
 
 // The child list of a node: every child node in document order.
 class ChildNodeList {
@@ -415,32 +532,37 @@ class NodeCollection {
 public:
     // itemClass: the class registered for the items, null for plain nodes
     NodeCollection(Node* host, Name itemTag, NodeFactory itemClass = nullptr)
-        : host_(host), itemTag_(itemTag), itemClass_(itemClass) {}
+        : host_(host), itemTag_(itemTag.text), itemKey_(itemTag.key), itemClass_(itemClass) {}
     NodeCollection(const NodeCollection&) = delete;
     NodeCollection& operator=(const NodeCollection&) = delete;
+    ~NodeCollection();
 
     int count();
     NodePtr nodes(int index);
     void clear();
     void deleteItem(int index);
     int remove(const NodePtr& node);  // index it had among the items, -1 when none
-    const char* itemTag() const { return itemTag_.text; }
+    const char* itemTag() const { return itemTag_; }
 
 protected:
     NodePtr addItem(int index);
 
 private:
     // positions of the items among the host's element children
-    const std::vector<std::uint32_t>& items();
+    const std::vector<std::uint32_t, PoolAllocator<std::uint32_t>>& items();
+    NodePool& pool() const { return host_->core()->pool; }
     std::uint32_t item(int index);
     bool isItem(ChildEntry& child) const;
 
     Node* host_;
-    Name itemTag_;
+    const char* itemTag_;
+    std::uint64_t itemKey_;
     NodeFactory itemClass_;
-    std::vector<std::uint32_t> items_;
-    std::uint32_t seen_ = 0;  // the host's layout the positions belong to
-    bool fresh_ = false;
+    struct Items {
+        std::vector<std::uint32_t, PoolAllocator<std::uint32_t>> positions;
+        std::uint32_t layout;  // the host's layout they belong to
+    };
+    Items* items_ = nullptr;  // in the pool, from the first use
 };
 
 // List of complex items of one class.
@@ -448,9 +570,9 @@ template <class Item>
 class NodeList : public NodeCollection {
 public:
     NodeList(Node* host, Name itemTag) : NodeCollection(host, itemTag, &make<Item>) {}
-    std::shared_ptr<Item> Add() { return castTo<Item>(addItem(-1)); }
-    std::shared_ptr<Item> Insert(int index) { return castTo<Item>(addItem(index)); }
-    std::shared_ptr<Item> Get_Item(int index) { return castTo<Item>(nodes(index)); }
+    Ref<Item> Add() { return castTo<Item>(addItem(-1)); }
+    Ref<Item> Insert(int index) { return castTo<Item>(addItem(index)); }
+    Ref<Item> Get_Item(int index) { return castTo<Item>(nodes(index)); }
 };
 
 // List of simple items read and written as text. With readNodeValue an item
@@ -495,14 +617,14 @@ private:
     pugi::xml_node rootElement() const;
 
     std::string text_;
-    std::shared_ptr<DocCore> core_;
+    Ref<DocCore> core_;
     std::vector<RootClass> roots_;
     NodePtr root_;
 };
 
 // Binds the document element through the root operation of a model.
 template <class T>
-std::shared_ptr<T> bindRoot(const DocumentPtr& doc, const char* tag, const char* ns) {
+Ref<T> bindRoot(const DocumentPtr& doc, const char* tag, const char* ns) {
     return castTo<T>(doc->getDocBinding(tag, &make<T>, ns));
 }
 
