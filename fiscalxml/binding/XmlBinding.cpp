@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 #include <sstream>
 
 namespace fiscalxml::binding {
@@ -85,13 +86,17 @@ std::string indentText(const DocumentOptions& o, int depth) {
 // Names of an element; its namespace is resolved later.
 ChildEntry describeElement(pugi::xml_node el) {
     const char* qname = el.name();
-    std::uint32_t localAt = 0;
+    std::uint16_t localAt = 0;
     for (const char* p = qname; *p; ++p)
         if (*p == ':') {
-            localAt = std::uint32_t(p - qname + 1);
+            localAt = std::uint16_t(p - qname + 1);
             break;
         }
-    return ChildEntry{el.internal_object(), qname, nameKey(qname + localAt), localAt, NoEntry, nullptr};
+    return ChildEntry{el.internal_object(), qname, nameKey(qname + localAt), localAt, false, NoEntry, nullptr};
+}
+
+std::uint32_t bucketOf(std::uint64_t key, std::uint32_t mask) {
+    return std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
 [[noreturn]] void notSingleText(pugi::xml_node el) {
@@ -211,13 +216,14 @@ void WrapperSlots::clear(NodePool& pool) {
 // ---------------------------------------------------------------- Node
 
 Node::Node(const NodeInit& init)
-    : size_(init.size),
-      core_(init.core),
+    : core_(init.core),
       node_(init.node),
       factory_(init.factory),
       entry_(init.entry),
       first_(init.first),
       count_(init.count),
+      buckets_(init.buckets),
+      mask_(init.mask),
       wrappers_() {
     core_->retain();
     parent_ = init.parent;
@@ -388,6 +394,9 @@ void Node::index() {
                 entry.entry = old[k].entry;
                 entry.first = old[k].first;
                 entry.count = old[k].count;
+                entry.buckets = old[k].buckets;
+                entry.mask = old[k].mask;
+                entry.text = old[k].text;
                 from.back() = k;
                 next = k + 1;
                 break;
@@ -445,12 +454,39 @@ const std::string& Node::resolveNs(ChildEntry& child) {
     return *child.ns;
 }
 
+// Lookups tend to follow the document, so the scan starts after the last child
+// found; a match there is the first of its name only when no earlier sibling
+// has that name, else the scan goes back to the start.
 std::uint32_t Node::find(Name name, bool signatureNs) {
     Children kids = children();
     std::string_view wanted = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-    for (std::uint32_t i = 0; i < kids.size(); ++i)
-        if (kids[i].is(name) && (wanted.empty() || nsEqual(nsOf(kids[i]), wanted))) return i;
-    return NoEntry;
+    const std::string* own = signatureNs ? nullptr : ns_;
+    auto matches = [&](ChildEntry& c) {
+        return c.is(name) && (wanted.empty() || (own && c.ns == own) || nsEqual(nsOf(c), wanted));
+    };
+    auto scan = [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t i = from; i < to; ++i)
+            if (matches(kids[i])) return hint_ = i + 1, i;
+        return NoEntry;
+    };
+    std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
+    if (mask_ && !own_ && name.key) {
+        // the first child with the name's key, if any child has it
+        const std::uint32_t* slots = core_->buckets.data() + buckets_;
+        for (std::uint32_t b = bucketOf(name.key, mask_);; b = (b + 1) & mask_) {
+            std::uint32_t slot = slots[b];
+            if (!slot) return NoEntry;
+            if (kids[slot - 1].key != name.key) continue;
+            if (matches(kids[slot - 1])) return hint_ = slot, slot - 1;
+            return scan(slot, n);  // a longer name, or another namespace: the rest in order
+        }
+    }
+    for (std::uint32_t i = from; i < n; ++i) {
+        if (!matches(kids[i])) continue;
+        if (kids[i].firstOfName) return hint_ = i + 1, i;
+        return scan(0, i + 1);
+    }
+    return scan(0, from);
 }
 
 std::uint32_t Node::positionOf(pugi::xml_node_struct* el, Children kids) {
@@ -485,7 +521,9 @@ NodePtr Node::wrapAt(std::uint32_t position, NodeFactory factory) {
                   factory ? factory : classOf(child),
                   child.entry,
                   child.first,
-                  child.count};
+                  child.count,
+                  child.buckets,
+                  child.mask};
     NodePtr node = init.factory(init);
     wrappers_[position] = node;
     return node;
@@ -522,7 +560,10 @@ pugi::xml_node Node::createElement(const char* localName, pugi::xml_node before,
         if (next != NoEntry) at = next;
         break;
     }
-    entries.insert(entries.begin() + at, describeElement(el));
+    ChildEntry added = describeElement(el);
+    for (ChildEntry& c : entries)
+        if (c.key == added.key) c.firstOfName = false;  // the new one may come before it
+    entries.insert(entries.begin() + at, added);
     if (!wrappers_.empty()) wrappers_.insert(core_->pool, at);
     changed(at);
     return el;
@@ -568,14 +609,20 @@ NodePtr Node::findChild(const std::string& name) {
     return at != NoEntry ? wrapAt(at, nullptr) : nullptr;
 }
 
+// The text node of a child: the one found at the parse while the child is as parsed.
+pugi::xml_node Node::textOf(const ChildEntry& child) const {
+    if (child.text && core_->asParsed(child.entry)) return pugi::xml_node(child.text);
+    return textNodeOf(pugi::xml_node(child.el));
+}
+
 std::string Node::childText(Name name) {
     std::uint32_t at = elementByName(name, false);
-    return textNodeOf(pugi::xml_node(view()[at].el)).value();
+    return textOf(view()[at]).value();
 }
 
 void Node::setChildText(Name name, const std::string& value) {
     std::uint32_t at = elementByName(name, false);
-    textNodeOf(pugi::xml_node(view()[at].el)).set_value(value.c_str());
+    textOf(view()[at]).set_value(value.c_str());
 }
 
 NodePtr Node::wrap(pugi::xml_node child) {
@@ -731,6 +778,39 @@ std::string TextNodeList::Get_Item(int index) {
 
 namespace {
 
+// Marks the children whose name no earlier sibling has (names sharing a key count
+// as the same).
+void markFirstOfName(std::span<ChildEntry> children) {
+    if (children.size() <= 16) {
+        for (size_t i = 0; i < children.size(); ++i) {
+            children[i].firstOfName = true;
+            for (size_t k = 0; k < i && children[i].firstOfName; ++k)
+                children[i].firstOfName = children[k].key != children[i].key;
+        }
+        return;
+    }
+    std::unordered_set<std::uint64_t> seen;
+    for (ChildEntry& c : children) c.firstOfName = seen.insert(c.key).second;
+}
+
+// Buckets for the children of an element: twice as many as children, each child
+// with a key no earlier sibling has in the first free one from its key's.
+void addBuckets(DocCore& core, ChildEntry& parent) {
+    std::uint32_t size = 16;
+    while (size < 2 * parent.count) size *= 2;
+    parent.buckets = std::uint32_t(core.buckets.size());
+    parent.mask = size - 1;
+    core.buckets.resize(core.buckets.size() + size, 0);
+    std::uint32_t* slots = core.buckets.data() + parent.buckets;
+    for (std::uint32_t i = 0; i < parent.count; ++i) {
+        const ChildEntry& c = core.table[parent.first + i];
+        if (!c.firstOfName) continue;
+        std::uint32_t b = bucketOf(c.key, parent.mask);
+        while (slots[b]) b = (b + 1) & parent.mask;
+        slots[b] = i + 1;
+    }
+}
+
 // The document's table: every element breadth first, with its namespace; the
 // elements that declare namespaces, and whether any name has a prefix.
 void indexElements(DocCore& core) {
@@ -757,14 +837,39 @@ void indexElements(DocCore& core) {
             core.rootEntry = std::uint32_t(table.size());
             add(n, {}, nullptr);
         }
-    for (size_t i = 0; i < table.size(); ++i) {
+    // Lists the element children of entry i together, after everything listed so far.
+    auto expand = [&](std::uint32_t i) {
         const ChildEntry parent = table[i];
         std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
         std::uint32_t first = std::uint32_t(table.size());
-        for (pugi::xml_node c = pugi::xml_node(parent.el).first_child(); c; c = c.next_sibling())
+        pugi::xml_node only;  // the one child, when there is one
+        int nodes = 0;
+        for (pugi::xml_node c = pugi::xml_node(parent.el).first_child(); c; c = c.next_sibling(), ++nodes) {
             if (c.type() == pugi::node_element) add(c, prefix, parent.ns);
+            only = c;
+        }
         table[i].first = first;
         table[i].count = std::uint32_t(table.size()) - first;
+        markFirstOfName(std::span<ChildEntry>(table.data() + first, table[i].count));
+        if (table[i].count > 8) addBuckets(core, table[i]);
+        if (nodes == 1 && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+            table[i].text = only.internal_object();
+    };
+    // Depth first, so that an element's list, and the lists under it, lie together.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> open;  // an entry and its next child to visit
+    for (std::uint32_t top = 0, tops = std::uint32_t(table.size()); top < tops; ++top) {
+        expand(top);
+        open.emplace_back(top, 0);
+        while (!open.empty()) {
+            auto& [at, next] = open.back();
+            if (next == table[at].count) {
+                open.pop_back();
+                continue;
+            }
+            std::uint32_t child = table[at].first + next++;
+            expand(child);
+            open.emplace_back(child, 0);
+        }
     }
     core.changedSinceParse.assign(table.size(), false);
 }
@@ -857,6 +962,8 @@ NodePtr Document::documentElement() {
         init.entry = core_->rootEntry;
         init.first = root.first;
         init.count = root.count;
+        init.buckets = root.buckets;
+        init.mask = root.mask;
     }
     root_ = factory(init);
     return root_;

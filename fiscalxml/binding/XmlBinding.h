@@ -79,14 +79,15 @@ constexpr bool hasColon(const char* name) {
     return false;
 }
 
-// An element name to look up, with its key: the models' names are keyed when compiled.
+// An element name to look up, with its key (two words, passed in registers): the
+// models' names are keyed when compiled. A name with a prefix has key 0 and is
+// compared by its text alone.
 struct Name {
     const char* text;
     std::uint64_t key;
-    bool qualified;  // has a prefix
     template <std::size_t N>
-    consteval Name(const char (&literal)[N]) : text(literal), key(nameKey(literal)), qualified(hasColon(literal)) {}
-    explicit Name(const char* name) : text(name), key(nameKey(name)), qualified(hasColon(name)) {}
+    consteval Name(const char (&literal)[N]) : text(literal), key(hasColon(literal) ? 0 : nameKey(literal)) {}
+    explicit Name(const char* name) : text(name), key(hasColon(name) ? 0 : nameKey(name)) {}
 };
 
 struct DocumentOptions {
@@ -196,15 +197,19 @@ struct ChildEntry {
     pugi::xml_node_struct* el;
     const char* qname;
     std::uint64_t key;      // nameKey of qname
-    std::uint32_t localAt;  // the local name's offset in qname
+    std::uint16_t localAt;  // the local name's offset in qname
+    bool firstOfName;       // no earlier sibling has the same name (false when not known)
     std::uint32_t entry;    // NoEntry for an element made after the parse
     const std::string* ns;  // null until resolved
     std::uint32_t first = 0, count = 0;  // its own children in the table
+    pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, as parsed
+    std::uint32_t buckets = 0, mask = 0;    // its children by key in the table's buckets (mask 0: none)
     // qualified name or local name equal to the name
     bool is(Name name) const {
+        if (!name.key) return same(qname + localAt, name.text) || (localAt && same(qname, name.text));
         if (key != name.key) return false;
-        if (!localAt && !name.qualified) return (key >> 56) == 0 || same(qname + 8, name.text + 8);
-        return same(qname + localAt, name.text) || (localAt && same(qname, name.text));
+        if (!localAt) return (key >> 56) == 0 || same(qname + 8, name.text + 8);
+        return same(qname + localAt, name.text);
     }
     static bool same(const char* a, const char* b) {
         while (*a && *a == *b) ++a, ++b;
@@ -229,6 +234,9 @@ struct DocCore {
     // children of each are together; namespaces resolved. An element whose
     // children or namespace declarations change leaves it for a list of its own.
     std::vector<ChildEntry> table;
+    // For elements with many children: open addressing by key, each slot the
+    // position (plus one) of the first child with that key.
+    std::vector<std::uint32_t> buckets;
     std::vector<bool> changedSinceParse;  // by entry
     std::uint32_t rootEntry = NoEntry;
     bool asParsed(std::uint32_t entry) const {
@@ -301,21 +309,22 @@ struct NodeInit {
     NodeFactory factory = nullptr;    // the factory that made the wrapper
     std::uint32_t entry = NoEntry;    // the element's entry in the document's table
     std::uint32_t first = 0, count = 0;  // and its children there
-    std::uint32_t size = 0;           // of the wrapper's block in the pool
+    std::uint32_t buckets = 0, mask = 0;
 };
 
 // The factory of a model class: the wrapper in a block of the document's pool.
 template <class T>
 NodePtr make(const NodeInit& init) {
-    NodeInit sized = init;
-    sized.size = sizeof(T);
     void* block = init.core->pool.allocate(sizeof(T));
+    T* node;
     try {
-        return NodePtr(new (block) T(sized));
+        node = new (block) T(init);
     } catch (...) {
         init.core->pool.deallocate(block, sizeof(T));
         throw;
     }
+    node->size_ = sizeof(T);
+    return NodePtr(node);
 }
 
 // One registration of a child class: element name and wrapper class. The
@@ -427,6 +436,8 @@ protected:
 
 private:
     friend class NodeCollection;
+    template <class T>
+    friend NodePtr make(const NodeInit& init);
 
     using Children = std::span<ChildEntry>;
     // The element children in document order: the document's table while the
@@ -450,6 +461,7 @@ private:
     const std::string& nsOf(ChildEntry& child) { return child.ns ? *child.ns : resolveNs(child); }
     const std::string& resolveNs(ChildEntry& child);
     NodeFactory classOf(ChildEntry& child);
+    pugi::xml_node textOf(const ChildEntry& child) const;
     NodePtr wrapAt(std::uint32_t position, NodeFactory factory);
     // New element in this node's namespace (or the signature namespace), under this
     // node's prefix unless told otherwise, before a child or at the end.
@@ -463,7 +475,7 @@ private:
     std::string_view namePrefix() const;
 
     std::uint32_t refs_ = 0;
-    std::uint32_t size_;  // of the block
+    std::uint32_t size_ = 0;  // of the block
     DocCore* core_;       // counted
     pugi::xml_node node_;
     Node* parent_ = nullptr;  // the node whose child list holds this one; cleared when it goes
@@ -472,6 +484,7 @@ private:
     const std::string* ns_;
     std::uint32_t entry_ = NoEntry;  // this element's entry in the document's table
     std::uint32_t first_ = 0, count_ = 0;  // and its children there
+    std::uint32_t buckets_ = 0, mask_ = 0;
     struct OwnChildren {
         std::vector<ChildEntry> entries;
         std::uint64_t stamp = 0;  // the document version they were last checked at
