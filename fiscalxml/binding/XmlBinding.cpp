@@ -132,22 +132,10 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
 
 // ---------------------------------------------------------------- NodePool
 
-// Under the address sanitizer every block is its own allocation, so that the
-// sanitizer sees each one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolBlocks = false;
-#else
-constexpr bool PoolBlocks = true;
-#endif
-
-void* NodePool::allocate(std::size_t bytes) {
-    if (!PoolBlocks || bytes > Largest) return ::operator new(bytes);
-    std::size_t slot = (bytes + Granule - 1) / Granule - 1;
-    if (FreeBlock* b = free_[slot]) {
-        free_[slot] = b->next;
-        return b;
-    }
-    std::size_t size = (slot + 1) * Granule;
+// A block from the current chunk, or a new chunk; larger blocks from the heap.
+void* NodePool::allocateNew(std::size_t bytes) {
+    if (!pooled(bytes)) return ::operator new(bytes);
+    std::size_t size = (slotOf(bytes) + 1) * Granule;
     if (std::size_t(end_ - next_) < size) {
         chunks_.push_back(::operator new(ChunkSize));
         next_ = static_cast<std::byte*>(chunks_.back());
@@ -156,15 +144,6 @@ void* NodePool::allocate(std::size_t bytes) {
     void* block = next_;
     next_ += size;
     return block;
-}
-
-void NodePool::deallocate(void* block, std::size_t bytes) noexcept {
-    if (!PoolBlocks || bytes > Largest) {
-        ::operator delete(block);
-    } else {
-        std::size_t slot = (bytes + Granule - 1) / Granule - 1;
-        free_[slot] = new (block) FreeBlock{free_[slot]};
-    }
 }
 
 NodePool::~NodePool() {
@@ -370,6 +349,12 @@ void Node::setAttrText(const char* name, const std::string& value) {
 
 bool Node::ownCurrent() const {
     return own_->stamp == core_->version || core_->unchangedSince(own_->stamp, node_.internal_object());
+}
+
+bool Node::stillParsed() {
+    if (!core_->asParsed(entry_)) return false;
+    parsedAt_ = core_->version;
+    return true;
 }
 
 Node::Children Node::ownView() {
@@ -611,7 +596,7 @@ NodePtr Node::findChild(const std::string& name) {
 
 // The text node of a child: the one found at the parse while the child is as parsed.
 pugi::xml_node Node::textOf(const ChildEntry& child) const {
-    if (child.text && core_->asParsed(child.entry)) return pugi::xml_node(child.text);
+    if (child.text && (core_->version == 0 || core_->asParsed(child.entry))) return pugi::xml_node(child.text);
     return textNodeOf(pugi::xml_node(child.el));
 }
 
@@ -691,7 +676,7 @@ NodeCollection::~NodeCollection() {
 bool NodeCollection::isItem(ChildEntry& child) const {
     if (child.key != itemKey_ || !sameText(child.qname + child.localAt, itemTag_)) return false;
     const std::string& ns = host_->namespaceRef();
-    return ns.empty() || nsEqual(host_->nsOf(child), ns);
+    return ns.empty() || child.ns == &ns || nsEqual(host_->nsOf(child), ns);
 }
 
 const std::vector<std::uint32_t, PoolAllocator<std::uint32_t>>& NodeCollection::items() {
@@ -702,9 +687,13 @@ const std::vector<std::uint32_t, PoolAllocator<std::uint32_t>>& NodeCollection::
             host_->layout_ - 1};
     }
     if (items_->layout != host_->layout_) {
-        items_->positions.clear();
+        auto& positions = items_->positions;
+        positions.clear();
+        std::uint32_t n = 0;
+        for (ChildEntry& c : children) n += c.key == itemKey_;
+        positions.reserve(n);
         for (std::uint32_t i = 0; i < children.size(); ++i)
-            if (isItem(children[i])) items_->positions.push_back(i);
+            if (children[i].key == itemKey_ && isItem(children[i])) positions.push_back(i);
         items_->layout = host_->layout_;
     }
     return items_->positions;
@@ -947,29 +936,33 @@ NodePtr Document::documentElement() {
     if (root_) return root_;
     pugi::xml_node el = rootElement();
     if (!el) return nullptr;
-    NodeFactory factory = &make<Node>;
-    std::string_view local = localOf(el.name());
-    std::string_view ns = resolvePrefix(el, prefixOf(el.name()));
-    for (const RootClass& r : roots_) {
-        if ((r.tag == el.name() || r.tag == local) && (r.ns.empty() || nsEqual(r.ns, ns))) {
-            factory = r.factory;
-            break;
-        }
-    }
-    NodeInit init{core_.get(), el, nullptr, nullptr, factory};
+    NodeInit init{core_.get(), el, nullptr, nullptr, &make<Node>};
+    std::string_view local, ns;
     if (core_->rootEntry != NoEntry && core_->table[core_->rootEntry].el == el.internal_object()) {
         const ChildEntry& root = core_->table[core_->rootEntry];
+        init.ns = root.ns;
         init.entry = core_->rootEntry;
         init.first = root.first;
         init.count = root.count;
         init.buckets = root.buckets;
         init.mask = root.mask;
+        local = root.qname + root.localAt;
+        ns = *root.ns;
+    } else {
+        local = localOf(el.name());
+        ns = resolvePrefix(el, prefixOf(el.name()));
     }
-    root_ = factory(init);
+    for (const RootClass& r : roots_) {
+        if ((r.tag == el.name() || r.tag == local) && (r.ns.empty() || nsEqual(r.ns, ns))) {
+            init.factory = r.factory;
+            break;
+        }
+    }
+    root_ = init.factory(init);
     return root_;
 }
 
-NodePtr Document::getDocBinding(const std::string& tag, NodeFactory factory, const std::string& ns) {
+NodePtr Document::getDocBinding(std::string_view tag, NodeFactory factory, std::string_view ns) {
     bool replaced = false;
     for (RootClass& r : roots_) {
         if (r.tag == tag && r.ns == ns) {
@@ -977,15 +970,15 @@ NodePtr Document::getDocBinding(const std::string& tag, NodeFactory factory, con
             replaced = true;
         }
     }
-    if (!replaced) roots_.push_back({tag, ns, factory});
+    if (!replaced) roots_.push_back({std::string(tag), std::string(ns), factory});
     if (!core_)
         setActive(true);
     else
         root_.reset();
     if (!rootElement()) {
-        pugi::xml_node el = core_->dom.append_child(tag.c_str());
+        pugi::xml_node el = core_->dom.append_child(std::string(tag).c_str());
         if (options.namespaceDecl && !ns.empty()) {
-            el.append_attribute("xmlns").set_value(ns.c_str());
+            el.append_attribute("xmlns").set_value(std::string(ns).c_str());
             core_->markDeclaring(el);
         }
         core_->childrenChanged(core_->dom);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -108,14 +109,38 @@ public:
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
     ~NodePool();
-    void* allocate(std::size_t bytes);
-    void deallocate(void* block, std::size_t bytes) noexcept;
+    void* allocate(std::size_t bytes) {
+        if (pooled(bytes)) {
+            FreeBlock*& head = free_[slotOf(bytes)];
+            if (FreeBlock* b = head) {
+                head = b->next;
+                return b;
+            }
+        }
+        return allocateNew(bytes);
+    }
+    void deallocate(void* block, std::size_t bytes) noexcept {
+        if (!pooled(bytes)) return ::operator delete(block);
+        FreeBlock*& head = free_[slotOf(bytes)];
+        head = new (block) FreeBlock{head};
+    }
 
 private:
+    // Under the address sanitizer every block is its own allocation, so that the
+    // sanitizer sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool Pooling = false;
+#else
+    static constexpr bool Pooling = true;
+#endif
     static constexpr std::size_t Granule = 16, Largest = 1024, ChunkSize = 64 * 1024;
     struct FreeBlock {
         FreeBlock* next;
     };
+    static bool pooled(std::size_t bytes) { return Pooling && bytes <= Largest; }
+    static std::size_t slotOf(std::size_t bytes) { return (bytes + Granule - 1) / Granule - 1; }
+    void* allocateNew(std::size_t bytes);
+
     std::array<FreeBlock*, Largest / Granule> free_{};
     std::vector<void*> chunks_;
     std::byte* next_ = nullptr;
@@ -227,12 +252,12 @@ struct DocCore {
         if (--refs == 0) delete this;
     }
 
+    // read by every lookup: first
     std::uint32_t refs = 0;
-    NodePool pool;  // before dom: the wrappers go before the tree
-    pugi::xml_document dom;
-    // Every element of the parsed text, breadth first, so that the element
-    // children of each are together; namespaces resolved. An element whose
-    // children or namespace declarations change leaves it for a list of its own.
+    std::uint64_t version = 0;  // structural changes so far
+    // Every element of the parsed text, each element's element children together
+    // (depth first); namespaces resolved. An element whose children or namespace
+    // declarations change leaves it for a list of its own.
     std::vector<ChildEntry> table;
     // For elements with many children: open addressing by key, each slot the
     // position (plus one) of the first child with that key.
@@ -243,12 +268,13 @@ struct DocCore {
         return entry != NoEntry && declarationsVersion == 0 && !changedSinceParse[entry];
     }
 
+    NodePool pool;
+    pugi::xml_document dom;
     pugi::xml_node removed;  // holds elements taken out, so wrappers over them stay valid
     DocumentOptions options;
     // Structural changes: each adds or takes out children of one element. Child
     // indexes read the recent ones to know whether their element changed.
     static constexpr std::uint64_t ChangesKept = 64;
-    std::uint64_t version = 0;
     std::uint64_t declarationsVersion = 0;  // the last namespace declaration added to an element
     std::array<pugi::xml_node_struct*, ChangesKept> changed{};
     bool prefixed = false;      // some element name carries a prefix
@@ -444,10 +470,12 @@ private:
     // element is as parsed, else a list of the node's own, made again when
     // another wrapper changed them. Positions below count in it.
     Children children() {
-        if (!own_ && core_->asParsed(entry_)) return Children(core_->table.data() + first_, count_);
+        if (!own_ && (parsedAt_ == core_->version || stillParsed()))
+            return Children(core_->table.data() + first_, count_);
         return ownView();
     }
     Children ownView();
+    bool stillParsed();
     // What children() last gave, unchecked.
     Children view() const { return own_ ? Children(own_->entries) : Children(core_->table.data() + first_, count_); }
     bool ownCurrent() const;
@@ -485,6 +513,7 @@ private:
     std::uint32_t entry_ = NoEntry;  // this element's entry in the document's table
     std::uint32_t first_ = 0, count_ = 0;  // and its children there
     std::uint32_t buckets_ = 0, mask_ = 0;
+    std::uint64_t parsedAt_ = ~std::uint64_t(0);  // the document version it was last found as parsed at
     struct OwnChildren {
         std::vector<ChildEntry> entries;
         std::uint64_t stamp = 0;  // the document version they were last checked at
@@ -618,7 +647,7 @@ public:
     NodePtr documentElement();
     // Registers the root class for a tag and namespace, activates the document
     // (or discards its wrappers), creates a missing document element, returns its node.
-    NodePtr getDocBinding(const std::string& tag, NodeFactory factory, const std::string& ns);
+    NodePtr getDocBinding(std::string_view tag, NodeFactory factory, std::string_view ns);
 
 private:
     Document() = default;
