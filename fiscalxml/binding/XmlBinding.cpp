@@ -1,5 +1,6 @@
 #include "fiscalxml/binding/XmlBinding.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -802,8 +803,10 @@ void addBuckets(DocCore& core, ChildEntry& parent) {
 
 // The document's table: every element breadth first, with its namespace; the
 // elements that declare namespaces, and whether any name has a prefix.
-void indexElements(DocCore& core) {
+void indexElements(DocCore& core, std::string_view text) {
     std::vector<ChildEntry>& table = core.table;
+    // every element has a '<' of its own: the table never grows past their count
+    table.reserve(size_t(std::count(text.begin(), text.end(), '<')));
     auto add = [&](pugi::xml_node el, std::string_view parentPrefix, const std::string* parentNs) {
         ChildEntry entry = describeElement(el);
         entry.entry = std::uint32_t(table.size());
@@ -905,7 +908,7 @@ void Document::setActive(bool on) {
             if (c.type() == pugi::node_element) hasElement = true;
         if (!hasElement) throw XmlParseError("No document element found");
     }
-    indexElements(*core);
+    indexElements(*core, text_);
     core->removed = core->dom.prepend_child(RemovedTag);
     core_ = std::move(core);
 }
