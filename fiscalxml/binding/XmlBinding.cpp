@@ -353,6 +353,7 @@ bool Node::ownCurrent() const {
 }
 
 bool Node::stillParsed() {
+    if (core_->version == 0 && entry_ != NoEntry) return parsedAt_ = 0, true;
     if (!core_->asParsed(entry_)) return false;
     parsedAt_ = core_->version;
     return true;
@@ -495,10 +496,10 @@ NodeFactory Node::classOf(ChildEntry& child) {
     return &make<Node>;
 }
 
-NodePtr Node::wrapAt(std::uint32_t position, NodeFactory factory) {
+Node* Node::wrapAt(std::uint32_t position, NodeFactory factory) {
     Children kids = view();
     if (wrappers_.empty()) wrappers_.assign(core_->pool, std::uint32_t(kids.size()));
-    if (wrappers_[position]) return wrappers_[position];
+    if (wrappers_[position]) return wrappers_[position].get();
     ChildEntry& child = kids[position];
     NodeInit init{core_,
                   pugi::xml_node(child.el),
@@ -510,9 +511,8 @@ NodePtr Node::wrapAt(std::uint32_t position, NodeFactory factory) {
                   child.count,
                   child.buckets,
                   child.mask};
-    NodePtr node = init.factory(init);
-    wrappers_[position] = node;
-    return node;
+    wrappers_[position] = init.factory(init);
+    return wrappers_[position].get();
 }
 
 pugi::xml_node Node::createElement(const char* localName, pugi::xml_node before, bool signatureNs, bool ownPrefix) {
@@ -588,11 +588,13 @@ std::uint32_t Node::elementByName(Name name, bool signatureNs) {
     return positionOf(el.internal_object(), view());
 }
 
-NodePtr Node::childByName(const std::string& name) { return wrapAt(elementByName(Name(name.c_str()), false), nullptr); }
+NodePtr Node::childByName(const std::string& name) {
+    return NodePtr(wrapAt(elementByName(Name(name.c_str()), false), nullptr));
+}
 
 NodePtr Node::findChild(const std::string& name) {
     std::uint32_t at = find(Name(name.c_str()), false);
-    return at != NoEntry ? wrapAt(at, nullptr) : nullptr;
+    return at != NoEntry ? NodePtr(wrapAt(at, nullptr)) : nullptr;
 }
 
 // The text node of a child: the one found at the parse while the child is as parsed.
@@ -615,7 +617,7 @@ NodePtr Node::wrap(pugi::xml_node child) {
     if (!child) return nullptr;
     if (child.type() == pugi::node_element) {
         std::uint32_t at = positionOf(child.internal_object(), children());
-        if (at != NoEntry) return wrapAt(at, nullptr);
+        if (at != NoEntry) return NodePtr(wrapAt(at, nullptr));
         return make<Node>(NodeInit{core_, child, nullptr, nullptr, &make<Node>});
     }
     if (!others_) others_ = std::make_unique<std::vector<std::pair<pugi::xml_node_struct*, NodePtr>>>();
@@ -709,12 +711,14 @@ std::uint32_t NodeCollection::item(int index) {
     return list[size_t(index)];
 }
 
-NodePtr NodeCollection::nodes(int index) {
+Node* NodeCollection::itemNode(int index) {
     std::uint32_t at = item(index);
     return host_->wrapAt(at, itemClass_);
 }
 
-NodePtr NodeCollection::addItem(int index) {
+NodePtr NodeCollection::nodes(int index) { return NodePtr(itemNode(index)); }
+
+Node* NodeCollection::addItem(int index) {
     if (!*itemTag_) throw ListError("ItemTag property is not initialized");
     pugi::xml_node before = insertionPoint(host_->domNode(), index);
     pugi::xml_node el = host_->createElement(itemTag_, before, false, host_->core()->options.autoPrefix);
@@ -745,19 +749,19 @@ int NodeCollection::remove(const NodePtr& node) {
 // ---------------------------------------------------------------- TextNodeList
 
 NodePtr TextNodeList::Add(const std::string& text) {
-    NodePtr item = addItem(-1);
+    NodePtr item(addItem(-1));
     item->setText(text);
     return item;
 }
 
 NodePtr TextNodeList::Insert(int index, const std::string& text) {
-    NodePtr item = addItem(index);
+    NodePtr item(addItem(index));
     item->setText(text);
     return item;
 }
 
 std::string TextNodeList::Get_Item(int index) {
-    NodePtr item = nodes(index);
+    Node* item = itemNode(index);
     if (!readNodeValue_) return item->text();
     std::optional<std::string> value = item->nodeValue();
     if (!value) throw VariantCastError("Could not convert variant of type (Null) into type (OleStr)");

@@ -364,7 +364,11 @@ using ChildClasses = std::vector<ChildClass>;
 
 // A node as the class of a model; fails when the node is not of that class.
 template <class T>
-Ref<T> castTo(NodePtr node);
+Ref<T> castTo(Node* node);
+template <class T>
+Ref<T> castTo(const NodePtr& node) {
+    return castTo<T>(node.get());
+}
 
 enum class NodeType { Element, Text, CData, Comment, ProcessingInstruction, Declaration, DocType, Other };
 
@@ -490,7 +494,8 @@ private:
     const std::string& resolveNs(ChildEntry& child);
     NodeFactory classOf(ChildEntry& child);
     pugi::xml_node textOf(const ChildEntry& child) const;
-    NodePtr wrapAt(std::uint32_t position, NodeFactory factory);
+    // The wrapper of the child at a position, made when missing; held by this node.
+    Node* wrapAt(std::uint32_t position, NodeFactory factory);
     // New element in this node's namespace (or the signature namespace), under this
     // node's prefix unless told otherwise, before a child or at the end.
     pugi::xml_node createElement(const char* localName, pugi::xml_node before, bool signatureNs = false,
@@ -528,10 +533,10 @@ private:
 };
 
 template <class T>
-Ref<T> castTo(NodePtr node) {
+Ref<T> castTo(Node* node) {
     if (!node) return nullptr;
-    if (node->factory() == &make<T>) return Ref<T>(static_cast<T*>(node.get()));
-    T* typed = dynamic_cast<T*>(node.get());
+    if (node->factory() == &make<T>) return Ref<T>(static_cast<T*>(node));
+    T* typed = dynamic_cast<T*>(node);
     if (!typed) throw InterfaceCastError();
     return Ref<T>(typed);
 }
@@ -587,7 +592,8 @@ public:
     const char* itemTag() const { return itemTag_; }
 
 protected:
-    NodePtr addItem(int index);
+    Node* addItem(int index);
+    Node* itemNode(int index);
 
 private:
     // positions of the items among the host's element children
@@ -614,7 +620,7 @@ public:
     NodeList(Node* host, Name itemTag) : NodeCollection(host, itemTag, &make<Item>) {}
     Ref<Item> Add() { return castTo<Item>(addItem(-1)); }
     Ref<Item> Insert(int index) { return castTo<Item>(addItem(index)); }
-    Ref<Item> Get_Item(int index) { return castTo<Item>(nodes(index)); }
+    Ref<Item> Get_Item(int index) { return castTo<Item>(itemNode(index)); }
 };
 
 // List of simple items read and written as text. With readNodeValue an item
