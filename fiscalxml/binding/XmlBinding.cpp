@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <unordered_set>
 #include <sstream>
 
@@ -29,11 +28,6 @@ bool nameMatches(const char* qname, std::string_view name) {
     if (name == qname) return true;
     const char* colon = std::strchr(qname, ':');
     return colon && name == colon + 1;
-}
-
-bool sameText(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
 }
 
 bool nsEqual(std::string_view a, std::string_view b) {
@@ -521,7 +515,6 @@ pugi::xml_node Node::createElement(const char* localName, pugi::xml_node before,
     std::string prefix = signatureNs || !ownPrefix ? std::string() : std::string(namePrefix());
     std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
     std::string qname = prefix.empty() ? std::string(localName) : prefix + ":" + localName;
-    if (qname.find(':') != std::string::npos) core_->prefixed = true;
     pugi::xml_node el = before ? node_.insert_child_before(pugi::node_element, before)
                                : node_.append_child(pugi::node_element);
     el.set_name(qname.c_str());
@@ -815,7 +808,6 @@ void indexElements(DocCore& core, std::string_view text) {
         ChildEntry entry = describeElement(el);
         entry.entry = std::uint32_t(table.size());
         std::string_view prefix = entry.localAt ? std::string_view(entry.qname, entry.localAt - 1) : std::string_view();
-        if (entry.localAt) core.prefixed = true;
         bool found = false;
         std::string_view ns;
         for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())

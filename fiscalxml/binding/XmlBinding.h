@@ -23,7 +23,6 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -216,7 +215,12 @@ bool operator==(const Ref<A>& a, std::nullptr_t) noexcept {
 
 inline constexpr std::uint32_t NoEntry = ~std::uint32_t(0);
 
-// An element child as lookups see it: where its names are, the hash of its local
+inline bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// An element child as lookups see it: where its names are, the key of its local
 // name, its namespace once resolved and its own entry in the document's table.
 struct ChildEntry {
     pugi::xml_node_struct* el;
@@ -228,17 +232,13 @@ struct ChildEntry {
     const std::string* ns;  // null until resolved
     std::uint32_t first = 0, count = 0;  // its own children in the table
     pugi::xml_node_struct* text = nullptr;  // its one text or CDATA child, as parsed
-    std::uint32_t buckets = 0, mask = 0;    // its children by key in the table's buckets (mask 0: none)
+    std::uint32_t buckets = 0, mask = 0;    // its children by key in the core's buckets (mask 0: none)
     // qualified name or local name equal to the name
     bool is(Name name) const {
-        if (!name.key) return same(qname + localAt, name.text) || (localAt && same(qname, name.text));
+        if (!name.key) return sameText(qname + localAt, name.text) || (localAt && sameText(qname, name.text));
         if (key != name.key) return false;
-        if (!localAt) return (key >> 56) == 0 || same(qname + 8, name.text + 8);
-        return same(qname + localAt, name.text);
-    }
-    static bool same(const char* a, const char* b) {
-        while (*a && *a == *b) ++a, ++b;
-        return *a == *b;
+        if (!localAt) return (key >> 56) == 0 || sameText(qname + 8, name.text + 8);
+        return sameText(qname + localAt, name.text);
     }
 };
 
@@ -252,7 +252,7 @@ struct DocCore {
         if (--refs == 0) delete this;
     }
 
-    // read by every lookup: first
+    // what every lookup reads comes first
     std::uint32_t refs = 0;
     std::uint64_t version = 0;  // structural changes so far
     // Every element of the parsed text, each element's element children together
@@ -272,12 +272,11 @@ struct DocCore {
     pugi::xml_document dom;
     pugi::xml_node removed;  // holds elements taken out, so wrappers over them stay valid
     DocumentOptions options;
-    // Structural changes: each adds or takes out children of one element. Child
-    // indexes read the recent ones to know whether their element changed.
+    // Structural changes: each adds or takes out children of one element. Own
+    // child lists read the recent ones to know whether their element changed.
     static constexpr std::uint64_t ChangesKept = 64;
     std::uint64_t declarationsVersion = 0;  // the last namespace declaration added to an element
     std::array<pugi::xml_node_struct*, ChangesKept> changed{};
-    bool prefixed = false;      // some element name carries a prefix
     std::deque<std::string> names;  // namespace URIs and prefixes, shared by the wrappers
     std::vector<pugi::xml_node_struct*> declaring;  // elements with namespace declarations
     bool manyDeclaring = false;
@@ -398,8 +397,10 @@ private:
 };
 
 // Wrapper of one node of the document. Reads and writes go to the document
-// at the moment of the call; nothing is copied. An element indexes its element
-// children by name at their first lookup and keeps their wrappers there.
+// at the moment of the call; nothing is copied. An element looks its element
+// children up in the document's table (its own list once they change) and keeps
+// their wrappers by position. Wrappers live in the document's pool and count
+// their holders.
 class Node {
 public:
     explicit Node(const NodeInit& init);
