@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <string>
 
 using rtl::DateTime;
 
@@ -117,6 +120,25 @@ TEST(FormatFloat, RoundingOfBinaryValues)
         SCOPED_TRACE(std::string(c.mask) + " / " + std::to_string(c.value));
         EXPECT_EQ(rtl::formatFloat(c.mask, c.value), c.expected);
     }
+}
+
+// Outputs of the formatter as it was before it was rewritten for speed: masks of
+// every kind over values of every size, ties and rounding edges ("%a" values).
+TEST(FormatFloat, SameOutputsAsTheFormerFormatter)
+{
+    std::ifstream in(std::string(BRENVO_TEST_DIR) + "/fixtures/format_float.tsv");
+    ASSERT_TRUE(in);
+    const rtl::FormatSettings brazil = rtl::brazilianFormatSettings();
+    int lines = 0, wrong = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        const auto a = line.find('\t'), b = line.find('\t', a + 1);
+        const std::string mask = line.substr(0, a), value = line.substr(a + 1, b - a - 1);
+        const std::string got = rtl::formatFloat(mask, std::strtod(value.c_str(), nullptr), brazil);
+        if (got != line.substr(b + 1) && ++wrong <= 10)
+            ADD_FAILURE() << mask << " / " << value << ": " << got << ", was " << line.substr(b + 1);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(lines, 3000);
 }
 
 TEST(FormatFloat, OddValuesAndEmptyMask)
