@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <unordered_set>
 #include <sstream>
+#include <unordered_set>
 
 namespace fiscalxml::binding {
 
