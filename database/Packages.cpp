@@ -3,18 +3,22 @@
 #include <initializer_list>
 #include <utility>
 
+#include "database/Rotina.h"
 #include "database/StandIn.h"
+#include "platform/rtl/CpfCnpj.h"
 
 namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesEDoc(sqlite::Session& s);
+void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesRomaneio(sqlite::Session& s);
 
 namespace {
 
 using data::ParamDir;
 using data::Value;
-using sqlite::Routine;
 using sqlite::RoutineCall;
 
 std::string trim(const std::string& s) {
@@ -62,15 +66,6 @@ std::string withoutStack(const std::string& s) {
 }
 
 Value number(const Value& v) { return v.isNull() ? Value(0) : v; }
-
-Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
-    Routine r;
-    r.name = std::move(name);
-    r.params = std::move(params);
-    r.isFunction = isFunction;
-    r.body = std::move(body);
-    return r;
-}
 
 } // namespace
 
@@ -146,6 +141,10 @@ void installPackages(sqlite::Session& s) {
         for (char ch : in)
             if (std::isdigit(static_cast<unsigned char>(ch))) out += ch;
         return out.empty() ? Value() : Value(out);
+    }));
+    // Check digits of a CNPJ: 'S' when they hold, 'N' otherwise.
+    s.addRoutine(routine("KALDO_MAT.CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
+        return Value(rtl::isValidCnpj(text(c.arg(0))) ? "S" : "N");
     }));
     // Description of a fleet vehicle; null when there is no such vehicle.
     s.addRoutine(routine("KALDO_FRO.DESCRICAO_EQUIPAMENTO", {{"P_CODIGO_EQUIPAMENTO", ParamDir::In}}, true,
@@ -233,6 +232,9 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesEDoc(s);
+    installPackagesNotaSaida(s);
+    installPackagesRomaneio(s);
 }
 
 } // namespace standin

@@ -67,6 +67,10 @@ public:
     void selectNext(Control* from, bool forward = true, bool checkTabStop = true);
     // Focuses the first control in tab order (what showing a window does).
     void focusFirst();
+    // Ctrl+Tab: the next (or previous) visible tab of the innermost page control around the
+    // focus that has another one (else of the first page control that shows); the focus goes
+    // into the new page when it was left behind. False when no page changed.
+    bool switchPage(bool forward);
 
     // A key typed by the user into the active control: menu shortcuts, Tab, default and
     // cancel buttons, key preview, the control's own key events and handling. Refused
@@ -127,5 +131,23 @@ const std::function<void(const std::exception&)>& exceptionHandler();
 
 // The application: owner of windows created "by the application".
 Component* application();
+
+// A form created with new that is released when this goes out of scope, also when an
+// exception leaves it:  ui::Released<TF_X> d(new TF_X(this));  d->showModal();
+template <class T> class Released {
+public:
+    explicit Released(T* form) : form_(form) {}
+    ~Released() {
+        if (form_) form_->release();
+    }
+    Released(const Released&) = delete;
+    Released& operator=(const Released&) = delete;
+    T* operator->() const { return form_; }
+    T& operator*() const { return *form_; }
+    T* get() const { return form_; }
+
+private:
+    T* form_;
+};
 
 } // namespace ui

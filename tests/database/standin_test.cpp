@@ -4,16 +4,11 @@
 #include <cstdlib>
 
 #include "database/StandIn.h"
+#include "tests/database/Binds.h"
 
 using data::Value;
 
 namespace {
-
-data::Params params(std::initializer_list<std::pair<const char*, Value>> l) {
-    data::Params p;
-    for (auto& [k, v] : l) p[k].value = v;
-    return p;
-}
 
 std::string errorOf(data::Connection& c, const std::string& sql, data::Params p = {}) {
     try {
@@ -275,4 +270,11 @@ TEST(StandIn, HelperFunctionsOfTheBillingQueries) {
                       "KALDO_FRO.DESCRICAO_EQUIPAMENTO(4) FROM DUAL",
                       params({{"c", 3}}));
     EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"12345678000190", Value(), "TRUCK BAU 8T", Value()}));
+}
+
+TEST(StandIn, CnpjCheckDigits) {
+    auto db = standin::memoryDatabase();
+    auto r = db.query("SELECT KALDO_MAT.CNPJ('11.222.333/0001-81'), KALDO_MAT.CNPJ('11222333000182'), "
+                      "KALDO_MAT.CNPJ(NULL) FROM DUAL");
+    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"S", "N", "N"}));
 }
