@@ -108,6 +108,7 @@ void createUser(data::Connection& c, const std::string& name, const std::string&
     c.execute("INSERT INTO STANDIN_USER (USERNAME, USER_ID, SALT, PASSWORD_HASH, ITERATIONS) "
               "VALUES (:u, :id, :s, :h, :i)",
               p);
+    c.commit();   // CREATE USER is DDL: it commits
 }
 
 // Checks a logon against the users of the stand-in (routine SYS.LOGON of the driver).

@@ -19,7 +19,8 @@ void install(data::Connection& c);
 // Registers the packages only (a session on a database that is already installed).
 void installPackages(sqlite::Session& s);
 
-// A database user of the stand-in; the password is kept as a salted PBKDF2 hash.
+// A database user of the stand-in; the password is kept as a salted PBKDF2 hash. Commits,
+// as CREATE USER does.
 void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid);
 
 // The user's permissions that KALDO.PKG_KALDO.get_NO_INSERT / _UPDATE / _DELETE report

@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         host::semeiaNotaDemo(*conexao);
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
-        conexao->startTransaction();
+        // the library's windows commit their own work; what is left open is committed at the end
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brenvo_host: base de dados %s: %s\n", o.db.c_str(), e.what());

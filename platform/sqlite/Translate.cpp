@@ -838,6 +838,7 @@ struct Rewriter {
             }
         for (size_t i = 0; i + 1 < lv.size(); ++i)
             if (isKw(lv[i], "FOR") && isKw(lv[i + 1], "UPDATE")) {
+                tr.forUpdate = true;
                 lv.resize(i);   // row locks: SQLite locks the database when it writes
                 break;
             }
@@ -899,6 +900,13 @@ void unqualifySet(std::vector<Node>& lv) {
         itemStart = isOp(lv[i], ",");
         ++i;
     }
+}
+
+// The table an INSERT, UPDATE, DELETE or MERGE writes.
+std::string dmlTarget(const std::vector<Node>& lv) {
+    size_t i = 1;
+    if (i < lv.size() && isKwAny(lv[i], {"INTO", "FROM"})) ++i;
+    return tableAt(lv, i);
 }
 
 void bindTargets(const std::vector<Node>& lv, Translation& tr) {
@@ -1122,6 +1130,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
         return tr;
     }
     bindTargets(lv, tr);
+    if (tr.kind == StatementKind::Dml) tr.target = dmlTarget(lv);
     if (first == "UPDATE") unqualifySet(lv);
     rw.level(lv, true);
     rw.resolveProbes();

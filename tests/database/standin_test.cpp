@@ -243,6 +243,7 @@ TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
         data::ResultSet r;
         c->execute("SELECT KALDO_VEN.SQ_ROMANEIO.NEXTVAL FROM DUAL", p, &r);
         c->execute("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('PLANTA')", p);
+        c->commit();
     }
     auto c = sqlite::openFile(path);
     standin::install(*c);

@@ -358,6 +358,7 @@ TEST(SqliteDriver, SecondSessionHasItsOwnPrivateTablesAndLogonCheck) {
     db.exec("CREATE TABLE KALDO.T (X NUMBER)");
     db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
     db.exec("INSERT INTO KALDO.T (X) VALUES (1)");
+    db.c->commit();
     db.session().addRoutine({"SYS.LOGON", {{"USER_NAME"}, {"PASSWORD"}}, false,
                              [](sqlite::RoutineCall& c) -> Value {
                                  if (c.arg(1) != Value("certa"))
