@@ -197,6 +197,8 @@ TEST(SqliteSessions, TwoProcessesNumberDocumentsWithoutFailuresRepeatsOrGaps) {
     createNumbering(f.path);
     const int each = 300;
     NumberingTotals t = runClerks(f.path, 2, each);
+    SCOPED_TRACE("committed " + std::to_string(t.committed) + ", failed " + std::to_string(t.failed) +
+                 ", given twice " + std::to_string(t.repeated) + ", skipped " + std::to_string(t.skipped));
     EXPECT_EQ(t.committed, 2 * each);
     EXPECT_EQ(t.failed, 0);
     EXPECT_EQ(t.rows, 2 * each);
