@@ -37,6 +37,7 @@ struct Translation {
     bool forUpdate = false;                // SELECT ... FOR UPDATE (its row locks dropped)
     int rownumSlots = 0;
     std::vector<bool> dateColumns;         // result columns known to hold dates
+    std::set<std::string> starDates;       // SELECT *: columns of nested selects known to hold dates
     // Result columns computed from one column (TRUNC(R.DATA), NVL(DATA, ...)): the tables
     // and column it may come from; a DATE there makes the result a date.
     struct Source {

@@ -204,6 +204,9 @@ public:
         registerFunctions(db_, this);
         registerSessionFunctions();
         exec("PRAGMA case_sensitive_like = ON");   // LIKE compares case as Oracle does
+        // "X" names a column, never a text: an unknown one is an error as in Oracle
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
         if (owns_) {
             exec("PRAGMA foreign_keys = ON");
             // sessions on a file read while another writes, as Oracle sessions do
@@ -640,6 +643,7 @@ private:
                 if (c.name == "rowid") c.name = "ROWID";
                 if (c.type == data::ValueType::Null && size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)])
                     c.type = data::ValueType::DateTime;
+                if (c.type == data::ValueType::Null && tr.starDates.count(upper(c.name))) c.type = data::ValueType::DateTime;
                 if (c.type == data::ValueType::Null && size_t(i) < tr.columnSources.size() &&
                     !tr.columnSources[size_t(i)].column.empty()) {
                     const auto& src = tr.columnSources[size_t(i)];
