@@ -1,7 +1,9 @@
 #include "platform/data/Database.h"
 
+#include <algorithm>
 #include <map>
 
+#include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -40,6 +42,7 @@ Database::Database(std::string databaseName, std::string aliasName)
 
 Database::~Database()
 {
+    for (Query* q : open_) q->openOn_ = nullptr;
     auto& r = registry();
     auto it = r.find(name_);
     if (it != r.end() && it->second == this) r.erase(it);
@@ -106,9 +109,30 @@ void Database::open()
 
 void Database::close()
 {
+    closeDataSets();
     if (!conn_) return;
     if (beforeDisconnect) beforeDisconnect(*this);
     conn_.reset();
+}
+
+void Database::closeDataSets()
+{
+    while (!open_.empty()) {
+        Query* q = open_.back();
+        q->close();
+        removeDataSet(q);   // also one whose opening failed half-way
+        q->openOn_ = nullptr;
+    }
+}
+
+void Database::addDataSet(Query* q)
+{
+    if (std::find(open_.begin(), open_.end(), q) == open_.end()) open_.push_back(q);
+}
+
+void Database::removeDataSet(Query* q)
+{
+    open_.erase(std::remove(open_.begin(), open_.end(), q), open_.end());
 }
 
 void* Database::handle() const

@@ -346,3 +346,17 @@ TEST(EntryPointTable, HoldsTheHundredAndElevenNamesOnceWithTheirKinds) {
 }
 
 } // namespace
+
+TEST_F(Shell, DBSyncClosesEveryDatasetOfTheConnection) {
+    data::Query a("Data_Base"), b("data_base");
+    a.sql = {"SELECT 1 X FROM DUAL"};
+    b.sql = {"SELECT 2 X FROM DUAL"};
+    a.open();
+    b.open();
+    shell::DBSync(mem.handle());
+    EXPECT_FALSE(a.active());
+    EXPECT_FALSE(b.active());
+    EXPECT_TRUE(dm->Database1->connected());
+    a.open();   // and they work on the new connection
+    EXPECT_EQ(a.fieldByName("X").asInteger(), 1);
+}

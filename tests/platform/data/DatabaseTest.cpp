@@ -90,3 +90,38 @@ TEST(Database, Transactions)
     Query q("DATA_BASE");
     EXPECT_THROW(q.open(), rtl::Exception);  // no SQL
 }
+
+TEST(Database, KeepsItsOpenQueriesAndClosesThemWithTheConnection)
+{
+    Database db("Data_Base");
+    db.attach(std::make_unique<FakeConnection>());
+    Query a("Data_Base"), b("DATA_BASE"), never("Data_Base");
+    a.sql = {"SELECT 1 FROM DUAL"};
+    b.sql = {"SELECT 2 FROM DUAL"};
+    a.open();
+    b.open();
+    {
+        Query gone("Data_Base");
+        gone.sql = {"SELECT 3 FROM DUAL"};
+        gone.open();
+        EXPECT_EQ(db.dataSetCount(), 3);
+    }
+    EXPECT_EQ(db.dataSetCount(), 2);
+    EXPECT_EQ(db.dataSet(0), &a);
+    a.close();
+    a.open();
+    EXPECT_EQ(db.dataSetCount(), 2);
+
+    db.close();
+    EXPECT_FALSE(a.active());
+    EXPECT_FALSE(b.active());
+    EXPECT_EQ(db.dataSetCount(), 0);
+
+    auto other = std::make_unique<Database>("Outra");
+    other->attach(std::make_unique<FakeConnection>());
+    Query q("Outra");
+    q.sql = {"SELECT 1 FROM DUAL"};
+    q.open();
+    other.reset();   // the query outlives its database
+    q.close();
+}
