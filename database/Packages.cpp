@@ -8,6 +8,7 @@
 namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
+bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
 
 namespace {
@@ -174,8 +175,7 @@ void installPackages(sqlite::Session& s) {
                       for (auto& ch : role) ch = char(std::toupper(static_cast<unsigned char>(ch)));
                       if (role != "KALDO_USER")
                           throw data::DatabaseError("ORA-01919", "role '" + role + "' does not exist");
-                      std::string given = text(c.arg(1)), expected = rolePassword();
-                      if (given != expected)
+                      if (!checkRolePassword(c.session, text(c.arg(1))))
                           throw data::DatabaseError("ORA-01979", "missing or invalid password for role 'KALDO_USER'");
                       c.session.set("ROLE.KALDO_USER", Value(1));
                       return Value();

@@ -43,6 +43,7 @@ protected:
         d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
         d.login = [this](const data::LoginRequest&) { return sqlite::attach(handle_); };
         data::setDriver(d);
+        standin::setRolePassword(mem.connection(), "papel-de-teste");
         dm = new TDataModule_Library(nullptr);
         DataModule_Library = dm;
         dm->Database1->attach(mem.handle());
@@ -116,7 +117,7 @@ TEST_F(Shell, RolePasswordComesFromTheSettingsAndAWrongOneIsRefused) {
     std::filesystem::create_directories(pasta);
     setenv("XDG_CONFIG_HOME", pasta.c_str(), 1);
     unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
-    EXPECT_EQ(shell::SenhaPapelKaldoUser(), "");
+    EXPECT_EQ(files::rolePassword(), "");
     dm->Database1->close();
     try {
         dm->Database1->open();
@@ -127,7 +128,7 @@ TEST_F(Shell, RolePasswordComesFromTheSettingsAndAWrongOneIsRefused) {
     EXPECT_FALSE(dm->Database1->connected());
 
     files::Settings().writeString("Software\\Varquel\\Brenvo", "RolePassword", "outra-senha");
-    EXPECT_EQ(shell::SenhaPapelKaldoUser(), "outra-senha");
+    EXPECT_EQ(files::rolePassword(), "outra-senha");
     unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
     try {
         dm->Database1->open();

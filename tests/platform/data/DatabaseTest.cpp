@@ -125,3 +125,26 @@ TEST(Database, KeepsItsOpenQueriesAndClosesThemWithTheConnection)
     other.reset();   // the query outlives its database
     q.close();
 }
+
+TEST(DatabaseError, NeverShowsTheRolePassword)
+{
+    struct Case {
+        const char* statement;
+        const char* shown;
+    } cases[] = {
+        {"SET ROLE KALDO_USER IDENTIFIED BY \"S3gr#do\"", "SET ROLE KALDO_USER IDENTIFIED BY ********"},
+        {"set role kaldo_user identified by s3gredo", "set role kaldo_user identified by ********"},
+        {"BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY \"S3gr#do\"'; END;",
+         "BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY ********'; END;"},
+        {"BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY s3gredo'; END;",
+         "BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY ********'; END;"},
+        {"ALTER USER X IDENTIFIED\n  BY novo; SELECT 'IDENTIFIED BY' FROM DUAL",
+         "ALTER USER X IDENTIFIED\n  BY ********; SELECT 'IDENTIFIED BY' FROM DUAL"},
+        {"SELECT IDENTIFIED_BY FROM T", "SELECT IDENTIFIED_BY FROM T"},
+    };
+    for (const auto& c : cases) {
+        DatabaseError e("ORA-06550", std::string("near: ") + c.statement, c.statement);
+        EXPECT_EQ(e.statement(), c.shown);
+        EXPECT_EQ(std::string(e.what()), std::string("ORA-06550: near: ") + c.shown);
+    }
+}
