@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "database/StandIn.h"
+#include "platform/rtl/CpfCnpj.h"
 
 namespace standin {
 
@@ -137,6 +138,11 @@ void installPackages(sqlite::Session& s) {
                   }));
     s.addRoutine(routine("KALDO.PKG_ERRO.MENSAGEM_PKG", {{"P_MENSAGEM", ParamDir::In}}, true,
                   [](RoutineCall& c) { return Value(applicationMessage(text(c.arg(0)))); }));
+
+    // "N" for a CNPJ that no company may be registered with: wrong check digits (letters
+    // allowed in its first twelve characters) or one character repeated throughout.
+    s.addRoutine(routine("KALDO_MAT.CNPJ", {{"P_CNPJ", ParamDir::In}}, true,
+                         [](RoutineCall& c) { return Value(rtl::isRegistrableCnpj(text(c.arg(0))) ? "S" : "N"); }));
 
     // Digits of a text (CNPJ and registration comparisons); null when there are none.
     s.addRoutine(routine("KALDO.SO_NUMERO", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
