@@ -5,13 +5,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <fstream>
 
 #include "Helpers.h"
 #include "Numbering.h"
 #include "platform/sqlite/Internal.h"
+#include "tests/platform/files/TempDir.h"
 
 using namespace sqlite::testing;
 using data::Value;
@@ -20,21 +19,9 @@ namespace {
 
 // A database file in a folder of its own, removed at the end.
 struct FileDb {
-    std::filesystem::path dir;
-    std::string path;
-    FileDb() {
-        static std::atomic<int> n{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("brenvo_sessions_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / "base.db").string();
-    }
-    ~FileDb() {
-        sqlite::setBusyTimeout(30000);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    TempDir dir;
+    std::string path = (dir.path / "base.db").string();
+    ~FileDb() { sqlite::setBusyTimeout(30000); }
     std::unique_ptr<data::Connection> open() { return sqlite::openFile(path); }
 };
 
