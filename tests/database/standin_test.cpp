@@ -249,7 +249,17 @@ TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
         c->execute("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('PLANTA')", p);
         c->commit();
     }
+    // another clerk is saving: opening and installing again only read
+    auto outro = sqlite::openFile(path);
+    data::Params nada;
+    outro->execute("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('PENDENTE')", nada);
+    sqlite::setBusyTimeout(0);
     auto c = sqlite::openFile(path);
+    EXPECT_NO_THROW(standin::install(*c));
+    sqlite::setBusyTimeout(30000);
+    outro->rollback();
+    outro.reset();
+    c = sqlite::openFile(path);
     standin::install(*c);
     data::Params p;
     data::ResultSet r;
