@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/rtl/CpfCnpj.h"
 
@@ -11,12 +12,12 @@ namespace standin {
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesNotaSaida(sqlite::Session& s);
 
 namespace {
 
 using data::ParamDir;
 using data::Value;
-using sqlite::Routine;
 using sqlite::RoutineCall;
 
 std::string trim(const std::string& s) {
@@ -64,15 +65,6 @@ std::string withoutStack(const std::string& s) {
 }
 
 Value number(const Value& v) { return v.isNull() ? Value(0) : v; }
-
-Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
-    Routine r;
-    r.name = std::move(name);
-    r.params = std::move(params);
-    r.isFunction = isFunction;
-    r.body = std::move(body);
-    return r;
-}
 
 } // namespace
 
@@ -239,6 +231,7 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesNotaSaida(s);
 }
 
 } // namespace standin
