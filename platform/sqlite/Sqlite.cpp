@@ -83,7 +83,7 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
     if (code == SQLITE_CONSTRAINT_CHECK)
         return data::DatabaseError("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return data::DatabaseError("ORA-30006", "base de dados ocupada: outra sessão está gravando e não a liberou "
+        return data::DatabaseError("ORA-00054", "base de dados ocupada: outra sessão está gravando e não a liberou "
                                                 "dentro do tempo de espera; tente novamente", stmt);
     if (primary == SQLITE_FULL)
         return data::DatabaseError("ORA-01653", "não foi possível gravar na base de dados: disco cheio (" + msg + ")",

@@ -18,7 +18,7 @@ struct sqlite3;
 namespace sqlite {
 
 // How long a session waits for another session's write lock before it gives up with
-// ORA-30006 (sessions opened from now on; 30 seconds unless set).
+// ORA-00054 (sessions opened from now on; 30 seconds unless set).
 void setBusyTimeout(int milliseconds);
 
 // A fresh private in-memory database.

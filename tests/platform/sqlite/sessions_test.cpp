@@ -103,7 +103,7 @@ TEST(SqliteSessions, AWriterWaitsForTheLockAndSaysSoWhenItGivesUp) {
     exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
     exec(*a, "INSERT INTO KALDO.T (X) VALUES (1)");
     auto e = errorOf([&] { exec(*b, "INSERT INTO KALDO.T (X) VALUES (2)"); });
-    EXPECT_EQ(e.code(), "ORA-30006");
+    EXPECT_EQ(e.code(), "ORA-00054");
     EXPECT_NE(std::string(e.what()).find("ocupada"), std::string::npos) << e.what();
     EXPECT_FALSE(b->inTransaction());
     a->commit();
@@ -172,7 +172,7 @@ TEST(SqliteSessions, DamagedFullAndReadOnlyFilesSayWhatHappened) {
                           Case{SQLITE_NOTADB, "ORA-01578", "danificado"},
                           Case{SQLITE_IOERR_WRITE, "ORA-01115", "leitura ou gravação"},
                           Case{SQLITE_NOMEM, "ORA-04030", "memória"},
-                          Case{SQLITE_BUSY, "ORA-30006", "ocupada"}}) {
+                          Case{SQLITE_BUSY, "ORA-00054", "ocupada"}}) {
         auto err = sqlite::detail::sqliteError(c.code, "engine text", "INSERT ...");
         EXPECT_EQ(err.code(), c.oracle) << c.code;
         EXPECT_NE(std::string(err.what()).find(c.words), std::string::npos) << err.what();
