@@ -198,8 +198,8 @@ public:
     SessionImpl(sqlite3* db, bool owns, std::string uri) : db_(db), owns_(owns), uri_(std::move(uri)) {
         prepareHandle(db_, wait_);
         sharedFile_ = sharedFile(db_);
-        // a private memory database has no other process to wait for: its sessions run on
-        // this thread, so a lock it cannot take now never comes free
+        // a private memory database lives in this process, whose sessions mostly share one
+        // thread: waiting for a lock one of them holds would wait for itself
         if (!sharedFile_) wait_.timeoutMs = 0;
         registerFunctions(db_, this);
         registerSessionFunctions();
@@ -315,7 +315,10 @@ public:
         }
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             data::DatabaseError e = sqliteError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "COMMIT");
-            if (writing()) throw e;   // still open: the caller may try again or roll back
+            if (writing()) {
+                explicit_ = true;   // still open: the caller may try again or roll back
+                throw e;
+            }
             writeOpen_ = false;
             keepSequences();
             endPrivateCopies(true);
