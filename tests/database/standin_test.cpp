@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -232,7 +234,7 @@ TEST(StandIn, WindowStyleQueryOverSeveralSchemas) {
 }
 
 TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
-    std::string path = ::testing::TempDir() + "standin_file_test.db";
+    std::string path = ::testing::TempDir() + "standin_file_test_" + std::to_string(::getpid()) + ".db";
     std::remove(path.c_str());
     {
         auto c = sqlite::openFile(path);
