@@ -14,6 +14,7 @@ bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesRomaneio(sqlite::Session& s);
 
 namespace {
 
@@ -234,6 +235,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFaturamento(s);
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
+    installPackagesRomaneio(s);
 }
 
 } // namespace standin

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -310,7 +311,7 @@ public:
         }
         if (!writing()) {
             writeOpen_ = false;
-            endPrivateCopies(false);
+            committed();
             return;
         }
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -327,7 +328,7 @@ public:
         }
         writeOpen_ = false;
         seqTouched_.clear();
-        endPrivateCopies(false);
+        committed();
     }
     void rollback() override {
         explicit_ = false;
@@ -351,6 +352,7 @@ public:
             exec(s);
             setup_.push_back(s);
         }
+        deleteOnCommit_ = other.deleteOnCommit_;
     }
 
 private:
@@ -478,6 +480,13 @@ private:
             }
             quiet(("DROP TABLE IF EXISTS " + undoName(t)).c_str());
         }
+    }
+
+    // What a commit ends besides the write transaction: the copies of the session-private
+    // tables, and the rows of those declared ON COMMIT DELETE ROWS.
+    void committed() {
+        endPrivateCopies(false);
+        for (const auto& t : deleteOnCommit_) exec("DELETE FROM " + t);
     }
 
     // An error that made SQLite roll the whole write transaction back.
@@ -995,6 +1004,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
     std::unordered_map<std::string, std::list<CachedStmt>> cache_;
     std::vector<std::string> setup_;
+    std::vector<std::string> deleteOnCommit_;   // session tables emptied at every commit
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
     std::unordered_map<std::string, std::set<std::string>> viewDates_;
 #ifdef BRENVO_HAVE_PLSQL
@@ -1103,6 +1113,9 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
             throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
         }
         if (tr->temporary) setup_.push_back(tr->sql);
+        if (tr->deleteOnCommit && std::find(deleteOnCommit_.begin(), deleteOnCommit_.end(), tr->name) ==
+                                      deleteOnCommit_.end())
+            deleteOnCommit_.push_back(tr->name);
         columnTypes_.clear();
         privateTables_.clear();
         translations_.clear();

@@ -300,3 +300,10 @@ TEST(StandIn, AStatementEnablingTheRoleIsReportedWithoutItsPassword) {
         EXPECT_NE(e.statement().find("IDENTIFIED BY ********"), std::string::npos) << e.statement();
     }
 }
+
+TEST(StandIn, CnpjCheckDigits) {
+    auto db = standin::memoryDatabase();
+    auto r = db.query("SELECT KALDO_MAT.CNPJ('11.222.333/0001-81'), KALDO_MAT.CNPJ('11222333000182'), "
+                      "KALDO_MAT.CNPJ(NULL) FROM DUAL");
+    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"S", "N", "N"}));
+}
