@@ -55,12 +55,7 @@ struct Ambiente {
     Ambiente(const std::string& pasta, bool semTela) : anterior(fs::current_path()) {
         fs::create_directories(pasta);
         print::clearPorts();
-        for (const char* porta : kPortas) {
-            print::Destination d;
-            d.filePath = (fs::absolute(pasta) / (std::string("impressao-") + porta + ".prn")).string();
-            fs::remove(d.filePath);   // only what this print writes is listed
-            print::configurePort(porta, d);
-        }
+        portasEmArquivos(fs::absolute(pasta).string());
         if (semTela)
             print::setSetupDialog([](print::SetupChoices& s) {
                 s.preview = false;
@@ -117,6 +112,16 @@ std::string semChamador(const shell::EntradaImpressao& e) {
 }
 
 } // namespace
+
+void portasEmArquivos(const std::string& pasta) {
+    for (const char* porta : kPortas) {
+        if (print::settingsPort(porta)) continue;
+        print::Destination d;
+        d.filePath = (fs::path(pasta) / (std::string("impressao-") + porta + ".prn")).string();
+        fs::remove(d.filePath);   // only what this print writes is listed
+        print::configurePort(porta, d);
+    }
+}
 
 std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* entrada,
                                      const std::string& pasta, bool semTela, long long romaneio) {

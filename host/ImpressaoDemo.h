@@ -1,9 +1,10 @@
 #pragma once
 // Prints the demo data through a print entry point as its callers do, without a printer:
 // the billed-invoice window's invoices and duplicatas (as the window holds them), the
-// boleto dialog's titles, and the host's own loose and return invoices. Printer ports
-// write files into the output folder and the pages are also written as text and PDF.
-// Without a display no dialog waits for an answer: set-up and print dialogs are confirmed.
+// boleto dialog's titles, and the host's own loose and return invoices. Printer ports go
+// where the installation's settings send them or else to files in the output folder, and
+// the pages are also written as text and PDF. Without a display no dialog waits for an
+// answer: set-up and print dialogs are confirmed.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "platform/data/Connection.h"
 
 namespace host {
+
+// The printer ports LPT1, LPT2, LPT3 and PRN that the installation's settings leave out,
+// as files "impressao-<port>.prn" in `pasta` (an old one removed first).
+void portasEmArquivos(const std::string& pasta);
 
 // The demo documents of the entry point's kind, the entry point called as its callers call
 // it; invoices and duplicatas of `romaneio` when given, else of the demo's billed lists.

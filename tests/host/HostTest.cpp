@@ -8,6 +8,8 @@
 #include "database/StandIn.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
+#include "platform/print/Output.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace {
@@ -121,6 +123,31 @@ TEST_F(HostProgram, PreviewsDoNotWaitWithoutADisplay) {
     ASSERT_EQ(roda("--print ex_impressao_nota_avulsa_plinsk"), 0) << log;
     EXPECT_TRUE(fs::is_regular_file(dir / "out" / "ex_impressao_nota_avulsa_plinsk.txt")) << log;
     EXPECT_NE(log.find("visualizacao.png"), std::string::npos) << log;
+}
+
+TEST_F(HostProgram, TakesPortsFromTheSettingsAndKeepsItsPasswordsThereForItsOwnerOnly) {
+    const fs::path ini = dir / "config" / "Brenvo" / "registry.ini";
+    files::Settings(ini).writeString(print::kPortSettings, "LPT1", "file:" + (dir / "lpt1.prn").string());
+    ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
+    // The demo list's invoices, one job each: the port holds the last one's bytes.
+    EXPECT_NE(le(dir / "lpt1.prn").find("Churrascaria Ga"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir / "out" / "impressao-LPT1.prn"));
+
+    EXPECT_EQ(fs::status(ini).permissions() & fs::perms::mask, fs::perms(0600));
+    files::Settings s(ini);
+    const std::string papel = s.readString(files::kInstallationKey, files::kRolePassword);
+    EXPECT_GE(papel.size(), 16u);
+    EXPECT_FALSE(s.readString(files::kInstallationKey, "DemoPassword").empty());
+    EXPECT_EQ(log.find(papel), std::string::npos);
+    // the database it created enables the role with that password only
+    auto c = sqlite::openFile((dir / "demo.db").string());
+    standin::installPackages(*sqlite::sessionOf(*c));
+    data::Params p;
+    EXPECT_NO_THROW(c->execute("SET ROLE KALDO_USER IDENTIFIED BY \"" + papel + "\"", p));
+    EXPECT_THROW(c->execute("SET ROLE KALDO_USER IDENTIFIED BY \"" + papel + "x\"", p), data::DatabaseError);
+    // a second start keeps it
+    ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
+    EXPECT_EQ(files::Settings(ini).readString(files::kInstallationKey, files::kRolePassword), papel);
 }
 
 TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
