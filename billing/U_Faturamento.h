@@ -329,6 +329,7 @@ public:
 
     // Selection, grouping and transport actions of the "Faturamento" tab.
     data::MemTable* Q_AgruparRomaneios;
+    data::DataSource* DS_AgruparRomaneios;
     void MarcaRomaneiosEDoc(int valor);
     void InverteSelecaoRomaneios();
     void b_AgruparClick();

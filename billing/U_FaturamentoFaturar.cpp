@@ -151,6 +151,8 @@ void TF_Faturamento::CriaFaturar() {
     };
 
     Q_AgruparRomaneios = create<data::MemTable>("Q_AgruparRomaneios");
+    DS_AgruparRomaneios = create<data::DataSource>("DS_AgruparRomaneios");
+    DS_AgruparRomaneios->setDataSet(Q_AgruparRomaneios);
 
     b_faturar->onClick = [this] { b_faturarClick(); };
     Faturar1->onClick = [this] { b_faturar->click(); };

@@ -11,6 +11,7 @@ namespace standin {
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesGeraNota(sqlite::Session& s);
 
 namespace {
 
@@ -226,6 +227,7 @@ void installPackages(sqlite::Session& s) {
     }
     installPackagesFaturamento(s);
     installPackagesNotaSaida(s);
+    installPackagesGeraNota(s);
 }
 
 } // namespace standin
