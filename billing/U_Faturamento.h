@@ -337,6 +337,11 @@ public:
     void b_MultiCTeClick();
     bool RomaneioOrdemTransferenciaAbate(double romaneio);
 
+    // Distribution of the current load list's goods: the traders' distribution windows or
+    // the hand-made invoices, by the company's DISTRIBUICAO_ZAZADARI.
+    void b_distribuirClick();
+    void MostraGeraNotaSaida();
+
     // Billing-date control and dashboard.
     void btn_abrirClick();
     void btn_FecharClick();

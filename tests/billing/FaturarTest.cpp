@@ -510,24 +510,6 @@ TEST_F(Faturar, TraderInvoicesOfAutomaticDistributionTakeTheirTitleNumbers) {
               (std::vector<std::vector<Value>>{{"COM78-3"}, {"ZZ78-2"}}));
 }
 
-TEST_F(Faturar, AskedDistributionIsToldAfterTheBillingStands) {
-    exec("UPDATE KALDO_VEN.PARAMETROS SET DISTRIBUICAO_ZAZADARI = 'M'");
-    lista(1, {101});
-    exec("UPDATE KALDO_VEN.ROMANEIO SET DISTRIBUIR = 'C'");
-    auto& f = abre();
-    marca(f, 1);
-    ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
-    ui.answerNext("Deseja distribuir?", ui::Result_Yes);
-    f.b_faturar->click();
-    EXPECT_FALSE(f.distribuido);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 1);
-    auto textos = ui.messageTexts();
-    ASSERT_GE(textos.size(), 2u);
-    EXPECT_EQ(textos[textos.size() - 2], "Processamento Concluído!");
-    EXPECT_EQ(textos.back(), "A ação \"Gera Nota Fiscal\" ainda não está disponível nesta versão do sistema: o "
-                             "romaneio 1 foi faturado sem a distribuição.");
-}
-
 TEST_F(Faturar, BillingFilesOfBilledOrdersWithoutARoutineAreReportedAndBillingGoesOn) {
     lista(1, {101, 102});
     exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102");
