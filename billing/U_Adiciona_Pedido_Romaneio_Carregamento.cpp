@@ -1,0 +1,149 @@
+#include "billing/U_Adiciona_Pedido_Romaneio_Carregamento.h"
+
+#include "framework/routines/Consulta.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+
+using data::Value;
+namespace consulta = U_KALDO::detail;
+
+namespace {
+
+const char* kZazadariUm = " É necessário criar um Romaneio para cada Pedido de Representante do tipo Zazadari ! ";
+
+} // namespace
+
+TF_AdicionaPedidoRomaneioCarregamento::TF_AdicionaPedidoRomaneioCarregamento(ui::Component* owner,
+                                                                             DigitacaoPedido& lista)
+    : TCF_AdicionaPedidoRomaneio(owner, lista, true) {
+    onCreate = [this] {
+        TF_Single_Form5::FormCreate();
+        setWindowState(ui::WindowState::Maximized);
+        vFiltro_digitacao_pedido = "R";
+    };
+}
+
+void TF_AdicionaPedidoRomaneioCarregamento::VerificaObjetoCusto(const std::vector<Value>& pedidos,
+                                                                const std::string& romaneio) {
+    for (const Value& p : pedidos) {
+        Value difere = consulta::valor(
+            {"/*PRG# 0231*/ SELECT 1 FROM KALDO_VEN.PEDIDO P",
+             "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+             " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
+             "   AND NVL(C.CODIGO_OBJETO_CUSTO, 0) <> NVL((SELECT R.CODIGO_OBJETO_CUSTO FROM KALDO_VEN.ROMANEIO R",
+             "                                             WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO), 0)"},
+            {{"SEQUENCIAL_PEDIDO", p}, {"SEQUENCIAL_ROMANEIO", Value(rtl::strToInt64Def(romaneio, 0))}});
+        if (!difere.isNull())
+            erro("A categoria do pedido (" + data::valueAsString(p) + ") não possui o mesmo objeto de custo do romaneio!");
+    }
+}
+
+void TF_AdicionaPedidoRomaneioCarregamento::IncluiPedidosRomaneio(int n, int ordemCarregamento,
+                                                                  const std::string& romaneio,
+                                                                  const std::vector<Value>& pedidos) {
+    VerificaObjetoCusto(pedidos, romaneio);
+    for (int k = 0; k < n && k < int(pedidos.size()); ++k) {
+        if (!Q_Pedidos->locate("SEQUENCIAL_PEDIDO", pedidos[size_t(k)])) continue;
+        if (!lista_.validaClienteInadimplenteRomaneio(Q_Pedidos->fieldByName("CODIGO_EMPRESA").asFloat(),
+                                                      Q_Pedidos->fieldByName("CODIGO_CLIENTE").asFloat()))
+            continue;
+        IncluiPedido(pedidos[size_t(k)], ordemCarregamento);
+    }
+}
+
+void TF_AdicionaPedidoRomaneioCarregamento::b_AdicionaClick() {
+    clausula_in.clear();
+    count = 0;
+    auto* v = DBGrid1->view();
+    if (v->selectedCount() == 0)
+        erro("Selecione o(s) pedido(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !");
+    int zazadari = 0;
+    for (int r : v->selectedRows())
+        if (Zazadari(r)) ++zazadari;
+    if (zazadari > 1 || (zazadari == 1 && v->selectedCount() > 1)) erro(kZazadariUm);
+    bool aberto = Q_Pedido_Romaneio->active();
+    if (!aberto) {
+        CriaRomaneio();
+        gbRomaneio->setCaption(" Romaneio Número - " + sequencial_romaneio);
+    } else if (!Q_Pedido_Romaneio->isEmpty() && Q_Pedido_Romaneio->fieldByName("ZAZADARI").asInteger() > 0 &&
+               Q_Pedidos->fieldByName("COMPOSICAO").asString() == "R") {
+        informa("O Romaneio já possui um represente Zazadari. Crie um novo Romaneio!! ");
+        return;
+    }
+    ordem_carregamento = MaiorOrdemCarregamento();
+    std::vector<Value> pedidos;
+    int seq = Q_Pedidos->fieldByName("SEQUENCIAL_PEDIDO").index();
+    for (int r : v->displayRows()) {
+        if (!v->isSelected(r)) continue;
+        pedidos.push_back(Q_Pedidos->valueAt(r, seq));
+        clausula_in += (clausula_in.empty() ? "" : ",") + data::valueAsString(pedidos.back());
+        ++ordem_carregamento;
+    }
+    count = int(pedidos.size());
+    IncluiPedidosRomaneio(count, ordem_carregamento, sequencial_romaneio, pedidos);
+    RecarregaPedidos();
+    RecarregaRomaneio();
+    if (!existe_romaneio) {
+        // The orders of the step: the number of orders now on the list.
+        Value quantos(std::int64_t(Q_Pedido_Romaneio->recordCount()));
+        for (const Value& p : pedidos)
+            consulta::executa({"/*PRG# 6544*/ UPDATE KALDO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM",
+                               " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"},
+                              {{"ORDEM", quantos},
+                               {"SEQUENCIAL_PEDIDO", p},
+                               {"SEQUENCIAL_ROMANEIO", Value(rtl::strToInt64Def(sequencial_romaneio, 0))}});
+        RecarregaRomaneio();
+        Q_Pedido_Romaneio->last();
+    }
+    AtualizaPeso();
+    Montando();
+}
+
+void TF_AdicionaPedidoRomaneioCarregamento::b_Adiciona_TodosClick() {
+    if (Q_Pedidos->active() && !Q_Pedidos->isEmpty() && Q_Pedidos->fieldByName("QTDE_ZAZADARI").asInteger() > 1)
+        erro(kZazadariUm);
+    clausula_in.clear();
+    count = 0;
+    RecarregaPedidos();
+    DBGrid1->view()->selectAll();
+    Q_Pedidos->first();
+    std::vector<Value> pedidos;
+    int seq = Q_Pedidos->fieldByName("SEQUENCIAL_PEDIDO").index();
+    for (int r : DBGrid1->view()->displayRows()) pedidos.push_back(Q_Pedidos->valueAt(r, seq));
+    if (!Q_Pedido_Romaneio->active()) {
+        CriaRomaneio();
+        gbRomaneio->setCaption(" Romaneio Número - " + sequencial_romaneio);
+        ordem_carregamento = MaiorOrdemCarregamento();
+        for (const Value& p : pedidos) {
+            clausula_in += (clausula_in.empty() ? "" : ",") + data::valueAsString(p);
+            ++ordem_carregamento;
+        }
+        count = int(pedidos.size());
+        IncluiPedidosRomaneio(count, ordem_carregamento, sequencial_romaneio, pedidos);
+        RecarregaPedidos();
+        RecarregaRomaneio();
+        if (!existe_romaneio) {
+            RenumeraPorPosicao();
+            RecarregaRomaneio();
+        }
+    } else {
+        ordem_carregamento = MaiorOrdemCarregamento();
+        for (const Value& p : pedidos) {
+            RecarregaRomaneio();
+            if (existe_romaneio) {
+                IncluiPedidosRomaneio(1, ordem_carregamento + 1, sequencial_romaneio, {p});
+            } else if (!Q_Pedido_Romaneio->isEmpty()) {
+                Q_Pedido_Romaneio->last();
+                ordem_carregamento = int(Q_Pedido_Romaneio->fieldByName("ORDEM_CARREGAMENTO").asInteger()) + 1;
+                IncluiPedidosRomaneio(1, ordem_carregamento, sequencial_romaneio, {p});
+            }
+            ++ordem_carregamento;
+        }
+        RecarregaPedidos();
+        RecarregaRomaneio();
+    }
+    AtualizaPeso();
+    Montando();
+}
