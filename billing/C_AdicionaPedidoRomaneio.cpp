@@ -66,8 +66,10 @@ std::string prg(bool carregamento) { return carregamento ? "/*PRG# 6544*/" : "/*
 std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carregamento) {
     std::string mesmoGrupo = regiao ? "NVL(PZ.SEQUENCIAL_REGIAO_VENDA, 0) = NVL(PEDIDO.SEQUENCIAL_REGIAO_VENDA, 0)"
                                     : "NVL(PZ.ID_EQUIPE_VENDA, 0) = NVL(PEDIDO.ID_EQUIPE_VENDA, 0)";
+    // The issue day as a range, so that the company and date index serves it.
     std::string qtde = "PZ.SITUACAO <> 'C' AND PZ.SEQUENCIAL_ROMANEIO IS NULL AND PZ.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA"
-                       " AND TRUNC(PZ.DATA_EMISSAO) = TRUNC(PEDIDO.DATA_EMISSAO) AND " + mesmoGrupo;
+                       " AND PZ.DATA_EMISSAO >= TRUNC(PEDIDO.DATA_EMISSAO)"
+                       " AND PZ.DATA_EMISSAO < TRUNC(PEDIDO.DATA_EMISSAO) + 1 AND " + mesmoGrupo;
     if (!carregamento && (regiao || filtroData)) qtde += " AND TRUNC(PZ.DATA_ENTREGA) = TRUNC(PEDIDO.DATA_ENTREGA)";
     std::vector<std::string> l = {
         prg(carregamento) + " SELECT Y.* FROM (",
