@@ -4,6 +4,8 @@
 
 namespace standin {
 
+void seedDemoDistribuicao(data::Connection& c);
+
 namespace {
 
 data::ResultSet select(data::Connection& c, const std::string& sql) {
@@ -167,6 +169,7 @@ bool seedDemo(data::Connection& c) {
         pedido(c, 1006, {10061, 202, "A", nullptr, nullptr}, 1);
         romaneio(c, 1007, 1006, "FRZ2A19", "LAC-2235", 11, "Romaneio filho");
         pedido(c, 1007, {10071, 203, "A", nullptr, nullptr}, 1);
+        seedDemoDistribuicao(c);
         c.commit();
     } catch (...) {
         c.rollback();
