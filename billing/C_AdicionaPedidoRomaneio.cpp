@@ -488,6 +488,23 @@ void TCF_AdicionaPedidoRomaneio::CriaRomaneio() {
     sequencial_romaneio = std::to_string(numero);
 }
 
+void TCF_AdicionaPedidoRomaneio::NovoRomaneio() {
+    CriaRomaneio();
+    gbRomaneio->setCaption(" Romaneio Número - " + sequencial_romaneio);
+}
+
+void TCF_AdicionaPedidoRomaneio::LimpaLista() {
+    clausula_in.clear();
+    count = 0;
+}
+
+void TCF_AdicionaPedidoRomaneio::PoeNaLista(const Value& pedido) {
+    clausula_in += (clausula_in.empty() ? "" : ",") + data::valueAsString(pedido);
+    ++count;
+    if (size_t(count) >= sequencialPedidosIncluir.size()) sequencialPedidosIncluir.resize(size_t(count) + 1);
+    sequencialPedidosIncluir[size_t(count)] = data::valueAsFloat(pedido);
+}
+
 // Orders another user put on a load list meanwhile are left where they are.
 void TCF_AdicionaPedidoRomaneio::IncluiPedido(const Value& pedido, int ordemCarregamento) {
     consulta::executa({"/*PRG# 0231*/ UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,",

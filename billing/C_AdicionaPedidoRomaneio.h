@@ -88,6 +88,11 @@ public:
     // Creates the load list of an add step from the current available order, or takes the
     // one chosen in the selection dialog; aborts when the step must stop.
     void CriaRomaneio();
+    // CriaRomaneio and the list's number in the group's caption.
+    void NovoRomaneio();
+    // Appends an order to the inclusion list of the step (and to `clausula_in`).
+    void PoeNaLista(const data::Value& pedido);
+    void LimpaLista();
     data::Value ObjetoCustoPedido(const data::Value& pedido);
     void HabilitaBotaoRomaneio();
     void HabilitaBotoesRoteirizacao(const std::string& romaneio);

@@ -77,41 +77,36 @@ void TF_AdicionaPedidoRomaneio::verificaZazadari(const Selecao& s) {
                 s.textoZazadari + "não serão incluidos no romaneio!");
 }
 
+bool TF_AdicionaPedidoRomaneio::podeAcrescentar(const Selecao& s, bool zazadariAtual) {
+    if (!Q_Pedido_Romaneio->isEmpty() && Q_Pedido_Romaneio->fieldByName("ZAZADARI").asInteger() > 0) {
+        informa("O Romaneio já possui um representante Zazadari. Crie um novo Romaneio!! ");
+        return false;
+    }
+    if (!zazadariAtual) return true;
+    informa(" É necessário criar um Romaneio para cada Pedido de Representante do tipo Zazadari! Os pedidos: " +
+            s.textoZazadari + "não serão incluidos no romaneio!");
+    return !s.comuns.empty();
+}
+
 void TF_AdicionaPedidoRomaneio::b_AdicionaClick() {
-    clausula_in.clear();
+    LimpaLista();
     auto* v = DBGrid1->view();
     if (v->selectedCount() == 0)
         erro("Selecione o(s) pedido(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !");
     Selecao s = separa(v->selectedRows());
     bool aberto = Q_Pedido_Romaneio->active();
-    std::vector<Value> incluir;
     if (!aberto) {
         ordem = 1;
         sequencial_romaneio.clear();
         verificaZazadari(s);
-        CriaRomaneio();
-        gbRomaneio->setCaption(" Romaneio Número - " + sequencial_romaneio);
-        incluir = s.comuns.empty() ? s.zazadari : s.comuns;
-    } else {
-        if (!Q_Pedido_Romaneio->isEmpty() && Q_Pedido_Romaneio->fieldByName("ZAZADARI").asInteger() > 0) {
-            informa("O Romaneio já possui um representante Zazadari. Crie um novo Romaneio!! ");
-            return;
-        }
-        if (!Q_Pedidos->isEmpty() && Zazadari(Q_Pedidos->recNo() - 1)) {
-            informa(" É necessário criar um Romaneio para cada Pedido de Representante do tipo Zazadari! Os pedidos: " +
-                    s.textoZazadari + "não serão incluidos no romaneio!");
-            if (s.comuns.empty()) return;
-        }
-        incluir = s.comuns;
+        NovoRomaneio();
+    } else if (!podeAcrescentar(s, !Q_Pedidos->isEmpty() && Zazadari(Q_Pedidos->recNo() - 1))) {
+        return;
     }
     ordem_carregamento = MaiorOrdemCarregamento();
-    count = 0;
-    for (const Value& p : incluir) {
+    for (const Value& p : !aberto && s.comuns.empty() ? s.zazadari : s.comuns) {
         if (existe_romaneio) GravaOrdemCarregamento(p, ordem_carregamento + 1);
-        clausula_in += (clausula_in.empty() ? "" : ",") + data::valueAsString(p);
-        ++count;
-        if (size_t(count) >= sequencialPedidosIncluir.size()) sequencialPedidosIncluir.resize(size_t(count) + 1);
-        sequencialPedidosIncluir[size_t(count)] = data::valueAsFloat(p);
+        PoeNaLista(p);
         ++ordem_carregamento;
     }
     IncluiPedidosRomaneio();
@@ -127,7 +122,7 @@ void TF_AdicionaPedidoRomaneio::b_AdicionaClick() {
 }
 
 void TF_AdicionaPedidoRomaneio::b_Adiciona_TodosClick() {
-    clausula_in.clear();
+    LimpaLista();
     RecarregaPedidos();
     std::vector<int> todas;
     for (int r = 0; r < Q_Pedidos->recordCount(); ++r) todas.push_back(r);
@@ -135,16 +130,11 @@ void TF_AdicionaPedidoRomaneio::b_Adiciona_TodosClick() {
     Q_Pedidos->first();
     if (!Q_Pedido_Romaneio->active()) {
         verificaZazadari(s);
-        CriaRomaneio();
-        gbRomaneio->setCaption(" Romaneio Número - " + sequencial_romaneio);
+        NovoRomaneio();
         ordem_carregamento = MaiorOrdemCarregamento();
-        count = 0;
         for (const Value& p : s.comuns.empty() ? s.zazadari : s.comuns) {
-            ++count;
+            PoeNaLista(p);
             GravaOrdemCarregamento(p, count);
-            clausula_in += (clausula_in.empty() ? "" : ",") + data::valueAsString(p);
-            if (size_t(count) >= sequencialPedidosIncluir.size()) sequencialPedidosIncluir.resize(size_t(count) + 1);
-            sequencialPedidosIncluir[size_t(count)] = data::valueAsFloat(p);
         }
         IncluiPedidosRomaneio();
         RecarregaPedidos();
@@ -154,15 +144,7 @@ void TF_AdicionaPedidoRomaneio::b_Adiciona_TodosClick() {
             RecarregaRomaneio();
         }
     } else {
-        if (!Q_Pedido_Romaneio->isEmpty() && Q_Pedido_Romaneio->fieldByName("ZAZADARI").asInteger() > 0) {
-            informa("O Romaneio já possui um representante Zazadari. Crie um novo Romaneio!! ");
-            return;
-        }
-        if (!Q_Pedidos->isEmpty() && Zazadari(0)) {
-            informa(" É necessário criar um Romaneio para cada Pedido de Representante do tipo Zazadari! Os pedidos: " +
-                    s.textoZazadari + "não serão incluidos no romaneio!");
-            if (s.comuns.empty()) return;
-        }
+        if (!podeAcrescentar(s, !Q_Pedidos->isEmpty() && Zazadari(0))) return;
         ordem_carregamento = MaiorOrdemCarregamento();
         for (const Value& p : s.comuns) {
             RecarregaRomaneio();

@@ -27,4 +27,7 @@ private:
     // The refusal or notice of carcass-trader orders when a new list is made.
     void verificaZazadari(const Selecao& s);
     bool incluiUm(const data::Value& pedido, int ordem);
+    // An open list takes the step's orders unless it holds a carcass trader's order; the
+    // current order being a trader's is told, and stops a step without other orders.
+    bool podeAcrescentar(const Selecao& s, bool zazadariAtual);
 };

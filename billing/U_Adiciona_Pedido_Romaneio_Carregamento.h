@@ -9,9 +9,12 @@ public:
 
     void b_AdicionaClick() override;
     void b_Adiciona_TodosClick() override;
-    // Refuses the step when an order's category has another cost object than the list.
-    void VerificaObjetoCusto(const std::vector<data::Value>& pedidos, const std::string& romaneio);
+    // Refuses the step when an order of the first `n` of the list (from index 1) has a
+    // category with another cost object than the load list.
+    void VerificaObjetoCusto(const std::vector<double>& pedidos, int n, const std::string& romaneio);
     // The first `count` orders of the inclusion list, all with the same loading order.
-    void IncluiPedidosRomaneio(int count, int ordem, const std::string& romaneio,
-                               const std::vector<data::Value>& pedidos);
+    void IncluiPedidosRomaneio(int count, int ordem, const std::string& romaneio, const std::vector<double>& pedidos);
+
+private:
+    void inclui(int ordemCarregamento);
 };

@@ -22,6 +22,13 @@ namespace {
 
 double numero(const data::Field& f) { return f.isNull() ? 0 : f.asFloat(); }
 
+// The payment conditions allowed for the situation of client :CODIGO_CLIENTE.
+const char* kCondicoesDoCliente =
+    "  FROM KALDO_VEN.CONDICAO_PAGAMENTO CP"
+    "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS ON CS.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO"
+    "  JOIN KALDO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE"
+    " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE";
+
 } // namespace
 
 TF_DistribuicaoZazadari::TF_DistribuicaoZazadari(ui::Component* owner, TF_Faturamento& faturamento)
@@ -362,20 +369,16 @@ bool TF_DistribuicaoZazadari::LocalizaDistribuicaoCliente() {
 void TF_DistribuicaoZazadari::Edit_CondicaoExit() {
     // Only while the item query reports no affected rows (an opened list reports none).
     if (rtl::trim(Edit_Condicao->text()) == "0" || Q_ItemDistribuicao->rowsAffected() != 0) return;
+    ConfereCondicao(true);
+}
+
+void TF_DistribuicaoZazadari::ConfereCondicao(bool exigeCliente) {
     sequencial_condicao = data::valueAsFloat(
         U_KALDO::Nvl(U_KALDO::RetornaCampo("KALDO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
                                            "CODIGO_CONDICAO_PAGAMENTO", "", Value(rtl::trim(Edit_Condicao->text()))),
                      Value(0)));
-    if (Cliente() <= 0) {
-        aviso("Por favor Informe um cliente!");
-        focaCliente();
-        throw rtl::Abort();
-    }
-    Value descricao = consulta::valor({"/*PRG# 4405*/ SELECT CP.DESCRICAO FROM KALDO_VEN.CONDICAO_PAGAMENTO CP",
-                                       "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS",
-                                       "    ON CS.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO",
-                                       "  JOIN KALDO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE",
-                                       " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
+    if (exigeCliente) ExigeCliente("Por favor Informe um cliente!");
+    Value descricao = consulta::valor({"/*PRG# 4405*/ SELECT CP.DESCRICAO" + std::string(kCondicoesDoCliente),
                                        "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQUENCIAL_CONDICAO_PAGAMENTO"},
                                       {{"CODIGO_CLIENTE", Value(Cliente())},
                                        {"SEQUENCIAL_CONDICAO_PAGAMENTO", Value(sequencial_condicao)}});
@@ -385,20 +388,23 @@ void TF_DistribuicaoZazadari::Edit_CondicaoExit() {
         Label_Condicao->setText(data::valueAsString(descricao));
 }
 
+void TF_DistribuicaoZazadari::ExigeCliente(const std::string& aviso_) {
+    if (Cliente() > 0) return;
+    aviso(aviso_);
+    focaCliente();
+    throw rtl::Abort();
+}
+
 void TF_DistribuicaoZazadari::b_CondicaoClick() {
-    if (Cliente() <= 0) {
-        aviso("Por favor Informe um cliente!");
-        focaCliente();
-        throw rtl::Abort();
-    }
+    ExigeCliente("Por favor Informe um cliente!");
+    PesquisaCondicao();
+}
+
+void TF_DistribuicaoZazadari::PesquisaCondicao() {
     TF_PesquisaGlobal2 d(this);
     d.Valores = {{"CODIGO_CLIENTE", Value(Cliente())}};
-    Value v = d.Open("/*PRG# 4405*/ SELECT CP.CODIGO_CONDICAO_PAGAMENTO \"Código\", CP.DESCRICAO \"Descrição\""
-                     "  FROM KALDO_VEN.CONDICAO_PAGAMENTO CP"
-                     "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS"
-                     "    ON CS.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO"
-                     "  JOIN KALDO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE"
-                     " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
+    Value v = d.Open("/*PRG# 4405*/ SELECT CP.CODIGO_CONDICAO_PAGAMENTO \"Código\", CP.DESCRICAO \"Descrição\"" +
+                         std::string(kCondicoesDoCliente),
                      1, 2, 1, pgWordSearch);
     if (v.isNull()) return;
     Edit_Condicao->setText(data::valueAsString(v));
@@ -459,11 +465,7 @@ void TF_DistribuicaoZazadari::Edit_DistribuicaoEnter() {
 }
 
 void TF_DistribuicaoZazadari::b_executaClick() {
-    if (Cliente() <= 0) {
-        aviso("Por favor Informe um cliente!");
-        focaCliente();
-        throw rtl::Abort();
-    }
+    ExigeCliente(AvisoSemCliente());
     AbreProdutos();
     AbreDistribuicao();
     AbreItensDistribuicao();
@@ -488,11 +490,7 @@ void TF_DistribuicaoZazadari::AplicaDistribuicao() {
 }
 
 void TF_DistribuicaoZazadari::Grava() {
-    if (Cliente() <= 0) {
-        aviso("Por favor Informe um cliente!");
-        focaCliente();
-        throw rtl::Abort();
-    }
+    ExigeCliente("Por favor Informe um cliente!");
     Value condicao = U_KALDO::RetornaCampo("KALDO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
                                            "CODIGO_CONDICAO_PAGAMENTO", "", Value(rtl::trim(Edit_Condicao->text())));
     if (Numero() != 0) {
@@ -560,7 +558,7 @@ void TF_DistribuicaoZazadari::b_adicionaClick() {
     F_DistribuicaoZazadariDetalhe->NovoRegistro(*Q_ItemDistribuicao);
     AbreProdutos();
     Edit_Distribuicao->setText(rtl::floatToStr(sequencial_distribuicao));
-    AbreItensDistribuicao();
+    if (ReabreItensAoAdicionar()) AbreItensDistribuicao();
     focaCliente();
     ValidaItensDistribuicao(sequencial_distribuicao, false);
 }

@@ -63,9 +63,14 @@ public:
     virtual void Edit_DistribuicaoEnter();
     void b_clienteClick();
     virtual void b_CondicaoClick();
+    // The search of the conditions allowed for the client; the chosen one's exit runs.
+    void PesquisaCondicao();
+    // The typed condition: its key into `sequencial_condicao`, its description shown, or the
+    // notice that the client's situation does not allow it.
+    void ConfereCondicao(bool exigeCliente);
     void b_distribuicaoClick();
-    virtual void b_executaClick();
-    virtual void b_adicionaClick();
+    void b_executaClick();
+    void b_adicionaClick();
     void b_modificaClick();
     void b_excluiClick();
     void b_desfazClick();
@@ -100,6 +105,10 @@ protected:
     virtual std::string SqlClientes() const;
     virtual std::string SqlDistribuicoes() const;
     virtual bool NumeroVisivel() const { return true; }
+    virtual std::string AvisoSemCliente() const { return "Por favor Informe um cliente!"; }
+    virtual bool ReabreItensAoAdicionar() const { return true; }
+    // Aborts with the notice when no client is typed.
+    void ExigeCliente(const std::string& aviso);
     void Q_ItemDistribuicaoAfterInsert();
     virtual void Q_ItemDistribuicaoBeforePost();
     virtual void Q_ItemDistribuicaoAfterPost() {}

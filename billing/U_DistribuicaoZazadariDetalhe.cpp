@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
 
 using data::Value;
 
@@ -79,21 +80,17 @@ void TF_DistribuicaoZazadariDetalhe::LimitaQuantidade() {
     d_.Q_ItemDistribuicao->fieldByName("QUANTIDADE").setFloat(*limite);
 }
 
-void TF_DistribuicaoZazadariDetalhe::DBEdit1Exit() {
+bool TF_DistribuicaoZazadariDetalhe::ProdutoDoPedido(const std::string& codigo) {
     data::Query& q = *d_.Q_ItemDistribuicao;
-    if (q.state() != data::DatasetState::Insert && q.state() != data::DatasetState::Edit) return;
-    double digitada = QuantidadeDigitada();
-    std::string codigo = rtl::trim(q.fieldByName("CODIGO_PRODUTO").asString());
-    if (codigo != CodigoProdutoAnterior) d_.quantidade = 0;   // the old quantity is not this product's
-    else CodigoProdutoAnterior = codigo;
     if (codigo.empty()) {
         q.cancel();
         close();
-        return;
+        return false;
     }
     AbreProduto(codigo);
     if (Q_Produto->isEmpty()) {
-        d_.aviso("Este produto não consta na lista de produtos ou já foi distribuído ! ");
+        ui::messageDlg("Este produto não consta na lista de produtos ou já foi distribuído ! ", ui::MsgType::Warning,
+                       ui::Buttons_OK);
         if (DBEdit1->canFocus()) DBEdit1->setFocus();
         throw rtl::Abort();
     }
@@ -101,6 +98,22 @@ void TF_DistribuicaoZazadariDetalhe::DBEdit1Exit() {
         q.fieldByName("DESCRICAO").setValue(Q_Produto->fieldValue("DESCRICAO"));
         q.fieldByName("SEQUENCIAL_PRODUTO").setValue(Q_Produto->fieldValue("SEQUENCIAL_PRODUTO"));
     }
+    return true;
+}
+
+bool TF_DistribuicaoZazadariDetalhe::Editando() const {
+    auto e = d_.Q_ItemDistribuicao->state();
+    return e == data::DatasetState::Insert || e == data::DatasetState::Edit;
+}
+
+void TF_DistribuicaoZazadariDetalhe::DBEdit1Exit() {
+    if (!Editando()) return;
+    data::Query& q = *d_.Q_ItemDistribuicao;
+    double digitada = QuantidadeDigitada();
+    std::string codigo = rtl::trim(q.fieldByName("CODIGO_PRODUTO").asString());
+    if (codigo != CodigoProdutoAnterior) d_.quantidade = 0;   // the old quantity is not this product's
+    else CodigoProdutoAnterior = codigo;
+    if (!ProdutoDoPedido(codigo)) return;
     if (numero(Q_Produto->fieldByName("QUANTIDADE")) < digitada) LimitaQuantidade();
     q.fieldByName("VALOR_UNITARIO").setValue(d_.ValorUnitarioProduto(codigo));
 }
@@ -116,7 +129,7 @@ void TF_DistribuicaoZazadariDetalhe::b_produtoClick() {
     Value v = p.Open(sql, 1, 2, 1, pgWordSearch);
     if (v.isNull()) return;
     data::Query& q = *d_.Q_ItemDistribuicao;
-    if (q.state() != data::DatasetState::Insert && q.state() != data::DatasetState::Edit) q.edit();
+    if (!Editando()) q.edit();
     q.fieldByName("CODIGO_PRODUTO").setValue(v);
     DBEdit1Exit();
 }

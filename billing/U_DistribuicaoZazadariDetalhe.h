@@ -29,6 +29,10 @@ public:
     void AbreProduto(const std::string& codigo);
 
 protected:
+    // The typed product of the order: false when the code is empty (the item is cancelled
+    // and the window closes); aborts with its notice when the order has no such product left.
+    bool ProdutoDoPedido(const std::string& codigo);
+    bool Editando() const;
     // The typed quantity (0 when empty).
     double QuantidadeDigitada() const;
     // Caps the quantity at what the product has left plus the item's own.

@@ -3,7 +3,6 @@
 #include "billing/DistribuicaoZazadari.h"
 #include "billing/U_DistribuicaoZazadariPeso.h"
 #include "framework/routines/Consulta.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 
@@ -45,25 +44,10 @@ void TF_DistribuicaoZazadariDetalhePeso::FormShow() {
 }
 
 void TF_DistribuicaoZazadariDetalhePeso::DBEdit1Exit() {
+    if (!Editando()) return;
     data::Query& q = *d_.Q_ItemDistribuicao;
-    if (q.state() != data::DatasetState::Insert && q.state() != data::DatasetState::Edit) return;
     std::string codigo = rtl::trim(q.fieldByName("CODIGO_PRODUTO").asString());
-    if (codigo.empty()) {
-        q.cancel();
-        close();
-        return;
-    }
-    AbreProduto(codigo);
-    if (Q_Produto->isEmpty()) {
-        ui::messageDlg("Este produto não consta na lista de produtos ou já foi distribuído ! ", ui::MsgType::Warning,
-                       ui::Buttons_OK);
-        if (DBEdit1->canFocus()) DBEdit1->setFocus();
-        throw rtl::Abort();
-    }
-    if (numero(Q_Produto->fieldByName("QUANTIDADE")) > 0) {
-        q.fieldByName("DESCRICAO").setValue(Q_Produto->fieldValue("DESCRICAO"));
-        q.fieldByName("SEQUENCIAL_PRODUTO").setValue(Q_Produto->fieldValue("SEQUENCIAL_PRODUTO"));
-    }
+    if (!ProdutoDoPedido(codigo)) return;
     // A value already typed stays.
     if (numero(q.fieldByName("VALOR_UNITARIO")) == 0)
         q.fieldByName("VALOR_UNITARIO")
@@ -79,8 +63,8 @@ void TF_DistribuicaoZazadariDetalhePeso::DBEdit1Exit() {
 // distributed weight of that product.
 void TF_DistribuicaoZazadariDetalhePeso::DBEdit2Exit() {
     LimitaQuantidade();
+    if (!Editando()) return;
     data::Query& q = *d_.Q_ItemDistribuicao;
-    if (q.state() != data::DatasetState::Insert && q.state() != data::DatasetState::Edit) return;
     Q_valida_distribuicao->close();
     Q_valida_distribuicao->paramByName("SEQUENCIAL_PEDIDO").setValue(d_.Pedido());
     Q_valida_distribuicao->paramByName("CODIGO_PRODUTO").setString(rtl::trim(q.fieldByName("CODIGO_PRODUTO").asString()));

@@ -164,62 +164,12 @@ void TF_DistribuicaoZazadariPeso::Edit_CondicaoExit() {
         if (Edit_Condicao->canFocus()) Edit_Condicao->setFocus();
         return;
     }
-    sequencial_condicao = data::valueAsFloat(
-        U_KALDO::Nvl(U_KALDO::RetornaCampo("KALDO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
-                                           "CODIGO_CONDICAO_PAGAMENTO", "", Value(rtl::trim(Edit_Condicao->text()))),
-                     Value(0)));
-    Value descricao = consulta::valor({"/*PRG#8768*/ SELECT CP.DESCRICAO FROM KALDO_VEN.CONDICAO_PAGAMENTO CP",
-                                       "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS",
-                                       "    ON CS.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO",
-                                       "  JOIN KALDO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE",
-                                       " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
-                                       "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQUENCIAL_CONDICAO_PAGAMENTO"},
-                                      {{"CODIGO_CLIENTE", Value(Cliente())},
-                                       {"SEQUENCIAL_CONDICAO_PAGAMENTO", Value(sequencial_condicao)}});
-    if (descricao.isNull())
-        aviso("Condição de Pagamento inexistente ou não permitida para este cliente ! ");
-    else
-        Label_Condicao->setText(data::valueAsString(descricao));
+    ConfereCondicao(false);
 }
 
 void TF_DistribuicaoZazadariPeso::Edit_DistribuicaoExit() { b_desfaz->setEnabled(Numero() != 0); }
 
-void TF_DistribuicaoZazadariPeso::b_CondicaoClick() {
-    TF_PesquisaGlobal2 d(this);
-    d.Valores = {{"CODIGO_CLIENTE", Value(Cliente())}};
-    Value v = d.Open("/*PRG#8768*/ SELECT CP.CODIGO_CONDICAO_PAGAMENTO \"Código\", CP.DESCRICAO \"Descrição\""
-                     "  FROM KALDO_VEN.CONDICAO_PAGAMENTO CP"
-                     "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS"
-                     "    ON CS.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO"
-                     "  JOIN KALDO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE"
-                     " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
-                     1, 2, 1, pgWordSearch);
-    if (v.isNull()) return;
-    Edit_Condicao->setText(data::valueAsString(v));
-    Edit_CondicaoExit();
-}
-
-void TF_DistribuicaoZazadariPeso::b_executaClick() {
-    if (Cliente() <= 0) {
-        aviso("Informe um Cliente !");
-        focaCliente();
-        throw rtl::Abort();
-    }
-    AbreProdutos();
-    AbreDistribuicao();
-    AbreItensDistribuicao();
-    b_desfaz->setEnabled(!Q_ItemDistribuicao->isEmpty());
-}
-
-void TF_DistribuicaoZazadariPeso::b_adicionaClick() {
-    Grava();
-    quantidade = 0;
-    F_DistribuicaoZazadariDetalhe->NovoRegistro(*Q_ItemDistribuicao);
-    AbreProdutos();
-    Edit_Distribuicao->setText(rtl::floatToStr(sequencial_distribuicao));
-    focaCliente();
-    ValidaItensDistribuicao(sequencial_distribuicao, false);
-}
+void TF_DistribuicaoZazadariPeso::b_CondicaoClick() { PesquisaCondicao(); }
 
 // Once saved, the client's distribution shows its number, so that the next save changes it
 // rather than adding a second one.

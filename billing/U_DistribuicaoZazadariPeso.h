@@ -18,8 +18,6 @@ public:
     void Edit_DistribuicaoExit() override;
     void Edit_DistribuicaoEnter() override {}
     void b_CondicaoClick() override;
-    void b_executaClick() override;
-    void b_adicionaClick() override;
     void B_especieClick();
     void Edit_EspecieExit();
     std::vector<std::string> SqlProdutos(bool janelaItem) const override;
@@ -30,6 +28,8 @@ protected:
     std::string SqlClientes() const override;
     std::string SqlDistribuicoes() const override;
     bool NumeroVisivel() const override;
+    std::string AvisoSemCliente() const override { return "Informe um Cliente !"; }
+    bool ReabreItensAoAdicionar() const override { return false; }
     void Q_ItemDistribuicaoBeforePost() override {}
     void Q_ItemDistribuicaoAfterPost() override;
     void Q_DistribuicaoBeforePost() override;
