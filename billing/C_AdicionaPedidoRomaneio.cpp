@@ -434,6 +434,14 @@ void TCF_AdicionaPedidoRomaneio::RenumeraPorPosicao() {
                           {{"ORDEM", q.valueAt(r, posicao)}, {"SEQUENCIAL_PEDIDO", q.valueAt(r, pedido)}});
 }
 
+void TCF_AdicionaPedidoRomaneio::RecarregaAposIncluir() {
+    RecarregaPedidos();
+    RecarregaRomaneio();
+    if (existe_romaneio) return;
+    RenumeraPorPosicao();
+    RecarregaRomaneio();
+}
+
 void TCF_AdicionaPedidoRomaneio::Montando() {
     B_Sair->setEnabled(false);
     b_enviar->setEnabled(true);

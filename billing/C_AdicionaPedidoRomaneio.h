@@ -108,6 +108,8 @@ public:
     int QuantidadeZazadari(const std::string& romaneio);
     // Every order of the list gets its position in the display order.
     void RenumeraPorPosicao();
+    // Both lists reloaded after an add step; a list not chosen in the dialog is renumbered.
+    void RecarregaAposIncluir();
     // A carcass trader's order: an available order whose agent's commission is composed
     // 'R' and that counts trader orders.
     bool Zazadari(int linha) const;

@@ -110,13 +110,8 @@ void TF_AdicionaPedidoRomaneio::b_AdicionaClick() {
         ++ordem_carregamento;
     }
     IncluiPedidosRomaneio();
-    RecarregaPedidos();
-    RecarregaRomaneio();
-    if (!existe_romaneio) {
-        RenumeraPorPosicao();
-        RecarregaRomaneio();
-        if (aberto) Q_Pedido_Romaneio->last();
-    }
+    RecarregaAposIncluir();
+    if (!existe_romaneio && aberto) Q_Pedido_Romaneio->last();
     AtualizaPeso();
     Montando();
 }
@@ -137,12 +132,7 @@ void TF_AdicionaPedidoRomaneio::b_Adiciona_TodosClick() {
             GravaOrdemCarregamento(p, count);
         }
         IncluiPedidosRomaneio();
-        RecarregaPedidos();
-        RecarregaRomaneio();
-        if (!existe_romaneio) {
-            RenumeraPorPosicao();
-            RecarregaRomaneio();
-        }
+        RecarregaAposIncluir();
     } else {
         if (!podeAcrescentar(s, !Q_Pedidos->isEmpty() && Zazadari(0))) return;
         ordem_carregamento = MaiorOrdemCarregamento();

@@ -121,12 +121,7 @@ void TF_AdicionaPedidoRomaneioCarregamento::b_Adiciona_TodosClick() {
             ++ordem_carregamento;
         }
         inclui(ordem_carregamento);
-        RecarregaPedidos();
-        RecarregaRomaneio();
-        if (!existe_romaneio) {
-            RenumeraPorPosicao();
-            RecarregaRomaneio();
-        }
+        RecarregaAposIncluir();
     } else {
         ordem_carregamento = MaiorOrdemCarregamento();
         for (const Value& p : pedidos) {
