@@ -268,9 +268,15 @@ public:
     void grdMDFeDBTableView1CustomDrawCell(ui::CellDraw& c);
     void btnGerarMDFeClick();
     void b_PedidosClick();
+    void b_fechamentoClick();
+    void b_freteClick();
     void Q_RomaneioBeforePost();
     void Q_RomaneioAfterPost();
     void SelecaoEdocChange();
+    // Hand-over to the e-document console: the ticked load lists (key 14) or MDF-e (key 16).
+    void b_eDocClick();
+    void b_eDocMDFeClick();
+    data::Query* Q_RomaneioMestre = nullptr;
 
     // Methods the commands share.
     int QuantidadeRomaneiosSelecionados();
@@ -361,6 +367,7 @@ private:
     void AplicaModoExpedicao(bool localiza);
     void MostraMonitoramento();
     void NaoDisponivel(const std::string& acao);
+    void AbreDetalheRomaneio();
     int param(const char* campo) const;
     bool detalheMostrando() const;
     void focaDetalhe(ui::Control* c);

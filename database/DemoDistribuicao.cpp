@@ -72,6 +72,7 @@ void seedDemoDistribuicao(data::Connection& c) {
         c.execute("INSERT INTO KALDO_MAT.ESTADO (UF, CODIGO_REGIAO_UF) SELECT :uf, :r FROM DUAL "
                   "WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.ESTADO WHERE UF = :uf)",
                   e);
+        c.execute("UPDATE KALDO_MAT.ESTADO SET CODIGO_REGIAO_UF = :r WHERE UF = :uf AND CODIGO_REGIAO_UF IS NULL", e);
     }
     for (int lote = 1; lote <= 8; ++lote) {
         data::Params l;
