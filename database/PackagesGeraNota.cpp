@@ -16,29 +16,11 @@ using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
 
-using Binds = std::initializer_list<std::pair<const char*, Value>>;
-
-data::ResultSet select(sqlite::Session& s, const std::string& sql, Binds b) {
-    data::Params p;
-    for (auto& [k, v] : b) p[k].value = v;
-    data::ResultSet r;
-    s.execute(sql, p, &r);
-    return r;
-}
-
-void exec(sqlite::Session& s, const std::string& sql, Binds b) {
-    data::Params p;
-    for (auto& [k, v] : b) p[k].value = v;
-    s.execute(sql, p);
-}
-
-Value primeiro(const data::ResultSet& r) { return r.rows.empty() || r.rows[0].empty() ? Value() : r.rows[0][0]; }
-
-Value contagem(RoutineCall& c, const std::string& sql) { return primeiro(select(c.session, sql, {{"r", c.arg(0)}})); }
+Value contagem(RoutineCall& c, const std::string& sql) { return first(select(c.session, sql, {{"r", c.arg(0)}})); }
 
 // The next NF-e number of the company, in the series of its sales parameters.
 Value gerarNumeroNfe(RoutineCall& c) {
-    Value serie = primeiro(select(c.session, "SELECT NVL(MAX(SERIE), '1') FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e",
+    Value serie = first(select(c.session, "SELECT NVL(MAX(SERIE), '1') FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e",
                                   {{"e", c.arg(0)}}));
     return Value(proximoNumeroNota(c.session, c.arg(0), serie.isNull() ? "1" : data::valueAsString(serie)));
 }
@@ -75,7 +57,7 @@ Value tributacao(RoutineCall& c) {
 Value desfazerFaturamento(RoutineCall& c) {
     sqlite::Session& s = c.session;
     Value romaneio = c.arg(0);
-    Value presas = primeiro(select(s,
+    Value presas = first(select(s,
         "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA N LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
         "WHERE N.SEQUENCIAL_ROMANEIO = :r AND (NVL(N.SITUACAO, 'G') = 'I' OR NVL(NF.SITUACAO, 'D') IN ('A', 'P'))",
         {{"r", romaneio}}));
@@ -109,7 +91,7 @@ Value desfazerFaturamento(RoutineCall& c) {
 // Weight of an order: each item's weight, else its quantity times the product's gross
 // weight for items sold by unit, else its quantity.
 Value calculaPesoItensPedido(RoutineCall& c) {
-    return primeiro(select(c.session,
+    return first(select(c.session,
         "SELECT NVL(SUM(CASE WHEN NVL(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO "
         "WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE, 0) * NVL(PR.PESO_BRUTO, 0) "
         "ELSE NVL(I.QUANTIDADE, 0) END), 0) FROM KALDO_VEN.ITEM_PEDIDO I "

@@ -25,28 +25,6 @@ using data::Value;
 using rtl::DateTime;
 using sqlite::RoutineCall;
 
-using Binds = std::initializer_list<std::pair<const char*, Value>>;
-
-data::Params params(Binds b) {
-    data::Params p;
-    for (auto& [k, v] : b) p[k].value = v;
-    return p;
-}
-
-data::ResultSet select(sqlite::Session& s, const std::string& sql, Binds b = {}) {
-    data::ResultSet r;
-    data::Params p = params(b);
-    s.execute(sql, p, &r);
-    return r;
-}
-
-long long exec(sqlite::Session& s, const std::string& sql, Binds b = {}) {
-    data::Params p = params(b);
-    return s.execute(sql, p);
-}
-
-Value first(const data::ResultSet& r) { return r.rows.empty() || r.rows[0].empty() ? Value() : r.rows[0][0]; }
-
 long long nextval(sqlite::Session& s, const std::string& sequence) {
     return data::valueAsInteger(first(select(s, "SELECT " + sequence + ".NEXTVAL FROM DUAL")));
 }
