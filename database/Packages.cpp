@@ -15,6 +15,7 @@ void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
+void installPackagesGeraNota(sqlite::Session& s);
 
 namespace {
 
@@ -236,6 +237,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
     installPackagesRomaneio(s);
+    installPackagesGeraNota(s);
 }
 
 } // namespace standin
