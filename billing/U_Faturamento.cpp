@@ -457,18 +457,6 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     };
     Q_Empresa->afterScroll = [this](data::Dataset&) { Q_EmpresaAfterScroll(); };
 
-    // Commands whose work belongs to other windows of the billing road.
-    struct Pendente {
-        ui::Button* botao;
-        ui::MenuItem* menu;
-        const char* acao;
-    };
-    for (auto [botao, menu, acao] :
-         {Pendente{b_distribuir, nullptr, "Distribuir"}}) {
-        std::string a = acao;
-        botao->onClick = [this, a] { NaoDisponivel(a); };
-        if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
-    }
     b_ordem_entrega->onClick = [this] { b_ordem_entregaClick(); };
     b_fechamento->onClick = [this] { b_fechamentoClick(); };
     Fechamento1->onClick = [this] { b_fechamentoClick(); };

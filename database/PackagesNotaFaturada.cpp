@@ -116,26 +116,6 @@ void geraTitulos(Consulta& q, const Value& nota, const Value& agente, const Valu
     }
 }
 
-// Removes an invoice with its items, batches, tax lines and its own unsettled titles.
-void removeNota(Consulta& q, const Value& nota) {
-    q.exec("DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO_LOTE WHERE ID_ITEM_SAIDA_PRODUTO IN "
-           "(SELECT ID_ITEM_SAIDA_PRODUTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :n)",
-           {{"n", nota}});
-    q.exec("UPDATE KALDO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL WHERE ID_ITEM_SAIDA_PRODUTO IN "
-           "(SELECT ID_ITEM_SAIDA_PRODUTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :n)",
-           {{"n", nota}});
-    q.exec("DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :n", {{"n", nota}});
-    q.exec("DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :n", {{"n", nota}});
-    q.exec("DELETE FROM KALDO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA = :n", {{"n", nota}});
-    q.exec("DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NULL AND SEQUENCIAL_TITULO_RECEBER IN "
-           "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :n)",
-           {{"n", nota}});
-    q.exec("DELETE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :n AND "
-           "SEQUENCIAL_TITULO_RECEBER NOT IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TITULO_RECEBER)",
-           {{"n", nota}});
-    q.exec("DELETE FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :n", {{"n", nota}});
-}
-
 } // namespace
 
 void installPackagesNotaFaturada(sqlite::Session& s) {
@@ -151,22 +131,6 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
              false, [](RoutineCall& c) {
                  Consulta q{c};
                  geraTitulos(q, c.arg(0), c.arg(1), c.arg(2), c.arg(3));
-                 return Value();
-             }));
-    // Undoes the billing of an order of a load list: its invoices go away and the order is
-    // open again. A printed invoice cannot be undone.
-    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",
-             {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_SEQUENCIAL_PEDIDO", ParamDir::In}}, false,
-             [](RoutineCall& c) {
-                 Consulta q{c};
-                 auto notas = q("SELECT SEQUENCIAL_NOTA_SAIDA, SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :p "
-                                "AND NVL(SEQUENCIAL_ROMANEIO, :r) = :r",
-                                {{"p", c.arg(1)}, {"r", c.arg(0)}});
-                 for (auto& r : notas.rows)
-                     if (texto(r[1]) == "I") recusa("O pedido possui nota fiscal impressa. Faturamento não pode ser desfeito.");
-                 for (auto& r : notas.rows) removeNota(q, r[0]);
-                 q.exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL WHERE SEQUENCIAL_PEDIDO = :p",
-                        {{"p", c.arg(1)}});
                  return Value();
              }));
     // Net weight of an invoice from its items; gross adds the products' packing.

@@ -135,8 +135,8 @@ public:
         qt::QtDriver::showForm(f);
         semEspera_.push_back(&f);
     }
-    // The billed-invoice window on the billed list, as the invoice-generation window shows it
-    // after billing (that window is not in this version).
+    // The billed-invoice window on the billed list, as the invoice-generation window's
+    // "&Detalhes" shows it.
     static void mostraNotasFaturadas() {
         for (ui::Component* c : ui::application()->components())
             if (auto* f = dynamic_cast<ui::Form*>(c); f && f->className() == "TF_Nota_Faturada") {

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the SQLite driver shared by its source files.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ struct Translation {
         std::string column;
     };
     std::vector<BindTarget> bindTargets;
+    // How often each bind appears in the statement: one also used outside its targets
+    // keeps its text there (a number column compares with it by its own affinity).
+    std::map<std::string, int> bindUses;
 };
 
 bool isSchema(const std::string& upperName);

@@ -723,6 +723,8 @@ private:
     // Text bound into a DATE or NUMBER column is read as the session's NLS formats read it.
     data::Params convertForColumns(const Translation& tr, const data::Params& params, const std::string& orig) {
         data::Params out = params;
+        std::map<std::string, int> comoAlvo;
+        for (const auto& t : tr.bindTargets) ++comoAlvo[t.bind];
         for (const auto& t : tr.bindTargets) {
             auto it = out.find(t.bind);
             if (it == out.end() || it->second.value.type() != data::ValueType::String || it->second.value.string().empty())
@@ -732,6 +734,9 @@ private:
                 type = columnType(table, t.column);
                 if (!type.empty()) break;
             }
+            auto usos = tr.bindUses.find(t.bind);
+            bool tambemTexto = usos != tr.bindUses.end() && usos->second > comoAlvo[t.bind];
+            if (tambemTexto && type.rfind("DATE", 0) != 0) continue;
             const std::string text = it->second.value.string();
             try {
                 if (type.rfind("DATE", 0) == 0) it->second.value = rtl::DateTime(parseDate(text, ""));

@@ -1036,6 +1036,8 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     Translation tr;
     auto toks = tokenize(sql);
     while (!toks.empty() && isOp(toks.back(), ";")) toks.pop_back();
+    for (const Node& t : toks)
+        if (t.type == T::Bind) ++tr.bindUses[t.text.substr(1)];
     if (toks.empty()) {
         tr.kind = StatementKind::Empty;
         return tr;

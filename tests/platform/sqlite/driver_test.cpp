@@ -138,6 +138,13 @@ TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
               Value(1));
     EXPECT_EQ(db.errorOf("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO = :d", params({{"d", "31/02/2025"}})),
               "ORA-01847");
+    // a text also compared as text elsewhere keeps its text there ("0" meaning every row)
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE :c = '0' OR P.SEQUENCIAL_PEDIDO = :c",
+                     params({{"c", "0"}})),
+              Value(1));
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE :c = '0' OR P.SEQUENCIAL_PEDIDO = :c",
+                     params({{"c", "1"}})),
+              Value(1));
     db.session().setSysdate(rtl::DateTime(46001.25));
     EXPECT_EQ(db.one("SELECT SYSDATE FROM DUAL"), Value(rtl::DateTime(46001.25)));
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO < SYSDATE"), Value(1));
