@@ -183,6 +183,7 @@ public:
     sqlite3* handle() const override { return db_; }
 
     long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
+    std::string sqliteText(const std::string& sql) override { return translation(sql)->sql; }
 
     // ---- plsql::Host ----
     bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
@@ -243,6 +244,7 @@ private:
         TranslateContext ctx;
         ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
+        ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
         Translation tr = translate(sql, ctx);
         // the kinds of the columns that turn to text
         for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
@@ -1085,6 +1087,9 @@ std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
     // sessions on a file read while another writes, as Oracle sessions do
     if (uri.find("vfs=memdb") == std::string::npos)
         sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    // a plant's file: reads through a memory map, a page cache for the working set
+    if (uri.find("vfs=memdb") == std::string::npos)
+        sqlite3_exec(db, "PRAGMA mmap_size = 4294967296; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     auto deleter = [](SessionImpl* s) {
         {
             std::lock_guard<std::mutex> g(gRegistryMutex);
