@@ -424,7 +424,12 @@ private:
             int rc = sqlite3_step(st);
             if (rc == SQLITE_ROW) {
                 ++rows;
-                if (out) out->rows.push_back(readRow(st, out->columns));
+                if (out && out->onRow) {
+                    auto row = readRow(st, out->columns);
+                    out->onRow(row);
+                } else if (out) {
+                    out->rows.push_back(readRow(st, out->columns));
+                }
                 continue;
             }
             if (rc == SQLITE_DONE) break;

@@ -840,7 +840,7 @@ struct Rewriter {
         std::vector<Leaf> leaves;
         std::pair<std::string, std::string> column;
     };
-    std::vector<FunctionComparison> functionComparisons_;
+    std::vector<FunctionComparison> functionComparisons_{};
 
     static bool isFunctionCall(const std::vector<Node>& lv, size_t i) {
         return i + 1 < lv.size() && lv[i].type == T::Ident && !lv[i].name && !reserved().count(lv[i].text) &&

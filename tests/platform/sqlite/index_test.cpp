@@ -81,7 +81,9 @@ TEST(IndexableComparisons, AnIndexOnTheFunctionServesTheComparisonWithTheSameRes
         }
         EXPECT_EQ(db.counts(cond), c.counts) << cond;
         std::string p = db.plan(sql);
-        if (c.index) EXPECT_NE(p.find(std::string("USING INDEX KALDO_MAT__") + c.index), std::string::npos) << cond << "\n" << p;
+        if (c.index) {
+            EXPECT_NE(p.find(std::string("USING INDEX KALDO_MAT__") + c.index), std::string::npos) << cond << "\n" << p;
+        }
     }
 }
 
