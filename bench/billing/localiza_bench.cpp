@@ -6,9 +6,10 @@
 //
 // --plan prints the translated "Localiza" and its query plan before the runs.
 // Each scale builds its database file in DIR (default: the system's temporary folder)
-// and removes it afterwards unless --keep is given (a kept file is used again).
-// Peak memory is the growth of the process's anonymous memory while a variant runs
-// (pages of the database file mapped for reading are not counted).
+// and removes it afterwards unless --keep is given (a kept file is used again). One
+// search runs untimed first, so that the page cache holds the working set as a server's
+// would. Peak memory is the growth of the process's anonymous memory while a variant
+// runs (pages of the database file mapped for reading are not counted).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -122,47 +123,58 @@ std::string oracleText()
     return s;
 }
 
-void BM_BareSql(benchmark::State& state)
+// The translated "Localiza" stepped through on the raw handle, reading every column;
+// the number of rows, or -1 with the engine's message in `error`.
+long long bareLocaliza(std::string& error)
 {
     sqlite3* h = gPlant->session->handle();
     const std::string text = gPlant->session->sqliteText(oracleText());
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(h);
+        return -1;
+    }
+    bindLocaliza([&](const char* name, data::Value v) {
+        int i = sqlite3_bind_parameter_index(st, (":" + std::string(name)).c_str());
+        if (i == 0) return;
+        if (v.type() == data::ValueType::DateTime) sqlite3_bind_double(st, i, v.dateTime().value);
+        else sqlite3_bind_int64(st, i, v.integer());
+    });
+    long long rows = 0, sum = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT: {
+                std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+                sum += static_cast<long long>(s.size());
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    return rows;
+}
+
+void BM_BareSql(benchmark::State& state)
+{
     long long rows = 0;
     double seconds = 0;
     PeakMemory mem;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(h));
+        std::string error;
+        rows = bareLocaliza(error);
+        if (rows < 0) {
+            state.SkipWithError(error.c_str());
             return;
         }
-        bindLocaliza([&](const char* name, data::Value v) {
-            int i = sqlite3_bind_parameter_index(st, (":" + std::string(name)).c_str());
-            if (i == 0) return;
-            if (v.type() == data::ValueType::DateTime) sqlite3_bind_double(st, i, v.dateTime().value);
-            else sqlite3_bind_int64(st, i, v.integer());
-        });
-        rows = 0;
-        long long sum = 0;
-        const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
-                case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT: {
-                    std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                  size_t(sqlite3_column_bytes(st, c)));
-                    sum += static_cast<long long>(s.size());
-                    break;
-                }
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sum);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     note("bare SQL", state, seconds, mem.megabytes(), rows);
@@ -332,13 +344,16 @@ int main(int argc, char** argv)
         gPlant = &p;
         gFigures.clear();
         if (plan) printPlan(p);
+        std::string error;
+        if (bareLocaliza(error) < 0) std::printf("localiza: %s\n", error.c_str());
         const int iterations = scale >= 8 ? 1 : 3;
         benchmark::ClearRegisteredBenchmarks();
         benchmark::RegisterBenchmark("localiza/bare_sql", BM_BareSql)->Unit(benchmark::kMillisecond)->Iterations(iterations);
         benchmark::RegisterBenchmark("localiza/dataset", BM_Dataset)->Unit(benchmark::kMillisecond)->Iterations(iterations);
         benchmark::RegisterBenchmark("localiza/window", BM_Window)->Unit(benchmark::kMillisecond)->Iterations(iterations);
         benchmark::RegisterBenchmark("hoje/window", BM_WindowHoje)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-        benchmark::RunSpecifiedBenchmarks();
+        benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
         p.db.reset();
         gPlant = nullptr;
         all[scale] = gFigures;

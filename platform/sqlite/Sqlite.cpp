@@ -1092,9 +1092,10 @@ std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
     // sessions on a file read while another writes, as Oracle sessions do
     if (uri.find("vfs=memdb") == std::string::npos)
         sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    // a plant's file: reads through a memory map, a page cache for the working set
+    // a plant's file: read through a memory map (up to the engine's 2 GB ceiling), with a
+    // 64 MB page cache for the working set
     if (uri.find("vfs=memdb") == std::string::npos)
-        sqlite3_exec(db, "PRAGMA mmap_size = 4294967296; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA mmap_size = 2147418112; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     auto deleter = [](SessionImpl* s) {
         {
             std::lock_guard<std::mutex> g(gRegistryMutex);
