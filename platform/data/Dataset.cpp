@@ -62,6 +62,7 @@ void Dataset::open()
     openResult(r);
     bindFields(r);
     rows_.clear();
+    currentRow_ = -1;
     rows_.reserve(r.rows.size());
     const bool calc = needsCalc();
     for (auto& values : r.rows) rows_.push_back(Row{std::move(values), PackedRow(), UpdateStatus::Unmodified, false});
@@ -75,6 +76,7 @@ void Dataset::open()
         // A failing calculation or filter leaves the dataset closed.
         state_ = DatasetState::Inactive;
         rows_.clear();
+        currentRow_ = -1;
         view_.clear();
         throw;
     }
@@ -96,6 +98,7 @@ void Dataset::close()
     modified_ = false;
     state_ = DatasetState::Inactive;
     rows_.clear();
+    currentRow_ = -1;
     view_.clear();
     pos_ = -1;
     eof_ = bof_ = true;
@@ -129,6 +132,7 @@ void Dataset::refresh()
 void Dataset::clearRows()
 {
     rows_.clear();
+    currentRow_ = -1;
     view_.clear();
     pos_ = -1;
     eof_ = bof_ = true;
@@ -261,6 +265,7 @@ void Dataset::calcRow(Row& row)
     std::vector<Value> values = row.values.values(fields_.size());
     calcRow(values);
     row.values = PackedRow(values);
+    currentRow_ = -1;
 }
 
 void Dataset::calcRow(std::vector<Value>& values)
@@ -303,10 +308,18 @@ bool Dataset::fieldWritten(int i) const
 std::vector<Value> Dataset::currentValues() const
 {
     if (peek_) return *peek_;
-    if (peekRow_) return peekRow_->values(fields_.size());
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return buffer_;
-    const Row* r = currentRow();
-    return r ? r->values.values(fields_.size()) : std::vector<Value>();
+    return currentRow() ? currentDecoded() : std::vector<Value>();
+}
+
+const std::vector<Value>& Dataset::currentDecoded() const
+{
+    const std::uint32_t r = view_[size_t(pos_)];
+    if (currentRow_ != std::int64_t(r)) {
+        rows_[r].values.valuesInto(current_, fields_.size());
+        currentRow_ = r;
+    }
+    return current_;
 }
 
 std::vector<Value> Dataset::currentOldValues() const
@@ -577,6 +590,7 @@ void Dataset::post()
     buffer_.clear();
     written_.clear();
     modified_ = false;
+    currentRow_ = -1;
     if (!sortFields_.empty()) {
         rebuildView(false);
         const auto it = std::find(view_.begin(), view_.end(), rowIndex);
@@ -803,23 +817,22 @@ void Dataset::refilter()
 
 bool Dataset::accepts(size_t rowIndex)
 {
-    auto* saved = peek_;
-    auto* savedRow = peekRow_;
-    peek_ = nullptr;
-    peekRow_ = &rows_[rowIndex].values;
+    const PackedRow& row = rows_[rowIndex].values;
     bool ok = true;
+    if (filterExpr_)
+        ok = filter::eval(filterExpr_->root, [&](const std::string& n) { return row.at(size_t(fieldByName(n).index())); },
+                          filterCaseInsensitive);
+    if (!ok || !onFilterRecord) return ok;
+    std::vector<Value> values = row.values(fields_.size());
+    auto* saved = peek_;
+    peek_ = &values;
     try {
-        if (filterExpr_)
-            ok = filter::eval(filterExpr_->root, [this](const std::string& n) { return fieldByName(n).value(); },
-                              filterCaseInsensitive);
-        if (ok && onFilterRecord) onFilterRecord(*this, ok);
+        onFilterRecord(*this, ok);
     } catch (...) {
         peek_ = saved;
-        peekRow_ = savedRow;
         throw;
     }
     peek_ = saved;
-    peekRow_ = savedRow;
     return ok;
 }
 
@@ -1002,6 +1015,7 @@ void Dataset::cancelUpdates()
         r.original = PackedRow();
         r.status = UpdateStatus::Unmodified;
     }
+    currentRow_ = -1;
     rebuildView(true);
     if (!view_.empty()) eof_ = bof_ = false;
     dataEvent(DataEvent::DataSetChanged);
@@ -1021,6 +1035,7 @@ void Dataset::revertRecord()
         if (!r->original.empty()) r->values = std::move(r->original);
         r->original = PackedRow();
         r->status = UpdateStatus::Unmodified;
+        currentRow_ = -1;
     }
     dataEvent(DataEvent::DataSetChanged);
 }

@@ -210,7 +210,8 @@ private:
     };
     struct FilterExpr;
 
-    inline Value currentValue(int index) const;
+    inline const Value& currentValue(int index) const;
+    const std::vector<Value>& currentDecoded() const;
     Value currentOld(int index) const;
     bool fieldWritten(int index) const;
     void writeField(Field& f, Value v);
@@ -248,9 +249,11 @@ private:
     std::vector<bool> written_;
     bool modified_ = false;
     int insertAt_ = -1;                           // view position of an insert
-    // Row read instead of the current one: calculated fields (written) and filters.
+    // Row read instead of the current one (filter and calculated fields).
     std::vector<Value>* peek_ = nullptr;
-    const PackedRow* peekRow_ = nullptr;
+    // The current row unpacked, so that fields read it by reference; which row it holds.
+    mutable std::vector<Value> current_;
+    mutable std::int64_t currentRow_ = -1;
 
     std::string filterText_;
     std::shared_ptr<FilterExpr> filterExpr_;
@@ -263,27 +266,26 @@ private:
     bool readOnly_ = false;
     UpdateSql* updateObject_ = nullptr;
     std::vector<DataSource*> sources_;
+    inline static const Value nullValue_{};
 };
 
-inline Value Dataset::currentValue(int i) const
+inline const Value& Dataset::currentValue(int i) const
 {
     const std::vector<Value>* v;
     if (peek_) {
         v = peek_;
-    } else if (peekRow_) {
-        return peekRow_->at(size_t(i));
     } else if (state_ == DatasetState::Browse) {
-        if (pos_ < 0 || size_t(pos_) >= view_.size()) return Value();
-        return rows_[view_[size_t(pos_)]].values.at(size_t(i));   // -1 never fits
+        if (pos_ < 0 || size_t(pos_) >= view_.size()) return nullValue_;
+        v = &currentDecoded();
     } else if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
         v = &buffer_;
     } else {
-        return Value();
+        return nullValue_;
     }
-    return size_t(i) < v->size() ? (*v)[size_t(i)] : Value();
+    return size_t(i) < v->size() ? (*v)[size_t(i)] : nullValue_;   // -1 never fits
 }
 
-inline Value Field::value() const
+inline const Value& Field::value() const
 {
     return owner_->currentValue(index_);
 }

@@ -47,7 +47,7 @@ public:
     int index() const { return index_; }               // position among the dataset's fields
 
     // Value of the current record (the edit buffer while editing or inserting).
-    inline Value value() const;
+    inline const Value& value() const;
     bool isNull() const { return value().isNull(); }
     std::string asString() const { return valueAsString(value()); }
     double asFloat() const { return valueAsFloat(value()); }
@@ -59,7 +59,7 @@ public:
 
     // Value as read from the database (before any cached change) and the value now.
     Value oldValue() const;
-    Value newValue() const { return value(); }
+    const Value& newValue() const { return value(); }
 
     // Writing needs the dataset in edit or insert state (or a calculated field inside
     // onCalcFields); runs onValidate then onChange. Text is converted to the field's type;

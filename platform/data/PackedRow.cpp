@@ -25,15 +25,6 @@ enum Tag : std::uint8_t {
 constexpr std::size_t kShort = 64;
 constexpr std::size_t kStride = 8;
 
-std::size_t varintSize(std::uint64_t v) {
-    std::size_t n = 1;
-    while (v >= 0x80) {
-        v >>= 7;
-        ++n;
-    }
-    return n;
-}
-
 std::uint8_t* putVarint(std::uint8_t* p, std::uint64_t v) {
     while (v >= 0x80) {
         *p++ = std::uint8_t(v | 0x80);
@@ -69,21 +60,6 @@ std::uint8_t tagOf(const Value& v) {
     case ValueType::Blob: return Bytes;
     }
     return Null;
-}
-
-std::size_t payloadSize(const Value& v, std::uint8_t tag) {
-    switch (tag) {
-    case Null: return 0;
-    case Int8: return 1;
-    case Int16: return 2;
-    case Int32: return 4;
-    case Int64:
-    case Float:
-    case Date: return 8;
-    case Text: return varintSize(v.string().size()) + v.string().size();
-    case Bytes: return varintSize(v.blob().size()) + v.blob().size();
-    default: return tag - ShortText;
-    }
 }
 
 // Bytes of the payload at p of a cell with this tag.
@@ -125,23 +101,23 @@ PackedRow::PackedRow(const std::vector<Value>& values) {
     const std::size_t n = values.size();
     if (n > UINT16_MAX) throw std::length_error("a row of more than 65535 cells");
     const std::size_t marks = (n + kStride - 1) / kStride;
-    std::vector<std::uint8_t> tags(n);
-    std::size_t payload = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        tags[i] = tagOf(values[i]);
-        payload += payloadSize(values[i], tags[i]);
-    }
-    if (payload > UINT32_MAX) throw std::length_error("a row of more than 4 GB");
     const std::size_t header = 2 + n + 4 * marks;
-    data_.reset(new std::uint8_t[header + payload]);
-    std::uint8_t* p = write(data_.get(), std::uint16_t(n));
-    if (n) std::memcpy(p, tags.data(), n);
-    std::uint8_t* mark = p + n;
+    // written once into a buffer kept between rows, then copied into a block of its size
+    thread_local std::vector<std::uint8_t> buffer;
+    std::size_t room = header;
+    for (const Value& v : values)
+        room += v.type() == ValueType::String   ? v.string().size() + 10
+                : v.type() == ValueType::Blob ? v.blob().size() + 10
+                                              : 8;
+    if (buffer.size() < room) buffer.resize(room);
+    std::uint8_t* tags = write(buffer.data(), std::uint16_t(n));
+    std::uint8_t* mark = tags + n;
     std::uint8_t* const start = mark + 4 * marks;
     std::uint8_t* q = start;
     for (std::size_t i = 0; i < n; ++i) {
         if (i % kStride == 0) mark = write(mark, std::uint32_t(q - start));
         const Value& v = values[i];
+        tags[i] = tagOf(v);
         switch (tags[i]) {
         case Null: break;
         case Int8: q = write(q, std::int8_t(v.integer())); break;
@@ -165,6 +141,10 @@ PackedRow::PackedRow(const std::vector<Value>& values) {
             q += v.string().size();
         }
     }
+    if (std::size_t(q - start) > UINT32_MAX) throw std::length_error("a row of more than 4 GB");
+    const std::size_t size = std::size_t(q - buffer.data());
+    data_.reset(new std::uint8_t[size]);
+    std::memcpy(data_.get(), buffer.data(), size);
 }
 
 std::size_t PackedRow::size() const {
@@ -254,19 +234,23 @@ Value PackedRow::at(std::size_t i) const {
 }
 
 std::vector<Value> PackedRow::values(std::size_t width) const {
-    const std::size_t n = size();
     std::vector<Value> out;
-    out.reserve(std::max(width, n));
+    valuesInto(out, width);
+    return out;
+}
+
+void PackedRow::valuesInto(std::vector<Value>& out, std::size_t width) const {
+    const std::size_t n = size();
+    out.resize(std::max(width, n));
     if (n) {
         const std::uint8_t* tags = data_.get() + 2;
         const std::uint8_t* q = tags + n + 4 * ((n + kStride - 1) / kStride);
         for (std::size_t i = 0; i < n; ++i) {
-            out.push_back(valueOf(decode(tags[i], q)));
+            out[i] = valueOf(decode(tags[i], q));
             q += storedSize(tags[i], q);
         }
     }
-    out.resize(std::max(width, n));
-    return out;
+    for (std::size_t i = n; i < out.size(); ++i) out[i] = Value();
 }
 
 } // namespace data

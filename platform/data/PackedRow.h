@@ -33,6 +33,8 @@ public:
     Value at(std::size_t i) const;
     // Every cell, with nulls after the last one up to `width`.
     std::vector<Value> values(std::size_t width) const;
+    // The same into `out` (resized to the wider of the two), whose elements are reused.
+    void valuesInto(std::vector<Value>& out, std::size_t width) const;
 
 private:
     std::size_t bytes() const;

@@ -420,13 +420,14 @@ private:
             }
         }
         long long rows = 0;
+        std::vector<data::Value> streamed;
         for (;;) {
             int rc = sqlite3_step(st);
             if (rc == SQLITE_ROW) {
                 ++rows;
                 if (out && out->onRow) {
-                    auto row = readRow(st, out->columns);
-                    out->onRow(row);
+                    readRow(st, out->columns, streamed);
+                    out->onRow(streamed);
                 } else if (out) {
                     out->rows.push_back(readRow(st, out->columns));
                 }
@@ -509,6 +510,12 @@ private:
 
     static std::vector<data::Value> readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols) {
         std::vector<data::Value> row;
+        readRow(st, cols, row);
+        return row;
+    }
+    // Into `row`, whose room is used again.
+    static void readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, std::vector<data::Value>& row) {
+        row.clear();
         row.reserve(cols.size());
         for (int i = 0; i < int(cols.size()); ++i) {
             auto type = cols[size_t(i)].type;
@@ -537,7 +544,6 @@ private:
             }
             }
         }
-        return row;
     }
 
     long long nextval(const std::string& name, bool next) {
