@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/RawCursor.h"
 #include "bench/billing/PlantYear.h"
 #include "billing/Romaneios.h"
 #include "billing/U_Faturamento.h"
@@ -140,53 +141,43 @@ long long bareLocaliza(std::string& error)
         if (v.type() == data::ValueType::DateTime) sqlite3_bind_double(st, i, v.dateTime().value);
         else sqlite3_bind_int64(st, i, v.integer());
     });
-    long long rows = 0, sum = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
-            case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, c)); break;
-            case SQLITE_TEXT: {
-                std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
-                sum += static_cast<long long>(s.size());
-                break;
-            }
-            default: break;
-            }
-        }
-    }
+    long long sum = 0;
+    const long long rows = bench::readAllRows(st, sum);
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(sum);
     return rows;
 }
 
-void BM_BareSql(benchmark::State& state)
+// Times `search` (which returns the rows found, -1 on a failure it reports) under the name
+// of the summary, with the peak memory of all its runs.
+template <class Search>
+void measure(benchmark::State& state, const std::string& name, Search search)
 {
     long long rows = 0;
     double seconds = 0;
     PeakMemory mem;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        std::string error;
-        rows = bareLocaliza(error);
-        if (rows < 0) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        rows = search();
+        if (rows < 0) return;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    note("bare SQL", state, seconds, mem.megabytes(), rows);
+    note(name, state, seconds, mem.megabytes(), rows);
+}
+
+void BM_BareSql(benchmark::State& state)
+{
+    measure(state, "bare SQL", [&] {
+        std::string error;
+        long long rows = bareLocaliza(error);
+        if (rows < 0) state.SkipWithError(error.c_str());
+        return rows;
+    });
 }
 
 void BM_Dataset(benchmark::State& state)
 {
-    long long rows = 0;
-    double seconds = 0;
-    PeakMemory mem;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    measure(state, "dataset", [] {
         data::Query q;
         q.sql = billing::SqlRomaneio();
         bindLocaliza([&](const char* name, data::Value v) { q.paramByName(name).setValue(v); });
@@ -195,14 +186,12 @@ void BM_Dataset(benchmark::State& state)
         const auto& fields = q.fields();
         for (q.first(); !q.eof(); q.next())
             for (auto* f : fields) {
-                const data::Value v = f->value();
+                const data::Value& v = f->value();
                 if (v.type() == data::ValueType::String) sum += static_cast<long long>(v.string().size());
             }
-        rows = q.recordCount();
         benchmark::DoNotOptimize(sum);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    note("dataset", state, seconds, mem.megabytes(), rows);
+        return static_cast<long long>(q.recordCount());
+    });
 }
 
 // The window shown on "<Todas>" with every state box ticked and the year typed as its period.
@@ -224,18 +213,10 @@ void BM_Window(benchmark::State& state)
     ui::testing::ScriptedDriver ui;
     ui.acknowledgeOkBoxes();
     TF_Faturamento* w = windowOnTheYear();
-    long long rows = 0;
-    double seconds = 0;
-    {
-        PeakMemory mem;
-        for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
-            w->b_executaClick();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            rows = w->Q_Romaneio->recordCount();
-        }
-        note("window", state, seconds, mem.megabytes(), rows);
-    }
+    measure(state, "window", [w] {
+        w->b_executaClick();
+        return static_cast<long long>(w->Q_Romaneio->recordCount());
+    });
     w->release();
 }
 
@@ -243,18 +224,13 @@ void BM_WindowHoje(benchmark::State& state)
 {
     ui::testing::ScriptedDriver ui;
     ui.acknowledgeOkBoxes();
-    long long rows = 0;
-    double seconds = 0;
-    PeakMemory mem;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    measure(state, "window opening (Hoje)", [] {
         auto* w = new TF_Faturamento(nullptr);
         w->show();
-        rows = w->Q_Romaneio->recordCount();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        long long rows = w->Q_Romaneio->recordCount();
         w->release();
-    }
-    note("window opening (Hoje)", state, seconds, mem.megabytes(), rows);
+        return rows;
+    });
 }
 
 void openPlant(Plant& p, const std::string& dir, bool keep)

@@ -17,10 +17,9 @@ struct Caixas {
 
 class Estados : public Faturamento {
 protected:
-    // TIPO_ROMANEIO of each listed load list.
-    std::map<int, std::string> estados(DateTime ini, DateTime fim, Caixas c = {}, int empresa = 0)
+    // Opens the load-list query on the period.
+    static void abre(data::Query& q, DateTime ini, DateTime fim, Caixas c = {}, int empresa = 0)
     {
-        data::Query q;
         q.sql = billing::SqlRomaneio();
         q.paramByName("DATA_INICIAL").setDateTime(ini);
         q.paramByName("DATA_FINAL").setDateTime(fim);
@@ -30,6 +29,16 @@ protected:
         q.paramByName("FATURADOS").setInteger(c.faturados);
         q.paramByName("AURORIZADOS").setInteger(c.autorizados);
         q.open();
+    }
+    static void abreDoDia(data::Query& q, int empresa = 0)
+    {
+        abre(q, DateTime::encode(2024, 6, 12), DateTime::encode(2024, 6, 12, 23, 59, 59), {}, empresa);
+    }
+    // TIPO_ROMANEIO of each listed load list.
+    std::map<int, std::string> estados(DateTime ini, DateTime fim, Caixas c = {}, int empresa = 0)
+    {
+        data::Query q;
+        abre(q, ini, fim, c, empresa);
         std::map<int, std::string> out;
         for (q.first(); !q.eof(); q.next())
             out[int(q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger())] = q.fieldByName("TIPO_ROMANEIO").asString();
@@ -101,12 +110,7 @@ TEST_F(Estados, ChildListIsNeverListedAndItsMasterCountsItsOrders)
     pedido(103, 2, "C");
 
     data::Query q;
-    q.sql = billing::SqlRomaneio();
-    q.paramByName("DATA_INICIAL").setDateTime(DateTime::encode(2024, 6, 12));
-    q.paramByName("DATA_FINAL").setDateTime(DateTime::encode(2024, 6, 12, 23, 59, 59));
-    q.paramByName("CODIGO_EMPRESA").setInteger(1);
-    for (auto p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"}) q.paramByName(p).setInteger(1);
-    q.open();
+    abreDoDia(q, 1);
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 1);
     EXPECT_EQ(q.fieldByName("PEDIDOS").asInteger(), 2);   // the cancelled order does not count
@@ -178,12 +182,7 @@ TEST_F(Estados, CountsTakeOrdersWithItemsToBillAndInvoicesOfRemittancesOnAccount
     pedido(402, 4, "A", 0);
 
     data::Query q;
-    q.sql = billing::SqlRomaneio();
-    q.paramByName("DATA_INICIAL").setDateTime(DateTime::encode(2024, 6, 12));
-    q.paramByName("DATA_FINAL").setDateTime(DateTime::encode(2024, 6, 12, 23, 59, 59));
-    q.paramByName("CODIGO_EMPRESA").setInteger(0);
-    for (auto b : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"}) q.paramByName(b).setInteger(1);
-    q.open();
+    abreDoDia(q);
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 1);
     // orders 101, 102, 103 (cancelled) and 106; invoices 1, 2 (cancelled), 3 and 7 (denied, of a
