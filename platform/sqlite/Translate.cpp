@@ -934,10 +934,11 @@ struct Rewriter {
         }
     }
 
-    // SQLite's kind of a declared type: INTEGER, REAL and NUMERIC compare as numbers.
+    // SQLite's kind of a declared type: INTEGER, REAL and NUMERIC compare as numbers; a
+    // column without affinity may hold anything.
     static Kind kindOf(const std::string& declared) {
         std::string d = upper(declared);
-        if (d.empty() || d.find("BLOB") != std::string::npos) return Kind::None;
+        if (d.empty() || d.find("BLOB") != std::string::npos) return Kind::Unknown;
         if (d.find("INT") != std::string::npos) return Kind::Number;
         if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos ||
             d.find("TEXT") != std::string::npos)
@@ -972,15 +973,18 @@ struct Rewriter {
             }
             const std::string open = "@@F" + std::to_string(n) + "(@@", mid = "@@F" + std::to_string(n) + "|@@",
                               close = "@@F" + std::to_string(n) + ")@@";
-            size_t a = text.find(open), m = text.find(mid, a), e = text.find(close, m);
-            if (a == std::string::npos || m == std::string::npos || e == std::string::npos) continue;
-            if (same) {
-                text.replace(e, close.size(), ")");
-                text.erase(m, mid.size());
-                text.replace(a, open.size(), "(");
-            } else {
-                text.erase(m, e + close.size() - m);
-                text.erase(a, open.size());
+            // a term may stand more than once (ROWNUM repeats its condition)
+            for (size_t a = text.find(open); a != std::string::npos; a = text.find(open, a)) {
+                size_t m = text.find(mid, a), e = text.find(close, m);
+                if (m == std::string::npos || e == std::string::npos) break;
+                if (same) {
+                    text.replace(e, close.size(), ")");
+                    text.erase(m, mid.size());
+                    text.replace(a, open.size(), "(");
+                } else {
+                    text.erase(m, e + close.size() - m);
+                    text.erase(a, open.size());
+                }
             }
         }
     }

@@ -65,6 +65,7 @@ TEST(IndexableComparisons, AnIndexOnTheFunctionServesTheComparisonWithTheSameRes
         {"DECODE(N.TIPO, 1, N.PEDIDO, N.PEDIDO_ORDEM) = P.SEQ", "IX_NOTA_TIPO", {2, 1}},
         {"NVL(N.PEDIDO_ORDEM, N.PEDIDO) >= P.SEQ", "IX_NOTA_PEDIDO", {3, 1}},
         {"UPPER(N.SERIE) = P.SERIE", "IX_NOTA_SERIE", {0, 2}},
+        {"NVL(N.PEDIDO_ORDEM, N.PEDIDO) = P.SEQ AND N.TIPO = 2 AND ROWNUM <= 1", "IX_NOTA_PEDIDO", {1, 0}},
         // a text against a number compares as numbers (as Oracle converts): no index taken
         {"NVL(N.SERIE_ANTIGA, N.SERIE) = P.SEQ", nullptr, {1, 1}},
         // a bound value may be anything: left as written
