@@ -365,7 +365,7 @@ void Query::openResult(Result& out)
     Params p;
     Database& db = prepareRun(statement, p);
     ResultSet rs;
-    // A computed column is typed by its first value: seen while the rows stream in.
+    // The type of each column's first value, seen while the rows stream in.
     std::vector<ValueType> first;
     auto take = [&](std::vector<Value>& row) {
         if (first.size() < row.size()) first.resize(row.size(), ValueType::Null);
@@ -386,7 +386,8 @@ void Query::openResult(Result& out)
         out.sizes[c] = rs.columns[c].size;
         FieldType t = fieldTypeOf(rs.columns[c].type);
         if (t == FieldType::Unknown) {
-            // an Oracle NUMBER keeps decimals whatever the first value holds
+            // A computed column: typed by its first value, a number being an Oracle NUMBER
+            // that keeps decimals whatever that first value holds.
             t = c < first.size() ? fieldTypeOf(first[c]) : FieldType::Unknown;
             if (t == FieldType::Integer) t = FieldType::Float;
             if (t == FieldType::Unknown) t = FieldType::String;
