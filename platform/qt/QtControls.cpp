@@ -329,6 +329,10 @@ public:
     }
 };
 
+Qt::Alignment qalign(ui::TextAlign a) {
+    return a == ui::TextAlign::Center ? Qt::AlignHCenter : a == ui::TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 class EditB : public Binding {
 public:
     using Binding::Binding;
@@ -375,6 +379,7 @@ public:
             e->setEchoMode(edit()->passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
             if (edit()->maxLength() > 0 && !masked()) e->setMaxLength(edit()->maxLength());
             if (edit()->numbersOnly()) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+            e->setAlignment(qalign(edit()->alignment()) | Qt::AlignVCenter);
         }
         pullCommon(p);
     }
@@ -436,6 +441,13 @@ public:
         if (all || p == ui::Prop::Text || p == ui::Prop::Lines) syncText();
         if (all || p == ui::Prop::ReadOnly) t->setReadOnly(c->readOnly());
         if (all) t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        if (all || p == ui::Prop::Text || p == ui::Prop::Lines) {
+            // Every paragraph, also those the text just replaced.
+            QTextCursor cur = t->textCursor();
+            t->selectAll();
+            t->setAlignment(qalign(memo()->alignment()));
+            t->setTextCursor(cur);
+        }
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(300, 120); }

@@ -44,6 +44,11 @@ public:
     // True when nothing was typed into a masked edit (or a plain edit is empty).
     bool maskEmpty() const;
     virtual bool isMultiLine() const { return false; }
+    TextAlign alignment() const { return alignment_; }
+    void setAlignment(TextAlign a) {
+        alignment_ = a;
+        changed(Prop::Other);
+    }
 
     void defaultKeyPress(char32_t ch) override;
 
@@ -65,6 +70,7 @@ private:
     std::vector<char32_t> entered_;   // one per slot, 0 when blank
     bool saveLiterals_ = true;
     char32_t blank_ = U'_';
+    TextAlign alignment_ = TextAlign::Left;
 };
 
 // Multi-line text; also the rich-text log with coloured and bold lines.
