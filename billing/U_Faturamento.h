@@ -268,6 +268,8 @@ public:
     void grdMDFeDBTableView1CustomDrawCell(ui::CellDraw& c);
     void btnGerarMDFeClick();
     void b_PedidosClick();
+    void b_fechamentoClick();
+    void b_freteClick();
     void Q_RomaneioBeforePost();
     void Q_RomaneioAfterPost();
     void SelecaoEdocChange();
@@ -359,6 +361,7 @@ private:
     void AplicaModoExpedicao(bool localiza);
     void MostraMonitoramento();
     void NaoDisponivel(const std::string& acao);
+    void AbreDetalheRomaneio();
     int param(const char* campo) const;
     bool detalheMostrando() const;
     void focaDetalhe(ui::Control* c);

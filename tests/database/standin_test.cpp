@@ -271,3 +271,10 @@ TEST(StandIn, HelperFunctionsOfTheBillingQueries) {
                       params({{"c", 3}}));
     EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"12345678000190", Value(), "TRUCK BAU 8T", Value()}));
 }
+
+TEST(StandIn, CnpjCheckDigits) {
+    auto db = standin::memoryDatabase();
+    auto r = db.query("SELECT KALDO_MAT.CNPJ('11.222.333/0001-81'), KALDO_MAT.CNPJ('11222333000182'), "
+                      "KALDO_MAT.CNPJ(NULL) FROM DUAL");
+    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"S", "N", "N"}));
+}
