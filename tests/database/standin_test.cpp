@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -228,7 +229,7 @@ TEST(StandIn, WindowStyleQueryOverSeveralSchemas) {
 }
 
 TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
-    std::string path = ::testing::TempDir() + "standin_file_test.db";
+    std::string path = ::testing::TempDir() + "standin_file_test_" + std::to_string(getpid()) + ".db";
     std::remove(path.c_str());
     {
         auto c = sqlite::openFile(path);
