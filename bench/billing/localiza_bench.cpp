@@ -6,10 +6,11 @@
 //
 // --plan prints the translated "Localiza" and its query plan before the runs.
 // Each scale builds its database file in DIR (default: the system's temporary folder)
-// and removes it afterwards unless --keep is given (a kept file is used again). One
-// search runs untimed first, so that the page cache holds the working set as a server's
-// would. Peak memory is the growth of the process's anonymous memory while a variant
-// runs (pages of the database file mapped for reading are not counted).
+// and removes it afterwards unless --keep is given (a kept file that takes the current
+// schema is used again). One search runs untimed first, so that the page cache holds the
+// working set as a server's would. Peak memory is the growth of the process's anonymous
+// memory while a variant runs (pages of the database file mapped for reading are not
+// counted).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -239,6 +240,16 @@ void openPlant(Plant& p, const std::string& dir, bool keep)
     std::snprintf(name, sizeof name, "brenvo_plant_x%g.db", p.scale);
     p.path = (std::filesystem::path(dir) / name).string();
     bool reuse = keep && std::filesystem::exists(p.path);
+    if (reuse) {
+        // a file kept from an older schema is built again
+        try {
+            auto c = sqlite::openFile(p.path);
+            standin::install(*c);
+        } catch (const data::DatabaseError& e) {
+            std::printf("%s does not take the schema (%s): built again\n", p.path.c_str(), e.what());
+            reuse = false;
+        }
+    }
     if (!reuse) {
         for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(p.path + s);
         auto t0 = std::chrono::steady_clock::now();
