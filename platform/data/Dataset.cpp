@@ -567,7 +567,7 @@ void Dataset::post()
         rowIndex = view_[size_t(pos_)];
         Row& r = rows_[rowIndex];
         if (!cachedUpdates_ && writesOnPost())
-            applyRow(UpdateKind::Modify, buffer_, r.asFetched().values(buffer_.size()));
+            writeThrough(UpdateKind::Modify, buffer_, r.asFetched().values(buffer_.size()));
         if (cachedUpdates_ && r.status == UpdateStatus::Unmodified) {
             r.original = std::move(r.values);
             r.status = UpdateStatus::Modified;
@@ -576,7 +576,7 @@ void Dataset::post()
     } else {
         if (!cachedUpdates_ && writesOnPost()) {
             const std::vector<Value> none(buffer_.size());
-            applyRow(UpdateKind::Insert, buffer_, none);
+            writeThrough(UpdateKind::Insert, buffer_, none);
         }
         Row r;
         r.values = PackedRow(buffer_);
@@ -640,7 +640,7 @@ void Dataset::deleteRecord()
         r.status = UpdateStatus::Deleted;
     } else {
         if (writesOnPost())
-            applyRow(UpdateKind::Delete, r.values.values(fields_.size()), r.asFetched().values(fields_.size()));
+            writeThrough(UpdateKind::Delete, r.values.values(fields_.size()), r.asFetched().values(fields_.size()));
         r.status = UpdateStatus::Deleted;
         r.gone = true;
     }
@@ -966,6 +966,20 @@ UpdateStatus Dataset::updateStatus() const
 }
 
 void Dataset::applyRow(UpdateKind, const std::vector<Value>&, const std::vector<Value>&) {}
+
+void Dataset::writeThrough(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+{
+    // Stored at once: committed with the row unless the caller holds a transaction.
+    const bool own = !inTransaction();
+    if (own) startTransaction();
+    try {
+        applyRow(kind, newValues, oldValues);
+    } catch (...) {
+        if (own && inTransaction()) rollbackTransaction();
+        throw;
+    }
+    if (own) commitTransaction();
+}
 
 void Dataset::applyUpdates()
 {
