@@ -12,6 +12,7 @@ bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& 
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesEDocEventos(sqlite::Session& s);
 
 namespace {
 
@@ -228,6 +229,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFaturamento(s);
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
+    installPackagesEDocEventos(s);
 }
 
 } // namespace standin
