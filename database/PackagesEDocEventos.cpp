@@ -73,6 +73,10 @@ std::string extensoEspanhol(long long n) {
 } // namespace
 
 void installPackagesEDocEventos(sqlite::Session& s) {
+    // The session's user as the packages' audit columns see it (the database user here).
+    s.addRoutine(routine("KALDO.PKG_KALDO.SET_USUARIO", {{"P_USUARIO", ParamDir::In}}, false,
+                         [](RoutineCall&) { return Value(); }));
+
     // The replication switch around updates that the replication must not copy.
     for (const char* nome : {"KALDO.PKG_RPL.ENABLE_REPLICATION_MODE", "KALDO.PKG_RPL.DISABLE_REPLICATION_MODE"})
         s.addRoutine(routine(nome, {}, false, [](RoutineCall&) { return Value(); }));

@@ -496,7 +496,7 @@ ManagerStandin::Reply ManagerStandin::consulta(const std::string& query) {
         return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
     std::string r;
     for (const Documento& d : documentos_) {
-        const std::string& chave = nome == "LOTE" ? d.lote : nome == "CHAVE" ? d.chave : d.numero;
+        const std::string& chave = nome == "LOTE" ? d.lote : nome == "CHAVE" ? d.chave : d.idIntegracao;
         if (d.descartado || chave != valor || (nome != "LOTE" && d.duplicata)) continue;
         r += linhaConsulta(d, campos) + "\r\n";
         if (q.count("LIMITE")) break;
@@ -580,7 +580,7 @@ ManagerStandin::Reply ManagerStandin::modoReq(const std::string& tipo, const std
 }
 
 void ManagerStandin::documento(const std::string& chave, const std::string& situacao, const std::string& numero,
-                               const std::string& serie) {
+                               const std::string& serie, const std::string& idIntegracao) {
     std::lock_guard l(mutex_);
     Documento* d = procura(chave);
     if (!d) {
@@ -591,6 +591,7 @@ void ManagerStandin::documento(const std::string& chave, const std::string& situ
     }
     d->numero = numero;
     d->serie = serie;
+    d->idIntegracao = idIntegracao;
     d->situacao = maiusculas(situacao);
     if (d->situacao == "AUTORIZADA" || d->situacao == "CANCELADA") {
         d->cstat = d->situacao == "AUTORIZADA" ? "100" : "101";

@@ -60,7 +60,7 @@ public:
     // A document as the manager holds it.
     struct Documento {
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
-        std::string dataCancelamento, protocoloCancelamento, justificativaCancelamento;
+        std::string dataCancelamento, protocoloCancelamento, justificativaCancelamento, idIntegracao;
         std::vector<std::string> tx2;
         bool descartado = false;
         bool duplicata = false;   // a second send of a key the manager holds
@@ -72,7 +72,7 @@ public:
     // Puts a document the manager holds straight into a state (tests of the roads after
     // authorisation): "AUTORIZADA", "CANCELADA", ...; added when the key is new.
     void documento(const std::string& chave, const std::string& situacao, const std::string& numero = "1",
-                   const std::string& serie = "1");
+                   const std::string& serie = "1", const std::string& idIntegracao = {});
 
     // Cancellations: the next one is refused by the authority with this reason (cStat 501).
     void recusarProximoCancelamento(const std::string& motivo);
