@@ -110,3 +110,19 @@ bool Edoc::logContem(const std::string& parte) {
         if (l.find(parte) != std::string::npos) return true;
     return false;
 }
+
+void Edoc::autoriza(std::int64_t idNota) {
+    auto r = query("SELECT CHAVE_ACESSO, NUMERO_DOCUMENTO, SERIE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                   binds({{"id", idNota}}));
+    manager.documento(data::valueAsString(r.rows.at(0)[0]), "AUTORIZADA", data::valueAsString(r.rows[0][1]),
+                      data::valueAsString(r.rows[0][2]));
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A', NUMERO_PROTOCOLO = '135240000000001', "
+         "DATA_AUTORIZACAO = SYSDATE WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", idNota}}));
+}
+
+bool Edoc::mensagemContem(const std::string& parte) {
+    for (const auto& m : ui.messages())
+        if (m.text.find(parte) != std::string::npos) return true;
+    return false;
+}

@@ -29,6 +29,10 @@ protected:
     // returns the NF-e ids in order. Orders are numbered romaneio * 10 + 1, 2, ...
     std::vector<std::int64_t> romaneioFaturado(int romaneio, int notas, int cliente = 201);
     std::string situacao(std::int64_t idNota);
+    // The note authorised at the manager and in the database (protocol and date).
+    void autoriza(std::int64_t idNota);
+    // The lines of the log that contain the text.
+    bool mensagemContem(const std::string& parte);
 
     // The console created on this company; kept until the test ends.
     TF_eDoc& console();
