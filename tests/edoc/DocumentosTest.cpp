@@ -19,6 +19,7 @@ protected:
         ui.onEveryModal("TF_Preview", [this](ui::Form& f) {
             auto& p = dynamic_cast<TF_Preview&>(f);
             p.ProduzRelatorio();
+            documentos_.push_back(*p.Documento());
             for (const auto& pg : p.Documento()->pages)
                 for (const auto& t : pg.texts()) textos_.push_back(t);
             p.setModalResult(ui::Result_OK);
@@ -27,10 +28,12 @@ protected:
     // Every page text of the previews shown while `acao` runs.
     std::vector<std::string> previews(std::function<void()> acao) {
         textos_.clear();
+        documentos_.clear();
         acao();
         return textos_;
     }
     std::vector<std::string> textos_;
+    std::vector<report::Document> documentos_;
     static bool contem(const std::vector<std::string>& linhas, const std::string& parte) {
         for (const auto& l : linhas)
             if (l.find(parte) != std::string::npos) return true;
@@ -166,6 +169,8 @@ TEST_F(Documentos, TheDeliveryReceiptCutsTheItemsInChunksOfThirteenWithTwoCopies
                           "Recebemos de MERCADO CENTRAL LTDA (45997418000153) a importância de R$ 1.234,50"})
         EXPECT_TRUE(contem(textos, t)) << t;
     EXPECT_EQ(std::count(textos.begin(), textos.end(), std::string("ITEM 14")), 2);   // only the last chunk, twice
+    ASSERT_EQ(documentos_.size(), 1u);
+    confereGolden(paginas(documentos_[0]), "comprovante_entrega.txt");
 }
 
 TEST_F(Documentos, ReceiptsRefuseTypedNotesAndTheDialogNeedsAChoice) {

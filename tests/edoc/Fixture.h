@@ -11,6 +11,7 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/testing/ManagerStandin.h"
 #include "platform/data/Database.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
@@ -41,6 +42,12 @@ protected:
     // The progress log's lines.
     std::vector<std::string> log();
     bool logContem(const std::string& parte);
+
+    // Compares with the golden file under tests/edoc/golden; BRENVO_UPDATE_GOLDEN rewrites it.
+    static void confereGolden(const std::string& texto, const std::string& nome);
+    // A laid-out document as text: each element's kind, place, size, band and text, with
+    // today's date written as dd/mm/aaaa.
+    static std::string paginas(const report::Document& d);
 
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};

@@ -1,6 +1,7 @@
 // Invoices printed on forms by their category's stored layout and their cancellation, the
 // layouts' windows, freight letters and the NFS-e e-mail resend.
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "edoc/U_LayoutNotaFiscal.h"
@@ -180,8 +181,11 @@ TEST_F(Formulario, ALayoutIsDesignedAndStoredAsText) {
 TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) {
     exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
          "(5001, 51, 'JOAO CAMINHONEIRO', '123.456.789-09', 1)");
-    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, FORMA_EMISSAO) "
-         "VALUES (1, 'A', 1, 55, '1', 'CTE', 1)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, ENDERECO, NUMERO, CEP, "
+         "CIDADE, UF) VALUES (5002, 52, 'TRANSPORTES UM LTDA', '11.222.333/0002-62', 1, 'RUA DO PORTO', '10', "
+         "'15000-000', 'ARACATUBA', 'SP')");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, FORMA_EMISSAO, "
+         "EMITENTE_ID_ENTIDADE) VALUES (1, 'A', 1, 55, '1', 'CTE', 1, 5002)");
     exec("INSERT INTO KALDO_FIS.CTE_CARTA_FRETE (SEQUENCIAL_CARTA_FRETE, ID_CTE, SUBCONTRATADO_ID_ENTIDADE, "
          "TOTAL_SUBCONTRATACAO) VALUES (500, 1, 5001, 1800)");
     exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE, VALOR_PEDAGIO, VALOR_INSS) VALUES (1, 100, 50)");
@@ -194,9 +198,11 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     f.tela().Q_Cte->open();
     f.marcarCTe(1);
     std::vector<std::string> textos;
+    std::optional<report::Document> carta;
     ui.onEveryModal("TF_Preview", [&](ui::Form& w) {
         auto& p = dynamic_cast<TF_Preview&>(w);
         p.ProduzRelatorio();
+        if (!carta) carta = *p.Documento();
         for (const auto& pg : p.Documento()->pages)
             for (const auto& t : pg.texts()) textos.push_back(t);
         p.setModalResult(ui::Result_OK);
@@ -208,6 +214,8 @@ TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) 
     EXPECT_TRUE(tem("0000000000155"));
     EXPECT_TRUE(tem("1.650,00"));   // the balance: 1800 - 50 INSS - 100 toll
     EXPECT_FALSE(tem("Sem Valor"));
+    ASSERT_TRUE(carta);
+    confereGolden(paginas(*carta), "carta_frete.txt");
 
     // Printed already: a user without the second-copy right gets a draft at once.
     textos.clear();

@@ -150,13 +150,16 @@ TEST_F(PosEnvio, PreviewOpensTheManagersPdfAndShowsTypedNotesAsTheConferenceDanf
     auto ids = romaneioFaturado(1, 2);
     autoriza(ids[0]);
     std::vector<std::string> textos;
+    report::Document conferencia;
     ui.onModal<TF_Preview>([&](TF_Preview& p) {
         p.ProduzRelatorio();
+        conferencia = *p.Documento();
         for (const auto& pg : p.Documento()->pages)
             for (const auto& t : pg.texts()) textos.push_back(t);
         p.setModalResult(ui::Result_OK);
     });
     comSelecao(ids, [](TF_eDoc& f) { f.tela().btnPreview->userClick(); });
+    confereGolden(paginas(conferencia), "danfe_conferencia.txt");
     ASSERT_EQ(chamadas.size(), 1u);
     EXPECT_EQ(files::pdfPageCount(chamadas[0].back()), 1);
     std::filesystem::remove(chamadas[0].back());
