@@ -268,6 +268,8 @@ public:
     void grdMDFeDBTableView1CustomDrawCell(ui::CellDraw& c);
     void btnGerarMDFeClick();
     void b_PedidosClick();
+    void b_fechamentoClick();
+    void b_freteClick();
     void Q_RomaneioBeforePost();
     void Q_RomaneioAfterPost();
     void SelecaoEdocChange();
@@ -333,12 +335,18 @@ public:
 
     // Selection, grouping and transport actions of the "Faturamento" tab.
     data::MemTable* Q_AgruparRomaneios;
+    data::DataSource* DS_AgruparRomaneios;
     void MarcaRomaneiosEDoc(int valor);
     void InverteSelecaoRomaneios();
     void b_AgruparClick();
     void b_MonitoramentoClick();
     void b_MultiCTeClick();
     bool RomaneioOrdemTransferenciaAbate(double romaneio);
+
+    // Distribution of the current load list's goods: the traders' distribution windows or
+    // the hand-made invoices, by the company's DISTRIBUICAO_ZAZADARI.
+    void b_distribuirClick();
+    void MostraGeraNotaSaida();
 
     // Billing-date control and dashboard.
     void btn_abrirClick();
@@ -359,6 +367,7 @@ private:
     void AplicaModoExpedicao(bool localiza);
     void MostraMonitoramento();
     void NaoDisponivel(const std::string& acao);
+    void AbreDetalheRomaneio();
     int param(const char* campo) const;
     bool detalheMostrando() const;
     void focaDetalhe(ui::Control* c);

@@ -33,12 +33,17 @@ std::string Edit::applyCase(const std::string& s) const {
 }
 
 void Edit::setEditMask(const std::string& mask) {
+    const std::string atual = mask_.empty() || !maskEmpty() ? text() : std::string();   // kept under the new mask
     mask_ = mask;
     slots_.clear();
     entered_.clear();
     saveLiterals_ = true;
     blank_ = U'_';
-    if (mask.empty()) return;
+    if (mask.empty()) {
+        text_ = atual;
+        changed(Prop::Text);
+        return;
+    }
     std::u32string m = text::decode(mask);
     // trailing ";1;_" fields
     std::u32string body = m;
@@ -68,6 +73,8 @@ void Edit::setEditMask(const std::string& mask) {
         }
     }
     entered_.assign(slots_.size(), 0);
+    if (!atual.empty()) setMaskedText(atual);
+    text_ = editText();
     changed(Prop::Text);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Translation.h"
 
 namespace {
@@ -101,6 +102,15 @@ TEST(UiEdit, MaskKeepsLiteralsAsAsked) {
     EXPECT_EQ(date->text(), "  /  /    ");
     date->setText("05/03/2024");
     EXPECT_EQ(date->text(), "05/03/2024");
+
+    auto* placa = f.create<ui::Edit>("E_Placa2", &f);
+    placa->setText("FRZ2A19");
+    placa->setEditMask("lll 9a99");                     // a mask set later keeps the text
+    EXPECT_EQ(placa->text(), "FRZ 2A19");
+    placa->setEditMask("lll9a99");
+    EXPECT_EQ(placa->text(), "FRZ2A19");
+    placa->setEditMask("");
+    EXPECT_EQ(placa->text(), "FRZ2A19");
 }
 
 TEST(UiEdit, ChangeEventOnRealChangesOnly) {
@@ -271,3 +281,11 @@ TEST(UiMenusAndTimers, ShortCutsReachEnabledItemsAndTimersFireWhenEnabled) {
 }
 
 } // namespace
+
+TEST(UiText, NumbersOfAnySizeAreWrittenWhole) {
+    const std::string big = ui::text::formatNumber(1e300, 2, false);
+    EXPECT_EQ(big.size(), 304u);
+    EXPECT_EQ(big.substr(0, 4), "1000");
+    EXPECT_EQ(big.substr(big.size() - 3), ",00");
+    EXPECT_EQ(ui::text::formatNumber(-1234.5, 2, true), "-1.234,50");
+}
