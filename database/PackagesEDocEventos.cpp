@@ -18,17 +18,6 @@ using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
 
-data::Params binds(std::initializer_list<std::pair<const char*, Value>> v) {
-    data::Params p;
-    for (auto& [k, x] : v) p[k].value = x;
-    return p;
-}
-
-long long exec(RoutineCall& c, const std::string& sql, std::initializer_list<std::pair<const char*, Value>> b = {}) {
-    data::Params p = binds(b);
-    return c.session.execute(sql, p);
-}
-
 std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
 double numero(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
 
@@ -96,37 +85,37 @@ void installPackagesEDocEventos(sqlite::Session& s) {
          {"P_SEQUENCIA_PEDIDO_DESTINO", ParamDir::In, true, Value()}},
         false, [](RoutineCall& c) {
             Value id = c.arg(0);
-            auto nf = select(c, "SELECT SITUACAO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", binds({{"id", id}}));
+            auto nf = select(c, "SELECT SITUACAO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", params({{"id", id}}));
             if (nf.rows.empty()) sqlite::raiseApplicationError(-20111, "Nota fiscal " + texto(id) + " não encontrada.");
             std::string just = rtl::trim(texto(c.arg(2)));
             if (rtl::length(just) < 15)
                 sqlite::raiseApplicationError(-20112, "A justificativa do cancelamento deve ter ao menos 15 caracteres.");
             Value data = c.arg(3).isNull() ? Value(c.session.sysdate()) : c.arg(3);
             if (data::valueAsInteger(c.arg(1)) == 1) {
-                exec(c, "UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'D', JUSTIFICATIVA_CANCELAMENTO = :j "
+                exec(c.session, "UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'D', JUSTIFICATIVA_CANCELAMENTO = :j "
                         "WHERE ID_NOTA_FISCAL = :id",
                      {{"id", id}, {"j", Value(just)}});
-                exec(c, "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :id", {{"id", id}});
+                exec(c.session, "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :id", {{"id", id}});
                 return Value();
             }
             auto baixados = select(c,
                                    "SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER T JOIN KALDO_MAT.NOTA_SAIDA NS "
                                    "ON NS.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA WHERE NS.ID_NOTA_FISCAL = :id "
                                    "AND T.DATA_BAIXA IS NOT NULL",
-                                   binds({{"id", id}}));
+                                   params({{"id", id}}));
             if (numero(baixados.rows[0][0]) > 0)
                 sqlite::raiseApplicationError(-20113, "A nota fiscal possui título a receber baixado. Cancele a baixa "
                                                       "do título antes de cancelar a nota.");
-            exec(c, "UPDATE KALDO_NFE.NOTA_FISCAL SET JUSTIFICATIVA_CANCELAMENTO = :j, "
+            exec(c.session, "UPDATE KALDO_NFE.NOTA_FISCAL SET JUSTIFICATIVA_CANCELAMENTO = :j, "
                     "DATA_CANCELAMENTO = NVL(DATA_CANCELAMENTO, :d), USUARIO_CANCELAMENTO = NVL(USUARIO_CANCELAMENTO, USER) "
                     "WHERE ID_NOTA_FISCAL = :id",
                  {{"id", id}, {"j", Value(just)}, {"d", data}});
-            exec(c, "UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA IN "
+            exec(c.session, "UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA IN "
                     "(SELECT SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :id)",
                  {{"id", id}});
-            exec(c, "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = :id", {{"id", id}});
+            exec(c.session, "UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = :id", {{"id", id}});
             // A note that never went to the authority is cancelled here and now.
-            exec(c, "UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = :id AND "
+            exec(c.session, "UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = :id AND "
                     "NVL((SELECT MAX(P.UTILIZA_NFE) FROM KALDO_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = "
                     "KALDO_NFE.NOTA_FISCAL.CODIGO_EMPRESA), 0) <> 1",
                  {{"id", id}});
@@ -138,67 +127,19 @@ void installPackagesEDocEventos(sqlite::Session& s) {
                          {{"P_ID_CTE", ParamDir::In}, {"P_DATA_CANCELAMENTO", ParamDir::In}, {"P_TIPO", ParamDir::In}},
                          false, [](RoutineCall& c) {
                              Value id = c.arg(0);
-                             if (select(c, "SELECT 1 FROM KALDO_FIS.CTE WHERE ID_CTE = :id", binds({{"id", id}})).rows.empty())
+                             if (select(c, "SELECT 1 FROM KALDO_FIS.CTE WHERE ID_CTE = :id", params({{"id", id}})).rows.empty())
                                  sqlite::raiseApplicationError(-20121, "CT-e " + texto(id) + " não encontrado.");
                              Value data = c.arg(1);
                              if (!data.isNull() && data.type() == data::ValueType::String)
                                  data = Value(rtl::strToDateTime(texto(data)));
-                             exec(c, "UPDATE KALDO_FIS.CTE SET DATA_CANCELAMENTO = NVL(:d, SYSDATE), "
+                             exec(c.session, "UPDATE KALDO_FIS.CTE SET DATA_CANCELAMENTO = NVL(:d, SYSDATE), "
                                      "USUARIO_CANCELAMENTO = USER WHERE ID_CTE = :id",
                                   {{"id", id}, {"d", data}});
-                             exec(c, "UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO = 'C' WHERE SEQUENCIAL_TITULO_RECEBER IN "
+                             exec(c.session, "UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO = 'C' WHERE SEQUENCIAL_TITULO_RECEBER IN "
                                      "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :id)",
                                   {{"id", id}});
                              return Value();
                          }));
-
-    // Undoes the billing of one order of a load list: its invoices, their NF-e, items, tax
-    // lines and titles go, and the order is approved again. An NF-e the authority holds
-    // (authorised, or in processing) is never undone.
-    s.addRoutine(routine(
-        "KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO", {{"P_SEQ_ROMANEIO", ParamDir::In}, {"P_SEQUENCIAL_PEDIDO", ParamDir::In}},
-        false, [](RoutineCall& c) {
-            data::Params p = binds({{"r", c.arg(0)}, {"p", c.arg(1)}});
-            data::ResultSet notas;
-            c.session.execute("SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.ID_NOTA_FISCAL, NF.SITUACAO, NS.NOTA_SAIDA, "
-                              "(SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_NOTA_SAIDA = "
-                              "NS.SEQUENCIAL_NOTA_SAIDA AND T.DATA_BAIXA IS NOT NULL) "
-                              "FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_NFE.NOTA_FISCAL NF "
-                              "ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
-                              "WHERE NS.SEQUENCIAL_PEDIDO = :p AND NS.SEQUENCIAL_ROMANEIO = :r",
-                              p, &notas);
-            if (notas.rows.empty())
-                sqlite::raiseApplicationError(-20131, "O pedido " + texto(c.arg(1)) + " não está faturado no romaneio " +
-                                                          texto(c.arg(0)) + ".");
-            for (const auto& n : notas.rows) {
-                std::string sit = texto(n[2]);
-                if (sit == "A" || sit == "P")
-                    sqlite::raiseApplicationError(
-                        -20132, "A nota fiscal " + texto(n[3]) + " está " + (sit == "A" ? "autorizada" : "em processamento") +
-                                    " na SEFAZ e não pode ter o faturamento desfeito. Cancele a NF-e.");
-                if (numero(n[4]) > 0)
-                    sqlite::raiseApplicationError(-20133, "A nota fiscal " + texto(n[3]) +
-                                                              " possui título a receber baixado e não pode ter o "
-                                                              "faturamento desfeito.");
-            }
-            for (const auto& n : notas.rows) {
-                data::Params q = binds({{"ns", n[0]}, {"id", n[1]}});
-                for (const char* sql :
-                     {"DELETE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :ns",
-                      "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :ns",
-                      "DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :ns",
-                      "DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :ns",
-                      "DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
-                      "DELETE FROM KALDO_NFE.NOTA_FISCAL_PAGAMENTO WHERE ID_NOTA_FISCAL = :id",
-                      "DELETE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
-                      "DELETE FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :ns"})
-                    c.session.execute(sql, q);
-            }
-            c.session.execute("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL "
-                              "WHERE SEQUENCIAL_PEDIDO = :p",
-                              p);
-            return Value();
-        }));
 
     // Supplier Pay, the credit-analysis service behind the package: each call needs the
     // order's transaction; the cancellation stamps the note.
@@ -207,7 +148,7 @@ void installPackagesEDocEventos(sqlite::Session& s) {
                         "SELECT MAX(P.SUPPLIER_CODIGO_TRANSACAO), MAX(NF.NUMERO_DOCUMENTO) FROM KALDO_NFE.NOTA_FISCAL NF "
                         "JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL "
                         "JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO WHERE NF.ID_NOTA_FISCAL = :id",
-                        binds({{"id", c.arg(0)}}));
+                        params({{"id", c.arg(0)}}));
         if (r.rows.empty() || r.rows[0][0].isNull())
             sqlite::raiseApplicationError(-20141, "Supplier Pay: a nota " + texto(r.rows.empty() ? Value() : r.rows[0][1]) +
                                                       " não possui transação de crédito pré-autorizada.");
@@ -221,7 +162,7 @@ void installPackagesEDocEventos(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_VEN.PKG_SUPPLIER_PAY.CANCELARFATURAMENTO", {{"P_ID_NOTA_FISCAL", ParamDir::In}}, false,
                          [transacao](RoutineCall& c) {
                              transacao(c);
-                             exec(c, "UPDATE KALDO_NFE.NOTA_FISCAL SET SUPPLIER_PAY_DATA_CANCELADA = SYSDATE "
+                             exec(c.session, "UPDATE KALDO_NFE.NOTA_FISCAL SET SUPPLIER_PAY_DATA_CANCELADA = SYSDATE "
                                      "WHERE ID_NOTA_FISCAL = :id",
                                   {{"id", c.arg(0)}});
                              return Value();
@@ -235,9 +176,9 @@ void installPackagesEDocEventos(sqlite::Session& s) {
                                  "FROM KALDO_FIS.CTE_CARTA_FRETE CF JOIN KALDO_FIS.CTE C ON C.ID_CTE = CF.ID_CTE "
                                  "WHERE CF.ID_CTE = :id AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA NE "
                                  "WHERE NE.SEQUENCIAL_CARTA_FRETE = CF.SEQUENCIAL_CARTA_FRETE)",
-                                 binds({{"id", c.arg(0)}}));
+                                 params({{"id", c.arg(0)}}));
             for (const auto& r : cartas.rows)
-                exec(c,
+                exec(c.session,
                      "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, DATA_EMISSAO, "
                      "CODIGO_EMPRESA, ESPECIE, DATA_ENTRADA, VALOR_TOTAL, SITUACAO, SEQUENCIAL_CARTA_FRETE) "
                      "SELECT NVL(MAX(SEQUENCIAL_NOTA_ENTRADA), 0) + 1, :num, TRUNC(SYSDATE), :e, 'CF', TRUNC(SYSDATE), "
@@ -262,7 +203,7 @@ void installPackagesEDocEventos(sqlite::Session& s) {
                              auto r = select(c,
                                              "SELECT NUMERO_COMPROVANTE_RETENCAO FROM KALDO_FIS.COMPROVANTE_RETENCAO_IVA "
                                              "WHERE ID_RELACIONAMENTO_RETENCAO_IVA = :id",
-                                             binds({{"id", c.arg(0)}}));
+                                             params({{"id", c.arg(0)}}));
                              return r.rows.empty() ? Value() : r.rows[0][0];
                          }));
 }

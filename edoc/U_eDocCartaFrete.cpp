@@ -177,4 +177,7 @@ void TF_eDoc::geraNotaEntradaCartaFrete() {
                                       Q_CartaFreteImpressa->fieldValue("SEQUENCIAL_CARTA_FRETE"))
                     .isNull())
                 gera(Q_CartaFreteImpressa->fieldValue("ID_CTE"));
+    // The entry notes are stored at once unless a caller holds the transaction.
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.commit();
 }

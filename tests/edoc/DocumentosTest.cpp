@@ -52,7 +52,7 @@ TEST_F(Documentos, UndoingABillingUndoesEveryMarkedOrderOrNone) {
             f.btnDesfazerClick();
             ADD_FAILURE() << "a settled title did not stop the undo";
         } catch (const rtl::Exception& e) {
-            EXPECT_NE(std::string(e.what()).find("possui título a receber baixado"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find("possui título a receber baixado"), std::string::npos) << e.what();
         }
     });
     EXPECT_EQ(notasSaida(1), 2);
