@@ -6,6 +6,7 @@
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/report/Output.h"
 #include "platform/rtl/Format.h"
