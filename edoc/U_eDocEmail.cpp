@@ -177,7 +177,6 @@ void TF_eDoc::gerenciaEnvioemailsNFSe(data::Query& query) {
             std::string numero = query.fieldByName("NUMERO_DOCUMENTO").asString();
             std::string nome = query.fieldByName("NOME_DEST").asString();
             double entidade = query.fieldByName("ID_ENTIDADE_DEST").asFloat();
-            (void)query.fieldByName("CHAVE_ACESSO").asString();
             enviarEmailNFSe(id, nome, numero, entidade);
         }
     } catch (...) {
