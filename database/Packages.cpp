@@ -15,6 +15,7 @@ void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
 
@@ -238,6 +239,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesNotaFaturada(s);
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
+    installPackagesEDocEventos(s);
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
 }

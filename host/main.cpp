@@ -293,6 +293,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<data::Connection> conexao;
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
+    std::unique_ptr<net::testing::SmtpStandin> smtp;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -313,6 +314,7 @@ int main(int argc, char** argv) {
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
+        if (manager) smtp = host::iniciaEmailDemo(*manager);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         // the library's windows commit their own work; what is left open is committed at the end
@@ -375,6 +377,7 @@ int main(int argc, char** argv) {
     }
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
+    if (smtp) host::relataEmailsDemo(*smtp);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;
