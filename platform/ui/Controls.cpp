@@ -311,7 +311,7 @@ void NumberEdit::setText(const std::string& s) {
         return;
     }
     double d;
-    if (!text::parseNumber(s, d)) throw rtl::ConvertError("'" + s + "' is not a valid floating point value");
+    if (!text::parseNumber(s, d)) throw rtl::ConvertError::number(s);
     setValue(d);
 }
 
@@ -389,7 +389,7 @@ void DateEdit::setText(const std::string& s) {
     int got = std::sscanf(t.c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &y, &h, &n, &sec);
     rtl::DateTime dt;
     if (got < 3 || !rtl::DateTime::tryEncodeDate(y < 100 ? y + 2000 : y, m, d, dt))
-        throw rtl::ConvertError("'" + s + "' is not a valid date");
+        throw rtl::ConvertError::date(s);
     if (got >= 5) dt = rtl::DateTime(dt.value + rtl::DateTime::encodeTime(h, n, sec).value);
     setDate(dt);
 }
