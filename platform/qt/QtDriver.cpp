@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -109,12 +111,6 @@ ui::ShiftState shiftOf(Qt::KeyboardModifiers m, bool backtab) {
     return s;
 }
 
-QString stripAmp(QString s) {
-    s.replace("&&", "\x01");
-    s.remove('&');
-    s.replace("\x01", "&");
-    return s;
-}
 
 // "XML|*.xml|Todos|*.*" -> "XML (*.xml);;Todos (*.*)"
 QStringList qtFilters(const std::string& filter) {
@@ -132,6 +128,13 @@ QStringList qtFilters(const std::string& filter) {
 // ---- helpers shared by the renderer
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString stripMnemonic(QString s) {
+    s.replace("&&", "\x01");
+    s.remove('&');
+    s.replace("\x01", "&");
+    return s;
+}
 std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
 
 QColor qcolor(ui::Color c) {
@@ -233,9 +236,12 @@ QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
     Binding* b = bindingOf(&f);
     if (!b) {
         b = build(&f, nullptr);
-        int w = f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024);
-        int h = f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740);
-        b->w->resize(w, h);
+        QSize size(f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024),
+                   f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740));
+        // a maximised window takes the screen's free area, also before it shows
+        if (f.windowState() == ui::WindowState::Maximized)
+            if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->availableGeometry().size();
+        b->w->resize(size);
     }
     return b->w;
 }
@@ -536,6 +542,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
     bool editCombo = tb && tb->nativeChars() && (shift & ui::ssCtrl) &&
                      (vk == 'C' || vk == 'V' || vk == 'X' || vk == 'A' || vk == 'Z' || vk == ui::key::Insert);
     action([&] {
+        if (vk == ui::key::Escape && !(shift & (ui::ssCtrl | ui::ssAlt)) && f->cancelEditing()) return;
         if (vk && f->runShortCut(ui::shortCut(vk, shift))) return;
         if (editCombo) {
             native = true;
@@ -584,7 +591,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
                 native = false;
                 return;
             }
-            if (tb && tb->nativeChars() && (ch >= 32 || ch == 8 || ch == 13)) {
+            if (tb && tb->nativeChar(ch)) {
                 if (ch == original) native = true;
                 else tb->insertChar(ch);
             } else if (target) {
@@ -921,7 +928,8 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
         Impl* d;
         ~Pop() { d->modals.pop_back(); }
     } pop{d_.get()};
-    w->show();
+    if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
+    else w->show();
     w->raise();
     w->activateWindow();
     d_->focusWidgetOf(&f);
@@ -962,6 +970,12 @@ void QtDriver::popupMenu(ui::Menu& m, int x, int y) {
 }
 
 void QtDriver::processMessages() { QCoreApplication::processEvents(); }
+
+int QtDriver::textWidth(const std::string& text, const ui::Font& font) {
+    QFont f = QApplication::font();
+    f.setBold(font.bold());
+    return QFontMetrics(f).horizontalAdvance(qs(text));
+}
 
 void QtDriver::cursorChanged(ui::Cursor c) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -1101,7 +1115,7 @@ void QtDriver::clickInNextDialog(const std::string& caption) {
     QString want = qs(caption);
     onNextDialog([want](QWidget* dlg) {
         for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
-            if (stripAmp(b->text()) == stripAmp(want)) {
+            if (stripMnemonic(b->text()) == stripMnemonic(want)) {
                 b->click();
                 return;
             }

@@ -83,6 +83,12 @@ void DbEdit::exit() {
     Edit::exit();
 }
 
+bool DbEdit::cancelEdit() {
+    if (!link_.modified) return false;
+    load();
+    return true;
+}
+
 // ---- DbMemo
 
 DbMemo::DbMemo(Component* owner) : Memo(owner) {
@@ -97,8 +103,17 @@ DbMemo::DbMemo(Component* owner) : Memo(owner) {
 void DbMemo::load() {
     Guard g(loading_);
     data::Field* f = field();
+    if (f && f->size() > 0 && maxLength() == 0 &&
+        (f->dataType() == data::FieldType::String || f->dataType() == data::FieldType::Memo))
+        setMaxLength(f->size());
     Memo::setText(f ? f->asString() : "");
     link_.modified = false;
+}
+
+bool DbMemo::cancelEdit() {
+    if (!link_.modified) return false;
+    load();
+    return true;
 }
 
 void DbMemo::setText(const std::string& s) {
@@ -234,6 +249,11 @@ void DbDateEdit::load() {
     data::Field* f = field();
     if (!f || f->isNull()) DateEdit::setDate(std::nullopt);
     else DateEdit::setDate(f->asDateTime());
+}
+
+void DbDateEdit::defaultKeyPress(char32_t ch) {
+    if (readOnly() || !canChange()) return;
+    DateEdit::defaultKeyPress(ch);
 }
 
 void DbDateEdit::setDate(std::optional<rtl::DateTime> d) {

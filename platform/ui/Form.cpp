@@ -261,6 +261,7 @@ bool Form::enterAsTab(char32_t& key, bool memoKeepsEnter) {
 
 void Form::sendKey(int k, ShiftState shift) {
     runUserAction([&] {
+        if (k == key::Escape && !(shift & (ssCtrl | ssAlt)) && cancelEditing()) return;
         if (runShortCut(shortCut(k, shift))) return;
         if (k == key::Tab && !(shift & ssCtrl)) {
             selectNext(active_, !(shift & ssShift), true);
