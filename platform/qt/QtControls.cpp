@@ -469,7 +469,10 @@ public:
         bool all = p == ui::Prop::Other;
         if (all || p == ui::Prop::Text || p == ui::Prop::Lines) syncText();
         if (all || p == ui::Prop::ReadOnly) t->setReadOnly(c->readOnly());
-        if (all) t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        if (all) {
+            t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+            t->setFrameShape(memo()->border ? QFrame::StyledPanel : QFrame::NoFrame);
+        }
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(300, 120); }
@@ -602,6 +605,10 @@ QIcon glyphIcon(const std::string& name) {
         {ui::glyph::Abaixo, "go-down", QStyle::SP_ArrowDown},
         {ui::glyph::Gravar, "document-save", QStyle::SP_DialogSaveButton},
         {ui::glyph::Cancelar, "dialog-cancel", QStyle::SP_DialogCancelButton},
+        {ui::glyph::Erro, "dialog-error", QStyle::SP_MessageBoxCritical},
+        {ui::glyph::Aviso, "dialog-warning", QStyle::SP_MessageBoxWarning},
+        {ui::glyph::Informacao, "dialog-information", QStyle::SP_MessageBoxInformation},
+        {ui::glyph::Pergunta, "dialog-question", QStyle::SP_MessageBoxQuestion},
     };
     for (const Glyph& g : table)
         if (g.name == name) {
@@ -888,15 +895,20 @@ public:
         l->setAlignment(Qt::AlignCenter);
         return l;
     }
+    std::string shownGlyph;
     void refresh() override {
         auto* im = as<ui::Image>(c);
         l->setScaledContents(im->stretch);
-        if (im->picture == shownPicture && im->fileName == shownFile) return;
+        if (im->picture == shownPicture && im->fileName == shownFile && im->glyph == shownGlyph) return;
         shownPicture = im->picture;
         shownFile = im->fileName;
+        shownGlyph = im->glyph;
         QPixmap pm;
         if (!im->picture.empty()) pm.loadFromData(im->picture.data(), uint(im->picture.size()));
         else if (!im->fileName.empty()) pm.load(qs(im->fileName));
+        else if (!im->glyph.empty()) pm = glyphIcon(im->glyph).pixmap(32, 32);
+        // an icon sits at the top, as in message boxes
+        l->setAlignment(im->glyph.empty() ? Qt::AlignCenter : Qt::AlignHCenter | Qt::AlignTop);
         l->setPixmap(pm);
     }
     QSize preferred() const override {

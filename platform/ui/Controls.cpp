@@ -183,7 +183,7 @@ std::string Edit::text() const { return mask_.none() ? text_ : mask_.text(); }
 void Edit::setText(const std::string& s) {
     std::string before = text();
     if (!mask_.none()) {
-        mask_.setText(s);
+        mask_.setText(applyCase(s));
         text_ = mask_.editText();
     } else {
         text_ = applyCase(s);
@@ -207,7 +207,7 @@ void Edit::defaultKeyPress(char32_t ch) {
     if (!mask_.none()) {
         if (ch == 8) {
             mask_.backspace();
-        } else if (!mask_.type(ch)) {
+        } else if (!mask_.type(text::decode(applyCase(text::encode(ch))).front())) {
             return;
         }
         text_ = mask_.editText();
@@ -489,7 +489,8 @@ bool DateEdit::cancelEdit() {
 // ---- Button
 
 const std::vector<std::string>& glyph::all() {
-    static const std::vector<std::string> names{Localizar, Adicionar, Remover, Acima, Abaixo, Gravar, Cancelar};
+    static const std::vector<std::string> names{Localizar, Adicionar, Remover, Acima,      Abaixo,  Gravar,
+                                                Cancelar,  Erro,      Aviso,   Informacao, Pergunta};
     return names;
 }
 

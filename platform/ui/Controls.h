@@ -112,6 +112,7 @@ public:
     bool wantReturns = true;
     bool wordWrap = true;
     bool scrollBars = false;
+    bool border = true;
     bool isMultiLine() const override { return true; }
     void defaultKeyPress(char32_t ch) override;
 
@@ -193,6 +194,10 @@ inline const std::string Acima = "acima";
 inline const std::string Abaixo = "abaixo";
 inline const std::string Gravar = "gravar";
 inline const std::string Cancelar = "cancelar";
+inline const std::string Erro = "erro";              // message icons
+inline const std::string Aviso = "aviso";
+inline const std::string Informacao = "informacao";
+inline const std::string Pergunta = "pergunta";
 // Every name of the set.
 const std::vector<std::string>& all();
 }
@@ -304,6 +309,7 @@ public:
     bool acceptsFocus() const override { return false; }
     std::vector<unsigned char> picture;   // encoded image bytes (PNG, JPEG, BMP)
     std::string fileName;
+    std::string glyph;                    // or an image of the set in ui::glyph
     bool stretch = false;
     void loadFromFile(const std::string& path);
 };
