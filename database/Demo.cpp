@@ -30,16 +30,20 @@ struct Pedido {
     const char* situacao;
     const char* notaSituacao;   // invoice situation, nullptr: no invoice
     const char* nfeSituacao;
+    int expedido = 1;           // 0: still to be dispatched (its item too)
 };
 
+// romaneio 0: an order on no load list.
 void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
     std::string s = std::to_string(p.seq);
+    std::string expedido = std::to_string(p.expedido);
     exec(c, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
             "ORDEM_CARREGAMENTO, SITUACAO, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, "
             "CODIGO_REPRESENTANTE, EXPEDIDO, REENTREGA, ID_ESPECIE_COBRANCA, CODIGO_MODALIDADE_FRETE, OBSERVACAO_NOTA, "
             "DATA_FATURAMENTO) VALUES (" +
-                s + ", " + s + ", 1, " + std::to_string(romaneio) + ", 1, '" + p.situacao +
-                "', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, " + std::to_string(p.cliente) + ", 1, 1, 0, " +
+                s + ", " + s + ", 1, " + (romaneio ? std::to_string(romaneio) : "NULL") + ", 1, '" + p.situacao +
+                "', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, " + std::to_string(p.cliente) + ", 1, " + expedido +
+                ", 0, " +
                 std::to_string(especie) + ", 0, " +
                 (p.seq % 2 ? "'Entregar pela doca 2.'" : "NULL") + ", " +
                 (std::string(p.situacao) == "F" ? "TRUNC(SYSDATE)" : "NULL") + ")");
@@ -47,7 +51,7 @@ void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
             "QUANTIDADE_ORIGINAL, QUANTIDADE_FATURAR, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, EXPEDIDO, MODO_EMBARQUE, "
             "TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (" +
                 s + ", " + s + ", " + std::to_string(301 + p.seq % 3) + ", " + std::to_string(500 + p.seq % 7 * 40) +
-                ", 500, 500, 500, 500, 1, 'B', 'K', 24.9)");
+                ", 500, 500, " + (p.expedido ? "500, 500" : "0, 0") + ", " + expedido + ", 'B', 'K', 24.9)");
     if (!p.notaSituacao) return;
     exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
             "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (" +
@@ -88,9 +92,20 @@ bool seedDemo(data::Connection& c) {
                  "VALUES ('N', 'C', 1)");
         seUltimo(c, "SELECT 1 FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1",
                  "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+        // The plant dispatches by hand in the billing window, so every tab of it shows.
         exec(c, "UPDATE KALDO_VEN.PARAMETROS SET PESQUISA_AUTOMATICA_ROMANEIO = 0, ATIVAR_CONTROLE_DT_FATURAMENTO = 1, "
-                "EXPEDICAO_MANUAL_SIMPLIFICADA = 0, TIPO_NOME_CLIENTE = 'R', VERSAO_XML_NFE = '4.00', "
+                "EXPEDICAO_MANUAL_SIMPLIFICADA = 1, TIPO_NOME_CLIENTE = 'R', VERSAO_XML_NFE = '4.00', "
                 "DISTRIBUICAO_ZAZADARI = 'N', UTILIZA_ORDEM_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
+        const char* modalidades[][2] = {{"0", "Contratação do Frete por conta do Remetente (CIF)"},
+                                        {"1", "Contratação do Frete por conta do Destinatário (FOB)"},
+                                        {"2", "Contratação do Frete por conta de Terceiros"},
+                                        {"3", "Transporte Próprio por conta do Remetente"},
+                                        {"4", "Transporte Próprio por conta do Destinatário"},
+                                        {"9", "Sem Ocorrência de Transporte"}};
+        for (auto& [codigo, descricao] : modalidades)
+            seUltimo(c, std::string("SELECT 1 FROM KALDO_FIS.MODALIDADE_FRETE_NFE WHERE CODIGO_MODALIDADE_FRETE = ") + codigo,
+                     std::string("INSERT INTO KALDO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES (") +
+                         codigo + ", '" + descricao + "')");
         exec(c, "INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
                 "DATA_FATURAMENTO, USUARIO_ABERTURA, DATA_ABERTURA, SITUACAO) "
                 "VALUES (1001, 1, TRUNC(SYSDATE), 'DEMO', TRUNC(SYSDATE) + 7/24, 'A')");
@@ -166,6 +181,12 @@ bool seedDemo(data::Connection& c) {
         pedido(c, 1006, {10061, 202, "A", nullptr, nullptr}, 1);
         romaneio(c, 1007, 1006, "FRZ2A19", "LAC-2235", 11, "Romaneio filho");
         pedido(c, 1007, {10071, 203, "A", nullptr, nullptr}, 1);
+        // Dispatched orders that no load list holds yet ("Romaneio" tab), and approved
+        // orders still to be dispatched ("Expedição" tab).
+        pedido(c, 0, {10081, 201, "A", nullptr, nullptr}, 1);
+        pedido(c, 0, {10082, 202, "A", nullptr, nullptr}, 2);
+        pedido(c, 0, {10091, 203, "A", nullptr, nullptr, 0}, 1);
+        pedido(c, 0, {10092, 201, "A", nullptr, nullptr, 0}, 1);
         c.commit();
     } catch (...) {
         c.rollback();

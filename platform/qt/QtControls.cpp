@@ -24,6 +24,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -610,6 +611,18 @@ QIcon glyphIcon(const std::string& name) {
         {ui::glyph::Informacao, "dialog-information", QStyle::SP_MessageBoxInformation},
         {ui::glyph::Pergunta, "dialog-question", QStyle::SP_MessageBoxQuestion},
     };
+    // without a desktop (offscreen) no theme is set: the common one when it is installed
+    static const bool tema = [] {
+        if (!QIcon::themeName().isEmpty()) return true;
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& d : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                          QStandardPaths::LocateDirectory))
+            if (!paths.contains(d)) paths << d;
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)tema;
     for (const Glyph& g : table)
         if (g.name == name) {
             QIcon i = QIcon::fromTheme(QString::fromLatin1(g.theme));
@@ -771,6 +784,7 @@ public:
     ui::ComboBox* combo() const { return as<ui::ComboBox>(c); }
     QWidget* create() override {
         cbx = new QComboBox;
+        cbx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cbx->setEditable(combo()->style == ui::ComboStyle::DropDown);
         QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
             if (pushing || i < 0) return;
@@ -1318,19 +1332,27 @@ public:
     }
     void closeEditor() {
         if (!editor && !editorAt.isValid()) return;
-        bool hadFocus = editor && editor->hasFocus();
+        bool hadFocus = editor && editor->window()->focusWidget() == editor;
+        if (editor) editor->hide();       // it goes once its own event has ended
+        if (hadFocus) t->setFocus(Qt::OtherFocusReason);
         if (editorAt.isValid()) t->setIndexWidget(editorAt, nullptr);
         else if (editor) editor->deleteLater();
         editor.clear();
         editorAt = QPersistentModelIndex();
-        if (hadFocus) t->setFocus(Qt::OtherFocusReason);
     }
     void reload() {
         model->reload();
         t->clearSpans();
         for (int i = 0; i < int(model->rows.size()); ++i)
             if (model->rows[size_t(i)].isGroup && model->columnCount() > 1) t->setSpan(i, 0, 1, model->columnCount());
-        for (int i = 0; i < int(model->cols.size()); ++i) t->horizontalHeader()->resizeSection(i, std::max(20, model->cols[size_t(i)]->width));
+        applyWidths();
+    }
+    // Column widths as the model has them (a fit changes them without changing the rows).
+    void applyWidths() {
+        for (int i = 0; i < int(model->cols.size()); ++i) {
+            int want = std::max(20, model->cols[size_t(i)]->width);
+            if (t->horizontalHeader()->sectionSize(i) != want) t->horizontalHeader()->resizeSection(i, want);
+        }
     }
     bool queued = false;
     void refresh() override {
@@ -1341,9 +1363,11 @@ public:
         if (model->stale()) {
             closeEditor();
             reload();
+        } else {
+            applyWidths();
+            if (model->rowCount() && model->columnCount())
+                emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
         }
-        else if (model->rowCount() && model->columnCount())
-            emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
         if (model->columnCount()) emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
         int focused = view()->focusedDataRow();
         int colIdx = 0;

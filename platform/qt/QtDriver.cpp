@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -670,6 +671,13 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
     case QEvent::Resize:
         if (w == b->w && b->c->isA<ui::Form>()) {
             auto* f = static_cast<ui::Form*>(b->c);
+            // the window's size as the user sees it, for handlers that share it out
+            QSize now = static_cast<QResizeEvent*>(e)->size();
+            if (f->width() != now.width() || f->height() != now.height()) {
+                b->pushing = true;
+                f->setBounds(f->left(), f->top(), now.width(), now.height());
+                b->pushing = false;
+            }
             if (f->onResize && f->visible()) action([f] { f->onResize(); });
         }
         return false;

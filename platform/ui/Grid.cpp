@@ -224,14 +224,14 @@ void GridView::createAllColumns() {
 void GridView::bestFit() {
     auto rows = displayRows();
     Font font;
-    Font bold = font;
-    bold.style = fsBold;
     for (GridColumn* c : visibleColumns()) {
-        // the title with room for the sort mark
-        int widest = driver().textWidth(c->caption() + " \u25B2", bold);
+        // the title, with its sort mark when sorted
+        int widest = driver().textWidth(c->caption() + (c->sortOrder() != SortOrder::None ? " \u25B2" : ""), font);
         if (c->kind == ColumnKind::CheckBox) widest = std::max(widest, 16);
         else
             for (int r : rows) widest = std::max(widest, driver().textWidth(displayText(r, c), font));
+        if (showFooter && (c->footerKind != SummaryKind::None || c->onGetFooterText))
+            widest = std::max(widest, driver().textWidth(footerText(c), font));
         c->width = widest + 12;
     }
     changed();
