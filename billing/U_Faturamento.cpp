@@ -92,10 +92,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     pnlControleDataFaturamento->hide();
     // One line each: the date with its buttons and state, who opened and closed it, the dashboard.
     auto linhaControle = [this](const char* nome) {
-        auto* p = create<ui::Panel>(nome, pnlControleDataFaturamento);
-        p->setAlign(ui::Align::Top);
-        p->bevel = false;
-        return p;
+        return PainelSemBorda(nome, pnlControleDataFaturamento, ui::Align::Top);
     };
     auto* pnlData = linhaControle("pnlDataControlada");
     create<ui::Label>("lblDataFaturamentoNew", pnlData, "Data Faturamento");
@@ -235,22 +232,14 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     btnCancelaRomaneio = create<ui::Button>("btnCancelaRomaneio", pnlRomaneio, "&Cancela");
     btnCancelaRomaneio->glyph = ui::glyph::Cancelar;
     // Dispatched orders on the left, the list being assembled on the right, each with its buttons.
-    pnlPedidosExpedidos = create<ui::Panel>("pnlPedidosExpedidos", tbsRomaneio);
-    pnlPedidosExpedidos->setAlign(ui::Align::Left);
-    pnlPedidosExpedidos->bevel = false;
-    auto* pnlBotoesExpedidos = create<ui::Panel>("pnlBotoesExpedidos", pnlPedidosExpedidos);
-    pnlBotoesExpedidos->setAlign(ui::Align::Top);
-    pnlBotoesExpedidos->bevel = false;
+    pnlPedidosExpedidos = PainelSemBorda("pnlPedidosExpedidos", tbsRomaneio, ui::Align::Left);
+    auto* pnlBotoesExpedidos = PainelSemBorda("pnlBotoesExpedidos", pnlPedidosExpedidos, ui::Align::Top);
     btnAdicionar = create<ui::Button>("btnAdicionar", pnlBotoesExpedidos);
     btnAdicionar->glyph = ui::glyph::Adicionar;
     grdPedidosExpedidos = create<ui::Grid>("grdPedidosExpedidos", pnlPedidosExpedidos);
     grdPedidosExpedidos->setAlign(ui::Align::Client);
-    auto* pnlPedidosRomaneio = create<ui::Panel>("pnlPedidosRomaneio", tbsRomaneio);
-    pnlPedidosRomaneio->setAlign(ui::Align::Client);
-    pnlPedidosRomaneio->bevel = false;
-    auto* pnlBotoesRomaneio = create<ui::Panel>("pnlBotoesRomaneio", pnlPedidosRomaneio);
-    pnlBotoesRomaneio->setAlign(ui::Align::Top);
-    pnlBotoesRomaneio->bevel = false;
+    auto* pnlPedidosRomaneio = PainelSemBorda("pnlPedidosRomaneio", tbsRomaneio, ui::Align::Client);
+    auto* pnlBotoesRomaneio = PainelSemBorda("pnlBotoesRomaneio", pnlPedidosRomaneio, ui::Align::Top);
     btnRemover = create<ui::Button>("btnRemover", pnlBotoesRomaneio);
     btnRemover->glyph = ui::glyph::Remover;
     btnOrdemUp = create<ui::Button>("btnOrdemUp", pnlBotoesRomaneio);
@@ -518,6 +507,13 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
 }
 
 TF_Faturamento* CriaFaturamento() { return new TF_Faturamento(ui::application()); }
+
+ui::Panel* TF_Faturamento::PainelSemBorda(const std::string& nome, ui::Control* pai, ui::Align alinhamento) {
+    auto* p = create<ui::Panel>(nome, pai);
+    p->setAlign(alinhamento);
+    p->bevel = false;
+    return p;
+}
 
 ui::CheckBox* TF_Faturamento::estadoBox(const char* nome, ui::Control* pai, const std::string& caption, ui::Color cor) {
     auto* cb = create<ui::CheckBox>(nome, pai, caption);

@@ -304,6 +304,8 @@ private:
     void MostraMonitoramento();
     void NaoDisponivel(const std::string& acao);
     int LarguraAbaRomaneio() const;
+    // A panel without bevel that only arranges its controls.
+    ui::Panel* PainelSemBorda(const std::string& nome, ui::Control* pai, ui::Align alinhamento);
     // Ticks (1), clears (0) or inverts (-1) a grid's selection column on the rows it shows.
     void MarcaVisiveis(ui::Grid* grade, const char* campo, int modo);
     int param(const char* campo) const;

@@ -45,10 +45,7 @@ void TF_Faturamento::CriaCabecalhoRomaneio() {
     // nothing moves when a name shown beside them changes.
     int linhas = 0;
     auto linha = [&](ui::TabSheet* aba) {
-        auto* p = create<ui::Panel>("pnlLinhaCabecalho" + std::to_string(++linhas), aba);
-        p->setAlign(ui::Align::Top);
-        p->bevel = false;
-        return p;
+        return PainelSemBorda("pnlLinhaCabecalho" + std::to_string(++linhas), aba, ui::Align::Top);
     };
     auto rotulo = [&](ui::Panel* l, const std::string& nome, const std::string& legenda) {
         auto* r = create<ui::Label>(nome, l, legenda);

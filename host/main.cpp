@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoJanelas.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -48,17 +50,22 @@ bool semTela() {
     return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
 }
 
-// Real windows with a display; offscreen, each window shown is written as a picture and
-// closed as if confirmed.
+// Real windows with a display; offscreen, each window shown is written as a picture (one
+// per tab of a window with tabs) and closed as if confirmed.
 class DriverHost : public qt::QtDriver {
 public:
     DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
+
+    // The demo database, read by the steps taken on a window's tabs.
+    void usaConexao(data::Connection* c) { conexao_ = c; }
 
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") ++erros_;
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
-                salva(w->grab().toImage(), f.className());
+                host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
+                                     [this](ui::ModalResult r) { resposta_ = r; }};
+                if (!conexao_ || !host::fotografaAbas(f, *conexao_, foto)) salva(w->grab().toImage(), f.className());
                 f.setModalResult(ui::Result_OK);
                 w->close();   // the renderer's modal loop ends on a close request
             });
@@ -67,6 +74,7 @@ public:
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
         if (req.type == ui::MsgType::Error) ++erros_;
+        if (resposta_ != ui::Result_None) return std::exchange(resposta_, ui::Result_None);
         if (fotografa_)
             onNextDialog([this](QWidget* w) {
                 salva(w->grab().toImage(), "mensagem");
@@ -102,7 +110,21 @@ private:
     std::vector<ui::Form*> semEspera_;
     std::vector<std::string> arquivos_;
     int erros_ = 0;
+    data::Connection* conexao_ = nullptr;
+    ui::ModalResult resposta_ = ui::Result_None;
 };
+
+// Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor.
+void telaSemMonitor() {
+    fs::path config = fs::temp_directory_path() / "brenvo-tela.json";
+    std::FILE* f = std::fopen(config.c_str(), "w");
+    if (!f) return;
+    std::fputs("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, "
+               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
+               f);
+    std::fclose(f);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+}
 
 std::string caminhoBiblioteca() {
     std::error_code ec;
@@ -175,7 +197,7 @@ int main(int argc, char** argv) {
     if (!o.out.empty()) fs::create_directories(o.out);
 
     const bool offscreen = semTela();
-    if (offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (offscreen) telaSemMonitor();
     qt::ensureWidgetApplication();
     qt::installPortugueseTexts();
     qt::installPageViewer();
@@ -205,6 +227,11 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         host::semeiaNotaDemo(*conexao);
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
+        // The host's own session works in its company, as the ERP's does when it calls a library.
+        data::Params empresa;
+        empresa["e"].value = data::Value(1);
+        conexao->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:e); END;", empresa);
+        driver.usaConexao(conexao.get());
         conexao->startTransaction();
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
     } catch (const std::exception& e) {

@@ -206,3 +206,29 @@ TEST_F(Digitacao, SelectionButtonsTickOnlyTheOrdersTheGridShows)
     ASSERT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 1);
     EXPECT_EQ(w->Q_Pedido_RomaneioTMP->fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 10081);
 }
+
+TEST_F(Digitacao, DemoLookupsOfTheHeaderFindTheirRows)
+{
+    montaRomaneio();
+    EXPECT_EQ(w->dblkModalidadeFrete->listItems().size(), 6u);
+    w->pgcRomaneio->selectPage(w->tbsTransporte);
+    int achados = -1;
+    ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+        d.Word_Search->setText("rápido");           // the clerk's word, in any case
+        d.B_Pesquisa->click();
+        achados = d.Query->recordCount();
+        d.setModalResult(ui::Result_OK);
+    });
+    w->DBEdit2->setFocus();
+    w->sendKey(ui::key::F3);
+    EXPECT_EQ(achados, 1);
+    EXPECT_EQ(w->Q_RomaneioTMP->fieldByName("RAZAO_SOCIAL").asString(), "TRANSPORTES RÁPIDO SUL LTDA");
+    ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& d) {
+        achados = d.Query->recordCount();
+        d.setModalResult(ui::Result_Cancel);
+    });
+    w->DBEdit7->setFocus();
+    w->sendKey(ui::key::F3);
+    EXPECT_EQ(achados, 1);
+    EXPECT_TRUE(ui.scriptDone());
+}

@@ -81,6 +81,9 @@ TEST_F(Tela, EveryTabShowsCaptionsGlyphsAndTitlesWithNothingRaw)
     // maximised: the screen's free area
     EXPECT_EQ(qt.window(*w)->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    qt.sync();
+    // the dispatched orders take half the tab
+    EXPECT_NEAR(qt.widgetOf(w->pnlPedidosExpedidos)->width(), qt.window(*w)->width() / 2, 24);
     w->MarcaPedidosExpedidos(1);
     w->btnAdicionarClick();
     for (ui::TabSheet* aba : {w->tbsExpedicao, w->tbsRomaneio, w->tbsFaturamento, w->tbsMDFe}) {
