@@ -315,6 +315,12 @@ void DbNumberEdit::exit() {
     NumberEdit::exit();
 }
 
+bool DbNumberEdit::cancelEdit() {
+    if (!link_.modified) return false;
+    load();
+    return true;
+}
+
 // ---- DbLookupCombo
 
 DbLookupCombo::DbLookupCombo(Component* owner) : Control(owner) {

@@ -140,6 +140,7 @@ public:
     void setValue(std::optional<double> v) override;
     void exit() override;
     void defaultKeyPress(char32_t ch) override;
+    bool cancelEdit() override;
 
 private:
     void load() override;
