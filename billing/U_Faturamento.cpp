@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "billing/Faturar.h"
 #include "billing/Romaneios.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
@@ -463,9 +464,9 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     btnGerarMDFe->onClick = [this] { btnGerarMDFeClick(); };
     b_Pedidos->onClick = [this] { b_PedidosClick(); };
     Pedidos1->onClick = [this] { b_PedidosClick(); };
-    b_SelecionarTodos->onClick = [this] { MarcaRomaneios(1); };
-    b_DesmarcarTodos->onClick = [this] { MarcaRomaneios(0); };
-    b_InverterSelecao->onClick = [this] { MarcaRomaneios(-1); };
+    b_SelecionarTodos->onClick = [this] { MarcaRomaneiosEDoc(1); };
+    b_DesmarcarTodos->onClick = [this] { MarcaRomaneiosEDoc(0); };
+    b_InverterSelecao->onClick = [this] { InverteSelecaoRomaneios(); };
     SpeedButton11->onClick = [this] { MarcaMDFe(1); };
     SpeedButton10->onClick = [this] { MarcaMDFe(0); };
     SpeedButton9->onClick = [this] { MarcaMDFe(-1); };
@@ -485,25 +486,21 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         const char* acao;
     };
     for (auto [botao, menu, acao] :
-         {Pendente{b_faturar, Faturar1, "Faturar"}, Pendente{b_fechamento, Fechamento1, "Fechamento"},
+         {Pendente{b_fechamento, Fechamento1, "Fechamento"},
           Pendente{b_eDoc, eDoc1, "eDoc"}, Pendente{b_eDocMDFe, nullptr, "eDoc"},
           Pendente{b_distribuir, nullptr, "Distribuir"}, Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"},
-          Pendente{b_frete, Frete1, "Frete"}, Pendente{b_Agrupar, nullptr, "Agrupar"},
-          Pendente{b_MultiCTe, nullptr, "Multi CTe"}, Pendente{b_Monitoramento, nullptr, "Monitoramento"},
-          Pendente{btn_abrir, nullptr, "Abrir Data Faturamento"}, Pendente{btn_Fechar, nullptr, "Fechar Data Faturamento"},
-          Pendente{btnConcluirExpedicao, ConcluirExpedicao1, "Concluir Expedição"},
-          Pendente{btnEditarPedido, nullptr, "Editar Pedido"}}) {
+          Pendente{b_frete, Frete1, "Frete"}}) {
         std::string a = acao;
         botao->onClick = [this, a] { NaoDisponivel(a); };
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
-    for (auto* l : lblPainel) l->onClick = [this] { NaoDisponivel("Documentos Inconsistentes"); };
     onResize = [this] {
         if (pgcPrincipal->activePage() == tbsRomaneio) pnlPedidosExpedidos->setWidth(LarguraAbaRomaneio() / 2);
     };
     onCloseQuery = [this](bool& podeFechar) { FormCloseQuery(podeFechar); };
     CriaAbaRomaneio();
     CriaAbaExpedicao();
+    CriaFaturar();
 }
 
 TF_Faturamento* CriaFaturamento() { return new TF_Faturamento(ui::application()); }
@@ -522,8 +519,7 @@ ui::CheckBox* TF_Faturamento::estadoBox(const char* nome, ui::Control* pai, cons
 }
 
 void TF_Faturamento::NaoDisponivel(const std::string& acao) {
-    ui::messageDlg("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", MsgType::Information,
-                   ui::Buttons_OK);
+    ui::messageDlg(billing::textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
     throw rtl::Abort();
 }
 
@@ -960,9 +956,19 @@ void TF_Faturamento::MarcaVisiveis(ui::Grid* grade, const char* campo, int modo)
                                                              : ui::GridView::Mark::Invert);
 }
 
-void TF_Faturamento::MarcaRomaneios(int modo) {
+// Ticking or clearing every list reloads the list first, then takes every row the view
+// shows, its groups expanded.
+void TF_Faturamento::MarcaRomaneiosEDoc(int valor) {
     grava_romaneio = false;
-    MarcaVisiveis(grdRomaneio, "SELECAO_EDOC", modo);
+    Q_Romaneio->close();
+    Q_Romaneio->open();
+    grdRomaneio->view()->fullExpand();
+    MarcaVisiveis(grdRomaneio, "SELECAO_EDOC", valor);
+}
+
+void TF_Faturamento::InverteSelecaoRomaneios() {
+    grava_romaneio = false;
+    MarcaVisiveis(grdRomaneio, "SELECAO_EDOC", -1);
 }
 
 void TF_Faturamento::MarcaMDFe(int modo) { MarcaVisiveis(grdMDFe, "SELECAO", modo); }
@@ -996,7 +1002,7 @@ void TF_Faturamento::b_PedidosClick() {
                        ui::Buttons_OK);
         throw rtl::Abort();
     }
-    NaoDisponivel("Pedidos");
+    MostraPedidosRomaneio(RomaneioMarcado());
 }
 
 void TF_Faturamento::btnGerarMDFeClick() {

@@ -287,7 +287,6 @@ public:
     // Methods the commands share.
     int QuantidadeRomaneiosSelecionados();
     int QuantidadeMDFeSelecionados();
-    void MarcaRomaneios(int modo);    // 1 tick, 0 clear, -1 invert
     void MarcaMDFe(int modo);
     void ReabreRomaneios(double romaneio);
     bool TransportadoraTerceira(double transportadora);
@@ -295,6 +294,71 @@ public:
     static std::string MascaraPlaca(const std::string& uf);
     void OrdemCarregamento(int direcao);
     void CriaAbaRomaneio();
+
+    // Billing a load list ("Faturar") and the billing run.
+    ui::Label* LblMensagem;
+    data::Query* Q_Pesagem;            // the list's weighing with the weights of its lists
+    data::DataSource* DS_Pesagem;
+    data::Query* Q_PesoRomaneios;      // one row per master list on the weighing
+    data::DataSource* DS_PesoRomaneios;
+    data::Query* Q_PesoTipoFrota;      // weight band of the vehicle's fleet type
+    bool faturado = false;             // the last billing run committed its invoices
+    void CriaFaturar();
+    void b_faturarClick();
+    bool faturar();
+    void faturamentoAntecipado();
+    int UtilizaICMSSTRet(double romaneio);
+    bool VerificaICMSRetido(double romaneio);
+    void GeraLogKaldo(double romaneio);
+    void ExportaArquivoFaturamento(double romaneio);
+    void ExcluiEnvioArquivoFaturamento(double romaneio);
+    std::string DiretorioTemporario();
+    void AtualizaDiferencaPeso(double diferenca, double pesagem);
+    void AtualizaNrTituloZazadari(const data::Value& romaneio);
+    bool GeraMDFeAutomatico(double codigoEmpresa);
+    bool GeraBoletosRomaneio(bool somenteLinhaDigitavel, double romaneio);
+    void EnviaReclassificacaoFaturamento(const std::string& romaneio, const std::string& operacao);
+    bool ExisteQtdSuficiente(double quantidade, double material, double codigoEmpresa);
+    double RetornaMaterial(double sequencialProduto);
+    bool RomaneioPossuiReclassificacao(double romaneio);
+    // The taxpayer-registry check of a list's clients before it goes on (`acao`: "Expedição",
+    // "Faturar"); aborts when the list may not go on.
+    void VerificaClientesSefaz(double romaneio, const std::string& acao);
+    rtl::DateTime DataFaturamentoEscolhida() const;
+    // The weighing's queries for a list, and what they give: the lists' total dispatched
+    // weight, the band in force and the numbers of the weighing's lists.
+    void AbrePesagem(const data::Value& romaneio);
+    void AbrePesoRomaneios(const data::Value& pesagem);
+    double PesoTotalExpedido() const;
+    struct BandaPesagem {
+        double maximo = 0, minimo = 0;
+    };
+    BandaPesagem BandaPeso() const;
+    std::string RomaneiosDaPesagem() const;
+    // The ticked load list (the first ticked row's number; null when none).
+    data::Value RomaneioMarcado() const;
+    void MostraPedidosRomaneio(const data::Value& romaneio);
+
+    // Selection, grouping and transport actions of the "Faturamento" tab.
+    data::MemTable* Q_AgruparRomaneios;
+    void MarcaRomaneiosEDoc(int valor);
+    void InverteSelecaoRomaneios();
+    void b_AgruparClick();
+    void b_MonitoramentoClick();
+    void b_MultiCTeClick();
+    bool RomaneioOrdemTransferenciaAbate(double romaneio);
+
+    // Billing-date control and dashboard.
+    void btn_abrirClick();
+    void btn_FecharClick();
+    void PainelClick(int contador);
+    void SetexibindoNotasPaineis(int valor) { exibindoNotasPaineis = valor; }
+    void SetparametroControleDataFaturamento(int valor) { FparametroControleDataFaturamento = valor; }
+
+    // "Expedição" tab actions.
+    void btnConcluirExpedicaoClick();
+    void btnEditarPedidoClick();
+    void Q_PedidoAfterScroll();
 
 private:
     void ReabreParametros(double codigoEmpresa);

@@ -679,35 +679,14 @@ void TF_Faturamento::GravaRomaneio() {
         if (!ValidaModalidadeFrete(romaneio)) throw rtl::Abort();
 
         // Taxpayer-registry check of the clients.
-        if (gerenciaConsultaClienteSefaz) {
-            ConsultaSefaz r = gerenciaConsultaClienteSefaz(romaneio);
-            if (r.bloqueado) {
-                ui::messageDlg("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + sequencial_romaneio +
-                                   ") possui Cliente(s) Bloqueado(s). \r" + r.sMsg,
-                               MsgType::Error, ui::Buttons_OK);
-                throw rtl::Abort();
-            }
-            if (r.qtdeNaoConsultado > 0) {
-                if (ui::messageDlg("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio "
-                                   "para Expedição?",
-                                   MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-                    throw rtl::Abort();
-                if (validarPedidosSemConsulta && !validarPedidosSemConsulta(romaneio)) throw rtl::Abort();
-            }
-        } else {
-            data::Query c;
-            c.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM KALDO_VEN.PEDIDO P",
-                     "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-                     " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
-            c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
-            c.open();
-            if (c.fieldByName("QTD").asInteger() > 0) {
-                ui::messageDlg("A consulta da situação dos clientes na Sefaz ainda não está disponível nesta versão do "
-                               "sistema: o romaneio não foi liberado.",
-                               MsgType::Information, ui::Buttons_OK);
-                throw rtl::Abort();
-            }
-        }
+        data::Query c;
+        c.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM KALDO_VEN.PEDIDO P",
+                 "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+                 " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
+        c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
+        c.open();
+        if (gerenciaConsultaClienteSefaz || c.fieldByName("QTD").asInteger() > 0)
+            VerificaClientesSefaz(romaneio, "Expedição");
 
         // Delivery order.
         data::Query oe;

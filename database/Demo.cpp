@@ -1,5 +1,6 @@
 // Demo rows for the billing window.
 #include "database/StandIn.h"
+#include "platform/data/Field.h"
 
 namespace standin {
 
@@ -194,6 +195,29 @@ bool seedDemo(data::Connection& c) {
         throw;
     }
     return true;
+}
+
+void advanceSequences(data::Connection& c) {
+    struct Chave {
+        const char* sequencia;
+        const char* tabela;
+        const char* coluna;
+    };
+    static const Chave chaves[] = {
+        {"KALDO_MAT.SQ_NOTA_SAIDA", "KALDO_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA"},
+        {"KALDO_NFE.SQ_NOTA_FISCAL", "KALDO_NFE.NOTA_FISCAL", "ID_NOTA_FISCAL"},
+        {"KALDO_FIN.SQ_TITULO_RECEBER", "KALDO_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
+        {"KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO", "KALDO_VEN.ITEM_SAIDA_PRODUTO", "ID_ITEM_SAIDA_PRODUTO"},
+        {"KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO", "KALDO_FIS.CONTROLE_DATA_FATURAMENTO", "ID_CONTROLE_DATA_FATURAMENTO"},
+    };
+    for (const Chave& k : chaves) {
+        auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);
+        auto proximo = select(c, std::string("SELECT ") + k.sequencia + ".NEXTVAL FROM DUAL");
+        long long m = data::valueAsInteger(maior.rows.at(0).at(0));
+        if (data::valueAsInteger(proximo.rows.at(0).at(0)) > m) continue;
+        exec(c, std::string("DROP SEQUENCE ") + k.sequencia);
+        exec(c, std::string("CREATE SEQUENCE ") + k.sequencia + " START WITH " + std::to_string(m + 1));
+    }
 }
 
 } // namespace standin

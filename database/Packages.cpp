@@ -3,18 +3,19 @@
 #include <initializer_list>
 #include <utility>
 
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 
 namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesNotaSaida(sqlite::Session& s);
 
 namespace {
 
 using data::ParamDir;
 using data::Value;
-using sqlite::Routine;
 using sqlite::RoutineCall;
 
 std::string trim(const std::string& s) {
@@ -62,15 +63,6 @@ std::string withoutStack(const std::string& s) {
 }
 
 Value number(const Value& v) { return v.isNull() ? Value(0) : v; }
-
-Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
-    Routine r;
-    r.name = std::move(name);
-    r.params = std::move(params);
-    r.isFunction = isFunction;
-    r.body = std::move(body);
-    return r;
-}
 
 } // namespace
 
@@ -233,6 +225,7 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesNotaSaida(s);
 }
 
 } // namespace standin

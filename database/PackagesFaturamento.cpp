@@ -1,5 +1,6 @@
 // Package routines the billing window calls: company permission, billing date, MDF-e of
 // a load list and the balance of a CT-e order.
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 
@@ -9,17 +10,7 @@ namespace {
 
 using data::ParamDir;
 using data::Value;
-using sqlite::Routine;
 using sqlite::RoutineCall;
-
-Routine routine(std::string name, std::vector<sqlite::RoutineParam> params, bool isFunction, sqlite::RoutineBody body) {
-    Routine r;
-    r.name = std::move(name);
-    r.params = std::move(params);
-    r.isFunction = isFunction;
-    r.body = std::move(body);
-    return r;
-}
 
 data::ResultSet select(RoutineCall& c, const std::string& sql, data::Params p = {}) {
     data::ResultSet r;

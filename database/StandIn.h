@@ -54,6 +54,10 @@ MemoryDatabase memoryDatabase();
 // demo load lists are there already; returns whether it wrote anything.
 bool seedDemo(data::Connection& c);
 
+// Moves the sequences that the billing packages take keys from past the keys already
+// written with values of their own (demo rows), so that the next key is free.
+void advanceSequences(data::Connection& c);
+
 // The DDL files (schema name, text) in the order they are loaded.
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();
 

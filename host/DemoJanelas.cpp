@@ -51,6 +51,12 @@ void preparaAba(ui::Form& f, ui::TabSheet& aba, data::Connection& c) {
 
 } // namespace
 
+void mostraAba(ui::Form& f, const std::string& nome) {
+    ui::PageControl* pc = abasPrincipais(f);
+    for (int i = 0; pc && i < pc->pageCount(); ++i)
+        if (ui::TabSheet* aba = pc->page(i); aba->name() == nome) ui::runUserAction([&] { pc->selectPage(aba); });
+}
+
 bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto) {
     ui::PageControl* pc = abasPrincipais(f);
     if (!pc) return false;

@@ -20,4 +20,7 @@ struct Fotografo {
 // control (the caller takes one picture).
 bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto);
 
+// Brings the tab of that name of the window's main page control to the front, as a click on it.
+void mostraAba(ui::Form& f, const std::string& aba);
+
 } // namespace host

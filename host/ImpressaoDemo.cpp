@@ -37,9 +37,10 @@ struct Configuracao {
 
 } // namespace
 
-std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(void*), const std::string& pasta) {
+std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(void*), const std::string& pasta,
+                                         long long nota) {
     data::Params p;
-    p["n"].value = data::Value(kNotaDemo);
+    p["n"].value = data::Value(nota < 0 ? kNotaDemo : nota);
     data::Params nenhum;
     c.execute("DELETE FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0", nenhum);
     c.execute("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, :n)", p);

@@ -9,8 +9,10 @@
 
 namespace host {
 
-// Key 0 on the demo invoice, the window's queries over the demo views, the entry point
-// called with the address of the window variable. Returns the files written.
-std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(void*), const std::string& pasta);
+// Key 0 on the invoice (the demo invoice unless given), the window's queries over the demo
+// views, the entry point called with the address of the window variable. Returns the
+// files written.
+std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(void*), const std::string& pasta,
+                                         long long nota = -1);
 
 } // namespace host

@@ -7,6 +7,7 @@
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder.
 #include <dlfcn.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -21,6 +22,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoFaturamento.h"
 #include "host/DemoJanelas.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
@@ -55,6 +57,8 @@ bool semTela() {
 class DriverHost : public qt::QtDriver {
 public:
     DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
+    // Offscreen demo: the billing window bills the demo load list before it is closed.
+    bool faturaDemo = false;
 
     // The demo database, read by the steps taken on a window's tabs.
     void usaConexao(data::Connection* c) { conexao_ = c; }
@@ -66,6 +70,11 @@ public:
                 host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
                                      [this](ui::ModalResult r) { resposta_ = r; }};
                 if (!conexao_ || !host::fotografaAbas(f, *conexao_, foto)) salva(w->grab().toImage(), f.className());
+                if (faturaDemo && f.className() == "TF_Faturamento") {
+                    host::mostraAba(f, "tbsFaturamento");
+                    host::faturaRomaneioDemo(f);
+                    salva(grab(f), "TF_Faturamento-faturado");
+                }
                 f.setModalResult(ui::Result_OK);
                 w->close();   // the renderer's modal loop ends on a close request
             });
@@ -75,11 +84,19 @@ public:
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
         if (req.type == ui::MsgType::Error) ++erros_;
         if (resposta_ != ui::Result_None) return std::exchange(resposta_, ui::Result_None);
-        if (fotografa_)
-            onNextDialog([this](QWidget* w) {
+        if (fotografa_) {
+            auto r = host::respostasDemo().find(req.text);
+            std::string botao = faturaDemo && r != host::respostasDemo().end() ? r->second : std::string();
+            onNextDialog([this, botao](QWidget* w) {
                 salva(w->grab().toImage(), "mensagem");
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (!botao.empty() && b->text().remove('&') == QString::fromStdString(botao)) {
+                        b->click();
+                        return;
+                    }
                 w->close();
             });
+        }
         return qt::QtDriver::messageBox(req);
     }
     void showForm(ui::Form& f) override {
@@ -164,9 +181,12 @@ std::string layoutConfigurado(data::Connection& c) {
     return "ex_ImpressaoNotaSaidaQuistal";
 }
 
-// The demo invoice through an entry point of the billed-invoice kind.
+// The demo invoice through an entry point of the billed-invoice kind: the one the demo
+// billed, else the seeded one.
 void imprimeDemo(data::Connection& c, void* fn, const std::string& pasta) {
-    for (const auto& a : host::imprimeNotaDemo(c, reinterpret_cast<void (*)(void*)>(fn), pasta))
+    long long nota = host::notaFaturadaDemo(c);
+    if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::kRomaneioDemo, nota);
+    for (const auto& a : host::imprimeNotaDemo(c, reinterpret_cast<void (*)(void*)>(fn), pasta, nota ? nota : host::kNotaDemo))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
 }
 
@@ -202,6 +222,7 @@ int main(int argc, char** argv) {
     qt::installPortugueseTexts();
     qt::installPageViewer();
     DriverHost driver(offscreen, o.out);
+    driver.faturaDemo = o.demo && o.print.empty();
     if (offscreen)
         std::printf("brenvo_host: sem tela: as janelas são gravadas como imagens em %s\n",
                     o.out.empty() ? "(nenhuma pasta: use --out)" : o.out.c_str());
@@ -226,6 +247,7 @@ int main(int argc, char** argv) {
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         host::semeiaNotaDemo(*conexao);
+        standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
         data::Params empresa;

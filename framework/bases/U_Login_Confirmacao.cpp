@@ -54,21 +54,30 @@ void TF_Login_Confirmacao::FormShow() {
 
 void TF_Login_Confirmacao::FormActivate() { Usuario->setText(U_KALDO::UsuarioAtual()); }
 
-void TF_Login_Confirmacao::B_OKClick() {
+bool AbreSessaoLogin(data::Database& principal, std::unique_ptr<data::Database>& sessao, const std::string& nomeBanco,
+                     const std::string& usuario, const std::string& senha) {
     try {
-        if (!Query1->active()) Query1->open();
-        if (Database_Login) Database_Login->close();
-        data::Database& principal = Query1->database();
-        Database_Login = std::make_unique<data::Database>("Database_Senha", principal.databaseName());
-        Database_Login->loginPrompt = false;
-        Database_Login->params = principal.params;
-        Database_Login->params.setValue("SERVER NAME", principal.params.value("SERVER NAME"));
-        Database_Login->params.setValue("USER NAME", Usuario->text());
-        Database_Login->params.setValue("PASSWORD", Senha->text());
-        Database_Login->open();
+        if (sessao) sessao->close();
+        sessao = std::make_unique<data::Database>(nomeBanco, principal.databaseName());
+        sessao->loginPrompt = false;
+        sessao->params = principal.params;
+        sessao->params.setValue("SERVER NAME", principal.params.value("SERVER NAME"));
+        sessao->params.setValue("USER NAME", usuario);
+        sessao->params.setValue("PASSWORD", senha);
+        sessao->open();
     } catch (const std::exception&) {
     }
-    if (Database_Login && Database_Login->connected()) {
+    return sessao && sessao->connected();
+}
+
+void TF_Login_Confirmacao::B_OKClick() {
+    bool aberta = false;
+    try {
+        if (!Query1->active()) Query1->open();
+        aberta = AbreSessaoLogin(Query1->database(), Database_Login, "Database_Senha", Usuario->text(), Senha->text());
+    } catch (const std::exception&) {
+    }
+    if (aberta) {
         current_user = Usuario->text();
         conectou = true;
         if (isModal()) setModalResult(ui::Result_OK);

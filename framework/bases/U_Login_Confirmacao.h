@@ -35,3 +35,10 @@ public:
 
 // The dialog while a caller uses it.
 extern TF_Login_Confirmacao* F_Login_Confirmacao;
+
+// The credential check of the confirmation dialogs: a separate session on the server of
+// the main connection, opened with the user name and the password as typed and kept in
+// `sessao` (database name `nomeBanco`) until it is closed or replaced. Any error counts as
+// a refusal and is not shown; the main connection is never changed.
+bool AbreSessaoLogin(data::Database& principal, std::unique_ptr<data::Database>& sessao, const std::string& nomeBanco,
+                     const std::string& usuario, const std::string& senha);

@@ -144,6 +144,8 @@ std::string TF_PesquisaGlobalBase::Predicado(const std::string& operador, const 
 void TF_PesquisaGlobalBase::reabre() {
     Query->close();
     if (auto* p = Query->params().find(Parametro)) p->setString(valor_);
+    for (const auto& [nome, v] : Valores)
+        if (auto* p = Query->params().find(nome)) p->setValue(v);
     while (!DBGrid1->columns().empty()) DBGrid1->view()->removeColumn(DBGrid1->columns().back());
     Query->open();
     if (DBGrid1->columns().empty()) {
@@ -199,8 +201,12 @@ data::Value TF_PesquisaGlobalBase::abre(const std::string& SQL, int ResultField,
     data::Value r;
     struct Fecha {
         data::Query* q;
-        ~Fecha() { q->close(); }
-    } fecha{Query};
+        std::vector<std::pair<std::string, data::Value>>& valores;
+        ~Fecha() {
+            q->close();
+            valores.clear();
+        }
+    } fecha{Query, Valores};
     if (showModal() == ui::Result_OK && Query->active() && !Query->isEmpty() && ResultField >= 1 &&
         ResultField <= Query->fieldCount())
         r = Query->field(ResultField - 1).value();

@@ -41,6 +41,9 @@ public:
     void Pesquisa();
     void Ordena(ui::GridColumn* Column);
     static constexpr const char* Parametro = "PESQUISA_VALOR";
+    // Values of the caller's own parameters in the SQL (by name, without the colon), bound
+    // at every opening of the next Open; Open clears them when it returns.
+    std::vector<std::pair<std::string, data::Value>> Valores;
 
 protected:
     TF_PesquisaGlobalBase(ui::Component* owner, bool atual);

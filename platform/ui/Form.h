@@ -131,4 +131,22 @@ const std::function<void(const std::exception&)>& exceptionHandler();
 // The application: owner of windows created "by the application".
 Component* application();
 
+// A form created with new that is released when this goes out of scope, also when an
+// exception leaves it:  ui::Released<TF_X> d(new TF_X(this));  d->showModal();
+template <class T> class Released {
+public:
+    explicit Released(T* form) : form_(form) {}
+    ~Released() {
+        if (form_) form_->release();
+    }
+    Released(const Released&) = delete;
+    Released& operator=(const Released&) = delete;
+    T* operator->() const { return form_; }
+    T& operator*() const { return *form_; }
+    T* get() const { return form_; }
+
+private:
+    T* form_;
+};
+
 } // namespace ui

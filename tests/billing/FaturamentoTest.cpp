@@ -83,7 +83,7 @@ TEST_F(Janela, ShowsTodaysListsWithStateColoursAndTheCompanyChoice)
     EXPECT_FALSE(f.Q_Romaneio->active());
 }
 
-TEST_F(Janela, UncheckingEveryStateBoxEmptiesTheListAndCommandsOfLaterStepsSaySo)
+TEST_F(Janela, UncheckingEveryStateBoxEmptiesTheListAndCommandsFindNothingTicked)
 {
     romaneio({.seq = 1});
     pedido(101, 1, "A");
@@ -93,8 +93,8 @@ TEST_F(Janela, UncheckingEveryStateBoxEmptiesTheListAndCommandsOfLaterStepsSaySo
     EXPECT_TRUE(f.Q_Romaneio->isEmpty());
 
     EXPECT_THROW(f.b_faturar->click(), rtl::Abort);
-    EXPECT_NE(ui.messages().back().text.find("ainda não está disponível"), std::string::npos);
-    EXPECT_EQ(ui.messages().back().type, ui::MsgType::Information);
+    EXPECT_EQ(ui.messages().back().text, "Não foi selecionado um romaneio para gerar as notas fiscais.");
+    EXPECT_EQ(ui.messages().back().type, ui::MsgType::Warning);
     EXPECT_THROW(f.b_PedidosClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Não foi selecionado um romaneio para exibir os pedidos.");
 }

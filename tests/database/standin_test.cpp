@@ -4,16 +4,11 @@
 #include <cstdlib>
 
 #include "database/StandIn.h"
+#include "tests/database/Binds.h"
 
 using data::Value;
 
 namespace {
-
-data::Params params(std::initializer_list<std::pair<const char*, Value>> l) {
-    data::Params p;
-    for (auto& [k, v] : l) p[k].value = v;
-    return p;
-}
 
 std::string errorOf(data::Connection& c, const std::string& sql, data::Params p = {}) {
     try {

@@ -99,6 +99,18 @@ TEST_F(Pesquisa, SearchValuesAreBoundAndCaseOptionsApply) {
         EXPECT_EQ(f.modalResult(), ui::Result_OK);
     });
     EXPECT_EQ(d.Open(sql, 1, 2, 3, pgWordSearch, "").integer(), 4);
+
+    // The caller's own parameters keep their values through every search, for one Open.
+    d.Valores = {{"CIDADE", data::Value("LINS")}};
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& f) {
+        EXPECT_EQ(f.Query->recordCount(), 2);
+        f.Word_Search->setText("A");
+        f.B_Localiza->click();
+        EXPECT_EQ(f.Query->recordCount(), 2);     // ALFA and D'AVILA, both of LINS
+        f.B_OK->click();
+    });
+    EXPECT_EQ(d.Open(sql + " WHERE CIDADE = :CIDADE", 1, 2, 3, pgWordSearch, "ID").integer(), 1);
+    EXPECT_TRUE(d.Valores.empty());
 }
 
 TEST_F(Pesquisa, SearchAndTitleSortKeepEachOther) {

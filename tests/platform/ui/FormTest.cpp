@@ -229,6 +229,18 @@ TEST(UiForm, FreedWindowFiresDestroyOnce) {
         (void)w;
     }
     EXPECT_EQ(destroyed, 2);
+
+    // Released by its guard, on the way out of an exception too.
+    ui::Form owner;
+    try {
+        ui::Released<TF_Amostra> w(new TF_Amostra(&owner));
+        w->onDestroy = [&] { ++destroyed; };
+        EXPECT_EQ(owner.componentCount(), 1);
+        throw rtl::Abort();
+    } catch (const rtl::Abort&) {
+    }
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(owner.componentCount(), 0);
 }
 
 } // namespace

@@ -136,7 +136,8 @@ TEST_F(CralvinExportacao, ForeignClientGetsContractNoteAndQuotation)
     exec("INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (2, 'DOLAR')");
     exec("INSERT INTO KALDO_VEN.ORDEM_VENDA VALUES (5, 2)");
     exec("INSERT INTO KALDO_VEN.INVOICE VALUES (6, 5)");
-    exec("INSERT INTO KALDO_VEN.CONTAINER VALUES (7, 6, 1, 5.3215)");
+    exec("INSERT INTO KALDO_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_PEDIDO, VALOR_TAXA_CAMBIO) "
+         "VALUES (7, 6, 1, 5.3215)");
     exec("INSERT INTO KALDO_VEN.CONTAINER_PRODUTO VALUES (7, 101)");
     std::vector<Item> l;
     for (int k = 0; k < 15; ++k) l.push_back(produto(100 + k));

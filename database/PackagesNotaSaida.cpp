@@ -1,0 +1,501 @@
+// Outgoing invoices of the billing run: KALDO_VEN.PKG_NOTA_SAIDA (billing a load list, early
+// billing against an advance invoice, the carcass traders' invoices), the billing-date
+// control of KALDO_MAT.PKG_NOTA_SAIDA, and the small functions the run's blocks use.
+//
+// An invoice gets its number from KALDO_MAT.NUMERACAO_NOTA_SAIDA, updated before it is read:
+// the row stays locked by the billing transaction until it ends, so two sessions never get
+// the same number and a rolled-back billing gives its numbers back.
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "database/Rotina.h"
+#include "database/StandIn.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
+
+namespace standin {
+
+namespace {
+
+using data::ParamDir;
+using data::Value;
+using rtl::DateTime;
+using sqlite::RoutineCall;
+
+using Binds = std::initializer_list<std::pair<const char*, Value>>;
+
+data::Params params(Binds b) {
+    data::Params p;
+    for (auto& [k, v] : b) p[k].value = v;
+    return p;
+}
+
+data::ResultSet select(sqlite::Session& s, const std::string& sql, Binds b = {}) {
+    data::ResultSet r;
+    data::Params p = params(b);
+    s.execute(sql, p, &r);
+    return r;
+}
+
+long long exec(sqlite::Session& s, const std::string& sql, Binds b = {}) {
+    data::Params p = params(b);
+    return s.execute(sql, p);
+}
+
+Value first(const data::ResultSet& r) { return r.rows.empty() || r.rows[0].empty() ? Value() : r.rows[0][0]; }
+
+long long nextval(sqlite::Session& s, const std::string& sequence) {
+    return data::valueAsInteger(first(select(s, "SELECT " + sequence + ".NEXTVAL FROM DUAL")));
+}
+
+std::string texto(const Value& v) { return data::valueAsString(v); }
+double numero(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
+double centavos(double v) { return std::round(v * 100) / 100; }
+std::string data(DateTime d) { return rtl::formatDateTime("dd/mm/yyyy", d); }
+
+struct ItemNota {
+    Value produto, itemPedido;
+    std::string tipoUnidade;
+    double quantidade = 0, peso = 0, pesoBruto = 0, unitario = 0, desconto = 0;
+};
+
+struct NotaNova {
+    Value empresa, romaneio, pedido, cliente, categoria, transportadora, placa, especieCobranca, condicao,
+        representante, tipoFrete;
+    DateTime saida;
+    double frete = 0;
+    std::vector<ItemNota> itens;
+};
+
+// The next number of the company's series, taken under the numbering row's lock.
+long long proximoNumero(sqlite::Session& s, const Value& empresa, const std::string& serie) {
+    if (exec(s, "UPDATE KALDO_MAT.NUMERACAO_NOTA_SAIDA SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 "
+                "WHERE CODIGO_EMPRESA = :e AND SERIE = :s",
+             {{"e", empresa}, {"s", serie}}) == 0)
+        exec(s, "INSERT INTO KALDO_MAT.NUMERACAO_NOTA_SAIDA (CODIGO_EMPRESA, SERIE, ULTIMO_NUMERO) "
+                "SELECT :e, :s, NVL(MAX(NOTA_SAIDA), 0) + 1 FROM KALDO_MAT.NOTA_SAIDA "
+                "WHERE CODIGO_EMPRESA = :e AND SERIE = :s",
+             {{"e", empresa}, {"s", serie}});
+    return data::valueAsInteger(first(select(s,
+        "SELECT ULTIMO_NUMERO FROM KALDO_MAT.NUMERACAO_NOTA_SAIDA WHERE CODIGO_EMPRESA = :e AND SERIE = :s",
+        {{"e", empresa}, {"s", serie}})));
+}
+
+// The columns of an invoice's header, in this order, that both the billing of a list and
+// the traders' invoices select.
+const char* kCabecalho =
+    "R.CODIGO_EMPRESA, R.SEQUENCIAL_TRANSPORTADORA, R.PLACA_VEICULO, P.SEQUENCIAL_PEDIDO, %CLIENTE%, "
+    "P.SEQUENCIAL_CATEGORIA_PEDIDO, %ESPECIE%, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.CODIGO_REPRESENTANTE, P.TIPO_FRETE, "
+    "CASE WHEN NVL(P.COBRAR_FRETE_VENDA, 0) = 1 THEN NVL(P.VALOR_FRETE, 0) ELSE 0 END";
+
+std::string cabecalho(const std::string& cliente, const std::string& especie) {
+    std::string c = kCabecalho;
+    c.replace(c.find("%CLIENTE%"), 9, cliente);
+    c.replace(c.find("%ESPECIE%"), 9, especie);
+    return c;
+}
+
+NotaNova notaNova(const std::vector<Value>& r, const Value& romaneio, DateTime saida) {
+    NotaNova n;
+    n.empresa = r[0];
+    n.transportadora = r[1];
+    n.placa = r[2];
+    n.pedido = r[3];
+    n.cliente = r[4];
+    n.categoria = r[5];
+    n.especieCobranca = r[6];
+    n.condicao = r[7];
+    n.representante = r[8];
+    n.tipoFrete = r[9];
+    n.frete = numero(r[10]);
+    n.romaneio = romaneio;
+    n.saida = saida;
+    return n;
+}
+
+// Writes the invoice with its electronic document, items, tax lines and receivable titles;
+// returns its SEQUENCIAL_NOTA_SAIDA.
+long long gravaNota(sqlite::Session& s, const NotaNova& n) {
+    auto cli = select(s, "SELECT C.RAZAO_SOCIAL, C.UF, E.CODIGO_ENTIDADE FROM KALDO_FIN.CLIENTE C "
+                         "LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :c",
+                      {{"c", n.cliente}});
+    if (cli.rows.empty())
+        sqlite::raiseApplicationError(-20004, "O cliente " + texto(n.cliente) + " do pedido " + texto(n.pedido) +
+                                                  " (romaneio " + texto(n.romaneio) + ") não está cadastrado.");
+    std::string ufCliente = texto(cli.rows[0][1]);
+    auto doc = select(s, "SELECT NVL(MAX(CP.SERIE), MAX(PA.SERIE)), NVL(MAX(CP.ESPECIE), MAX(PA.ESPECIE)), MAX(E.UF) "
+                         "FROM KALDO_FIS.EMPRESA E "
+                         "LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
+                         "LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
+                         "WHERE E.CODIGO_EMPRESA = :e",
+                      {{"e", n.empresa}, {"cat", n.categoria}});
+    std::string serie = doc.rows.empty() || doc.rows[0][0].isNull() ? "1" : texto(doc.rows[0][0]);
+    std::string especie = doc.rows.empty() || doc.rows[0][1].isNull() ? "NFE" : texto(doc.rows[0][1]);
+    std::string ufEmpresa = doc.rows.empty() ? "" : texto(doc.rows[0][2]);
+    std::string naturezaPadrao = ufEmpresa.empty() || ufEmpresa == ufCliente ? "5101" : "6101";
+
+    long long numeroNota = proximoNumero(s, n.empresa, serie);
+    long long seqNota = nextval(s, "KALDO_MAT.SQ_NOTA_SAIDA");
+    long long idNfe = nextval(s, "KALDO_NFE.SQ_NOTA_FISCAL");
+
+    // Items and their ICMS rule (product group, order category, client's state region).
+    struct Imposto { double base = 0, valor = 0; };
+    std::map<std::pair<std::string, double>, Imposto> icms;   // nature, rate
+    std::map<double, Imposto> ipi;                             // rate
+    double produtos = 0, totalIpi = 0, pesoLiquido = 0, pesoBruto = 0, volumes = 0;
+    for (const ItemNota& i : n.itens) {
+        auto regra = select(s,
+            "SELECT IG.ALIQUOTA, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.CODIGO_NATUREZA_OPERACAO, PR.ALIQUOTA_IPI, "
+            "PR.CODIGO_UNIDADE_MEDIDA FROM KALDO_VEN.PRODUTO PR "
+            "LEFT JOIN KALDO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS "
+            " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :cat "
+            " AND IG.DESTINO = (SELECT ES.CODIGO_REGIAO_UF FROM KALDO_MAT.ESTADO ES WHERE ES.UF = :uf) "
+            "WHERE PR.SEQUENCIAL_PRODUTO = :p",
+            {{"p", i.produto}, {"cat", n.categoria}, {"uf", ufCliente}});
+        if (regra.rows.empty())
+            sqlite::raiseApplicationError(-20005, "O produto " + texto(i.produto) + " do pedido " + texto(n.pedido) +
+                                                      " (romaneio " + texto(n.romaneio) + ") não está cadastrado.");
+        const auto& rg = regra.rows[0];
+        double aliquota = numero(rg[0]), aliquotaIpi = numero(rg[3]);
+        std::string cst = rg[1].isNull() ? "000" : texto(rg[1]);
+        std::string natureza = rg[2].isNull() ? naturezaPadrao : texto(rg[2]);
+        double total = centavos(i.quantidade * i.unitario) - i.desconto;
+        double valorIpi = centavos(total * aliquotaIpi / 100);
+        auto& l = icms[{natureza, aliquota}];
+        l.base += total;
+        l.valor += centavos(total * aliquota / 100);
+        if (aliquotaIpi > 0) {
+            ipi[aliquotaIpi].base += total;
+            ipi[aliquotaIpi].valor += valorIpi;
+        }
+        produtos += total;
+        totalIpi += valorIpi;
+        pesoLiquido += i.peso;
+        pesoBruto += i.pesoBruto;
+        volumes += i.tipoUnidade == "U" ? i.quantidade : 0;
+        exec(s, "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
+                "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, DESCONTO, PESO, "
+                "CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO, VALOR_IPI, CODIGO_UNIDADE_MEDIDA, ALIQUOTA_IPI) "
+                "VALUES (KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :n, :p, :q, :v, :t, :d, :peso, :cst, :nat, :ipi, :u, :ai)",
+             {{"n", seqNota},
+              {"p", i.produto},
+              {"q", i.quantidade},
+              {"v", i.unitario},
+              {"t", i.tipoUnidade},
+              {"d", i.desconto},
+              {"peso", i.peso},
+              {"cst", cst},
+              {"nat", natureza},
+              {"ipi", valorIpi},
+              {"u", rg[4]},
+              {"ai", aliquotaIpi}});
+    }
+    for (const auto& [chave, l] : icms)
+        exec(s, "INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, "
+                "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (:n, 1, :nat, :b, :a, :v)",
+             {{"n", seqNota}, {"nat", chave.first}, {"b", centavos(l.base)}, {"a", chave.second}, {"v", centavos(l.valor)}});
+    for (const auto& [aliquota, l] : ipi)
+        exec(s, "INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, "
+                "BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (:n, 2, :b, :a, :v)",
+             {{"n", seqNota}, {"b", centavos(l.base)}, {"a", aliquota}, {"v", centavos(l.valor)}});
+
+    double valorTotal = centavos(produtos + totalIpi + n.frete);
+    exec(s, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
+            "NUMERO_DOCUMENTO, NOME_DEST, CODIGO_ENTIDADE_DEST, DATA_EMISSAO) "
+            "VALUES (:id, 'D', 1, :esp, :serie, :num, :nome, :ent, SYSDATE)",
+         {{"id", idNfe}, {"esp", especie}, {"serie", serie}, {"num", numeroNota}, {"nome", cli.rows[0][0]},
+          {"ent", cli.rows[0][2]}});
+    exec(s, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+            "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, VALOR_IPI, QUANTIDADE_VOLUMES, "
+            "SITUACAO, SEQUENCIAL_ROMANEIO, PESO_BRUTO, PESO_LIQUIDO, CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA, "
+            "TIPO_FRETE, FRETE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, ID_NOTA_FISCAL, PLACA_VEICULO, UF) "
+            "VALUES (:n, :num, :ped, :e, :esp, :serie, :saida, SYSDATE, :prod, :total, :ipi, :vol, 'G', :rom, :pb, :pl, "
+            ":cli, :transp, :tf, :frete, :cat, 'A', :id, :placa, :uf)",
+         {{"n", seqNota},         {"num", numeroNota},  {"ped", n.pedido},   {"e", n.empresa},
+          {"esp", especie},       {"serie", serie},     {"saida", n.saida},  {"prod", centavos(produtos)},
+          {"total", valorTotal},  {"ipi", centavos(totalIpi)}, {"vol", volumes}, {"rom", n.romaneio},
+          {"pb", pesoBruto},      {"pl", pesoLiquido},  {"cli", n.cliente},  {"transp", n.transportadora},
+          {"tf", n.tipoFrete},    {"frete", n.frete},   {"cat", n.categoria}, {"id", idNfe},
+          {"placa", n.placa},     {"uf", ufCliente}});
+
+    // Receivable titles by the instalments of the payment condition (one at sight without one).
+    if (valorTotal <= 0) return seqNota;
+    std::vector<int> dias;
+    for (const auto& r : select(s, "SELECT QUANTIDADE_DIAS FROM KALDO_VEN.PARCELA_CONDICAO "
+                                   "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :c ORDER BY QUANTIDADE_DIAS",
+                                {{"c", n.condicao}})
+                            .rows)
+        dias.push_back(int(numero(r[0])));
+    if (dias.empty()) dias.push_back(0);
+    double parcela = std::floor(valorTotal * 100 / double(dias.size())) / 100, resto = valorTotal;
+    for (size_t k = 0; k < dias.size(); ++k) {
+        double valor = k + 1 == dias.size() ? centavos(resto) : parcela;
+        resto -= valor;
+        long long titulo = nextval(s, "KALDO_FIN.SQ_TITULO_RECEBER");
+        DateTime vencimento = n.saida.addDays(dias[k]);
+        exec(s, "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, "
+                "DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, SITUACAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
+                "DATA_EMISSAO, SEQUENCIAL_NOTA_SAIDA) VALUES (:t, :num, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n)",
+             {{"t", titulo},
+              {"num", std::to_string(numeroNota) + "-" + std::to_string(k + 1)},
+              {"v", vencimento},
+              {"valor", valor},
+              {"esp", n.especieCobranca},
+              {"cli", n.cliente},
+              {"rep", n.representante},
+              {"emi", n.saida},
+              {"n", seqNota}});
+        exec(s, "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
+                "SEQUENCIAL_TITULO_RECEBER, TITULO_ADIANTAMENTO) VALUES (:p, :n, :t, 0)",
+             {{"p", n.pedido}, {"n", seqNota}, {"t", titulo}});
+    }
+    return seqNota;
+}
+
+// The billing date of a call: the date given, else today's.
+DateTime dataFaturamento(RoutineCall& c, const Value& v) {
+    return (v.isNull() ? c.session.sysdate() : data::valueAsDateTime(v)).dateOnly();
+}
+
+// A database error of a routine named after the load list it was working on; the
+// routine's own application errors go through as they are.
+template <class F> void naRotina(const Value& romaneio, F&& f) {
+    try {
+        f();
+    } catch (const data::DatabaseError& e) {
+        if (e.number() >= 20000 && e.number() <= 20999) throw;
+        sqlite::raiseApplicationError(-20000, "Erro ao faturar o romaneio " + texto(romaneio) + ": " + e.what());
+    }
+}
+
+Value faturamento(RoutineCall& c) {
+    sqlite::Session& s = c.session;
+    Value romaneio = c.arg(0);
+    naRotina(romaneio, [&] {
+        auto rom = select(s, "SELECT R.CODIGO_EMPRESA, NVL(PA.ATIVAR_CONTROLE_DT_FATURAMENTO, 0) "
+                             "FROM KALDO_VEN.ROMANEIO R "
+                             "LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+                             "WHERE R.SEQUENCIAL_ROMANEIO = :r",
+                          {{"r", romaneio}});
+        if (rom.rows.empty()) sqlite::raiseApplicationError(-20001, "Romaneio " + texto(romaneio) + " não encontrado.");
+        const auto& r = rom.rows[0];
+        DateTime saida = dataFaturamento(c, c.arg(1));
+        if (numero(r[1]) == 1 &&
+            first(select(s, "SELECT MAX(SITUACAO) FROM KALDO_FIS.CONTROLE_DATA_FATURAMENTO "
+                            "WHERE CODIGO_EMPRESA = :e AND TRUNC(DATA_FATURAMENTO) = :d",
+                         {{"e", r[0]}, {"d", saida}})) != Value("A"))
+            sqlite::raiseApplicationError(-20002, "A data de faturamento " + data(saida) +
+                                                      " não está aberta: o romaneio " + texto(romaneio) +
+                                                      " não foi faturado.");
+        auto pedidos = select(s,
+            "SELECT " + cabecalho("P.CODIGO_CLIENTE", "P.ID_ESPECIE_COBRANCA") +
+            " FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+            "WHERE P.SEQUENCIAL_ROMANEIO = :r AND P.SITUACAO = 'A' "
+            "AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+            "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0) "
+            "ORDER BY P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO",
+            {{"r", romaneio}});
+        if (pedidos.rows.empty())
+            sqlite::raiseApplicationError(-20003, "O romaneio " + texto(romaneio) +
+                                                      " não possui pedidos aprovados com itens a faturar.");
+        for (const auto& p : pedidos.rows) {
+            NotaNova n = notaNova(p, romaneio, saida);
+            // Weighed items bill their net weight; items sold by unit, their quantity.
+            for (const auto& i : select(s,
+                     "SELECT I.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO, NVL(I.TIPO_UNIDADE_MEDIDA, 'K'), "
+                     "I.QUANTIDADE_FATURAR, NVL(I.QUANTIDADE_PESO, 0), I.QUANTIDADE_PESO_BRUTO, NVL(I.VALOR_UNITARIO, 0), "
+                     "NVL(I.DESCONTO, 0) FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :p "
+                     "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0 ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
+                     {{"p", n.pedido}})
+                                      .rows) {
+                ItemNota it;
+                it.produto = i[0];
+                it.itemPedido = i[1];
+                it.tipoUnidade = texto(i[2]);
+                double peso = numero(i[4]);
+                it.quantidade = it.tipoUnidade == "U" || peso <= 0 ? numero(i[3]) : peso;
+                it.peso = peso > 0 ? peso : it.quantidade;
+                it.pesoBruto = i[5].isNull() ? it.peso : numero(i[5]);
+                it.unitario = numero(i[6]);
+                it.desconto = numero(i[7]);
+                n.itens.push_back(it);
+            }
+            gravaNota(s, n);
+            exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO = :p",
+                 {{"d", saida}, {"p", n.pedido}});
+        }
+    });
+    return Value();
+}
+
+// The carcass traders' invoices of a load list: one per distribution not invoiced yet, with
+// its products at the price of the distributed order's item.
+Value geraNotaZazadari(RoutineCall& c) {
+    sqlite::Session& s = c.session;
+    Value romaneio = c.arg(0);
+    naRotina(romaneio, [&] {
+        DateTime saida = dataFaturamento(c, c.arg(1));
+        auto dist = select(s,
+            "SELECT " + cabecalho("D.CODIGO_CLIENTE", "NVL(D.ID_ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA)") +
+            ", D.ID_DISTRIBUICAO_ZAZADARI FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI D "
+            "JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
+            "JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+            "WHERE P.SEQUENCIAL_ROMANEIO = :r "
+            "AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
+            "AND N.CODIGO_CLIENTE = D.CODIGO_CLIENTE AND NVL(N.SITUACAO, 'G') <> 'C') "
+            "ORDER BY D.ID_DISTRIBUICAO_ZAZADARI",
+            {{"r", romaneio}});
+        for (const auto& d : dist.rows) {
+            NotaNova n = notaNova(d, romaneio, saida);
+            n.frete = 0;   // the freight goes on the order's own invoice
+            for (const auto& i : select(s,
+                     "SELECT DI.SEQUENCIAL_PRODUTO, NVL(DI.QUANTIDADE, 0), NVL(DI.PESO_ZAZADARI, 0), "
+                     "(SELECT MAX(NVL(IP.VALOR_UNITARIO, 0)) FROM KALDO_VEN.ITEM_PEDIDO IP "
+                     "  WHERE IP.SEQUENCIAL_PEDIDO = :p AND IP.SEQUENCIAL_PRODUTO = DI.SEQUENCIAL_PRODUTO) "
+                     "FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM DI WHERE DI.ID_DISTRIBUICAO_ZAZADARI = :d",
+                     {{"d", d[11]}, {"p", n.pedido}})
+                                      .rows) {
+                ItemNota it;
+                it.produto = i[0];
+                it.peso = numero(i[2]);
+                it.tipoUnidade = it.peso > 0 ? "K" : "U";
+                it.quantidade = it.peso > 0 ? it.peso : numero(i[1]);
+                it.pesoBruto = it.peso;
+                it.unitario = numero(i[3]);
+                n.itens.push_back(it);
+            }
+            if (!n.itens.empty()) gravaNota(s, n);
+        }
+    });
+    return Value();
+}
+
+// Ties the load list's orders to the invoice issued in advance for its containers.
+Value faturamentoAntecipado(RoutineCall& c) {
+    sqlite::Session& s = c.session;
+    Value romaneio = c.arg(0), nota = c.arg(1);
+    naRotina(romaneio, [&] {
+        auto ns = select(s, "SELECT NOTA_SAIDA, SEQUENCIAL_PEDIDO_FATURADO FROM KALDO_MAT.NOTA_SAIDA "
+                            "WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+                         {{"n", nota}});
+        if (ns.rows.empty())
+            sqlite::raiseApplicationError(-20010, "Nota fiscal antecipada " + texto(nota) + " não encontrada.");
+        if (!ns.rows[0][1].isNull())
+            sqlite::raiseApplicationError(-20011, "A nota fiscal " + texto(ns.rows[0][0]) + " já está vinculada ao pedido " +
+                                                      texto(ns.rows[0][1]) + ".");
+        Value pedido = first(select(s, "SELECT MIN(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO "
+                                        "WHERE SEQUENCIAL_ROMANEIO = :r AND SITUACAO = 'A'",
+                                    {{"r", romaneio}}));
+        if (pedido.isNull())
+            sqlite::raiseApplicationError(-20012, "O romaneio " + texto(romaneio) + " não possui pedidos aprovados a faturar.");
+        exec(s, "UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = :p, SEQUENCIAL_ROMANEIO = :r "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = :n",
+             {{"p", pedido}, {"r", romaneio}, {"n", nota}});
+        exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = TRUNC(SYSDATE) "
+                "WHERE SEQUENCIAL_ROMANEIO = :r AND SITUACAO = 'A'",
+             {{"r", romaneio}});
+    });
+    return Value();
+}
+
+// Opening and closing of a billing day: one open day per company at a time; a closed day
+// stays closed.
+Value abreDataFaturamento(RoutineCall& c) {
+    sqlite::Session& s = c.session;
+    Value empresa = c.arg(0);
+    DateTime dia = dataFaturamento(c, c.arg(1));
+    auto linha = select(s, "SELECT ID_CONTROLE_DATA_FATURAMENTO, SITUACAO FROM KALDO_FIS.CONTROLE_DATA_FATURAMENTO "
+                           "WHERE CODIGO_EMPRESA = :e AND TRUNC(DATA_FATURAMENTO) = :d",
+                        {{"e", empresa}, {"d", dia}});
+    std::string situacao = linha.rows.empty() ? "" : texto(linha.rows[0][1]);
+    if (situacao == "A") sqlite::raiseApplicationError(-20020, "A data de faturamento " + data(dia) + " já está aberta.");
+    if (situacao == "F")
+        sqlite::raiseApplicationError(-20021, "A data de faturamento " + data(dia) + " já foi fechada e não pode ser reaberta.");
+    Value aberta = first(select(s, "SELECT MIN(DATA_FATURAMENTO) FROM KALDO_FIS.CONTROLE_DATA_FATURAMENTO "
+                                   "WHERE CODIGO_EMPRESA = :e AND SITUACAO = 'A'",
+                                {{"e", empresa}}));
+    if (!aberta.isNull())
+        sqlite::raiseApplicationError(-20022, "A data de faturamento " + data(data::valueAsDateTime(aberta)) +
+                                                  " ainda está aberta: feche-a antes de abrir outra.");
+    if (linha.rows.empty())
+        exec(s, "INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
+                "DATA_FATURAMENTO, USUARIO_ABERTURA, DATA_ABERTURA, SITUACAO) "
+                "VALUES (KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO.NEXTVAL, :e, :d, USER, SYSDATE, 'A')",
+             {{"e", empresa}, {"d", dia}});
+    else
+        exec(s, "UPDATE KALDO_FIS.CONTROLE_DATA_FATURAMENTO SET SITUACAO = 'A', USUARIO_ABERTURA = USER, "
+                "DATA_ABERTURA = SYSDATE WHERE ID_CONTROLE_DATA_FATURAMENTO = :id",
+             {{"id", linha.rows[0][0]}});
+    return Value();
+}
+
+Value fechaDataFaturamento(RoutineCall& c) {
+    DateTime dia = dataFaturamento(c, c.arg(1));
+    if (exec(c.session, "UPDATE KALDO_FIS.CONTROLE_DATA_FATURAMENTO SET SITUACAO = 'F', USUARIO_FECHAMENTO = USER, "
+                        "DATA_FECHAMENTO = SYSDATE WHERE CODIGO_EMPRESA = :e AND TRUNC(DATA_FATURAMENTO) = :d "
+                        "AND SITUACAO = 'A'",
+             {{"e", c.arg(0)}, {"d", dia}}) == 0)
+        sqlite::raiseApplicationError(-20023, "A data de faturamento " + data(dia) + " não está aberta.");
+    return Value();
+}
+
+std::string argumentoTexto(const Value& v) { return v.isNull() ? std::string() : texto(v); }
+
+} // namespace
+
+void installPackagesNotaSaida(sqlite::Session& s) {
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO",
+                         {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_DATA", ParamDir::In, true, Value()}}, false,
+                         faturamento));
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_ZAZADARI",
+                         {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_DATA", ParamDir::In, true, Value()}}, false,
+                         geraNotaZazadari));
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO",
+                         {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
+                         faturamentoAntecipado));
+    s.addRoutine(routine("KALDO_MAT.PKG_NOTA_SAIDA.ABRIR_DATA_FATURAMENTO",
+                         {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_DATA_FATURAMENTO", ParamDir::In}}, false,
+                         abreDataFaturamento));
+    s.addRoutine(routine("KALDO_MAT.PKG_NOTA_SAIDA.FECHAR_DATA_FATURAMENTO",
+                         {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_DATA_FATURAMENTO", ParamDir::In}}, false,
+                         fechaDataFaturamento));
+    // Position (1-based) of the first occurrence of a text in another; 0 when absent.
+    s.addRoutine(routine("KALDO.POS", {{"P_SUBTEXTO", ParamDir::In}, {"P_TEXTO", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             std::string sub = argumentoTexto(c.arg(0)), t = argumentoTexto(c.arg(1));
+                             size_t p = sub.empty() ? std::string::npos : t.find(sub);
+                             return Value(p == std::string::npos ? 0 : int(p) + 1);
+                         }));
+    // The letters of a text; null when there are none.
+    s.addRoutine(routine("KALDO.SO_CARACTER", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
+        std::string out;
+        for (char ch : argumentoTexto(c.arg(0)))
+            if (std::isalpha(static_cast<unsigned char>(ch))) out += ch;
+        return out.empty() ? Value() : Value(out);
+    }));
+    // Tare of the pallets weighed with a truck: the stand-in keeps no pallet tares.
+    s.addRoutine(routine("KALDO_PCP.PKG_PALLET.TARA_PALLET_PESAGEM", {{"P_ID_PESAGEM", ParamDir::In}}, true,
+                         [](RoutineCall&) { return Value(0); }));
+    // Descriptions of an electronic document's state and emission form.
+    s.addRoutine(routine("KALDO_NFE.DESCRICAO_SITUACAO", {{"P_SITUACAO", ParamDir::In}}, true, [](RoutineCall& c) {
+        static const std::map<std::string, std::string> nomes = {{"D", "Digitação"},  {"P", "Processamento"},
+                                                                 {"A", "Autorizada"}, {"C", "Cancelada"},
+                                                                 {"G", "Denegada"},   {"E", "Encerrada"}};
+        auto it = nomes.find(argumentoTexto(c.arg(0)));
+        return it == nomes.end() ? Value() : Value(it->second);
+    }));
+    s.addRoutine(routine("KALDO_NFE.DESCRICAO_FORMA_EMISSAO", {{"P_FORMA_EMISSAO", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             static const std::map<long long, std::string> nomes = {
+                                 {1, "Normal"},          {2, "Contingência FS"},   {3, "Contingência SCAN"},
+                                 {4, "Contingência EPEC"}, {5, "Contingência FS-DA"}, {6, "Contingência SVC-AN"},
+                                 {7, "Contingência SVC-RS"}, {9, "Contingência off-line"}};
+                             if (c.arg(0).isNull()) return Value();
+                             auto it = nomes.find(data::valueAsInteger(c.arg(0)));
+                             return it == nomes.end() ? Value() : Value(it->second);
+                         }));
+}
+
+} // namespace standin

@@ -1,0 +1,56 @@
+#include "host/DemoFaturamento.h"
+
+#include <cstdio>
+
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Grid.h"
+
+namespace host {
+
+void faturaRomaneioDemo(ui::Form& f, long long romaneio) {
+    auto* aptos = dynamic_cast<ui::CheckBox*>(f.findComponent("cbAptos"));
+    auto* grade = dynamic_cast<ui::Grid*>(f.findComponent("grdRomaneio"));
+    auto* faturar = dynamic_cast<ui::Button*>(f.findComponent("b_faturar"));
+    if (!aptos || !grade || !faturar) {
+        std::fprintf(stderr, "brenvo_host: a janela de faturamento não tem a lista de romaneios\n");
+        return;
+    }
+    aptos->setChecked(true);   // the lists ready to bill join the search
+    data::Dataset* lista = grade->view()->dataSet();
+    if (!lista || !lista->active() || !lista->locate("SEQUENCIAL_ROMANEIO", data::Value(romaneio))) {
+        std::fprintf(stderr, "brenvo_host: romaneio %lld não está na lista\n", romaneio);
+        return;
+    }
+    lista->edit();
+    lista->fieldByName("SELECAO_EDOC").setInteger(1);
+    lista->post();
+    ui::runUserAction([faturar] { faturar->click(); });
+    // The billed list shows among the billed ones.
+    if (auto* faturados = dynamic_cast<ui::CheckBox*>(f.findComponent("cbFaturados"))) faturados->setChecked(true);
+    lista->locate("SEQUENCIAL_ROMANEIO", data::Value(romaneio));
+}
+
+const std::map<std::string, std::string>& respostasDemo() {
+    static const std::map<std::string, std::string> r = {{"Confirma a geração do Faturamento ?", "Sim"}};
+    return r;
+}
+
+long long notaFaturadaDemo(data::Connection& c, long long romaneio) {
+    data::Params p;
+    p["r"].value = data::Value(romaneio);
+    data::ResultSet rs;
+    c.execute("SELECT MIN(SEQUENCIAL_NOTA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :r", p, &rs);
+    if (rs.rows.empty() || rs.rows[0][0].isNull()) return 0;
+    long long nota = data::valueAsInteger(rs.rows[0][0]);
+    data::Params n;
+    n["n"].value = data::Value(nota);
+    c.execute("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = (SELECT NOTA_SAIDA - 1 FROM KALDO_MAT.NOTA_SAIDA "
+              "WHERE SEQUENCIAL_NOTA_SAIDA = :n) WHERE CODIGO_EMPRESA = (SELECT CODIGO_EMPRESA FROM KALDO_MAT.NOTA_SAIDA "
+              "WHERE SEQUENCIAL_NOTA_SAIDA = :n)",
+              n);
+    return nota;
+}
+
+} // namespace host

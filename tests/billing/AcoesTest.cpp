@@ -1,0 +1,221 @@
+// The billing window's other actions: ticking, grouping and transport checks, the
+// billing-date control and its dashboard, the expedition tab's actions and the
+// expedition login.
+#include "billing/U_DocumentosInconsistentes.h"
+#include "billing/U_ExpedicaoLogin.h"
+#include "billing/U_Faturamento.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sqlite/Sqlite.h"
+#include "tests/billing/JanelaFaturamento.h"
+
+using data::Value;
+using rtl::DateTime;
+
+namespace {
+
+class Acoes : public JanelaFaturamento {
+protected:
+    Acoes() {
+        exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
+    }
+    // A list billed with its invoice ('I' printed: the list counts as authorised).
+    void faturada(int seq, const char* situacaoNota, const char* nfe = "A", int forma = 1,
+                  DateTime saida = DateTime::encode(2024, 6, 12)) {
+        romaneio({.seq = seq, .placa = "ABC1D23", .uf = "SP", .lacre = "L1"});
+        pedido(seq * 10, seq, "F");
+        nota(seq * 10, seq * 10, situacaoNota, saida);
+        exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, NUMERO_DOCUMENTO) "
+             "VALUES (:s, :n, :f, 'NFE', :s)",
+             binds({{"s", seq * 10}, {"n", nfe}, {"f", forma}}));
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :s WHERE SEQUENCIAL_NOTA_SAIDA = :s", binds({{"s", seq * 10}}));
+    }
+    std::vector<long long> chaves(int chave) {
+        std::vector<long long> r;
+        for (auto& l : query("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = :c ORDER BY NUMERO", binds({{"c", chave}}))
+                           .rows)
+            r.push_back(data::valueAsInteger(l[0]));
+        return r;
+    }
+    void diaAberto(int dia = 12) {
+        exec("INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
+             "DATA_FATURAMENTO, SITUACAO) VALUES (:i, 1, :d, 'A')",
+             binds({{"i", 100 + dia}, {"d", DateTime::encode(2024, 6, dia)}}));
+    }
+};
+
+} // namespace
+
+TEST_F(Acoes, SelectAllReloadsAndInvertFlipsEveryTick) {
+    faturada(1, "I");
+    faturada(2, "G");
+    auto& f = abre();
+    marca(f, 1);
+    f.b_InverterSelecao->click();
+    EXPECT_EQ(f.QuantidadeRomaneiosSelecionados(), 1);
+    EXPECT_EQ(f.RomaneioMarcado(), Value(2));
+    exec("DELETE FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 2");   // gone from the next reading
+    f.b_SelecionarTodos->click();
+    EXPECT_EQ(f.Q_Romaneio->recordCount(), 1);
+    EXPECT_EQ(f.QuantidadeRomaneiosSelecionados(), 1);
+    f.b_DesmarcarTodos->click();
+    EXPECT_EQ(f.QuantidadeRomaneiosSelecionados(), 0);
+}
+
+TEST_F(Acoes, GroupingChecksTheTickedListsBeforeTheGroupingWindow) {
+    faturada(1, "I");
+    faturada(2, "G");   // billed, not authorised
+    auto& f = abre();
+    EXPECT_THROW(f.b_Agrupar->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Selecione um romaneio para continuar.");
+
+    marca(f, 1);
+    ui.answerNext("Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.", ui::Result_No);
+    f.b_Agrupar->click();
+    EXPECT_TRUE(chaves(14).empty());
+
+    // One authorised list alone passes every comparison.
+    ui.answerNext("Deseja agrupar os romaneios?", ui::Result_Yes);
+    EXPECT_THROW(f.b_Agrupar->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Agrupar Romaneios\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_EQ(chaves(14), std::vector<long long>{1});
+    EXPECT_EQ(f.Q_AgruparRomaneios->recordCount(), 1);
+
+    marca(f, 2);
+    ui.answerNext("Deseja agrupar os romaneios?", ui::Result_Yes);
+    EXPECT_THROW(f.b_Agrupar->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Para continuar todos os romaneios selecionados devem estar \"Faturados\" e \"Autorizados\".");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Acoes, TransportActionsNeedAuthorisedLists) {
+    faturada(1, "I");
+    faturada(2, "G");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, UTILIZA_MONITORAMENTO_VIAGEM = 1, "
+         "LAYOUT_INTEGRACAO = 'T'");
+    auto& f = abre();
+    EXPECT_THROW(f.b_MultiCTe->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Não foi selecionado um romaneio para realizar a integração Multi CTe.");
+    EXPECT_THROW(f.b_Monitoramento->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Não foi selecionado um romaneio para realizar o monitoramento.");
+    marca(f, 1);
+    marca(f, 2);
+    EXPECT_THROW(f.b_MultiCTe->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "É permitido selecionar apenas 1 romaneio para realizar a integração Multi CTe.");
+    EXPECT_THROW(f.b_Monitoramento->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Para continuar todas as NFes devem estar na situação \"Autorizado\".");
+    f.MarcaRomaneiosEDoc(0);
+    marca(f, 1);
+    EXPECT_THROW(f.b_MultiCTe->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Multi CTe\" ainda não está disponível nesta versão do sistema.");
+
+    EXPECT_FALSE(f.RomaneioOrdemTransferenciaAbate(1));
+    exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA VALUES (1, 1)");
+    EXPECT_TRUE(f.RomaneioOrdemTransferenciaAbate(1));
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Operação Não Permitida, Romaneio Fechado Automaticamente através do processo Ordem de Transferência Abate");
+}
+
+TEST_F(Acoes, BillingDayOpensClosesAndShowsTheDatabaseRefusal) {
+    auto& f = abre();
+    EXPECT_TRUE(f.btn_abrir->enabled());
+    ui.answerNext("Deseja Abrir o Faturamento do dia 12/06/2024?", ui::Result_Yes);
+    f.btn_abrir->click();
+    EXPECT_EQ(f.pnl_EtiquetaSituacaoFat->text(), "ABERTO");
+    EXPECT_FALSE(f.btn_abrir->enabled());
+    EXPECT_TRUE(f.btn_Fechar->enabled());
+
+    // An invoice still in contingency: the user is asked; No keeps the day open.
+    faturada(1, "G", "P", 2);
+    ui.answerNext("Deseja Fechar o Faturamento do dia 12/06/2024?", ui::Result_Yes);
+    ui.answerNext("Encontramos notas em contingência que não foram transmitidas ainda. Deseja continuar?", ui::Result_No);
+    EXPECT_THROW(f.btn_Fechar->click(), rtl::Abort);
+    EXPECT_EQ(query("SELECT SITUACAO FROM KALDO_FIS.CONTROLE_DATA_FATURAMENTO").rows[0][0], Value("A"));
+    ui.answerNext("Deseja Fechar", ui::Result_Yes);
+    ui.answerNext("Encontramos notas em contingência", ui::Result_Yes);
+    f.btn_Fechar->click();
+    EXPECT_EQ(f.pnl_EtiquetaSituacaoFat->text(), "FECHADO");
+
+    ui.answerNext("Deseja Abrir", ui::Result_Yes);
+    EXPECT_THROW(f.btn_abrir->click(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Erro: A data de faturamento 12/06/2024 já foi fechada e não pode ser reaberta.");
+    EXPECT_EQ(ui.lastMessage()->type, ui::MsgType::Information);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Acoes, DashboardCounterListsItsInvoicesAndTakesThemBack) {
+    diaAberto();
+    faturada(1, "I", "A");
+    faturada(2, "G", "P", 2, DateTime::encode(2024, 6, 10));   // contingency of an earlier day
+    auto& f = abre();
+    EXPECT_EQ(f.lblPainel[1]->text(), "Autorizadas: 1");
+    EXPECT_EQ(f.lblPainel[5]->text(), "Anteriores: 1");
+
+    f.lblPainel[6]->click();   // "Denegadas"
+    EXPECT_EQ(ui.lastMessage()->text, "Sem dados para exibir!");
+
+    ui.onModal<TF_DocumentosInconsistentes>([&](TF_DocumentosInconsistentes& d) {
+        ASSERT_EQ(d.Q_DocumentosInconsistentes->recordCount(), 1);
+        EXPECT_EQ(d.Q_DocumentosInconsistentes->fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 2);
+        EXPECT_EQ(d.Q_DocumentosInconsistentes->fieldByName("SITUACAO_NOTA").asString(), "Processamento");
+        EXPECT_EQ(d.Q_DocumentosInconsistentes->fieldByName("MODO").asString(), "Contingência FS");
+        d.B_Localiza->click();
+    });
+    f.lblPainel[5]->click();   // "Anteriores"
+    EXPECT_EQ(chaves(99), std::vector<long long>{2});
+    EXPECT_EQ(f.exibindoNotasPaineis, 1);
+    EXPECT_TRUE(f.cbPendentes->checked() && f.cbAutorizados->checked());
+    EXPECT_EQ(*f.dtInicial->date(), DateTime::encode(2024, 6, 12));   // the list's date
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Acoes, ConcludingExpeditionMarksEveryItemAndClearsTheOrder) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET EXPEDICAO_MANUAL_SIMPLIFICADA = 1");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO) VALUES (1, '100')");
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, EXPEDIDO) VALUES (7, 1, 'A', 0)");
+    for (auto [item, modo] : {std::pair{71, "B"}, {72, "L"}})
+        exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+             "MODO_EMBARQUE, EXPEDIDO) VALUES (:i, 7, 1, 5, :m, 0)",
+             binds({{"i", item}, {"m", modo}}));
+    auto& f = abre();
+    f.edtPedidoExpedicao->setText("7");
+    f.btnLocalizaPedidosClick();
+    ASSERT_EQ(f.Q_Item_Pedido->recordCount(), 1);   // the reader item is not shown
+
+    f.btnEditarPedido->click();
+    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Editar Pedido\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(f.Q_Item_Pedido->active());          // loaded again as after the order window
+
+    ui.answerNext("Deseja concluir a expedição do pedido?", ui::Result_Yes);
+    f.sendKey(ui::key::F5);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE EXPEDIDO = 1").rows[0][0], Value(2));
+    EXPECT_FALSE(f.Q_Pedido->active());
+    EXPECT_EQ(f.edtPedidoExpedicao->text(), "");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Acoes, ExpeditionLoginChecksWhenThePasswordIsLeft) {
+    data::Driver d;
+    d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
+    d.login = [](const data::LoginRequest& r) -> std::unique_ptr<data::Connection> {
+        return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
+    };
+    data::setDriver(d);
+    standin::createUser(mem.connection(), "CONFERENTE", "Pa55", 60);
+    TF_ExpedicaoLogin login(nullptr);
+    ui.onModal<TF_ExpedicaoLogin>([&](TF_ExpedicaoLogin& l) {
+        EXPECT_EQ(l.Usuario->text(), "FATURISTA");
+        EXPECT_TRUE(l.Senha->focused());
+        l.Usuario->setText("conferente");
+        l.Senha->setText("errada");
+        l.Senha->exit();
+        EXPECT_EQ(ui.lastMessage()->text, "Senha e usuário não combinam !");
+        EXPECT_EQ(l.modalResult(), ui::Result_None);
+        l.Senha->setText("Pa55");
+        l.Senha->exit();
+    });
+    EXPECT_EQ(login.showModal(), ui::Result_OK);
+    EXPECT_TRUE(login.Conectou);
+    data::setDriver({});
+}
