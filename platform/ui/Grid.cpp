@@ -232,7 +232,7 @@ void GridView::bestFit() {
             for (int r : rows) widest = std::max(widest, driver().textWidth(displayText(r, c), font));
         if (showFooter && (c->footerKind != SummaryKind::None || c->onGetFooterText))
             widest = std::max(widest, driver().textWidth(footerText(c), font));
-        c->width = widest + 12;
+        c->width = widest + 10;
     }
     changed();
 }
