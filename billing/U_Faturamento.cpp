@@ -487,13 +487,15 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     };
     for (auto [botao, menu, acao] :
          {Pendente{b_fechamento, Fechamento1, "Fechamento"},
-          Pendente{b_eDoc, eDoc1, "eDoc"}, Pendente{b_eDocMDFe, nullptr, "eDoc"},
           Pendente{b_distribuir, nullptr, "Distribuir"}, Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"},
           Pendente{b_frete, Frete1, "Frete"}}) {
         std::string a = acao;
         botao->onClick = [this, a] { NaoDisponivel(a); };
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
+    b_eDoc->onClick = [this] { b_eDocClick(); };
+    eDoc1->onClick = [this] { b_eDocClick(); };
+    b_eDocMDFe->onClick = [this] { b_eDocMDFeClick(); };
     onResize = [this] {
         if (pgcPrincipal->activePage() == tbsRomaneio) pnlPedidosExpedidos->setWidth(LarguraAbaRomaneio() / 2);
     };

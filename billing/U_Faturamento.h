@@ -283,6 +283,10 @@ public:
     void Q_RomaneioBeforePost();
     void Q_RomaneioAfterPost();
     void SelecaoEdocChange();
+    // Hand-over to the e-document console: the ticked load lists (key 14) or MDF-e (key 16).
+    void b_eDocClick();
+    void b_eDocMDFeClick();
+    data::Query* Q_RomaneioMestre = nullptr;
 
     // Methods the commands share.
     int QuantidadeRomaneiosSelecionados();

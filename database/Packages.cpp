@@ -10,6 +10,7 @@ namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 
 namespace {
@@ -225,6 +226,7 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesEDoc(s);
     installPackagesNotaSaida(s);
 }
 

@@ -12,12 +12,6 @@ using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
 
-data::ResultSet select(RoutineCall& c, const std::string& sql, data::Params p = {}) {
-    data::ResultSet r;
-    c.session.execute(sql, p, &r);
-    return r;
-}
-
 data::Params um(const Value& v) {
     data::Params p;
     p["v"].value = v;

@@ -202,11 +202,6 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
              {{"n", seqNota}, {"b", centavos(l.base)}, {"a", aliquota}, {"v", centavos(l.valor)}});
 
     double valorTotal = centavos(produtos + totalIpi + n.frete);
-    exec(s, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
-            "NUMERO_DOCUMENTO, NOME_DEST, CODIGO_ENTIDADE_DEST, DATA_EMISSAO) "
-            "VALUES (:id, 'D', 1, :esp, :serie, :num, :nome, :ent, SYSDATE)",
-         {{"id", idNfe}, {"esp", especie}, {"serie", serie}, {"num", numeroNota}, {"nome", cli.rows[0][0]},
-          {"ent", cli.rows[0][2]}});
     exec(s, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
             "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, VALOR_IPI, QUANTIDADE_VOLUMES, "
             "SITUACAO, SEQUENCIAL_ROMANEIO, PESO_BRUTO, PESO_LIQUIDO, CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA, "
@@ -219,6 +214,8 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
           {"pb", pesoBruto},      {"pl", pesoLiquido},  {"cli", n.cliente},  {"transp", n.transportadora},
           {"tf", n.tipoFrete},    {"frete", n.frete},   {"cat", n.categoria}, {"id", idNfe},
           {"placa", n.placa},     {"uf", ufCliente}});
+    // Its NF-e in typing, with the items, under the id taken above.
+    exec(s, "BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:n, 'A', 1); END;", {{"n", seqNota}});
 
     // Receivable titles by the instalments of the payment condition (one at sight without one).
     if (valorTotal <= 0) return seqNota;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/Value.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace standin {
@@ -15,6 +16,13 @@ inline sqlite::Routine routine(std::string name, std::vector<sqlite::RoutinePara
     r.params = std::move(params);
     r.isFunction = isFunction;
     r.body = std::move(body);
+    return r;
+}
+
+// Runs a query in the routine's session.
+inline data::ResultSet select(sqlite::RoutineCall& c, const std::string& sql, data::Params p = {}) {
+    data::ResultSet r;
+    c.session.execute(sql, p, &r);
     return r;
 }
 

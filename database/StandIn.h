@@ -54,6 +54,11 @@ MemoryDatabase memoryDatabase();
 // demo load lists are there already; returns whether it wrote anything.
 bool seedDemo(data::Connection& c);
 
+// Demo rows for the e-document console (after seedDemo): the company's NF-e parameters and
+// fiscal data, and load list 1008 billed today with its NF-e in typing. Does nothing when
+// they are there already; returns whether it wrote anything.
+bool seedDemoEDoc(data::Connection& c);
+
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.
 void advanceSequences(data::Connection& c);

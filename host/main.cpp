@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -22,6 +24,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoEdoc.h"
 #include "host/DemoFaturamento.h"
 #include "host/DemoJanelas.h"
 #include "host/ImpressaoDemo.h"
@@ -59,6 +62,11 @@ public:
     DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
     // Offscreen demo: the billing window bills the demo load list before it is closed.
     bool faturaDemo = false;
+    // Then these steps run on the billing window.
+    std::function<void(ui::Form&)> aposFaturar;
+
+    // Steps run on a window of that class before its picture is taken (once).
+    void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) { roteiros_[classe] = std::move(passos); }
 
     // The demo database, read by the steps taken on a window's tabs.
     void usaConexao(data::Connection* c) { conexao_ = c; }
@@ -69,11 +77,19 @@ public:
             onNextDialog([this, &f](QWidget* w) {
                 host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
                                      [this](ui::ModalResult r) { resposta_ = r; }};
-                if (!conexao_ || !host::fotografaAbas(f, *conexao_, foto)) salva(w->grab().toImage(), f.className());
+                if (auto it = roteiros_.find(f.className()); it != roteiros_.end()) {
+                    auto passos = std::move(it->second);
+                    roteiros_.erase(it);
+                    passos(f);
+                    salva(grab(f), f.className());
+                } else if (!conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
+                    salva(w->grab().toImage(), f.className());
+                }
                 if (faturaDemo && f.className() == "TF_Faturamento") {
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
+                    if (aposFaturar) aposFaturar(f);
                 }
                 f.setModalResult(ui::Result_OK);
                 w->close();   // the renderer's modal loop ends on a close request
@@ -126,6 +142,7 @@ private:
     std::string pasta_;
     std::vector<ui::Form*> semEspera_;
     std::vector<std::string> arquivos_;
+    std::map<std::string, std::function<void(ui::Form&)>> roteiros_;
     int erros_ = 0;
     data::Connection* conexao_ = nullptr;
     ui::ModalResult resposta_ = ui::Result_None;
@@ -234,6 +251,7 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<data::Connection> conexao;
+    std::unique_ptr<edoc::testing::ManagerStandin> manager;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -246,6 +264,8 @@ int main(int argc, char** argv) {
             std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
+        standin::seedDemoEDoc(*conexao);
+        if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         host::semeiaNotaDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
@@ -279,6 +299,11 @@ int main(int argc, char** argv) {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
         const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
         if (o.print.empty()) {
+            if (manager) {
+                // The load list just billed goes to the console and its NF-e to the manager.
+                driver.aposFaturar = [](ui::Form& f) { host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo); };
+                driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
+            }
             executa_faturamento(nullptr, 1);
             if (o.demo) {
                 std::string nome = layoutConfigurado(*conexao);

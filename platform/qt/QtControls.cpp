@@ -347,6 +347,10 @@ public:
     }
 };
 
+Qt::Alignment qalign(ui::TextAlign a) {
+    return a == ui::TextAlign::Center ? Qt::AlignHCenter : a == ui::TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 class EditB : public Binding {
 public:
     using Binding::Binding;
@@ -394,6 +398,7 @@ public:
             e->setMaxLength(edit()->maxLength() > 0 && !masked() ? edit()->maxLength() : 32767);
             if (edit()->numbersOnly() && !e->validator())
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+            e->setAlignment(qalign(edit()->alignment()) | Qt::AlignVCenter);
         }
         pullCommon(p);
     }
@@ -473,6 +478,13 @@ public:
         if (all) {
             t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
             t->setFrameShape(memo()->border ? QFrame::StyledPanel : QFrame::NoFrame);
+        }
+        if (all || p == ui::Prop::Text || p == ui::Prop::Lines) {
+            // Every paragraph, also those the text just replaced.
+            QTextCursor cur = t->textCursor();
+            t->selectAll();
+            t->setAlignment(qalign(memo()->alignment()));
+            t->setTextCursor(cur);
         }
         pullCommon(p);
     }

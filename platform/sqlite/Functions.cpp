@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -378,7 +379,8 @@ const char kGroup = '.';
 double roundHalfUp(double v, int places) {
     double f = std::pow(10.0, places);
     double x = std::fabs(v) * f;
-    double r = std::floor(x + 0.5 + 1e-9 * std::max(1.0, x));
+    // A few units in the last place cover binary representation (1.005 * 100), whatever x's size.
+    double r = std::floor(x + 0.5 + std::max(1e-9, x * 8 * std::numeric_limits<double>::epsilon()));
     if (r - x > 0.5 + 1e-7) r -= 1;
     r /= f;
     return v < 0 ? -r : r;

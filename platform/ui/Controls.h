@@ -80,6 +80,11 @@ public:
     // True when nothing was typed into a masked edit (or a plain edit is empty).
     bool maskEmpty() const;
     virtual bool isMultiLine() const { return false; }
+    TextAlign alignment() const { return alignment_; }
+    void setAlignment(TextAlign a) {
+        alignment_ = a;
+        changed(Prop::Other);
+    }
 
     void defaultKeyPress(char32_t ch) override;
 
@@ -94,6 +99,7 @@ private:
     bool numbersOnly_ = false;
     char32_t passwordChar_ = 0;
     EditMask mask_;
+    TextAlign alignment_ = TextAlign::Left;
 };
 
 // Multi-line text; also the rich-text log with coloured and bold lines.

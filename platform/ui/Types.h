@@ -71,6 +71,9 @@ constexpr ModalResult Result_None = 0, Result_OK = 1, Result_Cancel = 2, Result_
 
 enum class Align { None, Top, Bottom, Left, Right, Client };
 
+// Horizontal alignment of the text inside an edit or memo.
+enum class TextAlign { Left, Center, Right };
+
 // What changed on a control, for a renderer that mirrors the model.
 enum class Prop {
     Caption, Text, Enabled, Visible, ReadOnly, Color, Font, Bounds, TabOrder, TabStop, Hint,

@@ -104,6 +104,12 @@ TEST_F(NotaSaida, BillingALoadListWritesInvoicesItemsTaxesTitlesAndBillsTheOrder
     auto nfe = q("SELECT F.SITUACAO, F.NUMERO_DOCUMENTO, F.NOME_DEST, F.CODIGO_ENTIDADE_DEST FROM KALDO_NFE.NOTA_FISCAL F "
                  "JOIN KALDO_MAT.NOTA_SAIDA N ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL WHERE N.SEQUENCIAL_ROMANEIO = 1");
     EXPECT_EQ(nfe.rows.at(0), (std::vector<Value>{"D", 78, "MERCADO BOM", 900}));
+    // The NF-e is complete enough to be sent: company, key, totals and its items.
+    auto envio = q("SELECT F.CODIGO_EMPRESA, LENGTH(F.CHAVE_ACESSO), F.VALOR_TOTAL, F.ESPECIE, "
+                   "(SELECT COUNT(*) FROM KALDO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL) "
+                   "FROM KALDO_NFE.NOTA_FISCAL F JOIN KALDO_MAT.NOTA_SAIDA N ON N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL "
+                   "WHERE N.SEQUENCIAL_ROMANEIO = 1");
+    EXPECT_EQ(envio.rows.at(0), (std::vector<Value>{1, 44, 8580.0, "NFE", 2}));
 
     auto itens = q("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, CODIGO_NATUREZA_OPERACAO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO "
                    "ORDER BY SEQUENCIAL_PRODUTO");

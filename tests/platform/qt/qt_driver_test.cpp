@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <filesystem>
@@ -655,3 +656,25 @@ TEST_F(QtWindow, ClosingTheWindowRunsTheModelsClose) {
 }
 
 } // namespace
+
+TEST_F(QtWindow, EditsAndMemosAlignTheirText) {
+    ui::Form f;
+    auto* valor = f.create<ui::Edit>("E_Valor", &f);
+    valor->setAlignment(ui::TextAlign::Right);
+    auto* aviso = f.create<ui::Memo>("M_Aviso", &f);
+    aviso->setAlignment(ui::TextAlign::Center);
+    aviso->setText("primeira\r\nsegunda");
+    f.show();
+    EXPECT_TRUE(widget<QLineEdit>(valor)->alignment() & Qt::AlignRight);
+    auto* t = widget<QTextEdit>(aviso);
+    auto centrados = [&] {
+        int n = 0;
+        for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().alignment() & Qt::AlignHCenter) ++n;
+        return n;
+    };
+    EXPECT_EQ(centrados(), 2);
+    // New text keeps the alignment.
+    aviso->setText("uma\r\nduas\r\ntrês");
+    EXPECT_EQ(centrados(), 3);
+}

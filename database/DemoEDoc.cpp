@@ -1,0 +1,118 @@
+// Demo rows for the e-document console: the company's NF-e parameters and fiscal data,
+// the clients' addresses, and a billed load list whose NF-e wait to be sent.
+#include "database/StandIn.h"
+
+namespace standin {
+
+namespace {
+
+void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
+
+bool existe(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return !r.rows.empty();
+}
+
+} // namespace
+
+bool seedDemoEDoc(data::Connection& c) {
+    if (existe(c, "SELECT 1 FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1008")) return false;
+    c.startTransaction();
+    try {
+        exec(c, "UPDATE KALDO_FIS.EMPRESA SET ENDERECO = NVL(ENDERECO, 'Rua do Abate'), NUMERO = NVL(NUMERO, '100'), "
+                "BAIRRO = NVL(BAIRRO, 'Distrito Industrial'), CIDADE = NVL(CIDADE, 'São Paulo'), UF = NVL(UF, 'SP'), "
+                "CODIGO_MUNICIPIO = NVL(CODIGO_MUNICIPIO, '3550308'), INSCRICAO = NVL(INSCRICAO, '110042490114'), "
+                "FONE = NVL(FONE, '1133334444'), TIPO_PESSOA = NVL(TIPO_PESSOA, 'J'), CRT = NVL(CRT, 3) "
+                "WHERE CODIGO_EMPRESA = 1");
+        const char* cidades[] = {
+            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9001, 'São Paulo', 'SP', '3550308')",
+            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9002, 'Porto Alegre', 'RS', '4314902')",
+            "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9003, 'Belo Horizonte', 'MG', '3106200')",
+        };
+        for (const char* s : cidades) exec(c, s);
+        struct Cliente {
+            int codigo;
+            const char *endereco, *numero, *bairro, *cidade, *cep, *ie;
+        };
+        const Cliente clientes[] = {{201, "Avenida Paulista", "900", "Bela Vista", "São Paulo", "01310100", "111222333444"},
+                                    {202, "Rua da Praia", "50", "Centro Histórico", "Porto Alegre", "90010000", "0961234567"},
+                                    {203, "Rua da Bahia", "1200", "Centro", "Belo Horizonte", "30160011", "0623079040081"}};
+        for (const Cliente& k : clientes) {
+            data::Params p;
+            p["c"].value = k.codigo;
+            p["e"].value = k.endereco;
+            p["n"].value = k.numero;
+            p["b"].value = k.bairro;
+            p["ci"].value = k.cidade;
+            p["cep"].value = k.cep;
+            p["ie"].value = k.ie;
+            exec(c, "UPDATE KALDO_FIN.CLIENTE SET ENDERECO = NVL(ENDERECO, :e), NUMERO = NVL(NUMERO, :n), "
+                    "BAIRRO = NVL(BAIRRO, :b), CIDADE = NVL(CIDADE, :ci), CEP = NVL(CEP, :cep), "
+                    "INSCRICAO_ESTADUAL = NVL(INSCRICAO_ESTADUAL, :ie) WHERE CODIGO_CLIENTE = :c",
+                 p);
+        }
+        // The manager's address and login are completed by the host that runs it.
+        if (!existe(c, "SELECT 1 FROM KALDO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1"))
+            exec(c, "INSERT INTO KALDO_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_GRUPO, EDOC_USUARIO, "
+                    "EDOC_MOTIVOS_CONTINGENCIA, EDOC_DELIMITADOR, IMPRESSORAS_EDOC, IDENTIFICACAO_AMBIENTE_NFE, VERSAO_XML, "
+                    "VERSAO_PROCESSO, QTD_DIAS_NOTIFICACAO) VALUES (1, '127.0.0.1', 'MATRIZ', 'demo', "
+                    "'Instabilidade na SEFAZ;Falha de conexão com a internet', '|', "
+                    "'Impressora Padrão eDoc;Expedição - Laser', 2, '4.00', 'Brenvo 1.0', 50)");
+        exec(c, "UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1 WHERE CODIGO_EMPRESA = 1");
+        // NF-e rows of the billing demo: their company.
+        exec(c, "UPDATE KALDO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = 1, TIPO_DOCUMENTO = 1, ORIGEM = 'A' "
+                "WHERE CODIGO_EMPRESA IS NULL");
+
+        // Billed today, its NF-e in typing: ready to be sent from the console.
+        exec(c, "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO, "
+                "PLACA_VEICULO, UF_PLACA, NUMERO_LACRE, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA, "
+                "CODIGO_MODALIDADE_FRETE, VALOR_FRETE, OBSERVACOES, EXPEDIDO, SEQUENCIAL_REGIAO_VENDA) VALUES (1008, 1, "
+                "TRUNC(SYSDATE) + 12/24, TRUNC(SYSDATE), 'A', 'FRZ2A19', 'SP', 'LAC-2240', 1, 1, 501, 0, 0.12, "
+                "'Faturado, NF-e em digitação', 1, 1)");
+        struct Pedido {
+            int seq, cliente;
+            double quantidade, preco;
+        };
+        const Pedido pedidos[] = {{10081, 201, 480, 26.9}, {10082, 202, 352, 31.5}};
+        for (const Pedido& pd : pedidos) {
+            data::Params p;
+            p["s"].value = pd.seq;
+            p["c"].value = pd.cliente;
+            p["q"].value = pd.quantidade;
+            p["v"].value = pd.preco;
+            p["n"].value = 1000 + pd.seq % 1000 + 80;
+            exec(c, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
+                    "ORDEM_CARREGAMENTO, SITUACAO, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, "
+                    "CODIGO_REPRESENTANTE, EXPEDIDO, REENTREGA, ID_ESPECIE_COBRANCA, CODIGO_MODALIDADE_FRETE, "
+                    "DATA_FATURAMENTO) VALUES (:s, :s, 1, 1008, 1, 'F', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, :c, "
+                    "1, 1, 0, 1, 0, TRUNC(SYSDATE))",
+                 p);
+            exec(c, "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                    "QUANTIDADE, QUANTIDADE_ORIGINAL, QUANTIDADE_FATURAR, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, EXPEDIDO, "
+                    "MODO_EMBARQUE, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (:s, :s, 302, :q, :q, :q, :q, :q, 1, "
+                    "'B', 'K', :v)",
+                 p);
+            exec(c, "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+                    "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, SITUACAO, SEQUENCIAL_ROMANEIO, "
+                    "CODIGO_CLIENTE, ORIGEM, SEQUENCIAL_CATEGORIA_PEDIDO, PESO_LIQUIDO, PESO_BRUTO, QUANTIDADE_VOLUMES, "
+                    "ESPECIE_VOLUMES, MARCA) VALUES (:s, :n, :s, 1, 'NFE', '1', TRUNC(SYSDATE), SYSDATE, "
+                    "ROUND(:q * :v, 2), ROUND(:q * :v, 2), 'G', 1008, :c, 'A', 1, :q, :q * 1.02, 24, 'CAIXAS', 'FRIGO')",
+                 p);
+            exec(c, "BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:s, 'A', 1); END;", p);
+            exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL_PAGAMENTO (ID_NOTA_FISCAL_PAGAMENTO, ID_NOTA_FISCAL, "
+                    "INDICADOR_PAGAMENTO, TIPO_PAGAMENTO, VALOR) SELECT ID_NOTA_FISCAL, ID_NOTA_FISCAL, 1, '15', "
+                    "VALOR_TOTAL FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = (SELECT ID_NOTA_FISCAL FROM "
+                    "KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s)",
+                 p);
+        }
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+    return true;
+}
+
+} // namespace standin

@@ -1,0 +1,264 @@
+// Package routines the e-document console calls: the state codes of the IBGE,
+// the NF-e package (emission form, denial, carrier rule, the NF-e of an outgoing invoice),
+// technical-note dates, received title values and the state of a trailer plate.
+#include "database/Rotina.h"
+#include "database/StandIn.h"
+#include "platform/data/Field.h"
+
+namespace standin {
+
+namespace {
+
+using data::ParamDir;
+using data::Value;
+using sqlite::Routine;
+using sqlite::RoutineCall;
+
+data::Params binds(std::initializer_list<std::pair<const char*, Value>> v) {
+    data::Params p;
+    for (auto& [k, x] : v) p[k].value = x;
+    return p;
+}
+
+std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
+
+std::string digitos(const std::string& s) {
+    std::string r;
+    for (char ch : s)
+        if (ch >= '0' && ch <= '9') r += ch;
+    return r;
+}
+
+std::string zeros(const std::string& s, size_t n) {
+    std::string d = digitos(s);
+    if (d.size() > n) d = d.substr(d.size() - n);
+    return std::string(n - d.size(), '0') + d;
+}
+
+// Check digit of an access key: weights 2..9 from the right, modulus 11.
+char digitoChave(const std::string& chave43) {
+    int soma = 0, peso = 2;
+    for (size_t i = chave43.size(); i-- > 0;) {
+        soma += (chave43[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int r = soma % 11;
+    return char('0' + (r < 2 ? 0 : 11 - r));
+}
+
+std::string codigoUF(const std::string& uf) {
+    static const std::pair<const char*, const char*> ufs[] = {
+        {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+        {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+        {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+        {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
+    for (auto [u, c] : ufs)
+        if (uf == u) return c;
+    return {};
+}
+
+// The access key of an NF-e from its issuer, date, model, series, number, form and code.
+std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std::string& cnpj, const std::string& modelo,
+                        const std::string& serie, const std::string& numero, int forma, const std::string& codigo) {
+    std::string aamm = zeros(std::to_string(emissao.year() % 100), 2) + zeros(std::to_string(emissao.month()), 2);
+    std::string k = zeros(codigoUF(uf), 2) + aamm + zeros(cnpj, 14) + zeros(modelo, 2) + zeros(serie, 3) +
+                    zeros(numero, 9) + std::to_string(forma % 10) + zeros(codigo, 8);
+    return k + digitoChave(k);
+}
+
+} // namespace
+
+void installPackagesEDoc(sqlite::Session& s) {
+    s.addRoutine(routine("KALDO.CODIGO_UF_IBGE", {{"P_UF", ParamDir::In}}, true, [](RoutineCall& c) {
+        std::string r = codigoUF(texto(c.arg(0)));
+        return r.empty() ? Value() : Value(r);
+    }));
+
+    // The emission form of a note with the contingency reason; the key follows the form.
+    s.addRoutine(routine("KALDO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO",
+                         {{"P_ID_NOTA", ParamDir::In}, {"P_FORMA_EMISSAO", ParamDir::In}, {"P_JUSTIFICATIVA", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             auto r = select(c, "SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                                             binds({{"id", c.arg(0)}}));
+                             if (r.rows.empty()) sqlite::raiseApplicationError(-20101, "NF-e não encontrada.");
+                             std::string chave = texto(r.rows[0][0]);
+                             int forma = int(data::valueAsInteger(c.arg(1)));
+                             if (chave.size() == 44) {
+                                 chave[34] = char('0' + forma % 10);
+                                 chave = chave.substr(0, 43) + digitoChave(chave.substr(0, 43));
+                             }
+                             data::Params p = binds({{"id", c.arg(0)},
+                                                     {"forma", c.arg(1)},
+                                                     {"just", forma == 1 ? Value() : c.arg(2)},
+                                                     {"chave", chave.empty() ? Value() : Value(chave)}});
+                             c.session.execute("UPDATE KALDO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :forma, "
+                                               "JUSTIFICATIVA_CONTINGENCIA = :just, "
+                                               "DATA_CONTINGENCIA = DECODE(:forma, 1, NULL, SYSDATE), CHAVE_ACESSO = :chave "
+                                               "WHERE ID_NOTA_FISCAL = :id",
+                                               p);
+                             return Value();
+                         }));
+    // A denied note: the NF-e and its outgoing invoice.
+    s.addRoutine(routine("KALDO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE", {{"P_ID_NOTA", ParamDir::In}}, false,
+                         [](RoutineCall& c) {
+                             data::Params p = binds({{"id", c.arg(0)}});
+                             c.session.execute("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :id", p);
+                             c.session.execute("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'R' WHERE ID_NOTA_FISCAL = :id", p);
+                             return Value();
+                         }));
+    // Freight paid by a third party needs the carrier that carries it.
+    s.addRoutine(routine("KALDO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA", {{"P_ID_NOTA", ParamDir::In}}, false,
+                         [](RoutineCall& c) {
+                             auto r = select(c,
+                                             "SELECT NUMERO_DOCUMENTO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id "
+                                             "AND MODALIDADE_FRETE = 2 AND TRANSP_CPF_CNPJ IS NULL",
+                                             binds({{"id", c.arg(0)}}));
+                             if (!r.rows.empty())
+                                 sqlite::raiseApplicationError(
+                                     -20102, "NF-e " + texto(r.rows[0][0]) +
+                                                 ": frete por conta de terceiros exige a transportadora com CNPJ/CPF.");
+                             return Value();
+                         }));
+    // The NF-e of a billed outgoing invoice, in typing, with its items.
+    s.addRoutine(routine(
+        "KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE",
+        {{"P_SEQUENCIAL_NOTA", ParamDir::In}, {"P_ORIGEM", ParamDir::In}, {"P_GERAR_ITENS", ParamDir::In, true, Value(1)}},
+        false, [](RoutineCall& c) {
+            auto ns = select(c,
+                             "SELECT NS.ID_NOTA_FISCAL, NS.CODIGO_EMPRESA, NS.DATA_EMISSAO, NS.SERIE, NS.NOTA_SAIDA, "
+                             "E.UF, E.CGC FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_FIS.EMPRESA E "
+                             "ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
+                             binds({{"s", c.arg(0)}}));
+            if (ns.rows.empty()) sqlite::raiseApplicationError(-20103, "Nota de saída não encontrada.");
+            const auto& n = ns.rows[0];
+            Value id = n[0];
+            if (id.isNull() || !select(c, "SELECT 1 FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                                       binds({{"id", id}}))
+                                    .rows.empty())
+                id = select(c, "SELECT KALDO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL").rows.at(0).at(0);
+            rtl::DateTime emissao = n[2].isNull() ? rtl::DateTime() : data::valueAsDateTime(n[2]);
+            std::string codigo = zeros(std::to_string(data::valueAsInteger(id) * 7919 % 99999989), 8);
+            std::string chave =
+                chaveAcesso(texto(n[5]), emissao, texto(n[6]), "55", texto(n[3]), texto(n[4]), 1, codigo);
+            data::Params p = binds({{"id", id}, {"s", c.arg(0)}, {"o", c.arg(1)}, {"chave", Value(chave)},
+                                    {"codigo", Value(codigo)}});
+            c.session.execute(
+                "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
+                "NUMERO_DOCUMENTO, NOME_DEST, DATA_EMISSAO, CODIGO_EMPRESA, TIPO_DOCUMENTO, ORIGEM, VISUALIZAR, "
+                "ID_ENTIDADE_DEST, CHAVE_ACESSO, SENHA_CHAVE_ACESSO, MODELO, DATA_SAIDA_ENTRADA, CRIACAO_DATA, "
+                "USUARIO_CRIACAO, CATEGORIA, SEQUENCIAL_TRANSPORTADORA, NATUREZA_OPERACAO, FINALIDADE, "
+                "INDICADOR_PAGAMENTO, DEST_CPF_CNPJ, DEST_INSCRICAO_ESTADUAL, DEST_INDICADOR_IE, DEST_LOGRADOURO, "
+                "DEST_NUMERO, DEST_BAIRRO, DEST_CODIGO_MUNICIPIO, DEST_MUNICIPIO, DEST_UF, DEST_CEP, DEST_FONE, "
+                "DEST_EMAIL, VALOR_BASE_ICMS, VALOR_ICMS, VALOR_PRODUTOS, VALOR_FRETE, VALOR_DESCONTO, VALOR_IPI, "
+                "VALOR_OUTROS, VALOR_TOTAL, MODALIDADE_FRETE, TRANSP_CPF_CNPJ, TRANSP_NOME, TRANSP_INSCRICAO_ESTADUAL, "
+                "TRANSP_ENDERECO, TRANSP_MUNICIPIO, TRANSP_UF, PLACA_VEICULO, UF_VEICULO, SEQUENCIAL_ROMANEIO, "
+                "QUANTIDADE_VOLUMES, ESPECIE_VOLUMES, MARCA_VOLUMES, PESO_LIQUIDO, PESO_BRUTO, NUMERO_LACRE, "
+                "INFORMACOES_COMPLEMENTARES, SEQUENCIAL_PEDIDO, CODIGO_ENTIDADE_DEST) "
+                "SELECT :id, 'D', 1, NVL(NS.ESPECIE, 'NFE'), NS.SERIE, NS.NOTA_SAIDA, C.RAZAO_SOCIAL, NS.DATA_EMISSAO, NS.CODIGO_EMPRESA, "
+                "1, :o, 1, C.ID_ENTIDADE, :chave, :codigo, '55', NS.DATA_SAIDA, SYSDATE, USER, "
+                "NS.SEQUENCIAL_CATEGORIA_PEDIDO, NVL(NS.SEQUENCIAL_TRANSPORTADORA, R.SEQUENCIAL_TRANSPORTADORA), "
+                "CASE WHEN C.UF = E.UF THEN 'VENDA DE PRODUCAO DO ESTABELECIMENTO' "
+                "ELSE 'VENDA DE PRODUCAO DO ESTABELECIMENTO FORA DO ESTADO' END, 1, 1, C.CGC, C.INSCRICAO_ESTADUAL, "
+                "CASE WHEN C.INSCRICAO_ESTADUAL IS NULL THEN 9 ELSE 1 END, C.ENDERECO, C.NUMERO, C.BAIRRO, "
+                "(SELECT MAX(CI.CODIGO_IBGE) FROM KALDO_FIN.CIDADE CI WHERE UPPER(CI.DESCRICAO) = UPPER(C.CIDADE) "
+                "AND CI.UF = C.UF), C.CIDADE, C.UF, C.CEP, C.FONE, C.E_MAIL, "
+                "CASE WHEN C.UF = E.UF THEN NVL(NS.TOTAL_PRODUTOS, 0) ELSE 0 END, "
+                "CASE WHEN C.UF = E.UF THEN ROUND(NVL(NS.TOTAL_PRODUTOS, 0) * 0.12, 2) ELSE 0 END, "
+                "NS.TOTAL_PRODUTOS, NS.FRETE, NS.DESCONTO, NS.VALOR_IPI, NS.DESPESAS_ACESSORIAS, NS.VALOR_TOTAL, "
+                "CASE WHEN NVL(NS.SEQUENCIAL_TRANSPORTADORA, R.SEQUENCIAL_TRANSPORTADORA) IS NULL THEN 9 ELSE 0 END, "
+                "T.CGC, T.RAZAO_SOCIAL, T.INSCRICAO_ESTADUAL, T.ENDERECO, T.CIDADE, T.UF, "
+                "NVL(NS.PLACA_VEICULO, R.PLACA_VEICULO), R.UF_PLACA, NS.SEQUENCIAL_ROMANEIO, NS.QUANTIDADE_VOLUMES, "
+                "NS.ESPECIE_VOLUMES, NS.MARCA, NS.PESO_LIQUIDO, NS.PESO_BRUTO, R.NUMERO_LACRE, "
+                "NS.OBSERVACOES_ADICIONAIS, NS.SEQUENCIAL_PEDIDO, "
+                "(SELECT EN.CODIGO_ENTIDADE FROM KALDO_VEN.ENTIDADE EN WHERE EN.ID_ENTIDADE = C.ID_ENTIDADE) "
+                "FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA "
+                "LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
+                "LEFT JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO "
+                "LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = "
+                "NVL(NS.SEQUENCIAL_TRANSPORTADORA, R.SEQUENCIAL_TRANSPORTADORA) "
+                "WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
+                p);
+            c.session.execute("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :id WHERE SEQUENCIAL_NOTA_SAIDA = :s", p);
+            if (data::valueAsInteger(c.arg(2)) == 0) return Value();
+            // The items: those of the invoice, else those of its order.
+            bool temItens = !select(c, "SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :s", p)
+                                 .rows.empty();
+            const std::string origem =
+                temItens ? "SELECT I.ID_ITEM_SAIDA_PRODUTO ORDEM, I.SEQUENCIAL_PRODUTO, I.QUANTIDADE, I.VALOR_UNITARIO, "
+                           "NVL(I.DESCONTO, 0) DESCONTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :s"
+                         : "SELECT I.SEQUENCIAL_ITEM_PEDIDO ORDEM, I.SEQUENCIAL_PRODUTO, "
+                           "NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) QUANTIDADE, I.VALOR_UNITARIO, NVL(I.DESCONTO, 0) DESCONTO "
+                           "FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = "
+                           "I.SEQUENCIAL_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s";
+            auto itens = select(c, origem + " ORDER BY 1", p);
+            int numero = 0;
+            for (const auto& it : itens.rows) {
+                data::Params q = binds({{"id", id},
+                                        {"item", Value(++numero)},
+                                        {"produto", it[1]},
+                                        {"qtd", it[2]},
+                                        {"unit", it[3]},
+                                        {"desc", it[4]},
+                                        {"s", c.arg(0)}});
+                c.session.execute(
+                    "INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, SEQUENCIAL_PRODUTO, "
+                    "CODIGO_PRODUTO, DESCRICAO, NCM, CFOP, UNIDADE_MEDIDA, UNIDADE_TRIBUTAVEL, QUANTIDADE, "
+                    "QUANTIDADE_TRIBUTAVEL, VALOR_UNITARIO, VALOR_UNITARIO_TRIBUTAVEL, VALOR_TOTAL, VALOR_DESCONTO, "
+                    "ORIGEM_MERCADORIA, CST_ICMS, MODALIDADE_BC_ICMS, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, CST_PIS, "
+                    "CST_COFINS) "
+                    "SELECT KALDO_NFE.SQ_ITEM_NOTA.NEXTVAL, :id, :item, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "
+                    "NVL(P.DESCRICAO_FATURAMENTO, P.DESCRICAO), NVL(KALDO.SO_NUMERO(P.CLASSIFICACAO_FISCAL), '02012010'), "
+                    "CASE WHEN C.UF = E.UF THEN 5101 ELSE 6101 END, NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), "
+                    "NVL(P.CODIGO_UNIDADE_MEDIDA, 'KG'), :qtd, :qtd, :unit, :unit, ROUND(:qtd * :unit, 2), :desc, 0, "
+                    "CASE WHEN C.UF = E.UF THEN '000' ELSE '040' END, 3, "
+                    "CASE WHEN C.UF = E.UF THEN ROUND(:qtd * :unit, 2) ELSE 0 END, "
+                    "CASE WHEN C.UF = E.UF THEN 12 ELSE 0 END, "
+                    "CASE WHEN C.UF = E.UF THEN ROUND(ROUND(:qtd * :unit, 2) * 0.12, 2) ELSE 0 END, '07', '07' "
+                    "FROM KALDO_VEN.PRODUTO P, KALDO_MAT.NOTA_SAIDA NS JOIN KALDO_FIS.EMPRESA E "
+                    "ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA LEFT JOIN KALDO_FIN.CLIENTE C "
+                    "ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "
+                    "WHERE P.SEQUENCIAL_PRODUTO = :produto AND NS.SEQUENCIAL_NOTA_SAIDA = :s",
+                    q);
+            }
+            return Value();
+        }));
+
+    // From when a technical note is in force (the company's own row first); null when never.
+    s.addRoutine(routine("KALDO_PDV.DATAVIGENCIANOTATECNICA",
+                         {{"CODTECNICO", ParamDir::In},
+                          {"EMPRESA", ParamDir::In},
+                          {"MODELO_DOCUMENTO", ParamDir::In},
+                          {"VERSAO", ParamDir::In},
+                          {"AMBIENTE", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             auto r = select(c,
+                                             "SELECT DATA_VIGENCIA FROM KALDO_PDV.NOTA_TECNICA WHERE CODIGO_TECNICO = :n "
+                                             "AND (CODIGO_EMPRESA = :e OR CODIGO_EMPRESA IS NULL) "
+                                             "AND NVL(MODELO_DOCUMENTO, :m) = :m AND NVL(VERSAO, :v) = :v "
+                                             "AND NVL(AMBIENTE, :a) = :a ORDER BY CODIGO_EMPRESA DESC",
+                                             binds({{"n", c.arg(0)}, {"e", c.arg(1)}, {"m", c.arg(2)}, {"v", c.arg(3)},
+                                                    {"a", c.arg(4)}}));
+                             return r.rows.empty() ? Value() : r.rows[0][0];
+                         }));
+    // What was received of a title: its value once it is settled.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_RECEBIDO_TODOS", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             auto r = select(c,
+                                             "SELECT CASE WHEN DATA_BAIXA IS NULL THEN 0 ELSE NVL(VALOR, 0) END "
+                                             "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                                             binds({{"t", c.arg(0)}}));
+                             return r.rows.empty() ? Value(0) : r.rows[0][0];
+                         }));
+    // The state of a plate as the load lists record it.
+    s.addRoutine(routine("KALDO_FRO.PKG_EQUIPAMENTO.UF_PLACA", {{"P_PLACA", ParamDir::In}}, true, [](RoutineCall& c) {
+        auto r = select(c,
+                        "SELECT MAX(UF) FROM (SELECT UF_PLACA_CARRETA2 UF FROM KALDO_VEN.ROMANEIO WHERE "
+                        "REPLACE(PLACA_CARRETA2, '-', '') = :p UNION ALL SELECT UF_PLACA_CARRETA FROM KALDO_VEN.ROMANEIO "
+                        "WHERE REPLACE(PLACA_CARRETA, '-', '') = :p UNION ALL SELECT UF_PLACA FROM KALDO_VEN.ROMANEIO "
+                        "WHERE REPLACE(PLACA_VEICULO, '-', '') = :p)",
+                        binds({{"p", c.arg(0)}}));
+        return r.rows.empty() ? Value() : r.rows[0][0];
+    }));
+}
+
+} // namespace standin

@@ -1,0 +1,391 @@
+#pragma once
+// The e-document console "Gerenciador e-Doc": sends a company's NF-e to the e-document
+// manager as TX2 text, follows their state, switches the emission mode and shows the
+// manager's service state. Opened by its callers on one NF-e, on the load lists of key 14
+// or on a cattle purchase order; each tab and road lives in its own source file
+// (U_eDoc*.cpp).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edoc/ClienteManager.h"
+#include "edoc/Manager.h"
+#include "framework/bases/U_Global_Form.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
+
+// The console's controls and queries under their names, and the state its Parts share.
+struct TelaEDoc {
+    ui::PageControl* PageControl1;
+    ui::TabSheet *TabSheetNFe, *TabSheetCTe, *TabSheetNFSe, *TabSheetRomaneio, *TabSheetOrdemCompra,
+        *TabSheetViagem, *TabSheetMDFe, *TabSheetDFe;
+
+    // NF-e tab: one note.
+    ui::DbEdit *edtIdNota, *edtTipo, *edtDocumento, *edtEntidade, *edtRazaoSocial, *edtDataEmissao, *edtValor,
+        *edtChaveAcesso, *edtSituacao, *edtModo, *edtProtocolo, *edtFeitoPor;
+    ui::GroupBox* GroupCancelamento;
+    ui::DbEdit *edtProtocoloCancelamento, *edtUsuarioCancelamento;
+
+    // List tabs.
+    ui::Grid *cxGridRomaneio, *cxGridOrdemCompra, *cxGridCTeAvulso, *cxGridViagem, *cxGridNFSe, *cxGridMDFe,
+        *cxGridDFe;
+    ui::Button *btnObservacoesRomaneio, *btnDesfazer, *btnObservacoesCompraGado;
+
+    // Operations panel.
+    ui::Panel* Panel1;
+    ui::Label *lblOperacoes, *lblDanfe, *lblExtras;
+    ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenvia, *btnExporta, *btnInutiliza,
+        *btnDocumentos, *BtnCertificados, *btnComprovantes, *btnEncerra, *BtnMonitoramento, *btnTermoCompromisso;
+    ui::GroupBox* GroupBoxProgresso;
+    ui::Memo* RichProgresso;
+    ui::GroupBox* GroupBoxEdoc;
+    ui::Label *lblAmbiente, *lblSefaz, *lblScan;
+    ui::ComboBox* comboModo;
+    ui::Button* btnAtualizaStatus;
+    ui::GroupBox* GroupBoxMotivoContingencia;
+    ui::ComboBox* ComboBoxMotivoContingencia;
+    ui::CheckBox* CheckUtilizaImpressaoEdoc;
+    ui::ComboBox* ComboBoxImpressoras;
+    ui::Panel* pnlStatusComunicacaoManager;
+    ui::Memo* MemoMensagemFalhaComunicacao;
+
+    // Selection bar.
+    ui::Panel* Panel4;
+    ui::Button *b_InverterSelecao, *b_DesmarcarTodos, *b_SelecionarTodos, *btnExportaRomaneioExcel;
+
+    // Print-only panel (companies without NF-e).
+    ui::Panel* Pnl_Impressao;
+    ui::Button *btnImprimeSemNFe, *btnComprovanteSemNFe, *btnDocumentosSemNFe;
+    ui::RadioGroup* rgCancelamento;
+    ui::DateEdit* dtCertificado;
+
+    // Certificate panel and EPEC alert.
+    ui::Panel* pnlVerificaCertificado;
+    ui::Label *lblInfoCertificado, *lbdDataCertificado, *lblInfoDataCertificado;
+    ui::Panel* pnlAlerta;
+    ui::Label* lblAlerta;
+    ui::Button* btnContingencia;
+
+    ui::Timer *TimerAtualizaStatus, *TimerStandBy;
+
+    data::Query *Q_Parametros, *Q_ParametrosVendas;
+    data::Query *Q_NFe, *Q_Romaneio, *Q_OrdemCompra, *Q_Cte, *Q_Viagem, *Q_NFSe, *Q_MDFe, *Q_NotasDestinadas;
+    data::UpdateSql *UPD_Romaneio, *UPD_OrdemCompra, *UPD_Cte, *UPD_Viagem, *UPD_MDFe;
+    data::DataSource *DS_NFe, *DS_Romaneio, *DS_OrdemCompra, *DS_Cte, *DS_Viagem, *DS_NFSe, *DS_MDFe,
+        *DS_NotasDestinadas;
+    data::Query *Q_NFeSelecionada, *Q_CTeSelecionado;
+    data::Query* Q_CTE_Viagem_Abastecimento;
+    data::Query *Q_UsuarioPreferencias;
+    data::UpdateSql* UPD_UsuarioPreferencias;
+    data::Query *Q_VendasCartao, *Q_HistoricoTransacaoCartao;
+    data::Query *Q_ValePallet, *Q_Documentos_Financeiros, *Q_LayoutArquivoCampos, *Q_VerificaLayoutExp;
+    data::Query *Q_NotaFiscal, *Q_ItemNota;
+
+    // TX2 queries of the NF-e.
+    data::Query *Q_TagsNFe, *Q_TagsNFeItem, *Q_TagsNFeItemDI, *Q_TagsNFeItemDIAdicoes, *Q_TagsNFeItemCredPresumido;
+    data::Query *Q_TagsNFeRefComplementoEntrada, *Q_nfRef_Exportacao_indireta, *Q_TagsNFeRefDevolucao,
+        *Q_TagsNFeRefEntradaDocumentos, *Q_TagsNFeRefSaidaDocumentos, *Q_TagsNFeRefECF, *Q_TagsNFeRefCupom,
+        *Q_TagsNFeRefNotasProdutor, *Q_TagsNFeRefDevolucaoExportIndireta;
+    data::Query *Q_TagsNFeFatura, *Q_TagsNFeDuplicatas, *Q_TagsNFeExportacao, *Q_ObsCont;
+    data::Query *Q_TagsNFeAutorizaXML, *Q_TagsNFeItemExportacao, *Q_DetExportIndireta, *Q_buscaDrawBack,
+        *Q_TagsNFeItemIndicadorOrigemCombustivel, *Q_TagsNFePagamentoCartao, *Q_ParteNFe, *Q_Parte_YB;
+    // TX2 queries of the CT-e and MDF-e groups.
+    data::Query *Q_TagsCTe, *Q_TagsCTeVeiculos, *Q_EnvEmail;
+    data::Query *Q_TagsMDFeCiotRodoviario, *Q_TagsMDFeContratante, *Q_TagsMDFeSeguro, *Q_TagsMDFeAverbacao;
+
+    // State shared by the console's Parts.
+    std::string vIdentificador;
+    bool utilizaSistemaMonitoramento = false;
+    bool utilizaIntegracaoSafeTrace = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
+    int V_QtdeReentradaSelecionado = 0;
+    double v_sequencial_romaneio_selecionado = 0;
+    bool FSemControle = false;
+    bool vPermiteContigenciaFSDA = true;
+    int FcontrolaExibicaoMSGExpedicao = 0;
+    bool vExisteAutoTexto = false;
+    std::string FSQLPlugBoleto;
+    // The user's entity, read with the printing preference.
+    std::int64_t idEntidadeUsuario = 0;
+    // Notes whose card pre-authorisation failed in this send: left out of the batch.
+    std::vector<std::int64_t> notasRecusadasCartao;
+};
+
+class TF_eDoc : public TF_Single_Form5, private TelaEDoc {
+public:
+    explicit TF_eDoc(ui::Component* owner);
+
+    // Billing-date context, set by the billing window before it opens the console.
+    int vParametroDataFaturamento = 0;
+    std::string vDataFaturamento;
+    int vCodigoEmpresa = 0;
+
+    // The card-link client's two calls (another subsystem's module): order number, reply
+    // JSON, result text ("OK" on success). Unset, card-paid invoices fail their check.
+    struct ClienteCartao {
+        std::function<void(const std::string& pedido, std::string& json, std::string& resultado)>
+            ConsultarPagamentoCheckoutOrderNumber, CapturarTransacao;
+    };
+    std::function<std::unique_ptr<ClienteCartao>()> criarClienteCartao;
+
+    const TelaEDoc& tela() const { return *this; }
+    TelaEDoc& tela() { return *this; }
+    edoc::ClienteManager& cliente() { return manager_; }
+
+    // Entries ------------------------------------------------------------------------
+    edoc::TNFe gerenciarNFe(std::int64_t id_nota_fiscal);
+    void gerenciarOrdemCompra(std::int64_t id_ordem_compra);
+    void gerenciarRomaneio();
+    // The MDF-e tab's entry (its tab belongs to the MDF-e road).
+    void gerenciarMDFe();
+
+    // Manager client ----------------------------------------------------------------
+    void configurarParametrosEdoc(const data::Value& cnpj);
+    void validaException(const std::string& retorno) const;
+    bool validaExceptionSemRetornarExcecao(const std::string& retorno) const;
+    void lerRetornoManager(const std::string& retorno, edoc::TRetornoManager& resultado, double id);
+    void processarRetornoManager(std::int64_t id, const std::string& chave, edoc::TRetornoManager& resultado,
+                                 bool consultar, const std::string& modo, const std::string& retorno);
+    void consultarNFe(const std::string& chave, edoc::TRetornoManager& resultado, double id);
+
+    // TX2 text ----------------------------------------------------------------------
+    static void adicionarTags(std::vector<std::string>& lista, data::Dataset& query);
+    double adicionarNumeroLote(std::vector<std::string>& lista);
+    void gerarTX2NFe(edoc::TNFe& nfe);
+    void adicionarReferenciasNFe(std::vector<std::string>& lista, std::int64_t id_nota);
+    void adicionarCobrancaNFe(std::vector<std::string>& lista, std::int64_t id_nota);
+    void adicionarExportacaoNFe(std::vector<std::string>& lista, std::int64_t id_nota);
+    void adicionarObsContNFe(std::vector<std::string>& lista, std::int64_t id_nota);
+    void adicionarItensNFe(std::vector<std::string>& lista, std::int64_t id_nota);
+    void adicionarDIItem(std::vector<std::string>& lista, std::int64_t id_item_nota);
+    void adicionarAdicoesDI(std::vector<std::string>& lista, std::int64_t id_item_nota);
+    void adicionarCreditoPresumidoItem(std::vector<std::string>& lista, std::int64_t id_item_nota);
+    void adicionarEmailNFe(edoc::TNFe& nfe);
+    void adicionarEmailNFSe(edoc::TNFe& nfe);
+    void buscarEmailsNFe(std::int64_t id_nota, std::string& destinatarios, std::string& numero,
+                         std::string& transportadora);
+    void validarCategoriaNotaEntrada(std::int64_t id_nota);
+
+    // TX2 groups and lookups of the document writers --------------------------------
+    void incluirAutorizadosXML(std::vector<std::string>& lista, std::int64_t id_nota);
+    void incluirTagsItemExportacao(std::vector<std::string>& lista, std::int64_t id_item);
+    void incluirDetalheExportacao(std::vector<std::string>& lista, std::int64_t id_item);
+    void incluirOrigemCombustivel(std::vector<std::string>& lista, std::int64_t id_item);
+    void incluirPagamentosNFe(std::vector<std::string>& lista, std::int64_t id_nota);
+    static void validarSerieEmitentePessoaFisica(int serie, bool pessoaFisica);
+    void incluirEmailsDestinatarioCTe(edoc::TCTe& cte);
+    void incluirInfCIOT(edoc::TMDFe& mdfe);
+    void incluirInfContratante(edoc::TMDFe& mdfe);
+    void incluirSeguroMDFe(edoc::TMDFe& mdfe);
+    double retornaCategoriaCupom(double id_cupom);
+    std::string retornaCNPJIntermediadorNFe(std::int64_t id_nota);
+    std::string retornaCNPJIntermediadorPDV(double categoria);
+    std::string retornaIdentificacaoPerfilNFe(std::int64_t id_nota);
+    std::string retornaIdentificacaoPerfilPDV(double categoria);
+
+    // Console ----------------------------------------------------------------------
+    data::Query* selecionarNFe();
+    void selecionarRomaneio();
+    void selecionarOrdemCompra();
+    data::Query* queryAtiva();
+    ui::GridView* gridAtiva();
+    void exibirLog(const std::string& texto, ui::Color cor = ui::clBlack);
+    void exibirRetorno(const edoc::TRetornoManager& retorno, const std::string& tipo);
+    void habilitarBotoes(bool ativo, bool manterExtras);
+    // Runs a command with the buttons disabled, enabling them again also when it fails.
+    void comBotoesDesabilitados(const std::function<void()>& passos);
+    // A send-road command: the billing date checked, refused on a process without control.
+    void comandoControlado(const std::string& evento, const std::function<void()>& passos);
+    void atualizarSelecao(data::Query& selecionadas);
+    std::string descricaoSituacao(const std::string& letra);
+    void marcarRomaneio(int valor);
+    void inverterRomaneio();
+    void marcarOrdemCompra(int valor);
+    void inverterOrdemCompra();
+    void marcarViagem(int valor);
+    void inverterViagem();
+    void marcarCTe(int valor);
+    void inverterCTe();
+    void observacoes();
+    std::int64_t empresaAtiva();
+
+    // Buttons.
+    void btnEnviaClick();
+    void btnResolveClick();
+    void btnAtualizaStatusClick();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    void btnExportaRomaneioExcelClick();
+    void btnTermoCompromissoClick();
+    void btnContingenciaClick();
+
+    // NF-e send and state -----------------------------------------------------------
+    bool verificaSelecaoEnvio(const std::string& operacao);
+    void enviarNFeFacade(data::Query& selecionadas);
+    edoc::TRetornoManager enviarLoteNFe(data::Query& selecionadas);
+    edoc::TRetornoManager enviarNFe(std::int64_t id, const std::string& chave);
+    void atualizarSituacaoNFe(const edoc::TRetornoManager& retorno, bool reenviarEPEC);
+    void resolverNFeFacade(data::Query& selecionadas);
+    edoc::TRetornoManager resolverNFe(std::int64_t id, const std::string& chave);
+    void descartarNFe(const std::string& chave);
+    void setarSituacaoNFeProcessamento(std::int64_t id);
+    void setarSituacaoNFeAutorizada(const edoc::TRetornoManager& retorno);
+    void gravarXmlNFe(const edoc::TRetornoManager& retorno);
+    void setarSituacaoNFeDigitacao(std::int64_t id);
+    void setarSituacaoNFeDenegada(std::int64_t id);
+    void validarRegraTransportadora(std::int64_t id);
+    void prepararContingenciaNFe(edoc::TNFe& nfe);
+
+    // Send-road routines and follow-ups ---------------------------------------------
+    void gravarTX2NFe(const edoc::TNFe& nfe);
+    void gravarTX2CTe(const edoc::TCTe& cte);
+    void atualizarNumeroDocumento(data::Query& query);
+    void atualizarLinhaDigitavel(data::Query& query);
+    void gerarBoletosDocumentos(data::Query& query, int operacao);
+    bool verificarTitulosBoleto();
+    void processarArquivosExpedicao(data::Query& query);
+    std::string tipoRemessaContaPadrao();
+    // Follow-ups that other roads build (Supplier Pay, carrier e-mail, monitoring and
+    // traceability): they tell in the log when they would have run.
+    void revalidarPreAutorizacaoSupplierPay();
+    void enviarEmailTransportadora(data::Query& selecionadas);
+    void acompanharEnvio();
+    // The pallet voucher of the load list of the current note, on screen.
+    void mostrarValePallet();
+
+    // Card payments -----------------------------------------------------------------
+    void verificarPreAutorizacaoCartao();
+    void capturarTransacoesCartao();
+
+    // Emission modes, service status, contingency -----------------------------------
+    edoc::TFormaEmissao formaEmissaoAtual() const;
+    std::string motivoContingencia() const;
+    void carregarMotivosContingencia(const std::string& lista);
+    void setarFormaEmissao(std::int64_t id_nota, int codigo);
+    void consultarStatusServico();
+    std::string validarStatus(const std::string& retorno);
+    void alterarModo(const std::string& modo);
+    void validarModo(const std::string& retorno);
+    void carregarModos();
+    // The status query without its guards (after a failed mode switch).
+    void lerStatusServico();
+    void comboModoChange();
+    void comboModoCloseUp();
+    void TimerAtualizaStatusTimer();
+    void TimerStandByTimer();
+    void TrataIndicadoresContingencia(const edoc::TFormaEmissao& forma);
+
+    // Manager mode reading and failure panel ----------------------------------------
+    void carregarModoOperacao();
+    void exibirFalhaComunicacao(bool exibir, const std::string& texto);
+    int verificarCertificadoVencido(const std::string& retorno);
+
+    // Printer preferences -----------------------------------------------------------
+    void carregarPreferenciasImpressao();
+    void CheckUtilizaImpressaoEdocClick();
+    void carregarImpressoras(const std::string& lista, const std::string& preferida);
+    void ComboBoxImpressorasCloseUp();
+    void gravarPreferenciasImpressao();
+    std::string impressoraEdocSelecionada() const;
+
+    // Manager settings, certificate expiry, technical notes --------------------------
+    void VerificaVencimentoCertificado(const std::string& tipo);
+    std::string retornaModoCTe();
+    std::string retornaNumeroAutomatico(const std::string& tipo);
+    void definirImpressaoUnidadeTributada();
+    rtl::DateTime dataVigenciaNotaTecnica(const std::string& nota, double empresa, const std::string& modelo,
+                                          double versao, const std::string& ambiente);
+    rtl::DateTime dataVigenciaNotaTecnicaPDV(const std::string& nota, double empresa, const std::string& modelo,
+                                             double versao, const std::string& ambiente,
+                                             const std::string& bancoPDV);
+    rtl::DateTime dataVigenciaNotaTecnicaMDFe(const std::string& nota, double versao, double id_mdfe);
+    bool notaTecnicaVigente(const std::string& nota, double versao, double id_mdfe);
+    bool notaTecnica2021001Vigente(double id_mdfe);
+    void HabilitarControleContingenciaEPEC(bool habilitar);
+    void desabilitarModoEmissao(ui::ComboBox* lista, int indice, bool marcar);
+    static bool permiteContingenciaFSDA(double empresa);
+
+    // Console checks ----------------------------------------------------------------
+    void validarDataFaturamentoRomaneio();
+    static bool VerificaBO(std::int64_t id_nfe);
+    static bool CTeComTitulosRecebidos(double id_cte);
+    static bool notasSemTitulosEmAberto();
+    static bool dadosMDFe(double id_mdfe, double& empresa, std::string& modelo);
+    static bool romaneioPossuiPedidoComLote(double sequencial_romaneio);
+
+    // Lookups and the return log ----------------------------------------------------
+    static bool existeGuiaRecolhimento(double id_ordem_compra_gado, double codigo_empresa);
+    static double empresaNotaFiscal(double id_nota_fiscal);
+    static std::string GetNomeDiretorioTemp();
+    static void Registra_Log_Retorno(const std::string& form, const std::string& acao, const std::string& observacao);
+
+    // Send-time checks and fiscal bookkeeping ---------------------------------------
+    bool validarTagsCTe(const std::string& numero, double id_cte);
+    static bool validarUF(const std::string& uf) { return edoc::validarUF(uf); }
+    bool verificarSefazParalisado(const std::string& retorno);
+    static void validarDataFaturamento(const std::string& dataFaturamento, const std::string& dataDocumento,
+                                       double empresa);
+    static double retornaDocumentoEmitidoForaSistema(double id_cte);
+    static void marcarCupomNaoTransmitido(double id_cupom, const std::string& bancoPDV);
+    static void restaurarUnidadesICMSSTRetido(const std::string& notaSaida);
+    static void excluirControleICMSSTRetido(const std::string& notaSaida);
+
+    // Creation, CT-e grid selection and small commands ------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& podeFechar);
+    void FormClose();
+    void selecionarCTeGrade(ui::Grid& grade);
+    void cxGridDBTViagemSelPropertiesEditValueChanged() { selecionarCTeGrade(*cxGridViagem); }
+    void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged() { selecionarCTeGrade(*cxGridCTeAvulso); }
+    static bool validaSigSifApuracaoFechamentoAbate(std::int64_t id_ordem_compra);
+
+    // Fuelling orders of the selected CT-e's trips ----------------------------------
+    void previewAbastecimentoViagem(bool p_imprimir);
+    void ppRViagemAbastecimentoBeforePrint();
+    void ppDetailBand12BeforePrint(report::Band& banda);
+    report::Report& relatorioAbastecimento() { return *ppRViagemAbastecimento; }
+
+private:
+    friend struct TelaEDoc;
+    void criaControles();
+    void criaConsultas();
+    void criaConsultasTX2();
+    void ligaEventos();
+    static bool mostrando(const ui::TabSheet* aba);
+    edoc::Aba abaDoManager() const;
+    bool abaRomaneioVisivel() const;
+    bool abaCTeAtiva() const;
+    bool mdfeTabAtiva() const;
+    void abrirParametros(std::int64_t empresa);
+    void layoutComNFe(int altura);
+    void naoDisponivel(const std::string& acao);
+    void logNaoDisponivel(const std::string& acao);
+    void revertePendentes(const std::vector<std::int64_t>& ids);
+    void marcaGrade(data::Query& q, ui::Grid& grade, const std::string& campoGrade, const std::string& campoQuery,
+                    int valor, bool inverte, bool perguntaLimite);
+    void executaBloco(const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, data::Value>> binds,
+                      const std::string& erro);
+    std::string ambienteLetra() const;
+
+    void criaRelatorioAbastecimento();
+
+    edoc::ClienteManager manager_;
+    bool preferenciaFalhou_ = false;
+    std::unique_ptr<report::DatasetPipeline> pipelineAbastecimento_;
+    std::unique_ptr<report::Report> ppRViagemAbastecimento;
+    bool logoAbastecimentoCarregado_ = false;
+};
+
+// The console while a caller holds it.
+extern TF_eDoc* F_eDoc;

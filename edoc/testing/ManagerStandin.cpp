@@ -1,0 +1,563 @@
+#include "edoc/testing/ManagerStandin.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+
+namespace edoc::testing {
+
+namespace {
+
+std::string maiusculas(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool comeca(const std::string& s, const std::string& p) { return maiusculas(s.substr(0, p.size())) == maiusculas(p); }
+
+int hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A form value: %XX bytes and "+" as a blank.
+std::string decodifica(const std::string& s) {
+    std::string r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            r += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+            r += char(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+            i += 2;
+        } else {
+            r += s[i];
+        }
+    }
+    return r;
+}
+
+// "a=b&c=d=e" into names and values (the value after the first "=", kept raw).
+std::map<std::string, std::string> pares(const std::string& texto) {
+    std::map<std::string, std::string> r;
+    size_t i = 0;
+    while (i <= texto.size()) {
+        size_t e = texto.find('&', i);
+        if (e == std::string::npos) e = texto.size();
+        std::string par = texto.substr(i, e - i);
+        size_t p = par.find('=');
+        if (!par.empty()) r[maiusculas(p == std::string::npos ? par : par.substr(0, p))] = p == std::string::npos ? "" : par.substr(p + 1);
+        i = e + 1;
+    }
+    return r;
+}
+
+std::vector<std::string> separa(const std::string& s, char d) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    for (;;) {
+        size_t p = s.find(d, i);
+        r.push_back(s.substr(i, p == std::string::npos ? std::string::npos : p - i));
+        if (p == std::string::npos) break;
+        i = p + 1;
+    }
+    return r;
+}
+
+std::vector<std::string> linhasDe(const std::string& s) {
+    std::vector<std::string> r;
+    std::string l;
+    for (char c : s) {
+        if (c == '\n') {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            r.push_back(l);
+            l.clear();
+        } else {
+            l += c;
+        }
+    }
+    if (!l.empty()) r.push_back(l);
+    return r;
+}
+
+std::string xmlTexto(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        switch (c) {
+        case '&': r += "&amp;"; break;
+        case '<': r += "&lt;"; break;
+        case '>': r += "&gt;"; break;
+        case '"': r += "&quot;"; break;
+        default: r += c;
+        }
+    }
+    return r;
+}
+
+bool soDigitos(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+char digitoChave(const std::string& k43) {
+    int soma = 0, peso = 2;
+    for (size_t i = k43.size(); i-- > 0;) {
+        soma += (k43[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int r = soma % 11;
+    return char('0' + (r < 2 ? 0 : 11 - r));
+}
+
+std::string zeros(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), '0') + s; }
+
+// One NF-e of a batch as the TX2 text gives it.
+struct NFeTx2 {
+    std::map<std::string, std::string> cabecalho;                // head fields (tags upper-cased)
+    std::vector<std::map<std::string, std::string>> itens;
+    std::vector<std::map<std::string, std::string>> pagamentos;  // parts YA
+    std::vector<std::string> linhas;
+    bool ignorarModo = false;
+};
+
+// The batch's documents; throws the grammar fault's text.
+std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& lote) {
+    size_t i = 0;
+    auto proxima = [&]() -> std::string {
+        while (i < linhas.size() && linhas[i].empty()) ++i;
+        return i < linhas.size() ? linhas[i++] : std::string();
+    };
+    std::string l = proxima();
+    if (!comeca(l, "NumLote=")) throw std::runtime_error("Lote sem a linha NumLote.");
+    lote = l.substr(8);
+    l = proxima();
+    if (maiusculas(l) != "FORMATO=TX2") throw std::runtime_error("Formato do lote não informado ou diferente de tx2.");
+
+    std::vector<NFeTx2> docs;
+    NFeTx2* doc = nullptr;
+    std::vector<std::string> pilha;   // ITEM, COBRANCA, PARTE:<nome>
+    std::map<std::string, std::string>* campos = nullptr;
+    for (; i < linhas.size(); ++i) {
+        const std::string& linha = linhas[i];
+        if (linha.empty()) continue;
+        std::string u = maiusculas(linha);
+        std::string n = std::to_string(i + 1);
+        if (u == "INCLUIR") {
+            if (doc) throw std::runtime_error("Linha " + n + ": INCLUIR dentro de outra NFe.");
+            docs.emplace_back();
+            doc = &docs.back();
+            campos = &doc->cabecalho;
+        } else if (u == "SALVAR") {
+            if (!doc || !pilha.empty()) throw std::runtime_error("Linha " + n + ": SALVAR sem INCLUIR correspondente.");
+            doc = nullptr;
+            campos = nullptr;
+        } else if (u == "INCLUIRITEM") {
+            if (!doc || !pilha.empty()) throw std::runtime_error("Linha " + n + ": INCLUIRITEM fora de uma NFe.");
+            pilha.push_back("ITEM");
+            doc->itens.emplace_back();
+            campos = &doc->itens.back();
+        } else if (u == "SALVARITEM") {
+            if (pilha.empty() || pilha.back() != "ITEM") throw std::runtime_error("Linha " + n + ": SALVARITEM sem INCLUIRITEM.");
+            pilha.pop_back();
+            campos = &doc->cabecalho;
+        } else if (u == "INCLUIRCOBRANCA" || u == "SALVARCOBRANCA") {
+            if (!doc) throw std::runtime_error("Linha " + n + ": cobrança fora de uma NFe.");
+            if (u == "INCLUIRCOBRANCA") {
+                pilha.push_back("COBRANCA");
+                campos = nullptr;
+            } else {
+                if (pilha.empty() || pilha.back() != "COBRANCA")
+                    throw std::runtime_error("Linha " + n + ": SALVARCOBRANCA sem INCLUIRCOBRANCA.");
+                pilha.pop_back();
+                campos = &doc->cabecalho;
+            }
+        } else if (comeca(linha, "INCLUIRPARTE=")) {
+            if (!doc) throw std::runtime_error("Linha " + n + ": parte fora de uma NFe.");
+            std::string nome = u.substr(13);
+            pilha.push_back("PARTE:" + nome);
+            if (nome == "YA") {
+                doc->pagamentos.emplace_back();
+                campos = &doc->pagamentos.back();
+            } else {
+                campos = nullptr;
+            }
+        } else if (comeca(linha, "SALVARPARTE=")) {
+            std::string nome = u.substr(12);
+            if (pilha.empty() || pilha.back() != "PARTE:" + nome)
+                throw std::runtime_error("Linha " + n + ": SALVARPARTE=" + linha.substr(12) + " sem a parte aberta.");
+            pilha.pop_back();
+            bool noItem = std::find(pilha.begin(), pilha.end(), "ITEM") != pilha.end();
+            campos = pilha.empty() ? &doc->cabecalho : noItem && pilha.back() == "ITEM" ? &doc->itens.back() : nullptr;
+        } else if (u == "IGNORARMODO=TRUE" && !doc) {
+            if (!docs.empty()) docs.back().ignorarModo = true;
+        } else {
+            size_t p = linha.find('=');
+            if (p == std::string::npos || p == 0) throw std::runtime_error("Linha " + n + ": linha sem tag: " + linha);
+            if (!doc) throw std::runtime_error("Linha " + n + ": campo fora de uma NFe: " + linha);
+            if (campos) (*campos)[maiusculas(linha.substr(0, p))] = linha.substr(p + 1);
+        }
+        if (doc) doc->linhas.push_back(linha);
+    }
+    if (doc) throw std::runtime_error("NFe sem SALVAR no fim do lote.");
+    if (docs.empty()) throw std::runtime_error("Lote sem NFe.");
+    return docs;
+}
+
+std::string agora() { return rtl::formatDateTime("dd/mm/yyyy hh:nn:ss", rtl::now()); }
+
+} // namespace
+
+const std::vector<std::string>& ManagerStandin::obrigatoriasCabecalho() {
+    static const std::vector<std::string> t = {
+        "ID_A03",      "CUF_B02",      "NATOP_B04",      "MOD_B06",        "SERIE_B07",     "NNF_B08",
+        "DHEMI_B09",   "TPNF_B11",     "IDDEST_B11A",    "CMUNFG_B12",     "TPIMP_B21",     "TPEMIS_B22",
+        "CDV_B23",     "TPAMB_B24",    "FINNFE_B25",     "INDFINAL_B25A",  "INDPRES_B25B",  "PROCEMI_B26",
+        "VERPROC_B27", "XNOME_C03",    "XLGR_C06",       "NRO_C07",        "XBAIRRO_C09",   "CMUN_C10",
+        "XMUN_C11",    "UF_C12",       "IE_C17",         "CRT_C21",        "XNOME_E04",     "INDIEDEST_E16A",
+        "XLGR_E06",    "NRO_E07",      "XBAIRRO_E09",    "CMUN_E10",       "XMUN_E11",      "UF_E12",
+        "VBC_W03",     "VICMS_W04",    "VPROD_W07",      "VNF_W16",        "MODFRETE_X02"};
+    return t;
+}
+
+const std::vector<std::string>& ManagerStandin::obrigatoriasItem() {
+    static const std::vector<std::string> t = {"NITEM_H02", "CPROD_I02",  "XPROD_I04", "NCM_I05",     "CFOP_I08",
+                                               "UCOM_I09",  "QCOM_I10",   "VUNCOM_I10A", "VPROD_I11", "UTRIB_I13",
+                                               "QTRIB_I14", "VUNTRIB_I14A", "INDTOT_I17B", "ORIG_N11", "CST_Q06",
+                                               "CST_S06"};
+    return t;
+}
+
+ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
+    : login_(std::move(login)), d_(std::move(delimitador)) {
+    auto h = [this](const Request& r) { return trata(r); };
+    for (const char* caminho :
+         {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta"})
+        server_.on("POST", caminho, h);
+    for (const char* caminho : {"/ManagerAPIWeb/nfe/consulta", "/ManagerAPIWeb/nfe/xml", "/ManagerAPIWeb/nfe/status",
+                                "/ManagerAPIWeb/nfce/status", "/ManagerAPIWeb/nfe/modo", "/ManagerAPIWeb/nfce/modo",
+                                "/ManagerAPIWeb/cte/modo", "/ManagerAPIWeb/mdfe/modo", "/ManagerAPIWeb/nfse/modo"})
+        server_.on("GET", caminho, h);
+}
+
+void ManagerStandin::proximoResultado(Resultado r, std::string motivo) {
+    std::lock_guard l(mutex_);
+    proximos_.push_back({r, std::move(motivo)});
+}
+void ManagerStandin::resultadoPadrao(Resultado r) {
+    std::lock_guard l(mutex_);
+    padrao_ = r;
+}
+void ManagerStandin::resultadoResolve(Resultado r) {
+    std::lock_guard l(mutex_);
+    resolve_ = r;
+}
+void ManagerStandin::modo(const std::string& palavra) {
+    std::lock_guard l(mutex_);
+    modo_ = maiusculas(palavra);
+}
+std::string ManagerStandin::modo() const {
+    std::lock_guard l(mutex_);
+    return modo_;
+}
+void ManagerStandin::ambiente(int a) {
+    std::lock_guard l(mutex_);
+    ambiente_ = a;
+}
+void ManagerStandin::numeroAutomatico(bool ativo) {
+    std::lock_guard l(mutex_);
+    numeroAutomatico_ = ativo;
+}
+void ManagerStandin::vencimentoCertificado(const std::string& dataHora) {
+    std::lock_guard l(mutex_);
+    vencimento_ = dataHora;
+}
+void ManagerStandin::certificadoVencido(bool vencido) {
+    std::lock_guard l(mutex_);
+    certificadoVencido_ = vencido;
+}
+void ManagerStandin::servicoParalisado(int codigo) {
+    std::lock_guard l(mutex_);
+    paralisado_ = codigo;
+}
+std::vector<ManagerStandin::Documento> ManagerStandin::documentos() const {
+    std::lock_guard l(mutex_);
+    return documentos_;
+}
+std::vector<std::string> ManagerStandin::ultimoLote() const {
+    std::lock_guard l(mutex_);
+    return ultimoLote_;
+}
+
+ManagerStandin::Reply ManagerStandin::erro(const std::string& tipo, const std::string& mensagem) const {
+    return Reply::text("Exception" + d_ + tipo + d_ + mensagem);
+}
+
+bool ManagerStandin::loginValido(const Request& req) const {
+    std::string c = req.header("Cookie");
+    const std::string prefixo = "ManagerAPIWeb=";
+    size_t p = c.find(prefixo);
+    if (p == std::string::npos) return false;
+    std::string v = c.substr(p + prefixo.size());
+    if (!v.empty() && v.back() == ';') v.pop_back();
+    auto campos = pares(v);
+    return campos["CNPJ"] == login_.cnpj && campos["GRUPO"] == login_.grupo && campos["USUARIO"] == login_.usuario &&
+           campos["SENHA"] == login_.senha;
+}
+
+ManagerStandin::Reply ManagerStandin::trata(const Request& req) {
+    std::lock_guard l(mutex_);
+    if (!loginValido(req)) return erro("EspdManLoginException", "Usuário, senha ou grupo inválidos.");
+    const std::string& p = req.path;
+    auto corpo = pares(req.body);
+    if (p == "/ManagerAPIWeb/nfe/envia") return envia(decodifica(corpo["ARQUIVO"]));
+    if (p == "/ManagerAPIWeb/nfe/resolve") return resolve(decodifica(corpo["CHAVENOTA"]));
+    if (p == "/ManagerAPIWeb/nfe/descarta") return descarta(decodifica(corpo["CHAVENOTA"]));
+    if (p == "/ManagerAPIWeb/nfe/consulta") return consulta(req.query);
+    if (p == "/ManagerAPIWeb/nfe/xml") return xml(pares(req.query)["CHAVENOTA"]);
+    if (p == "/ManagerAPIWeb/nfe/status" || p == "/ManagerAPIWeb/nfce/status") return status();
+    return modoReq(p.substr(15, p.find("/modo") - 15), req.query);
+}
+
+ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo) {
+    std::string lote;
+    std::vector<NFeTx2> docs;
+    std::vector<std::string> linhas = linhasDe(arquivo);
+    try {
+        docs = leLote(linhas, lote);
+    } catch (const std::exception& e) {
+        return erro("EspdManTx2Exception", e.what());
+    }
+    ultimoLote_ = linhas;
+    if (numeroAutomatico_) return erro("EspdManNFeException", "Numeração automática ativa.");
+    for (NFeTx2& t : docs) {
+        Documento d;
+        d.lote = lote;
+        d.tx2 = t.linhas;
+        std::string id = t.cabecalho["ID_A03"];
+        d.chave = comeca(id, "NFe") ? id.substr(3) : id;
+        d.numero = t.cabecalho["NNF_B08"];
+        d.serie = t.cabecalho["SERIE_B07"];
+        d.ambiente = t.cabecalho["TPAMB_B24"];
+
+        // What the manager refuses before the authority sees the document.
+        std::string falta;
+        for (const auto& tag : obrigatoriasCabecalho())
+            if (t.cabecalho[tag].empty()) {
+                falta = tag;
+                break;
+            }
+        if (falta.empty() && t.cabecalho["CNPJ_C02"].empty() && t.cabecalho["CPF_C02A"].empty()) falta = "CNPJ_C02";
+        if (falta.empty() && !t.cabecalho.count("CNPJ_E02") && t.cabecalho["CPF_E03"].empty() &&
+            !t.cabecalho.count("IDESTRANGEIRO_E03A"))
+            falta = "CNPJ_E02";
+        if (falta.empty() && t.itens.empty()) falta = "INCLUIRITEM";
+        for (auto& item : t.itens) {
+            for (const auto& tag : obrigatoriasItem())
+                if (falta.empty() && item[tag].empty()) falta = tag;
+            if (falta.empty() && item["CST_N12"].empty() && item["CSOSN_N12A"].empty()) falta = "CST_N12";
+            if (falta.empty() && (!item.count("CEAN_I03") || !item.count("CEANTRIB_I12"))) falta = "CEAN_I03";
+        }
+        if (falta.empty() && t.cabecalho["VERSAO_A02"] == "4.00" &&
+            (t.pagamentos.empty() || t.pagamentos.front()["TPAG_YA02"].empty()))
+            falta = "TPAG_YA02";
+
+        std::string k = d.chave;
+        bool chaveOk = k.size() == 44 && soDigitos(k) && digitoChave(k.substr(0, 43)) == k[43] &&
+                       k.substr(0, 2) == t.cabecalho["CUF_B02"] && k.substr(20, 2) == t.cabecalho["MOD_B06"] &&
+                       k.substr(22, 3) == zeros(t.cabecalho["SERIE_B07"], 3) &&
+                       k.substr(25, 9) == zeros(t.cabecalho["NNF_B08"], 9) && k.substr(34, 1) == t.cabecalho["TPEMIS_B22"] &&
+                       k.substr(43, 1) == t.cabecalho["CDV_B23"];
+
+        auto existente = std::find_if(documentos_.begin(), documentos_.end(),
+                                      [&](const Documento& x) { return x.chave == d.chave && !x.descartado; });
+        if (!falta.empty()) {
+            d.situacao = "REJEITADA";
+            d.cstat = "225";
+            d.motivo = "Rejeição: Falha no Schema XML da NFe. Campo obrigatório não informado: " + falta;
+        } else if (!chaveOk) {
+            d.situacao = "REJEITADA";
+            d.cstat = "502";
+            d.motivo = "Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos "
+                       "correspondentes";
+        } else if (d.ambiente != std::to_string(ambiente_)) {
+            d.situacao = "REJEITADA";
+            d.cstat = "252";
+            d.motivo = "Rejeição: Ambiente informado diverge do Ambiente de recebimento";
+        } else if (existente != documentos_.end()) {
+            d.situacao = "REJEITADA";
+            d.cstat = "204";
+            d.motivo = "Rejeição: Duplicidade de NF-e [nProt:" + existente->protocolo + "]";
+            d.duplicata = true;
+        } else if (!t.ignorarModo && modo_ == "FSDA") {
+            d.situacao = "REGISTRADA";
+            d.cstat = "999";
+            d.motivo = "NF-e registrada em contingência FS-DA";
+        } else if (!t.ignorarModo && modo_ == "EPEC") {
+            d.situacao = "RECEBIDA";
+            d.cstat = "124";
+            d.motivo = "EPEC RECEBIDO pelo Sistema de Registro de Eventos";
+        } else if (paralisado_ != 0) {
+            // The authority's service is down: the manager holds the document.
+            d.situacao = "ENVIADA";
+            d.cstat = std::to_string(paralisado_);
+            d.motivo = paralisado_ == 108 ? "Serviço Paralisado Momentaneamente" : "Serviço Paralisado sem Previsão";
+        } else {
+            Proximo pr{padrao_, {}};
+            if (!proximos_.empty()) {
+                pr = proximos_.front();
+                proximos_.pop_front();
+            }
+            if (pr.r == Resultado::NaoRegistrada) continue;
+            aplica(d, pr.r, pr.motivo);
+        }
+        documentos_.push_back(d);
+    }
+    return Reply::text("OK" + d_ + "Lote " + lote + " recebido.");
+}
+
+void ManagerStandin::aplica(Documento& d, Resultado r, const std::string& motivo) {
+    switch (r) {
+    case Resultado::Autorizada:
+        d.situacao = "AUTORIZADA";
+        d.cstat = "100";
+        d.motivo = motivo.empty() ? "Autorizado o uso da NF-e" : motivo;
+        d.protocolo = std::to_string(++protocolo_);
+        d.dataAutorizacao = agora();
+        break;
+    case Resultado::Rejeitada:
+        d.situacao = "REJEITADA";
+        d.cstat = "233";
+        d.motivo = motivo.empty() ? "Rejeição: IE do destinatário não cadastrada" : motivo;
+        break;
+    case Resultado::Pendente:
+        d.situacao = "ENVIADA";
+        d.cstat.clear();
+        d.motivo = motivo;
+        break;
+    case Resultado::Denegada:
+        d.situacao = "DENEGADA";
+        d.cstat = "302";
+        d.motivo = motivo.empty() ? "Uso Denegado: Irregularidade fiscal do destinatário" : motivo;
+        d.protocolo = std::to_string(++protocolo_);
+        d.dataAutorizacao = agora();
+        break;
+    case Resultado::NaoRegistrada: break;
+    }
+}
+
+std::string ManagerStandin::linhaConsulta(const Documento& d, const std::vector<std::string>& campos) const {
+    std::string r;
+    for (size_t i = 0; i < campos.size(); ++i) {
+        std::string c = maiusculas(campos[i]);
+        std::string v;
+        if (c == "NPROTENVIO") v = d.protocolo;
+        else if (c == "CHAVE") v = d.chave;
+        else if (c == "CSTAT") v = d.cstat;
+        else if (c == "XMOTIVO" || c == "MOTIVO") v = d.motivo;
+        else if (c == "SITUACAO") v = d.situacao;
+        else if (c == "ENVEMAIL") v = "0";
+        else if (c == "DTAUTORIZACAO") v = d.dataAutorizacao;
+        else if (c == "NNF" || c == "NUMERO") v = d.numero;
+        else if (c == "SERIE") v = d.serie;
+        else if (c == "XMLDESTINATARIO" && d.situacao == "AUTORIZADA") v = "<![CDATA[" + xmlProcessado(d) + "]]>";
+        r += (i ? d_ : "") + v;
+    }
+    return r;
+}
+
+ManagerStandin::Reply ManagerStandin::consulta(const std::string& query) {
+    auto q = pares(query);
+    std::vector<std::string> campos = separa(q["CAMPOS"], ',');
+    std::string filtro = q["FILTRO"];
+    size_t p = filtro.find('=');
+    if (p == std::string::npos) return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
+    std::string nome = maiusculas(filtro.substr(0, p)), valor = filtro.substr(p + 1);
+    if (nome != "LOTE" && nome != "CHAVE") return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
+    std::string r;
+    for (const Documento& d : documentos_) {
+        if (d.descartado || (nome == "LOTE" ? d.lote : d.chave) != valor || (nome == "CHAVE" && d.duplicata)) continue;
+        r += linhaConsulta(d, campos) + "\r\n";
+        if (q.count("LIMITE")) break;
+    }
+    return Reply::text(r);
+}
+
+ManagerStandin::Reply ManagerStandin::resolve(const std::string& chave) {
+    for (Documento& d : documentos_) {
+        if (d.chave != chave || d.descartado || d.duplicata) continue;
+        if (d.situacao == "ENVIADA" || d.situacao == "RECEBIDA" || d.situacao == "REGISTRADA") {
+            if (ambiente_ != std::stoi(d.ambiente.empty() ? "0" : d.ambiente)) break;
+            aplica(d, resolve_, {});
+        }
+        return Reply::text("OK" + d_ + "NFe resolvida.");
+    }
+    return erro("EspdManNFeHandleNotFoundException", "Nenhuma NFe encontrada para a chave " + chave + ".");
+}
+
+ManagerStandin::Reply ManagerStandin::descarta(const std::string& chave) {
+    for (Documento& d : documentos_)
+        if (d.chave == chave && !d.descartado && !d.duplicata) {
+            d.descartado = true;
+            return Reply::text("OK" + d_ + "NFe descartada.");
+        }
+    return erro("EspdManNFeHandleNotFoundException", "Nenhuma NFe encontrada para a chave " + chave + ".");
+}
+
+ManagerStandin::Reply ManagerStandin::xml(const std::string& chave) {
+    for (const Documento& d : documentos_)
+        if (d.chave == chave && !d.descartado && d.situacao == "AUTORIZADA") return Reply::xml(xmlProcessado(d));
+    return erro("EspdManNFeHandleNotFoundException", "XML não encontrado para a chave " + chave + ".");
+}
+
+std::string ManagerStandin::xmlProcessado(const Documento& d) const {
+    std::map<std::string, std::string> c;
+    for (const std::string& l : d.tx2) {
+        size_t p = l.find('=');
+        if (p != std::string::npos && !c.count(maiusculas(l.substr(0, p)))) c[maiusculas(l.substr(0, p))] = l.substr(p + 1);
+    }
+    auto t = [&](const char* tag, const char* nome) {
+        return "<" + std::string(nome) + ">" + xmlTexto(c[tag]) + "</" + nome + ">";
+    };
+    return "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" + d.chave +
+           "\" versao=\"4.00\"><ide>" + t("CUF_B02", "cUF") + t("NATOP_B04", "natOp") + t("MOD_B06", "mod") +
+           t("SERIE_B07", "serie") + t("NNF_B08", "nNF") + t("DHEMI_B09", "dhEmi") + t("TPAMB_B24", "tpAmb") +
+           "</ide><emit>" + t("CNPJ_C02", "CNPJ") + t("XNOME_C03", "xNome") + "</emit><dest>" + t("CNPJ_E02", "CNPJ") +
+           t("XNOME_E04", "xNome") + "</dest><total><ICMSTot>" + t("VPROD_W07", "vProd") + t("VNF_W16", "vNF") +
+           "</ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>" + d.ambiente +
+           "</tpAmb><chNFe>" + d.chave + "</chNFe><nProt>" + d.protocolo + "</nProt><cStat>" + d.cstat +
+           "</cStat><xMotivo>" + xmlTexto(d.motivo) + "</xMotivo></infProt></protNFe></nfeProc>";
+}
+
+ManagerStandin::Reply ManagerStandin::status() {
+    std::string ambiente = ambiente_ == 1 ? "Produção" : "Homologação";
+    std::string normal = paralisado_ == 108   ? "108" + d_ + "Serviço Paralisado Momentaneamente"
+                         : paralisado_ == 109 ? "109" + d_ + "Serviço Paralisado sem Previsão"
+                                              : "107" + d_ + "Serviço em Operação";
+    std::string r = "AMBIENTE=" + ambiente + d_ + "MODOATUAL=" + modo_ + d_ + "SCAN=999" + d_ + "Serviço SCAN inativo" +
+                    d_ + "NORMAL=" + normal + d_ + "[Estatística]" + d_ + "Documentos=" +
+                    std::to_string(documentos_.size());
+    if (certificadoVencido_) r = "Exception" + d_ + "EspdManCertificadoException" + d_ + "Certificado vencido em " + vencimento_;
+    return Reply::text(r);
+}
+
+ManagerStandin::Reply ManagerStandin::modoReq(const std::string& tipo, const std::string& query) {
+    auto q = pares(query);
+    if (q.count("GETVENCIMENTOCERTIFICADO")) return Reply::text(vencimento_);
+    if (q.count("IMPRIMIRUNIDADETRIBUTADA")) return Reply::text("OK");
+    if (q.count("MODO")) {
+        std::string m = maiusculas(q["MODO"]);
+        static const std::set<std::string> validos = {"NORMAL", "FSDA", "SVCAN", "SVCRS", "EPEC"};
+        if (!validos.count(m)) return erro("EspdManModoException", "Modo de operação inválido: " + q["MODO"]);
+        if (tipo == "nfe") modo_ = m;
+        return Reply::text("OK" + d_ + "Modo de operação alterado para " + m);
+    }
+    std::string m = tipo == "nfe" || tipo == "nfce" ? modo_ : std::string("NORMAL");
+    return Reply::text("ModoOperacao=" + m + "\r\nNumeroAutomatico=" + (numeroAutomatico_ ? "1" : "0") +
+                       "\r\nAmbiente=" + std::to_string(ambiente_) + "\r\n");
+}
+
+} // namespace edoc::testing

@@ -1,0 +1,112 @@
+#pragma once
+// A stand-in for the e-document manager on 127.0.0.1: it speaks the manager's HTTP API
+// under "/ManagerAPIWeb/" as the console uses it (NF-e send, consult, resolve, discard,
+// XML, status and mode), checks the Cookie login, refuses TX2 text the way the manager
+// would (grammar faults as an exception, documents without their required fields or with
+// a wrong access key rejected) and answers each document with a scripted result.
+// Failures of the transport (delays, cut or empty replies) are scripted on servidor().
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/net/testing/StandinServer.h"
+
+namespace edoc::testing {
+
+struct Credenciais {
+    std::string cnpj, grupo, usuario, senha;
+};
+
+class ManagerStandin {
+public:
+    explicit ManagerStandin(Credenciais login, std::string delimitador = "|");
+    ManagerStandin(const ManagerStandin&) = delete;
+    ManagerStandin& operator=(const ManagerStandin&) = delete;
+
+    int port() const { return server_.port(); }
+    std::string host() const { return "127.0.0.1"; }
+    net::testing::StandinServer& servidor() { return server_; }
+
+    enum class Resultado {
+        Autorizada,     // 100, "AUTORIZADA", with its processed XML
+        Rejeitada,      // "REJEITADA" with the authority's reason
+        Pendente,       // "ENVIADA": no final result yet (a resolve settles it)
+        Denegada,       // 302, "DENEGADA"
+        NaoRegistrada,  // taken but never recorded: consults do not find it
+    };
+    // The next documents received get these results in order; then the standing one.
+    void proximoResultado(Resultado r, std::string motivo = {});
+    void resultadoPadrao(Resultado r);
+    // What a resolve turns a pending document into (authorised unless said otherwise).
+    void resultadoResolve(Resultado r);
+
+    // Manager settings: mode word ("NORMAL", "FSDA", "EPEC", "SVCAN"), environment
+    // (1 production, 2 homologation), automatic numbering, certificate expiry
+    // ("dd/mm/yyyy hh:mm:ss"), an expired certificate in the status reply, and the
+    // authority's service (0 in operation, 108 or 109 paralysed).
+    void modo(const std::string& palavra);
+    std::string modo() const;
+    void ambiente(int ambiente);
+    void numeroAutomatico(bool ativo);
+    void vencimentoCertificado(const std::string& dataHora);
+    void certificadoVencido(bool vencido);
+    void servicoParalisado(int codigo);
+
+    // A document as the manager holds it.
+    struct Documento {
+        std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
+        std::vector<std::string> tx2;
+        bool descartado = false;
+        bool duplicata = false;   // a second send of a key the manager holds
+    };
+    std::vector<Documento> documentos() const;
+    // The TX2 text of the last batch received, as sent (lines).
+    std::vector<std::string> ultimoLote() const;
+
+    // Tags a document must carry (head, and each item); a document without one is
+    // rejected with the tag's name. Public for the tests that name them.
+    static const std::vector<std::string>& obrigatoriasCabecalho();
+    static const std::vector<std::string>& obrigatoriasItem();
+
+private:
+    struct Proximo {
+        Resultado r;
+        std::string motivo;
+    };
+    using Reply = net::testing::Reply;
+    using Request = net::testing::RecordedRequest;
+    Reply trata(const Request& req);
+    Reply envia(const std::string& arquivo);
+    Reply consulta(const std::string& query);
+    Reply resolve(const std::string& chave);
+    Reply descarta(const std::string& chave);
+    Reply xml(const std::string& chave);
+    Reply status();
+    Reply modoReq(const std::string& tipo, const std::string& query);
+    Reply erro(const std::string& tipo, const std::string& mensagem) const;
+    void aplica(Documento& d, Resultado r, const std::string& motivo);
+    std::string linhaConsulta(const Documento& d, const std::vector<std::string>& campos) const;
+    std::string xmlProcessado(const Documento& d) const;
+    bool loginValido(const Request& req) const;
+
+    mutable std::mutex mutex_;
+    Credenciais login_;
+    std::string d_;
+    std::deque<Proximo> proximos_;
+    Resultado padrao_ = Resultado::Autorizada;
+    Resultado resolve_ = Resultado::Autorizada;
+    std::string modo_ = "NORMAL";
+    int ambiente_ = 2;
+    bool numeroAutomatico_ = false;
+    std::string vencimento_ = "31/12/2099 23:59:59";
+    bool certificadoVencido_ = false;
+    int paralisado_ = 0;
+    std::vector<Documento> documentos_;
+    std::vector<std::string> ultimoLote_;
+    long long protocolo_ = 135000000000000;
+    net::testing::StandinServer server_;
+};
+
+} // namespace edoc::testing

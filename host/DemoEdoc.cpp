@@ -1,0 +1,74 @@
+#include "host/DemoEdoc.h"
+
+#include <random>
+
+#include "platform/data/Field.h"
+#include "platform/files/Settings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Grid.h"
+
+namespace host {
+
+namespace {
+
+std::string senhaManager() {
+    files::Settings s;
+    std::string senha = s.readString("Software\\Varquel\\Brenvo", "ManagerEdocSenhaDemo");
+    if (!senha.empty()) return senha;
+    std::random_device rd;
+    const char* alfabeto = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    for (int i = 0; i < 16; ++i) senha += alfabeto[rd() % 56];
+    s.writeString("Software\\Varquel\\Brenvo", "ManagerEdocSenhaDemo", senha);
+    return senha;
+}
+
+template <class T> T* componente(ui::Form& f, const char* nome) { return dynamic_cast<T*>(f.findComponent(nome)); }
+
+void clica(ui::Form& f, const char* nome) {
+    if (auto* b = componente<ui::Button>(f, nome)) b->userClick();
+}
+
+} // namespace
+
+std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute("SELECT KALDO.SO_NUMERO(E.CGC), P.EDOC_GRUPO, P.EDOC_USUARIO FROM KALDO_NFE.PARAMETROS P "
+              "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = 1",
+              p, &r);
+    if (r.rows.empty()) return nullptr;
+    edoc::testing::Credenciais login{data::valueAsString(r.rows[0][0]), data::valueAsString(r.rows[0][1]),
+                                     data::valueAsString(r.rows[0][2]), senhaManager()};
+    auto manager = std::make_unique<edoc::testing::ManagerStandin>(login);
+    data::Params u;
+    u["porta"].value = manager->port();
+    u["senha"].value = login.senha;
+    c.execute("UPDATE KALDO_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :porta, EDOC_SENHA = :senha "
+              "WHERE CODIGO_EMPRESA = 1",
+              u);
+    return manager;
+}
+
+void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
+    for (const char* caixa : {"cbFaturados", "cbAutorizados"})
+        if (auto* cb = componente<ui::CheckBox>(f, caixa); cb && !cb->checked()) cb->setChecked(true);
+    auto* grade = componente<ui::Grid>(f, "grdRomaneio");
+    if (!grade || !grade->view()->dataSet()) return;
+    ui::GridView* v = grade->view();
+    data::Dataset& q = *v->dataSet();
+    for (int linha : v->filteredRows())
+        if (data::valueAsInteger(v->value(linha, "SEQUENCIAL_ROMANEIO")) == romaneio) {
+            v->clickCell(linha, v->columnByFieldName("SELECAO_EDOC"));
+            break;
+        }
+    (void)q;
+    clica(f, "b_eDoc");
+}
+
+void enviaNotasNoConsole(ui::Form& f) {
+    clica(f, "btnAtualizaStatus");
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnEnvia");
+}
+
+} // namespace host

@@ -1,0 +1,22 @@
+#pragma once
+// The e-document part of the demo: a stand-in e-document manager on a free loopback port,
+// the company's manager settings pointing at it, and the clerk's steps that hand a billed
+// load list over to the console and send its NF-e there.
+#include <memory>
+
+#include "edoc/testing/ManagerStandin.h"
+#include "platform/data/Connection.h"
+#include "platform/ui/Form.h"
+
+namespace host {
+
+// Starts the stand-in manager and writes its address and login into the company's
+// e-document parameters. The password is an installation setting (made up once).
+std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c);
+
+// On the billing window: ticks the load list on the "Faturamento" tab and presses "eDoc".
+void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
+// On the console: asks the manager's status, selects every note and presses "Envia".
+void enviaNotasNoConsole(ui::Form& console);
+
+} // namespace host

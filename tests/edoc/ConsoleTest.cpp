@@ -1,0 +1,259 @@
+// The console's entries, selection, log, printer preference and card-payment checks.
+#include "framework/routines/Chaves.h"
+#include "platform/data/Field.h"
+#include "tests/edoc/Fixture.h"
+
+using data::Value;
+
+TEST_F(Edoc, TheLoadListEntryWithNothingToShowStillClearsItsKey) {
+    U_KALDO::InsereClausulaIn(14, Value(99));
+    console().gerenciarRomaneio();
+    EXPECT_TRUE(ui.windows().empty());
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 14"), "0");
+}
+
+TEST_F(Edoc, TheNoteEntryShowsOneNoteAndHandsBackItsState) {
+    auto ids = romaneioFaturado(1, 1);
+    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.tela().TabSheetRomaneio->tabVisible());
+        EXPECT_TRUE(f.tela().Panel1->visible());
+        EXPECT_EQ(f.height(), 605);
+        EXPECT_EQ(f.tela().edtSituacao->text(), "Digitação");
+        f.tela().btnEnvia->userClick();
+        f.setModalResult(ui::Result_OK);
+    });
+    edoc::TNFe r = console().gerenciarNFe(ids[0]);
+    EXPECT_EQ(r.id_nota, ids[0]);
+    EXPECT_EQ(r.situacao, "A");
+    EXPECT_EQ(r.descricao_situacao, "Autorizada");
+
+    console().gerenciarNFe(777);
+    EXPECT_EQ(ui.messages().back().text, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+}
+
+TEST_F(Edoc, ACompanyWithoutNfeGetsOnlyThePrintPanel) {
+    auto ids = romaneioFaturado(1, 1);
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.tela().Panel1->visible());
+        EXPECT_TRUE(f.tela().Pnl_Impressao->visible());
+        EXPECT_FALSE(f.tela().rgCancelamento->enabled());
+        f.setModalResult(ui::Result_OK);
+    });
+    console().gerenciarNFe(ids[0]);
+}
+
+TEST_F(Edoc, ResultLinesAreColouredByStateAndMode) {
+    struct Caso {
+        const char* situacao;
+        const char* modo;
+        ui::Color cor;
+        const char* texto;
+    };
+    auto& f = console();
+    for (Caso c : {Caso{"A", "", ui::clGreen, "NFe: 10 : motivo"}, {"C", "", ui::clGreen, "NFe: 10 : motivo"},
+                   {"P", "FS-DA", ui::clGreen, "NFe: 10 : motivo"}, {"P", "", ui::clRed, "NFe: 10 : Código 204  motivo"},
+                   {"D", "", ui::clRed, "NFe: 10 : Código 204  motivo"},
+                   {"ENVIADA", "", ui::clBlack, "NFe: 10 : Código 204  motivo"}}) {
+        edoc::TRetornoManager r;
+        r.situacao = c.situacao;
+        r.descricaoFormaEmissao = c.modo;
+        r.numero_documento = "10";
+        r.codigoRetorno = " 204 ";
+        r.descricaoRetorno = "motivo";
+        f.exibirRetorno(r, "NFe");
+        auto* log = f.tela().RichProgresso;
+        EXPECT_EQ(log->lines().back(), c.texto) << c.situacao;
+        EXPECT_EQ(log->lineColor(log->lineCount() - 1), c.cor) << c.situacao;
+        EXPECT_EQ(log->lineBold(log->lineCount() - 1), c.cor != ui::clBlack) << c.situacao;
+    }
+}
+
+TEST_F(Edoc, InCountry5860OnlyErrorLinesAlsoShowABox) {
+    exec("INSERT INTO KALDO.CONFIG_KALDO (CODIGO_PAIS_EMPRESA) VALUES (5860)");
+    auto& f = console();
+    size_t antes = ui.messages().size();
+    f.exibirLog("");
+    f.exibirLog("Consultando...");
+    EXPECT_EQ(ui.messages().size(), antes);
+    EXPECT_EQ(f.tela().RichProgresso->lines(), (std::vector<std::string>{"", "Consultando..."}));
+    f.exibirLog("falhou", ui::clRed);
+    EXPECT_EQ(ui.messages().back().text,
+              "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\rfalhou");
+}
+
+TEST_F(Edoc, SelectingTheLoadListGridWritesKeyOneAndCountsRedeliveries) {
+    auto ids = romaneioFaturado(1, 3);
+    exec("UPDATE KALDO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 12");
+    exec("INSERT INTO KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, SITUACAO, "
+         "SEQUENCIAL_ROMANEIO_REENTREGA) VALUES (1, 12, 'F', 1)");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[2]}}));
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        data::Query* sel = f.selecionarNFe();
+        EXPECT_EQ(sel->recordCount(), 2);   // typing and processing are marked when the list opens
+        EXPECT_EQ(f.tela().V_QtdeReentradaSelecionado, 1);
+        f.inverterRomaneio();
+        EXPECT_EQ(f.selecionarNFe()->recordCount(), 1);
+        EXPECT_EQ(f.tela().V_QtdeReentradaSelecionado, 0);
+        EXPECT_EQ(texto("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1"), std::to_string(ids[2]));
+        f.marcarRomaneio(0);
+        EXPECT_TRUE(f.selecionarNFe()->isEmpty());
+        // The observation check: none selected, only authorised, authorised with a cancelled one.
+        EXPECT_THROW(f.observacoes(), rtl::Abort);
+        EXPECT_EQ(ui.messages().back().text, "Selecione uma nota para prosseguir!");
+        f.inverterRomaneio();
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+        EXPECT_THROW(f.observacoes(), rtl::Abort);
+        EXPECT_EQ(ui.messages().back().text, "Somente é permitido alterar observações de notas fiscais em digitaçao!");
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[0]}}));
+        EXPECT_THROW(f.observacoes(), rtl::Abort);
+        EXPECT_NE(ui.messages().back().text.find("ainda não está disponível"), std::string::npos);
+    });
+}
+
+// The user's printer for the manager ------------------------------------------------
+
+class Preferencia : public Edoc {
+protected:
+    Preferencia() { romaneioFaturado(1, 1); }
+    void impressoras(const char* lista) {
+        exec("UPDATE KALDO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = :l", binds({{"l", lista ? Value(lista) : Value()}}));
+    }
+    void preferencia(int usa, const char* impressora, int entidade = 0) {
+        exec("INSERT INTO KALDO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, "
+             "ID_ENTIDADE) VALUES (50, :u, :i, :e)",
+             binds({{"u", usa}, {"i", impressora}, {"e", entidade}}));
+    }
+    std::string gravado() {
+        return texto("SELECT UTILIZA_IMPRESSAO_EDOC || '/' || IMPRESSORA || '/' || ID_ENTIDADE FROM "
+                     "KALDO.USUARIO_PREFERENCIAS");
+    }
+};
+
+TEST_F(Preferencia, TheStoredPrinterIsChosenAmongTheCompanysPrinters) {
+    struct Caso {
+        const char* lista;
+        const char* guardada;
+        std::vector<std::string> itens;
+        int escolhida;
+    };
+    const Caso casos[] = {{"A; ;B", "B", {"A", "B"}, 1},
+                          {"A;B;A", "A", {"A", "B", "A"}, 2},
+                          {"A;B", "C", {"A", "B"}, 0},
+                          {"", "B", {}, -1}};
+    for (const Caso& c : casos) {
+        exec("DELETE FROM KALDO.USUARIO_PREFERENCIAS");
+        impressoras(c.lista);
+        preferencia(1, c.guardada);
+        if (w) {
+            w->release();
+            w = nullptr;
+        }
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            EXPECT_TRUE(f.tela().CheckUtilizaImpressaoEdoc->checked()) << c.lista;
+            EXPECT_EQ(f.tela().ComboBoxImpressoras->items(), c.itens) << c.lista;
+            EXPECT_EQ(f.tela().ComboBoxImpressoras->itemIndex(), c.escolhida) << c.lista;
+        });
+    }
+    // An empty list keeps the stored name when the console closes.
+    EXPECT_EQ(gravado(), "1/B/0");
+}
+
+TEST_F(Preferencia, AUserWithoutARowGetsOneOfEntityZeroOnClosing) {
+    impressoras("Padrão;Expedição");
+    abreRomaneio({1}, [](TF_eDoc& f) { EXPECT_FALSE(f.tela().CheckUtilizaImpressaoEdoc->checked()); });
+    EXPECT_EQ(gravado(), "0//0");
+
+    // Checking the box offers the list; the chosen printer and the employee's entity are stored.
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, ID_ENTIDADE) VALUES "
+         "(1, 'faturista', 'FATURISTA', 1021)");
+    exec("DELETE FROM KALDO.USUARIO_PREFERENCIAS");
+    abreRomaneio({1}, [](TF_eDoc& f) {
+        f.tela().CheckUtilizaImpressaoEdoc->setChecked(true);
+        EXPECT_TRUE(f.tela().ComboBoxImpressoras->visible());
+        f.tela().ComboBoxImpressoras->select(1);
+        EXPECT_EQ(f.impressoraEdocSelecionada(), "Expedição");
+        f.tela().CheckUtilizaImpressaoEdoc->setChecked(false);
+        EXPECT_TRUE(f.tela().ComboBoxImpressoras->items().empty());
+        f.tela().CheckUtilizaImpressaoEdoc->setChecked(true);
+        EXPECT_EQ(f.tela().ComboBoxImpressoras->text(), "Expedição");
+        f.tela().ComboBoxImpressoras->select(0);
+        EXPECT_EQ(f.impressoraEdocSelecionada(), "");
+    });
+    EXPECT_EQ(gravado(), "1/Padrão/1021");
+}
+
+// Card payments --------------------------------------------------------------------
+
+class Cartao : public Edoc {
+protected:
+    Cartao() {
+        exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO, TIPO_INTEGRACAO_API) VALUES "
+             "(2, 'CT', 'CARTAO', 1)");
+        ids = romaneioFaturado(1, 4);
+        exec("UPDATE KALDO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 2");
+        // Order 11 valid; 12 expired; 13 denied; 14 one cent short.
+        historico(11, "13/06/2024 10:00", 7, 12450);
+        historico(12, "12/06/2024 10:29", 7, 12450);
+        historico(13, "20/06/2024 10:00", 3, 12450);
+        historico(14, "20/06/2024 10:00", 2, 12449.99);
+    }
+    void historico(int pedido, const char* vigencia, int status, double valor) {
+        exec("INSERT INTO KALDO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, "
+             "DATA, VIGENCIA_AUTORIZACAO, VALOR, STATUS) VALUES (:p, :p, 'F', SYSDATE, TO_DATE(:v, 'DD/MM/YYYY HH24:MI'), "
+             ":valor, :s)",
+             binds({{"p", pedido}, {"v", vigencia}, {"valor", valor}, {"s", status}}));
+        // An older row of the order is not looked at.
+        exec("INSERT INTO KALDO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, "
+             "DATA, VIGENCIA_AUTORIZACAO, VALOR, STATUS) VALUES (:id, :p, 'F', SYSDATE - 30, SYSDATE + 30, 99999, 7)",
+             binds({{"id", pedido + 100}, {"p", pedido}}));
+    }
+    std::vector<std::int64_t> ids;
+    std::vector<std::string> capturas;
+    std::string respostaCaptura = "OK";
+};
+
+TEST_F(Cartao, OnlyInvoicesWhosePreAuthorisationCoversThemAreSentAndCaptured) {
+    std::vector<std::string> log;
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.criarClienteCartao = [this] {
+            auto c = std::make_unique<TF_eDoc::ClienteCartao>();
+            c->ConsultarPagamentoCheckoutOrderNumber = [](const std::string&, std::string&, std::string& r) { r = "OK"; };
+            c->CapturarTransacao = [this](const std::string& pedido, std::string&, std::string& r) {
+                capturas.push_back(pedido);
+                r = respostaCaptura;
+            };
+            return c;
+        };
+        f.marcarRomaneio(1);
+        f.tela().btnEnvia->userClick();
+        log = f.tela().RichProgresso->lines();
+    });
+    EXPECT_EQ(situacao(ids[0]), "A");
+    for (int i : {1, 2, 3}) EXPECT_EQ(situacao(ids[size_t(i)]), "D") << i;
+    EXPECT_EQ(capturas, (std::vector<std::string>{"11"}));
+    auto tem = [&](const std::string& t) { return std::find(log.begin(), log.end(), t) != log.end(); };
+    EXPECT_TRUE(tem("A Pré Autorização do Cartão de Crédito do Pedido 12 expirou!"));
+    EXPECT_TRUE(tem("A Pré Autorização do Cartão de Crédito do Pedido 13 está com status (Negado)"));
+    EXPECT_TRUE(tem("O Valor da Nota Fiscal (12.450,00) ultrapassa o valor Pré Autorizado no Cartão de Crédito "
+                    "(12.449,99)"));
+    EXPECT_TRUE(tem("Integração Vendas Cartão - Transação OK"));
+}
+
+TEST_F(Cartao, AFailedCaptureSendsTheInvoiceBackToProcessing) {
+    exec("DELETE FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO > 11");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[0]}}));
+    respostaCaptura = "Transação não encontrada";
+    auto& f = console();
+    f.criarClienteCartao = [this] {
+        auto c = std::make_unique<TF_eDoc::ClienteCartao>();
+        c->CapturarTransacao = [this](const std::string&, std::string&, std::string& r) { r = respostaCaptura; };
+        return c;
+    };
+    U_KALDO::LimpaClausulaIn(1);
+    U_KALDO::InsereClausulaIn(1, Value(ids[0]));
+    f.capturarTransacoesCartao();
+    EXPECT_EQ(situacao(ids[0]), "P");
+    EXPECT_EQ(f.tela().RichProgresso->lines().back(), "Transação não encontrada");
+    EXPECT_EQ(f.tela().RichProgresso->lineColor(f.tela().RichProgresso->lineCount() - 1), ui::clRed);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The console's world in a test: a fresh in-memory stand-in reached as "Data_Base", a
+// company that issues NF-e through a stand-in manager on 127.0.0.1, the scripted driver,
+// and helpers that bill an outgoing invoice into an NF-e in typing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/StandIn.h"
+#include "edoc/U_eDoc.h"
+#include "edoc/testing/ManagerStandin.h"
+#include "platform/data/Database.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+
+class Edoc : public ::testing::Test {
+protected:
+    Edoc();
+    ~Edoc() override;
+
+    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
+    static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v);
+    // The first column of the first row, as text ("" for null or no row).
+    std::string texto(const std::string& sql, data::Params p = {});
+
+    // A billed load list with one invoice per order and its NF-e in typing ("D");
+    // returns the NF-e ids in order. Orders are numbered romaneio * 10 + 1, 2, ...
+    std::vector<std::int64_t> romaneioFaturado(int romaneio, int notas, int cliente = 201);
+    std::string situacao(std::int64_t idNota);
+
+    // The console created on this company; kept until the test ends.
+    TF_eDoc& console();
+    // Opens the console on the load lists and runs `acao` while it is shown.
+    void abreRomaneio(std::vector<int> romaneios, std::function<void(TF_eDoc&)> acao);
+    // The progress log's lines.
+    std::vector<std::string> log();
+    bool logContem(const std::string& parte);
+
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    ui::testing::ScriptedDriver ui;
+    edoc::testing::ManagerStandin manager{{"11222333000181", "MATRIZ", "faturista", "s3cr3t-edoc"}};
+    TF_eDoc* w = nullptr;
+};

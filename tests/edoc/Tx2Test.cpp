@@ -1,0 +1,181 @@
+// The NF-e as TX2 text: the column writer's rules, one golden file per invoice kind, and the
+// stand-in manager's refusal of a document that lacks a required field.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "framework/routines/CodificaURL.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Text.h"
+#include "tests/edoc/Fixture.h"
+
+using data::Value;
+using Resultado = edoc::testing::ManagerStandin::Resultado;
+
+namespace {
+
+std::vector<std::string> tags(const std::string& select) {
+    data::Query q;
+    q.sql = {select};
+    q.open();
+    std::vector<std::string> lista;
+    TF_eDoc::adicionarTags(lista, q);
+    return lista;
+}
+
+std::string junta(const std::vector<std::string>& linhas) {
+    std::string t;
+    for (const auto& l : linhas) t += l + "\n";
+    return t;
+}
+
+// Compares with the golden file beside the test; BRENVO_UPDATE_GOLDEN rewrites it.
+void confere(const std::string& texto, const std::string& nome) {
+    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
+    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
+    std::ifstream f(caminho, std::ios::binary);
+    ASSERT_TRUE(f) << caminho;
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(texto, s.str()) << nome;
+}
+
+} // namespace
+
+TEST_F(Edoc, TheColumnWriterSkipsTheKeyAndNullsAndMakesValuesOneLine) {
+    EXPECT_TRUE(tags("SELECT 1 CHAVE FROM DUAL").empty());
+    EXPECT_EQ(tags("SELECT 'a' TAG_A01, 1 CHAVE FROM DUAL"), (std::vector<std::string>{"TAG_A01=a"}));
+    EXPECT_EQ(tags("SELECT 'um' || CHR(13) || CHR(10) || '  dois  ' || CHR(10) || 'tres' INFCPL_Z03, ' ' CNPJ_E02, "
+                   "NULL IE_E17, 0 CHAVE FROM DUAL"),
+              (std::vector<std::string>{"INFCPL_Z03=um dois tres", "CNPJ_E02="}));
+}
+
+class Tx2Nota : public Edoc {
+protected:
+    // The text of the note; the stand-in manager must accept it unless `soTexto`.
+    std::string tx2(std::int64_t id, bool soTexto = false) {
+        edoc::TNFe nfe;
+        nfe.id_nota = id;
+        if (console().tela().lblAmbiente->caption().empty()) console().tela().lblAmbiente->setCaption("Homologação");
+        console().gerarTX2NFe(nfe);
+        EXPECT_EQ(nfe.chave_acesso, texto("SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                                           binds({{"id", id}})));
+        std::string linhas = junta(nfe.NFe);
+        std::string guardado = texto("SELECT ARQUIVO_TX2 FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                                     binds({{"id", id}}));
+        EXPECT_EQ(rtl::stringReplace(guardado, "\r\n", "\n", rtl::ReplaceAll) + "\n", linhas)
+            << "the text sent is stored with the note";
+        if (!soTexto) aceitoPeloManager(linhas);
+        return linhas;
+    }
+
+    // The stand-in manager takes the document and authorises it: nothing it requires is missing.
+    void aceitoPeloManager(const std::string& texto) {
+        edoc::ClienteManager c;
+        c.configurar({"127.0.0.1", std::to_string(manager.port()), "MATRIZ", "faturista", "s3cr3t-edoc", "|",
+                      "11222333000181"});
+        std::string lote = std::to_string(900 + manager.documentos().size());
+        edoc::validaException(c.post("/ManagerAPIWeb/nfe/envia",
+                                     {{"arquivo", Rotinas::CodificaURL("NumLote=" + lote + "\r\nFormato=tx2\r\n" + texto)}}),
+                              "|");
+        auto docs = manager.documentos();
+        ASSERT_FALSE(docs.empty());
+        EXPECT_EQ(docs.back().situacao, "AUTORIZADA") << docs.back().motivo;
+    }
+
+    // An outgoing sale with duplicatas, an authorised party, the recipient's and carrier's e-mails.
+    std::int64_t saida() {
+        std::int64_t id = romaneioFaturado(1, 1).front();
+        exec("INSERT INTO KALDO_NFE.DUPLICATA (ID_DUPLICATA, ID_NOTA_FISCAL, NUMERO, VENCIMENTO, VALOR) VALUES "
+             "(1, :id, '1011-2', TO_DATE('12/08/2024', 'DD/MM/YYYY'), 6225)",
+             binds({{"id", id}}));
+        exec("INSERT INTO KALDO_NFE.DUPLICATA (ID_DUPLICATA, ID_NOTA_FISCAL, NUMERO, VENCIMENTO, VALOR) VALUES "
+             "(2, :id, '1011-1', TO_DATE('12/07/2024', 'DD/MM/YYYY'), 6225)",
+             binds({{"id", id}}));
+        exec("INSERT INTO KALDO_NFE.NOTA_FISCAL_AUTORIZA_XML (ID_NOTA_FISCAL_AUTORIZA_XML, ID_NOTA_FISCAL, CPF_CNPJ) "
+             "VALUES (1, :id, '33.444.555/0001-72')",
+             binds({{"id", id}}));
+        exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
+             "(1, 1021, 'FA', 'nfe@mercadocentral.com.br')");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
+             "(2, 1021, 'CO', 'compras@mercadocentral.com.br')");
+        return id;
+    }
+};
+
+TEST_F(Tx2Nota, AnOutgoingSaleInTheIssuersState) {
+    confere(tx2(saida()), "nfe_saida.tx2");
+}
+
+TEST_F(Tx2Nota, AnImportEntryWithItsDeclarationAndAdditions) {
+    std::int64_t id = romaneioFaturado(1, 1, 202).front();
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET TIPO_DOCUMENTO = 0, ORIGEM = 'ES', NATUREZA_OPERACAO = 'COMPRA PARA "
+         "INDUSTRIALIZACAO', DEST_UF = 'EX', DEST_CPF_CNPJ = NULL, NOME_DEST = 'PAMPAS EXPORT SA', DEST_CODIGO_PAIS = "
+         "'0639', DEST_PAIS = 'ARGENTINA', DEST_INSCRICAO_ESTADUAL = NULL, DEST_INDICADOR_IE = 9 WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    exec("UPDATE KALDO_NFE.ITEM_NOTA SET CFOP = 3101, NUMERO_DI = '2412345678', DATA_DI = TO_DATE('03/06/2024', "
+         "'DD/MM/YYYY'), LOCAL_DESEMBARACO = 'PORTO DE SANTOS', UF_DESEMBARACO = 'SP', DATA_DESEMBARACO = "
+         "TO_DATE('05/06/2024', 'DD/MM/YYYY'), VIA_TRANSPORTE = 1, VALOR_AFRMM = 310.5, TIPO_INTERMEDIO = 1, "
+         "CODIGO_EXPORTADOR = 'PAMPAS' WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    exec("INSERT INTO KALDO_NFE.ITEM_NOTA_ADICAO (ID_ITEM_NOTA_ADICAO, ID_ITEM_NOTA, NUMERO_ADICAO, CODIGO_FABRICANTE, "
+         "VALOR_DESCONTO) SELECT 2, ID_ITEM_NOTA, 2, 'FRIGOPAMPA', 0 FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    exec("INSERT INTO KALDO_NFE.ITEM_NOTA_ADICAO (ID_ITEM_NOTA_ADICAO, ID_ITEM_NOTA, NUMERO_ADICAO, CODIGO_FABRICANTE, "
+         "VALOR_DESCONTO) SELECT 1, ID_ITEM_NOTA, 1, 'FRIGOPAMPA', 12.5 FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    confere(tx2(id), "nfe_entrada_importacao.tx2");
+}
+
+TEST_F(Tx2Nota, AnExportWithPlaceOfShipmentDrawbackAndReferencedNote) {
+    std::int64_t id = romaneioFaturado(1, 1).front();
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET NATUREZA_OPERACAO = 'EXPORTACAO', DEST_UF = 'EX', DEST_CPF_CNPJ = 'CL-77.889', "
+         "NOME_DEST = 'SANTIAGO MEATS SPA', DEST_CODIGO_PAIS = '1589', DEST_PAIS = 'CHILE', DEST_INSCRICAO_ESTADUAL = NULL, "
+         "DEST_INDICADOR_IE = 9, UF_EMBARQUE = 'SP', LOCAL_EMBARQUE = 'PORTO DE SANTOS' WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    exec("UPDATE KALDO_NFE.ITEM_NOTA SET CFOP = 7101, CST_ICMS = '041', BASE_ICMS = 0, VALOR_ICMS = 0, "
+         "NUMERO_DRAWBACK = '20240001234' WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    exec("INSERT INTO KALDO_NFE.ITEM_NOTA_EXPORTACAO_INDIRETA (ID_ITEM_NOTA_EXPORTACAO, ID_ITEM_NOTA, "
+         "NUMERO_REGISTRO_EXPORTACAO, CHAVE_NFE_EXPORTACAO, QUANTIDADE) SELECT 1, ID_ITEM_NOTA, '240012345001', "
+         "'35240611222333000181550010000009991000000015', 250 FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", id}}));
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, TIPO_REFERENCIA, "
+         "CHAVE_ACESSO) VALUES (1, :id, 'EI', '35240511222333000181550010000008881000000019')",
+         binds({{"id", id}}));
+    confere(tx2(id), "nfe_exportacao.tx2");
+}
+
+TEST_F(Tx2Nota, ANaturalPersonIssuerMaySendOnlySeries920To969) {
+    for (auto [serie, aceita] : {std::pair{919, false}, {920, true}, {969, true}, {970, false}}) {
+        if (aceita) EXPECT_NO_THROW(TF_eDoc::validarSerieEmitentePessoaFisica(serie, true)) << serie;
+        else EXPECT_THROW(TF_eDoc::validarSerieEmitentePessoaFisica(serie, true), rtl::Exception) << serie;
+    }
+    EXPECT_NO_THROW(TF_eDoc::validarSerieEmitentePessoaFisica(1, false));
+}
+
+TEST_F(Tx2Nota, ANoteWithoutAnInvoiceRowWritesNoDuplicata) {
+    std::int64_t id = romaneioFaturado(1, 1).front();
+    exec("INSERT INTO KALDO_NFE.DUPLICATA (ID_DUPLICATA, ID_NOTA_FISCAL, NUMERO, VENCIMENTO, VALOR) VALUES "
+         "(1, :id, '1', SYSDATE, 0)",
+         binds({{"id", id}}));
+    EXPECT_EQ(tx2(id).find("INCLUIRCOBRANCA"), std::string::npos);
+}
+
+TEST_F(Tx2Nota, ThePrinterGoesOnlyWhenTheUserChoseOneOtherThanTheFirst) {
+    std::int64_t id = saida();
+    exec("INSERT INTO KALDO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, "
+         "ID_ENTIDADE) VALUES (1, 1, 'Expedição', 0)");
+    std::vector<std::string> textos;
+    ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+        textos.push_back(tx2(id, true));
+        f.tela().ComboBoxImpressoras->setItemIndex(0);
+        textos.push_back(tx2(id, true));
+        f.setModalResult(ui::Result_OK);
+    });
+    console().gerenciarNFe(id);
+    ASSERT_EQ(textos.size(), 2u);
+    EXPECT_NE(textos[0].find("\nIMPRESSORA=Expedição\n"), std::string::npos);
+    EXPECT_EQ(textos[1].find("IMPRESSORA="), std::string::npos);
+}
