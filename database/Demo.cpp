@@ -185,10 +185,10 @@ bool seedDemo(data::Connection& c) {
         pedido(c, 1007, {10071, 203, "A", nullptr, nullptr}, 1);
         // Dispatched orders that no load list holds yet ("Romaneio" tab), and approved
         // orders still to be dispatched ("Expedição" tab).
-        pedido(c, 0, {10081, 201, "A", nullptr, nullptr}, 1);
-        pedido(c, 0, {10082, 202, "A", nullptr, nullptr}, 2);
-        pedido(c, 0, {10091, 203, "A", nullptr, nullptr, 0}, 1);
-        pedido(c, 0, {10092, 201, "A", nullptr, nullptr, 0}, 1);
+        pedido(c, 0, {10111, 201, "A", nullptr, nullptr}, 1);
+        pedido(c, 0, {10112, 202, "A", nullptr, nullptr}, 2);
+        pedido(c, 0, {10121, 203, "A", nullptr, nullptr, 0}, 1);
+        pedido(c, 0, {10122, 201, "A", nullptr, nullptr, 0}, 1);
         c.commit();
     } catch (...) {
         c.rollback();

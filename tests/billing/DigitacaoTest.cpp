@@ -55,7 +55,7 @@ protected:
 TEST_F(Digitacao, EnterInTheOrderEditFindsTheOrderAndTheKeysStayThere)
 {
     w->edtPedidoExpedicao->setFocus();
-    w->typeText("10091");
+    w->typeText("10121");
     w->sendKey(ui::key::Enter);
     EXPECT_TRUE(w->Q_Item_Pedido->active());
     EXPECT_EQ(w->Q_Item_Pedido->recordCount(), 1);
@@ -63,35 +63,35 @@ TEST_F(Digitacao, EnterInTheOrderEditFindsTheOrderAndTheKeysStayThere)
     w->sendKey(ui::key::Back);
     w->typeText("2");
     w->sendKey(ui::key::Enter);
-    EXPECT_EQ(w->edtPedidoExpedicao->text(), "10092");
-    EXPECT_EQ(w->Q_Pedido->fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 10092);
+    EXPECT_EQ(w->edtPedidoExpedicao->text(), "10122");
+    EXPECT_EQ(w->Q_Pedido->fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 10122);
 }
 
 TEST_F(Digitacao, AQuantityTypedIntoItsCellIsSavedWhenTheGridIsLeft)
 {
-    digitaQuantidade("10091", "480");
+    digitaQuantidade("10121", "480");
     EXPECT_DOUBLE_EQ(w->Q_Item_Pedido->fieldByName("QUANTIDADE_EXPEDIDO").asFloat(), 480);
     EXPECT_EQ(w->grdItemPedido->view()->focusedColumn()->fieldName, "QUANTIDADE_PESO");
     w->typeText("470,5");
     w->sendKey(ui::key::Tab);
-    EXPECT_DOUBLE_EQ(expedido(10091), 480);
+    EXPECT_DOUBLE_EQ(expedido(10121), 480);
     EXPECT_DOUBLE_EQ(data::valueAsFloat(query("SELECT QUANTIDADE_PESO FROM KALDO_VEN.ITEM_PEDIDO "
-                                              "WHERE SEQUENCIAL_PEDIDO = 10091").rows.at(0).at(0)),
+                                              "WHERE SEQUENCIAL_PEDIDO = 10121").rows.at(0).at(0)),
                      470.5);
     EXPECT_TRUE(erros.empty());
 }
 
 TEST_F(Digitacao, LettersInANumberCellGetAPortugueseMessageAndNothingIsWritten)
 {
-    digitaQuantidade("10091", "abc");
+    digitaQuantidade("10121", "abc");
     EXPECT_EQ(erros, std::vector<std::string>{"'abc' não é um número válido"});
     EXPECT_TRUE(w->grdItemPedido->editing());
-    EXPECT_DOUBLE_EQ(expedido(10091), 0);
+    EXPECT_DOUBLE_EQ(expedido(10121), 0);
 }
 
 TEST_F(Digitacao, EscDropsTheCellBeingTypedThenClosingAsksAboutTheChangedRow)
 {
-    digitaQuantidade("10091", "480");
+    digitaQuantidade("10121", "480");
     w->typeText("1");                                    // the weight cell being typed
     w->sendKey(ui::key::Escape);
     EXPECT_FALSE(w->grdItemPedido->editing());
@@ -101,22 +101,22 @@ TEST_F(Digitacao, EscDropsTheCellBeingTypedThenClosingAsksAboutTheChangedRow)
     ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_Cancel);
     w->sendKey(ui::key::Escape);
     EXPECT_TRUE(w->visible());
-    EXPECT_DOUBLE_EQ(expedido(10091), 0);
+    EXPECT_DOUBLE_EQ(expedido(10121), 0);
 
     ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_Yes);
     w->sendKey(ui::key::Escape);
     EXPECT_FALSE(w->visible());
-    EXPECT_DOUBLE_EQ(expedido(10091), 480);
+    EXPECT_DOUBLE_EQ(expedido(10121), 480);
     EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Digitacao, ClosingWithoutSavingDropsTheTypedQuantity)
 {
-    digitaQuantidade("10091", "480");
+    digitaQuantidade("10121", "480");
     ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
     w->B_Sair->click();
     EXPECT_FALSE(w->visible());
-    EXPECT_DOUBLE_EQ(expedido(10091), 0);
+    EXPECT_DOUBLE_EQ(expedido(10121), 0);
 }
 
 TEST_F(Digitacao, DatesThatDoNotExistAreRefused)
@@ -200,11 +200,11 @@ TEST_F(Digitacao, SelectionButtonsTickOnlyTheOrdersTheGridShows)
 {
     w->pgcPrincipal->selectPage(w->tbsRomaneio);
     auto* v = w->grdPedidosExpedidos->view();
-    v->addFilter(v->columnByFieldName("SEQUENCIAL_PEDIDO"), ui::FilterOp::Equal, Value(std::int64_t(10081)));
+    v->addFilter(v->columnByFieldName("SEQUENCIAL_PEDIDO"), ui::FilterOp::Equal, Value(std::int64_t(10111)));
     dynamic_cast<ui::Button&>(*w->findComponent("SpeedButton3")).click();   // "Todos"
     w->btnAdicionarClick();
     ASSERT_EQ(w->Q_Pedido_RomaneioTMP->recordCount(), 1);
-    EXPECT_EQ(w->Q_Pedido_RomaneioTMP->fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 10081);
+    EXPECT_EQ(w->Q_Pedido_RomaneioTMP->fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 10111);
 }
 
 TEST_F(Digitacao, DemoLookupsOfTheHeaderFindTheirRows)

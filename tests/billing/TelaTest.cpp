@@ -125,7 +125,7 @@ TEST_F(Tela, TheClerkDispatchesAnOrderWithTheKeyboard)
 {
     auto* pedido = widget<QLineEdit>(w->edtPedidoExpedicao);
     QTest::mouseClick(pedido, Qt::LeftButton);
-    QTest::keyClicks(pedido, "10091");
+    QTest::keyClicks(pedido, "10121");
     QTest::keyClick(pedido, Qt::Key_Return);
     ASSERT_TRUE(w->Q_Item_Pedido->active());
     EXPECT_EQ(qt.window(*w)->focusWidget(), pedido);     // the next keys still go to the order
@@ -152,7 +152,7 @@ TEST_F(Tela, TheClerkDispatchesAnOrderWithTheKeyboard)
 
     // leaving the grid saves the row through the tab's own path
     QTest::mouseClick(pedido, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(expedido(10091), 480);
+    EXPECT_DOUBLE_EQ(expedido(10121), 480);
     EXPECT_EQ(w->Q_Item_Pedido->state(), data::DatasetState::Browse);
 }
 
