@@ -486,13 +486,15 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         const char* acao;
     };
     for (auto [botao, menu, acao] :
-         {Pendente{b_fechamento, Fechamento1, "Fechamento"},
-          Pendente{b_distribuir, nullptr, "Distribuir"}, Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"},
-          Pendente{b_frete, Frete1, "Frete"}}) {
+         {Pendente{b_distribuir, nullptr, "Distribuir"}, Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"}}) {
         std::string a = acao;
         botao->onClick = [this, a] { NaoDisponivel(a); };
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
     }
+    b_fechamento->onClick = [this] { b_fechamentoClick(); };
+    Fechamento1->onClick = [this] { b_fechamentoClick(); };
+    b_frete->onClick = [this] { b_freteClick(); };
+    Frete1->onClick = [this] { b_freteClick(); };
     b_eDoc->onClick = [this] { b_eDocClick(); };
     eDoc1->onClick = [this] { b_eDocClick(); };
     b_eDocMDFe->onClick = [this] { b_eDocMDFeClick(); };

@@ -280,6 +280,8 @@ public:
     void grdMDFeDBTableView1CustomDrawCell(ui::CellDraw& c);
     void btnGerarMDFeClick();
     void b_PedidosClick();
+    void b_fechamentoClick();
+    void b_freteClick();
     void Q_RomaneioBeforePost();
     void Q_RomaneioAfterPost();
     void SelecaoEdocChange();
@@ -376,6 +378,7 @@ private:
     ui::Panel* PainelSemBorda(const std::string& nome, ui::Control* pai, ui::Align alinhamento);
     // Ticks (1), clears (0) or inverts (-1) a grid's selection column on the rows it shows.
     void MarcaVisiveis(ui::Grid* grade, const char* campo, int modo);
+    void AbreDetalheRomaneio();
     int param(const char* campo) const;
     bool detalheMostrando() const;
     void focaDetalhe(ui::Control* c);

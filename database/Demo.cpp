@@ -97,16 +97,6 @@ bool seedDemo(data::Connection& c) {
         exec(c, "UPDATE KALDO_VEN.PARAMETROS SET PESQUISA_AUTOMATICA_ROMANEIO = 0, ATIVAR_CONTROLE_DT_FATURAMENTO = 1, "
                 "EXPEDICAO_MANUAL_SIMPLIFICADA = 1, TIPO_NOME_CLIENTE = 'R', VERSAO_XML_NFE = '4.00', "
                 "DISTRIBUICAO_ZAZADARI = 'N', UTILIZA_ORDEM_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
-        const char* modalidades[][2] = {{"0", "Contratação do Frete por conta do Remetente (CIF)"},
-                                        {"1", "Contratação do Frete por conta do Destinatário (FOB)"},
-                                        {"2", "Contratação do Frete por conta de Terceiros"},
-                                        {"3", "Transporte Próprio por conta do Remetente"},
-                                        {"4", "Transporte Próprio por conta do Destinatário"},
-                                        {"9", "Sem Ocorrência de Transporte"}};
-        for (auto& [codigo, descricao] : modalidades)
-            seUltimo(c, std::string("SELECT 1 FROM KALDO_FIS.MODALIDADE_FRETE_NFE WHERE CODIGO_MODALIDADE_FRETE = ") + codigo,
-                     std::string("INSERT INTO KALDO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES (") +
-                         codigo + ", '" + descricao + "')");
         exec(c, "INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
                 "DATA_FATURAMENTO, USUARIO_ABERTURA, DATA_ABERTURA, SITUACAO) "
                 "VALUES (1001, 1, TRUNC(SYSDATE), 'DEMO', TRUNC(SYSDATE) + 7/24, 'A')");
@@ -189,6 +179,33 @@ bool seedDemo(data::Connection& c) {
         pedido(c, 0, {10112, 202, "A", nullptr, nullptr}, 2);
         pedido(c, 0, {10121, 203, "A", nullptr, nullptr, 0}, 1);
         pedido(c, 0, {10122, 201, "A", nullptr, nullptr, 0}, 1);
+        // The load-list detail window: the company's country and state, freight modalities, plate
+        // states, a delivery sector, trip CEPs, a bank, the fleet type and the clerk's permissions.
+        exec(c, "UPDATE KALDO_FIS.EMPRESA SET ID_PAIS = 55, UF = 'SP' WHERE CODIGO_EMPRESA = 1");
+        const std::pair<int, const char*> modalidades[] = {
+            {0, "Contratação do Frete por conta do Remetente (CIF)"}, {1, "Contratação do Frete por conta do Destinatário (FOB)"},
+            {2, "Contratação do Frete por conta de Terceiros"}, {3, "Transporte Próprio por conta do Remetente"},
+            {4, "Transporte Próprio por conta do Destinatário"}, {9, "Sem Ocorrência de Transporte"}};
+        for (auto [codigo, descricao] : modalidades)
+            seUltimo(c, "SELECT 1 FROM KALDO_FIS.MODALIDADE_FRETE_NFE WHERE CODIGO_MODALIDADE_FRETE = " + std::to_string(codigo),
+                     "INSERT INTO KALDO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES (" +
+                         std::to_string(codigo) + ", '" + descricao + "')");
+        for (const char* uf : {"SP", "RS", "MG", "PR"})
+            seUltimo(c, std::string("SELECT 1 FROM KALDO_MAT.ESTADO WHERE UF = '") + uf + "'",
+                     std::string("INSERT INTO KALDO_MAT.ESTADO (UF) VALUES ('") + uf + "')");
+        seUltimo(c, "SELECT 1 FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+                 "INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')");
+        seUltimo(c, "SELECT 1 FROM KALDO_FRO.TIPO_FROTA WHERE CODIGO_TIPO = 1",
+                 "INSERT INTO KALDO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_KG) VALUES (1, 'Truck', 14000)");
+        exec(c, "UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_TIPO = 1, CAPACIDADE_CARGA = 14000 WHERE CODIGO_EQUIPAMENTO = 1");
+        exec(c, "INSERT INTO KALDO_VEN.SETOR_ENTREGA (ID_SETOR_ENTREGA, CODIGO_SETOR_ENTREGA, DESCRICAO, DISTANCIA_KM) "
+                "VALUES (1001, 1, 'Capital - zona sul', 35)");
+        exec(c, "INSERT INTO KALDO_FIN.CEP (CEP, LOGRADOURO) VALUES ('01001000', 'Praça da Sé')");
+        exec(c, "INSERT INTO KALDO_FIN.CEP (CEP, LOGRADOURO) VALUES ('90010000', 'Rua dos Andradas')");
+        exec(c, "UPDATE KALDO_RH.FUNCIONARIO SET PERMITE_INF_QTDE_GANCHOS_ROMAN = 1, PERMITE_INF_QTDE_PALLET_ROMAN = 1, "
+                "PERMITE_FECHAMENTO_FRETE_VENDA = 1 WHERE USERNAME = 'DEMO'");
+        exec(c, "UPDATE KALDO_VEN.ROMANEIO SET VALOR_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 1001");
+        exec(c, "UPDATE KALDO_VEN.TRANSPORTADORA SET MDFE_GERAR = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 1");
         c.commit();
     } catch (...) {
         c.rollback();

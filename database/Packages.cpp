@@ -5,6 +5,7 @@
 
 #include "database/Rotina.h"
 #include "database/StandIn.h"
+#include "platform/rtl/CpfCnpj.h"
 
 namespace standin {
 
@@ -12,6 +13,7 @@ bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& 
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesRomaneio(sqlite::Session& s);
 
 namespace {
 
@@ -140,6 +142,10 @@ void installPackages(sqlite::Session& s) {
             if (std::isdigit(static_cast<unsigned char>(ch))) out += ch;
         return out.empty() ? Value() : Value(out);
     }));
+    // Check digits of a CNPJ: 'S' when they hold, 'N' otherwise.
+    s.addRoutine(routine("KALDO_MAT.CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
+        return Value(rtl::isValidCnpj(text(c.arg(0))) ? "S" : "N");
+    }));
     // Description of a fleet vehicle; null when there is no such vehicle.
     s.addRoutine(routine("KALDO_FRO.DESCRICAO_EQUIPAMENTO", {{"P_CODIGO_EQUIPAMENTO", ParamDir::In}}, true,
                          [](RoutineCall& c) {
@@ -228,6 +234,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFaturamento(s);
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
+    installPackagesRomaneio(s);
 }
 
 } // namespace standin

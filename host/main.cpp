@@ -37,6 +37,7 @@
 #include "platform/qt/QtDriver.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,7 @@ public:
                 } else if (!conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
+                if (f.className() == "TF_Faturamento") detalheDemo(f);
                 if (faturaDemo && f.className() == "TF_Faturamento") {
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
@@ -130,6 +132,14 @@ public:
     int erros() const { return erros_; }
 
 private:
+    // On the billing window, "Frete" (Ctrl+T) on the pending demo list opens its detail window,
+    // which is photographed like any window.
+    static void detalheDemo(ui::Form& f) {
+        auto* grade = dynamic_cast<ui::Grid*>(f.findComponent("grdRomaneio"));
+        data::Dataset* d = grade ? grade->view()->dataSet() : nullptr;
+        if (!d || !d->active() || !d->locate("SEQUENCIAL_ROMANEIO", data::Value(1001))) return;
+        f.sendKey('T', ui::ssCtrl);
+    }
     void salva(const QImage& img, const std::string& nome) {
         if (pasta_.empty()) return;
         char prefixo[8];

@@ -192,6 +192,15 @@ CREATE TABLE KALDO_MAT.TRIBUTACAO_ENTRADA (
   OBSERVACOES VARCHAR2(200)
 );
 
+-- Homologated EAN ranges: contract prefix and product ranges per bar-code standard.
+CREATE TABLE KALDO_MAT.EAN_HOMOLOGADO (
+  ID_EAN_HOMOLOGADO NUMBER(10) NOT NULL PRIMARY KEY,
+  CONTRATO VARCHAR2(12),
+  FAIXA_PRODUTO_INICIAL NUMBER(10),
+  FAIXA_PRODUTO_FINAL NUMBER(10),
+  PADRAO NUMBER(3)
+);
+
 -- Last outgoing-invoice number given per company and series; the billing run takes the
 -- next one under the row's lock, so two sessions never get the same number.
 CREATE TABLE KALDO_MAT.NUMERACAO_NOTA_SAIDA (

@@ -550,6 +550,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
             return;
         }
         if ((shift & ui::ssAlt) && !(shift & ui::ssCtrl) && runMnemonic(f, vk)) return;
+        if (vk == ui::key::Tab && (shift & ui::ssCtrl) && f->switchPage(!(shift & ui::ssShift))) return;
         if (vk == ui::key::Tab && !(shift & ui::ssCtrl)) {
             f->selectNext(f->activeControl(), !(shift & ui::ssShift), true);
             return;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ctime>
 #include <string>
+#include <thread>
 
 namespace rtl {
 
@@ -251,6 +252,16 @@ void setNow(DateTime fixed)
 void clearNow()
 {
     fixedClock.store(false);
+}
+
+void sleep(int ms)
+{
+    if (ms <= 0) return;
+    if (fixedClock.load()) {
+        fixedValue.store(fixedValue.load() + ms / 86400000.0);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 } // namespace rtl

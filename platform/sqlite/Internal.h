@@ -26,6 +26,7 @@ struct Translation {
     std::string sql;                       // SQLite text (may hold several statements for DDL)
     std::vector<std::string> extra;        // further statements to run after `sql`
     bool temporary = false;                // session-private table (runs on every session)
+    bool deleteOnCommit = false;           // ... whose rows go at every commit (`name` holds it)
     bool view = false;                     // CREATE VIEW: dateColumns/columnSources describe its columns
     // CREATE SEQUENCE / SET ROLE details
     std::string name;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -189,6 +190,7 @@ public:
     data::Value callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) override;
     void commit() override {
         if (!sqlite3_get_autocommit(db_)) exec("COMMIT");
+        for (const auto& t : deleteOnCommit_) exec("DELETE FROM " + t);
     }
     void rollback() override {
         if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
@@ -208,6 +210,7 @@ public:
             exec(s);
             setup_.push_back(s);
         }
+        deleteOnCommit_ = other.deleteOnCommit_;
     }
 
 private:
@@ -682,6 +685,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
     std::unordered_map<std::string, std::list<CachedStmt>> cache_;
     std::vector<std::string> setup_;
+    std::vector<std::string> deleteOnCommit_;   // session tables emptied at every commit
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
     std::unordered_map<std::string, std::set<std::string>> viewDates_;
 #ifdef BRENVO_HAVE_PLSQL
@@ -755,6 +759,9 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
             throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
         }
         if (tr->temporary) setup_.push_back(tr->sql);
+        if (tr->deleteOnCommit && std::find(deleteOnCommit_.begin(), deleteOnCommit_.end(), tr->name) ==
+                                      deleteOnCommit_.end())
+            deleteOnCommit_.push_back(tr->name);
         columnTypes_.clear();
         translations_.clear();
         if (tr->view) noteViewDates(*tr);

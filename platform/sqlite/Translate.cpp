@@ -1076,13 +1076,16 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
             std::vector<Node> body(lv.begin() + k + 2, lv.end());   // TABLE name (...) [ON COMMIT ...]
             for (size_t q = 0; q < body.size(); ++q)
                 if (isKw(body[q], "ON") && q + 1 < body.size() && isKw(body[q + 1], "COMMIT")) {
+                    tr.deleteOnCommit = q + 2 < body.size() && isKw(body[q + 2], "DELETE");
                     body.resize(q);
                     break;
                 }
             rw.level(body, false);
             std::string text = render(body);
             // "TABLE X" -> "TABLE IF NOT EXISTS X"
-            tr.sql = "CREATE TEMP TABLE IF NOT EXISTS " + text.substr(text.find(' ') + 1);
+            std::string rest = text.substr(text.find(' ') + 1);
+            tr.sql = "CREATE TEMP TABLE IF NOT EXISTS " + rest;
+            if (tr.deleteOnCommit) tr.name = rest.substr(0, rest.find_first_of(" ("));
             return tr;
         }
         if (first == "CREATE" && k < lv.size() && (isKw(lv[k], "VIEW") || isKw(lv[k], "FORCE"))) {

@@ -172,7 +172,10 @@ std::string Edit::applyCase(const std::string& s) const {
 }
 
 void Edit::setEditMask(const std::string& mask) {
+    const std::string atual = mask_.none() || !maskEmpty() ? text() : std::string();   // kept under the new mask
     mask_ = EditMask(mask);
+    if (!mask_.none() && !atual.empty()) mask_.setText(atual);
+    text_ = mask_.none() ? atual : mask_.editText();
     changed(Prop::Text);
 }
 

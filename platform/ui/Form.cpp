@@ -232,6 +232,35 @@ void Form::focusFirst() {
     if (Control* c = findNextControl(nullptr, true, true)) setActiveControl(c);
 }
 
+bool Form::switchPage(bool forward) {
+    // The page controls around the focus, innermost first, then the first one that shows.
+    std::vector<PageControl*> candidatos;
+    for (Control* c = active_; c; c = c->parent())
+        if (auto* p = dynamic_cast<PageControl*>(c); p && p->showing()) candidatos.push_back(p);
+    if (candidatos.empty())
+        forEachControl(this, [&](Control* c) {
+            if (auto* p = dynamic_cast<PageControl*>(c); p && candidatos.empty() && p->showing()) candidatos.push_back(p);
+        });
+    for (PageControl* pc : candidatos) {
+        int n = pc->pageCount(), at = std::max(pc->activePageIndex(), 0);
+        for (int k = 1; k < n; ++k) {
+            TabSheet* p = pc->page(forward ? (at + k) % n : (at - k + n) % n);
+            if (!p->tabVisible() || !p->enabled() || !pc->selectPage(p)) continue;
+            if (!active_ || !active_->showing()) {
+                std::vector<Control*> list;
+                tabList(this, list);
+                for (Control* c : list)
+                    if (p->isParentOf(c) && c->tabStop() && c->canFocus()) {
+                        c->setFocus();
+                        break;
+                    }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Form::runShortCut(ShortCut sc) {
     std::vector<Menu*> menus;
     for (Control* c = active_; c; c = c->parent())
@@ -263,6 +292,7 @@ void Form::sendKey(int k, ShiftState shift) {
     runUserAction([&] {
         if (k == key::Escape && !(shift & (ssCtrl | ssAlt)) && cancelEditing()) return;
         if (runShortCut(shortCut(k, shift))) return;
+        if (k == key::Tab && (shift & ssCtrl) && switchPage(!(shift & ssShift))) return;
         if (k == key::Tab && !(shift & ssCtrl)) {
             selectNext(active_, !(shift & ssShift), true);
             return;

@@ -67,6 +67,10 @@ public:
     void selectNext(Control* from, bool forward = true, bool checkTabStop = true);
     // Focuses the first control in tab order (what showing a window does).
     void focusFirst();
+    // Ctrl+Tab: the next (or previous) visible tab of the innermost page control around the
+    // focus that has another one (else of the first page control that shows); the focus goes
+    // into the new page when it was left behind. False when no page changed.
+    bool switchPage(bool forward);
 
     // A key typed by the user into the active control: menu shortcuts, Tab, default and
     // cancel buttons, key preview, the control's own key events and handling. Refused

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -228,7 +229,7 @@ TEST(StandIn, WindowStyleQueryOverSeveralSchemas) {
 }
 
 TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
-    std::string path = ::testing::TempDir() + "standin_file_test.db";
+    std::string path = ::testing::TempDir() + "standin_file_test_" + std::to_string(getpid()) + ".db";
     std::remove(path.c_str());
     {
         auto c = sqlite::openFile(path);
@@ -270,4 +271,11 @@ TEST(StandIn, HelperFunctionsOfTheBillingQueries) {
                       "KALDO_FRO.DESCRICAO_EQUIPAMENTO(4) FROM DUAL",
                       params({{"c", 3}}));
     EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"12345678000190", Value(), "TRUCK BAU 8T", Value()}));
+}
+
+TEST(StandIn, CnpjCheckDigits) {
+    auto db = standin::memoryDatabase();
+    auto r = db.query("SELECT KALDO_MAT.CNPJ('11.222.333/0001-81'), KALDO_MAT.CNPJ('11222333000182'), "
+                      "KALDO_MAT.CNPJ(NULL) FROM DUAL");
+    EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"S", "N", "N"}));
 }

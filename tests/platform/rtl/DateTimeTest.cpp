@@ -126,6 +126,8 @@ TEST(DateTime, FixedClock)
     rtl::setNow(fixed);
     EXPECT_EQ(rtl::now(), fixed);
     EXPECT_EQ(rtl::date(), DateTime::encodeDate(2025, 6, 1));
+    rtl::sleep(1000);                    // a fixed clock moves on instead of blocking
+    EXPECT_EQ(rtl::roundToSecond(rtl::now()), DateTime::encode(2025, 6, 1, 9, 15, 1));
     rtl::clearNow();
     EXPECT_GT(rtl::now().year(), 2020);
 }

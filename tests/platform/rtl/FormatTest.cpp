@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 using rtl::DateTime;
 
@@ -117,6 +122,35 @@ TEST(FormatFloat, RoundingOfBinaryValues)
         SCOPED_TRACE(std::string(c.mask) + " / " + std::to_string(c.value));
         EXPECT_EQ(rtl::formatFloat(c.mask, c.value), c.expected);
     }
+}
+
+// Outputs of the formatter as it was before it was rewritten for speed: masks of
+// every kind over values of every size, ties and rounding edges ("%a" values).
+// Checked in the file's order, then with the masks taken in turn, more of them
+// than the formatter keeps parsed.
+TEST(FormatFloat, SameOutputsAsTheFormerFormatter)
+{
+    struct Line {
+        std::string mask, value, expected;
+    };
+    std::vector<Line> table;
+    std::ifstream in(std::string(BRENVO_TEST_DIR) + "/fixtures/format_float.tsv");
+    for (std::string line; std::getline(in, line);) {
+        const auto a = line.find('\t'), b = line.find('\t', a + 1);
+        table.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    }
+    ASSERT_GT(table.size(), 3000u);
+    const rtl::FormatSettings brazil = rtl::brazilianFormatSettings();
+    const std::size_t n = table.size(), stride = 152;  // prime to n: every line once, the mask changing each time
+    ASSERT_EQ(std::gcd(n, stride), 1u);
+    int wrong = 0;
+    for (std::size_t k = 0; k < 2 * n; ++k) {
+        const Line& l = table[k < n ? k : (k - n) * stride % n];
+        const std::string got = rtl::formatFloat(l.mask, std::strtod(l.value.c_str(), nullptr), brazil);
+        if (got != l.expected && ++wrong <= 10)
+            ADD_FAILURE() << l.mask << " / " << l.value << ": " << got << ", was " << l.expected;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(FormatFloat, OddValuesAndEmptyMask)

@@ -250,6 +250,18 @@ TEST(SqliteDriver, ViewsTemporaryTablesAndLockTable) {
     EXPECT_EQ(db.exec("LOCK TABLE KALDO_VEN.PEDIDO IN EXCLUSIVE MODE NOWAIT"), 0);
 }
 
+TEST(SqliteDriver, TemporaryTableOnCommitDeleteRowsEmptiesAtTheCommitOnly) {
+    SchemaDb db;
+    db.exec("CREATE GLOBAL TEMPORARY TABLE KALDO_VEN.TEMP_LINHA (LINHA NUMBER(5)) ON COMMIT DELETE ROWS");
+    db.c->startTransaction();
+    db.exec("INSERT INTO KALDO_VEN.TEMP_LINHA (LINHA) VALUES (1)");
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.TEMP_LINHA"), Value(1));
+    db.c->commit();
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.TEMP_LINHA"), Value(0));
+    db.exec("BEGIN INSERT INTO KALDO_VEN.TEMP_LINHA (LINHA) VALUES (2); COMMIT; END;");
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.TEMP_LINHA"), Value(0));
+}
+
 namespace {
 
 void addRoutines(sqlite::Session& s) {

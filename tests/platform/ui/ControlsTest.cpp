@@ -101,6 +101,15 @@ TEST(UiEdit, MaskKeepsLiteralsAsAsked) {
     EXPECT_EQ(date->text(), "  /  /    ");
     date->setText("05/03/2024");
     EXPECT_EQ(date->text(), "05/03/2024");
+
+    auto* placa = f.create<ui::Edit>("E_Placa2", &f);
+    placa->setText("FRZ2A19");
+    placa->setEditMask("lll 9a99");                     // a mask set later keeps the text
+    EXPECT_EQ(placa->text(), "FRZ 2A19");
+    placa->setEditMask("lll9a99");
+    EXPECT_EQ(placa->text(), "FRZ2A19");
+    placa->setEditMask("");
+    EXPECT_EQ(placa->text(), "FRZ2A19");
 }
 
 TEST(UiEdit, ChangeEventOnRealChangesOnly) {

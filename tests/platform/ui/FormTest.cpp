@@ -77,6 +77,35 @@ TEST(UiForm, EnterMovesInTabOrderSkippingWhatCannotTakeFocus) {
     EXPECT_TRUE(w.E_Codigo->focused());
 }
 
+TEST(UiForm, CtrlTabSwitchesTheTabsOfThePageControlAndFocusesIntoThePage) {
+    ui::testing::ScriptedDriver ui;
+    TF_Amostra w;
+    auto* TS_3 = w.create<ui::TabSheet>("TS_3", w.PC, "Três");
+    TS_3->setTabVisible(false);
+    w.show();
+    int changes = 0;
+    w.PC->onChange = [&] { ++changes; };
+    w.sendKey(ui::key::Tab, ui::ssCtrl);                // focus outside: the window's page control
+    EXPECT_EQ(w.PC->activePage(), w.TS_2);
+    EXPECT_TRUE(w.E_Codigo->focused());                 // the focus was not on the old page
+    w.E_Tab2->setFocus();
+    w.sendKey(ui::key::Tab, ui::ssCtrl);                // hidden tab skipped, wraps to the first
+    EXPECT_EQ(w.PC->activePage(), w.TS_1);
+    EXPECT_TRUE(w.E_Tab1->focused());
+    w.sendKey(ui::key::Tab, ui::ssCtrl | ui::ssShift);
+    EXPECT_EQ(w.PC->activePage(), w.TS_2);
+    EXPECT_EQ(changes, 3);
+    // A page control inside the page with a single tab: the outer one switches.
+    auto* interno = w.create<ui::PageControl>("Interno", w.TS_2);
+    auto* unica = w.create<ui::TabSheet>("Unica", interno, "Única");
+    auto* E_Interno = w.create<ui::Edit>("E_Interno", unica);
+    interno->setActivePage(unica);
+    E_Interno->setFocus();
+    w.sendKey(ui::key::Tab, ui::ssCtrl);
+    EXPECT_EQ(w.PC->activePage(), w.TS_1);
+    EXPECT_TRUE(w.E_Tab1->focused());
+}
+
 TEST(UiForm, SilentAbortOnExitKeepsTheFocus) {
     ui::testing::ScriptedDriver ui;
     TF_Amostra w;
