@@ -1,6 +1,6 @@
 #pragma once
-// What the host's offscreen demo does in a window before its pictures: a picture of each
-// tab of the window's main page control, each tab showing something of the demo rows.
+// What the host's offscreen demo does in the billing window before its pictures: a picture
+// of each tab of its main page control, each tab showing something of the demo rows.
 #include <functional>
 #include <string>
 

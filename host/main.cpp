@@ -83,7 +83,7 @@ public:
                     roteiros_.erase(it);
                     passos(f);
                     salva(grab(f), f.className());
-                } else if (!conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
+                } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Faturamento") detalheDemo(f);
