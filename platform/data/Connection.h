@@ -38,12 +38,18 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;
 };
 
+// The text with the password of every "IDENTIFIED BY <password>" replaced by "********"
+// (also inside the text of an EXECUTE IMMEDIATE).
+std::string hidePasswords(std::string text);
+
 // Raised for every database failure: what() is "ORA-00001: unique constraint ... violated"
 // as Oracle words it (application errors: "ORA-20001: <text>"); the failing statement apart.
+// Neither ever shows a password the statement held.
 class DatabaseError : public rtl::Exception {
 public:
     DatabaseError(std::string code, const std::string& message, std::string statement = {})
-        : rtl::Exception(code + ": " + message), code_(std::move(code)), statement_(std::move(statement)) {}
+        : rtl::Exception(code + ": " + hidePasswords(message)), code_(std::move(code)),
+          statement_(hidePasswords(std::move(statement))) {}
     const std::string& code() const { return code_; }           // "ORA-00001"
     int number() const { return code_.size() > 4 ? std::stoi(code_.substr(4)) : 0; }  // 1, 20001
     const std::string& statement() const { return statement_; }

@@ -557,7 +557,7 @@ void Dataset::post()
         rowIndex = view_[size_t(pos_)];
         Row& r = rows_[rowIndex];
         if (!cachedUpdates_ && writesOnPost())
-            applyRow(UpdateKind::Modify, buffer_, r.original ? *r.original : r.values);
+            writeThrough(UpdateKind::Modify, buffer_, r.original ? *r.original : r.values);
         if (cachedUpdates_ && r.status == UpdateStatus::Unmodified) {
             r.original = std::make_unique<std::vector<Value>>(std::move(r.values));
             r.status = UpdateStatus::Modified;
@@ -566,7 +566,7 @@ void Dataset::post()
     } else {
         if (!cachedUpdates_ && writesOnPost()) {
             const std::vector<Value> none(buffer_.size());
-            applyRow(UpdateKind::Insert, buffer_, none);
+            writeThrough(UpdateKind::Insert, buffer_, none);
         }
         Row r;
         r.values = std::move(buffer_);
@@ -628,7 +628,7 @@ void Dataset::deleteRecord()
         }
         r.status = UpdateStatus::Deleted;
     } else {
-        if (writesOnPost()) applyRow(UpdateKind::Delete, r.values, r.original ? *r.original : r.values);
+        if (writesOnPost()) writeThrough(UpdateKind::Delete, r.values, r.original ? *r.original : r.values);
         r.status = UpdateStatus::Deleted;
         r.gone = true;
     }
@@ -951,6 +951,20 @@ UpdateStatus Dataset::updateStatus() const
 }
 
 void Dataset::applyRow(UpdateKind, const std::vector<Value>&, const std::vector<Value>&) {}
+
+void Dataset::writeThrough(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues)
+{
+    // Stored at once: committed with the row unless the caller holds a transaction.
+    const bool own = !inTransaction();
+    if (own) startTransaction();
+    try {
+        applyRow(kind, newValues, oldValues);
+    } catch (...) {
+        if (own && inTransaction()) rollbackTransaction();
+        throw;
+    }
+    if (own) commitTransaction();
+}
 
 void Dataset::applyUpdates()
 {

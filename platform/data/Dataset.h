@@ -219,6 +219,7 @@ private:
     bool needsCalc() const;
     void setState(DatasetState s);
     void startInsert(bool atEnd);
+    void writeThrough(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues);
     void moveTo(int pos, int ends = 0);   // ends: -1 at the beginning, 1 at the end
     Row* currentRow();
     const Row* currentRow() const;

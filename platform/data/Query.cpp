@@ -271,7 +271,10 @@ Query::Query(std::string databaseName) : databaseName_(std::move(databaseName))
     sql.onChange = [this] { sqlChanged(); };
 }
 
-Query::~Query() = default;
+Query::~Query()
+{
+    if (openOn_) openOn_->removeDataSet(this);
+}
 
 void Query::sqlChanged()
 {
@@ -388,6 +391,14 @@ void Query::openResult(Result& out)
         out.types[c] = t;
     }
     out.rows = std::move(rs.rows);
+    db.addDataSet(this);
+    openOn_ = &db;
+}
+
+void Query::closeResult()
+{
+    if (openOn_) openOn_->removeDataSet(this);
+    openOn_ = nullptr;
 }
 
 void Query::execSql()

@@ -17,6 +17,10 @@ struct sqlite3;
 
 namespace sqlite {
 
+// How long a session waits for another session's write lock before it gives up with
+// ORA-00054 (sessions opened from now on; 30 seconds unless set).
+void setBusyTimeout(int milliseconds);
+
 // A fresh private in-memory database.
 std::unique_ptr<data::Connection> openMemory();
 // A database file (created when missing).

@@ -293,6 +293,8 @@ struct Rewriter {
     }
 
     std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table of the current level
+    std::set<std::string> levelDates;    // date columns of the selects nested in the current level
+    std::set<std::string> selectDates;   // date columns of the select just read
     std::vector<std::pair<std::string, std::string>> allTables;     // of every level
 
     // The column a lone name refers to: (alias or "", column), or empty when it is no column.
@@ -703,7 +705,7 @@ struct Rewriter {
             if (auto ref = columnRef(lv[a])) {
                 for (auto& [al, table] : levelTables)
                     if (ref->first.empty() || al == ref->first) src.tables.push_back(table);
-                if (!src.tables.empty()) src.column = ref->second;
+                src.column = ref->second;
             }
             return src;
         }
@@ -733,7 +735,6 @@ struct Rewriter {
         std::string alias = parts.size() >= 2 ? upper(parts[parts.size() - 2]) : "";
         for (auto& [al, table] : levelTables)
             if (alias.empty() || al == alias) src.tables.push_back(table);
-        if (src.tables.empty()) src.column.clear();
         return src;
     }
 
@@ -794,11 +795,21 @@ struct Rewriter {
             bool simple = b - a == 1 && (lv[a].type == T::Ident || lv[a].type == T::QIdent ||
                                         (lv[a].name && lv[a].text == lv[a].orig) || isOp(lv[a], "*") ||
                                         (lv[a].type == T::Raw && plainName(lv[a].text)));
+            size_t e = hasAlias ? b - 1 : b;
+            if (e > a && isKw(lv[e - 1], "AS")) --e;
+            Translation::Source src = sourceOf(lv, a, e);
+            // a date computed here, or a date column of a select nested in this level's FROM
+            bool date = isDateExpr(lv, a, e) || (src.tables.empty() && levelDates.count(src.column));
             if (top) {
-                size_t e = hasAlias ? b - 1 : b;
-                if (e > a && isKw(lv[e - 1], "AS")) --e;
-                tr.dateColumns.push_back(isDateExpr(lv, a, e));
-                tr.columnSources.push_back(sourceOf(lv, a, e));
+                tr.dateColumns.push_back(date);
+                tr.columnSources.push_back(std::move(src));
+                if (isOp(lv[b - 1], "*") || (lv[b - 1].type == T::Raw && lv[b - 1].text.size() > 2 &&
+                                             lv[b - 1].text.compare(lv[b - 1].text.size() - 2, 2, ".*") == 0))
+                    tr.starDates.insert(levelDates.begin(), levelDates.end());
+            } else if (date) {
+                const Node& last = lv[b - 1];
+                if (hasAlias) selectDates.insert(last.type == T::QIdent ? last.parts[0] : upper(last.text));
+                else if (e - a == 1) selectDates.insert(src.column);
             }
             if (!hasAlias && !simple) {
                 std::string h = origOf(lv, a, b), q;
@@ -822,11 +833,17 @@ struct Rewriter {
     }
 
     void level(std::vector<Node>& lv, bool top) {
+        std::set<std::string> nestedDates;   // date columns of the selects nested in this level
         for (auto& n : lv) {
             if (n.type == T::Group && n.kids.size() == 1 && isOp(n.kids[0], "+"))
                 syntax("the (+) outer join is not supported: write it as LEFT JOIN", sql);
-            if (n.type == T::Group) level(n.kids, false);
+            if (n.type == T::Group) {
+                level(n.kids, false);
+                nestedDates.merge(selectDates);
+                selectDates.clear();
+            }
         }
+        levelDates = std::move(nestedDates);
         lv = joinNames(std::move(lv));
         // DELETE without FROM
         for (size_t i = 0; i + 1 < lv.size(); ++i)
@@ -838,6 +855,7 @@ struct Rewriter {
             }
         for (size_t i = 0; i + 1 < lv.size(); ++i)
             if (isKw(lv[i], "FOR") && isKw(lv[i + 1], "UPDATE")) {
+                tr.forUpdate = true;
                 lv.resize(i);   // row locks: SQLite locks the database when it writes
                 break;
             }
@@ -899,6 +917,13 @@ void unqualifySet(std::vector<Node>& lv) {
         itemStart = isOp(lv[i], ",");
         ++i;
     }
+}
+
+// The table an INSERT, UPDATE, DELETE or MERGE writes.
+std::string dmlTarget(const std::vector<Node>& lv) {
+    size_t i = 1;
+    if (i < lv.size() && isKwAny(lv[i], {"INTO", "FROM"})) ++i;
+    return tableAt(lv, i);
 }
 
 void bindTargets(const std::vector<Node>& lv, Translation& tr) {
@@ -1010,6 +1035,8 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     Translation tr;
     auto toks = tokenize(sql);
     while (!toks.empty() && isOp(toks.back(), ";")) toks.pop_back();
+    for (const Node& t : toks)
+        if (t.type == T::Bind) ++tr.bindUses[t.text.substr(1)];
     if (toks.empty()) {
         tr.kind = StatementKind::Empty;
         return tr;
@@ -1125,6 +1152,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
         return tr;
     }
     bindTargets(lv, tr);
+    if (tr.kind == StatementKind::Dml) tr.target = dmlTarget(lv);
     if (first == "UPDATE") unqualifySet(lv);
     rw.level(lv, true);
     rw.resolveProbes();
