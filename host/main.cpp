@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<data::Connection> conexao;
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
+    std::unique_ptr<net::testing::SmtpStandin> smtp;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
+        if (manager) smtp = host::iniciaEmailDemo(*manager);
         host::semeiaNotaDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
@@ -362,6 +364,7 @@ int main(int argc, char** argv) {
     }
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
+    if (smtp) host::relataEmailsDemo(*smtp);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;
