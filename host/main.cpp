@@ -8,6 +8,7 @@
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -160,15 +161,17 @@ private:
 };
 
 // Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor.
-void telaSemMonitor() {
-    fs::path config = fs::temp_directory_path() / "brenvo-tela.json";
+// The screen's description is a file of this process, read when the application starts.
+fs::path telaSemMonitor() {
+    fs::path config = fs::temp_directory_path() / ("brenvo-tela-" + std::to_string(getpid()) + ".json");
     std::FILE* f = std::fopen(config.c_str(), "w");
-    if (!f) return;
+    if (!f) return {};
     std::fputs("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, "
                "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
                f);
     std::fclose(f);
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    return config;
 }
 
 std::string caminhoBiblioteca() {
@@ -245,8 +248,10 @@ int main(int argc, char** argv) {
     if (!o.out.empty()) fs::create_directories(o.out);
 
     const bool offscreen = semTela();
-    if (offscreen) telaSemMonitor();
+    fs::path tela = offscreen ? telaSemMonitor() : fs::path();
     qt::ensureWidgetApplication();
+    std::error_code semErro;
+    if (!tela.empty()) fs::remove(tela, semErro);
     qt::installPortugueseTexts();
     qt::installPageViewer();
     DriverHost driver(offscreen, o.out);
