@@ -8,6 +8,7 @@
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,12 +22,14 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFaturamento.h"
+#include "host/DemoJanelas.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -58,8 +61,8 @@ bool semTela() {
     return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
 }
 
-// Real windows with a display; offscreen, each window shown is written as a picture and
-// closed as if confirmed.
+// Real windows with a display; offscreen, each window shown is written as a picture (one
+// per tab of a window with tabs) and closed as if confirmed.
 class DriverHost : public qt::QtDriver {
 public:
     DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
@@ -71,20 +74,26 @@ public:
     // Steps run on a window of that class before its picture is taken (once).
     void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) { roteiros_[classe] = std::move(passos); }
 
+    // The demo database, read by the steps taken on a window's tabs.
+    void usaConexao(data::Connection* c) { conexao_ = c; }
+
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") ++erros_;
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
+                host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
+                                     [this](ui::ModalResult r) { resposta_ = r; }};
                 if (auto it = roteiros_.find(f.className()); it != roteiros_.end()) {
                     auto passos = std::move(it->second);
                     roteiros_.erase(it);
                     passos(f);
                     salva(grab(f), f.className());
-                } else {
+                } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Faturamento") detalheDemo(f);
                 if (faturaDemo && f.className() == "TF_Faturamento") {
+                    host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
                     mostraNotasFaturadas();
@@ -98,6 +107,7 @@ public:
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
         if (req.type == ui::MsgType::Error) ++erros_;
+        if (resposta_ != ui::Result_None) return std::exchange(resposta_, ui::Result_None);
         if (fotografa_) {
             auto r = host::respostasDemo().find(req.text);
             std::string botao = faturaDemo && r != host::respostasDemo().end() ? r->second : std::string();
@@ -185,7 +195,23 @@ private:
     std::vector<std::string> arquivos_;
     std::map<std::string, std::function<void(ui::Form&)>> roteiros_;
     int erros_ = 0;
+    data::Connection* conexao_ = nullptr;
+    ui::ModalResult resposta_ = ui::Result_None;
 };
+
+// Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor.
+// The screen's description is a file of this process, read when the application starts.
+fs::path telaSemMonitor() {
+    fs::path config = fs::temp_directory_path() / ("brenvo-tela-" + std::to_string(getpid()) + ".json");
+    std::FILE* f = std::fopen(config.c_str(), "w");
+    if (!f) return {};
+    std::fputs("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, "
+               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
+               f);
+    std::fclose(f);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    return config;
+}
 
 std::string caminhoBiblioteca() {
     std::error_code ec;
@@ -262,8 +288,10 @@ int main(int argc, char** argv) {
     if (!o.out.empty()) fs::create_directories(o.out);
 
     const bool offscreen = semTela();
-    if (offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    fs::path tela = offscreen ? telaSemMonitor() : fs::path();
     qt::ensureWidgetApplication();
+    std::error_code semErro;
+    if (!tela.empty()) fs::remove(tela, semErro);
     qt::installPortugueseTexts();
     qt::installPageViewer();
     DriverHost driver(offscreen, o.out);
@@ -317,6 +345,11 @@ int main(int argc, char** argv) {
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
+        // The host's own session works in its company, as the ERP's does when it calls a library.
+        data::Params empresa;
+        empresa["e"].value = data::Value(1);
+        conexao->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:e); END;", empresa);
+        driver.usaConexao(conexao.get());
         // the library's windows commit their own work; what is left open is committed at the end
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
     } catch (const std::exception& e) {

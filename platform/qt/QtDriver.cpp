@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -110,12 +113,6 @@ ui::ShiftState shiftOf(Qt::KeyboardModifiers m, bool backtab) {
     return s;
 }
 
-QString stripAmp(QString s) {
-    s.replace("&&", "\x01");
-    s.remove('&');
-    s.replace("\x01", "&");
-    return s;
-}
 
 // "XML|*.xml|Todos|*.*" -> "XML (*.xml);;Todos (*.*)"
 QStringList qtFilters(const std::string& filter) {
@@ -133,6 +130,13 @@ QStringList qtFilters(const std::string& filter) {
 // ---- helpers shared by the renderer
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString stripMnemonic(QString s) {
+    s.replace("&&", "\x01");
+    s.remove('&');
+    s.replace("\x01", "&");
+    return s;
+}
 std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
 
 QColor qcolor(ui::Color c) {
@@ -234,9 +238,12 @@ QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
     Binding* b = bindingOf(&f);
     if (!b) {
         b = build(&f, nullptr);
-        int w = f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024);
-        int h = f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740);
-        b->w->resize(w, h);
+        QSize size(f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024),
+                   f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740));
+        // a maximised window takes the screen's free area, also before it shows
+        if (f.windowState() == ui::WindowState::Maximized)
+            if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->availableGeometry().size();
+        b->w->resize(size);
     }
     return b->w;
 }
@@ -537,6 +544,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
     bool editCombo = tb && tb->nativeChars() && (shift & ui::ssCtrl) &&
                      (vk == 'C' || vk == 'V' || vk == 'X' || vk == 'A' || vk == 'Z' || vk == ui::key::Insert);
     action([&] {
+        if (vk == ui::key::Escape && !(shift & (ui::ssCtrl | ui::ssAlt)) && f->cancelEditing()) return;
         if (vk && f->runShortCut(ui::shortCut(vk, shift))) return;
         if (editCombo) {
             native = true;
@@ -586,7 +594,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
                 native = false;
                 return;
             }
-            if (tb && tb->nativeChars() && (ch >= 32 || ch == 8 || ch == 13)) {
+            if (tb && tb->nativeChar(ch)) {
                 if (ch == original) native = true;
                 else tb->insertChar(ch);
             } else if (target) {
@@ -665,6 +673,13 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
     case QEvent::Resize:
         if (w == b->w && b->c->isA<ui::Form>()) {
             auto* f = static_cast<ui::Form*>(b->c);
+            // the window's size as the user sees it, for handlers that share it out
+            QSize now = static_cast<QResizeEvent*>(e)->size();
+            if (f->width() != now.width() || f->height() != now.height()) {
+                b->pushing = true;
+                f->setBounds(f->left(), f->top(), now.width(), now.height());
+                b->pushing = false;
+            }
             if (f->onResize && f->visible()) action([f] { f->onResize(); });
         }
         return false;
@@ -965,7 +980,8 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
         Impl* d;
         ~Pop() { d->modals.pop_back(); }
     } pop{d_.get()};
-    w->show();
+    if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
+    else w->show();
     w->raise();
     w->activateWindow();
     d_->focusWidgetOf(&f);
@@ -1006,6 +1022,12 @@ void QtDriver::popupMenu(ui::Menu& m, int x, int y) {
 }
 
 void QtDriver::processMessages() { QCoreApplication::processEvents(); }
+
+int QtDriver::textWidth(const std::string& text, const ui::Font& font) {
+    QFont f = QApplication::font();
+    f.setBold(font.bold());
+    return QFontMetrics(f).horizontalAdvance(qs(text));
+}
 
 void QtDriver::cursorChanged(ui::Cursor c) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -1145,7 +1167,7 @@ void QtDriver::clickInNextDialog(const std::string& caption) {
     QString want = qs(caption);
     onNextDialog([want](QWidget* dlg) {
         for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
-            if (stripAmp(b->text()) == stripAmp(want)) {
+            if (stripMnemonic(b->text()) == stripMnemonic(want)) {
                 b->click();
                 return;
             }

@@ -163,7 +163,10 @@ TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
     std::ifstream log(dir / "log.txt");
     std::string texto((std::istreambuf_iterator<char>(log)), {});
     EXPECT_EQ(rc, 0) << texto;
-    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "01-TF_Faturamento.png")) << texto;
+    // the billing window: one picture per tab
+    for (const char* foto : {"01-TF_Faturamento-tbsExpedicao.png", "02-TF_Faturamento-tbsRomaneio.png",
+                             "03-TF_Faturamento-tbsFaturamento.png", "04-TF_Faturamento-tbsMDFe.png"})
+        EXPECT_TRUE(fs::is_regular_file(dir / "out" / foto)) << foto << "\n" << texto;
     EXPECT_TRUE(fs::is_regular_file(dir / "demo.db"));
     fs::remove_all(dir);
 }
