@@ -67,6 +67,7 @@ TF_Nota_Faturada& NotaFaturadaDemo::abre(int romaneio) {
     exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(" + empresa + "); END;");
     faturamento = new TF_Faturamento(nullptr);
     faturamento->show();
+    faturamento->pgcPrincipal->selectPage(faturamento->tbsFaturamento);   // the demo plant opens on its dispatch tab
     for (auto* cb : {faturamento->cbAptos, faturamento->cbFaturados, faturamento->cbAutorizados}) cb->setChecked(true);
     EXPECT_TRUE(faturamento->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", data::Value(romaneio))) << romaneio;
     F_Nota_Faturada->show();
