@@ -486,8 +486,6 @@ void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*
         p.Fechar();
         return;
     }
-    const bool previa = p.OpcoesPreview.Preview;
-
     std::vector<Impressa> marcar;
     while (!cab->eof()) {
         const double nota = cab->fieldByName("NOTA_SAIDA").asFloat();
@@ -501,8 +499,8 @@ void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*
     cab->close();
     p.Fechar();
 
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
+    // Marked once the job has gone out printed (also from its preview).
+    if (!p.lastJobPrinted()) return;
     marcaImpressas(owner, marcar, sqlMarcacao);
 }
 

@@ -139,7 +139,7 @@ void preparaPagina(print::MatrixPrinter& p, const Pagina& pg);
 // The job of a form marked after printing: the header query on `sqlCabecalho` left in `cab`,
 // the page set-up, each invoice printed by `folha` with its NOTA_SAIDA on a page of its own,
 // then the invoices not printed yet marked with `sqlMarcacao`. A cancelled set-up prints
-// nothing; neither it nor a preview marks anything.
+// nothing; neither it nor a preview closed without printing marks anything.
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
                      const std::function<void(double nota)>& folha, const std::string& sqlMarcacao);

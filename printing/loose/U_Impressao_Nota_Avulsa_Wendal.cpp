@@ -336,8 +336,8 @@ void Impressao::rodape()
 void Impressao::executa()
 {
     if (!av::confirma(owner_)) return;
-    // The form goes to the preview, as the layout asks: a previewed invoice is neither
-    // numbered nor marked.
+    // The form goes to the preview, as the layout asks: its invoices are numbered and marked
+    // only when printed from there.
     p_.OpcoesPreview.Preview = true;
     p_.Abrir();
     cab_ = av::abreCabecalho(owner_, kCabecalho);
@@ -386,10 +386,9 @@ void Impressao::executa()
         if (!cab_->eof()) p_.Novapagina();
     }
     cab_->close();
-    const bool previa = p_.OpcoesPreview.Preview;
     p_.Fechar();
 
-    if (previa) return;
+    if (!p_.lastJobPrinted()) return;
     for (const Marcacao& m : marcar) {
         data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
         b->paramByName("nota").setValue(m.nota);

@@ -232,7 +232,7 @@ void Devolucoes::executa(const Pagina& pagina)
     p.TamanhoQteColunas = pagina.colunas;
     p.TamanhoQteLPP = pagina.lpp;
     p.FonteTamanhoPadrao = pagina.fonte;
-    bool grava = abreJob();
+    abreJob();
 
     data::Query propriedade;
     propriedade.sql = {"select nvl(endereco,'0') endereco, nvl(bairro,'0') bairro, nvl(cidade,'0') cidade,",
@@ -263,8 +263,10 @@ void Devolucoes::executa(const Pagina& pagina)
     }
     principal.close();
     p.Fechar();
-    // The job has ended: each printed return is marked and committed on its own.
-    if (!grava) return;
+    // The job has ended: when it was printed (to the printer or from its preview), each
+    // return is marked and committed on its own. A cancelled set-up or a preview closed
+    // without printing marks nothing.
+    if (!p.lastJobPrinted()) return;
     for (const Marca& m : marcas) marca(m.id, m.empresa, m.nota);
 }
 
@@ -281,8 +283,12 @@ void Devolucoes::marca(const data::Value& id, const data::Value& empresa, double
         {{"nota", numero}, {"empresa", empresa}, {"ID_DEVOLUCAO_CLIENTE", id}});
 }
 
-// A cancelled set-up or a preview prints but marks nothing.
-bool Devolucoes::abreJob() { return frame::iniciaNota(p); }
+// The preview keeps its print button: a return printed from there is marked too.
+void Devolucoes::abreJob()
+{
+    p.Abrir();
+    if (p.Setup()) p.OpcoesPreview.BotaoImprimir = print::Ativo;
+}
 
 bool Devolucoes::deveMarcar() const
 {

@@ -92,8 +92,8 @@ protected:
     virtual void imprime() = 0;
     // The items statement; the standard one sorts item rows by code, discounts after them.
     virtual void montaItens(data::Query& q);
-    // Opens the job; whether its returns may be marked (Abrir and Setup; not a preview).
-    virtual bool abreJob();
+    // Opens the job (Abrir and Setup); its returns are marked once it ended printed.
+    virtual void abreJob();
     // Whether the current return is marked once printed.
     virtual bool deveMarcar() const;
     // Replaces the main query's address columns with the entry invoice's rural property.

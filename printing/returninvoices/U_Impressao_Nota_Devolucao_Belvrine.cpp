@@ -46,11 +46,7 @@ protected:
             });
     }
 
-    bool abreJob() override
-    {
-        p.Abrir();
-        return !p.OpcoesPreview.Preview;
-    }
+    void abreJob() override { p.Abrir(); }
 
     bool deveMarcar() const override { return texto("SITUACAO") != "C"; }
 

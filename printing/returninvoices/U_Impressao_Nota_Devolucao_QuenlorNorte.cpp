@@ -46,11 +46,7 @@ protected:
     }
 
     // The window's print dialog came first: no set-up of the component.
-    bool abreJob() override
-    {
-        p.Abrir();
-        return !p.OpcoesPreview.Preview;
-    }
+    void abreJob() override { p.Abrir(); }
 
     bool deveMarcar() const override
     {

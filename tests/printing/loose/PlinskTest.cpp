@@ -66,6 +66,21 @@ TEST_F(Plinsk, ProductsAndServicesOnTheFormInThePreview)
     EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "F");
 }
 
+// The form only goes to the preview: the invoice is marked once printed from there.
+TEST_F(Plinsk, MarkedOnlyWhenPrintedFromThePreview)
+{
+    insere({.seq = 1});
+    itens(1, {{}, {.produto = "101", .descricao = "MIUDOS", .quantidade = 1, .peso = 15, .unitario = 62.8, .total = 936}});
+    seleciona({1});
+    for (bool clica : {false, true}) {
+        SCOPED_TRACE(clica ? "printed from the preview" : "preview closed");
+        suporte::PreviaDeTeste previa(clica);
+        imprime();
+        EXPECT_EQ(printer.lastJobPrinted(), clica);
+        EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), clica ? "I" : "F");
+    }
+}
+
 TEST_F(Plinsk, CancelledDialogPrintsNothing)
 {
     insere({.seq = 1});
