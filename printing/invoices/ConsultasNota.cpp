@@ -43,6 +43,7 @@ void preencheConsultas(NotaFaturada& j, const FontesNota& f)
         j.Q_Item_Nota_Frig.sql = {"SELECT * FROM " + f.itens,
                                   " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
         j.Q_Item_Nota_MetodoC.sql = j.Q_Item_Nota_Frig.sql;
+        j.Q_Item_Nota_Zentrel.sql = j.Q_Item_Nota_Frig.sql;
         j.Q_Item_Nota.sql = j.Q_Item_Nota_Frig.sql;
         j.Q_PesoNota.sql = {"SELECT SUM(PESO_LIQUIDO) peso_liquido FROM " + f.itens,
                             " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
@@ -105,7 +106,8 @@ std::string produtos(const std::string& peso)
            "       NVL(I.ALIQUOTA_IPI, NVL(PR.ALIQUOTA_IPI, 0)) ALIQUOTA_IPI, NVL(I.VALOR_IPI, 0) VALOR_IPI,\n"
            "       CF.CODIGO_CLASSIFICACAO, CF.CODIGO_NCM CLASSIFICACAO_FISCAL, CF.CODIGO_NCM,\n"
            "       CAST(NULL AS VARCHAR2(500)) OBSERVACAO_CORPO, I.TIPO_UNIDADE_MEDIDA,\n"
-           "       I.CODIGO_UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA_FATURAM\n"
+           "       I.CODIGO_UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA_FATURAM,\n"
+           "       TO_CHAR(I.CODIGO_NATUREZA_OPERACAO) CODIGO_NATUREZA_OPERACAO\n"
            "  FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I\n"
            "  JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA\n"
            "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n" +
@@ -121,7 +123,7 @@ std::string texto(int tipo, const std::string& descricao, const std::string& cor
 {
     return "SELECT " + std::to_string(tipo) +
            ", NULL, NULL, NULL, 1, " + descricao + ", NULL, NULL, NULL, NULL, NULL, " + total + ", " + suframa +
-           ", NULL, NULL, NULL, NULL, NULL, NULL, " + corpo + ", NULL, NULL\n" + origem;
+           ", NULL, NULL, NULL, NULL, NULL, NULL, " + corpo + ", NULL, NULL, NULL\n" + origem;
 }
 
 // Invoice rows of the other kinds: discounts, seal, body observation, delivery place and
@@ -309,6 +311,7 @@ void preencheConsultasJanela(NotaFaturada& j)
         " WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO), I.PESO)";
     j.Q_Item_Nota_Frig.sql = comContagem(produtos("I.PESO") + textos("'ES', 'SF', 'IC', 'SP', 'SC'"));
     j.Q_Item_Nota_MetodoC.sql = comContagem(produtos("I.PESO"));
+    j.Q_Item_Nota_Zentrel.sql = j.Q_Item_Nota_Frig.sql;
     j.Q_Item_Nota.sql = comContagem(produtos(pesoLotes));
     j.Q_Item_Nota_Lustav.sql = {
         "/*PRG#4492*/ SELECT X.* FROM (",

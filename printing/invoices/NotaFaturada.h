@@ -42,6 +42,7 @@ public:
     data::Query Q_Item_Nota_Frig;
     data::Query Q_Item_Nota_MetodoC;
     data::Query Q_Item_Nota_Lustav;
+    data::Query Q_Item_Nota_Zentrel;
     // Titles, observations and the values that choose the observation text.
     data::Query Q_Fatura;
     data::Query Q_Observacao;

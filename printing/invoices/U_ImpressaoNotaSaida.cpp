@@ -268,6 +268,19 @@ void caixaTransportadora(print::MatrixPrinter& p, const data::Query& q, int linh
     p.Imp(linhaEndereco, colunasEndereco[3], texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
 }
 
+std::string cgcTransportadora(const data::Query& q)
+{
+    std::string cgc = texto(q, "cgc_transportadora");
+    std::string tipo = texto(q, "tipo_pessoa_transp");
+    if (cgc == "." || (tipo != "J" && tipo != "F")) return cgc;
+    std::string formatado = cgc;
+    try {
+        return tipo == "J" ? Rotinas::FormataCNPJ(formatado) : Rotinas::FormataCPF(formatado);
+    } catch (const rtl::ConvertError&) {
+        return cgc;   // no digit to format: printed as stored
+    }
+}
+
 void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, const std::array<int, 5>& colunas)
 {
     if (q.fieldByName("QUANTIDADE_VOLUMES").asFloat() != 0) p.Imp(linha, colunas[0], texto(q, "QUANTIDADE_VOLUMES"));

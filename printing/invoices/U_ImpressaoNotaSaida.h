@@ -26,6 +26,10 @@ void Impressao_Nota_Saida_Velmora_Ombrel(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Continuo(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Fannor(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Wistral(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Zentrel(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Corvash(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Mivrel(void* F_Nota_Faturada);
 
 namespace frame {
 
@@ -113,6 +117,9 @@ std::vector<std::pair<std::string, std::string>> classificacoesDaNota(const data
 void caixaTransportadora(print::MatrixPrinter& p, const data::Query& q, int linhaNome,
                          const std::array<int, 4>& colunasNome, int linhaEndereco,
                          const std::array<int, 4>& colunasEndereco, const std::string& cgc);
+// The carrier's tax number: "." and a kind other than "J" or "F" as stored; else through
+// the CNPJ or CPF mask (a number without digits as stored).
+std::string cgcTransportadora(const data::Query& q);
 // Volumes line: quantity (when not zero), kind, brand, gross and net weight.
 void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, const std::array<int, 5>& colunas);
 
