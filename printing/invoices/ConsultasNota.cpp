@@ -44,6 +44,7 @@ void preencheConsultas(NotaFaturada& j, const FontesNota& f)
                                   " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
         j.Q_Item_Nota_MetodoC.sql = j.Q_Item_Nota_Frig.sql;
         j.Q_Item_Nota_Zentrel.sql = j.Q_Item_Nota_Frig.sql;
+        j.Q_Item_Nota_Geral.sql = j.Q_Item_Nota_Frig.sql;
         j.Q_Item_Nota.sql = j.Q_Item_Nota_Frig.sql;
         j.Q_PesoNota.sql = {"SELECT SUM(PESO_LIQUIDO) peso_liquido FROM " + f.itens,
                             " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
@@ -259,7 +260,7 @@ void preencheConsultasJanela(NotaFaturada& j)
         "       (SELECT SUM(PC.QUANTIDADE_DIAS) FROM KALDO_VEN.PARCELA_CONDICAO PC\n"
         "         WHERE PC.SEQUENCIAL_CONDICAO_PAGAMENTO = CPG.SEQUENCIAL_CONDICAO_PAGAMENTO) DIAS,\n"
         "       NVL(TO_CHAR(E.CODIGO_ENTIDADE) || ' - ' || E.NOME, C.RAZAO_SOCIAL) NOME_CLIENTE,\n"
-        "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, NVL(E.NOME, C.RAZAO_SOCIAL) NOME_ENTIDADE_CLIENTE,\n"
+        "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, NVL(E.NOME, C.RAZAO_SOCIAL) NOME_ENTIDADE_CLIENTE, C.NOME_FANTAZIA,\n"
         "       C.ENDERECO || DECODE(C.NUMERO, NULL, NULL, ', ' || C.NUMERO) ENDERECO_CLIENTE,\n"
         "       C.BAIRRO BAIRRO_CLIENTE, DECODE(C.UF, 'EX', NULL, C.CGC) CGC_CLIENTE,\n"
         "       DECODE(C.UF, 'EX', NULL, C.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL_CLIENTE,\n"
@@ -312,6 +313,7 @@ void preencheConsultasJanela(NotaFaturada& j)
     j.Q_Item_Nota_Frig.sql = comContagem(produtos("I.PESO") + textos("'ES', 'SF', 'IC', 'SP', 'SC'"));
     j.Q_Item_Nota_MetodoC.sql = comContagem(produtos("I.PESO"));
     j.Q_Item_Nota_Zentrel.sql = j.Q_Item_Nota_Frig.sql;
+    j.Q_Item_Nota_Geral.sql = j.Q_Item_Nota_Frig.sql;
     j.Q_Item_Nota.sql = comContagem(produtos(pesoLotes));
     j.Q_Item_Nota_Lustav.sql = {
         "/*PRG#4492*/ SELECT X.* FROM (",

@@ -43,6 +43,7 @@ public:
     data::Query Q_Item_Nota_MetodoC;
     data::Query Q_Item_Nota_Lustav;
     data::Query Q_Item_Nota_Zentrel;
+    data::Query Q_Item_Nota_Geral;
     // Titles, observations and the values that choose the observation text.
     data::Query Q_Fatura;
     data::Query Q_Observacao;

@@ -1,5 +1,7 @@
-// Zentrel layout: 72 x 83 form at 10 cpi with a receipt stub, 11 rows a sheet with the
-// total carried forward, the invoice's own number, one job per invoice through the preview.
+// Zentrel and Corvash layouts: the invoice's own number, one job per invoice through the
+// preview, rows carried forward to further sheets. Zentrel: 72 x 83 form at 10 cpi, 11
+// rows a sheet, a receipt stub; Corvash: 96 x 175 form at 8 lpi and 20 cpi, 20 rows a sheet.
+#include <array>
 #include <string>
 
 #include "framework/routines/Consulta.h"
@@ -60,23 +62,192 @@ const char* const SQL_BASES_REDUZIDAS =
     "                          AND G.ALIQUOTA = T.ALIQUOTA AND NVL(G.REDUCAO, 0) > 0)) X"
     " GROUP BY X.ALIQUOTA ORDER BY X.ALIQUOTA";
 
-struct Zentrel {
-    NotaFaturada& j;
-    print::MatrixPrinter& p;
-    int linha = 0;
-    int linhasPagina = 0;
-    int registros = 0;
-    int folhas = 0;
-    int folha = 0;
-    bool transportePendente = false;
-    double transportado = 0;
-    bool isento = false;
+// What the Zentrel and Corvash forms share: one job per invoice with its own number, rows
+// a fixed number to a sheet (the carried-total line does not count), "A TRANSPORTAR" and
+// "DE TRANSPORTE" carry lines, the row kinds, the carrier box, the marking after a print.
+class Transportada {
+public:
+    Transportada(NotaFaturada& janela, print::MatrixPrinter& impressora) : j(janela), p(impressora) {}
+    virtual ~Transportada() = default;
+
+    void imprimeNota()
+    {
+        p.Abrir();
+        p.Setup();
+        j.numero_nota_inicial = num("nota_saida");
+        linhasPagina = 0;
+        folha = 0;
+        transportePendente = false;
+        transportado = 0;
+        cabecalho(false);
+        isento = isentoSuframa(q());
+        duplicatas();
+        itens();
+        data::Value tipoFrete;
+        if (!j.Q_Item_Nota.isEmpty()) {
+            j.Q_Item_Nota.last();
+            tipoFrete = j.Q_Item_Nota.fieldValue("tipo_frete");
+        }
+        fechamento(tipoFrete);
+        // The invoice is marked once its job ended printed, also from the preview.
+        p.Fechar();
+        if (p.lastJobPrinted() && !jaImpressa(q())) marcaPropria(j, Serie::ControlaNumeracao);
+    }
+
+protected:
+    struct Forma {
+        int linhaItens, porFolha;
+        int colunaTexto, colunaSelo;         // descriptive rows and the seal row
+        print::FontSet fonteTexto, fonteCorpo;
+    };
+
+    virtual const Forma& forma() const = 0;
+    virtual void cabecalho(bool continuacao) = 0;
+    virtual void duplicatas() = 0;
+    virtual void produto(data::Query& i) = 0;
+    // The voided boxes, page label and foot of a sheet the rows continue from.
+    virtual void fechaFolha() = 0;
+    virtual void fechamento(const data::Value& tipoFrete) = 0;
+    virtual const data::Query& consultaItens() const = 0;
 
     data::Query& q() { return j.Q_Imprime_Nota; }
     double num(const char* campo) { return q().fieldByName(campo).asFloat(); }
-    std::string dinheiro(double v, int largura = 10) { return AlinhaDireita(fmt(MOEDA, v), largura); }
+    static std::string dinheiro(double v, int largura = 10) { return AlinhaDireita(fmt(MOEDA, v), largura); }
+    std::string folhaDe(int n) { return fmt("00", n) + " / " + fmt("00", folhas); }
+    void estrelas(int l, int c, int n) { p.Imp(l, c, Rotinas::ReplicateChar(U'*', n)); }
 
-    void cabecalho(bool continuacao)
+    // Due date and value of each duplicata: `porLinha` to a line from `linha`.
+    void imprimeDuplicatas(int linha, int porLinha, const int* vencimento, const int* valor)
+    {
+        auto& f = j.Q_Fatura;
+        f.close();
+        f.paramByName("Sequencial_Nota_Saida").setValue(q().fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+        f.open();
+        int n = 0;
+        for (f.first(); !f.eof(); f.next(), ++n) {
+            int l = linha + n / porLinha, k = n % porLinha;
+            p.Imp(l, vencimento[k], data(f, "data_vencimento"));
+            p.Imp(l, valor[k], Rotinas::PadLeftSpaces(fmt(MOEDA, f.fieldByName("valor").asFloat()), 10));
+        }
+        f.close();
+    }
+
+    // Carrier name, freight kind, plate and document on linhaNome; address, city, state and
+    // state registration (not "0") on linhaEndereco.
+    void transportadora(int linhaNome, const std::array<int, 4>& nome, int linhaEndereco,
+                        const std::array<int, 4>& endereco, print::FontSet fontePlaca)
+    {
+        p.Imp(linhaNome, nome[0], texto(q(), "razao_social_transportadora"));
+        p.Imp(linhaNome, nome[1], texto(q(), "tipo_frete"));
+        p.ImpF(linhaNome, nome[2], texto(q(), "PLACA_VEICULO"), fontePlaca);
+        p.Imp(linhaNome, nome[3], cgcTransportadora(q()));
+        p.Imp(linhaEndereco, endereco[0], texto(q(), "endereco_transportadora"));
+        p.Imp(linhaEndereco, endereco[1], texto(q(), "cidade_transportadora"));
+        p.Imp(linhaEndereco, endereco[2], texto(q(), "uf_transportadora"));
+        std::string inscricao = texto(q(), "inscricao_estadual_transp");
+        if (!inscricao.empty() && inscricao != "0") p.Imp(linhaEndereco, endereco[3], inscricao);
+    }
+
+    // Quantity, kind and brand of the volumes; gross weight for a foreign client; net weight.
+    void volumes(int linha, const std::array<int, 5>& colunas)
+    {
+        p.Imp(linha, colunas[0], texto(q(), "quantidade_volumes"));
+        p.Imp(linha, colunas[1], texto(q(), "especie_volumes"));
+        p.Imp(linha, colunas[2], texto(q(), "marca"));
+        if (texto(q(), "tipo_pessoa") == "E") p.Imp(linha, colunas[3], direita("###.00", num("peso_bruto"), 10));
+        p.Imp(linha, colunas[4], direita("###.00", num("peso_liquido"), 10));
+    }
+
+    NotaFaturada& j;
+    print::MatrixPrinter& p;
+    int linha = 0;
+    int folhas = 0;
+    int folha = 0;
+    bool isento = false;
+
+private:
+    void continua()
+    {
+        transportePendente = true;
+        ++linha;
+        p.ImpF(linha, 8, "A TRANSPORTAR" + std::string(43, '.'), {Fonte::comp12});
+        p.ImpF(linha, 66, AlinhaDireita(fmt("##,###,##0.00", transportado), 9), {Fonte::comp12});
+        ++folha;
+        fechaFolha();
+        p.Novapagina();
+        cabecalho(true);
+        linha = forma().linhaItens;
+        linhasPagina = 0;
+    }
+
+    void linhaDaConsulta(data::Query& i)
+    {
+        const Forma& f = forma();
+        double total = i.fieldByName("TOTAL_ITEM").asFloat();
+        auto descricao = [&](int coluna) {
+            p.ImpF(linha, coluna, texto(i, "DESCRICAO", 40), f.fonteTexto);
+            if (total > 0) p.ImpF(linha, 65, dinheiro(total), f.fonteTexto);
+        };
+        if (!i.fieldByName("CODIGO_PRODUTO").isNull()) {
+            produto(i);
+        } else if (!i.fieldByName("OBSERVACAO_CORPO").isNull()) {
+            p.ImpF(linha, 2, U_KALDO::TextoEmLinhaUnica(texto(i, "OBSERVACAO_CORPO")), f.fonteCorpo);
+            double suframa = i.fieldByName("DESCONTO_SUFRAMA").asFloat();
+            if (suframa != 0) p.ImpF(linha, 65, dinheiro(suframa), f.fonteTexto);
+        } else if (i.fieldByName("TIPO").asFloat() == 3) {
+            // The seal number goes on the invoice of the first order loaded only.
+            if (num("ORDEM_CARREGAMENTO") == num("MENOR_ORDEM_CARREGAMENTO")) descricao(f.colunaSelo);
+        } else {
+            descricao(f.colunaTexto);
+        }
+    }
+
+    void itens()
+    {
+        const Forma& f = forma();
+        auto& i = j.Q_Item_Nota;
+        i.close();
+        i.sql.clear();
+        i.sql = consultaItens().sql;
+        i.paramByName("sequencial_nota_saida").setValue(q().fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+        i.open();
+        int registros = 0;
+        for (i.first(); !i.eof(); i.next()) ++registros;
+        folhas = (registros + f.porFolha - 1) / f.porFolha;
+        linha = f.linhaItens;
+        for (i.first(); !i.eof(); i.next()) {
+            ++linha;
+            if (transportePendente && transportado > 0) {
+                p.ImpF(linha, 8, "DE TRANSPORTE" + std::string(43, '.'), {Fonte::comp12});
+                p.ImpF(linha, 65, dinheiro(transportado), {Fonte::comp12});
+                transportePendente = false;
+                ++linha;
+            }
+            ++linhasPagina;
+            linhaDaConsulta(i);
+            transportado += i.fieldByName("TOTAL_ITEM").asFloat();
+            if (linhasPagina >= f.porFolha && registros > f.porFolha && i.recNo() < registros) continua();
+        }
+    }
+
+    int linhasPagina = 0;
+    bool transportePendente = false;
+    double transportado = 0;
+};
+
+class Zentrel : public Transportada {
+public:
+    using Transportada::Transportada;
+
+protected:
+    const Forma& forma() const override
+    {
+        static const Forma f{24, 11, 8, 8, {Fonte::comp12}, {Fonte::comp17}};
+        return f;
+    }
+    const data::Query& consultaItens() const override { return j.Q_Item_Nota_Zentrel; }
+
+    void cabecalho(bool continuacao) override
     {
         bool estrangeiro = texto(q(), "tipo_pessoa") == "E";
         p.Imp(6, 52, "XX");
@@ -101,58 +272,13 @@ struct Zentrel {
             p.Imp(19, 14, "ESTA NF ACOMPANHA SELO FISCAL N. " + texto(q(), "SELO_FISCAL"));
     }
 
-    void duplicatas()
+    void duplicatas() override
     {
-        auto& f = j.Q_Fatura;
-        f.close();
-        f.paramByName("Sequencial_Nota_Saida").setValue(q().fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-        f.open();
         const int vencimento[3] = {8, 34, 60}, valor[3] = {19, 45, 71};
-        int n = 0;
-        for (f.first(); !f.eof(); f.next(), ++n) {
-            int l = 21 + n / 3, k = n % 3;
-            p.Imp(l, vencimento[k], data(f, "data_vencimento"));
-            p.Imp(l, valor[k], Rotinas::PadLeftSpaces(fmt(MOEDA, f.fieldByName("valor").asFloat()), 10));
-        }
+        imprimeDuplicatas(21, 3, vencimento, valor);
     }
 
-    void stub()
-    {
-        p.ImpF(69, 24, texto(q(), "NOME_CLIENTE", 60), {Fonte::comp17});
-        p.Imp(69, 57, AlinhaDireita(fmt("#0.00", num("valor_total")), 10));
-        p.ImpF(69, 71, fmt("000000", j.numero_nota_inicial), {Fonte::expandido});
-    }
-
-    void continua()
-    {
-        transportePendente = true;
-        ++linha;
-        p.ImpF(linha, 8, "A TRANSPORTAR" + std::string(43, '.'), {Fonte::comp12});
-        p.ImpF(linha, 66, AlinhaDireita(fmt("##,###,##0.00", transportado), 9), {Fonte::comp12});
-        ++folha;
-        p.ImpF(37, 8, PORTARIA, {Fonte::comp12});
-        auto estrelas = [this](int l, int c, int n) { p.Imp(l, c, Rotinas::ReplicateChar(U'*', n)); };
-        for (int l : {47, 49})
-            for (int c : {2, 20, 36, 50, 67}) estrelas(l, c, 10);
-        estrelas(52, 2, 20);
-        estrelas(52, 53, 10);
-        estrelas(52, 63, 2);
-        estrelas(52, 67, 10);
-        estrelas(54, 2, 20);
-        estrelas(54, 44, 20);
-        estrelas(54, 63, 2);
-        estrelas(54, 67, 10);
-        estrelas(56, 2, 2);
-        for (int c : {15, 33, 44, 57, 71}) estrelas(56, c, 10);
-        p.Imp(65, 13, "Folha " + fmt("00", folha) + " / " + fmt("00", folhas) + " - Continua...");
-        stub();
-        p.Novapagina();
-        cabecalho(true);
-        linha = 24;
-        linhasPagina = 0;
-    }
-
-    void produto(data::Query& i)
+    void produto(data::Query& i) override
     {
         auto c12 = [&](int coluna, const std::string& t) { p.ImpF(linha, coluna, t, {Fonte::comp12}); };
         bool kg = texto(i, "CODIGO_UNIDADE_MEDIDA") == "KG";
@@ -169,55 +295,30 @@ struct Zentrel {
         if (!isento) c12(76, direita("#0", i.fieldByName("ALIQUOTA_ICMS").asFloat(), 2));
     }
 
-    void linhaDaConsulta(data::Query& i)
+    void stub()
     {
-        double total = i.fieldByName("TOTAL_ITEM").asFloat();
-        auto valor = [&] {
-            if (total > 0) p.ImpF(linha, 65, dinheiro(total), {Fonte::comp12});
-        };
-        if (!i.fieldByName("CODIGO_PRODUTO").isNull()) {
-            produto(i);
-        } else if (!i.fieldByName("OBSERVACAO_CORPO").isNull()) {
-            p.ImpF(linha, 2, U_KALDO::TextoEmLinhaUnica(texto(i, "OBSERVACAO_CORPO")), {Fonte::comp17});
-            double suframa = i.fieldByName("DESCONTO_SUFRAMA").asFloat();
-            if (suframa != 0) p.ImpF(linha, 65, dinheiro(suframa), {Fonte::comp12});
-        } else if (i.fieldByName("TIPO").asFloat() == 3) {
-            // The seal number goes on the invoice of the first order loaded only.
-            if (num("ORDEM_CARREGAMENTO") == num("MENOR_ORDEM_CARREGAMENTO")) {
-                p.ImpF(linha, 8, texto(i, "DESCRICAO", 40), {Fonte::comp12});
-                valor();
-            }
-        } else {
-            p.ImpF(linha, 8, texto(i, "DESCRICAO", 40), {Fonte::comp12});
-            valor();
-        }
+        p.ImpF(69, 24, texto(q(), "NOME_CLIENTE", 60), {Fonte::comp17});
+        p.Imp(69, 57, AlinhaDireita(fmt("#0.00", num("valor_total")), 10));
+        p.ImpF(69, 71, fmt("000000", j.numero_nota_inicial), {Fonte::expandido});
     }
 
-    void itens()
+    void fechaFolha() override
     {
-        auto& i = j.Q_Item_Nota;
-        i.close();
-        i.sql.clear();
-        i.sql = j.Q_Item_Nota_Zentrel.sql;
-        i.paramByName("sequencial_nota_saida").setValue(q().fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-        i.open();
-        registros = 0;
-        for (i.first(); !i.eof(); i.next()) ++registros;
-        folhas = (registros + LINHAS_FOLHA - 1) / LINHAS_FOLHA;
-        linha = 24;
-        for (i.first(); !i.eof(); i.next()) {
-            ++linha;
-            if (transportePendente && transportado > 0) {
-                p.ImpF(linha, 8, "DE TRANSPORTE" + std::string(43, '.'), {Fonte::comp12});
-                p.ImpF(linha, 65, dinheiro(transportado), {Fonte::comp12});
-                transportePendente = false;
-                ++linha;
-            }
-            ++linhasPagina;
-            linhaDaConsulta(i);
-            transportado += i.fieldByName("TOTAL_ITEM").asFloat();
-            if (linhasPagina >= LINHAS_FOLHA && registros > LINHAS_FOLHA && i.recNo() < registros) continua();
-        }
+        p.ImpF(37, 8, PORTARIA, {Fonte::comp12});
+        for (int l : {47, 49})
+            for (int c : {2, 20, 36, 50, 67}) estrelas(l, c, 10);
+        estrelas(52, 2, 20);
+        estrelas(52, 53, 10);
+        estrelas(52, 63, 2);
+        estrelas(52, 67, 10);
+        estrelas(54, 2, 20);
+        estrelas(54, 44, 20);
+        estrelas(54, 63, 2);
+        estrelas(54, 67, 10);
+        estrelas(56, 2, 2);
+        for (int c : {15, 33, 44, 57, 71}) estrelas(56, c, 10);
+        p.Imp(65, 13, "Folha " + folhaDe(folha) + " - Continua...");
+        stub();
     }
 
     void Imprime_Observacao(const std::string& observacao)
@@ -233,16 +334,15 @@ struct Zentrel {
 
     void notaIcms()
     {
+        const data::Value seq = q().fieldValue("SEQUENCIAL_NOTA_SAIDA");
         if (num("VENDA_ORGAO_PUBLICO") != 0) {
-            auto icms = U_KALDO::detail::abre({SQL_ICMS_ORGAO_PUBLICO},
-                                              {{"sequencial_nota_saida", q().fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+            auto icms = U_KALDO::detail::abre({SQL_ICMS_ORGAO_PUBLICO}, {{"sequencial_nota_saida", seq}});
             if (!icms->isEmpty() && icms->fieldByName("VALOR_ICMS").asFloat() > 0)
                 p.ImpF(linha, 2, "Valor do ICMS descontado R$ " + fmt("#,###,##0.00", icms->fieldByName("VALOR_ICMS").asFloat()),
                        {Fonte::comp12});
             return;
         }
-        auto bases = U_KALDO::detail::abre({SQL_BASES_REDUZIDAS},
-                                           {{"sequencial_nota_saida", q().fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+        auto bases = U_KALDO::detail::abre({SQL_BASES_REDUZIDAS}, {{"sequencial_nota_saida", seq}});
         bool primeira = true;
         for (bases->first(); !bases->eof(); bases->next(), primeira = false) {
             p.ImpF(linha, primeira ? 2 : 27, texto(*bases, "observacao"), {Fonte::comp17});
@@ -250,48 +350,7 @@ struct Zentrel {
         }
     }
 
-    void totais()
-    {
-        auto imp = [&](int l, int c, double v) { p.Imp(l, c, dinheiro(v)); };
-        imp(47, 3, num("BASE_ICMS"));
-        imp(47, 20, num("IMPOSTO_ICMS"));
-        imp(47, 70, num("total_produtos"));
-        std::string frete = caixaFrete(j);
-        p.Imp(49, 3, AlinhaDireita(frete, 10));
-        imp(49, 36, num("despesas_acessorias"));
-        imp(49, 50, num("VALOR_TOTAL_IPI"));
-        imp(49, 70, num("valor_total"));
-        p.Imp(52, 2, texto(q(), "razao_social_transportadora"));
-        p.Imp(52, 50, texto(q(), "tipo_frete"));
-        p.ImpF(52, 53, texto(q(), "PLACA_VEICULO"), {Fonte::comp12});
-        p.Imp(52, 65, cgcTransportadora(q()));
-        p.Imp(54, 2, texto(q(), "endereco_transportadora"));
-        p.Imp(54, 44, texto(q(), "cidade_transportadora"));
-        p.Imp(54, 63, texto(q(), "uf_transportadora"));
-        std::string inscricao = texto(q(), "inscricao_estadual_transp");
-        if (!inscricao.empty() && inscricao != "0") p.Imp(54, 66, inscricao);
-        p.Imp(56, 6, texto(q(), "quantidade_volumes"));
-        p.Imp(56, 19, texto(q(), "especie_volumes"));
-        p.Imp(56, 33, texto(q(), "marca"));
-        if (texto(q(), "tipo_pessoa") == "E") p.Imp(56, 56, direita("###.00", num("peso_bruto"), 10));
-        p.Imp(56, 70, direita("###.00", num("peso_liquido"), 10));
-        p.ImpF(57, 13, "Vendedor: " + texto(q(), "NOME_FANTASIA_REPRESENTANTE", 30) + texto(q(), "FONE_REPRESENTANTE"),
-               {Fonte::comp17});
-        p.ImpF(58, 7, texto(q(), "Numero_Pedido"), {Fonte::comp17});
-        p.ImpF(58, 28, texto(q(), "codigo_representante"), {Fonte::comp17});
-        p.Imp(58, 35, "Seq." + fmt("000", num("ORDEM_CARREGAMENTO")));
-    }
-
-    void classificacoes()
-    {
-        if (folhas > 1) ++linha;
-        auto c = classificacoesDaNota(q(), "6197");
-        const int colunas[4] = {2, 18, 34, 50};
-        for (std::size_t n = 0; n < c.size() && n < 8; ++n)
-            p.ImpF(linha + int(n / 4), colunas[n % 4], c[n].first + "-" + c[n].second, {Fonte::comp17});
-    }
-
-    void fechamento(const data::Value& tipoFrete)
+    void fechamento(const data::Value& tipoFrete) override
     {
         linha = 59;
         notaIcms();
@@ -306,35 +365,126 @@ struct Zentrel {
             for (o.first(); !o.eof(); o.next()) Imprime_Observacao(o.fieldByName("OBSERVACAO").asString());
         if (folhas > 1) p.Imp(37, 8, PORTARIA);
         abreFrete(j, q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
-        totais();
-        if (folhas > 1) p.Imp(65, 13, "Folha " + fmt("00", folhas) + " / " + fmt("00", folhas));
-        classificacoes();
+        p.Imp(47, 3, dinheiro(num("BASE_ICMS")));
+        p.Imp(47, 20, dinheiro(num("IMPOSTO_ICMS")));
+        p.Imp(47, 70, dinheiro(num("total_produtos")));
+        p.Imp(49, 3, AlinhaDireita(caixaFrete(j), 10));
+        p.Imp(49, 36, dinheiro(num("despesas_acessorias")));
+        p.Imp(49, 50, dinheiro(num("VALOR_TOTAL_IPI")));
+        p.Imp(49, 70, dinheiro(num("valor_total")));
+        transportadora(52, {2, 50, 53, 65}, 54, {2, 44, 63, 66}, {Fonte::comp12});
+        volumes(56, {6, 19, 33, 56, 70});
+        p.ImpF(57, 13, "Vendedor: " + texto(q(), "NOME_FANTASIA_REPRESENTANTE", 30) + texto(q(), "FONE_REPRESENTANTE"),
+               {Fonte::comp17});
+        p.ImpF(58, 7, texto(q(), "Numero_Pedido"), {Fonte::comp17});
+        p.ImpF(58, 28, texto(q(), "codigo_representante"), {Fonte::comp17});
+        p.Imp(58, 35, "Seq." + fmt("000", num("ORDEM_CARREGAMENTO")));
+        if (folhas > 1) p.Imp(65, 13, "Folha " + folhaDe(folhas));
+        if (folhas > 1) ++linha;
+        auto c = classificacoesDaNota(q(), "6197");
+        const int colunas[4] = {2, 18, 34, 50};
+        for (std::size_t n = 0; n < c.size() && n < 8; ++n)
+            p.ImpF(linha + int(n / 4), colunas[n % 4], c[n].first + "-" + c[n].second, {Fonte::comp17});
         stub();
     }
+};
 
-    void imprimeNota()
+class Corvash : public Transportada {
+public:
+    using Transportada::Transportada;
+
+protected:
+    const Forma& forma() const override
     {
-        portaDoTipoFaturamento(j, p);
-        p.Abrir();
-        p.Setup();
-        j.numero_nota_inicial = num("nota_saida");
-        linhasPagina = 0;
-        folha = 0;
-        transportePendente = false;
-        transportado = 0;
-        cabecalho(false);
-        isento = isentoSuframa(q());
-        duplicatas();
-        itens();
-        data::Value tipoFrete;
-        if (!j.Q_Item_Nota.isEmpty()) {
-            j.Q_Item_Nota.last();
-            tipoFrete = j.Q_Item_Nota.fieldValue("tipo_frete");
-        }
-        fechamento(tipoFrete);
-        // The invoice is marked once its job ended printed, also from the preview.
-        p.Fechar();
-        if (p.lastJobPrinted() && !jaImpressa(q())) marcaPropria(j, Serie::ControlaNumeracao);
+        static const Forma f{31, 20, 2, 11, {}, {Fonte::comp20}};
+        return f;
+    }
+    const data::Query& consultaItens() const override { return j.Q_Item_Nota_Geral; }
+
+    void cabecalho(bool) override
+    {
+        bool estrangeiro = texto(q(), "tipo_pessoa") == "E";
+        p.Imp(4, 110, "XX");
+        p.Imp(4, 155, fmt("000000", j.numero_nota_inicial));
+        p.Imp(11, 2, texto(q(), "DESCRICAO_NATUREZA_OPERACAO", 40));
+        p.Imp(11, 62, naturezaFormatada(texto(q(), "CODIGO_NATUREZA_OPERACAO")));
+        p.Imp(15, 2, texto(q(), "NOME_CLIENTE"));
+        p.Imp(15, 110, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q(), "TIPO_PESSOA"), texto(q(), "CGC_CLIENTE")));
+        p.Imp(15, 151, data(q(), "DATA_EMISSAO"));
+        p.Imp(17, 2, texto(q(), "ENDERECO_CLIENTE"));
+        p.Imp(17, 90, texto(q(), "BAIRRO_CLIENTE"));
+        p.Imp(17, 130, texto(q(), "CEP_CLIENTE"));
+        p.Imp(17, 151, data(q(), "DATA_SAIDA"));
+        p.Imp(20, 2, texto(q(), "CIDADE_CLIENTE"));
+        p.Imp(20, 75, texto(q(), "FONE_CLIENTE"));
+        p.Imp(20, 103, texto(q(), "UF_CLIENTE"));
+        p.Imp(20, 115, estrangeiro ? "ISENTO" : texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
+        p.Imp(20, 152, rtl::formatDateTime("hh:nn:ss", U_KALDO::ServerDateTime()));
+    }
+
+    void duplicatas() override
+    {
+        const int vencimento[2] = {90, 149}, valor[2] = {52, 120};
+        imprimeDuplicatas(25, 2, vencimento, valor);
+    }
+
+    void produto(data::Query& i) override
+    {
+        p.Imp(linha, 1, direita("#####", i.fieldByName("CODIGO_PRODUTO").asFloat(), 5));
+        p.Imp(linha, 11, texto(i, "DESCRICAO", 27));
+        p.Imp(linha, 69, direita("##,###.000", i.fieldByName("PESO_LIQUIDO").asFloat(), 12));
+        p.Imp(linha, 87, texto(i, "CODIGO_CLASSIFICACAO", 4));
+        p.Imp(linha, 93, texto(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+        p.Imp(linha, 100, texto(i, "CODIGO_UNIDADE_MEDIDA", 3));
+        p.Imp(linha, 103, direita("##,###.000", i.fieldByName("QUANTIDADE").asFloat(), 12));
+        p.Imp(linha, 122, direita(MOEDA, i.fieldByName("VALOR_UNITARIO").asFloat(), 9));
+        p.Imp(linha, 145, direita(MOEDA, i.fieldByName("TOTAL_ITEM").asFloat(), 10));
+        if (!isento) p.Imp(linha, 160, direita("#0", i.fieldByName("ALIQUOTA_ICMS").asFloat(), 2));
+    }
+
+    void rodape()
+    {
+        p.Imp(90, 80, texto(q(), "nome_fantazia"));
+        p.Imp(90, 132, texto(q(), "PLACA_VEICULO"));
+        p.Imp(90, 151, fmt("000000", j.numero_nota_inicial));
+    }
+
+    void fechaFolha() override
+    {
+        for (int l : {60, 63})
+            for (int c : {3, 40, 77, 115, 145}) estrelas(l, c, 10);
+        estrelas(67, 3, 20);
+        estrelas(67, 89, 2);
+        estrelas(67, 105, 10);
+        estrelas(67, 124, 2);
+        estrelas(67, 135, 10);
+        estrelas(69, 3, 20);
+        estrelas(69, 75, 20);
+        estrelas(69, 124, 2);
+        estrelas(69, 135, 10);
+        estrelas(72, 3, 2);
+        for (int c : {30, 45, 75, 105, 150}) estrelas(72, c, 10);
+        p.Imp(89, 153, folhaDe(folha));
+        rodape();
+    }
+
+    void fechamento(const data::Value& tipoFrete) override
+    {
+        abreFrete(j, q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
+        p.Imp(60, 3, dinheiro(num("BASE_ICMS")));
+        p.Imp(60, 40, dinheiro(num("IMPOSTO_ICMS")));
+        p.Imp(60, 145, dinheiro(num("total_produtos")));
+        p.Imp(63, 3, AlinhaDireita(caixaFrete(j), 10));
+        p.Imp(63, 40, dinheiro(num("despesas_acessorias")));
+        p.Imp(63, 110, dinheiro(num("VALOR_TOTAL_IPI")));
+        p.Imp(63, 145, dinheiro(num("valor_total")));
+        transportadora(67, {2, 89, 105, 135}, 69, {2, 75, 124, 135}, {});
+        volumes(72, {6, 30, 50, 90, 150});
+        if (folhas > 1) p.Imp(89, 153, folhaDe(folhas));
+        auto c = classificacoesDaNota(q(), "6197");
+        int l = folhas > 1 ? 78 : 77;
+        for (std::size_t n = 0; n < c.size() && n < 8; ++n) p.Imp(l + int(n), 2, c[n].first + "-" + c[n].second);
+        rodape();
     }
 };
 
@@ -352,11 +502,32 @@ void Impressao_Nota_Saida_Zentrel(void* F_Nota_Faturada)
     p.OpcoesPreview.Preview = true;
     abreImpressao(j);
     auto& q = j.Q_Imprime_Nota;
-    Zentrel layout{j, p};
+    Zentrel layout(j, p);
+    for (; !q.eof(); q.next()) {
+        portaDoTipoFaturamento(j, p);
+        layout.imprimeNota();
+    }
+    q.close();
+}
+
+void Impressao_Nota_Saida_Corvash(void* F_Nota_Faturada)
+{
+    NotaFaturada& j = janelaDe(F_Nota_Faturada);
+    auto& p = j.RDprint;
+    p.OpcoesPreview.Preview = true;
+    p.TamanhoQteLinhas = 96;
+    p.TamanhoQteColunas = 175;
+    p.TamanhoQteLPP = print::Oito;
+    p.FonteTamanhoPadrao = print::S20cpp;
+    p.UsaGerenciadorImpr = true;
+    abreImpressao(j);
+    auto& q = j.Q_Imprime_Nota;
+    Corvash layout(j, p);
     for (; !q.eof(); q.next()) layout.imprimeNota();
     q.close();
 }
 
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_zentrel, Impressao_Nota_Saida_Zentrel)
+BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_corvash, Impressao_Nota_Saida_Corvash)
 
 } // namespace printing

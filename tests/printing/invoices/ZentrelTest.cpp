@@ -3,6 +3,7 @@
 #include "NotaDemo.h"
 
 extern "C" void ex_impressao_nota_saida_zentrel(void*);
+extern "C" void ex_impressao_nota_saida_corvash(void*);
 
 namespace teste {
 namespace {
@@ -60,6 +61,33 @@ TEST_F(ZentrelSaida, TwelveRowsCarryToASecondSheet)
         EXPECT_NE(linha(p(), 2, 26), "");
         EXPECT_EQ(rtl::trim(linha(p(), 2, 65)), "Folha 02 / 02");
     }
+}
+
+using CorvashSaida = ZentrelSaida;
+
+TEST_F(CorvashSaida, DemoInvoiceOnTheWideFormInThePreview)
+{
+    imprime(ex_impressao_nota_saida_corvash);
+    EXPECT_EQ(p().lastJob().end, print::JobEnd::Previewed);
+    confereGolden(p(), "corvash.txt");
+    EXPECT_EQ(situacao(), "G");
+}
+
+// Twenty rows fill a form; the twenty-first goes to a second one under the carried total.
+TEST_F(CorvashSaida, TwentyFirstRowCarriesToASecondForm)
+{
+    maisItens(kNota, 15);   // six rows of its own
+    suporte::PreviaDeTeste previa(true);
+    imprime(ex_impressao_nota_saida_corvash);
+    ASSERT_EQ(p().lastJob().pages.size(), 2u);
+    EXPECT_NE(linha(p(), 1, 51), "");
+    EXPECT_EQ(linha(p(), 1, 52).substr(7, 56), "A TRANSPORTAR" + std::string(43, '.'));
+    EXPECT_EQ(linha(p(), 1, 89).substr(152), "01 / 02");
+    EXPECT_EQ(linha(p(), 1, 60).substr(2, 10), std::string(10, '*'));
+    EXPECT_EQ(linha(p(), 2, 32).substr(7, 56), "DE TRANSPORTE" + std::string(43, '.'));
+    EXPECT_NE(linha(p(), 2, 33), "");
+    EXPECT_EQ(linha(p(), 2, 89).substr(152), "02 / 02");
+    EXPECT_EQ(situacao(), "I");
 }
 
 } // namespace
