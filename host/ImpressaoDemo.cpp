@@ -152,7 +152,8 @@ std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaIm
             confirma(janela->PrintDialog1);
             printing::NotaFaturada* variavel = janela.get();
             reinterpret_cast<shell::EntradaImpressao1>(entrada)(&variavel);
-            impressoras = {&janela->RDprint, &janela->RDprint1, &janela->RDprint4, &janela->RDPrintDup};
+            impressoras = {&janela->RDprint, &janela->RDprint1, &janela->RDprint2, &janela->RDprint3, &janela->RDprint4,
+                           &janela->RDPrintDup};
             break;
         }
         case TipoImpressao::BoletoPreImpresso: {

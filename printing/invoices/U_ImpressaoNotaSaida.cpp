@@ -227,6 +227,36 @@ std::string texto(const data::Query& q, const char* campo, int n)
     return n < 0 ? t : rtl::copy(t, 1, n);
 }
 
+std::vector<std::int64_t> notasDaLista(const std::string& clausulaIn)
+{
+    std::vector<std::int64_t> notas;
+    std::size_t inicio = 0;
+    while (inicio <= clausulaIn.size()) {
+        std::size_t fim = clausulaIn.find(',', inicio);
+        if (fim == std::string::npos) fim = clausulaIn.size();
+        std::string item = rtl::trim(clausulaIn.substr(inicio, fim - inicio));
+        if (!item.empty()) {
+            std::int64_t n;
+            if (!rtl::tryStrToInt64(item, n)) throw rtl::Exception("Lista de notas inválida: " + item);
+            notas.push_back(n);
+        }
+        inicio = fim + 1;
+    }
+    return notas;
+}
+
+std::string listaDeNotas(const std::vector<std::int64_t>& notas)
+{
+    std::string lista;
+    for (std::size_t k = 0; k < notas.size(); ++k) lista += (k ? ", :nota" : ":nota") + std::to_string(k);
+    return lista.empty() ? "NULL" : lista;
+}
+
+void ligaNotas(data::Query& q, const std::vector<std::int64_t>& notas)
+{
+    for (std::size_t k = 0; k < notas.size(); ++k) q.paramByName("nota" + std::to_string(k)).setInteger(notas[k]);
+}
+
 void itensDemais()
 {
     ui::messageDlg("A nota possui mais itens que o permitido!", ui::MsgType::Information, ui::Buttons_OK);

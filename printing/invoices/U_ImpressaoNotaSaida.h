@@ -3,6 +3,7 @@
 // invoices to print, the job of one invoice, the invoice's number, the marking
 // blocks, and the composition rules that recur in the layouts.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,13 @@ void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, cons
 // A body text without special characters from (linha, coluna): one line a carriage
 // return, each piece keeping its return. Returns the lines it moved down.
 int textoQuebrado(print::MatrixPrinter& p, int linha, int coluna, const std::string& texto);
+
+// The invoices of the window's comma list, each checked to be a whole number (else
+// rtl::Exception "Lista de notas inválida: ...").
+std::vector<std::int64_t> notasDaLista(const std::string& clausulaIn);
+// The parameters ":nota0, :nota1, ..." that stand for the list in a statement, and their values.
+std::string listaDeNotas(const std::vector<std::int64_t>& notas);
+void ligaNotas(data::Query& q, const std::vector<std::int64_t>& notas);
 
 // "A nota possui mais itens que o permitido!" and the silent abort.
 [[noreturn]] void itensDemais();

@@ -11,6 +11,8 @@
 #include "framework/routines/Chaves.h"
 #include "platform/data/Database.h"
 #include "platform/print/MatrixPrinter.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/testing/ScriptedDriver.h"
@@ -32,12 +34,15 @@ protected:
         standin::seedDemoNotasFaturadas(mem.connection());
         mem.session().setUser("DEMO", 100);
         mem.session().setSysdate(data::Value(rtl::DateTime::encode(2026, 12, 16, 8, 45)));
+        rtl::setNow(rtl::DateTime::encode(2026, 12, 16, 8, 47));
         exec("UPDATE KALDO_MAT.NOTA_SAIDA SET DATA_EMISSAO = TO_DATE('15/12/2026', 'DD/MM/YYYY'),"
              " DATA_SAIDA = TO_DATE('16/12/2026', 'DD/MM/YYYY')");
         exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
         printing::preencheConsultasJanela(janela);
         seleciona({kNota});
     }
+
+    ~NotaDemo() override { rtl::clearNow(); }
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
     data::Value valor(const std::string& sql) { return mem.query(sql).rows.at(0).at(0); }

@@ -1,0 +1,333 @@
+// Belvrin and Mivrel layouts: the invoices of the window's comma list in one job, a query of
+// their own over the order's load list, the window's item and title queries, carried totals.
+// Belvrin: RDprint2, 66 x 80 at 17 cpi, 18 rows on the first form and 17 on the others.
+// Mivrel: RDprint3, 66 x 80 at 12 cpi, numbered from the company's sequence before printing.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "framework/routines/SqlTexto.h"
+#include "framework/routines/Texto.h"
+#include "platform/data/Database.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "printing/invoices/EntradaNotaSaida.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
+
+namespace printing {
+
+using namespace frame;
+using print::Fonte;
+
+namespace {
+
+const char* const MOEDA = "###,###,##0.00";
+
+// The invoices of the list whose order has general or extra goods on its load list.
+std::vector<std::string> consultaDaLista(const std::string& prg, bool propriedade, const std::string& lista)
+{
+    auto cliente = [&](const char* propria, const char* doCliente, const char* nome) {
+        return propriedade ? std::string("       DECODE(PR.ID_PROPRIEDADE_RURAL, NULL, ") + doCliente + ", " + propria +
+                                 ") " + nome + ","
+                           : std::string("       ") + doCliente + " " + nome + ",";
+    };
+    return {
+        "SELECT " + prg + " N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.SITUACAO, P.CODIGO_EMPRESA, P.SEQUENCIAL_PEDIDO,",
+        "       N.DATA_SAIDA, N.DATA_EMISSAO, N.TOTAL_PRODUTOS, N.VALOR_TOTAL, N.OBSERVACOES, N.DESCONTO, N.FRETE,",
+        "       N.DESPESAS_ACESSORIAS, N.OBSERVACOES_CORPO, N.OBSERVACOES_ADICIONAIS, N.QUANTIDADE_VOLUMES,",
+        "       N.ESPECIE_VOLUMES, N.MARCA, DECODE(N.TIPO_FRETE, 'C','1','2') TIPO_FRETE, N.PESO_BRUTO, N.PESO_LIQUIDO,",
+        "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, C.CGC CGC_CLIENTE,",
+        cliente("PR.NOME||'-'||PR.ENDERECO", "C.ENDERECO ||' '|| C.NUMERO", "ENDERECO_CLIENTE"),
+        cliente("' '", "C.BAIRRO", "BAIRRO_CLIENTE"),
+        cliente("PR.INSCRICAO_ESTADUAL", "C.INSCRICAO_ESTADUAL", "INSCRICAO_ESTADUAL_CLIENTE"),
+        cliente("PR.FONE", "C.FONE", "FONE_CLIENTE"),
+        cliente("PR.CIDADE", "C.CIDADE", "CIDADE_CLIENTE"),
+        cliente("PR.CEP", "C.CEP", "CEP_CLIENTE"),
+        cliente("PR.UF", "C.UF", "UF_CLIENTE"),
+        "       C.TIPO_PESSOA, C.SUFRAMA, T.SEQUENCIAL_TRANSPORTADORA,",
+        "       NVL(T.RAZAO_SOCIAL, 'O PROPRIO') RAZAO_SOCIAL_TRANSPORTADORA,",
+        "       NVL(R.NOME_MOTORISTA, F.NOME) NOME_MOTORISTA,",
+        "       NVL(T.RAZAO_SOCIAL, 'O PROPRIO') || ' - ' || NVL(R.NOME_MOTORISTA, F.NOME) TRANSPORTATORA_E_MOTORISTA,",
+        "       T.ENDERECO ||' '|| T.NUMERO ENDERECO_TRANSPORTADORA, T.BAIRRO BAIRRO_TRANSPORTADORA,",
+        "       T.CIDADE CIDADE_TRANSPORTADORA, T.UF UF_TRANSPORTADORA, T.CGC CGC_TRANSPORTADORA,",
+        "       T.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP,",
+        "       P.PEDIDO_CLIENTE, P.OBSERVACAO_NOTA, P.NUMERO_PEDIDO, R.PLACA_VEICULO,",
+        "       KALDO_VEN.CODIGO_NATUREZA(N.SEQUENCIAL_NOTA_SAIDA) CODIGO_NATUREZA_OPERACAO,",
+        "       KALDO_VEN.DESCRICAO_NATUREZA(N.SEQUENCIAL_NOTA_SAIDA) DESCRICAO_NATUREZA_OPERACAO,",
+        "       KALDO_FIS.ALIQUOTA_ICMS(N.SEQUENCIAL_NOTA_SAIDA) ALIQUOTA_ICMS,",
+        "       KALDO_FIS.BASE_ICMS(N.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS,",
+        "       KALDO_FIS.VALOR_ICMS(N.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS,",
+        "       KALDO_FIS.VALOR_IPI(N.SEQUENCIAL_NOTA_SAIDA) VALOR_TOTAL_IPI",
+        "  FROM KALDO_MAT.NOTA_SAIDA N",
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+        "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+        "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
+        "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA",
+        "  LEFT JOIN KALDO_AGR.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL",
+        "  LEFT JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA",
+        // One row per invoice, however many load-list items it has.
+        " WHERE EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_ROMANEIO I",
+        "                WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                  AND I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA",
+        "                  AND I.TIPO_ITEM IN ('GE','EX') )",
+        " AND N.SEQUENCIAL_NOTA_SAIDA IN (" + lista + ")",
+        " ORDER BY N.NOTA_SAIDA"};
+}
+
+void abreDaLista(NotaFaturada& j, const std::string& prg, bool propriedade)
+{
+    std::vector<std::int64_t> notas = notasDaLista(j.clausula_in);
+    auto& q = j.Q_Imprime_Nota;
+    q.close();
+    q.sql.clear();
+    q.sql = consultaDaLista(prg, propriedade, listaDeNotas(notas));
+    ligaNotas(q, notas);
+    q.open();
+    q.first();
+}
+
+// The carrier's document from its entity (CNPJ for kind "J", CPF for "F", and for an entity
+// of another kind by its 14 or 11 digits); without one, the carrier's CGC as a CNPJ.
+std::string documentoTransportadora(const data::Query& q, const std::string& prg)
+{
+    if (!q.fieldByName("sequencial_transportadora").isNull()) {
+        auto e = U_KALDO::detail::abre({" SELECT " + prg + " E.TIPO_ENTIDADE, E.CPF_CNPJ ", " FROM KALDO_VEN.ENTIDADE E, ",
+                                        " KALDO_VEN.TRANSPORTADORA T ",
+                                        " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSP ",
+                                        " AND E.ID_ENTIDADE = T.ID_ENTIDADE "},
+                                       {{"SEQUENCIAL_TRANSP", q.fieldValue("sequencial_transportadora")}});
+        if (!e->isEmpty()) {
+            std::string numero = rtl::trim(texto(*e, "CPF_CNPJ"));
+            std::string tipo = texto(*e, "TIPO_ENTIDADE");
+            if (tipo != "J" && tipo != "F") tipo = rtl::length(numero) == 14 ? "J" : "F";
+            if (!numero.empty()) return documentoCliente(tipo, numero);
+        }
+    }
+    return documentoCliente("J", texto(q, "CGC_TRANSPORTADORA"));
+}
+
+std::string aliquota(const data::Query& i)
+{
+    const auto& f = i.fieldByName("ALIQUOTA_ICMS");
+    return f.isNull() ? fmt("##%", 0) : fmt("0%", f.asFloat());
+}
+
+std::string direitaEspacos(const std::string& t, int n) { return Rotinas::PadLeftSpaces(rtl::trim(t), n); }
+
+class Belvrin {
+public:
+    Belvrin(NotaFaturada& janela) : j(janela), p(janela.RDprint2) {}
+
+    void imprimeNota()
+    {
+        if (j.controla_formulario == 0) j.numero_nota_inicial = num("Nota_Saida");
+        auto& i = j.Q_Item_Pedido;
+        i.close();
+        i.paramByName("seq_nota").setValue(q().fieldValue("sequencial_nota_saida"));
+        i.open();
+        registros = 0;
+        for (i.first(); !i.eof(); i.next()) ++registros;
+        cabecalho();
+        titulos();
+        itens();
+        totais();
+        impressas.push_back({q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), j.controla_formulario != 0});
+        if (j.controla_formulario != 0) j.numero_nota_inicial += 1;
+        data::Value controla = U_KALDO::ConfigValue("controla_formulario");
+        if (!controla.isNull() && data::valueAsFloat(controla) > 0) j.numero_nota_inicial += 1;
+    }
+
+    // After the job ended printed: each invoice marked printed, series "U" on a form numbered
+    // by the window.
+    void marca()
+    {
+        for (const auto& [sequencial, serieU] : impressas) {
+            data::Query u;
+            u.sql = {"UPDATE KALDO_MAT.NOTA_SAIDA ", "   SET SITUACAO = 'I' "};
+            if (serieU) u.sql = {"UPDATE KALDO_MAT.NOTA_SAIDA ", "   SET SITUACAO = 'I' ,", "       SERIE = 'U' "};
+            u.sql.add(" WHERE SEQUENCIAL_NOTA_SAIDA = :1 ");
+            u.params()[0].setValue(sequencial);
+            u.execSql();
+        }
+        impressas.clear();
+    }
+
+private:
+    data::Query& q() { return j.Q_Imprime_Nota; }
+    double num(const char* campo) { return q().fieldByName(campo).asFloat(); }
+
+    // The form number's shortest text, its last six characters.
+    std::string numeroFormulario()
+    {
+        std::string t = rtl::floatToStr(j.numero_nota_inicial);
+        return rtl::length(t) > 6 ? rtl::copy(t, rtl::length(t) - 5, 6) : t;
+    }
+
+    void cabecalho()
+    {
+        p.Imp(2, 90, "XX");
+        p.Imp(3, 124, numeroFormulario());
+        p.Imp(7, 2, texto(q(), "DESCRICAO_NATUREZA_OPERACAO"));
+        p.Imp(7, 47, texto(q(), "CODIGO_NATUREZA_OPERACAO"));
+        p.Imp(10, 2, texto(q(), "RAZAO_SOCIAL_CLIENTE"));
+        p.Imp(10, 90, documentoCliente(texto(q(), "tipo_pessoa") == "J" ? "J" : "F", texto(q(), "CGC_CLIENTE")));
+        p.Imp(10, 125, data(q(), "DATA_EMISSAO"));
+        p.Imp(12, 2, texto(q(), "ENDERECO_CLIENTE"));
+        p.Imp(12, 65, texto(q(), "BAIRRO_CLIENTE"));
+        p.Imp(12, 104, texto(q(), "CEP_CLIENTE"));
+        p.Imp(12, 125, rtl::copy(data(q(), "DATA_SAIDA"), 1, 10));
+        p.Imp(14, 2, texto(q(), "CIDADE_CLIENTE"));
+        p.Imp(14, 84, texto(q(), "UF_CLIENTE"));
+        p.Imp(14, 90, texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
+        p.Imp(14, 126, rtl::formatDateTime("hh:nn:ss", rtl::now()));
+    }
+
+    void titulos()
+    {
+        auto& t = j.Q_TituloNota;
+        t.close();
+        t.paramByName("Sequencial_Nota_Saida").setValue(q().fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+        t.open();
+        int n = 0;
+        for (t.first(); !t.eof(); t.next(), ++n) {
+            int l = 17 + n / 2, c = n % 2 ? 64 : 0;
+            p.Imp(l, 2 + c, texto(t, "numero_titulo"));
+            p.Imp(l, 24 + c, texto(t, "vencimento"));
+            p.Imp(l, 44 + c, direitaEspacos(fmt(MOEDA, t.fieldByName("valor_parcela").asFloat()), 21));
+        }
+        t.close();
+    }
+
+    void anulaTotais()
+    {
+        for (int l : {42, 44})
+            for (int c : {14, 40, 63, 93, 123}) p.Imp(l, c, "******");
+        p.Imp(47, 6, "****************");
+        p.Imp(47, 82, "***");
+        p.Imp(47, 87, "********");
+        p.Imp(47, 102, "***");
+        p.Imp(47, 114, "********");
+        p.Imp(49, 6, "****************");
+        p.Imp(49, 65, "****************");
+        p.Imp(49, 102, "***");
+        p.Imp(49, 114, "*********");
+        p.Imp(51, 6, "***");
+        p.Imp(51, 28, "*****");
+        p.Imp(51, 103, "*******");
+        p.Imp(51, 127, "*******");
+    }
+
+    void itens()
+    {
+        auto& i = j.Q_Item_Pedido;
+        int linha = 20, naPagina = 0, transportou = 0;
+        bool pendente = false;
+        double total = 0;
+        for (i.first(); !i.eof(); i.next()) {
+            ++linha;
+            if (pendente && total > 0) {
+                p.Imp(linha, 10, "DE TRANSPORTE .....  " + fmt(MOEDA, total));
+                transportou = 1;
+                pendente = false;
+                ++linha;
+            }
+            ++naPagina;
+            if (i.fieldByName("Id_Item_Saida_Produto").asFloat() != 0) {
+                p.Imp(linha, 1, direitaEspacos(texto(i, "CODIGO_PRODUTO"), 8));
+                p.Imp(linha, 10, texto(i, "NOME_PRODUTO", 50));
+                p.Imp(linha, 62, texto(i, "classificacao_fiscal"));
+                p.Imp(linha, 67, texto(i, "codigo_situacao_tributaria"));
+                p.Imp(linha, 74, texto(i, "codigo_unidade_medida"));
+                p.Imp(linha, 84, direitaEspacos(fmt(",0.00", i.fieldByName("QUANTIDADE").asFloat()), 6));
+                p.Imp(linha, 95, direitaEspacos(fmt("#,##0.00####", i.fieldByName("VALOR_UNITARIO").asFloat()), 12));
+                p.Imp(linha, 119, direitaEspacos(fmt("##,###,##0.00#", i.fieldByName("VALOR_TOTAL_PRODUTO").asFloat()), 14));
+                p.Imp(linha, 132, direitaEspacos(aliquota(i), 5));
+                total += i.fieldByName("VALOR_TOTAL_PRODUTO").asFloat();
+            } else if (!i.fieldByName("Observacao").isNull()) {
+                ++linha;
+                p.Imp(linha, 15, U_KALDO::TextoEmLinhaUnica(texto(i, "Observacao")));
+                ++naPagina;
+            }
+            if (naPagina > 17 - transportou && registros > 17 && i.recNo() < registros) {
+                pendente = true;
+                ++linha;
+                p.Imp(linha, 28, "A TRANSPORTAR....    " + fmt("##,###,##0.00", total));
+                anulaTotais();
+                p.Imp(63, 124, numeroFormulario());
+                p.Novapagina();
+                cabecalho();
+                linha = 20;
+                naPagina = 0;
+            }
+        }
+    }
+
+    void totais()
+    {
+        auto v = [&](const char* campo, int largura) { return direitaEspacos(fmt(MOEDA, num(campo)), largura); };
+        p.Imp(42, 10, v("base_icms", 15));
+        p.Imp(42, 35, v("imposto_icms", 15));
+        p.Imp(42, 72, "0,00");
+        p.Imp(42, 99, "0,00");
+        p.Imp(42, 114, v("total_produtos", 21));
+        p.Imp(44, 10, v("frete", 15));
+        p.Imp(44, 72, "0,00");
+        p.Imp(44, 91, v("valor_total_ipi", 12));
+        p.Imp(44, 114, v("valor_total", 21));
+        p.Imp(47, 2, texto(q(), "razao_social_transportadora"));
+        p.Imp(47, 81, texto(q(), "tipo_frete"));
+        p.Imp(47, 85, texto(q(), "placa_veiculo"));
+        p.Imp(47, 107, documentoTransportadora(q(), ""));
+        p.Imp(49, 2, texto(q(), "endereco_transportadora"));
+        p.Imp(49, 64, texto(q(), "cidade_transportadora"));
+        p.Imp(49, 101, texto(q(), "uf_transportadora"));
+        p.Imp(49, 107, texto(q(), "inscricao_estadual_transp"));
+        p.Imp(51, 4, texto(q(), "quantidade_volumes"));
+        p.Imp(51, 21, texto(q(), "especie_volumes"));
+        p.Imp(51, 103, direitaEspacos(fmt("#,##0.000", num("Peso_Bruto")), 9));
+        p.Imp(51, 126, direitaEspacos(fmt("#,##0.000", num("Peso_Liquido")), 9));
+        p.Imp(54, 10, U_KALDO::TextoEmLinhaUnica(texto(q(), "OBSERVACAO_NOTA")));
+        p.Imp(63, 124, numeroFormulario());
+    }
+
+    NotaFaturada& j;
+    print::MatrixPrinter& p;
+    int registros = 0;
+    std::vector<std::pair<data::Value, bool>> impressas;
+};
+
+} // namespace
+
+void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada)
+{
+    NotaFaturada& j = janelaDe(F_Nota_Faturada);
+    abreDaLista(j, "", false);
+    auto& p = j.RDprint2;
+    p.TamanhoQteLinhas = 66;
+    p.TamanhoQteColunas = 80;
+    p.FonteTamanhoPadrao = print::S17cpp;
+    p.Abrir();
+    if (!p.Setup()) {
+        p.Fechar();
+        abortaSilencioso();
+    }
+    auto& q = j.Q_Imprime_Nota;
+    Belvrin layout(j);
+    while (!q.eof()) {
+        layout.imprimeNota();
+        q.next();
+        if (!q.eof()) p.Novapagina();
+    }
+    q.close();
+    // Marked once the job ended printed: a failed or previewed job marks nothing.
+    p.Fechar();
+    if (p.lastJobPrinted()) layout.marca();
+}
+
+BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_belvrin, Impressao_Nota_Saida_Belvrin)
+
+} // namespace printing
