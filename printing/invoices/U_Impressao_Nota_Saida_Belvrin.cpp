@@ -300,6 +300,270 @@ private:
     std::vector<std::pair<data::Value, bool>> impressas;
 };
 
+// Fixed texts of the Mivrel form: the plant's registration and where empty packaging returns.
+const char* const REGISTRO_MIVREL = "REG. MAPA SP-12345-6";
+const char* const DEVOLUCAO_EMBALAGEM =
+    "Central de Recebimento de Embalagens Vazias - Rod. SP-330, km 212, Ribeirão Preto/SP - agendar: (16) 3610-0000";
+
+class Mivrel {
+public:
+    Mivrel(NotaFaturada& janela) : j(janela), p(janela.RDprint3) {}
+
+    void imprimeNota()
+    {
+        if (j.controla_formulario == 0) numera();
+        documento = documentoCliente(texto(q(), "tipo_pessoa") == "J" ? "J" : "F", texto(q(), "CGC_CLIENTE"));
+        auto& i = j.Q_Item_Pedido;
+        i.close();
+        i.paramByName("seq_nota").setValue(q().fieldValue("sequencial_nota_saida"));
+        i.open();
+        linhasNota = 0;
+        for (i.first(); !i.eof(); i.next()) {
+            ++linhasNota;
+            if (!i.fieldByName("OBSERVACAO_PRODUTO").isNull())
+                linhasNota += rtl::length(texto(i, "OBSERVACAO_PRODUTO")) <= 55 ? 1 : 2;
+        }
+        folhasRestantes = (linhasNota + 14) / 15;
+        cabecalho();
+        duplicatas();
+        itens();
+        observacoes();
+        totais();
+        marca();
+    }
+
+private:
+    data::Query& q() { return j.Q_Imprime_Nota; }
+    double num(const char* campo) { return q().fieldByName(campo).asFloat(); }
+
+    void numera()
+    {
+        if (jaImpressa(q())) {
+            j.numero_nota_inicial = num("NOTA_SAIDA");
+            return;
+        }
+        auto& db = data::Database::byName("Data_Base");
+        bool propria = !db.inTransaction();
+        if (propria) db.startTransaction();
+        try {
+            U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+            // A company without a sequence row starts at 1.
+            double proxima = data::valueAsFloat(U_KALDO::detail::valor(
+                {"Select /*PRG #6467*/ NVL(Max(sequencia_nota), 0) + 1 proxima_nota ",
+                 "  from kaldo_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "},
+                {{"empresa", q().fieldValue("Codigo_Empresa")}}));
+            std::string digitos = std::to_string(static_cast<long long>(proxima));
+            if (digitos.size() > 6 && digitos.substr(digitos.size() - 6) == "000000") proxima += 1;
+            j.numero_nota_inicial = proxima;
+            marcaNota(j, proxima);
+            if (db.inTransaction()) db.commit();
+        } catch (...) {
+            if (db.inTransaction()) db.rollback();
+            throw;
+        }
+    }
+
+    void cabecalho()
+    {
+        p.Imp(2, 63, "XX");
+        p.Imp(7, 2, texto(q(), "DESCRICAO_NATUREZA_OPERACAO"));
+        p.Imp(7, 34, texto(q(), "CODIGO_NATUREZA_OPERACAO"));
+        p.Imp(10, 2, texto(q(), "RAZAO_SOCIAL_CLIENTE"));
+        p.Imp(10, 64, documento);
+        p.Imp(10, 87, data(q(), "DATA_EMISSAO"));
+        p.Imp(12, 2, texto(q(), "ENDERECO_CLIENTE"));
+        p.Imp(12, 48, texto(q(), "BAIRRO_CLIENTE"));
+        p.Imp(12, 73, texto(q(), "CEP_CLIENTE"));
+        p.Imp(12, 87, rtl::copy(data(q(), "DATA_SAIDA"), 1, 10));
+        p.Imp(14, 2, texto(q(), "CIDADE_CLIENTE"));
+        p.Imp(14, 60, texto(q(), "UF_CLIENTE"));
+        p.Imp(14, 64, texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
+    }
+
+    void duplicatas()
+    {
+        auto& t = j.Q_TituloNota;
+        t.close();
+        t.paramByName("Sequencial_Nota_Saida").setValue(q().fieldValue("SEQUENCIAL_NOTA_SAIDA"));
+        t.open();
+        double fator = 1;
+        {
+            auto indice = U_KALDO::detail::abre(
+                {"SELECT /*PRG #6467*/ kaldo_fin.valor_indice( t.codigo_indice, :p_data_base) valor_indice,",
+                 "       i.descricao",
+                 "  FROM kaldo_fin.titulo_receber t, kaldo_mat.nota_saida n, kaldo_ven.pedido p, kaldo_fin.indice i,",
+                 "       kaldo_fin.relacionamento_titulo_receber r",
+                 " WHERE t.sequencial_titulo_receber = r.sequencial_titulo_receber",
+                 "   AND r.sequencial_pedido = p.sequencial_pedido AND n.sequencial_pedido = p.sequencial_pedido",
+                 "   AND t.codigo_indice = i.codigo_indice AND n.sequencial_nota_saida = :p_sequencial_nota_saida"},
+                {{"p_data_base", q().fieldValue("data_emissao")},
+                 {"p_sequencial_nota_saida", q().fieldValue("SEQUENCIAL_NOTA_SAIDA")}});
+            if (!indice->isEmpty() && rtl::upper(texto(*indice, "descricao")) != "REAL")
+                fator = indice->fieldByName("valor_indice").asFloat();
+        }
+        struct Posicao { int linha, numero, vencimento, valor, largura; };
+        const Posicao posicoes[4] = {{17, 2, 17, 31, 15}, {18, 2, 17, 31, 15}, {17, 50, 65, 78, 21}, {18, 50, 65, 78, 21}};
+        int n = 0;
+        for (t.first(); !t.eof() && n < 4; t.next(), ++n) {
+            const Posicao& c = posicoes[n];
+            p.Imp(c.linha, c.numero, texto(t, "numero_titulo"));
+            p.Imp(c.linha, c.vencimento, texto(t, "vencimento"));
+            p.Imp(c.linha, c.valor, direitaEspacos(fmt(MOEDA, t.fieldByName("valor_parcela").asFloat() * fator), c.largura));
+        }
+        t.close();
+    }
+
+    void anula()
+    {
+        for (int l : {42, 44})
+            for (int c : {8, 24, 50, 70, 82}) p.Imp(l, c, "******");
+        p.Imp(39, 8, "Nr. Pedido: " + texto(q(), "NUMERO_PEDIDO"));
+        p.Imp(40, 78, REGISTRO_MIVREL);
+        p.Imp(47, 4, "****************");
+        p.Imp(47, 58, "**");
+        p.Imp(47, 60, "********");
+        p.Imp(47, 75, "***");
+        p.Imp(49, 4, "****************");
+        p.Imp(49, 48, "****************");
+        p.Imp(49, 71, "***");
+        p.Imp(49, 75, "*********");
+        p.Imp(51, 10, "***");
+        p.Imp(51, 20, "*****");
+        p.Imp(51, 72, "*******");
+        p.Imp(51, 85, "*******");
+    }
+
+    void itens()
+    {
+        auto& i = j.Q_Item_Pedido;
+        int linha = 21, naPagina = 0, continuacao = 0;
+        bool pendente = false;
+        double total = 0;
+        for (i.first(); !i.eof(); i.next()) {
+            if (pendente && total > 0) {
+                p.Imp(linha, 1, "DE TRANSPORTE .....  " + fmt(MOEDA, total));
+                continuacao = 1;
+                pendente = false;
+                ++linha;
+            }
+            ++naPagina;
+            if (i.fieldByName("Id_Item_Saida_Produto").asFloat() != 0) {
+                std::string nome = rtl::copy(texto(i, "NOME_PRODUTO", 25) + "/" + texto(i, "NOME_LINHA", 20), 1, 50);
+                const auto& aliq = i.fieldByName("ALIQUOTA_ICMS");
+                p.Imp(linha, 2, texto(i, "CODIGO_PRODUTO"));
+                p.ImpF(linha, 8, nome, {Fonte::comp17});
+                p.Imp(linha, 48, texto(i, "codigo_situacao_tributaria"));
+                p.Imp(linha, 52, texto(i, "codigo_unidade_medida"));
+                p.Imp(linha, 55, direitaEspacos(fmt(",0.00", i.fieldByName("QUANTIDADE").asFloat()), 6));
+                p.Imp(linha, 65, direitaEspacos(fmt("#,##0.000000", i.fieldByName("VALOR_UNITARIO").asFloat()), 12));
+                p.Imp(linha, 79, direitaEspacos(fmt("##,###,##0.00#", i.fieldByName("VALOR_TOTAL_PRODUTO").asFloat()), 14));
+                p.Imp(linha, 92, direitaEspacos(aliq.isNull() ? fmt("##%", 0) : fmt("0%", aliq.asFloat()), 5));
+                if (!i.fieldByName("OBSERVACAO_PRODUTO").isNull()) {
+                    std::string obs = texto(i, "OBSERVACAO_PRODUTO");
+                    ++linha;
+                    p.ImpF(linha, 7, rtl::copy(obs, 1, 55), {Fonte::comp17});
+                    ++naPagina;
+                    if (rtl::length(obs) > 55) {
+                        ++linha;
+                        p.ImpF(linha, 7, rtl::copy(obs, 56, 120), {Fonte::comp17});
+                        ++naPagina;
+                    }
+                }
+                ++linha;
+                total += i.fieldByName("VALOR_TOTAL_PRODUTO").asFloat();
+            }
+            if (naPagina > 15 - continuacao && linhasNota > 15 && naPagina < linhasNota) {
+                pendente = true;
+                ++linha;
+                p.Imp(linha, 28, "A TRANSPORTAR....    " + fmt("##,###,##0.00", total));
+                if (folhasRestantes != 0) {
+                    anula();
+                    p.Novapagina();
+                    cabecalho();
+                    linha = 22;
+                    --folhasRestantes;
+                    naPagina = 0;
+                }
+            }
+        }
+    }
+
+    void observacoes()
+    {
+        auto& o = j.Q_Obs_Mivrel;
+        o.close();
+        o.paramByName("seq_nota").setValue(q().fieldValue("sequencial_nota_saida"));
+        o.open();
+        int linha = 33;
+        for (o.first(); !o.eof(); o.next()) p.Imp(++linha, 2, U_KALDO::TextoEmLinhaUnica(texto(o, "Observacao")));
+    }
+
+    void totais()
+    {
+        auto v = [&](const char* campo) { return fmt(MOEDA, num(campo)); };
+        p.Imp(39, 8, "Nr. Pedido: " + texto(q(), "NUMERO_PEDIDO"));
+        p.Imp(40, 78, REGISTRO_MIVREL);
+        p.Imp(42, 3, v("base_icms"));
+        p.Imp(42, 22, v("imposto_icms"));
+        p.Imp(42, 50, "0,00");
+        p.Imp(42, 70, "0,00");
+        p.Imp(42, 82, v("total_produtos"));
+        p.Imp(44, 3, v("frete"));
+        for (int c : {22, 50, 70}) p.Imp(44, c, "0,00");
+        p.Imp(44, 82, v("valor_total"));
+        p.ImpF(47, 4, texto(q(), "TRANSPORTATORA_E_MOTORISTA"), {Fonte::comp17});
+        p.Imp(47, 58, texto(q(), "tipo_frete"));
+        p.Imp(47, 60, texto(q(), "placa_veiculo"));
+        p.Imp(47, 75, documentoTransportadora(q(), "/*PRG #6467*/"));
+        p.Imp(49, 4, texto(q(), "endereco_transportadora"));
+        p.Imp(49, 48, texto(q(), "cidade_transportadora"));
+        p.Imp(49, 71, texto(q(), "uf_transportadora"));
+        p.Imp(49, 75, texto(q(), "inscricao_estadual_transp"));
+        p.Imp(51, 10, texto(q(), "quantidade_volumes"));
+        p.Imp(51, 20, texto(q(), "especie_volumes"));
+        p.Imp(51, 72, direitaEspacos(fmt("#,##0.000", num("Peso_Bruto")), 9));
+        p.Imp(51, 85, direitaEspacos(fmt("#,##0.000", num("Peso_Liquido")), 9));
+        p.Imp(54, 10, U_KALDO::TextoEmLinhaUnica(texto(q(), "OBSERVACAO_NOTA")));
+        const std::string declaracao =
+            std::string("Declaramos que o(s) produto(s) está(ao) adequadamente embalado(s) e acondicionado(s) para suportar ") +
+            "os riscos de carregamento, transporte, descarga e transbordo conf. Legislação em vigor." +
+            "Siga as instruções contidas no rotulo e bula. LOCAL DE DEVOLUCAO DE EMBALAGEM VAZIA:" + DEVOLUCAO_EMBALAGEM;
+        const int inicios[7] = {1, 61, 121, 181, 241, 301, 361};
+        for (int k = 0; k < 7; ++k)
+            p.ImpF(53 + k, 2, Rotinas::RemoveCaracteresEspeciais(rtl::copy(declaracao, inicios[k], k == 6 ? 40 : 60)),
+                   {Fonte::comp17});
+    }
+
+    // Printed, and the order's product current-account rows take the invoice's number.
+    void marca()
+    {
+        const bool controlada = j.controla_formulario != 0;
+        U_KALDO::detail::executa(
+            {"BEGIN", " UPDATE /*PRG #6467*/ KALDO_MAT.NOTA_SAIDA ",
+             controlada ? "   SET SITUACAO = 'I' ,\n       SERIE = 'U' " : "   SET SITUACAO = 'I' ",
+             "  WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
+             " FOR R IN (SELECT L.SEQUENCIAL_CONTA_CORRENTE FROM KALDO_VEN.ITEM_PEDIDO_LOTE L,",
+             "                  KALDO_VEN.ITEM_PEDIDO I, KALDO_MAT.NOTA_SAIDA N",
+             "            WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO",
+             "              AND I.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+             "              AND N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida) LOOP",
+             "   UPDATE /*PRG #6467*/ KALDO_VEN.CONTA_CORRENTE_PRODUTO SET DOCUMENTO = :nota_saida",
+             "    WHERE SEQ_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE;",
+             " END LOOP;", " COMMIT;", "END;"},
+            {{"sequencial_nota_saida", q().fieldValue("SEQUENCIAL_NOTA_SAIDA")},
+             {"nota_saida", data::Value(std::to_string(static_cast<long long>(j.numero_nota_inicial)))}});
+        if (controlada) j.numero_nota_inicial += 1;
+        data::Value controla = U_KALDO::ConfigValue("controla_formulario");
+        if (!controla.isNull() && data::valueAsFloat(controla) > 0) j.numero_nota_inicial += 1;
+    }
+
+    NotaFaturada& j;
+    print::MatrixPrinter& p;
+    std::string documento;
+    int linhasNota = 0;
+    int folhasRestantes = 0;
+};
+
 } // namespace
 
 void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada)
@@ -328,6 +592,31 @@ void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada)
     if (p.lastJobPrinted()) layout.marca();
 }
 
+void Impressao_Nota_Saida_Mivrel(void* F_Nota_Faturada)
+{
+    NotaFaturada& j = janelaDe(F_Nota_Faturada);
+    abreDaLista(j, "/*PRG #6467*/", true);
+    auto& p = j.RDprint3;
+    p.TamanhoQteLinhas = 66;
+    p.TamanhoQteColunas = 80;
+    p.FonteTamanhoPadrao = print::S12cpp;
+    p.Abrir();
+    if (!p.Setup()) {
+        p.Fechar();
+        abortaSilencioso();
+    }
+    auto& q = j.Q_Imprime_Nota;
+    Mivrel layout(j);
+    while (!q.eof()) {
+        layout.imprimeNota();
+        q.next();
+        if (!q.eof()) p.Novapagina();
+    }
+    q.close();
+    p.Fechar();
+}
+
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_belvrin, Impressao_Nota_Saida_Belvrin)
+BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_mivrel, Impressao_Nota_Saida_Mivrel)
 
 } // namespace printing

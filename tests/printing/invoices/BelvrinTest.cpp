@@ -56,3 +56,44 @@ TEST_F(BelvrinSaida, RowsBeyondTheFirstFormCarryToASecond)
 
 } // namespace
 } // namespace teste
+
+extern "C" void ex_impressao_nota_saida_mivrel(void*);
+
+namespace teste {
+namespace {
+
+class MivrelSaida : public NotaDemo {
+protected:
+    const print::MatrixPrinter& p() const { return janela.RDprint3; }
+    data::Value coluna(const char* c)
+    {
+        return valor(std::string("SELECT ") + c + " FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    }
+};
+
+// Without form control the invoice takes the company's next number before it is printed,
+// its titles follow it onto the form, and it ends marked.
+TEST_F(MivrelSaida, DemoInvoiceNumberedPrintedAndMarked)
+{
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 2999999 WHERE CODIGO_EMPRESA = 1");
+    imprime(ex_impressao_nota_saida_mivrel);
+    ASSERT_EQ(p().jobs().size(), 1u);
+    confereGolden(p(), "mivrel.txt");
+    // 3000000 is skipped.
+    EXPECT_EQ(data::valueAsFloat(coluna("NOTA_SAIDA")), 3000001);
+    EXPECT_EQ(data::valueAsString(coluna("SITUACAO")), "I");
+    EXPECT_NE(linha(p(), 1, 17).find("3000001-1"), std::string::npos);
+}
+
+// Sixteen single lines fit the first sheet; the seventeenth carries to a second one.
+TEST_F(MivrelSaida, SeventeenthLineCarriesToASecondSheet)
+{
+    maisItens(kNota, 13);   // three products and two text rows of its own
+    imprime(ex_impressao_nota_saida_mivrel);
+    ASSERT_EQ(p().lastJob().pages.size(), 2u);
+    EXPECT_EQ(linha(p(), 1, 38).substr(27, 21), "A TRANSPORTAR....    ");
+    EXPECT_EQ(linha(p(), 2, 22).substr(0, 21), "DE TRANSPORTE .....  ");
+}
+
+} // namespace
+} // namespace teste
