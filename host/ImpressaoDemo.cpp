@@ -140,8 +140,7 @@ std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaIm
         case TipoImpressao::NotaSaida:
         case TipoImpressao::Duplicata: {
             // The layouts that read the window's comma list print the farm-supplies company's list.
-            bool lista = rtl::upper(std::string(e.nome)).find("LUSTAV") != std::string::npos &&
-                         e.tipo == TipoImpressao::NotaSaida;
+            bool lista = shell::usaListaDaJanela(e.nome);
             if (!romaneio) romaneio = lista ? kRomaneioAgricola : kRomaneioFrigorifico;
             janela = std::make_unique<printing::JanelaDuplicata>();
             printing::preencheConsultasJanela(*janela);
