@@ -296,6 +296,32 @@ bool Devolucoes::deveMarcar() const
     return situacao != "I" && situacao != "C";
 }
 
+double Devolucoes::proximoNumero(const std::string& comentario, bool semMilhao)
+{
+    U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+    data::Value proxima = U_KALDO::detail::valor({"Select " + (comentario.empty() ? "" : comentario + " ") +
+                                                      "NVL(Max(sequencia_nota), 0) + 1 proxima_nota ",
+                                                  "  from kaldo_mat.nota_saida_sequencia ",
+                                                  " where codigo_empresa = :empresa "},
+                                                 {{"empresa", principal.fieldValue("CODIGO_EMPRESA")}});
+    double numero = data::valueAsFloat(proxima);
+    std::string empresa = texto("CODIGO_EMPRESA");
+    auto anterior = numeros_.find(empresa);
+    if (anterior != numeros_.end() && numero <= anterior->second) numero = anterior->second + 1;
+    if (semMilhao) {
+        std::string t = rtl::formatFloat("0", numero);
+        if (t.size() > 6 && t.substr(t.size() - 6) == "000000") numero += 1;
+    }
+    if (deveMarcar()) numeros_[empresa] = numero;
+    return numero;
+}
+
+std::string Devolucoes::numero() const
+{
+    std::string t = rtl::formatFloat("0", nota);
+    return t.size() > 6 ? t.substr(t.size() - 6) : t;
+}
+
 void Devolucoes::abreItens()
 {
     itens.close();

@@ -2,6 +2,7 @@
 // What every return-invoice print routine shares: the queries over the returns of key 0,
 // their items and referenced invoices, the producer's rural property, the job loop, the
 // update block that marks a printed return, and the helpers the layouts repeat.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,14 @@ protected:
     // Referenced invoices: the heading on `primeira`, then one invoice a line up to `ultima`.
     void referencias(int primeira, int ultima, int coluna);
 
+    // The company's next number under the sequence lock (a company without a sequence row
+    // starts at 1). Returns of the company numbered earlier in this job are written when the
+    // job has ended: each later one takes the number after theirs. semMilhao skips a number
+    // of more than six digits whose last six are zeros. comentario goes after Select.
+    double proximoNumero(const std::string& comentario, bool semMilhao);
+    // Decimal text of the number, its last six characters when longer.
+    std::string numero() const;
+
     std::string texto(const char* campo, int n = -1) const;
     std::string textoItem(const char* campo, int n = -1) const;
     double valor(const char* campo) const;
@@ -144,6 +153,7 @@ private:
         double nota;
     };
     std::vector<Marca> marcas;
+    std::map<std::string, double> numeros_;   // last number given in the job, by company
 };
 
 template <class C, class Imp> void Devolucoes::caixasFinais(const C& c, bool substituicao, Imp imp)

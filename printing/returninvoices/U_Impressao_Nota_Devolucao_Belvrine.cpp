@@ -64,13 +64,6 @@ protected:
                                  {{"id_devolucao_cliente", id}});
     }
 
-    // Decimal text of the number, its last six characters when longer.
-    std::string numero() const
-    {
-        std::string t = rtl::formatFloat("0", nota);
-        return t.size() > 6 ? t.substr(t.size() - 6) : t;
-    }
-
     void cabecalho(bool primeira)
     {
         p.Imp(2, 109, "X");
