@@ -257,6 +257,20 @@ void ligaNotas(data::Query& q, const std::vector<std::int64_t>& notas)
     for (std::size_t k = 0; k < notas.size(); ++k) q.paramByName("nota" + std::to_string(k)).setInteger(notas[k]);
 }
 
+const char* const REGISTRO_MIVREL = "REG. MAPA SP-12345-6";
+
+std::vector<std::string> declaracaoEmbalagem()
+{
+    const std::string texto =
+        std::string("Declaramos que o(s) produto(s) está(ao) adequadamente embalado(s) e acondicionado(s) para suportar ") +
+        "os riscos de carregamento, transporte, descarga e transbordo conf. Legislação em vigor." +
+        "Siga as instruções contidas no rotulo e bula. LOCAL DE DEVOLUCAO DE EMBALAGEM VAZIA:" +
+        "Central de Recebimento de Embalagens Vazias - Rod. SP-330, km 212, Ribeirão Preto/SP - agendar: (16) 3610-0000";
+    std::vector<std::string> pedacos;
+    for (int inicio = 1; inicio <= 361; inicio += 60) pedacos.push_back(rtl::copy(texto, inicio, inicio == 361 ? 40 : 60));
+    return pedacos;
+}
+
 void itensDemais()
 {
     ui::messageDlg("A nota possui mais itens que o permitido!", ui::MsgType::Information, ui::Buttons_OK);

@@ -135,6 +135,11 @@ std::vector<std::int64_t> notasDaLista(const std::string& clausulaIn);
 std::string listaDeNotas(const std::vector<std::int64_t>& notas);
 void ligaNotas(data::Query& q, const std::vector<std::int64_t>& notas);
 
+// The Mivrel plant's forms: its registration text, and the declaration about packaging and
+// the return of empty packaging in its seven pieces (characters 1-60, 61-120 ... 361-400).
+extern const char* const REGISTRO_MIVREL;
+std::vector<std::string> declaracaoEmbalagem();
+
 // "A nota possui mais itens que o permitido!" and the silent abort.
 [[noreturn]] void itensDemais();
 [[noreturn]] void abortaSilencioso();

@@ -300,11 +300,6 @@ private:
     std::vector<std::pair<data::Value, bool>> impressas;
 };
 
-// Fixed texts of the Mivrel form: the plant's registration and where empty packaging returns.
-const char* const REGISTRO_MIVREL = "REG. MAPA SP-12345-6";
-const char* const DEVOLUCAO_EMBALAGEM =
-    "Central de Recebimento de Embalagens Vazias - Rod. SP-330, km 212, Ribeirão Preto/SP - agendar: (16) 3610-0000";
-
 class Mivrel {
 public:
     Mivrel(NotaFaturada& janela) : j(janela), p(janela.RDprint3) {}
@@ -524,14 +519,9 @@ private:
         p.Imp(51, 72, direitaEspacos(fmt("#,##0.000", num("Peso_Bruto")), 9));
         p.Imp(51, 85, direitaEspacos(fmt("#,##0.000", num("Peso_Liquido")), 9));
         p.Imp(54, 10, U_KALDO::TextoEmLinhaUnica(texto(q(), "OBSERVACAO_NOTA")));
-        const std::string declaracao =
-            std::string("Declaramos que o(s) produto(s) está(ao) adequadamente embalado(s) e acondicionado(s) para suportar ") +
-            "os riscos de carregamento, transporte, descarga e transbordo conf. Legislação em vigor." +
-            "Siga as instruções contidas no rotulo e bula. LOCAL DE DEVOLUCAO DE EMBALAGEM VAZIA:" + DEVOLUCAO_EMBALAGEM;
-        const int inicios[7] = {1, 61, 121, 181, 241, 301, 361};
-        for (int k = 0; k < 7; ++k)
-            p.ImpF(53 + k, 2, Rotinas::RemoveCaracteresEspeciais(rtl::copy(declaracao, inicios[k], k == 6 ? 40 : 60)),
-                   {Fonte::comp17});
+        int l = 53;
+        for (const std::string& pedaco : declaracaoEmbalagem())
+            p.ImpF(l++, 2, Rotinas::RemoveCaracteresEspeciais(pedaco), {Fonte::comp17});
     }
 
     // Printed, and the order's product current-account rows take the invoice's number.

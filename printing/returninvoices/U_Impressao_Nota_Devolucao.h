@@ -34,6 +34,7 @@ void Impressao_Nota_Devolucao_Lustav(JanelaDevolucao* Owner, print::MatrixPrinte
 void ImpressaoNotaDevolucaoLustavNovo(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Fannor(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Wistral(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Mivrel(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
 namespace devolucao {
 
