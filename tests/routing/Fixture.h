@@ -185,6 +185,11 @@ protected:
         }
         return *w;
     }
+    // The next janela() makes a new window (captions set at show follow the parameters).
+    void reabre() {
+        if (w) w->release();
+        w = nullptr;
+    }
     // Ticks the rows of a list whose order is among `pedidos`.
     static void marca(data::Query& q, std::initializer_list<int> pedidos) {
         for (q.first(); !q.eof(); q.next()) {
