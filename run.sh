@@ -65,6 +65,10 @@ case "$cmd" in
       # A fresh demo database each run, so it always matches the current schema.
       rm -f "$ROOT/out/demo.db" "$ROOT/out/demo.db-wal" "$ROOT/out/demo.db-shm"
       "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out" --demo "${@:2}"
+      # Then the route planning of libBrenvo_2.so on the same database (unless asked otherwise).
+      if [ $# -le 1 ]; then
+        "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out/roteirizacao" --demo --roteirizacao
+      fi
     else
       echo "demo: the host program is not built yet; the libraries and their tests are (./run.sh test)."
     fi

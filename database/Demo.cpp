@@ -217,6 +217,7 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_FIN.SQ_TITULO_RECEBER", "KALDO_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
         {"KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO", "KALDO_VEN.ITEM_SAIDA_PRODUTO", "ID_ITEM_SAIDA_PRODUTO"},
         {"KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO", "KALDO_FIS.CONTROLE_DATA_FATURAMENTO", "ID_CONTROLE_DATA_FATURAMENTO"},
+        {"KALDO_VEN.SQ_ROMANEIO", "KALDO_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO"},
     };
     for (const Chave& k : chaves) {
         auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);

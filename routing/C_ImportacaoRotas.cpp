@@ -56,6 +56,7 @@ TCF_ImportacaoRotas::TCF_ImportacaoRotas(ui::Component* owner, const std::string
     btnExportarExcel = create<ui::Button>("btnExportarExcel", ToolBar1, "Exportar");
     btnExportarExcel->setHint("Exportar");
     btnExportarExcel->setShowHint(true);
+    B_Sair->setParent(nullptr);   // last on the toolbar
     B_Sair->setParent(ToolBar1);
     cxGridPendentes = create<ui::Grid>("cxGridPendentes", this);
     cxGridPendentes->setAlign(ui::Align::Client);

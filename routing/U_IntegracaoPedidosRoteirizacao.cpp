@@ -130,7 +130,9 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(ui::Component
     B_Gerar = botao(*this, "B_Gerar", ToolBar1, "&Gerar", "Gerar Arquivo Exportação");
     B_ProcessarRetorno = botao(*this, "B_ProcessarRetorno", ToolBar1, "&Processar Retorno",
                                "Processar Arquivo de Retorno");
-    B_Sair->setParent(ToolBar1);   // last on the toolbar
+    B_ProcessarRetorno->setWidth(120);
+    B_Sair->setParent(nullptr);   // last on the toolbar
+    B_Sair->setParent(ToolBar1);
 
     pnlTopo = create<ui::Panel>("pnlTopo", this);
     pnlTopo->setAlign(ui::Align::Top);
@@ -298,13 +300,13 @@ void TF_IntegracaoPedidosRoteirizacao::criaListas() {
     btnVisualizarArq = botao(*this, "btnVisualizarArq", barraRot, "Arquivo", "Visualizar Arquivo de Retorno");
     cxGridRetorno = grade(*this, "cxGridRetorno", tsRoteirizados, dsrRetorno, cxGridRetornoDBTV, "cxGridRetornoDBTV");
     cxGridRetornoDBTV->addColumn("ID_RETORNO_ROTEIRIZADOR", "Código");
-    cxGridRetornoDBTV->addColumn("DATA_IMPORTACAO", "Data Importação");
+    cxGridRetornoDBTV->addColumn("DATA_IMPORTACAO", "Data Importação")->width = 130;
     cxGridRetornoDBTV->addColumn("SITUACAO", "Situação")->visible = false;
     cxGridRetornoDBTV->addColumn("SITUACAODESC", "Situação")->visible = false;
-    cxGridRetornoDBTV->addColumn("NOME_ARQUIVO", "Arquivo");
+    cxGridRetornoDBTV->addColumn("NOME_ARQUIVO", "Arquivo")->width = 220;
     auto* inc = cxGridRetornoDBTV->addColumn("INCONSISTENCIAS", "Inconsistências");
     inc->kind = ui::ColumnKind::Memo;
-    inc->width = 800;
+    inc->width = 400;
     cxGridRetornoDBTV->readOnly = true;
 
     b_SelecionarTodos->onClick = [this] { marcarPendentes(1); };
