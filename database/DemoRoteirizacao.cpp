@@ -1,39 +1,28 @@
 // Demo rows for the route-planning window (after seedDemo): the company's planner
 // (Pathfind), the clients' addresses, closed orders waiting for the planner, a second
 // vehicle, and families and groups of the products.
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 
 namespace standin {
 
-namespace {
-
-void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
-
-} // namespace
-
 bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportacao) {
-    data::Params pasta;
-    pasta["p"].value = data::Value(pastaExportacao);
-    if (existe(c, "SELECT 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 20101")) {
-        exec(c, "UPDATE KALDO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :p WHERE CODIGO_EMPRESA = 1", pasta);
+    sqlite::Session& s = *sqlite::sessionOf(c);
+    const data::Value pasta(pastaExportacao);
+    if (!select(s, "SELECT 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 20101").rows.empty()) {
+        exec(s, "UPDATE KALDO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :p WHERE CODIGO_EMPRESA = 1",
+             {{"p", pasta}});
         c.commit();
         return false;
     }
     c.startTransaction();
     try {
-        exec(c,
+        exec(s,
              "UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 3, CAMINHO_GRAVACAO_ARQUIVO_EXP = :p, "
              "ROTEIRIZAR_PEDIDOS = 'A', ROTEIRIZAR_PEDIDOS_FILTRO = 'E', ROTEIRIZACAO_CROSSDOCKING = 1, "
              "FRETE_PADRAO = NVL(FRETE_PADRAO, '0') WHERE CODIGO_EMPRESA = 1",
-             pasta);
+             {{"p", pasta}});
         const char* linhas[] = {
             "UPDATE KALDO_MAT.ESTADO SET NOME = 'São Paulo' WHERE UF = 'SP'",
             "UPDATE KALDO_MAT.ESTADO SET NOME = 'Rio Grande do Sul' WHERE UF = 'RS'",
@@ -68,7 +57,7 @@ bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportaca
             "NUMERO_PLACA, UF_PLACA, CAPACIDADE_M3, CONDICAO_EQUIPAMENTO) "
             "VALUES (2, 'Caminhão Mercedes Atego baú frigorífico', 9000, 'A', 'GRL4C33', 'SP', 30, 'P')",
         };
-        for (const char* l : linhas) exec(c, l);
+        for (const char* l : linhas) exec(s, l);
         // Closed orders of yesterday, to be delivered tomorrow, none on a load list yet.
         struct Pedido {
             int seq, cliente, produto;
@@ -76,19 +65,14 @@ bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportaca
         } pedidos[] = {{20101, 201, 302, 240, 58.9}, {20102, 201, 303, 120, 79.5}, {20103, 202, 301, 850, 21.4},
                        {20104, 202, 302, 96, 58.9},  {20105, 203, 303, 60, 79.5},  {20106, 203, 301, 430, 21.4}};
         for (const Pedido& p : pedidos) {
-            data::Params b;
-            b["s"].value = data::Value(p.seq);
-            b["c"].value = data::Value(p.cliente);
-            b["p"].value = data::Value(p.produto);
-            b["q"].value = data::Value(p.quantidade);
-            b["v"].value = data::Value(p.valor);
-            exec(c,
+            const Binds b = {{"s", p.seq}, {"c", p.cliente}, {"p", p.produto}, {"q", p.quantidade}, {"v", p.valor}};
+            exec(s,
                  "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "
                  "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, DATA_EMISSAO, DATA_ENTREGA, "
                  "HORA_INICIAL, HORA_FINAL) VALUES (:s, :s, 1, 'A', 1, 1, :c, 1, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, "
                  "8, 38)",
                  b);
-            exec(c,
+            exec(s,
                  "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
                  "QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) VALUES (:s, :s, :p, :q, :v, 'K', 0)",
                  b);

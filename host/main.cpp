@@ -307,40 +307,12 @@ int main(int argc, char** argv) {
     }
     auto DBSync = reinterpret_cast<void (*)(void*, void*, void*)>(dlsym(lib, "DBSync"));
     auto LibExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
-    if (o.roteirizacao) {
-        auto Ex_F_IntegracaoPedidosRoteirizacao =
-            reinterpret_cast<void (*)(void*, unsigned)>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
-        if (!DBSync || !LibExit || !Ex_F_IntegracaoPedidosRoteirizacao) {
-            std::fprintf(stderr, "brenvo_host: %s não exporta DBSync, LibExit e Ex_F_IntegracaoPedidosRoteirizacao\n",
-                         biblioteca.c_str());
-            return 1;
-        }
-        int rc = 0;
-        try {
-            DBSync(nullptr, conexao->nativeHandle(), nullptr);
-            if (driver.roteirizaDemo)
-                driver.roteiro("TF_IntegracaoPedidosRoteirizacao", [&](ui::Form& f) {
-                    host::roteirizaDemo(f, *conexao, pastaRoteirizacao,
-                                        [&driver](const std::string& a) { driver.arquivoDemo = a; });
-                });
-            Ex_F_IntegracaoPedidosRoteirizacao(nullptr, 1);
-            conexao->commit();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "brenvo_host: %s\n", e.what());
-            conexao->rollback();
-            rc = 1;
-        }
-        LibExit();
-        for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
-        if (driver.erros() > 0) {
-            std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
-            rc = 1;
-        }
-        return rc;
-    }
     auto executa_faturamento = reinterpret_cast<void (*)(void*, unsigned char)>(dlsym(lib, "executa_faturamento"));
-    if (!DBSync || !LibExit || !executa_faturamento) {
-        std::fprintf(stderr, "brenvo_host: %s não exporta DBSync, LibExit e executa_faturamento\n", biblioteca.c_str());
+    auto Ex_F_IntegracaoPedidosRoteirizacao =
+        reinterpret_cast<void (*)(void*, unsigned)>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
+    const char* principal = o.roteirizacao ? "Ex_F_IntegracaoPedidosRoteirizacao" : "executa_faturamento";
+    if (!DBSync || !LibExit || !(o.roteirizacao ? (void*)Ex_F_IntegracaoPedidosRoteirizacao : (void*)executa_faturamento)) {
+        std::fprintf(stderr, "brenvo_host: %s não exporta DBSync, LibExit e %s\n", biblioteca.c_str(), principal);
         return 1;
     }
 
@@ -348,7 +320,14 @@ int main(int argc, char** argv) {
     try {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
         const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
-        if (o.print.empty()) {
+        if (o.roteirizacao) {
+            if (driver.roteirizaDemo)
+                driver.roteiro("TF_IntegracaoPedidosRoteirizacao", [&](ui::Form& f) {
+                    host::roteirizaDemo(f, *conexao, pastaRoteirizacao,
+                                        [&driver](const std::string& a) { driver.arquivoDemo = a; });
+                });
+            Ex_F_IntegracaoPedidosRoteirizacao(nullptr, 1);
+        } else if (o.print.empty()) {
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
                 driver.aposFaturar = [](ui::Form& f) { host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo); };

@@ -226,10 +226,17 @@ void TCF_ImportacaoRotas::inserePedidoRetorno(double retorno, double codigo_empr
              {"CODIGO_ROTA_VISILOG", rotaVisilog}});
 }
 
-double TCF_ImportacaoRotas::falhou(const std::exception& e) {
-    if (banco().inTransaction()) banco().rollback();
-    ui::messageDlg(std::string(kNaoFoiPossivelImportar) + e.what(), MsgType::Error, ui::Buttons_OK);
-    return -1;
+double TCF_ImportacaoRotas::importa(const std::function<double()>& corpo) {
+    try {
+        return corpo();
+    } catch (const rtl::Abort&) {
+        if (banco().inTransaction()) banco().rollback();
+        throw;
+    } catch (const std::exception& e) {
+        if (banco().inTransaction()) banco().rollback();
+        ui::messageDlg(std::string(kNaoFoiPossivelImportar) + e.what(), MsgType::Error, ui::Buttons_OK);
+        return -1;
+    }
 }
 
 double TCF_ImportacaoRotas::concluiArquivo(double retorno, const data::Blob& conteudo) {

@@ -6,6 +6,7 @@
 // inconsistencies (the caller then shows the window with their list) and -1 when an error
 // stopped it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -59,8 +60,9 @@ protected:
                              double pedido, const data::Value& rotaVisilog = {});
     // FRETE_PADRAO of the route-planning window's parameters.
     std::string fretePadrao() const;
-    // The rollback and message of an import that an error stopped; returns -1.
-    double falhou(const std::exception& e);
+    // Runs an import: an error undoes what it wrote and is shown ("Não foi possível importar
+    // o arquivo. ..."), and the result is -1; a silent abort undoes it and goes on.
+    double importa(const std::function<double()>& corpo);
     // The end of a file import: all or nothing; the file's bytes are kept with the import.
     double concluiArquivo(double retorno, const data::Blob& conteudo);
 

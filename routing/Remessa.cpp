@@ -141,6 +141,20 @@ bool clientes(const std::string& pasta, std::int64_t empresa, data::Query& q, st
     }, {&q});
 }
 
+// The product file of both planners: mode 0 (order export) takes the company's orders.
+bool produtos(const std::string& pasta, std::int64_t empresa, int modo, data::Query& q, bool avisa,
+              const std::function<void(CanalTexto&)>& registro) {
+    return protegido(kErroProdutos, [&] {
+        escreve(pasta, "REMESSA_PRODUTO", q,
+                [&](data::Query& p) {
+                    if (modo == 0) defineEmpresa(p, empresa);
+                },
+                [&](CanalTexto& f, int) { registro(f); });
+        progresso().esconde();
+        if (avisa) sucesso("Arquivo gerado com sucesso!");
+    }, {&q});
+}
+
 } // namespace
 
 bool GerarRemessaClientesPathfind(const std::string& pasta, std::int64_t empresa, data::Query& qryCliente,
@@ -149,18 +163,10 @@ bool GerarRemessaClientesPathfind(const std::string& pasta, std::int64_t empresa
 }
 
 bool GerarRemessaProdutosPathfind(const std::string& pasta, std::int64_t empresa, int modo, data::Query& qryProduto) {
-    return protegido(kErroProdutos, [&] {
-        escreve(pasta, "REMESSA_PRODUTO", qryProduto,
-                [&](data::Query& q) {
-                    if (modo == 0) defineEmpresa(q, empresa);
-                },
-                [&](CanalTexto& f, int) {
-                    escreveCampos(f, qryProduto, kProduto);
-                    f.fimLinha();
-                });
-        progresso().esconde();
-        if (modo != 0) sucesso("Arquivo gerado com sucesso!");
-    }, {&qryProduto});
+    return produtos(pasta, empresa, modo, qryProduto, modo != 0, [&](CanalTexto& f) {
+        escreveCampos(f, qryProduto, kProduto);
+        f.fimLinha();
+    });
 }
 
 bool GerarRemessaPedidosPathfind(const std::string& pasta, std::int64_t empresa, data::Query& qryPedido,
@@ -203,21 +209,13 @@ bool GerarRemessaClientesRoadnet(const std::string& pasta, std::int64_t empresa,
 }
 
 bool GerarRemessaProdutosRoadnet(const std::string& pasta, std::int64_t empresa, int modo, data::Query& qryProduto) {
-    return protegido(kErroProdutos, [&] {
-        escreve(pasta, "REMESSA_PRODUTO", qryProduto,
-                [&](data::Query& q) {
-                    if (modo == 0) defineEmpresa(q, empresa);
-                },
-                [&](CanalTexto& f, int) {
-                    f.campo(texto(qryProduto, "CODIGO_PRODUTO"));
-                    f.campo(";");
-                    f.campo(texto(qryProduto, "DESCRICAO"));
-                    f.campo(";");
-                    f.fimLinha();
-                });
-        progresso().esconde();
-        sucesso("Arquivo gerado com sucesso!");
-    }, {&qryProduto});
+    return produtos(pasta, empresa, modo, qryProduto, true, [&](CanalTexto& f) {
+        f.campo(texto(qryProduto, "CODIGO_PRODUTO"));
+        f.campo(";");
+        f.campo(texto(qryProduto, "DESCRICAO"));
+        f.campo(";");
+        f.fimLinha();
+    });
 }
 
 namespace {

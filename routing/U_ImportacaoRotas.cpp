@@ -116,7 +116,7 @@ double TF_ImportacaoPathFindRotas::processa(const std::string& caminho, int codi
     U_KALDO::LimpaClausulaIn(1);
     U_KALDO::LimpaClausulaIn(2);
     const double empresa = codigo_empresa;
-    try {
+    return importa([&]() -> double {
         const data::Blob conteudo = files::readFile(caminho);
         std::vector<RotaPathfind> rotas;
         try {
@@ -195,12 +195,7 @@ double TF_ImportacaoPathFindRotas::processa(const std::string& caminho, int codi
             return -1;
         }
         return concluiArquivo(retorno, conteudo);
-    } catch (const rtl::Abort&) {
-        if (banco().inTransaction()) banco().rollback();
-        throw;
-    } catch (const std::exception& e) {
-        return falhou(e);
-    }
+    });
 }
 
 void TF_ImportacaoPathFindRotas::lancarDespesaPedagio(const std::string& placa, int& erros, double dataFinal,
@@ -300,7 +295,7 @@ double TF_ImportacaoRoadnetRotas::processaRetorno(const std::string& caminho, in
     U_KALDO::LimpaClausulaIn(1);
     U_KALDO::LimpaClausulaIn(2);
     const double empresa = codigo_empresa;
-    try {
+    return importa([&]() -> double {
         const std::vector<LinhaRoadnet> linhas = LeRetornoRoadnet(LinhasArquivo(textoArquivo(conteudo)));
         qryInconsistencias->close();
         qryInconsistencias->open();
@@ -333,12 +328,7 @@ double TF_ImportacaoRoadnetRotas::processaRetorno(const std::string& caminho, in
             atualizaPedido(pedido, romaneio, {{"ORDEM_CARREGAMENTO", Value(l.ordem)}, {"ORDEM_ENTREGA", Value(l.ordem)}});
         }
         return concluiArquivo(retorno, conteudo);
-    } catch (const rtl::Abort&) {
-        if (banco().inTransaction()) banco().rollback();
-        throw;
-    } catch (const std::exception& e) {
-        return falhou(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- Visilog
@@ -349,7 +339,7 @@ TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(ui::Component* owner)
 double TF_ImportacaoVisilogRotas::processaRetorno(const std::string& arquivoJSon) {
     erros_ = 0;
     U_KALDO::LimpaClausulaIn(1);
-    try {
+    return importa([&]() -> double {
         const std::vector<RotaVisilog> rotas = LeRotasVisilog(arquivoJSon);
         qryInconsistencias->close();
         iniciaTransacao();
@@ -400,10 +390,5 @@ double TF_ImportacaoVisilogRotas::processaRetorno(const std::string& arquivoJSon
         qryInconsistencias->close();
         qryInconsistencias->open();
         return 0;
-    } catch (const rtl::Abort&) {
-        if (banco().inTransaction()) banco().rollback();
-        throw;
-    } catch (const std::exception& e) {
-        return falhou(e);
-    }
+    });
 }

@@ -449,28 +449,16 @@ void TF_IntegracaoPedidosRoteirizacao::marca(ui::GridView& view, int valor) {
     for (int linha : view.filteredRows()) {
         view.focusDataRow(linha);
         q->edit();
-        q->fieldByName("SELECIONADO").setInteger(valor);
-        q->post();
-    }
-}
-
-void TF_IntegracaoPedidosRoteirizacao::inverte(ui::GridView& view) {
-    data::Dataset* q = view.dataSet();
-    if (!q || !q->active()) return;
-    view.fullExpand();
-    for (int linha : view.filteredRows()) {
-        view.focusDataRow(linha);
-        q->edit();
         data::Field& f = q->fieldByName("SELECIONADO");
-        f.setInteger(f.asInteger() == 0 ? 1 : 0);
+        f.setInteger(valor >= 0 ? valor : (f.asInteger() == 0 ? 1 : 0));
         q->post();
     }
 }
 
 void TF_IntegracaoPedidosRoteirizacao::marcarPendentes(int valor) { marca(*cxGridPendentesDBTV, valor); }
-void TF_IntegracaoPedidosRoteirizacao::inverterSelecaoPendentes() { inverte(*cxGridPendentesDBTV); }
+void TF_IntegracaoPedidosRoteirizacao::inverterSelecaoPendentes() { marca(*cxGridPendentesDBTV, -1); }
 void TF_IntegracaoPedidosRoteirizacao::marcarEnviados(int valor) { marca(*cxGridEnviadosDBTV, valor); }
-void TF_IntegracaoPedidosRoteirizacao::inverterSelecaoEnviados() { inverte(*cxGridEnviadosDBTV); }
+void TF_IntegracaoPedidosRoteirizacao::inverterSelecaoEnviados() { marca(*cxGridEnviadosDBTV, -1); }
 
 int TF_IntegracaoPedidosRoteirizacao::listarPedidosSelecionados(data::Query& q) {
     U_KALDO::LimpaClausulaIn(1);

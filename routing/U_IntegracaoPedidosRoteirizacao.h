@@ -210,8 +210,8 @@ private:
     void criaCargaInicial();
     void criaConsultas();
     void abreLista(data::Query& q);
+    // Sets SELECIONADO of the rows the grid shows (-1: inverts it).
     void marca(ui::GridView& view, int valor);
-    void inverte(ui::GridView& view);
     void gravaPedidoIntegracao(const std::string& pedido, const std::string& situacao,
                                const std::string& situacaoIntegracao, const std::string& arquivo);
     template <class T> bool gravaTexto(const routing::Lista<T>& lista, int tipo, std::string& nomeArquivo);

@@ -182,29 +182,17 @@ void TF_RoteirizadosDetalhes::marcarCrossDocking(int valor) {
     for (int linha : cxGridRomaneiosDBTV->filteredRows()) {
         cxGridRomaneiosDBTV->focusDataRow(linha);
         if (q.fieldByName("CARREGAMENTO_INICIADO").asInteger() != 0) continue;
+        const int atual = q.fieldByName("CROSS_DOCKING").asInteger() != 0 ? 1 : 0;
+        const int novo = valor >= 0 ? valor : 1 - atual;
         // A load list that already has the value keeps its loading order.
-        if (q.fieldByName("CROSS_DOCKING").asInteger() == valor) continue;
+        if (valor >= 0 && atual == novo) continue;
         q.edit();
-        q.fieldByName("CROSS_DOCKING").setInteger(valor);
+        q.fieldByName("CROSS_DOCKING").setInteger(novo);
         q.post();
         const double romaneio = q.fieldByName("SEQUENCIAL_ROMANEIO").asFloat();
-        if (valor == 1) ativarCrossDocking(romaneio);
+        if (novo == 1) ativarCrossDocking(romaneio);
         else desativarCrossDocking(romaneio);
     }
 }
 
-void TF_RoteirizadosDetalhes::inverterCrossDocking() {
-    data::Query& q = *qryRomaneios;
-    if (!q.active()) return;
-    for (int linha : cxGridRomaneiosDBTV->filteredRows()) {
-        cxGridRomaneiosDBTV->focusDataRow(linha);
-        if (q.fieldByName("CARREGAMENTO_INICIADO").asInteger() != 0) continue;
-        const bool ligado = q.fieldByName("CROSS_DOCKING").asInteger() != 0;
-        q.edit();
-        q.fieldByName("CROSS_DOCKING").setInteger(ligado ? 0 : 1);
-        q.post();
-        const double romaneio = q.fieldByName("SEQUENCIAL_ROMANEIO").asFloat();
-        if (ligado) desativarCrossDocking(romaneio);
-        else ativarCrossDocking(romaneio);
-    }
-}
+void TF_RoteirizadosDetalhes::inverterCrossDocking() { marcarCrossDocking(-1); }

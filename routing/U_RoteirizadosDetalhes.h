@@ -31,6 +31,7 @@ public:
     void CrossDockingChange();
     void ativarCrossDocking(double romaneio);
     void desativarCrossDocking(double romaneio);
+    // Sets the shown load lists whose loading has not started (-1: inverts them).
     void marcarCrossDocking(int valor);
     void inverterCrossDocking();
 

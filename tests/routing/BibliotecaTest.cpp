@@ -13,15 +13,6 @@
 
 namespace {
 
-std::vector<std::string> objetosIniciais() {
-    std::vector<std::string> r;
-    for (ui::Component* c : ui::application()->components()) {
-        std::string n = c->className();
-        if (n == "TF_Erro" || n == "TDataModule_Library" || n.rfind("TF_PesquisaGlobal", 0) == 0) r.push_back(n);
-    }
-    return r;
-}
-
 class Biblioteca : public ::testing::Test {
 protected:
     Biblioteca() : lib(Biblioteca2::get()) {
@@ -48,7 +39,7 @@ TEST_F(Biblioteca, ExportsItsThreeEntryPointsUnderTheirExactNamesAndNoOtherFunct
 }
 
 TEST_F(Biblioteca, StartUpCreatesTheSixObjectsAndTheLibraryWorksOnTheHostsSession) {
-    EXPECT_EQ(objetosIniciais(), (std::vector<std::string>{"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5",
+    EXPECT_EQ(objetosIniciaisVivos(), (std::vector<std::string>{"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5",
                                         "TF_PesquisaGlobal5Report", "TF_Erro", "TDataModule_Library"}));
     EXPECT_EQ(rtl::formatSettings().shortDateFormat, "dd/mm/yyyy");
     EXPECT_EQ(data::Database::byName("Data_Base").handle(), static_cast<void*>(mem.handle()));

@@ -1,11 +1,14 @@
 #pragma once
-// The functions a shared library exports, read from its file.
+// What the tests of both libraries read of a loaded library: the functions its file
+// exports and the start-up objects alive under the application.
 #include <elf.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/ui/Form.h"
 
 // Defined, global functions in the dynamic symbol table of an ELF file.
 inline std::vector<std::string> funcoesExportadas(const std::string& path) {
@@ -25,6 +28,16 @@ inline std::vector<std::string> funcoesExportadas(const std::string& path) {
             if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
             r.push_back(str + sym[k].st_name);
         }
+    }
+    return r;
+}
+
+// Class names of the library's start-up objects alive under the application, in order.
+inline std::vector<std::string> objetosIniciaisVivos() {
+    std::vector<std::string> r;
+    for (ui::Component* c : ui::application()->components()) {
+        std::string n = c->className();
+        if (n == "TF_Erro" || n == "TDataModule_Library" || n.rfind("TF_PesquisaGlobal", 0) == 0) r.push_back(n);
     }
     return r;
 }

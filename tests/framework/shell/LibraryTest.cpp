@@ -13,14 +13,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Translation.h"
 
-std::vector<std::string> objetosIniciais() {
-    std::vector<std::string> r;
-    for (ui::Component* c : ui::application()->components()) {
-        std::string n = c->className();
-        if (n == "TF_Erro" || n == "TDataModule_Library" || n.rfind("TF_PesquisaGlobal", 0) == 0) r.push_back(n);
-    }
-    return r;
-}
+std::vector<std::string> objetosIniciais() { return objetosIniciaisVivos(); }
 
 namespace {
 
