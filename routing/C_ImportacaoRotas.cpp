@@ -209,6 +209,13 @@ double TCF_ImportacaoRotas::insereRetorno(double codigo_empresa, const std::stri
     return double(id);
 }
 
+double TCF_ImportacaoRotas::iniciaArquivo(double codigo_empresa, const std::string& caminho) {
+    qryInconsistencias->close();
+    qryInconsistencias->open();
+    iniciaTransacao();
+    return insereRetorno(codigo_empresa, std::filesystem::path(caminho).filename().string());
+}
+
 double TCF_ImportacaoRotas::proximoRomaneio() { return double(U_KALDO::ProximoSequencial("KALDO_VEN.SQ_ROMANEIO")); }
 
 void TCF_ImportacaoRotas::inserePedidoRetorno(double retorno, double codigo_empresa, const std::string& placa,

@@ -55,6 +55,9 @@ protected:
     // Starts the transaction unless one is open.
     void iniciaTransacao();
     double insereRetorno(double codigo_empresa, const std::string& nomeArquivo);
+    // The start of a file import: its (empty) list, the transaction and the import row of
+    // the file's name; the import's id.
+    double iniciaArquivo(double codigo_empresa, const std::string& caminho);
     double proximoRomaneio();
     void inserePedidoRetorno(double retorno, double codigo_empresa, const std::string& placa, double ordem,
                              double pedido, const data::Value& rotaVisilog = {});

@@ -90,10 +90,6 @@ void atualizaPedido(double pedido, double romaneio, const Colunas& outras = {}) 
             binds);
 }
 
-std::string nomeDoArquivo(const std::string& caminho) {
-    return std::filesystem::path(caminho).filename().string();
-}
-
 std::string textoArquivo(const data::Blob& b) { return std::string(b.begin(), b.end()); }
 
 } // namespace
@@ -125,12 +121,8 @@ double TF_ImportacaoPathFindRotas::processa(const std::string& caminho, int codi
             ui::messageDlg(e.what(), MsgType::Information, ui::Buttons_OK);
             return -1;
         }
-        qryInconsistencias->close();
-        qryInconsistencias->open();
-        iniciaTransacao();
-        std::string frete = fretePadrao();
-        if (frete.empty()) frete = "0";
-        const double retorno = insereRetorno(empresa, nomeDoArquivo(caminho));
+        const double retorno = iniciaArquivo(empresa, caminho);
+        const std::string frete = fretePadrao().empty() ? "0" : fretePadrao();
         const bool coordenadas =
             data::valueAsInteger(primeiro({"SELECT NVL(ATUALIZAR_COORDENADAS_CLIENTE, 0) FROM KALDO_VEN.PARAMETROS",
                                            " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
@@ -297,12 +289,8 @@ double TF_ImportacaoRoadnetRotas::processaRetorno(const std::string& caminho, in
     const double empresa = codigo_empresa;
     return importa([&]() -> double {
         const std::vector<LinhaRoadnet> linhas = LeRetornoRoadnet(LinhasArquivo(textoArquivo(conteudo)));
-        qryInconsistencias->close();
-        qryInconsistencias->open();
-        iniciaTransacao();
-        std::string frete = fretePadrao();
-        if (frete.empty()) frete = "0";
-        const double retorno = insereRetorno(empresa, nomeDoArquivo(caminho));
+        const double retorno = iniciaArquivo(empresa, caminho);
+        const std::string frete = fretePadrao().empty() ? "0" : fretePadrao();
         bool primeira = true;
         std::int64_t rotaAnterior = 0, veiculo = 0;
         double romaneio = 0;
