@@ -14,6 +14,7 @@ bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
@@ -237,6 +238,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFaturamento(s);
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
+    installPackagesEDocEventos(s);
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
     installPackagesRoteirizacao(s);

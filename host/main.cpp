@@ -270,6 +270,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<data::Connection> conexao;
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
+    std::unique_ptr<net::testing::SmtpStandin> smtp;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -290,6 +291,7 @@ int main(int argc, char** argv) {
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
+        if (manager) smtp = host::iniciaEmailDemo(*manager);
         host::semeiaNotaDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
@@ -375,6 +377,7 @@ int main(int argc, char** argv) {
     }
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
+    if (smtp) host::relataEmailsDemo(*smtp);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;
