@@ -339,13 +339,7 @@ void imprime(void* F_Nota_Faturada, bool novo)
     auto& q = j.Q_Imprime_Nota;
     p.Abrir();
     Lustav layout{j, p, novo};
-    while (!q.eof()) {
-        layout.imprimeNota();
-        q.next();
-        if (!q.eof()) p.Novapagina();
-    }
-    q.close();
-    p.Fechar();
+    porNota(p, q, [&] { layout.imprimeNota(); });
 }
 
 } // namespace

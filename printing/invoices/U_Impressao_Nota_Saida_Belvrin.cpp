@@ -202,25 +202,6 @@ private:
         t.close();
     }
 
-    void anulaTotais()
-    {
-        for (int l : {42, 44})
-            for (int c : {14, 40, 63, 93, 123}) p.Imp(l, c, "******");
-        p.Imp(47, 6, "****************");
-        p.Imp(47, 82, "***");
-        p.Imp(47, 87, "********");
-        p.Imp(47, 102, "***");
-        p.Imp(47, 114, "********");
-        p.Imp(49, 6, "****************");
-        p.Imp(49, 65, "****************");
-        p.Imp(49, 102, "***");
-        p.Imp(49, 114, "*********");
-        p.Imp(51, 6, "***");
-        p.Imp(51, 28, "*****");
-        p.Imp(51, 103, "*******");
-        p.Imp(51, 127, "*******");
-    }
-
     void itens()
     {
         auto& i = j.Q_Item_Pedido;
@@ -256,7 +237,7 @@ private:
                 pendente = true;
                 ++linha;
                 p.Imp(linha, 28, "A TRANSPORTAR....    " + fmt("##,###,##0.00", total));
-                anulaTotais();
+                anulaCaixasBelvrin(p);
                 p.Imp(63, 124, numeroFormulario());
                 p.Novapagina();
                 cabecalho();
@@ -410,22 +391,9 @@ private:
 
     void anula()
     {
-        for (int l : {42, 44})
-            for (int c : {8, 24, 50, 70, 82}) p.Imp(l, c, "******");
+        anulaCaixasMivrel(p, 2);
         p.Imp(39, 8, "Nr. Pedido: " + texto(q(), "NUMERO_PEDIDO"));
         p.Imp(40, 78, REGISTRO_MIVREL);
-        p.Imp(47, 4, "****************");
-        p.Imp(47, 58, "**");
-        p.Imp(47, 60, "********");
-        p.Imp(47, 75, "***");
-        p.Imp(49, 4, "****************");
-        p.Imp(49, 48, "****************");
-        p.Imp(49, 71, "***");
-        p.Imp(49, 75, "*********");
-        p.Imp(51, 10, "***");
-        p.Imp(51, 20, "*****");
-        p.Imp(51, 72, "*******");
-        p.Imp(51, 85, "*******");
     }
 
     void itens()
@@ -556,54 +524,42 @@ private:
 
 } // namespace
 
-void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada)
+namespace {
+
+// The window's comma list in one job on a 66 x 80 form of `p` after its set-up dialog (a cancel
+// ends the run silently), each invoice by the layout, a new page between invoices.
+template <class Layout>
+void imprimeDaLista(NotaFaturada& j, print::MatrixPrinter& p, Layout& layout, const std::string& prg, bool propriedade,
+                    print::TamanhoFonte fonte)
 {
-    NotaFaturada& j = janelaDe(F_Nota_Faturada);
-    abreDaLista(j, "", false);
-    auto& p = j.RDprint2;
+    abreDaLista(j, prg, propriedade);
     p.TamanhoQteLinhas = 66;
     p.TamanhoQteColunas = 80;
-    p.FonteTamanhoPadrao = print::S17cpp;
+    p.FonteTamanhoPadrao = fonte;
     p.Abrir();
     if (!p.Setup()) {
         p.Fechar();
         abortaSilencioso();
     }
-    auto& q = j.Q_Imprime_Nota;
+    porNota(p, j.Q_Imprime_Nota, [&] { layout.imprimeNota(); });
+}
+
+} // namespace
+
+void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada)
+{
+    NotaFaturada& j = janelaDe(F_Nota_Faturada);
     Belvrin layout(j);
-    while (!q.eof()) {
-        layout.imprimeNota();
-        q.next();
-        if (!q.eof()) p.Novapagina();
-    }
-    q.close();
+    imprimeDaLista(j, j.RDprint2, layout, "", false, print::S17cpp);
     // Marked once the job ended printed: a failed or previewed job marks nothing.
-    p.Fechar();
-    if (p.lastJobPrinted()) layout.marca();
+    if (j.RDprint2.lastJobPrinted()) layout.marca();
 }
 
 void Impressao_Nota_Saida_Mivrel(void* F_Nota_Faturada)
 {
     NotaFaturada& j = janelaDe(F_Nota_Faturada);
-    abreDaLista(j, "/*PRG #6467*/", true);
-    auto& p = j.RDprint3;
-    p.TamanhoQteLinhas = 66;
-    p.TamanhoQteColunas = 80;
-    p.FonteTamanhoPadrao = print::S12cpp;
-    p.Abrir();
-    if (!p.Setup()) {
-        p.Fechar();
-        abortaSilencioso();
-    }
-    auto& q = j.Q_Imprime_Nota;
     Mivrel layout(j);
-    while (!q.eof()) {
-        layout.imprimeNota();
-        q.next();
-        if (!q.eof()) p.Novapagina();
-    }
-    q.close();
-    p.Fechar();
+    imprimeDaLista(j, j.RDprint3, layout, "/*PRG #6467*/", true, print::S12cpp);
 }
 
 BRENVO_ENTRADA_NOTA_SAIDA(ex_impressao_nota_saida_belvrin, Impressao_Nota_Saida_Belvrin)

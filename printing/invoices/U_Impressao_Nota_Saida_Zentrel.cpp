@@ -114,7 +114,6 @@ protected:
     double num(const char* campo) { return q().fieldByName(campo).asFloat(); }
     static std::string dinheiro(double v, int largura = 10) { return AlinhaDireita(fmt(MOEDA, v), largura); }
     std::string folhaDe(int n) { return fmt("00", n) + " / " + fmt("00", folhas); }
-    void estrelas(int l, int c, int n) { p.Imp(l, c, Rotinas::ReplicateChar(U'*', n)); }
 
     // Due date and value of each duplicata: `porLinha` to a line from `linha`.
     void imprimeDuplicatas(int linha, int porLinha, const int* vencimento, const int* valor)
@@ -249,22 +248,9 @@ protected:
 
     void cabecalho(bool continuacao) override
     {
-        bool estrangeiro = texto(q(), "tipo_pessoa") == "E";
         p.Imp(6, 52, "XX");
         p.ImpF(6, 70, fmt("000000", j.numero_nota_inicial), {Fonte::expandido});
-        p.ImpF(11, 2, texto(q(), "DESCRICAO_NATUREZA_OPERACAO", 40), {Fonte::comp17});
-        p.ImpF(11, 28, naturezaFormatada(texto(q(), "CODIGO_NATUREZA_OPERACAO")), {Fonte::comp20});
-        p.ImpF(14, 2, texto(q(), "NOME_CLIENTE", 94), {Fonte::comp17});
-        p.Imp(14, 53, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q(), "TIPO_PESSOA"), texto(q(), "CGC_CLIENTE")));
-        p.Imp(14, 73, data(q(), "DATA_EMISSAO"));
-        p.ImpF(16, 2, texto(q(), "ENDERECO_CLIENTE", 77), {Fonte::comp17});
-        p.ImpF(16, 49, texto(q(), "BAIRRO_CLIENTE", 23), {Fonte::comp17});
-        p.Imp(16, 62, texto(q(), "CEP_CLIENTE"));
-        p.Imp(16, 73, data(q(), "DATA_SAIDA"));
-        p.Imp(18, 2, texto(q(), "CIDADE_CLIENTE"));
-        p.ImpF(18, 38, texto(q(), "FONE_CLIENTE"), {Fonte::comp17});
-        p.Imp(18, 49, texto(q(), "UF_CLIENTE"));
-        p.Imp(18, 53, estrangeiro ? "ISENTO" : texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
+        imprimeCaixaCliente(p, q(), CAIXA_ZENTREL);
         if (continuacao) return;
         p.Imp(18, 74, rtl::formatDateTime("hh:nn:ss", U_KALDO::ServerDateTime()));
         auto& par = j.Q_Parametros;
@@ -305,18 +291,7 @@ protected:
     void fechaFolha() override
     {
         p.ImpF(37, 8, PORTARIA, {Fonte::comp12});
-        for (int l : {47, 49})
-            for (int c : {2, 20, 36, 50, 67}) estrelas(l, c, 10);
-        estrelas(52, 2, 20);
-        estrelas(52, 53, 10);
-        estrelas(52, 63, 2);
-        estrelas(52, 67, 10);
-        estrelas(54, 2, 20);
-        estrelas(54, 44, 20);
-        estrelas(54, 63, 2);
-        estrelas(54, 67, 10);
-        estrelas(56, 2, 2);
-        for (int c : {15, 33, 44, 57, 71}) estrelas(56, c, 10);
+        anulaCaixasZentrel(p);
         p.Imp(65, 13, "Folha " + folhaDe(folha) + " - Continua...");
         stub();
     }
@@ -403,22 +378,9 @@ protected:
 
     void cabecalho(bool) override
     {
-        bool estrangeiro = texto(q(), "tipo_pessoa") == "E";
         p.Imp(4, 110, "XX");
         p.Imp(4, 155, fmt("000000", j.numero_nota_inicial));
-        p.Imp(11, 2, texto(q(), "DESCRICAO_NATUREZA_OPERACAO", 40));
-        p.Imp(11, 62, naturezaFormatada(texto(q(), "CODIGO_NATUREZA_OPERACAO")));
-        p.Imp(15, 2, texto(q(), "NOME_CLIENTE"));
-        p.Imp(15, 110, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q(), "TIPO_PESSOA"), texto(q(), "CGC_CLIENTE")));
-        p.Imp(15, 151, data(q(), "DATA_EMISSAO"));
-        p.Imp(17, 2, texto(q(), "ENDERECO_CLIENTE"));
-        p.Imp(17, 90, texto(q(), "BAIRRO_CLIENTE"));
-        p.Imp(17, 130, texto(q(), "CEP_CLIENTE"));
-        p.Imp(17, 151, data(q(), "DATA_SAIDA"));
-        p.Imp(20, 2, texto(q(), "CIDADE_CLIENTE"));
-        p.Imp(20, 75, texto(q(), "FONE_CLIENTE"));
-        p.Imp(20, 103, texto(q(), "UF_CLIENTE"));
-        p.Imp(20, 115, estrangeiro ? "ISENTO" : texto(q(), "INSCRICAO_ESTADUAL_CLIENTE"));
+        imprimeCaixaCliente(p, q(), CAIXA_CORVASH);
         p.Imp(20, 152, rtl::formatDateTime("hh:nn:ss", U_KALDO::ServerDateTime()));
     }
 
@@ -451,19 +413,7 @@ protected:
 
     void fechaFolha() override
     {
-        for (int l : {60, 63})
-            for (int c : {3, 40, 77, 115, 145}) estrelas(l, c, 10);
-        estrelas(67, 3, 20);
-        estrelas(67, 89, 2);
-        estrelas(67, 105, 10);
-        estrelas(67, 124, 2);
-        estrelas(67, 135, 10);
-        estrelas(69, 3, 20);
-        estrelas(69, 75, 20);
-        estrelas(69, 124, 2);
-        estrelas(69, 135, 10);
-        estrelas(72, 3, 2);
-        for (int c : {30, 45, 75, 105, 150}) estrelas(72, c, 10);
+        anulaCaixasCorvash(p);
         p.Imp(89, 153, folhaDe(folha));
         rodape();
     }

@@ -457,24 +457,6 @@ void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, co
     }
 }
 
-void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c)
-{
-    auto imp = [&p](Posicao pos, const std::string& t) { p.Imp(pos.linha, pos.coluna, t); };
-    imp(c.descricaoNatureza, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-    imp(c.codigoNatureza, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-    imp(c.nome, frame::texto(q, "NOME_CLIENTE"));
-    imp(c.documento, documentoCliente(q));
-    imp(c.emissao, frame::data(q, "DATA_EMISSAO"));
-    imp(c.endereco, frame::texto(q, "ENDERECO_CLIENTE"));
-    imp(c.bairro, frame::texto(q, "BAIRRO_CLIENTE"));
-    imp(c.cep, frame::texto(q, "CEP_CLIENTE"));
-    imp(c.saida, frame::data(q, "DATA_SAIDA"));
-    imp(c.cidade, frame::texto(q, "CIDADE_CLIENTE"));
-    imp(c.fone, frame::texto(q, "FONE_CLIENTE"));
-    imp(c.uf, frame::texto(q, "UF_CLIENTE"));
-    imp(c.inscricao, inscricaoCliente(q));
-}
-
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
                      const std::function<void(double nota)>& folha, const std::string& sqlMarcacao)
@@ -518,11 +500,6 @@ void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& q, const 
     imp(c.inscricao, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
     imp(c.quantidade, frame::texto(q, "QUANTIDADE_VOLUMES"));
     imp(c.especie, frame::texto(q, "ESPECIE_VOLUMES"));
-}
-
-void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos)
-{
-    for (const Asteriscos& r : riscos) p.Imp(r.linha, r.coluna, std::string(std::size_t(r.quantidade), '*'));
 }
 
 int imprimeDescricao(print::MatrixPrinter& p, int linha, int coluna, int largura, const std::string& d)

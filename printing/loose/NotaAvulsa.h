@@ -14,6 +14,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "platform/ui/Component.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
 
@@ -92,16 +93,10 @@ struct Impressa { data::Value sequencial, nota, empresa; };
 // Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each.
 void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql);
 
-// Where the nature-of-operation line and the client box go on a form (line, column).
-struct Posicao { int linha, coluna; };
-struct CaixaCliente {
-    Posicao descricaoNatureza, codigoNatureza;
-    Posicao nome, documento, emissao;
-    Posicao endereco, bairro, cep, saida;
-    Posicao cidade, fone, uf, inscricao;
-};
-// Nature description (40 characters) and formatted code, then the client box.
-void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& cab, const CaixaCliente& c);
+// Where texts go on a form (line, column), and the client box of the invoice forms.
+using Posicao = frame::Campo;
+using frame::CaixaCliente;
+using frame::imprimeCaixaCliente;
 
 // Where the carrier box goes on a form (line, column); the plate condensed or plain.
 struct CaixaTransportadora {
@@ -112,10 +107,8 @@ struct CaixaTransportadora {
 };
 void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& cab, const CaixaTransportadora& c);
 
-// A run of asterisks over a box of a form left blank (line, column, count).
-struct Asteriscos { int linha, coluna, quantidade; };
-// Prints the runs in their order.
-void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos);
+using frame::Asteriscos;
+using frame::asteriscos;
 
 // An item description in pieces of `largura` characters, at most four, from `linha` down;
 // returns the lines it took after the first.

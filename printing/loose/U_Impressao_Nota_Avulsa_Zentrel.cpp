@@ -129,7 +129,6 @@ protected:
     std::string textoCab(const char* campo, int n = -1) const { return frame::texto(*cab_, campo, n); }
     void imp(int l, int c, const std::string& t) { p_.Imp(l, c, t); }
     void impF(int l, int c, const std::string& t, Fonte f) { p_.ImpF(l, c, t, {f}); }
-    void estrelas(int l, int c, int n) { p_.Imp(l, c, Rotinas::ReplicateChar(U'*', n)); }
     static std::string direita(const char* mascara, double v, int largura) { return alinhado(mascara, v, largura); }
     std::string horaServidor() const { return rtl::formatDateTime("hh:nn:ss", U_KALDO::ServerDateTime()); }
 
@@ -304,22 +303,9 @@ protected:
 
     void cabecalho(bool continuacao) override
     {
-        bool estrangeiro = textoCab("TIPO_PESSOA") == "E";
         imp(6, 52, "XX");
         impF(6, 70, numeroNota(nota_), Fonte::expandido);
-        impF(11, 2, textoCab("DESCRICAO_NATUREZA_OPERACAO", 40), Fonte::comp17);
-        impF(11, 28, frame::naturezaFormatada(textoCab("CODIGO_NATUREZA_OPERACAO")), Fonte::comp20);
-        impF(14, 2, textoCab("NOME_CLIENTE", 94), Fonte::comp17);
-        imp(14, 53, documentoCliente(cab()));
-        imp(14, 73, frame::data(cab(), "DATA_EMISSAO"));
-        impF(16, 2, textoCab("ENDERECO_CLIENTE", 77), Fonte::comp17);
-        impF(16, 49, textoCab("BAIRRO_CLIENTE", 23), Fonte::comp17);
-        imp(16, 62, textoCab("CEP_CLIENTE"));
-        imp(16, 73, frame::data(cab(), "DATA_SAIDA"));
-        imp(18, 2, textoCab("CIDADE_CLIENTE"));
-        impF(18, 38, textoCab("FONE_CLIENTE"), Fonte::comp17);
-        imp(18, 49, textoCab("UF_CLIENTE"));
-        imp(18, 53, estrangeiro ? std::string("ISENTO") : textoCab("INSCRICAO_ESTADUAL_CLIENTE"));
+        imprimeCaixaCliente(p_, cab(), frame::CAIXA_ZENTREL);
         if (continuacao) imp(18, 74, horaServidor());
     }
 
@@ -351,18 +337,7 @@ protected:
             imp(42, 70, "******");
             imp(44, 70, "******");
         }
-        for (int l : {47, 49})
-            for (int c : {2, 20, 36, 50, 67}) estrelas(l, c, 10);
-        estrelas(52, 2, 20);
-        estrelas(52, 53, 10);
-        imp(52, 63, "**");
-        estrelas(52, 67, 10);
-        estrelas(54, 2, 20);
-        estrelas(54, 44, 20);
-        imp(54, 63, "**");
-        estrelas(54, 67, 10);
-        imp(56, 2, "**");
-        for (int c : {15, 33, 44, 57, 71}) estrelas(56, c, 10);
+        frame::anulaCaixasZentrel(p_);
         impF(69, 71, numeroNota(nota_), Fonte::expandido);
     }
 
@@ -518,22 +493,9 @@ protected:
 
     void cabecalho(bool continuacao) override
     {
-        bool estrangeiro = textoCab("TIPO_PESSOA") == "E";
         imp(4, 110, "XX");
         imp(4, 155, numeroNota(nota_));
-        imp(11, 2, textoCab("DESCRICAO_NATUREZA_OPERACAO", 40));
-        imp(11, 62, frame::naturezaFormatada(textoCab("CODIGO_NATUREZA_OPERACAO")));
-        imp(15, 2, textoCab("NOME_CLIENTE"));
-        imp(15, 110, documentoCliente(cab()));
-        imp(15, 151, frame::data(cab(), "DATA_EMISSAO"));
-        imp(17, 2, textoCab("ENDERECO_CLIENTE"));
-        imp(17, 90, textoCab("BAIRRO_CLIENTE"));
-        imp(17, 130, textoCab("CEP_CLIENTE"));
-        imp(17, 151, frame::data(cab(), "DATA_SAIDA"));
-        imp(20, 2, textoCab("CIDADE_CLIENTE"));
-        imp(20, 75, textoCab("FONE_CLIENTE"));
-        imp(20, 103, textoCab("UF_CLIENTE"));
-        imp(20, 115, estrangeiro ? std::string("ISENTO") : textoCab("INSCRICAO_ESTADUAL_CLIENTE"));
+        imprimeCaixaCliente(p_, cab(), frame::CAIXA_CORVASH);
         if (continuacao) imp(20, 152, horaServidor());
     }
 
@@ -567,19 +529,7 @@ protected:
 
     void anula() override
     {
-        for (int l : {60, 63})
-            for (int c : {3, 40, 77, 115, 145}) estrelas(l, c, 10);
-        estrelas(67, 3, 20);
-        imp(67, 89, "**");
-        estrelas(67, 105, 10);
-        imp(67, 124, "**");
-        estrelas(67, 135, 10);
-        estrelas(69, 3, 20);
-        estrelas(69, 75, 20);
-        imp(69, 124, "**");
-        estrelas(69, 135, 10);
-        imp(72, 3, "**");
-        for (int c : {30, 45, 75, 105, 150}) estrelas(72, c, 10);
+        frame::anulaCaixasCorvash(p_);
         canhoto();
     }
 
