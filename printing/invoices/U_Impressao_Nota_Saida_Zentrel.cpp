@@ -131,6 +131,19 @@ protected:
         f.close();
     }
 
+    // ICMS base and tax and the products' total on linhaImpostos; freight, expenses, IPI and the
+    // invoice's total on linhaValores; all right-aligned in 10.
+    void totais(int linhaImpostos, const std::array<int, 3>& impostos, int linhaValores, const std::array<int, 4>& valores)
+    {
+        p.Imp(linhaImpostos, impostos[0], dinheiro(num("BASE_ICMS")));
+        p.Imp(linhaImpostos, impostos[1], dinheiro(num("IMPOSTO_ICMS")));
+        p.Imp(linhaImpostos, impostos[2], dinheiro(num("total_produtos")));
+        p.Imp(linhaValores, valores[0], AlinhaDireita(caixaFrete(j), 10));
+        p.Imp(linhaValores, valores[1], dinheiro(num("despesas_acessorias")));
+        p.Imp(linhaValores, valores[2], dinheiro(num("VALOR_TOTAL_IPI")));
+        p.Imp(linhaValores, valores[3], dinheiro(num("valor_total")));
+    }
+
     // Carrier name, freight kind, plate and document on linhaNome; address, city, state and
     // state registration (not "0") on linhaEndereco.
     void transportadora(int linhaNome, const std::array<int, 4>& nome, int linhaEndereco,
@@ -340,13 +353,7 @@ protected:
             for (o.first(); !o.eof(); o.next()) Imprime_Observacao(o.fieldByName("OBSERVACAO").asString());
         if (folhas > 1) p.Imp(37, 8, PORTARIA);
         abreFrete(j, q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
-        p.Imp(47, 3, dinheiro(num("BASE_ICMS")));
-        p.Imp(47, 20, dinheiro(num("IMPOSTO_ICMS")));
-        p.Imp(47, 70, dinheiro(num("total_produtos")));
-        p.Imp(49, 3, AlinhaDireita(caixaFrete(j), 10));
-        p.Imp(49, 36, dinheiro(num("despesas_acessorias")));
-        p.Imp(49, 50, dinheiro(num("VALOR_TOTAL_IPI")));
-        p.Imp(49, 70, dinheiro(num("valor_total")));
+        totais(47, {3, 20, 70}, 49, {3, 36, 50, 70});
         transportadora(52, {2, 50, 53, 65}, 54, {2, 44, 63, 66}, {Fonte::comp12});
         volumes(56, {6, 19, 33, 56, 70});
         p.ImpF(57, 13, "Vendedor: " + texto(q(), "NOME_FANTASIA_REPRESENTANTE", 30) + texto(q(), "FONE_REPRESENTANTE"),
@@ -421,13 +428,7 @@ protected:
     void fechamento(const data::Value& tipoFrete) override
     {
         abreFrete(j, q().fieldValue("SEQUENCIAL_NOTA_SAIDA"), tipoFrete);
-        p.Imp(60, 3, dinheiro(num("BASE_ICMS")));
-        p.Imp(60, 40, dinheiro(num("IMPOSTO_ICMS")));
-        p.Imp(60, 145, dinheiro(num("total_produtos")));
-        p.Imp(63, 3, AlinhaDireita(caixaFrete(j), 10));
-        p.Imp(63, 40, dinheiro(num("despesas_acessorias")));
-        p.Imp(63, 110, dinheiro(num("VALOR_TOTAL_IPI")));
-        p.Imp(63, 145, dinheiro(num("valor_total")));
+        totais(60, {3, 40, 145}, 63, {3, 40, 110, 145});
         transportadora(67, {2, 89, 105, 135}, 69, {2, 75, 124, 135}, {});
         volumes(72, {6, 30, 50, 90, 150});
         if (folhas > 1) p.Imp(89, 153, folhaDe(folhas));

@@ -15,19 +15,6 @@ protected:
     Gorvex() { janela.PrintDialog1.onExecute = [this] { return confirmar; }; }
     void imprime() { ex_impressao_nota_avulsa_gorvex(&janela, &printer); }
     std::string linha(int pagina_, int l) const { return pagina(pagina_).at(std::size_t(l - 1)); }
-    static std::vector<Item> produtos(int n)
-    {
-        std::vector<Item> v;
-        for (int k = 1; k <= n; ++k)
-            v.push_back({.produto = "101", .descricao = "PICANHA " + std::to_string(k), .quantidade = 1, .peso = 10,
-                         .unitario = 10, .total = 100});
-        return v;
-    }
-    static Item servico(const std::string& descricao, double total)
-    {
-        return {.produto = "", .descricao = descricao, .quantidade = 1, .peso = 0, .unitario = total, .total = total,
-                .unidade = "UN", .tipo = "S"};
-    }
 
     printing::JanelaNotaAvulsa janela;
     bool confirmar = true;

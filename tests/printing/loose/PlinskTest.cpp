@@ -20,11 +20,6 @@ protected:
             if (p[l].find(texto) != std::string::npos) return int(l) + 1;
         return 0;
     }
-    static Item servico(const std::string& descricao, double total, double irrf = 0)
-    {
-        return {.produto = "", .descricao = descricao, .quantidade = 1, .peso = 0, .unitario = total, .total = total,
-                .unidade = "UN", .tipo = "S", .irrf = irrf};
-    }
 
     printing::JanelaNotaAvulsa janela;
     bool confirmar = true;

@@ -20,19 +20,6 @@ protected:
     }
     void imprime(void (*entrada)(void*, void*)) { entrada(&janela, &printer); }
     std::string linha(int pagina_, int l) const { return pagina(pagina_).at(std::size_t(l - 1)); }
-    static std::vector<Item> produtos(int n)
-    {
-        std::vector<Item> v;
-        for (int k = 1; k <= n; ++k)
-            v.push_back({.produto = "101", .descricao = "PICANHA " + std::to_string(k), .quantidade = 1, .peso = 10,
-                         .unitario = 10, .total = 100});
-        return v;
-    }
-    static Item servico(const std::string& descricao, double total, double irrf = 0)
-    {
-        return {.produto = "", .descricao = descricao, .quantidade = 1, .peso = 0, .unitario = total, .total = total,
-                .unidade = "UN", .tipo = "S", .irrf = irrf};
-    }
 
     printing::JanelaNotaAvulsa janela;
     bool confirmar = true;
