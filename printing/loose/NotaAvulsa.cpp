@@ -527,4 +527,35 @@ int imprimeObservacoes(print::MatrixPrinter& p, int linha, int coluna, int largu
     return linha - inicio;
 }
 
+void Transporte::inicia()
+{
+    linhasPagina = 0;
+    linhasItens = 0;
+    valor = 0;
+    pendente = false;
+    impresso = 0;
+}
+
+bool Transporte::quebra(print::MatrixPrinter& p, int& linha, bool forca, const std::function<void()>& novaFolha)
+{
+    if ((linhasPagina >= capacidade - impresso && linhasItens > capacidade) || forca) {
+        pendente = true;
+        if (linhaAntesA) ++linha;
+        p.Imp(linha, 28, "A TRANSPORTAR....    " + frame::fmt("##,###,##0.00", valor));
+        if (folhas != 0) {
+            novaFolha();
+            linha = linhaItens;
+            folhas -= 1;
+            linhasPagina = 0;
+        }
+    }
+    if (linhaAntesDe) ++linha;
+    if (!pendente || valor <= 0) return false;
+    p.Imp(linha, colunaDe, textoDe + frame::fmt("###,###,##0.00", valor));
+    impresso = 1;
+    pendente = false;
+    ++linha;
+    return true;
+}
+
 } // namespace printing::avulsa

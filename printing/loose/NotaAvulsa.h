@@ -137,6 +137,33 @@ void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*
                      const std::string& sqlCabecalho, const Pagina& pagina,
                      const std::function<void(double nota)>& folha, const std::string& sqlMarcacao);
 
+// The carried totals of a loose-invoice form whose item lines go on to further forms: the
+// counters of the page break, the carried-out and carried-in lines, the layout's differences
+// as parameters.
+struct Transporte {
+    int capacidade = 0;              // item lines of a form (one less once a total was carried in)
+    int linhaItens = 0;              // first item line of a continued form
+    int colunaDe = 1;                // column of the carried-in total
+    std::string textoDe = "DE TRANSPORTE ..... ";
+    bool linhaAntesA = false;        // a line down before the carried-out total
+    bool linhaAntesDe = false;       // a line down, always, before the carried-in total
+
+    int linhasPagina = 0;            // item lines on the current form
+    double linhasItens = 0;          // item lines of the invoice
+    double folhas = 0;               // further forms still to open
+    double valor = 0;                // the total carried
+    bool pendente = false;           // a carried-in total is due
+    int impresso = 0;                // 1 once a total was carried in
+
+    // A new invoice: nothing counted, nothing carried.
+    void inicia();
+    // After an item line: past the form's capacity, or when `forca`, the carried-out total on
+    // `linha` at column 28; then, while forms remain, `novaFolha` voids the boxes, opens the next
+    // form and prints its header, and the lines start again at linhaItens. The carried-in total
+    // follows when it is due. Returns whether it printed. OUT linha: the next item line.
+    bool quebra(print::MatrixPrinter& p, int& linha, bool forca, const std::function<void()>& novaFolha);
+};
+
 // Blanks in front of a text up to `largura` characters; never trims or cuts.
 std::string AlinhaDireita(const std::string& texto, int largura);
 // A number with a mask, right aligned with AlinhaDireita.
