@@ -160,11 +160,7 @@ void Impressao::nota()
 {
     const data::Query& q = *cab_;
     const data::Value seq = q.fieldValue("SEQUENCIAL_NOTA_SAIDA");
-    t_.linhasPagina = 0;
-    t_.linhasItens = 0;
-    t_.valor = 0;
-    t_.pendente = false;
-    t_.impresso = 0;
+    t_.inicia();
     documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
 
     data::Query* itens = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, seq);
@@ -295,11 +291,10 @@ void Impressao::executa()
         p_.Fechar();
         throw;
     }
-    const bool previa = p_.OpcoesPreview.Preview;
     p_.Fechar();
 
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
+    // Marked once the job has gone out printed, also from its preview.
+    if (!p_.lastJobPrinted()) return;
     data::Value controla = U_KALDO::ConfigValue("controla_formulario");
     const bool controlada = !controla.isNull() && data::valueAsFloat(controla) == 0;
     for (const data::Value& seq : marcar) {

@@ -305,7 +305,6 @@ void Impressao::executa()
         p_.Fechar();
         fr::abortaSilencioso();
     }
-    const bool previa = p_.OpcoesPreview.Preview;
     cab_ = av::abreCabecalho(owner_, kCabecalho);
 
     auto& db = data::Database::byName("Data_Base");
@@ -313,11 +312,7 @@ void Impressao::executa()
     try {
         while (!cab_->eof()) {
             const data::Query& q = *cab_;
-            t_.linhasPagina = 0;
-            t_.linhasItens = 0;
-            t_.valor = 0;
-            t_.pendente = false;
-            t_.impresso = 0;
+            t_.inicia();
             nota_ = numera(marcar);
             documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
 
@@ -358,8 +353,8 @@ void Impressao::executa()
         cab_->close();
         p_.Fechar();
 
-        // Numbered and marked once the job has gone out, never from a preview.
-        av::gravaNumeracao(owner_, marcar, previa, travou_, kComentario);
+        // Numbered and marked once the job has gone out printed, also from its preview.
+        av::gravaNumeracao(owner_, marcar, !p_.lastJobPrinted(), travou_, kComentario);
     } catch (...) {
         if (travou_ && db.inTransaction()) db.rollback();
         throw;

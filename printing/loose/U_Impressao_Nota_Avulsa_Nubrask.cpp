@@ -193,11 +193,7 @@ void Impressao::executa()
 {
     av::imprimeNumeradas(owner_, p_, cab_, av::sqlCabecalhoNumerado(), [this](double nota) {
         const data::Query& q = *cab_;
-        t_.linhasPagina = 0;
-        t_.linhasItens = 0;
-        t_.valor = 0;
-        t_.pendente = false;
-        t_.impresso = 0;
+        t_.inicia();
         nota_ = nota;
         documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
         cabecalho();

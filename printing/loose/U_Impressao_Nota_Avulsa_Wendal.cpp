@@ -328,11 +328,7 @@ void Impressao::executa()
     std::vector<Marcacao> marcar;
     while (!cab_->eof()) {
         const data::Query& q = *cab_;
-        t_.linhasPagina = 0;
-        t_.linhasItens = 0;
-        t_.valor = 0;
-        t_.pendente = false;
-        t_.impresso = 0;
+        t_.inicia();
         nota_ = numero(q, "NOTA_SAIDA");
         data::Value controla = U_KALDO::ConfigValue("controla_formulario");
         if (!controla.isNull() && data::valueAsFloat(controla) == 0 && !fr::jaImpressa(q)) {
