@@ -91,8 +91,9 @@ void install(data::Connection& c) {
             if (isView(st)) views.push_back(st);
             else run(st);
         }
-    for (auto& v : views) run(v);
+    // Views may call package functions: the packages come first.
     installPackages(*s);
+    for (auto& v : views) run(v);
 }
 
 void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid) {

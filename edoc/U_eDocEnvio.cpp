@@ -289,6 +289,6 @@ void TF_eDoc::acompanharEnvio() {
     if (Q_ParametrosVendas->active() && !Q_ParametrosVendas->isEmpty() &&
         Q_ParametrosVendas->fieldByName("MONITORAMENTO_VIAGEM").asInteger() == 1) {
         std::string layout = Q_ParametrosVendas->fieldByName("LAYOUT_INTEGRACAO").asString();
-        if (layout == "T" || layout == "A") logNaoDisponivel("Monitoramento de Viagem");
+        if (layout == "T" || layout == "A") enviarMonitoramentoViagem();
     }
 }
