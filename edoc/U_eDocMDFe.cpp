@@ -363,7 +363,7 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& re
             std::string chave = linha.substr(0, p);
             if (chave.empty()) continue;
             respostas += manager_.get(
-                "/ManagerAPIWeb/mdfe/consulta?Campos=nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,"
+                "/ManagerAPIWeb/mdfe/consulta?Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,"
                 "dtAutorizacao,nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote&Filtro=chave=" +
                 chave);
             Registra_Log_Retorno("F_eDoc", "insert", "Consulta MDFE - " + ultimo + " - " + trecho(respostas));

@@ -406,6 +406,7 @@ void TF_eDoc::criaConsultasCTe() {
              mais(anteriores, {"  LEFT JOIN KALDO_VEN.ENTIDADE EN ON K.PAPEL IS NULL",
                                "       AND KALDO.SO_NUMERO(EN.CPF_CNPJ) = SUBSTR(K.CHAVE, 7, 14)",
                                " WHERE K.CHAVE IS NOT NULL AND NVL(V.TIPO_SERVICO, 0) NOT IN (3, 4)",
+                               "   AND (K.PAPEL IS NOT NULL OR EN.ID_ENTIDADE IS NOT NULL)",
                                " ORDER BY 1"}));
     emissor.set(0, "SELECT DISTINCT " + emissor[0].substr(7));
     Q_CTeDocAnteeriorEmissor = q("Q_CTeDocAnteeriorEmissor", emissor);

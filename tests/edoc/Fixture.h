@@ -14,6 +14,9 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
+// Compares a text with the golden file beside the tests; BRENVO_UPDATE_GOLDEN rewrites it.
+void confereGolden(const std::string& texto, const std::string& nome);
+
 class Edoc : public ::testing::Test {
 protected:
     Edoc();

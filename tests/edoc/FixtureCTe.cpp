@@ -1,11 +1,22 @@
 #include "tests/edoc/FixtureCTe.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "database/Rotina.h"
 #include "framework/routines/Chaves.h"
 
 using data::Value;
 
 EdocCTe::EdocCTe() {
+    static int n = 0;
+    pastaConfiguracao = (std::filesystem::temp_directory_path() /
+                         ("brenvo-edoc-cte-" + std::to_string(getpid()) + "-" + std::to_string(++n)))
+                            .string();
+    std::filesystem::create_directories(pastaConfiguracao);
+    setenv("XDG_CONFIG_HOME", pastaConfiguracao.c_str(), 1);
     struct Parte {
         int id;
         const char *nome, *doc, *ie, *uf, *cidade, *ibge, *cep, *email;
@@ -41,13 +52,19 @@ EdocCTe::EdocCTe() {
          "FONE_RESP_TECNICO = '1140040000' WHERE CODIGO_EMPRESA = 1");
 }
 
+EdocCTe::~EdocCTe() {
+    unsetenv("XDG_CONFIG_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(pastaConfiguracao, ec);
+}
+
 void EdocCTe::layoutCTe(const std::string& versao) {
     exec("UPDATE KALDO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = :v WHERE CODIGO_EMPRESA = 1", binds({{"v", versao}}));
 }
 
 std::int64_t EdocCTe::cte(int numero, OpcoesCTe o) {
     std::int64_t id = 500 + numero;
-    std::string chave = standin::chaveAcesso("SP", rtl::DateTime::encode(2024, 6, 12), "22333444000155", "57", "1",
+    std::string chave = standin::chaveAcesso("SP", rtl::DateTime::encode(2024, 6, 12), "11222333000181", "57", "1",
                                              std::to_string(numero), 1, std::to_string(id));
     exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, ID_CATEGORIA_CTE, "
          "EMITENTE_ID_ENTIDADE, REMETENTE_ID_ENTIDADE, DESTINATARIO_ID_ENTIDADE, TOMADOR_PAPEL, CHAVE_ACESSO, FORMA_EMISSAO, "
@@ -55,7 +72,7 @@ std::int64_t EdocCTe::cte(int numero, OpcoesCTe o) {
          "MUNICIPIO_INICIO_NOME, MUNICIPIO_INICIO_UF, MUNICIPIO_FIM_CODIGO, MUNICIPIO_FIM_NOME, MUNICIPIO_FIM_UF, RETIRA, "
          "VALOR_PREST_SERVICO_TOTAL, VALOR_RECEBER, CST_ICMS, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_TOTAL_CARGA, "
          "PRODUTO_PREDOMINANTE, RNTRC, FECHADO, FUSO_HORARIO, ID_CTE_VIAGEM, OBSERVACOES_GERAIS, USUARIO_CRIACAO) "
-         "VALUES (:id, :sit, 1, :n, '1', 'CTE', :cat, 3001, 3002, 3003, 0, :chave, :forma, "
+         "VALUES (:id, :sit, 1, :n, '1', 'CTE', :cat, 3002, 3002, 3003, 0, :chave, :forma, "
          "TO_DATE('12/06/2024 09:15:00', 'DD/MM/YYYY HH24:MI:SS'), :tipo, '5353', 'PRESTACAO DE SERVICO DE TRANSPORTE', "
          "'01', 0, '3550308', 'SAO PAULO', 'SP', '3550308', 'SAO PAULO', 'SP', 1, 1500, 1500, '00', 1500, 12, 180, 24900, "
          "'CARNE BOVINA RESFRIADA', '00012345', :fechado, '-03:00', :viagem, 'Entrega na doca 3', 'FATURISTA')",
@@ -87,7 +104,7 @@ std::int64_t EdocCTe::cte(int numero, OpcoesCTe o) {
          binds({{"id", id}}));
     if (o.viagem) {
         exec("INSERT INTO KALDO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, EMITENTE_ID_ENTIDADE, CODIGO_EMPRESA) "
-             "SELECT :v, 3001, 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIS.CTE_VIAGEM WHERE ID_CTE_VIAGEM = :v)",
+             "SELECT :v, 3002, 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIS.CTE_VIAGEM WHERE ID_CTE_VIAGEM = :v)",
              binds({{"v", o.viagem}}));
         exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE, SEQUENCIAL_NOTA_SAIDA, ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM) "
              "VALUES (:id, :ns, :id, :v)",

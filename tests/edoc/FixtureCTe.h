@@ -9,6 +9,7 @@
 class EdocCTe : public Edoc {
 protected:
     EdocCTe();
+    ~EdocCTe() override;
 
     struct OpcoesCTe {
         int tipo = 0;            // 0 normal, 1 complement, 2 annulment, 3 substitute
@@ -27,6 +28,9 @@ protected:
     void layoutCTe(const std::string& versao);
     std::string situacaoCTe(std::int64_t id);
     std::string campoCTe(std::int64_t id, const std::string& coluna);
+
+    // The installation settings of this test (a folder of its own).
+    std::string pastaConfiguracao;
 
     // Opens the console on the CT-e under key 15 and runs `acao` while it is shown.
     void abreCTe(std::vector<std::int64_t> ctes, std::function<void(TF_eDoc&)> acao);
