@@ -81,9 +81,11 @@ net::testing::Reply AverbacaoStandin::trata(const net::testing::RecordedRequest&
     }
     std::string documento = "<NUMDOC>" + valorXml(arg("xmlCTe"), "nCT") + "</NUMDOC><SERIEDOC>1</SERIEDOC>"
                             "<FILIALDOC>1</FILIALDOC><CNPJEMISSOR>22333444000155</CNPJEMISSOR>";
+    // "001" (already endorsed) repeats the protocol given before.
+    long long numero = r.tipo == Resposta::Erro && r.codigoErro == "001" ? protocolo_ : ++protocolo_;
     std::string protocolo = "<PROTOCOLO>" +
                             std::string(r.comData ? "<DATA>12/06/2024</DATA><HORA>11:45:00</HORA>" : "") +
-                            "<PROTOCOLONUMERO>" + std::to_string(++protocolo_) + "</PROTOCOLONUMERO></PROTOCOLO>";
+                            "<PROTOCOLONUMERO>" + std::to_string(numero) + "</PROTOCOLONUMERO></PROTOCOLO>";
     std::string corpo;
     switch (r.tipo) {
     case Resposta::Averbado: corpo = "<AVERBADO>" + documento + protocolo + "</AVERBADO>"; break;
