@@ -1,6 +1,7 @@
 // Package routines of the CT-e and MDF-e roads: the descriptions of states and emission
 // forms, the cancellation and the undoing of a CT-e's billing, the MDF-e of a billed load
 // list, and the replication switch that state writes run inside.
+#include <cmath>
 #include <map>
 
 #include "database/Rotina.h"
@@ -150,6 +151,29 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
         p);
 }
 
+// The 36 digits of an NF-e's contingency (FS-DA) key: state, form, recipient, value in cents,
+// whether it has own and substituted ICMS, day of issue and a check digit.
+Value chaveContingencia(RoutineCall& c, const Value& nota) {
+    auto r = select(c,
+                    "SELECT DEST_UF, FORMA_EMISSAO, DEST_CPF_CNPJ, NVL(VALOR_TOTAL, 0), NVL(VALOR_ICMS, 0), "
+                    "NVL(VALOR_ICMS_ST, 0), TO_CHAR(DATA_EMISSAO, 'DD') FROM KALDO_NFE.NOTA_FISCAL "
+                    "WHERE ID_NOTA_FISCAL = :id",
+                    binds({{"id", nota}}));
+    if (r.rows.empty()) return Value();
+    const auto& n = r.rows[0];
+    auto zeros = [](std::string s, size_t w) {
+        std::string d;
+        for (char ch : s)
+            if (ch >= '0' && ch <= '9') d += ch;
+        if (d.size() > w) d = d.substr(d.size() - w);
+        return std::string(w - d.size(), '0') + d;
+    };
+    std::string k = zeros(codigoUF(texto(n[0])), 2) + zeros(texto(n[1]), 1) + zeros(texto(n[2]), 14) +
+                    zeros(std::to_string(std::llround(data::valueAsFloat(n[3]) * 100)), 14) + (data::valueAsFloat(n[4]) > 0 ? "1" : "2") +
+                    (data::valueAsFloat(n[5]) > 0 ? "1" : "2") + zeros(texto(n[6]), 2);
+    return Value(k + digitoChave(k));
+}
+
 } // namespace
 
 void installPackagesCTeMDFe(sqlite::Session& s) {
@@ -223,6 +247,9 @@ void installPackagesCTeMDFe(sqlite::Session& s) {
                              if (data::valueAsInteger(primeiro(tem)) == 0) criarMDFeRomaneio(c, c.arg(0));
                              return Value();
                          }));
+
+    s.addRoutine(routine("KALDO_NFE.CHAVE_ACESSO_CONTINGENCIA", {{"P_ID_NOTA_FISCAL", ParamDir::In}}, true,
+                         [](RoutineCall& c) { return chaveContingencia(c, c.arg(0)); }));
 
     // Replication mode of the session: state writes of denied and cancelled documents run in it.
     s.addRoutine(routine("KALDO.PKG_RPL.ENABLE_REPLICATION_MODE", {}, false, [](RoutineCall& c) {
