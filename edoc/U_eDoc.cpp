@@ -587,15 +587,16 @@ void TF_eDoc::FormCreate() {
     TabSheetDFe->setTabVisible(false);
 }
 
+std::string TF_eDoc::textoNaoDisponivel(const std::string& acao) {
+    return "A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.";
+}
+
 void TF_eDoc::naoDisponivel(const std::string& acao) {
-    ui::messageDlg("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", MsgType::Information,
-                   ui::Buttons_OK);
+    ui::messageDlg(textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
     throw rtl::Abort();
 }
 
-void TF_eDoc::logNaoDisponivel(const std::string& acao) {
-    exibirLog("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", ui::clRed);
-}
+void TF_eDoc::logNaoDisponivel(const std::string& acao) { exibirLog(textoNaoDisponivel(acao), ui::clRed); }
 
 // Entries -------------------------------------------------------------------------
 

@@ -373,6 +373,12 @@ public:
     void gravarRetornoAverbacao(const edoc::TXMLAverbacao& retorno, bool cancelamento, double id_cte);
     data::Query* selecionarCTeAverbacaoPendente();
 
+    // CT-e documents print window ------------------------------------------------------------
+    // "Documentos" of the CT-e and trip tabs: the selected CT-e to the documents window (key 16).
+    void imprimirDocumentosCTe();
+    // The message of an action this version does not have yet.
+    static std::string textoNaoDisponivel(const std::string& acao);
+
     // MDF-e tab: send, resolve, states, load list and trip, events, preview -----------------
     // The trip-monitoring window of the integrations, run without showing it for one load list.
     struct MonitoramentoViagem {

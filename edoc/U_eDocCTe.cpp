@@ -139,6 +139,13 @@ void TF_eDoc::criaAbasCTe() {
     btnDesfazerFaturamentoCTe = create<ui::Button>("btnDesfazerFaturamentoCTe", pnl, "Desfazer Manifestação");
     btnDesfazerFaturamentoCTe->onClick = [this] { btnDesfazerFaturamentoCTeClick(); };
 
+    // "Documentos" of the CT-e and trip tabs opens the CT-e documents window.
+    auto documentos = btnDocumentos->onClick;
+    btnDocumentos->onClick = [this, documentos] {
+        if (abaCTeAtiva()) imprimirDocumentosCTe();
+        else if (documentos) documentos();
+    };
+
     // The grids: document number fifth, then the trip grid's trip and category columns.
     for (ui::Grid* g : {cxGridCTeAvulso, cxGridViagem}) {
         ui::GridView* v = g->view();
