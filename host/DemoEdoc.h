@@ -16,7 +16,10 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
 
 // On the billing window: ticks the load list on the "Faturamento" tab and presses "eDoc".
 void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
-// On the console: asks the manager's status, selects every note and presses "Envia".
+// On the console: asks the manager's status, selects every document of its tab and presses "Envia".
 void enviaNotasNoConsole(ui::Form& console);
+// On the billing window's "MDFe" tab: generates the load list's MDF-e ("Gerar MDFe"), hands it
+// to the console ("eDoc") and lists it again with its new state.
+void enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio);
 
 } // namespace host

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -64,22 +65,27 @@ public:
     // Then these steps run on the billing window.
     std::function<void(ui::Form&)> aposFaturar;
 
-    // Steps run on a window of that class before its picture is taken (once).
-    void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) { roteiros_[classe] = std::move(passos); }
+    // Steps run on a window of that class before its picture is taken (once each, in order).
+    void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) {
+        roteiros_[classe].push_back(std::move(passos));
+    }
 
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") ++erros_;
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
-                if (auto it = roteiros_.find(f.className()); it != roteiros_.end()) {
-                    auto passos = std::move(it->second);
-                    roteiros_.erase(it);
+                if (auto it = roteiros_.find(f.className()); it != roteiros_.end() && !it->second.empty()) {
+                    auto passos = std::move(it->second.front());
+                    it->second.pop_front();
                     passos(f);
                     salva(grab(f), f.className());
                 } else {
                     salva(w->grab().toImage(), f.className());
                 }
-                if (f.className() == "TF_Faturamento") detalheDemo(f);
+                if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
+                    detalheMostrado_ = true;
+                    detalheDemo(f);
+                }
                 if (faturaDemo && f.className() == "TF_Faturamento") {
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
@@ -143,8 +149,9 @@ private:
     std::string pasta_;
     std::vector<ui::Form*> semEspera_;
     std::vector<std::string> arquivos_;
-    std::map<std::string, std::function<void(ui::Form&)>> roteiros_;
+    std::map<std::string, std::deque<std::function<void(ui::Form&)>>> roteiros_;
     int erros_ = 0;
+    bool detalheMostrado_ = false;
 };
 
 std::string caminhoBiblioteca() {
@@ -292,6 +299,14 @@ int main(int argc, char** argv) {
                 void* fn = dlsym(lib, nome.c_str());
                 if (fn) imprimeDemo(*conexao, fn, pastaImpressao);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
+                if (manager) {
+                    // Its invoice printed, the load list gets its MDF-e on the billing window's "MDFe"
+                    // tab, sent to the manager from the console; the tab then shows its state.
+                    driver.faturaDemo = false;
+                    driver.roteiro("TF_Faturamento", [](ui::Form& f) { host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo); });
+                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
+                    executa_faturamento(nullptr, 1);
+                }
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
