@@ -362,6 +362,8 @@ public:
     void alterarModoCTe(const std::string& modo);
     void statusFacade();
     void consultarStatusServicoCTe();
+    void consultarStatusServicoDocumento(const std::string& documento,
+                                         const std::function<void(const std::string&)>& exibir);
     void exibirStatusServicoCTe(const std::string& retorno);
 
     // Insurance endorsement of CT-e ---------------------------------------------------------

@@ -132,26 +132,27 @@ void TF_eDoc::gravarRetornoAverbacao(const edoc::TXMLAverbacao& r, bool cancelam
     std::string data = rtl::trim(r.DataAverbacao).empty()
                            ? rtl::formatDateTime("dd/mm/yyyy hh:nn:ss", U_KALDO::ServerDateTime())
                            : r.DataAverbacao + " " + r.HoraAverbacao;
+    // The insurer's reply on the CT-e's own insurance (responsible 4), committed.
+    auto grava = [&](std::initializer_list<std::string> sql) {
+        U_KALDO::detail::executa(sql, {{"xml", Value(r.XML)},
+                                                  {"protocolo", Value(r.ProtocoloAverbacao)},
+                                                  {"data", Value(data)},
+                                                  {"id_cte", id}});
+    };
     if (!cancelamento) {
-        data::Query q;
-        q.sql = {"BEGIN",
-                 "  UPDATE KALDO_FIS.CTE_SEGURO",
-                 "     SET ORIGEM_AVERBACAO = 'A', XML_RETORNO_AVERBACAO = :xml, NUMERO_AVERBACAO = :protocolo,",
-                 "         USUARIO_AVERBACAO = USER, DATA_AVERBACAO = TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'),",
-                 "         SITUACAO_AVERBACAO = 'A'",
-                 "   WHERE ID_CTE = :id_cte AND RESPONSAVEL_SEGURO = 4;",
-                 "  UPDATE KALDO_FIS.CTE_VIAGEM_PEDIDO_SEGURO SET NUMERO_AVERBACAO = :protocolo",
-                 "   WHERE ID_CTE_VIAGEM_PEDIDO IN (SELECT VP.ID_CTE_VIAGEM_PEDIDO FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP",
-                 "                                   WHERE VP.ID_CTE = :id_cte)",
-                 "     AND ID_SEGURADORA IN (SELECT S.ID_SEGURADORA FROM KALDO_FIS.CTE_SEGURO S",
-                 "                            WHERE S.ID_CTE = :id_cte AND S.RESPONSAVEL_SEGURO = 4);",
-                 "  COMMIT;",
-                 "END;"};
-        q.paramByName("xml").setMemo(r.XML);
-        q.paramByName("protocolo").setString(r.ProtocoloAverbacao);
-        q.paramByName("data").setString(data);
-        q.paramByName("id_cte").setFloat(id_cte);
-        q.execSql();
+        grava({"BEGIN",
+              "  UPDATE KALDO_FIS.CTE_SEGURO",
+              "     SET ORIGEM_AVERBACAO = 'A', XML_RETORNO_AVERBACAO = :xml, NUMERO_AVERBACAO = :protocolo,",
+              "         USUARIO_AVERBACAO = USER, DATA_AVERBACAO = TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'),",
+              "         SITUACAO_AVERBACAO = 'A'",
+              "   WHERE ID_CTE = :id_cte AND RESPONSAVEL_SEGURO = 4;",
+              "  UPDATE KALDO_FIS.CTE_VIAGEM_PEDIDO_SEGURO SET NUMERO_AVERBACAO = :protocolo",
+              "   WHERE ID_CTE_VIAGEM_PEDIDO IN (SELECT VP.ID_CTE_VIAGEM_PEDIDO FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP",
+              "                                   WHERE VP.ID_CTE = :id_cte)",
+              "     AND ID_SEGURADORA IN (SELECT S.ID_SEGURADORA FROM KALDO_FIS.CTE_SEGURO S",
+              "                            WHERE S.ID_CTE = :id_cte AND S.RESPONSAVEL_SEGURO = 4);",
+              "  COMMIT;",
+              "END;"});
         // The first MDF-e insurance carrying this CT-e without this endorsement gets it.
         Value seguro = U_KALDO::detail::valor(
             {"SELECT MIN(MS.ID_MDFE_SEGURO) FROM KALDO_FIS.MDFE_DOCUMENTO D",
@@ -170,19 +171,13 @@ void TF_eDoc::gravarRetornoAverbacao(const edoc::TXMLAverbacao& r, bool cancelam
     Value anterior = U_KALDO::detail::valor(
         {"SELECT MAX(NUMERO_AVERBACAO) FROM KALDO_FIS.CTE_SEGURO WHERE ID_CTE = :id_cte AND RESPONSAVEL_SEGURO = 4"},
         {{"id_cte", id}});
-    data::Query q;
-    q.sql = {"BEGIN",
-             "  UPDATE KALDO_FIS.CTE_SEGURO",
-             "     SET XML_RETORNO_CANCELAMENTO = :xml, NUMERO_AVERBACAO = :protocolo, USUARIO_CANCELAMENTO = USER,",
-             "         DATA_CANCELAMENTO = TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'), SITUACAO_AVERBACAO = 'C'",
-             "   WHERE ID_CTE = :id_cte AND RESPONSAVEL_SEGURO = 4;",
-             "  COMMIT;",
-             "END;"};
-    q.paramByName("xml").setMemo(r.XML);
-    q.paramByName("protocolo").setString(r.ProtocoloAverbacao);
-    q.paramByName("data").setString(data);
-    q.paramByName("id_cte").setFloat(id_cte);
-    q.execSql();
+    grava({"BEGIN",
+          "  UPDATE KALDO_FIS.CTE_SEGURO",
+          "     SET XML_RETORNO_CANCELAMENTO = :xml, NUMERO_AVERBACAO = :protocolo, USUARIO_CANCELAMENTO = USER,",
+          "         DATA_CANCELAMENTO = TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'), SITUACAO_AVERBACAO = 'C'",
+          "   WHERE ID_CTE = :id_cte AND RESPONSAVEL_SEGURO = 4;",
+          "  COMMIT;",
+          "END;"});
     // The MDF-e endorsement row of that number goes.
     Value linha = U_KALDO::detail::valor(
         {"SELECT MIN(A.ID_MDFE_SEGURO_AVERBACAO) FROM KALDO_FIS.MDFE_DOCUMENTO D",

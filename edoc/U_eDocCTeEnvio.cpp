@@ -597,21 +597,23 @@ void TF_eDoc::statusFacade() {
 }
 
 void TF_eDoc::consultarStatusServicoCTe() {
+    consultarStatusServicoDocumento("cte", [this](const std::string& r) { exibirStatusServicoCTe(r); });
+}
+
+// The service status of the CT-e or MDF-e road ("cte", "mdfe"): asked once while the button rests.
+void TF_eDoc::consultarStatusServicoDocumento(const std::string& documento,
+                                              const std::function<void(const std::string&)>& exibir) {
     if (!btnAtualizaStatus->enabled()) return;
     btnAtualizaStatus->setEnabled(false);
     exibirLog("Consultando Status do Serviço...");
-    try {
-        std::string retorno = manager_.get("/ManagerAPIWeb/cte/status");
-        int vencido = verificarCertificadoVencido(retorno);
-        btnAtualizaStatus->setEnabled(false);   // the panel's check enables the buttons
-        if (vencido == 1) return;
-        validaException(retorno);
-        exibirStatusServicoCTe(retorno);
-        RichProgresso->clear();
-        TimerAtualizaStatus->setEnabled(true);
-    } catch (const std::exception& e) {
-        throw rtl::Exception(e.what());
-    }
+    std::string retorno = manager_.get("/ManagerAPIWeb/" + documento + "/status");
+    int vencido = verificarCertificadoVencido(retorno);
+    btnAtualizaStatus->setEnabled(false);   // the panel's check enables the buttons
+    if (vencido == 1) return;
+    validaException(retorno);
+    exibir(retorno);
+    RichProgresso->clear();
+    TimerAtualizaStatus->setEnabled(true);
 }
 
 void TF_eDoc::exibirStatusServicoCTe(const std::string& retorno) {

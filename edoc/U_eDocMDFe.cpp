@@ -213,21 +213,7 @@ edoc::TFormaEmissao TF_eDoc::formaEmissaoMDFe() const {
 }
 
 void TF_eDoc::consultarStatusServicoMDFe() {
-    if (!btnAtualizaStatus->enabled()) return;
-    btnAtualizaStatus->setEnabled(false);
-    exibirLog("Consultando Status do Serviço...");
-    try {
-        std::string retorno = manager_.get("/ManagerAPIWeb/mdfe/status");
-        int vencido = verificarCertificadoVencido(retorno);
-        btnAtualizaStatus->setEnabled(false);   // the panel's check enables the buttons
-        if (vencido == 1) return;
-        validaException(retorno);
-        exibirStatusServicoMDFe(retorno);
-        RichProgresso->clear();
-        TimerAtualizaStatus->setEnabled(true);
-    } catch (const std::exception& e) {
-        throw rtl::Exception(e.what());
-    }
+    consultarStatusServicoDocumento("mdfe", [this](const std::string& r) { exibirStatusServicoMDFe(r); });
 }
 
 void TF_eDoc::exibirStatusServicoMDFe(const std::string& retorno) {

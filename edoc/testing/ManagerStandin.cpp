@@ -653,12 +653,44 @@ bool chaveValida(const std::string& k, const std::string& modelo, const std::str
            k.substr(22, 3) == zeros(serie, 3) && k.substr(25, 9) == zeros(numero, 9);
 }
 
-const char* const kObrigatoriasCTe[] = {"ID_3",     "CUF_5",   "CFOP_7",  "NATOP_8",     "MOD_10",  "SERIE_11",
-                                        "NCT_12",   "DHEMI_13", "TPEMIS_15", "TPAMB_17", "CNPJ_95", "XNOME_97",
-                                        "VTPREST_228"};
-const char* const kObrigatoriasMDFe[] = {"ID_3",    "CUF_5",     "TPAMB_6",  "TPEMIT_7", "MOD_8",   "SERIE_9",
-                                         "NMDF_10", "CMDF_11",   "DHEMI_14", "TPEMIS_15", "UFINI_18", "UFFIM_19",
-                                         "CNPJ_26", "XNOME_28",  "VCARGA_73", "QCARGA_75"};
+// How the stand-in reads a CT-e or MDF-e of a lot: its prefix and model, the header tags of
+// number, series and environment, the tags and groups it requires.
+struct ModeloTx2 {
+    const char *tipo, *prefixo, *modelo, *nome, *numero, *serie, *ambiente;
+    std::vector<const char*> obrigatorias, grupos;
+};
+
+const ModeloTx2 kCTe{"cte",     "CTe",      "57",       "CT-e",        "NCT_12",   "SERIE_11", "TPAMB_17",
+                     {"ID_3",   "CUF_5",    "CFOP_7",   "NATOP_8",     "MOD_10",   "SERIE_11", "NCT_12",
+                      "DHEMI_13", "TPEMIS_15", "TPAMB_17", "CNPJ_95", "XNOME_97", "VTPREST_228"},
+                     {}};
+const ModeloTx2 kMDFe{"mdfe",     "MDFe",     "58",       "MDF-e",      "NMDF_10",  "SERIE_9",  "TPAMB_6",
+                      {"ID_3",    "CUF_5",    "TPAMB_6",  "TPEMIT_7",   "MOD_8",    "SERIE_9",  "NMDF_10",
+                       "CMDF_11", "DHEMI_14", "TPEMIS_15", "UFINI_18",  "UFFIM_19", "CNPJ_26",  "XNOME_28",
+                       "VCARGA_73", "QCARGA_75"},
+                      {"INFMUNCARREGA", "INFMUNDESCARGA", "RODO", "CONDUTOR"}};
+
+// A CT-e or MDF-e of a lot, with the reason it is refused (empty when accepted).
+ManagerStandin::Documento documentoDoLote(DocumentoTx2& t, const ModeloTx2& m, const std::string& lote,
+                                          std::string& recusa) {
+    ManagerStandin::Documento d;
+    d.tipo = m.tipo;
+    d.lote = lote;
+    d.tx2 = t.linhas;
+    std::string id = t.cabecalho["ID_3"];
+    d.chave = comeca(id, m.prefixo) ? id.substr(std::string(m.prefixo).size()) : id;
+    d.numero = t.cabecalho[m.numero];
+    d.serie = t.cabecalho[m.serie];
+    d.ambiente = t.cabecalho[m.ambiente];
+    const std::string falha = std::string("Rejeição: Falha no Schema XML do ") + m.nome + ". ";
+    for (const char* tag : m.obrigatorias)
+        if (recusa.empty() && t.cabecalho[tag].empty()) recusa = falha + "Campo obrigatório não informado: " + tag;
+    for (const char* grupo : m.grupos)
+        if (recusa.empty() && !t.nomesGrupos.count(grupo)) recusa = falha + "Grupo obrigatório não informado: " + grupo;
+    if (recusa.empty() && !chaveValida(d.chave, m.modelo, d.serie, d.numero))
+        recusa = "Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos correspondentes";
+    return d;
+}
 
 } // namespace
 
@@ -822,21 +854,8 @@ ManagerStandin::Reply ManagerStandin::enviaCTe(const std::string& arquivo) {
     }
     ultimoLote_ = linhas;
     for (DocumentoTx2& t : docs) {
-        Documento d;
-        d.tipo = "cte";
-        d.lote = lote;
-        d.tx2 = t.linhas;
-        std::string id = t.cabecalho["ID_3"];
-        d.chave = comeca(id, "CTe") ? id.substr(3) : id;
-        d.numero = t.cabecalho["NCT_12"];
-        d.serie = t.cabecalho["SERIE_11"];
-        d.ambiente = t.cabecalho["TPAMB_17"];
         std::string recusa;
-        for (const char* tag : kObrigatoriasCTe)
-            if (recusa.empty() && t.cabecalho[tag].empty())
-                recusa = std::string("Rejeição: Falha no Schema XML do CT-e. Campo obrigatório não informado: ") + tag;
-        if (recusa.empty() && !chaveValida(d.chave, "57", d.serie, d.numero))
-            recusa = "Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos correspondentes";
+        Documento d = documentoDoLote(t, kCTe, lote, recusa);
         recebe(d, recusa, modoCTe_);
     }
     return Reply::text("OK" + d_ + "Lote " + lote + " recebido.");
@@ -855,24 +874,8 @@ ManagerStandin::Reply ManagerStandin::enviaMDFe(const std::string& arquivo) {
     ultimoLote_ = linhas;
     std::string resposta;
     for (DocumentoTx2& t : docs) {
-        Documento d;
-        d.tipo = "mdfe";
-        d.lote = lote;
-        d.tx2 = t.linhas;
-        std::string id = t.cabecalho["ID_3"];
-        d.chave = comeca(id, "MDFe") ? id.substr(4) : id;
-        d.numero = t.cabecalho["NMDF_10"];
-        d.serie = t.cabecalho["SERIE_9"];
-        d.ambiente = t.cabecalho["TPAMB_6"];
         std::string recusa;
-        for (const char* tag : kObrigatoriasMDFe)
-            if (recusa.empty() && t.cabecalho[tag].empty())
-                recusa = std::string("Rejeição: Falha no Schema XML do MDF-e. Campo obrigatório não informado: ") + tag;
-        for (const char* grupo : {"INFMUNCARREGA", "INFMUNDESCARGA", "RODO", "CONDUTOR"})
-            if (recusa.empty() && !t.nomesGrupos.count(grupo))
-                recusa = std::string("Rejeição: Falha no Schema XML do MDF-e. Grupo obrigatório não informado: ") + grupo;
-        if (recusa.empty() && !chaveValida(d.chave, "58", d.serie, d.numero))
-            recusa = "Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos correspondentes";
+        Documento d = documentoDoLote(t, kMDFe, lote, recusa);
         recebe(d, recusa, modoMDFe_);
         resposta += modoMDFe_ == "CONTINGENCIA" ? d.chave + d_ + "999" + d_ + "MDF-e registrado em Contingência\r\n"
                                                 : "OK" + d_ + d.chave + d_ + "Recebido\r\n";

@@ -11,41 +11,17 @@
 using data::Value;
 using Resultado = edoc::testing::ManagerStandin::Resultado;
 
-namespace {
-
-bool contem(const std::vector<std::string>& linhas, const std::string& parte) {
-    return std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.find(parte) != std::string::npos; });
-}
-
-} // namespace
-
 class CTe : public EdocCTe {
 protected:
-    struct Sessao {
-        std::vector<std::string> log, mensagens;
-    };
-    // Runs `passos` on the console opened on the CT-e, keeping the log before it closes.
+    // Runs `passos` on the console opened on the CT-e.
     Sessao noConsole(std::vector<std::int64_t> ctes, std::function<void(TF_eDoc&)> passos) {
-        Sessao s;
-        size_t antes = ui.messages().size();
-        abreCTe(ctes, [&](TF_eDoc& f) {
-            passos(f);
-            s.log = log();
-        });
-        for (size_t i = antes; i < ui.messages().size(); ++i) s.mensagens.push_back(ui.messages()[i].text);
-        return s;
+        return sessao([&](auto acao) { abreCTe(ctes, acao); }, std::move(passos));
     }
     Sessao envia(std::vector<std::int64_t> ctes, std::function<void(TF_eDoc&)> antes = {}) {
         return noConsole(ctes, [&](TF_eDoc& f) {
             if (antes) antes(f);
             f.tela().btnEnvia->userClick();
         });
-    }
-    int pedidos(const char* metodo, const std::string& caminho) {
-        int n = 0;
-        for (const auto& r : manager.servidor().requests())
-            if (r.method == metodo && r.path == caminho) ++n;
-        return n;
     }
 };
 

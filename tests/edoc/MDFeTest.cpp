@@ -16,10 +16,6 @@ using Resultado = edoc::testing::ManagerStandin::Resultado;
 
 namespace {
 
-bool contem(const std::vector<std::string>& linhas, const std::string& parte) {
-    return std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.find(parte) != std::string::npos; });
-}
-
 std::string junta(const std::vector<std::string>& linhas) {
     std::string t;
     for (const auto& l : linhas) t += l + "\n";
@@ -53,34 +49,25 @@ protected:
         return texto("SELECT " + coluna + " FROM KALDO_FIS.MDFE WHERE ID_MDFE = :id", binds({{"id", id}}));
     }
     std::string situacaoMDFe(std::int64_t id) { return campo(id, "SITUACAO_MDFE"); }
-    struct Sessao {
-        std::vector<std::string> log, mensagens;
-    };
+    // Runs `passos` on the console opened on the MDF-e (key 16).
     Sessao noConsole(std::vector<std::int64_t> mdfes, std::function<void(TF_eDoc&)> passos) {
-        U_KALDO::LimpaClausulaIn(16);
-        for (auto id : mdfes) U_KALDO::InsereClausulaIn(16, Value(id));
-        Sessao s;
-        size_t antes = ui.messages().size();
-        ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
-            passos(f);
-            s.log = log();
-            f.setModalResult(ui::Result_OK);
-        });
-        console().gerenciarMDFe();
-        for (size_t i = antes; i < ui.messages().size(); ++i) s.mensagens.push_back(ui.messages()[i].text);
-        return s;
+        return sessao(
+            [&](auto acao) {
+                U_KALDO::LimpaClausulaIn(16);
+                for (auto id : mdfes) U_KALDO::InsereClausulaIn(16, Value(id));
+                ui.onModal<TF_eDoc>([acao](TF_eDoc& f) {
+                    acao(f);
+                    f.setModalResult(ui::Result_OK);
+                });
+                console().gerenciarMDFe();
+            },
+            std::move(passos));
     }
     Sessao envia(std::vector<std::int64_t> mdfes, std::function<void(TF_eDoc&)> antes = {}) {
         return noConsole(mdfes, [&](TF_eDoc& f) {
             if (antes) antes(f);
             f.tela().btnEnvia->userClick();
         });
-    }
-    int pedidos(const char* metodo, const std::string& caminho) {
-        int n = 0;
-        for (const auto& r : manager.servidor().requests())
-            if (r.method == metodo && r.path == caminho) ++n;
-        return n;
     }
 };
 
