@@ -461,7 +461,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         const char* acao;
     };
     for (auto [botao, menu, acao] :
-         {Pendente{b_distribuir, nullptr, "Distribuir"}, Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"}}) {
+         {Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"}}) {
         std::string a = acao;
         botao->onClick = [this, a] { NaoDisponivel(a); };
         if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };

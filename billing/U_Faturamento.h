@@ -335,12 +335,18 @@ public:
 
     // Selection, grouping and transport actions of the "Faturamento" tab.
     data::MemTable* Q_AgruparRomaneios;
+    data::DataSource* DS_AgruparRomaneios;
     void MarcaRomaneiosEDoc(int valor);
     void InverteSelecaoRomaneios();
     void b_AgruparClick();
     void b_MonitoramentoClick();
     void b_MultiCTeClick();
     bool RomaneioOrdemTransferenciaAbate(double romaneio);
+
+    // Distribution of the current load list's goods: the traders' distribution windows or
+    // the hand-made invoices, by the company's DISTRIBUICAO_ZAZADARI.
+    void b_distribuirClick();
+    void MostraGeraNotaSaida();
 
     // Billing-date control and dashboard.
     void btn_abrirClick();

@@ -4,6 +4,8 @@
 
 namespace standin {
 
+void seedDemoDistribuicao(data::Connection& c);
+
 namespace {
 
 data::ResultSet select(data::Connection& c, const std::string& sql) {
@@ -194,6 +196,7 @@ bool seedDemo(data::Connection& c) {
                 "PERMITE_FECHAMENTO_FRETE_VENDA = 1 WHERE USERNAME = 'DEMO'");
         exec(c, "UPDATE KALDO_VEN.ROMANEIO SET VALOR_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 1001");
         exec(c, "UPDATE KALDO_VEN.TRANSPORTADORA SET MDFE_GERAR = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 1");
+        seedDemoDistribuicao(c);
         c.commit();
     } catch (...) {
         c.rollback();

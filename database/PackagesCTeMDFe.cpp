@@ -1,6 +1,6 @@
 // Package routines of the CT-e and MDF-e roads: the descriptions of states and emission
-// forms, the cancellation and the undoing of a CT-e's billing, the MDF-e of a billed load
-// list, and the replication switch that state writes run inside.
+// forms, the undoing of a CT-e's billing, the MDF-e of a billed load list and the
+// contingency key of an NF-e.
 #include <cmath>
 #include <map>
 
@@ -17,20 +17,7 @@ using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
 
-data::Params binds(std::initializer_list<std::pair<const char*, Value>> v) {
-    data::Params p;
-    for (auto& [k, x] : v) p[k].value = x;
-    return p;
-}
-
-void exec(RoutineCall& c, const std::string& sql, std::initializer_list<std::pair<const char*, Value>> v) {
-    data::Params p = binds(v);
-    c.session.execute(sql, p);
-}
-
 std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
-
-Value primeiro(const data::ResultSet& r) { return r.rows.empty() ? Value() : r.rows[0][0]; }
 
 // A description by code; null for an unknown code.
 sqlite::Routine descricao(const char* nome, std::map<std::string, std::string> nomes) {
@@ -42,7 +29,7 @@ sqlite::Routine descricao(const char* nome, std::map<std::string, std::string> n
 
 // The CT-e of a billing undo: it must exist and be in typing.
 void cteEmDigitacao(RoutineCall& c, const Value& id) {
-    auto r = select(c, "SELECT SITUACAO, NUMERO_DOCUMENTO FROM KALDO_FIS.CTE WHERE ID_CTE = :id", binds({{"id", id}}));
+    auto r = select(c, "SELECT SITUACAO, NUMERO_DOCUMENTO FROM KALDO_FIS.CTE WHERE ID_CTE = :id", params({{"id", id}}));
     if (r.rows.empty()) sqlite::raiseApplicationError(-20131, "CT-e " + texto(id) + " não encontrado.");
     if (texto(r.rows[0][0]) != "D")
         sqlite::raiseApplicationError(-20132, "O CT-e " + texto(r.rows[0][1]) +
@@ -51,11 +38,11 @@ void cteEmDigitacao(RoutineCall& c, const Value& id) {
 
 // Undoing a CT-e's billing: its receivable titles go and the CT-e is open again.
 void desfaturar(RoutineCall& c, const Value& id) {
-    exec(c, "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN "
+    exec(c.session, "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN "
             "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :id)",
          {{"id", id}});
-    exec(c, "DELETE FROM KALDO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :id", {{"id", id}});
-    exec(c, "UPDATE KALDO_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = :id", {{"id", id}});
+    exec(c.session, "DELETE FROM KALDO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :id", {{"id", id}});
+    exec(c.session, "UPDATE KALDO_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = :id", {{"id", id}});
 }
 
 // The MDF-e of a billed load list: issuer, vehicle, driver, seal and one document per NF-e,
@@ -67,17 +54,17 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
                       "LEFT JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
                       "LEFT JOIN KALDO_NFE.PARAMETROS PN ON PN.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
                       "WHERE R.SEQUENCIAL_ROMANEIO = :r",
-                      binds({{"r", romaneio}}));
+                      params({{"r", romaneio}}));
     if (rom.rows.empty()) sqlite::raiseApplicationError(-20001, "Romaneio não encontrado.");
     const auto& r = rom.rows[0];
     Value empresa = r[0];
-    Value id = primeiro(select(c, "SELECT NVL(MAX(ID_MDFE), 0) + 1 FROM KALDO_FIS.MDFE"));
-    Value numero = primeiro(select(c, "SELECT NVL(MAX(NUMERO_MDFE), 0) + 1 FROM KALDO_FIS.MDFE WHERE CODIGO_EMPRESA = :e",
-                                   binds({{"e", empresa}})));
+    Value id = first(select(c, "SELECT NVL(MAX(ID_MDFE), 0) + 1 FROM KALDO_FIS.MDFE"));
+    Value numero = first(select(c, "SELECT NVL(MAX(NUMERO_MDFE), 0) + 1 FROM KALDO_FIS.MDFE WHERE CODIGO_EMPRESA = :e",
+                                   params({{"e", empresa}})));
     rtl::DateTime agora = c.session.sysdate();
     std::string chave = chaveAcesso(texto(r[1]), agora, texto(r[2]), "58", "1", texto(numero), 1,
                                     std::to_string(data::valueAsInteger(id)));
-    data::Params p = binds({{"id", id}, {"r", romaneio}, {"n", numero}, {"chave", Value(chave)},
+    data::Params p = params({{"id", id}, {"r", romaneio}, {"n", numero}, {"chave", Value(chave)},
                             {"amb", r[3]}, {"versao", r[4]}});
     c.session.execute(
         "INSERT INTO KALDO_FIS.MDFE (ID_MDFE, SITUACAO_MDFE, NUMERO_MDFE, SERIE, MODELO_CODIGO_DOCUMENTO, DATA_EMISSAO, "
@@ -158,7 +145,7 @@ Value chaveContingencia(RoutineCall& c, const Value& nota) {
                     "SELECT DEST_UF, FORMA_EMISSAO, DEST_CPF_CNPJ, NVL(VALOR_TOTAL, 0), NVL(VALOR_ICMS, 0), "
                     "NVL(VALOR_ICMS_ST, 0), TO_CHAR(DATA_EMISSAO, 'DD') FROM KALDO_NFE.NOTA_FISCAL "
                     "WHERE ID_NOTA_FISCAL = :id",
-                    binds({{"id", nota}}));
+                    params({{"id", nota}}));
     if (r.rows.empty()) return Value();
     const auto& n = r.rows[0];
     auto zeros = [](std::string s, size_t w) {
@@ -198,21 +185,6 @@ void installPackagesCTeMDFe(sqlite::Session& s) {
                             {"2", "Transportador de Carga Própria"},
                             {"3", "Prestador de serviço de transporte com CT-e globalizado"}}));
 
-    // The cancellation (type 'C') or denial ('G') of a CT-e: its receivable titles cancelled.
-    s.addRoutine(routine("KALDO_FIS.PKG_CTE.CANCELAR_CTE",
-                         {{"P_ID_CTE", ParamDir::In}, {"P_DATA_CANCELAMENTO", ParamDir::In}, {"P_TIPO", ParamDir::In}},
-                         false, [](RoutineCall& c) {
-                             Value id = c.arg(0);
-                             if (select(c, "SELECT 1 FROM KALDO_FIS.CTE WHERE ID_CTE = :id", binds({{"id", id}})).rows.empty())
-                                 sqlite::raiseApplicationError(-20121, "CT-e " + texto(id) + " não encontrado.");
-                             exec(c, "UPDATE KALDO_FIS.CTE SET DATA_CANCELAMENTO = NVL(DATA_CANCELAMENTO, NVL(:d, SYSDATE)), "
-                                     "USUARIO_CANCELAMENTO = NVL(USUARIO_CANCELAMENTO, USER) WHERE ID_CTE = :id",
-                                  {{"id", id}, {"d", c.arg(1)}});
-                             exec(c, "UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO = 'C' WHERE SEQUENCIAL_TITULO_RECEBER IN "
-                                     "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :id)",
-                                  {{"id", id}});
-                             return Value();
-                         }));
     // Undoing the billing of a CT-e of a trip handed to the console: the CT-e must be one of the trip's.
     s.addRoutine(routine("KALDO_FIS.PKG_CTE.DESFATURAR_CTE", {{"P_ID_VIAGEM", ParamDir::In}, {"P_ID_CTE", ParamDir::In}},
                          false, [](RoutineCall& c) {
@@ -221,7 +193,7 @@ void installPackagesCTeMDFe(sqlite::Session& s) {
                                              "SELECT 1 FROM KALDO_FIS.CTE C WHERE C.ID_CTE = :id AND (C.ID_CTE_VIAGEM = :v "
                                              "OR EXISTS (SELECT 1 FROM KALDO_FIS.CTE_VIAGEM_PEDIDO VP WHERE VP.ID_CTE = C.ID_CTE "
                                              "AND VP.ID_CTE_VIAGEM = :v))",
-                                             binds({{"id", c.arg(1)}, {"v", c.arg(0)}}));
+                                             params({{"id", c.arg(1)}, {"v", c.arg(0)}}));
                              if (r.rows.empty())
                                  sqlite::raiseApplicationError(-20133, "O CT-e " + texto(c.arg(1)) +
                                                                            " não pertence à viagem " + texto(c.arg(0)) + ".");
@@ -243,23 +215,13 @@ void installPackagesCTeMDFe(sqlite::Session& s) {
                          [](RoutineCall& c) {
                              auto tem = select(c, "SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :r "
                                                   "AND NVL(SITUACAO_MDFE, 'D') <> 'C'",
-                                               binds({{"r", c.arg(0)}}));
-                             if (data::valueAsInteger(primeiro(tem)) == 0) criarMDFeRomaneio(c, c.arg(0));
+                                               params({{"r", c.arg(0)}}));
+                             if (data::valueAsInteger(first(tem)) == 0) criarMDFeRomaneio(c, c.arg(0));
                              return Value();
                          }));
 
     s.addRoutine(routine("KALDO_NFE.CHAVE_ACESSO_CONTINGENCIA", {{"P_ID_NOTA_FISCAL", ParamDir::In}}, true,
                          [](RoutineCall& c) { return chaveContingencia(c, c.arg(0)); }));
-
-    // Replication mode of the session: state writes of denied and cancelled documents run in it.
-    s.addRoutine(routine("KALDO.PKG_RPL.ENABLE_REPLICATION_MODE", {}, false, [](RoutineCall& c) {
-        c.session.set("PKG_RPL.REPLICATION_MODE", Value(1));
-        return Value();
-    }));
-    s.addRoutine(routine("KALDO.PKG_RPL.DISABLE_REPLICATION_MODE", {}, false, [](RoutineCall& c) {
-        c.session.set("PKG_RPL.REPLICATION_MODE", Value(0));
-        return Value();
-    }));
 }
 
 } // namespace standin

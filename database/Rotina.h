@@ -1,5 +1,6 @@
 #pragma once
 // A package routine of the stand-in, as the package files declare them.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,32 @@ inline data::ResultSet select(sqlite::RoutineCall& c, const std::string& sql, da
     data::ResultSet r;
     c.session.execute(sql, p, &r);
     return r;
+}
+
+// Named binds of a query, written in place: {{"r", romaneio}, {"p", pedido}}.
+using Binds = std::initializer_list<std::pair<const char*, data::Value>>;
+
+inline data::Params params(Binds b) {
+    data::Params p;
+    for (auto& [k, v] : b) p[k].value = v;
+    return p;
+}
+
+inline data::ResultSet select(sqlite::Session& s, const std::string& sql, Binds b = {}) {
+    data::ResultSet r;
+    data::Params p = params(b);
+    s.execute(sql, p, &r);
+    return r;
+}
+
+inline long long exec(sqlite::Session& s, const std::string& sql, Binds b = {}) {
+    data::Params p = params(b);
+    return s.execute(sql, p);
+}
+
+// The first column of the first row, or null when there is none.
+inline data::Value first(const data::ResultSet& r) {
+    return r.rows.empty() || r.rows[0].empty() ? data::Value() : r.rows[0][0];
 }
 
 } // namespace standin

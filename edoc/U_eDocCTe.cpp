@@ -91,9 +91,11 @@ void TF_eDoc::criaAbasCTe() {
     Q_CTeSelecionado->sql = {
         "SELECT C.ID_CTE, C.SERIE, C.ESPECIE, C.NUMERO_DOCUMENTO, C.SITUACAO, C.CHAVE_ACESSO,",
         "       " SITUACAO_CTE " SITUACAO_NOTA, " MODO_CTE " MODO,",
-        "       C.DESTINATARIO_ID_ENTIDADE, C.DEST_NOME DESTINATARIO_NOME, C.TOMADOR_ID_ENTIDADE, C.TOM_NOME TOMADOR_NOME,",
-        "       C.RECEBEDOR_ID_ENTIDADE, C.RECEB_NOME RECEBEDOR_NOME, C.EXPEDIDOR_ID_ENTIDADE, C.EXPED_NOME EXPEDIDOR_NOME,",
-        "       C.REMETENTE_ID_ENTIDADE, C.REM_NOME REMETENTE_NOME, C.FORMA_EMISSAO, C.TOMADOR_PAPEL,",
+        "       C.DESTINATARIO_ID_ENTIDADE, C.DEST_NOME DESTINATARIO_RAZAO_SOCIAL,",
+        "       C.TOMADOR_ID_ENTIDADE, C.TOM_NOME TOMADOR_RAZAO_SOCIAL,",
+        "       C.RECEBEDOR_ID_ENTIDADE, C.RECEB_NOME RECEBEDOR_RAZAO_SOCIAL,",
+        "       C.EXPEDIDOR_ID_ENTIDADE, C.EXPED_NOME EXPEDIDOR_RAZAO_SOCIAL,",
+        "       C.REMETENTE_ID_ENTIDADE, C.REM_NOME REMETENTE_RAZAO_SOCIAL, C.FORMA_EMISSAO, C.TOMADOR_PAPEL, C.CODIGO_EMPRESA,",
         "       C.EMIT_NOME EMITENTE_RAZAO_SOCIAL, C.EMIT_CIDADE || ' - ' || C.EMIT_UF EMITENTE_CIDADE,",
         "       DECODE(C.TOMADOR_PAPEL, 0, C.REMETENTE_ID_ENTIDADE, 1, C.EXPEDIDOR_ID_ENTIDADE, 2, C.RECEBEDOR_ID_ENTIDADE,",
         "              3, C.DESTINATARIO_ID_ENTIDADE, C.TOMADOR_ID_ENTIDADE) ID_ENTIDADE_EMAIL,",
@@ -124,9 +126,6 @@ void TF_eDoc::criaAbasCTe() {
                               "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
                               " WHERE VP.ID_CTE = :id_cte",
                               " ORDER BY NF.NUMERO_DOCUMENTO"};
-    Q_VerificaControle = create<data::Query>("Q_VerificaControle");
-    Q_VerificaControle->sql = {"SELECT * FROM KALDO_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = :P_NOTA_SAIDA"};
-    Q_VerificaControle->beforeOpen = [this](data::Dataset&) { Q_VerificaControleBeforeOpen(); };
 
     Q_Cte->afterOpen = [this](data::Dataset& q) { Q_CteAfterOpen(q); };
     Q_Viagem->afterOpen = [this](data::Dataset& q) { Q_ViagemAfterOpen(q); };
@@ -181,7 +180,7 @@ void TF_eDoc::prepararAbaCTe(ui::TabSheet* aba) {
     btnExportaRomaneioExcel->hide();
     BtnCertificados->hide();
     btnTermoCompromisso->hide();
-    btnComprovantes->hide();
+    btnComprovante->hide();
     Panel1->show();
     btnDocumentos->show();
     lblDanfe->setCaption("DACTE");
@@ -260,11 +259,6 @@ void TF_eDoc::Q_ViagemAfterOpen(data::Dataset& q) {
         if (data::Field* f = q.findField(c)) f->setDisplayFormat("#,0.00");
 }
 
-void TF_eDoc::Q_VerificaControleBeforeOpen() {
-    Q_VerificaControle->paramByName("P_NOTA_SAIDA").setValue(
-        Q_Romaneio->active() && !Q_Romaneio->isEmpty() ? Q_Romaneio->fieldValue("SEQUENCIAL_NOTA_SAIDA") : Value());
-}
-
 // Tab switching and the load list's trip ------------------------------------------------
 
 void TF_eDoc::PageControl1Change() { configurarAbaAtiva(); }
@@ -281,7 +275,7 @@ void TF_eDoc::configurarAbaAtiva() {
             Q_Viagem->open();
         }
         if (!Q_Viagem->active() || Q_Viagem->isEmpty()) return;
-        mostra({btnComprovantes, btnTermoCompromisso, btnEncerra, BtnCertificados}, false);
+        mostra({btnComprovante, btnTermoCompromisso, btnEncerra, BtnCertificados}, false);
         mostra({btnDocumentos, btnPreview, btnExporta, btnInutiliza}, true);
         lblDanfe->setCaption("DACTE");
         lblDanfe->setLeft(273);
@@ -290,7 +284,7 @@ void TF_eDoc::configurarAbaAtiva() {
         carregarModosCTe();
         consultarStatusServicoCTe();
     } else if (aba == TabSheetRomaneio) {
-        mostra({btnComprovantes, btnDocumentos, btnTermoCompromisso, btnPreview, btnExporta, btnInutiliza}, true);
+        mostra({btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnExporta, btnInutiliza}, true);
         mostra({btnEncerra, BtnCertificados}, false);
         // The load list's documents are NF-e: their label is the DANFE's.
         lblDanfe->setCaption("DANFE");
@@ -301,7 +295,7 @@ void TF_eDoc::configurarAbaAtiva() {
     } else if (aba == TabSheetMDFe) {
         Q_MDFe->close();
         Q_MDFe->open();
-        mostra({btnInserirCondutor, btnComprovantes, btnDocumentos, btnTermoCompromisso, btnPreview, btnInutiliza,
+        mostra({btnInserirCondutor, btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnInutiliza,
                 BtnCertificados},
                false);
         mostra({btnEncerra, btnExporta}, true);
@@ -345,43 +339,6 @@ void TF_eDoc::Q_RomaneioAfterScroll() {
 }
 
 // The trip tab's undo of a CT-e's billing -------------------------------------------
-
-void TF_eDoc::verificaSelecaoFaturamento(data::Query& selecao) {
-    int linhas = 0;
-    bool bloqueia = false;
-    for (selecao.first(); !selecao.eof(); selecao.next()) {
-        ++linhas;
-        if (selecao.fieldByName("SITUACAO").asString() == "D") continue;
-        bool faturado = false;
-        if (data::Field* nf = selecao.findField("ID_NOTA_FISCAL"); nf && !nf->isNull()) {
-            try {
-                faturado = data::valueAsFloat(U_KALDO::RetornaCampo("KALDO_MAT.NOTA_SAIDA", "SEQUENCIAL_PEDIDO_FATURADO",
-                                                                    "ID_NOTA_FISCAL", "", nf->value())) > 0;
-            } catch (const std::exception&) {
-                faturado = false;
-            }
-        }
-        bool importado = selecao.findField("CTE_IMPORTADO_TERCEIRO") &&
-                         selecao.fieldByName("CTE_IMPORTADO_TERCEIRO").asInteger() == 1;
-        bool reentrega = selecao.findField("REENTREGA") && selecao.fieldByName("REENTREGA").asString() == "Sim";
-        if (!faturado && !importado && !reentrega) bloqueia = true;
-    }
-    bool mdfe = mdfeTabAtiva();
-    bool cte = abaCTeAtiva();
-    if (linhas == 0) {
-        ui::messageDlg(mdfe ? "Selecione um MDFe para processeguir!"
-                            : cte ? "Selecione um CTe para prosseguir!" : "Selecione uma nota para prosseguir!",
-                       MsgType::Warning, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    if (bloqueia) {
-        ui::messageDlg(mdfe  ? "Somente é permitido Desfazer o faturamento de MDFe´s em digitaçao!"
-                       : cte ? "Somente é permitido Desfazer o faturamento de CTe´s em digitaçao!"
-                             : "Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!",
-                       MsgType::Warning, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-}
 
 void TF_eDoc::btnDesfazerFaturamentoCTeClick() {
     U_KALDO::VerificaPermissaoCTe();

@@ -51,7 +51,7 @@ void TF_eDoc::enviarFacade() {
     data::Query* selecionadas = selecionarNFe();
     enviarNFeFacade(*selecionadas);
     if (mostrando(TabSheetRomaneio)) {
-        enviarEmailTransportadora(*selecionadas);
+        EnviarEmailTransportadora(*selecionadas);
         processarArquivosExpedicao(*selecionadas);
     }
 }
@@ -339,7 +339,7 @@ std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& retorno, st
     const std::string& protocolo = r.protocolo;
     const std::string& mensagem = r.mensagem;
     cStat = r.codigo;
-    vMensagemCancelamento = mensagem;
+    mensagemCancelamento = mensagem;
     if (cStat != "101" && cStat != "135") throw rtl::Exception(mensagem);
     data::Query q;
     q.sql = {"BEGIN",
@@ -349,7 +349,7 @@ std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& retorno, st
              "   WHERE ID_CTE = :id_cte;",
              "END;"};
     q.paramByName("protocolo").setString(protocolo);
-    q.paramByName("justificativa").setString(vJustificativaCancelamento);
+    q.paramByName("justificativa").setString(cancelamento.justificativa);
     q.paramByName("id_cte").setFloat(id_cte);
     q.execSql();
     exibirLog("", ui::clGreen);

@@ -131,7 +131,7 @@ void TF_eDoc::gerenciarMDFe() {
     PageControl1->setActivePage(TabSheetMDFe);
     Panel4->show();
     for (ui::Control* c : std::initializer_list<ui::Control*>{btnEncerra, btnPreview, btnExporta}) c->show();
-    for (ui::Control* c : std::initializer_list<ui::Control*>{btnInserirCondutor, btnComprovantes, btnInutiliza, btnDocumentos,
+    for (ui::Control* c : std::initializer_list<ui::Control*>{btnInserirCondutor, btnComprovante, btnInutiliza, btnDocumentos,
                                                               btnTermoCompromisso, BtnCertificados, btnExportaRomaneioExcel})
         c->hide();
     lblDanfe->setCaption("DAMDFE");

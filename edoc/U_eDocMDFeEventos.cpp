@@ -97,20 +97,6 @@ void TF_eDoc::criaEventosMDFe() {
                      "        WHERE M.ID_MDFE = :ID_MDFE)",
                      " ORDER BY EE.ID_ENTIDADE_EMAIL"});
 
-    // The commands of the operations panel take their MDF-e branch on the MDF-e tab.
-    auto noMDFe = [this](ui::Button* b, std::function<void()> mdfe) {
-        auto outro = b->onClick;
-        b->onClick = [this, mdfe, outro] {
-            if (mdfeTabAtiva()) mdfe();
-            else if (outro) outro();
-        };
-    };
-    noMDFe(btnCancela, [this] { cancelarMDFeFacade(); });
-    noMDFe(btnEncerra, [this] { encerrarFacade(); });
-    noMDFe(btnExporta, [this] { exportarXmlMDFeFacade(); });
-    noMDFe(btnReenvia, [this] { reenviarEmailMDFeFacade(); });
-    noMDFe(btnPreview, [this] { previewMDFe(); });
-
     ppChaveAcesso = create<ui::Menu>("ppChaveAcesso");
     CopiarChaveAcesso1 = ppChaveAcesso->addItem("CopiarChaveAcesso1", "Copiar Chave Acesso");
     CopiarChaveAcesso1->onClick = [this] { CopiarChaveAcesso1Click(); };
@@ -120,7 +106,7 @@ void TF_eDoc::criaEventosMDFe() {
 // Cancel ------------------------------------------------------------------------------------
 
 void TF_eDoc::verificaSelecaoCancelamentoMDFe(data::Query& selecao) {
-    vReimpressaoCancelamento = "0";
+    tipoSaida = "0";
     std::string lista = foraDosEstados(selecao, "AE");
     if (!lista.empty())
         recusa("Não é permitido o cancelamento da(s) MDFe(s) " + lista +
@@ -134,25 +120,25 @@ void TF_eDoc::cancelarMDFeFacade() {
     if (ui::messageDlg("Deseja realmente Cancelar esta(s) MDFe(s)?", MsgType::Confirmation, ui::Buttons_YesNo) !=
         ui::Result_Yes)
         throw rtl::Abort();
-    vJustificativaCancelamento.clear();
-    vCancelamentoConfirmado = false;
-    comBotoesDesabilitados([&] {
-        try {
+    try {
+        abrirParametrosVendasDaLista();
+        cancelamento.cancelamento_nota = false;
+        comDialogoCancelamento(0, [&] {
+            RichProgresso->clear();
+            habilitarBotoes(false, false);
             gerenciaCancelamentoMDFe(selecao);
-        } catch (const rtl::Abort&) {
-            throw;
-        } catch (const std::exception& e) {
-            remarcarSelecaoMDFe(selecao);
-            exibirLog(e.what(), ui::clRed);
-        }
-    });
+        });
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        remarcarSelecaoMDFe(selecao);
+        exibirLog("", ui::clRed);
+        exibirLog(e.what(), ui::clRed);
+    }
 }
 
 void TF_eDoc::gerenciaCancelamentoMDFe(data::Query& selecao) {
-    vJustificativaCancelamento.clear();
-    if (!dialogoCancelamento) naoDisponivel("Cancelamento");
-    vCancelamentoConfirmado = dialogoCancelamento(vReimpressaoCancelamento, vJustificativaCancelamento);
-    if (!vCancelamentoConfirmado) return;
+    if (!confirmaDialogoCancelamento()) return;
     consultarStatusServicoMDFe();
     for (selecao.first(); !selecao.eof(); selecao.next()) cancelarDocumentoMDFe(selecao.fieldByName("ID_MDFE").asFloat());
     remarcarSelecaoMDFe(selecao);
@@ -169,14 +155,14 @@ void TF_eDoc::cancelarDocumentoMDFe(double id_mdfe) {
         return;
     }
     setarSituacaoMDFeProcessamento(std::int64_t(id_mdfe));
-    vMensagemCancelamento.clear();
-    if (!vCancelamentoConfirmado) return;
+    mensagemCancelamento.clear();
+    if (!cancelamento.cancelamento_nota) return;
     try {
         emTransacao([&] {
             exibirLog("Configurando Cancelamento...");
             edoc::ClienteManager::Campos campos = {
                 {"ChaveNota", Rotinas::CodificaURL(q.fieldByName("CHAVE_ACESSO").asString())},
-                {"Justificativa", Rotinas::CodificaURL(vJustificativaCancelamento)},
+                {"Justificativa", Rotinas::CodificaURL(cancelamento.justificativa)},
                 {"DHEvento", Rotinas::CodificaURL(q.fieldByName("DATA_HORA_EVENTO").asString())}};
             exibirLog("Carregando dados Cancelamento...");
             exibirLog("Recebendo Retorno...");
@@ -193,7 +179,7 @@ void TF_eDoc::cancelarDocumentoMDFe(double id_mdfe) {
 
 std::string TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& retorno, double id_mdfe) {
     edoc::RetornoCancelamento r = edoc::lerRetornoCancelamento(retorno, manager_.delimitador());
-    vMensagemCancelamento = r.mensagem;
+    mensagemCancelamento = r.mensagem;
     if (r.codigo != "135") throw rtl::Exception(r.mensagem);
     data::Query q;
     q.sql = {"UPDATE KALDO_FIS.MDFE",
@@ -201,7 +187,7 @@ std::string TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& retorno, d
              "       USUARIO_CANCELAMENTO = TRIM(USER), SITUACAO_MDFE = 'C'",
              " WHERE ID_MDFE = :id"};
     q.paramByName("protocolo").setString(r.protocolo);
-    q.paramByName("justificativa").setString(vJustificativaCancelamento);
+    q.paramByName("justificativa").setString(cancelamento.justificativa);
     q.paramByName("id").setFloat(id_mdfe);
     q.execSql();
     exibirLog("", ui::clGreen);

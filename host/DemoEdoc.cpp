@@ -1,5 +1,6 @@
 #include "host/DemoEdoc.h"
 
+#include <cstdio>
 #include <random>
 
 #include "platform/data/Field.h"
@@ -47,6 +48,21 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
               "WHERE CODIGO_EMPRESA = 1",
               u);
     return manager;
+}
+
+std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager) {
+    auto smtp = std::make_unique<net::testing::SmtpStandin>();
+    manager.smtp("127.0.0.1", smtp->port());
+    return smtp;
+}
+
+void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {
+    for (const auto& m : smtp.mails()) {
+        std::string para, anexos;
+        for (const auto& r : m.recipients) para += (para.empty() ? "" : ", ") + r;
+        for (const auto& a : m.attachments()) anexos += (anexos.empty() ? "" : ", ") + a.fileName;
+        std::printf("brenvo_host: e-mail para %s, anexos: %s\n", para.c_str(), anexos.c_str());
+    }
 }
 
 namespace {
@@ -100,10 +116,20 @@ void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
     clica(f, "b_eDoc");
 }
 
-void enviaNotasNoConsole(ui::Form& f) {
+// Asks the manager's status, selects every document of the console's tab and presses "Envia".
+void enviaDocumentosNoConsole(ui::Form& f) {
     clica(f, "btnAtualizaStatus");
     clica(f, "b_SelecionarTodos");
     clica(f, "btnEnvia");
+}
+
+void enviaNotasNoConsole(ui::Form& f) {
+    enviaDocumentosNoConsole(f);
+    // The authorised notes go to the clients' addresses and to the manager's printer.
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnReenvia");
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnImprime");
 }
 
 } // namespace host

@@ -37,6 +37,16 @@ struct Configuracao {
 
 } // namespace
 
+void portasEmArquivos(const std::string& pasta) {
+    for (const char* porta : {"LPT1", "LPT2", "LPT3", "PRN"}) {
+        if (print::settingsPort(porta)) continue;
+        print::Destination d;
+        d.filePath = (fs::path(pasta) / (std::string("impressao-") + porta + ".prn")).string();
+        fs::remove(d.filePath);   // only what this print writes is listed
+        print::configurePort(porta, d);
+    }
+}
+
 std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(void*), const std::string& pasta,
                                          long long nota) {
     data::Params p;
@@ -49,12 +59,7 @@ std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(vo
     std::vector<std::string> arquivos;
     fs::create_directories(pasta);
     print::clearPorts();
-    for (const char* porta : {"LPT1", "LPT2", "LPT3", "PRN"}) {
-        print::Destination d;
-        d.filePath = (fs::path(pasta) / (std::string("impressao-") + porta + ".prn")).string();
-        fs::remove(d.filePath);   // only what this print writes is listed
-        print::configurePort(porta, d);
-    }
+    portasEmArquivos(pasta);
     // No one to answer: the set-up is confirmed as it comes, without preview.
     print::setSetupDialog([](print::SetupChoices& s) {
         s.preview = false;

@@ -5,6 +5,8 @@
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder.
+// Printer ports go where the installation's settings send them; the ones they leave out
+// write files into the output folder.
 #include <dlfcn.h>
 
 #include <QAbstractButton>
@@ -32,7 +34,6 @@
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 #include "platform/print/MatrixPrinter.h"
-#include "platform/print/Output.h"
 #include "platform/qt/QtDriver.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Form.h"
@@ -168,15 +169,15 @@ std::string caminhoBiblioteca() {
     return {};
 }
 
-// The demo user's password: an installation setting, made up once when missing.
-std::string senhaDemo() {
-    files::Settings s;
-    std::string senha = s.readString("Software\\Varquel\\Brenvo", "DemoPassword");
-    if (!senha.empty()) return senha;
+// An installation setting holding a password: made up once when missing, kept in the
+// settings file, which only its owner may read.
+std::string senhaGuardada(const std::string& nome, const std::string& atual) {
+    if (!atual.empty()) return atual;
     std::random_device rd;
     const char* alfabeto = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    for (int i = 0; i < 16; ++i) senha += alfabeto[rd() % 56];
-    s.writeString("Software\\Varquel\\Brenvo", "DemoPassword", senha);
+    std::string senha;
+    for (int i = 0; i < 20; ++i) senha += alfabeto[rd() % 56];
+    files::Settings().writeString(files::kInstallationKey, nome, senha);
     return senha;
 }
 
@@ -246,13 +247,19 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<data::Connection> conexao;
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
+    std::unique_ptr<net::testing::SmtpStandin> smtp;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
         standin::install(*conexao);
         host::completaStandIn(*conexao);
+        // a database whose role has no password (a new one) takes the installation's, made up
+        // here when the installation has none
+        if (!standin::hasRolePassword(*conexao))
+            standin::setRolePassword(*conexao, senhaGuardada(files::kRolePassword, files::rolePassword()));
         if (host::semeiaDemo(*conexao)) {
-            std::string senha = senhaDemo();
+            std::string senha =
+                senhaGuardada("DemoPassword", files::Settings().readString(files::kInstallationKey, "DemoPassword"));
             standin::createUser(*conexao, "DEMO", senha, 100);
             standin::createUser(*conexao, "SUPERVISOR", senha, 101);
             std::printf("brenvo_host: base de demonstração criada em %s\n", o.db.c_str());
@@ -260,10 +267,11 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
+        if (manager) smtp = host::iniciaEmailDemo(*manager);
         host::semeiaNotaDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
-        conexao->startTransaction();
+        // the library's windows commit their own work; what is left open is committed at the end
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brenvo_host: base de dados %s: %s\n", o.db.c_str(), e.what());
@@ -304,7 +312,7 @@ int main(int argc, char** argv) {
                     // tab, sent to the manager from the console; the tab then shows its state.
                     driver.faturaDemo = false;
                     driver.roteiro("TF_Faturamento", [](ui::Form& f) { host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo); });
-                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
+                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);
                 }
             }
@@ -327,13 +335,8 @@ int main(int argc, char** argv) {
                 rc = 1;
             } else {
                 // As the host's own windows call them: the owner of the routine's queries and the
-                // printer. Printer ports write files into the output folder.
-                if (!o.out.empty())
-                    for (const char* porta : {"LPT1", "LPT2", "LPT3", "PRN"}) {
-                        print::Destination d;
-                        d.filePath = (fs::path(o.out) / (std::string("impressao-") + porta + ".prn")).string();
-                        print::configurePort(porta, d);
-                    }
+                // printer. Ports the settings leave out write files into the output folder.
+                if (!o.out.empty()) host::portasEmArquivos(o.out);
                 ui::Component dono;
                 print::MatrixPrinter impressora;
                 reinterpret_cast<shell::EntradaImpressao2>(fn)(&dono, &impressora);
@@ -348,6 +351,7 @@ int main(int argc, char** argv) {
     }
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
+    if (smtp) host::relataEmailsDemo(*smtp);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;

@@ -3,14 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 
+#include "bench/RawCursor.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/sqlite/Sqlite.h"
+#include "bench/Ratios.h"
 
 namespace {
 
@@ -86,24 +85,7 @@ void BM_RawSqlite(benchmark::State& state)
             return;
         }
         long long sum = 0;
-        int rows = 0;
-        const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
-                case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT: {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    std::string s(t, static_cast<size_t>(sqlite3_column_bytes(st, c)));
-                    sum += static_cast<long long>(s.size());
-                    break;
-                }
-                default: break;
-                }
-            }
-        }
+        const long long rows = bench::readAllRows(st, sum);
         sqlite3_finalize(st);
         if (rows != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(sum);
@@ -111,29 +93,9 @@ void BM_RawSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.times.find("BM_Dataset"), b = reporter.times.find("BM_RawSqlite");
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("dataset / raw sqlite3: %.2fx (goal 1.5x)\n", a->second / b->second);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"dataset reading", "BM_Dataset", "BM_RawSqlite", 1.5}});
 }

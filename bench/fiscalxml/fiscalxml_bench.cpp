@@ -1,5 +1,8 @@
 // Reading through the typed models against a plain pugixml walk of the same nodes;
-// both take each value as a string, as the models return it.
+// both take each value as a string, as the models return it. A first read binds
+// anew and makes every wrapper; a re-read goes through wrappers already made.
+// Activating a document (parsing, and listing its elements for the lookups) is
+// measured apart, against a plain parse.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/Ratios.h"
 #include "fiscalxml/procCTe_v200/procCTe_v200.h"
 #include "fiscalxml/procNFe_v400/procNFe_v400.h"
 
@@ -181,6 +185,34 @@ void CtePlainWalk(benchmark::State& state) {
 }
 BENCHMARK(CtePlainWalk);
 
+void NfeActivate(benchmark::State& state) {
+    std::string text = bigNfe(500);
+    for (auto _ : state) {
+        auto doc = fiscalxml::binding::Document::create();
+        doc->setXml(text);
+        doc->setActive(true);
+        benchmark::DoNotOptimize(doc.get());
+    }
+}
+BENCHMARK(NfeActivate);
+
+void NfePlainParse(benchmark::State& state) {
+    std::string text = bigNfe(500);
+    for (auto _ : state) {
+        pugi::xml_document dom;
+        dom.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+        benchmark::DoNotOptimize(dom.first_child().internal_object());
+    }
+}
+BENCHMARK(NfePlainParse);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv,
+                                {{"NF-e first read", "NfeItemsThroughModel", "NfeItemsPlainWalk", 2},
+                                 {"NF-e re-read", "NfeItemsThroughBoundModel", "NfeItemsPlainWalk", 1.5},
+                                 {"CT-e first read", "CteThroughModel", "CtePlainWalk", 2},
+                                 {"CT-e re-read", "CteThroughBoundModel", "CtePlainWalk", 1.5},
+                                 {"NF-e activation", "NfeActivate", "NfePlainParse", 0}});
+}

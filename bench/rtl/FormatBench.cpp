@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 
+#include "bench/Ratios.h"
+
 namespace {
 
 constexpr std::array<double, 8> values = {0.0, 1.005, 2.675, -1234.5, 1234567.891, 0.005, 1e15, 98765.4321};
@@ -19,6 +21,19 @@ void BM_FormatFloatThousands(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FormatFloatThousands);
+
+// A grid's columns: several masks in turn.
+void BM_FormatFloatColumns(benchmark::State& state)
+{
+    constexpr std::array<const char*, 4> masks = {"#,##0.00", "#,##0.000", "###,###,##0.00;(###,###,##0.00)", "#,##0"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string s = rtl::formatFloat(masks[i % masks.size()], values[i % values.size()]);
+        ++i;
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_FormatFloatColumns);
 
 void BM_FormatFloatPlain(benchmark::State& state)
 {
@@ -54,4 +69,10 @@ BENCHMARK(BM_FloatToStr);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {{"thousands mask", "BM_FormatFloatThousands", "BM_Snprintf", 2},
+                                 {"column masks", "BM_FormatFloatColumns", "BM_Snprintf", 2},
+                                 {"plain mask", "BM_FormatFloatPlain", "BM_Snprintf", 0}});
+}

@@ -1,8 +1,10 @@
 #include "fiscalxml/binding/XmlBinding.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 namespace fiscalxml::binding {
 
@@ -76,6 +78,22 @@ std::string indentText(const DocumentOptions& o, int depth) {
     return s;
 }
 
+// Names of an element; its namespace is resolved later.
+ChildEntry describeElement(pugi::xml_node el) {
+    const char* qname = el.name();
+    std::uint16_t localAt = 0;
+    for (const char* p = qname; *p; ++p)
+        if (*p == ':') {
+            localAt = std::uint16_t(p - qname + 1);
+            break;
+        }
+    return ChildEntry{el.internal_object(), qname, nameKey(qname + localAt), localAt, false, NoEntry, nullptr};
+}
+
+std::uint32_t bucketOf(std::uint64_t key, std::uint32_t mask) {
+    return std::uint32_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
 [[noreturn]] void notSingleText(pugi::xml_node el) {
     throw XmlDocError(std::string("Element \"") + el.name() + "\" does not contain a single text node");
 }
@@ -84,8 +102,9 @@ std::string indentText(const DocumentOptions& o, int depth) {
 // element has no child at all.
 pugi::xml_node textNodeOf(pugi::xml_node el) {
     pugi::xml_node first = el.first_child();
-    if (!first) return el.append_child(pugi::node_pcdata);
-    if (first.next_sibling() || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
+    pugi::xml_node_type type = first.type();  // node_null when there is no child
+    if (type == pugi::node_null) return el.append_child(pugi::node_pcdata);
+    if ((type != pugi::node_pcdata && type != pugi::node_cdata) || first.next_sibling().type() != pugi::node_null)
         notSingleText(el);
     return first;
 }
@@ -106,31 +125,111 @@ pugi::xml_node insertionPoint(pugi::xml_node parent, int index) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- NodePool
+
+// A block from the current chunk, or a new chunk; larger blocks from the heap.
+void* NodePool::allocateNew(std::size_t bytes) {
+    if (!pooled(bytes)) return ::operator new(bytes);
+    std::size_t size = (slotOf(bytes) + 1) * Granule;
+    if (std::size_t(end_ - next_) < size) {
+        chunks_.push_back(::operator new(ChunkSize));
+        next_ = static_cast<std::byte*>(chunks_.back());
+        end_ = next_ + ChunkSize;
+    }
+    void* block = next_;
+    next_ += size;
+    return block;
+}
+
+NodePool::~NodePool() {
+    for (void* chunk : chunks_) ::operator delete(chunk);
+}
+
+// ---------------------------------------------------------------- WrapperSlots
+
+void WrapperSlots::assign(NodePool& pool, std::uint32_t size) {
+    clear(pool);
+    if (!size) return;
+    data_ = static_cast<NodePtr*>(pool.allocate(size * sizeof(NodePtr)));
+    for (std::uint32_t i = 0; i < size; ++i) new (data_ + i) NodePtr();
+    size_ = size;
+}
+
+void WrapperSlots::insert(NodePool& pool, std::uint32_t at) {
+    auto* data = static_cast<NodePtr*>(pool.allocate((size_ + 1) * sizeof(NodePtr)));
+    for (std::uint32_t i = 0, j = 0; i <= size_; ++i) new (data + i) NodePtr(i == at ? NodePtr() : std::move(data_[j++]));
+    std::uint32_t size = size_ + 1;
+    clear(pool);
+    data_ = data;
+    size_ = size;
+}
+
+void WrapperSlots::erase(NodePool& pool, std::uint32_t at) {
+    NodePtr gone = std::move(data_[at]);
+    if (size_ == 1) {
+        clear(pool);
+        return;
+    }
+    auto* data = static_cast<NodePtr*>(pool.allocate((size_ - 1) * sizeof(NodePtr)));
+    for (std::uint32_t i = 0, j = 0; i < size_; ++i)
+        if (i != at) new (data + j++) NodePtr(std::move(data_[i]));
+    std::uint32_t size = size_ - 1;
+    clear(pool);
+    data_ = data;
+    size_ = size;
+}
+
+void WrapperSlots::clear(NodePool& pool) {
+    if (!data_) return;
+    for (std::uint32_t i = 0; i < size_; ++i) data_[i].~NodePtr();
+    pool.deallocate(data_, size_ * sizeof(NodePtr));
+    data_ = nullptr;
+    size_ = 0;
+}
+
 // ---------------------------------------------------------------- Node
 
 Node::Node(const NodeInit& init)
-    : core_(init.core), node_(init.node), factory_(init.factory) {
+    : core_(init.core),
+      node_(init.node),
+      factory_(init.factory),
+      entry_(init.entry),
+      first_(init.first),
+      count_(init.count),
+      buckets_(init.buckets),
+      mask_(init.mask),
+      wrappers_() {
+    core_->retain();
     parent_ = init.parent;
-    element_ = node_.type() == pugi::node_element;
-    if (init.ns && init.prefix) {
+    element_ = init.ns || node_.type() == pugi::node_element;  // a namespace given is an element's
+    if (init.ns)
         ns_ = init.ns;
-        prefix_ = init.prefix;
-    } else if (node_.type() == pugi::node_element) {
-        std::string_view prefix = prefixOf(node_.name());
-        prefix_ = core_->intern(prefix);
-        ns_ = core_->intern(resolvePrefix(node_, prefix));
-    } else {
-        prefix_ = ns_ = core_->intern("");
-    }
+    else if (element_)
+        ns_ = core_->intern(resolvePrefix(node_, prefixOf(node_.name())));
+    else
+        ns_ = core_->intern("");
 }
 
 Node::~Node() {
     // children that outlive this node lose their way up
-    for (int i = 0; i < fewCount_; ++i)
-        if (few_[i].second->parent_ == this) few_[i].second->parent_ = nullptr;
-    if (many_)
-        for (auto& entry : *many_)
+    for (NodePtr& w : wrappers_)
+        if (w && w->parent_ == this) w->parent_ = nullptr;
+    wrappers_.clear(core_->pool);
+    if (others_)
+        for (auto& entry : *others_)
             if (entry.second->parent_ == this) entry.second->parent_ = nullptr;
+}
+
+std::string_view Node::namePrefix() const { return element_ ? prefixOf(node_.name()) : std::string_view(); }
+
+// The last holder is gone: the wrapper leaves the pool, then lets go of the core.
+void Node::dispose() noexcept {
+    DocCore* core = core_;
+    std::uint32_t size = size_;
+    void* block = dynamic_cast<void*>(this);
+    this->~Node();
+    core->pool.deallocate(block, size);
+    core->release();
 }
 
 const ChildClasses& Node::childClasses() const {
@@ -216,13 +315,20 @@ void Node::setAttribute(const std::string& name, const std::string& value) {
     setAttrText(name.c_str(), value);
 }
 
+// A namespace declaration on this element changes the namespaces of what is under it.
+void Node::declarationAdded(const char* attrName) {
+    if (std::strncmp(attrName, "xmlns", 5) != 0) return;
+    core_->markDeclaring(node_);
+    core_->declarationsChanged();
+}
+
 std::string Node::attrText(const char* name) {
     pugi::xml_attribute a = findAttribute(name);
     if (!a) {
         if (!core_->options.nodeAutoCreate)
             throw XmlDocError(std::string("Node \"") + name + "\" not found");
         a = node_.append_attribute(name);
-        if (std::strncmp(name, "xmlns", 5) == 0) core_->markDeclaring(node_);
+        declarationAdded(name);
     }
     return a.value();
 }
@@ -230,43 +336,185 @@ std::string Node::attrText(const char* name) {
 void Node::setAttrText(const char* name, const std::string& value) {
     pugi::xml_attribute a = findAttribute(name);
     if (!a) a = node_.append_attribute(name);
-    if (std::strncmp(name, "xmlns", 5) == 0) core_->markDeclaring(node_);
     a.set_value(value.c_str());
+    declarationAdded(name);
 }
 
-std::string_view Node::childNamespace(pugi::xml_node child) const {
-    std::string_view prefix = core_->prefixed ? prefixOf(child.name()) : std::string_view();
+// ---- the child index
+
+bool Node::ownCurrent() const {
+    return own_->stamp == core_->version || core_->unchangedSince(own_->stamp, node_.internal_object());
+}
+
+bool Node::stillParsed() {
+    if (core_->version == 0 && entry_ != NoEntry) return parsedAt_ = 0, true;
+    if (!core_->asParsed(entry_)) return false;
+    parsedAt_ = core_->version;
+    return true;
+}
+
+Node::Children Node::ownView() {
+    if (!own_ || !ownCurrent()) index();
+    own_->stamp = core_->version;
+    return Children(own_->entries);
+}
+
+// Lists the element children from the document, keeping the wrappers already made.
+void Node::index() {
+    Children old = view();
+    bool carry = !wrappers_.empty();
+    std::vector<ChildEntry> list;
+    std::vector<std::uint32_t> from;  // the old position of each, NoEntry for new ones
+    std::uint32_t next = 0;  // elements keep their order, so the old entries are found going forward
+    for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        ChildEntry entry = describeElement(c);
+        from.push_back(NoEntry);
+        for (std::uint32_t k = next; k < old.size(); ++k) {
+            if (old[k].el == entry.el) {
+                entry.entry = old[k].entry;
+                entry.first = old[k].first;
+                entry.count = old[k].count;
+                entry.buckets = old[k].buckets;
+                entry.mask = old[k].mask;
+                entry.text = old[k].text;
+                from.back() = k;
+                next = k + 1;
+                break;
+            }
+        }
+        list.push_back(entry);
+    }
+    WrapperSlots wrappers;
+    if (carry) {
+        wrappers.assign(core_->pool, std::uint32_t(list.size()));
+        for (std::uint32_t i = 0; i < from.size(); ++i)
+            if (from[i] != NoEntry) wrappers[i] = std::move(wrappers_[from[i]]);
+    }
+    for (NodePtr& w : wrappers_)
+        if (w && w->parent_ == this) w->parent_ = nullptr;
+    wrappers_.swap(wrappers);
+    wrappers.clear(core_->pool);
+    if (!own_) own_ = std::make_unique<OwnChildren>();
+    own_->entries = std::move(list);
+    own_->stamp = core_->version;
+    ++layout_;
+    hint_ = 0;
+}
+
+// Makes the children a list of the node's own, before a change through it.
+void Node::ownChildren() {
+    if (own_) {
+        if (!ownCurrent()) index();
+        return;
+    }
+    if (!core_->asParsed(entry_)) {
+        index();
+        return;
+    }
+    own_ = std::make_unique<OwnChildren>();
+    auto first = core_->table.begin() + std::ptrdiff_t(first_);
+    own_->entries.assign(first, first + std::ptrdiff_t(count_));
+    own_->stamp = core_->version;
+}
+
+std::string_view Node::childNamespace(const ChildEntry& child) const {
+    std::string_view prefix = child.localAt ? std::string_view(child.qname, child.localAt - 1) : std::string_view();
     bool found;
-    if (core_->mayDeclare(child)) {
-        std::string_view ns = declaredOn(child, prefix, found);
+    if (core_->mayDeclare(pugi::xml_node(child.el))) {
+        std::string_view ns = declaredOn(pugi::xml_node(child.el), prefix, found);
         if (found) return ns;
     }
-    if (element_ && prefix == *prefix_) return *ns_;
+    if (element_ && prefix == namePrefix()) return *ns_;
     return resolvePrefix(node_, prefix);
 }
 
-pugi::xml_node Node::findElement(const char* name, bool signatureNs) const {
-    std::string_view wanted = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-    if (!core_->prefixed) {
-        // no prefixes anywhere: the qualified name is the local name
-        for (pugi::xml_node c = node_.child(name); c; c = c.next_sibling(name))
-            if (wanted.empty() || nsEqual(childNamespace(c), wanted)) return c;
-        return {};
-    }
-    for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !nameMatches(c.name(), name)) continue;
-        if (wanted.empty() || nsEqual(childNamespace(c), wanted)) return c;
-    }
-    return {};
+const std::string& Node::resolveNs(ChildEntry& child) {
+    std::string_view ns = childNamespace(child);
+    child.ns = ns.data() == ns_->data() ? ns_ : core_->intern(ns);
+    return *child.ns;
 }
 
-pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node before, bool signatureNs,
-                                   bool ownPrefix) {
+// Lookups tend to follow the document, so the scan starts after the last child
+// found; a match there is the first of its name only when no earlier sibling
+// has that name, else the scan goes back to the start.
+std::uint32_t Node::find(Name name, bool signatureNs) {
+    Children kids = children();
+    std::string_view wanted = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
+    const std::string* own = signatureNs ? nullptr : ns_;
+    auto matches = [&](ChildEntry& c) {
+        return c.is(name) && (wanted.empty() || (own && c.ns == own) || nsEqual(nsOf(c), wanted));
+    };
+    auto scan = [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t i = from; i < to; ++i)
+            if (matches(kids[i])) return hint_ = i + 1, i;
+        return NoEntry;
+    };
+    std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
+    if (mask_ && !own_ && name.key) {
+        // the first child with the name's key, if any child has it
+        const std::uint32_t* slots = core_->buckets.data() + buckets_;
+        for (std::uint32_t b = bucketOf(name.key, mask_);; b = (b + 1) & mask_) {
+            std::uint32_t slot = slots[b];
+            if (!slot) return NoEntry;
+            if (kids[slot - 1].key != name.key) continue;
+            if (matches(kids[slot - 1])) return hint_ = slot, slot - 1;
+            return scan(slot, n);  // a longer name, or another namespace: the rest in order
+        }
+    }
+    for (std::uint32_t i = from; i < n; ++i) {
+        if (!matches(kids[i])) continue;
+        if (kids[i].firstOfName) return hint_ = i + 1, i;
+        return scan(0, i + 1);
+    }
+    return scan(0, from);
+}
+
+std::uint32_t Node::positionOf(pugi::xml_node_struct* el, Children kids) {
+    std::uint32_t n = std::uint32_t(kids.size()), from = std::min(hint_, n);
+    for (std::uint32_t i = from; i < n; ++i)
+        if (kids[i].el == el) return hint_ = i + 1, i;
+    for (std::uint32_t i = 0; i < from; ++i)
+        if (kids[i].el == el) return hint_ = i + 1, i;
+    return NoEntry;
+}
+
+// The first registration for the child's name whose namespace is the child's.
+NodeFactory Node::classOf(ChildEntry& child) {
+    for (const ChildClass& r : childClasses()) {
+        if (!child.is(r.tag)) continue;
+        std::string_view ns = r.signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
+        if (!ns.empty() && !nsEqual(ns, nsOf(child))) continue;
+        return r.factory;
+    }
+    return &make<Node>;
+}
+
+Node* Node::wrapAt(std::uint32_t position, NodeFactory factory) {
+    Children kids = view();
+    if (wrappers_.empty()) wrappers_.assign(core_->pool, std::uint32_t(kids.size()));
+    if (wrappers_[position]) return wrappers_[position].get();
+    ChildEntry& child = kids[position];
+    NodeInit init{core_,
+                  pugi::xml_node(child.el),
+                  this,
+                  &nsOf(child),
+                  factory ? factory : classOf(child),
+                  child.entry,
+                  child.first,
+                  child.count,
+                  child.buckets,
+                  child.mask};
+    wrappers_[position] = init.factory(init);
+    return wrappers_[position].get();
+}
+
+pugi::xml_node Node::createElement(const char* localName, pugi::xml_node before, bool signatureNs, bool ownPrefix) {
     const DocumentOptions& o = core_->options;
-    std::string prefix = signatureNs || !ownPrefix ? std::string() : *prefix_;
+    ownChildren();
+    std::string prefix = signatureNs || !ownPrefix ? std::string() : std::string(namePrefix());
     std::string_view ns = signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-    std::string qname = prefix.empty() ? localName : prefix + ":" + localName;
-    if (qname.find(':') != std::string::npos) core_->prefixed = true;
+    std::string qname = prefix.empty() ? std::string(localName) : prefix + ":" + localName;
     pugi::xml_node el = before ? node_.insert_child_before(pugi::node_element, before)
                                : node_.append_child(pugi::node_element);
     el.set_name(qname.c_str());
@@ -282,102 +530,111 @@ pugi::xml_node Node::createElement(const std::string& localName, pugi::xml_node 
         else
             node_.insert_child_before(pugi::node_pcdata, el).set_value(indent.c_str());
     }
-    ++core_->version;
+    // the new entry goes before the entry of the next element
+    std::vector<ChildEntry>& entries = own_->entries;
+    std::uint32_t at = std::uint32_t(entries.size());
+    for (pugi::xml_node s = el.next_sibling(); s; s = s.next_sibling()) {
+        if (s.type() != pugi::node_element) continue;
+        std::uint32_t next = positionOf(s.internal_object(), Children(entries));
+        if (next != NoEntry) at = next;
+        break;
+    }
+    ChildEntry added = describeElement(el);
+    for (ChildEntry& c : entries)
+        if (c.key == added.key) c.firstOfName = false;  // the new one may come before it
+    entries.insert(entries.begin() + at, added);
+    if (!wrappers_.empty()) wrappers_.insert(core_->pool, at);
+    changed(at);
     return el;
 }
 
-pugi::xml_node Node::elementByName(const char* name, bool signatureNs) {
-    pugi::xml_node el = findElement(name, signatureNs);
-    if (el) return el;
+void Node::removeChild(pugi::xml_node el) {
+    ownChildren();
+    std::uint32_t at = positionOf(el.internal_object(), Children(own_->entries));
+    core_->removed.append_move(el);
+    if (at != NoEntry) {
+        if (!wrappers_.empty()) {
+            NodePtr gone = std::move(wrappers_[at]);
+            if (gone && gone->parent_ == this) gone->parent_ = nullptr;
+            wrappers_.erase(core_->pool, at);
+        }
+        own_->entries.erase(own_->entries.begin() + at);
+    }
+    changed(at);
+}
+
+// After this node changed its children: the document and the own list know.
+void Node::changed(std::uint32_t hint) {
+    core_->childrenChanged(node_);
+    if (entry_ != NoEntry) core_->changedSinceParse[entry_] = true;
+    own_->stamp = core_->version;
+    ++layout_;
+    hint_ = hint == NoEntry ? 0 : hint;
+}
+
+std::uint32_t Node::elementByName(Name name, bool signatureNs) {
+    std::uint32_t at = find(name, signatureNs);
+    if (at != NoEntry) return at;
     if (!core_->options.nodeAutoCreate)
-        throw XmlDocError("Node \"" + std::string(name) + "\" not found");
-    return createElement(std::string(name), pugi::xml_node(), signatureNs);
+        throw XmlDocError("Node \"" + std::string(name.text) + "\" not found");
+    pugi::xml_node el = createElement(name.text, pugi::xml_node(), signatureNs);
+    return positionOf(el.internal_object(), view());
 }
 
-NodePtr Node::childByName(const char* name, bool signatureNs) {
-    return wrap(elementByName(name, signatureNs));
+NodePtr Node::childByName(const std::string& name) {
+    return NodePtr(wrapAt(elementByName(Name(name.c_str()), false), nullptr));
 }
 
-NodePtr Node::findChild(const std::string& name) const {
-    pugi::xml_node el = findElement(name.c_str(), false);
-    return el ? const_cast<Node*>(this)->wrap(el) : nullptr;
+NodePtr Node::findChild(const std::string& name) {
+    std::uint32_t at = find(Name(name.c_str()), false);
+    return at != NoEntry ? NodePtr(wrapAt(at, nullptr)) : nullptr;
 }
 
-std::string Node::childText(const char* name) {
-    return textNodeOf(elementByName(name, false)).value();
+// The text node of a child: the one found at the parse while the child is as parsed.
+pugi::xml_node Node::textOf(const ChildEntry& child) const {
+    if (child.text && (core_->version == 0 || core_->asParsed(child.entry))) return pugi::xml_node(child.text);
+    return textNodeOf(pugi::xml_node(child.el));
 }
 
-void Node::setChildText(const char* name, const std::string& value) {
-    textNodeOf(elementByName(name, false)).set_value(value.c_str());
+std::string Node::childText(Name name) {
+    std::uint32_t at = elementByName(name, false);
+    return textOf(view()[at]).value();
+}
+
+void Node::setChildText(Name name, const std::string& value) {
+    std::uint32_t at = elementByName(name, false);
+    textOf(view()[at]).set_value(value.c_str());
 }
 
 NodePtr Node::wrap(pugi::xml_node child) {
     if (!child) return nullptr;
-    pugi::xml_node_struct* key = child.internal_object();
-    if (many_) {
-        auto it = many_->find(key);
-        if (it != many_->end()) return it->second;
-    } else {
-        for (int i = 0; i < fewCount_; ++i)
-            if (few_[i].first == key) return few_[i].second;
-    }
-    NodeFactory factory = &make<Node>;
-    NodeInit init{core_, child, this};
     if (child.type() == pugi::node_element) {
-        const char* name = child.name();
-        std::string_view childNs = childNamespace(child);
-        std::string_view childPrefix = core_->prefixed ? prefixOf(name) : std::string_view();
-        init.ns = childNs.data() == ns_->data() ? ns_ : core_->intern(childNs);
-        init.prefix = childPrefix == *prefix_ ? prefix_ : core_->intern(childPrefix);
-        for (const ChildClass& r : childClasses()) {
-            if (core_->prefixed ? !nameMatches(name, r.tag) : (name[0] != r.tag[0] || std::strcmp(name, r.tag) != 0))
-                continue;
-            std::string_view ns = r.signatureNs ? std::string_view(SignatureNamespace) : std::string_view(*ns_);
-            if (!ns.empty() && !nsEqual(ns, childNs)) continue;
-            factory = r.factory;
-            break;
-        }
+        std::uint32_t at = positionOf(child.internal_object(), children());
+        if (at != NoEntry) return NodePtr(wrapAt(at, nullptr));
+        return make<Node>(NodeInit{core_, child, nullptr, nullptr, &make<Node>});
     }
-    init.factory = factory;
-    NodePtr node = factory(init);
-    if (!many_ && fewCount_ == int(few_.size())) {
-        many_ = std::make_unique<std::unordered_map<pugi::xml_node_struct*, NodePtr>>();
-        for (auto& entry : few_) many_->emplace(entry.first, std::move(entry.second));
-        fewCount_ = 0;
-    }
-    if (many_)
-        many_->emplace(key, node);
-    else
-        few_[fewCount_++] = {key, node};
+    if (!others_) others_ = std::make_unique<std::vector<std::pair<pugi::xml_node_struct*, NodePtr>>>();
+    for (auto& entry : *others_)
+        if (entry.first == child.internal_object()) return entry.second;
+    NodePtr node = make<Node>(NodeInit{core_, child, this, nullptr, &make<Node>});
+    others_->emplace_back(child.internal_object(), node);
     return node;
 }
 
-void Node::forget(pugi::xml_node child) {
-    pugi::xml_node_struct* key = child.internal_object();
-    if (many_) many_->erase(key);
-    for (int i = 0; i < fewCount_; ++i) {
-        if (few_[i].first == key) {
-            for (int j = i + 1; j < fewCount_; ++j) few_[j - 1] = std::move(few_[j]);
-            few_[--fewCount_] = {};
-            break;
-        }
-    }
-}
-
-ChildNodeList Node::childNodes() { return ChildNodeList(shared_from_this()); }
+ChildNodeList Node::childNodes() { return ChildNodeList(NodePtr(this)); }
 
 NodePtr Node::siblingWrapper(pugi::xml_node sibling) {
     if (!sibling) return nullptr;
     if (parent_) return parent_->wrap(sibling);
-    return std::make_shared<Node>(NodeInit{core_, sibling, nullptr, nullptr, nullptr, &make<Node>});
+    return make<Node>(NodeInit{core_, sibling, nullptr, nullptr, &make<Node>});
 }
 
 NodePtr Node::nextSibling() { return siblingWrapper(node_.next_sibling()); }
 NodePtr Node::previousSibling() { return siblingWrapper(node_.previous_sibling()); }
-NodePtr Node::parentNode() { return parent_ ? parent_->shared_from_this() : nullptr; }
+NodePtr Node::parentNode() { return NodePtr(parent_); }
 
 NodePtr Node::addChild(const std::string& name, int index) {
-    return wrap(createElement(name, insertionPoint(node_, index)));
+    return wrap(createElement(name.c_str(), insertionPoint(node_, index)));
 }
 
 // ---------------------------------------------------------------- ChildNodeList
@@ -405,47 +662,65 @@ int ChildNodeList::indexOf(const NodePtr& node) const {
 
 // ---------------------------------------------------------------- NodeCollection
 
-bool NodeCollection::isItem(pugi::xml_node child) const {
-    if (child.type() != pugi::node_element) return false;
-    const char* name = child.name();
-    if (std::strcmp(host_->core()->prefixed ? localOf(name) : name, itemTag_) != 0) return false;
-    const std::string& ns = host_->namespaceRef();
-    return ns.empty() || nsEqual(host_->childNamespace(child), ns);
+NodeCollection::~NodeCollection() {
+    if (!items_) return;
+    NodePool& p = pool();
+    items_->~Items();
+    p.deallocate(items_, sizeof(Items));
 }
 
-const std::vector<pugi::xml_node>& NodeCollection::items() {
-    if (seen_ != host_->core()->version) {
-        items_.clear();
-        for (pugi::xml_node c = host_->domNode().first_child(); c; c = c.next_sibling())
-            if (isItem(c)) items_.push_back(c);
-        seen_ = host_->core()->version;
+bool NodeCollection::isItem(ChildEntry& child) const {
+    if (child.key != itemKey_ || !sameText(child.qname + child.localAt, itemTag_)) return false;
+    const std::string& ns = host_->namespaceRef();
+    return ns.empty() || child.ns == &ns || nsEqual(host_->nsOf(child), ns);
+}
+
+const std::vector<std::uint32_t, PoolAllocator<std::uint32_t>>& NodeCollection::items() {
+    Node::Children children = host_->children();
+    if (!items_) {
+        items_ = new (pool().allocate(sizeof(Items))) Items{
+            std::vector<std::uint32_t, PoolAllocator<std::uint32_t>>(PoolAllocator<std::uint32_t>(&pool())),
+            host_->layout_ - 1};
     }
-    return items_;
+    if (items_->layout != host_->layout_) {
+        auto& positions = items_->positions;
+        positions.clear();
+        std::uint32_t n = 0;
+        for (ChildEntry& c : children) n += c.key == itemKey_;
+        positions.reserve(n);
+        for (std::uint32_t i = 0; i < children.size(); ++i)
+            if (children[i].key == itemKey_ && isItem(children[i])) positions.push_back(i);
+        items_->layout = host_->layout_;
+    }
+    return items_->positions;
 }
 
 int NodeCollection::count() { return int(items().size()); }
 
-pugi::xml_node NodeCollection::itemElement(int index) {
+std::uint32_t NodeCollection::item(int index) {
     const auto& list = items();
     if (index < 0 || index >= int(list.size()))
         throw ListError("List index out of bounds (" + std::to_string(index) + ")");
     return list[size_t(index)];
 }
 
-NodePtr NodeCollection::nodes(int index) { return wrapItem(itemElement(index)); }
+Node* NodeCollection::itemNode(int index) {
+    std::uint32_t at = item(index);
+    return host_->wrapAt(at, itemClass_);
+}
 
-pugi::xml_node NodeCollection::addItem(int index) {
-    if (!itemTag_ || !*itemTag_) throw ListError("ItemTag property is not initialized");
+NodePtr NodeCollection::nodes(int index) { return NodePtr(itemNode(index)); }
+
+Node* NodeCollection::addItem(int index) {
+    if (!*itemTag_) throw ListError("ItemTag property is not initialized");
     pugi::xml_node before = insertionPoint(host_->domNode(), index);
-    return host_->createElement(itemTag_, before, false, host_->core()->options.autoPrefix);
+    pugi::xml_node el = host_->createElement(itemTag_, before, false, host_->core()->options.autoPrefix);
+    return host_->wrapAt(host_->positionOf(el.internal_object(), host_->children()), itemClass_);
 }
 
 void NodeCollection::deleteItem(int index) {
-    pugi::xml_node item = itemElement(index);
-    const auto& core = host_->core();
-    host_->forget(item);
-    core->removed.append_move(item);
-    ++core->version;
+    std::uint32_t at = item(index);
+    host_->removeChild(pugi::xml_node(host_->view()[at].el));
 }
 
 void NodeCollection::clear() {
@@ -456,7 +731,7 @@ int NodeCollection::remove(const NodePtr& node) {
     if (!node) return -1;
     const auto& list = items();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == node->domNode()) {
+        if (host_->view()[list[i]].el == node->domNode().internal_object()) {
             deleteItem(int(i));
             return int(i);
         }
@@ -467,19 +742,19 @@ int NodeCollection::remove(const NodePtr& node) {
 // ---------------------------------------------------------------- TextNodeList
 
 NodePtr TextNodeList::Add(const std::string& text) {
-    NodePtr item = wrapItem(addItem(-1));
+    NodePtr item(addItem(-1));
     item->setText(text);
     return item;
 }
 
 NodePtr TextNodeList::Insert(int index, const std::string& text) {
-    NodePtr item = wrapItem(addItem(index));
+    NodePtr item(addItem(index));
     item->setText(text);
     return item;
 }
 
 std::string TextNodeList::Get_Item(int index) {
-    NodePtr item = wrapItem(itemElement(index));
+    Node* item = itemNode(index);
     if (!readNodeValue_) return item->text();
     std::optional<std::string> value = item->nodeValue();
     if (!value) throw VariantCastError("Could not convert variant of type (Null) into type (OleStr)");
@@ -487,6 +762,108 @@ std::string TextNodeList::Get_Item(int index) {
 }
 
 // ---------------------------------------------------------------- Document
+
+namespace {
+
+// Marks the children whose name no earlier sibling has (names sharing a key count
+// as the same).
+void markFirstOfName(std::span<ChildEntry> children) {
+    if (children.size() <= 16) {
+        for (size_t i = 0; i < children.size(); ++i) {
+            children[i].firstOfName = true;
+            for (size_t k = 0; k < i && children[i].firstOfName; ++k)
+                children[i].firstOfName = children[k].key != children[i].key;
+        }
+        return;
+    }
+    std::unordered_set<std::uint64_t> seen;
+    for (ChildEntry& c : children) c.firstOfName = seen.insert(c.key).second;
+}
+
+// Buckets for the children of an element: twice as many as children, each child
+// with a key no earlier sibling has in the first free one from its key's.
+void addBuckets(DocCore& core, ChildEntry& parent) {
+    std::uint32_t size = 16;
+    while (size < 2 * parent.count) size *= 2;
+    parent.buckets = std::uint32_t(core.buckets.size());
+    parent.mask = size - 1;
+    core.buckets.resize(core.buckets.size() + size, 0);
+    std::uint32_t* slots = core.buckets.data() + parent.buckets;
+    for (std::uint32_t i = 0; i < parent.count; ++i) {
+        const ChildEntry& c = core.table[parent.first + i];
+        if (!c.firstOfName) continue;
+        std::uint32_t b = bucketOf(c.key, parent.mask);
+        while (slots[b]) b = (b + 1) & parent.mask;
+        slots[b] = i + 1;
+    }
+}
+
+// The document's table: every element breadth first, with its namespace; the
+// elements that declare namespaces, and whether any name has a prefix.
+void indexElements(DocCore& core, std::string_view text) {
+    std::vector<ChildEntry>& table = core.table;
+    // every element has a '<' of its own: the table never grows past their count
+    table.reserve(size_t(std::count(text.begin(), text.end(), '<')));
+    auto add = [&](pugi::xml_node el, std::string_view parentPrefix, const std::string* parentNs) {
+        ChildEntry entry = describeElement(el);
+        entry.entry = std::uint32_t(table.size());
+        std::string_view prefix = entry.localAt ? std::string_view(entry.qname, entry.localAt - 1) : std::string_view();
+        bool found = false;
+        std::string_view ns;
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
+            if (std::strncmp(a.name(), "xmlns", 5) == 0) {
+                core.markDeclaring(el);
+                ns = declaredOn(el, prefix, found);
+                break;
+            }
+        if (!found) ns = parentNs && prefix == parentPrefix ? std::string_view(*parentNs) : resolvePrefix(el, prefix);
+        entry.ns = parentNs && ns.data() == parentNs->data() ? parentNs : core.intern(ns);
+        table.push_back(entry);
+    };
+    for (pugi::xml_node n = core.dom.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) {
+            core.rootEntry = std::uint32_t(table.size());
+            add(n, {}, nullptr);
+        }
+    // Lists the element children of entry i together, after everything listed so far.
+    auto expand = [&](std::uint32_t i) {
+        const ChildEntry parent = table[i];
+        std::string_view prefix = parent.localAt ? std::string_view(parent.qname, parent.localAt - 1) : std::string_view();
+        std::uint32_t first = std::uint32_t(table.size());
+        pugi::xml_node only;  // the one child, when there is one
+        int nodes = 0;
+        for (pugi::xml_node c = pugi::xml_node(parent.el).first_child(); c; c = c.next_sibling(), ++nodes) {
+            if (c.type() == pugi::node_element) add(c, prefix, parent.ns);
+            only = c;
+        }
+        table[i].first = first;
+        table[i].count = std::uint32_t(table.size()) - first;
+        markFirstOfName(std::span<ChildEntry>(table.data() + first, table[i].count));
+        if (table[i].count > 8) addBuckets(core, table[i]);
+        if (nodes == 1 && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+            table[i].text = only.internal_object();
+    };
+    // Depth first, so that an element's list, and the lists under it, lie together.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> open;  // an entry and its next child to visit
+    for (std::uint32_t top = 0, tops = std::uint32_t(table.size()); top < tops; ++top) {
+        expand(top);
+        open.emplace_back(top, 0);
+        while (!open.empty()) {
+            auto& [at, next] = open.back();
+            if (next == table[at].count) {
+                open.pop_back();
+                continue;
+            }
+            std::uint32_t child = table[at].first + next++;
+            expand(child);
+            open.emplace_back(child, 0);
+        }
+    }
+    core.changedSinceParse.assign(table.size(), false);
+}
+
+}  // namespace
+
 
 void Document::setXml(const std::string& text) {
     text_ = text;
@@ -513,7 +890,7 @@ void Document::setActive(bool on) {
         return;
     }
     if (core_) return;
-    auto core = std::make_shared<DocCore>();
+    Ref<DocCore> core(new DocCore);
     core->options = options;
     unsigned flags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute |
                      pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
@@ -527,19 +904,7 @@ void Document::setActive(bool on) {
             if (c.type() == pugi::node_element) hasElement = true;
         if (!hasElement) throw XmlParseError("No document element found");
     }
-    for (pugi::xml_node n = core->dom.first_child(); n;) {
-        if (n.type() == pugi::node_element) {
-            if (std::strchr(n.name(), ':')) core->prefixed = true;
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-                if (std::strncmp(a.name(), "xmlns", 5) == 0) core->markDeclaring(n);
-        }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && !n.next_sibling()) n = n.parent();
-        if (n) n = n.next_sibling();
-    }
+    indexElements(*core, text_);
     core->removed = core->dom.prepend_child(RemovedTag);
     core_ = std::move(core);
 }
@@ -570,20 +935,33 @@ NodePtr Document::documentElement() {
     if (root_) return root_;
     pugi::xml_node el = rootElement();
     if (!el) return nullptr;
-    NodeFactory factory = &make<Node>;
-    std::string_view local = localOf(el.name());
-    std::string_view ns = resolvePrefix(el, prefixOf(el.name()));
+    NodeInit init{core_.get(), el, nullptr, nullptr, &make<Node>};
+    std::string_view local, ns;
+    if (core_->rootEntry != NoEntry && core_->table[core_->rootEntry].el == el.internal_object()) {
+        const ChildEntry& root = core_->table[core_->rootEntry];
+        init.ns = root.ns;
+        init.entry = core_->rootEntry;
+        init.first = root.first;
+        init.count = root.count;
+        init.buckets = root.buckets;
+        init.mask = root.mask;
+        local = root.qname + root.localAt;
+        ns = *root.ns;
+    } else {
+        local = localOf(el.name());
+        ns = resolvePrefix(el, prefixOf(el.name()));
+    }
     for (const RootClass& r : roots_) {
         if ((r.tag == el.name() || r.tag == local) && (r.ns.empty() || nsEqual(r.ns, ns))) {
-            factory = r.factory;
+            init.factory = r.factory;
             break;
         }
     }
-    root_ = factory(NodeInit{core_, el, nullptr, nullptr, nullptr, factory});
+    root_ = init.factory(init);
     return root_;
 }
 
-NodePtr Document::getDocBinding(const std::string& tag, NodeFactory factory, const std::string& ns) {
+NodePtr Document::getDocBinding(std::string_view tag, NodeFactory factory, std::string_view ns) {
     bool replaced = false;
     for (RootClass& r : roots_) {
         if (r.tag == tag && r.ns == ns) {
@@ -591,18 +969,18 @@ NodePtr Document::getDocBinding(const std::string& tag, NodeFactory factory, con
             replaced = true;
         }
     }
-    if (!replaced) roots_.push_back({tag, ns, factory});
+    if (!replaced) roots_.push_back({std::string(tag), std::string(ns), factory});
     if (!core_)
         setActive(true);
     else
         root_.reset();
     if (!rootElement()) {
-        pugi::xml_node el = core_->dom.append_child(tag.c_str());
+        pugi::xml_node el = core_->dom.append_child(std::string(tag).c_str());
         if (options.namespaceDecl && !ns.empty()) {
-            el.append_attribute("xmlns").set_value(ns.c_str());
+            el.append_attribute("xmlns").set_value(std::string(ns).c_str());
             core_->markDeclaring(el);
         }
-        ++core_->version;
+        core_->childrenChanged(core_->dom);
     }
     return documentElement();
 }

@@ -155,7 +155,7 @@ void writeHeader(const Model& m, const std::string& table, std::ostream& h) {
     h << "inline constexpr const char* TargetNamespace = \"" << m.ns << "\";\n\n";
     for (auto& c : m.classes) h << "class " << c.name << ";\n";
     h << "\n";
-    for (auto& c : m.classes) h << "using " << intf(c.name) << " = std::shared_ptr<" << c.name << ">;\n";
+    for (auto& c : m.classes) h << "using " << intf(c.name) << " = binding::Ref<" << c.name << ">;\n";
     h << "\n";
     std::set<std::string> lists;
     for (auto& c : m.classes) {
@@ -169,9 +169,9 @@ void writeHeader(const Model& m, const std::string& table, std::ostream& h) {
                   << "    using NodeList::NodeList;\n};\n";
             } else {
                 h << "class " << lc << " : public binding::TextNodeList {\npublic:\n"
-                  << "    " << lc << "(binding::Node* host, const char* itemTag) : TextNodeList(host, itemTag, true) {}\n};\n";
+                  << "    " << lc << "(binding::Node* host, binding::Name itemTag) : TextNodeList(host, itemTag, true) {}\n};\n";
             }
-            h << "using " << intf(lc) << " = std::shared_ptr<" << lc << ">;\n\n";
+            h << "using " << intf(lc) << " = binding::ListRef<" << lc << ">;\n\n";
         }
     }
     for (auto& c : m.classes) {
@@ -262,14 +262,14 @@ void writeSource(const Model& m, const std::string& header, std::ostream& s) {
                 if (c.repetition)
                     s << intf(mem.cls) << " " << C << "::Get_" << N << "(int index) { return Get_Item(index); }\n";
                 else
-                    s << intf(listClass(mem)) << " " << C << "::Get_" << N << "() { return {shared_from_this(), &F"
+                    s << intf(listClass(mem)) << " " << C << "::Get_" << N << "() { return {binding::NodePtr(this), &F"
                       << N << "}; }\n";
                 break;
             case Kind::TextList:
                 if (c.repetition)
                     s << "std::string " << C << "::Get_" << N << "(int index) { return Get_Item(index); }\n";
                 else
-                    s << intf(listClass(mem)) << " " << C << "::Get_" << N << "() { return {shared_from_this(), &F"
+                    s << intf(listClass(mem)) << " " << C << "::Get_" << N << "() { return {binding::NodePtr(this), &F"
                       << N << "}; }\n";
                 break;
             }

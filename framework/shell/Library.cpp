@@ -69,7 +69,7 @@ void DBSync(void* handle) {
     ui::setExceptionHandler([erro](const std::exception& e) { erro->Translate(nullptr, e); });
 
     data::Database& db = *DataModule_Library->Database1;
-    db.close();
+    db.close();   // its datasets first, then the connection
     db.attach(handle);
     std::string linhas = ReadSessionParams(db);
     db.close();

@@ -171,14 +171,14 @@ Field::Field(Dataset& owner, std::string name, FieldType type, int size, FieldKi
 {
 }
 
-const Value& Field::oldValue() const
+Value Field::oldValue() const
 {
     return owner_->currentOld(index_);
 }
 
 Blob Field::asBlob() const
 {
-    const Value& v = value();
+    const Value v = value();
     if (v.type() == ValueType::Blob) return v.blob();
     if (v.isNull()) return {};
     const std::string s = valueAsString(v);
@@ -258,7 +258,7 @@ std::string Field::getText(bool display) const
         onGetText(const_cast<Field&>(*this), text, display);
         return text;
     }
-    const Value& v = value();
+    const Value v = value();
     if (v.isNull()) return {};
     const std::string& fmt = display || editFormat_.empty() ? displayFormat_ : editFormat_;
     switch (type_) {

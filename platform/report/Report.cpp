@@ -51,6 +51,11 @@ Band& Report::addBand(BandKind kind, std::string name, double height) {
     return *bands_.back();
 }
 
+void Report::clearBands() {
+    groups_.clear();
+    bands_.clear();
+}
+
 Group& Report::addGroup(std::string field, double headerHeight, double footerHeight) {
     Group g;
     g.field = field;

@@ -147,6 +147,8 @@ public:
     std::function<void(Report&)> beforeStart;
 
     Band& addBand(BandKind kind, std::string name, double height);
+    // Removes every band and group (a template is loaded in their place).
+    void clearBands();
     Group& addGroup(std::string field, double headerHeight, double footerHeight);
     Band* band(std::string_view name);
     Item* item(std::string_view name);

@@ -1,6 +1,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +15,11 @@ namespace {
 
 // A non-negative decimal number: 0.digits x 10^exponent; no digits means zero.
 struct Decimal {
-    std::string digits;
+    char digits[20];  // 18 significant digits, one more when rounding carries
+    int size = 0;
     int exponent = 0;
-    bool isZero() const { return digits.empty(); }
+    bool isZero() const { return size == 0; }
+    std::string_view text() const { return {digits, static_cast<std::size_t>(size)}; }
 };
 
 // The magnitude of value to `precision` significant digits (1..18), trailing zeros dropped.
@@ -32,44 +35,50 @@ Decimal toDecimal(double value, int precision)
     value = std::fabs(value);
     if (value == 0.0)
         return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
+    // "d.ddd...e+XX", exactly rounded as printf's %.*e
+    char buf[40];
+    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1).ptr;
     const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
+    for (; p < end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
-            d.digits += *p;
-    d.exponent = std::atoi(p + 1) + 1;
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
+            d.digits[d.size++] = *p;
+    int exp = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exp);
+    d.exponent = exp + 1;
+    while (d.size > 0 && d.digits[d.size - 1] == '0')
+        --d.size;
     return d;
 }
 
 // Keeps `keep` significant digits, rounding half away from zero.
 void roundDigits(Decimal& d, int keep)
 {
-    if (d.isZero() || keep >= static_cast<int>(d.digits.size()))
+    if (d.isZero() || keep >= d.size)
         return;
     if (keep < 0) {
-        d.digits.clear();
+        d.size = 0;
         return;
     }
-    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<std::size_t>(keep));
+    const bool up = d.digits[keep] >= '5';
+    d.size = keep;
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
-            d.digits[static_cast<std::size_t>(i)] = '0';
+        while (i >= 0 && d.digits[i] == '9') {
+            d.digits[i] = '0';
             --i;
         }
         if (i < 0) {
-            d.digits.insert(d.digits.begin(), '1');
+            for (int k = d.size; k > 0; --k)
+                d.digits[k] = d.digits[k - 1];
+            d.digits[0] = '1';
+            ++d.size;
             d.exponent += 1;
         } else {
-            ++d.digits[static_cast<std::size_t>(i)];
+            ++d.digits[i];
         }
     }
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
+    while (d.size > 0 && d.digits[d.size - 1] == '0')
+        --d.size;
 }
 
 void roundToDecimals(Decimal& d, int decimals)
@@ -81,9 +90,9 @@ void roundToDecimals(Decimal& d, int decimals)
 char digitAt(const Decimal& d, int power)
 {
     const int index = d.exponent - 1 - power;
-    if (index < 0 || index >= static_cast<int>(d.digits.size()))
+    if (index < 0 || index >= d.size)
         return '0';
-    return d.digits[static_cast<std::size_t>(index)];
+    return d.digits[index];
 }
 
 std::string specialValue(double value)
@@ -185,9 +194,9 @@ Section parseSection(std::string_view s)
     return sec;
 }
 
-std::string render(const Section& sec, double value, const FormatSettings& fs)
+// Appends the number d (the value's magnitude) laid out by the section.
+void render(std::string& out, const Section& sec, Decimal d, const FormatSettings& fs)
 {
-    Decimal d = toDecimal(value, 18);
     std::string intShown;
     std::string fracShown;
     int exponent = 0;
@@ -196,7 +205,7 @@ std::string render(const Section& sec, double value, const FormatSettings& fs)
         roundDigits(d, precision);
         if (!d.isZero())
             exponent = d.exponent - sec.intCount;
-        std::string all = d.digits;
+        std::string all(d.text());
         all.resize(static_cast<std::size_t>(sec.intCount + sec.fracCount), '0');
         intShown = all.substr(0, static_cast<std::size_t>(sec.intCount));
         fracShown = all.substr(static_cast<std::size_t>(sec.intCount));
@@ -217,7 +226,6 @@ std::string render(const Section& sec, double value, const FormatSettings& fs)
     while (static_cast<int>(fracShown.size()) > sec.lastFracZero && fracShown.back() == '0')
         fracShown.pop_back();
 
-    std::string out;
     const int intLen = static_cast<int>(intShown.size());
     const bool groups = sec.thousands && !sec.scientific;
     auto emitInt = [&](int power) {   // digit of 10^power of intShown
@@ -274,19 +282,46 @@ std::string render(const Section& sec, double value, const FormatSettings& fs)
         }
     }
     emitLead();
-    return out;
 }
 
-// Whether value rounds to zero under the section.
-bool roundsToZero(const Section& sec, double value)
+// Whether value (exact: its 18 digits) rounds to zero under the section.
+bool roundsToZero(const Section& sec, double value, Decimal exact)
 {
     if (value == 0.0)
         return true;
     if (sec.scientific)
         return false;
-    Decimal d = toDecimal(value, 18);
-    roundToDecimals(d, sec.fracCount);
-    return d.isZero();
+    roundToDecimals(exact, sec.fracCount);
+    return exact.isZero();
+}
+
+// A mask split into its sections (the first three are used), each parsed.
+struct ParsedMask {
+    std::string text;
+    Section sections[3];
+    bool present[3] = {false, false, false};  // the section is there and not empty
+};
+
+// The parsed mask, from the masks this thread used lately.
+const ParsedMask& parsedMask(std::string_view mask)
+{
+    constexpr std::size_t kept = 8;
+    thread_local ParsedMask cache[kept];
+    thread_local std::size_t used = 0, next = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (cache[i].text == mask)
+            return cache[i];
+    ParsedMask& m = cache[next];
+    next = (next + 1) % kept;
+    used = std::max(used, next == 0 ? kept : next);
+    m = ParsedMask();
+    m.text = mask;
+    const std::vector<std::string_view> sections = splitSections(mask);
+    for (std::size_t i = 0; i < 3 && i < sections.size(); ++i) {
+        m.present[i] = !sections[i].empty();
+        m.sections[i] = parseSection(sections[i]);
+    }
+    return m;
 }
 
 // --- dates -------------------------------------------------------------------------
@@ -658,29 +693,29 @@ std::string formatFloat(std::string_view mask, double value, const FormatSetting
 {
     if (!std::isfinite(value))
         return specialValue(value);
-    const std::vector<std::string_view> sections = splitSections(mask);
-    if (sections[0].empty())
+    const ParsedMask& parsed = parsedMask(mask);
+    if (!parsed.present[0])
         return floatToStr(value, fs);
-    auto has = [&](std::size_t n) { return sections.size() > n && !sections[n].empty(); };
 
+    const Decimal exact = toDecimal(value, 18);
     bool negative = value < 0;
-    std::size_t index = negative && has(1) ? 1 : 0;
-    Section sec = parseSection(sections[index]);
-    if (roundsToZero(sec, value)) {
+    int index = negative && parsed.present[1] ? 1 : 0;
+    if (roundsToZero(parsed.sections[index], value, exact)) {
         // Zero after rounding takes the zero section and never a sign.
         negative = false;
-        index = has(2) ? 2 : 0;
-        sec = parseSection(sections[index]);
+        index = parsed.present[2] ? 2 : 0;
     }
+    const Section& sec = parsed.sections[index];
     if (!sec.scientific) {
-        Decimal d = toDecimal(value, 18);
+        Decimal d = exact;
         roundToDecimals(d, sec.fracCount);
         if (d.exponent > 18)
             return floatToStr(value, fs);
     }
-    std::string out = render(sec, index == 2 ? 0.0 : value, fs);
+    std::string out;
     if (negative && index == 0)
-        out.insert(out.begin(), '-');
+        out += '-';
+    render(out, sec, index == 2 ? Decimal{} : exact, fs);
     return out;
 }
 
@@ -698,12 +733,12 @@ std::string floatToStr(double value, const FormatSettings& fs)
         return "0";
     std::string out = value < 0 ? "-" : "";
     const int e = d.exponent;
-    const int n = static_cast<int>(d.digits.size());
+    const int n = d.size;
     if (e > 15 || e < -3) {
         out += d.digits[0];
         if (n > 1) {
             out += fs.decimalSeparator;
-            out += d.digits.substr(1);
+            out += d.text().substr(1);
         }
         out += 'E';
         out += std::to_string(e - 1);
@@ -711,13 +746,13 @@ std::string floatToStr(double value, const FormatSettings& fs)
         out += '0';
         out += fs.decimalSeparator;
         out.append(static_cast<std::size_t>(-e), '0');
-        out += d.digits;
+        out += d.text();
     } else {
         for (int k = 0; k < e; ++k)
-            out += k < n ? d.digits[static_cast<std::size_t>(k)] : '0';
+            out += k < n ? d.digits[k] : '0';
         if (n > e) {
             out += fs.decimalSeparator;
-            out += d.digits.substr(static_cast<std::size_t>(e));
+            out += d.text().substr(static_cast<std::size_t>(e));
         }
     }
     return out;
@@ -1079,7 +1114,7 @@ double simpleRoundTo(double value, int digit)
     roundToDecimals(d, -digit);
     if (d.isZero())
         return 0.0;
-    std::string text = "0." + d.digits + "e" + std::to_string(d.exponent);
+    std::string text = "0." + std::string(d.text()) + "e" + std::to_string(d.exponent);
     double v = std::strtod(text.c_str(), nullptr);
     return value < 0 ? -v : v;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Form.h"
@@ -81,10 +82,7 @@ GridColumn::~GridColumn() {
     if (view_) view_->removeColumn(this);
 }
 
-data::Field* GridColumn::field() const {
-    data::Dataset* ds = view_ ? view_->dataSet() : nullptr;
-    return ds && !fieldName.empty() ? ds->findField(fieldName) : nullptr;
-}
+data::Field* GridColumn::field() const { return view_ ? view_->fieldOf(this) : nullptr; }
 
 std::string GridColumn::caption() const {
     if (!caption_.empty()) return caption_;
@@ -144,6 +142,7 @@ void GridView::setDataSource(data::DataSource* ds) {
 
 void GridView::changed() {
     dirty_ = true;
+    ++refreshes_;
     notifyGrid();
 }
 
@@ -220,13 +219,35 @@ void GridView::createAllColumns() {
 }
 
 void GridView::bestFit() {
-    auto rows = displayRows();
+    auto rows = fitRows();
     for (GridColumn* c : visibleColumns()) {
         size_t longest = text::decode(c->caption()).size();
         for (int r : rows) longest = std::max(longest, text::decode(displayText(r, c)).size());
         c->width = int(longest) * 7 + 12;
     }
     changed();
+}
+
+std::vector<int> GridView::fitRows() const {
+    std::vector<int> rows = displayRows();
+    const size_t shown = 100, sample = 200, n = rows.size();
+    if (n <= 2 * shown + sample) return rows;
+    std::vector<size_t> at;
+    auto take = [&](size_t from, size_t count) {
+        for (size_t i = from; i < std::min(n, from + count); ++i) at.push_back(i);
+    };
+    take(0, shown);
+    auto focused = std::find(rows.begin(), rows.end(), focusedDataRow());
+    if (focused != rows.end()) {
+        size_t pos = size_t(focused - rows.begin());
+        take(pos > shown / 2 ? pos - shown / 2 : 0, shown);
+    }
+    for (size_t k = 0; k < sample; ++k) at.push_back(k * n / sample);
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    std::vector<int> out;
+    for (size_t i : at) out.push_back(rows[i]);
+    return out;
 }
 
 std::vector<GridColumn*> GridView::bandColumns(int band) const {
@@ -239,7 +260,13 @@ std::vector<GridColumn*> GridView::bandColumns(int band) const {
 int GridView::fieldIndex(const std::string& name) const {
     data::Dataset* ds = dataSet();
     if (!ds || !ds->active()) return -1;
-    data::Field* f = ds->findField(name);
+    // names read in turn by custom draw and summaries, each resolved once per refresh
+    auto it = std::find_if(byName_.begin(), byName_.end(), [&](const GridColumn::Resolved& r) { return r.name == name; });
+    if (it == byName_.end()) {
+        if (byName_.size() >= 32) byName_.clear();
+        it = byName_.insert(byName_.end(), GridColumn::Resolved{});
+    }
+    data::Field* f = resolve(*it, name);
     return f ? f->index() : -1;
 }
 
@@ -250,7 +277,27 @@ data::Value GridView::value(int dataRow, const std::string& fieldName) const {
     return ds->valueAt(dataRow, fi);
 }
 
-data::Value GridView::value(int dataRow, const GridColumn* c) const { return value(dataRow, c->fieldName); }
+// The field of a name, looked up again after a refresh, for another dataset or name,
+// or once it left the dataset's layout (reopened while its controls were off).
+data::Field* GridView::resolve(GridColumn::Resolved& r, const std::string& name) const {
+    data::Dataset* ds = dataSet();
+    if (r.refresh == refreshes_ && r.dataSet == ds && r.name == name && (!r.field || r.field->index() >= 0))
+        return r.field;
+    r.field = ds && !name.empty() ? ds->findField(name) : nullptr;
+    r.dataSet = ds;
+    r.refresh = refreshes_;
+    r.name = name;
+    return r.field;
+}
+
+data::Field* GridView::fieldOf(const GridColumn* c) const { return resolve(c->resolved_, c->fieldName); }
+
+data::Value GridView::value(int dataRow, const GridColumn* c) const {
+    data::Dataset* ds = dataSet();
+    data::Field* f = fieldOf(c);
+    if (!ds || !ds->active() || !f || f->index() < 0) return {};
+    return ds->valueAt(dataRow, f->index());
+}
 
 std::string GridView::displayText(int dataRow, const GridColumn* c) const {
     data::Value v = value(dataRow, c);
@@ -330,14 +377,19 @@ void GridView::rebuild() const {
     if (!ds || !ds->active()) return;
     int n = ds->recordCount();
     lastCount_ = n;
-    for (int r = 0; r < n; ++r)
-        if (passesFilter(r)) filtered_.push_back(r);
+    if (filter_.empty() && !onFilterRecord) {
+        filtered_.resize(size_t(n));
+        std::iota(filtered_.begin(), filtered_.end(), 0);
+    } else {
+        for (int r = 0; r < n; ++r)
+            if (passesFilter(r)) filtered_.push_back(r);
+    }
     // sort keys: grouped columns first, then the sorted ones in the order they were set
     std::vector<std::pair<int, bool>> keys;    // field index, descending
     for (GridColumn* c : groupedColumns())
-        if (int fi = fieldIndex(c->fieldName); fi >= 0) keys.emplace_back(fi, c->sortOrder_ == SortOrder::Descending);
+        if (data::Field* f = fieldOf(c); f && f->index() >= 0) keys.emplace_back(f->index(), c->sortOrder_ == SortOrder::Descending);
     for (GridColumn* c : sortOrder_)
-        if (int fi = fieldIndex(c->fieldName); fi >= 0) keys.emplace_back(fi, c->sortOrder_ == SortOrder::Descending);
+        if (data::Field* f = fieldOf(c); f && f->index() >= 0) keys.emplace_back(f->index(), c->sortOrder_ == SortOrder::Descending);
     if (!keys.empty())
         std::stable_sort(filtered_.begin(), filtered_.end(), [&](int a, int b) {
             for (auto [fi, desc] : keys) {
@@ -349,6 +401,7 @@ void GridView::rebuild() const {
 
     std::vector<GridColumn*> groups = groupedColumns();
     if (groups.empty()) {
+        rows_.reserve(filtered_.size());
         for (int r : filtered_) rows_.push_back({false, 0, r, -1, {}, true});
         return;
     }

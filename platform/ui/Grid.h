@@ -74,6 +74,14 @@ public:
 private:
     friend class GridView;
     GridView* view_ = nullptr;
+    // The field as the view last resolved it: for which dataset, refresh and name.
+    struct Resolved {
+        data::Field* field = nullptr;
+        const data::Dataset* dataSet = nullptr;
+        std::uint64_t refresh = 0;
+        std::string name;
+    };
+    mutable Resolved resolved_;
     std::string caption_;
     SortOrder sortOrder_ = SortOrder::None;
     int groupIndex_ = -1;
@@ -137,7 +145,9 @@ public:
     std::vector<GridColumn*> visibleColumns() const;
     // One column per field of the open dataset (what a grid without columns shows).
     void createAllColumns();
-    // Widths from the longest text of each visible column (caption included).
+    // Widths from the longest text of each visible column (caption included), over
+    // the rows of a short list; of a long one, over the rows shown at the top and
+    // around the focused row and an even sample of the others.
     void bestFit();
 
     // Banded views.
@@ -268,6 +278,10 @@ private:
     void dataChanged(bool reset);
     void rebuild() const;
     int fieldIndex(const std::string& name) const;
+    // A column's field, looked up by name once per refresh.
+    data::Field* fieldOf(const GridColumn* c) const;
+    data::Field* resolve(GridColumn::Resolved& r, const std::string& name) const;
+    std::vector<int> fitRows() const;
     bool passesFilter(int row) const;
     std::vector<int> rowsForSummary(int groupId) const;
     data::Value summarize(const std::vector<int>& rows, const GridColumn* c, SummaryKind k) const;
@@ -288,6 +302,8 @@ private:
     bool allExpanded_ = false;
 
     mutable bool dirty_ = true;
+    std::uint64_t refreshes_ = 1;         // counts changed(): resolved fields last one refresh
+    mutable std::vector<GridColumn::Resolved> byName_;
     mutable std::vector<GridRow> rows_;
     mutable std::vector<int> filtered_;
     mutable std::vector<std::string> groupKeys_;            // by groupId

@@ -303,7 +303,11 @@ TEST_F(Janela, DemoRowsShowEveryStateAndTheMasterWithItsChild)
         estados[int(f.Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asInteger())] =
             f.Q_Romaneio->fieldByName("TIPO_ROMANEIO").asString();
     EXPECT_EQ(estados, (std::map<int, std::string>{
-                           {1001, "P"}, {1002, "A"}, {1003, "F"}, {1004, "I"}, {1005, "I"}, {1006, "A"}}));
+                           {1001, "P"}, {1002, "A"}, {1003, "F"}, {1004, "I"}, {1005, "I"}, {1006, "A"},
+                           {1008, "P"}}));
+    // The carcass trader's pending list offers its distribution.
+    ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(std::int64_t(1008))));
+    EXPECT_TRUE(f.b_distribuir->visible());
     ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(std::int64_t(1006))));
     EXPECT_EQ(f.Q_Romaneio->fieldByName("PEDIDOS").asInteger(), 2);
     ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(std::int64_t(1004))));

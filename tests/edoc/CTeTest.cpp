@@ -6,6 +6,7 @@
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Grid.h"
+#include "edoc/U_eDocCancelamento.h"
 #include "tests/edoc/FixtureCTe.h"
 
 using data::Value;
@@ -209,7 +210,7 @@ TEST_F(CTe, ADiscardOfACteTheManagerDoesNotKnowPasses) {
 TEST_F(CTe, TheCancellationReplyRecordsItsProtocolOnlyForAnAcceptedCode) {
     auto id = cte(411, {.situacao = "A"});
     noConsole({id}, [&](TF_eDoc& f) {
-        f.tela().vJustificativaCancelamento = "Valor do frete digitado errado";
+        f.eventos().cancelamento.justificativa = "Valor do frete digitado errado";
         std::string cStat;
         EXPECT_THROW(f.validaRetornoCancelamentoCTe("|501|Rejeição: Prazo de cancelamento superior", cStat, double(id)),
                      rtl::Exception);
@@ -223,6 +224,44 @@ TEST_F(CTe, TheCancellationReplyRecordsItsProtocolOnlyForAnAcceptedCode) {
     EXPECT_EQ(campoCTe(id, "NUMERO_PROTOCOLO_CANCELAMENTO"), "135240000001");
     EXPECT_EQ(campoCTe(id, "JUSTIFICATIVA_CANCELAMENTO"), "Valor do frete digitado errado");
     EXPECT_EQ(campoCTe(id, "USUARIO_CANCELAMENTO"), "FATURISTA");
+}
+
+TEST_F(CTe, CancellingAnAuthorisedCteGoesThroughTheDialogAndTheManager) {
+    exec("INSERT INTO KALDO_MAT.ESTADO (UF, NOME, FUSO_HORARIO) VALUES ('SP', 'SAO PAULO', '-03:00')");
+    auto aceito = cte(421, {.situacao = "A"});
+    auto recusado = cte(422, {.situacao = "A"});
+    for (auto id : {aceito, recusado}) manager.documentoCTeMDFe("cte", campoCTe(id, "CHAVE_ACESSO"), "AUTORIZADA");
+    auto cancela = [&](std::int64_t id, const std::string& justificativa) {
+        ui.answerWhen("Deseja realmente Cancelar esta(s) CTe(s)?", ui::Result_Yes, 1);
+        ui.onModal<TF_eDocCancelamento>([justificativa](TF_eDocCancelamento& d) {
+            d.MemoJustificativaCancelamento->setText(justificativa);
+            d.B_Sair->click();   // "&OK"
+        });
+        return noConsole({id}, [](TF_eDoc& f) {
+            f.marcarCTe(1);
+            f.tela().btnCancela->userClick();
+        });
+    };
+    cancela(aceito, "Frete cobrado em duplicidade & refeito");
+    EXPECT_EQ(situacaoCTe(aceito), "C");
+    EXPECT_FALSE(campoCTe(aceito, "NUMERO_PROTOCOLO_CANCELAMENTO").empty());
+    EXPECT_EQ(campoCTe(aceito, "JUSTIFICATIVA_CANCELAMENTO"), "Frete cobrado em duplicidade & refeito");
+    // The justification travels as one field, whatever it holds; the state's time zone with it.
+    const auto docs = manager.documentos();
+    auto doc = std::find_if(docs.begin(), docs.end(),
+                            [&](const auto& d) { return d.chave == campoCTe(aceito, "CHAVE_ACESSO"); });
+    ASSERT_NE(doc, docs.end());
+    EXPECT_EQ(doc->situacao, "CANCELADA");
+    EXPECT_EQ(doc->justificativaCancelamento, "Frete cobrado em duplicidade & refeito");
+    EXPECT_EQ(doc->fuso, "-03:00");
+
+    // Refused by the authority: an error, the database registration undone, the CT-e in processing.
+    manager.recusarProximoCancelamento("Rejeição: Prazo de cancelamento superior ao previsto");
+    Sessao s = cancela(recusado, "Frete cobrado em duplicidade");
+    EXPECT_TRUE(contem(s.mensagens, "Ocorreu um erro durante o cancelamento da CTe."));
+    EXPECT_TRUE(contem(s.log, "Rejeição: Prazo de cancelamento superior ao previsto"));
+    EXPECT_EQ(situacaoCTe(recusado), "P");
+    EXPECT_EQ(campoCTe(recusado, "DATA_CANCELAMENTO"), "");
 }
 
 // Modes and status ---------------------------------------------------------------------------
@@ -317,7 +356,7 @@ TEST_F(CTeRomaneio, ALoadListWithTripCteShowsThemOnTheTripTab) {
         EXPECT_EQ(t.v_id_viagem_romaneio, 60);
         t.PageControl1->selectPage(t.TabSheetViagem);
         EXPECT_EQ(t.lblDanfe->caption(), "DACTE");
-        EXPECT_FALSE(t.btnComprovantes->visible());
+        EXPECT_FALSE(t.btnComprovante->visible());
         t.PageControl1->selectPage(t.TabSheetRomaneio);
         EXPECT_EQ(t.lblDanfe->caption(), "DANFE");
     });

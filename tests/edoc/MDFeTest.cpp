@@ -9,6 +9,7 @@
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
+#include "edoc/U_eDocCancelamento.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -213,13 +214,12 @@ protected:
         EXPECT_EQ(situacaoMDFe(id), "A");
         return id;
     }
-    // Answers the cancel dialog: confirmed with this justification, or cancelled.
-    void dialogo(TF_eDoc& f, bool confirma, std::string justificativa = {}) {
-        f.dialogoCancelamento = [confirma, justificativa](const std::string& reimpressao, std::string& j) {
-            EXPECT_EQ(reimpressao, "0");
-            j = justificativa;
-            return confirma;
-        };
+    // Answers the next cancel dialog: confirmed with this justification, or left.
+    void dialogo(bool confirma, std::string justificativa = {}) {
+        ui.onModal<TF_eDocCancelamento>([confirma, justificativa](TF_eDocCancelamento& d) {
+            d.MemoJustificativaCancelamento->setText(justificativa);
+            (confirma ? d.B_Sair : d.SpeedButton3)->click();   // "&OK", "&Sair"
+        });
     }
 };
 
@@ -227,17 +227,13 @@ TEST_F(MDFeAutorizado, CancellingNeedsTheDialogsConfirmationAndAnAcceptedReply) 
     auto a = autorizado(1), b = autorizado(2);
     exec("UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'E' WHERE ID_MDFE = :id", binds({{"id", b}}));
     ui.answerWhen("Deseja realmente Cancelar esta(s) MDFe(s)?", ui::Result_Yes);
-    noConsole({a, b}, [&](TF_eDoc& f) {
-        dialogo(f, false);
-        f.tela().btnCancela->userClick();
-    });
+    dialogo(false);
+    noConsole({a, b}, [&](TF_eDoc& f) { f.tela().btnCancela->userClick(); });
     EXPECT_EQ(situacaoMDFe(a), "A");
     EXPECT_TRUE(manager.eventosMDFe().empty());
     // Confirmed: the closed one passes the check but is skipped; the authorised one is cancelled.
-    Sessao s = noConsole({a, b}, [&](TF_eDoc& f) {
-        dialogo(f, true, "Carga devolvida & refeita");
-        f.tela().btnCancela->userClick();
-    });
+    dialogo(true, "Carga devolvida & refeita");
+    Sessao s = noConsole({a, b}, [&](TF_eDoc& f) { f.tela().btnCancela->userClick(); });
     EXPECT_TRUE(contem(s.mensagens, "Atenção! Somente é permitido cancelar uma MDFe na situação \"Autorizada\"!"));
     EXPECT_EQ(situacaoMDFe(a), "C");
     EXPECT_EQ(campo(a, "JUSTIFICATIVA_CANCELAMENTO"), "Carga devolvida & refeita");
@@ -252,10 +248,8 @@ TEST_F(MDFeAutorizado, ARefusedCancellationLeavesTheMdfeInProcessing) {
     auto a = autorizado(1);
     manager.recusarProximoEventoMDFe("Rejeição: Prazo de cancelamento superior ao previsto");
     ui.answerWhen("Deseja realmente Cancelar", ui::Result_Yes);
-    Sessao s = noConsole({a}, [&](TF_eDoc& f) {
-        dialogo(f, true, "Erro de digitação");
-        f.tela().btnCancela->userClick();
-    });
+    dialogo(true, "Erro de digitação no lacre");
+    Sessao s = noConsole({a}, [&](TF_eDoc& f) { f.tela().btnCancela->userClick(); });
     EXPECT_EQ(situacaoMDFe(a), "P");
     EXPECT_TRUE(contem(s.log, "Rejeição: Prazo de cancelamento superior ao previsto"));
 }

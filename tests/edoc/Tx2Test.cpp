@@ -1,9 +1,5 @@
 // The NF-e as TX2 text: the column writer's rules, one golden file per invoice kind, and the
 // stand-in manager's refusal of a document that lacks a required field.
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "framework/routines/CodificaURL.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"

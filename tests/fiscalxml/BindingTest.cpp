@@ -329,3 +329,91 @@ TEST(Binding, ListOutlivesItsOwnerReference) {
     doc.reset();
     EXPECT_EQ(comps->Get_Item(0)->Get_XNome(), "A");
 }
+
+// Children are looked up in lists made at the parse (keyed by name, with buckets for
+// many children) until the model changes them; these show the lists follow the changes.
+
+TEST(BindingLookup, AnElementAddedBeforeTheFirstOfItsNameBecomesTheMember) {
+    // typed child over a repeated element, few siblings and many
+    for (int extra : {0, 12}) {
+        std::string fill;
+        for (int i = 0; i < extra; ++i) fill += "<xCaracSer>" + std::to_string(i) + "</xCaracSer>";
+        auto doc = documentWith(cte("<compl>" + fill + "<ObsCont xCampo=\"A\"/><ObsCont xCampo=\"B\"/></compl>"));
+        auto compl_ = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl();
+        EXPECT_EQ(compl_->Get_ObsCont()->Get_XCampo(), "A") << extra;
+        auto added = compl_->addChild("ObsCont", 0);
+        added->setAttribute("xCampo", "N");
+        EXPECT_EQ(compl_->Get_ObsCont().get(), added.get()) << extra;
+        EXPECT_EQ(compl_->Get_ObsCont()->Get_XCampo(), "N") << extra;
+    }
+}
+
+TEST(BindingLookup, ListsAndNamesFollowInsertsAndRemovals) {
+    std::string comps;
+    for (int i = 0; i < 10; ++i) comps += "<Comp><xNome>" + std::to_string(i) + "</xNome></Comp>";
+    auto doc = documentWith(cte("<vPrest><vTPrest>1</vTPrest>" + comps + "<vRec>2</vRec></vPrest>"));
+    auto vPrest = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_VPrest();
+    auto list = vPrest->Get_Comp();
+    auto first = list->Get_Item(0);
+    auto inserted = list->Insert(1);  // before the first Comp, after vTPrest
+    inserted->Set_XNome("new");
+    EXPECT_EQ(list->count(), 11);
+    EXPECT_EQ(list->Get_Item(0).get(), inserted.get());
+    EXPECT_EQ(list->Get_Item(1).get(), first.get());  // wrappers kept through the change
+    EXPECT_EQ(vPrest->childNodes()["Comp"].get(), inserted.get());
+    EXPECT_EQ(list->remove(inserted), 0);
+    EXPECT_EQ(vPrest->childNodes()["Comp"].get(), first.get());
+    list->deleteItem(0);
+    EXPECT_EQ(vPrest->childNodes()["Comp"]->childNodes()["xNome"]->text(), "1");
+    EXPECT_EQ(vPrest->Get_VRec(), "2");
+    EXPECT_EQ(list->count(), 9);
+}
+
+TEST(BindingLookup, ChangesThroughAnEarlierBindingAreSeenByTheLaterOne) {
+    auto doc = documentWith(cte("<vPrest><vTPrest>1</vTPrest><Comp><xNome>A</xNome></Comp></vPrest>"));
+    auto oldList = c1::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_VPrest()->Get_Comp();
+    auto newList = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_VPrest()->Get_Comp();
+    ASSERT_EQ(newList->count(), 1);
+    oldList->Insert(0)->Set_XNome("old");
+    ASSERT_EQ(newList->count(), 2);
+    EXPECT_EQ(newList->Get_Item(0)->Get_XNome(), "old");
+    newList->deleteItem(1);
+    ASSERT_EQ(oldList->count(), 1);
+    EXPECT_EQ(oldList->Get_Item(0)->Get_XNome(), "old");
+}
+
+TEST(BindingLookup, TextOfAnElementThatGainedAChildFails) {
+    auto doc = documentWith(cte("<emit><CNPJ>1</CNPJ></emit>"));
+    auto emit = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Emit();
+    EXPECT_EQ(emit->Get_CNPJ(), "1");
+    emit->childNodes()["CNPJ"]->addChild("x");
+    EXPECT_EQ(errorOf([&] { emit->Get_CNPJ(); }), "Element \"CNPJ\" does not contain a single text node");
+}
+
+TEST(BindingLookup, NamesAlikeInTheirFirstEightLettersAreTold) {
+    std::string many;
+    for (int i = 0; i < 10; ++i) many += "<pad" + std::to_string(i) + "/>";
+    for (const std::string& fill : {std::string(), many}) {
+        auto doc = documentWith(cte("<compl>" + fill + "<xCaracAdicionalA>A</xCaracAdicionalA>"
+                                    "<xCaracAdicionalB>B</xCaracAdicionalB><xCaracAd>C</xCaracAd></compl>"));
+        auto compl_ = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Compl();
+        EXPECT_EQ(compl_->childNodes()["xCaracAdicionalB"]->text(), "B");
+        EXPECT_EQ(compl_->childNodes()["xCaracAdicionalA"]->text(), "A");
+        EXPECT_EQ(compl_->Get_XCaracAd(), "C");
+        EXPECT_FALSE(compl_->childNodes().findNode("xCaracAdicional"));
+    }
+}
+
+TEST(BindingLookup, PrefixedNamesAndLaterDeclarations) {
+    auto doc = documentWith("<c:cteProc xmlns:c=\"" + Ns + "\"><c:CTe><c:infCte><c:emit><c:CNPJ>1</c:CNPJ>"
+                            "</c:emit><d:dest><d:CNPJ>2</d:CNPJ></d:dest></c:infCte></c:CTe></c:cteProc>");
+    auto inf = c2::GetcteProc(doc)->Get_CTe()->Get_InfCte();
+    EXPECT_EQ(inf->childNodes()["c:emit"]->childNodes()["c:CNPJ"]->text(), "1");
+    // d is not declared: dest is in no namespace, so the member is created
+    EXPECT_EQ(inf->Get_Dest()->Get_CNPJ(), "");
+    EXPECT_NE(doc->xml().find("<c:dest>"), std::string::npos);
+    // once d names the document's namespace the first dest is d:dest
+    inf->setAttribute("xmlns:d", Ns);
+    EXPECT_EQ(inf->Get_Dest()->Get_CNPJ(), "2");
+    EXPECT_EQ(c2::GetcteProc(doc)->Get_CTe()->Get_InfCte()->Get_Dest()->Get_CNPJ(), "2");
+}

@@ -8,6 +8,8 @@
 #include "database/StandIn.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
+#include "platform/print/Output.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace {
@@ -135,6 +137,30 @@ TEST_F(HostProgram, PrintsTheDemoInvoiceToFilesWithoutAPrinter) {
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
     EXPECT_NE(le(dir / "out" / "nota-demo.txt").find("001201"), std::string::npos);
     EXPECT_EQ(numeracao(), (std::vector<std::string>{"1201", "I", "1201"}));
+}
+
+TEST_F(HostProgram, TakesPortsFromTheSettingsAndKeepsItsPasswordsThereForItsOwnerOnly) {
+    const fs::path ini = dir / "config" / "Brenvo" / "registry.ini";
+    files::Settings(ini).writeString(print::kPortSettings, "LPT1", "file:" + (dir / "lpt1.prn").string());
+    ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
+    EXPECT_NE(le(dir / "lpt1.prn").find("Casa de Carnes Pampa"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir / "out" / "impressao-LPT1.prn"));
+
+    EXPECT_EQ(fs::status(ini).permissions() & fs::perms::mask, fs::perms(0600));
+    files::Settings s(ini);
+    const std::string papel = s.readString(files::kInstallationKey, files::kRolePassword);
+    EXPECT_GE(papel.size(), 16u);
+    EXPECT_FALSE(s.readString(files::kInstallationKey, "DemoPassword").empty());
+    EXPECT_EQ(log.find(papel), std::string::npos);
+    // the database it created enables the role with that password only
+    auto c = sqlite::openFile((dir / "demo.db").string());
+    standin::installPackages(*sqlite::sessionOf(*c));
+    data::Params p;
+    EXPECT_NO_THROW(c->execute("SET ROLE KALDO_USER IDENTIFIED BY \"" + papel + "\"", p));
+    EXPECT_THROW(c->execute("SET ROLE KALDO_USER IDENTIFIED BY \"" + papel + "x\"", p), data::DatabaseError);
+    // a second start keeps it
+    ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
+    EXPECT_EQ(files::Settings(ini).readString(files::kInstallationKey, files::kRolePassword), papel);
 }
 
 TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
 using namespace report;
@@ -263,4 +264,20 @@ TEST(Report, NestedGroupsCloseInnerFirstAndFootersSeeTheirLastRow) {
     EXPECT_EQ(doc.pages[0].texts(),
               (std::vector<std::string>{"PR", "CURITIBA", "1", "2", "/cidade 2", "LONDRINA", "3", "/cidade 3", "/uf 3",
                                         "SP", "LONDRINA", "4", "/cidade 4", "/uf 4"}));
+}
+
+TEST(ReportOutput, APrintBackendTakesThePrintInsteadOfCups) {
+    report::Backend anterior = report::currentBackend();
+    std::vector<std::string> impressos;
+    report::Backend b;
+    b.print = [&](const report::Document& d, const std::string& impressora) {
+        impressos.push_back(d.title + "@" + impressora);
+    };
+    report::setBackend(b);
+    report::Report r;
+    r.title = "Canhotos";
+    report::printDocument(r.run(), "Expedição");
+    report::printDocument(r.run());
+    report::setBackend(anterior);
+    EXPECT_EQ(impressos, (std::vector<std::string>{"Canhotos@Expedição", "Canhotos@"}));
 }

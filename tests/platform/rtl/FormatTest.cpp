@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using rtl::DateTime;
 
@@ -117,6 +123,35 @@ TEST(FormatFloat, RoundingOfBinaryValues)
         SCOPED_TRACE(std::string(c.mask) + " / " + std::to_string(c.value));
         EXPECT_EQ(rtl::formatFloat(c.mask, c.value), c.expected);
     }
+}
+
+// Outputs of the formatter as it was before it was rewritten for speed: masks of
+// every kind over values of every size, ties and rounding edges ("%a" values).
+// Checked in the file's order, then with the masks taken in turn, more of them
+// than the formatter keeps parsed.
+TEST(FormatFloat, SameOutputsAsTheFormerFormatter)
+{
+    struct Line {
+        std::string mask, value, expected;
+    };
+    std::vector<Line> table;
+    std::ifstream in(std::string(BRENVO_TEST_DIR) + "/fixtures/format_float.tsv");
+    for (std::string line; std::getline(in, line);) {
+        const auto a = line.find('\t'), b = line.find('\t', a + 1);
+        table.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    }
+    ASSERT_GT(table.size(), 3000u);
+    const rtl::FormatSettings brazil = rtl::brazilianFormatSettings();
+    const std::size_t n = table.size(), stride = 152;  // prime to n: every line once, the mask changing each time
+    ASSERT_EQ(std::gcd(n, stride), 1u);
+    int wrong = 0;
+    for (std::size_t k = 0; k < 2 * n; ++k) {
+        const Line& l = table[k < n ? k : (k - n) * stride % n];
+        const std::string got = rtl::formatFloat(l.mask, std::strtod(l.value.c_str(), nullptr), brazil);
+        if (got != l.expected && ++wrong <= 10)
+            ADD_FAILURE() << l.mask << " / " << l.value << ": " << got << ", was " << l.expected;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(FormatFloat, OddValuesAndEmptyMask)
@@ -403,6 +438,47 @@ TEST(StrToDateTime, DateTimeAndTimeAlone)
     // Round trip through the texts the system writes.
     const DateTime t = DateTime::encode(2025, 12, 31, 23, 59, 58);
     EXPECT_EQ(rtl::strToDateTime(rtl::dateTimeToStr(t)), t);
+}
+
+// Random masks and values through the number and date formats and readers: no crash, no
+// read past a buffer (the sanitizers watch), a bounded text or a ConvertError.
+TEST(FormatFuzz, MasksAndValuesOfAnyShape)
+{
+    std::mt19937 rnd(20260701);
+    auto pick = [&](std::initializer_list<const char*> v) { return *(v.begin() + rnd() % v.size()); };
+    const double values[] = {0, -0.0, 1, -1, 0.5, 2.675, -999.995, 1e15, 1e300, -1e300, 5e-324, 1e-300,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), 123456789.123456789, 45000.5, -693593,
+                             2958465.99999, 1e20};
+    for (int i = 0; i < 3000; ++i) {
+        std::string nm, dm, text;
+        for (int k = int(rnd() % 10); k-- > 0;)
+            nm += pick({"#", "0", ",", ".", "E+00", "e-0", ";", "'x'", "\"y\"", "%", " ", "0000000000000000000000"});
+        for (int k = int(rnd() % 10); k-- > 0;)
+            dm += pick({"d", "dd", "ddd", "dddd", "ddddd", "dddddd", "m", "mm", "mmm", "mmmm", "yy", "yyyy", "h",
+                        "hh", "n", "nn", "s", "ss", "z", "zzz", "t", "tt", "c", "am/pm", "a/p", "ampm", "/", ":",
+                        "'lit'", "\"", "'"});
+        for (int k = int(rnd() % 14); k-- > 0;) text += "0123456789/:-., eEAPM"[rnd() % 21];
+        const double v = values[rnd() % std::size(values)] * (rnd() % 3 ? 1 : double(rnd() % 1000) / 7);
+        try {
+            EXPECT_LE(rtl::formatFloat(nm, v).size(), nm.size() + 400) << nm << " " << v;
+        } catch (const rtl::ConvertError&) {
+        }
+        try {
+            EXPECT_LE(rtl::formatDateTime(dm, DateTime(v)).size(), 40 * dm.size() + 40) << dm << " " << v;
+        } catch (const rtl::ConvertError&) {
+        }
+        DateTime d;
+        double f = 0;
+        rtl::tryStrToDateTime(text, d);
+        rtl::tryStrToFloat(text, f);
+        try {
+            rtl::format("%" + std::to_string(rnd() % 400) + "." + std::to_string(rnd() % 400) +
+                            pick({"d", "f", "n", "e", "g", "m", "s", "x"}),
+                        {v});
+        } catch (const rtl::ConvertError&) {
+        }
+    }
 }
 
 } // namespace

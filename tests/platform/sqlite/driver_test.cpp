@@ -138,6 +138,13 @@ TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
               Value(1));
     EXPECT_EQ(db.errorOf("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO = :d", params({{"d", "31/02/2025"}})),
               "ORA-01847");
+    // a text also compared as text elsewhere keeps its text there ("0" meaning every row)
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE :c = '0' OR P.SEQUENCIAL_PEDIDO = :c",
+                     params({{"c", "0"}})),
+              Value(1));
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE :c = '0' OR P.SEQUENCIAL_PEDIDO = :c",
+                     params({{"c", "1"}})),
+              Value(1));
     db.session().setSysdate(rtl::DateTime(46001.25));
     EXPECT_EQ(db.one("SELECT SYSDATE FROM DUAL"), Value(rtl::DateTime(46001.25)));
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO < SYSDATE"), Value(1));
@@ -370,6 +377,7 @@ TEST(SqliteDriver, SecondSessionHasItsOwnPrivateTablesAndLogonCheck) {
     db.exec("CREATE TABLE KALDO.T (X NUMBER)");
     db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
     db.exec("INSERT INTO KALDO.T (X) VALUES (1)");
+    db.c->commit();
     db.session().addRoutine({"SYS.LOGON", {{"USER_NAME"}, {"PASSWORD"}}, false,
                              [](sqlite::RoutineCall& c) -> Value {
                                  if (c.arg(1) != Value("certa"))
@@ -434,4 +442,31 @@ TEST(SqliteDriver, AHandleOpenedElsewhereOutlivesItsConnection) {
     EXPECT_EQ(sqlite::sessionOf(raw), nullptr);
     EXPECT_NE(sqlite3_exec(raw, "SELECT brenvo_user()", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
+}
+
+TEST(SqliteDriver, UnknownQuotedColumnsAreRefusedAndDatesOfNestedSelectsStayDates) {
+    SchemaDb db;
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, 'A')");
+    EXPECT_EQ(db.errorOf("SELECT NOME FROM KALDO_VEN.PEDIDO ORDER BY \"NAO_EXISTE\""), "ORA-00904");
+    EXPECT_EQ(db.errorOf("SELECT \"NAO_EXISTE\" FROM KALDO_VEN.PEDIDO"), "ORA-00904");
+    EXPECT_EQ(db.errorOf("SELECT NOME \"Nome\" FROM KALDO_VEN.PEDIDO ORDER BY \"Nome\", \"NOME\""), "");
+
+    const rtl::DateTime hoje = rtl::DateTime::encode(2026, 7, 1, 9, 30);
+    db.session().setSysdate(hoje);
+    struct Case {
+        const char* sql;
+        rtl::DateTime expected;
+    } cases[] = {
+        {"SELECT D FROM (SELECT TRUNC(SYSDATE) D FROM DUAL)", rtl::DateTime::encodeDate(2026, 7, 1)},
+        {"SELECT X.T FROM (SELECT SYSDATE + 1 T FROM DUAL) X", rtl::DateTime(hoje.value + 1)},
+        {"SELECT * FROM (SELECT ADD_MONTHS(TRUNC(SYSDATE), 1) AS DIA FROM DUAL)", rtl::DateTime::encodeDate(2026, 8, 1)},
+        {"SELECT DIA FROM (SELECT D DIA FROM (SELECT SYSDATE D FROM DUAL))", hoje},
+        {"SELECT MAX(D) FROM (SELECT TO_DATE('05/07/2026', 'DD/MM/YYYY') D FROM DUAL)", rtl::DateTime::encodeDate(2026, 7, 5)},
+    };
+    for (const auto& c : cases) {
+        auto r = db.query(c.sql);
+        ASSERT_EQ(r.columns.size(), 1u) << c.sql;
+        EXPECT_EQ(r.columns[0].type, data::ValueType::DateTime) << c.sql;
+        EXPECT_EQ(r.rows.at(0).at(0), Value(c.expected)) << c.sql;
+    }
 }

@@ -264,4 +264,38 @@ TEST_F(UiGrid, RendererIsToldAboutGridChanges) {
     EXPECT_EQ(w.data, afterSort + 1);
 }
 
+// Columns find their fields once per refresh; these show the lookup follows the changes.
+TEST_F(UiGrid, ColumnsFollowTheirFieldNamesAndTheDatasetsFields) {
+    auto* c = v->columnByFieldName("UF");
+    EXPECT_EQ(str(v->value(0, c)), "SP");
+    c->fieldName = "CLIENTE";                           // set directly, as windows do
+    EXPECT_EQ(str(v->value(0, c)), "ALFA");
+    EXPECT_EQ(c->field(), &t->fieldByName("CLIENTE"));
+    auto* novo = v->addColumn("NOVO");
+    EXPECT_TRUE(v->value(0, novo).isNull());
+    EXPECT_TRUE(v->value(0, "novo").isNull());          // by name, as custom draw reads
+    EXPECT_EQ(novo->field(), nullptr);
+    t->close();
+    t->addField("NOVO", data::FieldType::String, 5);
+    t->createTable();
+    t->appendRecord({9, "ZETA", "RS", 1.0, "0", "N"});
+    EXPECT_EQ(str(v->value(0, novo)), "N");
+    EXPECT_EQ(str(v->value(0, "novo")), "N");
+    EXPECT_EQ(v->displayText(0, novo), "N");
+}
+
+TEST_F(UiGrid, BestFitMeasuresTheRowsShownAndAroundTheFocus) {
+    auto* cliente = v->columnByFieldName("CLIENTE");
+    v->bestFit();
+    EXPECT_EQ(cliente->width, 7 * 7 + 12);              // EPSILON: every row of a short list
+    t->emptyTable();
+    for (int i = 0; i < 2000; ++i) t->appendRecord({i, i == 1505 ? "UM NOME BEM LONGO" : "A", "SP", 1.0, "0"});
+    t->first();
+    v->bestFit();
+    EXPECT_EQ(cliente->width, 7 * 7 + 12);              // the caption: row 1505 is neither shown nor sampled
+    v->focusDataRow(1505);
+    v->bestFit();
+    EXPECT_EQ(cliente->width, 17 * 7 + 12);
+}
+
 } // namespace

@@ -152,7 +152,11 @@ protected:
         for (long long s : seqs) U_KALDO::InsereClausulaIn(0, data::Value(s));
     }
 
-    void imprime(void (*entrada)(void*, void*)) { entrada(&owner, &impressora); }
+    void imprime(void (*entrada)(void*, void*))
+    {
+        mem.connection().commit();   // the invoices are saved before anyone prints them
+        entrada(&owner, &impressora);
+    }
 
     std::string texto() const { return paginas(impressora.jobs()); }
 
