@@ -566,7 +566,7 @@ public:
     // Number voiding.
     void inutilizarFacade();
     // Observations.
-    void abrirObservacoes(const data::Value& idNota, const data::Value& idCte);
+    void abrirObservacoes(const data::Value& idNota, const data::Value& idCte, const data::Value& idMdfe = {});
     void btnObservacoesViagemClick();
     bool verificaSelecaoObservacoesCTe(data::Query& selecionados);
     // E-mail and XML export.

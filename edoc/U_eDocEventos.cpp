@@ -342,11 +342,11 @@ void TF_eDoc::criaEventos() {
 
 // Observations ----------------------------------------------------------------------------
 
-void TF_eDoc::abrirObservacoes(const data::Value& idNota, const data::Value& idCte) {
+void TF_eDoc::abrirObservacoes(const data::Value& idNota, const data::Value& idCte, const data::Value& idMdfe) {
     Q_Observacoes->close();
     Q_Observacoes->paramByName("id_nota_fiscal").setValue(idNota);
     Q_Observacoes->paramByName("id_cte").setValue(idCte);
-    Q_Observacoes->paramByName("id_mdfe").clear();
+    Q_Observacoes->paramByName("id_mdfe").setValue(idMdfe);
     Q_Observacoes->open();
     auto* dialogo = new TF_eDocObservacao(this, *this);
     struct Libera {

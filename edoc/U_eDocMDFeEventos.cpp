@@ -482,9 +482,10 @@ void TF_eDoc::verificaSelecaoObservacoesMDFe(data::Query& selecao) {
 }
 
 void TF_eDoc::btnObservacaoMDFeClick() {
-    verificaSelecaoObservacoesMDFe(*selecionarMDFe());
-    // The observations dialog belongs to the observations road.
-    naoDisponivel("Observações");
+    data::Query* selecao = selecionarMDFe();
+    verificaSelecaoObservacoesMDFe(*selecao);
+    selecao->first();
+    abrirObservacoes(data::Value(), data::Value(), selecao->fieldValue("ID_MDFE"));
 }
 
 // Preview -----------------------------------------------------------------------------------

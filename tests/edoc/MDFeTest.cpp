@@ -10,6 +10,7 @@
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocObservacao.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -334,6 +335,20 @@ TEST_F(MDFe, ObservationsOnlyForMdfeInTyping) {
     exec("UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'A'");
     Sessao s = noConsole({a}, [](TF_eDoc& f) { EXPECT_THROW(f.btnObservacaoMDFeClick(), rtl::Abort); });
     EXPECT_EQ(s.mensagens.back(), "Somente é permitido alterar observações de MDFe em digitaçao!");
+}
+
+TEST_F(MDFe, ObservationsOfAnMdfeInTypingAreItsComplementaryInformation) {
+    auto d = mdfe(1);
+    exec("UPDATE KALDO_FIS.MDFE SET INFORMACAO_COMPLEMENTAR = 'CARGA REFRIGERADA'");
+    std::string mostrado;
+    ui.onModal<TF_eDocObservacao>([&](TF_eDocObservacao& o) {
+        mostrado = o.DBMemo1->text();
+        o.DBMemo1->setText("CARGA REFRIGERADA A -18 C");
+        o.B_GravaClick();
+    });
+    noConsole({d}, [](TF_eDoc& f) { f.btnObservacaoMDFeClick(); });
+    EXPECT_EQ(mostrado, "CARGA REFRIGERADA");
+    EXPECT_EQ(texto("SELECT INFORMACAO_COMPLEMENTAR FROM KALDO_FIS.MDFE"), "CARGA REFRIGERADA A -18 C");
 }
 
 // The MDF-e of the load list on screen ---------------------------------------------------
