@@ -123,6 +123,14 @@ void enviaDocumentosNoConsole(ui::Form& f) {
     clica(f, "btnEnvia");
 }
 
+void enviaCTeDaViagemNoConsole(ui::Form& f) {
+    auto* abas = componente<ui::PageControl>(f, "PageControl1");
+    auto* viagem = componente<ui::TabSheet>(f, "TabSheetViagem");
+    if (!abas || !viagem || !viagem->tabVisible()) return;
+    abas->selectPage(viagem);
+    enviaDocumentosNoConsole(f);
+}
+
 void enviaNotasNoConsole(ui::Form& f) {
     enviaDocumentosNoConsole(f);
     // The authorised notes go to the clients' addresses and to the manager's printer.

@@ -30,5 +30,9 @@ void enviaNotasNoConsole(ui::Form& console);
 void enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio);
 // On the console: asks the manager's status, selects every document of its tab and presses "Envia".
 void enviaDocumentosNoConsole(ui::Form& console);
+// The demo load list whose trip has a CT-e waiting to be sent.
+inline constexpr long long kRomaneioCTeDemo = 1005;
+// On the console opened on a load list: brings its trip's tab ("Viagem") forward and sends its CT-e.
+void enviaCTeDaViagemNoConsole(ui::Form& console);
 
 } // namespace host

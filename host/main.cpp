@@ -394,10 +394,16 @@ int main(int argc, char** argv) {
                 if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
                 if (manager) {
-                    // Its invoice printed, the load list gets its MDF-e on the billing window's "MDFe"
-                    // tab, sent to the manager from the console; the tab then shows its state.
+                    // Its invoice printed, the billing window hands an authorised load list to the
+                    // console, which sends the CT-e of its trip; then the billed load list gets its MDF-e
+                    // on the "MDFe" tab, sent from the console; the tab then shows its state.
                     driver.faturaDemo = false;
-                    driver.roteiro("TF_Faturamento", [](ui::Form& f) { host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo); });
+                    driver.roteiro("TF_Faturamento", [](ui::Form& f) {
+                        host::mostraAba(f, "tbsFaturamento");
+                        host::enviaRomaneioAoEdoc(f, host::kRomaneioCTeDemo);
+                        host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo);
+                    });
+                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaCTeDaViagemNoConsole(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);
                 }
