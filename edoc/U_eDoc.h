@@ -540,6 +540,10 @@ public:
     // Fuelling orders of the selected CT-e's trips ----------------------------------
     void previewAbastecimentoViagem(bool p_imprimir);
     void ppRViagemAbastecimentoBeforePrint();
+    // The company logo of the stub list and the return voucher, loaded once per window.
+    void ppRelatorioBeforePrint();
+    void ppVoucherBeforePrint();
+    void carregarLogo(report::Report& relatorio, const char* imagem, bool& carregado);
     void ppDetailBand12BeforePrint(report::Band& banda);
     report::Report& relatorioAbastecimento() { return *ppRViagemAbastecimento; }
 
@@ -704,7 +708,7 @@ private:
     bool preferenciaFalhou_ = false;
     std::unique_ptr<report::DatasetPipeline> pipelineAbastecimento_;
     std::unique_ptr<report::Report> ppRViagemAbastecimento;
-    bool logoAbastecimentoCarregado_ = false;
+    bool logoAbastecimentoCarregado_ = false, logoRelatorioCarregado_ = false, logoVoucherCarregado_ = false;
 };
 
 // The console while a caller holds it.
