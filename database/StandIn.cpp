@@ -89,8 +89,9 @@ void install(data::Connection& c) {
             if (isView(st)) views.push_back(st);
             else run(st);
         }
-    for (auto& v : views) run(v);
+    // Views may call package functions: the packages come first.
     installPackages(*s);
+    for (auto& v : views) run(v);
 }
 
 namespace {

@@ -33,8 +33,7 @@ void TF_eDoc::acompanharEnvio() {
     if (Q_ParametrosVendas->active() && !Q_ParametrosVendas->isEmpty() &&
         Q_ParametrosVendas->fieldByName("MONITORAMENTO_VIAGEM").asInteger() == 1) {
         std::string layout = Q_ParametrosVendas->fieldByName("LAYOUT_INTEGRACAO").asString();
-        // The trip-monitoring hand-off belongs to the MDF-e road.
-        if (layout == "T" || layout == "A") logNaoDisponivel("Monitoramento de Viagem");
+        if (layout == "T" || layout == "A") enviarMonitoramentoViagem();
     }
 }
 
