@@ -55,8 +55,11 @@ public:
     std::vector<std::string> Instrucoes;
     bool ImprimeComprovanteEntrega = false;
 
+    // The 25 free digits of the bar code by the bank's rule (Banco do Brasil, Santander,
+    // Caixa, Itaú; Bradesco's layout for the other banks).
+    std::string CampoLivre() const;
     // The 44-digit bar code: bank, currency 9, general check digit, due factor, value and the
-    // 25 free digits (agency, wallet, nosso número, account).
+    // 25 free digits.
     std::string CodigoBarras() const;
     // The 47-digit typeable line of that bar code, with its field check digits.
     std::string LinhaDigitavel() const;
@@ -69,5 +72,7 @@ public:
 // Check digits of the typeable line's fields (modulus 10) and of the bar code (modulus 11).
 int modulo10Boleto(const std::string& digitos);
 int modulo11Boleto(const std::string& digitos);
+// Modulus 11 where 10 and 11 give 0 (bank digit, Caixa's and Santander's fields).
+int modulo11Campo(const std::string& digitos);
 
 } // namespace report
