@@ -242,4 +242,6 @@ Document TituloBoleto::Documento() const {
 
 void TituloBoleto::Imprimir(const std::string& impressora) const { printDocument(Documento(), impressora); }
 
+void TituloBoleto::Visualizar() const { preview(Documento()); }
+
 } // namespace report

@@ -31,6 +31,7 @@ struct ContaBancariaBoleto {
 struct CedenteBoleto {
     std::string Nome, RazaoSocial, NumeroCPFCGC, EnderecoCedente, CodigoCedente, DigitoCodigoCedente,
         IdentificacaoEmpresa, CodigoConvenio, TipoContrato, NumeroContrato, DigitoContrato;
+    bool Cedente7posicoes = false;
     EnderecoBoleto Endereco;
     ContaBancariaBoleto ContaBancaria;
 };
@@ -53,6 +54,7 @@ public:
     EspecieDocumento Especie = EspecieDocumento::Recibo;
     double ValorDocumento = 0, ValorDesconto = 0, ValorAbatimento = 0, ValorMoraJuros = 0, DescontoAbatimento = 0;
     std::vector<std::string> Instrucoes;
+    int GeraObservacaoPadraoVariaveis = 0;
     bool ImprimeComprovanteEntrega = false;
 
     // The 25 free digits of the bar code by the bank's rule (Banco do Brasil, Santander,
@@ -67,6 +69,8 @@ public:
     Document Documento() const;
     // Prints the page on the printer (empty: the default one).
     void Imprimir(const std::string& impressora = {}) const;
+    // Shows the page in the report viewer.
+    void Visualizar() const;
 };
 
 // Check digits of the typeable line's fields (modulus 10) and of the bar code (modulus 11).
