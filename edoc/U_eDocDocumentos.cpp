@@ -93,8 +93,7 @@ void TF_eDoc::btnDocumentosClick() {
                                "no programa de Títulos a Receber.",
                                MsgType::Warning, ui::Buttons_OK);
             else if (verificarTitulosBoleto())
-                // The boleto window belongs to the receivables road.
-                logNaoDisponivel("Geração de Boletos");
+                geraBoletosNotas(2, 0);   // view
         }
         data::Query* atual = Q_NFeSelecionada;
         atual->first();
