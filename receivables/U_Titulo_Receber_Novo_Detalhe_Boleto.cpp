@@ -212,8 +212,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::B_EnviaClick() {
                        ui::MsgType::Warning, ui::Buttons_OK);
         throw rtl::Abort();
     }
+    // The run leaves the e-mail to the notice below, so the client gets it once.
     NovoBoletoGerado = motor->GerarBoleto("M", "N", rdgValorDocumento->itemIndex(), edtDataBase->dateOr(),
-                                          mmJustificativa->text(), true, true, false);
+                                          mmJustificativa->text(), true, false, false);
     if (!NovoBoletoGerado) return;
     if (motor->GerarNotificacaoEnvioBoleto(SequencialTitulo, true))
         ui::messageDlg("Notificação de Envio de E-mail gerado com sucesso!", ui::MsgType::Information, ui::Buttons_OK);
