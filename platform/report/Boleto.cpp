@@ -234,6 +234,9 @@ Document TituloBoleto::Documento() const {
     barras.top = y + 98;
     barras.width = 103;
     barras.height = 13;
+    // The banks' readers: narrow elements of 0.254 mm, wide three times as wide, 103 mm in all.
+    barras.narrowBar = 0.254;
+    barras.wideRatio = 3;
     barras.text = CodigoBarras();
     d.add(barras);
     d.label("lblFicha", 120, y + 98, 70, 3, "Autenticação Mecânica - Ficha de Compensação").font.size = 6;

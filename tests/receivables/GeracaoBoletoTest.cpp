@@ -3,7 +3,9 @@
 // bank rules of the fill; the bar code read back from the PDF.
 #include "BoletoFixture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "framework/routines/Chaves.h"
@@ -230,6 +232,86 @@ TEST_F(GeracaoBoleto, UpdatedValueOptionDuesOnTheBaseDate) {
     ASSERT_GE(m.gbBoleto.Instrucoes.size(), 2u);
     EXPECT_EQ(m.gbBoleto.Instrucoes.back(), "VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.");
     EXPECT_EQ(valor("SELECT JUSTIFICATIVA FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "Valor atualizado");
+}
+
+} // namespace
+
+namespace {
+
+// The digits of the Interleaved 2 of 5 bar code found in a grey image: the row with the most
+// bars, its runs split into narrow and wide, start and stop patterns dropped.
+std::string leCodigoBarras(const std::string& pgm) {
+    std::ifstream f(pgm, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    f >> magic >> w >> h >> max;
+    f.get();
+    std::vector<unsigned char> px(size_t(w) * h);
+    f.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    if (magic != "P5" || !f) return "imagem inválida";
+    std::vector<int> melhor;
+    for (int y = 0; y < h; ++y) {
+        std::vector<int> runs;
+        int x = 0;
+        while (x < w && px[size_t(y) * w + x] >= 128) ++x;   // quiet zone
+        bool escuro = true;
+        int n = 0, ultimoEscuro = x;
+        for (; x < w; ++x) {
+            bool e = px[size_t(y) * w + x] < 128;
+            if (e) ultimoEscuro = x;
+            if (e == escuro) {
+                ++n;
+            } else {
+                runs.push_back(n);
+                n = 1;
+                escuro = e;
+            }
+            if (!e && x - ultimoEscuro > 60) break;   // past the last bar
+        }
+        if (escuro) runs.push_back(n);
+        if (runs.size() > melhor.size()) melhor = runs;
+    }
+    if (melhor.size() < 10) return "sem barras";
+    const auto [mi, ma] = std::minmax_element(melhor.begin(), melhor.end());
+    const double limite = (*mi + *ma) / 2.0;
+    static const char* padroes[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                      "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    auto digito = [](const std::string& p) {
+        for (int d = 0; d < 10; ++d)
+            if (p == padroes[d]) return char('0' + d);
+        return '?';
+    };
+    std::string digitos;
+    for (size_t i = 4; i + 10 <= melhor.size() - 2; i += 10) {   // after the start, before the stop
+        std::string barras, espacos;
+        for (int k = 0; k < 5; ++k) {
+            barras += melhor[i + 2 * k] > limite ? 'w' : 'n';
+            espacos += melhor[i + 2 * k + 1] > limite ? 'w' : 'n';
+        }
+        digitos += digito(barras);
+        digitos += digito(espacos);
+    }
+    return digitos;
+}
+
+// The boleto filed for a demo title carries a bar code that reads back as the title's code.
+TEST_F(GeracaoBoleto, BarCodeOfTheFiledPdfReadsBack) {
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    const std::string codigo = m.gbBoleto.CodigoBarras();
+    const std::string pdf = m.carregarBoleto(double(titulos(NOTA).back()));
+    ASSERT_FALSE(pdf.empty());
+    // The slip's lower part at 600 dpi, grey.
+    const std::string base = (pasta / "barras").string();
+    const std::string cmd = "pdftoppm -r 600 -gray -f 1 -l 1 -y 2800 -H 2600 '" + pdf + "' '" + base + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string pgm;
+    for (const auto& e : std::filesystem::directory_iterator(pasta))
+        if (e.path().extension() == ".pgm") pgm = e.path().string();
+    ASSERT_FALSE(pgm.empty());
+    EXPECT_EQ(leCodigoBarras(pgm), codigo);
+    EXPECT_EQ(codigo.size(), 44u);
 }
 
 } // namespace
