@@ -95,6 +95,8 @@ public:
     }
     std::string EmailsFinanceirosEntidade(const data::Value& entidade);
 
+    // Q_Impressao_Boleto_Laser on the invoices of key 9 (origin "A") or the titles of key 10.
+    void abreRegistro(const std::string& origem, int opcaoValor, rtl::DateTime dataBase, const std::string& ordem);
     // The component filled from the current title of Q_Impressao_Boleto_Laser.
     void PreencheBoleto(int OpcaoValor);
     std::string GeraNossoNumero();
@@ -103,7 +105,6 @@ private:
     int FEnviaBoletoApenasSeNaoExistir = 0;
     std::string observacaoTitulo_;        // the observation with its placeholders replaced
     void FormCreate();
-    void abreRegistro(const std::string& origem, int opcaoValor, rtl::DateTime dataBase, const std::string& ordem);
     void verificaPrimeiroTitulo(bool sempre);
     // Ends the run: an error box and a silent abort, or in title-window mode an exception.
     [[noreturn]] void falha(const std::string& texto);

@@ -1,6 +1,6 @@
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 
-#include "billing/Faturar.h"
+#include "billing/NossoNumero.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/U_PlugBoleto.h"
 
 using data::Value;
 
@@ -33,8 +34,11 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(ui:
     Q_ParametrosPlugBoleto = create<data::Query>("Q_ParametrosPlugBoleto");
     Q_Obs_Banco = create<data::Query>("Q_Obs_Banco");
     Q_SolicitaPlugBoleto = create<data::Query>("Q_SolicitaPlugBoleto");
-    Q_SolicitaPlugBoleto->sql = {"SELECT SEQUENCIAL_TITULO_RECEBER, VALOR, NUMERO_TITULO_BANCO ID_INTEGRACAO_PLUGBOLETO",
-                                 "  FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO_RECEBER"};
+    Q_SolicitaPlugBoleto->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO,",
+                                 "       T.NUMERO_TITULO_BANCO, NVL(C.TIPO_IMPRESSAO_PLUGBOLETO, 0) TIPO_IMPRESSAO_PLUGBOLETO",
+                                 "  FROM KALDO_FIN.TITULO_RECEBER T",
+                                 "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
+                                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO_RECEBER"};
 
     rdgValorDocumento->onClick = [this] { rdgValorDocumentoClick(); };
     B_Visualiza->onClick = [this] { B_VisualizaClick(); };
@@ -170,7 +174,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::imprime(bool visualiza) {
                 NovoBoletoGerado = motor->GerarBoleto("M", visualiza ? "V" : "I", rdgValorDocumento->itemIndex(),
                                                       edtDataBase->dateOr(), justificativa, true, true, false);
         } else {
-            billing::avisaNaoDisponivel("Boletos pelo serviço de boletos");
+            registraNoServico(visualiza, justificativa);
         }
     } catch (const rtl::Abort&) {
         throw;
@@ -189,6 +193,32 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::imprime(bool visualiza) {
         lote_->vErroHomologacao = motor->VDivergenciaHomologacao;
         fecha(visualiza);
     }
+}
+
+// The title registered with the boleto web service, its PDF filed and shown or printed.
+void TF_Titulo_Receber_Novo_Detalhe_Boleto::registraNoServico(bool visualiza, const std::string& justificativa) {
+    const int opcao = rdgValorDocumento->itemIndex();
+    const rtl::DateTime base = edtDataBase->dateOr();
+    auto& q = *motor->Q_Impressao_Boleto_Laser;
+    motor->abreRegistro("M", opcao, base, " ORDER BY t.sequencial_titulo_receber ");
+    const std::string numero = q.isEmpty() ? std::string() : rtl::trim(q.fieldByName("NUMERO_TITULO_BANCO").asString());
+    if (numero.empty() || numero == ".") {
+        for (q.first(); !q.eof(); q.next()) {
+            // A failure here is left to the service's own refusal.
+            try {
+                billing::GeraNossoNumeroTitulo(q.fieldValue("SEQUENCIAL_TITULO_RECEBER"));
+            } catch (const std::exception&) {
+            }
+        }
+        motor->abreRegistro("M", opcao, base, " ORDER BY t.sequencial_titulo_receber ");
+    }
+    EnviarBoletosPlugBoleto(q, motor->Q_Observacao_Banco, nullptr);
+    Q_SolicitaPlugBoleto->close();
+    Q_SolicitaPlugBoleto->paramByName("TITULO_RECEBER").setFloat(SequencialTitulo);
+    Q_SolicitaPlugBoleto->open();
+    ImprimirBoletoPlugBoleto(*Q_SolicitaPlugBoleto, "FINANCEIRO", "TITULOS_RECEBER", justificativa);
+    ImprimirBoletosLotePlugBoleto(*Q_SolicitaPlugBoleto, visualiza ? "Open" : "Print", nullptr, "");
+    NovoBoletoGerado = !BoletoNaoArquivado(SequencialTitulo);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::B_EnviaClick() {

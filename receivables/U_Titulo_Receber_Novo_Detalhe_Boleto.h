@@ -58,4 +58,5 @@ private:
     std::string TipoRemessaTitulo();
     void avisa(const std::string& texto);   // warning; outside a batch a silent abort follows
     void fecha(bool visualiza);
+    void registraNoServico(bool visualiza, const std::string& justificativa);
 };
