@@ -54,9 +54,11 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
         sequencial_conta =
             correspondente ? q.fieldValue("SEQ_CONTA_CORRESPONDENTE") : q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT");
         billing::AcabouFaixaNN(banco_NN, sequencial_conta);
-        if (q.fieldByName("UTILIZA_COBREBEMX").asInteger() == 1)
-            falha("A conta corrente do título imprime os boletos pelo componente CobreBemX, que não está disponível "
-                  "nesta instalação.");
+        if (q.fieldByName("UTILIZA_COBREBEMX").asInteger() == 1) {
+            if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
+            ImprimeBoletoCobreBemX();
+            throw rtl::Abort();
+        }
         PreencheBoleto(0);
         Q_ParametrosFinanceiro->close();
         Q_ParametrosFinanceiro->paramByName("CODIGO_EMPRESA").setValue(q.fieldValue("CODIGO_EMPRESA"));

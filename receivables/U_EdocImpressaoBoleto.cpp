@@ -382,10 +382,9 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
     sequencial_conta = correspondente ? q.fieldValue("SEQ_CONTA_CORRESPONDENTE") : q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT");
     billing::AcabouFaixaNN(banco_NN, sequencial_conta);
     if (q.fieldByName("UTILIZA_COBREBEMX").asInteger() == 1) {
-        // The account prints through an outside component that this system does not have:
-        // the run ends here, saying so; the title keeps its number without a boleto.
-        falha("A conta corrente do título imprime os boletos pelo componente CobreBemX, que não está disponível "
-              "nesta instalação.");
+        if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
+        ImprimeBoletoCobreBemX();
+        throw rtl::Abort();   // the run ends with this title, nothing filed
     }
     PreencheBoleto(opcaoValor);
     const std::string local = rtl::copy(gbBoleto.LocalPagamento, 1, 70);
@@ -430,6 +429,33 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
         GerarNotificacaoEnvioBoleto(data::valueAsFloat(titulo), caminho, notifica);
     }
     return caminho;
+}
+
+// The accounts set to print through the CobreBemX component: its account and charging document
+// are laid out by this engine and printed without preview.
+void TF_eDocImpressaoBoleto::ImprimeBoletoCobreBemX() {
+    auto& q = *Q_Impressao_Boleto_Laser;
+    if (Q_ParametrosFinanceiro->isEmpty() || Q_ParametrosFinanceiro->fieldByName("CAMINHO_IMAGENS_COBREBEMX").isNull()) {
+        const std::string t = "É necessário informar o caminho das imagens nos Parâmetros Financeiro!";
+        if (ImpressaoBoletoPelaTelaTituloReceber) throw rtl::Exception(t);
+        ui::messageDlg(t + " ", ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    reabre(*Q_AgenciaBoleto, {{"SEQUENCIAL_CONTA_CORRENTE", q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")},
+                              {"SEQ_CONTA_CORRESPONDENTE", q.fieldValue("SEQ_CONTA_CORRESPONDENTE")}});
+    PreencheBoleto(0);
+    gbBoleto.Cedente.CodigoCedente = rtl::trim(texto(q, "CODIGO_CEDENTE_FORMATADO"));
+    gbBoleto.Cedente.DigitoCodigoCedente.clear();
+    gbBoleto.DataDocumento = rtl::date();
+    std::int64_t numero = 0;
+    if (!NumeroBoletoTitulo.empty()) numero = rtl::strToInt64(NumeroBoletoTitulo);   // ConvertError ends the run
+    if (NumeroBoletoTitulo.empty() || numero == 0) {
+        const std::string t = "Nosso Número em branco ou Inválido (" + NumeroBoletoTitulo + ")";
+        if (ImpressaoBoletoPelaTelaTituloReceber) throw rtl::Exception(t);
+        ui::messageDlg(t, ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    gbBoleto.Imprimir();
 }
 
 std::string TF_eDocImpressaoBoleto::GeraNossoNumero() {

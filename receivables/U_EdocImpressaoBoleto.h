@@ -99,6 +99,7 @@ public:
     void abreRegistro(const std::string& origem, int opcaoValor, rtl::DateTime dataBase, const std::string& ordem);
     // The component filled from the current title of Q_Impressao_Boleto_Laser.
     void PreencheBoleto(int OpcaoValor);
+    void ImprimeBoletoCobreBemX();
     std::string GeraNossoNumero();
 
 private:

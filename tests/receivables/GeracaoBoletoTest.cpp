@@ -12,6 +12,7 @@
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Output.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -312,6 +313,40 @@ TEST_F(GeracaoBoleto, BarCodeOfTheFiledPdfReadsBack) {
     ASSERT_FALSE(pgm.empty());
     EXPECT_EQ(leCodigoBarras(pgm), codigo);
     EXPECT_EQ(codigo.size(), 44u);
+}
+
+} // namespace
+
+namespace {
+
+// A title whose account prints through the CobreBemX component: printed at once without
+// preview, nothing filed for it, and the run ends there.
+TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndEndsTheRun) {
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, NUMERO_CONTA, DIGITO, "
+         "CODIGO_CEDENTE, DIGITO_CEDENTE, SEQUENCIAL_AGENCIA, NOME, UTILIZA_COBREBEMX, NOSSO_NUMERO_FIM) "
+         "VALUES (2372, 237, '0054321', '1', '7654321', '2', 2371, 'COBREBEMX', 1, 99999999999)");
+    const auto t = titulos(NOTA);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 2372 WHERE SEQUENCIAL_TITULO_RECEBER = " +
+         std::to_string(t[1]));
+    std::vector<std::string> impressos;
+    const report::Backend anterior = report::currentBackend();
+    report::Backend b = anterior;
+    b.print = [&](const report::Document& d, const std::string&) { impressos.push_back(d.title); };
+    report::setBackend(b);
+    auto& m = motor(NOTA);
+    // Without the component's image folder the run stops at that title, the first one filed.
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "É necessário informar o caminho das imagens nos Parâmetros Financeiro! ");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
+    EXPECT_TRUE(impressos.empty());
+
+    exec("UPDATE KALDO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/opt/cobrebemx' WHERE CODIGO_EMPRESA = 1");
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
+    EXPECT_EQ(m.gbBoleto.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
+    EXPECT_TRUE(acoes.empty());   // no merged print after it
+    report::setBackend(anterior);
 }
 
 } // namespace
