@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Notificacoes.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -38,29 +39,16 @@ struct NotificacaoBoleto {
     std::string arquivo;   // attachment, "" for none
 };
 
-// One notification row and its attachment, committed together; false (after saying so)
-// when the queue refuses it.
+// The notification and its attachment, each committed; false (after saying so) when the queue
+// refuses one.
 bool notificar(const NotificacaoBoleto& n) {
     data::Database& db = data::Database::byName("Data_Base");
     std::int64_t id = 0;
     try {
         if (!db.inTransaction()) db.startTransaction();
-        id = U_KALDO::ProximoSequencial("KALDO.SQ_NOTIFICACAO");
-        data::Query q;
-        q.sql = {"INSERT INTO KALDO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO,",
-                 "       TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA)",
-                 "VALUES (:ID, :PROCESSO, SYSDATE, TRIM(USER), 'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0,",
-                 "        'KALDO_FIN.TITULO_RECEBER', :CHAVE, :EMPRESA)"};
-        q.paramByName("ID").setInteger(id);
-        q.paramByName("PROCESSO").setValue(n.processo);
-        q.paramByName("REMETENTE").setString(n.remetente);
-        q.paramByName("DESTINATARIO").setString(n.destinatario);
-        q.paramByName("ASSUNTO").setString(trocaTags(n.assunto, n.tags));
-        q.paramByName("MENSAGEM").setDataType(data::FieldType::Memo);
-        q.paramByName("MENSAGEM").setString(trocaTags(n.mensagem, n.tags));
-        q.paramByName("CHAVE").setString(n.chave);
-        q.paramByName("EMPRESA").setValue(n.empresa);
-        q.execSql();
+        id = U_KALDO::EnfileiraNotificacao({n.processo, n.remetente, n.destinatario, trocaTags(n.assunto, n.tags),
+                                            trocaTags(n.mensagem, n.tags), n.chave, n.empresa,
+                                            "KALDO_FIN.TITULO_RECEBER"});
         db.commit();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
@@ -70,13 +58,7 @@ bool notificar(const NotificacaoBoleto& n) {
     if (n.arquivo.empty()) return true;
     try {
         if (!db.inTransaction()) db.startTransaction();
-        data::Query a;
-        a.sql = {"INSERT INTO KALDO.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ARQUIVO, NOME_ARQUIVO)",
-                 "VALUES (KALDO.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :NOTIFICACAO, :ARQUIVO, :NOME)"};
-        a.paramByName("NOTIFICACAO").setInteger(id);
-        a.paramByName("ARQUIVO").setBlob(files::readFile(n.arquivo));
-        a.paramByName("NOME").setString(std::filesystem::path(n.arquivo).filename().string());
-        a.execSql();
+        U_KALDO::AnexaNotificacao(id, n.arquivo);
         db.commit();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
