@@ -1,9 +1,9 @@
 // Boletos on a laser printer: a run's files merged into one PDF that is opened or printed,
 // one filed boleto, and the direct print of the invoices' boletos without filing them.
-#include "billing/NossoNumero.h"
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
@@ -41,6 +41,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
     abreRegistro("A", 0, U_KALDO::ServerDateTime(), " ORDER BY t.nota_saida ");
     verificaPrimeiroTitulo(true);
     auto& q = *Q_Impressao_Boleto_Laser;
+    data::Database& db = data::Database::byName("Data_Base");
     for (q.first(); !q.eof(); q.next()) {
         Codigo_Banco = q.fieldByName("CODIGO_BANCO").asFloat();
         Banco_Correspondente = q.fieldValue("BANCO_CORRESPONDENTE");
@@ -48,25 +49,31 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
         Q_AgenciaBoleto->paramByName("SEQUENCIAL_CONTA_CORRENTE").setValue(q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT"));
         Q_AgenciaBoleto->paramByName("SEQ_CONTA_CORRESPONDENTE").setValue(q.fieldValue("SEQ_CONTA_CORRESPONDENTE"));
         Q_AgenciaBoleto->open();
-        NumeroBoletoTitulo = GeraNossoNumero();
-        const bool correspondente = !Banco_Correspondente.isNull();
-        banco_NN = correspondente ? Banco_Correspondente : q.fieldValue("CODIGO_BANCO");
-        sequencial_conta =
-            correspondente ? q.fieldValue("SEQ_CONTA_CORRESPONDENTE") : q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT");
-        billing::AcabouFaixaNN(banco_NN, sequencial_conta);
-        if (q.fieldByName("UTILIZA_COBREBEMX").asInteger() == 1) {
-            if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
-            ImprimeBoletoCobreBemX();
-            throw rtl::Abort();
+        // Each title's number is written once its boleto went to the printer or the preview; what
+        // the session holds already is committed first, as drawing the number always did.
+        db.commit();
+        db.startTransaction();
+        try {
+            sorteiaNossoNumero();
+            if (q.fieldByName("UTILIZA_COBREBEMX").asInteger() == 1) {
+                if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
+                ImprimeBoletoCobreBemX();
+                if (db.inTransaction()) db.commit();
+                throw rtl::Abort();
+            }
+            PreencheBoleto(0);
+            Q_ParametrosFinanceiro->close();
+            Q_ParametrosFinanceiro->paramByName("CODIGO_EMPRESA").setValue(q.fieldValue("CODIGO_EMPRESA"));
+            Q_ParametrosFinanceiro->open();
+            gbBoleto.ImprimeComprovanteEntrega =
+                !Q_ParametrosFinanceiro->isEmpty() &&
+                Q_ParametrosFinanceiro->fieldByName("IMPRIME_COMPROVANTE_ENTREGA").asInteger() == 1;
+            if (Imprimir == 1) gbBoleto.Imprimir();
+            else gbBoleto.Visualizar();
+            if (db.inTransaction()) db.commit();
+        } catch (...) {
+            if (db.inTransaction()) db.rollback();
+            throw;
         }
-        PreencheBoleto(0);
-        Q_ParametrosFinanceiro->close();
-        Q_ParametrosFinanceiro->paramByName("CODIGO_EMPRESA").setValue(q.fieldValue("CODIGO_EMPRESA"));
-        Q_ParametrosFinanceiro->open();
-        gbBoleto.ImprimeComprovanteEntrega =
-            !Q_ParametrosFinanceiro->isEmpty() &&
-            Q_ParametrosFinanceiro->fieldByName("IMPRIME_COMPROVANTE_ENTREGA").asInteger() == 1;
-        if (Imprimir == 1) gbBoleto.Imprimir();
-        else gbBoleto.Visualizar();
     }
 }

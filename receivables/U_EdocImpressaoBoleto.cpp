@@ -376,59 +376,80 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
     Banco_Correspondente = q.fieldValue("BANCO_CORRESPONDENTE");
     reabre(*Q_AgenciaBoleto, {{"SEQUENCIAL_CONTA_CORRENTE", q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")},
                               {"SEQ_CONTA_CORRESPONDENTE", q.fieldValue("SEQ_CONTA_CORRESPONDENTE")}});
+    data::Database& db = data::Database::byName("Data_Base");
+    // The nosso número is written together with the boleto it belongs to, or not at all. What
+    // the session holds already is committed first, as drawing the number always did.
+    db.commit();
+    db.startTransaction();
+    try {
+        if (q.fieldByName("UTILIZA_COBREBEMX").asInteger() == 1) {
+            sorteiaNossoNumero();
+            if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
+            ImprimeBoletoCobreBemX();
+            if (db.inTransaction()) db.commit();
+            throw rtl::Abort();   // the run ends with this title, nothing filed
+        }
+        NumeroBoletoTitulo.clear();
+        PreencheBoleto(opcaoValor);
+        const std::string local = rtl::copy(gbBoleto.LocalPagamento, 1, 70);
+        const auto linhas = LinhasInstrucaoBoleto(observacaoTitulo_, gbBoleto.Instrucoes);
+
+        VDivergenciaHomologacao = false;
+        if (ImpressaoBoletoPelaTelaTituloReceber && homologacaoRecusa()) return {};
+
+        sorteiaNossoNumero();
+        gbBoleto.NossoNumero = NumeroBoletoTitulo;
+        // The PDF: "Tit" + nosso número + document number + the date and time's digits.
+        std::string carimbo;
+        for (char c : rtl::formatDateTime("dd/mm/yyyy hh:nn:ss", rtl::now()))
+            if (c >= '0' && c <= '9') carimbo += c;
+        const std::string caminho = U_KALDO::PastaTemporaria() +
+                                    U_KALDO::NomeArquivoValido("Tit" + NumeroBoletoTitulo + gbBoleto.NumeroDocumento +
+                                                               carimbo + ".pdf");
+        report::exportPdf(gbBoleto.Documento(), caminho);
+        std::string mensagem;
+        for (const auto& l : gbBoleto.Instrucoes) mensagem += l + "\r\n";
+        GravaBoletoGerado(caminho, origem, mensagem, local, linhas, gbBoleto.LinhaDigitavel(), justificativa,
+                          q.fieldByName("VALOR").asFloat(), titulo);
+        if (db.inTransaction()) db.commit();
+        resultado = true;
+        if (origem == "A") {
+            if (!GerarNotificacaoEnvioBoleto(data::valueAsFloat(titulo), notifica)) resultado = imprimeFinal = false;
+        } else {
+            GerarNotificacaoEnvioBoleto(data::valueAsFloat(titulo), caminho, notifica);
+        }
+        return caminho;
+    } catch (...) {
+        if (db.inTransaction()) db.rollback();
+        throw;
+    }
+}
+
+// The title's nosso número drawn in the open transaction, and the range warning of its account.
+void TF_eDocImpressaoBoleto::sorteiaNossoNumero() {
+    auto& q = *Q_Impressao_Boleto_Laser;
     NumeroBoletoTitulo = GeraNossoNumero();
     const bool correspondente = !Banco_Correspondente.isNull();
     banco_NN = correspondente ? Banco_Correspondente : q.fieldValue("CODIGO_BANCO");
     sequencial_conta = correspondente ? q.fieldValue("SEQ_CONTA_CORRESPONDENTE") : q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT");
     billing::AcabouFaixaNN(banco_NN, sequencial_conta);
-    if (q.fieldByName("UTILIZA_COBREBEMX").asInteger() == 1) {
-        if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
-        ImprimeBoletoCobreBemX();
-        throw rtl::Abort();   // the run ends with this title, nothing filed
-    }
-    PreencheBoleto(opcaoValor);
-    const std::string local = rtl::copy(gbBoleto.LocalPagamento, 1, 70);
-    const auto linhas = LinhasInstrucaoBoleto(observacaoTitulo_, gbBoleto.Instrucoes);
+}
 
-    VDivergenciaHomologacao = false;
-    if (ImpressaoBoletoPelaTelaTituloReceber) {
-        ValidarHomologacaoBoleto(*this);
-        if (ContarDivergenciasHomologacao()) {
-            ui::messageDlg("Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi "
-                           "alterada!",
-                           ui::MsgType::Error, ui::Buttons_OK);
-            auto* rel = new TF_Rel_DivergenciaHomologacao(nullptr);
-            try {
-                rel->Pr_ImprimeDivergenciaHomologacao();
-            } catch (...) {
-                rel->release();
-                throw;
-            }
-            rel->release();
-            VDivergenciaHomologacao = true;
-            return {};
-        }
-    }
-
-    // The PDF: "Tit" + nosso número + document number + the date and time's digits.
-    std::string carimbo;
-    for (char c : rtl::formatDateTime("dd/mm/yyyy hh:nn:ss", rtl::now()))
-        if (c >= '0' && c <= '9') carimbo += c;
-    const std::string caminho = U_KALDO::PastaTemporaria() +
-                                U_KALDO::NomeArquivoValido("Tit" + NumeroBoletoTitulo + gbBoleto.NumeroDocumento + carimbo +
-                                                           ".pdf");
-    report::exportPdf(gbBoleto.Documento(), caminho);
-    std::string mensagem;
-    for (const auto& l : gbBoleto.Instrucoes) mensagem += l + "\r\n";
-    GravaBoletoGerado(caminho, origem, mensagem, local, linhas, gbBoleto.LinhaDigitavel(), justificativa,
-                      q.fieldByName("VALOR").asFloat(), titulo);
-    resultado = true;
-    if (origem == "A") {
-        if (!GerarNotificacaoEnvioBoleto(data::valueAsFloat(titulo), notifica)) resultado = imprimeFinal = false;
-    } else {
-        GerarNotificacaoEnvioBoleto(data::valueAsFloat(titulo), caminho, notifica);
-    }
-    return caminho;
+// The homologation check of the title; a refused title gets the error, the divergence report
+// and no boleto.
+bool TF_eDocImpressaoBoleto::homologacaoRecusa() {
+    ValidarHomologacaoBoleto(*this);
+    if (!ContarDivergenciasHomologacao()) return false;
+    ui::messageDlg("Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi alterada!",
+                   ui::MsgType::Error, ui::Buttons_OK);
+    auto* rel = new TF_Rel_DivergenciaHomologacao(nullptr);
+    struct Libera {
+        TF_Rel_DivergenciaHomologacao* r;
+        ~Libera() { r->release(); }
+    } libera{rel};
+    rel->Pr_ImprimeDivergenciaHomologacao();
+    VDivergenciaHomologacao = true;
+    return true;
 }
 
 // The accounts set to print through the CobreBemX component: its account and charging document
@@ -458,8 +479,9 @@ void TF_eDocImpressaoBoleto::ImprimeBoletoCobreBemX() {
     gbBoleto.Imprimir();
 }
 
+// Left in the open transaction: the caller commits it with the boleto.
 std::string TF_eDocImpressaoBoleto::GeraNossoNumero() {
-    return billing::GeraNossoNumeroTitulo(Q_Impressao_Boleto_Laser->fieldValue("SEQUENCIAL_TITULO_RECEBER"));
+    return billing::GeraNossoNumeroTitulo(Q_Impressao_Boleto_Laser->fieldValue("SEQUENCIAL_TITULO_RECEBER"), false);
 }
 
 bool TF_eDocImpressaoBoleto::ExisteBoletoTitulo(double SequencialTitulo) {

@@ -110,6 +110,8 @@ private:
     // Ends the run: an error box and a silent abort, or in title-window mode an exception.
     [[noreturn]] void falha(const std::string& texto);
     // Produces, files and notifies the current title's boleto; "" when refused.
+    void sorteiaNossoNumero();
+    bool homologacaoRecusa();
     std::string produzBoleto(const std::string& origem, int opcaoValor, const std::string& justificativa,
                              bool notifica, bool& resultado, bool& imprimeFinal);
     void GravaBoletoGerado(const std::string& caminho, const std::string& origem, const std::string& mensagem,

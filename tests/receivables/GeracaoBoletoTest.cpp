@@ -339,6 +339,9 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndEndsTheRun) {
     EXPECT_EQ(ui.messages().back().text, "É necessário informar o caminho das imagens nos Parâmetros Financeiro! ");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
     EXPECT_TRUE(impressos.empty());
+    EXPECT_EQ(valor("SELECT NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(t[1])),
+              "");   // not printed: no number written
 
     exec("UPDATE KALDO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/opt/cobrebemx' WHERE CODIGO_EMPRESA = 1");
     EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
@@ -347,6 +350,29 @@ TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndEndsTheRun) {
     EXPECT_EQ(m.gbBoleto.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
     EXPECT_TRUE(acoes.empty());   // no merged print after it
     report::setBackend(anterior);
+}
+
+} // namespace
+
+namespace {
+
+// A boleto that cannot be written leaves its title without a number, and the account's
+// counter where it was.
+TEST_F(GeracaoBoleto, NumberIsWrittenOnlyWithItsBoleto) {
+    const report::Backend anterior = report::currentBackend();
+    report::Backend b = anterior;
+    b.writePdf = [](const report::Document&, const std::string&) { throw rtl::Exception("Disco cheio"); };
+    report::setBackend(b);
+    const std::string contador = valor("SELECT NUMERO_BOLETO FROM KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    auto& m = motor(NOTA);
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Exception);
+    report::setBackend(anterior);
+    EXPECT_EQ(valor("SELECT COUNT(*) || '/' || COUNT(NUMERO_TITULO_BANCO) FROM KALDO_FIN.TITULO_RECEBER"), "7/0");
+    EXPECT_EQ(valor("SELECT NUMERO_BOLETO FROM KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2371"), contador);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    // Once it can, the same number goes to the first title with its boleto.
+    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "2");
 }
 
 } // namespace
