@@ -35,6 +35,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(ui::Component* ow
     TabSheetBoleto = create<ui::TabSheet>("TabSheetBoleto", PageControl1, "Boleto");
     pnlBotoesBoleto = create<ui::Panel>("pnlBotoesBoleto", TabSheetBoleto);
     pnlBotoesBoleto->setAlign(ui::Align::Right);
+    pnlBotoesBoleto->setWidth(110);
     btnVisualizaBoleto = create<ui::Button>("btnVisualizaBoleto", pnlBotoesBoleto, "Visualiza");
     btnEnvia = create<ui::Button>("btnEnvia", pnlBotoesBoleto, "Envia");
     btnNovoBoleto = create<ui::Button>("btnNovoBoleto", pnlBotoesBoleto, "Atualizar");
