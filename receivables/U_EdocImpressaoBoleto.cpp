@@ -395,7 +395,10 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
         const auto linhas = LinhasInstrucaoBoleto(observacaoTitulo_, gbBoleto.Instrucoes);
 
         VDivergenciaHomologacao = false;
-        if (ImpressaoBoletoPelaTelaTituloReceber && homologacaoRecusa()) return {};
+        if (ImpressaoBoletoPelaTelaTituloReceber && homologacaoRecusa()) {
+            db.commit();   // the check's outcome stays; no number was drawn
+            return {};
+        }
 
         sorteiaNossoNumero();
         gbBoleto.NossoNumero = NumeroBoletoTitulo;

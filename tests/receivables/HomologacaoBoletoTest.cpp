@@ -77,6 +77,7 @@ TEST_F(HomologacaoBoleto, HomologatedAccountComparesEveryValue) {
                         "alterada!"));
     EXPECT_EQ(relatorios, 1);
     EXPECT_TRUE(motor(10211).VDivergenciaHomologacao);
+    EXPECT_FALSE(db.inTransaction());   // the divergences are written for good
     // The stored key stays frozen: the same difference again.
     EXPECT_FALSE(gera());
     EXPECT_EQ(divergencias(), "Carteira:>10;");
