@@ -8,6 +8,8 @@
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Extenso.h"
+#include "platform/rtl/Text.h"
 
 namespace standin {
 
@@ -268,6 +270,11 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
         return q.valor("SELECT LPAD(NVL(PARCELA, 1), 3, '0') FROM KALDO_FIN.TITULO_RECEBER "
                        "WHERE SEQUENCIAL_TITULO_RECEBER = :t",
                        {{"t", c.arg(0)}});
+    }));
+    // An amount in Portuguese words, upper case.
+    s.addRoutine(routine("KALDO.EXTENSO", {{"P_VALOR", ParamDir::In}}, true, [](RoutineCall& c) {
+        if (c.arg(0).isNull()) return Value();
+        return Value(rtl::upperAccents(rtl::extenso(data::valueAsFloat(c.arg(0)))));
     }));
     // The cedente code as the bank prints it: the code, a dash and its digit.
     s.addRoutine(routine("KALDO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE", {{"P_BANCO", ParamDir::In}, {"P_CODIGO", ParamDir::In}},

@@ -240,6 +240,8 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(ui::Component* owner) : TFilter(o
         "  FROM KALDO_FIN.CONTA_CORRENTE C JOIN KALDO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
         " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA_CORRESPONDENTE)"};
 
+    criaDuplicata();
+
     B_Sair->onClick = [this] { close(); };
     B_ImpressaoLaser->onClick = [this] { B_ImpressaoLaserClick(); };
     onCreate = [this] { FormCreate(); };

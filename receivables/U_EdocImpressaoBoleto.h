@@ -5,12 +5,15 @@
 // component, writes the PDF, files it with its instruction lines and writes the typeable
 // line to the title; at the end the run's files are merged and opened or printed.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/bases/U_Filtro.h"
 #include "platform/data/Query.h"
 #include "platform/report/Boleto.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Controls.h"
 
@@ -56,6 +59,9 @@ public:
     data::Query *Q_Impressao_Boleto_Laser, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_DadosCedente,
         *Q_Observacao_Banco, *Q_AgenciaBoleto;
     report::TituloBoleto gbBoleto;
+    // The standard duplicata of the invoices in key 8 (A4, two copies a page).
+    data::Query* Q_Duplicata = nullptr;
+    report::Report ppRpDuplicata;
 
     std::string Calculo_Mora, Calculo_Multa, NumeroBoletoTitulo, Metodo_Faturamento;
     int ObservacaoValorAbatimento = 0, ObservacaoDiasProtesto = 0;
@@ -104,6 +110,8 @@ public:
 
 private:
     int FEnviaBoletoApenasSeNaoExistir = 0;
+    std::unique_ptr<report::DatasetPipeline> pipelineDuplicata_;
+    void criaDuplicata();
     std::string observacaoTitulo_;        // the observation with its placeholders replaced
     void FormCreate();
     void verificaPrimeiroTitulo(bool sempre);

@@ -12,6 +12,7 @@
 #include "platform/data/Database.h"
 #include "platform/files/Shell.h"
 #include "platform/qt/PageRender.h"
+#include "platform/report/Output.h"
 #include "platform/qt/QtDriver.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -67,6 +68,28 @@ TEST_F(TelaBoleto, TabAndDialogAreDrawn) {
     EXPECT_EQ(w->qryTituloReceberBoleto->recordCount(), 1);
     foto(*w, "TF_Titulo_Receber_Novo_Detalhe");
     w->release();
+}
+
+} // namespace
+
+namespace {
+
+// The standard duplicata of a demo invoice: one page with both copies.
+TEST_F(TelaBoleto, DuplicataOfAnInvoice) {
+    U_KALDO::LimpaClausulaIn(8);
+    U_KALDO::InsereClausulaIn(8, data::Value(10211));
+    auto* m = new TF_eDocImpressaoBoleto(nullptr);
+    m->Q_Duplicata->open();
+    EXPECT_EQ(m->Q_Duplicata->recordCount(), 2);
+    report::Document doc = m->ppRpDuplicata.run();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    std::string texto;
+    for (const auto& e : doc.pages[0].elements) texto += e.text + "|";
+    EXPECT_NE(texto.find("1ª Via"), std::string::npos);
+    EXPECT_NE(texto.find("2ª Via"), std::string::npos);
+    EXPECT_NE(texto.find("Mercado Central Paulista Ltda"), std::string::npos) << texto;
+    if (const char* pasta = std::getenv("BRENVO_TELAS")) report::exportPdf(doc, std::string(pasta) + "/duplicata.pdf");
+    m->release();
 }
 
 } // namespace
