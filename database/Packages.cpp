@@ -17,6 +17,7 @@ void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
+void installPackagesEntrada(sqlite::Session& s);
 
 namespace {
 
@@ -240,6 +241,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesEDocEventos(s);
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
+    installPackagesEntrada(s);
 }
 
 } // namespace standin
