@@ -12,6 +12,7 @@ namespace standin {
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesEDocEventos(sqlite::Session& s);
@@ -236,6 +237,7 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesNotaFaturada(s);
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
     installPackagesEDocEventos(s);

@@ -38,6 +38,22 @@ CREATE TABLE KALDO_PEC.PROPRIEDADE_RURAL (
   TELEFONE VARCHAR2(20)
 );
 
+-- Freight bills of the invoices.
+CREATE TABLE KALDO_PEC.FRETE_CTRC (
+  ID_FRETE_CTRC NUMBER(10) NOT NULL PRIMARY KEY,
+  SEQUENCIAL_NOTA_SAIDA NUMBER(10),
+  SEQUENCIAL_ROMANEIO NUMBER(10)
+);
+
+-- Freight prices per company, town and freight type.
+CREATE TABLE KALDO_PEC.PRECO_FRETE (
+  CODIGO_EMPRESA NUMBER(5),
+  CODIGO_CIDADE NUMBER(10),
+  TIPO_FRETE NUMBER(1),
+  FRETE NUMBER(15,2),
+  ALIQUOTA_ICMS NUMBER(7,2)
+);
+
 -- Cattle purchase: the company's parameters, the orders' ICMS collection guides and the
 -- settlements with their lots and notes.
 CREATE TABLE KALDO_PEC.PARAMETRO_ORDEM_COMPRA_GADO (

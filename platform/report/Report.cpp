@@ -270,15 +270,18 @@ private:
         std::vector<std::string> keys(groups.size());
         p->first();
         size_t changed = 0;
+        bool primeiro = true;
         while (!p->eof()) {
             for (size_t g = changed; g < groups.size(); ++g) {
                 keys[g] = groupKey(groups[g], p);
+                if (groups[g].newPage && main && !primeiro && y_ > bodyTop_) newPage();
                 if (groups[g].keepTogether && main) {
                     double need = estimateGroup(rep, g, p);
                     if (y_ + need > limit() && need <= limit() - bodyTop_ && y_ > bodyTop_) newPage();
                 }
                 if (groups[g].header) printBand(*groups[g].header, p);
             }
+            primeiro = false;
             for (auto& b : rep.bands_)
                 if (b->kind == BandKind::Detail) printBand(*b, p);
             int pos = p->position();

@@ -103,6 +103,8 @@ struct Group {
     // The group starts on a new page when it does not fit on the rest of the
     // page but fits on an empty one (judged at the bands' design heights).
     bool keepTogether = false;
+    // Every group but the first starts on a new page.
+    bool newPage = false;
 };
 
 // A laid-out page element, in millimetres from the page's top-left corner.

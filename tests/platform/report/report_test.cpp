@@ -139,6 +139,21 @@ TEST(Report, KeepTogetherMovesAWholeGroupToTheNextPage) {
     }
 }
 
+TEST(Report, NewPageGroupsStartEachOnItsOwnPage) {
+    RowsPipeline p(std::vector<Row>{{{"G", "A"}, {"N", 1}}, {{"G", "A"}, {"N", 2}}, {{"G", "B"}, {"N", 3}},
+                                    {{"G", "C"}, {"N", 4}}});
+    Report rep;
+    rep.pipeline = &p;
+    Group& g = rep.addGroup("G", 5, 5);
+    g.newPage = true;
+    g.header->dataText("H", 0, 0, 50, 5, "G");
+    rep.addBand(BandKind::Detail, "D", 2).dataText("N", 0, 0, 20, 2, "N");
+    Document doc = rep.run();
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(doc.pages[0].texts(), (std::vector<std::string>{"A", "1", "2"}));
+    EXPECT_EQ(doc.pages[2].texts(), (std::vector<std::string>{"C", "4"}));
+}
+
 TEST(Report, MemoWrapsAndStretchesItsBand) {
     RowsPipeline rows(std::vector<Row>{{{"OBS", "uma observação bastante longa que não cabe em uma linha só"}}});
     Report rep;
