@@ -89,8 +89,10 @@ void install(data::Connection& c) {
             if (isView(st)) views.push_back(st);
             else run(st);
         }
-    for (auto& v : views) run(v);
+    // Views last, once the packages are there: a view that calls a package function keeps
+    // the call in its stored text.
     installPackages(*s);
+    for (auto& v : views) run(v);
 }
 
 namespace {
