@@ -207,10 +207,12 @@ std::string TF_Nota_Entrada_Novo::xmlArmazenado(const std::string& chave) {
 
 // A CT-e's issuer and total come from its stored XML; an NF-e's from the received row.
 void TF_Nota_Entrada_Novo::importaXmlCalcFields(data::Dataset& d) {
-    std::string cnpj = texto(d, "CNPJ_MDE"), nome = texto(d, "NOME_MDE");
-    Value total = campo(d, "VALOR_MDE");
-    if (texto(d, "ESPECIE") == "CTE") {
-        std::string chave = texto(d, "CHAVE");
+    // the row being calculated is read through its fields (the list may not show it yet)
+    auto t = [&d](const char* n) { return d.fieldByName(n).isNull() ? std::string() : d.fieldByName(n).asString(); };
+    std::string cnpj = t("CNPJ_MDE"), nome = t("NOME_MDE");
+    Value total = d.fieldByName("VALOR_MDE").value();
+    if (t("ESPECIE") == "CTE") {
+        std::string chave = t("CHAVE");
         auto it = xmlCte_.find(chave);
         if (it == xmlCte_.end()) it = xmlCte_.emplace(chave, xmlArmazenado(chave)).first;
         if (!it->second.empty()) {
@@ -383,6 +385,16 @@ void TF_Nota_Entrada_Novo::EnviaManifestacao(const std::string& especie, const s
         ~EscondeProgresso() { p->setVisible(false); }
     } esconde{ProgressBar1};
     ConectaEDoc();
+    // Every key is checked before the first event goes out.
+    bool invalida = false;
+    for (const std::string& linha : chaves) {
+        std::string chave = rtl::trim(linha);
+        if (!chave.empty() && !purchases::ChaveAcessoValida(chave)) {
+            LogResultado("Chave de acesso inválida: " + chave + ". Nenhum evento foi enviado.", ui::clRed);
+            invalida = true;
+        }
+    }
+    if (invalida) return;
     ProgressBar1->max = std::max(0, int(chaves.size()) - 1);
     ProgressBar1->setVisible(true);
     // A CT-e's event list holds only the two disagreement items (4 and 5).
