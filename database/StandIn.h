@@ -68,6 +68,12 @@ bool seedDemoNotasFaturadas(data::Connection& c);
 // they are there already; returns whether it wrote anything.
 bool seedDemoEDoc(data::Connection& c);
 
+// Demo rows of the purchase invoices (after seedDemo): the unified browser switched on,
+// suppliers, entry categories, invoices of the last weeks in several situations, received
+// documents with manifestations and a transport-platform CT-e. Does nothing when they are
+// there already; returns whether it wrote anything.
+bool seedDemoNotasEntrada(data::Connection& c);
+
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.
 void advanceSequences(data::Connection& c);

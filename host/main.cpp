@@ -88,9 +88,11 @@ public:
                     roteiros_.erase(it);
                     passos(f);
                     salva(grab(f), f.className());
-                } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
+                } else if ((f.className() != "TF_Faturamento" && f.className() != "TF_Nota_Entrada_Novo") || !conexao_ ||
+                           !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
+                if (f.className() == "TF_Nota_Entrada_Novo") host::historicoNotaEntrada(f);
                 if (f.className() == "TF_Faturamento") detalheDemo(f);
                 if (faturaDemo && f.className() == "TF_Faturamento") {
                     host::mostraAba(f, "tbsFaturamento");
@@ -341,6 +343,7 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
+        standin::seedDemoNotasEntrada(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
@@ -386,6 +389,7 @@ int main(int argc, char** argv) {
                 void* fn = dlsym(lib, nome.c_str());
                 if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
+                host::mostraNotasEntrada();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

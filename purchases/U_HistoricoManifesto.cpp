@@ -6,6 +6,8 @@
 TF_HistoricoManifesto::TF_HistoricoManifesto(ui::Component* owner) : TF_DetailGrid5(owner) {
     setCaption("Histórico de Manifestação do Destinatário");
     setName("F_HistoricoManifesto");
+    setWidth(1040);
+    setHeight(480);
     B_Novo->setVisible(false);
     Novo1->visible = false;
     B_Grava->setCaption("&Sincronizar");
@@ -28,11 +30,11 @@ TF_HistoricoManifesto::TF_HistoricoManifesto(ui::Component* owner) : TF_DetailGr
     cxGrid1->setView(cxGrid1DBTableView1);
     cxGrid1DBTableView1->setDataSource(DS_Historico);
     cxGrid1DBTableView1->readOnly = true;
-    cxGrid1DBTableView1->addColumn("CHAVE_ACESSO", "Chave");
-    cxGrid1DBTableView1->addColumn("DESCR_EVENTO", "Evento");
-    cxGrid1DBTableView1->addColumn("DATA_EVENTO", "Data Evento");
-    cxGrid1DBTableView1->addColumn("USUARIO", "Usuário");
-    cxGrid1DBTableView1->addColumn("JUSTIFICATIVA", "Justificativa");
+    cxGrid1DBTableView1->addColumn("CHAVE_ACESSO", "Chave")->width = 330;
+    cxGrid1DBTableView1->addColumn("DESCR_EVENTO", "Evento")->width = 180;
+    cxGrid1DBTableView1->addColumn("DATA_EVENTO", "Data Evento")->width = 130;
+    cxGrid1DBTableView1->addColumn("USUARIO", "Usuário")->width = 90;
+    cxGrid1DBTableView1->addColumn("JUSTIFICATIVA", "Justificativa")->width = 240;
     for (const char* oculta : {"ID_HISTORICO_MANIFESTO", "EVENTO"})
         cxGrid1DBTableView1->addColumn(oculta, oculta)->visible = false;
 

@@ -77,7 +77,8 @@ void TF_Nota_Entrada_Novo::criaImportacaoXML() {
     Q_ImportaXML->setUpdateObject(UpImportaXML);
     for (const char* n : {"CNPJ", "NOMEEMITENTE"})
         Q_ImportaXML->addField(n, data::FieldType::String, 255, data::FieldKind::Calculated);
-    Q_ImportaXML->addField("VALORTOTAL", data::FieldType::Float, 0, data::FieldKind::Calculated);
+    Q_ImportaXML->addField("VALORTOTAL", data::FieldType::Float, 0, data::FieldKind::Calculated)
+        .setDisplayFormat("###,###,##0.00");
     Q_ImportaXML->onCalcFields = [this](data::Dataset& d) { importaXmlCalcFields(d); };
     DS_ImportaXML = create<data::DataSource>("DS_ImportaXML");
     DS_ImportaXML->setDataSet(Q_ImportaXML);
@@ -149,7 +150,7 @@ void TF_Nota_Entrada_Novo::criaImportacaoXML() {
     grd_ImportacaoXml->setView(view_ImportacaoXml);
     view_ImportacaoXml->setDataSource(DS_ImportaXML);
     view_ImportacaoXml->bands = {{"", 0, true}, {"Emitente", 0, true}, {"", 0, true}};
-    ui::GridColumn* tick = coluna(view_ImportacaoXml, "CHECK", "");
+    ui::GridColumn* tick = coluna(view_ImportacaoXml, "CHECK", " ");
     tick->kind = ui::ColumnKind::CheckBox;
     tick->onChange = [this] { ValidaEspecieSelecionada(texto(*Q_ImportaXML, "ESPECIE")); };
     for (const char* n : {"SITUACAO", "SERIE", "NNF", "VALORTOTAL"}) {
