@@ -314,3 +314,42 @@ TEST_F(Compras, OwnInvoicesOfAReturnCategoryTakeTheReturnNumberKind) {
     EXPECT_EQ(q.fieldByName("NOTA_ENTRADA").asInteger(), 9001);
     EXPECT_EQ(q.fieldByName("ORIGEM").asString(), "D");
 }
+
+TEST_F(Compras, AReturnComplementWithoutItsOriginIsSavedOpenButNotClosed) {
+    exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA, DEVOLUCAO, "
+         "NOTA_COMPLEMENTO, IMPRIME_NOTA_DEVOLUCAO, ID_MODELO_DOCUMENTO_EFD, UTILIZA_PERMISSAO_USUARIO) "
+         "VALUES (3, 'COMPLEMENTO DE DEVOLUCAO', 1, 1, 1, 0, 1, 0)");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE) "
+         "VALUES (201, 'MERCADO CENTRAL', '45997418000153', 'SP', 901)");
+    browser();
+    novaNotaValida(778);
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(3);
+    q.fieldByName("NOME_CATEGORIA").setString("COMPLEMENTO DE DEVOLUCAO");
+    q.fieldByName("DEVOLUCAO").setInteger(1);
+    q.fieldByName("CODIGO_FORNECEDOR").clear();
+    q.fieldByName("CODIGO_CLIENTE").setInteger(201);
+    q.fieldByName("ID_MODELO_DOCUMENTO_EFD").setInteger(1);
+    q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("01");
+    q.fieldByName("NOTA_COMPLEMENTO").setInteger(500);
+    q.fieldByName("SERIE_COMPLEMENTO").setString("1");
+    ASSERT_TRUE(grava()) << (ui.lastMessage() ? ui.lastMessage()->text : "");
+    q.edit();
+    q.fieldByName("SITUACAO").setString("F");
+    EXPECT_FALSE(grava());
+    EXPECT_NE(ui.lastMessage()->text.find("é do tipo \"Nota de Complemento\" e necessita da NF de Origem."),
+              std::string::npos);
+    EXPECT_NE(ui.lastMessage()->text.find("A NF informada (500-1) não existe."), std::string::npos);
+}
+
+TEST_F(Compras, AKeyNotFoundAtSefazPassesOnceTheKeyIsCleared) {
+    browser();
+    novaNotaValida(777);
+    janela->erroSefaz = "NÃO LOCALIZADA";
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("ID_MODELO_DOCUMENTO_EFD").setInteger(1);   // a model that takes no key
+    q.fieldByName("CODIGO_MODELO_DOCUMENTO").setString("01");
+    EXPECT_FALSE(grava());
+    q.fieldByName("CHAVE_ACESSO_NFE").clear();
+    EXPECT_TRUE(grava()) << (ui.lastMessage() ? ui.lastMessage()->text : "");
+}
