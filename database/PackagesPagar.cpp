@@ -68,13 +68,13 @@ Titulo titulo(sqlite::Session& s, const Value& chave) {
     return t;
 }
 
-// Gross amount settled: settlements of the title and through invoices, less reversals.
+// Gross amount settled: settlements of the title and through invoices. A reversed
+// settlement leaves KALDO_FIN.PAGAMENTO_TITULO for KALDO_FIN.ESTORNO_PAGAMENTO_TITULO.
 double valorPago(sqlite::Session& s, const Value& chave) {
     return numero(first(select(
         s,
         "SELECT NVL((SELECT SUM(VALOR_BRUTO) FROM KALDO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
         "+ NVL((SELECT SUM(VALOR_BRUTO) FROM KALDO_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
-        "- NVL((SELECT SUM(VALOR_BRUTO) FROM KALDO_FIN.ESTORNO_PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
         "FROM DUAL",
         {{"k", chave}})));
 }
@@ -118,7 +118,6 @@ double valorLiquidado(sqlite::Session& s, const Value& chave, const Value& data,
         "AND TRUNC(DATA) <= TRUNC(NVL(:d, SYSDATE))), 0) "
         "+ NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :k "
         "AND TRUNC(DATA) <= TRUNC(NVL(:d, SYSDATE))), 0) "
-        "- NVL((SELECT SUM(" + conv + ") FROM KALDO_FIN.ESTORNO_PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
         "FROM DUAL",
         {{"k", chave}, {"d", data}})));
 }
@@ -128,7 +127,6 @@ double valorLiquidoPago(sqlite::Session& s, const Value& chave) {
         s,
         "SELECT NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
         "+ NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
-        "- NVL((SELECT SUM(VALOR_LIQUIDO) FROM KALDO_FIN.ESTORNO_PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :k), 0) "
         "FROM DUAL",
         {{"k", chave}})));
 }
@@ -241,6 +239,15 @@ void installPackagesPagar(sqlite::Session& s) {
                                                  "KALDO_FIN.OCORRENCIA_PAGAR_USUARIO WHERE ID_OCORRENCIA_PAGAR = :o "
                                                  "AND UPPER(USUARIO) = UPPER(USER)) THEN 1 ELSE 0 END FROM DUAL",
                                                  {{"o", c.arg(0)}}));
+                         }));
+    // Open value of a receivable title: its value less the abatement while it is not settled.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
+                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In, true, Value()}}, true,
+                         [](RoutineCall& c) {
+                             return first(select(c.session,
+                                                 "SELECT DECODE(DATA_BAIXA, NULL, NVL(VALOR, 0) - NVL(ABATIMENTO, 0), 0) "
+                                                 "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                                                 {{"t", c.arg(0)}}));
                          }));
     s.addRoutine(routine("KALDO.FORMATA_CNPJ", {{"P_CNPJ", ParamDir::In}}, true,
                          [](RoutineCall& c) { return formata(c.arg(0), true); }));

@@ -214,7 +214,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen() {
             editaTitulo();
             campo("VALOR_CARTEIRA").setFloat(std::max(0.0, carteira));
             Calcula_Valor_Liquido();
-            if (T().state() != data::DatasetState::Edit) return;
+            // a window opened read-only never writes
+            if (T().state() != data::DatasetState::Edit || SomenteLeitura()) return;
             lista_.v_atualiza_modalidade = true;
             try {
                 gravaTitulo();
