@@ -26,9 +26,10 @@ Value hoje(sqlite::Session& s) { return first(select(s, "SELECT TRUNC(SYSDATE) F
 // The value of an index on a date: its latest quotation up to that day; 1 for the national
 // currency and for an index without quotations.
 double valorIndice(sqlite::Session& s, const Value& indice, const Value& data) {
+    // the national currency (index 1 unless the configuration names another) is worth 1
     if (indice.isNull()) return 1;
-    Value nacional = first(select(s, "SELECT MAX(MOEDA_NACIONAL) FROM KALDO.CONFIG_KALDO"));
-    if (!nacional.isNull() && numero(nacional) == numero(indice)) return 1;
+    Value nacional = first(select(s, "SELECT NVL(MAX(MOEDA_NACIONAL), 1) FROM KALDO.CONFIG_KALDO"));
+    if (numero(nacional) == numero(indice)) return 1;
     Value v = first(select(s,
                            "SELECT C.VALOR FROM KALDO_FIN.COTACAO_INDICE C WHERE C.CODIGO_INDICE = :i AND C.DATA = "
                            "(SELECT MAX(X.DATA) FROM KALDO_FIN.COTACAO_INDICE X WHERE X.CODIGO_INDICE = :i "
@@ -161,12 +162,10 @@ std::string digitos(const Value& v) {
     return d;
 }
 
-// "99.999.999/9999-99" or "999.999.999-99"; a text of another length goes as given.
-Value formata(const Value& v, bool cnpj) {
+// "999.999.999-99"; a text of another length goes as given.
+Value formataCpf(const Value& v) {
     std::string d = digitos(v);
-    if (cnpj && d.size() == 14)
-        return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
-    if (!cnpj && d.size() == 11) return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
+    if (d.size() == 11) return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
     return v;
 }
 
@@ -249,10 +248,8 @@ void installPackagesPagar(sqlite::Session& s) {
                                                  "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
                                                  {{"t", c.arg(0)}}));
                          }));
-    s.addRoutine(routine("KALDO.FORMATA_CNPJ", {{"P_CNPJ", ParamDir::In}}, true,
-                         [](RoutineCall& c) { return formata(c.arg(0), true); }));
     s.addRoutine(routine("KALDO.FORMATA_CPF", {{"P_CPF", ParamDir::In}}, true,
-                         [](RoutineCall& c) { return formata(c.arg(0), false); }));
+                         [](RoutineCall& c) { return formataCpf(c.arg(0)); }));
     // "B" for a blocked supplier, else its registered situation.
     s.addRoutine(routine("KALDO_MAT.SITUACAO_FORNECEDOR", {{"P_CODIGO_FORNECEDOR", ParamDir::In}}, true,
                          [](RoutineCall& c) {

@@ -39,7 +39,7 @@ double valueAsFloat(const Value& v)
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 std::int64_t valueAsInteger(const Value& v)
@@ -54,11 +54,11 @@ std::int64_t valueAsInteger(const Value& v)
         if (t.empty()) return 0;
         std::int64_t out = 0;
         if (rtl::tryStrToInt64(t, out)) return out;
-        throw rtl::ConvertError("'" + v.string() + "' is not a valid integer value");
+        throw rtl::ConvertError::integer(v.string());
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 rtl::DateTime valueAsDateTime(const Value& v)
@@ -74,7 +74,7 @@ rtl::DateTime valueAsDateTime(const Value& v)
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 bool valueAsBoolean(const Value& v)
@@ -92,11 +92,11 @@ bool valueAsBoolean(const Value& v)
         case 'F': case 'f': case 'N': case 'n': case '0': return false;
         default: break;
         }
-        throw rtl::ConvertError("'" + s + "' is not a valid boolean value");
+        throw rtl::ConvertError::boolean(s);
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 ValueType valueTypeOf(FieldType t)

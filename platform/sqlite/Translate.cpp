@@ -734,10 +734,11 @@ struct Rewriter {
         }
         if (e - a != 2 || lv[a].type != T::Ident || lv[a + 1].type != T::Group || lv[a + 1].kids.empty()) return src;
         static const std::set<std::string> keep = {"TRUNC", "ROUND", "NVL", "MAX", "MIN", "GREATEST", "LEAST",
-                                                   "COALESCE", "NVL2"};
+                                                   "COALESCE", "NVL2", "DECODE"};
         if (!keep.count(lv[a].text)) return src;
         const auto& k = lv[a + 1].kids;
-        size_t first = lv[a].text == "NVL2" ? 2 : 0;   // NVL2(x, value, other)
+        // NVL2(x, value, other), DECODE(x, search, result, ...): the first value gives the type
+        size_t first = lv[a].text == "NVL2" || lv[a].text == "DECODE" ? 2 : 0;
         size_t pos = 0, i = 0;
         while (i < k.size() && pos < first) {
             if (isOp(k[i], ",")) ++pos;
