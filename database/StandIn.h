@@ -68,6 +68,12 @@ bool seedDemoNotasFaturadas(data::Connection& c);
 // they are there already; returns whether it wrote anything.
 bool seedDemoEDoc(data::Connection& c);
 
+// Demo rows of the payables (after the company): suppliers, a title species, commitments,
+// cost objects and five payable titles, open, overdue and settled, with cost lines, an
+// occurrence and a payment. Does nothing when they are there already; returns whether it
+// wrote anything.
+bool seedDemoPagar(data::Connection& c);
+
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.
 void advanceSequences(data::Connection& c);

@@ -30,6 +30,7 @@
 #include "host/DemoEdoc.h"
 #include "host/DemoFaturamento.h"
 #include "host/DemoJanelas.h"
+#include "host/DemoPagar.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -88,7 +89,8 @@ public:
                     roteiros_.erase(it);
                     passos(f);
                     salva(grab(f), f.className());
-                } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
+                } else if ((f.className() != "TF_Faturamento" && f.className() != "TF_Titulo_Pagar_Detalhe") ||
+                           !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Faturamento") detalheDemo(f);
@@ -341,6 +343,7 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
+        standin::seedDemoPagar(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
@@ -386,6 +389,9 @@ int main(int argc, char** argv) {
                 void* fn = dlsym(lib, nome.c_str());
                 if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
+                // the payables list on the demo titles, and the editor on the first one
+                driver.roteiro("TF_Titulo_Pagar", [](ui::Form& f) { host::abreTituloDemo(f); });
+                host::mostraTitulosPagar();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

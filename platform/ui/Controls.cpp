@@ -588,7 +588,7 @@ void RadioGroup::setItemIndex(int i) {
     if (i == itemIndex_) return;
     itemIndex_ = i;
     changed(Prop::ItemIndex);
-    if (onClick) onClick();
+    if (onClick && !semClique_) onClick();
     if (onChange) onChange();
 }
 

@@ -278,6 +278,10 @@ public:
     // A user's choice: refused for a disabled item or a disabled or read-only group.
     bool select(int i);
 
+protected:
+    // While set, a change of the index runs onChange only (a data-aware group following its record).
+    bool semClique_ = false;
+
 private:
     std::vector<std::string> items_;
     std::vector<bool> disabled_;
