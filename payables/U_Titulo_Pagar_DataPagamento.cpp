@@ -501,7 +501,8 @@ void TF_Titulo_Pagar_DataPagamento::PreencheRecibo(report::Report& r, report::Ba
         valor = Q_Pagamento->fieldByName("VALOR_PAGO").asFloat();
         item("ppValorRecebido").text = moeda(valor);
         item("ppValorLiquido").text = moeda(valor);
-        item("ppExtenso").text = extenso(rec.fieldByName("VALOR_TITULO").asFloat());
+        // the words say the amount received, as the figures do
+        item("ppExtenso").text = extenso(valor);
         if (f) {
             std::string linhas;
             for (Q_FormaPagamento->first(); !Q_FormaPagamento->eof(); Q_FormaPagamento->next())
