@@ -165,3 +165,31 @@ TEST_F(Pagar, TheDemoTitlesOpenInTheListAndTheEditorShowsEveryTab) {
     l.B_AlteraClick();
     for (const auto& m : ui.messages()) ADD_FAILURE() << m.text;
 }
+
+TEST_F(Pagar, ThePaymentHistoryShowsSettlementsAndBothSidesOfAReversal) {
+    titulo({.chave = 101, .valor = 1000});
+    for (auto [m, d] : {std::pair{1, 1}, {2, 2}, {3, 5}})
+        exec("INSERT INTO KALDO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, DATA, ESPECIE, DOCUMENTO, "
+             "DATA_CRIACAO, USUARIO_CRIACAO) VALUES (:m, :d, 'TED', :doc, :d, 'PAGADOR')",
+             binds({{"m", m}, {"d", DateTime::encode(2024, 6, d)}, {"doc", "DOC" + std::to_string(m)}}));
+    pagamento(1, 101, 400, 400, DateTime::encode(2024, 6, 1), 1);
+    exec("INSERT INTO KALDO_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, ID_MOVIMENTO_ESTORNADO, ID_MOVIMENTO_GERADO, DATA, "
+         "USUARIO_CRIACAO, DATA_CRIACAO) VALUES (1, 2, 3, :d, 'PAGADOR', :d)",
+         binds({{"d", DateTime::encode(2024, 6, 5)}}));
+    exec("INSERT INTO KALDO_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, "
+         "VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_PAGAMENTO) VALUES (1, 101, 1, 300, 300, 1)");
+    auto& l = mostra();
+    ASSERT_TRUE(l.Q_TituloPagar->locate("SEQUENCIAL_TITULO_PAGAR", Value(101)));
+    EXPECT_DOUBLE_EQ(l.Q_TituloPagar->fieldByName("VALOR_ABERTO").asFloat(), 600);
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        auto* abas = controle<ui::PageControl>(d, "PageControl1");
+        ui::runUserAction([&] { abas->selectPage(controle<ui::TabSheet>(d, "TabSheet3")); });
+        data::Query& b = *d.Q_Baixa;
+        std::vector<std::pair<long long, std::string>> linhas;
+        for (b.first(); !b.eof(); b.next())
+            linhas.emplace_back(b.fieldByName("ESTORNO").asInteger(), b.fieldByName("DOCUMENTO").asString());
+        EXPECT_EQ(linhas, (std::vector<std::pair<long long, std::string>>{{0, "(TED) DOC1"}, {0, "(TED) DOC2"}, {1, "(TED) DOC3"}}));
+        d.setModalResult(ui::Result_Cancel);
+    });
+    l.B_AlteraClick();
+}
