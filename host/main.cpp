@@ -4,7 +4,8 @@
 //   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT] [--demo]
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
-// installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder.
+// installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder, and
+// the payables list opens on the demo titles with the title editor on the first.
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder.
 #include <dlfcn.h>
