@@ -167,7 +167,8 @@ double ValorLiquidoCalculado(const ValoresTitulo& t, rtl::DateTime hojeData) {
         if (diaVenc == 7) referencia += 2;
         else if (diaVenc == 1) referencia += 1;
     }
-    bool atrasado = hoje > referencia;
+    // without an original due date nothing is late: no fine, no interest
+    bool atrasado = t.vencimentoOriginal && hoje > referencia;
     double multa = atrasado && t.multa > 0 ? t.multa : 0;
     double juros = atrasado && t.moraDiaria > 0 ? (hoje - referencia) * t.moraDiaria : 0;
     double jurosValor = t.valorJuros > 0 ? t.valorJuros : 0;

@@ -93,6 +93,7 @@ TEST(RegrasPagar, TheNetValueOfAnOpenTitle) {
          {.valor = 1000, .valorJuros = 7, .taxaBoleto = 3, .vencimentoOriginal = DateTime::encode(2024, 6, 15)}, segunda,
          1010},
         {"settled", {.valor = 1000, .baixado = true}, segunda, 0},
+        {"no due date: nothing late", {.valor = 1000, .multa = 20, .moraDiaria = 1}, segunda, 1000},
     };
     for (const Caso& c : casos) EXPECT_DOUBLE_EQ(pagar::ValorLiquidoCalculado(c.t, c.hoje), c.esperado) << c.nome;
 }
