@@ -108,8 +108,8 @@ void TF_Titulo_Pagar_Detalhe::CriaAbaDocumento() {
         create<ui::Label>(std::string("Label") + nome, p, rotulo);
         return liga(create<ui::DbDateEdit>(nome, p), ds, c);
     };
-    DBDateEdit1 = liga(create<ui::DbDateEdit>("DBDateEdit1", p), ds, "DATA_EMISSAO");
     Label6 = create<ui::Label>("Label6", p, "Emissão");
+    DBDateEdit1 = liga(create<ui::DbDateEdit>("DBDateEdit1", p), ds, "DATA_EMISSAO");
     DBDateEdit1->setEnabled(false);
     DBDateEdit2 = data("Vencimento Original", "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL");
     DBDateEdit3 = data("Vencimento", "DBDateEdit3", "DATA_VENCIMENTO");
