@@ -1,6 +1,6 @@
 // Demo rows of the payables: suppliers, a title species, commitments and cost objects, and
 // payable titles open, overdue and settled, with cost lines, a payment modality, an
-// occurrence and a payment.
+// occurrence and payments.
 #include "database/StandIn.h"
 
 namespace standin {
@@ -115,6 +115,10 @@ bool seedDemoPagar(data::Connection& c) {
             "INSERT INTO KALDO_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, DATA, "
             "VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_PAGAMENTO, DATA_CRIACAO, USUARIO) VALUES (9001, 9004, 1, TRUNC(SYSDATE) - 7, "
             "9800.00, 9800.00, 1, TRUNC(SYSDATE) - 7, 'DEMO')",
+            // a first payment of the first instalment
+            "INSERT INTO KALDO_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, DATA, "
+            "VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_PAGAMENTO, DATA_CRIACAO, USUARIO, OBSERVACAO) VALUES (9002, 9001, 1, "
+            "TRUNC(SYSDATE) - 2, 5000.00, 5000.00, 1, TRUNC(SYSDATE) - 2, 'DEMO', 'Adiantamento combinado com o fornecedor')",
             "UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_BAIXA = TRUNC(SYSDATE) - 7, USUARIO_BAIXA = 'DEMO', VALOR_PAGO = 9800 "
             "WHERE SEQUENCIAL_TITULO_PAGAR = 9004",
         };
