@@ -388,6 +388,7 @@ struct Rewriter {
                 else if (!dotted && !call && n.text == "SYSTIMESTAMP") n = raw("brenvo_sysdate()", n.orig);
                 else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
+                else if (!dotted && !call && n.text == "SESSIONTIMEZONE") n = raw("brenvo_sessiontimezone()", n.orig);
                 else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";
                 else if (!dotted && call && n.text == "LISTAGG") {
                     // LISTAGG(x) joins without a separator; group_concat's default is a comma

@@ -149,6 +149,16 @@ TEST(OracleFunctions, ListaggJoinsTheGroupsRowsInTheOrderTheyCome) {
     EXPECT_EQ(r.columns[1].name, "L");
 }
 
+TEST(OracleFunctions, SessionTimeZoneIsTheSessionsOwnOrTheWorkstationOffset) {
+    Db db;
+    std::string local = db.one("SELECT SESSIONTIMEZONE FROM DUAL").string();
+    ASSERT_EQ(local.size(), 6u);
+    EXPECT_TRUE(local[0] == '+' || local[0] == '-') << local;
+    EXPECT_EQ(local[3], ':');
+    db.session().set("SESSIONTIMEZONE", Value("-03:00"));
+    EXPECT_EQ(db.one("SELECT TO_CHAR(SYSDATE, 'YYYY') || SESSIONTIMEZONE FROM DUAL").string().substr(4), "-03:00");
+}
+
 TEST(OracleFunctions, NumbersTooLargeForTheModelFillItWithHashes) {
     Db db;
     struct Case {
