@@ -239,15 +239,6 @@ void installPackagesPagar(sqlite::Session& s) {
                                                  "AND UPPER(USUARIO) = UPPER(USER)) THEN 1 ELSE 0 END FROM DUAL",
                                                  {{"o", c.arg(0)}}));
                          }));
-    // Open value of a receivable title: its value less the abatement while it is not settled.
-    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
-                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In, true, Value()}}, true,
-                         [](RoutineCall& c) {
-                             return first(select(c.session,
-                                                 "SELECT DECODE(DATA_BAIXA, NULL, NVL(VALOR, 0) - NVL(ABATIMENTO, 0), 0) "
-                                                 "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
-                                                 {{"t", c.arg(0)}}));
-                         }));
     s.addRoutine(routine("KALDO.FORMATA_CPF", {{"P_CPF", ParamDir::In}}, true,
                          [](RoutineCall& c) { return formataCpf(c.arg(0)); }));
     // "B" for a blocked supplier, else its registered situation.
