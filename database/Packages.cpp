@@ -20,6 +20,7 @@ void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
 void installPackagesEntrada(sqlite::Session& s);
+void installPackagesPagar(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 
 namespace {
@@ -247,6 +248,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
     installPackagesEntrada(s);
+    installPackagesPagar(s);
     installPackagesRoteirizacao(s);
 }
 

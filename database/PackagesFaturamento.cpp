@@ -21,9 +21,13 @@ data::Params um(const Value& v) {
 } // namespace
 
 void installPackagesFaturamento(sqlite::Session& s) {
-    // Every company is open to the user.
+    // 1 when the company is one the user may work with (KALDO.EMPRESAS_PERMITIDAS).
     s.addRoutine(routine("KALDO.PERMISSAO_EMPRESA", {{"P_CODIGO_EMPRESA", ParamDir::In}}, true,
-                         [](RoutineCall&) { return Value(1); }));
+                         [](RoutineCall& c) {
+                             auto r = select(c, "SELECT COUNT(*) FROM KALDO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :v",
+                                             um(c.arg(0)));
+                             return Value(data::valueAsInteger(r.rows.at(0).at(0)) > 0 ? 1 : 0);
+                         }));
     // Billing date of a company: the open controlled date when there is one, else today.
     s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO", {{"P_CODIGO_EMPRESA", ParamDir::In}}, true,
                          [](RoutineCall& c) {

@@ -179,15 +179,6 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
              }));
     // Value of an index on a date: 1 for the national currency (index 1 or none), else its
     // last quotation up to the date (1 when it has none).
-    s.addRoutine(routine("KALDO_FIN.VALOR_INDICE", {{"P_CODIGO_INDICE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
-             [](RoutineCall& c) {
-                 if (c.arg(0).isNull() || data::valueAsInteger(c.arg(0)) == 1) return Value(1.0);
-                 Consulta q{c};
-                 Value v = q.valor("SELECT VALOR FROM KALDO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :i AND DATA = "
-                                   "(SELECT MAX(DATA) FROM KALDO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :i AND DATA <= :d)",
-                                   {{"i", c.arg(0)}, {"d", c.arg(1)}});
-                 return v.isNull() ? Value(1.0) : v;
-             }));
     s.addRoutine(routine("KALDO_FIN.DESCRICAO_TITULO_RECEBER", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true,
              [](RoutineCall& c) {
                  Consulta q{c};

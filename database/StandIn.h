@@ -78,6 +78,11 @@ bool seedDemoEDoc(data::Connection& c);
 // documents with manifestations and a transport-platform CT-e. Does nothing when they are
 // there already; returns whether it wrote anything.
 bool seedDemoNotasEntrada(data::Connection& c);
+// Demo rows of the payables (after the company): suppliers, a title species, commitments,
+// cost objects and five payable titles, open, overdue and settled, with cost lines, an
+// occurrence and a payment. Does nothing when they are there already; returns whether it
+// wrote anything.
+bool seedDemoPagar(data::Connection& c);
 // Demo rows for the route-planning window (after seedDemo): the company's planner and its
 // export folder, the clients' addresses, closed orders for the planner, vehicles, families
 // and groups. The folder is set again on every call; the rows are written once.

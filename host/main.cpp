@@ -4,7 +4,8 @@
 //   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT] [--demo] [--roteirizacao]
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
-// installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder.
+// installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder, and
+// the payables list opens on the demo titles with the title editor on the first.
 // --roteirizacao: loads libBrenvo_2.so and opens the route-planning window instead; with
 // --demo the pending orders go to the planner and its answer comes back as a load list.
 // Printer ports go where the installation's settings send them; the ones they leave out
@@ -33,6 +34,7 @@
 #include "host/DemoEdoc.h"
 #include "host/DemoFaturamento.h"
 #include "host/DemoJanelas.h"
+#include "host/DemoPagar.h"
 #include "host/DemoRoteirizacao.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
@@ -99,8 +101,9 @@ public:
                     it->second.pop_front();
                     passos(f);
                     salva(grab(f), f.className());
-                } else if ((f.className() != "TF_Faturamento" && f.className() != "TF_Nota_Entrada_Novo") || !conexao_ ||
-                           !host::fotografaAbas(f, *conexao_, foto)) {
+                } else if ((f.className() != "TF_Faturamento" && f.className() != "TF_Nota_Entrada_Novo" &&
+                            f.className() != "TF_Titulo_Pagar_Detalhe") ||
+                           !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Nota_Entrada_Novo") host::historicoNotaEntrada(f);
@@ -381,6 +384,7 @@ int main(int argc, char** argv) {
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
         standin::seedDemoNotasEntrada(*conexao);
+        standin::seedDemoPagar(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
@@ -453,6 +457,9 @@ int main(int argc, char** argv) {
                     executa_faturamento(nullptr, 1);
                 }
                 host::mostraNotasEntrada();
+                // the payables list on the demo titles, and the editor on the first one
+                driver.roteiro("TF_Titulo_Pagar", [](ui::Form& f) { host::abreTituloDemo(f); });
+                host::mostraTitulosPagar();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

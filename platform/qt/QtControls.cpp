@@ -741,14 +741,21 @@ public:
         group = new QButtonGroup(g);
         QObject::connect(group, &QButtonGroup::idClicked, ctx.get(), [this](int i) {
             if (pushing) return;
-            d->action([this, i] { rg()->setItemIndex(i); });
+            d->action([this, i] { rg()->select(i); });
             if (c) pullIndex();
         });
         return g;
     }
+    std::vector<bool> shownEnabled;
+    std::vector<bool> enabledItems() const {
+        std::vector<bool> e;
+        for (int i = 0; i < int(rg()->items().size()); ++i) e.push_back(rg()->itemEnabled(i));
+        return e;
+    }
     void rebuild() {
         shownItems = rg()->items();
         shownColumns = rg()->columns;
+        shownEnabled = enabledItems();
         for (QAbstractButton* b : group->buttons()) {
             group->removeButton(b);
             delete b;
@@ -758,6 +765,7 @@ public:
         int rows = (int(shownItems.size()) + cols - 1) / cols;
         for (int i = 0; i < int(shownItems.size()); ++i) {
             auto* rb = new QRadioButton(qs(shownItems[size_t(i)]), g);
+            rb->setEnabled(shownEnabled[size_t(i)]);
             group->addButton(rb, i);
             lay->addWidget(rb, rows ? i % rows : 0, rows ? i / rows : 0);
         }
@@ -775,7 +783,7 @@ public:
         pushing = was;
     }
     void refresh() override {
-        if (shownItems != rg()->items() || shownColumns != rg()->columns) {
+        if (shownItems != rg()->items() || shownColumns != rg()->columns || shownEnabled != enabledItems()) {
             rebuild();
             pullIndex();
         }

@@ -417,7 +417,22 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
             }
             int w = std::min(preferredWidth(b), width);
             int h = preferredHeight(b, w);
-            if (x > left && x + w > left + width) flush();
+            if (x > left && x + w > left + width) {
+                // a caption goes to the next row with the control it names
+                std::vector<std::pair<Binding*, QRect>> leva;
+                if (flow.items.size() > 1 && flow.items.back().first->c->isExactly<ui::Label>()) {
+                    leva.push_back(flow.items.back());
+                    flow.items.pop_back();
+                    flow.height = 0;
+                    for (auto& [ib, ir] : flow.items) flow.height = std::max(flow.height, ir.height());
+                }
+                flush();
+                for (auto& [lb, lr] : leva) {
+                    flow.items.push_back({lb, QRect(x, 0, lr.width(), lr.height())});
+                    flow.height = std::max(flow.height, lr.height());
+                    x += lr.width() + kGap;
+                }
+            }
             flow.items.push_back({b, QRect(x, 0, w, h)});
             flow.height = std::max(flow.height, h);
             x += w + kGap;

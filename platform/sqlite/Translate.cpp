@@ -369,6 +369,13 @@ struct Rewriter {
         levelTables.clear();
         std::vector<Node> out;
         for (size_t i = 0; i < lv.size(); ++i) {
+            // LISTAGG(...) WITHIN GROUP (ORDER BY ...): the rows are joined in the order they
+            // come (a sub-query orders them)
+            if (isKw(lv[i], "WITHIN") && i + 2 < lv.size() && isKw(lv[i + 1], "GROUP") && lv[i + 2].type == T::Group &&
+                out.size() >= 2 && out[out.size() - 2].type == T::Ident && out[out.size() - 2].text == "GROUP_CONCAT") {
+                i += 2;
+                continue;
+            }
             Node n = std::move(lv[i]);
             const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
             const Node* prev = out.empty() ? nullptr : &out.back();
@@ -383,6 +390,19 @@ struct Rewriter {
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
                 else if (!dotted && !call && n.text == "SESSIONTIMEZONE") n = raw("brenvo_sessiontimezone()", n.orig);
                 else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";
+                else if (!dotted && call && n.text == "LISTAGG") {
+                    // LISTAGG(x) joins without a separator; group_concat's default is a comma
+                    n.text = "GROUP_CONCAT";
+                    if (splitCommas(next->kids).size() == 1) {
+                        Node comma, none;
+                        comma.type = T::Op;
+                        comma.text = comma.orig = ",";
+                        none.type = T::String;
+                        none.text = none.orig = "''";
+                        lv[i + 1].kids.push_back(std::move(comma));
+                        lv[i + 1].kids.push_back(std::move(none));
+                    }
+                }
                 else if (!dotted && call && n.text == "TO_CHAR" && next->kids.size() == 1 && columnRef(next->kids[0])) {
                     // TO_CHAR(col): a date column turns to text as a date
                     std::string orig = n.orig + origOf(*next);
@@ -760,7 +780,7 @@ struct Rewriter {
             if (isKw(n, "FROM")) inList = false;
             if (inList && n.type == T::Ident && i + 1 < lv.size() && lv[i + 1].type == T::Group &&
                 (n.text == "COUNT" || n.text == "SUM" || n.text == "AVG" || n.text == "MIN" || n.text == "MAX" ||
-                 n.text == "LISTAGG" || n.text == "STDDEV" || n.text == "VARIANCE"))
+                 n.text == "LISTAGG" || n.text == "GROUP_CONCAT" || n.text == "STDDEV" || n.text == "VARIANCE"))
                 return false;
         }
         return true;

@@ -561,8 +561,27 @@ RadioGroup::RadioGroup(Component* owner) : Control(owner) {}
 
 void RadioGroup::setItems(std::vector<std::string> items) {
     items_ = std::move(items);
+    disabled_.assign(items_.size(), false);
     if (itemIndex_ >= int(items_.size())) itemIndex_ = -1;
     changed(Prop::Items);
+}
+
+void RadioGroup::setItemEnabled(int i, bool enabled) {
+    if (i < 0 || i >= int(items_.size())) return;
+    disabled_.resize(items_.size(), false);
+    if (disabled_[size_t(i)] == !enabled) return;
+    disabled_[size_t(i)] = !enabled;
+    changed(Prop::Items);
+}
+
+bool RadioGroup::itemEnabled(int i) const {
+    return i >= 0 && i < int(items_.size()) && !(size_t(i) < disabled_.size() && disabled_[size_t(i)]);
+}
+
+bool RadioGroup::select(int i) {
+    if (!itemEnabled(i) || !enabled() || readOnly()) return false;
+    setItemIndex(i);
+    return true;
 }
 
 void RadioGroup::setItemIndex(int i) {
@@ -570,7 +589,7 @@ void RadioGroup::setItemIndex(int i) {
     if (i == itemIndex_) return;
     itemIndex_ = i;
     changed(Prop::ItemIndex);
-    if (onClick) onClick();
+    if (onClick && !semClique_) onClick();
     if (onChange) onChange();
 }
 

@@ -272,9 +272,19 @@ public:
     void setValue(const std::string& v);    // chooses the item with that value, -1 when none
     int columns = 1;
     bool acceptsFocus() const override { return true; }
+    // A disabled item shows greyed and cannot be chosen by the user (code still may).
+    void setItemEnabled(int i, bool enabled);
+    bool itemEnabled(int i) const;
+    // A user's choice: refused for a disabled item or a disabled or read-only group.
+    bool select(int i);
+
+protected:
+    // While set, a change of the index runs onChange only (a data-aware group following its record).
+    bool semClique_ = false;
 
 private:
     std::vector<std::string> items_;
+    std::vector<bool> disabled_;
     int itemIndex_ = -1;
 };
 

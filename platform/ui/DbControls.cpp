@@ -171,8 +171,10 @@ void DbCheckBox::setState(CheckState s) {
 
 DbRadioGroup::DbRadioGroup(Component* owner) : RadioGroup(owner) {}
 
+// Following the record changes the choice without a click: onChange runs, onClick does not.
 void DbRadioGroup::load() {
     Guard g(loading_);
+    Guard semClique(semClique_);
     data::Field* f = field();
     if (!f) {
         RadioGroup::setItemIndex(-1);
@@ -188,11 +190,12 @@ void DbRadioGroup::setItemIndex(int i) {
     }
     data::Field* f = field();
     if (f && !link_.startEdit()) return;
+    // the click sees the record as it was; the field takes the new value after it
+    RadioGroup::setItemIndex(i);
     if (f && i >= 0 && i < int(items().size())) {
         Guard g(loading_);
         f->setString(size_t(i) < values.size() ? values[size_t(i)] : items()[size_t(i)]);
     }
-    RadioGroup::setItemIndex(i);
 }
 
 // ---- DbComboBox

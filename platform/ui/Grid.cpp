@@ -771,6 +771,7 @@ void GridView::clickCell(int dataRow, GridColumn* c) {
         focusDataRow(dataRow);
         if (c) setFocusedColumn(c);
         if (c && c->kind == ColumnKind::CheckBox) toggleCheck(dataRow, c);
+        if (onCellClick) onCellClick(dataRow, c);
     });
 }
 

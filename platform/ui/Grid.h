@@ -255,6 +255,8 @@ public:
     CellDraw cellStyle(int dataRow, GridColumn* c) const;
 
     Notify onFocusedRecordChanged, onSelectionChanged, onDblClick;
+    // After a user's click on a cell has focused it (the column may be null).
+    std::function<void(int dataRow, GridColumn* column)> onCellClick;
 
     // Master-detail: a detail view shows, for a master row, the rows of its own dataset
     // whose detailKeyFields equal the master row's masterKeyFields.

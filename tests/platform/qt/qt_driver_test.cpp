@@ -539,6 +539,34 @@ TEST_F(QtWindow, LayoutAt1024x768) {
     EXPECT_LT(qt.widgetOf(w->E_Cliente)->geometry().left(), before);
 }
 
+TEST_F(QtWindow, ACaptionWrapsWithTheControlItNames) {
+    ui::Form f;
+    auto* p = f.create<ui::Panel>("P", &f);
+    p->setAlign(ui::Align::Client);
+    std::vector<std::pair<ui::Label*, ui::Edit*>> pares;
+    for (int i = 0; i < 6; ++i) {
+        auto* l = f.create<ui::Label>("L" + std::to_string(i), p, "Rótulo " + std::to_string(i));
+        auto* e = f.create<ui::Edit>("E" + std::to_string(i), p);
+        e->setWidth(120);
+        pares.push_back({l, e});
+    }
+    f.show();
+    QWidget* win = qt.window(f);
+    for (int largura = 300; largura <= 800; largura += 10) {   // every place a row may end
+        win->resize(largura, 300);
+        qt.sync();
+        int linhas = 0, topo = -1;
+        for (auto [l, e] : pares) {
+            QRect lr = qt.widgetOf(l)->geometry(), er = qt.widgetOf(e)->geometry();
+            EXPECT_LT(lr.right(), er.left()) << l->caption() << " at " << largura;
+            EXPECT_LT(std::abs(lr.center().y() - er.center().y()), er.height()) << l->caption() << " at " << largura;
+            if (er.top() != topo) ++linhas;
+            topo = er.top();
+        }
+        EXPECT_GT(linhas, 1) << largura;   // the pairs did wrap
+    }
+}
+
 TEST_F(QtWindow, TimerRunsOnTheEventLoop) {
     auto* t = w->create<ui::Timer>("Timer1");
     QEventLoop loop;

@@ -135,6 +135,20 @@ TEST(OracleFunctions, AnalyticOverAndGrouping) {
     EXPECT_EQ(r.rows[2][1], Value(3.0));
 }
 
+TEST(OracleFunctions, ListaggJoinsTheGroupsRowsInTheOrderTheyCome) {
+    Db db;
+    db.exec("CREATE TABLE KALDO.L (G NUMBER(5), V VARCHAR2(10))");
+    for (auto [g, v] : {std::pair{1, "b"}, {1, "a"}, {2, "c"}, {1, "a"}})
+        db.exec("INSERT INTO KALDO.L (G, V) VALUES (:g, :v)", params({{"g", g}, {"v", v}}));
+    auto r = db.query("SELECT G, LISTAGG(V, ', ') WITHIN GROUP (ORDER BY V) L, LISTAGG(V) J FROM "
+                      "(SELECT DISTINCT G, V FROM KALDO.L ORDER BY G, V) X GROUP BY G ORDER BY G");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][1], Value("a, b"));
+    EXPECT_EQ(r.rows[0][2], Value("ab"));
+    EXPECT_EQ(r.rows[1][1], Value("c"));
+    EXPECT_EQ(r.columns[1].name, "L");
+}
+
 TEST(OracleFunctions, SessionTimeZoneIsTheSessionsOwnOrTheWorkstationOffset) {
     Db db;
     std::string local = db.one("SELECT SESSIONTIMEZONE FROM DUAL").string();

@@ -157,6 +157,14 @@ TEST(UiChoices, CheckRadioAndComboBehaviour) {
     r->setValue("F");
     EXPECT_EQ(r->itemIndex(), 2);
     EXPECT_EQ(r->value(), "F");
+    r->setItemEnabled(0, false);
+    EXPECT_FALSE(r->select(0));           // a disabled item cannot be chosen by the user
+    EXPECT_EQ(r->itemIndex(), 2);
+    EXPECT_TRUE(r->select(1));
+    r->setItemIndex(0);                   // code still may
+    EXPECT_EQ(r->value(), "T");
+    r->setItems({"X", "Y"});              // new items start enabled
+    EXPECT_TRUE(r->itemEnabled(0));
 
     auto* cb = f.create<ui::ComboBox>("CB", &f);
     cb->style = ui::ComboStyle::DropDownList;

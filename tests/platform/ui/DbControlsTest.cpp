@@ -58,6 +58,23 @@ TEST_F(UiDbControls, CheckBoxAndRadioGroupStoreTheirValues) {
     EXPECT_EQ(tipo->value(), "J");
 }
 
+TEST_F(UiDbControls, ARadioGroupFollowingItsRecordChangesWithoutAClick) {
+    auto* tipo = bound<ui::DbRadioGroup>("RG_Tipo", "TIPO");
+    tipo->setItems({"Física", "Jurídica"});
+    tipo->values = {"F", "J"};
+    tipo->setDataField("TIPO");
+    int cliques = 0, mudancas = 0;
+    tipo->onClick = [&] { ++cliques; };
+    tipo->onChange = [&] { ++mudancas; };
+    t->next();
+    EXPECT_EQ(tipo->value(), "J");
+    EXPECT_EQ(cliques, 0);
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_TRUE(tipo->select(0));
+    EXPECT_EQ(cliques, 1);
+    EXPECT_EQ(mudancas, 2);
+}
+
 TEST_F(UiDbControls, DateAndNumberEditsFollowTheRecord) {
     auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");
     auto* valor = bound<ui::DbNumberEdit>("E_Valor", "VALOR");

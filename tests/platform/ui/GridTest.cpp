@@ -176,6 +176,21 @@ TEST_F(UiGrid, CheckBoxColumnPostsAtOnceAndReadOnlyCellsRefuse) {
     EXPECT_EQ(t->state(), data::DatasetState::Edit);   // other columns wait for the post
 }
 
+TEST_F(UiGrid, ACellClickFocusesTheCellBeforeTheWindowHearsOfIt) {
+    int linha = -1;
+    std::string coluna, cliente;
+    v->onCellClick = [&](int row, ui::GridColumn* c) {
+        linha = row;
+        coluna = c->fieldName;
+        cliente = t->fieldByName("CLIENTE").asString();   // the row is current already
+    };
+    v->clickCell(3, v->columnByFieldName("UF"));
+    EXPECT_EQ(linha, 3);
+    EXPECT_EQ(coluna, "UF");
+    EXPECT_EQ(cliente, "DELTA");
+    EXPECT_EQ(v->focusedColumn()->fieldName, "UF");
+}
+
 TEST_F(UiGrid, PickListsValidationAndButtonColumns) {
     auto* uf = v->columnByFieldName("UF");
     uf->kind = ui::ColumnKind::PickList;

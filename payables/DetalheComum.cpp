@@ -1,0 +1,46 @@
+#include "payables/DetalheComum.h"
+
+#include "payables/Satelites.h"
+#include "platform/ui/Driver.h"
+
+namespace pagar::detalhe {
+
+void cor(ui::Control* c) {
+    if (!c) return;
+    if (c->isA<ui::Edit>() || c->isA<ui::DateEdit>() || c->isA<ui::ComboBox>() || c->isA<ui::NumberEdit>())
+        c->setColor(c->enabled() ? ui::clWindow : ui::clBtnFace);
+}
+
+void habilita(std::initializer_list<ui::Control*> controles, bool habilitado) {
+    for (ui::Control* c : controles) {
+        if (!c) continue;
+        c->setEnabled(habilitado);
+        cor(c);
+    }
+}
+
+} // namespace pagar::detalhe
+
+namespace pagar {
+
+FabricaCusto& FabricaJanelaCusto() {
+    static FabricaCusto f;
+    return f;
+}
+
+FabricaModalidade& FabricaJanelaModalidade() {
+    static FabricaModalidade f;
+    return f;
+}
+
+JanelaNotaEntrada*& NotaEntradaAberta() {
+    static JanelaNotaEntrada* j = nullptr;
+    return j;
+}
+
+void AvisaNaoDisponivel(const std::string& acao) {
+    ui::messageDlg("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", ui::MsgType::Information,
+                   ui::Buttons_OK);
+}
+
+} // namespace pagar

@@ -1,0 +1,195 @@
+// The title editor on a stored title: instalments, the cost check, the payment history,
+// occurrences and the demo titles.
+#include "tests/payables/Fixture.h"
+
+#include "payables/U_GerarParcelasContasPagar.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+
+using data::Value;
+using rtl::DateTime;
+
+namespace {
+
+struct Parcela {
+    std::string numero;
+    double valor;
+    DateTime vencimento;
+};
+
+} // namespace
+
+class Parcelas : public Pagar {
+protected:
+    Parcelas() {
+        exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
+             "VALOR_TOTAL) VALUES (50, 4521, 1, 10, 4000.10)");
+        titulo({.chave = 101, .numero = "500-3", .valor = 1000, .vencimento = DateTime::encode(2024, 1, 10),
+                .origem = "M", .nota = 50});
+        exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO) VALUES (31, 'Embalagens', 1)");
+        for (auto [id, v] : {std::pair{101, 600.0}, {102, 400.0}})
+            exec("INSERT INTO KALDO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, "
+                 "VALOR, ORIGEM) VALUES (:i, 101, 31, :v, 'M')",
+                 binds({{"i", id}, {"v", v}}));
+    }
+
+    // Opens the editor on title 101 and runs the instalment window with the steps given.
+    void gera(std::function<void(TF_GerarParcelasContasPagar&)> passos) {
+        auto& l = mostra();
+        controle<ui::CheckBox>(l, "CheckBox2")->setChecked(true);
+        controle<ui::CheckBox>(l, "CheckBox3")->setChecked(true);
+        l.B_PesquisaClick();
+        ASSERT_TRUE(l.Q_TituloPagar->locate("SEQUENCIAL_TITULO_PAGAR", Value(101)));
+        ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            ui.onModal<TF_GerarParcelasContasPagar>([&](TF_GerarParcelasContasPagar& g) {
+                passos(g);
+                g.setModalResult(ui::Result_OK);
+            });
+            d.b_parcelaClick();
+            d.setModalResult(ui::Result_Cancel);
+        });
+        l.B_AlteraClick();
+    }
+    // The instalments created (keys from the sequence, below the fixture's own).
+    std::vector<Parcela> parcelas() {
+        std::vector<Parcela> v;
+        for (auto& r : query("SELECT NUMERO_TITULO, VALOR, DATA_VENCIMENTO FROM KALDO_FIN.TITULO_PAGAR "
+                             "WHERE SEQUENCIAL_TITULO_PAGAR < 100 ORDER BY SEQUENCIAL_TITULO_PAGAR")
+                          .rows)
+            v.push_back({data::valueAsString(r[0]), data::valueAsFloat(r[1]), DateTime(data::valueAsFloat(r[2]))});
+        return v;
+    }
+    static void escolhe(TF_GerarParcelasContasPagar& g, const char* nome, int item) {
+        dynamic_cast<ui::RadioGroup*>(g.findComponent(nome))->setItemIndex(item);
+    }
+    static void texto(TF_GerarParcelasContasPagar& g, const char* nome, const std::string& t) {
+        dynamic_cast<ui::Edit*>(g.findComponent(nome))->setText(t);
+    }
+};
+
+TEST_F(Parcelas, TheLastInstalmentOfAnInvoiceTakesWhatTheInvoiceHasLeftWithItsCostLines) {
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "3");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
+        g.B_OKClick();
+    });
+    auto p = parcelas();
+    ASSERT_EQ(p.size(), 3u);
+    // each due date 30 days after the one before; numbers follow the source's instalment
+    EXPECT_EQ(p[0].numero, "500-4");
+    EXPECT_EQ(p[2].numero, "500-6");
+    EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 2, 9));
+    EXPECT_EQ(p[1].vencimento, DateTime::encode(2024, 3, 10));
+    EXPECT_DOUBLE_EQ(p[0].valor, 1000);
+    EXPECT_NEAR(p[2].valor, 1000.10, 1e-9);
+    // the cost lines of the last one add up to its value through the last line
+    auto custos = query("SELECT C.VALOR FROM KALDO_FIN.CUSTO_TITULO_PAGAR C JOIN KALDO_FIN.TITULO_PAGAR T "
+                        "ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR WHERE T.NUMERO_TITULO = '500-6' "
+                        "ORDER BY C.ID_CUSTO_TITULO_PAGAR");
+    ASSERT_EQ(custos.rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(custos.rows[0][0]), 600);
+    EXPECT_NEAR(data::valueAsFloat(custos.rows[1][0]), 400.10, 1e-9);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationKeepingTheInstalmentsBeforeIt) {
+    titulo({.chave = 102, .numero = "500-5"});
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "3");
+        escolhe(g, "AdrockRadioGroup1", 0);   // "Data Fixa": every instalment on the base date
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Já existe um título a pagar com este mesmo número", ui::Result_OK);
+        EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+    });
+    auto p = parcelas();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].numero, "500-4");
+    EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 1, 10));
+    for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("sucesso"), std::string::npos);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Parcelas, CostLinesThatDoNotAddUpStopTheGenerationOfASpeciesThatRequiresThem) {
+    exec("UPDATE KALDO_FIN.ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = 1");
+    exec("UPDATE KALDO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 300 WHERE ID_CUSTO_TITULO_PAGAR = 102");
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "2");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        const char* recusa = "O total do rateio custo ( 900,00 ) não confere com o \nvalor do título ( 1.000,00 ) !";
+        ui.answerNext(recusa, ui::Result_OK);
+        EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        EXPECT_EQ(g.v_new_sequencial, 0);
+        exec("UPDATE KALDO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 400 WHERE ID_CUSTO_TITULO_PAGAR = 102");   // lets the editor close
+    });
+    EXPECT_TRUE(parcelas().empty());
+}
+
+TEST_F(Parcelas, ACountOfNoneCreatesNothingAndStillReportsSuccess) {
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "0");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
+        g.B_OKClick();
+    });
+    EXPECT_TRUE(parcelas().empty());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Pagar, TheDemoTitlesOpenInTheListAndTheEditorShowsEveryTab) {
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME) VALUES (2, 'DEMO')");
+    mem.session().setUser("DEMO", 100);
+    data::Connection& c = mem.connection();
+    ASSERT_TRUE(standin::seedDemoPagar(c));
+    EXPECT_FALSE(standin::seedDemoPagar(c));
+    auto& l = mostra();
+    controle<ui::CheckBox>(l, "CheckBox2")->setChecked(true);
+    controle<ui::CheckBox>(l, "CheckBox3")->setChecked(true);
+    l.B_PesquisaClick();
+    data::Query& q = *l.Q_TituloPagar;
+    int demo = 0;
+    for (q.first(); !q.eof(); q.next()) demo += q.fieldByName("SEQUENCIAL_TITULO_PAGAR").asInteger() > 9000;
+    EXPECT_EQ(demo, 5);
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_PAGAR", Value(9004)));
+    EXPECT_EQ(q.fieldByName("VALOR_ABERTO").asFloat(), 0);   // settled
+    ASSERT_TRUE(q.locate("SEQUENCIAL_TITULO_PAGAR", Value(9001)));
+    EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_FORNECEDOR").asString(), "Embalagens Sul Ltda");
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        auto* abas = controle<ui::PageControl>(d, "PageControl1");
+        for (int i = 0; i < abas->pageCount(); ++i)
+            if (abas->page(i)->tabVisible()) ui::runUserAction([&] { abas->selectPage(abas->page(i)); });
+        EXPECT_EQ(d.Q_Custo_Titulo_Pagar->recordCount(), 2);
+        d.setModalResult(ui::Result_Cancel);
+    });
+    l.B_AlteraClick();
+    for (const auto& m : ui.messages()) ADD_FAILURE() << m.text;
+}
+
+TEST_F(Pagar, ThePaymentHistoryShowsSettlementsAndBothSidesOfAReversal) {
+    titulo({.chave = 101, .valor = 1000});
+    for (auto [m, d] : {std::pair{1, 1}, {2, 2}, {3, 5}})
+        exec("INSERT INTO KALDO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, DATA, ESPECIE, DOCUMENTO, "
+             "DATA_CRIACAO, USUARIO_CRIACAO) VALUES (:m, :d, 'TED', :doc, :d, 'PAGADOR')",
+             binds({{"m", m}, {"d", DateTime::encode(2024, 6, d)}, {"doc", "DOC" + std::to_string(m)}}));
+    pagamento(1, 101, 400, 400, DateTime::encode(2024, 6, 1), 1);
+    exec("INSERT INTO KALDO_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, ID_MOVIMENTO_ESTORNADO, ID_MOVIMENTO_GERADO, DATA, "
+         "USUARIO_CRIACAO, DATA_CRIACAO) VALUES (1, 2, 3, :d, 'PAGADOR', :d)",
+         binds({{"d", DateTime::encode(2024, 6, 5)}}));
+    exec("INSERT INTO KALDO_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, "
+         "VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_PAGAMENTO) VALUES (1, 101, 1, 300, 300, 1)");
+    auto& l = mostra();
+    ASSERT_TRUE(l.Q_TituloPagar->locate("SEQUENCIAL_TITULO_PAGAR", Value(101)));
+    EXPECT_DOUBLE_EQ(l.Q_TituloPagar->fieldByName("VALOR_ABERTO").asFloat(), 600);
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        auto* abas = controle<ui::PageControl>(d, "PageControl1");
+        ui::runUserAction([&] { abas->selectPage(controle<ui::TabSheet>(d, "TabSheet3")); });
+        data::Query& b = *d.Q_Baixa;
+        std::vector<std::pair<long long, std::string>> linhas;
+        for (b.first(); !b.eof(); b.next())
+            linhas.emplace_back(b.fieldByName("ESTORNO").asInteger(), b.fieldByName("DOCUMENTO").asString());
+        EXPECT_EQ(linhas, (std::vector<std::pair<long long, std::string>>{{0, "(TED) DOC1"}, {0, "(TED) DOC2"}, {1, "(TED) DOC3"}}));
+        d.setModalResult(ui::Result_Cancel);
+    });
+    l.B_AlteraClick();
+}
