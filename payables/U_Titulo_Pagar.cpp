@@ -410,8 +410,8 @@ void TF_Titulo_Pagar::PreencheDaNotaEntrada() {
     auto especie = abre({"/*PRG #4043*/ SELECT E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE, E.DESCRICAO",
                          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                          "  JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
-                         " WHERE C.SEQUENCIAL_CATEGORIA_NOTA_ENTRADA = :C"},
-                        {{"C", n("SEQUENCIAL_CATEGORIA_NOTA_ENTRADA")}});
+                         " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :C"},
+                        {{"C", n("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     if (especie->isEmpty())
         especie = abre({"/*PRG #4043*/ SELECT E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE, E.DESCRICAO",
                         "  FROM KALDO_MAT.PARAMETRO_MATERIAIS P",
