@@ -356,8 +356,16 @@ public:
     void ppDetailBand12BeforePrint(report::Band& banda);
     report::Report& relatorioAbastecimento() { return *ppRViagemAbastecimento; }
 
+    // Expedition file by layout ------------------------------------------------------
+    void enviarArquivoExpedicao(data::Dataset& campos, const std::string& numero_documento, double codigo_empresa,
+                                const std::string& nome_dest, double id_layout, double id_nota_fiscal,
+                                double id_entidade_dest);
+
 private:
     friend struct TelaEDoc;
+    // Queues the expedition file by e-mail to one address.
+    void notificarExpedicao(const std::string& arquivo, const std::string& destinatario, double codigo_empresa,
+                            double chave);
     void criaControles();
     void criaConsultas();
     void criaConsultasTX2();

@@ -1,10 +1,31 @@
 #include "tests/edoc/Fixture.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/sqlite/Sqlite.h"
 
 using data::Value;
+
+void conferirGolden(const std::string& texto, const std::string& nome) {
+    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
+    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
+    std::ifstream f(caminho, std::ios::binary);
+    ASSERT_TRUE(f) << caminho;
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(texto, s.str()) << nome;
+}
+
+std::string lerArquivo(const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
 
 Edoc::Edoc() {
     db.attach(sqlite::attach(mem.handle()));

@@ -14,6 +14,12 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
+// Compares a written text with the golden file beside the tests (tests/edoc/golden);
+// BRENVO_UPDATE_GOLDEN rewrites it.
+void conferirGolden(const std::string& texto, const std::string& nome);
+// The whole file as bytes ("" when it does not exist).
+std::string lerArquivo(const std::string& caminho);
+
 class Edoc : public ::testing::Test {
 protected:
     Edoc();

@@ -30,16 +30,7 @@ std::string junta(const std::vector<std::string>& linhas) {
     return t;
 }
 
-// Compares with the golden file beside the test; BRENVO_UPDATE_GOLDEN rewrites it.
-void confere(const std::string& texto, const std::string& nome) {
-    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
-    std::ifstream f(caminho, std::ios::binary);
-    ASSERT_TRUE(f) << caminho;
-    std::stringstream s;
-    s << f.rdbuf();
-    EXPECT_EQ(texto, s.str()) << nome;
-}
+void confere(const std::string& texto, const std::string& nome) { conferirGolden(texto, nome); }
 
 } // namespace
 
