@@ -12,6 +12,7 @@ namespace standin {
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
+void installPackagesPDV(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 
@@ -233,6 +234,7 @@ void installPackages(sqlite::Session& s) {
     }
     installPackagesFaturamento(s);
     installPackagesEDoc(s);
+    installPackagesPDV(s);
     installPackagesNotaSaida(s);
     installPackagesRomaneio(s);
 }

@@ -66,14 +66,34 @@ std::string ClienteManager::post(const std::string& caminho, const Campos& campo
     return enviar(std::move(r));
 }
 
-std::string ClienteManager::enviar(net::Request r) const {
+std::string ClienteManager::postCorpo(const std::string& caminho, const std::string& corpo) const {
+    net::Request r;
+    r.method = net::Method::Post;
+    r.url = serverURL_ + semBrancos(caminho);
+    r.body = corpo;
+    r.contentType = "text/html";
+    return enviar(std::move(r));
+}
+
+std::string ClienteManager::baixar(const std::string& url) const {
+    // Only a web address is fetched: a reply never makes the client read a local file.
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        throw ErroComunicacao("O Manager eDoc devolveu um endereço de documento inválido: " + url.substr(0, 200), false);
+    net::Request r;
+    r.method = net::Method::Get;
+    r.url = semBrancos(url);
+    // The identification (with the password) goes only to the manager's own address.
+    return enviar(std::move(r), url.rfind(serverURL_ + "/", 0) == 0);
+}
+
+std::string ClienteManager::enviar(net::Request r, bool identificar) const {
     if (serverURL_.empty())
         throw ErroComunicacao("Os parâmetros de conexão com o Manager eDoc não estão configurados.", true);
     r.service = "Manager eDoc";
     r.accept = "*/*";
     r.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
     r.headers.push_back({"Content-Language", "pt-br"});
-    r.cookie = cookie_;
+    if (identificar) r.cookie = cookie_;
     r.connectTimeout = conexao_;
     r.timeout = resposta_;
     try {

@@ -34,6 +34,11 @@ public:
     using Campos = std::vector<std::pair<std::string, std::string>>;
     std::string post(const std::string& caminho, const Campos& campos) const;
 
+    // POST of serverURL + `caminho` with `corpo` as the whole body (a text the caller encoded).
+    std::string postCorpo(const std::string& caminho, const std::string& corpo) const;
+    // GET of a whole address (a document the manager links to), the reply's bytes.
+    std::string baixar(const std::string& url) const;
+
     // Time allowed to connect and for a whole call (installation settings
     // "ManagerEdocTempoConexao" and "ManagerEdocTempoResposta", seconds, of the section
     // "Software\Varquel\Brenvo"; 10 and 120 when not set).
@@ -41,7 +46,7 @@ public:
     std::chrono::milliseconds tempoResposta() const { return resposta_; }
 
 private:
-    std::string enviar(net::Request r) const;
+    std::string enviar(net::Request r, bool identificar = true) const;
 
     std::string serverURL_, delimitador_, cookie_;
     std::chrono::milliseconds conexao_, resposta_;
