@@ -135,7 +135,7 @@ void lerRetornoInutilizacaoNFCe(const std::string& retorno, const std::string& d
 }
 
 void validaRejeicaoInutilizacaoNFCe(const std::string& retorno, const std::string& delimitador) {
-    std::string u = rtl::upper(retorno);
+    std::string u = rtl::upperAccents(retorno);
     bool rejeitada = contem(u, "EXCEPTION") || contem(u, "REJEICAO") || contem(u, "REJEIÇÃO") || contem(retorno, "|102|");
     if (!rejeitada) return;
     throw rtl::Exception(restoDesde(campos(semQuebraFinal(retorno), delimitador), 2, delimitador));

@@ -131,11 +131,11 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
         while (i < linhas.size() && linhas[i].empty()) ++i;
         return i < linhas.size() ? linhas[i++] : std::string();
     };
-    std::string l = proxima();
-    if (!comeca(l, "NumLote=")) throw std::runtime_error("Lote sem a linha NumLote.");
-    lote = l.substr(8);
-    l = proxima();
-    if (maiusculas(l) != "FORMATO=TX2") throw std::runtime_error("Formato do lote não informado ou diferente de tx2.");
+    std::string a = proxima(), b = proxima();
+    if (comeca(a, "Formato=")) std::swap(a, b);
+    if (!comeca(a, "NumLote=")) throw std::runtime_error("Lote sem a linha NumLote.");
+    lote = a.substr(8);
+    if (maiusculas(b) != "FORMATO=TX2") throw std::runtime_error("Formato do lote não informado ou diferente de tx2.");
 
     std::vector<NFeTx2> docs;
     NFeTx2* doc = nullptr;
@@ -235,8 +235,14 @@ ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
     : login_(std::move(login)), d_(std::move(delimitador)) {
     auto h = [this](const Request& r) { return trata(r); };
     for (const char* caminho :
-         {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta"})
+         {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta",
+          "/ManagerAPIWeb/nfce/envia", "/ManagerAPIWeb/nfce/resolve", "/ManagerAPIWeb/nfce/descarta",
+          "/ManagerAPIWeb/nfce/cancela", "/ManagerAPIWeb/nfce/inutiliza", "/ManagerAPIWeb/nfce/email",
+          "/ManagerAPIWeb/nfe/email", "/ManagerAPIWeb/printmanager"})
         server_.on("POST", caminho, h);
+    for (const char* caminho : {"/ManagerAPIWeb/nfce/consulta", "/ManagerAPIWeb/nfce/imprime", "/ManagerAPIWeb/nfe/imprime",
+                                "/ManagerAPIWeb/arquivos/pdf"})
+        server_.on("GET", caminho, h);
     for (const char* caminho : {"/ManagerAPIWeb/nfe/consulta", "/ManagerAPIWeb/nfe/xml", "/ManagerAPIWeb/nfe/status",
                                 "/ManagerAPIWeb/nfce/status", "/ManagerAPIWeb/nfe/modo", "/ManagerAPIWeb/nfce/modo",
                                 "/ManagerAPIWeb/cte/modo", "/ManagerAPIWeb/mdfe/modo", "/ManagerAPIWeb/nfse/modo"})
@@ -313,16 +319,30 @@ ManagerStandin::Reply ManagerStandin::trata(const Request& req) {
     if (!loginValido(req)) return erro("EspdManLoginException", "Usuário, senha ou grupo inválidos.");
     const std::string& p = req.path;
     auto corpo = pares(req.body);
-    if (p == "/ManagerAPIWeb/nfe/envia") return envia(decodifica(corpo["ARQUIVO"]));
-    if (p == "/ManagerAPIWeb/nfe/resolve") return resolve(decodifica(corpo["CHAVENOTA"]));
-    if (p == "/ManagerAPIWeb/nfe/descarta") return descarta(decodifica(corpo["CHAVENOTA"]));
-    if (p == "/ManagerAPIWeb/nfe/consulta") return consulta(req.query);
+    const std::string tipo = p.find("/nfce/") != std::string::npos ? "nfce" : "nfe";
+    if (p == "/ManagerAPIWeb/nfe/envia" || p == "/ManagerAPIWeb/nfce/envia") return envia(decodifica(corpo["ARQUIVO"]), tipo);
+    if (p == "/ManagerAPIWeb/nfe/resolve" || p == "/ManagerAPIWeb/nfce/resolve") return resolve(decodifica(corpo["CHAVENOTA"]));
+    if (p == "/ManagerAPIWeb/nfe/descarta" || p == "/ManagerAPIWeb/nfce/descarta")
+        return descarta(decodifica(corpo["CHAVENOTA"]));
+    if (p == "/ManagerAPIWeb/nfe/consulta" || p == "/ManagerAPIWeb/nfce/consulta") return consulta(req.query);
+    if (p == "/ManagerAPIWeb/nfce/cancela") return cancela(decodifica(corpo["CHAVENOTA"]), decodifica(corpo["JUSTIFICATIVA"]));
+    if (p == "/ManagerAPIWeb/nfce/inutiliza") return Reply::text("141230000000001" + d_ + "102" + d_ + "Inutilização de número homologado");
+    if (p == "/ManagerAPIWeb/nfce/email" || p == "/ManagerAPIWeb/nfe/email") {
+        emails_.push_back(decodifica(req.body));
+        return Reply::text("OK,E-mail enviado com sucesso");
+    }
+    if (p == "/ManagerAPIWeb/printmanager") {
+        impressoes_.push_back("printmanager " + req.body);
+        return Reply::text("OK" + d_ + "Documento enviado ao gerenciador de impressão");
+    }
+    if (p == "/ManagerAPIWeb/nfce/imprime" || p == "/ManagerAPIWeb/nfe/imprime") return imprime(req.query);
+    if (p == "/ManagerAPIWeb/arquivos/pdf") return Reply::text("%PDF-1.4 documento " + pares(req.query)["CHAVE"]);
     if (p == "/ManagerAPIWeb/nfe/xml") return xml(pares(req.query)["CHAVENOTA"]);
     if (p == "/ManagerAPIWeb/nfe/status" || p == "/ManagerAPIWeb/nfce/status") return status();
     return modoReq(p.substr(15, p.find("/modo") - 15), req.query);
 }
 
-ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo) {
+ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo, const std::string& tipo) {
     std::string lote;
     std::vector<NFeTx2> docs;
     std::vector<std::string> linhas = linhasDe(arquivo);
@@ -338,20 +358,23 @@ ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo) {
         d.lote = lote;
         d.tx2 = t.linhas;
         std::string id = t.cabecalho["ID_A03"];
-        d.chave = comeca(id, "NFe") ? id.substr(3) : id;
+        d.tipo = tipo;
+        d.chave = comeca(id, "NFCE") ? id.substr(4) : comeca(id, "NFe") ? id.substr(3) : id;
         d.numero = t.cabecalho["NNF_B08"];
         d.serie = t.cabecalho["SERIE_B07"];
         d.ambiente = t.cabecalho["TPAMB_B24"];
 
         // What the manager refuses before the authority sees the document.
         std::string falta;
+        // A consumer invoice may have no recipient (an anonymous consumer).
+        const bool consumidor = tipo == "nfce";
         for (const auto& tag : obrigatoriasCabecalho())
-            if (t.cabecalho[tag].empty()) {
+            if (t.cabecalho[tag].empty() && !(consumidor && (tag.find("_E") != std::string::npos || tag == "MODFRETE_X02"))) {
                 falta = tag;
                 break;
             }
         if (falta.empty() && t.cabecalho["CNPJ_C02"].empty() && t.cabecalho["CPF_C02A"].empty()) falta = "CNPJ_C02";
-        if (falta.empty() && !t.cabecalho.count("CNPJ_E02") && t.cabecalho["CPF_E03"].empty() &&
+        if (falta.empty() && !consumidor && !t.cabecalho.count("CNPJ_E02") && t.cabecalho["CPF_E03"].empty() &&
             !t.cabecalho.count("IDESTRANGEIRO_E03A"))
             falta = "CNPJ_E02";
         if (falta.empty() && t.itens.empty()) falta = "INCLUIRITEM";
@@ -463,6 +486,8 @@ std::string ManagerStandin::linhaConsulta(const Documento& d, const std::vector<
         else if (c == "DTAUTORIZACAO") v = d.dataAutorizacao;
         else if (c == "NNF" || c == "NUMERO") v = d.numero;
         else if (c == "SERIE") v = d.serie;
+        else if (c == "NPROTCANC") v = d.protocoloCancelamento;
+        else if (c == "DTCANCELAMENTO") v = d.dataCancelamento;
         else if (c == "XMLDESTINATARIO" && d.situacao == "AUTORIZADA") v = "<![CDATA[" + xmlProcessado(d) + "]]>";
         r += (i ? d_ : "") + v;
     }
@@ -473,6 +498,14 @@ ManagerStandin::Reply ManagerStandin::consulta(const std::string& query) {
     auto q = pares(query);
     std::vector<std::string> campos = separa(q["CAMPOS"], ',');
     std::string filtro = q["FILTRO"];
+    std::string situacaoExigida;
+    size_t e = filtro.find("+and+");
+    if (e != std::string::npos) {
+        std::string resto = filtro.substr(e + 5);
+        filtro = filtro.substr(0, e);
+        if (!comeca(resto, "situacao=")) return erro("EspdManFiltroException", "Filtro inválido: " + resto);
+        situacaoExigida = maiusculas(resto.substr(9));
+    }
     size_t p = filtro.find('=');
     if (p == std::string::npos) return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
     std::string nome = maiusculas(filtro.substr(0, p)), valor = filtro.substr(p + 1);
@@ -480,6 +513,7 @@ ManagerStandin::Reply ManagerStandin::consulta(const std::string& query) {
     std::string r;
     for (const Documento& d : documentos_) {
         if (d.descartado || (nome == "LOTE" ? d.lote : d.chave) != valor || (nome == "CHAVE" && d.duplicata)) continue;
+        if (!situacaoExigida.empty() && d.situacao != situacaoExigida) continue;
         r += linhaConsulta(d, campos) + "\r\n";
         if (q.count("LIMITE")) break;
     }
@@ -511,6 +545,53 @@ ManagerStandin::Reply ManagerStandin::xml(const std::string& chave) {
     for (const Documento& d : documentos_)
         if (d.chave == chave && !d.descartado && d.situacao == "AUTORIZADA") return Reply::xml(xmlProcessado(d));
     return erro("EspdManNFeHandleNotFoundException", "XML não encontrado para a chave " + chave + ".");
+}
+
+ManagerStandin::Reply ManagerStandin::cancela(const std::string& chave, const std::string& justificativa) {
+    for (Documento& d : documentos_)
+        if (d.chave == chave && !d.descartado && !d.duplicata) {
+            if (d.situacao != "AUTORIZADA")
+                return erro("EspdManNFCeException", "Rejeição: NFC-e não autorizada não pode ser cancelada.");
+            if (justificativa.size() < 15)
+                return erro("EspdManNFCeException", "Rejeição: Justificativa com menos de 15 caracteres.");
+            d.protocoloCancelamento = std::to_string(++protocolo_);
+            d.dataCancelamento = agora();
+            if (!recusarCancelamento_) d.situacao = "CANCELADA";
+            d.justificativaCancelamento = justificativa;
+            return Reply::text(d.protocoloCancelamento + d_ + "135" + d_ + "Evento registrado e vinculado a NFC-e");
+        }
+    return erro("EspdManNFCeHandleNotFoundException", "Nenhuma NFCe encontrada para a chave " + chave + ".");
+}
+
+ManagerStandin::Reply ManagerStandin::imprime(const std::string& query) {
+    auto q = pares(query);
+    std::string chave = q["CHAVENOTA"];
+    impressoes_.push_back(query);
+    if (q["URL"] == "1")
+        return Reply::text("http://127.0.0.1:" + std::to_string(server_.port()) + "/ManagerAPIWeb/arquivos/pdf?chave=" +
+                           chave);
+    return Reply::text("OK" + d_ + "Documento impresso");
+}
+
+void ManagerStandin::recusarCancelamento(bool recusar) {
+    std::lock_guard l(mutex_);
+    recusarCancelamento_ = recusar;
+}
+std::vector<std::string> ManagerStandin::emails() const {
+    std::lock_guard l(mutex_);
+    return emails_;
+}
+std::vector<std::string> ManagerStandin::impressoes() const {
+    std::lock_guard l(mutex_);
+    return impressoes_;
+}
+
+std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const std::string& cnpj,
+                        const std::string& modelo, const std::string& serie, const std::string& numero, int forma,
+                        const std::string& codigo) {
+    std::string k = zeros(cuf, 2) + zeros(aamm, 4) + zeros(cnpj, 14) + zeros(modelo, 2) + zeros(serie, 3) +
+                    zeros(numero, 9) + std::to_string(forma % 10) + zeros(codigo, 8);
+    return k + digitoChave(k);
 }
 
 std::string ManagerStandin::xmlProcessado(const Documento& d) const {

@@ -19,6 +19,11 @@ struct Credenciais {
     std::string cnpj, grupo, usuario, senha;
 };
 
+// An access key of 44 digits with its check digit.
+std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const std::string& cnpj,
+                        const std::string& modelo, const std::string& serie, const std::string& numero, int forma,
+                        const std::string& codigo);
+
 class ManagerStandin {
 public:
     explicit ManagerStandin(Credenciais login, std::string delimitador = "|");
@@ -54,10 +59,19 @@ public:
     void certificadoVencido(bool vencido);
     void servicoParalisado(int codigo);
 
+    // A cancellation the manager takes but the authority has not registered yet (the
+    // document stays authorised).
+    void recusarCancelamento(bool recusar);
+    // The e-mail requests (decoded bodies) and print requests received.
+    std::vector<std::string> emails() const;
+    std::vector<std::string> impressoes() const;
+
     // A document as the manager holds it.
     struct Documento {
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
         std::vector<std::string> tx2;
+        std::string tipo;   // "nfe", "nfce"
+        std::string protocoloCancelamento, dataCancelamento, justificativaCancelamento;
         bool descartado = false;
         bool duplicata = false;   // a second send of a key the manager holds
     };
@@ -78,7 +92,9 @@ private:
     using Reply = net::testing::Reply;
     using Request = net::testing::RecordedRequest;
     Reply trata(const Request& req);
-    Reply envia(const std::string& arquivo);
+    Reply envia(const std::string& arquivo, const std::string& tipo);
+    Reply cancela(const std::string& chave, const std::string& justificativa);
+    Reply imprime(const std::string& query);
     Reply consulta(const std::string& query);
     Reply resolve(const std::string& chave);
     Reply descarta(const std::string& chave);
@@ -104,6 +120,8 @@ private:
     bool certificadoVencido_ = false;
     int paralisado_ = 0;
     std::vector<Documento> documentos_;
+    std::vector<std::string> emails_, impressoes_;
+    bool recusarCancelamento_ = false;
     std::vector<std::string> ultimoLote_;
     long long protocolo_ = 135000000000000;
     net::testing::StandinServer server_;
