@@ -148,7 +148,10 @@ SatStandin::Reply SatStandin::trata(const net::testing::RecordedRequest& req) {
         return Reply::text(std::to_string(sessao_) + d_ + r.chave + d_ + r.codigo + d_ + r.mensagem);
     }
     if (p == "/ManagerAPIWeb/nfce/consultaoffline") {
-        std::string filtro = req.param("filtro");
+        // The filter holds its own "=": read from the raw query.
+        size_t f = req.query.find("filtro=");
+        std::string filtro = f == std::string::npos ? std::string() : req.query.substr(f + 7);
+        filtro = filtro.substr(0, filtro.find('&'));
         std::string id = filtro.rfind("idintegracao=", 0) == 0 ? filtro.substr(13) : std::string();
         for (auto it = cupons_.rbegin(); it != cupons_.rend(); ++it) {
             if (it->idIntegracao != id) continue;
