@@ -13,6 +13,7 @@ bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& 
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesPDV(sqlite::Session& s);
+void installPackagesDocumentos(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 
@@ -235,6 +236,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFaturamento(s);
     installPackagesEDoc(s);
     installPackagesPDV(s);
+    installPackagesDocumentos(s);
     installPackagesNotaSaida(s);
     installPackagesRomaneio(s);
 }

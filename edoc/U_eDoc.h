@@ -466,6 +466,32 @@ public:
                      const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio);
     void CancelarCFe(double id_Cupom, const std::string& chave_Acesso, const std::string& Justificativa,
                      ui::Memo* mmFita, const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio);
+    // NFS-e: the tab, the RPS in its two layouts, the batch, consults, resolve, discard
+    // and the e-mail resend.
+    void gerenciarNFSe(int chave);
+    bool abaNFSeAtiva() const;
+    data::Query* selecionarNFSe();
+    void enviarNFSeFacade(data::Query& selecionadas);
+    void resolverNFSeFacade(data::Query& selecionadas);
+    void prepararStatusNFSe();
+    void enviarNFSe(data::Query& selecionadas);
+    void gerarNFSe(edoc::TNFe& nfse);
+    void incluirImpressoraNFSe(edoc::TNFe& nfse);
+    void resolverNFSe(data::Query& selecionadas);
+    std::string consultarNFSePorIdIntegracao(const std::string& id);
+    std::string consultarNFSePorRPS(const std::string& cnpj, const std::string& numero, const std::string& serie);
+    std::string consultarNFSeJaExistente(const std::string& mensagem);
+    std::string consultarNFSePorHandle(const std::string& handle);
+    static bool NFSeLocalizada(const std::string& retorno);
+    void lerRetornoNFSe(const std::string& retorno, edoc::TRetornoManager& resultado);
+    void setarSituacaoNFSe(const edoc::TRetornoManager& resultado);
+    std::string buscarHandleNFSe(double id);
+    void descartarNFSe(double id);
+    void enviarEmailNFSe(std::int64_t id, const std::string& destinatario, const std::string& numero, double id_entidade);
+    void gerenciaReenvioemailsNFSe(data::Query& selecionadas);
+    void verificaSelecaoReenviarEmailNFSe(data::Query& selecionadas);
+    void carregarModosNFSe();
+
     edoc::TTipoConexao FtipoConexao = edoc::TTipoConexao::tcBDE;
     edoc::TOrigemEnvio_Log fOrigemEnvioNota = edoc::TOrigemEnvio_Log::oeGerenciadoreDOC;
     bool exceptionStandBy = false;
@@ -479,6 +505,9 @@ private:
     void executaPDV(const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, data::Value>> binds,
                     const std::string& erro);
     std::string ambienteNFCe();
+    bool cidadeVornela();
+    std::string cidadeEmpresa();
+    std::string cnpjEmpresa();
     data::Query* Q_Parametros_NFCe_DBE = nullptr;
     std::map<std::string, data::Query*> consultasPDV_;
     // Colour and weight of the next line of the caller's memo.

@@ -65,6 +65,10 @@ void TF_eDoc::carregarModos() {
 void TF_eDoc::btnAtualizaStatusClick() {
     if (pais5860()) return;
     try {
+        if (abaNFSeAtiva()) {
+            prepararStatusNFSe();
+            return;
+        }
         if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Atualiza");
         consultarStatusServico();
     } catch (const rtl::Abort&) {

@@ -68,6 +68,10 @@ void TF_eDoc::comBotoesDesabilitados(const std::function<void()>& passos) {
 
 void TF_eDoc::btnEnviaClick() {
     comandoControlado("Envio do Documento Fiscal", [this] {
+        if (abaNFSeAtiva()) {
+            enviarNFSeFacade(*selecionarNFSe());
+            return;
+        }
         if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Envia");
         data::Query* selecionadas = selecionarNFe();
         enviarNFeFacade(*selecionadas);
@@ -80,6 +84,10 @@ void TF_eDoc::btnEnviaClick() {
 
 void TF_eDoc::btnResolveClick() {
     comandoControlado("Evento de Resolver", [this] {
+        if (abaNFSeAtiva()) {
+            resolverNFSeFacade(*selecionarNFSe());
+            return;
+        }
         if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Resolve");
         resolverNFeFacade(*selecionarNFe());
     });

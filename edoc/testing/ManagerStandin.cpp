@@ -7,6 +7,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 
 namespace edoc::testing {
 
@@ -238,9 +239,11 @@ ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
          {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta",
           "/ManagerAPIWeb/nfce/envia", "/ManagerAPIWeb/nfce/resolve", "/ManagerAPIWeb/nfce/descarta",
           "/ManagerAPIWeb/nfce/cancela", "/ManagerAPIWeb/nfce/inutiliza", "/ManagerAPIWeb/nfce/email",
-          "/ManagerAPIWeb/nfe/email", "/ManagerAPIWeb/printmanager"})
+          "/ManagerAPIWeb/nfe/email", "/ManagerAPIWeb/printmanager", "/ManagerAPIWeb/nfse/envia",
+          "/ManagerAPIWeb/nfse/resolve", "/ManagerAPIWeb/nfse/descarta", "/ManagerAPIWeb/nfse/email"})
         server_.on("POST", caminho, h);
     for (const char* caminho : {"/ManagerAPIWeb/nfce/consulta", "/ManagerAPIWeb/nfce/imprime", "/ManagerAPIWeb/nfe/imprime",
+                                "/ManagerAPIWeb/nfse/consulta",
                                 "/ManagerAPIWeb/arquivos/pdf"})
         server_.on("GET", caminho, h);
     for (const char* caminho : {"/ManagerAPIWeb/nfe/consulta", "/ManagerAPIWeb/nfe/xml", "/ManagerAPIWeb/nfe/status",
@@ -319,6 +322,7 @@ ManagerStandin::Reply ManagerStandin::trata(const Request& req) {
     if (!loginValido(req)) return erro("EspdManLoginException", "Usuário, senha ou grupo inválidos.");
     const std::string& p = req.path;
     auto corpo = pares(req.body);
+    if (p.rfind("/ManagerAPIWeb/nfse/", 0) == 0 && p != "/ManagerAPIWeb/nfse/modo") return nfse(req);
     const std::string tipo = p.find("/nfce/") != std::string::npos ? "nfce" : "nfe";
     if (p == "/ManagerAPIWeb/nfe/envia" || p == "/ManagerAPIWeb/nfce/envia") return envia(decodifica(corpo["ARQUIVO"]), tipo);
     if (p == "/ManagerAPIWeb/nfe/resolve" || p == "/ManagerAPIWeb/nfce/resolve") return resolve(decodifica(corpo["CHAVENOTA"]));
@@ -584,6 +588,126 @@ std::vector<std::string> ManagerStandin::emails() const {
 std::vector<std::string> ManagerStandin::impressoes() const {
     std::lock_guard l(mutex_);
     return impressoes_;
+}
+
+std::vector<ManagerStandin::RPS> ManagerStandin::rps() const {
+    std::lock_guard l(mutex_);
+    return rps_;
+}
+
+void ManagerStandin::resultadoNFSe(Resultado r, std::string motivo) {
+    std::lock_guard l(mutex_);
+    resultadoNFSe_ = r;
+    motivoNFSe_ = std::move(motivo);
+}
+
+ManagerStandin::Reply ManagerStandin::nfse(const Request& req) {
+    const std::string& p = req.path;
+    if (p == "/ManagerAPIWeb/nfse/envia") {
+        std::vector<std::string> ls = linhasDe(decodifica(pares(req.body)["ARQUIVO"]));
+        if (ls.empty() || maiusculas(ls[0]) != "FORMATO=TX2")
+            return erro("EspdManTx2Exception", "Formato do lote não informado ou diferente de tx2.");
+        std::string cidade, r;
+        RPS* atual = nullptr;
+        std::vector<RPS> novos;
+        for (const std::string& l : ls) {
+            std::string u = maiusculas(l);
+            if (comeca(l, "nomecidade=")) cidade = l.substr(11);
+            if (u == "INCLUIRRPS") {
+                novos.emplace_back();
+                atual = &novos.back();
+                atual->cidade = cidade;
+            } else if (u == "SALVARRPS") {
+                atual = nullptr;
+            } else if (atual) {
+                atual->tx2.push_back(l);
+                size_t e = l.find('=');
+                std::string tag = maiusculas(l.substr(0, e)), v = e == std::string::npos ? "" : l.substr(e + 1);
+                if (tag == "NUMERORPS" || tag == "NUMERORT") atual->numero = v;
+                else if (tag == "SERIERPS" || tag == "CODIGOSERIERT") atual->serie = v;
+                else if (tag == "IDINTEGRACAO") atual->idIntegracao = v;
+            }
+        }
+        if (novos.empty()) return erro("EspdManTx2Exception", "Lote sem RPS.");
+        for (RPS& n : novos) {
+            auto existe = std::find_if(rps_.begin(), rps_.end(), [&](const RPS& x) {
+                return !x.descartado && x.numero == n.numero && x.serie == n.serie;
+            });
+            if (existe != rps_.end()) {
+                r += "Exception" + d_ + "EspdManNFSeJaExiste" + d_ + "O RPS rps(" + n.numero + ") série(" + n.serie +
+                     ") já existe no Manager.\r\n";
+                continue;
+            }
+            n.handle = std::to_string(++handle_);
+            n.situacao = "REGISTRADA";
+            n.motivo = "RPS recebido";
+            rps_.push_back(n);
+            r += n.handle + d_ + n.idIntegracao + d_ + "RPS recebido\r\n";
+        }
+        return Reply::text(r);
+    }
+    if (p == "/ManagerAPIWeb/nfse/resolve" || p == "/ManagerAPIWeb/nfse/descarta") {
+        std::string corpo = decodifica(req.body);
+        std::string handle;
+        for (const std::string& l : linhasDe(rtl::stringReplace(corpo, "&", "\n", rtl::ReplaceAll)))
+            if (comeca(l, "Handle=")) handle = l.substr(7);
+        for (RPS& x : rps_) {
+            if (x.handle != handle || x.descartado) continue;
+            if (p.find("descarta") != std::string::npos) {
+                x.descartado = true;
+                return Reply::text("OK" + d_ + "RPS descartado");
+            }
+            if (resultadoNFSe_ == Resultado::Autorizada) {
+                x.situacao = "AUTORIZADA";
+                x.motivo = "NFS-e autorizada pela prefeitura";
+                x.protocolo = std::to_string(++protocolo_);
+                x.dataAutorizacao = agora();
+            } else if (resultadoNFSe_ == Resultado::Rejeitada) {
+                x.situacao = "REJEITADA";
+                x.motivo = motivoNFSe_.empty() ? "Rejeição da prefeitura" : motivoNFSe_;
+            }
+            return Reply::text("OK" + d_ + "RPS resolvido");
+        }
+        return erro("EspdManNFSeHandleNotFoundException", "Handle " + handle + " não encontrado.");
+    }
+    if (p == "/ManagerAPIWeb/nfse/email") {
+        emails_.push_back(decodifica(req.body));
+        return Reply::text("OK,E-mail enviado com sucesso");
+    }
+    // nfse/consulta
+    auto q = pares(req.query);
+    std::vector<std::string> campos = separa(q["CAMPOS"], ',');
+    std::map<std::string, std::string> filtro;
+    for (const std::string& c : separa(rtl::stringReplace(q["FILTRO"], "+and+", "\x01", rtl::ReplaceAll), '\x01')) {
+        size_t e = c.find('=');
+        if (e != std::string::npos) filtro[maiusculas(c.substr(0, e))] = c.substr(e + 1);
+    }
+    std::string r;
+    for (const RPS& x : rps_) {
+        if (x.descartado) continue;
+        if (filtro.count("HANDLE") && x.handle != filtro["HANDLE"]) continue;
+        if (filtro.count("IDINTEGRACAO") && x.idIntegracao != filtro["IDINTEGRACAO"]) continue;
+        if (filtro.count("NRPS") && x.numero != filtro["NRPS"]) continue;
+        if (filtro.count("SERIE") && x.serie != filtro["SERIE"]) continue;
+        if (filtro.count("CNPJ") && filtro["CNPJ"] != login_.cnpj) continue;
+        std::string linha;
+        for (size_t i = 0; i < campos.size(); ++i) {
+            std::string c = maiusculas(campos[i]), v;
+            if (c == "HANDLE") v = x.handle;
+            else if (c == "NPROTOCOLO") v = x.protocolo;
+            else if (c == "IDINTEGRACAO") v = x.idIntegracao;
+            else if (c == "MOTIVO") v = x.motivo;
+            else if (c == "SITUACAO") v = x.situacao;
+            else if (c == "ENVEMAIL") v = "0";
+            else if (c == "DTAUTORIZACAO") v = x.dataAutorizacao;
+            else if (c == "NRPS") v = x.numero;
+            else if (c == "SERIE") v = x.serie;
+            linha += (i ? d_ : "") + v;
+        }
+        r += linha + "\r\n";
+        if (q.count("LIMITE")) break;
+    }
+    return Reply::text(r.empty() ? std::string("Nenhum registro encontrado") : r);
 }
 
 std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const std::string& cnpj,

@@ -66,6 +66,15 @@ public:
     std::vector<std::string> emails() const;
     std::vector<std::string> impressoes() const;
 
+    // An RPS (NFS-e) as the manager holds it; resolving a pending one gives `resultadoNFSe`.
+    struct RPS {
+        std::string handle, idIntegracao, numero, serie, situacao, motivo, protocolo, dataAutorizacao, cidade;
+        std::vector<std::string> tx2;
+        bool descartado = false;
+    };
+    std::vector<RPS> rps() const;
+    void resultadoNFSe(Resultado r, std::string motivo = {});
+
     // A document as the manager holds it.
     struct Documento {
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
@@ -95,6 +104,7 @@ private:
     Reply envia(const std::string& arquivo, const std::string& tipo);
     Reply cancela(const std::string& chave, const std::string& justificativa);
     Reply imprime(const std::string& query);
+    Reply nfse(const Request& req);
     Reply consulta(const std::string& query);
     Reply resolve(const std::string& chave);
     Reply descarta(const std::string& chave);
@@ -122,6 +132,10 @@ private:
     std::vector<Documento> documentos_;
     std::vector<std::string> emails_, impressoes_;
     bool recusarCancelamento_ = false;
+    std::vector<RPS> rps_;
+    Resultado resultadoNFSe_ = Resultado::Autorizada;
+    std::string motivoNFSe_;
+    int handle_ = 1000;
     std::vector<std::string> ultimoLote_;
     long long protocolo_ = 135000000000000;
     net::testing::StandinServer server_;
