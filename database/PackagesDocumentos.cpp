@@ -5,6 +5,9 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Extenso.h"
 #include "platform/rtl/Text.h"
+#include "platform/rtl/DateTime.h"
+
+#include <tuple>
 
 namespace standin {
 
@@ -14,9 +17,111 @@ using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
 
+data::Params binds(std::initializer_list<std::pair<const char*, Value>> v) {
+    data::Params p;
+    for (auto& [k, x] : v) p[k].value = x;
+    return p;
+}
+
+std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
+
+std::string digitos(const std::string& s) {
+    std::string r;
+    for (char ch : s)
+        if (ch >= '0' && ch <= '9') r += ch;
+    return r;
+}
+
+std::string zeros(const std::string& s, size_t n) {
+    std::string d = digitos(s);
+    if (d.size() > n) d = d.substr(d.size() - n);
+    return std::string(n - d.size(), '0') + d;
+}
+
+char digitoChave(const std::string& k) {
+    int soma = 0, peso = 2;
+    for (size_t i = k.size(); i-- > 0;) {
+        soma += (k[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int r = soma % 11;
+    return char('0' + (r < 2 ? 0 : 11 - r));
+}
+
 } // namespace
 
 void installPackagesDocumentos(sqlite::Session& s) {
+    // The access key of an invoice for the NF-e TXT layout: "S" an outgoing invoice, "E"
+    // and "EG" an incoming one (issued by the company); model 55, normal emission.
+    s.addRoutine(routine("KALDO_MAT.CHAVE_ACESSO_NFE", {{"P_SEQUENCIAL", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             bool saida = texto(c.arg(1)) == "S";
+                             std::string sql =
+                                 saida ? "SELECT E.UF, N.DATA_EMISSAO, E.CGC, N.SERIE, N.NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA N "
+                                         "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                                         "WHERE N.SEQUENCIAL_NOTA_SAIDA = :s"
+                                       : "SELECT E.UF, N.DATA_EMISSAO, E.CGC, N.SERIE, N.NOTA_ENTRADA FROM KALDO_MAT.NOTA_ENTRADA N "
+                                         "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                                         "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :s";
+                             auto r = select(c, sql, binds({{"s", c.arg(0)}}));
+                             if (r.rows.empty()) return Value();
+                             const auto& n = r.rows[0];
+                             auto uf = select(c, "SELECT KALDO.CODIGO_UF_IBGE(:u) FROM DUAL", binds({{"u", n[0]}}));
+                             rtl::DateTime d = n[1].isNull() ? rtl::DateTime() : data::valueAsDateTime(n[1]);
+                             std::string aamm = zeros(std::to_string(d.year() % 100), 2) + zeros(std::to_string(d.month()), 2);
+                             std::string k = zeros(texto(uf.rows.at(0).at(0)), 2) + aamm + zeros(texto(n[2]), 14) + "55" +
+                                             zeros(texto(n[3]).empty() ? "1" : texto(n[3]), 3) + zeros(texto(n[4]), 9) + "1" +
+                                             zeros(texto(c.arg(0)), 8);
+                             return Value(k + digitoChave(k));
+                         }));
+    // The operation natures of an invoice's tax rows, "/"-joined with the name of the first.
+    for (auto [nome, tabela, chave] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"KALDO_VEN.CONCATENA_CFOP_SAIDA", "KALDO_FIS.TRIBUTACAO_SAIDA", "SEQUENCIAL_NOTA_SAIDA"},
+             {"KALDO_MAT.CONCATENA_CFOP_ENTRADA", "KALDO_MAT.TRIBUTACAO_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"}}) {
+        std::string sql = std::string("SELECT DISTINCT T.CODIGO_NATUREZA_OPERACAO, N.DESCRICAO FROM ") + tabela +
+                          " T LEFT JOIN KALDO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = "
+                          "T.CODIGO_NATUREZA_OPERACAO WHERE T." + chave + " = :s ORDER BY 1";
+        s.addRoutine(routine(nome, {{"P_SEQUENCIAL", ParamDir::In}}, true, [sql](RoutineCall& c) {
+            auto r = select(c, sql, binds({{"s", c.arg(0)}}));
+            std::string cfops, descricao;
+            for (const auto& row : r.rows) {
+                cfops += (cfops.empty() ? "" : "/") + texto(row[0]);
+                if (descricao.empty()) descricao = texto(row[1]);
+            }
+            return cfops.empty() ? Value() : Value(cfops + (descricao.empty() ? "" : " " + descricao));
+        }));
+    }
+    // A state registration as the authority reads it: its digits, or "ISENTO".
+    s.addRoutine(routine("KALDO.COMPLETAR_IE",
+                         {{"P_IE", ParamDir::In}, {"P_UF", ParamDir::In}, {"P_TIPO_PESSOA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             std::string ie = texto(c.arg(0));
+                             if (ie.empty()) return Value();
+                             std::string u = rtl::upper(ie);
+                             if (u.find("ISENT") != std::string::npos) return Value("ISENTO");
+                             return Value(digitos(ie));
+                         }));
+    // The value of an index at a date: the stand-in's currency is the national one.
+    s.addRoutine(routine("KALDO_FIN.VALOR_INDICE", {{"P_INDICE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
+                         [](RoutineCall&) { return Value(1.0); }));
+    // The substitute taxpayer's registration of the company of an NF-e.
+    s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.BUSCA_INSCRICAO", {{"P_ID_NOTA_FISCAL", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             auto r = select(c,
+                                             "SELECT E.INSCRICAO_SUBSTITUTO FROM KALDO_NFE.NOTA_FISCAL N JOIN KALDO_FIS.EMPRESA E "
+                                             "ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :id",
+                                             binds({{"id", c.arg(0)}}));
+                             return r.rows.empty() ? Value() : r.rows[0][0];
+                         }));
+    // A tax number with its punctuation.
+    s.addRoutine(routine("KALDO.FORMATA_CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
+        std::string d = digitos(texto(c.arg(0)));
+        if (d.size() == 14)
+            return Value(d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
+                         d.substr(12));
+        if (d.size() == 11) return Value(d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9));
+        return c.arg(0);
+    }));
     // The session's replication mode, a package variable (not undone by a rollback).
     s.addRoutine(routine("KALDO.PKG_RPL.ENABLE_REPLICATION_MODE", {}, false, [](RoutineCall& c) {
         c.session.set("KALDO.PKG_RPL.MODO", Value(1));
