@@ -1210,7 +1210,8 @@ void TF_NFe::gerarNFe(const TNronf& nronf, int count, const std::string& tpnf, d
             std::string romaneio;
             U_KALDO::LimpaClausulaIn(2);
             for (Q_NF->first(); !Q_NF->eof(); Q_NF->next()) {
-                U_KALDO::InsereClausulaIn(2, Q_NF->fieldValue("ID_NOTA_FISCAL"));
+                if (!Q_NF->fieldByName("ID_NOTA_FISCAL").isNull())
+                    U_KALDO::InsereClausulaIn(2, Q_NF->fieldValue("ID_NOTA_FISCAL"));
                 if (emissor == 1) continue;
                 GaugeProgressao->stepIt();
                 ++blocos;
@@ -1257,7 +1258,7 @@ void TF_NFe::gerarNFe(const TNronf& nronf, int count, const std::string& tpnf, d
                 std::string texto = bloco(t, numero, complemento);
                 gravarTexto(t, seq, "NOTA FISCAL|1|\r" + texto);
                 arquivo += texto;
-                if (t.codigo == "DS") {
+                if (t.codigo == "DS" && !Q_NF->fieldByName("ID_NOTA_FISCAL").isNull()) {
                     // The substitute taxpayer's registration of the incoming invoice's NF-e.
                     data::Query q;
                     q.sql = {"BEGIN",
