@@ -59,6 +59,11 @@ bool seedDemo(data::Connection& c);
 // they are there already; returns whether it wrote anything.
 bool seedDemoEDoc(data::Connection& c);
 
+// Demo rows of the document templates and the expedition file (after seedDemoEDoc): the
+// commitment-term template of the console for DEMO and SUPERVISOR, and client 201's CSV
+// expedition layout with the boxes read for load list 1008. Does nothing the second time.
+bool seedDemoDocumentos(data::Connection& c);
+
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.
 void advanceSequences(data::Connection& c);

@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
+        standin::seedDemoDocumentos(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         host::semeiaNotaDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys

@@ -215,3 +215,24 @@ TEST_F(Documento, AListLookupBindsTheOtherParametersAndAddsTheChosenLine) {
     EXPECT_EQ(controle<ui::Memo>(j, "SEQUENCIAL_ROMANEIO")->lines(),
               (std::vector<std::string>{"44", "x' OR '1'='1-44"}));
 }
+
+// The demo's commitment term: a template the console's button merges per load list.
+class DocumentoDemo : public Edoc {};
+
+TEST_F(DocumentoDemo, TheCommitmentTermOfTheDemoMergesTheSelectedLoadList) {
+    Registro reg;
+    files::setEscritorio(std::make_unique<EscritorioFalso>(reg));
+    romaneioFaturado(1, 1);
+    exec("UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = 'ABC1D23', UF_PLACA = 'SC'");
+    ASSERT_TRUE(standin::seedDemoDocumentos(mem.connection()));
+    EXPECT_FALSE(standin::seedDemoDocumentos(mem.connection()));
+    exec("INSERT INTO KALDO.GRUPO_DOCUMENTO_USUARIO (ID_GRUPO_DOCUMENTO, USUARIO) VALUES (1, USER)");
+    EXPECT_EQ(texto("SELECT ID_DOCUMENTO_TERMO_COMPROMISSO FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"), "1");
+    TF_ImprimeDocumento t(nullptr);
+    t.VisualizaDocumentoSemTela(1, {{"SEQUENCIAL_ROMANEIO", Value("1")}}, t.B_Visualiza);
+    files::setEscritorio(nullptr);
+    ASSERT_EQ(reg.abertos.size(), 1u);
+    EXPECT_NE(reg.abertos[0].find("Romaneio 1 de "), std::string::npos);
+    EXPECT_NE(reg.abertos[0].find("veículo de placa ABC1D23 (SC)"), std::string::npos);
+    EXPECT_EQ(reg.abertos[0].find("&lt;&lt;"), std::string::npos);
+}
