@@ -9,42 +9,15 @@ namespace standin {
 
 namespace {
 
+using apoio::binds;
+using apoio::texto;
+using apoio::digitos;
+using apoio::zeros;
+using apoio::digitoChave;
 using data::ParamDir;
 using data::Value;
 using sqlite::Routine;
 using sqlite::RoutineCall;
-
-data::Params binds(std::initializer_list<std::pair<const char*, Value>> v) {
-    data::Params p;
-    for (auto& [k, x] : v) p[k].value = x;
-    return p;
-}
-
-std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
-
-std::string digitos(const std::string& s) {
-    std::string r;
-    for (char ch : s)
-        if (ch >= '0' && ch <= '9') r += ch;
-    return r;
-}
-
-std::string zeros(const std::string& s, size_t n) {
-    std::string d = digitos(s);
-    if (d.size() > n) d = d.substr(d.size() - n);
-    return std::string(n - d.size(), '0') + d;
-}
-
-// Check digit of an access key: weights 2..9 from the right, modulus 11.
-char digitoChave(const std::string& chave43) {
-    int soma = 0, peso = 2;
-    for (size_t i = chave43.size(); i-- > 0;) {
-        soma += (chave43[i] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    int r = soma % 11;
-    return char('0' + (r < 2 ? 0 : 11 - r));
-}
 
 std::string codigoUF(const std::string& uf) {
     static const std::pair<const char*, const char*> ufs[] = {

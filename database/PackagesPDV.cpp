@@ -9,11 +9,10 @@ namespace standin {
 
 namespace {
 
+using apoio::texto;
 using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
-
-std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
 
 } // namespace
 

@@ -1,9 +1,11 @@
 #pragma once
 // A package routine of the stand-in, as the package files declare them.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/data/Field.h"
 #include "platform/data/Value.h"
 #include "platform/sqlite/Sqlite.h"
 
@@ -25,5 +27,44 @@ inline data::ResultSet select(sqlite::RoutineCall& c, const std::string& sql, da
     c.session.execute(sql, p, &r);
     return r;
 }
+
+// Small helpers of the package files.
+namespace apoio {
+
+inline data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
+    data::Params p;
+    for (auto& [k, x] : v) p[k].value = x;
+    return p;
+}
+
+// The value as text, "" for null.
+inline std::string texto(const data::Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
+
+inline std::string digitos(const std::string& s) {
+    std::string r;
+    for (char ch : s)
+        if (ch >= '0' && ch <= '9') r += ch;
+    return r;
+}
+
+// The digits of the text, the last n of them, left-padded with zeros.
+inline std::string zeros(const std::string& s, size_t n) {
+    std::string d = digitos(s);
+    if (d.size() > n) d = d.substr(d.size() - n);
+    return std::string(n - d.size(), '0') + d;
+}
+
+// Check digit of an access key: weights 2..9 from the right, modulus 11.
+inline char digitoChave(const std::string& chave43) {
+    int soma = 0, peso = 2;
+    for (size_t i = chave43.size(); i-- > 0;) {
+        soma += (chave43[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int r = soma % 11;
+    return char('0' + (r < 2 ? 0 : 11 - r));
+}
+
+} // namespace apoio
 
 } // namespace standin

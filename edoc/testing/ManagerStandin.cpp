@@ -710,6 +710,10 @@ ManagerStandin::Reply ManagerStandin::nfse(const Request& req) {
     return Reply::text(r.empty() ? std::string("Nenhum registro encontrado") : r);
 }
 
+char digitoChaveAcesso(const std::string& chave43) { return digitoChave(chave43); }
+std::string decodificaFormulario(const std::string& s) { return decodifica(s); }
+std::vector<std::string> linhasTexto(const std::string& s) { return linhasDe(s); }
+
 std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const std::string& cnpj,
                         const std::string& modelo, const std::string& serie, const std::string& numero, int forma,
                         const std::string& codigo) {

@@ -23,6 +23,11 @@ struct Credenciais {
 std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const std::string& cnpj,
                         const std::string& modelo, const std::string& serie, const std::string& numero, int forma,
                         const std::string& codigo);
+// The check digit of the first 43 digits of an access key (modulus 11).
+char digitoChaveAcesso(const std::string& chave43);
+// A form value decoded (%XX bytes, "+" as a blank), and a text split into its lines.
+std::string decodificaFormulario(const std::string& s);
+std::vector<std::string> linhasTexto(const std::string& s);
 
 class ManagerStandin {
 public:

@@ -2,42 +2,11 @@
 
 #include <cctype>
 
+#include "edoc/testing/ManagerStandin.h"
+
 namespace edoc::testing {
 
 namespace {
-
-int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string decodifica(const std::string& s) {
-    std::string r;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') r += ' ';
-        else if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
-            r += char(hex(s[i + 1]) * 16 + hex(s[i + 2]));
-            i += 2;
-        } else r += s[i];
-    }
-    return r;
-}
-
-std::vector<std::string> linhas(const std::string& s) {
-    std::vector<std::string> r;
-    std::string l;
-    for (char c : s) {
-        if (c == '\n') {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            r.push_back(l);
-            l.clear();
-        } else l += c;
-    }
-    if (!l.empty()) r.push_back(l);
-    return r;
-}
 
 std::string valorDaLinha(const std::vector<std::string>& ls, const std::string& nome) {
     for (const auto& l : ls) {
@@ -53,16 +22,6 @@ std::string valorDaLinha(const std::vector<std::string>& ls, const std::string& 
 }
 
 std::string zeros(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), '0') + s; }
-
-char digito(const std::string& k43) {
-    int soma = 0, peso = 2;
-    for (size_t i = k43.size(); i-- > 0;) {
-        soma += (k43[i] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    int r = soma % 11;
-    return char('0' + (r < 2 ? 0 : 11 - r));
-}
 
 } // namespace
 
@@ -94,7 +53,7 @@ RetornoSAT FakeDispositivoSAT::EnviarDadosVenda(int, const std::string&, const s
     std::string k = "35" + dataHora_.substr(2, 4) + zeros(cnpj_, 14) + "59" + "900004019" + zeros(numero, 6) +
                     zeros(numero, 6);
     k = k.substr(0, 43);
-    return {"06000", "Emitido com sucesso + conteúdo notas.", k + digito(k), numero, dataHora_.substr(0, 8),
+    return {"06000", "Emitido com sucesso + conteúdo notas.", k + digitoChaveAcesso(k), numero, dataHora_.substr(0, 8),
             dataHora_.substr(8, 6)};
 }
 
@@ -137,10 +96,10 @@ SatStandin::Reply SatStandin::trata(const net::testing::RecordedRequest& req) {
     std::lock_guard l(mutex_);
     const std::string& p = req.path;
     if (p == "/ManagerAPIWeb/nfce/envia") {
-        std::vector<std::string> ls = linhas(decodifica(req.body));
+        std::vector<std::string> ls = linhasTexto(decodificaFormulario(req.body));
         std::string id = valorDaLinha(ls, "IdIntegracao");
         if (id.empty()) return Reply::text("Exception" + d_ + "EspdManSatException" + d_ + "IdIntegracao não informado.");
-        RetornoSAT r = dispositivo_.EnviarDadosVenda(++sessao_, "ativacao", decodifica(req.body));
+        RetornoSAT r = dispositivo_.EnviarDadosVenda(++sessao_, "ativacao", decodificaFormulario(req.body));
         if (r.codigo == "06000") {
             Cupom c{id, r.chave, r.numeroCFe, r.codigo, r.dataEmissao, r.horaEmissao, r.mensagem, ls};
             cupons_.push_back(c);
@@ -163,7 +122,7 @@ SatStandin::Reply SatStandin::trata(const net::testing::RecordedRequest& req) {
         return Reply::text("Nenhum registro foi encontrado");
     }
     if (p == "/ManagerAPIWeb/nfce/cancela") {
-        std::string linha = decodifica(req.body);
+        std::string linha = decodificaFormulario(req.body);
         std::string chave = linha.rfind("chavenota=", 0) == 0 ? linha.substr(10) : std::string();
         for (Cupom& c : cupons_) {
             if (c.chave != chave) continue;

@@ -31,8 +31,9 @@ TEST_F(Cupom, ACouponSentAsNFCeIsAuthorisedAndItsTx2MatchesTheGoldenFile) {
     EXPECT_TRUE(tem(fita, "Início do Envio da NFCe a SEFAZ"));
     ASSERT_TRUE(tem(fita, "   Autorizado o uso da NFCe"));
     for (int i = 0; i < fita.lineCount(); ++i)
-        if (fita.lines()[size_t(i)].find("Autorizado o uso da NFCe") != std::string::npos)
+        if (fita.lines()[size_t(i)].find("Autorizado o uso da NFCe") != std::string::npos) {
             EXPECT_EQ(fita.lineColor(i), ui::clGreen);
+        }
     // The point of sale's log is stored on the coupon as rich text.
     EXPECT_EQ(coluna(501, "SUBSTR(LOG_OPERACAO_VENDA, 1, 5)"), "{\\rtf");
 }
