@@ -500,6 +500,14 @@ private:
     friend struct TelaEDoc;
     // The point-of-sale query of this name on the connection of FtipoConexao (made once).
     data::Query& consultaPDV(const char* nome, data::Strings sql);
+    // Q_NFCe reopened on the coupon (state, key, number, user, emission form).
+    data::Query& abrirCupom(double idCupom);
+    // Sends the coupon's batch on the manager's road ("nfce", or "nfe" for a coupon sent as
+    // NF-e) and consults the key's record with these fields of the view; the consult, the
+    // send's answer in `envio`.
+    std::string enviarConsultarCupom(const std::string& rota, const std::string& visao, const std::string& campos,
+                                     const std::vector<std::string>& lote, const std::string& chave, ui::Memo* mmFita,
+                                     double idCupom, std::string& envio);
     void abrirParametrosPDV(int empresa, double sequencialPDV);
     void logNFCe(ui::Memo* mmFita, const std::string& texto, ui::Color cor = ui::clBlack, double idCupom = 0);
     void executaPDV(const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, data::Value>> binds,

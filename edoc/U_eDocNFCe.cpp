@@ -207,13 +207,28 @@ double TF_eDoc::GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio) {
 
 // Send -----------------------------------------------------------------------------
 
-bool TF_eDoc::EnviarNFCe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& forma, TTipoEnvioNFCe TipoEnvio) {
+data::Query& TF_eDoc::abrirCupom(double idCupom) {
     data::Query& cupom = consultaPDV("Q_NFCe", {"SELECT SITUACAO, CHAVE_ACESSO, NUMERO_CUPOM, CRIACAO_USER,",
                                                 "       TIPO_EMISSAO_NFCE, SITUACAO_CUPOM_IGNORADO",
                                                 "  FROM KALDO_PDV.CUPOM WHERE ID_CUPOM = :P_ID_CUPOM"});
     cupom.close();
     cupom.paramByName("P_ID_CUPOM").setFloat(idCupom);
     cupom.open();
+    return cupom;
+}
+
+std::string TF_eDoc::enviarConsultarCupom(const std::string& rota, const std::string& visao, const std::string& campos,
+                                          const std::vector<std::string>& lote, const std::string& chave,
+                                          ui::Memo* mmFita, double idCupom, std::string& envio) {
+    logNFCe(mmFita, "   Enviando arquivo...", ui::clBlack, idCupom);
+    logNFCe(mmFita, "   Aguardando retorno da SEFAZ...", ui::clBlack, idCupom);
+    envio = manager_.post("/ManagerAPIWeb/" + rota + "/envia", {{"arquivo", Rotinas::CodificaURL(juntaLinhas(lote))}});
+    return manager_.get("/ManagerAPIWeb/" + rota + "/consulta?&Campos=" + campos + "&Visao=" + visao +
+                        "&Filtro=chave=" + chave + "&Ordem=handle desc");
+}
+
+bool TF_eDoc::EnviarNFCe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& forma, TTipoEnvioNFCe TipoEnvio) {
+    data::Query& cupom = abrirCupom(idCupom);
     if (cupom.fieldByName("TIPO_EMISSAO_NFCE").asInteger() != forma.codigo)
         executaPDV({"UPDATE KALDO_PDV.CUPOM SET TIPO_EMISSAO_NFCE = :FORMA",
                     " WHERE ID_CUPOM = :ID_CUPOM AND NVL(ID_TRANSMITIDO, 0) = 0"},
@@ -260,13 +275,12 @@ void TF_eDoc::enviarNFCeManager(ui::Memo* mmFita, const edoc::TFormaEmissao& for
             nfce.NFCe = lote;
             gravarTX2NFCe(nfce);
 
-            log("   Enviando arquivo...");
-            log("   Aguardando retorno da SEFAZ...");
-            std::string envio = manager_.post("/ManagerAPIWeb/nfce/envia", {{"arquivo", Rotinas::CodificaURL(juntaLinhas(lote))}});
-            std::string consulta = manager_.get(
-                "/ManagerAPIWeb/nfce/consulta?&Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
-                "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFCe&Filtro=chave=" +
-                chave + "&Ordem=handle desc");
+            std::string envio;
+            std::string consulta = enviarConsultarCupom(
+                "nfce", "TspdNFCe",
+                "nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,"
+                "xmldestinatario",
+                lote, chave, mmFita, idCupom, envio);
             std::vector<std::string> campos = edoc::campos(consulta, manager_.delimitador());
             if (campos.size() > 1) nfce.chave_acesso = campos[1];
 
@@ -329,13 +343,12 @@ void TF_eDoc::enviarCupomComoNFe(ui::Memo* mmFita, const edoc::TFormaEmissao& fo
             nfce.NFCe = lote;
             gravarTX2NFCe(nfce);
 
-            log("   Enviando arquivo...");
-            log("   Aguardando retorno da SEFAZ...");
-            std::string envio = manager_.post("/ManagerAPIWeb/nfe/envia", {{"arquivo", Rotinas::CodificaURL(juntaLinhas(lote))}});
-            std::string consulta = manager_.get(
-                "/ManagerAPIWeb/nfe/consulta?&Campos=nprotenvio,chave,xmotivo,situacao,envemail,email,dtCancelamento,"
-                "dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro=chave=" +
-                chave + "&Ordem=handle desc");
+            std::string envio;
+            std::string consulta = enviarConsultarCupom(
+                "nfe", "TspdNFe",
+                "nprotenvio,chave,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,"
+                "xmldestinatario",
+                lote, chave, mmFita, idCupom, envio);
             log("   Processando retorno da SEFAZ...");
             montarRetornoManagerNFCe(chave, consulta, retorno, forma.descricao, TipoEnvio == TTipoEnvioNFCe::TeNFE, idCupom);
             GravarXMLRetornoSefaz(retorno.xmlDestinatario, consulta, idCupom);
@@ -601,12 +614,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
 
 bool TF_eDoc::ReenviarNFCe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& forma,
                            const std::string& UserName, TTipoEnvioNFCe TipoEnvio, int docPendente) {
-    data::Query& cupom = consultaPDV("Q_NFCe", {"SELECT SITUACAO, CHAVE_ACESSO, NUMERO_CUPOM, CRIACAO_USER,",
-                                                "       TIPO_EMISSAO_NFCE, SITUACAO_CUPOM_IGNORADO",
-                                                "  FROM KALDO_PDV.CUPOM WHERE ID_CUPOM = :P_ID_CUPOM"});
-    cupom.close();
-    cupom.paramByName("P_ID_CUPOM").setFloat(idCupom);
-    cupom.open();
+    data::Query& cupom = abrirCupom(idCupom);
     const std::string chave = cupom.fieldByName("CHAVE_ACESSO").asString();
     if (rtl::trim(chave).empty()) return false;
     const std::string situacaoCupom = cupom.fieldByName("SITUACAO").asString();

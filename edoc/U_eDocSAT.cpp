@@ -71,12 +71,7 @@ bool TF_eDoc::ReenviarCFe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEm
                           const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio) {
     (void)UserName;
     (void)TipoEnvio;
-    data::Query& cupom = consultaPDV("Q_NFCe", {"SELECT SITUACAO, CHAVE_ACESSO, NUMERO_CUPOM, CRIACAO_USER,",
-                                                "       TIPO_EMISSAO_NFCE, SITUACAO_CUPOM_IGNORADO",
-                                                "  FROM KALDO_PDV.CUPOM WHERE ID_CUPOM = :P_ID_CUPOM"});
-    cupom.close();
-    cupom.paramByName("P_ID_CUPOM").setFloat(idCupom);
-    cupom.open();
+    data::Query& cupom = abrirCupom(idCupom);
     const std::string situacao = cupom.fieldByName("SITUACAO").asString();
     edoc::TRetornoManager r;
     {
