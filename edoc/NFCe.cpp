@@ -6,13 +6,6 @@ namespace edoc {
 
 namespace {
 
-bool contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
-
-std::string semQuebraFinal(std::string s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-    return s;
-}
-
 std::string campo(const std::vector<std::string>& c, size_t i) { return i < c.size() ? c[i] : std::string(); }
 
 // Fields from `inicio` to the end joined again by the delimiter.
