@@ -4,6 +4,7 @@
 #include "billing/Faturar.h"
 #include "billing/U_DocumentosInconsistentes.h"
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Agrupar_Romaneios.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -57,7 +58,11 @@ void TF_Faturamento::b_AgruparClick() {
         for (int i = 0; i < Q_Romaneio->fieldCount(); ++i) valores.push_back(Q_Romaneio->valueAt(linha, i));
         Q_AgruparRomaneios->appendRecord(valores);
     }
-    NaoDisponivel("Agrupar Romaneios");
+    {
+        ui::Released<TF_Faturamento_Agrupar_Romaneios> w(new TF_Faturamento_Agrupar_Romaneios(this, *this));
+        w->showModal();
+    }
+    LocalizaFaturamento();
 }
 
 void TF_Faturamento::b_MonitoramentoClick() {

@@ -151,11 +151,14 @@ void TF_Faturamento::CriaFaturar() {
     };
 
     Q_AgruparRomaneios = create<data::MemTable>("Q_AgruparRomaneios");
+    DS_AgruparRomaneios = create<data::DataSource>("DS_AgruparRomaneios");
+    DS_AgruparRomaneios->setDataSet(Q_AgruparRomaneios);
 
     b_faturar->onClick = [this] { b_faturarClick(); };
     Faturar1->onClick = [this] { b_faturar->click(); };
     Pedidos1->onClick = [this] { b_Pedidos->click(); };
     b_Agrupar->onClick = [this] { b_AgruparClick(); };
+    b_distribuir->onClick = [this] { b_distribuirClick(); };
     b_Monitoramento->onClick = [this] { b_MonitoramentoClick(); };
     b_MultiCTe->onClick = [this] { b_MultiCTeClick(); };
     btn_abrir->onClick = [this] { btn_abrirClick(); };
@@ -449,6 +452,7 @@ bool TF_Faturamento::faturar() {
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
     std::vector<std::string> avisos;   // follow-ups this version does not do, told after the commit
+    bool geraNota = false;             // the hand-made invoices, once the billing stands
     try {
         if (param("INCLUIR_LINHA_DIGITAVEL_DANFE") == 1) {
             LblMensagem->show();
@@ -532,9 +536,10 @@ bool TF_Faturamento::faturar() {
                     AtualizaNrTituloZazadari(romaneio);
                 } else {
                     distribuido = false;
-                    if (ui::messageDlg("Deseja distribuir?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes)
-                        avisos.push_back(billing::textoNaoDisponivel("Gera Nota Fiscal", ": o romaneio " + rtl::floatToStr(rom) +
-                                                                              " foi faturado sem a distribuição."));
+                    if (ui::messageDlg("Deseja distribuir?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+                        distribuido = true;
+                        geraNota = true;
+                    }
                 }
             }
         }
@@ -567,6 +572,7 @@ bool TF_Faturamento::faturar() {
         throw;
     }
     faturado = true;
+    if (geraNota) MostraGeraNotaSaida();
     LblMensagem->setText("Processamento Concluído!");
     ui::messageDlg("Processamento Concluído!", MsgType::Information, ui::Buttons_OK);
     for (const std::string& a : avisos) ui::messageDlg(a, MsgType::Information, ui::Buttons_OK);

@@ -10,12 +10,16 @@
 namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
+bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesPDV(sqlite::Session& s);
 void installPackagesDocumentos(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
+void installPackagesGeraNota(sqlite::Session& s);
 
 namespace {
 
@@ -134,6 +138,11 @@ void installPackages(sqlite::Session& s) {
     s.addRoutine(routine("KALDO.PKG_ERRO.MENSAGEM_PKG", {{"P_MENSAGEM", ParamDir::In}}, true,
                   [](RoutineCall& c) { return Value(applicationMessage(text(c.arg(0)))); }));
 
+    // "N" for a CNPJ that no company may be registered with: wrong check digits (letters
+    // allowed in its first twelve characters) or one character repeated throughout.
+    s.addRoutine(routine("KALDO_MAT.CNPJ", {{"P_CNPJ", ParamDir::In}}, true,
+                         [](RoutineCall& c) { return Value(rtl::isRegistrableCnpj(text(c.arg(0))) ? "S" : "N"); }));
+
     // Digits of a text (CNPJ and registration comparisons); null when there are none.
     s.addRoutine(routine("KALDO.SO_NUMERO", {{"P_TEXTO", ParamDir::In}}, true, [](RoutineCall& c) {
         std::string in = c.arg(0).type() == data::ValueType::String ? c.arg(0).string()
@@ -143,10 +152,6 @@ void installPackages(sqlite::Session& s) {
         for (char ch : in)
             if (std::isdigit(static_cast<unsigned char>(ch))) out += ch;
         return out.empty() ? Value() : Value(out);
-    }));
-    // Check digits of a CNPJ: 'S' when they hold, 'N' otherwise.
-    s.addRoutine(routine("KALDO_MAT.CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
-        return Value(rtl::isValidCnpj(text(c.arg(0))) ? "S" : "N");
     }));
     // Description of a fleet vehicle; null when there is no such vehicle.
     s.addRoutine(routine("KALDO_FRO.DESCRICAO_EQUIPAMENTO", {{"P_CODIGO_EQUIPAMENTO", ParamDir::In}}, true,
@@ -175,8 +180,7 @@ void installPackages(sqlite::Session& s) {
                       for (auto& ch : role) ch = char(std::toupper(static_cast<unsigned char>(ch)));
                       if (role != "KALDO_USER")
                           throw data::DatabaseError("ORA-01919", "role '" + role + "' does not exist");
-                      std::string given = text(c.arg(1)), expected = rolePassword();
-                      if (given != expected)
+                      if (!checkRolePassword(c.session, text(c.arg(1))))
                           throw data::DatabaseError("ORA-01979", "missing or invalid password for role 'KALDO_USER'");
                       c.session.set("ROLE.KALDO_USER", Value(1));
                       return Value();
@@ -234,11 +238,14 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesNotaFaturada(s);
     installPackagesEDoc(s);
     installPackagesPDV(s);
     installPackagesDocumentos(s);
     installPackagesNotaSaida(s);
+    installPackagesEDocEventos(s);
     installPackagesRomaneio(s);
+    installPackagesGeraNota(s);
 }
 
 } // namespace standin

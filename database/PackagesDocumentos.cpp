@@ -13,7 +13,6 @@ namespace standin {
 
 namespace {
 
-using apoio::binds;
 using apoio::texto;
 using apoio::digitos;
 using apoio::zeros;
@@ -37,10 +36,10 @@ void installPackagesDocumentos(sqlite::Session& s) {
                                        : "SELECT E.UF, N.DATA_EMISSAO, E.CGC, N.SERIE, N.NOTA_ENTRADA FROM KALDO_MAT.NOTA_ENTRADA N "
                                          "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
                                          "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :s";
-                             auto r = select(c, sql, binds({{"s", c.arg(0)}}));
+                             auto r = select(c, sql, params({{"s", c.arg(0)}}));
                              if (r.rows.empty()) return Value();
                              const auto& n = r.rows[0];
-                             auto uf = select(c, "SELECT KALDO.CODIGO_UF_IBGE(:u) FROM DUAL", binds({{"u", n[0]}}));
+                             auto uf = select(c, "SELECT KALDO.CODIGO_UF_IBGE(:u) FROM DUAL", params({{"u", n[0]}}));
                              rtl::DateTime d = n[1].isNull() ? rtl::DateTime() : data::valueAsDateTime(n[1]);
                              std::string aamm = zeros(std::to_string(d.year() % 100), 2) + zeros(std::to_string(d.month()), 2);
                              std::string k = zeros(texto(uf.rows.at(0).at(0)), 2) + aamm + zeros(texto(n[2]), 14) + "55" +
@@ -56,7 +55,7 @@ void installPackagesDocumentos(sqlite::Session& s) {
                           " T LEFT JOIN KALDO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = "
                           "T.CODIGO_NATUREZA_OPERACAO WHERE T." + chave + " = :s ORDER BY 1";
         s.addRoutine(routine(nome, {{"P_SEQUENCIAL", ParamDir::In}}, true, [sql](RoutineCall& c) {
-            auto r = select(c, sql, binds({{"s", c.arg(0)}}));
+            auto r = select(c, sql, params({{"s", c.arg(0)}}));
             std::string cfops, descricao;
             for (const auto& row : r.rows) {
                 cfops += (cfops.empty() ? "" : "/") + texto(row[0]);
@@ -75,27 +74,15 @@ void installPackagesDocumentos(sqlite::Session& s) {
                              if (u.find("ISENT") != std::string::npos) return Value("ISENTO");
                              return Value(digitos(ie));
                          }));
-    // The value of an index at a date: the stand-in's currency is the national one.
-    s.addRoutine(routine("KALDO_FIN.VALOR_INDICE", {{"P_INDICE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
-                         [](RoutineCall&) { return Value(1.0); }));
     // The substitute taxpayer's registration of the company of an NF-e.
     s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.BUSCA_INSCRICAO", {{"P_ID_NOTA_FISCAL", ParamDir::In}}, true,
                          [](RoutineCall& c) {
                              auto r = select(c,
                                              "SELECT E.INSCRICAO_SUBSTITUTO FROM KALDO_NFE.NOTA_FISCAL N JOIN KALDO_FIS.EMPRESA E "
                                              "ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :id",
-                                             binds({{"id", c.arg(0)}}));
+                                             params({{"id", c.arg(0)}}));
                              return r.rows.empty() ? Value() : r.rows[0][0];
                          }));
-    // A tax number with its punctuation.
-    s.addRoutine(routine("KALDO.FORMATA_CNPJ", {{"P_CNPJ", ParamDir::In}}, true, [](RoutineCall& c) {
-        std::string d = digitos(texto(c.arg(0)));
-        if (d.size() == 14)
-            return Value(d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +
-                         d.substr(12));
-        if (d.size() == 11) return Value(d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9));
-        return c.arg(0);
-    }));
     // The session's replication mode, a package variable (not undone by a rollback).
     s.addRoutine(routine("KALDO.PKG_RPL.ENABLE_REPLICATION_MODE", {}, false, [](RoutineCall& c) {
         c.session.set("KALDO.PKG_RPL.MODO", Value(1));

@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "database/NotaSaida.h"
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
@@ -23,28 +24,6 @@ using data::ParamDir;
 using data::Value;
 using rtl::DateTime;
 using sqlite::RoutineCall;
-
-using Binds = std::initializer_list<std::pair<const char*, Value>>;
-
-data::Params params(Binds b) {
-    data::Params p;
-    for (auto& [k, v] : b) p[k].value = v;
-    return p;
-}
-
-data::ResultSet select(sqlite::Session& s, const std::string& sql, Binds b = {}) {
-    data::ResultSet r;
-    data::Params p = params(b);
-    s.execute(sql, p, &r);
-    return r;
-}
-
-long long exec(sqlite::Session& s, const std::string& sql, Binds b = {}) {
-    data::Params p = params(b);
-    return s.execute(sql, p);
-}
-
-Value first(const data::ResultSet& r) { return r.rows.empty() || r.rows[0].empty() ? Value() : r.rows[0][0]; }
 
 long long nextval(sqlite::Session& s, const std::string& sequence) {
     return data::valueAsInteger(first(select(s, "SELECT " + sequence + ".NEXTVAL FROM DUAL")));
@@ -96,6 +75,16 @@ std::string cabecalho(const std::string& cliente, const std::string& especie) {
     c.replace(c.find("%ESPECIE%"), 9, especie);
     return c;
 }
+
+// 1 when the order's goods are distributed rather than invoiced to its client: a meat
+// plant's load list pooled for distribution, or a carcass trader's own order (client = the
+// agent's entity, agent's commission of composition 'R').
+const char* kDistribuido =
+    "CASE WHEN UPPER(EM.RAMO_ATIVIDADE) IN ('FRIG', 'SOAP') AND (NVL(R.DISTRIBUIR, ' ') = 'C' OR EXISTS ("
+    "SELECT 1 FROM KALDO_FIN.REPRESENTANTE RP JOIN KALDO_FIN.TIPO_COMISSAO TC ON TC.ID_TIPO_COMISSAO = RP.ID_TIPO_COMISSAO "
+    "JOIN KALDO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = RP.ID_ENTIDADE "
+    "WHERE RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE AND CL.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
+    "AND TC.COMPOSICAO = 'R')) THEN 1 ELSE 0 END";
 
 NotaNova notaNova(const std::vector<Value>& r, const Value& romaneio, DateTime saida) {
     NotaNova n;
@@ -287,8 +276,9 @@ Value faturamento(RoutineCall& c) {
                                                       " não está aberta: o romaneio " + texto(romaneio) +
                                                       " não foi faturado.");
         auto pedidos = select(s,
-            "SELECT " + cabecalho("P.CODIGO_CLIENTE", "P.ID_ESPECIE_COBRANCA") +
+            "SELECT " + cabecalho("P.CODIGO_CLIENTE", "P.ID_ESPECIE_COBRANCA") + ", " + kDistribuido +
             " FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+            "LEFT JOIN KALDO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
             "WHERE P.SEQUENCIAL_ROMANEIO = :r AND P.SITUACAO = 'A' "
             "AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
             "AND I.QUANTIDADE_FATURAR > 0 AND NVL(I.CANCELADO, 0) = 0) "
@@ -299,6 +289,11 @@ Value faturamento(RoutineCall& c) {
                                                       " não possui pedidos aprovados com itens a faturar.");
         for (const auto& p : pedidos.rows) {
             NotaNova n = notaNova(p, romaneio, saida);
+            if (numero(p[11]) == 1) {   // its goods are invoiced to the buyers
+                exec(s, "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :d WHERE SEQUENCIAL_PEDIDO = :p",
+                     {{"d", saida}, {"p", n.pedido}});
+                continue;
+            }
             // Weighed items bill their net weight; items sold by unit, their quantity.
             for (const auto& i : select(s,
                      "SELECT I.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_ITEM_PEDIDO, NVL(I.TIPO_UNIDADE_MEDIDA, 'K'), "
@@ -336,7 +331,7 @@ Value geraNotaZazadari(RoutineCall& c) {
         DateTime saida = dataFaturamento(c, c.arg(1));
         auto dist = select(s,
             "SELECT " + cabecalho("D.CODIGO_CLIENTE", "NVL(D.ID_ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA)") +
-            ", D.ID_DISTRIBUICAO_ZAZADARI FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI D "
+            ", D.ID_DISTRIBUICAO_ZAZADARI, D.SEQUENCIAL_CONDICAO_PAGAMENTO FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI D "
             "JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
             "JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
             "WHERE P.SEQUENCIAL_ROMANEIO = :r "
@@ -346,11 +341,12 @@ Value geraNotaZazadari(RoutineCall& c) {
             {{"r", romaneio}});
         for (const auto& d : dist.rows) {
             NotaNova n = notaNova(d, romaneio, saida);
-            n.frete = 0;   // the freight goes on the order's own invoice
+            n.frete = 0;   // the freight stays with the order, not with its buyers
+            if (!d[12].isNull()) n.condicao = d[12];
             for (const auto& i : select(s,
                      "SELECT DI.SEQUENCIAL_PRODUTO, NVL(DI.QUANTIDADE, 0), NVL(DI.PESO_ZAZADARI, 0), "
-                     "(SELECT MAX(NVL(IP.VALOR_UNITARIO, 0)) FROM KALDO_VEN.ITEM_PEDIDO IP "
-                     "  WHERE IP.SEQUENCIAL_PEDIDO = :p AND IP.SEQUENCIAL_PRODUTO = DI.SEQUENCIAL_PRODUTO) "
+                     "NVL(DI.VALOR_UNITARIO, (SELECT MAX(NVL(IP.VALOR_UNITARIO, 0)) FROM KALDO_VEN.ITEM_PEDIDO IP "
+                     "  WHERE IP.SEQUENCIAL_PEDIDO = :p AND IP.SEQUENCIAL_PRODUTO = DI.SEQUENCIAL_PRODUTO)) "
                      "FROM KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM DI WHERE DI.ID_DISTRIBUICAO_ZAZADARI = :d",
                      {{"d", d[11]}, {"p", n.pedido}})
                                       .rows) {
@@ -441,6 +437,10 @@ Value fechaDataFaturamento(RoutineCall& c) {
 std::string argumentoTexto(const Value& v) { return v.isNull() ? std::string() : texto(v); }
 
 } // namespace
+
+long long proximoNumeroNota(sqlite::Session& s, const Value& empresa, const std::string& serie) {
+    return proximoNumero(s, empresa, serie);
+}
 
 void installPackagesNotaSaida(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO",

@@ -28,14 +28,34 @@ inline data::ResultSet select(sqlite::RoutineCall& c, const std::string& sql, da
     return r;
 }
 
-// Small helpers of the package files.
-namespace apoio {
+// Named binds of a query, written in place: {{"r", romaneio}, {"p", pedido}}.
+using Binds = std::initializer_list<std::pair<const char*, data::Value>>;
 
-inline data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
+inline data::Params params(Binds b) {
     data::Params p;
-    for (auto& [k, x] : v) p[k].value = x;
+    for (auto& [k, v] : b) p[k].value = v;
     return p;
 }
+
+inline data::ResultSet select(sqlite::Session& s, const std::string& sql, Binds b = {}) {
+    data::ResultSet r;
+    data::Params p = params(b);
+    s.execute(sql, p, &r);
+    return r;
+}
+
+inline long long exec(sqlite::Session& s, const std::string& sql, Binds b = {}) {
+    data::Params p = params(b);
+    return s.execute(sql, p);
+}
+
+// The first column of the first row, or null when there is none.
+inline data::Value first(const data::ResultSet& r) {
+    return r.rows.empty() || r.rows[0].empty() ? data::Value() : r.rows[0][0];
+}
+
+// Small helpers of the package files.
+namespace apoio {
 
 // The value as text, "" for null.
 inline std::string texto(const data::Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }

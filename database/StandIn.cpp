@@ -5,7 +5,8 @@
 #include <openssl/rand.h>
 
 #include <cctype>
-#include <cstdlib>
+
+#include "platform/data/Field.h"
 
 namespace standin {
 
@@ -67,11 +68,6 @@ bool isView(const std::string& stmt) {
 
 } // namespace
 
-std::string rolePassword() {
-    const char* v = std::getenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
-    return v && *v ? v : "kaldo_user";
-}
-
 void install(data::Connection& c) {
     sqlite::Session* s = sqlite::sessionOf(c);
     if (!s) throw data::DatabaseError("ORA-03114", "not connected to the stand-in database");
@@ -85,6 +81,8 @@ void install(data::Connection& c) {
     };
     run("CREATE TABLE STANDIN_USER (USERNAME VARCHAR2(30) NOT NULL PRIMARY KEY, USER_ID NUMBER(10) NOT NULL, "
         "SALT VARCHAR2(64) NOT NULL, PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)");
+    run("CREATE TABLE STANDIN_ROLE (ROLE_NAME VARCHAR2(30) NOT NULL PRIMARY KEY, SALT VARCHAR2(64) NOT NULL, "
+        "PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)");
     std::vector<std::string> views;
     for (const auto& [schema, text] : ddlFiles())
         for (auto& st : statements(text)) {
@@ -95,19 +93,60 @@ void install(data::Connection& c) {
     installPackages(*s);
 }
 
-void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid) {
+namespace {
+
+// A fresh salt and the password's hash as binds :s, :h and :i.
+data::Params hashed(const std::string& password) {
     unsigned char salt[16];
     if (RAND_bytes(salt, sizeof salt) != 1) throw data::DatabaseError("ORA-28000", "no random salt available");
     std::string saltHex = hex(salt, sizeof salt);
     data::Params p;
-    p["u"].value = upper(name);
-    p["id"].value = uid;
     p["s"].value = saltHex;
     p["h"].value = hashPassword(password, saltHex, kIterations);
     p["i"].value = kIterations;
+    return p;
+}
+
+bool matches(const std::vector<data::Value>& row, size_t at, const std::string& password) {
+    std::string expected = row[at + 1].string();
+    std::string got = hashPassword(password, row[at].string(), int(row[at + 2].integer()));
+    return got.size() == expected.size() && CRYPTO_memcmp(got.data(), expected.data(), got.size()) == 0;
+}
+
+} // namespace
+
+void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid) {
+    data::Params p = hashed(password);
+    p["u"].value = upper(name);
+    p["id"].value = uid;
     c.execute("INSERT INTO STANDIN_USER (USERNAME, USER_ID, SALT, PASSWORD_HASH, ITERATIONS) "
               "VALUES (:u, :id, :s, :h, :i)",
               p);
+    c.commit();   // CREATE USER is DDL: it commits
+}
+
+void setRolePassword(data::Connection& c, const std::string& password) {
+    data::Params p = hashed(password);
+    p["r"].value = std::string("KALDO_USER");
+    c.execute("DELETE FROM STANDIN_ROLE WHERE ROLE_NAME = :r", p);
+    c.execute("INSERT INTO STANDIN_ROLE (ROLE_NAME, SALT, PASSWORD_HASH, ITERATIONS) VALUES (:r, :s, :h, :i)", p);
+    c.commit();   // ALTER ROLE is DDL: it commits
+}
+
+bool hasRolePassword(data::Connection& c) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute("SELECT COUNT(*) FROM STANDIN_ROLE WHERE ROLE_NAME = 'KALDO_USER'", p, &r);
+    return data::valueAsInteger(r.rows.at(0).at(0)) > 0;
+}
+
+// Checks the password of the KALDO_USER role (routine SYS.SET_ROLE of the driver).
+bool checkRolePassword(sqlite::Session& s, const std::string& password) {
+    data::Params p;
+    data::ResultSet r;
+    s.execute("SELECT SALT, PASSWORD_HASH, ITERATIONS FROM STANDIN_ROLE WHERE ROLE_NAME = 'KALDO_USER'", p, &r);
+    if (r.rows.empty()) return false;   // a role without a password cannot be enabled
+    return matches(r.rows[0], 0, password);
 }
 
 // Checks a logon against the users of the stand-in (routine SYS.LOGON of the driver).
@@ -121,9 +160,7 @@ bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& 
         return false;
     }
     const auto& row = r.rows[0];
-    std::string expected = row[2].string();
-    std::string got = hashPassword(password, row[1].string(), int(row[3].integer()));
-    if (got.size() != expected.size() || CRYPTO_memcmp(got.data(), expected.data(), got.size()) != 0) return false;
+    if (!matches(row, 1, password)) return false;
     uid = row[0].integer();
     return true;
 }

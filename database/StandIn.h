@@ -19,16 +19,19 @@ void install(data::Connection& c);
 // Registers the packages only (a session on a database that is already installed).
 void installPackages(sqlite::Session& s);
 
-// A database user of the stand-in; the password is kept as a salted PBKDF2 hash.
+// A database user of the stand-in; the password is kept as a salted PBKDF2 hash. Commits,
+// as CREATE USER does.
 void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid);
+
+// The password of the KALDO_USER role (what ALTER ROLE KALDO_USER IDENTIFIED BY sets), kept as a
+// salted PBKDF2 hash; a role without one cannot be enabled. Commits.
+void setRolePassword(data::Connection& c, const std::string& password);
+bool hasRolePassword(data::Connection& c);
 
 // The user's permissions that KALDO.PKG_KALDO.get_NO_INSERT / _UPDATE / _DELETE report
 // for the session (true forbids; all allowed until set).
 void setPermissions(sqlite::Session& s, bool noInsert, bool noUpdate, bool noDelete);
 
-// The password of the KALDO_USER role: the environment variable BRENVO_KALDO_USER_ROLE_PASSWORD,
-// "kaldo_user" when it is not set.
-std::string rolePassword();
 
 // A fresh in-memory database with the schemas and packages and no rows.
 class MemoryDatabase {
@@ -53,6 +56,12 @@ MemoryDatabase memoryDatabase();
 // authorised), a master with a child list and a list with an MDF-e. Does nothing when the
 // demo load lists are there already; returns whether it wrote anything.
 bool seedDemo(data::Connection& c);
+
+// Demo rows of the billed-invoice windows, after seedDemo: load list 1021 billed with two
+// invoices (items, batches, tax lines, a discount, titles), banks and accounts for the
+// boletos, and company 2 ("AGRI") with load list 2001 and an invoice with prescriptions.
+// Does nothing when they are there already; returns whether it wrote anything.
+bool seedDemoNotasFaturadas(data::Connection& c);
 
 // Demo rows for the e-document console (after seedDemo): the company's NF-e parameters and
 // fiscal data, and load list 1008 billed today with its NF-e in typing. Does nothing when

@@ -1,5 +1,7 @@
 #include "edoc/ClienteManager.h"
 
+#include <cctype>
+
 #include "platform/files/Settings.h"
 #include "platform/net/Errors.h"
 #include "platform/rtl/Format.h"
@@ -66,7 +68,7 @@ std::string ClienteManager::post(const std::string& caminho, const Campos& campo
     return enviar(std::move(r));
 }
 
-std::string ClienteManager::postCorpo(const std::string& caminho, const std::string& corpo) const {
+std::string ClienteManager::postTexto(const std::string& caminho, const std::string& corpo) const {
     net::Request r;
     r.method = net::Method::Post;
     r.url = serverURL_ + semBrancos(caminho);
@@ -75,25 +77,38 @@ std::string ClienteManager::postCorpo(const std::string& caminho, const std::str
     return enviar(std::move(r));
 }
 
-std::string ClienteManager::baixar(const std::string& url) const {
-    // Only a web address is fetched: a reply never makes the client read a local file.
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-        throw ErroComunicacao("O Manager eDoc devolveu um endereço de documento inválido: " + url.substr(0, 200), false);
+void ClienteManager::baixar(const std::string& endereco, const std::string& arquivo) const {
+    std::string e = endereco;
+    while (!e.empty() && (e.back() == '\r' || e.back() == '\n' || e.back() == ' ')) e.pop_back();
+    while (!e.empty() && e.front() == ' ') e.erase(e.begin());
+    std::string esquema = e.substr(0, e.find(':'));
+    for (char& c : esquema) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (esquema != "http" && esquema != "https")
+        throw ErroComunicacao("O Manager eDoc não devolveu o endereço do documento: " + e.substr(0, 200), false);
     net::Request r;
     r.method = net::Method::Get;
-    r.url = semBrancos(url);
-    // The identification (with the password) goes only to the manager's own address.
-    return enviar(std::move(r), url.rfind(serverURL_ + "/", 0) == 0);
+    r.url = e;
+    r.service = "Manager eDoc";
+    r.downloadTo = arquivo;
+    r.connectTimeout = conexao_;
+    r.timeout = resposta_;
+    try {
+        http_.send(std::move(r));
+    } catch (const net::ConnectError&) {
+        throw ErroComunicacao("Não foi possível baixar o documento de " + e + ".", true);
+    } catch (const net::NetError& x) {
+        throw ErroComunicacao("Falha ao baixar o documento de " + e + " (" + x.reason() + ").", true);
+    }
 }
 
-std::string ClienteManager::enviar(net::Request r, bool identificar) const {
+std::string ClienteManager::enviar(net::Request r) const {
     if (serverURL_.empty())
         throw ErroComunicacao("Os parâmetros de conexão com o Manager eDoc não estão configurados.", true);
     r.service = "Manager eDoc";
     r.accept = "*/*";
     r.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
     r.headers.push_back({"Content-Language", "pt-br"});
-    if (identificar) r.cookie = cookie_;
+    r.cookie = cookie_;
     r.connectTimeout = conexao_;
     r.timeout = resposta_;
     try {

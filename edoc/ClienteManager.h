@@ -34,10 +34,10 @@ public:
     using Campos = std::vector<std::pair<std::string, std::string>>;
     std::string post(const std::string& caminho, const Campos& campos) const;
 
-    // POST of serverURL + `caminho` with `corpo` as the whole body (a text the caller encoded).
-    std::string postCorpo(const std::string& caminho, const std::string& corpo) const;
-    // GET of a whole address (a document the manager links to), the reply's bytes.
-    std::string baixar(const std::string& url) const;
+    // POST of serverURL + `caminho` with a body the caller built (already encoded).
+    std::string postTexto(const std::string& caminho, const std::string& corpo) const;
+    // Downloads the file at an address the manager gave (http or https only) into `arquivo`.
+    void baixar(const std::string& endereco, const std::string& arquivo) const;
 
     // Time allowed to connect and for a whole call (installation settings
     // "ManagerEdocTempoConexao" and "ManagerEdocTempoResposta", seconds, of the section
@@ -46,7 +46,7 @@ public:
     std::chrono::milliseconds tempoResposta() const { return resposta_; }
 
 private:
-    std::string enviar(net::Request r, bool identificar = true) const;
+    std::string enviar(net::Request r) const;
 
     std::string serverURL_, delimitador_, cookie_;
     std::chrono::milliseconds conexao_, resposta_;

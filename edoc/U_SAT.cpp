@@ -328,7 +328,7 @@ edoc::TRetornoManager TSAT::enviarCFESat(bool vExisteCST900, edoc::TNFCe& rCFe, 
     try {
         GerarTX2Sat(vExisteCST900, rCFe, q_Parametros, mmFita);
         std::string texto = juntaLinhas(rCFe.NFCe);
-        std::string retorno = F_SAT->IdHTTP1.postCorpo("/ManagerAPIWeb/nfce/envia", Rotinas::CodificaURL(texto));
+        std::string retorno = F_SAT->IdHTTP1.postTexto("/ManagerAPIWeb/nfce/envia", Rotinas::CodificaURL(texto));
         gravarTX2(texto);
         verificarExcecao(retorno);
         if (rtl::trim(retorno).empty())
@@ -460,7 +460,7 @@ edoc::TRetornoManager TSAT::CancelarCFESAT(const std::string& Chave_Acesso, cons
     (void)justificativa;
     edoc::TRetornoManager r;
     std::string retorno =
-        F_SAT->IdHTTP1.postCorpo("/ManagerAPIWeb/nfce/cancela", Rotinas::CodificaURL("chavenota=" + Chave_Acesso));
+        F_SAT->IdHTTP1.postTexto("/ManagerAPIWeb/nfce/cancela", Rotinas::CodificaURL("chavenota=" + Chave_Acesso));
     verificarExcecao(retorno);
     lerRetornoCancelamento(retorno);
     if (FStat == "07000") {
@@ -483,7 +483,7 @@ std::string TSAT::ImprimirCFE(const std::string& chave) {
                 if (c >= '0' && c <= '9') digitos += c;
             if (digitos.empty()) throw rtl::Exception("Chave de acesso inválida: " + chave);
             std::string arquivo = U_KALDO::PastaTemporaria() + digitos + ".pdf";
-            std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << F_SAT->IdHTTP1.baixar(url);
+            F_SAT->IdHTTP1.baixar(url, arquivo);
             files::printFile(arquivo);
             return url;
         }

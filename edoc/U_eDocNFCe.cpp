@@ -574,8 +574,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
             std::string url = rtl::trim(manager_.get(caminho));
             validaException(url);
             std::string arquivo = arquivoDaChave(chave, ".pdf");
-            std::string pdf = manager_.baixar(url);
-            std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << pdf;
+            manager_.baixar(url, arquivo);
             return arquivo;
         };
         if (TipoEnvio != TTipoEnvioNFCe::teNFCE) {
@@ -599,7 +598,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, co
         }
         if (forma == "P") {
             if (TipoImpressao != "R") return {};
-            return manager_.postCorpo("/ManagerAPIWeb/printmanager",
+            return manager_.postTexto("/ManagerAPIWeb/printmanager",
                                       "chave=" + chave + "\r\nVisao=TspdNFCe\r\nsincronizadopm=0\r\ncnpj=" +
                                           Q_Parametros_NFCe_DBE->fieldByName("CNPJ").asString() + "\r\ngrupo=" +
                                           Q_Parametros_NFCe_DBE->fieldByName("EDOC_GRUPO").asString());

@@ -262,7 +262,7 @@ void TF_eDoc::EnviarEmailNFCe(double idCupom, const std::string& Emails, const s
 
 std::string TF_eDoc::postarEmailNFCe(const std::string& emails, const std::string& chave, TTipoEnvioNFCe TipoEnvio) {
     std::string lista = "EmailDestinatario=" + emails + "\r\nChaveNota=" + chave;
-    std::string r = manager_.postCorpo("/ManagerAPIWeb/" + caminhoTipo(TipoEnvio) + "/email", Rotinas::CodificaURL(lista));
+    std::string r = manager_.postTexto("/ManagerAPIWeb/" + caminhoTipo(TipoEnvio) + "/email", Rotinas::CodificaURL(lista));
     validaException(r);
     return r;
 }

@@ -179,7 +179,7 @@ void TF_eDoc::gerenciarNFSe(int chave) {
     TabSheetNFSe->setTabVisible(true);
     PageControl1->setActivePage(TabSheetNFSe);
     btnExportaRomaneioExcel->hide();
-    btnComprovantes->hide();
+    btnComprovante->hide();
     if (cxGridNFSe->view()->columns().empty()) {
         ui::GridView* v = cxGridNFSe->view();
         auto* sel = v->addColumn("SEL", " ");
@@ -220,7 +220,7 @@ void TF_eDoc::gerenciarNFSe(int chave) {
         Panel1->hide();
         Pnl_Impressao->show();
         setHeight(607 - Panel1->height());
-        rgCancelamento->setEnabled(false);
+        gbCancelamento->setEnabled(false);
     }
     showModal();
 }
@@ -329,7 +329,7 @@ void TF_eDoc::enviarNFSe(data::Query& selecionadas) {
                     dialogo.edNFSe->setText(numero);
                     dialogo.showModal();
                 }
-                manager_.postCorpo("/ManagerAPIWeb/nfse/resolve", "NomeCidade=VornelaSP\r\nHandle=" + handle);
+                manager_.postTexto("/ManagerAPIWeb/nfse/resolve", "NomeCidade=VornelaSP\r\nHandle=" + handle);
                 linha = consultarNFSePorHandle(handle);
             }
             validaException(linha);
@@ -532,50 +532,5 @@ void TF_eDoc::gerenciaReenvioemailsNFSe(data::Query& selecionadas) {
     if (ui::messageDlg("Deseja reenviar o email da NFS-e?", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
         return;
     RichProgresso->clear();
-    habilitarBotoes(false, false);
-    try {
-        for (selecionadas.first(); !selecionadas.eof(); selecionadas.next())
-            enviarEmailNFSe(selecionadas.fieldByName("ID_NOTA_FISCAL").asInteger(),
-                            selecionadas.fieldByName("NOME_DEST").asString(),
-                            selecionadas.fieldByName("NUMERO_DOCUMENTO").asString(),
-                            selecionadas.fieldByName("ID_ENTIDADE_DEST").asFloat());
-    } catch (...) {
-        habilitarBotoes(true, false);
-        throw;
-    }
-    habilitarBotoes(true, false);
-}
-
-void TF_eDoc::enviarEmailNFSe(std::int64_t id, const std::string& destinatario, const std::string& numero,
-                              double id_entidade) {
-    const std::string assunto = "Envio de Nota de Serviço Eletronica - " + numero;
-    const std::string texto = "Segue em anexo o XML e o PDF da Nota de Servico Eletronica, numero documento: " + numero;
-    try {
-        exibirLog("Configurando envio de email...");
-        exibirLog("Carregando parâmetros...");
-        auto emails = U_KALDO::detail::abre({"SELECT EMAIL FROM KALDO_VEN.ENTIDADE_EMAIL",
-                                             " WHERE ID_ENTIDADE = :id_entidade AND TIPO_MAIL = 'FA'",
-                                             " ORDER BY ID_ENTIDADE_EMAIL"},
-                                            {{"id_entidade", Value(id_entidade)}});
-        if (emails->isEmpty())
-            exibirLog("Não existe email cadastrado para destinatário: " + destinatario + ", nota :" + numero, ui::clRed);
-        for (emails->first(); !emails->eof(); emails->next()) {
-            std::string lista = "EmailTomador=" + emails->fieldByName("EMAIL").asString() +
-                                "\r\nHandle=" + buscarHandleNFSe(double(id)) + "\r\nCNPJ=" + cnpjEmpresa() +
-                                "\r\nNomeCidade=" + cidadeEmpresa() + "\r\nEmailCCo=\r\nEmailCC=\r\nAssunto=" + assunto +
-                                "\r\nTexto=" + texto;
-            exibirLog("Enviando email...");
-            std::string retorno = manager_.postCorpo("/ManagerAPIWeb/nfse/email", Rotinas::CodificaURL(lista));
-            exibirLog("Recuperando retorno...");
-            validaException(retorno);
-            exibirLog(rtl::stringReplace(retorno, "OK,", "", rtl::ReplaceAll) + "! Nota: " + numero +
-                          " ! Destinatário :" + destinatario,
-                      ui::clGreen);
-        }
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        habilitarBotoes(true, true);
-        exibirLog(e.what(), ui::clRed);
-    }
+    gerenciaEnvioemailsNFSe(selecionadas);
 }

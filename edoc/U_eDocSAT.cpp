@@ -64,6 +64,9 @@ edoc::TRetornoManager TF_eDoc::EnviarCFeSAT(double id_Cupom, ui::Memo* mmFita, c
         }
         resultado.descricaoRetorno = e.what();
     }
+    // The coupon's state and text are kept whatever a later step of the caller undoes.
+    data::Database& banco = cst.database();
+    if (!banco.inTransaction()) banco.commit();
     return resultado;
 }
 

@@ -33,7 +33,8 @@ void faturaRomaneioDemo(ui::Form& f, long long romaneio) {
 }
 
 const std::map<std::string, std::string>& respostasDemo() {
-    static const std::map<std::string, std::string> r = {{"Confirma a geração do Faturamento ?", "Sim"}};
+    static const std::map<std::string, std::string> r = {{"Confirma a geração do Faturamento ?", "Sim"},
+                                                               {"Deseja reenviar o email da nota Fiscal eletrônica?", "Sim"}};
     return r;
 }
 

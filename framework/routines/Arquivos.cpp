@@ -10,6 +10,7 @@
 
 #include "platform/files/Folders.h"
 #include "platform/files/PdfMerge.h"
+#include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 #include "platform/files/XlsxExport.h"
 #include "platform/rtl/Exceptions.h"
@@ -156,8 +157,8 @@ std::string RemoveCaracteresInvalidos(const std::string& texto) { return files::
 
 std::string ChaveCriptografia()
 {
-    const char* env = std::getenv("BRENVO_CHAVE_CRIPTOGRAFIA");
-    return env && *env ? std::string(env) : std::string(kChavePadrao);
+    // The same on every workstation of a plant, so scrambled texts read back anywhere.
+    return files::installationSetting("BRENVO_CHAVE_CRIPTOGRAFIA", "ChaveCriptografia", kChavePadrao);
 }
 
 std::string Criptografa(const std::string& modo, const std::string& texto, const std::string& chave)
@@ -186,7 +187,7 @@ std::string Criptografa(const std::string& modo, const std::string& texto, const
     if (modo == "D") {
         auto par = [&](size_t i) {
             int v = 0;
-            if (!rtl::tryStrToInt("$" + texto.substr(i, 2), v)) throw rtl::ConvertError("'" + texto.substr(i, 2) + "' is not a valid integer value");
+            if (!rtl::tryStrToInt("$" + texto.substr(i, 2), v)) throw rtl::ConvertError::integer(texto.substr(i, 2));
             return unsigned(v);
         };
         if (texto.size() < 2) return std::string();

@@ -56,7 +56,8 @@ std::string RemoveCaracteresInvalidos(const std::string& texto);
 
 // "E": the text scrambled as upper-case hexadecimal (random start value); "D": the text
 // back. Any other mode gives "". The key is `chave` followed by the installation's key
-// suffix: the environment variable BRENVO_CHAVE_CRIPTOGRAFIA, else the built-in default.
+// suffix: the environment variable BRENVO_CHAVE_CRIPTOGRAFIA, else the value ChaveCriptografia
+// of the installation's settings, else the fixed default.
 std::string Criptografa(const std::string& modo, const std::string& texto, const std::string& chave);
 std::string ChaveCriptografia();
 

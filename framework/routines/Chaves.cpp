@@ -93,8 +93,7 @@ void Registra_Log_Kaldo(const std::string& log, const std::string& acao, const s
     if (ativa.isNull() || data::valueAsFloat(ativa) != 0) return;
     if (UsuarioAtual() == "KALDO") return;
     if (!listaCriada) return;
-    // No commit in the block: inside the caller's transaction the row waits for the
-    // caller's commit or rollback; outside one the statement commits by itself.
+    // No commit in the block: the row waits for the session's next commit or rollback.
     detail::executa({"begin",
                      " begin",
                      "  insert into KALDO.LOG_KALDO (USUARIO, DATA, FORM, ACTION, OBSERVACAO)",

@@ -9,7 +9,7 @@ namespace {
 
 int digito(char c)
 {
-    if (c < '0' || c > '9') throw rtl::ConvertError("'" + std::string(1, c) + "' is not a valid integer value");
+    if (c < '0' || c > '9') throw rtl::ConvertError::integer(std::string(1, c));
     return c - '0';
 }
 
@@ -61,16 +61,30 @@ std::string DigitoAgenciaConta(std::string_view numero)
     return std::to_string(r <= 1 ? 0 : 11 - r);
 }
 
-std::string Modulo11(std::string_view digitos, int pesoMaximo, bool retornaResto)
+namespace {
+
+template <class Valor> std::string modulo11(std::string_view caracteres, int pesoMaximo, bool retornaResto, Valor valor)
 {
     int soma = 0, peso = 2;
-    for (size_t i = digitos.size(); i-- > 0;) {
-        soma += digito(digitos[i]) * peso;
+    for (size_t i = caracteres.size(); i-- > 0;) {
+        soma += valor(caracteres[i]) * peso;
         peso = peso >= pesoMaximo ? 2 : peso + 1;
     }
     int r = soma % 11;
     if (retornaResto) return std::to_string(r);
     return std::to_string(r > 1 ? 11 - r : 0);
+}
+
+} // namespace
+
+std::string Modulo11(std::string_view digitos, int pesoMaximo, bool retornaResto)
+{
+    return modulo11(digitos, pesoMaximo, retornaResto, digito);
+}
+
+std::string Modulo11Alfanumerico(std::string_view caracteres, int pesoMaximo)
+{
+    return modulo11(caracteres, pesoMaximo, false, [](char c) { return c >= 'A' && c <= 'Z' ? c - '0' : digito(c); });
 }
 
 int DigitoVerificador(std::string_view digitos, int modulo)

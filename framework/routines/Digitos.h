@@ -15,6 +15,9 @@ bool ValidaLinhaDigitavel(std::string_view linha);
 std::string DigitoAgenciaConta(std::string_view numero);
 // Weights 2..pesoMaximo from the right; the digit (11 - r, or 0 when r <= 1) or r itself.
 std::string Modulo11(std::string_view digitos, int pesoMaximo, bool retornaResto);
+// Modulo11's digit over the characters of an alphanumeric document, upper-case letters
+// worth their code minus 48 ('A' 17 ... 'Z' 42) as in an alphanumeric CNPJ.
+std::string Modulo11Alfanumerico(std::string_view caracteres, int pesoMaximo);
 // Modulus 10 (weights 2,1; digits of the products summed) or 11 (weights 2..9).
 int DigitoVerificador(std::string_view digitos, int modulo);
 

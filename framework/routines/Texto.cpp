@@ -1,5 +1,6 @@
 #include "framework/routines/Texto.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/rtl/Format.h"
@@ -93,7 +94,7 @@ std::string numeroDosDigitos(std::string_view texto)
 
 std::string mascara(const std::string& digitos, std::string_view padrao)
 {
-    // '9' in the pattern takes the next digit; anything else is copied.
+    // '9' in the pattern takes the next character; anything else is copied.
     std::string out;
     size_t i = 0;
     for (char c : padrao) out += (c == '9') ? digitos[i++] : c;
@@ -169,7 +170,15 @@ std::string FormataDigitos15(std::string_view texto) { return rtl::padLeft(numer
 
 std::string FormataCNPJ(std::string& texto)
 {
-    std::string d = rtl::padLeft(numeroDosDigitos(texto), 14, U'0');
+    // An alphanumeric CNPJ keeps its letters, in upper case.
+    std::string caracteres;
+    bool letras = false;
+    for (char c : texto)
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            letras = letras || std::isalpha(static_cast<unsigned char>(c));
+            caracteres += char(std::toupper(static_cast<unsigned char>(c)));
+        }
+    std::string d = rtl::padLeft(letras ? caracteres : numeroDosDigitos(texto), 14, U'0');
     // Extra digits of an over-long number stay in the first group.
     std::string extra = d.substr(0, d.size() - 14);
     texto = extra + mascara(d.substr(d.size() - 14), "99.999.999/9999-99");

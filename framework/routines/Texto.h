@@ -34,7 +34,8 @@ std::string RemoveCaracteresEspeciais(std::string_view texto);
 
 // The digits as a 15-digit number with leading zeros.
 std::string FormataDigitos15(std::string_view texto);
-// "99.999.999/9999-99" from the digits; the result is also stored back into `texto`.
+// "99.999.999/9999-99" from the digits (from the letters and digits of an alphanumeric
+// CNPJ, "12.ABC.345/01DE-35"); the result is also stored back into `texto`.
 std::string FormataCNPJ(std::string& texto);
 // "999.999.999-99" from the digits; the result is also stored back into `texto`.
 std::string FormataCPF(std::string& texto);

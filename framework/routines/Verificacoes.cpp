@@ -35,7 +35,11 @@ std::string ValidaChaveAcesso(const std::string& chave, int uf, const std::strin
         reclamacoes = std::string("Chave de Acesso deve possuir 44 dígitos") + kQuebra;
         return reclamacoes;
     }
-    if (chave.substr(43, 1) != Rotinas::Modulo11(chave.substr(0, 43), 9, false)) {
+    // The issuer's positions may hold an alphanumeric CNPJ; a letter anywhere else is refused.
+    for (size_t i = 0; i < 43; ++i)
+        if ((i < 6 || i >= 20) && (chave[i] < '0' || chave[i] > '9'))
+            throw rtl::ConvertError("'" + std::string(1, chave[i]) + "' is not a valid integer value");
+    if (chave.substr(43, 1) != Rotinas::Modulo11Alfanumerico(chave.substr(0, 43), 9)) {
         reclamacoes = std::string("Chave de Acesso Inválida!") + kQuebra;
         return reclamacoes;
     }

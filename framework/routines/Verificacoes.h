@@ -10,7 +10,8 @@
 namespace U_KALDO {
 
 // The complaints (each followed by CR LF), empty when the key agrees; also stored in
-// `reclamacoes`. Non-digits in the compared positions raise rtl::ConvertError.
+// `reclamacoes`. The issuer's positions may hold an alphanumeric CNPJ; other non-digits
+// raise rtl::ConvertError.
 std::string ValidaChaveAcesso(const std::string& chave, int uf, const std::string& documento,
                               const std::string& documento2, int numero, int serie, int modelo,
                               rtl::DateTime emissao, std::string& reclamacoes);

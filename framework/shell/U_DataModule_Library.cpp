@@ -74,7 +74,7 @@ void TDataModule_Library::DataModuleCreate() {
 }
 
 void TDataModule_Library::Database1AfterConnect(data::Database& db) {
-    std::string senha = shell::SenhaPapelKaldoUser();
+    std::string senha = files::rolePassword();
     if (senha.empty()) throw rtl::Exception("A senha do papel KALDO_USER não está configurada nesta instalação.");
     // The role password cannot be bound: it goes in as a quoted identifier, which it may not end.
     for (unsigned char ch : senha)
@@ -104,14 +104,5 @@ std::string PastaExecutavel() {
     return exe.parent_path().string();
 }
 
-std::string SenhaPapelKaldoUser() {
-    if (const char* v = std::getenv("BRENVO_KALDO_USER_ROLE_PASSWORD"); v && *v) return v;
-    try {
-        files::Settings s;
-        return s.readString("Software\\Varquel\\Brenvo", "RolePassword");
-    } catch (const std::exception&) {
-        return {};
-    }
-}
 
 } // namespace shell

@@ -52,8 +52,4 @@ extern TDataModule_Library* DataModule_Library;
 namespace shell {
 // Folder of the running executable (the host), without a trailing slash.
 std::string PastaExecutavel();
-// The password of the KALDO_USER role, from the installation's settings: the environment
-// variable BRENVO_KALDO_USER_ROLE_PASSWORD, else the value RolePassword of the section
-// "Software\Varquel\Brenvo" of the settings store. Empty when neither is set.
-std::string SenhaPapelKaldoUser();
 } // namespace shell

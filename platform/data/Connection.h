@@ -1,6 +1,7 @@
 #pragma once
 // The driver interface under data::Database: one database session.
 // The SQLite stand-in (platform/sqlite) implements it; a server driver can sit beside it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,14 +37,23 @@ struct Column {
 struct ResultSet {
     std::vector<Column> columns;
     std::vector<std::vector<Value>> rows;
+    // When set, a driver that can hands the rows over one by one (after `columns` is
+    // filled) instead of keeping them in `rows`; the row may be moved from.
+    std::function<void(std::vector<Value>& row)> onRow;
 };
+
+// The text with the password of every "IDENTIFIED BY <password>" replaced by "********"
+// (also inside the text of an EXECUTE IMMEDIATE).
+std::string hidePasswords(std::string text);
 
 // Raised for every database failure: what() is "ORA-00001: unique constraint ... violated"
 // as Oracle words it (application errors: "ORA-20001: <text>"); the failing statement apart.
+// Neither ever shows a password the statement held.
 class DatabaseError : public rtl::Exception {
 public:
     DatabaseError(std::string code, const std::string& message, std::string statement = {})
-        : rtl::Exception(code + ": " + message), code_(std::move(code)), statement_(std::move(statement)) {}
+        : rtl::Exception(code + ": " + hidePasswords(message)), code_(std::move(code)),
+          statement_(hidePasswords(std::move(statement))) {}
     const std::string& code() const { return code_; }           // "ORA-00001"
     int number() const { return code_.size() > 4 ? std::stoi(code_.substr(4)) : 0; }  // 1, 20001
     const std::string& statement() const { return statement_; }

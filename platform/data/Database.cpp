@@ -1,7 +1,11 @@
 #include "platform/data/Database.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 
+#include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -22,6 +26,39 @@ std::map<std::string, Database*, NameLess>& registry()
 
 } // namespace
 
+std::string hidePasswords(std::string text)
+{
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto word = [&](size_t at, const char* w) {
+        size_t n = std::strlen(w);
+        if (text.size() - at < n) return false;
+        for (size_t k = 0; k < n; ++k)
+            if (std::toupper(static_cast<unsigned char>(text[at + k])) != w[k]) return false;
+        return true;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!word(i, "IDENTIFIED")) continue;
+        size_t p = i + 10;
+        size_t blanks = p;
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (p == blanks || !word(p, "BY")) continue;
+        p += 2;
+        blanks = p;
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (p == blanks || p >= text.size()) continue;
+        size_t end = p;
+        if (text[p] == '"') {
+            end = text.find('"', p + 1);
+            end = end == std::string::npos ? text.size() : end + 1;
+        } else {
+            while (end < text.size() && !isBlank(text[end]) && text[end] != ';' && text[end] != '\'') ++end;
+        }
+        text.replace(p, end - p, "********");
+        i = p + 8;
+    }
+    return text;
+}
+
 void setDriver(Driver d)
 {
     driverSlot() = std::move(d);
@@ -40,6 +77,7 @@ Database::Database(std::string databaseName, std::string aliasName)
 
 Database::~Database()
 {
+    for (Query* q : open_) q->openOn_ = nullptr;
     auto& r = registry();
     auto it = r.find(name_);
     if (it != r.end() && it->second == this) r.erase(it);
@@ -106,9 +144,30 @@ void Database::open()
 
 void Database::close()
 {
+    closeDataSets();
     if (!conn_) return;
     if (beforeDisconnect) beforeDisconnect(*this);
     conn_.reset();
+}
+
+void Database::closeDataSets()
+{
+    while (!open_.empty()) {
+        Query* q = open_.back();
+        q->close();
+        removeDataSet(q);   // also one whose opening failed half-way
+        q->openOn_ = nullptr;
+    }
+}
+
+void Database::addDataSet(Query* q)
+{
+    if (std::find(open_.begin(), open_.end(), q) == open_.end()) open_.push_back(q);
+}
+
+void Database::removeDataSet(Query* q)
+{
+    open_.erase(std::remove(open_.begin(), open_.end(), q), open_.end());
 }
 
 void* Database::handle() const

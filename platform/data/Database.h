@@ -3,11 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/data/Strings.h"
 
 namespace data {
+
+class Query;
 
 // What a driver needs to log on by itself.
 struct LoginRequest {
@@ -60,7 +63,13 @@ public:
     void attach(std::unique_ptr<Connection> c);
     // Logs on by itself from params (through the driver), then runs afterConnect.
     void open();
+    // Closes its open datasets, then the connection.
     void close();
+
+    /// @name Queries open on this database (they register themselves when they open)
+    int dataSetCount() const { return int(open_.size()); }
+    Query* dataSet(int i) const { return open_.at(size_t(i)); }
+    void closeDataSets();
     bool connected() const { return conn_ != nullptr; }
     void setConnected(bool on) { on ? open() : close(); }
     void* handle() const;                      // nativeHandle of the connection, nullptr when closed
@@ -80,9 +89,14 @@ public:
     Connection& connection() const;
 
 private:
+    friend class Query;
+    void addDataSet(Query* q);
+    void removeDataSet(Query* q);
+
     std::string name_;
     std::string alias_;
     std::unique_ptr<Connection> conn_;
+    std::vector<Query*> open_;
 };
 
 } // namespace data

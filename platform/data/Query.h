@@ -119,6 +119,7 @@ public:
 
 protected:
     void openResult(Result& out) override;
+    void closeResult() override;
     void applyRow(UpdateKind kind, const std::vector<Value>& newValues, const std::vector<Value>& oldValues) override;
     bool inTransaction() const override;
     void startTransaction() override;
@@ -141,6 +142,8 @@ private:
     DataSource* master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;
     bool reopening_ = false;
+    friend class Database;
+    Database* openOn_ = nullptr;              // the database that lists it as open
 };
 
 } // namespace data

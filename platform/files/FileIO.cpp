@@ -36,11 +36,11 @@ std::string readAll(const std::filesystem::path& path) {
     return out;
 }
 
-void writeAll(const std::filesystem::path& path, const char* data, std::size_t size) {
+void writeAll(const std::filesystem::path& path, const char* data, std::size_t size, mode_t mode = 0644) {
     auto dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     std::mt19937 rng(std::random_device{}());
     auto temp = dir / ("." + path.filename().string() + "." + std::to_string(rng()) + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         throw FileError("Cannot write " + path.string() + ": " + std::strerror(errno));
     std::size_t done = 0;
@@ -82,6 +82,10 @@ void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
 
 void writeTextFile(const std::filesystem::path& path, const std::string& text) {
     writeAll(path, text.data(), text.size());
+}
+
+void writePrivateTextFile(const std::filesystem::path& path, const std::string& text) {
+    writeAll(path, text.data(), text.size(), 0600);
 }
 
 } // namespace files

@@ -15,5 +15,7 @@ std::string readTextFile(const std::filesystem::path& path);
 // failure never leaves a half-written file.
 void writeFile(const std::filesystem::path& path, const Bytes& bytes);
 void writeTextFile(const std::filesystem::path& path, const std::string& text);
+// As writeTextFile, readable and writable by its owner only (mode 0600).
+void writePrivateTextFile(const std::filesystem::path& path, const std::string& text);
 
 } // namespace files

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/files/Errors.h"
@@ -96,7 +97,7 @@ void Settings::save(const std::vector<Section>& sections) const {
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec)
         throw FileError("Cannot create folder " + file_.parent_path().string() + ": " + ec.message());
-    writeTextFile(file_, text);
+    writePrivateTextFile(file_, text);   // it may hold passwords
 }
 
 std::optional<std::string> Settings::find(const std::string& key, const std::string& name) const {
@@ -137,7 +138,7 @@ int Settings::readInteger(const std::string& key, const std::string& name, int d
     int out = 0;
     auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     if (v->empty() || ec != std::errc() || end != v->data() + v->size())
-        throw rtl::ConvertError("'" + *v + "' is not a valid integer value");
+        throw rtl::ConvertError::integer(*v);
     return out;
 }
 
@@ -180,5 +181,16 @@ void Settings::deleteValue(const std::string& key, const std::string& name) {
             std::erase_if(s.entries, [&](const Entry& e) { return iequals(e.name, name); });
     save(sections);
 }
+
+std::string installationSetting(const char* environmentVariable, const std::string& name, const std::string& def) {
+    if (const char* v = std::getenv(environmentVariable); v && *v) return v;
+    try {
+        return Settings().readString(kInstallationKey, name, def);
+    } catch (const std::exception&) {
+        return def;   // an unreadable file holds no setting
+    }
+}
+
+std::string rolePassword() { return installationSetting("BRENVO_KALDO_USER_ROLE_PASSWORD", kRolePassword); }
 
 } // namespace files

@@ -1,8 +1,8 @@
 #pragma once
 // Preferences kept outside the database, in place of the registry: an INI file
-// under the user's configuration folder. A registry key path is a section
-// ("Software\Varquel\preferencias\NotaEntradaImportacaoXML"); its values keep
-// their names. Keys and names compare without regard to letter case.
+// under the user's configuration folder, readable by its owner only (0600). A
+// registry key path is a section ("Software\Varquel\preferencias\NotaEntradaImportacaoXML");
+// its values keep their names. Keys and names compare without regard to letter case.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,5 +46,20 @@ private:
 
     std::filesystem::path file_;
 };
+
+/// @name Settings of the installation
+/// The section of the installation's own settings (printer ports in its sub-section
+/// "Impressoras").
+inline constexpr const char* kInstallationKey = "Software\\Varquel\\Brenvo";
+/// The value holding the password of the database role KALDO_USER (environment variable
+/// BRENVO_KALDO_USER_ROLE_PASSWORD).
+inline constexpr const char* kRolePassword = "RolePassword";
+
+// An installation setting: the environment variable when it is set and not empty, else
+// the value `name` of the installation's section in the default settings file, else def.
+std::string installationSetting(const char* environmentVariable, const std::string& name,
+                                const std::string& def = {});
+// The password of the database role KALDO_USER; "" when the installation has none.
+std::string rolePassword();
 
 } // namespace files

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -28,7 +29,15 @@ std::string trim(std::string s) {
     return s;
 }
 
-bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+// A byte that would end the header line or cut the text short where it is handed on.
+bool breaksHeader(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+// A header name is a token: one header, nothing more (no ':' to start a value of its own).
+bool isHeaderName(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+        return std::isalnum(c) || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+    });
+}
 
 struct Transfer {
     std::string* body = nullptr;
@@ -96,8 +105,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 void checkHeaderText(const Request& r, const std::string& what, const std::string& value) {
-    if (hasLineBreak(value))
-        throw NetError(r.service, r.url, "Line break in " + what);
+    if (breaksHeader(value))
+        throw NetError(r.service, r.url, "Line break or NUL in " + what);
 }
 
 } // namespace
@@ -204,7 +213,9 @@ Response HttpClient::send(Request r) const {
     Response response;
     try {
         for (const auto& h : r.headers) {
-            checkHeaderText(r, "header " + h.name, h.name + h.value);
+            if (!isHeaderName(h.name))
+                throw NetError(r.service, r.url, "Invalid header name: letters, digits and !#$%&'*+-.^_`|~ only");
+            checkHeaderText(r, "header " + h.name, h.value);
         }
         checkHeaderText(r, "cookie", r.cookie);
         checkHeaderText(r, "token", r.bearerToken);

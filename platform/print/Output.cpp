@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/files/Settings.h"
 #include "platform/print/EscP.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -68,12 +69,33 @@ void clearPorts() {
     ports().clear();
 }
 
+namespace {
+
+std::string_view trim(std::string_view v) {
+    while (!v.empty() && std::isspace((unsigned char)v.front())) v.remove_prefix(1);
+    while (!v.empty() && std::isspace((unsigned char)v.back())) v.remove_suffix(1);
+    return v;
+}
+
+// "cups:<printer>", "device:<path>" or "file:<path>".
+std::optional<Destination> parseDestination(std::string_view target) {
+    target = trim(target);
+    size_t colon = target.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view kind = trim(target.substr(0, colon));
+    std::string value(trim(target.substr(colon + 1)));
+    if (value.empty()) return std::nullopt;
+    Destination d;
+    if (kind == "cups") d.cupsPrinter = value;
+    else if (kind == "device") d.devicePath = value;
+    else if (kind == "file") d.filePath = value;
+    else return std::nullopt;
+    return d;
+}
+
+} // namespace
+
 void configurePorts(std::string_view text) {
-    auto trim = [](std::string_view v) {
-        while (!v.empty() && std::isspace((unsigned char)v.front())) v.remove_prefix(1);
-        while (!v.empty() && std::isspace((unsigned char)v.back())) v.remove_suffix(1);
-        return v;
-    };
     std::vector<std::pair<std::string, Destination>> parsed;
     int number = 0;
     while (!text.empty()) {
@@ -84,26 +106,37 @@ void configurePorts(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         size_t eq = line.find('=');
         std::string_view port = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(0, eq));
-        std::string_view target = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(eq + 1));
-        size_t colon = target.find(':');
-        std::string_view kind = colon == std::string_view::npos ? std::string_view{} : target.substr(0, colon);
-        std::string value(colon == std::string_view::npos ? std::string_view{} : trim(target.substr(colon + 1)));
-        Destination d;
-        if (kind == "cups") d.cupsPrinter = value;
-        else if (kind == "device") d.devicePath = value;
-        else if (kind == "file") d.filePath = value;
-        if (port.empty() || value.empty() || (d.cupsPrinter.empty() && d.devicePath.empty() && d.filePath.empty()))
+        auto d = eq == std::string_view::npos ? std::nullopt : parseDestination(line.substr(eq + 1));
+        if (port.empty() || !d)
             throw rtl::Exception("Configuração de impressoras inválida na linha " + std::to_string(number) + ".");
-        parsed.emplace_back(std::string(port), std::move(d));
+        parsed.emplace_back(std::string(port), std::move(*d));
     }
     for (auto& [port, d] : parsed) configurePort(port, std::move(d));
 }
 
 std::optional<Destination> portDestination(std::string_view port) {
-    std::lock_guard lock(g_mutex);
-    auto it = ports().find(portKey(port));
-    if (it == ports().end()) return std::nullopt;
-    return it->second;
+    {
+        std::lock_guard lock(g_mutex);
+        auto it = ports().find(portKey(port));
+        if (it != ports().end()) return it->second;
+    }
+    return settingsPort(port);
+}
+
+std::optional<Destination> settingsPort(std::string_view port) {
+    const std::string key = portKey(port);
+    std::string target;
+    try {
+        target = files::Settings().readString(kPortSettings, key);
+    } catch (const std::exception&) {
+        return std::nullopt;   // an unreadable settings file configures nothing
+    }
+    if (target.empty()) return std::nullopt;
+    auto d = parseDestination(target);
+    if (!d)
+        throw rtl::Exception("Configuração da porta de impressão " + key + " inválida: use cups:<impressora>, "
+                             "device:<dispositivo> ou file:<arquivo>.");
+    return d;
 }
 
 void setLpCommand(std::string path) {

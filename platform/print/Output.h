@@ -27,7 +27,13 @@ void clearPorts();
 // blank lines and lines starting with '#' are skipped. Throws rtl::Exception
 // naming the first line it cannot read, before configuring anything.
 void configurePorts(std::string_view text);
+// The port as configured here, else as the installation's settings name it: section
+// kPortSettings, one value per port ("LPT1=cups:epson-fx", "LPT2=device:/dev/usb/lp0",
+// "PRN=file:/var/spool/brenvo/prn.prn"). A setting it cannot read throws rtl::Exception.
 std::optional<Destination> portDestination(std::string_view port);
+inline constexpr const char* kPortSettings = "Software\\Varquel\\Brenvo\\Impressoras";
+// The port as the installation's settings name it (nothing configured here counts).
+std::optional<Destination> settingsPort(std::string_view port);
 
 // The `lp` program (a test points it at a stand-in).
 void setLpCommand(std::string path);

@@ -4,25 +4,29 @@ namespace rtl {
 
 namespace {
 
-// The digits of text, or "" when it holds anything but digits and punctuation.
-std::string digitsOf(std::string_view text)
+// The characters of text that count, letters in upper case when `letters` allows them;
+// "" when it holds anything but those and punctuation.
+std::string charsOf(std::string_view text, bool letters)
 {
     std::string out;
     for (char c : text) {
         if (c >= '0' && c <= '9')
             out += c;
+        else if (letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            out += static_cast<char>(c & ~0x20);
         else if (c != '.' && c != '-' && c != '/' && c != ' ')
             return {};
     }
     return out;
 }
 
-// Modulus-11 digit with the given weights over the digits.
-char mod11(std::string_view digits, const int* weights)
+// Modulus-11 digit with the given weights over the characters, each worth its code
+// minus 48 (a digit its value, 'A' 17 ... 'Z' 42).
+char mod11(std::string_view chars, const int* weights)
 {
     int sum = 0;
-    for (std::size_t i = 0; i < digits.size(); ++i)
-        sum += (digits[i] - '0') * weights[i];
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        sum += (chars[i] - '0') * weights[i];
     const int r = sum % 11;
     return static_cast<char>('0' + (r < 2 ? 0 : 11 - r));
 }
@@ -47,30 +51,44 @@ std::string cnpjDigits(std::string_view base)
     return all.substr(12);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool oneCharacter(const std::string& s) { return s.find_first_not_of(s.front()) == std::string::npos; }
+
 } // namespace
 
 std::string cpfCheckDigits(std::string_view base)
 {
-    const std::string d = digitsOf(base);
+    const std::string d = charsOf(base, false);
     return d.size() == 9 ? cpfDigits(d) : std::string();
 }
 
 std::string cnpjCheckDigits(std::string_view base)
 {
-    const std::string d = digitsOf(base);
+    const std::string d = charsOf(base, true);
     return d.size() == 12 ? cnpjDigits(d) : std::string();
 }
 
 bool isValidCpf(std::string_view text)
 {
-    const std::string d = digitsOf(text);
+    const std::string d = charsOf(text, false);
     return d.size() == 11 && cpfDigits(std::string_view(d).substr(0, 9)) == d.substr(9);
 }
 
 bool isValidCnpj(std::string_view text)
 {
-    const std::string d = digitsOf(text);
-    return d.size() == 14 && cnpjDigits(std::string_view(d).substr(0, 12)) == d.substr(12);
+    const std::string d = charsOf(text, true);
+    return d.size() == 14 && isDigit(d[12]) && isDigit(d[13]) && cnpjDigits(std::string_view(d).substr(0, 12)) == d.substr(12);
+}
+
+bool isRegistrableCpf(std::string_view text)
+{
+    return isValidCpf(text) && !oneCharacter(charsOf(text, false));
+}
+
+bool isRegistrableCnpj(std::string_view text)
+{
+    return isValidCnpj(text) && !oneCharacter(charsOf(text, true));
 }
 
 } // namespace rtl

@@ -1,7 +1,9 @@
 #pragma once
 // Check digits of Brazilian taxpayer numbers: CPF (people, 11 digits) and CNPJ
-// (companies, 14 digits). Texts may carry the usual punctuation (". - /" and
-// blanks); any other character, or a wrong digit count, makes them invalid.
+// (companies, 14 characters: 12 digits or, since July 2026, 12 digits and upper-case
+// letters, then two check digits). Texts may carry the usual punctuation (". - /" and
+// blanks); any other character, or a wrong count, makes them invalid. Letters of a
+// CNPJ may be typed in lower case.
 #include <string>
 #include <string_view>
 
@@ -10,8 +12,14 @@ namespace rtl {
 bool isValidCpf(std::string_view text);
 bool isValidCnpj(std::string_view text);
 
-// The two check digits of the first 9 (CPF) or 12 (CNPJ) digits; "" when the
-// text does not hold exactly that many digits.
+// Valid, and not one character repeated throughout ("000.000.000-00", "111.111.111-11"):
+// those pass the digit check but are nobody's number, so a person or company registered
+// with one is refused.
+bool isRegistrableCpf(std::string_view text);
+bool isRegistrableCnpj(std::string_view text);
+
+// The two check digits of the first 9 (CPF) or 12 (CNPJ) characters; "" when the
+// text does not hold exactly that many.
 std::string cpfCheckDigits(std::string_view base);
 std::string cnpjCheckDigits(std::string_view base);
 

@@ -47,6 +47,9 @@ void civilFromDays(std::int64_t z, int& year, int& month, int& day)
 // midnight (-1.25 is 1899-12-29 06:00).
 void split(double value, std::int64_t& days, std::int64_t& ms)
 {
+    // Far past any calendar (and past what milliseconds in 64 bits hold): not a date.
+    if (!(std::fabs(value) < 1e13))
+        throw ConvertError("Invalid date value");
     const std::int64_t total = std::llround(value * static_cast<double>(msPerDay));
     days = total / msPerDay;          // truncates toward zero
     ms = (total < 0 ? -total : total) % msPerDay;

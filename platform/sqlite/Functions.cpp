@@ -426,25 +426,26 @@ std::string formatNumber(double v, const std::string& modelIn) {
     for (char c : dp)
         if (c == '9' || c == '0') ++decimals;
     if (decimals > 62 || model.size() > 64) throw data::DatabaseError("ORA-01481", "invalid number format model");
-    bool neg = v < 0;
-    double r = roundHalfUp(std::fabs(v), decimals);
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    std::string digits = buf, intDigits = digits.substr(0, digits.find('.')),
-                fracDigits = decimals ? digits.substr(digits.find('.') + 1) : "";
-    if (neg && r == 0) neg = false;
     int intPositions = 0;
     for (char c : ip)
         if (c == '9' || c == '0') ++intPositions;
+    // a number the model cannot hold shows as '#' across the model's width
+    const std::string overflow(model.size() + prefix.size() + 1 + (sign == PR ? 1 : 0), '#');
+    if (!(std::fabs(v) < std::pow(10.0, intPositions))) return overflow;
+    bool neg = v < 0;
+    double r = roundHalfUp(std::fabs(v), decimals);
+    char buf[160];   // at most 64 integer positions, the point and 62 decimals
+    int written = std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    if (!std::isfinite(r) || written < 0 || size_t(written) >= sizeof buf) return overflow;
+    std::string digits = buf, intDigits = digits.substr(0, digits.find('.')),
+                fracDigits = decimals ? digits.substr(digits.find('.') + 1) : "";
+    if (neg && r == 0) neg = false;
     size_t firstZero = ip.find('0');
     if (intDigits == "0") {
         bool zeroShown = firstZero != std::string::npos || decimals == 0;
         intDigits = zeroShown ? "0" : "";
     }
-    if (int(intDigits.size()) > intPositions) {
-        size_t width = model.size() + prefix.size() + 1 + (sign == PR ? 1 : 0);
-        return std::string(width, '#');
-    }
+    if (int(intDigits.size()) > intPositions) return overflow;
     // integer field, right to left
     std::string field;
     int di = int(intDigits.size()) - 1;

@@ -1,9 +1,12 @@
 #pragma once
 // Pieces of the SQLite driver shared by its source files.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/data/Connection.h"
 
 struct sqlite3;
 
@@ -16,6 +19,7 @@ bool iequals(const std::string& a, const std::string& b);
 struct TranslateContext {
     std::function<bool(const std::string&)> isRoutine;            // qualified name, upper case
     std::function<std::string(const std::string&)> resolveRoutine; // "PKG.FN" -> "KALDO.PKG.FN" or ""
+    std::function<std::string(const std::string&, const std::string&)> columnType;   // table, column -> "NUMBER(10)", "" unknown
 };
 
 enum class StatementKind { Query, Dml, Ddl, Block, LockTable, SetRole, CreateSequence, DropSequence,
@@ -32,8 +36,11 @@ struct Translation {
     std::string name;
     long long start = 1, increment = 1;
     std::string password;
+    std::string target;                    // DML: the flat name of the table written
+    bool forUpdate = false;                // SELECT ... FOR UPDATE (its row locks dropped)
     int rownumSlots = 0;
     std::vector<bool> dateColumns;         // result columns known to hold dates
+    std::set<std::string> starDates;       // SELECT *: columns of nested selects known to hold dates
     // Result columns computed from one column (TRUNC(R.DATA), NVL(DATA, ...)): the tables
     // and column it may come from; a DATE there makes the result a date.
     struct Source {
@@ -54,6 +61,9 @@ struct Translation {
         std::string column;
     };
     std::vector<BindTarget> bindTargets;
+    // How often each bind appears in the statement: one also used outside its targets
+    // keeps its text there (a number column compares with it by its own affinity).
+    std::map<std::string, int> bindUses;
 };
 
 bool isSchema(const std::string& upperName);
@@ -61,6 +71,9 @@ bool isSchema(const std::string& upperName);
 std::string pipeName(const std::string& routine);
 // "KALDO_VEN.PEDIDO" -> "KALDO_VEN__PEDIDO"; "KALDO.DUAL" -> "DUAL".
 std::string flatName(const std::string& schema, const std::string& name);
+
+// The Oracle error for an SQLite result code and message.
+data::DatabaseError sqliteError(int code, const std::string& msg, const std::string& stmt);
 
 // Raises data::DatabaseError (ORA-00900 family) for text it cannot read.
 Translation translate(const std::string& oracleSql, const TranslateContext& ctx);

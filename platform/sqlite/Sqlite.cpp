@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/sqlite/Internal.h"
@@ -62,12 +63,68 @@ std::string quotedColumn(const std::string& n) {
     return out;
 }
 
+} // namespace
+
+data::DatabaseError detail::sqliteError(int code, const std::string& msg, const std::string& stmt) {
+    if (msg.rfind("ORA-", 0) == 0) {
+        auto colon = msg.find(": ");
+        return data::DatabaseError(msg.substr(0, colon), colon == std::string::npos ? msg : msg.substr(colon + 2), stmt);
+    }
+    auto after = [&](const char* prefix) {
+        auto p = msg.find(prefix);
+        return p == std::string::npos ? std::string() : msg.substr(p + std::strlen(prefix));
+    };
+    int primary = code & 0xFF;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return data::DatabaseError("ORA-00001", "unique constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
+    if (code == SQLITE_CONSTRAINT_NOTNULL)
+        return data::DatabaseError("ORA-01400", "cannot insert NULL into (" + quotedColumn(after("failed: ")) + ")", stmt);
+    if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
+        return data::DatabaseError("ORA-02291", "integrity constraint violated - parent key not found", stmt);
+    if (code == SQLITE_CONSTRAINT_CHECK)
+        return data::DatabaseError("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return data::DatabaseError("ORA-00054", "base de dados ocupada: outra sessão está gravando e não a liberou "
+                                                "dentro do tempo de espera; tente novamente", stmt);
+    if (primary == SQLITE_FULL)
+        return data::DatabaseError("ORA-01653", "não foi possível gravar na base de dados: disco cheio (" + msg + ")",
+                                   stmt);
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH)
+        return data::DatabaseError("ORA-01031", "sem permissão para gravar no arquivo da base de dados (" + msg + ")",
+                                   stmt);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + msg + ")", stmt);
+    if (primary == SQLITE_IOERR)
+        return data::DatabaseError("ORA-01115", "erro de leitura ou gravação no arquivo da base de dados (" + msg + ")",
+                                   stmt);
+    if (primary == SQLITE_NOMEM)
+        return data::DatabaseError("ORA-04030", "memória insuficiente para a operação na base de dados", stmt);
+    if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
+        msg.rfind("unknown database", 0) == 0)
+        return data::DatabaseError("ORA-00942", "table or view does not exist (" + unflatten(after(": ")) + ")", stmt);
+    if (msg.rfind("no such column", 0) == 0)
+        return data::DatabaseError("ORA-00904", "\"" + unflatten(after(": ")) + "\": invalid identifier", stmt);
+    if (msg.rfind("no such function", 0) == 0)
+        return data::DatabaseError("ORA-00904", "\"" + unflatten(after(": ")) + "\": invalid identifier", stmt);
+    if (msg.rfind("wrong number of arguments", 0) == 0)
+        return data::DatabaseError("ORA-00909", "invalid number of arguments (" + msg + ")", stmt);
+    if (msg.find("already exists") != std::string::npos)
+        return data::DatabaseError("ORA-00955", "name is already used by an existing object (" + msg + ")", stmt);
+    if (msg.find("values for") != std::string::npos || msg.find("terms in") != std::string::npos)
+        return data::DatabaseError("ORA-00913", "too many values (" + msg + ")", stmt);
+    if (primary == SQLITE_MISMATCH) return data::DatabaseError("ORA-00932", "inconsistent datatypes", stmt);
+    if (primary == SQLITE_CONSTRAINT) return data::DatabaseError("ORA-02290", "check constraint violated (" + msg + ")", stmt);
+    return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+}
+
+namespace {
+
 class SessionImpl;
 
 std::mutex gRegistryMutex;
 std::map<sqlite3*, SessionImpl*> gSessions;
-std::map<std::string, long long> gSequenceHigh;   // next value to hand out, per database and sequence
 std::atomic<int> gMemoryCount{0};
+std::atomic<int> gBusyTimeout{30000};
 
 struct CachedStmt {
     sqlite3_stmt* stmt = nullptr;
@@ -103,16 +160,70 @@ data::Column columnOf(const char* name, const char* decl) {
     return c;
 }
 
+// Waits for another session's write lock: short naps first, longer ones later, until the
+// timeout; SQLite then reports SQLITE_BUSY.
+struct LockWait {
+    int timeoutMs = 30000;
+    std::chrono::steady_clock::time_point since;
+};
+
+int waitForLock(void* p, int tries) {
+    auto* w = static_cast<LockWait*>(p);
+    auto now = std::chrono::steady_clock::now();
+    if (tries == 0) w->since = now;
+    auto left = std::chrono::milliseconds(w->timeoutMs) - (now - w->since);
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    std::chrono::steady_clock::duration nap = std::chrono::microseconds(tries < 50 ? 100 : tries < 200 ? 1000 : 10000);
+    std::this_thread::sleep_for(std::min(nap, left));
+    return 1;
+}
+
+void prepareHandle(sqlite3* db, LockWait& wait) {
+    sqlite3_extended_result_codes(db, 1);
+    wait.timeoutMs = gBusyTimeout;
+    sqlite3_busy_handler(db, waitForLock, &wait);
+}
+
+// A database file other processes may open (not a private memory database).
+bool sharedFile(sqlite3* db) {
+    const char* file = sqlite3_db_filename(db, "main");
+    char* vfs = nullptr;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_VFSNAME, &vfs);
+    bool memory = vfs && std::strncmp(vfs, "memdb", 5) == 0;
+    sqlite3_free(vfs);
+    return file && *file && !memory;
+}
+
 class SessionImpl : public Session, public plsql::Host {
 public:
     SessionImpl(sqlite3* db, bool owns, std::string uri) : db_(db), owns_(owns), uri_(std::move(uri)) {
+        prepareHandle(db_, wait_);
+        sharedFile_ = sharedFile(db_);
+        // a private memory database lives in this process, whose sessions mostly share one
+        // thread: waiting for a lock one of them holds would wait for itself
+        if (!sharedFile_) wait_.timeoutMs = 0;
         registerFunctions(db_, this);
         registerSessionFunctions();
         exec("PRAGMA case_sensitive_like = ON");   // LIKE compares case as Oracle does
-        exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
-        exec("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
-        exec("CREATE TABLE IF NOT EXISTS BRENVO_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "
-             "INCREMENT_BY INTEGER NOT NULL)");
+        // "X" names a column, never a text: an unknown one is an error as in Oracle
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
+        if (owns_) {
+            exec("PRAGMA foreign_keys = ON");
+            // sessions on a file read while another writes, as Oracle sessions do
+            if (sharedFile_) quiet("PRAGMA journal_mode = WAL");
+            // a plant's file: read through a memory map (up to the engine's 2 GB ceiling),
+            // with a 64 MB page cache for the working set
+            if (sharedFile_) quiet("PRAGMA mmap_size = 2147418112; PRAGMA cache_size = -65536");
+        }
+        // a database that has them already is only read: opening a session takes no lock
+        if (!hasTable("DUAL")) {
+            exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
+            exec("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+        }
+        if (!hasTable("BRENVO_SEQUENCE"))
+            exec("CREATE TABLE IF NOT EXISTS BRENVO_SEQUENCE (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, "
+                 "INCREMENT_BY INTEGER NOT NULL)");
         std::lock_guard<std::mutex> g(gRegistryMutex);
         gSessions[db_] = this;
     }
@@ -124,6 +235,7 @@ public:
         }
         for (auto& [k, v] : cache_)
             for (auto& c : v) sqlite3_finalize(c.stmt);
+        if (seqDb_) sqlite3_close_v2(seqDb_);
         if (owns_) {
             sqlite3_close_v2(db_);
         } else {
@@ -133,6 +245,7 @@ public:
                 for (int n : {-1, 0, 1, 3})
                     sqlite3_create_function_v2(db_, f, n, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
             sqlite3_drop_modules(db_, nullptr);
+            sqlite3_busy_handler(db_, nullptr, nullptr);
         }
     }
 
@@ -184,22 +297,55 @@ public:
     sqlite3* handle() const override { return db_; }
 
     long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
+    std::string sqliteText(const std::string& sql) override { return translation(sql)->sql; }
 
     // ---- plsql::Host ----
     bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
     data::Value callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) override;
+    // A transaction that an error ended cannot be committed: the caller learns that nothing
+    // of it was saved.
     void commit() override {
-        if (!sqlite3_get_autocommit(db_)) exec("COMMIT");
-        for (const auto& t : deleteOnCommit_) exec("DELETE FROM " + t);
+        explicit_ = false;
+        if (lost_) {
+            std::string why = lostText_;
+            lost_ = false;
+            undoWrite();
+            endPrivateCopies(true);
+            fail("ORA-02091", "transação desfeita por um erro anterior; nada dela foi gravado (" + why + ")", "COMMIT");
+        }
+        if (!writing()) {
+            writeOpen_ = false;
+            committed();
+            return;
+        }
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            data::DatabaseError e = sqliteError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "COMMIT");
+            if (writing()) {
+                explicit_ = true;   // still open: the caller may try again or roll back
+                throw e;
+            }
+            writeOpen_ = false;
+            keepSequences();
+            endPrivateCopies(true);
+            std::string m = e.what();
+            fail(e.code(), m.substr(m.find(": ") + 2) + "; nada desta transação foi gravado", "COMMIT");
+        }
+        writeOpen_ = false;
+        seqTouched_.clear();
+        committed();
     }
     void rollback() override {
-        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        explicit_ = false;
+        lost_ = false;
+        undoWrite();
+        endPrivateCopies(true);
     }
 
-    void startTransaction() {
-        if (sqlite3_get_autocommit(db_)) exec("BEGIN");
-    }
-    bool inTransaction() const { return !sqlite3_get_autocommit(db_); }
+    // The changes of a session open a transaction of their own, until commit or rollback;
+    // startTransaction makes it one the caller started (what inTransaction reports, and a
+    // transaction an error ended, until the caller ends it too).
+    void startTransaction() { explicit_ = true; }
+    bool inTransaction() const { return explicit_ || lost_; }
 
     const std::string& uri() const { return uri_; }
     void copySetupFrom(const SessionImpl& other) {
@@ -228,6 +374,135 @@ private:
     // Runs SQL whose failure means nothing (a savepoint already released).
     void quiet(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
+    bool hasTable(const char* name) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
+                               nullptr) != SQLITE_OK)
+            throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "");
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "");
+        return rc == SQLITE_ROW;
+    }
+
+    // A session-private table: its rows change without the database's write lock.
+    bool isPrivateTable(const std::string& flat) {
+        if (flat.empty()) return false;
+        auto it = privateTables_.find(flat);
+        if (it != privateTables_.end()) return it->second;
+        sqlite3_stmt* st = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, flat.c_str(), -1, SQLITE_TRANSIENT);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return privateTables_[flat] = found;
+    }
+
+    // ---- transactions ----------------------------------------------------------
+    // Changes to shared tables run in a write transaction that takes the database's write
+    // lock when it starts (waiting up to the busy timeout), so it never has to upgrade a
+    // read; statements outside it read the last committed state.
+    bool writing() const { return !sqlite3_get_autocommit(db_); }
+
+    void beginWrite() {
+        if (writing()) return;
+        exec("BEGIN IMMEDIATE");
+        quiet("SAVEPOINT BRENVO_TX");
+        writeOpen_ = true;
+        ++writeCount_;
+    }
+
+    // Rolls the write transaction back; sequence values it handed out stay used.
+    void undoWrite() {
+        writeOpen_ = false;
+        if (!writing()) return;
+        if (!seqTouched_.empty() && sqlite3_exec(db_, "ROLLBACK TO BRENVO_TX", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            keepSequences();
+            if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                seqTouched_.clear();
+                return;
+            }
+        }
+        quiet("ROLLBACK");
+        keepSequences();
+        seqTouched_.clear();
+    }
+
+    // Sequences moved in this session stay past every value handed out, whatever was undone.
+    void keepSequences() {
+        sqlite3_stmt* st = nullptr;
+        if (seqTouched_.empty() ||
+            sqlite3_prepare_v2(db_, "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = CASE WHEN INCREMENT_BY < 0 "
+                                    "THEN MIN(NEXT_VALUE, ?2) ELSE MAX(NEXT_VALUE, ?2) END WHERE NAME = ?1",
+                               -1, &st, nullptr) != SQLITE_OK)
+            return;
+        for (const auto& [key, next] : seqTouched_) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, next);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+
+    // Rows of session-private tables change outside the write transaction (they need no
+    // lock); a copy taken before their first change in a transaction brings them back on
+    // rollback.
+    std::vector<std::string> privateTableNames() {
+        std::vector<std::string> names;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name FROM temp.sqlite_master WHERE type = 'table' "
+                                    "AND name NOT LIKE 'BRENVO\\_UNDO\\_%' ESCAPE '\\'",
+                               -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return names;
+    }
+    static std::string undoName(const std::string& table) { return "temp.\"BRENVO_UNDO_" + table + "\""; }
+
+    void savePrivateTables() {
+        if (privateSaved_) return;
+        for (const auto& t : privateTableNames()) {
+            exec("DROP TABLE IF EXISTS " + undoName(t));
+            exec("CREATE TEMP TABLE \"BRENVO_UNDO_" + t + "\" AS SELECT * FROM temp.\"" + t + "\"");
+        }
+        privateSaved_ = true;
+    }
+
+    void endPrivateCopies(bool restore) {
+        if (!privateSaved_) return;
+        privateSaved_ = false;
+        for (const auto& t : privateTableNames()) {
+            if (restore) {
+                quiet(("DELETE FROM temp.\"" + t + "\"").c_str());
+                quiet(("INSERT INTO temp.\"" + t + "\" SELECT * FROM " + undoName(t) + " ORDER BY rowid").c_str());
+            }
+            quiet(("DROP TABLE IF EXISTS " + undoName(t)).c_str());
+        }
+    }
+
+    // What a commit ends besides the write transaction: the copies of the session-private
+    // tables, and the rows of those declared ON COMMIT DELETE ROWS.
+    void committed() {
+        endPrivateCopies(false);
+        for (const auto& t : deleteOnCommit_) exec("DELETE FROM " + t);
+    }
+
+    // An error that made SQLite roll the whole write transaction back.
+    void noteLoss(const std::string& why) {
+        if (!writeOpen_ || writing()) return;
+        writeOpen_ = false;
+        lost_ = true;
+        lostText_ = why;
+        keepSequences();
+        seqTouched_.clear();
+    }
+
     std::string resolve(const std::string& name) const {
         // "PKG.FN" -> the one registered "<schema>.PKG.FN"
         std::string found;
@@ -246,6 +521,7 @@ private:
         TranslateContext ctx;
         ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
+        ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
         Translation tr = translate(sql, ctx);
         // the kinds of the columns that turn to text
         for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
@@ -275,41 +551,9 @@ private:
                                           e.statement().empty() ? stmt : e.statement());
             }
         }
-        if (msg.rfind("ORA-", 0) == 0) {
-            auto colon = msg.find(": ");
-            fail(msg.substr(0, colon), colon == std::string::npos ? msg : msg.substr(colon + 2), stmt);
-        }
-        auto after = [&](const char* prefix) {
-            auto p = msg.find(prefix);
-            return p == std::string::npos ? std::string() : msg.substr(p + std::strlen(prefix));
-        };
-        int primary = code & 0xFF;
-        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-            fail("ORA-00001", "unique constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
-        if (code == SQLITE_CONSTRAINT_NOTNULL)
-            fail("ORA-01400", "cannot insert NULL into (" + quotedColumn(after("failed: ")) + ")", stmt);
-        if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
-            fail("ORA-02291", "integrity constraint violated - parent key not found", stmt);
-        if (code == SQLITE_CONSTRAINT_CHECK)
-            fail("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            fail("ORA-00054", "resource busy and acquire with NOWAIT specified or timeout expired", stmt);
-        if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
-            msg.rfind("unknown database", 0) == 0)
-            fail("ORA-00942", "table or view does not exist (" + unflatten(after(": ")) + ")", stmt);
-        if (msg.rfind("no such column", 0) == 0)
-            fail("ORA-00904", "\"" + unflatten(after(": ")) + "\": invalid identifier", stmt);
-        if (msg.rfind("no such function", 0) == 0)
-            fail("ORA-00904", "\"" + unflatten(after(": ")) + "\": invalid identifier", stmt);
-        if (msg.rfind("wrong number of arguments", 0) == 0)
-            fail("ORA-00909", "invalid number of arguments (" + msg + ")", stmt);
-        if (msg.find("already exists") != std::string::npos)
-            fail("ORA-00955", "name is already used by an existing object (" + msg + ")", stmt);
-        if (msg.find("values for") != std::string::npos || msg.find("terms in") != std::string::npos)
-            fail("ORA-00913", "too many values (" + msg + ")", stmt);
-        if (primary == SQLITE_MISMATCH) fail("ORA-00932", "inconsistent datatypes", stmt);
-        if (primary == SQLITE_CONSTRAINT) fail("ORA-02290", "check constraint violated (" + msg + ")", stmt);
-        fail("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+        data::DatabaseError e = sqliteError(code, msg, stmt);
+        noteLoss(e.what());
+        throw e;
     }
 
     CachedStmt* acquire(const std::string& text, const std::string& orig) {
@@ -376,6 +620,11 @@ private:
 
     long long runStatement(const Translation& tr, const std::string& orig, data::Params& params,
                            data::ResultSet* out) {
+        if (tr.kind == StatementKind::Dml && isPrivateTable(tr.target)) {
+            if (!writing()) savePrivateTables();
+        } else if (tr.forUpdate || tr.kind == StatementKind::Dml) {
+            beginWrite();
+        }
         CachedStmt* cs = acquire(tr.sql, orig);
         sqlite3_stmt* st = cs->stmt;
         struct Release {
@@ -411,6 +660,7 @@ private:
                 if (c.name == "rowid") c.name = "ROWID";
                 if (c.type == data::ValueType::Null && size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)])
                     c.type = data::ValueType::DateTime;
+                if (c.type == data::ValueType::Null && tr.starDates.count(upper(c.name))) c.type = data::ValueType::DateTime;
                 if (c.type == data::ValueType::Null && size_t(i) < tr.columnSources.size() &&
                     !tr.columnSources[size_t(i)].column.empty()) {
                     const auto& src = tr.columnSources[size_t(i)];
@@ -421,11 +671,17 @@ private:
             }
         }
         long long rows = 0;
+        std::vector<data::Value> streamed;
         for (;;) {
             int rc = sqlite3_step(st);
             if (rc == SQLITE_ROW) {
                 ++rows;
-                if (out) out->rows.push_back(readRow(st, out->columns));
+                if (out && out->onRow) {
+                    readRow(st, out->columns, streamed);
+                    out->onRow(streamed);
+                } else if (out) {
+                    out->rows.push_back(readRow(st, out->columns));
+                }
                 continue;
             }
             if (rc == SQLITE_DONE) break;
@@ -478,6 +734,8 @@ private:
     // Text bound into a DATE or NUMBER column is read as the session's NLS formats read it.
     data::Params convertForColumns(const Translation& tr, const data::Params& params, const std::string& orig) {
         data::Params out = params;
+        std::map<std::string, int> comoAlvo;
+        for (const auto& t : tr.bindTargets) ++comoAlvo[t.bind];
         for (const auto& t : tr.bindTargets) {
             auto it = out.find(t.bind);
             if (it == out.end() || it->second.value.type() != data::ValueType::String || it->second.value.string().empty())
@@ -487,6 +745,9 @@ private:
                 type = columnType(table, t.column);
                 if (!type.empty()) break;
             }
+            auto usos = tr.bindUses.find(t.bind);
+            bool tambemTexto = usos != tr.bindUses.end() && usos->second > comoAlvo[t.bind];
+            if (tambemTexto && type.rfind("DATE", 0) != 0) continue;
             const std::string text = it->second.value.string();
             try {
                 if (type.rfind("DATE", 0) == 0) it->second.value = rtl::DateTime(parseDate(text, ""));
@@ -505,6 +766,12 @@ private:
 
     static std::vector<data::Value> readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols) {
         std::vector<data::Value> row;
+        readRow(st, cols, row);
+        return row;
+    }
+    // Into `row`, whose room is used again.
+    static void readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, std::vector<data::Value>& row) {
+        row.clear();
         row.reserve(cols.size());
         for (int i = 0; i < int(cols.size()); ++i) {
             auto type = cols[size_t(i)].type;
@@ -533,7 +800,6 @@ private:
             }
             }
         }
-        return row;
     }
 
     long long nextval(const std::string& name, bool next) {
@@ -544,34 +810,75 @@ private:
                 fail("ORA-08002", "sequence " + key + ".CURRVAL is not yet defined in this session");
             return it->second;
         }
+        // Outside a write transaction a file's sequence moves on a connection of its own, in
+        // a transaction as short as the statement; inside one it moves with the transaction
+        // and is kept past its values if the transaction is undone.
+        long long v = sharedFile_ && !writing() ? autonomousNext(key) : localNext(key);
+        currval_[key] = v;
+        return v;
+    }
+
+    // Reads and moves a sequence on `db`, whose write lock the caller holds or takes here.
+    static long long moveSequence(sqlite3* db, const std::string& key, long long& inc) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT NEXT_VALUE, INCREMENT_BY FROM BRENVO_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT NEXT_VALUE, INCREMENT_BY FROM BRENVO_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         int rc = sqlite3_step(st);
         bool found = rc == SQLITE_ROW;
-        long long v = found ? sqlite3_column_int64(st, 0) : 0, inc = found ? sqlite3_column_int64(st, 1) : 1;
+        long long v = found ? sqlite3_column_int64(st, 0) : 0;
+        inc = found ? sqlite3_column_int64(st, 1) : 1;
         sqlite3_finalize(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "SELECT " + key + ".NEXTVAL FROM DUAL");
+            throw sqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db), "SELECT " + key + ".NEXTVAL FROM DUAL");
         if (!found) fail("ORA-02289", "sequence does not exist (" + key + ")");
-        {
-            // a value once handed out stays used, even when the transaction that moved
-            // the sequence rolls back (as Oracle sequences do)
-            std::lock_guard<std::mutex> g(gRegistryMutex);
-            auto& high = gSequenceHigh[(uri_.empty() ? std::to_string(reinterpret_cast<std::uintptr_t>(db_)) : uri_) +
-                                       "|" + key];
-            if (high != 0 && (inc > 0 ? high > v : high < v)) v = high;
-            high = v + inc;
-        }
-        sqlite3_prepare_v2(db_, "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = ?2 WHERE NAME = ?1", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE BRENVO_SEQUENCE SET NEXT_VALUE = ?2 WHERE NAME = ?1", -1, &st, nullptr);
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, v + inc);
         rc = sqlite3_step(st);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
-            throwSqlite(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), "SELECT " + key + ".NEXTVAL FROM DUAL");
-        currval_[key] = v;
+            throw sqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db), "SELECT " + key + ".NEXTVAL FROM DUAL");
         return v;
+    }
+
+    long long localNext(const std::string& key) {
+        long long inc = 1;
+        long long v;
+        try {
+            v = moveSequence(db_, key, inc);
+        } catch (const data::DatabaseError& e) {
+            noteLoss(e.what());
+            throw;
+        }
+        seqTouched_[key] = v + inc;
+        return v;
+    }
+
+    long long autonomousNext(const std::string& key) {
+        if (!seqDb_) {
+            if (sqlite3_open_v2(sqlite3_db_filename(db_, "main"), &seqDb_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                std::string m = seqDb_ ? sqlite3_errmsg(seqDb_) : "cannot open";
+                sqlite3_close_v2(seqDb_);
+                seqDb_ = nullptr;
+                fail("ORA-01031", "sem permissão para gravar no arquivo da base de dados (" + m + ")");
+            }
+            prepareHandle(seqDb_, seqWait_);
+        }
+        auto run = [&](const char* sql) {
+            if (sqlite3_exec(seqDb_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw sqliteError(sqlite3_extended_errcode(seqDb_), sqlite3_errmsg(seqDb_),
+                                  "SELECT " + key + ".NEXTVAL FROM DUAL");
+        };
+        run("BEGIN IMMEDIATE");
+        try {
+            long long inc = 1;
+            long long v = moveSequence(seqDb_, key, inc);
+            run("COMMIT");
+            return v;
+        } catch (...) {
+            sqlite3_exec(seqDb_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
 
     std::string seqKey(const std::string& nameIn) {
@@ -591,6 +898,11 @@ private:
     void createSequence(const Translation& tr, const std::string& orig) {
         commit();
         sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT 1 FROM BRENVO_SEQUENCE WHERE NAME = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, tr.name.c_str(), -1, SQLITE_TRANSIENT);
+        bool exists = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (exists) fail("ORA-00955", "name is already used by an existing object", orig);
         sqlite3_prepare_v2(db_, "INSERT INTO BRENVO_SEQUENCE (NAME, NEXT_VALUE, INCREMENT_BY) VALUES (?1, ?2, ?3)", -1,
                            &st, nullptr);
         sqlite3_bind_text(st, 1, tr.name.c_str(), -1, SQLITE_TRANSIENT);
@@ -668,12 +980,40 @@ private:
         }
     }
 
+    // The text a view was created with, "" when there is none.
+    std::string viewText(const std::string& name) {
+        sqlite3_stmt* st = nullptr;
+        std::string text;
+        if (sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                if (const unsigned char* t = sqlite3_column_text(st, 0)) text = reinterpret_cast<const char*>(t);
+        }
+        sqlite3_finalize(st);
+        return text;
+    }
+
     void registerSessionFunctions();
     void registerPipe(const std::string& routine);
+    long long runOne(const std::string& sql, data::Params& params, data::ResultSet* out);
 
     sqlite3* db_;
     bool owns_;
     std::string uri_;
+    LockWait wait_;
+    bool sharedFile_ = false;
+    bool explicit_ = false;                 // startTransaction, until commit or rollback
+    bool writeOpen_ = false;                // our write transaction is open
+    bool lost_ = false;                     // an error ended the write transaction
+    std::string lostText_;
+    unsigned long long writeCount_ = 0;     // write transactions begun
+    int depth_ = 0;                         // statements running (routines run more inside)
+    std::map<std::string, long long> seqTouched_;   // past the values this session handed out
+    sqlite3* seqDb_ = nullptr;              // moves a file's sequences outside a write transaction
+    LockWait seqWait_;
+    std::unordered_map<std::string, bool> privateTables_;
+    bool privateSaved_ = false;             // copies of the session-private tables are kept
     std::map<std::string, Routine, CiLess> routines_;
     std::map<std::string, data::Value, CiLess> vars_;
     std::optional<double> sysdate_;
@@ -712,25 +1052,57 @@ long long SessionImpl::execute(const std::string& sql, data::Params& params, dat
 }
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
+    ++depth_;
+    try {
+        long long n = runOne(sql, params, out);
+        if (--depth_ == 0 && !writing()) seqTouched_.clear();   // what moved is committed
+        return n;
+    } catch (const data::DatabaseError& e) {
+        --depth_;
+        noteLoss(e.what());
+        keepSequences();   // what the failed statement undid
+        throw;
+    } catch (...) {
+        --depth_;
+        throw;
+    }
+}
+
+long long SessionImpl::runOne(const std::string& sql, data::Params& params, data::ResultSet* out) {
     auto tr = translation(sql);
     switch (tr->kind) {
     case StatementKind::Empty: return 0;
     case StatementKind::Block: {
-        // a block that fails leaves nothing of its own work behind, as an Oracle call
-        quiet("SAVEPOINT BRENVO_BLOCK");
+        // A block that fails leaves nothing of its own work behind, as an Oracle call: back
+        // to a savepoint in the transaction that was open, or the transaction it opened undone.
+        const bool inside = writing();
+        const auto opened = writeCount_;
+        if (inside) quiet("SAVEPOINT BRENVO_BLOCK");
         try {
             runBlock(sql, params);
         } catch (...) {
-            quiet("ROLLBACK TO BRENVO_BLOCK");   // gone when the block committed or rolled back
-            quiet("RELEASE BRENVO_BLOCK");
+            if (inside && opened == writeCount_) {
+                quiet("ROLLBACK TO BRENVO_BLOCK");   // gone when the block committed or rolled back
+                quiet("RELEASE BRENVO_BLOCK");
+            } else if (opened != writeCount_ && writing()) {
+                undoWrite();
+            }
             throw;
         }
-        quiet("RELEASE BRENVO_BLOCK");
+        if (inside && opened == writeCount_) quiet("RELEASE BRENVO_BLOCK");
         return 0;
     }
     case StatementKind::Commit: commit(); return 0;
     case StatementKind::Rollback: rollback(); return 0;
-    case StatementKind::LockTable: return 0;   // SQLite locks the whole database on write
+    case StatementKind::LockTable:
+        // SQLite locks the whole database: the write lock, held until commit or rollback
+        try {
+            beginWrite();
+        } catch (const data::DatabaseError& e) {
+            std::string m = e.what();
+            throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
+        }
+        return 0;
     case StatementKind::SetRole: {
         if (!findRoutine("SYS.SET_ROLE"))
             fail("ORA-01919", "role '" + tr->name + "' does not exist", "SET ROLE " + tr->name);
@@ -751,9 +1123,12 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
     case StatementKind::DropSequence: dropSequence(*tr, sql); return 0;
     case StatementKind::Ddl: {
         commit();   // DDL commits the session's transaction
-        if (!tr->extra.empty()) exec("DROP VIEW IF EXISTS " + tr->name);
         try {
-            exec(tr->sql);
+            // a view replaced by the same text is left as it is
+            if (!tr->view || viewText(tr->name) != tr->sql) {
+                if (!tr->extra.empty()) exec("DROP VIEW IF EXISTS " + tr->name);
+                exec(tr->sql);
+            }
         } catch (const data::DatabaseError& e) {
             std::string m = e.what();
             throw data::DatabaseError(e.code(), m.substr(m.find(": ") + 2), sql);
@@ -763,6 +1138,7 @@ long long SessionImpl::run(const std::string& sql, data::Params& params, data::R
                                       deleteOnCommit_.end())
             deleteOnCommit_.push_back(tr->name);
         columnTypes_.clear();
+        privateTables_.clear();
         translations_.clear();
         if (tr->view) noteViewDates(*tr);
         return 0;
@@ -1087,11 +1463,6 @@ std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
         if (db) sqlite3_close_v2(db);
         fail("ORA-12154", "TNS:could not resolve the connect identifier specified (" + m + ")");
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    // sessions on a file read while another writes, as Oracle sessions do
-    if (uri.find("vfs=memdb") == std::string::npos)
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     auto deleter = [](SessionImpl* s) {
         {
             std::lock_guard<std::mutex> g(gRegistryMutex);
@@ -1108,6 +1479,8 @@ std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
 }
 
 } // namespace
+
+void setBusyTimeout(int milliseconds) { gBusyTimeout = milliseconds; }
 
 std::unique_ptr<data::Connection> openMemory() {
     std::string uri = "file:/brenvo-memory-" + std::to_string(++gMemoryCount) + "?vfs=memdb";
@@ -1128,7 +1501,6 @@ std::unique_ptr<data::Connection> attach(sqlite3* handle) {
     }
     if (!s) {
         // a handle opened elsewhere: a session that leaves the handle open
-        sqlite3_extended_result_codes(handle, 1);
         auto deleter = [](SessionImpl* p) {
             {
                 std::lock_guard<std::mutex> g(gRegistryMutex);

@@ -17,6 +17,10 @@ struct sqlite3;
 
 namespace sqlite {
 
+// How long a session waits for another session's write lock before it gives up with
+// ORA-00054 (sessions opened from now on; 30 seconds unless set).
+void setBusyTimeout(int milliseconds);
+
 // A fresh private in-memory database.
 std::unique_ptr<data::Connection> openMemory();
 // A database file (created when missing).
@@ -93,6 +97,9 @@ public:
     // Runs SQL in the Oracle dialect on this session (for routines written in C++).
     virtual long long execute(const std::string& sql, data::Params& params, data::ResultSet* out = nullptr) = 0;
     long long execute(const std::string& sql) { data::Params p; return execute(sql, p); }
+    // The SQLite text the session runs for a query or DML statement in the Oracle dialect
+    // (for query plans and measurements).
+    virtual std::string sqliteText(const std::string& sql) = 0;
 
     virtual sqlite3* handle() const = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,9 +67,9 @@ bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool isLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7); }
 
 std::string formatNumber(double v, int decimals, bool thousands) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, v);
-    std::string s = buf;
+    const int places = decimals < 0 ? 0 : std::min(decimals, 60);
+    std::string s(size_t(std::max(0, std::snprintf(nullptr, 0, "%.*f", places, v))), '\0');
+    std::snprintf(s.data(), s.size() + 1, "%.*f", places, v);
     bool neg = !s.empty() && s[0] == '-';
     if (neg) s.erase(0, 1);
     auto dot = s.find('.');

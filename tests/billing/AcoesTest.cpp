@@ -4,6 +4,7 @@
 #include "billing/U_DocumentosInconsistentes.h"
 #include "billing/U_ExpedicaoLogin.h"
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Agrupar_Romaneios.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sqlite/Sqlite.h"
@@ -74,10 +75,13 @@ TEST_F(Acoes, GroupingChecksTheTickedListsBeforeTheGroupingWindow) {
     f.b_Agrupar->click();
     EXPECT_TRUE(chaves(14).empty());
 
-    // One authorised list alone passes every comparison.
+    // One authorised list alone passes every comparison and goes to the grouping window.
     ui.answerNext("Deseja agrupar os romaneios?", ui::Result_Yes);
-    EXPECT_THROW(f.b_Agrupar->click(), rtl::Abort);
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Agrupar Romaneios\" ainda não está disponível nesta versão do sistema.");
+    ui.onModal<TF_Faturamento_Agrupar_Romaneios>([&](TF_Faturamento_Agrupar_Romaneios& a) {
+        EXPECT_EQ(a.grdRomaneio->view()->displayRowCount(), 1);
+        a.B_Sair->click();
+    });
+    f.b_Agrupar->click();
     EXPECT_EQ(chaves(14), std::vector<long long>{1});
     EXPECT_EQ(f.Q_AgruparRomaneios->recordCount(), 1);
 
@@ -86,6 +90,39 @@ TEST_F(Acoes, GroupingChecksTheTickedListsBeforeTheGroupingWindow) {
     EXPECT_THROW(f.b_Agrupar->click(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text,
               "Para continuar todos os romaneios selecionados devem estar \"Faturados\" e \"Autorizados\".");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Acoes, GroupingMovesEveryOrderAndInvoiceToTheSmallestList) {
+    for (int seq : {120, 95, 130}) faturada(seq, "I");
+    pedido(1201, 120, "F");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_EMPRESA = 2 WHERE SEQUENCIAL_PEDIDO = 1201");
+    for (auto [p, o] : {std::pair{950, 3}, {1200, 1}, {1201, 2}, {1300, 1}})
+        exec("UPDATE KALDO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :o WHERE SEQUENCIAL_PEDIDO = :p", binds({{"o", o}, {"p", p}}));
+    auto& f = abre();
+    for (int seq : {120, 95, 130}) marca(f, seq);
+    ui.answerNext("Deseja agrupar os romaneios?", ui::Result_Yes);
+    ui.onModal<TF_Faturamento_Agrupar_Romaneios>([&](TF_Faturamento_Agrupar_Romaneios& a) {
+        auto* v = a.grdRomaneio->view();
+        EXPECT_EQ(v->value(v->displayRows().front(), "SEQUENCIAL_ROMANEIO"), Value(95));
+        ui.answerNext("Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.", ui::Result_No);
+        a.B_Grava->click();
+        EXPECT_EQ(a.modalResult(), ui::Result_None);   // No: nothing moved, the window stays
+        EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 95").rows[0][0], Value(1));
+        ui.answerNext("Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.", ui::Result_Yes);
+        a.B_Grava->click();
+    });
+    f.b_Agrupar->click();
+    EXPECT_EQ(query("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_ANTERIOR, ORDEM_CARREGAMENTO "
+                    "FROM KALDO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO")
+                  .rows,
+              (std::vector<std::vector<Value>>{{950, 95, Value(), 3},
+                                               {1200, 95, 120, 4},
+                                               {1201, 95, 120, 1},   // numbered within its own company
+                                               {1300, 95, 130, 5}}));
+    EXPECT_EQ(query("SELECT DISTINCT SEQUENCIAL_ROMANEIO FROM KALDO_MAT.NOTA_SAIDA").rows,
+              (std::vector<std::vector<Value>>{{95}}));
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO").rows[0][0], Value(3));   // the emptied lists stay
     EXPECT_TRUE(ui.scriptDone());
 }
 

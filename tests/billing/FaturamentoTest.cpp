@@ -298,12 +298,18 @@ TEST_F(Janela, DemoRowsShowEveryStateAndTheMasterWithItsChild)
     ASSERT_TRUE(standin::seedDemo(mem.connection()));
     EXPECT_FALSE(standin::seedDemo(mem.connection()));
     auto& f = abre();
+    EXPECT_EQ(f.pgcPrincipal->activePage(), f.tbsExpedicao);   // the demo plant dispatches by hand
+    f.pgcPrincipal->selectPage(f.tbsFaturamento);
     std::map<int, std::string> estados;
     for (f.Q_Romaneio->first(); !f.Q_Romaneio->eof(); f.Q_Romaneio->next())
         estados[int(f.Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asInteger())] =
             f.Q_Romaneio->fieldByName("TIPO_ROMANEIO").asString();
     EXPECT_EQ(estados, (std::map<int, std::string>{
-                           {1001, "P"}, {1002, "A"}, {1003, "F"}, {1004, "I"}, {1005, "I"}, {1006, "A"}}));
+                           {1001, "P"}, {1002, "A"}, {1003, "F"}, {1004, "I"}, {1005, "I"}, {1006, "A"},
+                           {1008, "P"}}));
+    // The carcass trader's pending list offers its distribution.
+    ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(std::int64_t(1008))));
+    EXPECT_TRUE(f.b_distribuir->visible());
     ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(std::int64_t(1006))));
     EXPECT_EQ(f.Q_Romaneio->fieldByName("PEDIDOS").asInteger(), 2);
     ASSERT_TRUE(f.Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(std::int64_t(1004))));

@@ -486,7 +486,8 @@ TEST_F(Faturar, TraderInvoicesOfAutomaticDistributionTakeTheirTitleNumbers) {
     exec("UPDATE KALDO_VEN.ROMANEIO SET DISTRIBUIR = 'C'");
     exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_ZAZADARI (ID_DISTRIBUICAO_ZAZADARI, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE) "
          "VALUES (1, 101, 20)");
-    exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM VALUES (1, 1, 1, 2, 20)");
+    exec("INSERT INTO KALDO_VEN.DISTRIBUICAO_ZAZADARI_ITEM (ID_DISTRIBUICAO_ZAZADARI_ITEM, ID_DISTRIBUICAO_ZAZADARI, "
+         "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO_ZAZADARI) VALUES (1, 1, 1, 2, 20)");
     substitui(mem.session(), "KALDO_VEN.PKG_NOTA_SAIDA.FATURAMENTO", {"UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'F'"});
     substitui(mem.session(), "KALDO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_ZAZADARI",
               {"INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
@@ -507,24 +508,6 @@ TEST_F(Faturar, TraderInvoicesOfAutomaticDistributionTakeTheirTitleNumbers) {
     EXPECT_EQ(query("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER").rows[0][0], Value("78-1"));
     EXPECT_EQ(query("SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_PAGAR ORDER BY SEQUENCIAL_TITULO_PAGAR").rows,
               (std::vector<std::vector<Value>>{{"COM78-3"}, {"ZZ78-2"}}));
-}
-
-TEST_F(Faturar, AskedDistributionIsToldAfterTheBillingStands) {
-    exec("UPDATE KALDO_VEN.PARAMETROS SET DISTRIBUICAO_ZAZADARI = 'M'");
-    lista(1, {101});
-    exec("UPDATE KALDO_VEN.ROMANEIO SET DISTRIBUIR = 'C'");
-    auto& f = abre();
-    marca(f, 1);
-    ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
-    ui.answerNext("Deseja distribuir?", ui::Result_Yes);
-    f.b_faturar->click();
-    EXPECT_FALSE(f.distribuido);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 1);
-    auto textos = ui.messageTexts();
-    ASSERT_GE(textos.size(), 2u);
-    EXPECT_EQ(textos[textos.size() - 2], "Processamento Concluído!");
-    EXPECT_EQ(textos.back(), "A ação \"Gera Nota Fiscal\" ainda não está disponível nesta versão do sistema: o "
-                             "romaneio 1 foi faturado sem a distribuição.");
 }
 
 TEST_F(Faturar, BillingFilesOfBilledOrdersWithoutARoutineAreReportedAndBillingGoesOn) {

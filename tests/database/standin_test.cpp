@@ -1,5 +1,6 @@
-#include <unistd.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,9 +108,14 @@ TEST(StandIn, SecondSessionLogonIsCheckedAgainstHashedPasswords) {
     }
 }
 
-TEST(StandIn, RoleNeedsTheInstallationsPassword) {
+TEST(StandIn, RoleNeedsThePasswordTheDatabaseKeeps) {
     auto db = standin::memoryDatabase();
-    ::setenv("BRENVO_KALDO_USER_ROLE_PASSWORD", "Papel#9", 1);
+    // no built-in password: a role without one stays off
+    for (const char* sql : {"SET ROLE KALDO_USER IDENTIFIED BY kaldo_user", "SET ROLE KALDO_USER IDENTIFIED BY \"\""})
+        EXPECT_EQ(errorOf(db.connection(), sql), "ORA-01979") << sql;
+    EXPECT_FALSE(standin::hasRolePassword(db.connection()));
+    standin::setRolePassword(db.connection(), "Papel#9");
+    EXPECT_TRUE(standin::hasRolePassword(db.connection()));
     EXPECT_EQ(errorOf(db.connection(), "SET ROLE KALDO_USER IDENTIFIED BY \"Papel#9\""), "");
     try {
         db.exec("SET ROLE KALDO_USER IDENTIFIED BY errada");
@@ -119,8 +125,7 @@ TEST(StandIn, RoleNeedsTheInstallationsPassword) {
         EXPECT_EQ(e.statement().find("errada"), std::string::npos);
     }
     EXPECT_EQ(errorOf(db.connection(), "SET ROLE OUTRO_PAPEL IDENTIFIED BY x"), "ORA-01919");
-    ::unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
-    EXPECT_EQ(standin::rolePassword(), "kaldo_user");
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM STANDIN_ROLE WHERE PASSWORD_HASH LIKE '%Papel%'").rows[0][0], Value(0));
 }
 
 TEST(StandIn, SessionTablesArePrivateAndCommitInsideABlockCommitsTheTransaction) {
@@ -229,7 +234,7 @@ TEST(StandIn, WindowStyleQueryOverSeveralSchemas) {
 }
 
 TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
-    std::string path = ::testing::TempDir() + "standin_file_test_" + std::to_string(getpid()) + ".db";
+    std::string path = ::testing::TempDir() + "standin_file_test_" + std::to_string(::getpid()) + ".db";
     std::remove(path.c_str());
     {
         auto c = sqlite::openFile(path);
@@ -239,8 +244,19 @@ TEST(StandIn, AFileDatabaseKeepsRowsUsersAndSequencesAcrossOpenings) {
         data::ResultSet r;
         c->execute("SELECT KALDO_VEN.SQ_ROMANEIO.NEXTVAL FROM DUAL", p, &r);
         c->execute("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('PLANTA')", p);
+        c->commit();
     }
+    // another clerk is saving: opening and installing again only read
+    auto outro = sqlite::openFile(path);
+    data::Params nada;
+    outro->execute("INSERT INTO KALDO.PARAMETERS (NAME) VALUES ('PENDENTE')", nada);
+    sqlite::setBusyTimeout(0);
     auto c = sqlite::openFile(path);
+    EXPECT_NO_THROW(standin::install(*c));
+    sqlite::setBusyTimeout(30000);
+    outro->rollback();
+    outro.reset();
+    c = sqlite::openFile(path);
     standin::install(*c);
     data::Params p;
     data::ResultSet r;
@@ -271,6 +287,18 @@ TEST(StandIn, HelperFunctionsOfTheBillingQueries) {
                       "KALDO_FRO.DESCRICAO_EQUIPAMENTO(4) FROM DUAL",
                       params({{"c", 3}}));
     EXPECT_EQ(r.rows.at(0), (std::vector<Value>{"12345678000190", Value(), "TRUCK BAU 8T", Value()}));
+}
+
+TEST(StandIn, AStatementEnablingTheRoleIsReportedWithoutItsPassword) {
+    auto db = standin::memoryDatabase();
+    try {
+        db.exec("BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY \"Papel#9\"'; END;");
+        FAIL();
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).find("Papel#9"), std::string::npos) << e.what();
+        EXPECT_EQ(e.statement().find("Papel#9"), std::string::npos) << e.statement();
+        EXPECT_NE(e.statement().find("IDENTIFIED BY ********"), std::string::npos) << e.statement();
+    }
 }
 
 TEST(StandIn, CnpjCheckDigits) {

@@ -97,7 +97,7 @@ TEST_F(Expedicao, TheDatabaseFormatsNumbersDatesAndWidthsByTheLayoutsMasks) {
 TEST_F(Expedicao, EachFormatWritesItsGoldenFile) {
     for (const char* letra : {"F", "P", "I", "T", "E", "J"}) {
         layout(letra, completo());
-        conferirGolden(escreve(letra), std::string("expedicao_") + letra + edoc::extensaoArquivoExpedicao(letra));
+        confereGolden(escreve(letra), std::string("expedicao_") + letra + edoc::extensaoArquivoExpedicao(letra));
     }
 }
 

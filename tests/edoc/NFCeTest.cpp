@@ -7,6 +7,7 @@
 #include "edoc/NFCe.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
+#include "platform/net/testing/SmtpStandin.h"
 #include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/RichText.h"
@@ -27,7 +28,7 @@ TEST_F(Cupom, ACouponSentAsNFCeIsAuthorisedAndItsTx2MatchesTheGoldenFile) {
     for (char& c : tx2)
         if (c == '\r') c = '\n';
     tx2 = rtl::stringReplace(tx2, "\n\n", "\n", rtl::ReplaceAll) + "\n";
-    conferirGolden(tx2, "nfce_cupom.tx2");
+    confereGolden(tx2, "nfce_cupom.tx2");
     EXPECT_TRUE(tem(fita, "Início do Envio da NFCe a SEFAZ"));
     ASSERT_TRUE(tem(fita, "   Autorizado o uso da NFCe"));
     for (int i = 0; i < fita.lineCount(); ++i)
@@ -217,14 +218,14 @@ TEST_F(Cupom, CancellingACouponRecordsItOnlyWhenTheAuthorityRegistersIt) {
     // The manager takes it but the authority still says authorised: rolled back, red line.
     cupom(502);
     f.EnviarNFCe(502, &fita, normal, TTipoEnvioNFCe::teNFCE);
-    manager.recusarCancelamento(true);
+    manager.cancelamentoPendente(true);
     f.CancelarNFCe(502, "", "Cliente desistiu da compra", &fita, "GERENTE", TTipoEnvioNFCe::teNFCE);
     EXPECT_EQ(coluna(502, "SITUACAO"), "A");
     EXPECT_EQ(coluna(502, "CANCELAMENTO_USER"), "");
 
     // A closed cash: the error box, nothing written.
     cupom(503);
-    manager.recusarCancelamento(false);
+    manager.cancelamentoPendente(false);
     f.EnviarNFCe(503, &fita, normal, TTipoEnvioNFCe::teNFCE);
     exec("INSERT INTO KALDO_PDV.FECHAMENTO (ID_FECHAMENTO, SEQUENCIAL_PDV, DATA_FECHAMENTO) VALUES (1, 3, SYSDATE)");
     ui.answerNext("Ocorreu um erro durante o cancelamento do Cupom! Fechamento de caixa já realizado.", ui::Result_OK);
@@ -234,6 +235,8 @@ TEST_F(Cupom, CancellingACouponRecordsItOnlyWhenTheAuthorityRegistersIt) {
 }
 
 TEST_F(Cupom, EmailXmlAndVoidingThroughTheManager) {
+    net::testing::SmtpStandin smtp;
+    manager.smtp("127.0.0.1", smtp.port());
     TF_eDoc& f = prepara();
     f.EnviarNFCe(501, &fita, normal, TTipoEnvioNFCe::teNFCE);
     std::string chave = coluna(501, "CHAVE_ACESSO");
@@ -243,7 +246,10 @@ TEST_F(Cupom, EmailXmlAndVoidingThroughTheManager) {
     EXPECT_EQ(fita.lineCount(), 0);
     f.EnviarEmailNFCe(501, "a@b.com;c@d.com", chave, &fita, TTipoEnvioNFCe::teNFCE);
     ASSERT_EQ(manager.emails().size(), 1u);
-    EXPECT_EQ(manager.emails()[0], "EmailDestinatario=a@b.com;c@d.com\r\nChaveNota=" + chave);
+    EXPECT_EQ(manager.emails()[0].chave, chave);
+    EXPECT_EQ(manager.emails()[0].destinatario, "a@b.com;c@d.com");
+    ASSERT_EQ(smtp.mails().size(), 1u);
+    EXPECT_EQ(smtp.mails()[0].recipients, (std::vector<std::string>{"a@b.com", "c@d.com"}));
     EXPECT_TRUE(tem(fita, "E-mail enviado para: a@b.com;c@d.com"));
 
     // The XML without a key: nothing; with one: saved beside the temporary files.
@@ -257,8 +263,8 @@ TEST_F(Cupom, EmailXmlAndVoidingThroughTheManager) {
     // The reprint in the manager's print form goes as a second copy to the point of sale's printer.
     f.ImprimirNFCe(chave, &fita);
     ASSERT_FALSE(manager.impressoes().empty());
-    EXPECT_NE(manager.impressoes().back().find("Impressora=BALCAO"), std::string::npos);
-    EXPECT_NE(manager.impressoes().back().find("TextoLivre=SEGUNDA%20VIA"), std::string::npos);
+    EXPECT_EQ(manager.impressoes().back().impressora, "BALCAO");
+    EXPECT_EQ(manager.impressoes().back().textoLivre, "SEGUNDA VIA");
 
     // The voiding's own message is shown as an error when asked to show it.
     try {
@@ -267,10 +273,11 @@ TEST_F(Cupom, EmailXmlAndVoidingThroughTheManager) {
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Inutilização de número homologado");
     }
-    edoc::TRetornoManager r = f.InutilizarNFCe("1", "600", "610", "Numeração pulada pelo caixa", false,
+    edoc::TRetornoManager r = f.InutilizarNFCe("1", "611", "620", "Numeração pulada pelo caixa", false,
                                                TTipoEnvioNFCe::teNFCE);
     EXPECT_EQ(r.codigoRetorno, "102");
-    EXPECT_EQ(manager.servidor().lastRequest().body.rfind("Ano=24&Serie=1&NFIni=600&NFFin=610&CNPJ=11222333000181", 0), 0u);
+    EXPECT_EQ(manager.servidor().lastRequest().body.rfind("Ano=24&Serie=1&NFIni=611&NFFin=620&CNPJ=11222333000181", 0), 0u);
+    EXPECT_EQ(manager.inutilizacoes().size(), 2u);
 }
 
 TEST_F(Cupom, TheConsoleAddsItsLinesToThePointOfSalesStoredLog) {

@@ -4,6 +4,7 @@
 #include "edoc/U_eDocSetaChaveNFSe.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/net/testing/SmtpStandin.h"
 #include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
 #include "tests/edoc/Fixture.h"
@@ -93,7 +94,7 @@ TEST_F(NFSe, SendingABatchAsksForTheKeysResolvesTheRpsAndAuthorisesTheNotes) {
     EXPECT_EQ(data::valueAsString(r.rows[0][1]), "ABCD-EFGH_12/06/2024 00:00:00_1_0000000");
     ASSERT_EQ(manager.rps().size(), 2u);
     EXPECT_EQ(manager.rps()[0].cidade, "SAO PAULO");
-    conferirGolden(tx2(ids[0]), "nfse_padrao.tx2");
+    confereGolden(tx2(ids[0]), "nfse_padrao.tx2");
     // Without a title the print data is only the observations.
     EXPECT_NE(tx2(ids[1]).find("DADOSIMPRESSAO=|Observacao=Servico de desossa"), std::string::npos);
 }
@@ -103,7 +104,7 @@ TEST_F(NFSe, TheCityLayoutWritesInvoicesAndServicesAfterTheRps) {
     exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, "
          "SEQUENCIAL_NOTA_SAIDA) VALUES (7019, '5001/2', TO_DATE('12/08/2024', 'DD/MM/YYYY'), 500, 701)");
     abre([](TF_eDoc& f) { f.tela().btnEnvia->userClick(); });
-    conferirGolden(tx2(ids[0]), "nfse_vornela.tx2");
+    confereGolden(tx2(ids[0]), "nfse_vornela.tx2");
     // A single title writes no invoice block.
     EXPECT_EQ(tx2(ids[1]).find("INCLUIRFATURA"), std::string::npos);
     EXPECT_EQ(manager.servidor().requests().front().body.find("padrao%3DTecnoNFSe"), std::string::npos);
@@ -157,6 +158,8 @@ TEST_F(NFSe, TheKeyDialogNeedsEightCharactersAndChangesOnlyRejectedRps) {
 }
 
 TEST_F(NFSe, TheEmailResendRefusesNotesNotAuthorisedAndSendsEachAddress) {
+    net::testing::SmtpStandin smtp;
+    manager.smtp("127.0.0.1", smtp.port());
     exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES (1, 1021, 'FA', "
          "'compras@mercado.com.br')");
     abre([this](TF_eDoc& f) {
@@ -178,7 +181,8 @@ TEST_F(NFSe, TheEmailResendRefusesNotesNotAuthorisedAndSendsEachAddress) {
         f.gerenciaReenvioemailsNFSe(sel);
     });
     ASSERT_EQ(manager.emails().size(), 1u);
-    EXPECT_NE(manager.emails()[0].find("EmailTomador=compras@mercado.com.br\r\nHandle=1001\r\nCNPJ=11222333000181"),
-              std::string::npos);
-    EXPECT_TRUE(contem("E-mail enviado com sucesso! Nota: 5001 ! Destinatário :MERCADO CENTRAL LTDA"));
+    EXPECT_EQ(manager.emails()[0].destinatario, "compras@mercado.com.br");
+    ASSERT_EQ(smtp.mails().size(), 1u);
+    EXPECT_EQ(smtp.mails()[0].recipients, std::vector<std::string>{"compras@mercado.com.br"});
+    EXPECT_TRUE(contem("! Nota: 5001 ! Destinatário :MERCADO CENTRAL LTDA"));
 }

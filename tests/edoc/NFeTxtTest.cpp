@@ -34,7 +34,7 @@ protected:
         exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE, ENDERECO, "
              "CIDADE, UF, INSCRICAO_ESTADUAL) VALUES (50, 'TRANSPORTES RAPIDOS LTDA', '33.444.555/0001-66', 500, "
              "'ROD BR 116 KM 10', 'GUARULHOS', 'SP', 'isento')");
-        exec("INSERT INTO KALDO_FIN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, CGC, ENDERECO, NUMERO, BAIRRO, "
+        exec("INSERT INTO KALDO_FIN.LOCAL_ENTREGA (ID_LOCAL_ENTREGA, CODIGO_CLIENTE, CGC, ENDERECO, NUMERO, BAIRRO, "
              "CIDADE, UF, CODIGO_MUNICIPIO) VALUES (7, 201, '45997418000234', 'RUA DAS DOCAS', '12', 'PORTO', 'SANTOS', "
              "'SP', '3548500')");
         ids = romaneioFaturado(1, 3);
@@ -52,7 +52,7 @@ protected:
                      binds({{"p", Value(p)}}));
         }
         // Invoice 11: delivery place, carrier registered as exempt and two titles.
-        exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_LOCAL_ENTREGA = 7, ORDEM_CARREGAMENTO = 2 WHERE SEQUENCIAL_PEDIDO = 11");
+        exec("UPDATE KALDO_VEN.PEDIDO SET ID_LOCAL_ENTREGA = 7, ORDEM_CARREGAMENTO = 2 WHERE SEQUENCIAL_PEDIDO = 11");
         exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 50, TIPO_FRETE = 'C', FRETE = 1234.5, "
              "OBSERVACOES_CORPO = 'Carne resfriada, manter a 4 graus' WHERE SEQUENCIAL_NOTA_SAIDA = 11");
         exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (9, 'VENDEDOR')");
@@ -103,7 +103,7 @@ TEST_F(NFeTxt, BilledInvoicesWriteTheirBlocksNumberedFromTheImposedNumberAndList
     std::string t = gera({11, 12, 13}, "F", 500);
     EXPECT_EQ(std::filesystem::path(arquivo).filename().string(), "NFe_500-501_FATURISTA_12062024103000(Romaneio_1).txt");
     EXPECT_EQ(t.find('\n'), std::string::npos);   // lines end with CR alone
-    conferirGolden(legivel(t), "nfe_txt_faturamento.txt");
+    confereGolden(legivel(t), "nfe_txt_faturamento.txt");
     // Each invoice keeps its own block.
     std::string guardado = texto("SELECT NFE FROM KALDO_MAT.ARQUIVO_TEXTO_NFE WHERE SEQUENCIAL_NOTA_SAIDA = 12");
     EXPECT_EQ(guardado.rfind("NOTA FISCAL|1|\rA|4.00|", 0), 0u);

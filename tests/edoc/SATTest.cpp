@@ -42,7 +42,7 @@ TEST_F(SAT, TheClientRefusesMissingSettingsInOrder) {
     };
     for (const Caso& c : casos) {
         db.startTransaction();
-        exec(c.sql);
+        mem.exec(c.sql);
         try {
             TSAT s(501, edoc::TTipoConexao::tcDBE);
             ADD_FAILURE() << c.mensagem;
@@ -67,7 +67,7 @@ TEST_F(SAT, ASentCouponIsAuthorisedBySatAndItsTx2MatchesTheGoldenFile) {
     EXPECT_EQ(coluna(501, "TO_CHAR(DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS')"), "12/06/2024 10:30:00");
     std::string tx2 = coluna(501, "TXT2");
     tx2 = rtl::stringReplace(tx2, "\r\n", "\n", rtl::ReplaceAll) + "\n";
-    conferirGolden(tx2, "cfe_cupom.tx2");
+    confereGolden(tx2, "cfe_cupom.tx2");
     EXPECT_TRUE(tem(fita, "Início do Envio da CFe ao SAT"));
     EXPECT_TRUE(tem(fita, "   Autorizado o uso da CFe"));
     // The manager printed it on the point of sale's printer.

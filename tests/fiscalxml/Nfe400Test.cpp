@@ -57,6 +57,9 @@ TEST_F(Nfe400, Parties) {
     EXPECT_EQ(entrega->childNodes().findNode("fone")->text(), "6730001111");
     EXPECT_NE(static_cast<binding::Node*>(inf->Get_Retirada().get()), static_cast<binding::Node*>(entrega.get()));
     EXPECT_EQ(inf->Get_AutXML()->Get_CNPJ(), "11222333000144");
+    // an alphanumeric CNPJ is held as any other
+    dest->Set_CNPJ("12ABC34501DE35");
+    EXPECT_EQ(GetnfeProc(documentWith(doc->xml()))->Get_NFe()->Get_InfNFe()->Get_Dest()->Get_CNPJ(), "12ABC34501DE35");
 }
 
 TEST_F(Nfe400, ItemsAndProducts) {

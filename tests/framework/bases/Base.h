@@ -42,6 +42,7 @@ protected:
         p["V"].value = valor;
         p["A"].value = ativo;
         exec("INSERT INTO KALDO.TESTE_CLIENTE (ID, NOME, CIDADE, VALOR, ATIVO) VALUES (:I, :N, :C, :V, :A)", p);
+        mem.connection().commit();   // rows the window finds already saved
     }
     void permissoes(bool noInsert, bool noUpdate, bool noDelete) {
         standin::setPermissions(mem.session(), noInsert, noUpdate, noDelete);

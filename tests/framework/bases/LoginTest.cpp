@@ -24,6 +24,7 @@ protected:
              "VALUES (1, 'SUPERVISOR', 1)");
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO) "
              "VALUES (2, 'GERENTE', 0)");
+        mem.connection().commit();
     }
     ~Login() override { data::setDriver({}); }
 };

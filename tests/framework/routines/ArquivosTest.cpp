@@ -10,6 +10,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/files/PdfMerge.h"
+#include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
@@ -76,6 +77,9 @@ TEST(Arquivos, FileNamesAndFolders)
 
 TEST(Arquivos, ScramblerRoundTripsWithARandomStart)
 {
+    const auto config = fs::temp_directory_path() / ("brenvo-chave-" + std::to_string(getpid()));
+    fs::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     unsetenv("BRENVO_CHAVE_CRIPTOGRAFIA");
     EXPECT_EQ(ChaveCriptografia().size(), 47u);
     for (const std::string texto : {"senha123", "", "Ação é ótima", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"}) {
@@ -100,6 +104,14 @@ TEST(Arquivos, ScramblerRoundTripsWithARandomStart)
     EXPECT_EQ(Criptografa("D", Criptografa("E", "segredo", ""), ""), "segredo");
     unsetenv("BRENVO_CHAVE_CRIPTOGRAFIA");
     EXPECT_EQ(Criptografa("D", e, ""), "segredo");
+    // or from the settings file, under the environment's
+    files::Settings().writeString(files::kInstallationKey, "ChaveCriptografia", "chave do arquivo");
+    EXPECT_EQ(ChaveCriptografia(), "chave do arquivo");
+    setenv("BRENVO_CHAVE_CRIPTOGRAFIA", "outra chave de instalacao", 1);
+    EXPECT_EQ(ChaveCriptografia(), "outra chave de instalacao");
+    unsetenv("BRENVO_CHAVE_CRIPTOGRAFIA");
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
 }
 
 TEST(Arquivos, MergesPdfFilesInListOrderIntoTheTemporaryFolder)

@@ -52,6 +52,7 @@ protected:
     Auditoria()
     {
         exec("INSERT INTO KALDO.CONFIG_KALDO (ATIVA_LOG_AUDITORIA) VALUES (0)");
+        db.commit();
         mem.session().setSysdate(agora);
         MarcaJanelaListaCriada();
     }
@@ -98,8 +99,9 @@ TEST_F(Auditoria, NeverCommitsTheCallersPendingWork)
     EXPECT_EQ(count("KALDO.PARAMETERS"), 0);        // the caller's work is undone ...
     EXPECT_EQ(count("KALDO.LOG_KALDO"), 0);         // ... and the row that joined it
 
-    Registra_Log_Kaldo("fora", "insert", "F_X");    // no transaction: committed by itself
+    Registra_Log_Kaldo("fora", "insert", "F_X");    // no transaction: the session's next commit keeps it
     EXPECT_FALSE(db.inTransaction());
+    db.commit();
     db.startTransaction();
     db.rollback();
     EXPECT_EQ(count("KALDO.LOG_KALDO"), 1);

@@ -57,6 +57,10 @@ TEST(Digitos, Modulus11AndAccounts)
     };
     for (auto& c : cases) EXPECT_EQ(Modulo11(c.digitos, c.peso, c.resto), c.want) << c.digitos;
     EXPECT_THROW(Modulo11("12a", 9, false), rtl::ConvertError);
+    // A key with an alphanumeric CNPJ: letters worth their code minus 48.
+    EXPECT_EQ(Modulo11Alfanumerico("35240512ABC34501DE3555001000000123112345678", 9), "6");
+    EXPECT_EQ(Modulo11Alfanumerico("3511031234567800019955001000000001100000001", 9), "0");
+    EXPECT_THROW(Modulo11Alfanumerico("12a", 9), rtl::ConvertError);
 
     struct Conta { const char* numero; const char* digito; } contas[] = {
         {"0001234", "3"},   // 5 + 8 + 9 + 8 = 30, r 8

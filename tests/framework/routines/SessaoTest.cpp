@@ -157,6 +157,14 @@ TEST_F(Sessao, PackageFunctions)
     EXPECT_EQ(FormataNumeroTituloReceber("555", "/", "N", 2, 1), "555/2@1");
 }
 
+TEST_F(Sessao, CnpjCheckOfTheDatabaseTakesAlphanumericNumbersAndRefusesRepeatedOnes)
+{
+    EXPECT_TRUE(CNPJValido("12.ABC.345/01DE-35"));
+    EXPECT_TRUE(CNPJValido("11.222.333/0001-81"));
+    EXPECT_FALSE(CNPJValido("00.000.000/0000-00"));
+    EXPECT_FALSE(CNPJValido("11.222.333/0001-80"));
+}
+
 TEST_F(Sessao, YesNoChecks)
 {
     int chamadas = 0;

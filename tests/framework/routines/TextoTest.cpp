@@ -59,6 +59,8 @@ TEST(Texto, DocumentsAndDigits)
     std::string cnpj = "123456789";
     EXPECT_EQ(FormataCNPJ(cnpj), "00.000.123/4567-89");
     EXPECT_EQ(cnpj, "00.000.123/4567-89");
+    std::string alfanumerico = "12abc34501de35";
+    EXPECT_EQ(FormataCNPJ(alfanumerico), "12.ABC.345/01DE-35");
     std::string cpf = "123.456.789-09";
     EXPECT_EQ(FormataCPF(cpf), "123.456.789-09");
     std::string vazio;

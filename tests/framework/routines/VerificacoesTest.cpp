@@ -17,7 +17,7 @@ std::string chave(const std::string& uf, const std::string& aamm, const std::str
                   const std::string& modelo, const std::string& serie, const std::string& numero, bool dvCerto = true)
 {
     std::string k = uf + aamm + emitente + modelo + serie + numero + "1" + "12345678";
-    std::string dv = Rotinas::Modulo11(k, 9, false);
+    std::string dv = Rotinas::Modulo11Alfanumerico(k, 9);
     if (!dvCerto) dv = std::to_string((std::stoi(dv) + 1) % 10);
     return k + dv;
 }
@@ -58,6 +58,10 @@ TEST(ValidaChaveAcesso, ComplaintsByPosition)
         {"series differs", boa, 35, kCnpj, "", 123, 2, kMoldura + "   Série inválida\r\n" + kFim},
         {"CPF padded to 14", chave("35", "2405", "00012345678909", "55", "001", "000000123"), 35, "12345678909", "",
          123, 1, ""},
+        {"alphanumeric CNPJ", chave("35", "2405", "12ABC34501DE35", "55", "001", "000000123"), 35, "12ABC34501DE35",
+         "", 123, 1, ""},
+        {"alphanumeric CNPJ, wrong check digit", chave("35", "2405", "12ABC34501DE35", "55", "001", "000000123", false),
+         35, "12ABC34501DE35", "", 123, 1, "Chave de Acesso Inválida!\r\n"},
     };
     for (auto& c : cases) {
         std::string out = "lixo";
@@ -67,6 +71,8 @@ TEST(ValidaChaveAcesso, ComplaintsByPosition)
     std::string out;
     EXPECT_EQ(ValidaChaveAcesso(boa, 35, kCnpj, "", 123, 1, 65, maio, out), kMoldura + "   Modelo inválido\r\n" + kFim);
     EXPECT_THROW(ValidaChaveAcesso("35A" + boa.substr(3), 35, kCnpj, "", 123, 1, 55, maio, out), rtl::ConvertError);
+    EXPECT_THROW(ValidaChaveAcesso(boa.substr(0, 30) + "A" + boa.substr(31), 35, kCnpj, "", 123, 1, 55, maio, out),
+                 rtl::ConvertError);
 }
 
 class Boletos : public Banco {

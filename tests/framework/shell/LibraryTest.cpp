@@ -54,6 +54,7 @@ protected:
     void handOff(const std::string& nome, const std::string& valor, int ordem) {
         mem.exec("INSERT INTO KALDO.KALDO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)",
                  {{"n", {data::Value(nome)}}, {"c", {data::Value(valor)}}, {"o", {data::Value(ordem)}}});
+        mem.connection().commit();   // the host's rows are there before DBSync
     }
     std::vector<std::string> nomesNaSessao() {
         std::vector<std::string> r;

@@ -43,6 +43,7 @@ protected:
         d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
         d.login = [this](const data::LoginRequest&) { return sqlite::attach(handle_); };
         data::setDriver(d);
+        standin::setRolePassword(mem.connection(), "papel-de-teste");
         dm = new TDataModule_Library(nullptr);
         DataModule_Library = dm;
         dm->Database1->attach(mem.handle());
@@ -116,7 +117,7 @@ TEST_F(Shell, RolePasswordComesFromTheSettingsAndAWrongOneIsRefused) {
     std::filesystem::create_directories(pasta);
     setenv("XDG_CONFIG_HOME", pasta.c_str(), 1);
     unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
-    EXPECT_EQ(shell::SenhaPapelKaldoUser(), "");
+    EXPECT_EQ(files::rolePassword(), "");
     dm->Database1->close();
     try {
         dm->Database1->open();
@@ -127,7 +128,7 @@ TEST_F(Shell, RolePasswordComesFromTheSettingsAndAWrongOneIsRefused) {
     EXPECT_FALSE(dm->Database1->connected());
 
     files::Settings().writeString("Software\\Varquel\\Brenvo", "RolePassword", "outra-senha");
-    EXPECT_EQ(shell::SenhaPapelKaldoUser(), "outra-senha");
+    EXPECT_EQ(files::rolePassword(), "outra-senha");
     unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
     try {
         dm->Database1->open();
@@ -346,3 +347,17 @@ TEST(EntryPointTable, HoldsTheHundredAndElevenNamesOnceWithTheirKinds) {
 }
 
 } // namespace
+
+TEST_F(Shell, DBSyncClosesEveryDatasetOfTheConnection) {
+    data::Query a("Data_Base"), b("data_base");
+    a.sql = {"SELECT 1 X FROM DUAL"};
+    b.sql = {"SELECT 2 X FROM DUAL"};
+    a.open();
+    b.open();
+    shell::DBSync(mem.handle());
+    EXPECT_FALSE(a.active());
+    EXPECT_FALSE(b.active());
+    EXPECT_TRUE(dm->Database1->connected());
+    a.open();   // and they work on the new connection
+    EXPECT_EQ(a.fieldByName("X").asInteger(), 1);
+}

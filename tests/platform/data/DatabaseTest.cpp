@@ -90,3 +90,61 @@ TEST(Database, Transactions)
     Query q("DATA_BASE");
     EXPECT_THROW(q.open(), rtl::Exception);  // no SQL
 }
+
+TEST(Database, KeepsItsOpenQueriesAndClosesThemWithTheConnection)
+{
+    Database db("Data_Base");
+    db.attach(std::make_unique<FakeConnection>());
+    Query a("Data_Base"), b("DATA_BASE"), never("Data_Base");
+    a.sql = {"SELECT 1 FROM DUAL"};
+    b.sql = {"SELECT 2 FROM DUAL"};
+    a.open();
+    b.open();
+    {
+        Query gone("Data_Base");
+        gone.sql = {"SELECT 3 FROM DUAL"};
+        gone.open();
+        EXPECT_EQ(db.dataSetCount(), 3);
+    }
+    EXPECT_EQ(db.dataSetCount(), 2);
+    EXPECT_EQ(db.dataSet(0), &a);
+    a.close();
+    a.open();
+    EXPECT_EQ(db.dataSetCount(), 2);
+
+    db.close();
+    EXPECT_FALSE(a.active());
+    EXPECT_FALSE(b.active());
+    EXPECT_EQ(db.dataSetCount(), 0);
+
+    auto other = std::make_unique<Database>("Outra");
+    other->attach(std::make_unique<FakeConnection>());
+    Query q("Outra");
+    q.sql = {"SELECT 1 FROM DUAL"};
+    q.open();
+    other.reset();   // the query outlives its database
+    q.close();
+}
+
+TEST(DatabaseError, NeverShowsTheRolePassword)
+{
+    struct Case {
+        const char* statement;
+        const char* shown;
+    } cases[] = {
+        {"SET ROLE KALDO_USER IDENTIFIED BY \"S3gr#do\"", "SET ROLE KALDO_USER IDENTIFIED BY ********"},
+        {"set role kaldo_user identified by s3gredo", "set role kaldo_user identified by ********"},
+        {"BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY \"S3gr#do\"'; END;",
+         "BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY ********'; END;"},
+        {"BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY s3gredo'; END;",
+         "BEGIN EXECUTE IMMEDIATE 'SET ROLE KALDO_USER IDENTIFIED BY ********'; END;"},
+        {"ALTER USER X IDENTIFIED\n  BY novo; SELECT 'IDENTIFIED BY' FROM DUAL",
+         "ALTER USER X IDENTIFIED\n  BY ********; SELECT 'IDENTIFIED BY' FROM DUAL"},
+        {"SELECT IDENTIFIED_BY FROM T", "SELECT IDENTIFIED_BY FROM T"},
+    };
+    for (const auto& c : cases) {
+        DatabaseError e("ORA-06550", std::string("near: ") + c.statement, c.statement);
+        EXPECT_EQ(e.statement(), c.shown);
+        EXPECT_EQ(std::string(e.what()), std::string("ORA-06550: near: ") + c.shown);
+    }
+}

@@ -64,6 +64,7 @@ protected:
             for (int i = 0; i < 5; ++i) ins.paramByName(names[i]).setValue(r[i]);
             ins.execSql();
         }
+        owner.commit();
     }
     ~SqliteData() override { setDriver({}); }
 
@@ -191,6 +192,40 @@ TEST_F(SqliteData, FailingApplyRollsBackEverything)
     q.commitUpdates();
     EXPECT_EQ(count("PLACA_VEICULO = 'NEW0001'"), 1);
     EXPECT_EQ(count("SEQUENCIAL_ROMANEIO = 5"), 1);
+}
+
+TEST_F(SqliteData, ChangesWaitForCommitButRowsPostedWithoutCachedUpdatesAreSavedAtOnce)
+{
+    Query upd1;
+    upd1.sql = {"UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = 'ZZZ9999' WHERE SEQUENCIAL_ROMANEIO = 1"};
+    upd1.execSql();
+    EXPECT_FALSE(db.inTransaction());
+    db.rollback();   // the change opened a transaction of its own
+    EXPECT_EQ(count("PLACA_VEICULO = 'ZZZ9999'"), 0);
+
+    Query q;
+    UpdateSql upd;
+    q.sql = {"SELECT * FROM KALDO_VEN.ROMANEIO ORDER BY SEQUENCIAL_ROMANEIO"};
+    upd.modifySql = {"UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = :PLACA_VEICULO WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO"};
+    upd.deleteSql = {"DELETE FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO"};
+    q.setUpdateObject(&upd);
+    q.open();
+    q.edit();
+    q.fieldByName("PLACA_VEICULO").setString("NEW0001");
+    q.post();
+    q.last();
+    q.deleteRecord();
+    db.rollback();
+    EXPECT_EQ(count("PLACA_VEICULO = 'NEW0001'"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_ROMANEIO = 3"), 0);
+
+    db.startTransaction();   // the caller's transaction holds them
+    q.first();
+    q.edit();
+    q.fieldByName("PLACA_VEICULO").setString("NEW0002");
+    q.post();
+    db.rollback();
+    EXPECT_EQ(count("PLACA_VEICULO = 'NEW0002'"), 0);
 }
 
 TEST_F(SqliteData, CommitInsideABlockCommitsTheTransaction)

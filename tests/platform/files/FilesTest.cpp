@@ -110,6 +110,30 @@ TEST(Settings, DefaultFileIsUnderTheConfigFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir.path / "Brenvo" / "registry.ini"));
 }
 
+TEST(Settings, TheFileIsReadableByItsOwnerOnly) {
+    TempDir dir;
+    auto path = dir.path / "registry.ini";
+    files::writeTextFile(path, "[K]\nV=0\n");   // as an older version left it
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    files::Settings(path).writeString("Software\\Varquel\\Brenvo", "DemoPassword", "segredo");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::mask, std::filesystem::perms(0600));
+    EXPECT_EQ(files::Settings(path).readString("K", "V"), "0");
+}
+
+TEST(Settings, InstallationSettingsComeFromTheEnvironmentThenTheFile) {
+    TempDir dir;
+    EnvVar config("XDG_CONFIG_HOME", dir.path.string());
+    EnvVar none("BRENVO_KALDO_USER_ROLE_PASSWORD", "");
+    EXPECT_EQ(files::rolePassword(), "");   // no built-in value
+    EXPECT_EQ(files::installationSetting("BRENVO_TESTE_X", "X", "padrao"), "padrao");
+    files::Settings().writeString(files::kInstallationKey, files::kRolePassword, "do-arquivo");
+    files::Settings().writeString(files::kInstallationKey, "X", "do-arquivo-x");
+    EXPECT_EQ(files::rolePassword(), "do-arquivo");
+    EXPECT_EQ(files::installationSetting("BRENVO_TESTE_X", "X", "padrao"), "do-arquivo-x");
+    EnvVar env("BRENVO_KALDO_USER_ROLE_PASSWORD", "do-ambiente");
+    EXPECT_EQ(files::rolePassword(), "do-ambiente");
+}
+
 TEST(Clipboard, BufferUntilABackendIsPlugged) {
     files::setClipboardText("linha 1\tcoluna");
     EXPECT_EQ(files::clipboardText(), "linha 1\tcoluna");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 
@@ -255,12 +257,32 @@ TEST(Http, HooksSeeAndChangeTextAndLogEveryCall) {
     EXPECT_FALSE(log[1].error.empty());
 }
 
-TEST(Http, LineBreaksInHeaderValuesAreRefused) {
+TEST(Http, HeadersThatCouldForgeOthersOrLoseTextAreRefused) {
     StandinServer server;
-    auto r = get(server.url("/"));
-    r.cookie = "a=1\r\nX-Injected: 1";
-    EXPECT_THROW(net::send(r), net::NetError);
+    server.on("GET", "/", Reply::text("ok"));
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::function<void(net::Request&)> set;
+    } cases[] = {
+        {"line break in the cookie", [](net::Request& r) { r.cookie = "a=1\r\nX-Injected: 1"; }},
+        {"colon in a name", [](net::Request& r) { r.headers.push_back({"X-A: forged", "1"}); }},
+        {"blank in a name", [](net::Request& r) { r.headers.push_back({"X A", "1"}); }},
+        {"empty name", [](net::Request& r) { r.headers.push_back({"", "1"}); }},
+        {"NUL in a value", [](net::Request& r) { r.headers.push_back({"X-A", "1\0X-B: 2"s}); }},
+        {"NUL in a name", [](net::Request& r) { r.headers.push_back({"X-A\0"s, "1"}); }},
+        {"NUL in the token", [](net::Request& r) { r.bearerToken = "abc\0def"s; }},
+    };
+    for (const auto& c : cases) {
+        auto r = get(server.url("/"));
+        c.set(r);
+        EXPECT_THROW(net::send(r), net::NetError) << c.what;
+    }
     EXPECT_EQ(server.requestCount(), 0u);
+    auto r = get(server.url("/"));
+    r.headers.push_back({"X-Trace_Id.1~", "a: b\tc"});   // what a header may hold
+    EXPECT_NO_THROW(net::send(r));
+    EXPECT_EQ(server.requests().at(0).header("X-Trace_Id.1~"), "a: b\tc");
 }
 
 TEST(Http, RedactUrl) {

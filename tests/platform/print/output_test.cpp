@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "TestSupport.h"
+#include "platform/files/Settings.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
 #include "platform/rtl/Exceptions.h"
@@ -120,4 +122,28 @@ TEST(PortConfiguration, ReadFromText) {
         EXPECT_THROW(configurePorts(std::string("LPT9 = cups:ok\n") + bad), rtl::Exception) << bad;
         EXPECT_FALSE(portDestination("LPT9")) << bad;
     }
+}
+
+TEST(PortConfiguration, PortsNotConfiguredHereComeFromTheInstallationsSettings) {
+    const std::string dir = ::testing::TempDir() + "port_settings_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    clearPorts();
+    files::Settings s;
+    s.writeString(kPortSettings, "LPT2", "file:" + dir + "/lpt2.prn");
+    s.writeString(kPortSettings, "PRN", "cups: matricial-1");
+    s.writeString(kPortSettings, "LPT3", "impressora da sala");
+    EXPECT_EQ(portDestination("PRN")->cupsPrinter, "matricial-1");
+    sendRaw("\x1b@NOTA", "lpt2:", true);
+    EXPECT_EQ(readFile(dir + "/lpt2.prn"), "\x1b@NOTA");
+    EXPECT_THROW(sendRaw("x", "LPT3", true), rtl::Exception);   // says how to write it
+    EXPECT_FALSE(portDestination("LPT1"));
+    configurePort("LPT2", Destination{"", "", dir + "/aqui.prn"});   // what the program sets comes first
+    EXPECT_EQ(portDestination("LPT2")->filePath, dir + "/aqui.prn");
+    clearPorts();
+    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir);
 }

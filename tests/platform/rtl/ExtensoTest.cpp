@@ -86,12 +86,32 @@ TEST(CpfCnpj, CheckDigits)
         {"5299822472", false, false},
         {"529x98224725", false, false},
         {"000.000.000-00", true, false},   // only the check digits are checked
+        {"12.ABC.345/01DE-35", false, true},   // alphanumeric CNPJ
+        {"12ABC34501DE35", false, true},
+        {"12abc34501de35", false, true},
+        {"12.ABC.345/01DE-36", false, false},
+        {"12.ABC.345/01DE-3E", false, false},   // the check digits stay digits
+        {"12.ÁBC.345/01DE-35", false, false},
+        {"529.9A2.247-25", false, false},   // a CPF holds digits only
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(rtl::isValidCpf(c.text), c.cpf);
         EXPECT_EQ(rtl::isValidCnpj(c.text), c.cnpj);
     }
+    EXPECT_EQ(rtl::cnpjCheckDigits("12.ABC.345/01DE"), "35");
+    EXPECT_EQ(rtl::cnpjCheckDigits("A1B2C3D4E5F6"), "68");
+
+    // Repeated characters pass the digit check; registering someone with them does not.
+    for (const char* t : {"000.000.000-00", "111.111.111-11", "999.999.999-99"}) {
+        EXPECT_TRUE(rtl::isValidCpf(t)) << t;
+        EXPECT_FALSE(rtl::isRegistrableCpf(t)) << t;
+    }
+    EXPECT_TRUE(rtl::isValidCnpj("00.000.000/0000-00"));
+    EXPECT_FALSE(rtl::isRegistrableCnpj("00.000.000/0000-00"));
+    EXPECT_TRUE(rtl::isRegistrableCpf("529.982.247-25"));
+    EXPECT_TRUE(rtl::isRegistrableCnpj("12.ABC.345/01DE-35"));
+    EXPECT_FALSE(rtl::isRegistrableCnpj("11.222.333/0001-80"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -233,7 +234,7 @@ TEST(StrToFloat, BrazilianTextAndErrors)
         rtl::strToFloat("abc");
         FAIL();
     } catch (const rtl::ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+        EXPECT_STREQ(e.what(), "'abc' não é um número válido");
     }
     rtl::FormatSettings point = rtl::brazilianFormatSettings();
     point.decimalSeparator = '.';
@@ -269,7 +270,7 @@ TEST(StrToInt, DecimalHexAndRange)
         rtl::strToInt("abc");
         FAIL();
     } catch (const rtl::ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "'abc' não é um valor inteiro válido");
     }
 }
 
@@ -412,7 +413,7 @@ TEST(StrToDate, DayMonthYearWithCenturyWindow)
         rtl::strToDate("31/02/2024");
         FAIL();
     } catch (const rtl::ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'31/02/2024' is not a valid date");
+        EXPECT_STREQ(e.what(), "'31/02/2024' não é uma data válida");
     }
     rtl::FormatSettings iso = rtl::brazilianFormatSettings();
     iso.shortDateFormat = "yyyy-mm-dd";
@@ -437,6 +438,47 @@ TEST(StrToDateTime, DateTimeAndTimeAlone)
     // Round trip through the texts the system writes.
     const DateTime t = DateTime::encode(2025, 12, 31, 23, 59, 58);
     EXPECT_EQ(rtl::strToDateTime(rtl::dateTimeToStr(t)), t);
+}
+
+// Random masks and values through the number and date formats and readers: no crash, no
+// read past a buffer (the sanitizers watch), a bounded text or a ConvertError.
+TEST(FormatFuzz, MasksAndValuesOfAnyShape)
+{
+    std::mt19937 rnd(20260701);
+    auto pick = [&](std::initializer_list<const char*> v) { return *(v.begin() + rnd() % v.size()); };
+    const double values[] = {0, -0.0, 1, -1, 0.5, 2.675, -999.995, 1e15, 1e300, -1e300, 5e-324, 1e-300,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), 123456789.123456789, 45000.5, -693593,
+                             2958465.99999, 1e20};
+    for (int i = 0; i < 3000; ++i) {
+        std::string nm, dm, text;
+        for (int k = int(rnd() % 10); k-- > 0;)
+            nm += pick({"#", "0", ",", ".", "E+00", "e-0", ";", "'x'", "\"y\"", "%", " ", "0000000000000000000000"});
+        for (int k = int(rnd() % 10); k-- > 0;)
+            dm += pick({"d", "dd", "ddd", "dddd", "ddddd", "dddddd", "m", "mm", "mmm", "mmmm", "yy", "yyyy", "h",
+                        "hh", "n", "nn", "s", "ss", "z", "zzz", "t", "tt", "c", "am/pm", "a/p", "ampm", "/", ":",
+                        "'lit'", "\"", "'"});
+        for (int k = int(rnd() % 14); k-- > 0;) text += "0123456789/:-., eEAPM"[rnd() % 21];
+        const double v = values[rnd() % std::size(values)] * (rnd() % 3 ? 1 : double(rnd() % 1000) / 7);
+        try {
+            EXPECT_LE(rtl::formatFloat(nm, v).size(), nm.size() + 400) << nm << " " << v;
+        } catch (const rtl::ConvertError&) {
+        }
+        try {
+            EXPECT_LE(rtl::formatDateTime(dm, DateTime(v)).size(), 40 * dm.size() + 40) << dm << " " << v;
+        } catch (const rtl::ConvertError&) {
+        }
+        DateTime d;
+        double f = 0;
+        rtl::tryStrToDateTime(text, d);
+        rtl::tryStrToFloat(text, f);
+        try {
+            rtl::format("%" + std::to_string(rnd() % 400) + "." + std::to_string(rnd() % 400) +
+                            pick({"d", "f", "n", "e", "g", "m", "s", "x"}),
+                        {v});
+        } catch (const rtl::ConvertError&) {
+        }
+    }
 }
 
 } // namespace

@@ -138,6 +138,13 @@ TEST(SqliteDriver, DatesAreDayNumbersAndComeBackAsDateTime) {
               Value(1));
     EXPECT_EQ(db.errorOf("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO = :d", params({{"d", "31/02/2025"}})),
               "ORA-01847");
+    // a text also compared as text elsewhere keeps its text there ("0" meaning every row)
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE :c = '0' OR P.SEQUENCIAL_PEDIDO = :c",
+                     params({{"c", "0"}})),
+              Value(1));
+    EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE :c = '0' OR P.SEQUENCIAL_PEDIDO = :c",
+                     params({{"c", "1"}})),
+              Value(1));
     db.session().setSysdate(rtl::DateTime(46001.25));
     EXPECT_EQ(db.one("SELECT SYSDATE FROM DUAL"), Value(rtl::DateTime(46001.25)));
     EXPECT_EQ(db.one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO < SYSDATE"), Value(1));
@@ -241,6 +248,10 @@ TEST(SqliteDriver, ViewsTemporaryTablesAndLockTable) {
     auto v = db.query("SELECT V.DIA, TEXTO FROM KALDO_VEN.V_DATAS V");
     EXPECT_EQ(v.columns[0].type, data::ValueType::DateTime);
     EXPECT_EQ(v.rows.at(0), (std::vector<Value>{rtl::DateTime(46000), "09/12/2025"}));
+    auto d = db.query("SELECT DECODE(P.NOME, 'X', P.DATA_PEDIDO, TRUNC(P.DATA_PEDIDO)) D FROM KALDO_VEN.PEDIDO P");
+    EXPECT_EQ(d.columns[0].type, data::ValueType::DateTime);   // a date chosen by DECODE stays a date
+    auto n = db.query("SELECT DECODE(P.NOME, 'X', 1, P.DATA_PEDIDO) D FROM KALDO_VEN.PEDIDO P");
+    EXPECT_NE(n.columns[0].type, data::ValueType::DateTime);
     db.exec("CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, "
             "CARACTER VARCHAR2(4000)) ON COMMIT PRESERVE ROWS");
     db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
@@ -370,6 +381,7 @@ TEST(SqliteDriver, SecondSessionHasItsOwnPrivateTablesAndLogonCheck) {
     db.exec("CREATE TABLE KALDO.T (X NUMBER)");
     db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
     db.exec("INSERT INTO KALDO.T (X) VALUES (1)");
+    db.c->commit();
     db.session().addRoutine({"SYS.LOGON", {{"USER_NAME"}, {"PASSWORD"}}, false,
                              [](sqlite::RoutineCall& c) -> Value {
                                  if (c.arg(1) != Value("certa"))
@@ -434,4 +446,31 @@ TEST(SqliteDriver, AHandleOpenedElsewhereOutlivesItsConnection) {
     EXPECT_EQ(sqlite::sessionOf(raw), nullptr);
     EXPECT_NE(sqlite3_exec(raw, "SELECT brenvo_user()", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
+}
+
+TEST(SqliteDriver, UnknownQuotedColumnsAreRefusedAndDatesOfNestedSelectsStayDates) {
+    SchemaDb db;
+    db.exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, 'A')");
+    EXPECT_EQ(db.errorOf("SELECT NOME FROM KALDO_VEN.PEDIDO ORDER BY \"NAO_EXISTE\""), "ORA-00904");
+    EXPECT_EQ(db.errorOf("SELECT \"NAO_EXISTE\" FROM KALDO_VEN.PEDIDO"), "ORA-00904");
+    EXPECT_EQ(db.errorOf("SELECT NOME \"Nome\" FROM KALDO_VEN.PEDIDO ORDER BY \"Nome\", \"NOME\""), "");
+
+    const rtl::DateTime hoje = rtl::DateTime::encode(2026, 7, 1, 9, 30);
+    db.session().setSysdate(hoje);
+    struct Case {
+        const char* sql;
+        rtl::DateTime expected;
+    } cases[] = {
+        {"SELECT D FROM (SELECT TRUNC(SYSDATE) D FROM DUAL)", rtl::DateTime::encodeDate(2026, 7, 1)},
+        {"SELECT X.T FROM (SELECT SYSDATE + 1 T FROM DUAL) X", rtl::DateTime(hoje.value + 1)},
+        {"SELECT * FROM (SELECT ADD_MONTHS(TRUNC(SYSDATE), 1) AS DIA FROM DUAL)", rtl::DateTime::encodeDate(2026, 8, 1)},
+        {"SELECT DIA FROM (SELECT D DIA FROM (SELECT SYSDATE D FROM DUAL))", hoje},
+        {"SELECT MAX(D) FROM (SELECT TO_DATE('05/07/2026', 'DD/MM/YYYY') D FROM DUAL)", rtl::DateTime::encodeDate(2026, 7, 5)},
+    };
+    for (const auto& c : cases) {
+        auto r = db.query(c.sql);
+        ASSERT_EQ(r.columns.size(), 1u) << c.sql;
+        EXPECT_EQ(r.columns[0].type, data::ValueType::DateTime) << c.sql;
+        EXPECT_EQ(r.rows.at(0).at(0), Value(c.expected)) << c.sql;
+    }
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "Helpers.h"
+#include "platform/sqlite/Internal.h"
 
 using namespace sqlite::testing;
 using data::Value;
@@ -128,4 +133,62 @@ TEST(OracleFunctions, AnalyticOverAndGrouping) {
     EXPECT_EQ(r.rows[2][3], Value(3));
     EXPECT_EQ(r.columns[1].type, data::ValueType::Float);
     EXPECT_EQ(r.rows[2][1], Value(3.0));
+}
+
+TEST(OracleFunctions, NumbersTooLargeForTheModelFillItWithHashes) {
+    Db db;
+    struct Case {
+        const char* expr;
+        Value expected;
+    } cases[] = {
+        {"TO_CHAR(1E300, '999.99999999999999999999')", std::string(25, '#')},
+        {"TO_CHAR(1E300, '999.99')", "#######"},
+        {"TO_CHAR(-1E300, 'FM999G990D00')", "###########"},
+        {"TO_CHAR(9E999, '999.99')", "#######"},
+        {"TO_CHAR(999.996, '999.99')", "#######"},
+        {"TO_CHAR(999.994, '999.99')", " 999.99"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db.one(std::string("SELECT ") + c.expr + " FROM DUAL"), c.expected) << c.expr;
+}
+
+// Random masks and values through the formatting and parsing of numbers and dates: no
+// crash, no read past a buffer (the sanitizers watch), a bounded text or an Oracle error.
+TEST(OracleFunctions, FormatsSurviveRandomMasksAndValues) {
+    using namespace sqlite::detail;
+    std::mt19937 rnd(20260701);
+    auto pick = [&](const std::vector<std::string>& v) { return v[rnd() % v.size()]; };
+    const std::vector<std::string> numberParts = {"9", "0", ",", ".", "G", "D", "FM", "S", "MI", "PR", "$",
+                                                  "L", "V", "B", "99999999999999", "X", " ", "EEEE"};
+    const std::vector<std::string> dateParts = {"DD", "MM", "YYYY", "YY", "RR", "HH24", "HH", "MI", "SS", "SSSSS",
+                                                "DAY", "Day", "MONTH", "MON", "DY", "D", "DDD", "J", "Q", "W",
+                                                "WW", "IW", "RM", "AM", "A.M.", "FM", "FX", "\"de\"", "/", "-",
+                                                " ", ":", "\"", "Y", "YYY"};
+    const double values[] = {0, -0.0, 1, -1, 0.5, 999.995, -999.995, 1e15, 1e300, -1e300, 5e-324,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), 123456789.123456789, 45000.5, -693593,
+                             2958465.99999, 2958466, 1e20};
+    for (int i = 0; i < 3000; ++i) {
+        std::string nm, dm;
+        for (int k = int(rnd() % 8); k-- > 0;) nm += pick(numberParts);
+        for (int k = int(rnd() % 8); k-- > 0;) dm += pick(dateParts);
+        double v = values[rnd() % std::size(values)] * (rnd() % 3 ? 1 : double(rnd() % 1000) / 7);
+        try {
+            EXPECT_LE(formatNumber(v, nm).size(), nm.size() + 8) << nm << " " << v;
+        } catch (const data::DatabaseError&) {
+        }
+        try {
+            EXPECT_LE(formatDate(v, dm).size(), 14 * dm.size() + 8) << dm << " " << v;
+        } catch (const data::DatabaseError&) {
+        }
+        std::string text;
+        for (int k = int(rnd() % 12); k-- > 0;) text += "0123456789/:-., AMPMJANFEV"[rnd() % 26];
+        try {
+            parseDate(text, dm);
+        } catch (const data::DatabaseError&) {
+        }
+        try {
+            parseNumber(text, nm);
+        } catch (const data::DatabaseError&) {
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Translation.h"
 
 namespace {
@@ -280,3 +281,11 @@ TEST(UiMenusAndTimers, ShortCutsReachEnabledItemsAndTimersFireWhenEnabled) {
 }
 
 } // namespace
+
+TEST(UiText, NumbersOfAnySizeAreWrittenWhole) {
+    const std::string big = ui::text::formatNumber(1e300, 2, false);
+    EXPECT_EQ(big.size(), 304u);
+    EXPECT_EQ(big.substr(0, 4), "1000");
+    EXPECT_EQ(big.substr(big.size() - 3), ",00");
+    EXPECT_EQ(ui::text::formatNumber(-1234.5, 2, true), "-1.234,50");
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Clients as the hand-made invoices and the traders' distributions see them.
+#include <string>
+
+#include "platform/data/Value.h"
+
+namespace billing {
+
+// A client is blocked when its latest block entry (highest key among the entries of its
+// latest date) has TIPO 'B'; without entries it is not.
+bool clienteBloqueado(const data::Value& codigoCliente);
+
+// The condition "client C (KALDO_FIN.CLIENTE) is not blocked", for the client searches.
+const std::string& condicaoClienteNaoBloqueado();
+
+} // namespace billing

@@ -1,0 +1,194 @@
+// Sessions on one database file: transactions as Oracle opens them, lock waits between
+// clerks, sequences, and faults of the file itself.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "Helpers.h"
+#include "Numbering.h"
+#include "platform/sqlite/Internal.h"
+#include "tests/platform/files/TempDir.h"
+
+using namespace sqlite::testing;
+using data::Value;
+
+namespace {
+
+// A database file in a folder of its own, removed at the end.
+struct FileDb {
+    TempDir dir;
+    std::string path = (dir.path / "base.db").string();
+    ~FileDb() { sqlite::setBusyTimeout(30000); }
+    std::unique_ptr<data::Connection> open() { return sqlite::openFile(path); }
+};
+
+long long exec(data::Connection& c, const std::string& sql, data::Params p = {}) { return c.execute(sql, p); }
+
+Value one(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return r.rows.at(0).at(0);
+}
+
+data::DatabaseError errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const data::DatabaseError& e) {
+        return e;
+    }
+    return data::DatabaseError("", "no error");
+}
+
+} // namespace
+
+TEST(SqliteSessions, AChangeOpensATransactionThatLastsUntilCommitOrRollback) {
+    FileDb f;
+    auto a = f.open(), b = f.open();
+    exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
+    exec(*a, "INSERT INTO KALDO.T (X) VALUES (1)");
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(0));
+    a->rollback();
+    EXPECT_EQ(one(*a, "SELECT COUNT(*) FROM KALDO.T"), Value(0));
+
+    exec(*a, "INSERT INTO KALDO.T (X) VALUES (2)");
+    a->commit();
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(1));
+    // rows of session-private tables are not shared writes: they take no lock
+    exec(*a, "CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER)");
+    exec(*a, "INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
+    sqlite::setBusyTimeout(0);
+    auto c = f.open();
+    EXPECT_NO_THROW(exec(*c, "INSERT INTO KALDO.T (X) VALUES (3)"));
+}
+
+TEST(SqliteSessions, CommitAfterATransactionLostToAFullDiskRaisesAndNothingIsSaved) {
+    FileDb f;
+    auto a = f.open();
+    exec(*a, "CREATE TABLE KALDO.T (X NUMBER, PAD VARCHAR2(4000))");
+    sqlite3_exec(static_cast<sqlite3*>(a->nativeHandle()), "PRAGMA max_page_count = 60", nullptr, nullptr, nullptr);
+    a->startTransaction();
+    data::Params p;
+    p["pad"].value = std::string(3000, 'x');
+    int saved = 0, failed = 0;
+    std::string firstError;
+    for (int i = 0; i < 200; ++i) {
+        p["x"].value = (long long)i;
+        try {
+            exec(*a, "INSERT INTO KALDO.T (X, PAD) VALUES (:x, :pad)", p);
+            ++saved;
+        } catch (const data::DatabaseError& e) {
+            if (firstError.empty()) firstError = e.code() + " " + e.what();
+            ++failed;
+        }
+    }
+    ASSERT_GT(failed, 0);
+    EXPECT_NE(firstError.find("ORA-01653"), std::string::npos) << firstError;
+    EXPECT_NE(firstError.find("disco cheio"), std::string::npos) << firstError;
+    EXPECT_TRUE(a->inTransaction());   // the caller still has a transaction to end
+    auto e = errorOf([&] { a->commit(); });
+    EXPECT_EQ(e.code(), "ORA-02091");
+    EXPECT_NE(std::string(e.what()).find("nada"), std::string::npos) << e.what();
+    EXPECT_FALSE(a->inTransaction());
+    EXPECT_EQ(one(*a, "SELECT COUNT(*) FROM KALDO.T"), Value(0)) << saved << " rows were reported saved";
+}
+
+TEST(SqliteSessions, AWriterWaitsForTheLockAndSaysSoWhenItGivesUp) {
+    FileDb f;
+    sqlite::setBusyTimeout(100);
+    auto a = f.open(), b = f.open();
+    exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
+    exec(*a, "INSERT INTO KALDO.T (X) VALUES (1)");
+    auto e = errorOf([&] { exec(*b, "INSERT INTO KALDO.T (X) VALUES (2)"); });
+    EXPECT_EQ(e.code(), "ORA-00054");
+    EXPECT_NE(std::string(e.what()).find("ocupada"), std::string::npos) << e.what();
+    EXPECT_FALSE(b->inTransaction());
+    a->commit();
+    exec(*b, "INSERT INTO KALDO.T (X) VALUES (2)");
+    b->commit();
+    EXPECT_EQ(one(*a, "SELECT COUNT(*) FROM KALDO.T"), Value(2));
+}
+
+TEST(SqliteSessions, SessionsOpenAndReadWhileAnotherWrites) {
+    FileDb f;
+    auto a = f.open();
+    exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
+    exec(*a, "CREATE OR REPLACE VIEW KALDO.V AS SELECT X FROM KALDO.T");
+    exec(*a, "CREATE SEQUENCE KALDO.SQ_T");
+    exec(*a, "INSERT INTO KALDO.T (X) VALUES (1)");
+    sqlite::setBusyTimeout(0);
+    std::unique_ptr<data::Connection> b;
+    ASSERT_NO_THROW(b = f.open());
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(0));
+    // the same schema again changes nothing, so it needs no lock either
+    EXPECT_NO_THROW(exec(*b, "CREATE OR REPLACE VIEW KALDO.V AS SELECT X FROM KALDO.T"));
+    EXPECT_EQ(errorOf([&] { exec(*b, "CREATE SEQUENCE KALDO.SQ_T"); }).code(), "ORA-00955");
+}
+
+TEST(SqliteSessions, SequenceValuesHoldNoLockAndAreNotGivenTwice) {
+    FileDb f;
+    auto a = f.open(), b = f.open();
+    exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
+    exec(*a, "CREATE SEQUENCE KALDO.SQ_T");
+    sqlite::setBusyTimeout(0);
+    a = f.open();
+    b = f.open();
+    a->startTransaction();
+    EXPECT_EQ(one(*a, "SELECT KALDO.SQ_T.NEXTVAL FROM DUAL"), Value(1));
+    EXPECT_NO_THROW(exec(*b, "INSERT INTO KALDO.T (X) VALUES (KALDO.SQ_T.NEXTVAL)"));
+    EXPECT_EQ(one(*b, "SELECT MAX(X) FROM KALDO.T"), Value(2));
+    // a value taken inside a transaction that rolls back stays used
+    b->rollback();
+    EXPECT_EQ(one(*a, "SELECT KALDO.SQ_T.NEXTVAL FROM DUAL"), Value(3));
+    a->rollback();
+    exec(*b, "INSERT INTO KALDO.T (X) VALUES (KALDO.SQ_T.NEXTVAL)");
+    EXPECT_EQ(errorOf([&] { exec(*b, "INSERT INTO KALDO.T (X) VALUES (KALDO.SQ_T.NEXTVAL / 0)"); }).code(),
+              "ORA-01476");
+    b->commit();
+    EXPECT_EQ(one(*a, "SELECT KALDO.SQ_T.NEXTVAL FROM DUAL"), Value(6));
+}
+
+TEST(SqliteSessions, DamagedFullAndReadOnlyFilesSayWhatHappened) {
+    FileDb f;
+    std::ofstream(f.path, std::ios::binary) << std::string(8192, 'Z');
+    auto e = errorOf([&] { f.open(); });
+    EXPECT_EQ(e.code(), "ORA-01578");
+    EXPECT_NE(std::string(e.what()).find("danificado"), std::string::npos) << e.what();
+
+    struct Case {
+        int code;
+        const char* oracle;
+        const char* words;
+    };
+    for (const Case& c : {Case{SQLITE_FULL, "ORA-01653", "disco cheio"},
+                          Case{SQLITE_READONLY, "ORA-01031", "permissão"},
+                          Case{SQLITE_READONLY_DIRECTORY, "ORA-01031", "permissão"},
+                          Case{SQLITE_CANTOPEN, "ORA-01031", "permissão"},
+                          Case{SQLITE_PERM, "ORA-01031", "permissão"},
+                          Case{SQLITE_CORRUPT, "ORA-01578", "danificado"},
+                          Case{SQLITE_NOTADB, "ORA-01578", "danificado"},
+                          Case{SQLITE_IOERR_WRITE, "ORA-01115", "leitura ou gravação"},
+                          Case{SQLITE_NOMEM, "ORA-04030", "memória"},
+                          Case{SQLITE_BUSY, "ORA-00054", "ocupada"}}) {
+        auto err = sqlite::detail::sqliteError(c.code, "engine text", "INSERT ...");
+        EXPECT_EQ(err.code(), c.oracle) << c.code;
+        EXPECT_NE(std::string(err.what()).find(c.words), std::string::npos) << err.what();
+    }
+}
+
+TEST(SqliteSessions, TwoProcessesNumberDocumentsWithoutFailuresRepeatsOrGaps) {
+    FileDb f;
+    createNumbering(f.path);
+    const int each = 300;
+    NumberingTotals t = runClerks(f.path, 2, each);
+    SCOPED_TRACE("committed " + std::to_string(t.committed) + ", failed " + std::to_string(t.failed) +
+                 ", given twice " + std::to_string(t.repeated) + ", skipped " + std::to_string(t.skipped));
+    EXPECT_EQ(t.committed, 2 * each);
+    EXPECT_EQ(t.failed, 0);
+    EXPECT_EQ(t.rows, 2 * each);
+    EXPECT_EQ(t.repeated, 0);
+    EXPECT_EQ(t.skipped, 0);
+}
