@@ -629,9 +629,6 @@ private:
     // Colour and weight of the next line of the caller's memo.
     ui::Color corFita_ = ui::clBlack;
     bool negritoFita_ = false;
-    // Queues the expedition file by e-mail to one address.
-    void notificarExpedicao(const std::string& arquivo, const std::string& destinatario, double codigo_empresa,
-                            double chave);
     void criaControles();
     void criaConsultas();
     void criaConsultasTX2();

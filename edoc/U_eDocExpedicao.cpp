@@ -1,6 +1,6 @@
 // The client's expedition file after a send or an e-mail resend: built in the client's
-// layout from the expedition data of the note and queued by e-mail to its invoice
-// addresses. The step never fails the send: every problem ends in a red log line.
+// layout from the expedition data of the note and queued, with the company's e-mail text,
+// in the notifications to its invoice addresses. The step never fails the send: every problem ends in a red log line.
 #include <filesystem>
 
 #include "edoc/ArquivoExpedicao.h"
@@ -53,7 +53,8 @@ void TF_eDoc::enviarArquivoExpedicao(data::Dataset& campos, const std::string& n
         bool algum = false;
         for (emails->first(); !emails->eof(); emails->next()) {
             algum = true;
-            notificarExpedicao(arquivo, emails->fieldByName("EMAIL").asString(), codigo_empresa, id_nota_fiscal);
+            notificarArquivoExpedicao(arquivo, emails->fieldByName("EMAIL").asString(), codigo_empresa,
+                                      rtl::intToStr(std::int64_t(id_nota_fiscal)));
         }
         std::filesystem::remove(arquivo, ec);
         if (!algum) {
@@ -70,14 +71,4 @@ void TF_eDoc::enviarArquivoExpedicao(data::Dataset& campos, const std::string& n
         exibirLog(problema + edoc::campoAtualExpedicao() + verifique + e.what(), ui::clRed);
         FcontrolaExibicaoMSGExpedicao = 0;
     }
-}
-
-void TF_eDoc::notificarExpedicao(const std::string& arquivo, const std::string& destinatario, double codigo_empresa,
-                                 double chave) {
-    (void)arquivo;
-    (void)destinatario;
-    (void)codigo_empresa;
-    (void)chave;
-    // Queuing the e-mail with its attachment belongs to the document e-mail road.
-    logNaoDisponivel("Notificação do Arquivo da Expedição");
 }

@@ -137,6 +137,27 @@ TEST_F(Expedicao, TheConsoleStepBuildsTheFileAndReportsAClientWithoutAddresses) 
     EXPECT_TRUE(logContem("Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora"));
 }
 
+TEST_F(Expedicao, TheFileIsQueuedWithTheCompanysTextToEachAddressAndThenDeleted) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
+         "(1, 1021, 'FA', 'compras@mercado.com.br'), (2, 1021, 'FA', 'edi@mercado.com.br'), (3, 1021, 'CO', 'x@y.com')");
+    exec("INSERT INTO KALDO.PROCESSO_NOTIFICACAO (ID_PROCESSO_NOTIFICACAO, REMETENTE_DEFAULT) VALUES (7, 'exp@frig.com.br')");
+    exec("INSERT INTO KALDO.AUTO_TEXTO (ID_AUTO_TEXTO, ASSUNTO, MENSAGEM) VALUES (2, 'Expedição', 'Segue o arquivo.')");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 2");
+    layout("E", {{"CODIGO_BARRAS", "Codigo", "XXXXXXXXXXXXX"}});
+    console().enviarArquivoExpedicao(*campos_, "1011", 1, "MERCADO CENTRAL LTDA", 5, double(ids[0]), 1021);
+    auto r = query("SELECT N.DESTINATARIO, N.TABELA, N.CHAVE, A.NOME_ARQUIVO, A.ARQUIVO FROM KALDO.NOTIFICACAO N "
+                   "JOIN KALDO.NOTIFICACAO_ANEXO A ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO ORDER BY N.ID_NOTIFICACAO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]), "compras@mercado.com.br");
+    EXPECT_EQ(data::valueAsString(r.rows[1][0]), "edi@mercado.com.br");
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), "KALDO_NFE.NOTA_FISCAL");
+    EXPECT_EQ(data::valueAsString(r.rows[0][2]), std::to_string(ids[0]));
+    EXPECT_EQ(data::valueAsString(r.rows[0][3]), "EXPEDICAO_NF1011.csv");
+    EXPECT_EQ(data::valueAsString(r.rows[0][4]), "Codigo\r\n7891234560012\r\n7891234560029\r\n");
+    EXPECT_EQ(console().tela().FcontrolaExibicaoMSGExpedicao, 1);
+    EXPECT_FALSE(std::filesystem::exists(console().GetNomeDiretorioTemp() + "EXPEDICAO_NF1011.csv"));
+}
+
 TEST_F(Expedicao, AFormatTheDatabaseCannotApplyIsReportedWithTheFieldAndTheSendGoesOn) {
     exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES (1, 1021, 'FA', "
          "'compras@mercado.com.br')");
