@@ -437,8 +437,7 @@ void TF_eDoc::setarSituacaoNFSe(const edoc::TRetornoManager& r) {
     } else if (s == "G") {
         setarSituacaoNFeDenegada(id);
     } else if (s == "C") {
-        // Registering a cancellation belongs to the cancellation road.
-        logNaoDisponivel("Registrar Cancelamento");
+        setarSituacaoNFeCancelada(id, r.chaveAcesso, r.protocoloCancelamento, r.dataCancelamento);
     } else if (s == "P") {
         setarSituacaoNFeProcessamento(id);
     } else if (s == "D") {

@@ -592,6 +592,16 @@ void ManagerStandin::resultadoNFSe(Resultado r, std::string motivo) {
     motivoNFSe_ = std::move(motivo);
 }
 
+void ManagerStandin::cancelarRps(const std::string& numero) {
+    std::lock_guard l(mutex_);
+    for (RPS& x : rps_)
+        if (x.numero == numero && !x.descartado) {
+            x.situacao = "CANCELADA";
+            x.protocoloCancelamento = std::to_string(++protocolo_);
+            x.dataCancelamento = agora();
+        }
+}
+
 ManagerStandin::Reply ManagerStandin::nfse(const Request& req) {
     const std::string& p = req.path;
     if (p == "/ManagerAPIWeb/nfse/envia") {
@@ -689,6 +699,8 @@ ManagerStandin::Reply ManagerStandin::nfse(const Request& req) {
             else if (c == "DTAUTORIZACAO") v = x.dataAutorizacao;
             else if (c == "NRPS") v = x.numero;
             else if (c == "SERIE") v = x.serie;
+            else if (c == "DTCANCELAMENTO") v = x.dataCancelamento;
+            else if (c == "NPROTCANC") v = x.protocoloCancelamento;
             linha += (i ? d_ : "") + v;
         }
         r += linha + "\r\n";

@@ -74,11 +74,14 @@ public:
     // An RPS (NFS-e) as the manager holds it; resolving a pending one gives `resultadoNFSe`.
     struct RPS {
         std::string handle, idIntegracao, numero, serie, situacao, motivo, protocolo, dataAutorizacao, cidade;
+        std::string protocoloCancelamento, dataCancelamento;
         std::vector<std::string> tx2;
         bool descartado = false;
     };
     std::vector<RPS> rps() const;
     void resultadoNFSe(Resultado r, std::string motivo = {});
+    // The city cancelled the NFS-e of an RPS the manager holds (by its number).
+    void cancelarRps(const std::string& numero);
 
     // A document as the manager holds it.
     struct Documento {

@@ -139,6 +139,18 @@ TEST_F(NFSe, ResolveConsultsTwiceAndSetsTypingWhenNeitherFindsTheRps) {
     for (const auto& r : manager.servidor().requests()) EXPECT_NE(r.path, "/ManagerAPIWeb/nfse/resolve");
 }
 
+TEST_F(NFSe, ResolveRecordsTheCancellationTheCityMade) {
+    abre([](TF_eDoc& f) { f.tela().btnEnvia->userClick(); });
+    manager.cancelarRps("5001");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P'");
+    abre([](TF_eDoc& f) { f.tela().btnResolve->userClick(); });
+    EXPECT_EQ(situacao(ids[0]), "C");
+    EXPECT_EQ(situacao(ids[1]), "A");
+    EXPECT_FALSE(texto("SELECT NUMERO_PROTOCOLO_CANCELAMENTO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                       binds({{"id", Value(ids[0])}}))
+                     .empty());
+}
+
 TEST_F(NFSe, TheKeyDialogNeedsEightCharactersAndChangesOnlyRejectedRps) {
     manager_db.exec("INSERT INTO \"TspdNFSe\" (nrps, situacao, nprotocolo) VALUES ('77', 'ENVIADA', 'ORIGINAL')");
     manager_db.exec("INSERT INTO \"TspdNFSe\" (nrps, situacao) VALUES ('78', 'REJEITADA')");
