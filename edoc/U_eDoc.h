@@ -154,6 +154,7 @@ public:
     void gerenciarMDFe();
 
     // Manager client ----------------------------------------------------------------
+    edoc::ConexaoManager conexaoManager(data::Dataset& q, const data::Value& cnpj);
     void configurarParametrosEdoc(const data::Value& cnpj);
     void validaException(const std::string& retorno) const;
     bool validaExceptionSemRetornarExcecao(const std::string& retorno) const;

@@ -121,26 +121,7 @@ void TF_eDoc::setarParametrosEDocNFCe(int empresa, edoc::TTipoConexao tipoConexa
         q = Q_Parametros;
     }
     if (q->isEmpty()) return;
-    auto valor = [&](const char* c) { return rtl::trim(q->fieldByName(c).asString()); };
-    struct Obrigatorio {
-        const char* campo;
-        const char* mensagem;
-    };
-    static const Obrigatorio obrigatorios[] = {
-        {"EDOC_HOST", "Atenção! Host não configurado!"},   {"EDOC_PORTA", "Atenção! Porta não configurada!"},
-        {"EDOC_GRUPO", "Atenção! Grupo não configurado!"}, {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
-        {"EDOC_SENHA", "Atenção! Senha não configurada!"}, {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
-    for (const auto& o : obrigatorios)
-        if (valor(o.campo).empty()) throw rtl::Exception(o.mensagem);
-    edoc::ConexaoManager c;
-    c.host = valor("EDOC_HOST");
-    c.porta = valor("EDOC_PORTA");
-    c.grupo = valor("EDOC_GRUPO");
-    c.usuario = valor("EDOC_USUARIO");
-    c.senha = q->fieldByName("EDOC_SENHA").asString();
-    c.delimitador = q->fieldByName("EDOC_DELIMITADOR").asString();
-    c.cnpj = valor("CNPJ");
-    manager_.configurar(c);
+    manager_.configurar(conexaoManager(*q, Value()));
     fOrigemEnvioNota = Origem_Envio_log;
 }
 
