@@ -1,6 +1,7 @@
 // Demo rows of the document templates and of the expedition file: the commitment term of
 // the console's load lists as an OpenDocument template for the demo user, and a CSV
-// expedition layout for client 201 with the goods read for the demo load list.
+// expedition layout for clients 201 and 203 with the goods read for their invoices, sent
+// through the notification queue.
 #include "database/StandIn.h"
 #include "platform/files/Zip.h"
 
@@ -102,7 +103,16 @@ bool seedDemoDocumentos(data::Connection& c) {
                  p);
         }
         exec(c, "UPDATE KALDO_FIN.CLIENTE SET ID_LAYOUT_ARQUIVO_EXP_REC = 1, ENVIAR_ARQUIVO_EXPEDICAO_EMAIL = 1 "
-                "WHERE CODIGO_CLIENTE = 201");
+                "WHERE CODIGO_CLIENTE IN (201, 203)");
+        // The file goes out through the notification queue with the company's text.
+        if (!existe(c, "SELECT 1 FROM KALDO.PROCESSO_NOTIFICACAO WHERE ID_PROCESSO_NOTIFICACAO = 7"))
+            exec(c, "INSERT INTO KALDO.PROCESSO_NOTIFICACAO (ID_PROCESSO_NOTIFICACAO, DESCRICAO, REMETENTE_DEFAULT) "
+                    "VALUES (7, 'Arquivo da Expedição', 'expedicao@frigorificodemo.com.br')");
+        exec(c, "INSERT INTO KALDO.AUTO_TEXTO (ID_AUTO_TEXTO, DESCRICAO, ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO) "
+                "VALUES (9007, 'Arquivo da Expedição', 'Arquivo da expedição do pedido <NUMERO_PEDIDO>', "
+                "'Segue em anexo o arquivo da expedição do pedido <NUMERO_PEDIDO>.', 7)");
+        exec(c, "UPDATE KALDO_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 9007 WHERE CODIGO_EMPRESA = 1 "
+                "AND ID_AUTO_TEXTO_EXPED_FAT_EMAIL IS NULL");
         if (!existe(c, "SELECT 1 FROM KALDO_VEN.ENTIDADE_EMAIL E JOIN KALDO_FIN.CLIENTE C ON C.ID_ENTIDADE = "
                        "E.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = 201 AND E.TIPO_MAIL = 'FA'"))
             exec(c, "INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) SELECT "
@@ -120,6 +130,39 @@ bool seedDemoDocumentos(data::Connection& c) {
                     "TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 89, SYSDATE)",
                  p);
         }
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+    return true;
+}
+
+bool seedDemoLeituraExpedicao(data::Connection& c, long long romaneio) {
+    data::Params p;
+    p["r"].value = romaneio;
+    data::ResultSet notas;
+    c.execute("SELECT NS.SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_ROMANEIO = :r "
+              "AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.LEITURA_EXPEDICAO L WHERE L.SEQUENCIAL_NOTA_SAIDA = "
+              "NS.SEQUENCIAL_NOTA_SAIDA) ORDER BY NS.SEQUENCIAL_NOTA_SAIDA",
+              p, &notas);
+    if (notas.rows.empty()) return false;
+    c.startTransaction();
+    try {
+        for (const auto& n : notas.rows)
+            for (int caixa = 1; caixa <= 2; ++caixa) {
+                data::Params q;
+                q["n"].value = n[0];
+                q["cx"].value = "CX" + std::to_string(caixa);
+                q["b"].value = "78912345601" + std::to_string(10 + caixa);
+                q["peso"].value = 18.75 + caixa;
+                exec(c, "INSERT INTO KALDO_VEN.LEITURA_EXPEDICAO (ID_LEITURA_EXPEDICAO, SEQUENCIAL_NOTA_SAIDA, "
+                        "SEQUENCIAL_PRODUTO, CODIGO_BARRAS, NUMERO_CAIXA, QUANTIDADE, PESO_LIQUIDO, PESO_BRUTO, "
+                        "DATA_PRODUCAO, DATA_VALIDADE, DATA_LEITURA) SELECT NVL(MAX(ID_LEITURA_EXPEDICAO), 0) + 1, :n, "
+                        "302, :b, :cx, 1, :peso, :peso + 0.4, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 89, SYSDATE "
+                        "FROM KALDO_VEN.LEITURA_EXPEDICAO",
+                     q);
+            }
         c.commit();
     } catch (...) {
         c.rollback();
