@@ -18,7 +18,7 @@ using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
 
-std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
+using apoio::texto;
 double numero(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
 
 // Spanish words of 0..999 ("cien" alone, "ciento" before more).
