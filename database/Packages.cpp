@@ -16,6 +16,7 @@ void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesPDV(sqlite::Session& s);
 void installPackagesDocumentos(sqlite::Session& s);
+void installPackagesCTeMDFe(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
@@ -243,6 +244,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesEDoc(s);
     installPackagesPDV(s);
     installPackagesDocumentos(s);
+    installPackagesCTeMDFe(s);
     installPackagesNotaSaida(s);
     installPackagesEDocEventos(s);
     installPackagesRomaneio(s);

@@ -16,7 +16,6 @@ namespace {
 using apoio::texto;
 using apoio::digitos;
 using apoio::zeros;
-using apoio::digitoChave;
 using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;

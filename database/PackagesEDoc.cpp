@@ -12,11 +12,23 @@ namespace {
 using apoio::texto;
 using apoio::digitos;
 using apoio::zeros;
-using apoio::digitoChave;
 using data::ParamDir;
 using data::Value;
 using sqlite::Routine;
 using sqlite::RoutineCall;
+
+} // namespace
+
+// Check digit of an access key: weights 2..9 from the right, modulus 11.
+char digitoChave(const std::string& chave43) {
+    int soma = 0, peso = 2;
+    for (size_t i = chave43.size(); i-- > 0;) {
+        soma += (chave43[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int r = soma % 11;
+    return char('0' + (r < 2 ? 0 : 11 - r));
+}
 
 std::string codigoUF(const std::string& uf) {
     static const std::pair<const char*, const char*> ufs[] = {
@@ -37,8 +49,6 @@ std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std:
                     zeros(numero, 9) + std::to_string(forma % 10) + zeros(codigo, 8);
     return k + digitoChave(k);
 }
-
-} // namespace
 
 void installPackagesEDoc(sqlite::Session& s) {
     s.addRoutine(routine("KALDO.CODIGO_UF_IBGE", {{"P_UF", ParamDir::In}}, true, [](RoutineCall& c) {

@@ -7,6 +7,7 @@
 
 #include "platform/data/Field.h"
 #include "platform/data/Value.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace standin {
@@ -20,6 +21,13 @@ inline sqlite::Routine routine(std::string name, std::vector<sqlite::RoutinePara
     r.body = std::move(body);
     return r;
 }
+
+// Access keys of the fiscal documents: the check digit of 43 digits, the IBGE code of a
+// state ("35" for "SP") and the whole key from its parts.
+char digitoChave(const std::string& chave43);
+std::string codigoUF(const std::string& uf);
+std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std::string& cnpj, const std::string& modelo,
+                        const std::string& serie, const std::string& numero, int forma, const std::string& codigo);
 
 // Runs a query in the routine's session.
 inline data::ResultSet select(sqlite::RoutineCall& c, const std::string& sql, data::Params p = {}) {
@@ -72,17 +80,6 @@ inline std::string zeros(const std::string& s, size_t n) {
     std::string d = digitos(s);
     if (d.size() > n) d = d.substr(d.size() - n);
     return std::string(n - d.size(), '0') + d;
-}
-
-// Check digit of an access key: weights 2..9 from the right, modulus 11.
-inline char digitoChave(const std::string& chave43) {
-    int soma = 0, peso = 2;
-    for (size_t i = chave43.size(); i-- > 0;) {
-        soma += (chave43[i] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    int r = soma % 11;
-    return char('0' + (r < 2 ? 0 : 11 - r));
 }
 
 } // namespace apoio

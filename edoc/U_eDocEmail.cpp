@@ -88,7 +88,10 @@ void TF_eDoc::btnReenviaClick() {
 }
 
 void TF_eDoc::reenviarEmailFacade() {
-    if (mdfeTabAtiva()) naoDisponivel("Reenvia Email");
+    if (mdfeTabAtiva()) {
+        reenviarEmailMDFeFacade();
+        return;
+    }
     if (abaNFSeAtiva()) {
         gerenciaReenvioemailsNFSe(*selecionarNFSe());
         return;
@@ -313,7 +316,10 @@ void TF_eDoc::exportarXmlFacade() {
         }
         return;
     }
-    if (mdfeTabAtiva()) naoDisponivel("Exporta XML");
+    if (mdfeTabAtiva()) {
+        exportarXmlMDFeFacade();
+        return;
+    }
     comBotoesDesabilitados([this] {
         try {
             bool cte = abaCTeAtiva();
