@@ -87,9 +87,8 @@ public:
     struct Documento {
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
         std::string dataCancelamento, protocoloCancelamento, justificativaCancelamento, idIntegracao;
-        std::string tipo = "nfe", dataEncerramento, protocoloEncerramento, fuso;
+        std::string tipo = "nfe", dataEncerramento, protocoloEncerramento, fuso;   // "nfe", "nfce", "cte", "mdfe"
         std::vector<std::string> tx2;
-        std::string tipo;   // "nfe", "nfce"
         bool descartado = false;
         bool duplicata = false;   // a second send of a key the manager holds
     };
