@@ -101,10 +101,6 @@ void installPackagesDocumentos(sqlite::Session& s) {
                              if (c.arg(0).isNull()) sqlite::raiseApplicationError(-20110, "Item da nota não informado.");
                              return Value();
                          }));
-    // The amount in Portuguese words, in capitals.
-    s.addRoutine(routine("KALDO.EXTENSO", {{"P_VALOR", ParamDir::In}}, true, [](RoutineCall& c) {
-        return Value(rtl::upperAccents(rtl::extenso(c.arg(0).isNull() ? 0.0 : data::valueAsFloat(c.arg(0)))));
-    }));
 }
 
 } // namespace standin
