@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libxlsxwriter-dev libqpdf-dev libfmt-dev qt6-base-dev libcpp-httplib-dev
-  libssl-dev python3 poppler-utils unzip cups-client
+  libssl-dev python3 poppler-utils unzip cups-client zlib1g-dev
 )
 
 die() { echo "run.sh: $*" >&2; exit 1; }

@@ -10,6 +10,7 @@
 #include "billing/U_Nota_Faturada.h"
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "billing/U_Numero_Nota.h"
+#include "edoc/U_NFe.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "platform/data/Database.h"
@@ -168,7 +169,16 @@ void TF_Nota_Faturada::b_imprime_notaClick() {
     }
     if (imprime) {
         if (utiliza_nfe == 1 && (tipo_ambiente == 1 || tipo_ambiente == 2)) {
-            if (!nfe.empty()) billing::avisaNaoDisponivel("Gerar NF-e");
+            // The writer takes 200 invoices per run: a longer list goes in runs of 200.
+            for (size_t inicio = 0; inicio < nfe.size(); inicio += 200) {
+                TNronf nronf{};
+                int count = 0;
+                for (size_t i = inicio; i < nfe.size() && count < 200; ++i)
+                    nronf[size_t(++count)] = int(data::valueAsInteger(nfe[i]));
+                auto janela = std::make_unique<TF_NFe>(this);
+                janela->show();
+                janela->gerarNFe(nronf, count, "F", controla_formulario > 0 ? numero_nota_inicial + double(inicio) : -1, 1);
+            }
             if (documentoSemValidade) ImprimeDocumentoSemValidade();
         }
         if (semNFe)

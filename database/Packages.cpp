@@ -14,6 +14,8 @@ bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
+void installPackagesPDV(sqlite::Session& s);
+void installPackagesDocumentos(sqlite::Session& s);
 void installPackagesCTeMDFe(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesEDocEventos(sqlite::Session& s);
@@ -242,6 +244,8 @@ void installPackages(sqlite::Session& s) {
     installPackagesFaturamento(s);
     installPackagesNotaFaturada(s);
     installPackagesEDoc(s);
+    installPackagesPDV(s);
+    installPackagesDocumentos(s);
     installPackagesCTeMDFe(s);
     installPackagesNotaSaida(s);
     installPackagesEDocEventos(s);

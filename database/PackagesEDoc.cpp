@@ -9,31 +9,13 @@ namespace standin {
 
 namespace {
 
+using apoio::texto;
+using apoio::digitos;
+using apoio::zeros;
 using data::ParamDir;
 using data::Value;
 using sqlite::Routine;
 using sqlite::RoutineCall;
-
-data::Params binds(std::initializer_list<std::pair<const char*, Value>> v) {
-    data::Params p;
-    for (auto& [k, x] : v) p[k].value = x;
-    return p;
-}
-
-std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
-
-std::string digitos(const std::string& s) {
-    std::string r;
-    for (char ch : s)
-        if (ch >= '0' && ch <= '9') r += ch;
-    return r;
-}
-
-std::string zeros(const std::string& s, size_t n) {
-    std::string d = digitos(s);
-    if (d.size() > n) d = d.substr(d.size() - n);
-    return std::string(n - d.size(), '0') + d;
-}
 
 } // namespace
 
@@ -79,7 +61,7 @@ void installPackagesEDoc(sqlite::Session& s) {
                          {{"P_ID_NOTA", ParamDir::In}, {"P_FORMA_EMISSAO", ParamDir::In}, {"P_JUSTIFICATIVA", ParamDir::In}},
                          false, [](RoutineCall& c) {
                              auto r = select(c, "SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
-                                             binds({{"id", c.arg(0)}}));
+                                             params({{"id", c.arg(0)}}));
                              if (r.rows.empty()) sqlite::raiseApplicationError(-20101, "NF-e não encontrada.");
                              std::string chave = texto(r.rows[0][0]);
                              int forma = int(data::valueAsInteger(c.arg(1)));
@@ -87,7 +69,7 @@ void installPackagesEDoc(sqlite::Session& s) {
                                  chave[34] = char('0' + forma % 10);
                                  chave = chave.substr(0, 43) + digitoChave(chave.substr(0, 43));
                              }
-                             data::Params p = binds({{"id", c.arg(0)},
+                             data::Params p = params({{"id", c.arg(0)},
                                                      {"forma", c.arg(1)},
                                                      {"just", forma == 1 ? Value() : c.arg(2)},
                                                      {"chave", chave.empty() ? Value() : Value(chave)}});
@@ -101,7 +83,7 @@ void installPackagesEDoc(sqlite::Session& s) {
     // A denied note: the NF-e and its outgoing invoice.
     s.addRoutine(routine("KALDO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE", {{"P_ID_NOTA", ParamDir::In}}, false,
                          [](RoutineCall& c) {
-                             data::Params p = binds({{"id", c.arg(0)}});
+                             data::Params p = params({{"id", c.arg(0)}});
                              c.session.execute("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'G' WHERE ID_NOTA_FISCAL = :id", p);
                              c.session.execute("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'R' WHERE ID_NOTA_FISCAL = :id", p);
                              return Value();
@@ -112,7 +94,7 @@ void installPackagesEDoc(sqlite::Session& s) {
                              auto r = select(c,
                                              "SELECT NUMERO_DOCUMENTO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id "
                                              "AND MODALIDADE_FRETE = 2 AND TRANSP_CPF_CNPJ IS NULL",
-                                             binds({{"id", c.arg(0)}}));
+                                             params({{"id", c.arg(0)}}));
                              if (!r.rows.empty())
                                  sqlite::raiseApplicationError(
                                      -20102, "NF-e " + texto(r.rows[0][0]) +
@@ -128,19 +110,19 @@ void installPackagesEDoc(sqlite::Session& s) {
                              "SELECT NS.ID_NOTA_FISCAL, NS.CODIGO_EMPRESA, NS.DATA_EMISSAO, NS.SERIE, NS.NOTA_SAIDA, "
                              "E.UF, E.CGC FROM KALDO_MAT.NOTA_SAIDA NS LEFT JOIN KALDO_FIS.EMPRESA E "
                              "ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA WHERE NS.SEQUENCIAL_NOTA_SAIDA = :s",
-                             binds({{"s", c.arg(0)}}));
+                             params({{"s", c.arg(0)}}));
             if (ns.rows.empty()) sqlite::raiseApplicationError(-20103, "Nota de saída não encontrada.");
             const auto& n = ns.rows[0];
             Value id = n[0];
             if (id.isNull() || !select(c, "SELECT 1 FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
-                                       binds({{"id", id}}))
+                                       params({{"id", id}}))
                                     .rows.empty())
                 id = select(c, "SELECT KALDO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL").rows.at(0).at(0);
             rtl::DateTime emissao = n[2].isNull() ? rtl::DateTime() : data::valueAsDateTime(n[2]);
             std::string codigo = zeros(std::to_string(data::valueAsInteger(id) * 7919 % 99999989), 8);
             std::string chave =
                 chaveAcesso(texto(n[5]), emissao, texto(n[6]), "55", texto(n[3]), texto(n[4]), 1, codigo);
-            data::Params p = binds({{"id", id}, {"s", c.arg(0)}, {"o", c.arg(1)}, {"chave", Value(chave)},
+            data::Params p = params({{"id", id}, {"s", c.arg(0)}, {"o", c.arg(1)}, {"chave", Value(chave)},
                                     {"codigo", Value(codigo)}});
             c.session.execute(
                 "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
@@ -193,7 +175,7 @@ void installPackagesEDoc(sqlite::Session& s) {
             auto itens = select(c, origem + " ORDER BY 1", p);
             int numero = 0;
             for (const auto& it : itens.rows) {
-                data::Params q = binds({{"id", id},
+                data::Params q = params({{"id", id},
                                         {"item", Value(++numero)},
                                         {"produto", it[1]},
                                         {"qtd", it[2]},
@@ -236,7 +218,7 @@ void installPackagesEDoc(sqlite::Session& s) {
                                              "AND (CODIGO_EMPRESA = :e OR CODIGO_EMPRESA IS NULL) "
                                              "AND NVL(MODELO_DOCUMENTO, :m) = :m AND NVL(VERSAO, :v) = :v "
                                              "AND NVL(AMBIENTE, :a) = :a ORDER BY CODIGO_EMPRESA DESC",
-                                             binds({{"n", c.arg(0)}, {"e", c.arg(1)}, {"m", c.arg(2)}, {"v", c.arg(3)},
+                                             params({{"n", c.arg(0)}, {"e", c.arg(1)}, {"m", c.arg(2)}, {"v", c.arg(3)},
                                                     {"a", c.arg(4)}}));
                              return r.rows.empty() ? Value() : r.rows[0][0];
                          }));
@@ -246,7 +228,7 @@ void installPackagesEDoc(sqlite::Session& s) {
                              auto r = select(c,
                                              "SELECT CASE WHEN DATA_BAIXA IS NULL THEN 0 ELSE NVL(VALOR, 0) END "
                                              "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
-                                             binds({{"t", c.arg(0)}}));
+                                             params({{"t", c.arg(0)}}));
                              return r.rows.empty() ? Value(0) : r.rows[0][0];
                          }));
     // The state of a plate as the load lists record it.
@@ -256,7 +238,7 @@ void installPackagesEDoc(sqlite::Session& s) {
                         "REPLACE(PLACA_CARRETA2, '-', '') = :p UNION ALL SELECT UF_PLACA_CARRETA FROM KALDO_VEN.ROMANEIO "
                         "WHERE REPLACE(PLACA_CARRETA, '-', '') = :p UNION ALL SELECT UF_PLACA FROM KALDO_VEN.ROMANEIO "
                         "WHERE REPLACE(PLACA_VEICULO, '-', '') = :p)",
-                        binds({{"p", c.arg(0)}}));
+                        params({{"p", c.arg(0)}}));
         return r.rows.empty() ? Value() : r.rows[0][0];
     }));
 }

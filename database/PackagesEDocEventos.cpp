@@ -18,7 +18,7 @@ using data::ParamDir;
 using data::Value;
 using sqlite::RoutineCall;
 
-std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
+using apoio::texto;
 double numero(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
 
 // Spanish words of 0..999 ("cien" alone, "ciento" before more).
@@ -65,10 +65,6 @@ void installPackagesEDocEventos(sqlite::Session& s) {
     // The session's user as the packages' audit columns see it (the database user here).
     s.addRoutine(routine("KALDO.PKG_KALDO.SET_USUARIO", {{"P_USUARIO", ParamDir::In}}, false,
                          [](RoutineCall&) { return Value(); }));
-
-    // The replication switch around updates that the replication must not copy.
-    for (const char* nome : {"KALDO.PKG_RPL.ENABLE_REPLICATION_MODE", "KALDO.PKG_RPL.DISABLE_REPLICATION_MODE"})
-        s.addRoutine(routine(nome, {}, false, [](RoutineCall&) { return Value(); }));
 
     // The cancellation of an NF-e and of its outgoing invoice: with `reimprime_nota` 1 only
     // the printed form is spoiled (the note goes back to typing and prints again); otherwise

@@ -39,14 +39,8 @@ struct Consulta {
     }
 };
 
-std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
-
-std::string digitos(const std::string& s) {
-    std::string d;
-    for (char ch : s)
-        if (ch >= '0' && ch <= '9') d += ch;
-    return d;
-}
+using apoio::digitos;
+using apoio::texto;
 
 [[noreturn]] void recusa(const std::string& texto) { throw data::DatabaseError("ORA-20001", texto); }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/Field.h"
 #include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
@@ -60,5 +61,27 @@ inline long long exec(sqlite::Session& s, const std::string& sql, Binds b = {}) 
 inline data::Value first(const data::ResultSet& r) {
     return r.rows.empty() || r.rows[0].empty() ? data::Value() : r.rows[0][0];
 }
+
+// Small helpers of the package files.
+namespace apoio {
+
+// The value as text, "" for null.
+inline std::string texto(const data::Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
+
+inline std::string digitos(const std::string& s) {
+    std::string r;
+    for (char ch : s)
+        if (ch >= '0' && ch <= '9') r += ch;
+    return r;
+}
+
+// The digits of the text, the last n of them, left-padded with zeros.
+inline std::string zeros(const std::string& s, size_t n) {
+    std::string d = digitos(s);
+    if (d.size() > n) d = d.substr(d.size() - n);
+    return std::string(n - d.size(), '0') + d;
+}
+
+} // namespace apoio
 
 } // namespace standin

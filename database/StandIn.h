@@ -83,6 +83,14 @@ bool seedDemoNotasEntrada(data::Connection& c);
 // occurrence and a payment. Does nothing when they are there already; returns whether it
 // wrote anything.
 bool seedDemoPagar(data::Connection& c);
+// Demo rows of the document templates and the expedition file (after seedDemoEDoc): the
+// commitment-term template of the console for DEMO and SUPERVISOR, and client 201's CSV
+// expedition layout with the boxes read for load list 1008. Does nothing the second time.
+bool seedDemoDocumentos(data::Connection& c);
+// The boxes the expedition reader records for the invoices of a billed load list (two per
+// invoice that has none yet); returns whether it wrote anything.
+bool seedDemoLeituraExpedicao(data::Connection& c, long long romaneio);
+
 // Demo rows for the route-planning window (after seedDemo): the company's planner and its
 // export folder, the clients' addresses, closed orders for the planner, vehicles, families
 // and groups. The folder is set again on every call; the rows are written once.

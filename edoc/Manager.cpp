@@ -4,14 +4,14 @@
 
 namespace edoc {
 
-namespace {
-
 bool contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 std::string semQuebraFinal(std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
     return s;
 }
+
+namespace {
 
 // Reads a reply field by field, as the console's reader cuts it.
 class Leitor {

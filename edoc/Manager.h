@@ -90,6 +90,10 @@ private:
 void validaException(const std::string& retorno, const std::string& delimitador);
 bool validaExceptionSemRetornarExcecao(const std::string& retorno);
 
+// The text holds the part; the text without its trailing line breaks.
+bool contem(const std::string& texto, const std::string& parte);
+std::string semQuebraFinal(std::string s);
+
 // The fields of a reply line split by the delimiter (an empty delimiter gives the line).
 std::vector<std::string> campos(const std::string& linha, const std::string& delimitador);
 // The reply's lines without line-break characters; empty lines dropped.

@@ -6,6 +6,7 @@
 // (U_eDoc*.cpp).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "edoc/U_AverbacaoSeguro.h"
 #include "edoc/U_eDocEventos.h"
 #include "edoc/Manager.h"
+#include "edoc/NFCe.h"
 #include "framework/bases/U_Global_Form.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -179,6 +181,7 @@ public:
     void gerenciarRomaneio();
 
     // Manager client ----------------------------------------------------------------
+    edoc::ConexaoManager conexaoManager(data::Dataset& q, const data::Value& cnpj);
     void configurarParametrosEdoc(const data::Value& cnpj);
     void validaException(const std::string& retorno) const;
     bool validaExceptionSemRetornarExcecao(const std::string& retorno) const;
@@ -547,6 +550,142 @@ public:
     void ppDetailBand12BeforePrint(report::Band& banda);
     report::Report& relatorioAbastecimento() { return *ppRViagemAbastecimento; }
 
+    // Expedition file by layout ------------------------------------------------------
+    void enviarArquivoExpedicao(data::Dataset& campos, const std::string& numero_documento, double codigo_empresa,
+                                const std::string& nome_dest, double id_layout, double id_nota_fiscal,
+                                double id_entidade_dest);
+
+    // Point-of-sale coupons: NFC-e, the NF-e of a coupon, CF-e SAT and the emission mode.
+    // Public operations of the console for a point-of-sale caller: it calls
+    // setarParametrosEDocNFCe first; `mmFita` is its progress memo (may be none).
+    void setarParametrosEDocNFCe(int empresa, edoc::TTipoConexao tipoConexao, double Sequencial_PDV,
+                                 edoc::TOrigemEnvio_Log Origem_Envio_log);
+    // The connection the point-of-sale statements run on ("Data_Base" for tcBDE).
+    std::string bancoPDV() const;
+    void RegistrarLogNFCe(const std::string& Ocorrencia, ui::Memo* mmFita, double idCupom);
+    double GerarNFCeNumeroLote(edoc::TTipoEnvioNFCe TipoEnvio);
+    bool EnviarNFCe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& FormaEmissaoSelecionada,
+                    edoc::TTipoEnvioNFCe TipoEnvio);
+    void enviarNFCeManager(ui::Memo* mmFita, const edoc::TFormaEmissao& forma, edoc::TRetornoManager& resultado,
+                           edoc::TTipoEnvioNFCe TipoEnvio, double idCupom);
+    void enviarCupomComoNFe(ui::Memo* mmFita, const edoc::TFormaEmissao& forma, edoc::TRetornoManager& retorno,
+                            edoc::TTipoEnvioNFCe TipoEnvio, double idCupom);
+    void consultarNFCePorChave(const std::string& chave, edoc::TTipoEnvioNFCe TipoEnvio,
+                               edoc::TRetornoManager& resultado, double idCupom);
+    void lerRetornoNFCe(const std::string& retorno, edoc::TRetornoManager& resultado, double idCupom);
+    void montarRetornoManagerNFCe(const std::string& chave, const std::string& retorno,
+                                  edoc::TRetornoManager& registro, const std::string& descricaoForma, bool nfe,
+                                  double id);
+    void setarSituacaoNFCe(const edoc::TRetornoManager& resultado, ui::Memo* mmFita, edoc::TTipoEnvioNFCe TipoEnvio);
+    void setarSituacaoNFCeAutorizada(const edoc::TRetornoManager& resultado);
+    void setarSituacaoNFCeDenegada(double id);
+    void setarSituacaoNFCeDigitacao(double id);
+    void setarSituacaoNFCeProcessamento(double id);
+    bool validarSituacaoEnvioNFCe(data::Dataset& cupom, const std::string& operacao, const edoc::TFormaEmissao& forma);
+    void DescartarNFCe(double id_cupom, const std::string& chave_Acesso, ui::Memo* mmFita,
+                       edoc::TTipoEnvioNFCe TipoEnvio);
+    std::string descartarNFCeManager(const std::string& chave, edoc::TTipoEnvioNFCe TipoEnvio);
+    edoc::TStatusNFCe ConsultarStatusNFCe(ui::Memo* mmFita);
+    edoc::TStatusNFCe ConsultarStatusNFe(ui::Memo* mmFita);
+    edoc::TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+    std::string ImprimirNFe_NFCeManagerEdoc(const std::string& ID_CUPOM, const std::string& chave_acesso,
+                                            edoc::TTipoEnvioNFCe TipoEnvio, const std::string& TipoImpressao);
+    // Resend, events, printing and e-mail of a coupon.
+    bool ReenviarNFCe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& FormaEmissaoSelecionada,
+                      const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio, int docPendente);
+    std::string ResolverNFCe(double id_cupom, const std::string& chave_Acesso, ui::Memo* mmFita,
+                             edoc::TTipoEnvioNFCe TipoEnvio);
+    std::string resolverNFCeManager(const std::string& chave, edoc::TTipoEnvioNFCe TipoEnvio);
+    edoc::TRetornoManager ConsultarNFCe(double id_Cupom, const std::string& chave_Acesso, ui::Memo* mmFita,
+                                        edoc::TTipoEnvioNFCe TipoEnvio);
+    void CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, const std::string& Justificativa,
+                      ui::Memo* mmFita, const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio);
+    void cancelarNFCeManager(const std::string& chave, const std::string& justificativa,
+                             edoc::TRetornoManager& resultado, edoc::TTipoEnvioNFCe TipoEnvio, double id);
+    void gravarProtocoloCancelamentoNFCe(const std::string& chave, const std::string& protocolo, double id);
+    bool caixaFechado(double id_cupom);
+    edoc::TRetornoManager InutilizarNFCe(const std::string& Serie, const std::string& NotaIni,
+                                         const std::string& NotaFin, const std::string& motivo, bool MostrarExcecao,
+                                         edoc::TTipoEnvioNFCe TipoEnvio);
+    std::string inutilizarNFCeManager(const std::string& serie, const std::string& inicio, const std::string& fim,
+                                      const std::string& motivo, edoc::TTipoEnvioNFCe TipoEnvio);
+    void ImprimirNFCe(const std::string& chave_acesso, ui::Memo* mmFita);
+    void PreviewNFCe(const std::string& chave_acesso, ui::Memo* mmFita);
+    void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso, ui::Memo* mmFita,
+                         edoc::TTipoEnvioNFCe TipoEnvio);
+    std::string postarEmailNFCe(const std::string& emails, const std::string& chave, edoc::TTipoEnvioNFCe TipoEnvio);
+    void RecuperarXMLNFCe(const std::string& chave_acesso, ui::Memo* mmFita, double id_Cupom,
+                          edoc::TTipoEnvioNFCe TipoEnvio);
+    std::string consultarXMLNFCe(const std::string& chave, edoc::TTipoEnvioNFCe TipoEnvio);
+    void CarregarMotivosContingenciaNFCe(ui::ComboBox& combo);
+    // Coupon state routines.
+    void setarCupomCancelado(const std::string& cancelamento_data, const std::string& motivo,
+                             const std::string& usuario, double id_cupom);
+    void TratarRejeicaoManagerNFCe(const std::string& retorno, double idCupom);
+    void atualizarDataEmissaoCupom(double idCupom);
+    void GravarXMLRetornoSefaz(const std::string& XMLEnvio_RetornadoSEFAZ, const std::string& RetornoSEFAZ,
+                               double id_cupom);
+    std::string descricaoSituacaoCupom(const std::string& situacao);
+    double empresaCupom(double id_cupom);
+    rtl::DateTime fDataServidor();
+    rtl::DateTime ServerDate();
+    // The coupon's TX2 text.
+    void gerarNFCe(edoc::TNFCe& nfce, ui::Memo* mmFita);
+    void gerarItensNFCe(std::vector<std::string>& lista, ui::Memo* mmFita, double idCupom);
+    void gerarPagamentosNFCe(std::vector<std::string>& lista, double idCupom);
+    void gerarEmailNFCe(std::vector<std::string>& lista, ui::Memo* mmFita, edoc::TTipoEnvioNFCe TipoEnvio,
+                        double idCupom);
+    void gravarTX2NFCe(const edoc::TNFCe& nfce);
+    // Emission mode of NF-e and NFC-e at the manager and on the points of sale.
+    bool verificarManagerAtivoNFCe();
+    std::string ConsultaFormaEmissaoNFCE();
+    std::string ConsultaFormaEmissaoNFE();
+    void SetarModoManagerNFCe(const std::string& modo);
+    void AlterarModoNFeParametros(const std::string& modo);
+    std::string ConsultarStatusNFeParametros();
+    edoc::TStatusNFCe ValidarStatusNFeParametros(const std::string& retorno);
+    void AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, edoc::TTipoConexao TipoConexao,
+                                  double Codigo_Empresa, const std::string& Motivo_Contingencia,
+                                  rtl::DateTime Data_Contingencia);
+    void InserirLogTipoEmissao(double SequencialPDV, double TipoEmissao, double IdUsuario, double CodigoEmpresa,
+                               const std::string& Motivo, const std::string& Usuario,
+                               const std::string& ContingenciaForma, edoc::TTipoConexao TipoConexao);
+    // CF-e SAT.
+    edoc::TRetornoManager EnviarCFeSAT(double id_Cupom, ui::Memo* mmFita,
+                                       const edoc::TFormaEmissao& FormaEmissaoSelecionada,
+                                       edoc::TTipoEnvioNFCe TipoEnvio, edoc::TRetornoManager resultado = {});
+    bool ReenviarCFe(double idCupom, ui::Memo* mmFita, const edoc::TFormaEmissao& FormaEmissaoSelecionada,
+                     const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio);
+    void CancelarCFe(double id_Cupom, const std::string& chave_Acesso, const std::string& Justificativa,
+                     ui::Memo* mmFita, const std::string& UserName, edoc::TTipoEnvioNFCe TipoEnvio);
+    // NFS-e: the tab, the RPS in its two layouts, the batch, consults, resolve, discard
+    // and the e-mail resend.
+    void gerenciarNFSe(int chave);
+    bool abaNFSeAtiva() const;
+    data::Query* selecionarNFSe();
+    void enviarNFSeFacade(data::Query& selecionadas);
+    void resolverNFSeFacade(data::Query& selecionadas);
+    void prepararStatusNFSe();
+    void enviarNFSe(data::Query& selecionadas);
+    void gerarNFSe(edoc::TNFe& nfse);
+    void incluirImpressoraNFSe(edoc::TNFe& nfse);
+    void resolverNFSe(data::Query& selecionadas);
+    std::string consultarNFSePorIdIntegracao(const std::string& id);
+    std::string consultarNFSePorRPS(const std::string& cnpj, const std::string& numero, const std::string& serie);
+    std::string consultarNFSeJaExistente(const std::string& mensagem);
+    std::string consultarNFSePorHandle(const std::string& handle);
+    static bool NFSeLocalizada(const std::string& retorno);
+    void lerRetornoNFSe(const std::string& retorno, edoc::TRetornoManager& resultado);
+    void setarSituacaoNFSe(const edoc::TRetornoManager& resultado);
+    std::string buscarHandleNFSe(double id);
+    void descartarNFSe(double id);
+    void gerenciaReenvioemailsNFSe(data::Query& selecionadas);
+    void verificaSelecaoReenviarEmailNFSe(data::Query& selecionadas);
+    void carregarModosNFSe();
+
+    edoc::TTipoConexao FtipoConexao = edoc::TTipoConexao::tcBDE;
+    edoc::TOrigemEnvio_Log fOrigemEnvioNota = edoc::TOrigemEnvio_Log::oeGerenciadoreDOC;
+    bool exceptionStandBy = false;
     // After authorisation: cancellation, voiding, observations, print, preview, e-mail and
     // export, documents, receipts, freight letters, forms, follow-ups -------------------
     // Cancellation of NF-e and CT-e, the database cancellation.
@@ -658,6 +797,29 @@ public:
 
 private:
     friend struct TelaEDoc;
+    // The point-of-sale query of this name on the connection of FtipoConexao (made once).
+    data::Query& consultaPDV(const char* nome, data::Strings sql);
+    // Q_NFCe reopened on the coupon (state, key, number, user, emission form).
+    data::Query& abrirCupom(double idCupom);
+    // Sends the coupon's batch on the manager's road ("nfce", or "nfe" for a coupon sent as
+    // NF-e) and consults the key's record with these fields of the view; the consult, the
+    // send's answer in `envio`.
+    std::string enviarConsultarCupom(const std::string& rota, const std::string& visao, const std::string& campos,
+                                     const std::vector<std::string>& lote, const std::string& chave, ui::Memo* mmFita,
+                                     double idCupom, std::string& envio);
+    void abrirParametrosPDV(int empresa, double sequencialPDV);
+    void logNFCe(ui::Memo* mmFita, const std::string& texto, ui::Color cor = ui::clBlack, double idCupom = 0);
+    void executaPDV(const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, data::Value>> binds,
+                    const std::string& erro);
+    std::string ambienteNFCe();
+    bool cidadeVornela();
+    std::string cidadeEmpresa();
+    std::string cnpjEmpresa();
+    data::Query* Q_Parametros_NFCe_DBE = nullptr;
+    std::map<std::string, data::Query*> consultasPDV_;
+    // Colour and weight of the next line of the caller's memo.
+    ui::Color corFita_ = ui::clBlack;
+    bool negritoFita_ = false;
     void criaControles();
     void criaConsultas();
     void criaConsultasTX2();

@@ -47,7 +47,10 @@ void TF_eDoc::enviarFacade() {
         enviarCTeFacade(*selecionarCTe());
         return;
     }
-    if (mostrando(TabSheetNFSe)) naoDisponivel("Envia");
+    if (abaNFSeAtiva()) {
+        enviarNFSeFacade(*selecionarNFSe());
+        return;
+    }
     data::Query* selecionadas = selecionarNFe();
     enviarNFeFacade(*selecionadas);
     if (mostrando(TabSheetRomaneio)) {
@@ -65,7 +68,10 @@ void TF_eDoc::resolverFacade() {
         resolverCTeFacade(*selecionarCTe());
         return;
     }
-    if (mostrando(TabSheetNFSe)) naoDisponivel("Resolve");
+    if (abaNFSeAtiva()) {
+        resolverNFSeFacade(*selecionarNFSe());
+        return;
+    }
     resolverNFeFacade(*selecionarNFe());
 }
 
@@ -592,7 +598,7 @@ void TF_eDoc::statusFacade() {
     if (data::valueAsInteger(U_KALDO::ConfigValue("CODIGO_PAIS_EMPRESA")) == 5860) return;
     if (mdfeTabAtiva()) consultarStatusServicoMDFe();
     else if (abaCTeAtiva()) consultarStatusServicoCTe();
-    else if (mostrando(TabSheetNFSe)) naoDisponivel("Atualiza");
+    else if (abaNFSeAtiva()) prepararStatusNFSe();
     else consultarStatusServico();
 }
 

@@ -92,7 +92,10 @@ void TF_eDoc::reenviarEmailFacade() {
         reenviarEmailMDFeFacade();
         return;
     }
-    if (mostrando(TabSheetNFSe)) naoDisponivel("Reenvia Email");
+    if (abaNFSeAtiva()) {
+        gerenciaReenvioemailsNFSe(*selecionarNFSe());
+        return;
+    }
     comBotoesDesabilitados([this] {
         if (abaCTeAtiva()) {
             data::Query* sel = selecionarCTe();

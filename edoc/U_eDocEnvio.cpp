@@ -196,8 +196,11 @@ void TF_eDoc::processarArquivosExpedicao(data::Query& query) {
         Q_LayoutArquivoCampos->close();
         Q_LayoutArquivoCampos->paramByName("id_layout").setValue(layout);
         Q_LayoutArquivoCampos->open();
-        // The expedition-file builder belongs to the expedition-file road.
-        if (!Q_LayoutArquivoCampos->isEmpty()) logNaoDisponivel("Arquivo de Expedição");
+        if (!Q_LayoutArquivoCampos->isEmpty())
+            enviarArquivoExpedicao(*Q_LayoutArquivoCampos, query.fieldByName("NUMERO_DOCUMENTO").asString(),
+                                   query.fieldByName("CODIGO_EMPRESA").asFloat(), query.fieldByName("NOME_DEST").asString(),
+                                   data::valueAsFloat(layout), query.fieldByName("ID_NOTA_FISCAL").asFloat(),
+                                   data::valueAsFloat(dest));
     }
     if (FcontrolaExibicaoMSGExpedicao == 1 && vExisteAutoTexto)
         exibirLog("Envio de email com o Layout da Expedição finalizado.");

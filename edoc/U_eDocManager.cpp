@@ -3,34 +3,41 @@
 #include "edoc/U_eDoc.h"
 
 #include "platform/data/Field.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 
 using data::Value;
+
+// The manager's connection from a parameter row; a missing setting raises its message.
+edoc::ConexaoManager TF_eDoc::conexaoManager(data::Dataset& q, const Value& cnpj) {
+    struct Obrigatorio {
+        const char* campo;
+        const char* mensagem;
+    };
+    static const Obrigatorio obrigatorios[] = {
+        {"EDOC_HOST", "Atenção! Host não configurado!"},   {"EDOC_PORTA", "Atenção! Porta não configurada!"},
+        {"EDOC_GRUPO", "Atenção! Grupo não configurado!"}, {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
+        {"EDOC_SENHA", "Atenção! Senha não configurada!"}, {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
+    auto valor = [&](const char* c) { return rtl::trim(q.fieldByName(c).asString()); };
+    for (const auto& o : obrigatorios)
+        if (q.isEmpty() || valor(o.campo).empty()) throw rtl::Exception(o.mensagem);
+    edoc::ConexaoManager c;
+    c.host = valor("EDOC_HOST");
+    c.porta = valor("EDOC_PORTA");
+    c.grupo = valor("EDOC_GRUPO");
+    c.usuario = valor("EDOC_USUARIO");
+    c.senha = q.fieldByName("EDOC_SENHA").asString();
+    c.delimitador = q.fieldByName("EDOC_DELIMITADOR").asString();
+    c.cnpj = cnpj.isNull() ? valor("CNPJ") : data::valueAsString(cnpj);
+    return c;
+}
 
 void TF_eDoc::configurarParametrosEdoc(const Value& cnpj) {
     try {
         Q_Parametros->close();
         Q_Parametros->paramByName("codigo_empresa").setInteger(empresaAtiva());
         Q_Parametros->open();
-        struct Obrigatorio {
-            const char* campo;
-            const char* mensagem;
-        };
-        static const Obrigatorio obrigatorios[] = {
-            {"EDOC_HOST", "Atenção! Host não configurado!"},       {"EDOC_PORTA", "Atenção! Porta não configurada!"},
-            {"EDOC_GRUPO", "Atenção! Grupo não configurado!"},     {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
-            {"EDOC_SENHA", "Atenção! Senha não configurada!"},     {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
-        for (const auto& o : obrigatorios)
-            if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName(o.campo).isNull()) throw rtl::Exception(o.mensagem);
-        edoc::ConexaoManager c;
-        c.host = Q_Parametros->fieldByName("EDOC_HOST").asString();
-        c.porta = Q_Parametros->fieldByName("EDOC_PORTA").asString();
-        c.grupo = Q_Parametros->fieldByName("EDOC_GRUPO").asString();
-        c.usuario = Q_Parametros->fieldByName("EDOC_USUARIO").asString();
-        c.senha = Q_Parametros->fieldByName("EDOC_SENHA").asString();
-        c.delimitador = Q_Parametros->fieldByName("EDOC_DELIMITADOR").asString();
-        c.cnpj = cnpj.isNull() ? Q_Parametros->fieldByName("CNPJ").asString() : data::valueAsString(cnpj);
-        manager_.configurar(c);
+        manager_.configurar(conexaoManager(*Q_Parametros, cnpj));
     } catch (const std::exception& e) {
         ui::messageBox("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro retornado.\r" +
                            std::string(e.what()),

@@ -1,6 +1,7 @@
 // Emission modes, service status and the contingency counter; the manager's mode read at
 // start-up and the failure panel.
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -273,6 +274,12 @@ void TF_eDoc::btnContingenciaClick() {
                        MsgType::Warning, ui::Buttons_OK);
         throw rtl::Abort();
     }
-    // The list of pending EPEC documents belongs to the contingency road.
-    naoDisponivel("Documentos em Contingência EPEC não Autorizados");
+    TF_eDocContingenciaEPEC* lista = new TF_eDocContingenciaEPEC(this, *this);
+    try {
+        lista->showModal();
+    } catch (...) {
+        lista->release();
+        throw;
+    }
+    lista->release();
 }

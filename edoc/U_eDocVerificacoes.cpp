@@ -2,6 +2,7 @@
 // expiry, technical-note dates, the EPEC timer, the billing-date and send-time checks,
 // yes/no lookups, the return log, the CT-e grid selection and the commitment term.
 #include "edoc/U_eDoc.h"
+#include "edoc/U_ImprimeDocumento.h"
 
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Chaves.h"
@@ -469,8 +470,13 @@ void TF_eDoc::btnTermoCompromissoClick() {
     for (q->first(); !q->eof(); q->next())
         romaneios += (romaneios.empty() ? "" : "\r\n") + q->fieldByName("SEQUENCIAL_ROMANEIO").asString();
     if (romaneios.empty()) return;
-    // Printing a document template belongs to the templates road.
-    naoDisponivel("Termo Compromisso");
+    auto* documento = new TF_ImprimeDocumento(ui::application());
+    struct Libera {
+        TF_ImprimeDocumento* f;
+        ~Libera() { f->release(); }
+    } libera{documento};
+    documento->ImprimeDocumentoSemTela(Q_ParametrosVendas->fieldByName("ID_DOCUMENTO_TERMO_COMPROMISSO").asFloat(),
+                                       {{"SEQUENCIAL_ROMANEIO", data::Value(romaneios)}}, documento->B_Visualiza);
 }
 
 bool TF_eDoc::validaSigSifApuracaoFechamentoAbate(std::int64_t id_ordem_compra) {

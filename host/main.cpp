@@ -385,6 +385,7 @@ int main(int argc, char** argv) {
         standin::seedDemoNotasFaturadas(*conexao);
         standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoPagar(*conexao);
+        standin::seedDemoDocumentos(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
@@ -433,7 +434,11 @@ int main(int argc, char** argv) {
         } else if (o.print.empty()) {
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
-                driver.aposFaturar = [](ui::Form& f) { host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo); };
+                driver.aposFaturar = [&conexao](ui::Form& f) {
+                    // The expedition reader has recorded the boxes of the billed invoices.
+                    standin::seedDemoLeituraExpedicao(*conexao, host::kRomaneioDemo);
+                    host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo);
+                };
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
             }
             executa_faturamento(nullptr, 1);

@@ -134,11 +134,11 @@ std::vector<NFeTx2> leLote(const std::vector<std::string>& linhas, std::string& 
         while (i < linhas.size() && linhas[i].empty()) ++i;
         return i < linhas.size() ? linhas[i++] : std::string();
     };
-    std::string l = proxima();
-    if (!comeca(l, "NumLote=")) throw std::runtime_error("Lote sem a linha NumLote.");
-    lote = l.substr(8);
-    l = proxima();
-    if (maiusculas(l) != "FORMATO=TX2") throw std::runtime_error("Formato do lote não informado ou diferente de tx2.");
+    std::string a = proxima(), b = proxima();
+    if (comeca(a, "Formato=")) std::swap(a, b);
+    if (!comeca(a, "NumLote=")) throw std::runtime_error("Lote sem a linha NumLote.");
+    lote = a.substr(8);
+    if (maiusculas(b) != "FORMATO=TX2") throw std::runtime_error("Formato do lote não informado ou diferente de tx2.");
 
     std::vector<NFeTx2> docs;
     NFeTx2* doc = nullptr;
@@ -239,10 +239,14 @@ ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
     auto h = [this](const Request& r) { return trata(r); };
     for (const char* caminho :
          {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta",
-          "/ManagerAPIWeb/nfe/cancela", "/ManagerAPIWeb/nfe/email", "/ManagerAPIWeb/nfse/email",
-          "/ManagerAPIWeb/nfe/inutiliza", "/ManagerAPIWeb/nfse/inutiliza", "/ManagerAPIWeb/cte/inutiliza"})
+          "/ManagerAPIWeb/nfe/cancela", "/ManagerAPIWeb/nfe/email", "/ManagerAPIWeb/nfe/inutiliza",
+          "/ManagerAPIWeb/nfce/envia", "/ManagerAPIWeb/nfce/resolve", "/ManagerAPIWeb/nfce/descarta",
+          "/ManagerAPIWeb/nfce/cancela", "/ManagerAPIWeb/nfce/inutiliza", "/ManagerAPIWeb/nfce/email",
+          "/ManagerAPIWeb/printmanager", "/ManagerAPIWeb/nfse/envia", "/ManagerAPIWeb/nfse/resolve",
+          "/ManagerAPIWeb/nfse/descarta", "/ManagerAPIWeb/nfse/email", "/ManagerAPIWeb/nfse/inutiliza",
+          "/ManagerAPIWeb/cte/inutiliza"})
         server_.on("POST", caminho, h);
-    for (const char* caminho : {"/ManagerAPIWeb/nfe/consulta", "/ManagerAPIWeb/nfe/xml", "/ManagerAPIWeb/nfe/status",
+    for (const char* caminho : {"/ManagerAPIWeb/nfce/consulta", "/ManagerAPIWeb/nfce/imprime", "/ManagerAPIWeb/nfe/consulta", "/ManagerAPIWeb/nfe/xml", "/ManagerAPIWeb/nfe/status",
                                 "/ManagerAPIWeb/nfce/status", "/ManagerAPIWeb/nfe/modo", "/ManagerAPIWeb/nfce/modo",
                                 "/ManagerAPIWeb/cte/modo", "/ManagerAPIWeb/mdfe/modo", "/ManagerAPIWeb/nfse/modo",
                                 "/ManagerAPIWeb/nfe/imprime", "/ManagerAPIWeb/nfse/imprime", "/ManagerAPIWeb/nfse/consulta"})
@@ -334,22 +338,34 @@ ManagerStandin::Reply ManagerStandin::trata(const Request& req) {
         }
     }
     auto corpo = pares(req.body);
-    if (p == "/ManagerAPIWeb/nfe/envia") return envia(decodifica(corpo["ARQUIVO"]));
-    if (p == "/ManagerAPIWeb/nfe/resolve") return resolve(decodifica(corpo["CHAVENOTA"]));
-    if (p == "/ManagerAPIWeb/nfe/descarta") return descarta(decodifica(corpo["CHAVENOTA"]));
-    if (p == "/ManagerAPIWeb/nfe/consulta") return consulta(req.query);
+    if (p == "/ManagerAPIWeb/nfse/envia" || p == "/ManagerAPIWeb/nfse/resolve" || p == "/ManagerAPIWeb/nfse/descarta" ||
+        p == "/ManagerAPIWeb/nfse/consulta")
+        return nfse(req);
+    const std::string tipo = p.find("/nfce/") != std::string::npos ? "nfce" : "nfe";
+    if (p == "/ManagerAPIWeb/nfe/envia" || p == "/ManagerAPIWeb/nfce/envia") return envia(decodifica(corpo["ARQUIVO"]), tipo);
+    if (p == "/ManagerAPIWeb/nfe/resolve" || p == "/ManagerAPIWeb/nfce/resolve") return resolve(decodifica(corpo["CHAVENOTA"]));
+    if (p == "/ManagerAPIWeb/nfe/descarta" || p == "/ManagerAPIWeb/nfce/descarta")
+        return descarta(decodifica(corpo["CHAVENOTA"]));
+    if (p == "/ManagerAPIWeb/nfe/consulta" || p == "/ManagerAPIWeb/nfce/consulta") return consulta(req.query);
+    if (p == "/ManagerAPIWeb/nfce/cancela") return cancelaNFCe(decodifica(corpo["CHAVENOTA"]), decodifica(corpo["JUSTIFICATIVA"]));
+    if (p == "/ManagerAPIWeb/nfe/cancela") return cancela(corpo);
+    if (p == "/ManagerAPIWeb/nfe/email" || p == "/ManagerAPIWeb/nfce/email" || p == "/ManagerAPIWeb/nfse/email")
+        return email(req.body);
+    if (p == "/ManagerAPIWeb/printmanager") {
+        auto linhas = pares(rtl::stringReplace(decodifica(req.body), "\r\n", "&", rtl::ReplaceAll));
+        impressoes_.push_back({"printmanager", linhas["CHAVE"], {}, {}, false});
+        return Reply::text("OK" + d_ + "Documento enviado ao gerenciador de impressão");
+    }
+    if (p == "/ManagerAPIWeb/nfe/imprime" || p == "/ManagerAPIWeb/nfce/imprime" || p == "/ManagerAPIWeb/nfse/imprime")
+        return imprime(p.substr(15, p.find("/imprime") - 15), req.query);
     if (p == "/ManagerAPIWeb/nfe/xml") return xml(pares(req.query)["CHAVENOTA"]);
     if (p == "/ManagerAPIWeb/nfe/status" || p == "/ManagerAPIWeb/nfce/status") return status();
-    if (p == "/ManagerAPIWeb/nfe/cancela") return cancela(corpo);
-    if (p == "/ManagerAPIWeb/nfe/email" || p == "/ManagerAPIWeb/nfse/email") return email(req.body);
-    if (p == "/ManagerAPIWeb/nfe/imprime" || p == "/ManagerAPIWeb/nfse/imprime") return imprime(p.substr(15, p.find("/imprime") - 15), req.query);
-    if (p == "/ManagerAPIWeb/nfse/consulta") return consulta(req.query);
     if (p.size() > 10 && p.compare(p.size() - 10, 10, "/inutiliza") == 0)
         return inutiliza(p.substr(15, p.find("/inutiliza") - 15), corpo);
     return modoReq(p.substr(15, p.find("/modo") - 15), req.query);
 }
 
-ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo) {
+ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo, const std::string& tipo) {
     std::string lote;
     std::vector<NFeTx2> docs;
     std::vector<std::string> linhas = linhasDe(arquivo);
@@ -365,20 +381,23 @@ ManagerStandin::Reply ManagerStandin::envia(const std::string& arquivo) {
         d.lote = lote;
         d.tx2 = t.linhas;
         std::string id = t.cabecalho["ID_A03"];
-        d.chave = comeca(id, "NFe") ? id.substr(3) : id;
+        d.tipo = tipo;
+        d.chave = comeca(id, "NFCE") ? id.substr(4) : comeca(id, "NFe") ? id.substr(3) : id;
         d.numero = t.cabecalho["NNF_B08"];
         d.serie = t.cabecalho["SERIE_B07"];
         d.ambiente = t.cabecalho["TPAMB_B24"];
 
         // What the manager refuses before the authority sees the document.
         std::string falta;
+        // A consumer invoice may have no recipient (an anonymous consumer).
+        const bool consumidor = tipo == "nfce";
         for (const auto& tag : obrigatoriasCabecalho())
-            if (t.cabecalho[tag].empty()) {
+            if (t.cabecalho[tag].empty() && !(consumidor && (tag.find("_E") != std::string::npos || tag == "MODFRETE_X02"))) {
                 falta = tag;
                 break;
             }
         if (falta.empty() && t.cabecalho["CNPJ_C02"].empty() && t.cabecalho["CPF_C02A"].empty()) falta = "CNPJ_C02";
-        if (falta.empty() && !t.cabecalho.count("CNPJ_E02") && t.cabecalho["CPF_E03"].empty() &&
+        if (falta.empty() && !consumidor && !t.cabecalho.count("CNPJ_E02") && t.cabecalho["CPF_E03"].empty() &&
             !t.cabecalho.count("IDESTRANGEIRO_E03A"))
             falta = "CNPJ_E02";
         if (falta.empty() && t.itens.empty()) falta = "INCLUIRITEM";
@@ -505,6 +524,14 @@ ManagerStandin::Reply ManagerStandin::consulta(const std::string& query) {
     auto q = pares(query);
     std::vector<std::string> campos = separa(q["CAMPOS"], ',');
     std::string filtro = q["FILTRO"];
+    std::string situacaoExigida;
+    size_t e = filtro.find("+and+");
+    if (e != std::string::npos) {
+        std::string resto = filtro.substr(e + 5);
+        filtro = filtro.substr(0, e);
+        if (!comeca(resto, "situacao=")) return erro("EspdManFiltroException", "Filtro inválido: " + resto);
+        situacaoExigida = maiusculas(resto.substr(9));
+    }
     size_t p = filtro.find('=');
     if (p == std::string::npos) return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
     std::string nome = maiusculas(filtro.substr(0, p)), valor = filtro.substr(p + 1);
@@ -514,6 +541,7 @@ ManagerStandin::Reply ManagerStandin::consulta(const std::string& query) {
     for (const Documento& d : documentos_) {
         const std::string& chave = nome == "LOTE" ? d.lote : nome == "CHAVE" ? d.chave : d.idIntegracao;
         if (d.descartado || chave != valor || (nome != "LOTE" && d.duplicata)) continue;
+        if (!situacaoExigida.empty() && d.situacao != situacaoExigida) continue;
         r += linhaConsulta(d, campos) + "\r\n";
         if (q.count("LIMITE")) break;
     }
@@ -546,6 +574,172 @@ ManagerStandin::Reply ManagerStandin::xml(const std::string& chave) {
         if (d.chave == chave && !d.descartado && (d.situacao == "AUTORIZADA" || d.situacao == "CANCELADA"))
             return Reply::xml(xmlProcessado(d));
     return erro("EspdManNFeHandleNotFoundException", "XML não encontrado para a chave " + chave + ".");
+}
+
+ManagerStandin::Reply ManagerStandin::cancelaNFCe(const std::string& chave, const std::string& justificativa) {
+    for (Documento& d : documentos_)
+        if (d.chave == chave && !d.descartado && !d.duplicata) {
+            if (d.situacao != "AUTORIZADA")
+                return erro("EspdManNFCeException", "Rejeição: NFC-e não autorizada não pode ser cancelada.");
+            if (justificativa.size() < 15)
+                return erro("EspdManNFCeException", "Rejeição: Justificativa com menos de 15 caracteres.");
+            d.protocoloCancelamento = std::to_string(++protocolo_);
+            d.dataCancelamento = agora();
+            if (!cancelamentoPendente_) d.situacao = "CANCELADA";
+            d.justificativaCancelamento = justificativa;
+            return Reply::text(d.protocoloCancelamento + d_ + "135" + d_ + "Evento registrado e vinculado a NFC-e");
+        }
+    return erro("EspdManNFCeHandleNotFoundException", "Nenhuma NFCe encontrada para a chave " + chave + ".");
+}
+
+void ManagerStandin::cancelamentoPendente(bool pendente) {
+    std::lock_guard l(mutex_);
+    cancelamentoPendente_ = pendente;
+}
+
+std::vector<ManagerStandin::RPS> ManagerStandin::rps() const {
+    std::lock_guard l(mutex_);
+    return rps_;
+}
+
+void ManagerStandin::resultadoNFSe(Resultado r, std::string motivo) {
+    std::lock_guard l(mutex_);
+    resultadoNFSe_ = r;
+    motivoNFSe_ = std::move(motivo);
+}
+
+void ManagerStandin::cancelarRps(const std::string& numero) {
+    std::lock_guard l(mutex_);
+    for (RPS& x : rps_)
+        if (x.numero == numero && !x.descartado) {
+            x.situacao = "CANCELADA";
+            x.protocoloCancelamento = std::to_string(++protocolo_);
+            x.dataCancelamento = agora();
+        }
+}
+
+ManagerStandin::Reply ManagerStandin::nfse(const Request& req) {
+    const std::string& p = req.path;
+    if (p == "/ManagerAPIWeb/nfse/envia") {
+        std::vector<std::string> ls = linhasDe(decodifica(pares(req.body)["ARQUIVO"]));
+        if (ls.empty() || maiusculas(ls[0]) != "FORMATO=TX2")
+            return erro("EspdManTx2Exception", "Formato do lote não informado ou diferente de tx2.");
+        std::string cidade, r;
+        RPS* atual = nullptr;
+        std::vector<RPS> novos;
+        for (const std::string& l : ls) {
+            std::string u = maiusculas(l);
+            if (comeca(l, "nomecidade=")) cidade = l.substr(11);
+            if (u == "INCLUIRRPS") {
+                novos.emplace_back();
+                atual = &novos.back();
+                atual->cidade = cidade;
+            } else if (u == "SALVARRPS") {
+                atual = nullptr;
+            } else if (atual) {
+                atual->tx2.push_back(l);
+                size_t e = l.find('=');
+                std::string tag = maiusculas(l.substr(0, e)), v = e == std::string::npos ? "" : l.substr(e + 1);
+                if (tag == "NUMERORPS" || tag == "NUMERORT") atual->numero = v;
+                else if (tag == "SERIERPS" || tag == "CODIGOSERIERT") atual->serie = v;
+                else if (tag == "IDINTEGRACAO") atual->idIntegracao = v;
+            }
+        }
+        if (novos.empty()) return erro("EspdManTx2Exception", "Lote sem RPS.");
+        for (RPS& n : novos) {
+            auto existe = std::find_if(rps_.begin(), rps_.end(), [&](const RPS& x) {
+                return !x.descartado && x.numero == n.numero && x.serie == n.serie;
+            });
+            if (existe != rps_.end()) {
+                r += "Exception" + d_ + "EspdManNFSeJaExiste" + d_ + "O RPS rps(" + n.numero + ") série(" + n.serie +
+                     ") já existe no Manager.\r\n";
+                continue;
+            }
+            n.handle = std::to_string(++handle_);
+            n.situacao = "REGISTRADA";
+            n.motivo = "RPS recebido";
+            rps_.push_back(n);
+            r += n.handle + d_ + n.idIntegracao + d_ + "RPS recebido\r\n";
+        }
+        return Reply::text(r);
+    }
+    if (p == "/ManagerAPIWeb/nfse/resolve" || p == "/ManagerAPIWeb/nfse/descarta") {
+        std::string corpo = decodifica(req.body);
+        std::string handle;
+        for (const std::string& l : linhasDe(rtl::stringReplace(corpo, "&", "\n", rtl::ReplaceAll)))
+            if (comeca(l, "Handle=")) handle = l.substr(7);
+        for (RPS& x : rps_) {
+            if (x.handle != handle || x.descartado) continue;
+            if (p.find("descarta") != std::string::npos) {
+                x.descartado = true;
+                return Reply::text("OK" + d_ + "RPS descartado");
+            }
+            if (resultadoNFSe_ == Resultado::Autorizada) {
+                x.situacao = "AUTORIZADA";
+                x.motivo = "NFS-e autorizada pela prefeitura";
+                x.protocolo = std::to_string(++protocolo_);
+                x.dataAutorizacao = agora();
+            } else if (resultadoNFSe_ == Resultado::Rejeitada) {
+                x.situacao = "REJEITADA";
+                x.motivo = motivoNFSe_.empty() ? "Rejeição da prefeitura" : motivoNFSe_;
+            }
+            return Reply::text("OK" + d_ + "RPS resolvido");
+        }
+        return erro("EspdManNFSeHandleNotFoundException", "Handle " + handle + " não encontrado.");
+    }
+    // nfse/consulta
+    auto q = pares(req.query);
+    std::vector<std::string> campos = separa(q["CAMPOS"], ',');
+    std::map<std::string, std::string> filtro;
+    for (const std::string& c : separa(rtl::stringReplace(q["FILTRO"], "+and+", "\x01", rtl::ReplaceAll), '\x01')) {
+        size_t e = c.find('=');
+        if (e != std::string::npos) filtro[maiusculas(c.substr(0, e))] = c.substr(e + 1);
+    }
+    std::string r;
+    for (const RPS& x : rps_) {
+        if (x.descartado) continue;
+        if (filtro.count("HANDLE") && x.handle != filtro["HANDLE"]) continue;
+        if (filtro.count("IDINTEGRACAO") && x.idIntegracao != filtro["IDINTEGRACAO"]) continue;
+        if (filtro.count("NRPS") && x.numero != filtro["NRPS"]) continue;
+        if (filtro.count("SERIE") && x.serie != filtro["SERIE"]) continue;
+        if (filtro.count("CNPJ") && filtro["CNPJ"] != login_.cnpj) continue;
+        std::string linha;
+        for (size_t i = 0; i < campos.size(); ++i) {
+            std::string c = maiusculas(campos[i]), v;
+            if (c == "HANDLE") v = x.handle;
+            else if (c == "NPROTOCOLO") v = x.protocolo;
+            else if (c == "IDINTEGRACAO") v = x.idIntegracao;
+            else if (c == "MOTIVO") v = x.motivo;
+            else if (c == "SITUACAO") v = x.situacao;
+            else if (c == "ENVEMAIL") v = "0";
+            else if (c == "DTAUTORIZACAO") v = x.dataAutorizacao;
+            else if (c == "NRPS") v = x.numero;
+            else if (c == "SERIE") v = x.serie;
+            else if (c == "DTCANCELAMENTO") v = x.dataCancelamento;
+            else if (c == "NPROTCANC") v = x.protocoloCancelamento;
+            linha += (i ? d_ : "") + v;
+        }
+        r += linha + "\r\n";
+        if (q.count("LIMITE")) break;
+    }
+    // Documents put in place by documento() answer by their integration id.
+    if (r.empty() && filtro.size() == 1 && filtro.count("IDINTEGRACAO")) {
+        Reply doc = consulta(req.query);
+        if (!doc.body.empty()) return doc;
+    }
+    return Reply::text(r.empty() ? std::string("Nenhum registro encontrado") : r);
+}
+
+char digitoChaveAcesso(const std::string& chave43) { return digitoChave(chave43); }
+std::string decodificaFormulario(const std::string& s) { return decodifica(s); }
+std::vector<std::string> linhasTexto(const std::string& s) { return linhasDe(s); }
+
+std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const std::string& cnpj,
+                        const std::string& modelo, const std::string& serie, const std::string& numero, int forma,
+                        const std::string& codigo) {
+    std::string k = zeros(cuf, 2) + zeros(aamm, 4) + zeros(cnpj, 14) + zeros(modelo, 2) + zeros(serie, 3) +
+                    zeros(numero, 9) + std::to_string(forma % 10) + zeros(codigo, 8);
+    return k + digitoChave(k);
 }
 
 std::string ManagerStandin::xmlProcessado(const Documento& d) const {
@@ -702,9 +896,21 @@ ManagerStandin::Reply ManagerStandin::email(const std::string& corpo) {
     Email e{c["CHAVENOTA"], c.count("EMAILTOMADOR") ? c["EMAILTOMADOR"] : c["EMAILDESTINATARIO"], c["EMAILCC"],
             c["EMAILCCO"], c["ASSUNTO"], c["TEXTO"], c["ANEXAPDF"] == "1"};
     const Documento* d = nullptr;
+    Documento doRps;
     if (c.count("HANDLE")) {
+        auto rps = std::find_if(rps_.begin(), rps_.end(), [&](const RPS& x) { return x.handle == c["HANDLE"] && !x.descartado; });
         size_t i = size_t(std::atoi(c["HANDLE"].c_str()) - 1000);
-        if (i < documentos_.size()) d = &documentos_[i];
+        if (rps != rps_.end()) {
+            doRps.chave = "NFSE-" + rps->numero;
+            doRps.numero = rps->numero;
+            doRps.serie = rps->serie;
+            doRps.situacao = rps->situacao;
+            doRps.protocolo = rps->protocolo;
+            doRps.tx2 = rps->tx2;
+            d = &doRps;
+        } else if (i < documentos_.size()) {
+            d = &documentos_[i];
+        }
     } else {
         d = procura(e.chave);
     }
@@ -751,7 +957,7 @@ ManagerStandin::Reply ManagerStandin::imprime(const std::string& tipo, const std
     if (d->situacao == "REJEITADA" || d->situacao == "DENEGADA")
         return erro("EspdManImpressaoException", "Documento na situação " + d->situacao + " não pode ser impresso.");
     bool pdf = q["URL"] == "1";
-    impressoes_.push_back({tipo, d->chave, decodifica(q["IMPRESSORA"]), pdf});
+    impressoes_.push_back({tipo, d->chave, decodifica(q["IMPRESSORA"]), decodifica(q["TEXTOLIVRE"]), pdf});
     if (!pdf) return Reply::text("OK" + d_ + "Documento enviado para impressão.");
     std::string caminho = "/ManagerAPIWeb/pdf/" + d->chave + ".pdf";
     std::string conteudo = pdfDocumento(tipo == "nfse" ? "NFS-e" : "DANFE",
@@ -788,7 +994,7 @@ ManagerStandin::Reply ManagerStandin::inutiliza(const std::string& tipo, const s
             return Reply::text(d_ + "563" + d_ + "Rejeição: Já existe pedido de inutilização com a mesma faixa");
     i.protocolo = std::to_string(++protocolo_);
     inutilizacoes_.push_back(i);
-    if (tipo == "cte") return Reply::text(i.protocolo + d_ + "102" + d_ + "Inutilização de número homologado");
+    if (tipo == "cte" || tipo == "nfce") return Reply::text(i.protocolo + d_ + "102" + d_ + "Inutilização de número homologado");
     return Reply::text(i.protocolo + d_ + "102" + d_ + "102,Inutilização de número homologado");
 }
 

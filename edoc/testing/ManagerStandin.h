@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the e-document manager on 127.0.0.1: it speaks the manager's HTTP API
-// under "/ManagerAPIWeb/" as the console uses it (NF-e send, consult, resolve, discard,
-// XML, status and mode), checks the Cookie login, refuses TX2 text the way the manager
+// under "/ManagerAPIWeb/" as the console uses it (NF-e and NFC-e send, consult, resolve,
+// discard, XML, status and mode; NFS-e RPS batches with their handles), checks the Cookie login, refuses TX2 text the way the manager
 // would (grammar faults as an exception, documents without their required fields or with
 // a wrong access key rejected) and answers each document with a scripted result.
 // After authorisation it cancels, prints (on its printers or as a small PDF it serves),
@@ -21,6 +21,16 @@ namespace edoc::testing {
 struct Credenciais {
     std::string cnpj, grupo, usuario, senha;
 };
+
+// An access key of 44 digits with its check digit.
+std::string chaveAcesso(const std::string& cuf, const std::string& aamm, const std::string& cnpj,
+                        const std::string& modelo, const std::string& serie, const std::string& numero, int forma,
+                        const std::string& codigo);
+// The check digit of the first 43 digits of an access key (modulus 11).
+char digitoChaveAcesso(const std::string& chave43);
+// A form value decoded (%XX bytes, "+" as a blank), and a text split into its lines.
+std::string decodificaFormulario(const std::string& s);
+std::vector<std::string> linhasTexto(const std::string& s);
 
 class ManagerStandin {
 public:
@@ -57,11 +67,27 @@ public:
     void certificadoVencido(bool vencido);
     void servicoParalisado(int codigo);
 
+    // A cancellation of a consumer note the manager takes but the authority has not
+    // registered yet (the document stays authorised).
+    void cancelamentoPendente(bool pendente);
+
+    // An RPS (NFS-e) as the manager holds it; resolving a pending one gives `resultadoNFSe`.
+    struct RPS {
+        std::string handle, idIntegracao, numero, serie, situacao, motivo, protocolo, dataAutorizacao, cidade;
+        std::string protocoloCancelamento, dataCancelamento;
+        std::vector<std::string> tx2;
+        bool descartado = false;
+    };
+    std::vector<RPS> rps() const;
+    void resultadoNFSe(Resultado r, std::string motivo = {});
+    // The city cancelled the NFS-e of an RPS the manager holds (by its number).
+    void cancelarRps(const std::string& numero);
+
     // A document as the manager holds it.
     struct Documento {
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
         std::string dataCancelamento, protocoloCancelamento, justificativaCancelamento, idIntegracao;
-        std::string tipo = "nfe", dataEncerramento, protocoloEncerramento, fuso;
+        std::string tipo = "nfe", dataEncerramento, protocoloEncerramento, fuso;   // "nfe", "nfce", "cte", "mdfe"
         std::vector<std::string> tx2;
         bool descartado = false;
         bool duplicata = false;   // a second send of a key the manager holds
@@ -89,7 +115,7 @@ public:
     // Print requests: the key, the printer asked for (empty: the manager's default) and
     // whether a PDF was asked for instead.
     struct Impressao {
-        std::string tipo, chave, impressora;
+        std::string tipo, chave, impressora, textoLivre;
         bool pdf = false;
     };
     std::vector<Impressao> impressoes() const;
@@ -133,7 +159,9 @@ private:
     using Reply = net::testing::Reply;
     using Request = net::testing::RecordedRequest;
     Reply trata(const Request& req);
-    Reply envia(const std::string& arquivo);
+    Reply envia(const std::string& arquivo, const std::string& tipo);
+    Reply cancelaNFCe(const std::string& chave, const std::string& justificativa);
+    Reply nfse(const Request& req);
     Reply consulta(const std::string& query);
     Reply resolve(const std::string& chave);
     Reply descarta(const std::string& chave);
@@ -180,6 +208,11 @@ private:
     std::vector<Email> emails_;
     std::vector<Impressao> impressoes_;
     std::vector<Inutilizacao> inutilizacoes_;
+    bool cancelamentoPendente_ = false;
+    std::vector<RPS> rps_;
+    Resultado resultadoNFSe_ = Resultado::Autorizada;
+    std::string motivoNFSe_;
+    int handle_ = 1000;
     std::vector<std::string> ultimoLote_;
     std::string modoCTe_ = "NORMAL", modoMDFe_ = "NORMAL";
     std::vector<EventoMDFe> eventosMDFe_;

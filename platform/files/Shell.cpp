@@ -76,6 +76,14 @@ bool openFile(const std::filesystem::path& file) {
     return launch({"xdg-open", std::filesystem::absolute(file, ec).string()});
 }
 
+bool openUrl(const std::string& url) {
+    // Only a web address: never a local file or an option of the opener.
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ') return false;
+    return launch({"xdg-open", url});
+}
+
 bool printFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))

@@ -15,6 +15,8 @@ bool startDetached(const std::vector<std::string>& argv);
 
 // Opens the file with its associated program ("xdg-open"); false when the file does not exist.
 bool openFile(const std::filesystem::path& file);
+// Opens a web page (http or https) with the desktop's browser; false for any other text.
+bool openUrl(const std::string& url);
 // Prints the file on the default printer ("lp"); false when the file does not exist.
 bool printFile(const std::filesystem::path& file);
 

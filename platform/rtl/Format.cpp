@@ -1210,3 +1210,48 @@ DateTime strToDateTime(std::string_view text, const FormatSettings& fs)
 }
 
 } // namespace rtl
+
+#include "platform/rtl/Text.h"
+
+namespace rtl {
+
+std::string formatMaskText(std::string_view editMask, std::string_view value, char32_t blank)
+{
+    // Sections: the mask, whether literals are saved, the blank character.
+    const std::u32string m = toUtf32(editMask);
+    std::u32string mascara;
+    std::vector<std::u32string> secoes(1);
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (m[i] == U'\\' && i + 1 < m.size() && secoes.size() == 1) {
+            secoes.back() += m[i];
+            secoes.back() += m[++i];
+        } else if (m[i] == U';' && secoes.size() < 3) {
+            secoes.emplace_back();
+        } else {
+            secoes.back() += m[i];
+        }
+    }
+    mascara = secoes[0];
+    const bool salvaLiterais = secoes.size() < 2 || secoes[1] != U"0";
+    if (secoes.size() >= 3 && !secoes[2].empty()) blank = secoes[2][0];
+
+    const std::u32string v = toUtf32(value);
+    std::size_t vi = 0;
+    std::u32string out;
+    static const std::u32string entradas = U"09#LlAaCc";
+    for (std::size_t i = 0; i < mascara.size(); ++i) {
+        char32_t c = mascara[i];
+        if (c == U'!' || c == U'<' || c == U'>') continue;
+        if (c == U'\\' && i + 1 < mascara.size()) {
+            c = mascara[++i];
+        } else if (entradas.find(c) != std::u32string::npos) {
+            out += vi < v.size() ? v[vi++] : blank;
+            continue;
+        }
+        out += c;
+        if (salvaLiterais && vi < v.size() && v[vi] == c) ++vi;
+    }
+    return toUtf8(out);
+}
+
+} // namespace rtl

@@ -102,6 +102,16 @@ private:
 std::string format(std::string_view fmt, std::initializer_list<FormatArg> args,
                    const FormatSettings& fs = formatSettings());
 
+// Edit masks -------------------------------------------------------------------
+
+// The value laid into an edit mask ("mask;saveLiterals;blank"): each input position
+// ('0', '9', '#', 'L', 'l', 'A', 'a', 'C', 'c') takes the next character of the value, or
+// the blank character when the value has run out; literals are written as they are and,
+// when the mask saves literals (the default), a value character equal to the literal is
+// consumed with it. '\\' makes the next mask character a literal; '!', '<' and '>' are
+// ignored. The blank is `blank` unless the mask's third section gives one.
+std::string formatMaskText(std::string_view editMask, std::string_view value, char32_t blank = U'_');
+
 // Rounding ---------------------------------------------------------------------
 
 // Nearest integer, ties to even (the processor's rounding).

@@ -250,6 +250,20 @@ TEST_F(NotaFaturada, CancellingWithTheEmitterIsRefused) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SITUACAO = 'C'"), "0");
 }
 
+// With NF-e the print hands the selected invoices to the NF-e TXT writer as billed invoices.
+TEST_F(NotaFaturada, PrintWithNfeRunsTheTxtWriterOnTheSelectedInvoices) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, TIPO_EMISSOR = 1, "
+         "IMPRIME_DANFE_CONFERENCIA = 0 WHERE CODIGO_EMPRESA = 1");
+    abre(FRIGORIFICO);
+    layout("ex_ImpressaoNotaSaidaQuistal");
+    limpaImpressoras();
+    seleciona({1}, 1);
+    imprime();
+    EXPECT_EQ(mensagens().find("ainda não está disponível"), std::string::npos) << mensagens();
+    EXPECT_EQ(chave(1), std::vector<std::string>{"10212"});
+    EXPECT_EQ(impresso(), "");   // production NF-e: nothing on the form printer
+}
+
 // "Alterar Obs": only generated invoices change; adding to an empty observation keeps a blank.
 TEST_F(NotaFaturada, ObservationOfSelectedGeneratedInvoices) {
     exec("UPDATE KALDO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 10212");

@@ -338,5 +338,7 @@ TEST_F(Envio, AfterTheSendBoletosAndExpeditionFilesAreOfferedWhereTheyApply) {
     EXPECT_EQ(situacao(outros[0]), "A");
     EXPECT_TRUE(contem(s.log, "\"Boletos pelo serviço de boletos\" ainda não está disponível"));
     EXPECT_TRUE(contem(s.log, "Configurando Layout Da Expedição para envio de email..."));
-    EXPECT_TRUE(contem(s.log, "\"Arquivo de Expedição\" ainda não está disponível"));
+    // NOTA is no column of the expedition data: the layout is reported, the send stands.
+    EXPECT_TRUE(contem(s.log, "com problema de formato. Por favor, verifique o Cadastro de Layout de Arquivo "
+                              "Expedição/Recepção!"));
 }

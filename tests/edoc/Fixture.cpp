@@ -12,6 +12,23 @@
 
 using data::Value;
 
+void confereGolden(const std::string& texto, const std::string& nome) {
+    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
+    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
+    std::ifstream f(caminho, std::ios::binary);
+    ASSERT_TRUE(f) << caminho;
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(texto, s.str()) << nome;
+}
+
+std::string lerArquivo(const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
 Edoc::Edoc() {
     db.attach(sqlite::attach(mem.handle()));
     mem.session().setUser("FATURISTA", 7);
@@ -152,16 +169,6 @@ bool Edoc::mensagemContem(const std::string& parte) {
     for (const auto& m : ui.messages())
         if (m.text.find(parte) != std::string::npos) return true;
     return false;
-}
-
-void Edoc::confereGolden(const std::string& texto, const std::string& nome) {
-    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
-    std::ifstream f(caminho, std::ios::binary);
-    ASSERT_TRUE(f) << caminho;
-    std::stringstream s;
-    s << f.rdbuf();
-    EXPECT_EQ(texto, s.str()) << nome;
 }
 
 std::string Edoc::paginas(const report::Document& d) {

@@ -15,6 +15,12 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
+// Compares a written text with the golden file beside the tests (tests/edoc/golden);
+// BRENVO_UPDATE_GOLDEN rewrites it.
+void confereGolden(const std::string& texto, const std::string& nome);
+// The whole file as bytes ("" when it does not exist).
+std::string lerArquivo(const std::string& caminho);
+
 class Edoc : public ::testing::Test {
 protected:
     Edoc();
@@ -58,8 +64,6 @@ protected:
     // Requests the stand-in manager received on a path.
     int pedidos(const char* metodo, const std::string& caminho);
 
-    // Compares with the golden file under tests/edoc/golden; BRENVO_UPDATE_GOLDEN rewrites it.
-    static void confereGolden(const std::string& texto, const std::string& nome);
     // A laid-out document as text: each element's kind, place, size, band and text, with
     // today's date written as dd/mm/aaaa.
     static std::string paginas(const report::Document& d);

@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/net/testing/StandinServer.h"
 #include "tests/edoc/Fixture.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
 
 using net::testing::Reply;
 
@@ -123,8 +124,13 @@ TEST_F(Modo, TheEpecCounterAndItsTimer) {
         t.TimerStandBy->fire();
         EXPECT_TRUE(t.pnlAlerta->visible());
         EXPECT_EQ(t.lblAlerta->caption(), "Documentos em Contingência não Autorizados: 3 (Transmitir)");
+        bool lista = false;
+        ui.onModal<TF_eDocContingenciaEPEC>([&](TF_eDocContingenciaEPEC& c) {
+            lista = true;
+            c.setModalResult(ui::Result_Cancel);
+        });
         t.btnContingencia->userClick();
-        EXPECT_NE(ui.messages().back().text.find("ainda não está disponível"), std::string::npos);
+        EXPECT_TRUE(lista);
         t.comboModo->setItemIndex(3);
         t.btnContingencia->userClick();
         EXPECT_EQ(ui.messages().back().text,

@@ -99,7 +99,8 @@ TEST_F(Edoc, TheCommitmentTermNeedsItsDocumentAndTheSelectedLoadLists) {
         exec("UPDATE KALDO_VEN.PARAMETROS SET ID_DOCUMENTO_TERMO_COMPROMISSO = 3");
         f.tela().Q_ParametrosVendas->close();
         EXPECT_THROW(f.btnTermoCompromissoClick(), rtl::Abort);
-        EXPECT_NE(ui.messages().back().text.find("\"Termo Compromisso\" ainda não está disponível"), std::string::npos);
+        // The template is printed by the document templates window, which looks it up.
+        EXPECT_EQ(ui.messages().back().text, "Atenção! Documento não localizado. Por favor verifique.");
     });
 }
 

@@ -181,3 +181,18 @@ TEST(Shell, OpenAndPrintUseTheDesktopProgramsWithAbsolutePaths) {
     EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", abs}));
     EXPECT_EQ(calls[1], (std::vector<std::string>{"lp", "--", abs}));
 }
+
+TEST(Shell, OpenUrlOpensOnlyWebAddresses) {
+    std::vector<std::vector<std::string>> calls;
+    files::setShellLauncher([&](const std::vector<std::string>& argv) {
+        calls.push_back(argv);
+        return true;
+    });
+    EXPECT_TRUE(files::openUrl("http://10.0.0.5:8080/kaldo-nfe/"));
+    EXPECT_FALSE(files::openUrl("file:///etc/passwd"));
+    EXPECT_FALSE(files::openUrl("-x http://a"));
+    EXPECT_FALSE(files::openUrl("http://a b"));
+    files::setShellLauncher({});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", "http://10.0.0.5:8080/kaldo-nfe/"}));
+}

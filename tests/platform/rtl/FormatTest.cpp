@@ -482,3 +482,23 @@ TEST(FormatFuzz, MasksAndValuesOfAnyShape)
 }
 
 } // namespace
+
+TEST(FormatMaskText, LaysTheValueIntoTheMaskAndFillsWhatIsMissing)
+{
+    struct Caso {
+        const char* mascara;
+        const char* valor;
+        const char* esperado;
+    } casos[] = {
+        {"99.999", "12345", "12.345"},           // literals inserted
+        {"99.999", "12.345", "12.345"},          // saved literals consumed with the value
+        {"99.999;0;_", "12345", "12.345"},
+        {"999999", "123", "123   "},            // blanks for what is missing (blank from the caller)
+        {"999999;1;*", "12", "12****"},          // the mask's own blank wins
+        {"!\\(99\\)9999", "11", "(11)    "},    // escaped literals, '!' ignored
+        {"", "abc", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(rtl::formatMaskText(c.mascara, c.valor, U' '), c.esperado) << c.mascara << " / " << c.valor;
+    EXPECT_EQ(rtl::formatMaskText("99-99", "1ç"), "1ç-__");
+}

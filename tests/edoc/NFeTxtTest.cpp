@@ -1,0 +1,202 @@
+// The NF-e TXT layout: the blocks of a billed invoice against a golden file, the numbering
+// imposed in homologation, the file and the stored texts, the missing-invoice list, the
+// emitter that reads the database, and the records that other kinds decide.
+#include <filesystem>
+
+#include "edoc/U_NFe.h"
+#include "framework/routines/Chaves.h"
+#include "platform/data/Field.h"
+#include "platform/files/Shell.h"
+#include "platform/rtl/Text.h"
+#include "tests/edoc/Fixture.h"
+
+using data::Value;
+
+class NFeTxt : public Edoc {
+protected:
+    NFeTxt() {
+        pasta = std::filesystem::temp_directory_path() / ("nfetxt_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(pasta);
+        files::setShellLauncher([this](const std::vector<std::string>& argv) {
+            abertos.push_back(argv);
+            return true;
+        });
+        exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+        exec("UPDATE KALDO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :p, IDENTIFICACAO_AMBIENTE_NFE = 2, IP_NFE = ' 10.0.0.9 ', "
+             "PORTA_NFE = 8080, TIPO_EMISSOR = 2, IMPRIME_DANFE_CONFERENCIA = 0, VERSAO_XML_NFE = '4.00', "
+             "VERSAO_PROCESSO_EMISSAO_NFE = 'Brenvo 1.0', EXIBE_VALOR_FRETE_NFE = 1, CASA_DECIMAL_PESO_NFE = 3",
+             binds({{"p", Value(pasta.string())}}));
+        exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('01001-000', 1)");
+        exec("INSERT INTO KALDO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('01310-100', 1)");
+        exec("UPDATE KALDO_FIS.EMPRESA SET NOME_FANTASIA = 'FRIGUM', INSCRICAO_MUNICIPAL = '998877', CNAE = '1011201'");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ) VALUES (500, 'TRANSPORTES RAPIDOS', 1, "
+             "'33444555000166')");
+        exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE, ENDERECO, "
+             "CIDADE, UF, INSCRICAO_ESTADUAL) VALUES (50, 'TRANSPORTES RAPIDOS LTDA', '33.444.555/0001-66', 500, "
+             "'ROD BR 116 KM 10', 'GUARULHOS', 'SP', 'isento')");
+        exec("INSERT INTO KALDO_FIN.LOCAL_ENTREGA (ID_LOCAL_ENTREGA, CODIGO_CLIENTE, CGC, ENDERECO, NUMERO, BAIRRO, "
+             "CIDADE, UF, CODIGO_MUNICIPIO) VALUES (7, 201, '45997418000234', 'RUA DAS DOCAS', '12', 'PORTO', 'SANTOS', "
+             "'SP', '3548500')");
+        ids = romaneioFaturado(1, 3);
+        for (int p : {11, 12, 13}) {
+            exec("INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, "
+                 "QUANTIDADE, VALOR_UNITARIO, PESO, CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO, "
+                 "CODIGO_UNIDADE_MEDIDA, MODALIDADE_ICMS, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, SITUACAO_IPI, "
+                 "SITUACAO_PIS, SITUACAO_COFINS, BASE_COFINS, ALIQUOTA_COFINS, VALOR_COFINS) VALUES "
+                 "(:p, :p, 301, 500, 24.9, 500, '000', 5101, 'KG', 0, 12450, 12, 1494, '052', '07', '01', 12450, 3, 373.5)",
+                 binds({{"p", Value(p)}}));
+            if (p != 13)   // the third invoice has no tax rows: the header query leaves it out
+                exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, "
+                     "CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO, OBSERVACOES) "
+                     "VALUES (:p, 1, 1, 5101, 12450, 12, 1494, 'ICMS proprio')",
+                     binds({{"p", Value(p)}}));
+        }
+        // Invoice 11: delivery place, carrier registered as exempt and two titles.
+        exec("UPDATE KALDO_VEN.PEDIDO SET ID_LOCAL_ENTREGA = 7, ORDEM_CARREGAMENTO = 2 WHERE SEQUENCIAL_PEDIDO = 11");
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 50, TIPO_FRETE = 'C', FRETE = 1234.5, "
+             "OBSERVACOES_CORPO = 'Carne resfriada, manter a 4 graus' WHERE SEQUENCIAL_NOTA_SAIDA = 11");
+        exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (9, 'VENDEDOR')");
+        for (int t : {1, 2})
+            exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, "
+                 "CODIGO_REPRESENTANTE, SEQUENCIAL_NOTA_SAIDA, DATA_EMISSAO) VALUES (:t, :n, TO_DATE('12/07/2024', "
+                 "'DD/MM/YYYY') + :d, 6225, 9, 11, SYSDATE)",
+                 binds({{"t", Value(t)}, {"n", Value("1011/" + std::to_string(t))}, {"d", Value(30 * (t - 1))}}));
+    }
+    ~NFeTxt() override {
+        files::setShellLauncher({});
+        std::error_code ec;
+        std::filesystem::remove_all(pasta, ec);
+    }
+    TNronf nronf(std::vector<int> seqs) {
+        TNronf n{};
+        for (size_t i = 0; i < seqs.size(); ++i) n[i + 1] = seqs[i];
+        return n;
+    }
+    // Runs a generation of the kind and returns the file written (empty when none).
+    std::string gera(std::vector<int> seqs, const std::string& tipo, double nfini = -1) {
+        TF_NFe w(nullptr);
+        w.gerarNFe(nronf(seqs), int(seqs.size()), tipo, nfini, 1);
+        arquivo = w.arquivoGerado;
+        return arquivo.empty() ? std::string() : lerArquivo(arquivo);
+    }
+    static std::string legivel(std::string t) {
+        for (char& c : t)
+            if (c == '\r') c = '\n';
+        return t;
+    }
+
+    std::filesystem::path pasta;
+    std::vector<std::int64_t> ids;
+    std::vector<std::vector<std::string>> abertos;
+    std::string arquivo;
+};
+
+TEST_F(NFeTxt, BilledInvoicesWriteTheirBlocksNumberedFromTheImposedNumberAndListTheMissingOne) {
+    ui.onModal<TF_NFe_Msg>([](TF_NFe_Msg& m) {
+        ASSERT_EQ(m.Linhas.recordCount(), 1);
+        EXPECT_EQ(m.Linhas.fieldByName("NOTA").asString(), "Nota: 000001013");
+        EXPECT_EQ(m.Linhas.fieldByName("SERIE").asString(), "Série: 001");
+        EXPECT_EQ(m.Linhas.fieldByName("DESTINATARIO").asString(), "Destinatário: 201 - MERCADO CENTRAL LTDA");
+        m.setModalResult(ui::Result_OK);
+    });
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({11, 12, 13}, "F", 500);
+    EXPECT_EQ(std::filesystem::path(arquivo).filename().string(), "NFe_500-501_FATURISTA_12062024103000(Romaneio_1).txt");
+    EXPECT_EQ(t.find('\n'), std::string::npos);   // lines end with CR alone
+    confereGolden(legivel(t), "nfe_txt_faturamento.txt");
+    // Each invoice keeps its own block.
+    std::string guardado = texto("SELECT NFE FROM KALDO_MAT.ARQUIVO_TEXTO_NFE WHERE SEQUENCIAL_NOTA_SAIDA = 12");
+    EXPECT_EQ(guardado.rfind("NOTA FISCAL|1|\rA|4.00|", 0), 0u);
+    EXPECT_NE(guardado.find("B|35|000000012|"), std::string::npos);
+    EXPECT_EQ(texto("SELECT USUARIO_CRIACAO FROM KALDO_MAT.ARQUIVO_TEXTO_NFE WHERE SEQUENCIAL_NOTA_SAIDA = 11"), "FATURISTA");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2"), "0");
+}
+
+TEST_F(NFeTxt, InProductionTheInvoicesKeepTheirOwnNumbersAndAnEmptyRequestWritesNothing) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({12}, "F", 500);
+    EXPECT_NE(t.find("|1012|"), std::string::npos);
+    EXPECT_EQ(t.find("|500|"), std::string::npos);
+    size_t mensagens = ui.messages().size();
+    EXPECT_EQ(gera({}, "F"), "");
+    EXPECT_EQ(ui.messages().size(), mensagens);
+}
+
+TEST_F(NFeTxt, AnEmitterThatReadsTheDatabaseGetsNoFileAndIsOfferedItsPage) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
+    ui.onModal("TF_Preview", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    ui.answerNext("NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?", ui::Result_Yes);
+    EXPECT_EQ(gera({11, 12}, "F"), "");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ARQUIVO_TEXTO_NFE"), "0");
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_EQ(abertos[0].back(), "http://10.0.0.9:8080/kaldo-nfe/");
+}
+
+TEST_F(NFeTxt, AComplementaryLooseInvoiceReferencesTheInvoiceItComplements) {
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, NOTA_COMPLEMENTO) VALUES "
+         "(2, 'COMPLEMENTO', 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE, "
+         "DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+         "ID_NOTA_FISCAL_REFERENCIA, OBSERVACOES_CORPO, OBSERVACOES_ADICIONAIS) VALUES (90, 1090, 1, 'NFE', '1', SYSDATE, "
+         "SYSDATE, 150, 150, 201, 2, :ref, 'Complemento de preco', 'Sem outras')",
+         binds({{"ref", Value(ids[0])}}));
+    exec("INSERT INTO KALDO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, SEQUENCIAL_NOTA_SAIDA, DESCRICAO, "
+         "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CODIGO_SITUACAO_TRIBUTARIA, CODIGO_NATUREZA_OPERACAO) VALUES "
+         "(1, 90, 'COMPLEMENTO DE PRECO', 1, 150, 150, '090', 5101)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({90}, "A");
+    std::string chave = texto("SELECT CHAVE_ACESSO FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                              binds({{"id", Value(ids[0])}}));
+    EXPECT_NE(t.find("|2|2|3|Brenvo 1.0|\r"), std::string::npos);   // tpAmb 2, finNFe 2
+    EXPECT_NE(t.find("\rB13|" + chave + "|\r"), std::string::npos);
+    EXPECT_NE(t.find("Nota Complementar referente a: Nota fiscal Nro. 1011 emitida em: 12/06/2024|\r"), std::string::npos);
+    EXPECT_NE(t.find("\rN10|0|90|3|"), std::string::npos);
+}
+
+TEST_F(NFeTxt, CooperatedProducersMilkIsExemptAndAClientReturnWithoutCarrierIsMissing) {
+    exec("UPDATE KALDO.CONFIG_KALDO SET RECUPERA_IPI = 1");
+    exec("INSERT INTO KALDO.CONFIG_KALDO (RECUPERA_IPI) SELECT 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO.CONFIG_KALDO)");
+    exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO) VALUES (1, 'LEITE')");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA, CPF_CNPJ, CEP, ENDERECO, UF) VALUES (600, "
+         "'JOAO LEITEIRO', 1, '12345678909', '01310-100', 'SITIO BOA VISTA', 'SP')");
+    exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE) VALUES (60, 'JOAO LEITEIRO', "
+         "'12345678909', 600)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, DATA_ENTRADA, "
+         "CODIGO_FORNECEDOR, CODIGO_EMPRESA, TOTAL_PRODUTOS, VALOR_TOTAL, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES "
+         "(80, 2080, '1', SYSDATE, SYSDATE, 60, 1, 1000, 1000, 1)");
+    exec("INSERT INTO KALDO_COOP.TIPO_LEITE (ID_TIPO_LEITE, DESCRICAO, IMPRIME_NOTA) VALUES (1, 'LEITE CRU REFRIGERADO', 1)");
+    exec("INSERT INTO KALDO_COOP.RECEPCAO_LEITE (ID_RECEPCAO_LEITE, SEQUENCIAL_NOTA_ENTRADA, ID_TIPO_LEITE, QUANTIDADE, "
+         "PRECO) VALUES (1, 80, 1, 400, 2.5)");
+    ui.answerNext("gerado com sucesso!", ui::Result_OK);
+    std::string t = gera({80}, "EC");
+    EXPECT_NE(t.find("\rN06|0|40|\r"), std::string::npos);
+    EXPECT_NE(t.find("\rO08|52|\r"), std::string::npos);
+    EXPECT_NE(t.find("\rQ04|07|\r"), std::string::npos);
+    EXPECT_EQ(t.find("\rR|"), std::string::npos);
+
+    // A client return needs its carrier.
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, DATA_EMISSAO, CODIGO_EMPRESA, "
+         "CODIGO_CLIENTE) VALUES (81, 2081, '1', SYSDATE, 1, 201)");
+    exec("INSERT INTO KALDO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA, CODIGO_CLIENTE) VALUES "
+         "(1, 81, 201)");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_NATUREZA_OPERACAO) "
+         "VALUES (81, 1, 1202)");
+    bool listada = false;
+    ui.onModal<TF_NFe_Msg>([&](TF_NFe_Msg& m) {
+        listada = m.Linhas.fieldByName("NOTA").asString() == "Nota: 000002081";
+        m.setModalResult(ui::Result_OK);
+    });
+    EXPECT_EQ(gera({81}, "DS"), "");
+    EXPECT_TRUE(listada);
+}
+
+TEST_F(NFeTxt, AFolderThatCannotBeWrittenEndsTheRunWithTheFilesMessageAndKeepsTheStoredBlocks) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET PASTA_DESTINO_NFE = :p", binds({{"p", Value((pasta / "nao_existe").string())}}));
+    TF_NFe w(nullptr);
+    EXPECT_THROW(w.gerarNFe(nronf({12}), 1, "F", -1, 1), rtl::Exception);
+    EXPECT_TRUE(w.arquivoGerado.empty());
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ARQUIVO_TEXTO_NFE"), "1");
+    // Key 2 stays filled until the next run clears it.
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2"), "1");
+}
