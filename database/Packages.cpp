@@ -16,6 +16,7 @@ void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
+void installPackagesPedido(sqlite::Session& s);
 
 namespace {
 
@@ -238,6 +239,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesNotaSaida(s);
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
+    installPackagesPedido(s);
 }
 
 } // namespace standin

@@ -5,6 +5,7 @@
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/bases/U_Preview.h"
 #include "framework/shell/Library.h"
+#include "orders/EdicaoPedido.h"
 #include "platform/qt/PageRender.h"
 #include "platform/qt/QtDriver.h"
 #include "platform/ui/Driver.h"
@@ -36,6 +37,7 @@ shell::ObjetoInicial dialogo(const char* classe, T*& variavel) {
 // Start-up when the host loads the library: the search dialogs, then the error dialog and
 // the data module.
 __attribute__((constructor)) void inicializa() {
+    orders::instalaEdicaoPedido();
     shell::Inicializa({dialogo("TF_PesquisaGlobal", F_PesquisaGlobal),
                        dialogo("TF_PesquisaGlobal2", F_PesquisaGlobal2),
                        dialogo("TF_PesquisaGlobal5", F_PesquisaGlobal5),

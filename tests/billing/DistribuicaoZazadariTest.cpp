@@ -48,10 +48,10 @@ protected:
                  binds({{"c", codigo}, {"n", nome}}));
         }
         for (int cliente : {20, 30, 50})
-            exec("INSERT INTO KALDO_FIN.CLIENTE_REPRESENTANTE VALUES (:c, 5)", binds({{"c", cliente}}));
+            exec("INSERT INTO KALDO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) VALUES (:c, 5)", binds({{"c", cliente}}));
         exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO VALUES (1, 10, 'A VISTA')");
         exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO VALUES (2, 20, '30 DIAS')");
-        exec("INSERT INTO KALDO_FIN.CONDICAO_SITUACAO VALUES (1, 1)");
+        exec("INSERT INTO KALDO_FIN.CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (1, 1)");
         for (auto [seq, codigo, nome] : {std::tuple{1, "100", "PICANHA"}, {2, "200", "ALCATRA"}, {3, "300", "TRASEIRO"}})
             exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
                  "PESO_BRUTO) VALUES (:s, :c, :n, 'KG', 12)",
