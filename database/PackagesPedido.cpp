@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "database/Rotina.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 

@@ -76,7 +76,7 @@ std::vector<std::string> ramo(bool equipe) {
         "       DECODE(CLIENTE.TIPO_PESSOA, 'F', 'Física', 'Jurídica') TIPO_PESSOA, EST.CODIGO_REGIAO_UF,",
         "       ER.CODIGO_ENTIDADE CODIGO_ENTIDADE_REPRESENTANTE,",
         "       NVL(REPRESENTANTE.FANTASIA, ER.FANTASIA) NOME_FANTASIA_REPRESENTANTE,",
-        "       TABELA_PRECO.NUMERO_TABELA, TABELA_PRECO.TIPO_PRECO,",
+        "       TABELA_PRECO.NUMERO_TABELA, TABELA_PRECO.TIPO_PRECO, TABELA_PRECO.CODIGO_INDICE,",
         "       NVL(TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA, 0) VARIACAO_UNIDADE_VENDIDA,",
         "       NVL(TABELA_PRECO.TIPO_QTDE_NEGOCIADA, 'I') TIPO_QTDE_NEGOCIADA,",
         "       TABELA_PRECO.DESCRICAO || CASE WHEN (SELECT MAX(CODIGO_PAIS_EMPRESA) FROM KALDO.CONFIG_KALDO) = 5860",
@@ -1066,6 +1066,24 @@ void TF_DigitacaoPedido::abreDetalhe(bool novoRegistro) {
 }
 
 void TF_DigitacaoPedido::B_NovoClick() { abreDetalhe(true); }
+
+bool TF_DigitacaoPedido::AbrePedido(const Value& empresa, const Value& pedido, rtl::DateTime emissao) {
+    // The list works in the order's company: its parameters are the ones the order's rules read.
+    ComboEmpresa->setKeyValue(empresa);
+    data::Query& q = *MainTable;
+    q.close();
+    q.sql.setText(MainTableOriginal);
+    U_KALDO::SubstituiTextoSQL(q, "/*FILTRO_DATA*/", " AND TRUNC(PEDIDO.DATA_EMISSAO) = :DATA ");
+    U_KALDO::SubstituiTextoSQL(q, "/*FILTRO_PEDIDO*/", " AND PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ");
+    for (const char* p : {"SOMENTE_AGUARDANDO_LIBERACAO", "REGIAO_VENDA", "CODIGO_EQUIPE_VENDA", "CONSULTA"})
+        q.paramByName(p).setInteger(0);
+    q.paramByName("CODIGO_EMPRESA").setValue(empresa);
+    q.paramByName("SEQUENCIAL_PEDIDO").setValue(pedido);
+    q.paramByName("DATA").setDate(emissao);
+    q.paramByName("DATA_FINAL").setDate(emissao);
+    q.open();
+    return !q.isEmpty();
+}
 
 bool TF_DigitacaoPedido::podeAlterar() {
     BuscaPermissaoUsuario();

@@ -125,6 +125,9 @@ public:
     /// @name Commands
     void Localiza();
     void B_NovoClick();
+    // The main query narrowed to one order of a company and issue day, as "Editar Pedido" of the
+    // billing window asks for it; false when the user does not see that order.
+    bool AbrePedido(const data::Value& empresa, const data::Value& pedido, rtl::DateTime emissao);
     void B_AlteraClick() override;
     // The user may change the current order (the checks of "Altera"; the refusal shown).
     bool podeAlterar();

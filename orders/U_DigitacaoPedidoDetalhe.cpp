@@ -913,7 +913,8 @@ void TF_DigitacaoPedidoDetalhe::FormActivate() {
     TF_DetailGrid5::FormActivate();
     if (!MainTable || MainTable->state() == data::DatasetState::Insert) return;
     if (lista().parametroInt("BUSCA_ESPECIE_COBRANCA_VENDA") != 0) return;
-    Value cliente(rtl::strToFloatDef(DBEdit4->text(), 0));
+    // The order's own codes: the fields show entity codes, which need not match them.
+    Value cliente = registro().fieldValue("CODIGO_CLIENTE");
     Value especie(rtl::strToFloatDef(DBEdit11->text(), 0));
     bool temEspecies = data::valueAsInteger(consulta::valor(
                            {"SELECT COUNT(*) FROM KALDO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :C"},
@@ -925,7 +926,7 @@ void TF_DigitacaoPedidoDetalhe::FormActivate() {
                                                    {{"C", cliente}, {"E", especie}})) > 0
             : data::valueAsInteger(consulta::valor({"SELECT COUNT(*) FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES",
                                                     " WHERE CODIGO_REPRESENTANTE = :R AND ID_ESPECIE_COBRANCA = :E"},
-                                                   {{"R", Value(rtl::strToFloatDef(DBEdit1->text(), 0))}, {"E", especie}})) > 0;
+                                                   {{"R", registro().fieldValue("CODIGO_REPRESENTANTE")}, {"E", especie}})) > 0;
     if (autorizada) return;
     ui::messageDlg("Essa Espécie Cobrança não é autorizada para este Cliente!", MsgType::Error, ui::Buttons_OK);
     DBEdit11->setEnabled(true);
@@ -1009,12 +1010,16 @@ void TF_DigitacaoPedidoDetalhe::verificaOrdemTransferencia(double sequencialPedi
              ->isEmpty();
 }
 
-void TF_DigitacaoPedidoDetalhe::bloqueiaPedidoTransferencia() {
-    if (!v_gerado_automatico_ordem_transferencia) return;
+void TF_DigitacaoPedidoDetalhe::travaPedidoTransferencia() {
     U_KALDO::HabilitaControles(*this, false);
     B_Sair->setEnabled(true);
     for (ui::Button* b : {B_Novo, B_Grava, B_FecharPedido}) b->setEnabled(false);
     somenteLeitura_ = true;
+}
+
+void TF_DigitacaoPedidoDetalhe::bloqueiaPedidoTransferencia() {
+    if (!v_gerado_automatico_ordem_transferencia) return;
+    travaPedidoTransferencia();
     ui::messageDlg("Pedido Gerado Automaticamente através do processo de Ordem de Transferência. Somente é permitido "
                    "visualizar os dados",
                    MsgType::Information, ui::Buttons_OK);

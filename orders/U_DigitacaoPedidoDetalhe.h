@@ -4,6 +4,8 @@
 // and reopening. Its header controls are bound to the list's record; the items tab is a
 // grid over the items query whose editing belongs to the item window.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/bases/U_DetailGrid.h"
 #include "platform/data/DataSource.h"
@@ -232,6 +234,7 @@ public:
     void DBEdit12Exit();
     void verificaOrdemTransferencia(double sequencialPedido);
     void bloqueiaPedidoTransferencia();
+    void travaPedidoTransferencia();
     void habilitaObservacoesRede();
     void ajustaAlturaPaineis();
     void exibeNumeroNotaReservada();
@@ -277,7 +280,10 @@ public:
     void DBEdit6Exit();
     void B_EspeciePagamentoClick();
     void DBEdit11Exit();
+    // The price tables the order may use; the text names :CODIGO_CLIENTE, :CODIGO_REPRESENTANTE
+    // and :CODIGO_EMPRESA, whose values valoresTabelaPreco gives.
     void alimentaSqlTabelaPreco(const std::string& pTipo, std::string& sql);
+    std::vector<std::pair<std::string, data::Value>> valoresTabelaPreco();
     bool ValidaTabelaPreco();
     void ValidaIndiceDolar();
     void HabilitaCondicaoPagamento();

@@ -248,21 +248,24 @@ void TF_DigitacaoPedidoDetalhe::configuraCategoriasCliente() {
                             " NVL(CR.\"DEFAULT\", 0) \"Padrão\", NVL(C.CATEGORIA_DEFAULT, 0) PRINCIPAL, 'R' ORIGEM"
                             " FROM KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE CR JOIN KALDO_VEN.CATEGORIA_PEDIDO C"
                             " ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CR.SEQUENCIAL_CATEGORIA_PEDIDO"
-                            " WHERE CR.CODIGO_REPRESENTANTE = :REPRESENTANTE AND NVL(C.ATIVA, 0) = 1";
+                            " WHERE :MODO <> 1 AND CR.CODIGO_REPRESENTANTE = :REPRESENTANTE AND NVL(C.ATIVA, 0) = 1";
     const std::string cli = "SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO, C.DESCRICAO, NVL(CC.\"DEFAULT\", 0),"
                             " NVL(C.CATEGORIA_DEFAULT, 0), 'C' FROM KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE CC"
                             " JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CC.SEQUENCIAL_CATEGORIA_PEDIDO"
-                            " WHERE CC.CODIGO_CLIENTE = :CLIENTE AND NVL(C.ATIVA, 0) = 1";
-    std::string sql;
+                            " WHERE :MODO <> 0 AND CC.CODIGO_CLIENTE = :CLIENTE AND NVL(C.ATIVA, 0) = 1";
+    // The filter picks the agent's links (0), the client's (1) or both, the agent's first (2) or last (3).
+    std::string ordem;
     switch (vFiltroCategoriaVenda) {
-    case 0: sql = rep + " ORDER BY 3 DESC, 4 DESC"; break;
-    case 1: sql = "SELECT * FROM (" + cli + ") X ORDER BY 3 DESC, 4 DESC"; break;
-    case 2: sql = "SELECT * FROM (" + rep + " UNION ALL " + cli + ") X ORDER BY 5 DESC, 3 DESC, 4 DESC"; break;
-    case 3: sql = "SELECT * FROM (" + rep + " UNION ALL " + cli + ") X ORDER BY 5, 3 DESC, 4 DESC"; break;
+    case 0:
+    case 1: ordem = " ORDER BY 3 DESC, 4 DESC"; break;
+    case 2: ordem = " ORDER BY 5 DESC, 3 DESC, 4 DESC"; break;
+    case 3: ordem = " ORDER BY 5, 3 DESC, 4 DESC"; break;
     default: return;
     }
-    auto c = consulta::abre({"/*PRG#270*/ " + sql},
-                            {{"REPRESENTANTE", q.fieldValue("CODIGO_REPRESENTANTE")}, {"CLIENTE", q.fieldValue("CODIGO_CLIENTE")}});
+    auto c = consulta::abre({"/*PRG#270*/ SELECT * FROM (" + rep + " UNION ALL " + cli + ") X" + ordem},
+                            {{"MODO", Value(vFiltroCategoriaVenda)},
+                             {"REPRESENTANTE", q.fieldValue("CODIGO_REPRESENTANTE")},
+                             {"CLIENTE", q.fieldValue("CODIGO_CLIENTE")}});
     std::set<std::string> distintas;
     for (c->first(); !c->eof(); c->next()) distintas.insert(c->field(0).asString());
     c->first();

@@ -91,14 +91,16 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
                                             "ativa = 1", categoria.value()));
         const std::string rep = "SELECT NVL(C.FATURAMENTO_PRODUTO_FALTA, 0) FALTA FROM KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE CR"
                                 " JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CR.SEQUENCIAL_CATEGORIA_PEDIDO"
-                                " WHERE CR.CODIGO_REPRESENTANTE = :REPRESENTANTE AND CR.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"
-                                " AND C.ATIVA = 1";
+                                " WHERE :MODO <> 1 AND CR.CODIGO_REPRESENTANTE = :REPRESENTANTE"
+                                " AND CR.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND C.ATIVA = 1";
         const std::string cli = "SELECT NVL(C.FATURAMENTO_PRODUTO_FALTA, 0) FALTA FROM KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE CC"
                                 " JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CC.SEQUENCIAL_CATEGORIA_PEDIDO"
-                                " WHERE CC.CODIGO_CLIENTE = :CLIENTE AND CC.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND C.ATIVA = 1";
-        std::string sql = vFiltroCategoriaVenda == 0 ? rep : vFiltroCategoriaVenda == 1 ? cli : rep + " UNION ALL " + cli;
-        auto c = consulta::abre({"/*PRG#270*/ " + sql},                                                 // 3
-                                {{"REPRESENTANTE", Value(inteiro(q.fieldByName("CODIGO_REPRESENTANTE").asString()))},
+                                " WHERE :MODO <> 0 AND CC.CODIGO_CLIENTE = :CLIENTE AND CC.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"
+                                " AND C.ATIVA = 1";
+        // The filter picks the agent's links (0), the client's (1) or both.
+        auto c = consulta::abre({"/*PRG#270*/ " + rep + " UNION ALL " + cli},                           // 3
+                                {{"MODO", Value(vFiltroCategoriaVenda)},
+                                 {"REPRESENTANTE", Value(inteiro(q.fieldByName("CODIGO_REPRESENTANTE").asString()))},
                                  {"CLIENTE", Value(inteiro(q.fieldByName("CODIGO_CLIENTE").asString()))},
                                  {"CATEGORIA", categoria.value()}});
         Categoria_OK = !c->isEmpty();
@@ -151,20 +153,14 @@ void TF_DigitacaoPedidoDetalhe::alimentaSqlTabelaPreco(const std::string& pTipo,
     Q_VerificaTabelaPrecoCliente->paramByName("CODIGO_CLIENTE").setValue(q.fieldValue("CODIGO_CLIENTE"));
     Q_VerificaTabelaPrecoCliente->open();
     if (!Q_VerificaTabelaPrecoCliente->isEmpty()) {
-        // The client's code is a number of the record: written as a whole number.
-        sql = rtl::stringReplace(rtl::upperAccents(Q_VerificaTabelaPrecoCliente->text()), ":CODIGO_CLIENTE",
-                                 std::to_string(inteiro(q.fieldByName("CODIGO_CLIENTE").asString())), 1);
+        sql = rtl::upperAccents(Q_VerificaTabelaPrecoCliente->text());
         return;
     }
     const bool descentralizada = lista().parametroInt("TABELA_PRECO_DESCENTRALIZADA") == 1;
-    const std::string empresa = descentralizada ? " AND T.CODIGO_EMPRESA = " + std::to_string(inteiro(
-                                                      data::valueAsString(lista().empresaSelecionada())))
-                                                : "";
     const std::string origem = " FROM KALDO_VEN.TABELA_PRECO_REPRESENTANTE TR JOIN KALDO_VEN.TABELA_PRECO T"
                                " ON T.SEQUENCIAL_TABELA_PRECO = TR.SEQUENCIAL_TABELA_PRECO"
-                               " WHERE TR.CODIGO_REPRESENTANTE = " +
-                               std::to_string(inteiro(q.fieldByName("CODIGO_REPRESENTANTE").asString())) +
-                               " AND NVL(TR.CANCELADO, 0) <> 1" + empresa;
+                               " WHERE TR.CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE AND NVL(TR.CANCELADO, 0) <> 1" +
+                               std::string(descentralizada ? " AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA" : "");
     if (pTipo == "L")
         sql = "/*PRG#270*/ SELECT T.DESCRICAO \"Descrição\", T.NUMERO_TABELA \"Número\"" + origem;
     else
@@ -172,11 +168,18 @@ void TF_DigitacaoPedidoDetalhe::alimentaSqlTabelaPreco(const std::string& pTipo,
               origem;
 }
 
+std::vector<std::pair<std::string, Value>> TF_DigitacaoPedidoDetalhe::valoresTabelaPreco() {
+    data::Query& q = registro();
+    return {{"CODIGO_CLIENTE", Value(inteiro(q.fieldByName("CODIGO_CLIENTE").asString()))},
+            {"CODIGO_REPRESENTANTE", Value(inteiro(q.fieldByName("CODIGO_REPRESENTANTE").asString()))},
+            {"CODIGO_EMPRESA", Value(inteiro(data::valueAsString(lista().empresaSelecionada())))}};
+}
+
 void TF_DigitacaoPedidoDetalhe::B_TabelaPrecoClick() {
     if (DBEdit5->canFocus()) DBEdit5->setFocus();
     std::string sql;
     alimentaSqlTabelaPreco("L", sql);
-    Value v = orders::pesquisa(sql, 2, 3, 1);
+    Value v = orders::pesquisa(sql, 2, 3, 1, valoresTabelaPreco());
     if (v.isNull()) return;
     editaRegistro();
     registro().fieldByName("NUMERO_TABELA").setValue(v);
@@ -202,12 +205,16 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
                                 " NVL(T.VARIACAO_UNIDADE_VENDIDA, 0) VARIACAO_UNIDADE_VENDIDA";
     auto t = consulta::abre(
         {"/*PRG#270*/ " + colunas + " FROM KALDO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO",
-         "   AND (:DESC = 0 OR T.CODIGO_EMPRESA = :EMPRESA) AND (",
-         tabelasDoCliente ? "EXISTS (SELECT 1 FROM KALDO_FIN.CLIENTE_TABELA_PRECO CT WHERE CT.SEQUENCIAL_TABELA_PRECO ="
-                            " T.SEQUENCIAL_TABELA_PRECO AND CT.CODIGO_CLIENTE = :CLIENTE AND NVL(CT.CANCELADO, 0) <> 1))"
-                          : "EXISTS (SELECT 1 FROM KALDO_VEN.TABELA_PRECO_REPRESENTANTE TR WHERE TR.SEQUENCIAL_TABELA_PRECO ="
-                            " T.SEQUENCIAL_TABELA_PRECO AND TR.CODIGO_REPRESENTANTE = :REPRESENTANTE AND NVL(TR.CANCELADO, 0) <> 1))"},
+         "   AND (:DESC = 0 OR T.CODIGO_EMPRESA = :EMPRESA)",
+         // A client with tables of its own takes only those; any other the agent's.
+         "   AND ((:DO_CLIENTE = 1 AND EXISTS (SELECT 1 FROM KALDO_FIN.CLIENTE_TABELA_PRECO CT",
+         "          WHERE CT.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND CT.CODIGO_CLIENTE = :CLIENTE",
+         "            AND NVL(CT.CANCELADO, 0) <> 1))",
+         "     OR (:DO_CLIENTE = 0 AND EXISTS (SELECT 1 FROM KALDO_VEN.TABELA_PRECO_REPRESENTANTE TR",
+         "          WHERE TR.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND TR.CODIGO_REPRESENTANTE = :REPRESENTANTE",
+         "            AND NVL(TR.CANCELADO, 0) <> 1)))"},
         {{"NUMERO", numero},
+         {"DO_CLIENTE", Value(tabelasDoCliente ? 1 : 0)},
          {"DESC", Value(descentralizada ? 1 : 0)},
          {"EMPRESA", empresa},
          {"CLIENTE", q.fieldValue("CODIGO_CLIENTE")},

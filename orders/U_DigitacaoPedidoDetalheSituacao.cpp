@@ -186,6 +186,8 @@ void TF_DigitacaoPedidoDetalhe::habilitaControlesSituacao() {
                 AdrockDBDateTimeEdit1->setEnabled(true);
             }
         }
+        // A transfer order stays read-only whatever its state.
+        if (v_gerado_automatico_ordem_transferencia) travaPedidoTransferencia();
     } catch (const std::exception&) {
         // the controls keep their previous state
     }
@@ -341,6 +343,10 @@ void TF_DigitacaoPedidoDetalhe::reabrirPedido() {
     const bool distribuicaoGerada =
         q.fieldByName("SEQUENCIAL_PEDIDO_ORIGEM").isNull() && q.fieldByName("DISTRIBUICAO_REDE").asInteger() == 1 &&
         !consulta::abre({"SELECT 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :P"}, {{"P", pedido}})->isEmpty();
+    // The link is made again when the order closes; the old one must not stay payable.
+    if (!data::valueAsString(U_KALDO::RetornaCampo("KALDO_VEN.PEDIDO", "ID_LINK_CHECKOUT", "SEQUENCIAL_PEDIDO", "", pedido))
+             .empty())
+        ExcluiSuperLinkCartao();
     if (distribuicaoGerada) {
         consulta::executa({"/*PRG#270*/ BEGIN",
                            "  UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A', DATA_CANCELAMENTO = NULL,",

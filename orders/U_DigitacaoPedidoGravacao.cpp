@@ -286,19 +286,21 @@ void TF_DigitacaoPedido::validaCategoriaPermissao() {
                                 " C.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = :EMPRESA)))";
     const std::string rep = "SELECT CR.RETORNO_BENEF_TERCEIRO FROM KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE CR"
                             " JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CR.SEQUENCIAL_CATEGORIA_PEDIDO"
-                            " WHERE CR.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND CR.CODIGO_REPRESENTANTE = :REPRESENTANTE" +
+                            " WHERE :MODO <> 1 AND CR.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND CR.CODIGO_REPRESENTANTE = :REPRESENTANTE" +
                             empresa;
     const std::string cli = "SELECT CC.RETORNO_BENEF_TERCEIRO FROM KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE CC"
                             " JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = CC.SEQUENCIAL_CATEGORIA_PEDIDO"
-                            " WHERE CC.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND CC.CODIGO_CLIENTE = :CLIENTE" +
+                            " WHERE :MODO <> 0 AND CC.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND CC.CODIGO_CLIENTE = :CLIENTE" +
                             empresa;
-    std::string sql = modo == 0 ? rep : modo == 1 ? cli : rep + " UNION ALL " + cli;
+    // The mode picks the agent's links (0), the client's (1) or both.
+    std::string sql = rep + " UNION ALL " + cli;
     static const char* textos[] = {
         "Categoria de Pedido inválida para o Agente ou não permitida para a empresa do  Pedido!",
         "Categoria de Pedido inválida para o Cliente ou não permitida para a empresa do  Pedido!",
         "Categoria de Pedido inválida para o Agente/Cliente! ou não permitida para a empresa do  Pedido!"};
     auto c = consulta::abre({"/*PRG# 0263*/ " + sql},
-                            {{"CATEGORIA", q.fieldValue("SEQUENCIAL_CATEGORIA_PEDIDO")},
+                            {{"MODO", Value(modo)},
+                             {"CATEGORIA", q.fieldValue("SEQUENCIAL_CATEGORIA_PEDIDO")},
                              {"REPRESENTANTE", q.fieldValue("CODIGO_REPRESENTANTE")},
                              {"CLIENTE", q.fieldValue("CODIGO_CLIENTE")},
                              {"EMPRESA", q.fieldValue("CODIGO_EMPRESA")}});
