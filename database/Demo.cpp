@@ -5,6 +5,7 @@
 namespace standin {
 
 void seedDemoDistribuicao(data::Connection& c);
+void seedDemoPedidos(data::Connection& c);
 
 namespace {
 
@@ -197,6 +198,7 @@ bool seedDemo(data::Connection& c) {
         exec(c, "UPDATE KALDO_VEN.ROMANEIO SET VALOR_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 1001");
         exec(c, "UPDATE KALDO_VEN.TRANSPORTADORA SET MDFE_GERAR = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 1");
         seedDemoDistribuicao(c);
+        seedDemoPedidos(c);
         c.commit();
     } catch (...) {
         c.rollback();
@@ -217,6 +219,7 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_FIN.SQ_TITULO_RECEBER", "KALDO_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
         {"KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO", "KALDO_VEN.ITEM_SAIDA_PRODUTO", "ID_ITEM_SAIDA_PRODUTO"},
         {"KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO", "KALDO_FIS.CONTROLE_DATA_FATURAMENTO", "ID_CONTROLE_DATA_FATURAMENTO"},
+        {"KALDO_VEN.SQ_PEDIDO", "KALDO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO"},
     };
     for (const Chave& k : chaves) {
         auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);

@@ -33,7 +33,9 @@ void faturaRomaneioDemo(ui::Form& f, long long romaneio) {
 }
 
 const std::map<std::string, std::string>& respostasDemo() {
-    static const std::map<std::string, std::string> r = {{"Confirma a geração do Faturamento ?", "Sim"}};
+    static const std::map<std::string, std::string> r = {
+        {"Confirma a geração do Faturamento ?", "Sim"},
+        {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"}};
     return r;
 }
 

@@ -27,6 +27,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFaturamento.h"
+#include "host/DemoPedido.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -292,6 +293,11 @@ int main(int argc, char** argv) {
                 driver.aposFaturar = [](ui::Form& f) { host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo); };
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
             }
+            // Then "Editar Pedido" opens the order window on an order of the pending list.
+            driver.aposFaturar = [envia = driver.aposFaturar](ui::Form& f) {
+                if (envia) envia(f);
+                host::editaPedidoDemo(f);
+            };
             executa_faturamento(nullptr, 1);
             if (o.demo) {
                 std::string nome = layoutConfigurado(*conexao);

@@ -70,7 +70,8 @@ protected:
              })
             exec(s);
         // Orders written by hand take the first keys; the sequence starts past them.
-        for (int i = 0; i < 100; ++i) valor("SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL");
+        exec("DROP SEQUENCE KALDO_VEN.SQ_PEDIDO");
+        exec("CREATE SEQUENCE KALDO_VEN.SQ_PEDIDO START WITH 1000");
     }
     ~Pedidos() override {
         if (HasFailure())
