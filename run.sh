@@ -64,6 +64,8 @@ case "$cmd" in
       [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
       # A fresh demo database each run, so it always matches the current schema.
       rm -f "$ROOT/out/demo.db" "$ROOT/out/demo.db-wal" "$ROOT/out/demo.db-shm"
+      # and fresh pictures and printouts.
+      find "$ROOT/out" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.pdf' -o -name '*.prn' \) -delete
       "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out" --demo "${@:2}"
     else
       echo "demo: the host program is not built yet; the libraries and their tests are (./run.sh test)."

@@ -134,4 +134,8 @@ std::string textoNaoDisponivel(const std::string& acao, const std::string& compl
     return "A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema" + complemento;
 }
 
+void avisaNaoDisponivel(const std::string& acao) {
+    ui::messageDlg(textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
+}
+
 } // namespace billing

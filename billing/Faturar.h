@@ -79,5 +79,7 @@ const std::vector<std::string>& todosBlocosPainel();
 
 // "A ação "<acao>" ainda não está disponível nesta versão do sistema" and the rest.
 std::string textoNaoDisponivel(const std::string& acao, const std::string& complemento = ".");
+// The same text in an information box.
+void avisaNaoDisponivel(const std::string& acao);
 
 } // namespace billing

@@ -4,6 +4,8 @@
 
 #include "billing/Faturar.h"
 #include "billing/Romaneios.h"
+#include "billing/U_Faturamento_Impressao_Parametros.h"
+#include "billing/U_Nota_Faturada.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
@@ -91,26 +93,33 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     AdrockDateTimeEdit3->setReadOnly(true);
     pnlControleDataFaturamento = create<ui::Panel>("pnlControleDataFaturamento", pnlTopo);
     pnlControleDataFaturamento->hide();
-    create<ui::Label>("lblDataFaturamentoNew", pnlControleDataFaturamento, "Data Faturamento");
-    AdrockDateTimeEdit3_new = create<ui::DateEdit>("AdrockDateTimeEdit3_new", pnlControleDataFaturamento);
-    btn_abrir = create<ui::Button>("btn_abrir", pnlControleDataFaturamento, "Abrir");
+    // One line each: the date with its buttons and state, who opened and closed it, the dashboard.
+    auto linhaControle = [this](const char* nome) {
+        return PainelSemBorda(nome, pnlControleDataFaturamento, ui::Align::Top);
+    };
+    auto* pnlData = linhaControle("pnlDataControlada");
+    create<ui::Label>("lblDataFaturamentoNew", pnlData, "Data Faturamento");
+    AdrockDateTimeEdit3_new = create<ui::DateEdit>("AdrockDateTimeEdit3_new", pnlData);
+    btn_abrir = create<ui::Button>("btn_abrir", pnlData, "Abrir");
     btn_abrir->setHint("Abrir Data Faturamento");
-    btn_Fechar = create<ui::Button>("btn_Fechar", pnlControleDataFaturamento, "Fechar");
+    btn_Fechar = create<ui::Button>("btn_Fechar", pnlData, "Fechar");
     btn_Fechar->setHint("Fechar Data Faturamento");
-    btnAtualizar = create<ui::Button>("btnAtualizar", pnlControleDataFaturamento, "Atualizar");
+    btnAtualizar = create<ui::Button>("btnAtualizar", pnlData, "Atualizar");
     btnAtualizar->setHint("Atualiza Controle Data Faturamento");
-    pnl_EtiquetaSituacaoFat = create<ui::Label>("pnl_EtiquetaSituacaoFat", pnlControleDataFaturamento);
+    pnl_EtiquetaSituacaoFat = create<ui::Label>("pnl_EtiquetaSituacaoFat", pnlData);
     pnl_EtiquetaSituacaoFat->hide();
-    lblAbertura = create<ui::Label>("lblAbertura", pnlControleDataFaturamento, "Abertura:");
-    lblFechamento = create<ui::Label>("lblFechamento", pnlControleDataFaturamento, "Fechamento:");
+    auto* pnlAbertura = linhaControle("pnlAberturaFechamento");
+    lblAbertura = create<ui::Label>("lblAbertura", pnlAbertura, "Abertura:");
+    lblFechamento = create<ui::Label>("lblFechamento", pnlAbertura, "Fechamento:");
+    auto* pnlPainel = linhaControle("pnlPainel");
     const char* paineis[8] = {"Faturadas",     "Autorizadas", "Digitação", "Processamento",
                               "Contingências", "Anteriores",  "Denegadas", "Canceladas"};
     for (int i = 0; i < 8; ++i) {
-        lblPainel[i] = create<ui::Label>("lblPainel" + std::to_string(i + 1), pnlControleDataFaturamento);
+        lblPainel[i] = create<ui::Label>("lblPainel" + std::to_string(i + 1), pnlPainel);
         lblPainel[i]->setHint(std::string("Clique aqui para visualizar as notas ") + paineis[i]);
         lblPainel[i]->setText(std::string(paineis[i]) + ": 0");
     }
-    lblUsuarioConectado = create<ui::Label>("lblUsuarioConectado", pnlControleDataFaturamento);
+    lblUsuarioConectado = create<ui::Label>("lblUsuarioConectado", pnlPainel);
 
     pgcPrincipal = create<ui::PageControl>("pgcPrincipal", this);
     pgcPrincipal->setAlign(ui::Align::Client);
@@ -201,9 +210,12 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     // "Expedição" and "Romaneio" tabs.
     auto* pnlPedido = create<ui::Panel>("pnlPedido", tbsExpedicao);
     pnlPedido->setAlign(ui::Align::Top);
-    create<ui::Label>("lblPedido", pnlPedido, "Pedido");
+    auto* lblPedido = create<ui::Label>("lblPedido", pnlPedido, "Pedido");
     edtPedidoExpedicao = create<ui::Edit>("edtPedidoExpedicao", pnlPedido);
+    lblPedido->focusControl = edtPedidoExpedicao;
     btnLocalizaPedidos = create<ui::Button>("btnLocalizaPedidos", pnlPedido);
+    btnLocalizaPedidos->glyph = ui::glyph::Localizar;
+    btnLocalizaPedidos->setHint("Localizar Pedido");
     btnConcluirExpedicao = create<ui::Button>("btnConcluirExpedicao", pnlPedido, "&Concluir Expedição");
     btnConcluirExpedicao->setHint("Concluir Expedição do Pedido");
     btnEditarPedido = create<ui::Button>("btnEditarPedido", pnlPedido, "&Editar Pedido");
@@ -213,18 +225,33 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     auto* pnlRomaneio = create<ui::Panel>("pnlRomaneio", tbsRomaneio);
     pnlRomaneio->setAlign(ui::Align::Top);
     lblNumeroRomaneio = create<ui::Label>("lblNumeroRomaneio", pnlRomaneio, "&Romaneio");
+    ComboRomaneio = create<ui::ComboBox>("ComboRomaneio", pnlRomaneio);
+    lblNumeroRomaneio->focusControl = ComboRomaneio;
     edtRomaneio = create<ui::Edit>("edtRomaneio", pnlRomaneio);
     edtRomaneio->setText("Novo");
     edtRomaneio->setReadOnly(true);
-    btnAdicionar = create<ui::Button>("btnAdicionar", pnlRomaneio);
-    btnRemover = create<ui::Button>("btnRemover", pnlRomaneio);
     btnGravaRomaneio = create<ui::Button>("btnGravaRomaneio", pnlRomaneio, "&Grava");
+    btnGravaRomaneio->glyph = ui::glyph::Gravar;
     btnCancelaRomaneio = create<ui::Button>("btnCancelaRomaneio", pnlRomaneio, "&Cancela");
-    btnOrdemUp = create<ui::Button>("btnOrdemUp", pnlRomaneio);
-    btnOrdemDown = create<ui::Button>("btnOrdemDown", pnlRomaneio);
-    grdPedidosExpedidos = create<ui::Grid>("grdPedidosExpedidos", tbsRomaneio);
-    grdPedidosExpedidos->setAlign(ui::Align::Left);
-    grdRomaneioTMP = create<ui::Grid>("grdRomaneioTMP", tbsRomaneio);
+    btnCancelaRomaneio->glyph = ui::glyph::Cancelar;
+    // Dispatched orders on the left, the list being assembled on the right, each with its buttons.
+    pnlPedidosExpedidos = PainelSemBorda("pnlPedidosExpedidos", tbsRomaneio, ui::Align::Left);
+    auto* pnlBotoesExpedidos = PainelSemBorda("pnlBotoesExpedidos", pnlPedidosExpedidos, ui::Align::Top);
+    btnAdicionar = create<ui::Button>("btnAdicionar", pnlBotoesExpedidos);
+    btnAdicionar->glyph = ui::glyph::Adicionar;
+    grdPedidosExpedidos = create<ui::Grid>("grdPedidosExpedidos", pnlPedidosExpedidos);
+    grdPedidosExpedidos->setAlign(ui::Align::Client);
+    auto* pnlPedidosRomaneio = PainelSemBorda("pnlPedidosRomaneio", tbsRomaneio, ui::Align::Client);
+    auto* pnlBotoesRomaneio = PainelSemBorda("pnlBotoesRomaneio", pnlPedidosRomaneio, ui::Align::Top);
+    btnRemover = create<ui::Button>("btnRemover", pnlBotoesRomaneio);
+    btnRemover->glyph = ui::glyph::Remover;
+    btnOrdemUp = create<ui::Button>("btnOrdemUp", pnlBotoesRomaneio);
+    btnOrdemUp->glyph = ui::glyph::Acima;
+    btnOrdemUp->setHint("Antecipar na ordem de carregamento");
+    btnOrdemDown = create<ui::Button>("btnOrdemDown", pnlBotoesRomaneio);
+    btnOrdemDown->glyph = ui::glyph::Abaixo;
+    btnOrdemDown->setHint("Adiar na ordem de carregamento");
+    grdRomaneioTMP = create<ui::Grid>("grdRomaneioTMP", pnlPedidosRomaneio);
     grdRomaneioTMP->setAlign(ui::Align::Client);
 
     Timer1 = create<ui::Timer>("Timer1");
@@ -418,6 +445,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
         FormCreate();
     };
     onShow = [this] { FormShow(); };
+    onDestroy = [this] { FormDestroy(); };
     combo_empresas->onSelect = [this] { combo_empresasCloseUp(); };
     B_Localiza->onClick = [this] { b_executaClick(); };
     ExecutaConsulta1->onClick = [this] { b_executaClick(); };
@@ -454,18 +482,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     };
     Q_Empresa->afterScroll = [this](data::Dataset&) { Q_EmpresaAfterScroll(); };
 
-    // Commands whose work belongs to other windows of the billing road.
-    struct Pendente {
-        ui::Button* botao;
-        ui::MenuItem* menu;
-        const char* acao;
-    };
-    for (auto [botao, menu, acao] :
-         {Pendente{b_ordem_entrega, nullptr, "Ordem Entrega"}}) {
-        std::string a = acao;
-        botao->onClick = [this, a] { NaoDisponivel(a); };
-        if (menu) menu->onClick = [this, a] { NaoDisponivel(a); };
-    }
+    b_ordem_entrega->onClick = [this] { b_ordem_entregaClick(); };
     b_fechamento->onClick = [this] { b_fechamentoClick(); };
     Fechamento1->onClick = [this] { b_fechamentoClick(); };
     b_frete->onClick = [this] { b_freteClick(); };
@@ -474,14 +491,22 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     eDoc1->onClick = [this] { b_eDocClick(); };
     b_eDocMDFe->onClick = [this] { b_eDocMDFeClick(); };
     onResize = [this] {
-        if (pgcPrincipal->activePage() == tbsRomaneio) grdPedidosExpedidos->setWidth(tbsRomaneio->width() / 2);
+        if (pgcPrincipal->activePage() == tbsRomaneio) pnlPedidosExpedidos->setWidth(LarguraAbaRomaneio() / 2);
     };
+    onCloseQuery = [this](bool& podeFechar) { FormCloseQuery(podeFechar); };
     CriaAbaRomaneio();
     CriaAbaExpedicao();
     CriaFaturar();
 }
 
 TF_Faturamento* CriaFaturamento() { return new TF_Faturamento(ui::application()); }
+
+ui::Panel* TF_Faturamento::PainelSemBorda(const std::string& nome, ui::Control* pai, ui::Align alinhamento) {
+    auto* p = create<ui::Panel>(nome, pai);
+    p->setAlign(alinhamento);
+    p->bevel = false;
+    return p;
+}
 
 ui::CheckBox* TF_Faturamento::estadoBox(const char* nome, ui::Control* pai, const std::string& caption, ui::Color cor) {
     auto* cb = create<ui::CheckBox>(nome, pai, caption);
@@ -496,9 +521,49 @@ void TF_Faturamento::NaoDisponivel(const std::string& acao) {
 
 void TF_Faturamento::FormCreate() {
     F_Faturamento = this;
+    F_Nota_Faturada = new TF_Nota_Faturada(ui::application());
+    F_Faturamento_Impressao_Parametros = new TF_Faturamento_Impressao_Parametros(ui::application());
     Timer1->setEnabled(false);
     Q_Empresa->open();
+    DefineCabecalhoRomaneio();
     exibindoNotasPaineis = 0;
+}
+
+// Closing (the exit button, Esc) with changes not saved asks as the record windows do:
+// Yes saves through the tab's own path, No drops them, Cancel keeps the window open.
+void TF_Faturamento::FormCloseQuery(bool& CanClose) {
+    if (auto* g = dynamic_cast<ui::Grid*>(activeControl())) g->postEditor();
+    else if (auto* c = dynamic_cast<ui::DataAware*>(activeControl())) c->updateRecord();
+    auto editando = [](data::Dataset& d) {
+        return d.active() && (d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert);
+    };
+    bool itens = editando(*Q_Item_Pedido) && Q_Item_Pedido->modified();
+    bool romaneio = RomaneioPendente();
+    if (!itens && !romaneio) return;
+    ui::ModalResult r =
+        ui::messageDlg("Dados alterados. Deseja gravar o registro?", MsgType::Confirmation, ui::Buttons_YesNoCancel);
+    if (r == ui::Result_No) {
+        if (editando(*Q_Item_Pedido)) Q_Item_Pedido->cancel();
+        if (editando(*Q_RomaneioTMP)) Q_RomaneioTMP->cancel();
+        return;
+    }
+    if (r != ui::Result_Yes) {
+        CanClose = false;
+        return;
+    }
+    try {
+        if (itens) Q_Item_Pedido->post();   // its checks, then applied at once
+        if (romaneio) {
+            ValidaCabecalhoRomaneio();
+            GravaRomaneio();
+        }
+    } catch (const rtl::Abort&) {
+        CanClose = false;
+    } catch (const std::exception& e) {
+        CanClose = false;
+        if (!ui::exceptionHandler()) throw;
+        ui::exceptionHandler()(e);
+    }
 }
 
 int TF_Faturamento::param(const char* campo) const {
@@ -602,6 +667,8 @@ void TF_Faturamento::FormShow() {
     }
     U_KALDO::OrdenaBotoesToolBar(*ToolBar1);
     MostraMonitoramento();
+    // titles fit as the renderer draws them, also on grids still empty
+    for (ui::Grid* g : {grdItemPedido, grdPedidosExpedidos, grdRomaneioTMP}) g->view()->bestFit();
 }
 
 void TF_Faturamento::Q_EmpresaAfterScroll() {
@@ -811,7 +878,7 @@ void TF_Faturamento::pgcPrincipalChange() {
     if (aba == tbsFaturamento || aba == tbsMDFe) {
         b_executaClick();
     } else if (aba == tbsRomaneio) {
-        grdPedidosExpedidos->setWidth(int(std::lround(tbsRomaneio->width() / 2.0)));
+        pnlPedidosExpedidos->setWidth(int(std::lround(LarguraAbaRomaneio() / 2.0)));
         edtRomaneio->setText("Novo");
         if (Q_Pedido_RomaneioTMP->active()) Q_Pedido_RomaneioTMP->emptyTable();
         AtualizaPedidosExpedidos();
@@ -880,47 +947,31 @@ int TF_Faturamento::QuantidadeMDFeSelecionados() {
     return n;
 }
 
-namespace {
-
-// Ticks (1), clears (0) or inverts (-1) the selection column of every row, back on the
-// same record afterwards.
-void marca(data::Query& q, const char* campo, int modo) {
-    if (!q.active() || q.isEmpty()) return;
-    data::Bookmark b = q.bookmark();
-    q.disableControls();
-    try {
-        for (q.first(); !q.eof(); q.next()) {
-            std::int64_t atual = q.fieldByName(campo).asInteger();
-            std::int64_t novo = modo < 0 ? (atual == 1 ? 0 : 1) : modo;
-            if (novo == atual) continue;
-            q.edit();
-            q.fieldByName(campo).setInteger(novo);
-            q.post();
-        }
-        q.gotoBookmark(b);
-    } catch (...) {
-        q.enableControls();
-        throw;
-    }
-    q.enableControls();
+void TF_Faturamento::MarcaVisiveis(ui::Grid* grade, const char* campo, int modo) {
+    ui::GridView* v = grade->view();
+    v->markShownRows(v->columnByFieldName(campo), modo > 0    ? ui::GridView::Mark::Tick
+                                                 : modo == 0 ? ui::GridView::Mark::Clear
+                                                             : ui::GridView::Mark::Invert);
 }
 
-} // namespace
-
-// Ticking or clearing every list reloads the list first.
+// Ticking or clearing every list reloads the list first, then takes every row the view
+// shows, its groups expanded.
 void TF_Faturamento::MarcaRomaneiosEDoc(int valor) {
     grava_romaneio = false;
     Q_Romaneio->close();
     Q_Romaneio->open();
-    marca(*Q_Romaneio, "SELECAO_EDOC", valor);
+    grdRomaneio->view()->fullExpand();
+    MarcaVisiveis(grdRomaneio, "SELECAO_EDOC", valor);
 }
 
 void TF_Faturamento::InverteSelecaoRomaneios() {
     grava_romaneio = false;
-    marca(*Q_Romaneio, "SELECAO_EDOC", -1);
+    MarcaVisiveis(grdRomaneio, "SELECAO_EDOC", -1);
 }
 
-void TF_Faturamento::MarcaMDFe(int modo) { marca(*Q_MDFe, "SELECAO", modo); }
+void TF_Faturamento::MarcaMDFe(int modo) { MarcaVisiveis(grdMDFe, "SELECAO", modo); }
+
+int TF_Faturamento::LarguraAbaRomaneio() const { return tbsRomaneio->width() > 0 ? tbsRomaneio->width() : width(); }
 
 void TF_Faturamento::ReabreRomaneios(double romaneio) {
     Value alvo = romaneio != 0 ? Value(std::int64_t(romaneio))

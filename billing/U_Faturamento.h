@@ -2,6 +2,7 @@
 // The billing window: company and billing date, the load lists of a period by state, the
 // MDF-e list, the dispatch and assembly tabs, and the validation of a load-list record.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/bases/U_Global_Form.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Grid.h"
+
+class RelatorioOrdemEntrega;
 
 class TF_Faturamento : public TF_Single_Form {
 public:
@@ -127,6 +130,7 @@ public:
     ui::Grid* grdItemPedido;
     ui::Edit* edtRomaneio;
     ui::Label* lblNumeroRomaneio;
+    ui::Panel* pnlPedidosExpedidos;   // the dispatched orders, half the tab's width
     ui::Grid* grdPedidosExpedidos;
     ui::Grid* grdRomaneioTMP;
     ui::Button* btnAdicionar;
@@ -190,11 +194,15 @@ public:
     ui::Label* lblDadosPedido;
     void CriaAbaExpedicao();
     void btnLocalizaPedidosClick();
+    void edtPedidoExpedicaoKeyDown(int& key);
     void LimpaPedidoExpedicao();
     void Q_Item_PedidoBeforePost();
     void Q_Item_PedidoAfterPost();
 
-    // Header of the list being assembled.
+    // Header of the list being assembled, on the sub-tabs " Romaneio " and " Transporte ".
+    ui::PageControl* pgcRomaneio;
+    ui::TabSheet* tbsDadosRomaneio;
+    ui::TabSheet* tbsTransporte;
     ui::DbDateEdit* deDataRomaneio;
     ui::DbLookupCombo* dblkModalidadeFrete;
     ui::DbDateEdit* deDataSaida;
@@ -222,6 +230,10 @@ public:
     data::DataSource* DS_ModalidadePadrao;
     data::Query* Q_UF;
     void CriaCabecalhoRomaneio();
+    void DefineCabecalhoRomaneio();
+    void cmbUFExit();
+    void DBEdit1Exit();
+    void ValidaCabecalhoRomaneio();
     void b_transportadoraClick();
     void b_veiculoClick();
     void b_motoristaClick();
@@ -249,10 +261,13 @@ public:
     void btnRemoverClick();
     void btnCancelaRomaneioClick();
     void btnGravaRomaneioClick();
+    void GravaRomaneio();              // the release, once confirmed
+    bool RomaneioPendente() const;     // a list assembled or a header typed and not released
 
     // Handlers.
     void FormCreate();
     void FormShow();
+    void FormCloseQuery(bool& CanClose);
     void combo_empresasCloseUp();
     void Q_EmpresaAfterScroll();
     void b_executaClick();            // "Localiza"
@@ -277,6 +292,12 @@ public:
     void b_eDocClick();
     void b_eDocMDFeClick();
     data::Query* Q_RomaneioMestre = nullptr;
+
+    // The delivery orders of a range of load lists, and the windows created with this one:
+    // the billed-invoice window and the print-parameter dialog.
+    void b_ordem_entregaClick();
+    void FormDestroy();
+    std::shared_ptr<RelatorioOrdemEntrega> OrdemEntrega;
 
     // Methods the commands share.
     int QuantidadeRomaneiosSelecionados();
@@ -367,6 +388,11 @@ private:
     void AplicaModoExpedicao(bool localiza);
     void MostraMonitoramento();
     void NaoDisponivel(const std::string& acao);
+    int LarguraAbaRomaneio() const;
+    // A panel without bevel that only arranges its controls.
+    ui::Panel* PainelSemBorda(const std::string& nome, ui::Control* pai, ui::Align alinhamento);
+    // Ticks (1), clears (0) or inverts (-1) a grid's selection column on the rows it shows.
+    void MarcaVisiveis(ui::Grid* grade, const char* campo, int modo);
     void AbreDetalheRomaneio();
     int param(const char* campo) const;
     bool detalheMostrando() const;

@@ -1,5 +1,7 @@
 // Header of the load list being assembled on the "Romaneio" tab: dates, freight modality,
 // seal, plate, carrier, vehicle and crew with their lookups.
+#include <algorithm>
+
 #include "billing/U_Faturamento.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Sessao.h"
@@ -29,30 +31,58 @@ Value primeiro(const std::vector<std::string>& sql, std::initializer_list<std::p
 } // namespace
 
 void TF_Faturamento::CriaCabecalhoRomaneio() {
-    auto* pai = create<ui::Panel>("pnlCabecalhoRomaneio", tbsRomaneio);
-    pai->setAlign(ui::Align::Bottom);
+    pgcRomaneio = create<ui::PageControl>("pgcRomaneio", tbsRomaneio);
+    pgcRomaneio->setAlign(ui::Align::Bottom);
+    tbsDadosRomaneio = create<ui::TabSheet>("tbsDadosRomaneio", pgcRomaneio, " Romaneio ");
+    tbsTransporte = create<ui::TabSheet>("tbsTransporte", pgcRomaneio, " Transporte ");
+    pgcRomaneio->setActivePage(tbsDadosRomaneio);
     auto liga = [this](auto* c, const char* campo) {
         c->setDataSource(DS_RomaneioTMP);
         c->setDataField(campo);
         return c;
     };
-    create<ui::Label>("lblDataRomaneio", pai, "Data Romaneio");
-    deDataRomaneio = liga(create<ui::DbDateEdit>("deDataRomaneio", pai), "DATA");
-    create<ui::Label>("lblModalidade", pai, "Modalidade Frete");
-    dblkModalidadeFrete = liga(create<ui::DbLookupCombo>("dblkModalidadeFrete", pai), "CODIGO_MODALIDADE_FRETE");
-    create<ui::Label>("lblDataSaida", pai, "Data Saída");
-    deDataSaida = liga(create<ui::DbDateEdit>("deDataSaida", pai), "DATA_SAIDA");
-    create<ui::Label>("lblLacre", pai, "Lacre");
-    dbeLacre = liga(create<ui::DbEdit>("dbeLacre", pai), "NUMERO_LACRE");
-    create<ui::Label>("lblHorarioLacre", pai, "Horário Lacre");
-    teHorarioLacre = liga(create<ui::DbDateEdit>("teHorarioLacre", pai), "HORARIO_LACRE");
+    // One line per field: its caption in a column of its own, then its editors, so that
+    // nothing moves when a name shown beside them changes.
+    int linhas = 0;
+    auto linha = [&](ui::TabSheet* aba) {
+        return PainelSemBorda("pnlLinhaCabecalho" + std::to_string(++linhas), aba, ui::Align::Top);
+    };
+    auto rotulo = [&](ui::Panel* l, const std::string& nome, const std::string& legenda) {
+        auto* r = create<ui::Label>(nome, l, legenda);
+        r->setWidth(130);
+        return r;
+    };
+    auto* l = linha(tbsDadosRomaneio);
+    auto* r = rotulo(l, "lblDataRomaneio", "Data Romaneio");
+    r->focusControl = deDataRomaneio = liga(create<ui::DbDateEdit>("deDataRomaneio", l), "DATA");
+    r = rotulo(l, "lblDataSaida", "Data Saída");
+    r->focusControl = deDataSaida = liga(create<ui::DbDateEdit>("deDataSaida", l), "DATA_SAIDA");
+    l = linha(tbsDadosRomaneio);
+    r = rotulo(l, "lblModalidade", "Modalidade Frete");
+    r->focusControl = dblkModalidadeFrete =
+        liga(create<ui::DbLookupCombo>("dblkModalidadeFrete", l), "CODIGO_MODALIDADE_FRETE");
+    dblkModalidadeFrete->setWidth(420);
+    l = linha(tbsDadosRomaneio);
+    r = rotulo(l, "lblLacre", "Lacre");
+    r->focusControl = dbeLacre = liga(create<ui::DbEdit>("dbeLacre", l), "NUMERO_LACRE");
+    dbeLacre->setWidth(200);
+    r = rotulo(l, "lblHorarioLacre", "Horário Lacre");
+    teHorarioLacre = create<ui::DbDateEdit>("teHorarioLacre", l);
+    teHorarioLacre->showDate = false;
     teHorarioLacre->showTime = true;
-    create<ui::Label>("lblObservacoes", pai, "Observações");
-    mmObservacoes = liga(create<ui::DbMemo>("mmObservacoes", pai), "OBSERVACOES");
-    create<ui::Label>("lblPlaca", pai, "Placa Veículo / UF");
-    DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", pai), "PLACA_VEICULO");
+    r->focusControl = liga(teHorarioLacre, "HORARIO_LACRE");
+    l = linha(tbsDadosRomaneio);
+    r = rotulo(l, "lblObservacoes", "Observações");
+    r->focusControl = mmObservacoes = liga(create<ui::DbMemo>("mmObservacoes", l), "OBSERVACOES");
+    mmObservacoes->setHeight(60);
+
+    l = linha(tbsTransporte);
+    r = rotulo(l, "lblPlaca", "Placa Veículo / UF");
+    r->focusControl = DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", l), "PLACA_VEICULO");
     DBEdit1->setCharCase(ui::CharCase::Upper);
-    cmbUF = liga(create<ui::DbComboBox>("cmbUF", pai), "UF_PLACA");
+    DBEdit1->setWidth(100);
+    cmbUF = liga(create<ui::DbComboBox>("cmbUF", l), "UF_PLACA");
+    cmbUF->setWidth(70);
     struct Codigo {
         ui::DbEdit** edit;
         const char* nome;
@@ -74,10 +104,15 @@ void TF_Faturamento::CriaCabecalhoRomaneio() {
                            "lblEntregador", "ENTREGADOR_NOME", "Entregador 1"},
                     Codigo{&DBEdit10, "DBEdit10", "CODIGO_ENTREGADOR2", &b_entregador2, "b_entregador2",
                            &lblEntregador2, "lblEntregador2", "ENTREGADOR_NOME2", "Entregador 2"}}) {
-        create<ui::Label>(std::string("lbl_") + c.nome, pai, c.legenda);
-        *c.edit = liga(create<ui::DbEdit>(c.nome, pai), c.campo);
-        *c.botao = create<ui::Button>(c.nomeBotao, pai);
-        *c.rotulo = liga(create<ui::DbLabel>(c.nomeRotulo, pai), c.campoNome);
+        l = linha(tbsTransporte);
+        r = rotulo(l, std::string("lbl_") + c.nome, c.legenda);
+        r->focusControl = *c.edit = liga(create<ui::DbEdit>(c.nome, l), c.campo);
+        (*c.edit)->setWidth(100);
+        *c.botao = create<ui::Button>(c.nomeBotao, l);
+        (*c.botao)->glyph = ui::glyph::Localizar;
+        (*c.botao)->setHint(std::string("Pesquisar ") + c.legenda);
+        *c.rotulo = liga(create<ui::DbLabel>(c.nomeRotulo, l), c.campoNome);
+        (*c.rotulo)->setWidth(420);
         ui::Button* botao = *c.botao;
         (*c.edit)->onKeyDown = [botao](int& key, ui::ShiftState) {
             if (key != ui::key::F3) return;
@@ -113,6 +148,8 @@ void TF_Faturamento::CriaCabecalhoRomaneio() {
     b_motorista->onClick = [this] { b_motoristaClick(); };
     b_entregador->onClick = [this] { b_entregadorClick(1); };
     b_entregador2->onClick = [this] { b_entregadorClick(2); };
+    cmbUF->onExit = [this] { cmbUFExit(); };
+    DBEdit1->onExit = [this] { DBEdit1Exit(); };
     DBEdit2->onExit = [this] { DBEdit2Exit(); };
     DBEdit7->onExit = [this] { DBEdit7Exit(); };
     DBEdit8->onExit = [this] { FuncionarioExit(0); };
@@ -211,8 +248,10 @@ void TF_Faturamento::DBEdit2Exit() {
     q.paramByName("SEQUENCIAL_TRANSPORTADORA").setValue(h.fieldValue("SEQUENCIAL_TRANSPORTADORA"));
     q.open();
     if (q.isEmpty()) {
+        // a code that names no carrier is refused, as the vehicle's is
         h.fieldByName("RAZAO_SOCIAL").clear();
-        return;
+        ui::messageDlg("Atenção! Transportadora não localizada. Verifique!", MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
     }
     h.fieldByName("RAZAO_SOCIAL").setValue(q.fieldValue("RAZAO_SOCIAL"));
     if (U_KALDO::EntidadeAtiva(q.fieldByName("ID_ENTIDADE").asInteger()) == 0) {
@@ -228,12 +267,19 @@ void TF_Faturamento::FuncionarioExit(int qual) {
     const char* codigo[] = {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR", "CODIGO_ENTREGADOR2"};
     const char* nome[] = {"MOTORISTA_NOME", "ENTREGADOR_NOME", "ENTREGADOR_NOME2"};
     const char* quem[] = {"Esse Motorista", "Esse Entregador 1", "Esse Entregador 2"};
+    const char* naoLocalizado[] = {"Atenção! Motorista não localizado. Verifique!",
+                                   "Atenção! Entregador 1 não localizado. Verifique!",
+                                   "Atenção! Entregador 2 não localizado. Verifique!"};
     Value nomeLido = h.fieldByName(codigo[qual]).isNull()
                          ? Value()
                          : U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "NOME", "CODIGO_FUNCIONARIO", "",
                                                  h.fieldValue(codigo[qual]));
     h.fieldByName(nome[qual]).setValue(nomeLido);
-    if (nomeLido.isNull()) return;
+    if (nomeLido.isNull()) {
+        if (h.fieldByName(codigo[qual]).isNull()) return;
+        ui::messageDlg(naoLocalizado[qual], MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
     Value entidade = U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "ID_ENTIDADE", "CODIGO_FUNCIONARIO", "",
                                            h.fieldValue(codigo[qual]));
     if (U_KALDO::EntidadeAtiva(data::valueAsInteger(entidade)) == 0) {
@@ -303,4 +349,72 @@ void TF_Faturamento::DBEdit7Exit() {
         FuncionarioExit(1);
     }
     if (h.fieldByName("PLACA_VEICULO").isNull()) h.fieldByName("PLACA_VEICULO").setValue(placa);
+}
+
+void TF_Faturamento::cmbUFExit() {
+    std::string uf = Q_RomaneioTMP->active() ? Q_RomaneioTMP->fieldByName("UF_PLACA").asString() : "";
+    std::string mascara = MascaraPlaca(uf);
+    if (DBEdit1->editMask() == mascara) return;
+    DBEdit1->setEditMask(mascara);
+    DBEdit1->setDataField("PLACA_VEICULO");   // shows the plate in the new mask
+}
+
+namespace {
+
+// A plate is empty or fills every position of its state's mask with nothing left over.
+bool placaValida(const std::string& placa, const std::string& mascara) {
+    if (rtl::trim(placa).empty()) return true;
+    ui::EditMask m(mascara);
+    m.setText(placa);
+    auto sinais = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(), [](unsigned char c) { return c != ' ' && c != '-'; });
+    };
+    return m.filled() && sinais(m.text()) == sinais(placa);
+}
+
+} // namespace
+
+void TF_Faturamento::DBEdit1Exit() {
+    if (!Q_RomaneioTMP->active() || DBEdit1->maskEmpty() || DBEdit1->maskFilled()) return;
+    ui::messageDlg("Atenção! Placa do veículo inválida. Verifique!", MsgType::Warning, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+// The header's own checks before the list is released: a freight modality, a plate in its
+// state's mask, and codes that name a carrier, vehicle and crew that exist.
+void TF_Faturamento::ValidaCabecalhoRomaneio() {
+    auto& h = *Q_RomaneioTMP;
+    if (!h.active() || h.isEmpty()) return;
+    if (editando(h)) h.post();
+    auto recusa = [this](const std::string& texto, ui::TabSheet* aba, ui::Control* campo) {
+        ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
+        pgcRomaneio->setActivePage(aba);
+        if (campo->canFocus()) campo->setFocus();
+        throw rtl::Abort();
+    };
+    if (h.fieldByName("CODIGO_MODALIDADE_FRETE").isNull())
+        recusa("Atenção! Informe a Modalidade do Frete. Verifique!", tbsDadosRomaneio, dblkModalidadeFrete);
+    if (!placaValida(h.fieldByName("PLACA_VEICULO").asString(), MascaraPlaca(h.fieldByName("UF_PLACA").asString())))
+        recusa("Atenção! Placa do veículo inválida. Verifique!", tbsTransporte, DBEdit1);
+    struct Cadastro {
+        const char* campo;
+        const char* tabela;
+        const char* chave;
+        const char* texto;
+        ui::DbEdit* edit;
+    };
+    for (const Cadastro& c : {Cadastro{"SEQUENCIAL_TRANSPORTADORA", "KALDO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA",
+                                       "Atenção! Transportadora não localizada. Verifique!", DBEdit2},
+                              Cadastro{"CODIGO_VEICULO", "KALDO_FRO.EQUIPAMENTO", "CODIGO_EQUIPAMENTO",
+                                       "Atenção! Veículo não localizado. Verifique!", DBEdit7},
+                              Cadastro{"CODIGO_MOTORISTA", "KALDO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO",
+                                       "Atenção! Motorista não localizado. Verifique!", DBEdit8},
+                              Cadastro{"CODIGO_ENTREGADOR", "KALDO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO",
+                                       "Atenção! Entregador 1 não localizado. Verifique!", DBEdit9},
+                              Cadastro{"CODIGO_ENTREGADOR2", "KALDO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO",
+                                       "Atenção! Entregador 2 não localizado. Verifique!", DBEdit10}}) {
+        if (h.fieldByName(c.campo).isNull()) continue;
+        if (U_KALDO::RetornaCampo(c.tabela, c.chave, c.chave, "", h.fieldValue(c.campo)).isNull())
+            recusa(c.texto, tbsTransporte, c.edit);
+    }
 }

@@ -70,6 +70,7 @@ void TF_Faturamento::CriaAbaExpedicao() {
 
     auto* v = grdItemPedido->view();
     grdItemPedido->setDataSource(DS_Item_Pedido);
+    v->showFooter = true;
     v->bands = {ui::GridBand{"", 0, true}, ui::GridBand{"Vendido", 0, true}, ui::GridBand{"Expedido", 0, true}};
     v->addColumn("CODIGO_PRODUTO", "Produto")->readOnly = true;
     v->addColumn("DESCRICAO", "Descrição")->readOnly = true;
@@ -91,13 +92,17 @@ void TF_Faturamento::CriaAbaExpedicao() {
     };
 
     btnLocalizaPedidos->onClick = [this] { btnLocalizaPedidosClick(); };
-    edtPedidoExpedicao->onKeyPress = [this](char32_t& k) {
-        if (k != U'\r') return;
-        k = 0;
-        btnLocalizaPedidosClick();
-    };
+    edtPedidoExpedicao->onKeyDown = [this](int& k, ui::ShiftState) { edtPedidoExpedicaoKeyDown(k); };
+    edtRomaneio->onKeyDown = [this](int& k, ui::ShiftState) { edtPedidoExpedicaoKeyDown(k); };
     Q_Item_Pedido->beforePost = [this](data::Dataset&) { Q_Item_PedidoBeforePost(); };
     Q_Item_Pedido->afterPost = [this](data::Dataset&) { Q_Item_PedidoAfterPost(); };
+}
+
+// Enter runs the order search; the key goes no further (the window's Enter would move on).
+void TF_Faturamento::edtPedidoExpedicaoKeyDown(int& key) {
+    if (key != ui::key::Enter) return;
+    key = 0;
+    btnLocalizaPedidosClick();
 }
 
 void TF_Faturamento::LimpaPedidoExpedicao() {
@@ -145,6 +150,7 @@ void TF_Faturamento::btnLocalizaPedidosClick() {
     for (const char* f : {"QUANTIDADE_EXPEDIDO", "QUANTIDADE_UND_PEDIDO"}) Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.00");
     for (const char* f : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "QUANTIDADE_PESO_PEDIDO"})
         Q_Item_Pedido->fieldByName(f).setDisplayFormat(",0.000");
+    grdItemPedido->view()->bestFit();
     grdItemPedido->view()->setFocusedColumn(grdItemPedido->view()->columnByFieldName("QUANTIDADE_EXPEDIDO"));
 }
 

@@ -96,7 +96,6 @@ void executa(const std::vector<std::string>& sql, std::initializer_list<std::pai
 } // namespace
 
 void TF_Faturamento::CriaAbaRomaneio() {
-    ComboRomaneio = create<ui::ComboBox>("ComboRomaneio", edtRomaneio->parent());
     ComboRomaneio->style = ui::ComboStyle::DropDownList;
     btnAdicionar->setHint("Adicionar pedidos ao romaneio");
     btnRemover->setHint("Remover pedidos do romaneio");
@@ -117,8 +116,7 @@ void TF_Faturamento::CriaAbaRomaneio() {
     DS_PedidosExpedidos = create<data::DataSource>("DS_PedidosExpedidos");
     DS_PedidosExpedidos->setDataSet(Q_PedidosExpedidos);
 
-    Q_RomaneioTMP = create<data::MemTable>("Q_RomaneioTMP");
-    defineCampos(*Q_RomaneioTMP, kColunasCabecalho, std::size(kColunasCabecalho));
+    Q_RomaneioTMP = create<data::MemTable>("Q_RomaneioTMP");   // its fields: DefineCabecalhoRomaneio
     DS_RomaneioTMP = create<data::DataSource>("DS_RomaneioTMP");
     DS_RomaneioTMP->setDataSet(Q_RomaneioTMP);
     Q_Pedido_RomaneioTMP = create<data::MemTable>("Q_Pedido_RomaneioTMP");
@@ -148,23 +146,29 @@ void TF_Faturamento::CriaAbaRomaneio() {
                                    ") X ORDER BY X.ORDEM_CARREGAMENTO_PEDIDO"};
 
     auto colunas = [](ui::Grid* g, bool ordem) {
-        auto* sel = g->addColumn("SELECIONA", "");
+        auto* sel = g->addColumn("SELECIONA", " ");
         sel->kind = ui::ColumnKind::CheckBox;
         if (ordem) g->addColumn("ORDEM_CARREGAMENTO", "Ordem");
         g->addColumn("NUMERO_PEDIDO", "Pedido");
         g->addColumn("DATA_EMISSAO", "Emissão");
         g->addColumn("NOME_CLIENTE", "Nome Fantasia");
         auto* peso = g->addColumn("PESO_TOTAL_PEDIDO", "Peso Bruto");
+        peso->displayFormat = ",0.000";
         peso->footerKind = ui::SummaryKind::Sum;
+        peso->footerFormat = ",0.000";
         peso->onGetFooterText = [](std::string& t) {
             if (!t.empty()) t += " KG";
         };
-        g->addColumn("VALOR_TOTAL", "Valor")->footerKind = ui::SummaryKind::Sum;
-        auto* n = g->addColumn("SEQUENCIAL_PEDIDO", "Sequencial");
+        auto* valor = g->addColumn("VALOR_TOTAL", "Valor");
+        valor->displayFormat = ",0.00";
+        valor->footerKind = ui::SummaryKind::Sum;
+        valor->footerFormat = ",0.00";
+        auto* n = g->addColumn("SEQUENCIAL_PEDIDO", "Sequência");
         n->footerKind = ui::SummaryKind::Count;
         n->onGetFooterText = [](std::string& t) { t = t == "0" ? "" : t + " Pedidos"; };
         for (auto* c : g->columns())
             if (c != sel) c->readOnly = true;
+        g->view()->showFooter = true;
     };
     grdPedidosExpedidos->setDataSource(DS_PedidosExpedidos);
     colunas(grdPedidosExpedidos, false);
@@ -176,11 +180,14 @@ void TF_Faturamento::CriaAbaRomaneio() {
     btnCancelaRomaneio->onClick = [this] { btnCancelaRomaneioClick(); };
     btnGravaRomaneio->onClick = [this] { btnGravaRomaneioClick(); };
     ComboRomaneio->onSelect = [this] { ComboRomaneioPropertiesCloseUp(); };
-    // Selection buttons: candidates (3 to 5) and the list being assembled (6 to 8).
+    // Selection buttons: candidates (3 to 5) and the list being assembled (6 to 8), with the
+    // captions of the other tabs' selection buttons.
+    const char* legendas[] = {"Todos", "Nenhum", "Inverter"};
     const char* dicas[] = {"Selecionar Todos", "Desmarcar Todos", "Inverter Seleção"};
     const int valores[] = {1, 0, -1};
     for (int i = 0; i < 6; ++i) {
-        auto* b = create<ui::Button>("SpeedButton" + std::to_string(i + 3), edtRomaneio->parent());
+        ui::Control* barra = (i < 3 ? btnAdicionar : btnRemover)->parent();
+        auto* b = create<ui::Button>("SpeedButton" + std::to_string(i + 3), barra, legendas[i % 3]);
         b->setHint(dicas[i % 3]);
         int valor = valores[i % 3];
         if (i < 3)
@@ -289,6 +296,22 @@ std::string TF_Faturamento::ListaPedidosRomaneio() {
     return lista;
 }
 
+void TF_Faturamento::DefineCabecalhoRomaneio() {
+    if (!Q_RomaneioTMP->fields().empty()) return;
+    // Types and lengths of the load list's columns, so that a field refuses what its column
+    // would not hold.
+    Q_BuscaRomaneio->close();
+    Q_BuscaRomaneio->paramByName("SEQUENCIAL_ROMANEIO").setValue(Value());
+    Q_BuscaRomaneio->paramByName("CODIGO_EMPRESA").setValue(Value());
+    Q_BuscaRomaneio->open();
+    for (const Coluna& c : kColunasCabecalho) {
+        data::Field* f = Q_BuscaRomaneio->findField(c.nome);
+        int tamanho = c.tipo != FieldType::String ? 0 : f && f->size() > 0 ? f->size() : 200;
+        Q_RomaneioTMP->addField(c.nome, c.tipo, tamanho);
+    }
+    Q_BuscaRomaneio->close();
+}
+
 void TF_Faturamento::AtualizaPedidosExpedidos() {
     Q_PedidosExpedidos->close();
     Q_PedidosExpedidos->sql.setText(PedidosExpedidosSQL);
@@ -298,6 +321,8 @@ void TF_Faturamento::AtualizaPedidosExpedidos() {
                                    " AND P.SEQUENCIAL_PEDIDO NOT IN ( " + lista + " )");
     Q_PedidosExpedidos->paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(EmpresaCombo()));
     Q_PedidosExpedidos->open();
+    grdPedidosExpedidos->view()->bestFit();
+    grdRomaneioTMP->view()->bestFit();
 }
 
 void TF_Faturamento::HabilitaEdicaoRomaneio(bool habilita) {
@@ -317,6 +342,7 @@ void TF_Faturamento::HabilitaEdicaoRomaneio(bool habilita) {
         c->setEnabled(habilita);
     grdRomaneioTMP->setReadOnly(!habilita);
     grdRomaneioTMP->setColor(habilita ? ui::clWindow : ui::clMenu);
+    if (habilita) cmbUFExit();
 }
 
 void TF_Faturamento::ReabreRomaneiosNaoFaturados() {
@@ -375,29 +401,8 @@ void TF_Faturamento::ComboRomaneioPropertiesCloseUp() {
     HabilitaEdicaoRomaneio(!Q_Pedido_RomaneioTMP->isEmpty());
 }
 
-namespace {
-
-// Sets SELECIONA of every row to `valor` (0 or 1), or inverts it with -1.
-void marcaSeleciona(data::Dataset& t, int valor) {
-    if (!t.active() || t.isEmpty()) return;
-    data::Bookmark b = t.bookmark();
-    t.disableControls();
-    for (t.first(); !t.eof(); t.next()) {
-        std::int64_t atual = t.fieldByName("SELECIONA").asInteger();
-        std::int64_t novo = valor < 0 ? (atual == 1 ? 0 : 1) : valor;
-        if (novo == atual) continue;
-        t.edit();
-        t.fieldByName("SELECIONA").setInteger(novo);
-        t.post();
-    }
-    t.gotoBookmark(b);
-    t.enableControls();
-}
-
-} // namespace
-
-void TF_Faturamento::MarcaPedidosRomaneio(int valor) { marcaSeleciona(*Q_Pedido_RomaneioTMP, valor); }
-void TF_Faturamento::MarcaPedidosExpedidos(int valor) { marcaSeleciona(*Q_PedidosExpedidos, valor); }
+void TF_Faturamento::MarcaPedidosRomaneio(int valor) { MarcaVisiveis(grdRomaneioTMP, "SELECIONA", valor); }
+void TF_Faturamento::MarcaPedidosExpedidos(int valor) { MarcaVisiveis(grdPedidosExpedidos, "SELECIONA", valor); }
 
 void TF_Faturamento::OrdemCarregamento(int direcao) {
     auto& t = *Q_Pedido_RomaneioTMP;
@@ -560,9 +565,25 @@ void TF_Faturamento::btnCancelaRomaneioClick() {
 void TF_Faturamento::btnGravaRomaneioClick() {
     auto& t = *Q_Pedido_RomaneioTMP;
     if (!t.active() || t.isEmpty()) avisa("Não há pedidos selecionados.");
+    ValidaCabecalhoRomaneio();
     if (ui::messageDlg("Deseja liberar o Romaneio para o Faturamento?", MsgType::Confirmation, ui::Buttons_YesNo) !=
         ui::Result_Yes)
         return;
+    GravaRomaneio();
+}
+
+bool TF_Faturamento::RomaneioPendente() const {
+    auto& t = *Q_Pedido_RomaneioTMP;
+    auto& h = *Q_RomaneioTMP;
+    if (!t.active() || t.isEmpty()) return false;
+    bool cabecalhoDigitado = h.active() &&
+                             (h.state() == data::DatasetState::Edit || h.state() == data::DatasetState::Insert) &&
+                             h.modified();
+    return edtRomaneio->text() == "Novo" || cabecalhoDigitado;
+}
+
+void TF_Faturamento::GravaRomaneio() {
+    auto& t = *Q_Pedido_RomaneioTMP;
     data::Database& db = data::Database::byName("Data_Base");
     bool propria = !db.inTransaction();
     if (propria) db.startTransaction();

@@ -5,6 +5,7 @@
 #include "billing/Teclas.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Gera_Nota_Saida_Produto.h"
+#include "billing/U_Nota_Faturada.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -515,9 +516,13 @@ void TF_Gera_Nota_Saida::SpeedButton3Click() {
 }
 
 // The billed-invoice window belongs to another part of billing, not in this version.
+// The billed-invoice window of the billing window's list, its taxes brought up to date first.
 void TF_Gera_Nota_Saida::b_DetalheClick() {
-    ui::messageDlg(billing::textoNaoDisponivel("Detalhes"), MsgType::Information, ui::Buttons_OK);
-    throw rtl::Abort();
+    f_.distribuido = true;
+    consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:sequencial_nota_saida); END;"},
+                      {{"sequencial_nota_saida", Value(nota_saida)}});
+    if (F_Nota_Faturada) F_Nota_Faturada->showModal();
+    AtivaQuery();
 }
 
 void TF_Gera_Nota_Saida::AtivaQuery() {

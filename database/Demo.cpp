@@ -34,16 +34,20 @@ struct Pedido {
     const char* situacao;
     const char* notaSituacao;   // invoice situation, nullptr: no invoice
     const char* nfeSituacao;
+    int expedido = 1;           // 0: still to be dispatched (its item too)
 };
 
+// romaneio 0: an order on no load list.
 void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
     std::string s = std::to_string(p.seq);
+    std::string expedido = std::to_string(p.expedido);
     exec(c, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
             "ORDEM_CARREGAMENTO, SITUACAO, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, "
             "CODIGO_REPRESENTANTE, EXPEDIDO, REENTREGA, ID_ESPECIE_COBRANCA, CODIGO_MODALIDADE_FRETE, OBSERVACAO_NOTA, "
             "DATA_FATURAMENTO) VALUES (" +
-                s + ", " + s + ", 1, " + std::to_string(romaneio) + ", 1, '" + p.situacao +
-                "', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, " + std::to_string(p.cliente) + ", 1, 1, 0, " +
+                s + ", " + s + ", 1, " + (romaneio ? std::to_string(romaneio) : "NULL") + ", 1, '" + p.situacao +
+                "', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, " + std::to_string(p.cliente) + ", 1, " + expedido +
+                ", 0, " +
                 std::to_string(especie) + ", 0, " +
                 (p.seq % 2 ? "'Entregar pela doca 2.'" : "NULL") + ", " +
                 (std::string(p.situacao) == "F" ? "TRUNC(SYSDATE)" : "NULL") + ")");
@@ -51,7 +55,7 @@ void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
             "QUANTIDADE_ORIGINAL, QUANTIDADE_FATURAR, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, EXPEDIDO, MODO_EMBARQUE, "
             "TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (" +
                 s + ", " + s + ", " + std::to_string(301 + p.seq % 3) + ", " + std::to_string(500 + p.seq % 7 * 40) +
-                ", 500, 500, 500, 500, 1, 'B', 'K', 24.9)");
+                ", 500, 500, " + (p.expedido ? "500, 500" : "0, 0") + ", " + expedido + ", 'B', 'K', 24.9)");
     if (!p.notaSituacao) return;
     exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
             "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (" +
@@ -92,19 +96,21 @@ bool seedDemo(data::Connection& c) {
                  "VALUES ('N', 'C', 1)");
         seUltimo(c, "SELECT 1 FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1",
                  "INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+        // The plant dispatches by hand in the billing window, so every tab of it shows.
         exec(c, "UPDATE KALDO_VEN.PARAMETROS SET PESQUISA_AUTOMATICA_ROMANEIO = 0, ATIVAR_CONTROLE_DT_FATURAMENTO = 1, "
-                "EXPEDICAO_MANUAL_SIMPLIFICADA = 0, TIPO_NOME_CLIENTE = 'R', VERSAO_XML_NFE = '4.00', "
+                "EXPEDICAO_MANUAL_SIMPLIFICADA = 1, TIPO_NOME_CLIENTE = 'R', VERSAO_XML_NFE = '4.00', "
                 "DISTRIBUICAO_ZAZADARI = 'N', UTILIZA_ORDEM_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
         exec(c, "INSERT INTO KALDO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, CODIGO_EMPRESA, "
                 "DATA_FATURAMENTO, USUARIO_ABERTURA, DATA_ABERTURA, SITUACAO) "
                 "VALUES (1001, 1, TRUNC(SYSDATE), 'DEMO', TRUNC(SYSDATE) + 7/24, 'A')");
+        // Carriers, crew and vehicles are registered in capitals, as the lookups search them.
         const char* linhas[] = {
             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
-            "VALUES (1011, 1011, 'Transportes Rápido Sul Ltda', '33444555000172', 1, 'T')",
+            "VALUES (1011, 1011, 'TRANSPORTES RÁPIDO SUL LTDA', '33444555000172', 1, 'T')",
             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
-            "VALUES (1012, 1012, 'João Batista Motorista', 1, 'F')",
+            "VALUES (1012, 1012, 'JOÃO BATISTA DA SILVA', 1, 'F')",
             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
-            "VALUES (1013, 1013, 'Marcos Ajudante', 1, 'F')",
+            "VALUES (1013, 1013, 'MARCOS PEREIRA', 1, 'F')",
             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
             "VALUES (1021, 1021, 'Mercado Central Paulista Ltda', 1, 'C')",
             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, TIPO_ENTIDADE) "
@@ -113,13 +119,13 @@ bool seedDemo(data::Connection& c) {
             "VALUES (1023, 1023, 'Açougue Bom Corte', 1, 'C')",
             "INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, ID_ENTIDADE, "
             "GERAR_CONHECIMENTO_TRANSPORTE, GERA_MDFE_AUTOMATICO) "
-            "VALUES (1, 'Transportes Rápido Sul Ltda', '33444555000172', 1011, 1, 1)",
+            "VALUES (1, 'TRANSPORTES RÁPIDO SUL LTDA', '33444555000172', 1011, 1, 1)",
             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, ID_ENTIDADE) "
-            "VALUES (501, NULL, 'João Batista Motorista', 1012)",
+            "VALUES (501, NULL, 'JOÃO BATISTA DA SILVA', 1012)",
             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, ID_ENTIDADE) "
-            "VALUES (502, NULL, 'Marcos Ajudante', 1013)",
+            "VALUES (502, NULL, 'MARCOS PEREIRA', 1013)",
             "INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, CAPACIDADE_CARGA, ATIVO_INATIVO, "
-            "NUMERO_PLACA, CONDICAO_EQUIPAMENTO) VALUES (1, 'Caminhão Volvo FH 540 baú frigorífico', 27, 'A', 'FRZ2A19', 'P')",
+            "NUMERO_PLACA, CONDICAO_EQUIPAMENTO) VALUES (1, 'CAMINHÃO VOLVO FH 540 BAÚ FRIGORÍFICO', 27, 'A', 'FRZ2A19', 'P')",
             "INSERT INTO KALDO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Grande São Paulo')",
             "INSERT INTO KALDO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO) VALUES (1, 'Venda direta', 'V')",
             "INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_TIPO_COMISSAO) "
@@ -170,6 +176,12 @@ bool seedDemo(data::Connection& c) {
         pedido(c, 1006, {10061, 202, "A", nullptr, nullptr}, 1);
         romaneio(c, 1007, 1006, "FRZ2A19", "LAC-2235", 11, "Romaneio filho");
         pedido(c, 1007, {10071, 203, "A", nullptr, nullptr}, 1);
+        // Dispatched orders that no load list holds yet ("Romaneio" tab), and approved
+        // orders still to be dispatched ("Expedição" tab).
+        pedido(c, 0, {10111, 201, "A", nullptr, nullptr}, 1);
+        pedido(c, 0, {10112, 202, "A", nullptr, nullptr}, 2);
+        pedido(c, 0, {10121, 203, "A", nullptr, nullptr, 0}, 1);
+        pedido(c, 0, {10122, 201, "A", nullptr, nullptr, 0}, 1);
         // The load-list detail window: the company's country and state, freight modalities, plate
         // states, a delivery sector, trip CEPs, a bank, the fleet type and the clerk's permissions.
         exec(c, "UPDATE KALDO_FIS.EMPRESA SET ID_PAIS = 55, UF = 'SP' WHERE CODIGO_EMPRESA = 1");
@@ -220,6 +232,7 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO", "KALDO_VEN.ITEM_SAIDA_PRODUTO", "ID_ITEM_SAIDA_PRODUTO"},
         {"KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO", "KALDO_FIS.CONTROLE_DATA_FATURAMENTO", "ID_CONTROLE_DATA_FATURAMENTO"},
         {"KALDO_VEN.SQ_PEDIDO", "KALDO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO"},
+        {"KALDO_VEN.SQ_ROMANEIO", "KALDO_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO"},
     };
     for (const Chave& k : chaves) {
         auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);

@@ -18,7 +18,7 @@ bool existe(data::Connection& c, const std::string& sql) {
 } // namespace
 
 bool seedDemoEDoc(data::Connection& c) {
-    if (existe(c, "SELECT 1 FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1008")) return false;
+    if (existe(c, "SELECT 1 FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1009")) return false;
     c.startTransaction();
     try {
         exec(c, "UPDATE KALDO_FIS.EMPRESA SET ENDERECO = NVL(ENDERECO, 'Rua do Abate'), NUMERO = NVL(NUMERO, '100'), "
@@ -61,6 +61,10 @@ bool seedDemoEDoc(data::Connection& c) {
                     "'Instabilidade na SEFAZ;Falha de conexão com a internet', '|', "
                     "'Impressora Padrão eDoc;Expedição - Laser', 2, '4.00', 'Brenvo 1.0', 50)");
         exec(c, "UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 1 WHERE CODIGO_EMPRESA = 1");
+        // Where the clients get their NF-e by e-mail.
+        exec(c, "INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
+                "(9001, 1021, 'FA', 'fiscal@mercadocentral.com.br'), (9002, 1022, 'FA', 'compras@churrascariagaucha.com.br'), "
+                "(9003, 1023, 'FA', 'notas@acouguebomcorte.com.br')");
         // NF-e rows of the billing demo: their company.
         exec(c, "UPDATE KALDO_NFE.NOTA_FISCAL SET CODIGO_EMPRESA = 1, TIPO_DOCUMENTO = 1, ORIGEM = 'A' "
                 "WHERE CODIGO_EMPRESA IS NULL");
@@ -68,14 +72,14 @@ bool seedDemoEDoc(data::Connection& c) {
         // Billed today, its NF-e in typing: ready to be sent from the console.
         exec(c, "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO, "
                 "PLACA_VEICULO, UF_PLACA, NUMERO_LACRE, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA, "
-                "CODIGO_MODALIDADE_FRETE, VALOR_FRETE, OBSERVACOES, EXPEDIDO, SEQUENCIAL_REGIAO_VENDA) VALUES (1008, 1, "
+                "CODIGO_MODALIDADE_FRETE, VALOR_FRETE, OBSERVACOES, EXPEDIDO, SEQUENCIAL_REGIAO_VENDA) VALUES (1009, 1, "
                 "TRUNC(SYSDATE) + 12/24, TRUNC(SYSDATE), 'A', 'FRZ2A19', 'SP', 'LAC-2240', 1, 1, 501, 0, 0.12, "
                 "'Faturado, NF-e em digitação', 1, 1)");
         struct Pedido {
             int seq, cliente;
             double quantidade, preco;
         };
-        const Pedido pedidos[] = {{10081, 201, 480, 26.9}, {10082, 202, 352, 31.5}};
+        const Pedido pedidos[] = {{10091, 201, 480, 26.9}, {10092, 202, 352, 31.5}};
         for (const Pedido& pd : pedidos) {
             data::Params p;
             p["s"].value = pd.seq;
@@ -86,7 +90,7 @@ bool seedDemoEDoc(data::Connection& c) {
             exec(c, "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
                     "ORDEM_CARREGAMENTO, SITUACAO, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, "
                     "CODIGO_REPRESENTANTE, EXPEDIDO, REENTREGA, ID_ESPECIE_COBRANCA, CODIGO_MODALIDADE_FRETE, "
-                    "DATA_FATURAMENTO) VALUES (:s, :s, 1, 1008, 1, 'F', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, :c, "
+                    "DATA_FATURAMENTO) VALUES (:s, :s, 1, 1009, 1, 'F', TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 1, 1, :c, "
                     "1, 1, 0, 1, 0, TRUNC(SYSDATE))",
                  p);
             exec(c, "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
@@ -98,7 +102,7 @@ bool seedDemoEDoc(data::Connection& c) {
                     "ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, SITUACAO, SEQUENCIAL_ROMANEIO, "
                     "CODIGO_CLIENTE, ORIGEM, SEQUENCIAL_CATEGORIA_PEDIDO, PESO_LIQUIDO, PESO_BRUTO, QUANTIDADE_VOLUMES, "
                     "ESPECIE_VOLUMES, MARCA) VALUES (:s, :n, :s, 1, 'NFE', '1', TRUNC(SYSDATE), SYSDATE, "
-                    "ROUND(:q * :v, 2), ROUND(:q * :v, 2), 'G', 1008, :c, 'A', 1, :q, :q * 1.02, 24, 'CAIXAS', 'FRIGO')",
+                    "ROUND(:q * :v, 2), ROUND(:q * :v, 2), 'G', 1009, :c, 'A', 1, :q, :q * 1.02, 24, 'CAIXAS', 'FRIGO')",
                  p);
             exec(c, "BEGIN KALDO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:s, 'A', 1); END;", p);
             exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL_PAGAMENTO (ID_NOTA_FISCAL_PAGAMENTO, ID_NOTA_FISCAL, "

@@ -12,8 +12,10 @@ namespace standin {
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
+void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
+void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
 void installPackagesPedido(sqlite::Session& s);
@@ -235,8 +237,10 @@ void installPackages(sqlite::Session& s) {
         }));
     }
     installPackagesFaturamento(s);
+    installPackagesNotaFaturada(s);
     installPackagesEDoc(s);
     installPackagesNotaSaida(s);
+    installPackagesEDocEventos(s);
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
     installPackagesPedido(s);

@@ -51,20 +51,52 @@ Value tributacao(RoutineCall& c) {
     return Value();
 }
 
-// Undoes the billing of a load list: its invoices go with their items, tax lines, titles
-// and electronic documents, the batches they claimed are free again and the orders are
-// approved again. Invoices already authorised or printed keep the billing.
+// Undoes the billing of a load list, or of one of its orders: the invoices go with their
+// items, tax lines, titles and electronic documents, the batches they claimed are free
+// again and the orders are approved again. Nothing is undone when one invoice is printed,
+// authorised or in processing at the authority, or has a settled title.
 Value desfazerFaturamento(RoutineCall& c) {
     sqlite::Session& s = c.session;
-    Value romaneio = c.arg(0);
-    Value presas = first(select(s,
-        "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA N LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
-        "WHERE N.SEQUENCIAL_ROMANEIO = :r AND (NVL(N.SITUACAO, 'G') = 'I' OR NVL(NF.SITUACAO, 'D') IN ('A', 'P'))",
-        {{"r", romaneio}}));
-    if (data::valueAsInteger(presas) > 0)
-        sqlite::raiseApplicationError(-20030, "O romaneio " + data::valueAsString(romaneio) +
-                                                  " possui notas autorizadas ou impressas: o faturamento não pode ser desfeito.");
-    const std::string notas = "(SELECT SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :r)";
+    Value romaneio = c.arg(0), pedido = c.arg(1);
+    data::Params p = params({{"r", romaneio}, {"p", pedido}});
+    const std::string filtro = "N.SEQUENCIAL_ROMANEIO = :r AND (:p IS NULL OR N.SEQUENCIAL_PEDIDO = :p)";
+    const std::string titulos = "(SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.TITULO_RECEBER T WHERE "
+                                "T.SEQUENCIAL_NOTA_SAIDA IN %NOTAS% UNION SELECT R.SEQUENCIAL_TITULO_RECEBER FROM "
+                                "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_NOTA_SAIDA IN %NOTAS%)";
+    const std::string notas = "(SELECT N.SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.NOTA_SAIDA N WHERE " + filtro + ")";
+    auto comNotas = [&](std::string sql) {
+        for (const auto& [de, para] : {std::pair<std::string, std::string>{"%TITULOS%", titulos}, {"%NOTAS%", notas}})
+            for (size_t at = sql.find(de); at != std::string::npos; at = sql.find(de, at)) sql.replace(at, de.size(), para);
+        return sql;
+    };
+    auto lista = select(s,
+                        comNotas("SELECT N.NOTA_SAIDA, NVL(N.SITUACAO, 'G'), NVL(NF.SITUACAO, 'D'), "
+                                 "(SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER T WHERE T.DATA_BAIXA IS NOT NULL AND "
+                                 "T.SEQUENCIAL_TITULO_RECEBER IN %TITULOS%) FROM KALDO_MAT.NOTA_SAIDA N "
+                                 "LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE " +
+                                 filtro),
+                        {{"r", romaneio}, {"p", pedido}});
+    if (!pedido.isNull() && lista.rows.empty())
+        sqlite::raiseApplicationError(-20131, "O pedido " + data::valueAsString(pedido) + " não está faturado no romaneio " +
+                                                  data::valueAsString(romaneio) + ".");
+    for (const auto& n : lista.rows) {
+        std::string nota = data::valueAsString(n[0]), sit = data::valueAsString(n[2]);
+        if (pedido.isNull() && (data::valueAsString(n[1]) == "I" || sit == "A" || sit == "P"))
+            sqlite::raiseApplicationError(-20030, "O romaneio " + data::valueAsString(romaneio) +
+                                                      " possui notas autorizadas ou impressas: o faturamento não pode ser "
+                                                      "desfeito.");
+        if (sit == "A" || sit == "P")
+            sqlite::raiseApplicationError(-20132, "A nota fiscal " + nota + " está " +
+                                                      (sit == "A" ? "autorizada" : "em processamento") +
+                                                      " na SEFAZ e não pode ter o faturamento desfeito. Cancele a NF-e.");
+        if (data::valueAsString(n[1]) == "I")
+            sqlite::raiseApplicationError(-20134, "A nota fiscal " + nota +
+                                                      " já foi impressa e não pode ter o faturamento desfeito.");
+        if (data::valueAsInteger(n[3]) > 0)
+            sqlite::raiseApplicationError(-20133, "A nota fiscal " + nota +
+                                                      " possui título a receber baixado e não pode ter o faturamento "
+                                                      "desfeito.");
+    }
     const char* passos[] = {
         "UPDATE KALDO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL "
         "WHERE ID_ITEM_SAIDA_PRODUTO IN (SELECT ID_ITEM_SAIDA_PRODUTO FROM KALDO_VEN.ITEM_SAIDA_PRODUTO "
@@ -72,18 +104,23 @@ Value desfazerFaturamento(RoutineCall& c) {
         "DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
         "DELETE FROM KALDO_MAT.NOTA_SAIDA_DESCONTO WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
-        "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER "
-        "FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%)",
+        "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN %TITULOS%",
         "DELETE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN %NOTAS%",
-        "DELETE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA "
-        "WHERE SEQUENCIAL_ROMANEIO = :r)",
-        "DELETE FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :r",
-        "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL WHERE SEQUENCIAL_ROMANEIO = :r "
-        "AND SITUACAO = 'F'",
+        "DELETE FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA N "
+        "WHERE %FILTRO%)",
+        "DELETE FROM KALDO_NFE.NOTA_FISCAL_PAGAMENTO WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL "
+        "FROM KALDO_MAT.NOTA_SAIDA N WHERE %FILTRO%)",
+        "DELETE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM KALDO_MAT.NOTA_SAIDA N "
+        "WHERE %FILTRO%)",
+        "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL WHERE SITUACAO = 'F' "
+        "AND SEQUENCIAL_ROMANEIO = :r AND (:p IS NULL OR SEQUENCIAL_PEDIDO = :p)",
+        "DELETE FROM KALDO_MAT.NOTA_SAIDA N WHERE %FILTRO%",
     };
     for (std::string sql : passos) {
-        if (size_t p = sql.find("%NOTAS%"); p != std::string::npos) sql.replace(p, 7, notas);
-        exec(s, sql, {{"r", romaneio}});
+        for (size_t at = sql.find("%FILTRO%"); at != std::string::npos; at = sql.find("%FILTRO%", at))
+            sql.replace(at, 8, filtro);
+        data::Params q = p;
+        s.execute(comNotas(sql), q);
     }
     return Value();
 }
@@ -130,7 +167,8 @@ void installPackagesGeraNota(sqlite::Session& s) {
                          true, gerarNumeroNfe));
     s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", {{"P_SEQUENCIAL_NOTA_SAIDA", ParamDir::In}}, false,
                          tributacao));
-    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO", {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}}, false,
+    s.addRoutine(routine("KALDO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",
+                         {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_SEQUENCIAL_PEDIDO", ParamDir::In, true}}, false,
                          desfazerFaturamento));
     // Invoices (not cancelled) and orders of a load list.
     s.addRoutine(routine("KALDO_VEN.QUANTIDADE_NOTAS_ROMANEIO", {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}}, true,

@@ -57,6 +57,12 @@ MemoryDatabase memoryDatabase();
 // demo load lists are there already; returns whether it wrote anything.
 bool seedDemo(data::Connection& c);
 
+// Demo rows of the billed-invoice windows, after seedDemo: load list 1021 billed with two
+// invoices (items, batches, tax lines, a discount, titles), banks and accounts for the
+// boletos, and company 2 ("AGRI") with load list 2001 and an invoice with prescriptions.
+// Does nothing when they are there already; returns whether it wrote anything.
+bool seedDemoNotasFaturadas(data::Connection& c);
+
 // Demo rows for the e-document console (after seedDemo): the company's NF-e parameters and
 // fiscal data, and load list 1008 billed today with its NF-e in typing. Does nothing when
 // they are there already; returns whether it wrote anything.

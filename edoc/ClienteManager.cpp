@@ -1,5 +1,7 @@
 #include "edoc/ClienteManager.h"
 
+#include <cctype>
+
 #include "platform/files/Settings.h"
 #include "platform/net/Errors.h"
 #include "platform/rtl/Format.h"
@@ -64,6 +66,39 @@ std::string ClienteManager::post(const std::string& caminho, const Campos& campo
     r.body = corpo;
     r.contentType = "text/html";
     return enviar(std::move(r));
+}
+
+std::string ClienteManager::postTexto(const std::string& caminho, const std::string& corpo) const {
+    net::Request r;
+    r.method = net::Method::Post;
+    r.url = serverURL_ + semBrancos(caminho);
+    r.body = corpo;
+    r.contentType = "text/html";
+    return enviar(std::move(r));
+}
+
+void ClienteManager::baixar(const std::string& endereco, const std::string& arquivo) const {
+    std::string e = endereco;
+    while (!e.empty() && (e.back() == '\r' || e.back() == '\n' || e.back() == ' ')) e.pop_back();
+    while (!e.empty() && e.front() == ' ') e.erase(e.begin());
+    std::string esquema = e.substr(0, e.find(':'));
+    for (char& c : esquema) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (esquema != "http" && esquema != "https")
+        throw ErroComunicacao("O Manager eDoc não devolveu o endereço do documento: " + e.substr(0, 200), false);
+    net::Request r;
+    r.method = net::Method::Get;
+    r.url = e;
+    r.service = "Manager eDoc";
+    r.downloadTo = arquivo;
+    r.connectTimeout = conexao_;
+    r.timeout = resposta_;
+    try {
+        http_.send(std::move(r));
+    } catch (const net::ConnectError&) {
+        throw ErroComunicacao("Não foi possível baixar o documento de " + e + ".", true);
+    } catch (const net::NetError& x) {
+        throw ErroComunicacao("Falha ao baixar o documento de " + e + " (" + x.reason() + ").", true);
+    }
 }
 
 std::string ClienteManager::enviar(net::Request r) const {

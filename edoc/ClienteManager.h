@@ -34,6 +34,11 @@ public:
     using Campos = std::vector<std::pair<std::string, std::string>>;
     std::string post(const std::string& caminho, const Campos& campos) const;
 
+    // POST of serverURL + `caminho` with a body the caller built (already encoded).
+    std::string postTexto(const std::string& caminho, const std::string& corpo) const;
+    // Downloads the file at an address the manager gave (http or https only) into `arquivo`.
+    void baixar(const std::string& endereco, const std::string& arquivo) const;
+
     // Time allowed to connect and for a whole call (installation settings
     // "ManagerEdocTempoConexao" and "ManagerEdocTempoResposta", seconds, of the section
     // "Software\Varquel\Brenvo"; 10 and 120 when not set).

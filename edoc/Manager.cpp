@@ -182,12 +182,15 @@ void aplicarContingencia(const std::string& modo, bool flag, TRetornoManager& r)
     r.descricaoFormaEmissao = modo;
 }
 
-std::string extrairXmlProcessado(const std::string& texto, bool cte) {
+std::string extrairXml(const std::string& texto, const std::string& fim) {
     std::string resto = rtl::copy(texto, 10, rtl::length(texto));
-    const std::string fim = cte ? "</cteProc>" : "</nfeProc>";
     size_t p = resto.find(fim);
     if (p == std::string::npos) return {};
     return resto.substr(0, p + fim.size());
+}
+
+std::string extrairXmlProcessado(const std::string& texto, bool cte) {
+    return extrairXml(texto, cte ? "</cteProc>" : "</nfeProc>");
 }
 
 std::string extrairProcEventoCTe(const std::string& retorno) {

@@ -113,6 +113,8 @@ void aplicarContingencia(const std::string& modo, bool flag, TRetornoManager& r)
 // dropped, up to and including the end tag ("</nfeProc>", "</cteProc>"). Empty when the
 // end tag is missing (a cut reply never passes for a document).
 std::string extrairXmlProcessado(const std::string& texto, bool cte);
+// The same for any end tag ("</procCancNFe>").
+std::string extrairXml(const std::string& texto, const std::string& tagFinal);
 // The CT-e event document of a reply: up to and including the first "</procEventoCTe>".
 std::string extrairProcEventoCTe(const std::string& retorno);
 

@@ -52,6 +52,7 @@ TF_eDoc::TF_eDoc(ui::Component* owner) : TF_Single_Form5(owner) {
     criaConsultas();
     criaConsultasTX2();
     criaRelatorioAbastecimento();
+    criaEventos();
     ligaEventos();
     created();   // the creation event runs with the window, before its caller sets it up
 }
@@ -143,7 +144,7 @@ void TF_eDoc::criaControles() {
     lblExtras = create<ui::Label>("lblExtras", Panel1, "Extras");
     btnDocumentos = botao(*this, "btnDocumentos", Panel1, "Documentos");
     BtnCertificados = botao(*this, "BtnCertificados", Panel1, "Certificados");
-    btnComprovantes = botao(*this, "btnComprovantes", Panel1, "Comprovantes");
+    btnComprovante = botao(*this, "btnComprovante", Panel1, "Comprovantes");
     BtnMonitoramento = botao(*this, "BtnMonitoramento", Panel1, "Monitoramento");
     btnTermoCompromisso = botao(*this, "btnTermoCompromisso", Panel1, "Termo Compromisso");
 
@@ -193,11 +194,12 @@ void TF_eDoc::criaControles() {
     Pnl_Impressao = create<ui::Panel>("Pnl_Impressao", this);
     Pnl_Impressao->setAlign(ui::Align::Bottom);
     Pnl_Impressao->hide();
-    btnImprimeSemNFe = botao(*this, "btnImprimeSemNFe", Pnl_Impressao, "Imprime");
-    rgCancelamento = create<ui::RadioGroup>("rgCancelamento", Pnl_Impressao, "Cancelamento");
-    rgCancelamento->setItems({"Integral", "Formulário"});
-    btnComprovanteSemNFe = botao(*this, "btnComprovanteSemNFe", Pnl_Impressao, "Comprovante");
-    btnDocumentosSemNFe = botao(*this, "btnDocumentosSemNFe", Pnl_Impressao, "Documentos");
+    btnImprimeNota = botao(*this, "btnImprimeNota", Pnl_Impressao, "Imprime");
+    gbCancelamento = create<ui::GroupBox>("gbCancelamento", Pnl_Impressao, "Cancelamento");
+    BtnCancelaIntegral = botao(*this, "BtnCancelaIntegral", gbCancelamento, "Integral");
+    BtnCancelaFormulario = botao(*this, "BtnCancelaFormulario", gbCancelamento, "Formulário");
+    btnComprovantePy = botao(*this, "btnComprovantePy", Pnl_Impressao, "Comprovante");
+    btnDocumentosPy = botao(*this, "btnDocumentosPy", Pnl_Impressao, "Documentos");
     dtCertificado = create<ui::DateEdit>("dtCertificado", Pnl_Impressao);
 
     // Certificate panel and EPEC alert.
@@ -260,7 +262,7 @@ void TF_eDoc::criaConsultas() {
         "       SUBSTR(KALDO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
         "       NF.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(NF.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO,",
         "       NF.USUARIO_TRANSMISSAO,",
-        "       NF.PROTOCOLO_CANCELAMENTO || ' - ' || TO_CHAR(NF.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO_CANCELAMENTO,",
+        "       NF.NUMERO_PROTOCOLO_CANCELAMENTO || ' - ' || TO_CHAR(NF.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO_CANCELAMENTO,",
         "       NF.USUARIO_CANCELAMENTO, NF.ORIGEM, NF.LINHA_DIGITAVEL, NF.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO,",
         "       KALDO.SO_NUMERO(E.CGC) CNPJ_EMITENTE, DECODE(NF.SITUACAO, 'P', 1, 'D', 1, 0) SEL",
         "  FROM KALDO_NFE.NOTA_FISCAL NF",
@@ -365,7 +367,11 @@ void TF_eDoc::criaConsultas() {
         "       NF.FORMA_EMISSAO, E.RAZAO_SOCIAL NOME_EMPRESA, E.CIDADE CIDADE_EMPRESA, NF.CODIGO_EMPRESA,",
         "       NF.NFE_TARJA_CANCELADA, NF.IMPRIME_DOCUMENTO_PDF, NF.LINHA_DIGITAVEL,",
         "       DECODE(NVL(P.REENTREGA, 0), 1, 'Sim', 'Não') REENTREGA, NS.SEQUENCIAL_PEDIDO,",
-        "       NS.SEQUENCIAL_ROMANEIO",
+        "       NS.SEQUENCIAL_ROMANEIO, NF.DATA_EMISSAO, NF.JUSTIFICATIVA_CANCELAMENTO,",
+        "       (SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO IP",
+        "         WHERE IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR,",
+        "       0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, 0 FINALIZADA_TRANFERENCIA_PEDIDO,",
+        "       0 BOTAO_TRANFERENCIA_PEDIDO",
         "  FROM KALDO_NFE.NOTA_FISCAL NF",
         "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NF.CODIGO_EMPRESA",
         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
@@ -375,9 +381,18 @@ void TF_eDoc::criaConsultas() {
     Q_CTeSelecionado = criaQuery(*this, "Q_CTeSelecionado", {
         "SELECT C.ID_CTE, C.SITUACAO, C.NUMERO_DOCUMENTO, C.ESPECIE, NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL,",
         "       NVL(CC.DOCUMENTO_EMITIDO_FORA_SISTEMA, 0) DOCUMENTO_EMITIDO_FORA_SISTEMA, C.EMITENTE_ID_ENTIDADE,",
-        "       C.IMPRESSA",
+        "       C.IMPRESSA, C.CHAVE_ACESSO, NVL(C.FORMA_EMISSAO, 1) FORMA_EMISSAO, C.TOMADOR_PAPEL, C.CODIGO_EMPRESA,",
+        "       C.REMETENTE_ID_ENTIDADE, ER.NOME REMETENTE_RAZAO_SOCIAL, C.EXPEDIDOR_ID_ENTIDADE,",
+        "       EX.NOME EXPEDIDOR_RAZAO_SOCIAL, C.RECEBEDOR_ID_ENTIDADE, EC.NOME RECEBEDOR_RAZAO_SOCIAL,",
+        "       C.DESTINATARIO_ID_ENTIDADE, ED.NOME DESTINATARIO_RAZAO_SOCIAL, C.TOMADOR_ID_ENTIDADE,",
+        "       ET.NOME TOMADOR_RAZAO_SOCIAL",
         "  FROM KALDO_FIS.CTE C",
         "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE EX ON EX.ID_ENTIDADE = C.EXPEDIDOR_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.RECEBEDOR_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE ED ON ED.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_VEN.ENTIDADE ET ON ET.ID_ENTIDADE = C.TOMADOR_ID_ENTIDADE",
         " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
         " ORDER BY C.NUMERO_DOCUMENTO"});
 
@@ -472,25 +487,24 @@ void TF_eDoc::ligaEventos() {
     btnContingencia->onClick = [this] { btnContingenciaClick(); };
     btnObservacoesRomaneio->onClick = [this] { observacoes(); };
     btnObservacoesCompraGado->onClick = [this] { observacoes(); };
-    btnInutiliza->onClick = [this] {
-        RichProgresso->clear();
-        naoDisponivel("Inutiliza");
-    };
-    // Commands of the roads that other issues build.
-    struct Pendente {
-        ui::Button* b;
-        const char* acao;
-    };
-    for (auto [b, acao] : {Pendente{btnCancela, "Cancela"}, Pendente{btnImprime, "Imprime"},
-                           Pendente{btnPreview, "Preview"}, Pendente{btnReenvia, "Reenvia Email"},
-                           Pendente{btnExporta, "Exporta XML"}, Pendente{btnDocumentos, "Documentos"},
-                           Pendente{BtnCertificados, "Certificados"}, Pendente{btnComprovantes, "Comprovantes"},
-                           Pendente{btnEncerra, "Encerra"}, Pendente{BtnMonitoramento, "Monitoramento"},
-                           Pendente{btnDesfazer, "Desfazer Faturamento"}, Pendente{btnImprimeSemNFe, "Imprime"},
-                           Pendente{btnComprovanteSemNFe, "Comprovante"}, Pendente{btnDocumentosSemNFe, "Documentos"}}) {
-        std::string a = acao;
-        b->onClick = [this, a] { naoDisponivel(a); };
-    }
+    btnInutiliza->onClick = [this] { inutilizarFacade(); };
+    btnCancela->onClick = [this] { btnCancelaClick(); };
+    btnImprime->onClick = [this] { imprimeFacade(); };
+    btnPreview->onClick = [this] { previewFacade(); };
+    btnReenvia->onClick = [this] { btnReenviaClick(); };
+    btnExporta->onClick = [this] { btnExportaClick(); };
+    btnDocumentos->onClick = [this] { btnDocumentosClick(); };
+    btnDocumentosPy->onClick = [this] { btnDocumentosClick(); };
+    BtnCertificados->onClick = [this] { BtnCertificadosClick(); };
+    btnComprovante->onClick = [this] { btnComprovanteClick(); };
+    btnComprovantePy->onClick = [this] { btnComprovanteClick(); };
+    BtnMonitoramento->onClick = [this] { BtnMonitoramentoClick(); };
+    btnDesfazer->onClick = [this] { btnDesfazerClick(); };
+    btnImprimeNota->onClick = [this] { btnImprimeNotaClick(); };
+    BtnCancelaIntegral->onClick = [this] { cancelarImpressao(0); };
+    BtnCancelaFormulario->onClick = [this] { cancelarImpressao(1); };
+    // The MDF-e road's command.
+    btnEncerra->onClick = [this] { naoDisponivel("Encerra"); };
     comboModo->onSelect = [this] {
         comboModoCloseUp();
         comboModoChange();
@@ -644,7 +658,7 @@ void TF_eDoc::layoutComNFe(int altura) {
         pnlVerificaCertificado->hide();
         Pnl_Impressao->show();
         setHeight(607 - Panel1->height());
-        rgCancelamento->setEnabled(false);
+        BtnCancelaFormulario->setEnabled(false);
         return;
     }
     configurarParametrosEdoc(Value());
@@ -664,7 +678,7 @@ edoc::TNFe TF_eDoc::gerenciarNFe(std::int64_t id) {
     PageControl1->setActivePage(TabSheetNFe);
     btnExportaRomaneioExcel->hide();
     Panel4->hide();
-    btnComprovantes->show();
+    btnComprovante->show();
     Q_NFe->close();
     Q_NFe->paramByName("id_nota_fiscal").setInteger(id);
     Q_NFe->open();
@@ -721,7 +735,7 @@ void TF_eDoc::gerenciarOrdemCompra(std::int64_t id) {
     TabSheetOrdemCompra->setTabVisible(true);
     PageControl1->setActivePage(TabSheetOrdemCompra);
     btnExportaRomaneioExcel->hide();
-    btnComprovantes->hide();
+    btnComprovante->hide();
     if (auto* c = cxGridOrdemCompra->view()->columnByFieldName("ID_NOTA_FISCAL")) c->visible = false;
     Q_OrdemCompra->close();
     Q_OrdemCompra->paramByName("id_ordem_compra").setInteger(id);
@@ -771,7 +785,7 @@ void TF_eDoc::gerenciarRomaneio() {
         TabSheetRomaneio->setTabVisible(true);
         PageControl1->setActivePage(TabSheetRomaneio);
         btnExportaRomaneioExcel->show();
-        btnComprovantes->show();
+        btnComprovante->show();
         Panel4->show();
         Q_Romaneio->close();
         Q_Romaneio->open();
@@ -807,7 +821,7 @@ void TF_eDoc::FormShow() {
     btnDocumentos->setVisible(nfe || TabSheetRomaneio->tabVisible() || TabSheetViagem->tabVisible() ||
                               TabSheetCTe->tabVisible() || TabSheetNFSe->tabVisible());
     btnTermoCompromisso->setVisible(TabSheetRomaneio->tabVisible());
-    btnImprimeSemNFe->setEnabled(true);
+    btnImprimeNota->setEnabled(true);
     BtnMonitoramento->setVisible(utilizaSistemaMonitoramento);
     if (Q_Parametros->active() && !Q_Parametros->isEmpty()) {
         HabilitarControleContingenciaEPEC(true);
@@ -1038,7 +1052,7 @@ void TF_eDoc::habilitarBotoes(bool ativo, bool manterExtras) {
         b->setEnabled(ativo);
     bool extras = ativo || manterExtras;
     for (ui::Control* b : std::initializer_list<ui::Control*>{btnObservacoesRomaneio, btnObservacoesCompraGado,
-                                                              btnDocumentos, btnTermoCompromisso, btnComprovantes})
+                                                              btnDocumentos, btnTermoCompromisso, btnComprovante})
         b->setEnabled(extras);
 }
 
@@ -1082,7 +1096,8 @@ void TF_eDoc::observacoes() {
                        ui::Buttons_OK);
         throw rtl::Abort();
     }
-    naoDisponivel("Observações");
+    sel->first();
+    abrirObservacoes(sel->fieldValue("ID_NOTA_FISCAL"), Value());
 }
 
 void TF_eDoc::btnExportaRomaneioExcelClick() {

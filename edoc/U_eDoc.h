@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "edoc/ClienteManager.h"
+#include "edoc/U_eDocEventos.h"
 #include "edoc/Manager.h"
 #include "framework/bases/U_Global_Form.h"
 #include "platform/data/DataSource.h"
@@ -43,7 +44,7 @@ struct TelaEDoc {
     ui::Panel* Panel1;
     ui::Label *lblOperacoes, *lblDanfe, *lblExtras;
     ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenvia, *btnExporta, *btnInutiliza,
-        *btnDocumentos, *BtnCertificados, *btnComprovantes, *btnEncerra, *BtnMonitoramento, *btnTermoCompromisso;
+        *btnDocumentos, *BtnCertificados, *btnComprovante, *btnEncerra, *BtnMonitoramento, *btnTermoCompromisso;
     ui::GroupBox* GroupBoxProgresso;
     ui::Memo* RichProgresso;
     ui::GroupBox* GroupBoxEdoc;
@@ -63,8 +64,9 @@ struct TelaEDoc {
 
     // Print-only panel (companies without NF-e).
     ui::Panel* Pnl_Impressao;
-    ui::Button *btnImprimeSemNFe, *btnComprovanteSemNFe, *btnDocumentosSemNFe;
-    ui::RadioGroup* rgCancelamento;
+    ui::Button *btnImprimeNota, *btnComprovantePy, *btnDocumentosPy;
+    ui::GroupBox* gbCancelamento;
+    ui::Button *BtnCancelaIntegral, *BtnCancelaFormulario;
     ui::DateEdit* dtCertificado;
 
     // Certificate panel and EPEC alert.
@@ -120,7 +122,7 @@ struct TelaEDoc {
     std::vector<std::int64_t> notasRecusadasCartao;
 };
 
-class TF_eDoc : public TF_Single_Form5, private TelaEDoc {
+class TF_eDoc : public TF_Single_Form5, private TelaEDoc, private TelaEDocEventos {
 public:
     explicit TF_eDoc(ui::Component* owner);
 
@@ -139,6 +141,7 @@ public:
 
     const TelaEDoc& tela() const { return *this; }
     TelaEDoc& tela() { return *this; }
+    TelaEDocEventos& eventos() { return *this; }
     edoc::ClienteManager& cliente() { return manager_; }
 
     // Entries ------------------------------------------------------------------------
@@ -255,10 +258,7 @@ public:
     bool verificarTitulosBoleto();
     void processarArquivosExpedicao(data::Query& query);
     std::string tipoRemessaContaPadrao();
-    // Follow-ups that other roads build (Supplier Pay, carrier e-mail, monitoring and
-    // traceability): they tell in the log when they would have run.
-    void revalidarPreAutorizacaoSupplierPay();
-    void enviarEmailTransportadora(data::Query& selecionadas);
+    // The follow-ups after the batch: delivery monitoring, traceability, trip monitoring.
     void acompanharEnvio();
     // The pallet voucher of the load list of the current note, on screen.
     void mostrarValePallet();
@@ -356,6 +356,116 @@ public:
     void ppDetailBand12BeforePrint(report::Band& banda);
     report::Report& relatorioAbastecimento() { return *ppRViagemAbastecimento; }
 
+    // After authorisation: cancellation, voiding, observations, print, preview, e-mail and
+    // export, documents, receipts, freight letters, forms, follow-ups -------------------
+    // Cancellation of NF-e and CT-e, the database cancellation.
+    void btnCancelaClick();
+    void cancelarFacade();
+    void dadosCancelamento(const std::string& justificativa, const std::string& motivo, int reimprime,
+                           int id_recepcao_produto, int sequencial_pedido_destino, bool cancelamento_nota);
+    void verificaSelecaoCancelamento(data::Query& selecionadas);
+    void verificaSelecaoCancelamentoCTe(data::Query& selecionados);
+    void gerenciaCancelamento(data::Query& selecionadas);
+    void cancelarNFe(const std::string& chave, std::int64_t id_nota);
+    edoc::TRetornoManager validaRetornoCancelamento(const std::string& retorno, std::int64_t id_nota,
+                                                    const std::string& chave_acesso);
+    void setarSituacaoNFeCancelada(std::int64_t id_nota_fiscal, const std::string& chave_acesso,
+                                   const std::string& numero_protocolo_cancelamento, const std::string& data_cancelamento);
+    std::string buscarXmlCancelamento(const std::string& chave);
+    void cancelarNFeBanco(std::int64_t id_nota_fiscal, rtl::DateTime data_cancelamento);
+    void cancelarCTeBanco(std::int64_t id_cte, const std::string& data_cancelamento);
+    // The document is in an MDF-e neither in typing nor cancelled; `descricao`: that MDF-e's state.
+    bool mdfeVinculadoAtivo(std::int64_t id_cte, std::int64_t id_nota_fiscal, std::string& descricao);
+    // Number voiding.
+    void inutilizarFacade();
+    // Observations.
+    void abrirObservacoes(const data::Value& idNota, const data::Value& idCte);
+    void btnObservacoesViagemClick();
+    bool verificaSelecaoObservacoesCTe(data::Query& selecionados);
+    data::Query* selecionarCTe();
+    // E-mail and XML export.
+    void btnReenviaClick();
+    void reenviarEmailFacade();
+    void verificaSelecaoReenviarEmail(data::Query& selecionadas);
+    void verificaSelecaoExportaXml(data::Query& selecionadas);
+    void gerenciaReenvioemails(data::Query& selecionadas);
+    void enviarEmailNFe(const std::string& chave, const std::string& nome_dest, const std::string& numero,
+                        double id_entidade_dest);
+    void verificaSelecaoReenviarEmailCTe(data::Query& selecionados);
+    void gerenciaReenvioEmailsCte(data::Query& selecionados);
+    void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero, double id_entidade);
+    void btnExportaClick();
+    void exportarXmlFacade();
+    void gerenciaExportacao(data::Query& selecionadas, const std::string& caminho);
+    void exportarXmlNFe(const std::string& chave, const std::string& caminho, std::int64_t id_nota);
+    void verificaSelecaoExportaXMLCTe(data::Query& selecionados);
+    void exportarXmlCTe(const std::string& chave, const std::string& pasta);
+    void gerenciaEnvioemailsNFSe(data::Query& query);
+    void enviarEmailNFSe(std::int64_t id_nota_fiscal, const std::string& nome_dest, const std::string& numero_documento,
+                         double id_entidade_dest);
+    // Print, preview, received notes, the expedition file's notification.
+    void imprimeFacade();
+    void previewFacade();
+    void visualizarNFe();
+    void visualizarNFSe();
+    void processarNotaDestinada();
+    void notificarArquivoExpedicao(const std::string& arquivo, const std::string& destinatario, double codigo_empresa,
+                                   const std::string& chave);
+    // The PDF of a document rendered by the manager, downloaded into the temporary folder.
+    std::string baixarPdf(const std::string& caminho, const std::string& arquivo);
+    std::string baixarPdfNFSe(data::Query& selecionada);
+    // The conference DANFE's title: for conference, or for a cancelled note.
+    void titulosConferencia(bool cancelado);
+    report::Report& relatorioConferencia() { return *Relatorio; }
+    // Documents after authorisation, certificates, undo billing.
+    void btnDocumentosClick();
+    void imprimirDuplicatas();
+    void verificaSelecaoAutorizada(data::Query& selecionadas);
+    void BtnCertificadosClick();
+    void btnDesfazerClick();
+    void verificaSelecaoFaturamento(data::Query& selecionadas);
+    // Receipts, stubs, freight letters.
+    void btnComprovanteClick();
+    static int geraDocSemValidadeFiscal(std::int64_t id_nota_fiscal);
+    void imprimeComprovante(int linhas, bool Visualiza);
+    void ppDetailBand8BeforePrint(report::Band& banda, int copia);
+    void ppGroupFooterBand4BeforePrint(report::Band& banda);
+    void imprimeRelacaoCanhotos(bool Visualiza);
+    void imprimeCartaFrete(bool p_imprimir);
+    void reimprimirCartaFrete(bool imprimir);
+    void registrarEmissaoCartaFrete(double sequencial_carta_frete);
+    void ppCartaFreteBeforePrint();
+    void retirarCabecalhoCartaFrete();
+    void exibirCabecalhoEmitenteCartaFrete();
+    void geraNotaEntradaCartaFrete();
+    report::Report& relatorioComprovante() { return *ppComprovante; }
+    report::Report& relatorioCanhotos() { return *ppCanhotos; }
+    report::Report& relatorioCartaFrete() { return *ppCartaFrete; }
+    // Invoices printed on forms by their layout, and their cancellation.
+    void btnImprimeNotaClick();
+    void imprimirNotasFormulario(data::Query& selecionadas);
+    bool validarSelecaoImpressao();
+    void AtribuiPropriedadesImpressora();
+    void CriaNovoReport();
+    void criarPipelinesNotaFiscal(double id_nota_fiscal);
+    void removerPipelinesNotaFiscal();
+    void marcarNotaImpressa(double id_nota_fiscal);
+    void cancelarImpressao(int pImprime);
+    void cancelarNotaImpressa(std::int64_t id_nota_fiscal);
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    // Carrier e-mail from text templates.
+    void EnviarEmailTransportadora(data::Query& query);
+    // Follow-ups after sending.
+    void revalidarPreAutorizacaoSupplierPay();
+    void enviarFaturamentoSupplierPay();
+    void solicitarBoletosSupplierPay();
+    void cancelarFaturamentoSupplierPay(double id_nota_fiscal);
+    void enviarXMLViagemRomaneios();
+    void cancelarIntegracaoViagemRomaneios();
+    void BtnMonitoramentoClick();
+    void enviarXMLSafeTraceRomaneios();
+    void enviarReclassificacaoWebhook(const std::string& id_reclassificacao, const std::string& operacao);
+
 private:
     friend struct TelaEDoc;
     void criaControles();
@@ -379,6 +489,13 @@ private:
     std::string ambienteLetra() const;
 
     void criaRelatorioAbastecimento();
+    void criaEventos();
+    void criaRelatorioConferencia();
+    void criaRelatoriosDocumentos();
+    void criaRelatoriosComprovante();
+    void criaRelatorioCartaFrete();
+    // The cancel dialog of a run, created over the console and released after the run.
+    void comDialogoCancelamento(int imprime, const std::function<void()>& passos);
 
     edoc::ClienteManager manager_;
     bool preferenciaFalhou_ = false;

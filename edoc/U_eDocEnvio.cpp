@@ -1,6 +1,6 @@
 // Routines around a transmission: the sent note's number refreshed in the grids, the
 // boleto and typeable-line step, the expedition files, the card payments of the sent
-// invoices, the pallet voucher, and the follow-ups that other roads build.
+// invoices and the pallet voucher.
 #include <cmath>
 
 #include "edoc/U_eDoc.h"
@@ -257,38 +257,4 @@ void TF_eDoc::mostrarValePallet() {
     d.label("lblAssinatura", 0, 18, 190, 6, "Recebido por: ______________________________________");
     TF_Preview preview(this);
     preview.Execute(r);
-}
-
-// Follow-ups of the roads that other issues build -----------------------------------
-
-void TF_eDoc::revalidarPreAutorizacaoSupplierPay() {
-    Value n = U_KALDO::detail::valor({"SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA NS",
-                                      "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-                                      " WHERE NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-                                      "   AND NVL(C.FORMA_ANALISE_CREDITO, 0) = 2"});
-    // Invoices of clients analysed by Supplier Pay are not sent without their pre-authorisation.
-    if (data::valueAsInteger(n) > 0)
-        throw rtl::Exception("A ação \"Supplier Pay - Validação de Pré-Autorizações\" ainda não está disponível nesta "
-                             "versão do sistema.");
-}
-
-void TF_eDoc::enviarEmailTransportadora(data::Query& selecionadas) {
-    (void)selecionadas;
-    Value n = U_KALDO::detail::valor({"SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA NS",
-                                      "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
-                                      "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO",
-                                      "  JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
-                                      " WHERE NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-                                      "   AND NF.SITUACAO = 'A' AND NVL(T.ENVIAR_EMAIL_TRANSPORTADORA, 0) = 1"});
-    if (data::valueAsInteger(n) > 0) logNaoDisponivel("E-mail para Transportadora");
-}
-
-void TF_eDoc::acompanharEnvio() {
-    if (utilizaSistemaMonitoramento) logNaoDisponivel("Monitoramento de Entrega");
-    if (utilizaIntegracaoSafeTrace) logNaoDisponivel("Rastreabilidade Safe Trace");
-    if (Q_ParametrosVendas->active() && !Q_ParametrosVendas->isEmpty() &&
-        Q_ParametrosVendas->fieldByName("MONITORAMENTO_VIAGEM").asInteger() == 1) {
-        std::string layout = Q_ParametrosVendas->fieldByName("LAYOUT_INTEGRACAO").asString();
-        if (layout == "T" || layout == "A") logNaoDisponivel("Monitoramento de Viagem");
-    }
 }

@@ -72,7 +72,7 @@ void TF_eDoc::btnEnviaClick() {
         data::Query* selecionadas = selecionarNFe();
         enviarNFeFacade(*selecionadas);
         if (mostrando(TabSheetRomaneio)) {
-            enviarEmailTransportadora(*selecionadas);
+            EnviarEmailTransportadora(*selecionadas);
             processarArquivosExpedicao(*selecionadas);
         }
     });
@@ -131,7 +131,11 @@ void TF_eDoc::enviarNFeFacade(data::Query& selecionadas) {
             verificarPreAutorizacaoCartao();
         }
         enviarLoteNFe(selecionadas);
-        if (romaneio) capturarTransacoesCartao();
+        if (romaneio) {
+            enviarFaturamentoSupplierPay();
+            solicitarBoletosSupplierPay();
+            capturarTransacoesCartao();
+        }
         exibirLog("");
         atualizarLinhaDigitavel(selecionadas);
         try {
@@ -276,8 +280,7 @@ void TF_eDoc::atualizarSituacaoNFe(const edoc::TRetornoManager& r, bool reenviar
     } else if (r.situacao == "G") {
         setarSituacaoNFeDenegada(id);
     } else if (r.situacao == "C") {
-        // Registering a cancellation belongs to the cancellation road.
-        logNaoDisponivel("Registrar Cancelamento");
+        setarSituacaoNFeCancelada(id, r.chaveAcesso, r.protocoloCancelamento, r.dataCancelamento);
     } else if (r.situacao == "P") {
         setarSituacaoNFeProcessamento(id);
         validarRegraTransportadora(id);
@@ -315,7 +318,11 @@ void TF_eDoc::resolverNFeFacade(data::Query& selecionadas) {
             exibirLog("");
         }
         atualizarSelecao(selecionadas);
+        enviarFaturamentoSupplierPay();
+        solicitarBoletosSupplierPay();
         if (mostrando(TabSheetRomaneio)) capturarTransacoesCartao();
+        for (selecionadas.first(); !selecionadas.eof(); selecionadas.next())
+            cancelarFaturamentoSupplierPay(selecionadas.fieldByName("ID_NOTA_FISCAL").asFloat());
     } catch (const std::exception& e) {
         atualizarSelecao(selecionadas);
         exibirLog(e.what(), ui::clRed);

@@ -403,11 +403,9 @@ void TF_eDoc::restaurarUnidadesICMSSTRetido(const std::string& notaSaida) {
         double restante = outra->fieldByName("RESTANTE").asFloat();
         if (restante <= 0) continue;
         data::Query u;
-        u.sql = {"BEGIN",
-                 "  UPDATE KALDO_VEN.CONTROLE_ICMSST_RETIDO SET UNIDADES_DISPONIVEIS = :restante",
-                 "   WHERE ID_CONTROLE_ICMSST_RETIDO = :id;",
-                 "  COMMIT;",
-                 "END;"};
+        // Inside the undo's transaction: the undo commits or rolls back all of it.
+        u.sql = {"UPDATE KALDO_VEN.CONTROLE_ICMSST_RETIDO SET UNIDADES_DISPONIVEIS = :restante",
+                 " WHERE ID_CONTROLE_ICMSST_RETIDO = :id"};
         u.paramByName("restante").setFloat(restante);
         u.paramByName("id").setValue(outra->fieldValue("ID_CONTROLE_ICMSST_RETIDO"));
         u.execSql();

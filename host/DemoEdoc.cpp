@@ -1,5 +1,6 @@
 #include "host/DemoEdoc.h"
 
+#include <cstdio>
 #include <random>
 
 #include "platform/data/Field.h"
@@ -49,6 +50,21 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
     return manager;
 }
 
+std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager) {
+    auto smtp = std::make_unique<net::testing::SmtpStandin>();
+    manager.smtp("127.0.0.1", smtp->port());
+    return smtp;
+}
+
+void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {
+    for (const auto& m : smtp.mails()) {
+        std::string para, anexos;
+        for (const auto& r : m.recipients) para += (para.empty() ? "" : ", ") + r;
+        for (const auto& a : m.attachments()) anexos += (anexos.empty() ? "" : ", ") + a.fileName;
+        std::printf("brenvo_host: e-mail para %s, anexos: %s\n", para.c_str(), anexos.c_str());
+    }
+}
+
 void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
     for (const char* caixa : {"cbFaturados", "cbAutorizados"})
         if (auto* cb = componente<ui::CheckBox>(f, caixa); cb && !cb->checked()) cb->setChecked(true);
@@ -69,6 +85,11 @@ void enviaNotasNoConsole(ui::Form& f) {
     clica(f, "btnAtualizaStatus");
     clica(f, "b_SelecionarTodos");
     clica(f, "btnEnvia");
+    // The authorised notes go to the clients' addresses and to the manager's printer.
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnReenvia");
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnImprime");
 }
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "edoc/testing/ManagerStandin.h"
+#include "platform/net/testing/SmtpStandin.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/Form.h"
 
@@ -14,9 +15,15 @@ namespace host {
 // e-document parameters. The password is an installation setting (made up once).
 std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connection& c);
 
+// A stand-in mail server on a free loopback port that the manager sends its e-mails to.
+std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager);
+// One line per e-mail received: its recipients and attached files.
+void relataEmailsDemo(const net::testing::SmtpStandin& smtp);
+
 // On the billing window: ticks the load list on the "Faturamento" tab and presses "eDoc".
 void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
-// On the console: asks the manager's status, selects every note and presses "Envia".
+// On the console: asks the manager's status, selects every note and presses "Envia"; then
+// e-mails the notes to their clients ("Reenvia Email") and prints them ("Imprime").
 void enviaNotasNoConsole(ui::Form& console);
 
 } // namespace host

@@ -35,6 +35,7 @@ void faturaRomaneioDemo(ui::Form& f, long long romaneio) {
 const std::map<std::string, std::string>& respostasDemo() {
     static const std::map<std::string, std::string> r = {
         {"Confirma a geração do Faturamento ?", "Sim"},
+        {"Deseja reenviar o email da nota Fiscal eletrônica?", "Sim"},
         {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"}};
     return r;
 }

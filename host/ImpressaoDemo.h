@@ -1,11 +1,14 @@
 #pragma once
-// Prints the demo invoice through a print entry point of the billed-invoice kind, as the
-// billed-invoice window does: the set-up is answered here, the printer ports go where the
-// installation's settings send them or else to files in the output folder, and the pages
-// are also written as text and PDF.
+// Prints the demo data through a print entry point as its callers do, without a printer:
+// the billed-invoice window's invoices and duplicatas (as the window holds them), the
+// boleto dialog's titles, and the host's own loose and return invoices. Printer ports go
+// where the installation's settings send them or else to files in the output folder, and
+// the pages are also written as text and PDF. Without a display no dialog waits for an
+// answer: set-up and print dialogs are confirmed.
 #include <string>
 #include <vector>
 
+#include "framework/shell/EntryPoints.h"
 #include "platform/data/Connection.h"
 
 namespace host {
@@ -14,10 +17,11 @@ namespace host {
 // as files "impressao-<port>.prn" in `pasta` (an old one removed first).
 void portasEmArquivos(const std::string& pasta);
 
-// Key 0 on the invoice (the demo invoice unless given), the window's queries over the demo
-// views, the entry point called with the address of the window variable. Returns the
-// files written.
-std::vector<std::string> imprimeNotaDemo(data::Connection& c, void (*entrada)(void*), const std::string& pasta,
-                                         long long nota = -1);
+// The demo documents of the entry point's kind, the entry point called as its callers call
+// it; invoices and duplicatas of `romaneio` when given, else of the demo's billed lists.
+// Returns the files written; throws rtl::Exception with the reason (in Portuguese) when the
+// kind is one whose caller the host does not have.
+std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* entrada,
+                                     const std::string& pasta, bool semTela, long long romaneio = 0);
 
 } // namespace host

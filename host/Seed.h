@@ -14,18 +14,6 @@ void completaStandIn(data::Connection& c);
 // false when the database already had them.
 bool semeiaDemo(data::Connection& c);
 
-// The billed demo invoice that the host prints (sequential 1, its items and titles) and
-// the views its print queries read; a database that has them already is left as it is.
-void semeiaNotaDemo(data::Connection& c);
-
-// Views of the demo database in the shape of the billed-invoice window's print sources.
-inline constexpr const char* kCabecalhoNota = "KALDO_MAT.IMPRESSAO_CABECALHO_NOTA";
-inline constexpr const char* kItemNota = "KALDO_MAT.IMPRESSAO_ITEM_NOTA";
-inline constexpr const char* kObservacaoNota = "KALDO_MAT.IMPRESSAO_OBSERVACAO_NOTA";
-inline constexpr const char* kFreteNota = "KALDO_MAT.IMPRESSAO_FRETE_NOTA";
-inline constexpr const char* kEmpresaNota = "KALDO_MAT.IMPRESSAO_EMPRESA_NOTA";
-inline constexpr long long kNotaDemo = 1;
-
 struct HandOff {
     int language = 1;
     int defaultCompany = 1;

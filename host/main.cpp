@@ -8,6 +8,7 @@
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/StandIn.h"
@@ -28,13 +30,17 @@
 #include "host/DemoEdoc.h"
 #include "host/DemoFaturamento.h"
 #include "host/DemoPedido.h"
+#include "host/DemoJanelas.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 #include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
+#include "platform/qt/PageRender.h"
 #include "platform/qt/QtDriver.h"
+#include "platform/report/Output.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
@@ -56,8 +62,8 @@ bool semTela() {
     return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
 }
 
-// Real windows with a display; offscreen, each window shown is written as a picture and
-// closed as if confirmed.
+// Real windows with a display; offscreen, each window shown is written as a picture (one
+// per tab of a window with tabs) and closed as if confirmed.
 class DriverHost : public qt::QtDriver {
 public:
     DriverHost(bool fotografa, std::string pasta) : fotografa_(fotografa), pasta_(std::move(pasta)) {}
@@ -69,22 +75,29 @@ public:
     // Steps run on a window of that class before its picture is taken (once).
     void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) { roteiros_[classe] = std::move(passos); }
 
+    // The demo database, read by the steps taken on a window's tabs.
+    void usaConexao(data::Connection* c) { conexao_ = c; }
+
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") ++erros_;
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
+                host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
+                                     [this](ui::ModalResult r) { resposta_ = r; }};
                 if (auto it = roteiros_.find(f.className()); it != roteiros_.end()) {
                     auto passos = std::move(it->second);
                     roteiros_.erase(it);
                     passos(f);
                     salva(grab(f), f.className());
-                } else {
+                } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Faturamento") detalheDemo(f);
                 if (faturaDemo && f.className() == "TF_Faturamento") {
+                    host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
+                    mostraNotasFaturadas();
                     if (aposFaturar) aposFaturar(f);
                 }
                 f.setModalResult(ui::Result_OK);
@@ -95,6 +108,7 @@ public:
     ui::ModalResult messageBox(ui::MessageRequest& req) override {
         std::fprintf(stderr, "brenvo_host: mensagem: %s\n", req.text.c_str());
         if (req.type == ui::MsgType::Error) ++erros_;
+        if (resposta_ != ui::Result_None) return std::exchange(resposta_, ui::Result_None);
         if (fotografa_) {
             auto r = host::respostasDemo().find(req.text);
             std::string botao = faturaDemo && r != host::respostasDemo().end() ? r->second : std::string();
@@ -110,9 +124,44 @@ public:
         }
         return qt::QtDriver::messageBox(req);
     }
+    // Without a display no one can answer: the print dialog takes the printer offered and an
+    // input box its proposed values; both are written to the log.
+    bool printDialog(ui::PrintDialogRequest& req) override {
+        if (!fotografa_) return qt::QtDriver::printDialog(req);
+        std::printf("brenvo_host: impressão confirmada sem tela (%s)\n",
+                    req.printer.empty() ? "impressora padrão" : req.printer.c_str());
+        return true;
+    }
+    bool inputQuery(ui::InputRequest& req) override {
+        if (!fotografa_) return qt::QtDriver::inputQuery(req);
+        std::printf("brenvo_host: \"%s\" respondido sem tela com o valor proposto\n", req.title.c_str());
+        return true;
+    }
+    bool fileDialog(ui::FileDialogRequest& req) override {
+        if (!fotografa_) return qt::QtDriver::fileDialog(req);
+        std::printf("brenvo_host: \"%s\" cancelado sem tela\n", req.title.c_str());
+        return false;
+    }
     void showForm(ui::Form& f) override {
         qt::QtDriver::showForm(f);
         semEspera_.push_back(&f);
+    }
+    // The billed-invoice window on the billed list, as the invoice-generation window's
+    // "&Detalhes" shows it.
+    static void mostraNotasFaturadas() {
+        for (ui::Component* c : ui::application()->components())
+            if (auto* f = dynamic_cast<ui::Form*>(c); f && f->className() == "TF_Nota_Faturada") {
+                f->showModal();
+                return;
+            }
+    }
+    // The page viewer of the next preview is photographed and closed.
+    void fotografaVisualizacao() {
+        if (!fotografa_) return;
+        onNextDialog([this](QWidget* w) {
+            salva(w->grab().toImage(), "visualizacao");
+            w->close();
+        });
     }
     // Windows shown without waiting that are still open.
     void fotografaAbertas() {
@@ -147,7 +196,23 @@ private:
     std::vector<std::string> arquivos_;
     std::map<std::string, std::function<void(ui::Form&)>> roteiros_;
     int erros_ = 0;
+    data::Connection* conexao_ = nullptr;
+    ui::ModalResult resposta_ = ui::Result_None;
 };
+
+// Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor.
+// The screen's description is a file of this process, read when the application starts.
+fs::path telaSemMonitor() {
+    fs::path config = fs::temp_directory_path() / ("brenvo-tela-" + std::to_string(getpid()) + ".json");
+    std::FILE* f = std::fopen(config.c_str(), "w");
+    if (!f) return {};
+    std::fputs("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, "
+               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
+               f);
+    std::fclose(f);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    return config;
+}
 
 std::string caminhoBiblioteca() {
     std::error_code ec;
@@ -187,12 +252,13 @@ std::string layoutConfigurado(data::Connection& c) {
     return "ex_ImpressaoNotaSaidaQuistal";
 }
 
-// The demo invoice through an entry point of the billed-invoice kind: the one the demo
-// billed, else the seeded one.
-void imprimeDemo(data::Connection& c, void* fn, const std::string& pasta) {
+// The demo documents through a print entry point; invoices of the list the demo billed, when
+// it billed one, else of the demo's billed lists.
+void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn, const std::string& pasta,
+                 bool semTela) {
     long long nota = host::notaFaturadaDemo(c);
     if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::kRomaneioDemo, nota);
-    for (const auto& a : host::imprimeNotaDemo(c, reinterpret_cast<void (*)(void*)>(fn), pasta, nota ? nota : host::kNotaDemo))
+    for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela, nota ? host::kRomaneioDemo : 0))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
 }
 
@@ -223,11 +289,26 @@ int main(int argc, char** argv) {
     if (!o.out.empty()) fs::create_directories(o.out);
 
     const bool offscreen = semTela();
-    if (offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    fs::path tela = offscreen ? telaSemMonitor() : fs::path();
     qt::ensureWidgetApplication();
+    std::error_code semErro;
+    if (!tela.empty()) fs::remove(tela, semErro);
     qt::installPortugueseTexts();
     qt::installPageViewer();
     DriverHost driver(offscreen, o.out);
+    if (offscreen) {
+        // No one closes a preview: each one is photographed and closed.
+        print::setPreviewHandler([&driver](const print::Job& job) {
+            driver.fotografaVisualizacao();
+            qt::showPages("Visualização", qt::renderMatrixPages(job));
+        });
+        report::setBackend(report::Backend{qt::writeReportPdf, [&driver](const report::Document& doc) {
+            std::vector<QImage> paginas;
+            for (int i = 0; i < int(doc.pages.size()); ++i) paginas.push_back(qt::renderReportPage(doc, i));
+            driver.fotografaVisualizacao();
+            qt::showPages(doc.title, paginas);
+        }});
+    }
     driver.faturaDemo = o.demo && o.print.empty();
     if (offscreen)
         std::printf("brenvo_host: sem tela: as janelas são gravadas como imagens em %s\n",
@@ -241,6 +322,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<data::Connection> conexao;
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
+    std::unique_ptr<net::testing::SmtpStandin> smtp;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -259,10 +341,16 @@ int main(int argc, char** argv) {
         }
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
+        standin::seedDemoNotasFaturadas(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
-        host::semeiaNotaDemo(*conexao);
+        if (manager) smtp = host::iniciaEmailDemo(*manager);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
+        // The host's own session works in its company, as the ERP's does when it calls a library.
+        data::Params empresa;
+        empresa["e"].value = data::Value(1);
+        conexao->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:e); END;", empresa);
+        driver.usaConexao(conexao.get());
         // the library's windows commit their own work; what is left open is committed at the end
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
     } catch (const std::exception& e) {
@@ -302,7 +390,7 @@ int main(int argc, char** argv) {
             if (o.demo) {
                 std::string nome = layoutConfigurado(*conexao);
                 void* fn = dlsym(lib, nome.c_str());
-                if (fn) imprimeDemo(*conexao, fn, pastaImpressao);
+                if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
             }
         } else {
@@ -312,23 +400,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "brenvo_host: %s não é um ponto de entrada de impressão\n", o.print.c_str());
                 rc = 1;
             } else if (!fn) {
-                std::fprintf(stderr, "brenvo_host: %s ainda não é exportado por esta versão da biblioteca\n", o.print.c_str());
-                rc = 1;
-            } else if (e->tipo == shell::TipoImpressao::NotaSaida) {
-                imprimeDemo(*conexao, fn, pastaImpressao);
-            } else if (e->tipo != shell::TipoImpressao::NotaAvulsa && e->tipo != shell::TipoImpressao::NotaDevolucao) {
-                // Their arguments are windows of the library itself (or of the host's service-invoice
-                // and boleto windows, which this host does not have).
-                std::fprintf(stderr, "brenvo_host: %s recebe uma janela que este host não tem; é chamado pelas janelas\n",
+                std::fprintf(stderr, "brenvo_host: O layout \"%s\" ainda não está disponível nesta versão do sistema.\n",
                              o.print.c_str());
                 rc = 1;
             } else {
-                // As the host's own windows call them: the owner of the routine's queries and the
-                // printer. Ports the settings leave out write files into the output folder.
-                if (!o.out.empty()) host::portasEmArquivos(o.out);
-                ui::Component dono;
-                print::MatrixPrinter impressora;
-                reinterpret_cast<shell::EntradaImpressao2>(fn)(&dono, &impressora);
+                imprimeDemo(*conexao, *e, fn, pastaImpressao, offscreen);
             }
         }
         driver.fotografaAbertas();
@@ -340,6 +416,7 @@ int main(int argc, char** argv) {
     }
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
+    if (smtp) host::relataEmailsDemo(*smtp);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;

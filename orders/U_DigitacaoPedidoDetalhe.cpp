@@ -124,8 +124,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     prcAtualizaHistCreditoCliente->addParam("P_EMPRESA_LOCAL");
     Q_Pedidos_Dia = create<data::Query>("Q_Pedidos_Dia");
     Q_LogoAnaliseCredito = create<data::Query>("Q_LogoAnaliseCredito");
-    Q_LogoAnaliseCredito->sql = {"/*PRG#270*/ SELECT ID_TIPO_ANALISE_CREDITO, SUPPLIER_LOGOTIPO FROM KALDO_FIN.TIPO_ANALISE_CREDITO",
-                                 " WHERE ID_TIPO_ANALISE_CREDITO = :FORMA_ANALISE_CREDITO"};
+    Q_LogoAnaliseCredito->sql = {"/*PRG#270*/ SELECT FORMA_ANALISE_CREDITO, SUPPLIER_LOGOTIPO FROM KALDO_FIN.TIPO_ANALISE_CREDITO",
+                                 " WHERE FORMA_ANALISE_CREDITO = :FORMA_ANALISE_CREDITO"};
     Q_Cliente = create<data::Query>("Q_Cliente");
     Q_Cliente->sql = {
         "/*PRG#270*/ SELECT E.ID_ENTIDADE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.CODIGO_CLIENTE, C.UF,",

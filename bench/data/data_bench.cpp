@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/RawCursor.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/sqlite/Sqlite.h"
@@ -84,24 +85,7 @@ void BM_RawSqlite(benchmark::State& state)
             return;
         }
         long long sum = 0;
-        int rows = 0;
-        const int n = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
-                case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT: {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    std::string s(t, static_cast<size_t>(sqlite3_column_bytes(st, c)));
-                    sum += static_cast<long long>(s.size());
-                    break;
-                }
-                default: break;
-                }
-            }
-        }
+        const long long rows = bench::readAllRows(st, sum);
         sqlite3_finalize(st);
         if (rows != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(sum);

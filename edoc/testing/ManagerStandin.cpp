@@ -5,8 +5,10 @@
 #include <map>
 #include <set>
 
+#include "platform/net/Mail.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 
 namespace edoc::testing {
 
@@ -235,11 +237,14 @@ ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
     : login_(std::move(login)), d_(std::move(delimitador)) {
     auto h = [this](const Request& r) { return trata(r); };
     for (const char* caminho :
-         {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta"})
+         {"/ManagerAPIWeb/nfe/envia", "/ManagerAPIWeb/nfe/resolve", "/ManagerAPIWeb/nfe/descarta",
+          "/ManagerAPIWeb/nfe/cancela", "/ManagerAPIWeb/nfe/email", "/ManagerAPIWeb/nfse/email",
+          "/ManagerAPIWeb/nfe/inutiliza", "/ManagerAPIWeb/nfse/inutiliza", "/ManagerAPIWeb/cte/inutiliza"})
         server_.on("POST", caminho, h);
     for (const char* caminho : {"/ManagerAPIWeb/nfe/consulta", "/ManagerAPIWeb/nfe/xml", "/ManagerAPIWeb/nfe/status",
                                 "/ManagerAPIWeb/nfce/status", "/ManagerAPIWeb/nfe/modo", "/ManagerAPIWeb/nfce/modo",
-                                "/ManagerAPIWeb/cte/modo", "/ManagerAPIWeb/mdfe/modo", "/ManagerAPIWeb/nfse/modo"})
+                                "/ManagerAPIWeb/cte/modo", "/ManagerAPIWeb/mdfe/modo", "/ManagerAPIWeb/nfse/modo",
+                                "/ManagerAPIWeb/nfe/imprime", "/ManagerAPIWeb/nfse/imprime", "/ManagerAPIWeb/nfse/consulta"})
         server_.on("GET", caminho, h);
 }
 
@@ -319,6 +324,12 @@ ManagerStandin::Reply ManagerStandin::trata(const Request& req) {
     if (p == "/ManagerAPIWeb/nfe/consulta") return consulta(req.query);
     if (p == "/ManagerAPIWeb/nfe/xml") return xml(pares(req.query)["CHAVENOTA"]);
     if (p == "/ManagerAPIWeb/nfe/status" || p == "/ManagerAPIWeb/nfce/status") return status();
+    if (p == "/ManagerAPIWeb/nfe/cancela") return cancela(corpo);
+    if (p == "/ManagerAPIWeb/nfe/email" || p == "/ManagerAPIWeb/nfse/email") return email(req.body);
+    if (p == "/ManagerAPIWeb/nfe/imprime" || p == "/ManagerAPIWeb/nfse/imprime") return imprime(p.substr(15, p.find("/imprime") - 15), req.query);
+    if (p == "/ManagerAPIWeb/nfse/consulta") return consulta(req.query);
+    if (p.size() > 10 && p.compare(p.size() - 10, 10, "/inutiliza") == 0)
+        return inutiliza(p.substr(15, p.find("/inutiliza") - 15), corpo);
     return modoReq(p.substr(15, p.find("/modo") - 15), req.query);
 }
 
@@ -463,7 +474,12 @@ std::string ManagerStandin::linhaConsulta(const Documento& d, const std::vector<
         else if (c == "DTAUTORIZACAO") v = d.dataAutorizacao;
         else if (c == "NNF" || c == "NUMERO") v = d.numero;
         else if (c == "SERIE") v = d.serie;
-        else if (c == "XMLDESTINATARIO" && d.situacao == "AUTORIZADA") v = "<![CDATA[" + xmlProcessado(d) + "]]>";
+        else if (c == "XMLDESTINATARIO" && (d.situacao == "AUTORIZADA" || d.situacao == "CANCELADA"))
+            v = "<![CDATA[" + xmlProcessado(d) + "]]>";
+        else if (c == "DTCANCELAMENTO") v = d.dataCancelamento;
+        else if (c == "NPROTCANC") v = d.protocoloCancelamento;
+        else if (c == "XMLCANCDESTINATARIO" && d.situacao == "CANCELADA") v = "<![CDATA[" + xmlCancelamento(d) + "]]>";
+        else if (c == "HANDLE") v = std::to_string(1000 + (&d - documentos_.data()));
         r += (i ? d_ : "") + v;
     }
     return r;
@@ -476,10 +492,12 @@ ManagerStandin::Reply ManagerStandin::consulta(const std::string& query) {
     size_t p = filtro.find('=');
     if (p == std::string::npos) return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
     std::string nome = maiusculas(filtro.substr(0, p)), valor = filtro.substr(p + 1);
-    if (nome != "LOTE" && nome != "CHAVE") return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
+    if (nome != "LOTE" && nome != "CHAVE" && nome != "IDINTEGRACAO")
+        return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
     std::string r;
     for (const Documento& d : documentos_) {
-        if (d.descartado || (nome == "LOTE" ? d.lote : d.chave) != valor || (nome == "CHAVE" && d.duplicata)) continue;
+        const std::string& chave = nome == "LOTE" ? d.lote : nome == "CHAVE" ? d.chave : d.idIntegracao;
+        if (d.descartado || chave != valor || (nome != "LOTE" && d.duplicata)) continue;
         r += linhaConsulta(d, campos) + "\r\n";
         if (q.count("LIMITE")) break;
     }
@@ -509,7 +527,8 @@ ManagerStandin::Reply ManagerStandin::descarta(const std::string& chave) {
 
 ManagerStandin::Reply ManagerStandin::xml(const std::string& chave) {
     for (const Documento& d : documentos_)
-        if (d.chave == chave && !d.descartado && d.situacao == "AUTORIZADA") return Reply::xml(xmlProcessado(d));
+        if (d.chave == chave && !d.descartado && (d.situacao == "AUTORIZADA" || d.situacao == "CANCELADA"))
+            return Reply::xml(xmlProcessado(d));
     return erro("EspdManNFeHandleNotFoundException", "XML não encontrado para a chave " + chave + ".");
 }
 
@@ -558,6 +577,238 @@ ManagerStandin::Reply ManagerStandin::modoReq(const std::string& tipo, const std
     std::string m = tipo == "nfe" || tipo == "nfce" ? modo_ : std::string("NORMAL");
     return Reply::text("ModoOperacao=" + m + "\r\nNumeroAutomatico=" + (numeroAutomatico_ ? "1" : "0") +
                        "\r\nAmbiente=" + std::to_string(ambiente_) + "\r\n");
+}
+
+void ManagerStandin::documento(const std::string& chave, const std::string& situacao, const std::string& numero,
+                               const std::string& serie, const std::string& idIntegracao) {
+    std::lock_guard l(mutex_);
+    Documento* d = procura(chave);
+    if (!d) {
+        documentos_.emplace_back();
+        d = &documentos_.back();
+        d->chave = chave;
+        d->ambiente = std::to_string(ambiente_);
+    }
+    d->numero = numero;
+    d->serie = serie;
+    d->idIntegracao = idIntegracao;
+    d->situacao = maiusculas(situacao);
+    if (d->situacao == "AUTORIZADA" || d->situacao == "CANCELADA") {
+        d->cstat = d->situacao == "AUTORIZADA" ? "100" : "101";
+        d->motivo = d->situacao == "AUTORIZADA" ? "Autorizado o uso da NF-e" : "Cancelamento de NF-e homologado";
+        if (d->protocolo.empty()) d->protocolo = std::to_string(++protocolo_);
+        if (d->dataAutorizacao.empty()) d->dataAutorizacao = agora();
+    }
+    if (d->situacao == "CANCELADA" && d->protocoloCancelamento.empty()) {
+        d->protocoloCancelamento = std::to_string(++protocolo_);
+        d->dataCancelamento = agora();
+    }
+}
+
+void ManagerStandin::recusarProximoCancelamento(const std::string& motivo) {
+    std::lock_guard l(mutex_);
+    recusasCancelamento_.push_back(motivo);
+}
+
+void ManagerStandin::smtp(const std::string& host, int port) {
+    std::lock_guard l(mutex_);
+    smtpHost_ = host;
+    smtpPort_ = port;
+}
+
+std::vector<ManagerStandin::Email> ManagerStandin::emails() const {
+    std::lock_guard l(mutex_);
+    return emails_;
+}
+
+std::vector<ManagerStandin::Impressao> ManagerStandin::impressoes() const {
+    std::lock_guard l(mutex_);
+    return impressoes_;
+}
+
+std::vector<ManagerStandin::Inutilizacao> ManagerStandin::inutilizacoes() const {
+    std::lock_guard l(mutex_);
+    return inutilizacoes_;
+}
+
+void ManagerStandin::recusarProximaInutilizacao(const std::string& resposta) {
+    std::lock_guard l(mutex_);
+    recusasInutilizacao_.push_back(resposta);
+}
+
+ManagerStandin::Documento* ManagerStandin::procura(const std::string& chave) {
+    for (Documento& d : documentos_)
+        if (d.chave == chave && !d.descartado && !d.duplicata) return &d;
+    return nullptr;
+}
+
+std::string ManagerStandin::xmlCancelamento(const Documento& d) const {
+    return "<procCancNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><cancNFe><infCanc><chNFe>" +
+           d.chave + "</chNFe><xJust>" + xmlTexto(d.justificativaCancelamento) +
+           "</xJust></infCanc></cancNFe><retCancNFe><infCanc><cStat>101</cStat><nProt>" + d.protocoloCancelamento +
+           "</nProt></infCanc></retCancNFe></procCancNFe>";
+}
+
+// "ChaveNota=<key>&Justificativa=<text>", then CNPJ and Grupo.
+ManagerStandin::Reply ManagerStandin::cancela(const std::map<std::string, std::string>& campos) {
+    auto valor = [&](const char* nome) {
+        auto it = campos.find(nome);
+        return it == campos.end() ? std::string() : decodifica(it->second);
+    };
+    if (valor("CNPJ") != login_.cnpj || valor("GRUPO") != login_.grupo)
+        return erro("EspdManLoginException", "CNPJ ou grupo do cancelamento não confere com o login.");
+    Documento* d = procura(valor("CHAVENOTA"));
+    if (!d) return erro("EspdManNFeHandleNotFoundException", "Nenhuma NFe encontrada para a chave " + valor("CHAVENOTA") + ".");
+    std::string just = valor("JUSTIFICATIVA");
+    if (rtl::length(just) < 15) return Reply::text("OK" + d_ + "215" + d_ + "Rejeição: Falha no esquema XML (xJust)");
+    if (d->situacao != "AUTORIZADA") return Reply::text("OK" + d_ + "218" + d_ + "Rejeição: NF-e não autorizada ou já cancelada");
+    if (!recusasCancelamento_.empty()) {
+        std::string motivo = recusasCancelamento_.front();
+        recusasCancelamento_.pop_front();
+        return Reply::text("OK" + d_ + "501" + d_ + motivo);
+    }
+    d->situacao = "CANCELADA";
+    d->cstat = "101";
+    d->motivo = "Cancelamento de NF-e homologado";
+    d->justificativaCancelamento = just;
+    d->protocoloCancelamento = std::to_string(++protocolo_);
+    d->dataCancelamento = agora();
+    return Reply::text("OK" + d_ + "135" + d_ + "Evento registrado e vinculado a NF-e");
+}
+
+// The whole form, URL-encoded into one line: its lines are "name=value".
+ManagerStandin::Reply ManagerStandin::email(const std::string& corpo) {
+    std::map<std::string, std::string> c;
+    for (const std::string& linha : linhasDe(decodifica(corpo))) {
+        size_t p = linha.find('=');
+        if (p != std::string::npos) c[maiusculas(linha.substr(0, p))] = linha.substr(p + 1);
+    }
+    Email e{c["CHAVENOTA"], c.count("EMAILTOMADOR") ? c["EMAILTOMADOR"] : c["EMAILDESTINATARIO"], c["EMAILCC"],
+            c["EMAILCCO"], c["ASSUNTO"], c["TEXTO"], c["ANEXAPDF"] == "1"};
+    const Documento* d = nullptr;
+    if (c.count("HANDLE")) {
+        size_t i = size_t(std::atoi(c["HANDLE"].c_str()) - 1000);
+        if (i < documentos_.size()) d = &documentos_[i];
+    } else {
+        d = procura(e.chave);
+    }
+    if (!d) return erro("EspdManNFeHandleNotFoundException", "Documento não encontrado para o e-mail.");
+    if (d->situacao != "AUTORIZADA" && d->situacao != "CANCELADA")
+        return erro("EspdManEmailException", "Somente documentos autorizados ou cancelados são enviados por e-mail.");
+    if (smtpHost_.empty()) return erro("EspdManEmailException", "Servidor de e-mail não configurado no Manager.");
+    net::MailSettings s;
+    s.host = smtpHost_;
+    s.port = smtpPort_;
+    s.connectTimeout = std::chrono::seconds(5);
+    s.timeout = std::chrono::seconds(20);
+    net::Mail m;
+    m.from = "Manager eDoc <nfe@manager.edoc>";
+    m.to = net::splitAddresses(e.destinatario);
+    m.cc = net::splitAddresses(e.cc);
+    m.bcc = net::splitAddresses(e.cco);
+    m.subject = e.assunto;
+    m.body = e.texto;
+    m.attachments.push_back({d->chave + ".xml", "application/xml", xmlProcessado(*d)});
+    if (e.anexaPdf)
+        m.attachments.push_back({d->chave + ".pdf", "application/pdf",
+                                 pdfDocumento("DANFE", {"NF-e " + d->numero + " Serie " + d->serie,
+                                                        "Chave de acesso: " + d->chave, "Situacao: " + d->situacao})});
+    try {
+        net::sendMail(s, m);
+    } catch (const std::exception& x) {
+        return erro("EspdManEmailException", std::string("Falha ao enviar o e-mail: ") + x.what());
+    }
+    emails_.push_back(e);
+    return Reply::text("OK,Email enviado com sucesso para " + e.destinatario);
+}
+
+// Printing on the manager's printer, or the address of a PDF it serves.
+ManagerStandin::Reply ManagerStandin::imprime(const std::string& tipo, const std::string& query) {
+    auto q = pares(query);
+    std::string chave = decodifica(q["CHAVENOTA"]);
+    Documento* d = procura(chave);
+    if (!d && tipo == "nfse") {
+        for (Documento& x : documentos_)
+            if (!x.descartado && x.numero == decodifica(q["NUMRPS"])) d = &x;
+    }
+    if (!d) return erro("EspdManNFeHandleNotFoundException", "Nenhum documento encontrado para a chave " + chave + ".");
+    if (d->situacao == "REJEITADA" || d->situacao == "DENEGADA")
+        return erro("EspdManImpressaoException", "Documento na situação " + d->situacao + " não pode ser impresso.");
+    bool pdf = q["URL"] == "1";
+    impressoes_.push_back({tipo, d->chave, decodifica(q["IMPRESSORA"]), pdf});
+    if (!pdf) return Reply::text("OK" + d_ + "Documento enviado para impressão.");
+    std::string caminho = "/ManagerAPIWeb/pdf/" + d->chave + ".pdf";
+    std::string conteudo = pdfDocumento(tipo == "nfse" ? "NFS-e" : "DANFE",
+                                        {"Documento " + d->numero + " Serie " + d->serie, "Chave de acesso: " + d->chave,
+                                         "Situacao: " + d->situacao});
+    server_.on("GET", caminho, [conteudo](const Request&) {
+        Reply r = Reply::text(conteudo);
+        r.contentType = "application/pdf";
+        return r;
+    });
+    return Reply::text(server_.url(caminho));
+}
+
+ManagerStandin::Reply ManagerStandin::inutiliza(const std::string& tipo, const std::map<std::string, std::string>& campos) {
+    auto valor = [&](const char* nome) {
+        auto it = campos.find(nome);
+        return it == campos.end() ? std::string() : decodifica(it->second);
+    };
+    Inutilizacao i{tipo, tipo == "cte" ? valor("CNPJ") : valor("CNPJ"), valor("ANO"), valor("SERIE"),
+                   tipo == "cte" ? valor("CTINI") : valor("NFINI"), tipo == "cte" ? valor("CTFIN") : valor("NFFIN"),
+                   valor("JUSTIFICATIVA"), {}};
+    if (!recusasInutilizacao_.empty()) {
+        std::string r = recusasInutilizacao_.front();
+        recusasInutilizacao_.pop_front();
+        return Reply::text(r);
+    }
+    if (i.cnpj != login_.cnpj) return Reply::text("Exception,EspdManInutilizacaoException,CNPJ não confere com o login.");
+    if (rtl::length(i.justificativa) < 15)
+        return Reply::text(d_ + "215" + d_ + "Rejeição: Falha no esquema XML: xJust com menos de 15 caracteres");
+    long long ini = std::atoll(i.inicio.c_str()), fim = std::atoll(i.fim.c_str());
+    if (ini <= 0 || fim < ini) return Reply::text(d_ + "212" + d_ + "Rejeição: Faixa de numeração inválida");
+    for (const Inutilizacao& x : inutilizacoes_)
+        if (x.tipo == tipo && x.serie == i.serie && std::atoll(x.inicio.c_str()) <= fim && ini <= std::atoll(x.fim.c_str()))
+            return Reply::text(d_ + "563" + d_ + "Rejeição: Já existe pedido de inutilização com a mesma faixa");
+    i.protocolo = std::to_string(++protocolo_);
+    inutilizacoes_.push_back(i);
+    if (tipo == "cte") return Reply::text(i.protocolo + d_ + "102" + d_ + "Inutilização de número homologado");
+    return Reply::text(i.protocolo + d_ + "102" + d_ + "102,Inutilização de número homologado");
+}
+
+std::string ManagerStandin::pdfDocumento(const std::string& titulo, const std::vector<std::string>& linhas) {
+    auto texto = [](const std::string& t) {
+        std::string r;
+        for (unsigned char ch : t) {
+            if (ch == '(' || ch == ')' || ch == '\\') r += '\\';
+            r += ch < 0x80 ? char(ch) : '?';
+        }
+        return r;
+    };
+    std::string conteudo = "BT /F1 16 Tf 50 790 Td (" + texto(titulo) + ") Tj /F1 11 Tf";
+    for (const std::string& l : linhas) conteudo += " 0 -18 Td (" + texto(l) + ") Tj";
+    conteudo += " ET";
+    std::vector<std::string> objetos = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(conteudo.size()) + " >>\nstream\n" + conteudo + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> posicoes;
+    for (size_t i = 0; i < objetos.size(); ++i) {
+        posicoes.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+    }
+    size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objetos.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t p : posicoes) {
+        std::string n = std::to_string(p);
+        pdf += std::string(10 - n.size(), '0') + n + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 } // namespace edoc::testing

@@ -4,6 +4,9 @@
 // XML, status and mode), checks the Cookie login, refuses TX2 text the way the manager
 // would (grammar faults as an exception, documents without their required fields or with
 // a wrong access key rejected) and answers each document with a scripted result.
+// After authorisation it cancels, prints (on its printers or as a small PDF it serves),
+// e-mails the document with its XML and PDF through an SMTP server, and voids number
+// ranges of NF-e, NFS-e and CT-e.
 // Failures of the transport (delays, cut or empty replies) are scripted on servidor().
 #include <deque>
 #include <map>
@@ -57,6 +60,7 @@ public:
     // A document as the manager holds it.
     struct Documento {
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
+        std::string dataCancelamento, protocoloCancelamento, justificativaCancelamento, idIntegracao;
         std::vector<std::string> tx2;
         bool descartado = false;
         bool duplicata = false;   // a second send of a key the manager holds
@@ -64,6 +68,40 @@ public:
     std::vector<Documento> documentos() const;
     // The TX2 text of the last batch received, as sent (lines).
     std::vector<std::string> ultimoLote() const;
+
+    // Puts a document the manager holds straight into a state (tests of the roads after
+    // authorisation): "AUTORIZADA", "CANCELADA", ...; added when the key is new.
+    void documento(const std::string& chave, const std::string& situacao, const std::string& numero = "1",
+                   const std::string& serie = "1", const std::string& idIntegracao = {});
+
+    // Cancellations: the next one is refused by the authority with this reason (cStat 501).
+    void recusarProximoCancelamento(const std::string& motivo);
+
+    // The SMTP server the manager mails through; without it an e-mail request fails.
+    void smtp(const std::string& host, int port);
+    struct Email {
+        std::string chave, destinatario, cc, cco, assunto, texto;
+        bool anexaPdf = false;
+    };
+    std::vector<Email> emails() const;
+
+    // Print requests: the key, the printer asked for (empty: the manager's default) and
+    // whether a PDF was asked for instead.
+    struct Impressao {
+        std::string tipo, chave, impressora;
+        bool pdf = false;
+    };
+    std::vector<Impressao> impressoes() const;
+    // A small valid PDF of the document (what the PDF address serves).
+    static std::string pdfDocumento(const std::string& titulo, const std::vector<std::string>& linhas);
+
+    // Number voidings the manager confirmed: kind ("nfe", "nfse", "cte"), fields as posted.
+    struct Inutilizacao {
+        std::string tipo, cnpj, ano, serie, inicio, fim, justificativa, protocolo;
+    };
+    std::vector<Inutilizacao> inutilizacoes() const;
+    // The next voiding is refused with this reply (as the manager words it).
+    void recusarProximaInutilizacao(const std::string& resposta);
 
     // Tags a document must carry (head, and each item); a document without one is
     // rejected with the tag's name. Public for the tests that name them.
@@ -85,6 +123,12 @@ private:
     Reply xml(const std::string& chave);
     Reply status();
     Reply modoReq(const std::string& tipo, const std::string& query);
+    Reply cancela(const std::map<std::string, std::string>& campos);
+    Reply email(const std::string& corpo);
+    Reply imprime(const std::string& tipo, const std::string& query);
+    Reply inutiliza(const std::string& tipo, const std::map<std::string, std::string>& campos);
+    std::string xmlCancelamento(const Documento& d) const;
+    Documento* procura(const std::string& chave);
     Reply erro(const std::string& tipo, const std::string& mensagem) const;
     void aplica(Documento& d, Resultado r, const std::string& motivo);
     std::string linhaConsulta(const Documento& d, const std::vector<std::string>& campos) const;
@@ -104,6 +148,13 @@ private:
     bool certificadoVencido_ = false;
     int paralisado_ = 0;
     std::vector<Documento> documentos_;
+    std::deque<std::string> recusasCancelamento_;
+    std::deque<std::string> recusasInutilizacao_;
+    std::string smtpHost_;
+    int smtpPort_ = 0;
+    std::vector<Email> emails_;
+    std::vector<Impressao> impressoes_;
+    std::vector<Inutilizacao> inutilizacoes_;
     std::vector<std::string> ultimoLote_;
     long long protocolo_ = 135000000000000;
     net::testing::StandinServer server_;

@@ -96,6 +96,7 @@ void TF_Preview::Execute(const print::Job& job) {
 
 void TF_Preview::FormShow() {
     Executed = false;
+    Impresso = false;
     AdrockComboBox1->setItemIndex(0);
     modo_ = ZoomPreview::LarguraPagina;
     pagina_ = 0;
@@ -207,6 +208,7 @@ void TF_Preview::B_ImprimeClick() {
         if (doc_) report::printDocument(*doc_, dlg.printer);
         else if (job_) print::sendJob(*job_);
     }
+    Impresso = true;
 }
 
 void TF_Preview::ExportaPDF(const std::string& caminho) {
@@ -215,6 +217,7 @@ void TF_Preview::ExportaPDF(const std::string& caminho) {
     if (std::filesystem::path(destino).extension().empty()) destino += ".pdf";
     if (doc_) report::exportPdf(*doc_, destino);
     else if (job_) print::exportPdf(*job_, destino);
+    Impresso = true;
 }
 
 void TF_Preview::B_ExportarClick() {

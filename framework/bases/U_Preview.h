@@ -35,6 +35,8 @@ public:
     ui::MenuItem *Imprime1, *IrPagina1, *Zoom1, *Sair1;
     ui::SaveDialog* SaveDialog1;
     bool Executed = false;
+    // The pages were printed or exported from the viewer.
+    bool Impresso = false;
 
     // Shows the report (owned by the caller) modally.
     void Execute(report::Report& Report);

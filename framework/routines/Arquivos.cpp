@@ -187,7 +187,7 @@ std::string Criptografa(const std::string& modo, const std::string& texto, const
     if (modo == "D") {
         auto par = [&](size_t i) {
             int v = 0;
-            if (!rtl::tryStrToInt("$" + texto.substr(i, 2), v)) throw rtl::ConvertError("'" + texto.substr(i, 2) + "' is not a valid integer value");
+            if (!rtl::tryStrToInt("$" + texto.substr(i, 2), v)) throw rtl::ConvertError::integer(texto.substr(i, 2));
             return unsigned(v);
         };
         if (texto.size() < 2) return std::string();

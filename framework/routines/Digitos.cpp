@@ -9,7 +9,7 @@ namespace {
 
 int digito(char c)
 {
-    if (c < '0' || c > '9') throw rtl::ConvertError("'" + std::string(1, c) + "' is not a valid integer value");
+    if (c < '0' || c > '9') throw rtl::ConvertError::integer(std::string(1, c));
     return c - '0';
 }
 

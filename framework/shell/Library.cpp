@@ -167,4 +167,32 @@ void ImprimePorNome(const data::Value& nome, void* arg1, void* arg2) {
     fn(arg1, arg2);
 }
 
+namespace {
+
+// The entry point of the name when it is of the kind; else the reason it cannot run.
+void* EntradaDoTipo(const data::Value& configurado, TipoImpressao tipo) {
+    std::string nome = rtl::trim(data::valueAsString(configurado));
+    if (nome.empty()) throw ErroCarregandoDll("Nenhum layout de impressão está configurado.");
+    const EntradaImpressao* e = entradaImpressao(nome);
+    if (!e) throw ErroCarregandoDll("\"" + nome + "\" não é um layout de impressão desta biblioteca.");
+    if (e->tipo != tipo) throw ErroCarregandoDll("O layout \"" + nome + "\" imprime outro tipo de documento.");
+    try {
+        return EntradaPorNome(nome, argumentos(tipo));
+    } catch (const ErroCarregandoDll&) {
+        throw ErroCarregandoDll("O layout \"" + nome + "\" ainda não está disponível nesta versão do sistema.");
+    }
+}
+
+} // namespace
+
+void ImprimePorNome(const data::Value& nome, TipoImpressao tipo, void* arg) {
+    if (argumentos(tipo) != 1) throw ErroCarregandoDll();
+    reinterpret_cast<EntradaImpressao1>(EntradaDoTipo(nome, tipo))(arg);
+}
+
+void ImprimePorNome(const data::Value& nome, TipoImpressao tipo, void* arg1, void* arg2) {
+    if (argumentos(tipo) != 2) throw ErroCarregandoDll();
+    reinterpret_cast<EntradaImpressao2>(EntradaDoTipo(nome, tipo))(arg1, arg2);
+}
+
 } // namespace shell

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/shell/EntryPoints.h"
 #include "platform/data/Database.h"
 #include "platform/data/Value.h"
 #include "platform/rtl/Exceptions.h"
@@ -13,9 +14,12 @@
 namespace shell {
 
 // A print entry point that cannot be called: empty name, unknown name, wrong kind.
+// `motivo` says why, in the user's words (empty when not known).
 class ErroCarregandoDll : public rtl::Exception {
 public:
     ErroCarregandoDll() : rtl::Exception("erro tratado") {}
+    explicit ErroCarregandoDll(std::string motivo) : rtl::Exception("erro tratado"), motivo(std::move(motivo)) {}
+    std::string motivo;
 };
 
 // An object that lives from start-up to LibExit, kept in a global variable of its unit.
@@ -51,5 +55,9 @@ void ExibeFormulario(ui::Form* form, std::uint8_t modal);
 void* EntradaPorNome(const std::string& nome, int argumentos);
 void ImprimePorNome(const data::Value& nome, void* arg);
 void ImprimePorNome(const data::Value& nome, void* arg1, void* arg2);
+// The same, only for an entry point of the given kind; the error says why a name cannot run
+// (none configured, not a layout of this library, another kind of document, not built).
+void ImprimePorNome(const data::Value& nome, TipoImpressao tipo, void* arg);
+void ImprimePorNome(const data::Value& nome, TipoImpressao tipo, void* arg1, void* arg2);
 
 } // namespace shell

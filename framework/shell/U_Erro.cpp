@@ -15,20 +15,30 @@ TF_Erro::TF_Erro(ui::Component* owner) : ui::Form(owner) {
     borderStyle = ui::BorderStyle::None;
     position = ui::FormPosition::ScreenCenter;
 
-    setBounds(0, 0, 480, 220);
-    // Background and icon pictures: none are shipped, so they take no room.
-    Image1 = create<ui::Image>("Image1", this);
+    // Laid out as the other message boxes: the icon, the text beside it, OK at the bottom right.
+    setBounds(0, 0, 440, 140);
+    Image1 = create<ui::Image>("Image1", this);      // no background artwork is shipped
     Image1->stretch = true;
     Image1->setVisible(false);
     Image2 = create<ui::Image>("Image2", this);
-    Image2->setVisible(false);
-    SpeedButton1 = create<ui::Button>("SpeedButton1", this, "&OK");
-    SpeedButton1->setAlign(ui::Align::Bottom);
+    Image2->glyph = ui::glyph::Erro;
+    Image2->setAlign(ui::Align::Left);
+    Image2->setWidth(48);
+    auto* pnlBotao = create<ui::Panel>("pnlBotao", this);
+    pnlBotao->setAlign(ui::Align::Bottom);
+    pnlBotao->setHeight(40);
+    pnlBotao->bevel = false;
+    pnlBotao->setColor(ui::clWhite);
+    SpeedButton1 = create<ui::Button>("SpeedButton1", pnlBotao, "&OK");
+    SpeedButton1->setAlign(ui::Align::Right);
+    SpeedButton1->setWidth(88);
     Memo1 = create<ui::Memo>("Memo1", this);
     Memo1->setReadOnly(true);
+    Memo1->border = false;
     Memo1->setAlign(ui::Align::Client);
     SpeedButton1->setKind(ui::ButtonKind::Speed);
-    SpeedButton1->flat = true;
+    // without the artwork a flat button would read as plain text
+    SpeedButton1->flat = false;
 
     PopupMenu1 = create<ui::Menu>("PopupMenu1");
     Copiarinformaestcnicas1 = PopupMenu1->addItem("Copiarinformaestcnicas1", "Copiar informações técnicas");

@@ -1,6 +1,7 @@
 #pragma once
 // The driver interface under data::Database: one database session.
 // The SQLite stand-in (platform/sqlite) implements it; a server driver can sit beside it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ struct Column {
 struct ResultSet {
     std::vector<Column> columns;
     std::vector<std::vector<Value>> rows;
+    // When set, a driver that can hands the rows over one by one (after `columns` is
+    // filled) instead of keeping them in `rows`; the row may be moved from.
+    std::function<void(std::vector<Value>& row)> onRow;
 };
 
 // The text with the password of every "IDENTIFIED BY <password>" replaced by "********"

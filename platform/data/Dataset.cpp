@@ -13,8 +13,6 @@ namespace data {
 
 namespace {
 
-const Value kNull;
-
 std::string upperName(const std::string& s)
 {
     std::string u = s;
@@ -63,23 +61,22 @@ void Dataset::open()
     Result r;
     openResult(r);
     bindFields(r);
-    const size_t width = fields_.size();
     rows_.clear();
+    currentRow_ = -1;
     rows_.reserve(r.rows.size());
     const bool calc = needsCalc();
-    for (auto& values : r.rows) {
-        if (values.size() != width) values.resize(width);
-        rows_.push_back(Row{std::move(values), nullptr, UpdateStatus::Unmodified, false});
-    }
+    for (auto& values : r.rows) rows_.push_back(Row{std::move(values), PackedRow(), UpdateStatus::Unmodified, false});
+    r.rows.clear();
     state_ = DatasetState::Browse;
     try {
         if (calc)
-            for (auto& row : rows_) calcRow(row.values);
+            for (auto& row : rows_) calcRow(row);
         rebuildView(false);
     } catch (...) {
         // A failing calculation or filter leaves the dataset closed.
         state_ = DatasetState::Inactive;
         rows_.clear();
+        currentRow_ = -1;
         view_.clear();
         throw;
     }
@@ -101,6 +98,7 @@ void Dataset::close()
     modified_ = false;
     state_ = DatasetState::Inactive;
     rows_.clear();
+    currentRow_ = -1;
     view_.clear();
     pos_ = -1;
     eof_ = bof_ = true;
@@ -134,6 +132,7 @@ void Dataset::refresh()
 void Dataset::clearRows()
 {
     rows_.clear();
+    currentRow_ = -1;
     view_.clear();
     pos_ = -1;
     eof_ = bof_ = true;
@@ -261,6 +260,14 @@ bool Dataset::needsCalc() const
     return false;
 }
 
+void Dataset::calcRow(Row& row)
+{
+    std::vector<Value> values = row.values.values(fields_.size());
+    calcRow(values);
+    row.values = PackedRow(values);
+    currentRow_ = -1;
+}
+
 void Dataset::calcRow(std::vector<Value>& values)
 {
     for (auto* f : fields_)
@@ -286,13 +293,11 @@ void Dataset::calcRow(std::vector<Value>& values)
     state_ = savedState;
 }
 
-const Value& Dataset::currentOld(int i) const
+Value Dataset::currentOld(int i) const
 {
-    if (i < 0 || state_ == DatasetState::Insert) return kNull;
+    if (i < 0 || state_ == DatasetState::Insert) return Value();
     const Row* r = currentRow();
-    if (!r) return kNull;
-    const auto& v = r->original ? *r->original : r->values;
-    return size_t(i) < v.size() ? v[size_t(i)] : kNull;
+    return r ? r->asFetched().at(size_t(i)) : Value();
 }
 
 bool Dataset::fieldWritten(int i) const
@@ -300,29 +305,34 @@ bool Dataset::fieldWritten(int i) const
     return i >= 0 && size_t(i) < written_.size() && written_[size_t(i)];
 }
 
-const std::vector<Value>& Dataset::currentValues() const
+std::vector<Value> Dataset::currentValues() const
 {
-    static const std::vector<Value> none;
     if (peek_) return *peek_;
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return buffer_;
-    const Row* r = currentRow();
-    return r ? r->values : none;
+    return currentRow() ? currentDecoded() : std::vector<Value>();
 }
 
-const std::vector<Value>& Dataset::currentOldValues() const
+const std::vector<Value>& Dataset::currentDecoded() const
 {
-    static const std::vector<Value> none;
-    if (state_ == DatasetState::Insert) return none;
-    const Row* r = currentRow();
-    if (!r) return none;
-    return r->original ? *r->original : r->values;
+    const std::uint32_t r = view_[size_t(pos_)];
+    if (currentRow_ != std::int64_t(r)) {
+        rows_[r].values.valuesInto(current_, fields_.size());
+        currentRow_ = r;
+    }
+    return current_;
 }
 
-const Value& Dataset::valueAt(int row, int fieldIndex) const
+std::vector<Value> Dataset::currentOldValues() const
 {
-    if (row < 0 || size_t(row) >= view_.size() || fieldIndex < 0) return kNull;
-    const auto& v = rows_[view_[size_t(row)]].values;
-    return size_t(fieldIndex) < v.size() ? v[size_t(fieldIndex)] : kNull;
+    if (state_ == DatasetState::Insert) return {};
+    const Row* r = currentRow();
+    return r ? r->asFetched().values(fields_.size()) : std::vector<Value>();
+}
+
+Value Dataset::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || size_t(row) >= view_.size() || fieldIndex < 0) return Value();
+    return rows_[view_[size_t(row)]].values.at(size_t(fieldIndex));
 }
 
 Dataset::Row* Dataset::currentRow()
@@ -491,7 +501,7 @@ void Dataset::edit()
     checkCanModify();
     fire(beforeEdit);
     if (state_ != DatasetState::Browse || !currentRow()) return;   // the handler moved on
-    buffer_ = currentRow()->values;
+    buffer_ = currentRow()->values.values(fields_.size());
     written_.assign(buffer_.size(), false);
     modified_ = false;
     setState(DatasetState::Edit);
@@ -557,19 +567,19 @@ void Dataset::post()
         rowIndex = view_[size_t(pos_)];
         Row& r = rows_[rowIndex];
         if (!cachedUpdates_ && writesOnPost())
-            writeThrough(UpdateKind::Modify, buffer_, r.original ? *r.original : r.values);
+            writeThrough(UpdateKind::Modify, buffer_, r.asFetched().values(buffer_.size()));
         if (cachedUpdates_ && r.status == UpdateStatus::Unmodified) {
-            r.original = std::make_unique<std::vector<Value>>(std::move(r.values));
+            r.original = std::move(r.values);
             r.status = UpdateStatus::Modified;
         }
-        r.values = std::move(buffer_);
+        r.values = PackedRow(buffer_);
     } else {
         if (!cachedUpdates_ && writesOnPost()) {
             const std::vector<Value> none(buffer_.size());
             writeThrough(UpdateKind::Insert, buffer_, none);
         }
         Row r;
-        r.values = std::move(buffer_);
+        r.values = PackedRow(buffer_);
         r.status = cachedUpdates_ ? UpdateStatus::Inserted : UpdateStatus::Unmodified;
         rowIndex = std::uint32_t(rows_.size());
         rows_.push_back(std::move(r));
@@ -580,6 +590,7 @@ void Dataset::post()
     buffer_.clear();
     written_.clear();
     modified_ = false;
+    currentRow_ = -1;
     if (!sortFields_.empty()) {
         rebuildView(false);
         const auto it = std::find(view_.begin(), view_.end(), rowIndex);
@@ -624,11 +635,12 @@ void Dataset::deleteRecord()
         if (r.status == UpdateStatus::Inserted) {
             r.gone = true;
         } else {
-            if (!r.original) r.original = std::make_unique<std::vector<Value>>(r.values);
+            if (r.original.empty()) r.original = r.values;
         }
         r.status = UpdateStatus::Deleted;
     } else {
-        if (writesOnPost()) writeThrough(UpdateKind::Delete, r.values, r.original ? *r.original : r.values);
+        if (writesOnPost())
+            writeThrough(UpdateKind::Delete, r.values.values(fields_.size()), r.asFetched().values(fields_.size()));
         r.status = UpdateStatus::Deleted;
         r.gone = true;
     }
@@ -739,7 +751,7 @@ int Dataset::findRow(const std::vector<int>& idx, const std::vector<Value>& keys
         const auto& v = rows_[view_[p]].values;
         bool ok = true;
         for (size_t k = 0; k < idx.size() && ok; ++k)
-            ok = matches(v[size_t(idx[k])], keys[k], opts.caseInsensitive, opts.partialKey);
+            ok = matches(v.at(size_t(idx[k])), keys[k], opts.caseInsensitive, opts.partialKey);
         if (ok) return int(p);
     }
     return -1;
@@ -760,7 +772,7 @@ Value Dataset::lookup(const std::string& keyFields, const std::vector<Value>& ke
     requireActive();
     const int p = findRow(fieldIndexes(keyFields), keyValues, {});
     if (p < 0) return Value();
-    return rows_[view_[size_t(p)]].values[size_t(fieldByName(resultField).index())];
+    return rows_[view_[size_t(p)]].values.at(size_t(fieldByName(resultField).index()));
 }
 
 // ---------------------------------------------------------------- filter and sort
@@ -805,15 +817,17 @@ void Dataset::refilter()
 
 bool Dataset::accepts(size_t rowIndex)
 {
-    auto* saved = peek_;
-    peek_ = &rows_[rowIndex].values;
+    const PackedRow& row = rows_[rowIndex].values;
     bool ok = true;
+    if (filterExpr_)
+        ok = filter::eval(filterExpr_->root, [&](const std::string& n) { return row.at(size_t(fieldByName(n).index())); },
+                          filterCaseInsensitive);
+    if (!ok || !onFilterRecord) return ok;
+    std::vector<Value> values = row.values(fields_.size());
+    auto* saved = peek_;
+    peek_ = &values;
     try {
-        if (filterExpr_)
-            ok = filter::eval(filterExpr_->root, [this](const std::string& n) -> const Value& {
-                return fieldByName(n).value();
-            }, filterCaseInsensitive);
-        if (ok && onFilterRecord) onFilterRecord(*this, ok);
+        onFilterRecord(*this, ok);
     } catch (...) {
         peek_ = saved;
         throw;
@@ -825,17 +839,18 @@ bool Dataset::accepts(size_t rowIndex)
 int Dataset::compareRows(std::uint32_t a, std::uint32_t b) const
 {
     for (int i : sortFields_) {
-        const Value& x = rows_[a].values[size_t(i)];
-        const Value& y = rows_[b].values[size_t(i)];
-        if (x.isNull() || y.isNull()) {
-            if (x.isNull() != y.isNull()) return x.isNull() ? -1 : 1;
+        const PackedRow::Cell cx = rows_[a].values.cell(size_t(i));
+        const PackedRow::Cell cy = rows_[b].values.cell(size_t(i));
+        if (cx.type == ValueType::Null || cy.type == ValueType::Null) {
+            if (cx.type != cy.type) return cx.type == ValueType::Null ? -1 : 1;
             continue;
         }
-        if (isText(x) && isText(y)) {
-            const int c = x.string().compare(y.string());
+        if (cx.type == ValueType::String && cy.type == ValueType::String) {
+            const int c = cx.bytes.compare(cy.bytes);
             if (c) return c < 0 ? -1 : 1;
             continue;
         }
+        const Value x = rows_[a].values.at(size_t(i)), y = rows_[b].values.at(size_t(i));
         if (isText(x) || isText(y)) {
             const int c = valueAsString(x).compare(valueAsString(y));
             if (c) return c < 0 ? -1 : 1;
@@ -974,14 +989,16 @@ void Dataset::applyUpdates()
     const bool own = !inTransaction();
     if (own) startTransaction();
     try {
-        const std::vector<Value> none(fields_.size());
+        const size_t width = fields_.size();
+        const std::vector<Value> none(width);
         for (auto& r : rows_)
             if (!r.gone && r.status == UpdateStatus::Deleted)
-                applyRow(UpdateKind::Delete, r.values, r.original ? *r.original : r.values);
+                applyRow(UpdateKind::Delete, r.values.values(width), r.asFetched().values(width));
         for (auto& r : rows_)
-            if (!r.gone && r.status == UpdateStatus::Modified) applyRow(UpdateKind::Modify, r.values, *r.original);
+            if (!r.gone && r.status == UpdateStatus::Modified)
+                applyRow(UpdateKind::Modify, r.values.values(width), r.asFetched().values(width));
         for (auto& r : rows_)
-            if (!r.gone && r.status == UpdateStatus::Inserted) applyRow(UpdateKind::Insert, r.values, none);
+            if (!r.gone && r.status == UpdateStatus::Inserted) applyRow(UpdateKind::Insert, r.values.values(width), none);
     } catch (...) {
         if (inTransaction()) rollbackTransaction();
         throw;
@@ -994,7 +1011,7 @@ void Dataset::commitUpdates()
     for (auto& r : rows_) {
         if (r.status == UpdateStatus::Deleted) r.gone = true;
         else r.status = UpdateStatus::Unmodified;
-        r.original.reset();
+        r.original = PackedRow();
     }
 }
 
@@ -1008,10 +1025,11 @@ void Dataset::cancelUpdates()
             r.gone = true;
             continue;
         }
-        if (r.original) r.values = std::move(*r.original);
-        r.original.reset();
+        if (!r.original.empty()) r.values = std::move(r.original);
+        r.original = PackedRow();
         r.status = UpdateStatus::Unmodified;
     }
+    currentRow_ = -1;
     rebuildView(true);
     if (!view_.empty()) eof_ = bof_ = false;
     dataEvent(DataEvent::DataSetChanged);
@@ -1028,9 +1046,10 @@ void Dataset::revertRecord()
         r->status = UpdateStatus::Deleted;
         rebuildView(true);
     } else {
-        if (r->original) r->values = std::move(*r->original);
-        r->original.reset();
+        if (!r->original.empty()) r->values = std::move(r->original);
+        r->original = PackedRow();
         r->status = UpdateStatus::Unmodified;
+        currentRow_ = -1;
     }
     dataEvent(DataEvent::DataSetChanged);
 }

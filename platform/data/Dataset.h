@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/Field.h"
+#include "platform/data/PackedRow.h"
 #include "platform/data/Value.h"
 
 namespace data {
@@ -167,16 +168,16 @@ public:
     void dataEvent(DataEvent e, Field* field = nullptr, int info = 0);
 
     // Raw access for fast readers (grids, exports): value of field index i in visible row r.
-    const Value& valueAt(int row, int fieldIndex) const;
+    Value valueAt(int row, int fieldIndex) const;
 
 protected:
     // A subclass produces the result: columns and rows (Query runs its SQL; MemTable
-    // starts empty with its defined fields).
+    // starts empty with its defined fields). Rows are kept packed, one block each.
     struct Result {
         std::vector<std::string> names;
         std::vector<FieldType> types;
         std::vector<int> sizes;
-        std::vector<std::vector<Value>> rows;
+        std::vector<PackedRow> rows;
     };
     virtual void openResult(Result& out) = 0;
     virtual void closeResult() {}
@@ -193,29 +194,32 @@ protected:
     // Drops every row (no events); the dataset stays open.
     void clearRows();
     // For subclasses that run SQL on behalf of the current record.
-    const std::vector<Value>& currentValues() const;
-    const std::vector<Value>& currentOldValues() const;
+    std::vector<Value> currentValues() const;
+    std::vector<Value> currentOldValues() const;
 
 private:
     friend class Field;
     friend class UpdateSql;
 
     struct Row {
-        std::vector<Value> values;
-        std::unique_ptr<std::vector<Value>> original;   // as fetched, once changed under cached updates
+        PackedRow values;
+        PackedRow original;                             // as fetched, once changed under cached updates
         UpdateStatus status = UpdateStatus::Unmodified;
         bool gone = false;                              // deleted and nothing left to write
+        const PackedRow& asFetched() const { return original.empty() ? values : original; }
     };
     struct FilterExpr;
 
     inline const Value& currentValue(int index) const;
-    const Value& currentOld(int index) const;
+    const std::vector<Value>& currentDecoded() const;
+    Value currentOld(int index) const;
     bool fieldWritten(int index) const;
     void writeField(Field& f, Value v);
     void bindFields(Result& r);
     void rebuildView(bool keepPosition);
     bool accepts(size_t rowIndex);
     void calcRow(std::vector<Value>& values);
+    void calcRow(Row& row);
     bool needsCalc() const;
     void setState(DatasetState s);
     void startInsert(bool atEnd);
@@ -248,6 +252,9 @@ private:
     int insertAt_ = -1;                           // view position of an insert
     // Row read instead of the current one (filter and calculated fields).
     std::vector<Value>* peek_ = nullptr;
+    // The current row unpacked, so that fields read it by reference; which row it holds.
+    mutable std::vector<Value> current_;
+    mutable std::int64_t currentRow_ = -1;
 
     std::string filterText_;
     std::shared_ptr<FilterExpr> filterExpr_;
@@ -270,7 +277,7 @@ inline const Value& Dataset::currentValue(int i) const
         v = peek_;
     } else if (state_ == DatasetState::Browse) {
         if (pos_ < 0 || size_t(pos_) >= view_.size()) return nullValue_;
-        v = &rows_[view_[size_t(pos_)]].values;
+        v = &currentDecoded();
     } else if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
         v = &buffer_;
     } else {

@@ -192,7 +192,7 @@ private:
     bool quotedName_ = false;
 };
 
-const Value& operand(const Node& n, const FieldGetter& get)
+Value operand(const Node& n, const FieldGetter& get)
 {
     return n.kind == Node::Field ? get(n.name) : n.value;
 }

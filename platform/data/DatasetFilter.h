@@ -21,7 +21,7 @@ struct Node {
 // rtl::Exception naming the expression when it does not parse.
 Node parse(const std::string& expression);
 
-using FieldGetter = std::function<const Value&(const std::string& name)>;
+using FieldGetter = std::function<Value(const std::string& name)>;
 bool eval(const Node& n, const FieldGetter& get, bool caseInsensitive, bool partialCompare = true);
 
 } // namespace data::filter

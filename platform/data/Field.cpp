@@ -39,7 +39,7 @@ double valueAsFloat(const Value& v)
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 std::int64_t valueAsInteger(const Value& v)
@@ -54,11 +54,11 @@ std::int64_t valueAsInteger(const Value& v)
         if (t.empty()) return 0;
         std::int64_t out = 0;
         if (rtl::tryStrToInt64(t, out)) return out;
-        throw rtl::ConvertError("'" + v.string() + "' is not a valid integer value");
+        throw rtl::ConvertError::integer(v.string());
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 rtl::DateTime valueAsDateTime(const Value& v)
@@ -74,7 +74,7 @@ rtl::DateTime valueAsDateTime(const Value& v)
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 bool valueAsBoolean(const Value& v)
@@ -92,11 +92,11 @@ bool valueAsBoolean(const Value& v)
         case 'F': case 'f': case 'N': case 'n': case '0': return false;
         default: break;
         }
-        throw rtl::ConvertError("'" + s + "' is not a valid boolean value");
+        throw rtl::ConvertError::boolean(s);
     }
     case ValueType::Blob: break;
     }
-    throw rtl::ConvertError("Invalid variant type conversion");
+    throw rtl::ConvertError::variant();
 }
 
 ValueType valueTypeOf(FieldType t)
@@ -171,14 +171,14 @@ Field::Field(Dataset& owner, std::string name, FieldType type, int size, FieldKi
 {
 }
 
-const Value& Field::oldValue() const
+Value Field::oldValue() const
 {
     return owner_->currentOld(index_);
 }
 
 Blob Field::asBlob() const
 {
-    const Value& v = value();
+    const Value v = value();
     if (v.type() == ValueType::Blob) return v.blob();
     if (v.isNull()) return {};
     const std::string s = valueAsString(v);
@@ -258,7 +258,7 @@ std::string Field::getText(bool display) const
         onGetText(const_cast<Field&>(*this), text, display);
         return text;
     }
-    const Value& v = value();
+    const Value v = value();
     if (v.isNull()) return {};
     const std::string& fmt = display || editFormat_.empty() ? displayFormat_ : editFormat_;
     switch (type_) {

@@ -58,7 +58,7 @@ public:
     Blob asBlob() const;
 
     // Value as read from the database (before any cached change) and the value now.
-    const Value& oldValue() const;
+    Value oldValue() const;
     const Value& newValue() const { return value(); }
 
     // Writing needs the dataset in edit or insert state (or a calculated field inside

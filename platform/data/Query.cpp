@@ -368,7 +368,18 @@ void Query::openResult(Result& out)
     Params p;
     Database& db = prepareRun(statement, p);
     ResultSet rs;
+    // The type of each column's first value, seen while the rows stream in.
+    std::vector<ValueType> first;
+    auto take = [&](std::vector<Value>& row) {
+        if (first.size() < row.size()) first.resize(row.size(), ValueType::Null);
+        for (size_t c = 0; c < row.size(); ++c)
+            if (first[c] == ValueType::Null) first[c] = row[c].type();
+        out.rows.emplace_back(row);
+    };
+    rs.onRow = take;
     db.execute(statement, p, &rs);
+    for (auto& row : rs.rows) take(row);   // a driver that keeps them
+    rs.rows.clear();
     const size_t n = rs.columns.size();
     out.names.resize(n);
     out.types.resize(n);
@@ -380,17 +391,12 @@ void Query::openResult(Result& out)
         if (t == FieldType::Unknown) {
             // A computed column: typed by its first value, a number being an Oracle NUMBER
             // that keeps decimals whatever that first value holds.
-            for (const auto& row : rs.rows)
-                if (c < row.size() && !row[c].isNull()) {
-                    t = fieldTypeOf(row[c].type());
-                    break;
-                }
+            t = c < first.size() ? fieldTypeOf(first[c]) : FieldType::Unknown;
             if (t == FieldType::Integer) t = FieldType::Float;
             if (t == FieldType::Unknown) t = FieldType::String;
         }
         out.types[c] = t;
     }
-    out.rows = std::move(rs.rows);
     db.addDataSet(this);
     openOn_ = &db;
 }

@@ -138,7 +138,7 @@ int Settings::readInteger(const std::string& key, const std::string& name, int d
     int out = 0;
     auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     if (v->empty() || ec != std::errc() || end != v->data() + v->size())
-        throw rtl::ConvertError("'" + *v + "' is not a valid integer value");
+        throw rtl::ConvertError::integer(*v);
     return out;
 }
 

@@ -100,10 +100,31 @@ std::string composeMessage(const Mail& mail, const std::string& domain) {
     std::string type = mail.contentType.empty() ? std::string("text/plain") : headerText(mail.contentType);
     if (type.find("charset") == std::string::npos)
         type += "; charset=UTF-8";
+    if (mail.attachments.empty()) {
+        m += "Content-Type: " + type + "\r\n";
+        m += "Content-Transfer-Encoding: base64\r\n\r\n";
+        m += base64Encode(mail.body, 76);
+        m += "\r\n";
+        return m;
+    }
+    // Base64 lines never hold "=_", so the boundary cannot occur inside a part.
+    const std::string boundary = "=_brenvo_" + std::to_string(rng());
+    m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    m += "--" + boundary + "\r\n";
     m += "Content-Type: " + type + "\r\n";
     m += "Content-Transfer-Encoding: base64\r\n\r\n";
-    m += base64Encode(mail.body, 76);
-    m += "\r\n";
+    m += base64Encode(mail.body, 76) + "\r\n";
+    for (const Attachment& a : mail.attachments) {
+        std::string name = headerText(a.fileName);
+        std::replace(name.begin(), name.end(), '"', '\'');
+        m += "--" + boundary + "\r\n";
+        m += "Content-Type: " + headerText(a.contentType.empty() ? "application/octet-stream" : a.contentType) +
+             "; name=\"" + name + "\"\r\n";
+        m += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+        m += "Content-Transfer-Encoding: base64\r\n\r\n";
+        m += base64Encode(a.data, 76) + "\r\n";
+    }
+    m += "--" + boundary + "--\r\n";
     return m;
 }
 

@@ -21,6 +21,13 @@ struct MailSettings {
     std::chrono::milliseconds timeout{120000};
 };
 
+// A file sent with a mail (base64 in a multipart/mixed message).
+struct Attachment {
+    std::string fileName;               // announced name, without folder
+    std::string contentType = "application/octet-stream";
+    std::string data;                   // the file's bytes
+};
+
 struct Mail {
     std::string from;
     std::vector<std::string> to;
@@ -30,6 +37,7 @@ struct Mail {
     std::string subject;
     std::string body;                   // UTF-8
     std::string contentType = "text/plain";
+    std::vector<Attachment> attachments;
 };
 
 // Sends the mail; MailError on any failure, nothing retried.

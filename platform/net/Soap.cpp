@@ -242,7 +242,7 @@ double parseDouble(std::string_view s) {
     double v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-        throw rtl::ConvertError("'" + std::string(s) + "' is not a valid floating point value");
+        throw rtl::ConvertError::number(std::string(s));
     return v;
 }
 
@@ -251,7 +251,7 @@ bool parseBool(std::string_view s) {
         return true;
     if (iequals(s, "false") || s == "0")
         return false;
-    throw rtl::ConvertError("'" + std::string(s) + "' is not a valid boolean value");
+    throw rtl::ConvertError::boolean(std::string(s));
 }
 
 Reply Reply::parse(const std::string& xml, const std::string& service, const std::string& url) {

@@ -39,13 +39,20 @@ bool MatrixPrinter::Setup() {
     if (setupDialog()) {
         ok = setupDialog()(choices);
     } else {
-        // The interaction driver's print dialog: the port stands as the printer.
+        // The interaction driver's print dialog offers the printer the port sends to (the
+        // port itself when it has none). Another printer chosen there is a port when one has
+        // that name, else a printer of the spooler that the job goes to, raw.
         ui::PrintDialogRequest req;
         req.copies = Copias;
-        req.printer = PortaComunicacao;
+        auto destino = portDestination(PortaComunicacao);
+        const std::string oferecida = destino && !destino->cupsPrinter.empty() ? destino->cupsPrinter : PortaComunicacao;
+        req.printer = oferecida;
         ok = ui::driver().printDialog(req);
         if (ok) {
-            if (!req.printer.empty()) choices.port = req.printer;
+            if (!req.printer.empty() && req.printer != oferecida) {
+                if (!portDestination(req.printer)) configurePort(req.printer, Destination{req.printer, "", ""});
+                choices.port = req.printer;
+            }
             choices.copies = req.copies;
         }
     }

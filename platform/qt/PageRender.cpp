@@ -58,16 +58,16 @@ void paintMatrixPage(QPainter& p, const print::Page& page, double dpi) {
             f.setBold(r.fonts.has(print::negrito));
             f.setItalic(r.fonts.has(print::italico));
             f.setUnderline(r.fonts.has(print::sublinhado));
-            QFontMetricsF fm(f, p.device());
-            double advance = fm.horizontalAdvance(QLatin1Char('M'));
-            f.setLetterSpacing(QFont::AbsoluteSpacing, cell - advance);
             p.setFont(f);
             double x = margin + (r.column - 1) * dpi / cpi;
             double baseline = margin + (line - 1) * lineH + lineH * 0.8;
             p.save();
             p.translate(x, baseline);
             p.scale(stretch, 1);
-            p.drawText(QPointF(0, 0), qs(r.text));
+            // One character per cell of the run's pitch: letter spacing is not kept by every
+            // paint device (the PDF writer widens it), positions are.
+            int i = 0;
+            for (char32_t c : qs(r.text).toUcs4()) p.drawText(QPointF(i++ * cell, 0), QString::fromUcs4(&c, 1));
             p.restore();
         }
     }

@@ -5,14 +5,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QStyle>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +24,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -28,8 +33,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/data/Dataset.h"
 #include "platform/qt/QtImpl.h"
@@ -316,9 +323,19 @@ class LabelB : public Binding {
 public:
     using Binding::Binding;
     QLabel* l = nullptr;
-    QWidget* create() override { return l = new QLabel; }
+    QWidget* create() override {
+        l = new QLabel;
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    }
+    // The '&' of a caption marks the focus control's key; without one it is not shown.
+    void showText() {
+        QString t = qs(c->caption());
+        if (!l->buddy()) t = stripMnemonic(t);
+        if (l->text() != t) l->setText(t);
+    }
     void pull(ui::Prop p) override {
-        if (p == ui::Prop::Other || p == ui::Prop::Text) l->setText(qs(c->caption()));
+        if (p == ui::Prop::Other || p == ui::Prop::Text) showText();
         pullCommon(p);
         if (p == ui::Prop::Other) refresh();
     }
@@ -326,6 +343,7 @@ public:
         auto* lb = as<ui::Label>(c);
         if (lb->focusControl && !l->buddy())
             if (Binding* b = d->bindingOf(lb->focusControl); b && b->w) l->setBuddy(b->w);
+        showText();
     }
 };
 
@@ -377,8 +395,9 @@ public:
         if (all || p == ui::Prop::ReadOnly) e->setReadOnly(c->readOnly());
         if (all) {
             e->setEchoMode(edit()->passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
-            if (edit()->maxLength() > 0 && !masked()) e->setMaxLength(edit()->maxLength());
-            if (edit()->numbersOnly()) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+            e->setMaxLength(edit()->maxLength() > 0 && !masked() ? edit()->maxLength() : 32767);
+            if (edit()->numbersOnly() && !e->validator())
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
             e->setAlignment(qalign(edit()->alignment()) | Qt::AlignVCenter);
         }
         pullCommon(p);
@@ -400,10 +419,26 @@ public:
         t->setAcceptRichText(false);
         QObject::connect(t, &QTextEdit::textChanged, ctx.get(), [this] {
             if (pushing) return;
+            keepToMaxLength();
             std::string s = ss(t->toPlainText());
             d->action([this, s] { memo()->setText(s); });
         });
         return t;
+    }
+    // What goes past the memo's maximum length is not taken.
+    void keepToMaxLength() {
+        int max = memo()->maxLength();
+        QString plain = t->toPlainText();
+        if (max <= 0 || plain.size() <= max) return;
+        bool was = pushing;
+        pushing = true;
+        QTextCursor cur = t->textCursor();
+        int pos = std::min<int>(cur.position(), max);
+        t->setPlainText(plain.left(max));
+        cur = t->textCursor();
+        cur.setPosition(pos);
+        t->setTextCursor(cur);
+        pushing = was;
     }
     bool nativeChars() const override { return true; }
     bool nativeKey(int vk) const override { return navKey(vk); }
@@ -440,7 +475,10 @@ public:
         bool all = p == ui::Prop::Other;
         if (all || p == ui::Prop::Text || p == ui::Prop::Lines) syncText();
         if (all || p == ui::Prop::ReadOnly) t->setReadOnly(c->readOnly());
-        if (all) t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        if (all) {
+            t->setLineWrapMode(memo()->wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+            t->setFrameShape(memo()->border ? QFrame::StyledPanel : QFrame::NoFrame);
+        }
         if (all || p == ui::Prop::Text || p == ui::Prop::Lines) {
             // Every paragraph, also those the text just replaced.
             QTextCursor cur = t->textCursor();
@@ -477,60 +515,133 @@ public:
     QSize preferred() const override { return QSize(100, e->sizeHint().height()); }
 };
 
+// Dates are typed through the model (its positions and its check on leaving); the button
+// beside them drops a calendar down.
 class DateEditB : public Binding {
 public:
     using Binding::Binding;
-    QDateEdit* e = nullptr;
+    QLineEdit* e = nullptr;
     QCheckBox* check = nullptr;
+    QToolButton* pick = nullptr;
     ui::DateEdit* de() const { return as<ui::DateEdit>(c); }
     QWidget* create() override {
-        QWidget* outer = nullptr;
+        auto* outer = new QWidget;
+        auto* lay = new QHBoxLayout(outer);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(1);
         if (de()->showCheckBox) {
-            outer = new QWidget;
-            auto* lay = new QHBoxLayout(outer);
-            lay->setContentsMargins(0, 0, 0, 0);
-            lay->setSpacing(2);
             check = new QCheckBox(outer);
-            e = new QDateEdit(outer);
             lay->addWidget(check);
-            lay->addWidget(e, 1);
             QObject::connect(check, &QCheckBox::clicked, ctx.get(), [this](bool on) {
                 if (pushing) return;
                 d->action([this, on] { de()->setChecked(on); });
                 if (c) pull(ui::Prop::Checked);
             });
-        } else {
-            e = new QDateEdit;
         }
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(de()->showTime ? "dd/MM/yyyy HH:mm" : "dd/MM/yyyy");
-        e->setMinimumDate(QDate(1899, 12, 30));
-        e->setSpecialValueText(" ");
-        QObject::connect(e, &QDateEdit::dateChanged, ctx.get(), [this](const QDate& q) {
-            if (pushing) return;
-            std::optional<rtl::DateTime> v;
-            if (q != e->minimumDate()) v = rtl::DateTime::encodeDate(q.year(), q.month(), q.day());
-            d->action([this, v] { de()->setDate(v); });
-        });
-        return outer ? outer : e;
+        e = new QLineEdit(outer);
+        lay->addWidget(e, 1);
+        if (de()->showDate) {
+            pick = new QToolButton(outer);
+            pick->setArrowType(Qt::DownArrow);
+            pick->setFocusPolicy(Qt::NoFocus);
+            lay->addWidget(pick);
+            QObject::connect(pick, &QToolButton::clicked, ctx.get(), [this] { dropCalendar(); });
+        }
+        return outer;
     }
-    bool nativeChars() const override { return true; }
-    bool nativeKey(int vk) const override { return navKey(vk); }
+    void dropCalendar() {
+        if (c->readOnly() || !c->enabled()) return;
+        QMenu menu(pick);
+        auto* cal = new QCalendarWidget(&menu);
+        if (de()->date()) cal->setSelectedDate(qdate(*de()->date()));
+        auto* wa = new QWidgetAction(&menu);
+        wa->setDefaultWidget(cal);
+        menu.addAction(wa);
+        QObject::connect(cal, &QCalendarWidget::clicked, &menu, [this, &menu](const QDate& q) {
+            rtl::DateTime day = rtl::DateTime::encodeDate(q.year(), q.month(), q.day());
+            // the time of day it had stays
+            double time = de()->date() ? de()->date()->value - std::floor(de()->date()->value) : 0;
+            if (day.value < 0) time = -time;
+            d->action([this, day, time] { de()->setDate(rtl::DateTime(day.value + time)); });
+            menu.close();
+        });
+        d->execDialog(&menu, [&] {
+            menu.exec(pick->mapToGlobal(QPoint(0, pick->height())));
+            return 0;
+        });
+    }
+    void syncText() {
+        QString shown = qs(de()->editText());
+        if (e->text() != shown) {
+            bool was = pushing;
+            pushing = true;
+            e->setText(shown);
+            int blank = int(shown.indexOf('_'));
+            e->setCursorPosition(blank >= 0 ? blank : int(shown.size()));
+            pushing = was;
+        }
+        if (check) {
+            check->setChecked(de()->checked());
+            e->setEnabled(de()->checked());
+        }
+    }
+    bool nativeKey(int vk) const override { return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::Home || vk == ui::key::End; }
+    void refresh() override { syncText(); }
     void pull(ui::Prop p) override {
         bool all = p == ui::Prop::Other;
-        if (all || p == ui::Prop::Text || p == ui::Prop::Value || p == ui::Prop::Checked) {
-            QDate q = de()->date() ? qdate(*de()->date()) : e->minimumDate();
-            if (e->date() != q) e->setDate(q);
-            if (check) {
-                check->setChecked(de()->checked());
-                e->setEnabled(de()->checked());
-            }
+        if (all || p == ui::Prop::Text || p == ui::Prop::Value || p == ui::Prop::Checked) syncText();
+        if (all || p == ui::Prop::ReadOnly) {
+            e->setReadOnly(c->readOnly());
+            if (pick) pick->setEnabled(!c->readOnly());
         }
-        if (all || p == ui::Prop::ReadOnly) e->setReadOnly(c->readOnly());
         pullCommon(p);
     }
-    QSize preferred() const override { return QSize(check ? 130 : 110, e->sizeHint().height()); }
+    QSize preferred() const override {
+        int chars = de()->showDate ? (de()->showTime ? 19 : 10) : 5;
+        int wdt = e->fontMetrics().horizontalAdvance(QString(chars, '0')) + 16 + (pick ? 22 : 0) + (check ? 20 : 0);
+        return QSize(wdt, e->sizeHint().height());
+    }
 };
+
+// The renderer's icons for the glyph names of the window model.
+QIcon glyphIcon(const std::string& name) {
+    struct Glyph {
+        const std::string& name;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    };
+    static const Glyph table[] = {
+        {ui::glyph::Localizar, "edit-find", QStyle::SP_FileDialogContentsView},
+        {ui::glyph::Adicionar, "go-next", QStyle::SP_ArrowRight},
+        {ui::glyph::Remover, "go-previous", QStyle::SP_ArrowLeft},
+        {ui::glyph::Acima, "go-up", QStyle::SP_ArrowUp},
+        {ui::glyph::Abaixo, "go-down", QStyle::SP_ArrowDown},
+        {ui::glyph::Gravar, "document-save", QStyle::SP_DialogSaveButton},
+        {ui::glyph::Cancelar, "dialog-cancel", QStyle::SP_DialogCancelButton},
+        {ui::glyph::Erro, "dialog-error", QStyle::SP_MessageBoxCritical},
+        {ui::glyph::Aviso, "dialog-warning", QStyle::SP_MessageBoxWarning},
+        {ui::glyph::Informacao, "dialog-information", QStyle::SP_MessageBoxInformation},
+        {ui::glyph::Pergunta, "dialog-question", QStyle::SP_MessageBoxQuestion},
+    };
+    // without a desktop (offscreen) no theme is set: the common one when it is installed
+    static const bool tema = [] {
+        if (!QIcon::themeName().isEmpty()) return true;
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& d : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                          QStandardPaths::LocateDirectory))
+            if (!paths.contains(d)) paths << d;
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)tema;
+    for (const Glyph& g : table)
+        if (g.name == name) {
+            QIcon i = QIcon::fromTheme(QString::fromLatin1(g.theme));
+            return i.isNull() ? QApplication::style()->standardIcon(g.fallback) : i;
+        }
+    return {};
+}
 
 class ButtonB : public Binding {
 public:
@@ -548,6 +659,13 @@ public:
             tb->setAutoRaise(btn()->flat);
             tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
             b = tb;
+        }
+        QIcon icon = glyphIcon(btn()->glyph);
+        if (!icon.isNull()) {
+            b->setIcon(icon);
+            b->setIconSize(QSize(16, 16));
+            if (auto* tb = qobject_cast<QToolButton*>(b))
+                tb->setToolButtonStyle(c->caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         }
         QObject::connect(b, &QAbstractButton::clicked, ctx.get(), [this] {
             if (pushing) return;
@@ -572,6 +690,8 @@ public:
         QSize s = b->sizeHint();
         if (btn()->kind() == ui::ButtonKind::Tool)
             if (auto* tb = dynamic_cast<ui::ToolBar*>(c->parent())) return QSize(std::max(s.width(), tb->buttonWidth), std::max(s.height(), tb->buttonHeight));
+        // a glyph alone takes a square button
+        if (c->caption().empty() && !b->icon().isNull()) return QSize(std::max(s.width(), s.height() + 4), std::max(s.height(), 24));
         return QSize(std::max(s.width(), 75), s.height());
     }
 };
@@ -676,6 +796,7 @@ public:
     ui::ComboBox* combo() const { return as<ui::ComboBox>(c); }
     QWidget* create() override {
         cbx = new QComboBox;
+        cbx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cbx->setEditable(combo()->style == ui::ComboStyle::DropDown);
         QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
             if (pushing || i < 0) return;
@@ -800,15 +921,20 @@ public:
         l->setAlignment(Qt::AlignCenter);
         return l;
     }
+    std::string shownGlyph;
     void refresh() override {
         auto* im = as<ui::Image>(c);
         l->setScaledContents(im->stretch);
-        if (im->picture == shownPicture && im->fileName == shownFile) return;
+        if (im->picture == shownPicture && im->fileName == shownFile && im->glyph == shownGlyph) return;
         shownPicture = im->picture;
         shownFile = im->fileName;
+        shownGlyph = im->glyph;
         QPixmap pm;
         if (!im->picture.empty()) pm.loadFromData(im->picture.data(), uint(im->picture.size()));
         else if (!im->fileName.empty()) pm.load(qs(im->fileName));
+        else if (!im->glyph.empty()) pm = glyphIcon(im->glyph).pixmap(32, 32);
+        // an icon sits at the top, as in message boxes
+        l->setAlignment(im->glyph.empty() ? Qt::AlignCenter : Qt::AlignHCenter | Qt::AlignTop);
         l->setPixmap(pm);
     }
     QSize preferred() const override {
@@ -990,25 +1116,8 @@ public:
         if (col->sortOrder() == ui::SortOrder::Descending) t += QStringLiteral(" ▼");
         return t;
     }
-    Qt::ItemFlags flags(const QModelIndex& idx) const override {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        const ui::GridRow* r = rowAt(idx.row());
-        ui::GridColumn* col = colAt(idx.column());
-        if (!r || !col || r->isGroup) return f;
-        bool text = col->kind != ui::ColumnKind::CheckBox && col->kind != ui::ColumnKind::Button;
-        if (text && view()->canEdit(r->dataRow, col)) f |= Qt::ItemIsEditable;
-        return f;
-    }
-    bool setData(const QModelIndex& idx, const QVariant& v, int role) override {
-        const ui::GridRow* r = rowAt(idx.row());
-        ui::GridColumn* col = colAt(idx.column());
-        if (!r || !col || r->isGroup || role != Qt::EditRole) return false;
-        int row = r->dataRow;
-        std::string s = ss(v.toString());
-        bool ok = false;
-        d->action([&] { ok = view()->setCellText(row, col, s); });
-        return ok;
-    }
+    // Cells are edited through the model's in-cell editor (the grid shows it), never by Qt.
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
 };
 
 class GridDelegate : public QStyledItemDelegate {
@@ -1046,29 +1155,11 @@ public:
         }
         p->restore();
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
-        ui::GridColumn* col = m->colAt(idx.column());
-        if (col && col->kind == ui::ColumnKind::PickList && !col->pickList.empty()) {
-            auto* cb = new QComboBox(parent);
-            for (auto& s : col->pickList) cb->addItem(qs(s));
-            return cb;
-        }
-        return QStyledItemDelegate::createEditor(parent, opt, idx);
-    }
-    void setEditorData(QWidget* e, const QModelIndex& idx) const override {
-        if (auto* cb = qobject_cast<QComboBox*>(e)) cb->setCurrentText(idx.data().toString());
-        else QStyledItemDelegate::setEditorData(e, idx);
-    }
-    void setModelData(QWidget* e, QAbstractItemModel* model, const QModelIndex& idx) const override {
-        if (auto* cb = qobject_cast<QComboBox*>(e)) model->setData(idx, cb->currentText(), Qt::EditRole);
-        else QStyledItemDelegate::setModelData(e, model, idx);
-    }
 };
 
 class GridTable : public QTableView {
 public:
     Qt::KeyboardModifiers lastModifiers;
-    bool editing() const { return state() == EditingState; }
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         lastModifiers = e->modifiers();
@@ -1139,7 +1230,7 @@ public:
         t->setModel(model);
         t->setItemDelegate(new GridDelegate(model, t));
         t->setSelectionMode(QAbstractItemView::NoSelection);
-        t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->verticalHeader()->hide();
         t->verticalHeader()->setDefaultSectionSize(20);
         t->horizontalHeader()->setSectionsClickable(true);
@@ -1192,43 +1283,112 @@ public:
             if (col && col->kind == ui::ColumnKind::Button) col->clickButton(0);
         });
     }
-    bool nativeKey(int vk) const override { return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::F2; }
-    bool ownsKeys(QWidget* target) const override {
-        // a cell editor open inside the table
-        return target != t && target != t->viewport() && t->viewport()->isAncestorOf(target);
+    // While the model's editor is open its widget takes the text keys; the rest go
+    // through the model (Enter, Tab, Esc, rows).
+    bool nativeChars() const override { return grid()->editing(); }
+    bool nativeChar(char32_t ch) const override { return grid()->editing() && (ch >= 32 || ch == 8); }
+    bool nativeKey(int vk) const override {
+        if (grid()->editing())
+            return vk == ui::key::Left || vk == ui::key::Right || vk == ui::key::Home || vk == ui::key::End ||
+                   vk == ui::key::Delete || vk == ui::key::Back;
+        return vk == ui::key::Left || vk == ui::key::Right;
     }
-    void detach() override { model->detach(); }
+    void detach() override {
+        editor.clear();
+        model->detach();
+    }
+    // The model's in-cell editor, shown over the focused cell.
+    QPointer<QWidget> editor;
+    QPersistentModelIndex editorAt;
+    void syncEditor(const QModelIndex& at) {
+        if (!grid()->editing()) {
+            closeEditor();
+            return;
+        }
+        if (editor && editorAt != at) closeEditor();
+        if (!editor) {
+            if (!at.isValid()) return;
+            ui::GridColumn* col = model->colAt(at.column());
+            if (col && col->kind == ui::ColumnKind::PickList && !col->pickList.empty()) {
+                auto* cb = new QComboBox;
+                for (auto& p : col->pickList) cb->addItem(qs(p));
+                QObject::connect(cb, &QComboBox::currentTextChanged, ctx.get(), [this](const QString& v) {
+                    if (pushing || !c) return;
+                    std::string s = ss(v);
+                    d->action([this, s] { grid()->setEditText(s); });
+                });
+                editor = cb;
+            } else {
+                auto* le = new QLineEdit;
+                le->setFrame(false);
+                QObject::connect(le, &QLineEdit::textEdited, ctx.get(), [this](const QString& v) {
+                    if (pushing || !c) return;
+                    std::string s = ss(v);
+                    d->action([this, s] { grid()->setEditText(s); });
+                });
+                editor = le;
+            }
+            editorAt = at;
+            bool was = pushing;
+            pushing = true;
+            t->setIndexWidget(at, editor);
+            pushing = was;
+        }
+        bool was = pushing;
+        pushing = true;
+        QString text = qs(grid()->editText());
+        if (auto* le = qobject_cast<QLineEdit*>(editor.data()); le && le->text() != text) le->setText(text);
+        if (auto* cb = qobject_cast<QComboBox*>(editor.data()); cb && cb->currentText() != text) cb->setCurrentText(text);
+        if (c->focused() && editor->window()->isVisible() && !editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+        pushing = was;
+    }
+    void closeEditor() {
+        if (!editor && !editorAt.isValid()) return;
+        bool hadFocus = editor && editor->window()->focusWidget() == editor;
+        if (editor) editor->hide();       // it goes once its own event has ended
+        if (hadFocus) t->setFocus(Qt::OtherFocusReason);
+        if (editorAt.isValid()) t->setIndexWidget(editorAt, nullptr);
+        else if (editor) editor->deleteLater();
+        editor.clear();
+        editorAt = QPersistentModelIndex();
+    }
     void reload() {
         model->reload();
         t->clearSpans();
         for (int i = 0; i < int(model->rows.size()); ++i)
             if (model->rows[size_t(i)].isGroup && model->columnCount() > 1) t->setSpan(i, 0, 1, model->columnCount());
-        for (int i = 0; i < int(model->cols.size()); ++i) t->horizontalHeader()->resizeSection(i, std::max(20, model->cols[size_t(i)]->width));
+        applyWidths();
+    }
+    // Column widths as the model has them (a fit changes them without changing the rows).
+    void applyWidths() {
+        for (int i = 0; i < int(model->cols.size()); ++i) {
+            int want = std::max(20, model->cols[size_t(i)]->width);
+            if (t->horizontalHeader()->sectionSize(i) != want) t->horizontalHeader()->resizeSection(i, want);
+        }
     }
     bool queued = false;
     void refresh() override {
         queued = false;
         if (view()->updating()) return;
-        if (t->editing()) {
-            // not under an open cell editor: once it has closed
-            QTimer::singleShot(0, t, [this] {
-                if (c) refresh();
-            });
-            return;
-        }
         bandBar->setVisible(!view()->bands.empty());
         footer->setVisible(view()->showFooter);
-        if (model->stale()) reload();
-        else if (model->rowCount() && model->columnCount())
-            emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+        if (model->stale()) {
+            closeEditor();
+            reload();
+        } else {
+            applyWidths();
+            if (model->rowCount() && model->columnCount())
+                emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+        }
         if (model->columnCount()) emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
         int focused = view()->focusedDataRow();
         int colIdx = 0;
         for (int i = 0; i < int(model->cols.size()); ++i)
             if (model->cols[size_t(i)] == view()->focusedColumn()) colIdx = i;
+        QModelIndex want;
         for (int i = 0; i < int(model->rows.size()); ++i)
             if (!model->rows[size_t(i)].isGroup && model->rows[size_t(i)].dataRow == focused) {
-                QModelIndex want = model->index(i, colIdx);
+                want = model->index(i, colIdx);
                 if (t->currentIndex() != want) {
                     bool was = pushing;
                     pushing = true;
@@ -1237,6 +1397,7 @@ public:
                 }
                 break;
             }
+        syncEditor(want);
         t->viewport()->update();
         bandBar->update();
         footer->update();
@@ -1252,9 +1413,6 @@ public:
                 if (c && queued) refresh();
             });
         }
-        if (p == ui::Prop::Other || p == ui::Prop::ReadOnly)
-            t->setEditTriggers(c->readOnly() || view()->readOnly ? QAbstractItemView::NoEditTriggers
-                                                                 : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(400, 200); }

@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -18,8 +21,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QComboBox>
+#include <QPrinterInfo>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -109,12 +113,6 @@ ui::ShiftState shiftOf(Qt::KeyboardModifiers m, bool backtab) {
     return s;
 }
 
-QString stripAmp(QString s) {
-    s.replace("&&", "\x01");
-    s.remove('&');
-    s.replace("\x01", "&");
-    return s;
-}
 
 // "XML|*.xml|Todos|*.*" -> "XML (*.xml);;Todos (*.*)"
 QStringList qtFilters(const std::string& filter) {
@@ -132,6 +130,13 @@ QStringList qtFilters(const std::string& filter) {
 // ---- helpers shared by the renderer
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString stripMnemonic(QString s) {
+    s.replace("&&", "\x01");
+    s.remove('&');
+    s.replace("\x01", "&");
+    return s;
+}
 std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
 
 QColor qcolor(ui::Color c) {
@@ -233,9 +238,12 @@ QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
     Binding* b = bindingOf(&f);
     if (!b) {
         b = build(&f, nullptr);
-        int w = f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024);
-        int h = f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740);
-        b->w->resize(w, h);
+        QSize size(f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024),
+                   f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740));
+        // a maximised window takes the screen's free area, also before it shows
+        if (f.windowState() == ui::WindowState::Maximized)
+            if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->availableGeometry().size();
+        b->w->resize(size);
     }
     return b->w;
 }
@@ -536,6 +544,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
     bool editCombo = tb && tb->nativeChars() && (shift & ui::ssCtrl) &&
                      (vk == 'C' || vk == 'V' || vk == 'X' || vk == 'A' || vk == 'Z' || vk == ui::key::Insert);
     action([&] {
+        if (vk == ui::key::Escape && !(shift & (ui::ssCtrl | ui::ssAlt)) && f->cancelEditing()) return;
         if (vk && f->runShortCut(ui::shortCut(vk, shift))) return;
         if (editCombo) {
             native = true;
@@ -585,7 +594,7 @@ bool QtDriver::Impl::handleKey(Binding* b, QKeyEvent* e) {
                 native = false;
                 return;
             }
-            if (tb && tb->nativeChars() && (ch >= 32 || ch == 8 || ch == 13)) {
+            if (tb && tb->nativeChar(ch)) {
                 if (ch == original) native = true;
                 else tb->insertChar(ch);
             } else if (target) {
@@ -664,6 +673,13 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
     case QEvent::Resize:
         if (w == b->w && b->c->isA<ui::Form>()) {
             auto* f = static_cast<ui::Form*>(b->c);
+            // the window's size as the user sees it, for handlers that share it out
+            QSize now = static_cast<QResizeEvent*>(e)->size();
+            if (f->width() != now.width() || f->height() != now.height()) {
+                b->pushing = true;
+                f->setBounds(f->left(), f->top(), now.width(), now.height());
+                b->pushing = false;
+            }
             if (f->onResize && f->visible()) action([f] { f->onResize(); });
         }
         return false;
@@ -885,18 +901,60 @@ bool QtDriver::fileDialog(ui::FileDialogRequest& req) {
     return true;
 }
 
+// The printer offered (a spooler printer or a port name) or another one typed or picked from
+// the spooler's printers, the copies and, when the caller has pages, their range.
 bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
-    QPrinter printer;
-    if (!req.printer.empty()) printer.setPrinterName(qs(req.printer));
-    printer.setCopyCount(std::max(1, req.copies));
-    if (req.fromPage > 0) printer.setFromTo(req.fromPage, std::max(req.fromPage, req.toPage));
-    QPrintDialog dlg(&printer, d_->dialogParent());
+    QDialog dlg(d_->dialogParent());
     dlg.setWindowTitle("Imprimir");
+    auto* form = new QVBoxLayout(&dlg);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(new QLabel("Impressora:", &dlg));
+    auto* impressora = new QComboBox(&dlg);
+    impressora->setObjectName("impressora");
+    impressora->setEditable(true);
+    if (!req.printer.empty()) impressora->addItem(qs(req.printer));
+    for (const QString& n : QPrinterInfo::availablePrinterNames())
+        if (n != qs(req.printer)) impressora->addItem(n);
+    impressora->setMinimumWidth(260);
+    linha->addWidget(impressora, 1);
+    form->addLayout(linha);
+    auto* copias = new QSpinBox(&dlg);
+    copias->setObjectName("copias");
+    copias->setRange(1, 999);
+    copias->setValue(std::max(1, req.copies));
+    auto* linhaCopias = new QHBoxLayout;
+    linhaCopias->addWidget(new QLabel("Cópias:", &dlg));
+    linhaCopias->addWidget(copias);
+    linhaCopias->addStretch();
+    form->addLayout(linhaCopias);
+    QSpinBox *de = nullptr, *ate = nullptr;
+    if (req.fromPage > 0) {
+        auto* paginas = new QHBoxLayout;
+        paginas->addWidget(new QLabel("Páginas de", &dlg));
+        de = new QSpinBox(&dlg);
+        ate = new QSpinBox(&dlg);
+        for (QSpinBox* b : {de, ate}) b->setRange(1, 99999);
+        de->setValue(req.fromPage);
+        ate->setValue(std::max(req.fromPage, req.toPage));
+        paginas->addWidget(de);
+        paginas->addWidget(new QLabel("até", &dlg));
+        paginas->addWidget(ate);
+        paginas->addStretch();
+        form->addLayout(paginas);
+    }
+    auto* botoes = new QDialogButtonBox(&dlg);
+    botoes->addButton("&Imprimir", QDialogButtonBox::AcceptRole);
+    botoes->addButton("&Cancelar", QDialogButtonBox::RejectRole);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    form->addWidget(botoes);
     if (d_->execDialog(&dlg, [&] { return dlg.exec(); }) != QDialog::Accepted) return false;
-    req.copies = printer.copyCount();
-    req.printer = ss(printer.printerName());
-    req.fromPage = printer.fromPage();
-    req.toPage = printer.toPage();
+    req.printer = ss(impressora->currentText().trimmed());
+    req.copies = copias->value();
+    if (de) {
+        req.fromPage = de->value();
+        req.toPage = std::max(de->value(), ate->value());
+    }
     return true;
 }
 
@@ -922,7 +980,8 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
         Impl* d;
         ~Pop() { d->modals.pop_back(); }
     } pop{d_.get()};
-    w->show();
+    if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
+    else w->show();
     w->raise();
     w->activateWindow();
     d_->focusWidgetOf(&f);
@@ -963,6 +1022,12 @@ void QtDriver::popupMenu(ui::Menu& m, int x, int y) {
 }
 
 void QtDriver::processMessages() { QCoreApplication::processEvents(); }
+
+int QtDriver::textWidth(const std::string& text, const ui::Font& font) {
+    QFont f = QApplication::font();
+    f.setBold(font.bold());
+    return QFontMetrics(f).horizontalAdvance(qs(text));
+}
 
 void QtDriver::cursorChanged(ui::Cursor c) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -1102,7 +1167,7 @@ void QtDriver::clickInNextDialog(const std::string& caption) {
     QString want = qs(caption);
     onNextDialog([want](QWidget* dlg) {
         for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
-            if (stripAmp(b->text()) == stripAmp(want)) {
+            if (stripMnemonic(b->text()) == stripMnemonic(want)) {
                 b->click();
                 return;
             }

@@ -25,6 +25,8 @@ class QTimer;
 namespace qt {
 
 QString qs(const std::string& s);
+// A caption without its mnemonic marks ("&Romaneio" -> "Romaneio", "&&" -> "&").
+QString stripMnemonic(QString s);
 std::string ss(const QString& s);
 QColor qcolor(ui::Color c);
 QFont qfont(const ui::Font& f);
@@ -64,6 +66,8 @@ public:
     virtual void adopt(Binding* child);
     // Typed characters and editing keys are handled by the widget itself.
     virtual bool nativeChars() const { return false; }
+    // A typed character (Backspace and Enter included) that the widget takes itself.
+    virtual bool nativeChar(char32_t ch) const { return nativeChars() && (ch >= 32 || ch == 8 || ch == 13); }
     virtual bool nativeKey(int vk) const;
     // Inserts a character changed by a key-press handler.
     virtual void insertChar(char32_t) {}

@@ -18,6 +18,7 @@ Backend& backend() {
 } // namespace
 
 void setBackend(Backend b) { backend() = std::move(b); }
+const Backend& currentBackend() { return backend(); }
 
 void exportPdf(const Document& doc, const std::string& path) {
     if (!backend().writePdf) throw rtl::Exception("Geração de PDF indisponível.");
@@ -30,6 +31,10 @@ void preview(const Document& doc) {
 }
 
 void printDocument(const Document& doc, const std::string& cupsPrinter) {
+    if (backend().print) {
+        backend().print(doc, cupsPrinter);
+        return;
+    }
     const char* tmp = std::getenv("TMPDIR");
     std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/relatorioXXXXXX";
     int fd = ::mkstemp(path.data());

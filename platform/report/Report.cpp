@@ -51,6 +51,11 @@ Band& Report::addBand(BandKind kind, std::string name, double height) {
     return *bands_.back();
 }
 
+void Report::clearBands() {
+    groups_.clear();
+    bands_.clear();
+}
+
 Group& Report::addGroup(std::string field, double headerHeight, double footerHeight) {
     Group g;
     g.field = field;
@@ -265,15 +270,18 @@ private:
         std::vector<std::string> keys(groups.size());
         p->first();
         size_t changed = 0;
+        bool primeiro = true;
         while (!p->eof()) {
             for (size_t g = changed; g < groups.size(); ++g) {
                 keys[g] = groupKey(groups[g], p);
+                if (groups[g].newPage && main && !primeiro && y_ > bodyTop_) newPage();
                 if (groups[g].keepTogether && main) {
                     double need = estimateGroup(rep, g, p);
                     if (y_ + need > limit() && need <= limit() - bodyTop_ && y_ > bodyTop_) newPage();
                 }
                 if (groups[g].header) printBand(*groups[g].header, p);
             }
+            primeiro = false;
             for (auto& b : rep.bands_)
                 if (b->kind == BandKind::Detail) printBand(*b, p);
             int pos = p->position();

@@ -103,6 +103,8 @@ struct Group {
     // The group starts on a new page when it does not fit on the rest of the
     // page but fits on an empty one (judged at the bands' design heights).
     bool keepTogether = false;
+    // Every group but the first starts on a new page.
+    bool newPage = false;
 };
 
 // A laid-out page element, in millimetres from the page's top-left corner.
@@ -147,6 +149,8 @@ public:
     std::function<void(Report&)> beforeStart;
 
     Band& addBand(BandKind kind, std::string name, double height);
+    // Removes every band and group (a template is loaded in their place).
+    void clearBands();
     Group& addGroup(std::string field, double headerHeight, double footerHeight);
     Band* band(std::string_view name);
     Item* item(std::string_view name);

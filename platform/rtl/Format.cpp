@@ -524,15 +524,6 @@ std::string_view trimBlanks(std::string_view s)
     return s;
 }
 
-std::string quoted(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '\'';
-    out += text;
-    out += '\'';
-    return out;
-}
 
 // Reads an unsigned decimal number at s[i]; returns digits read.
 int readNumber(std::string_view s, std::size_t& i, int& value)
@@ -843,7 +834,7 @@ double strToFloat(std::string_view text, const FormatSettings& fs)
 {
     double v;
     if (!tryStrToFloat(text, v, fs))
-        throw ConvertError(quoted(text) + " is not a valid floating point value");
+        throw ConvertError::number(std::string(text));
     return v;
 }
 
@@ -908,7 +899,7 @@ int strToInt(std::string_view text)
 {
     int v;
     if (!tryStrToInt(text, v))
-        throw ConvertError(quoted(text) + " is not a valid integer value");
+        throw ConvertError::integer(std::string(text));
     return v;
 }
 
@@ -922,7 +913,7 @@ std::int64_t strToInt64(std::string_view text)
 {
     std::int64_t v;
     if (!tryStrToInt64(text, v))
-        throw ConvertError(quoted(text) + " is not a valid integer value");
+        throw ConvertError::integer(std::string(text));
     return v;
 }
 
@@ -1160,7 +1151,7 @@ DateTime strToDate(std::string_view text, const FormatSettings& fs)
 {
     DateTime d;
     if (!tryStrToDate(text, d, fs))
-        throw ConvertError(quoted(text) + " is not a valid date");
+        throw ConvertError::date(std::string(text));
     return d;
 }
 
@@ -1185,7 +1176,7 @@ DateTime strToTime(std::string_view text, const FormatSettings& fs)
 {
     DateTime t;
     if (!tryStrToTime(text, t, fs))
-        throw ConvertError(quoted(text) + " is not a valid time");
+        throw ConvertError::time(std::string(text));
     return t;
 }
 
@@ -1214,7 +1205,7 @@ DateTime strToDateTime(std::string_view text, const FormatSettings& fs)
 {
     DateTime d;
     if (!tryStrToDateTime(text, d, fs))
-        throw ConvertError(quoted(text) + " is not a valid date and time");
+        throw ConvertError::dateTime(std::string(text));
     return d;
 }
 

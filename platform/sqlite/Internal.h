@@ -19,6 +19,7 @@ bool iequals(const std::string& a, const std::string& b);
 struct TranslateContext {
     std::function<bool(const std::string&)> isRoutine;            // qualified name, upper case
     std::function<std::string(const std::string&)> resolveRoutine; // "PKG.FN" -> "KALDO.PKG.FN" or ""
+    std::function<std::string(const std::string&, const std::string&)> columnType;   // table, column -> "NUMBER(10)", "" unknown
 };
 
 enum class StatementKind { Query, Dml, Ddl, Block, LockTable, SetRole, CreateSequence, DropSequence,

@@ -212,6 +212,9 @@ public:
             exec("PRAGMA foreign_keys = ON");
             // sessions on a file read while another writes, as Oracle sessions do
             if (sharedFile_) quiet("PRAGMA journal_mode = WAL");
+            // a plant's file: read through a memory map (up to the engine's 2 GB ceiling),
+            // with a 64 MB page cache for the working set
+            if (sharedFile_) quiet("PRAGMA mmap_size = 2147418112; PRAGMA cache_size = -65536");
         }
         // a database that has them already is only read: opening a session takes no lock
         if (!hasTable("DUAL")) {
@@ -294,6 +297,7 @@ public:
     sqlite3* handle() const override { return db_; }
 
     long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
+    std::string sqliteText(const std::string& sql) override { return translation(sql)->sql; }
 
     // ---- plsql::Host ----
     bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
@@ -517,6 +521,7 @@ private:
         TranslateContext ctx;
         ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
+        ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
         Translation tr = translate(sql, ctx);
         // the kinds of the columns that turn to text
         for (size_t k = 0; k < tr.typeProbes.size(); ++k) {
@@ -666,11 +671,17 @@ private:
             }
         }
         long long rows = 0;
+        std::vector<data::Value> streamed;
         for (;;) {
             int rc = sqlite3_step(st);
             if (rc == SQLITE_ROW) {
                 ++rows;
-                if (out) out->rows.push_back(readRow(st, out->columns));
+                if (out && out->onRow) {
+                    readRow(st, out->columns, streamed);
+                    out->onRow(streamed);
+                } else if (out) {
+                    out->rows.push_back(readRow(st, out->columns));
+                }
                 continue;
             }
             if (rc == SQLITE_DONE) break;
@@ -755,6 +766,12 @@ private:
 
     static std::vector<data::Value> readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols) {
         std::vector<data::Value> row;
+        readRow(st, cols, row);
+        return row;
+    }
+    // Into `row`, whose room is used again.
+    static void readRow(sqlite3_stmt* st, const std::vector<data::Column>& cols, std::vector<data::Value>& row) {
+        row.clear();
         row.reserve(cols.size());
         for (int i = 0; i < int(cols.size()); ++i) {
             auto type = cols[size_t(i)].type;
@@ -783,7 +800,6 @@ private:
             }
             }
         }
-        return row;
     }
 
     long long nextval(const std::string& name, bool next) {

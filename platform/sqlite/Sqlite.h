@@ -97,6 +97,9 @@ public:
     // Runs SQL in the Oracle dialect on this session (for routines written in C++).
     virtual long long execute(const std::string& sql, data::Params& params, data::ResultSet* out = nullptr) = 0;
     long long execute(const std::string& sql) { data::Params p; return execute(sql, p); }
+    // The SQLite text the session runs for a query or DML statement in the Oracle dialect
+    // (for query plans and measurements).
+    virtual std::string sqliteText(const std::string& sql) = 0;
 
     virtual sqlite3* handle() const = 0;
 };

@@ -247,10 +247,13 @@ std::string quoteText(const std::string& s) {
     return r + "'";
 }
 
+std::vector<std::vector<Node>> splitCommas(const std::vector<Node>& v);
+
 struct Rewriter {
     const TranslateContext& ctx;
     const std::string& sql;
     Translation& tr;
+    bool indexable = false;   // comparisons with functions are written so that indexes serve them
 
     // Joins identifier chains (A.B.C) into one name node.
     std::vector<Node> joinNames(std::vector<Node> in) {
@@ -711,10 +714,11 @@ struct Rewriter {
         }
         if (e - a != 2 || lv[a].type != T::Ident || lv[a + 1].type != T::Group || lv[a + 1].kids.empty()) return src;
         static const std::set<std::string> keep = {"TRUNC", "ROUND", "NVL", "MAX", "MIN", "GREATEST", "LEAST",
-                                                   "COALESCE", "NVL2"};
+                                                   "COALESCE", "NVL2", "DECODE"};
         if (!keep.count(lv[a].text)) return src;
         const auto& k = lv[a + 1].kids;
-        size_t first = lv[a].text == "NVL2" ? 2 : 0;   // NVL2(x, value, other)
+        // NVL2(x, value, other), DECODE(x, search, result, ...): the first value gives the type
+        size_t first = lv[a].text == "NVL2" || lv[a].text == "DECODE" ? 2 : 0;
         size_t pos = 0, i = 0;
         while (i < k.size() && pos < first) {
             if (isOp(k[i], ",")) ++pos;
@@ -832,6 +836,171 @@ struct Rewriter {
         lv = std::move(out);
     }
 
+    // ---- comparisons of a function with a column ----
+    //
+    // F(...) <op> col: SQLite compares with the column's affinity, and an index on F(...) (an
+    // expression without affinity) cannot serve such a comparison. Where every value F can
+    // give already has that affinity (columns of the same kind, literals of that kind, null),
+    // the comparison is also written against +col, which has none: the result is the same
+    // and the index serves it, while col's own index still serves the first form.
+    enum class Kind { None, Number, Text, Unknown };
+    struct Leaf {
+        Kind kind = Kind::Unknown;
+        std::pair<std::string, std::string> column;   // (alias, column) when kind is Unknown
+    };
+    struct FunctionComparison {
+        std::vector<Leaf> leaves;
+        std::pair<std::string, std::string> column;
+    };
+    std::vector<FunctionComparison> functionComparisons_{};
+
+    static bool isFunctionCall(const std::vector<Node>& lv, size_t i) {
+        return i + 1 < lv.size() && lv[i].type == T::Ident && !lv[i].name && !reserved().count(lv[i].text) &&
+               lv[i + 1].type == T::Group;
+    }
+
+    // The values F(args) may give, as leaves; false when one cannot be told.
+    bool resultLeaves(const std::string& fn, const std::vector<Node>& args, std::vector<Leaf>& out) {
+        static const std::set<std::string> numeric = {"TRUNC", "ROUND", "TO_NUMBER", "TO_DATE", "ADD_MONTHS",
+                                                      "LAST_DAY", "MONTHS_BETWEEN", "MOD", "SIGN", "FLOOR",
+                                                      "CEIL", "LENGTH", "INSTR"};
+        static const std::set<std::string> text = {"UPPER", "LOWER", "INITCAP", "SUBSTR", "LPAD",
+                                                   "RPAD", "REPLACE", "TO_CHAR"};
+        if (numeric.count(fn) || text.count(fn)) {
+            out.push_back({numeric.count(fn) ? Kind::Number : Kind::Text, {}});
+            return true;
+        }
+        auto parts = splitCommas(args);
+        std::vector<size_t> results;
+        if (fn == "NVL" || fn == "COALESCE" || fn == "GREATEST" || fn == "LEAST") {
+            for (size_t k = 0; k < parts.size(); ++k) results.push_back(k);
+        } else if (fn == "NVL2" && parts.size() == 3) {
+            results = {1, 2};
+        } else if (fn == "DECODE" && parts.size() >= 3) {
+            for (size_t k = 2; k < parts.size(); k += 2) results.push_back(k);
+            if (parts.size() % 2 == 0) results.push_back(parts.size() - 1);
+        } else {
+            return false;
+        }
+        for (size_t k : results) {
+            const auto& a = parts[k];
+            if (a.size() == 1 && a[0].type == T::Number) out.push_back({Kind::Number, {}});
+            else if (a.size() == 2 && isOp(a[0], "-") && a[1].type == T::Number) out.push_back({Kind::Number, {}});
+            else if (a.size() == 1 && a[0].type == T::String) out.push_back({Kind::Text, {}});
+            else if (a.size() == 1 && (isKw(a[0], "NULL") || (a[0].type == T::Raw && a[0].text == "NULL")))
+                out.push_back({Kind::None, {}});
+            else if (a.size() == 1 && columnRef(a[0])) out.push_back({Kind::Unknown, *columnRef(a[0])});
+            else if (a.size() == 2 && isFunctionCall(a, 0)) {
+                if (!resultLeaves(a[0].text, a[1].kids, out)) return false;
+            } else return false;
+        }
+        return true;
+    }
+
+    void functionComparisons(std::vector<Node>& lv) {
+        static const std::set<std::string> ops = {"=", "<", ">", "<=", ">="};
+        std::vector<bool> ofBetween(lv.size());   // the AND of BETWEEN starts no term
+        bool pending = false;
+        for (size_t k = 0; k < lv.size(); ++k) {
+            if (isKw(lv[k], "BETWEEN")) pending = true;
+            else if (isKw(lv[k], "AND") && pending) {
+                ofBetween[k] = true;
+                pending = false;
+            }
+        }
+        auto startsTerm = [&](size_t i) {
+            return i == 0 || (isKwAny(lv[i - 1], {"WHERE", "ON", "AND", "OR", "NOT", "WHEN", "HAVING"}) && !ofBetween[i - 1]);
+        };
+        auto endsTerm = [&](size_t e) {
+            return e == lv.size() || isKwAny(lv[e], {"AND", "OR", "THEN", "ORDER", "GROUP", "HAVING", "UNION", "MINUS",
+                                                    "EXCEPT", "INTERSECT", "JOIN", "LEFT", "RIGHT", "INNER",
+                                                    "CROSS", "FULL", "NATURAL", "WHERE", "CONNECT", "START"});
+        };
+        // from the end, so that a rewritten term leaves the positions before it as they were
+        for (size_t i = lv.size() < 4 ? 0 : lv.size() - 3; i-- > 0;) {
+            if (!startsTerm(i) || !endsTerm(i + 4)) continue;
+            size_t fnAt, colAt;
+            if (isFunctionCall(lv, i) && lv[i + 2].type == T::Op && ops.count(lv[i + 2].text)) {
+                fnAt = i;
+                colAt = i + 3;
+            } else if (lv[i + 1].type == T::Op && ops.count(lv[i + 1].text) && isFunctionCall(lv, i + 2)) {
+                fnAt = i + 2;
+                colAt = i;
+            } else {
+                continue;
+            }
+            auto column = columnRef(lv[colAt]);
+            if (!column) continue;
+            FunctionComparison fc;
+            fc.column = *column;
+            if (!resultLeaves(lv[fnAt].text, lv[fnAt + 1].kids, fc.leaves)) continue;
+            const std::string n = std::to_string(functionComparisons_.size());
+            functionComparisons_.push_back(std::move(fc));
+            std::vector<Node> term(lv.begin() + i, lv.begin() + i + 4);
+            const std::string plain = render(term);
+            term[colAt - i].text = "+" + term[colAt - i].text;
+            Node r = raw("@@F" + n + "(@@" + plain + "@@F" + n + "|@@ AND " + render(term) + "@@F" + n + ")@@",
+                         origOf(lv, i, i + 4));
+            lv.erase(lv.begin() + i, lv.begin() + i + 4);
+            lv.insert(lv.begin() + i, std::move(r));
+        }
+    }
+
+    // SQLite's kind of a declared type: INTEGER, REAL and NUMERIC compare as numbers; a
+    // column without affinity may hold anything.
+    static Kind kindOf(const std::string& declared) {
+        std::string d = upper(declared);
+        if (d.empty() || d.find("BLOB") != std::string::npos) return Kind::Unknown;
+        if (d.find("INT") != std::string::npos) return Kind::Number;
+        if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos ||
+            d.find("TEXT") != std::string::npos)
+            return Kind::Text;
+        return Kind::Number;
+    }
+
+    // The kind of (alias, column) over the tables it may belong to; Unknown when they disagree.
+    Kind kindOf(const std::pair<std::string, std::string>& ref) {
+        if (!ctx.columnType) return Kind::Unknown;
+        Kind k = Kind::Unknown;
+        for (auto& [al, table] : allTables) {
+            if (!ref.first.empty() && al != ref.first) continue;
+            std::string t = ctx.columnType(table, ref.second);
+            if (t.empty()) continue;
+            Kind here = kindOf(t);
+            if (k != Kind::Unknown && k != here) return Kind::Unknown;
+            k = here;
+        }
+        return k;
+    }
+
+    // Writes each function comparison in its final form into the rendered text.
+    void finishFunctionComparisons(std::string& text) {
+        for (size_t n = 0; n < functionComparisons_.size(); ++n) {
+            const auto& fc = functionComparisons_[n];
+            Kind want = kindOf(fc.column);
+            bool same = want == Kind::Number || want == Kind::Text;
+            for (const auto& leaf : fc.leaves) {
+                Kind k = leaf.kind == Kind::Unknown ? kindOf(leaf.column) : leaf.kind;
+                if (k != Kind::None && k != want) same = false;
+            }
+            const std::string open = "@@F" + std::to_string(n) + "(@@", mid = "@@F" + std::to_string(n) + "|@@",
+                              close = "@@F" + std::to_string(n) + ")@@";
+            // a term may stand more than once (ROWNUM repeats its condition)
+            for (size_t a = text.find(open); a != std::string::npos; a = text.find(open, a)) {
+                size_t m = text.find(mid, a), e = text.find(close, m);
+                if (m == std::string::npos || e == std::string::npos) break;
+                if (same) {
+                    text.replace(e, close.size(), ")");
+                    text.erase(m, mid.size());
+                    text.replace(a, open.size(), "(");
+                } else {
+                    text.erase(m, e + close.size() - m);
+                    text.erase(a, open.size());
+                }
+            }
+        }
+    }
+
     void level(std::vector<Node>& lv, bool top) {
         std::set<std::string> nestedDates;   // date columns of the selects nested in this level
         for (auto& n : lv) {
@@ -861,6 +1030,7 @@ struct Rewriter {
             }
         rewriteNames(lv);
         comparedBinds(lv);
+        if (indexable) functionComparisons(lv);
         rownum(lv);
         concatChains(lv);
         division(lv);
@@ -1127,12 +1297,14 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
             std::vector<Node> body(lv.begin() + as + 1, lv.end());
             rw.level(head, false);
             Rewriter rw2{ctx, sql, tr};
+            rw2.indexable = true;
             rw2.level(body, true);
             rw2.resolveProbes();
             tr.bindTargets.clear();
             tr.view = true;
             if (orReplace) tr.extra.push_back("");   // marker: drop first
             tr.sql = "CREATE VIEW " + render(head) + " AS " + render(body);
+            rw2.finishFunctionComparisons(tr.sql);
             tr.name = flat;
             return tr;
         }
@@ -1154,9 +1326,11 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     bindTargets(lv, tr);
     if (tr.kind == StatementKind::Dml) tr.target = dmlTarget(lv);
     if (first == "UPDATE") unqualifySet(lv);
+    rw.indexable = true;
     rw.level(lv, true);
     rw.resolveProbes();
     tr.sql = render(lv);
+    rw.finishFunctionComparisons(tr.sql);
     return tr;
 }
 

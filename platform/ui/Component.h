@@ -187,6 +187,8 @@ public:
     virtual void focusChanged() {}
     // Enter as Tab inside a grid: moves to the next column (false: not a grid).
     virtual bool moveToNextCell() { return false; }
+    // Esc in an editor: drops what was typed and not yet taken; false when nothing was.
+    virtual bool cancelEdit() { return false; }
     // Whether a child shows inside this control (page controls show one page).
     virtual bool childShowing(const Control*) const { return true; }
 

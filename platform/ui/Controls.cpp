@@ -15,35 +15,10 @@ namespace ui {
 
 Label::Label(Component* owner) : Control(owner) { initTabStop(false); }
 
-// ---- Edit
+// ---- EditMask
 
-Edit::Edit(Component* owner) : Control(owner) { initColor(clWindow); }
-
-void Edit::setCharCase(CharCase c) {
-    charCase_ = c;
-    if (c != CharCase::Normal && mask_.empty()) setText(text_);
-}
-
-std::string Edit::applyCase(const std::string& s) const {
-    switch (charCase_) {
-    case CharCase::Upper: return text::upper(s);
-    case CharCase::Lower: return text::lower(s);
-    default: return s;
-    }
-}
-
-void Edit::setEditMask(const std::string& mask) {
-    const std::string atual = mask_.empty() || !maskEmpty() ? text() : std::string();   // kept under the new mask
-    mask_ = mask;
-    slots_.clear();
-    entered_.clear();
-    saveLiterals_ = true;
-    blank_ = U'_';
-    if (mask.empty()) {
-        text_ = atual;
-        changed(Prop::Text);
-        return;
-    }
+EditMask::EditMask(const std::string& mask) : mask_(mask) {
+    if (mask.empty()) return;
     std::u32string m = text::decode(mask);
     // trailing ";1;_" fields
     std::u32string body = m;
@@ -73,12 +48,9 @@ void Edit::setEditMask(const std::string& mask) {
         }
     }
     entered_.assign(slots_.size(), 0);
-    if (!atual.empty()) setMaskedText(atual);
-    text_ = editText();
-    changed(Prop::Text);
 }
 
-bool Edit::slotAccepts(const Slot& s, char32_t ch) const {
+bool EditMask::accepts(const Slot& s, char32_t ch) const {
     switch (s.kind) {
     case 'L': case 'l': return text::isLetter(ch);
     case 'A': case 'a': return text::isLetter(ch) || text::isDigit(ch);
@@ -89,44 +61,62 @@ bool Edit::slotAccepts(const Slot& s, char32_t ch) const {
     }
 }
 
-void Edit::setMaskedText(const std::string& s) {
+char32_t EditMask::cased(const Slot& s, char32_t ch) const {
+    if (s.caseMode == 1) return text::upper(ch);
+    if (s.caseMode == 2) return text::lower(ch);
+    return ch;
+}
+
+void EditMask::clear() { std::fill(entered_.begin(), entered_.end(), 0); }
+
+void EditMask::setText(const std::string& s) {
     std::u32string t = text::decode(s);
-    std::fill(entered_.begin(), entered_.end(), 0);
+    clear();
     bool full = t.size() == slots_.size();
     size_t j = 0;
     for (size_t i = 0; i < slots_.size(); ++i) {
         const Slot& sl = slots_[i];
         if (full) {
             char32_t c = t[i];
-            if (sl.kind != '=' && c != blank_ && c != U' ' && slotAccepts(sl, c)) entered_[i] = c;
+            if (sl.kind != '=' && c != blank_ && c != U' ' && accepts(sl, c)) entered_[i] = cased(sl, c);
             continue;
         }
         if (sl.kind == '=') {
             if (j < t.size() && t[j] == sl.literal && saveLiterals_) ++j;
             continue;
         }
-        while (j < t.size() && !slotAccepts(sl, t[j])) ++j;
-        if (j < t.size()) entered_[i] = t[j++];
+        while (j < t.size() && !accepts(sl, t[j])) ++j;
+        if (j < t.size()) entered_[i] = cased(sl, t[j++]);
     }
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (entered_[i]) {
-            if (slots_[i].caseMode == 1) entered_[i] = text::upper(entered_[i]);
-            if (slots_[i].caseMode == 2) entered_[i] = text::lower(entered_[i]);
-        }
 }
 
-std::string Edit::editText() const {
-    if (mask_.empty()) return text_;
+bool EditMask::type(char32_t ch) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].kind == '=' || entered_[i]) continue;
+        if (!accepts(slots_[i], ch)) return false;
+        entered_[i] = cased(slots_[i], ch);
+        return true;
+    }
+    return false;
+}
+
+bool EditMask::backspace() {
+    for (size_t i = entered_.size(); i-- > 0;)
+        if (entered_[i]) {
+            entered_[i] = 0;
+            return true;
+        }
+    return false;
+}
+
+std::string EditMask::editText() const {
     std::u32string o;
     for (size_t i = 0; i < slots_.size(); ++i)
         o += slots_[i].kind == '=' ? slots_[i].literal : (entered_[i] ? entered_[i] : blank_);
     return text::encode(o);
 }
 
-// As the original platform: with saved literals the whole mask, blanks as spaces
-// ("  /  /    " when empty); without, the typed characters only.
-std::string Edit::text() const {
-    if (mask_.empty()) return text_;
+std::string EditMask::text() const {
     std::u32string o;
     for (size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].kind == '=') {
@@ -140,11 +130,64 @@ std::string Edit::text() const {
     return text::encode(o);
 }
 
+bool EditMask::blank() const {
+    return std::all_of(entered_.begin(), entered_.end(), [](char32_t c) { return c == 0; });
+}
+
+bool EditMask::complete() const {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        char k = slots_[i].kind;
+        if ((k == 'L' || k == 'A' || k == 'C' || k == '0') && !entered_[i]) return false;
+    }
+    return true;
+}
+
+bool EditMask::filled() const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].kind != '=' && !entered_[i]) return false;
+    return true;
+}
+
+// ---- Edit
+
+Edit::Edit(Component* owner) : Control(owner) { initColor(clWindow); }
+
+void Edit::setMaxLength(int n) {
+    if (n == maxLength_) return;
+    maxLength_ = n;
+    changed(Prop::Other);
+}
+
+void Edit::setCharCase(CharCase c) {
+    charCase_ = c;
+    if (c != CharCase::Normal && mask_.none()) setText(text_);
+}
+
+std::string Edit::applyCase(const std::string& s) const {
+    switch (charCase_) {
+    case CharCase::Upper: return text::upper(s);
+    case CharCase::Lower: return text::lower(s);
+    default: return s;
+    }
+}
+
+void Edit::setEditMask(const std::string& mask) {
+    const std::string atual = mask_.none() || !maskEmpty() ? text() : std::string();   // kept under the new mask
+    mask_ = EditMask(mask);
+    if (!mask_.none() && !atual.empty()) mask_.setText(atual);
+    text_ = mask_.none() ? atual : mask_.editText();
+    changed(Prop::Text);
+}
+
+std::string Edit::editText() const { return mask_.none() ? text_ : mask_.editText(); }
+
+std::string Edit::text() const { return mask_.none() ? text_ : mask_.text(); }
+
 void Edit::setText(const std::string& s) {
     std::string before = text();
-    if (!mask_.empty()) {
-        setMaskedText(s);
-        text_ = editText();
+    if (!mask_.none()) {
+        mask_.setText(applyCase(s));
+        text_ = mask_.editText();
     } else {
         text_ = applyCase(s);
     }
@@ -153,18 +196,7 @@ void Edit::setText(const std::string& s) {
     if (onChange) onChange();
 }
 
-bool Edit::maskEmpty() const {
-    if (mask_.empty()) return text_.empty();
-    return std::all_of(entered_.begin(), entered_.end(), [](char32_t c) { return c == 0; });
-}
-
-bool Edit::maskComplete() const {
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        char k = slots_[i].kind;
-        if ((k == 'L' || k == 'A' || k == 'C' || k == '0') && !entered_[i]) return false;
-    }
-    return true;
-}
+bool Edit::maskEmpty() const { return mask_.none() ? text_.empty() : mask_.blank(); }
 
 char32_t Edit::filterChar(char32_t ch) const {
     if (numbersOnly_ && !text::isDigit(ch)) return 0;
@@ -175,22 +207,13 @@ char32_t Edit::filterChar(char32_t ch) const {
 
 void Edit::defaultKeyPress(char32_t ch) {
     if (readOnly() || !enabled()) return;
-    if (!mask_.empty()) {
+    if (!mask_.none()) {
         if (ch == 8) {
-            for (size_t i = entered_.size(); i-- > 0;)
-                if (entered_[i]) { entered_[i] = 0; break; }
-        } else {
-            for (size_t i = 0; i < slots_.size(); ++i) {
-                if (slots_[i].kind == '=' || entered_[i]) continue;
-                if (!slotAccepts(slots_[i], ch)) return;
-                char32_t c = ch;
-                if (slots_[i].caseMode == 1) c = text::upper(c);
-                if (slots_[i].caseMode == 2) c = text::lower(c);
-                entered_[i] = c;
-                break;
-            }
+            mask_.backspace();
+        } else if (!mask_.type(text::decode(applyCase(text::encode(ch))).front())) {
+            return;
         }
-        text_ = editText();
+        text_ = mask_.editText();
         changed(Prop::Text);
         if (onChange) onChange();
         return;
@@ -318,7 +341,7 @@ void NumberEdit::setText(const std::string& s) {
         return;
     }
     double d;
-    if (!text::parseNumber(s, d)) throw rtl::ConvertError("'" + s + "' is not a valid floating point value");
+    if (!text::parseNumber(s, d)) throw rtl::ConvertError::number(s);
     setValue(d);
 }
 
@@ -353,10 +376,44 @@ void NumberEdit::defaultKeyPress(char32_t ch) {
 
 // ---- DateEdit
 
+namespace {
+// "dd/mm/yyyy", "dd/mm/yyyy hh:nn[:ss]" or "hh:nn[:ss]"; false when it is no date or time.
+bool parseDate(const std::string& s, bool withDate, std::optional<rtl::DateTime>& out) {
+    std::string t = s;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    bool blank = std::all_of(t.begin(), t.end(), [](char c) { return c == ' ' || c == '/' || c == ':' || c == '_'; });
+    if (blank) {
+        out.reset();
+        return true;
+    }
+    int d = 0, m = 0, y = 0, h = 0, n = 0, sec = 0;
+    rtl::DateTime dt;
+    if (withDate) {
+        int got = std::sscanf(t.c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &y, &h, &n, &sec);
+        if (got < 3 || !rtl::DateTime::tryEncodeDate(y < 100 ? y + 2000 : y, m, d, dt)) return false;
+        if (got == 4) return false;
+    } else {
+        int got = std::sscanf(t.c_str(), "%d:%d:%d", &h, &n, &sec);
+        if (got < 2) return false;
+    }
+    if (h || n || sec) {
+        if (h > 23 || n > 59 || sec > 59 || h < 0 || n < 0 || sec < 0) return false;
+        dt = rtl::DateTime(dt.value + rtl::DateTime::encodeTime(h, n, sec).value);
+    }
+    out = dt;
+    return true;
+}
+} // namespace
+
 DateEdit::DateEdit(Component* owner) : Control(owner) { initColor(clWindow); }
 
 void DateEdit::setDate(std::optional<rtl::DateTime> d) {
-    if (d == date_) return;
+    bool wasTyping = typing_;
+    typing_ = false;
+    if (d == date_) {
+        if (wasTyping) changed(Prop::Text);
+        return;
+    }
     date_ = d;
     changed(Prop::Value);
     if (onChange) onChange();
@@ -371,37 +428,74 @@ void DateEdit::setChecked(bool v) {
 
 std::string DateEdit::text() const {
     if (!date_) return "";
-    int y, m, d;
-    date_->decodeDate(y, m, d);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
-    std::string s = buf;
-    if (showTime) {
+    std::string s;
+    if (showDate) {
+        int y, m, d;
+        date_->decodeDate(y, m, d);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+        s = buf;
+    }
+    if (showTime || !showDate) {
         int h, n, sec, ms;
         date_->decodeTime(h, n, sec, ms);
-        std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", h, n, sec);
+        if (showDate) std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", h, n, sec);
+        else std::snprintf(buf, sizeof buf, "%02d:%02d", h, n);
         s += buf;
     }
     return s;
 }
 
 void DateEdit::setText(const std::string& s) {
-    std::string t = s;
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    if (t.empty() || t == "  /  /    ") {
-        setDate(std::nullopt);
-        return;
+    std::optional<rtl::DateTime> d;
+    if (!parseDate(s, showDate, d)) throw showDate ? rtl::ConvertError::date(s) : rtl::ConvertError::time(s);
+    setDate(d);
+}
+
+std::string DateEdit::editText() const { return typing_ ? typed_.editText() : text(); }
+
+void DateEdit::defaultKeyPress(char32_t ch) {
+    if (readOnly() || !enabled()) return;
+    if (ch != 8 && !text::isDigit(ch)) return;
+    if (!typing_) {
+        typed_ = EditMask(!showDate ? "!99:99;1;_" : showTime ? "!99/99/9999 99:99;1;_" : "!99/99/9999;1;_");
+        // a digit starts the date anew; Backspace takes back the last one shown
+        if (ch == 8) typed_.setText(text());
+        typing_ = true;
     }
-    int d = 0, m = 0, y = 0, h = 0, n = 0, sec = 0;
-    int got = std::sscanf(t.c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &y, &h, &n, &sec);
-    rtl::DateTime dt;
-    if (got < 3 || !rtl::DateTime::tryEncodeDate(y < 100 ? y + 2000 : y, m, d, dt))
-        throw rtl::ConvertError("'" + s + "' is not a valid date");
-    if (got >= 5) dt = rtl::DateTime(dt.value + rtl::DateTime::encodeTime(h, n, sec).value);
-    setDate(dt);
+    if (ch == 8) typed_.backspace();
+    else if (!typed_.type(ch)) return;
+    changed(Prop::Text);
+}
+
+void DateEdit::takeTyped() {
+    if (!typing_) return;
+    std::string shown = typed_.text();
+    std::optional<rtl::DateTime> d;
+    if (!typed_.blank() && (!typed_.filled() || !parseDate(shown, showDate, d)))
+        throw showDate ? rtl::ConvertError::date(typed_.editText()) : rtl::ConvertError::time(typed_.editText());
+    setDate(d);
+}
+
+void DateEdit::exit() {
+    takeTyped();
+    Control::exit();
+}
+
+bool DateEdit::cancelEdit() {
+    if (!typing_) return false;
+    typing_ = false;
+    changed(Prop::Text);
+    return true;
 }
 
 // ---- Button
+
+const std::vector<std::string>& glyph::all() {
+    static const std::vector<std::string> names{Localizar, Adicionar, Remover, Acima,      Abaixo,  Gravar,
+                                                Cancelar,  Erro,      Aviso,   Informacao, Pergunta};
+    return names;
+}
 
 Button::Button(Component* owner) : Control(owner) {}
 

@@ -18,6 +18,40 @@ public:
 
 enum class CharCase { Normal, Upper, Lower };
 
+// An edit mask ("!99.999.999/9999-99;1;_": positions, save literals 0/1, blank character)
+// and what was typed into its positions.
+class EditMask {
+public:
+    explicit EditMask(const std::string& mask = {});
+    const std::string& mask() const { return mask_; }
+    bool none() const { return mask_.empty(); }
+    // Takes a text as shown (with literals and blanks) or as saved.
+    void setText(const std::string& s);
+    void clear();
+    // A typed character fills the first blank position when it accepts it; false when refused.
+    bool type(char32_t ch);
+    // Clears the last filled position; false when none was filled.
+    bool backspace();
+    // With the mask's literals and blanks, as shown.
+    std::string editText() const;
+    // As the original platform: with saved literals the whole mask, blanks as spaces;
+    // without, the typed characters only.
+    std::string text() const;
+    bool blank() const;       // nothing typed
+    bool complete() const;    // every required position filled
+    bool filled() const;      // every position filled, optional ones too
+
+private:
+    struct Slot { char kind; char32_t literal; int caseMode; };
+    bool accepts(const Slot& s, char32_t ch) const;
+    char32_t cased(const Slot& s, char32_t ch) const;
+    std::string mask_;
+    std::vector<Slot> slots_;
+    std::vector<char32_t> entered_;   // one per slot, 0 when blank
+    bool saveLiterals_ = true;
+    char32_t blank_ = U'_';
+};
+
 // Single-line edit; options for masks, maximum length, case and digits only.
 class Edit : public Control {
 public:
@@ -29,7 +63,7 @@ public:
     std::string editText() const;
 
     int maxLength() const { return maxLength_; }
-    void setMaxLength(int n) { maxLength_ = n; }
+    void setMaxLength(int n);
     CharCase charCase() const { return charCase_; }
     void setCharCase(CharCase c);
     bool numbersOnly() const { return numbersOnly_; }
@@ -37,10 +71,12 @@ public:
     char32_t passwordChar() const { return passwordChar_; }
     void setPasswordChar(char32_t c) { passwordChar_ = c; }
     // "!99.999.999/9999-99;1;_": mask, save literals (0/1), blank character.
-    const std::string& editMask() const { return mask_; }
+    const std::string& editMask() const { return mask_.mask(); }
     void setEditMask(const std::string& mask);
     // True when every required position of the mask is filled (or there is no mask).
-    bool maskComplete() const;
+    bool maskComplete() const { return mask_.complete(); }
+    // True when every position of the mask is filled, optional ones too (or there is no mask).
+    bool maskFilled() const { return mask_.filled(); }
     // True when nothing was typed into a masked edit (or a plain edit is empty).
     bool maskEmpty() const;
     virtual bool isMultiLine() const { return false; }
@@ -58,18 +94,11 @@ protected:
     std::string applyCase(const std::string& s) const;
 
 private:
-    struct Slot { char kind; char32_t literal; int caseMode; };
-    void setMaskedText(const std::string& s);
-    bool slotAccepts(const Slot& s, char32_t ch) const;
     int maxLength_ = 0;
     CharCase charCase_ = CharCase::Normal;
     bool numbersOnly_ = false;
     char32_t passwordChar_ = 0;
-    std::string mask_;
-    std::vector<Slot> slots_;
-    std::vector<char32_t> entered_;   // one per slot, 0 when blank
-    bool saveLiterals_ = true;
-    char32_t blank_ = U'_';
+    EditMask mask_;
     TextAlign alignment_ = TextAlign::Left;
 };
 
@@ -89,6 +118,7 @@ public:
     bool wantReturns = true;
     bool wordWrap = true;
     bool scrollBars = false;
+    bool border = true;
     bool isMultiLine() const override { return true; }
     void defaultKeyPress(char32_t ch) override;
 
@@ -125,7 +155,9 @@ private:
     bool editing_ = false;
 };
 
-// Dates "dd/mm/yyyy"; may be empty; an optional check box (unchecked means no date).
+// Dates "dd/mm/yyyy" (with " hh:nn:ss" when showTime; "hh:nn" alone when showDate is off);
+// may be empty; an optional check box (unchecked means no date). Typed digits fill the
+// date's positions; leaving the edit takes them and refuses a date that does not exist.
 class DateEdit : public Control {
 public:
     explicit DateEdit(Component* owner);
@@ -138,15 +170,43 @@ public:
     bool checked() const { return checked_; }
     void setChecked(bool v);
     bool showTime = false;
+    bool showDate = true;
     std::string text() const override;
     void setText(const std::string& s) override;   // "dd/mm/yyyy" or "" (ConvertError when invalid)
+    // What the edit shows: the digits being typed in the date's positions, else the date.
+    std::string editText() const;
+    bool typing() const { return typing_; }
+    void defaultKeyPress(char32_t ch) override;
+    // Takes the typed digits first (ConvertError when they are no date: the focus stays).
+    void exit() override;
+    bool cancelEdit() override;
 
 private:
+    void takeTyped();
     std::optional<rtl::DateTime> date_;
     bool checked_ = true;
+    EditMask typed_;
+    bool typing_ = false;
 };
 
 enum class ButtonKind { Push, Speed, Tool };
+
+// The images a button may show (its `glyph`), drawn by the renderer from its small set.
+namespace glyph {
+inline const std::string Localizar = "localizar";    // search, lookups
+inline const std::string Adicionar = "adicionar";    // into a list
+inline const std::string Remover = "remover";        // out of a list
+inline const std::string Acima = "acima";
+inline const std::string Abaixo = "abaixo";
+inline const std::string Gravar = "gravar";
+inline const std::string Cancelar = "cancelar";
+inline const std::string Erro = "erro";              // message icons
+inline const std::string Aviso = "aviso";
+inline const std::string Informacao = "informacao";
+inline const std::string Pergunta = "pergunta";
+// Every name of the set.
+const std::vector<std::string>& all();
+}
 
 class Button : public Control {
 public:
@@ -165,7 +225,7 @@ public:
     bool allowAllUp = false;
     bool down() const { return down_; }
     void setDown(bool d);
-    std::string glyph;           // image name, for the renderer
+    std::string glyph;           // image of the set in ui::glyph, set before the window shows
     void click() override;
     void defaultKeyPress(char32_t ch) override;
     // A button put on a toolbar takes the toolbar's button size unless it has one.
@@ -255,6 +315,7 @@ public:
     bool acceptsFocus() const override { return false; }
     std::vector<unsigned char> picture;   // encoded image bytes (PNG, JPEG, BMP)
     std::string fileName;
+    std::string glyph;                    // or an image of the set in ui::glyph
     bool stretch = false;
     void loadFromFile(const std::string& path);
 };

@@ -83,6 +83,12 @@ void DbEdit::exit() {
     Edit::exit();
 }
 
+bool DbEdit::cancelEdit() {
+    if (!link_.modified) return false;
+    load();
+    return true;
+}
+
 // ---- DbMemo
 
 DbMemo::DbMemo(Component* owner) : Memo(owner) {
@@ -97,8 +103,17 @@ DbMemo::DbMemo(Component* owner) : Memo(owner) {
 void DbMemo::load() {
     Guard g(loading_);
     data::Field* f = field();
+    if (f && f->size() > 0 && maxLength() == 0 &&
+        (f->dataType() == data::FieldType::String || f->dataType() == data::FieldType::Memo))
+        setMaxLength(f->size());
     Memo::setText(f ? f->asString() : "");
     link_.modified = false;
+}
+
+bool DbMemo::cancelEdit() {
+    if (!link_.modified) return false;
+    load();
+    return true;
 }
 
 void DbMemo::setText(const std::string& s) {
@@ -236,6 +251,11 @@ void DbDateEdit::load() {
     else DateEdit::setDate(f->asDateTime());
 }
 
+void DbDateEdit::defaultKeyPress(char32_t ch) {
+    if (readOnly() || !canChange()) return;
+    DateEdit::defaultKeyPress(ch);
+}
+
 void DbDateEdit::setDate(std::optional<rtl::DateTime> d) {
     if (loading_) {
         DateEdit::setDate(d);
@@ -293,6 +313,12 @@ void DbNumberEdit::defaultKeyPress(char32_t ch) {
 void DbNumberEdit::exit() {
     updateRecord();
     NumberEdit::exit();
+}
+
+bool DbNumberEdit::cancelEdit() {
+    if (!link_.modified) return false;
+    load();
+    return true;
 }
 
 // ---- DbLookupCombo

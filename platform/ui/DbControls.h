@@ -76,6 +76,8 @@ public:
     void defaultKeyPress(char32_t ch) override;
     // Focused: the field's edit text; otherwise its display text.
     void focusChanged() override;
+    // Esc: shows the field's value again in place of the typed text.
+    bool cancelEdit() override;
 
 private:
     void load() override;
@@ -87,6 +89,7 @@ public:
     void setText(const std::string& s) override;
     void exit() override;
     void defaultKeyPress(char32_t ch) override;
+    bool cancelEdit() override;
 
 private:
     void load() override;
@@ -125,6 +128,7 @@ class DbDateEdit : public DateEdit, public DataAware {
 public:
     explicit DbDateEdit(Component* owner);
     void setDate(std::optional<rtl::DateTime> d) override;
+    void defaultKeyPress(char32_t ch) override;
 
 private:
     void load() override;
@@ -136,6 +140,7 @@ public:
     void setValue(std::optional<double> v) override;
     void exit() override;
     void defaultKeyPress(char32_t ch) override;
+    bool cancelEdit() override;
 
 private:
     void load() override;

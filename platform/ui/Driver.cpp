@@ -1,6 +1,7 @@
 #include "platform/ui/Driver.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Text.h"
 
 namespace ui {
 
@@ -28,6 +29,8 @@ Driver*& current() {
     return d;
 }
 } // namespace
+
+int Driver::textWidth(const std::string& text, const Font&) { return int(text::decode(text).size()) * 7; }
 
 Driver& driver() {
     static SilentDriver* silent = new SilentDriver;   // outlives every static component

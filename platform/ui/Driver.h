@@ -94,6 +94,8 @@ public:
     // Items were added to a menu.
     virtual void menuChanged(Menu&) {}
     virtual void cursorChanged(Cursor) {}
+    // Width in pixels of a text as the renderer draws it (without one: 7 per character).
+    virtual int textWidth(const std::string& text, const Font& font);
     // A modal form got a result: a renderer's modal loop calls closeModal() next.
     virtual void modalResultSet(Form&) {}
 };

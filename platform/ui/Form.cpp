@@ -290,6 +290,7 @@ bool Form::enterAsTab(char32_t& key, bool memoKeepsEnter) {
 
 void Form::sendKey(int k, ShiftState shift) {
     runUserAction([&] {
+        if (k == key::Escape && !(shift & (ssCtrl | ssAlt)) && cancelEditing()) return;
         if (runShortCut(shortCut(k, shift))) return;
         if (k == key::Tab && (shift & ssCtrl) && switchPage(!(shift & ssShift))) return;
         if (k == key::Tab && !(shift & ssCtrl)) {

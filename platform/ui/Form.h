@@ -88,6 +88,9 @@ public:
 
     // Menu shortcut of the active control's chain, the form's pop-up menu or main menu.
     bool runShortCut(ShortCut sc);
+    // Esc: the active control's editor drops what it was typing; true when it had something
+    // (then Esc does nothing more).
+    bool cancelEditing() { return active_ && active_->cancelEdit(); }
     Menu* mainMenu() const { return mainMenu_; }
     void setMainMenu(Menu* m) {
         mainMenu_ = m;

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 
@@ -157,6 +158,7 @@ std::int64_t GridView::rowKey(int dataRow) const {
 }
 
 void GridView::dataChanged(bool reset) {
+    if (reset && grid_) grid_->dropEditor();
     data::Dataset* ds = dataSet();
     int count = ds && ds->active() ? ds->recordCount() : -1;
     bool keep = !reset && ds && ds->active();
@@ -220,10 +222,16 @@ void GridView::createAllColumns() {
 
 void GridView::bestFit() {
     auto rows = fitRows();
+    Font font;
     for (GridColumn* c : visibleColumns()) {
-        size_t longest = text::decode(c->caption()).size();
-        for (int r : rows) longest = std::max(longest, text::decode(displayText(r, c)).size());
-        c->width = int(longest) * 7 + 12;
+        // the title, with its sort mark when sorted
+        int widest = driver().textWidth(c->caption() + (c->sortOrder() != SortOrder::None ? " \u25B2" : ""), font);
+        if (c->kind == ColumnKind::CheckBox) widest = std::max(widest, 16);
+        else
+            for (int r : rows) widest = std::max(widest, driver().textWidth(displayText(r, c), font));
+        if (showFooter && (c->footerKind != SummaryKind::None || c->onGetFooterText))
+            widest = std::max(widest, driver().textWidth(footerText(c), font));
+        c->width = widest + 10;
     }
     changed();
 }
@@ -547,11 +555,13 @@ GridColumn* GridView::focusedColumn() const {
 }
 
 void GridView::setFocusedColumn(GridColumn* c) {
+    if (grid_ && c != focusedColumn_) grid_->postEditor();
     focusedColumn_ = c;
     changed();
 }
 
 void GridView::nextColumn() {
+    if (grid_) grid_->postEditor();
     auto v = visibleColumns();
     if (v.empty()) return;
     auto it = std::find(v.begin(), v.end(), focusedColumn());
@@ -768,7 +778,46 @@ void GridView::dblClickCell(int dataRow, GridColumn* c) {
         focusDataRow(dataRow);
         if (c) setFocusedColumn(c);
         if (onDblClick) onDblClick();
+        else if (grid_) grid_->showEditor();
     });
+}
+
+void GridView::markShownRows(GridColumn* c, Mark m) {
+    data::Dataset* ds = dataSet();
+    data::Field* f = c ? c->field() : nullptr;
+    if (!ds || !ds->active() || ds->isEmpty() || !f) return;
+    std::vector<data::Bookmark> rows;
+    for (int r : filteredRows()) rows.push_back(bookmarkOf(r));
+    data::Bookmark back = ds->bookmark();
+    ds->disableControls();
+    try {
+        for (const data::Bookmark& b : rows) {
+            ds->gotoBookmark(b);
+            bool on = text::sameText(f->asString(), c->valueChecked);
+            bool want = m == Mark::Tick || (m == Mark::Invert && !on);
+            if (want == on) continue;
+            ds->edit();
+            f->setString(want ? c->valueChecked : c->valueUnchecked);
+            ds->post();
+        }
+        ds->gotoBookmark(back);
+    } catch (...) {
+        ds->enableControls();
+        throw;
+    }
+    ds->enableControls();
+}
+
+void GridView::Link::updateData() {
+    if (view->grid_) view->grid_->postEditor();
+}
+
+void GridView::Link::stateChanged() {
+    Grid* g = view->grid_;
+    data::Dataset* ds = dataSet();
+    if (!g || !ds || ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert) return;
+    g->rowWritten_ = false;
+    g->dropEditor();
 }
 
 data::Value CellDraw::valueOf(const std::string& fieldName) const {
@@ -856,13 +905,96 @@ bool Grid::moveToNextCell() {
 }
 
 void Grid::defaultKeyPress(char32_t ch) {
-    if (ch != U' ') return;
     GridView* v = view();
+    if (editing_) {
+        if (ch == U'\r') {
+            postEditor();
+        } else if (ch == 8) {
+            std::u32string t = text::decode(editText_);
+            if (!t.empty()) t.pop_back();
+            setEditText(text::encode(t));
+        } else if (ch >= 32) {
+            setEditText(editText_ + text::encode(ch));
+        }
+        return;
+    }
     GridColumn* c = v->focusedColumn();
-    if (c && c->kind == ColumnKind::CheckBox) v->toggleCheck(v->focusedDataRow(), c);
+    if (ch == U' ' && c && c->kind == ColumnKind::CheckBox) {
+        v->toggleCheck(v->focusedDataRow(), c);
+        return;
+    }
+    if (ch >= 32 && !readOnly()) showEditor(text::encode(ch));
 }
 
-void Grid::defaultKeyDown(int k, ShiftState) { keyNavigate(k); }
+void Grid::defaultKeyDown(int k, ShiftState) {
+    if (k == key::F2) {
+        if (!editing_) showEditor();
+        return;
+    }
+    if (editing_ && (k == key::Up || k == key::Down || k == key::PageUp || k == key::PageDown)) postEditor();
+    keyNavigate(k);
+}
+
+bool Grid::showEditor(const std::optional<std::string>& text) {
+    if (editing_) return true;
+    GridView* v = view();
+    int row = v->focusedDataRow();
+    GridColumn* c = v->focusedColumn();
+    if (row < 0 || !c || c->kind == ColumnKind::CheckBox || c->kind == ColumnKind::Button || !v->canEdit(row, c))
+        return false;
+    data::Dataset* ds = v->dataSet();
+    if (ds->state() == data::DatasetState::Browse) ds->edit();
+    editRow_ = ds->recNo() - 1;
+    editColumn_ = c;
+    editText_ = text ? *text : (c->field() ? c->field()->text() : std::string());
+    editing_ = true;
+    changed(Prop::Data);
+    return true;
+}
+
+void Grid::setEditText(const std::string& s) {
+    if (!editing_ || s == editText_) return;
+    editText_ = s;
+    changed(Prop::Data);
+}
+
+void Grid::postEditor() {
+    if (!editing_ || writing_) return;
+    writing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{writing_};
+    GridView* v = view();
+    // a refused value raises and leaves the editor open
+    v->setCellText(editRow_, editColumn_, editText_);
+    editing_ = false;
+    data::Dataset* ds = v->dataSet();
+    rowWritten_ = ds && (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert);
+    changed(Prop::Data);
+}
+
+void Grid::dropEditor() {
+    if (!editing_) return;
+    editing_ = false;
+    changed(Prop::Data);
+}
+
+bool Grid::cancelEdit() {
+    if (!editing_) return false;
+    dropEditor();
+    data::Dataset* ds = view()->dataSet();
+    if (ds && ds->state() == data::DatasetState::Edit && !rowWritten_ && !ds->modified()) ds->cancel();
+    return true;
+}
+
+void Grid::exit() {
+    postEditor();
+    data::Dataset* ds = view()->dataSet();
+    if (rowWritten_ && ds && (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert))
+        ds->post();     // a refused row keeps the focus here
+    Control::exit();
+}
 
 void Grid::keyNavigate(int k) {
     GridView* v = view();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -227,6 +228,11 @@ public:
     void selectNone();
     void invertSelection();
 
+    // Ticks, clears or inverts a check-box column on the rows the view shows (its own
+    // filter applied, every group), each row posted; the current row stays.
+    enum class Mark { Tick, Clear, Invert };
+    void markShownRows(GridColumn* c, Mark m);
+
     // Summaries over the filtered data rows (all groups), and per group.
     data::Value footerValue(const GridColumn* c) const;
     std::string footerText(const GridColumn* c) const;
@@ -269,6 +275,8 @@ private:
             view->notifyGrid();
             if (view->onFocusedRecordChanged) view->onFocusedRecordChanged();
         }
+        void updateData() override;
+        void stateChanged() override;
     };
     friend class GridColumn;
     friend class Grid;
@@ -333,17 +341,42 @@ public:
     const std::vector<GridColumn*>& columns() const { return view()->columns(); }
     void setReadOnly(bool v) override;
     bool moveToNextCell() override;
-    // Space toggles a focused check-box cell; arrows, Home and End move the focused row.
+    // Space toggles a focused check-box cell; other characters open the cell's editor;
+    // arrows, Home and End move the focused row; F2 opens the editor.
     void defaultKeyPress(char32_t ch) override;
     void defaultKeyDown(int key, ShiftState shift) override;
     void keyNavigate(int key);
+
+    // In-cell editing of the focused cell. Typing on an editable cell opens the editor with
+    // the typed character (F2 and a double click open it with the cell's text); Enter, Tab,
+    // another row or column, or leaving the grid write it through the cell's field (a
+    // refused value keeps it open); Esc closes it unwritten. Leaving the grid also posts
+    // the row the editor wrote into.
+    bool editing() const { return editing_; }
+    const std::string& editText() const { return editText_; }
+    // The editor's text as typed into a renderer's own editor.
+    void setEditText(const std::string& s);
+    // Opens the editor on the focused cell with `text`, else with the cell's edit text;
+    // false when the cell cannot be edited.
+    bool showEditor(const std::optional<std::string>& text = std::nullopt);
+    // Writes the editor's text into the cell's field and closes it (nothing when closed).
+    void postEditor();
+    bool cancelEdit() override;
+    void exit() override;
     // Columns set on the grid itself (the older data grid) rather than on a view of its own.
     bool usesOwnView() const { return view_ == nullptr; }
 
 private:
     friend class GridView;
+    void dropEditor();
     GridView* view_ = nullptr;
     mutable GridView* own_ = nullptr;
+    bool editing_ = false;
+    bool writing_ = false;
+    bool rowWritten_ = false;        // the editor wrote into the row being edited
+    std::string editText_;
+    int editRow_ = -1;
+    GridColumn* editColumn_ = nullptr;
 };
 
 } // namespace ui

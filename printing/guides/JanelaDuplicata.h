@@ -13,7 +13,10 @@ class JanelaDuplicata : public NotaFaturada {
 public:
     // Titles to print; the routines replace its text.
     data::Query Q_Impressao_Duplicata;
-    // Instalments of invoices without titles; only its text is used.
+    // Design selections: titles of a meat plant's invoices and of a carcass trader's, and
+    // instalments of invoices without titles; only their texts are used.
+    data::Query Q_Impressao_Duplicata_MetodoC;
+    data::Query Q_Duplicata_Zazadari;
     data::Query Q_DuplicataSemTitulo;
     // Titles of the invoices under key 1, for the Mivrel form.
     data::Query Q_Impressao_Duplicata_Mivrel;
@@ -29,6 +32,11 @@ public:
     std::string CondEspeciais;
     bool VerificouCondEspeciais = false;
 };
+
+// The billed-invoice window's duplicata selections over the invoice and title tables (each
+// text ends inside its WHERE clause, the invoice as "nf"; the Mivrel one reads key 1) and the
+// title observations.
+void preencheConsultasDuplicata(JanelaDuplicata& j);
 
 // The window behind the address a duplicata entry point receives.
 JanelaDuplicata& janelaDuplicataDe(void* enderecoVariavel);

@@ -101,4 +101,44 @@ std::string notasFiscais(const data::Query& q)
     return texto;
 }
 
+void textoTitulos(data::Query& q)
+{
+    q.sql = {
+        "/*PRG# 4493*/ SELECT :numero_primeiro_boleto numero_primeiro_boleto, titulo_receber.SEQUENCIAL_TITULO_RECEBER,",
+        "       titulo_receber.DATA_EMISSAO, titulo_receber.NUMERO_TITULO, titulo_receber.NUMERO_TITULO_BANCO,",
+        "       DECODE(especie_cobranca.IMPRESSAO_VENCIMENTO_FAT, 'O', titulo_receber.DATA_VENCIMENTO_ORIGINAL,",
+        "              titulo_receber.DATA_VENCIMENTO) DATA_VENCIMENTO,",
+        "       titulo_receber.VALOR * DECODE(NVL(titulo_receber.CODIGO_INDICE, 1), 1, 1,",
+        "              KALDO_FIN.VALOR_INDICE(titulo_receber.CODIGO_INDICE, :data_base)) VALOR,",
+        "       ROUND(titulo_receber.VALOR * NVL(titulo_receber.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
+        "       titulo_receber.DATA_DESCONTO, titulo_receber.MORA_DIARIA, nota_saida.CODIGO_EMPRESA,",
+        "       empresa.CGC CNPJ, empresa.RAZAO_SOCIAL NOME_EMPRESA, cliente.RAZAO_SOCIAL,",
+        "       KALDO.FORMATA_CNPJ(cliente.CGC) CNPJ_CLIENTE,",
+        "       NVL(cliente.ENDERECO_COBRANCA, cliente.ENDERECO || ' ' || cliente.NUMERO) || ' - ' ||",
+        "       NVL(cliente.BAIRRO_COBRANCA, cliente.BAIRRO) ENDERECO_BAIRRO_CLIENTE,",
+        "       'CEP: ' || NVL(cliente.CEP_COBRANCA, cliente.CEP) || ' - ' || NVL(cliente.CIDADE_COBRANCA, cliente.CIDADE)",
+        "         CEP_CIDADE_CLIENTE,",
+        "       NVL(cliente.ENDERECO_COBRANCA, cliente.ENDERECO || ' ' || cliente.NUMERO) ENDERECO,",
+        "       NVL(cliente.BAIRRO_COBRANCA, cliente.BAIRRO) BAIRRO, NVL(cliente.CEP_COBRANCA, cliente.CEP) CEP,",
+        "       cliente.RAZAO_SOCIAL || ' - ' || KALDO.FORMATA_CNPJ(cliente.CGC) NOME_CGC_CLIENTE,",
+        "       cliente.CODIGO_CLIENTE || '/' || pedido.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,",
+        "       NVL(cliente.UF_COBRANCA, cliente.UF) UF, pedido.CODIGO_REPRESENTANTE, cliente.CODIGO_CLIENTE,",
+        "       NVL(cliente.CIDADE_COBRANCA, cliente.CIDADE) CIDADE, especie_cobranca.VALOR_MINIMO_BOLETO,",
+        "       especie_cobranca.TAXA_ADICIONAL, ' ' INSTRUCAO, ' ' OBSERVACAO_ESPECIE,",
+        "       DECODE(cliente.UTILIZA_MORA_PROPRIA, 1, cliente.MORA, especie_cobranca.MORA) / 100 MORA",
+        "  FROM KALDO_MAT.NOTA_SAIDA nota_saida",
+        "  JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER relacionamento",
+        "    ON relacionamento.SEQUENCIAL_PEDIDO = nota_saida.SEQUENCIAL_PEDIDO",
+        "   AND NVL(relacionamento.SEQUENCIAL_NOTA_SAIDA, nota_saida.SEQUENCIAL_NOTA_SAIDA) = nota_saida.SEQUENCIAL_NOTA_SAIDA",
+        "  JOIN KALDO_FIN.TITULO_RECEBER titulo_receber",
+        "    ON titulo_receber.SEQUENCIAL_TITULO_RECEBER = relacionamento.SEQUENCIAL_TITULO_RECEBER",
+        "  JOIN KALDO_FIN.ESPECIE_COBRANCA especie_cobranca",
+        "    ON especie_cobranca.ID_ESPECIE_COBRANCA = titulo_receber.ID_ESPECIE_COBRANCA",
+        "  LEFT JOIN KALDO_VEN.PEDIDO pedido ON pedido.SEQUENCIAL_PEDIDO = nota_saida.SEQUENCIAL_PEDIDO",
+        "  JOIN KALDO_FIN.CLIENTE cliente ON cliente.CODIGO_CLIENTE = NVL(titulo_receber.CODIGO_CLIENTE, nota_saida.CODIGO_CLIENTE)",
+        "  LEFT JOIN KALDO_FIS.EMPRESA empresa ON empresa.CODIGO_EMPRESA = titulo_receber.CODIGO_EMPRESA",
+        " WHERE titulo_receber.DATA_BAIXA IS NULL AND especie_cobranca.TIPO = 'CO'",
+        "   AND (:banco = 0 OR especie_cobranca.CODIGO_BANCO = :banco)"};
+}
+
 } // namespace printing::boleto

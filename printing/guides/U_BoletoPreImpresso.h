@@ -33,6 +33,11 @@ using Layout = void (*)(const data::Query& q, print::MatrixPrinter& p, double n)
 // confirmed, the job is not a preview and it ended without a failure.
 void imprime(void* titulos, void* impressora, Pagina pagina, Layout layout);
 
+// The titles of the boleto dialog of the billed invoices: the open titles of collection
+// kind 'CO' of bank :banco (0: any bank), valued on :data_base, numbered from
+// :numero_primeiro_boleto; the caller adds the invoices' condition and the order.
+void textoTitulos(data::Query& q);
+
 // A column as the dataset gives it as text ("" when null).
 std::string campo(const data::Query& q, const char* nome);
 // 1.234,56

@@ -26,6 +26,11 @@ struct FontesNota {
 // queries (no Zazadari distribution).
 void preencheConsultas(NotaFaturada& j, const FontesNota& f);
 
+// The window's own design texts over the invoice tables: the invoices of a load list
+// (Q_Nota_Fiscal, parameter romaneio), sql_impressao and the item, observation, freight,
+// summary, weight, pauta, reduction and company-state queries.
+void preencheConsultasJanela(NotaFaturada& j);
+
 // Reopens Q_Nota_Fiscal on the invoices of key 0, the cursor on the first.
 void reabreNotas(NotaFaturada& j);
 

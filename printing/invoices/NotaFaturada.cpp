@@ -80,6 +80,22 @@ std::string NotaFaturada::RetRec(const std::string& Rec, int quant)
     return rtl::padLeft(Rec, quant);
 }
 
+std::string NotaFaturada::RetZero(const std::string& Rec, int quant)
+{
+    return rtl::length(Rec) >= quant ? Rec : std::string(size_t(quant - rtl::length(Rec)), '0') + Rec;
+}
+
+std::string NotaFaturada::RetSpace(const std::string& Rec, int quant)
+{
+    return rtl::copy(rtl::padRight(Rec, quant), 1, quant);
+}
+
+void NotaFaturada::pula_linha()
+{
+    if (!F) return;
+    for (int i = 0; i < num; ++i) F->writeLine();
+}
+
 NotaFaturada& janelaDe(void* enderecoVariavel)
 {
     auto* variavel = static_cast<NotaFaturada**>(enderecoVariavel);

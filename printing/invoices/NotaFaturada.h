@@ -15,6 +15,7 @@
 
 #include "platform/data/Query.h"
 #include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
 
 namespace printing {
 
@@ -73,6 +74,16 @@ public:
 
     // Rec preceded by blanks up to quant characters; a longer Rec unchanged.
     static std::string RetRec(const std::string& Rec, int quant);
+    // The same with zeros.
+    static std::string RetZero(const std::string& Rec, int quant);
+    // Rec followed by blanks and cut to exactly quant characters.
+    static std::string RetSpace(const std::string& Rec, int quant);
+
+    // The text file of the routines that write the page for the printer port, and the
+    // number of empty lines pula_linha writes to it.
+    print::PortTextFile* F = nullptr;
+    int num = 0;
+    void pula_linha();
 };
 
 // The window behind the address an entry point receives.

@@ -75,6 +75,14 @@ struct Quenlor {
     FontSet itens() const { return m.norte ? FontSet{} : FontSet{Fonte::comp12}; }
     void imp(Pos pos, const std::string& t, FontSet f) { p.ImpF(pos.l, pos.c, t, f); }
 
+    // Characters of font f that fit from pos up to a blank before column `proxima` of the page:
+    // the header's font may be wider than the page's columns.
+    int cabeAntes(Pos pos, int proxima, FontSet f) const
+    {
+        double colunas = proxima - pos.c - 1;
+        return int(colunas * print::runPitch(f, p.FonteTamanhoPadrao) / print::charsPerInch(p.FonteTamanhoPadrao));
+    }
+
     std::string numeroTexto(double nota, FontSet& fonte) const
     {
         std::string s = rtl::intToStr(static_cast<std::int64_t>(nota));
@@ -103,11 +111,9 @@ struct Quenlor {
         FontSet fn = f;
         std::string numero = numeroTexto(nota, fn);
         imp(m.numero, numero, fn);
-        if (m.norte)
-            imp(m.natureza, texto(q, "DESCRICAO_NATUREZA_OPERACAO", m.corteNatureza), f);
-        else
-            imp(m.natureza,
-                texto(q, "CODIGO_NATUREZA_OPERACAO") + "-" + texto(q, "DESCRICAO_NATUREZA_OPERACAO", m.corteNatureza), f);
+        std::string natureza = texto(q, "DESCRICAO_NATUREZA_OPERACAO", m.corteNatureza);
+        if (!m.norte) natureza = texto(q, "CODIGO_NATUREZA_OPERACAO") + "-" + natureza;
+        imp(m.natureza, rtl::copy(natureza, 1, cabeAntes(m.natureza, m.naturezaCodigo.c, f)), f);
         imp(m.naturezaCodigo, texto(q, "CODIGO_NATUREZA_OPERACAO"), f);
         imp(m.nome, texto(q, "NOME_ENTIDADE_CLIENTE"), f);
         imp(m.cgc, documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")), f);

@@ -850,6 +850,7 @@ TEST_F(DemoDetalhe, APendingDemoListOpensFromFechamentoWithItsPagesReachedByKeyb
         ~Libera() { f->release(); }
     } libera{f};
     f->show();
+    f->pgcPrincipal->selectPage(f->tbsFaturamento);   // the demo plant opens on its dispatch tab
     ASSERT_TRUE(f->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", Value(1001)));
     f->Q_Romaneio->edit();
     f->Q_Romaneio->fieldByName("SELECAO_EDOC").setInteger(1);

@@ -298,6 +298,8 @@ TEST_F(Janela, DemoRowsShowEveryStateAndTheMasterWithItsChild)
     ASSERT_TRUE(standin::seedDemo(mem.connection()));
     EXPECT_FALSE(standin::seedDemo(mem.connection()));
     auto& f = abre();
+    EXPECT_EQ(f.pgcPrincipal->activePage(), f.tbsExpedicao);   // the demo plant dispatches by hand
+    f.pgcPrincipal->selectPage(f.tbsFaturamento);
     std::map<int, std::string> estados;
     for (f.Q_Romaneio->first(); !f.Q_Romaneio->eof(); f.Q_Romaneio->next())
         estados[int(f.Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asInteger())] =

@@ -4,6 +4,7 @@
 #include "billing/U_Faturamento.h"
 #include "billing/U_Gera_Nota_Saida.h"
 #include "billing/U_Gera_Nota_Saida_Produto.h"
+#include "billing/U_Nota_Faturada.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -372,4 +373,25 @@ TEST_F(GeraNota, TheBillingRunOpensItOnceTheBillingStands) {
     auto textos = ui.messageTexts();
     EXPECT_EQ(textos.back(), "Processamento Concluído!");
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// "&Detalhes" shows the billed-invoice window on the list, the invoice's taxes written first.
+TEST_F(GeraNota, DetailsShowTheBilledInvoiceWindowOfTheList) {
+    auto& f = janela();
+    item("100", 3);
+    bool mostrada = false;
+    ui.onModal<TF_Nota_Faturada>([&](TF_Nota_Faturada& n) {
+        mostrada = true;
+        EXPECT_EQ(n.caption(), "Notas Faturadas  -  Romaneio: 1");
+        EXPECT_EQ(n.Q_Nota_Fiscal.recordCount(), 1);
+        EXPECT_FALSE(n.b_Adiciona->enabled());   // distributed by hand
+        n.close();
+    });
+    gera(f, [&](TF_Gera_Nota_Saida& g) {
+        g.b_executa->click();
+        g.b_Detalhe->click();
+    });
+    EXPECT_TRUE(mostrada);
+    EXPECT_TRUE(f.distribuido);
+    EXPECT_GT(conta("SELECT COUNT(*) FROM KALDO_FIS.TRIBUTACAO_SAIDA"), 0);
 }

@@ -17,10 +17,9 @@ struct Caixas {
 
 class Estados : public Faturamento {
 protected:
-    // TIPO_ROMANEIO of each listed load list.
-    std::map<int, std::string> estados(DateTime ini, DateTime fim, Caixas c = {}, int empresa = 0)
+    // Opens the load-list query on the period.
+    static void abre(data::Query& q, DateTime ini, DateTime fim, Caixas c = {}, int empresa = 0)
     {
-        data::Query q;
         q.sql = billing::SqlRomaneio();
         q.paramByName("DATA_INICIAL").setDateTime(ini);
         q.paramByName("DATA_FINAL").setDateTime(fim);
@@ -30,6 +29,16 @@ protected:
         q.paramByName("FATURADOS").setInteger(c.faturados);
         q.paramByName("AURORIZADOS").setInteger(c.autorizados);
         q.open();
+    }
+    static void abreDoDia(data::Query& q, int empresa = 0)
+    {
+        abre(q, DateTime::encode(2024, 6, 12), DateTime::encode(2024, 6, 12, 23, 59, 59), {}, empresa);
+    }
+    // TIPO_ROMANEIO of each listed load list.
+    std::map<int, std::string> estados(DateTime ini, DateTime fim, Caixas c = {}, int empresa = 0)
+    {
+        data::Query q;
+        abre(q, ini, fim, c, empresa);
         std::map<int, std::string> out;
         for (q.first(); !q.eof(); q.next())
             out[int(q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger())] = q.fieldByName("TIPO_ROMANEIO").asString();
@@ -101,12 +110,7 @@ TEST_F(Estados, ChildListIsNeverListedAndItsMasterCountsItsOrders)
     pedido(103, 2, "C");
 
     data::Query q;
-    q.sql = billing::SqlRomaneio();
-    q.paramByName("DATA_INICIAL").setDateTime(DateTime::encode(2024, 6, 12));
-    q.paramByName("DATA_FINAL").setDateTime(DateTime::encode(2024, 6, 12, 23, 59, 59));
-    q.paramByName("CODIGO_EMPRESA").setInteger(1);
-    for (auto p : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"}) q.paramByName(p).setInteger(1);
-    q.open();
+    abreDoDia(q, 1);
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 1);
     EXPECT_EQ(q.fieldByName("PEDIDOS").asInteger(), 2);   // the cancelled order does not count
@@ -145,6 +149,49 @@ TEST_F(Estados, ReturnedInvoiceAndRedeliveryCounts)
     exec("INSERT INTO KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, SITUACAO, "
          "SEQUENCIAL_ROMANEIO_REENTREGA) VALUES (1, 102, 'F', 2)");
     EXPECT_EQ(doDia(), (std::map<int, std::string>{{2, "I"}}));
+}
+
+TEST_F(Estados, CountsTakeOrdersWithItemsToBillAndInvoicesOfRemittancesOnAccountOfAnOrder)
+{
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, GERA_DOC_SEM_VALIDADE_FISCAL) "
+         "VALUES (2, 'SEM VALIDADE', 1)");
+    romaneio({.seq = 1, .placa = "ABC1D23", .uf = "SP", .lacre = "L1"});
+    pedido(101, 1, "F");
+    nota(1, 101, "I");
+    nota(6, 101, "I");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ORIGEM = 'M' WHERE SEQUENCIAL_NOTA_SAIDA = 6");
+    // billed to order 101 as a remittance on account of order 102: counts for 102
+    pedido(102, 1, "F");
+    nota(2, 101, "C");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SQ_PEDIDO_REMESSA_CONTA_ORDEM = 102 WHERE SEQUENCIAL_NOTA_SAIDA = 2");
+    pedido(103, 1, "C");
+    nota(3, 103, "A");
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (104, 1, 'F')");
+    nota(4, 104, "A");
+    pedido(105, 1, "F", 0);
+    nota(5, 105, "A");
+    pedido(106, 1, "F");
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO = 106");
+    nota(7, 106, "G");
+    romaneio({.seq = 2});   // no orders
+    romaneio({.seq = 3});   // cancelled
+    pedido(301, 3, "A");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 3");
+    romaneio({.seq = 4});   // only orders without items to bill
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (401, 4, 'A')");
+    pedido(402, 4, "A", 0);
+
+    data::Query q;
+    abreDoDia(q);
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 1);
+    // orders 101, 102, 103 (cancelled) and 106; invoices 1, 2 (cancelled), 3 and 7 (denied, of a
+    // category without fiscal validity)
+    EXPECT_EQ(q.fieldByName("PEDIDOS").asInteger(), 3);
+    EXPECT_EQ(q.fieldByName("PEDIDOS_FATURADOS").asInteger(), 3);
+    EXPECT_EQ(q.fieldByName("NOTAS_FISCAIS").asInteger(), 4);
+    EXPECT_EQ(q.fieldByName("NOTAS_IMPRESSAS").asInteger(), 3);
+    EXPECT_EQ(q.fieldByName("TIPO_ROMANEIO").asString(), "F");
 }
 
 class MDFe : public Faturamento {

@@ -1,5 +1,17 @@
-// The billing window on the demo rows, drawn by the Qt renderer offscreen.
+// The billing window on the demo rows, drawn by the Qt renderer offscreen and driven with
+// real key and mouse events.
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
 
 #include <filesystem>
 
@@ -13,23 +25,102 @@
 // Font caches of the system libraries live for the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
-TEST(Tela, DemoListsAreDrawnInTheWindow)
-{
-    auto mem = standin::memoryDatabase();
-    data::Database db("Data_Base");
-    db.attach(sqlite::attach(mem.handle()));
-    mem.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
-    ASSERT_TRUE(standin::seedDemo(mem.connection()));
+class Tela : public ::testing::Test {
+protected:
+    Tela()
+    {
+        db.attach(sqlite::attach(mem.handle()));
+        mem.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+        EXPECT_TRUE(standin::seedDemo(mem.connection()));
+        w = new TF_Faturamento(nullptr);
+        w->show();
+        qt.sync();
+    }
+    ~Tela() override
+    {
+        w->release();
+        EXPECT_FALSE(qt.dialogsPending());
+    }
+    template <class T> T* widget(ui::Control* c) { return qobject_cast<T*>(qt.widgetOf(c)); }
+    QTableView* tabela(ui::Grid* g) { return qt.widgetOf(g)->findChild<QTableView*>(); }
+    void clicaCelula(ui::Grid* g, int linha, const char* campo)
+    {
+        QTableView* t = tabela(g);
+        int coluna = 0;
+        for (int i = 0; i < t->model()->columnCount(); ++i)
+            if (t->model()->headerData(i, Qt::Horizontal).toString().startsWith(
+                    QString::fromStdString(g->view()->columnByFieldName(campo)->caption())))
+                coluna = i;
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(linha, coluna)).center());
+    }
+    // The text of the next message box, answered with the button of that caption.
+    void responde(QString& texto, const QString& botao)
+    {
+        qt.onNextDialog([&texto, botao](QWidget* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            ASSERT_NE(box, nullptr);
+            texto = box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == botao) b->click();
+        });
+    }
+    double expedido(int pedido)
+    {
+        data::Params p;
+        p["p"].value = data::Value(pedido);
+        return data::valueAsFloat(
+            mem.query("SELECT QUANTIDADE_EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :p", p).rows.at(0).at(0));
+    }
 
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
     qt::QtDriver qt;
-    auto* w = new TF_Faturamento(nullptr);
-    w->show();
-    for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
+    TF_Faturamento* w = nullptr;
+};
+
+TEST_F(Tela, EveryTabShowsCaptionsGlyphsAndTitlesWithNothingRaw)
+{
+    // maximised: the screen's free area
+    EXPECT_EQ(qt.window(*w)->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
     qt.sync();
+    // the dispatched orders take half the tab
+    EXPECT_NEAR(qt.widgetOf(w->pnlPedidosExpedidos)->width(), qt.window(*w)->width() / 2, 24);
+    w->MarcaPedidosExpedidos(1);
+    w->btnAdicionarClick();
+    for (ui::TabSheet* aba : {w->tbsExpedicao, w->tbsRomaneio, w->tbsFaturamento, w->tbsMDFe}) {
+        w->pgcPrincipal->selectPage(aba);
+        qt.sync();
+        std::string nome = aba->caption();
+        for (ui::Component* c : w->components()) {
+            auto* b = dynamic_cast<ui::Button*>(c);
+            if (b && b->showing()) {
+                auto* botao = widget<QAbstractButton>(b);
+                ASSERT_NE(botao, nullptr) << b->name();
+                EXPECT_FALSE(botao->text().isEmpty() && botao->icon().isNull()) << nome << ": " << b->name();
+            }
+            // a key mark shows only where it leads somewhere (then Qt underlines its letter)
+            auto* l = dynamic_cast<ui::Label*>(c);
+            if (l && l->showing() && widget<QLabel>(l)->text().contains('&'))
+                EXPECT_NE(widget<QLabel>(l)->buddy(), nullptr) << nome << ": " << l->name();
+            auto* g = dynamic_cast<ui::Grid*>(c);
+            if (!g || !g->showing()) continue;
+            QHeaderView* h = tabela(g)->horizontalHeader();
+            for (int i = 0; i < h->count(); ++i) {
+                ui::GridColumn* col = g->view()->visibleColumns().at(size_t(i));
+                QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
+                EXPECT_NE(titulo.toStdString(), col->fieldName) << nome << ": " << g->name();
+                EXPECT_GE(h->sectionSize(i), h->fontMetrics().horizontalAdvance(titulo)) << nome << ": " << titulo.toStdString();
+            }
+        }
+        auto png = std::filesystem::temp_directory_path() / ("brenvo_faturamento_" + std::to_string(aba->pageIndex()) + ".png");
+        EXPECT_TRUE(qt.screenshot(*w, png.string()));
+        EXPECT_GT(std::filesystem::file_size(png), 1000u);
+        std::filesystem::remove(png);
+    }
+    w->pgcPrincipal->selectPage(w->tbsFaturamento);
+    for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
     EXPECT_EQ(w->Q_Romaneio->recordCount(), 7);
-    auto png = std::filesystem::temp_directory_path() / "brenvo_faturamento.png";
-    EXPECT_TRUE(qt.screenshot(*w, png.string()));
-    EXPECT_GT(std::filesystem::file_size(png), 1000u);
 
     // The carcass trader's list: its hand-made invoices and its distribution by weight.
     ASSERT_TRUE(w->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", data::Value(std::int64_t(1008))));
@@ -46,5 +137,66 @@ TEST(Tela, DemoListsAreDrawnInTheWindow)
     EXPECT_EQ(d->Q_Produto->recordCount(), 1);
     EXPECT_TRUE(qt.screenshot(*d, (std::filesystem::temp_directory_path() / "brenvo_distribuicao.png").string()));
     d->release();
-    w->release();
+}
+
+TEST_F(Tela, TheClerkDispatchesAnOrderWithTheKeyboard)
+{
+    auto* pedido = widget<QLineEdit>(w->edtPedidoExpedicao);
+    QTest::mouseClick(pedido, Qt::LeftButton);
+    QTest::keyClicks(pedido, "10121");
+    QTest::keyClick(pedido, Qt::Key_Return);
+    ASSERT_TRUE(w->Q_Item_Pedido->active());
+    EXPECT_EQ(qt.window(*w)->focusWidget(), pedido);     // the next keys still go to the order
+
+    // a click on the quantity, typing, Enter: the dataset takes it
+    QTableView* itens = tabela(w->grdItemPedido);
+    auto editorAberto = [itens] { return qobject_cast<QLineEdit*>(itens->indexWidget(itens->currentIndex())); };
+    clicaCelula(w->grdItemPedido, 0, "QUANTIDADE_EXPEDIDO");
+    QTest::keyClicks(itens, "4");
+    QPointer<QLineEdit> editor = editorAberto();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClicks(editor, "80");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(w->Q_Item_Pedido->fieldByName("QUANTIDADE_EXPEDIDO").asFloat(), 480);
+
+    // Esc in the next cell's editor drops it and nothing more
+    EXPECT_EQ(qt.window(*w)->focusWidget(), itens);
+    QTest::keyClicks(itens, "1");
+    editor = editorAberto();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(w->grdItemPedido->editing());
+    EXPECT_TRUE(qt.window(*w)->isVisible());
+
+    // leaving the grid saves the row through the tab's own path
+    QTest::mouseClick(pedido, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(expedido(10121), 480);
+    EXPECT_EQ(w->Q_Item_Pedido->state(), data::DatasetState::Browse);
+}
+
+TEST_F(Tela, DatesTypedAfterAClickAndEscInAComboAskBeforeClosing)
+{
+    w->pgcPrincipal->selectPage(w->tbsRomaneio);
+    w->MarcaPedidosExpedidos(1);
+    w->btnAdicionarClick();
+    qt.sync();
+    auto* data = qt.widgetOf(w->deDataSaida)->findChild<QLineEdit*>();
+    ASSERT_NE(data, nullptr);
+    QTest::mouseClick(data, Qt::LeftButton);
+    QTest::keyClicks(data, "31022026");
+    EXPECT_EQ(data->text(), "31/02/2026");
+    QString texto;
+    responde(texto, "OK");
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_EQ(texto, "'31/02/2026' não é uma data válida");
+    EXPECT_TRUE(w->deDataSaida->focused());
+    QTest::keyClick(data, Qt::Key_Escape);               // the typed date goes, the field's comes back
+    EXPECT_NE(data->text(), "31/02/2026");
+
+    // Esc with the list being assembled and not released asks first
+    w->ComboRomaneio->setFocus();
+    responde(texto, "Cancelar");
+    QTest::keyClick(qt.widgetOf(w->ComboRomaneio), Qt::Key_Escape);
+    EXPECT_EQ(texto, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_TRUE(w->visible());
 }

@@ -1,6 +1,7 @@
 // The console's entries, selection, log, printer preference and card-payment checks.
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "edoc/U_eDocObservacao.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -37,7 +38,7 @@ TEST_F(Edoc, ACompanyWithoutNfeGetsOnlyThePrintPanel) {
     ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
         EXPECT_FALSE(f.tela().Panel1->visible());
         EXPECT_TRUE(f.tela().Pnl_Impressao->visible());
-        EXPECT_FALSE(f.tela().rgCancelamento->enabled());
+        EXPECT_FALSE(f.tela().BtnCancelaFormulario->enabled());
         f.setModalResult(ui::Result_OK);
     });
     console().gerenciarNFe(ids[0]);
@@ -106,8 +107,15 @@ TEST_F(Edoc, SelectingTheLoadListGridWritesKeyOneAndCountsRedeliveries) {
         EXPECT_THROW(f.observacoes(), rtl::Abort);
         EXPECT_EQ(ui.messages().back().text, "Somente é permitido alterar observações de notas fiscais em digitaçao!");
         exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[0]}}));
-        EXPECT_THROW(f.observacoes(), rtl::Abort);
-        EXPECT_NE(ui.messages().back().text.find("ainda não está disponível"), std::string::npos);
+        // With a cancelled note the dialog opens, read-only on the cancelled first note.
+        bool aberto = false;
+        ui.onModal<TF_eDocObservacao>([&](TF_eDocObservacao& d) {
+            aberto = true;
+            EXPECT_TRUE(d.DBMemo1->readOnly());
+            d.setModalResult(ui::Result_Cancel);
+        });
+        f.observacoes();
+        EXPECT_TRUE(aberto);
     });
 }
 

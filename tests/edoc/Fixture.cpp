@@ -1,7 +1,13 @@
 #include "tests/edoc/Fixture.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
 #include "platform/sqlite/Sqlite.h"
 
 using data::Value;
@@ -109,4 +115,48 @@ bool Edoc::logContem(const std::string& parte) {
     for (const auto& l : log())
         if (l.find(parte) != std::string::npos) return true;
     return false;
+}
+
+void Edoc::autoriza(std::int64_t idNota) {
+    auto r = query("SELECT CHAVE_ACESSO, NUMERO_DOCUMENTO, SERIE FROM KALDO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id",
+                   binds({{"id", idNota}}));
+    manager.documento(data::valueAsString(r.rows.at(0)[0]), "AUTORIZADA", data::valueAsString(r.rows[0][1]),
+                      data::valueAsString(r.rows[0][2]));
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A', NUMERO_PROTOCOLO = '135240000000001', "
+         "DATA_AUTORIZACAO = SYSDATE WHERE ID_NOTA_FISCAL = :id",
+         binds({{"id", idNota}}));
+}
+
+bool Edoc::mensagemContem(const std::string& parte) {
+    for (const auto& m : ui.messages())
+        if (m.text.find(parte) != std::string::npos) return true;
+    return false;
+}
+
+void Edoc::confereGolden(const std::string& texto, const std::string& nome) {
+    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
+    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
+    std::ifstream f(caminho, std::ios::binary);
+    ASSERT_TRUE(f) << caminho;
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(texto, s.str()) << nome;
+}
+
+std::string Edoc::paginas(const report::Document& d) {
+    static const char* tipos[] = {"T", "L", "R", "I", "W"};
+    const std::string hoje = rtl::formatDateTime("dd/mm/yyyy", rtl::date());
+    std::ostringstream s;
+    s << d.title << " " << d.page.width << "x" << d.page.height << "\n";
+    for (const auto& p : d.pages) {
+        s << "=== page " << p.number << " ===\n";
+        for (const auto& e : p.elements) {
+            char linha[96];
+            std::snprintf(linha, sizeof linha, "%s %6.1f %6.1f %6.1f %6.1f ", tipos[e.kind], e.x, e.y, e.w, e.h);
+            std::string t = e.text;
+            for (auto at = t.find(hoje); at != std::string::npos; at = t.find(hoje, at)) t.replace(at, hoje.size(), "dd/mm/aaaa");
+            s << linha << e.band << " | " << t << "\n";
+        }
+    }
+    return s.str();
 }

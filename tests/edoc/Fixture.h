@@ -11,6 +11,7 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/testing/ManagerStandin.h"
 #include "platform/data/Database.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
@@ -19,7 +20,12 @@ protected:
     Edoc();
     ~Edoc() override;
 
-    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    // Rows the test writes are saved data, as another clerk or the plant left them.
+    long long exec(const std::string& sql, data::Params p = {}) {
+        long long n = mem.exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
     static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v);
     // The first column of the first row, as text ("" for null or no row).
@@ -29,6 +35,10 @@ protected:
     // returns the NF-e ids in order. Orders are numbered romaneio * 10 + 1, 2, ...
     std::vector<std::int64_t> romaneioFaturado(int romaneio, int notas, int cliente = 201);
     std::string situacao(std::int64_t idNota);
+    // The note authorised at the manager and in the database (protocol and date).
+    void autoriza(std::int64_t idNota);
+    // The lines of the log that contain the text.
+    bool mensagemContem(const std::string& parte);
 
     // The console created on this company; kept until the test ends.
     TF_eDoc& console();
@@ -37,6 +47,12 @@ protected:
     // The progress log's lines.
     std::vector<std::string> log();
     bool logContem(const std::string& parte);
+
+    // Compares with the golden file under tests/edoc/golden; BRENVO_UPDATE_GOLDEN rewrites it.
+    static void confereGolden(const std::string& texto, const std::string& nome);
+    // A laid-out document as text: each element's kind, place, size, band and text, with
+    // today's date written as dd/mm/aaaa.
+    static std::string paginas(const report::Document& d);
 
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};

@@ -1,9 +1,5 @@
 // The NF-e as TX2 text: the column writer's rules, one golden file per invoice kind, and the
 // stand-in manager's refusal of a document that lacks a required field.
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "framework/routines/CodificaURL.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -28,17 +24,6 @@ std::string junta(const std::vector<std::string>& linhas) {
     std::string t;
     for (const auto& l : linhas) t += l + "\n";
     return t;
-}
-
-// Compares with the golden file beside the test; BRENVO_UPDATE_GOLDEN rewrites it.
-void confere(const std::string& texto, const std::string& nome) {
-    std::string caminho = std::string(BRENVO_TEST_DIR) + "/golden/" + nome;
-    if (std::getenv("BRENVO_UPDATE_GOLDEN")) std::ofstream(caminho, std::ios::binary) << texto;
-    std::ifstream f(caminho, std::ios::binary);
-    ASSERT_TRUE(f) << caminho;
-    std::stringstream s;
-    s << f.rdbuf();
-    EXPECT_EQ(texto, s.str()) << nome;
 }
 
 } // namespace
@@ -105,7 +90,7 @@ protected:
 };
 
 TEST_F(Tx2Nota, AnOutgoingSaleInTheIssuersState) {
-    confere(tx2(saida()), "nfe_saida.tx2");
+    confereGolden(tx2(saida()), "nfe_saida.tx2");
 }
 
 TEST_F(Tx2Nota, AnImportEntryWithItsDeclarationAndAdditions) {
@@ -125,7 +110,7 @@ TEST_F(Tx2Nota, AnImportEntryWithItsDeclarationAndAdditions) {
     exec("INSERT INTO KALDO_NFE.ITEM_NOTA_ADICAO (ID_ITEM_NOTA_ADICAO, ID_ITEM_NOTA, NUMERO_ADICAO, CODIGO_FABRICANTE, "
          "VALOR_DESCONTO) SELECT 1, ID_ITEM_NOTA, 1, 'FRIGOPAMPA', 12.5 FROM KALDO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
          binds({{"id", id}}));
-    confere(tx2(id), "nfe_entrada_importacao.tx2");
+    confereGolden(tx2(id), "nfe_entrada_importacao.tx2");
 }
 
 TEST_F(Tx2Nota, AnExportWithPlaceOfShipmentDrawbackAndReferencedNote) {
@@ -144,7 +129,7 @@ TEST_F(Tx2Nota, AnExportWithPlaceOfShipmentDrawbackAndReferencedNote) {
     exec("INSERT INTO KALDO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, TIPO_REFERENCIA, "
          "CHAVE_ACESSO) VALUES (1, :id, 'EI', '35240511222333000181550010000008881000000019')",
          binds({{"id", id}}));
-    confere(tx2(id), "nfe_exportacao.tx2");
+    confereGolden(tx2(id), "nfe_exportacao.tx2");
 }
 
 TEST_F(Tx2Nota, ANaturalPersonIssuerMaySendOnlySeries920To969) {

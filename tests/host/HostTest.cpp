@@ -53,31 +53,6 @@ TEST(Host, DemoDataIsSeededOnceWithLoadListsInEveryState) {
     EXPECT_EQ(linhas(m, "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA")[0][0], "2");
 }
 
-TEST(Host, DemoInvoiceIsSeededOnceAndReadThroughThePrintViews) {
-    auto m = standin::memoryDatabase();
-    host::completaStandIn(m.connection());
-    host::semeiaNotaDemo(m.connection());   // nothing to complete before the demo rows
-    ASSERT_TRUE(host::semeiaDemo(m.connection()));
-    host::semeiaNotaDemo(m.connection());
-    host::semeiaNotaDemo(m.connection());
-    EXPECT_EQ(linhas(m, "SELECT NOTA_SAIDA, NOME_CLIENTE, CGC_CLIENTE, CIDADE_CLIENTE, NUMERO_PEDIDO, TOTAL_PRODUTOS "
-                        "FROM KALDO_MAT.NOTA_SAIDA N JOIN KALDO_MAT.IMPRESSAO_CABECALHO_NOTA C "
-                        "ON C.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_NOTA_SAIDA = 1"),
-              (std::vector<std::vector<std::string>>{
-                  {"1201", "Casa de Carnes Pampa", "60701190000104", "PORTO ALEGRE", "5003", "28097"}}));
-    EXPECT_EQ(linhas(m, "SELECT CODIGO_PRODUTO, PESO_LIQUIDO, TOTAL_ITEM FROM KALDO_MAT.IMPRESSAO_ITEM_NOTA "
-                        "WHERE SEQUENCIAL_NOTA_SAIDA = 1 ORDER BY ORDEM"),
-              (std::vector<std::vector<std::string>>{{"1001", "130", "2925"}, {"1002", "230", "5405"},
-                                                     {"2001", "330", "19767"}}));
-    // Two titles of half the value, linked to the invoice and its order, once.
-    EXPECT_EQ(linhas(m, "SELECT T.NUMERO_TITULO, T.VALOR, R.SEQUENCIAL_PEDIDO FROM KALDO_FIN.TITULO_RECEBER T "
-                        "JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
-                        "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_NOTA_SAIDA = 1 ORDER BY 1"),
-              (std::vector<std::vector<std::string>>{{"PROV-1", "14048,5", "3"}, {"PROV-2", "14048,5", "3"}}));
-    EXPECT_EQ(linhas(m, "SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1")[0][0],
-              "1200");
-}
-
 #ifdef BRENVO_HOST_PATH
 // The host program run offscreen with its own configuration and output folders.
 class HostProgram : public ::testing::Test {
@@ -108,42 +83,54 @@ protected:
     std::string log;
 };
 
-TEST_F(HostProgram, PrintsTheDemoInvoiceToFilesWithoutAPrinter) {
+TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
-    // The printer port's bytes, the pages as text and as PDF.
-    std::string prn = le(dir / "out" / "impressao-LPT1.prn");
-    std::string txt = le(dir / "out" / "nota-demo.txt");
-    for (const std::string* s : {&prn, &txt}) {
-        EXPECT_NE(s->find("001201"), std::string::npos) << *s;
-        EXPECT_NE(s->find("Casa de Carnes Pampa"), std::string::npos) << *s;
-        EXPECT_NE(s->find("1201-2"), std::string::npos) << *s;
-    }
-    EXPECT_EQ(le(dir / "out" / "nota-demo.pdf").rfind("%PDF", 0), 0u) << log;
-
     auto numeracao = [&] {
         auto c = sqlite::openFile((dir / "demo.db").string());
         data::Params p;
         data::ResultSet r;
         c->execute("SELECT N.NOTA_SAIDA, N.SITUACAO, S.SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA N, "
-                   "KALDO_MAT.NOTA_SAIDA_SEQUENCIA S WHERE N.SEQUENCIAL_NOTA_SAIDA = 1 AND S.CODIGO_EMPRESA = 1",
+                   "KALDO_MAT.NOTA_SAIDA_SEQUENCIA S WHERE N.SEQUENCIAL_NOTA_SAIDA = 10211 AND S.CODIGO_EMPRESA = 1",
                    p, &r);
         std::vector<std::string> v;
         for (auto& x : r.rows.at(0)) v.push_back(data::valueAsString(x));
         return v;
     };
-    EXPECT_EQ(numeracao(), (std::vector<std::string>{"1201", "I", "1201"}));
+    auto primeira = numeracao();
+    ASSERT_EQ(primeira.at(1), "I") << log;
+    // One job per invoice of the load list, as text and PDF; the port got the bytes of the last.
+    std::string txt = le(dir / "out" / "ex_ImpressaoNotaSaidaQuistal.txt");
+    EXPECT_NE(txt.find(std::string(6 - primeira[0].size(), '0') + primeira[0]), std::string::npos) << txt;
+    EXPECT_NE(txt.find("Mercado Central Paulista"), std::string::npos) << txt;
+    EXPECT_NE(le(dir / "out" / "ex_ImpressaoNotaSaidaQuistal-2.txt").find("Churrascaria Gaúcha"), std::string::npos);
+    EXPECT_NE(le(dir / "out" / "impressao-LPT1.prn").find("Churrascaria Ga"), std::string::npos);
+    EXPECT_EQ(le(dir / "out" / "ex_ImpressaoNotaSaidaQuistal.pdf").rfind("%PDF", 0), 0u) << log;
 
-    // A second run reprints the invoice with its number and takes no new one.
+    // A second run reprints the invoices with their numbers and takes no new one.
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
-    EXPECT_NE(le(dir / "out" / "nota-demo.txt").find("001201"), std::string::npos);
-    EXPECT_EQ(numeracao(), (std::vector<std::string>{"1201", "I", "1201"}));
+    EXPECT_EQ(numeracao(), primeira);
+
+    // Layouts without a caller here, or not built yet, say so in Portuguese.
+    EXPECT_NE(roda("--print ex_impressao_certificado_sanitario_quenlor"), 0);
+    EXPECT_NE(log.find("janela de certificados de inspeção, que este host não tem"), std::string::npos) << log;
+    EXPECT_NE(roda("--print ex_impressao_nota_saida_belvrin"), 0);
+    EXPECT_NE(log.find("ainda não está disponível nesta versão do sistema"), std::string::npos) << log;
+}
+
+// A layout that only previews: without a display the viewer is photographed and closed,
+// and the pages are written.
+TEST_F(HostProgram, PreviewsDoNotWaitWithoutADisplay) {
+    ASSERT_EQ(roda("--print ex_impressao_nota_avulsa_plinsk"), 0) << log;
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "ex_impressao_nota_avulsa_plinsk.txt")) << log;
+    EXPECT_NE(log.find("visualizacao.png"), std::string::npos) << log;
 }
 
 TEST_F(HostProgram, TakesPortsFromTheSettingsAndKeepsItsPasswordsThereForItsOwnerOnly) {
     const fs::path ini = dir / "config" / "Brenvo" / "registry.ini";
     files::Settings(ini).writeString(print::kPortSettings, "LPT1", "file:" + (dir / "lpt1.prn").string());
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
-    EXPECT_NE(le(dir / "lpt1.prn").find("Casa de Carnes Pampa"), std::string::npos) << log;
+    // The demo list's invoices, one job each: the port holds the last one's bytes.
+    EXPECT_NE(le(dir / "lpt1.prn").find("Churrascaria Ga"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(dir / "out" / "impressao-LPT1.prn"));
 
     EXPECT_EQ(fs::status(ini).permissions() & fs::perms::mask, fs::perms(0600));
@@ -176,7 +163,10 @@ TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
     std::ifstream log(dir / "log.txt");
     std::string texto((std::istreambuf_iterator<char>(log)), {});
     EXPECT_EQ(rc, 0) << texto;
-    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "01-TF_Faturamento.png")) << texto;
+    // the billing window: one picture per tab
+    for (const char* foto : {"01-TF_Faturamento-tbsExpedicao.png", "02-TF_Faturamento-tbsRomaneio.png",
+                             "03-TF_Faturamento-tbsFaturamento.png", "04-TF_Faturamento-tbsMDFe.png"})
+        EXPECT_TRUE(fs::is_regular_file(dir / "out" / foto)) << foto << "\n" << texto;
     EXPECT_TRUE(fs::is_regular_file(dir / "demo.db"));
     fs::remove_all(dir);
 }

@@ -242,9 +242,9 @@ TEST_F(Replies, ErrorsWithTheirTexts) {
                                                 "</b:C></a:Objeto>")),
          "'Sumiu' is not a value of the enumeration SituacaoCarga"},
         {"bad integer", xml(resultReply("BuscarSituacaoCarga", "<a:CodigoMensagem>2x</a:CodigoMensagem>")),
-         "'2x' is not a valid integer value"},
+         "'2x' não é um valor inteiro válido"},
         {"bad boolean", xml(resultReply("BuscarSituacaoCarga", "<a:Status>sim</a:Status>")),
-         "'sim' is not a valid boolean value"},
+         "'sim' não é um valor lógico válido"},
     };
     for (auto& c : cases) {
         platform.server.on("POST", "/SGT.WebService/Cargas.svc", c.reply);

@@ -66,7 +66,7 @@ T parseInteger(std::string_view text) {
     T v{};
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        throw rtl::ConvertError("'" + std::string(text) + "' is not a valid integer value");
+        throw rtl::ConvertError::integer(std::string(text));
     return v;
 }
 
@@ -527,7 +527,7 @@ bool Reader::dateTime(pugi::xml_node e, std::unique_ptr<DateTime>& v) {
         return false;
     std::string text = e.text().get();
     if (!DateTime::isValid(trim(text)))
-        throw rtl::ConvertError("'" + text + "' is not a valid date and time value");
+        throw rtl::ConvertError::dateTime(text);
     v = std::make_unique<DateTime>(std::move(text));
     return true;
 }
@@ -555,7 +555,7 @@ AnyType readAny(pugi::xml_node e) {
         return AnyType(net::soap::parseBool(trim(text)));
     if (type == "dateTime") {
         if (!DateTime::isValid(trim(text)))
-            throw rtl::ConvertError("'" + text + "' is not a valid date and time value");
+            throw rtl::ConvertError::dateTime(text);
         return AnyType::date(text);
     }
     return AnyType(text);

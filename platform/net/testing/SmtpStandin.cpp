@@ -67,7 +67,87 @@ std::string ReceivedMail::header(const std::string& name) const {
     return {};
 }
 
+namespace {
+
+// The value of a header in a block of header lines; empty when absent.
+std::string headerOf(const std::string& block, const std::string& name) {
+    std::size_t pos = 0;
+    while (pos < block.size()) {
+        auto end = block.find("\r\n", pos);
+        if (end == std::string::npos)
+            end = block.size();
+        std::string line = block.substr(pos, end - pos);
+        auto colon = line.find(':');
+        if (colon != std::string::npos && upper(line.substr(0, colon)) == upper(name)) {
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            return value;
+        }
+        pos = end + 2;
+    }
+    return {};
+}
+
+// A parameter (boundary, filename, name) of a header value; quotes removed.
+std::string parameterOf(const std::string& value, const std::string& name) {
+    auto p = upper(value).find(upper(name) + "=");
+    if (p == std::string::npos)
+        return {};
+    std::string v = value.substr(p + name.size() + 1);
+    if (!v.empty() && v[0] == '"')
+        return v.substr(1, v.find('"', 1) - 1);
+    return v.substr(0, v.find(';'));
+}
+
+ReceivedPart partOf(const std::string& text) {
+    auto sep = text.find("\r\n\r\n");
+    std::string headers = sep == std::string::npos ? text : text.substr(0, sep);
+    std::string raw = sep == std::string::npos ? std::string() : text.substr(sep + 4);
+    ReceivedPart p;
+    p.contentType = headerOf(headers, "Content-Type");
+    p.fileName = parameterOf(headerOf(headers, "Content-Disposition"), "filename");
+    p.data = upper(headerOf(headers, "Content-Transfer-Encoding")) == "BASE64" ? base64Decode(raw) : raw;
+    return p;
+}
+
+} // namespace
+
+std::vector<ReceivedPart> ReceivedMail::parts() const {
+    std::string boundary = parameterOf(header("Content-Type"), "boundary");
+    if (boundary.empty() || upper(header("Content-Type")).find("MULTIPART/") != 0)
+        return {};
+    std::vector<ReceivedPart> out;
+    const std::string mark = "--" + boundary;
+    auto pos = data.find(mark);
+    while (pos != std::string::npos) {
+        pos += mark.size();
+        if (data.compare(pos, 2, "--") == 0)
+            break;
+        pos = data.find("\r\n", pos);
+        if (pos == std::string::npos)
+            break;
+        pos += 2;
+        auto next = data.find("\r\n" + mark, pos);
+        if (next == std::string::npos)
+            break;
+        out.push_back(partOf(data.substr(pos, next - pos)));
+        pos = next + 2;
+    }
+    return out;
+}
+
+std::vector<ReceivedPart> ReceivedMail::attachments() const {
+    std::vector<ReceivedPart> out;
+    for (auto& p : parts())
+        if (!p.fileName.empty())
+            out.push_back(p);
+    return out;
+}
+
 std::string ReceivedMail::body() const {
+    auto all = parts();
+    if (!all.empty())
+        return all.front().data;
     auto sep = data.find("\r\n\r\n");
     std::string raw = sep == std::string::npos ? std::string() : data.substr(sep + 4);
     if (upper(header("Content-Transfer-Encoding")) == "BASE64")

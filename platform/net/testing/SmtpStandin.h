@@ -8,6 +8,13 @@
 
 namespace net::testing {
 
+// One part of a multipart message: its headers' type and file name, its decoded content.
+struct ReceivedPart {
+    std::string contentType;
+    std::string fileName;                // from Content-Disposition, empty for the text
+    std::string data;
+};
+
 struct ReceivedMail {
     std::string from;                    // MAIL FROM address
     std::vector<std::string> recipients; // RCPT TO addresses
@@ -17,6 +24,9 @@ struct ReceivedMail {
 
     std::string header(const std::string& name) const;  // first header of that name
     std::string body() const;                           // text after the blank line, transfer-decoded
+                                                        // (of a multipart message: its first part)
+    std::vector<ReceivedPart> parts() const;            // multipart message: every part; else none
+    std::vector<ReceivedPart> attachments() const;      // the parts that carry a file name
 };
 
 class SmtpStandin {

@@ -32,7 +32,10 @@ void ScriptedDriver::cancelInput() { inputAnswers_.push_back(std::nullopt); }
 void ScriptedDriver::answerFile(std::string path) { fileAnswers_.push_back(std::vector<std::string>{std::move(path)}); }
 void ScriptedDriver::answerFiles(std::vector<std::string> paths) { fileAnswers_.push_back(std::move(paths)); }
 void ScriptedDriver::cancelFile() { fileAnswers_.push_back(std::nullopt); }
-void ScriptedDriver::answerPrint(int copies) { printAnswers_.push_back(copies); }
+void ScriptedDriver::answerPrint(int copies) { printAnswers_.push_back(std::pair<int, std::string>{copies, {}}); }
+void ScriptedDriver::answerPrinter(std::string printer, int copies) {
+    printAnswers_.push_back(std::pair<int, std::string>{copies, std::move(printer)});
+}
 void ScriptedDriver::cancelPrint() { printAnswers_.push_back(std::nullopt); }
 
 std::vector<std::string> ScriptedDriver::messageTexts() const {
@@ -47,6 +50,7 @@ void ScriptedDriver::clearRecords() {
     inputs_.clear();
     fileDialogs_.clear();
     printDialogs_ = 0;
+    printRequests_.clear();
     pumps_ = 0;
 }
 
@@ -122,11 +126,13 @@ bool ScriptedDriver::fileDialog(FileDialogRequest& req) {
 
 bool ScriptedDriver::printDialog(PrintDialogRequest& req) {
     ++printDialogs_;
+    printRequests_.push_back(req);
     if (printAnswers_.empty()) fail("Unscripted print dialog");
     auto a = printAnswers_.front();
     printAnswers_.pop_front();
     if (!a) return false;
-    req.copies = *a;
+    req.copies = a->first;
+    if (!a->second.empty()) req.printer = a->second;
     return true;
 }
 

@@ -70,6 +70,7 @@ public:
     void answerFiles(std::vector<std::string> paths);
     void cancelFile();
     void answerPrint(int copies = 1);
+    void answerPrinter(std::string printer, int copies = 1);   // another printer chosen
     void cancelPrint();
 
     // What was shown.
@@ -80,6 +81,7 @@ public:
     const std::vector<InputRequest>& inputs() const { return inputs_; }
     const std::vector<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
     int printDialogs() const { return printDialogs_; }
+    const std::vector<PrintDialogRequest>& printRequests() const { return printRequests_; }
     int processMessagesCalls() const { return pumps_; }
     void clearRecords();
 
@@ -105,7 +107,7 @@ private:
     std::vector<ModalScript> modal_;
     std::deque<std::optional<std::vector<std::string>>> inputAnswers_;
     std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
-    std::deque<std::optional<int>> printAnswers_;
+    std::deque<std::optional<std::pair<int, std::string>>> printAnswers_;
     std::optional<bool> nextCheck_;
     bool ackOk_ = false;
     std::vector<ShownMessage> messages_;
@@ -113,6 +115,7 @@ private:
     std::vector<InputRequest> inputs_;
     std::vector<FileDialogRequest> fileDialogs_;
     int printDialogs_ = 0;
+    std::vector<PrintDialogRequest> printRequests_;
     int pumps_ = 0;
 };
 

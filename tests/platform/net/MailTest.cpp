@@ -44,7 +44,7 @@ TEST(Mail, NoAuthenticationWhenNotAsked) {
     auto s = settings(smtp);
     s.user = "u";
     s.password = "p";
-    net::sendMail(s, {"Faturamento São Paulo <a@b.com>", {"c@d.com"}, {}, {}, "", "Assunto", "texto", "text/plain"});
+    net::sendMail(s, {"Faturamento São Paulo <a@b.com>", {"c@d.com"}, {}, {}, "", "Assunto", "texto", "text/plain", {}});
     ASSERT_EQ(smtp.mails().size(), 1u);
     EXPECT_EQ(smtp.mails()[0].from, "a@b.com");
     EXPECT_EQ(smtp.mails()[0].header("From"), "=?UTF-8?B?RmF0dXJhbWVudG8gU8OjbyBQYXVsbw==?= <a@b.com>");
@@ -59,7 +59,7 @@ TEST(Mail, FailuresRaiseMailErrorWithoutThePassword) {
     s.authenticate = true;
     s.user = "faturamento";
     s.password = "Pa55-secreta";
-    net::Mail mail{"a@b.com", {"c@d.com"}, {}, {}, "", "Assunto", "texto", "text/plain"};
+    net::Mail mail{"a@b.com", {"c@d.com"}, {}, {}, "", "Assunto", "texto", "text/plain", {}};
 
     smtp.refuseLogin(true);
     try {
@@ -99,4 +99,26 @@ TEST(Mail, SplitAddresses) {
     EXPECT_EQ(net::splitAddresses(" a@b.com; c@d.com ;;e@f.com,"),
               (std::vector<std::string>{"a@b.com", "c@d.com", "e@f.com"}));
     EXPECT_TRUE(net::splitAddresses("").empty());
+}
+
+TEST(Mail, AttachmentsTravelAsPartsOfAMultipartMessage) {
+    SmtpStandin smtp;
+    std::string pdf = "%PDF-1.4\n\x01\x02\xff binary\r\n.\r\nend";
+    net::Mail mail{"nfe@planta.com.br", {"cliente@mercado.com.br"}, {}, {}, "", "NOTA FISCAL ELETRÔNICA : 1011",
+                   "Segue em anexo o XML e o PDF", "text/plain", {}};
+    mail.attachments = {{"35240611222333000181550010000010111000000010.xml", "application/xml", "<nfeProc>ç</nfeProc>"},
+                        {"Danfe \"1011\".pdf", "application/pdf", pdf}};
+    net::sendMail(settings(smtp), mail);
+    auto mails = smtp.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const auto& m = mails[0];
+    EXPECT_EQ(m.header("Content-Type").rfind("multipart/mixed; boundary=", 0), 0u);
+    EXPECT_EQ(m.body(), "Segue em anexo o XML e o PDF");
+    auto anexos = m.attachments();
+    ASSERT_EQ(anexos.size(), 2u);
+    EXPECT_EQ(anexos[0].fileName, "35240611222333000181550010000010111000000010.xml");
+    EXPECT_EQ(anexos[0].data, "<nfeProc>ç</nfeProc>");
+    EXPECT_EQ(anexos[1].fileName, "Danfe '1011'.pdf");
+    EXPECT_EQ(anexos[1].contentType.rfind("application/pdf", 0), 0u);
+    EXPECT_EQ(anexos[1].data, pdf);
 }

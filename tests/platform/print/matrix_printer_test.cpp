@@ -192,6 +192,31 @@ TEST_F(MatrixPrinterTest, SetupGoesThroughTheInteractionDriver) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The dialog offers the spooler's printer of the port; the offer taken keeps the port, another
+// port named there is taken, another printer becomes the job's printer.
+TEST_F(MatrixPrinterTest, SetupOffersThePortsPrinterAndTakesTheOneChosen) {
+    ui::testing::ScriptedDriver ui;
+    configurePort("LPT1", Destination{"epson-fx", "", ""});
+    configurePort("LPT2", Destination{"", "", "/tmp/lpt2.prn"});
+    MatrixPrinter p;
+    p.PortaComunicacao = "LPT1";
+    ui.answerPrint();
+    EXPECT_TRUE(p.Setup());
+    EXPECT_EQ(ui.printRequests().back().printer, "epson-fx");
+    EXPECT_EQ(p.PortaComunicacao, "LPT1");
+    ui.answerPrinter("LPT2");
+    EXPECT_TRUE(p.Setup());
+    EXPECT_EQ(p.PortaComunicacao, "LPT2");
+    ui.answerPrint();
+    EXPECT_TRUE(p.Setup());
+    EXPECT_EQ(ui.printRequests().back().printer, "LPT2");   // a port without a spooler printer
+    ui.answerPrinter("laser-andar2");
+    EXPECT_TRUE(p.Setup());
+    EXPECT_EQ(p.PortaComunicacao, "laser-andar2");
+    ASSERT_TRUE(portDestination("laser-andar2"));
+    EXPECT_EQ(portDestination("laser-andar2")->cupsPrinter, "laser-andar2");
+}
+
 TEST_F(MatrixPrinterTest, AbrirOverAnOpenJobDropsIt) {
     MatrixPrinter p;
     p.Abrir();

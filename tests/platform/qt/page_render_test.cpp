@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -97,6 +98,41 @@ TEST(MatrixRender, PreviewImagesAndPdfOfTheSamePages) {
     std::string text = pdfText(pdf);
     for (const char* t : {"NOTA FISCAL", "Nº 000123", "PRODUTO CONGELADO", "ALÉM DA MARGEM", "SEGUNDA FOLHA"})
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    std::remove(pdf.c_str());
+}
+
+// A run in a wider pitch than the page's keeps its own pitch in the PDF: ten characters at
+// 10 cpi end where the page's thirteenth 12-cpi column begins, a blank before the next run.
+TEST(MatrixRender, PdfRunsKeepTheirPitch) {
+    qt::installPageRendering();
+    print::MatrixPrinter p(6, 40, print::Seis, print::S12cpp);
+    p.OpcoesPreview.Preview = true;   // kept, not sent to a port
+    p.Abrir();
+    p.ImpF(1, 1, "1234567890", {print::normal});
+    p.Imp(1, 14, "X");
+    p.ImpF(2, 1, "ABCDEFGHIJKL", {print::comp12});
+    p.Fechar();
+    std::string pdf = ::testing::TempDir() + "pitch_" + std::to_string(::getpid()) + ".pdf";
+    print::exportPdf(p.lastJob(), pdf);
+    // Word boxes in points: <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
+    std::string boxes = run(std::string(PDFTOTEXT) + " -bbox '" + pdf + "' -");
+    auto caixa = [&](const std::string& palavra) {
+        auto fim = boxes.find(">" + palavra + "</word>");
+        EXPECT_NE(fim, std::string::npos) << palavra << "\n" << boxes;
+        auto inicio = boxes.rfind("<word", fim);
+        auto num = [&](const char* attr) {
+            auto a = boxes.find(attr, inicio);
+            return std::stod(boxes.substr(a + std::strlen(attr) + 2));
+        };
+        return std::pair<double, double>{num("xMin"), num("xMax")};
+    };
+    auto [a0, a1] = caixa("1234567890");
+    auto [x0, x1] = caixa("X");
+    auto [b0, b1] = caixa("ABCDEFGHIJKL");
+    EXPECT_NEAR(a1 - a0, 72.0, 4);    // ten characters at 10 cpi: one inch
+    EXPECT_NEAR(b1 - b0, 72.0, 4);    // twelve at 12 cpi
+    EXPECT_NEAR(x0 - a0, 78.0, 2);    // column 14 of 12 cpi
+    EXPECT_LT(a1, x0);
     std::remove(pdf.c_str());
 }
 

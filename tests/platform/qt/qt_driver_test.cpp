@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QDialog>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -179,6 +181,29 @@ TEST_F(QtWindow, ModalWindowAndInputBoxAnsweredThroughTheHook) {
     qt.clickInNextDialog("Cancelar");
     EXPECT_FALSE(ui::inputQuery("Quantidade", "Informe:", value));
     EXPECT_EQ(value, "42");
+}
+
+// The print dialog in Portuguese: the printer offered, the copies; another printer typed.
+TEST_F(QtWindow, PrintDialogOffersThePrinterInPortuguese) {
+    QStringList textos;
+    qt.onNextDialog([&](QWidget* dlg) {
+        for (QLabel* l : dlg->findChildren<QLabel*>()) textos << l->text();
+        for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) textos << b->text();
+        auto* impressora = dlg->findChild<QComboBox*>("impressora");
+        ASSERT_NE(impressora, nullptr);
+        EXPECT_EQ(impressora->currentText(), "epson-fx");
+        impressora->setEditText("laser-andar2");
+        dlg->findChild<QSpinBox*>("copias")->setValue(3);
+        qobject_cast<QDialog*>(dlg)->accept();
+    });
+    ui::PrintDialogRequest req;
+    req.printer = "epson-fx";
+    EXPECT_TRUE(qt.printDialog(req));
+    EXPECT_EQ(req.printer, "laser-andar2");
+    EXPECT_EQ(req.copies, 3);
+    for (const char* t : {"Impressora:", "Cópias:", "&Imprimir", "&Cancelar"}) EXPECT_TRUE(textos.contains(t)) << t;
+    qt.clickInNextDialog("Cancelar");
+    EXPECT_FALSE(qt.printDialog(req));
 }
 
 TEST_F(QtWindow, MnemonicsAndPopupMenus) {
@@ -358,13 +383,19 @@ TEST_F(QtWindow, ChoiceNumberAndDateControlsBothWays) {
     frete->setItemIndex(0);
     EXPECT_TRUE(radios[0]->isChecked());
 
-    auto* de = qobject_cast<QDateEdit*>(qt.widgetOf(data));
+    // Dates: digits typed after a click fill the date's positions; leaving takes them.
+    auto* de = qt.widgetOf(data)->findChild<QLineEdit*>();
+    ASSERT_NE(de, nullptr);
     data->setDate(rtl::DateTime::encodeDate(2024, 2, 29));
-    EXPECT_EQ(de->date(), QDate(2024, 2, 29));
-    de->setDate(QDate(2025, 1, 31));
+    EXPECT_EQ(de->text(), "29/02/2024");
+    QTest::mouseClick(de, Qt::LeftButton);
+    QTest::keyClicks(de, "3101");
+    EXPECT_EQ(de->text(), "31/01/____");
+    QTest::keyClicks(de, "2025");
+    QTest::keyClick(de, Qt::Key_Tab);
     EXPECT_EQ(data->dateOr(), rtl::DateTime::encodeDate(2025, 1, 31));
     data->clear();
-    EXPECT_EQ(de->text().trimmed(), "");
+    EXPECT_EQ(de->text(), "");
 
     // A lookup combo shows the list's text for the key and stores the chosen key.
     data::MemTable list;
@@ -440,15 +471,18 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     EXPECT_EQ(w->T_Pedido->fieldByName("CLIENTE").asString(), "DELTA");
     EXPECT_EQ(t->currentIndex().row(), 1);
 
-    // A cell typed into through its editor writes the field.
-    t->edit(m->index(1, 1));
-    auto* editor = t->viewport()->findChild<QLineEdit*>();
+    // A click and typing open the cell's editor; Enter writes the field.
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell(1, 1));
+    QTest::keyClicks(t, "O");
+    QPointer<QLineEdit> editor = t->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "OMEGA");
+    EXPECT_EQ(qt.window(*w)->focusWidget(), editor);
+    QTest::keyClicks(editor, "MEGA");
+    EXPECT_EQ(editor->text(), "OMEGA");
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents();                  // the delegate commits on a posted call
     EXPECT_EQ(w->T_Pedido->fieldByName("CLIENTE").asString(), "OMEGA");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
     w->T_Pedido->post();
     qt.sync();
     EXPECT_EQ(m->index(0, 1).data().toString(), "OMEGA");      // sorted descending
@@ -601,6 +635,34 @@ TEST_F(QtWindow, ScreenshotIsAPicture) {
     for (int y = 0; y < img.height(); y += 7)
         for (int x = 0; x < img.width(); x += 7) colours.insert(img.pixel(x, y));
     EXPECT_GT(colours.size(), 3u);
+}
+
+TEST_F(QtWindow, GlyphsLabelMarksAndMemoLengthAsTheModelSays) {
+    ui::Form f;
+    std::vector<ui::Button*> buttons;
+    for (const std::string& g : ui::glyph::all()) {
+        auto* b = f.create<ui::Button>("B_" + g, &f);
+        b->glyph = g;
+        buttons.push_back(b);
+    }
+    auto* label = f.create<ui::Label>("L_Romaneio", &f, "&Romaneio");
+    data::MemTable t;
+    t.addField("OBS", data::FieldType::String, 10);
+    t.createTable();
+    t.appendRecord({data::Value()});
+    data::DataSource src(&t);
+    auto* memo = f.create<ui::DbMemo>("MM_Obs", &f);
+    memo->setDataSource(&src);
+    memo->setDataField("OBS");
+    f.show();
+    for (ui::Button* b : buttons)
+        EXPECT_FALSE(qobject_cast<QAbstractButton*>(qt.widgetOf(b))->icon().isNull()) << b->glyph;
+    EXPECT_EQ(qobject_cast<QLabel*>(qt.widgetOf(label))->text(), "Romaneio");
+    auto* te = qobject_cast<QTextEdit*>(qt.widgetOf(memo));
+    QTest::mouseClick(te->viewport(), Qt::LeftButton);
+    QTest::keyClicks(te, "Entregar na doca 2");
+    EXPECT_EQ(te->toPlainText(), "Entregar n");
+    EXPECT_EQ(memo->text(), "Entregar n");
 }
 
 TEST_F(QtWindow, ClosingTheWindowRunsTheModelsClose) {

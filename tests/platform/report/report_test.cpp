@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
 using namespace report;
@@ -138,6 +139,21 @@ TEST(Report, KeepTogetherMovesAWholeGroupToTheNextPage) {
     }
 }
 
+TEST(Report, NewPageGroupsStartEachOnItsOwnPage) {
+    RowsPipeline p(std::vector<Row>{{{"G", "A"}, {"N", 1}}, {{"G", "A"}, {"N", 2}}, {{"G", "B"}, {"N", 3}},
+                                    {{"G", "C"}, {"N", 4}}});
+    Report rep;
+    rep.pipeline = &p;
+    Group& g = rep.addGroup("G", 5, 5);
+    g.newPage = true;
+    g.header->dataText("H", 0, 0, 50, 5, "G");
+    rep.addBand(BandKind::Detail, "D", 2).dataText("N", 0, 0, 20, 2, "N");
+    Document doc = rep.run();
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(doc.pages[0].texts(), (std::vector<std::string>{"A", "1", "2"}));
+    EXPECT_EQ(doc.pages[2].texts(), (std::vector<std::string>{"C", "4"}));
+}
+
 TEST(Report, MemoWrapsAndStretchesItsBand) {
     RowsPipeline rows(std::vector<Row>{{{"OBS", "uma observação bastante longa que não cabe em uma linha só"}}});
     Report rep;
@@ -263,4 +279,20 @@ TEST(Report, NestedGroupsCloseInnerFirstAndFootersSeeTheirLastRow) {
     EXPECT_EQ(doc.pages[0].texts(),
               (std::vector<std::string>{"PR", "CURITIBA", "1", "2", "/cidade 2", "LONDRINA", "3", "/cidade 3", "/uf 3",
                                         "SP", "LONDRINA", "4", "/cidade 4", "/uf 4"}));
+}
+
+TEST(ReportOutput, APrintBackendTakesThePrintInsteadOfCups) {
+    report::Backend anterior = report::currentBackend();
+    std::vector<std::string> impressos;
+    report::Backend b;
+    b.print = [&](const report::Document& d, const std::string& impressora) {
+        impressos.push_back(d.title + "@" + impressora);
+    };
+    report::setBackend(b);
+    report::Report r;
+    r.title = "Canhotos";
+    report::printDocument(r.run(), "Expedição");
+    report::printDocument(r.run());
+    report::setBackend(anterior);
+    EXPECT_EQ(impressos, (std::vector<std::string>{"Canhotos@Expedição", "Canhotos@"}));
 }

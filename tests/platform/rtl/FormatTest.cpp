@@ -234,7 +234,7 @@ TEST(StrToFloat, BrazilianTextAndErrors)
         rtl::strToFloat("abc");
         FAIL();
     } catch (const rtl::ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+        EXPECT_STREQ(e.what(), "'abc' não é um número válido");
     }
     rtl::FormatSettings point = rtl::brazilianFormatSettings();
     point.decimalSeparator = '.';
@@ -270,7 +270,7 @@ TEST(StrToInt, DecimalHexAndRange)
         rtl::strToInt("abc");
         FAIL();
     } catch (const rtl::ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "'abc' não é um valor inteiro válido");
     }
 }
 
@@ -413,7 +413,7 @@ TEST(StrToDate, DayMonthYearWithCenturyWindow)
         rtl::strToDate("31/02/2024");
         FAIL();
     } catch (const rtl::ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'31/02/2024' is not a valid date");
+        EXPECT_STREQ(e.what(), "'31/02/2024' não é uma data válida");
     }
     rtl::FormatSettings iso = rtl::brazilianFormatSettings();
     iso.shortDateFormat = "yyyy-mm-dd";

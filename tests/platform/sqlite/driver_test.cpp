@@ -248,6 +248,10 @@ TEST(SqliteDriver, ViewsTemporaryTablesAndLockTable) {
     auto v = db.query("SELECT V.DIA, TEXTO FROM KALDO_VEN.V_DATAS V");
     EXPECT_EQ(v.columns[0].type, data::ValueType::DateTime);
     EXPECT_EQ(v.rows.at(0), (std::vector<Value>{rtl::DateTime(46000), "09/12/2025"}));
+    auto d = db.query("SELECT DECODE(P.NOME, 'X', P.DATA_PEDIDO, TRUNC(P.DATA_PEDIDO)) D FROM KALDO_VEN.PEDIDO P");
+    EXPECT_EQ(d.columns[0].type, data::ValueType::DateTime);   // a date chosen by DECODE stays a date
+    auto n = db.query("SELECT DECODE(P.NOME, 'X', 1, P.DATA_PEDIDO) D FROM KALDO_VEN.PEDIDO P");
+    EXPECT_NE(n.columns[0].type, data::ValueType::DateTime);
     db.exec("CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, "
             "CARACTER VARCHAR2(4000)) ON COMMIT PRESERVE ROWS");
     db.exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");

@@ -97,6 +97,71 @@ TEST_F(UiDbControls, EditRefusedValueKeepsFocusAndReadOnlyDatasetRefusesTyping) 
     EXPECT_EQ(codigo->text(), "7");
 }
 
+TEST_F(UiDbControls, TypedDatesAreTakenOnLeavingAndADateThatDoesNotExistIsRefused) {
+    auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");
+    auto* other = f.create<ui::Edit>("E_Outro", &f);
+    std::vector<std::string> erros;
+    ui::setExceptionHandler([&](const std::exception& e) { erros.push_back(e.what()); });
+    f.show();
+    data->setFocus();
+    f.typeText("3102");
+    EXPECT_EQ(data->editText(), "31/02/____");
+    f.typeText("2026");
+    f.sendKey(ui::key::Tab);
+    EXPECT_EQ(erros, std::vector<std::string>{"'31/02/2026' não é uma data válida"});
+    EXPECT_TRUE(data->focused());
+    EXPECT_EQ(t->fieldByName("DATA").asDateTime(), rtl::DateTime::encodeDate(2024, 1, 31));
+    for (int i = 0; i < 6; ++i) f.sendKey(ui::key::Back);
+    EXPECT_EQ(data->editText(), "31/__/____");
+    f.sendKey(ui::key::Back);
+    f.sendKey(ui::key::Back);
+    f.typeText("28022026");
+    f.sendKey(ui::key::Tab);
+    ui::setExceptionHandler(nullptr);
+    EXPECT_TRUE(other->focused());
+    EXPECT_EQ(t->fieldByName("DATA").asDateTime(), rtl::DateTime::encodeDate(2026, 2, 28));
+    EXPECT_EQ(erros.size(), 1u);
+}
+
+TEST_F(UiDbControls, EscDropsWhatWasTypedBeforeItDoesAnythingElse) {
+    auto* codigo = bound<ui::DbEdit>("E_Codigo", "CODIGO");
+    auto* data = bound<ui::DbDateEdit>("DE_Data", "DATA");
+    int closes = 0;
+    auto* menu = f.create<ui::Menu>("PM");
+    menu->addItem("Sair1", "&Sair", ui::key::Escape)->onClick = [&] { ++closes; };
+    f.setPopupMenu(menu);
+    f.show();
+    codigo->setFocus();
+    f.typeText("9");
+    f.sendKey(ui::key::Escape);
+    EXPECT_EQ(codigo->text(), "1");
+    EXPECT_EQ(closes, 0);
+    data->setFocus();
+    f.typeText("01");
+    f.sendKey(ui::key::Escape);
+    EXPECT_EQ(data->editText(), "31/01/2024");
+    EXPECT_EQ(closes, 0);
+    f.sendKey(ui::key::Escape);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(UiDbControls, MemoTakesItsMaximumLengthFromTheField) {
+    auto* m = f.create<data::MemTable>("M");
+    m->addField("OBS", data::FieldType::String, 2000);
+    m->createTable();
+    m->appendRecord({std::string(1990, 'a')});
+    data::DataSource src(m);
+    auto* memo = f.create<ui::DbMemo>("MM_Obs", &f);
+    memo->setDataSource(&src);
+    memo->setDataField("OBS");
+    EXPECT_EQ(memo->maxLength(), 2000);
+    f.show();
+    memo->setFocus();
+    f.typeText(std::string(20, 'b'));
+    f.setActiveControl(nullptr);
+    EXPECT_EQ(m->fieldByName("OBS").asString().size(), 2000u);
+}
+
 TEST_F(UiDbControls, LookupComboShowsTheListTextAndStoresTheKey) {
     auto* ufs = f.create<data::MemTable>("Q_UF");
     ufs->addField("CODIGO", data::FieldType::Integer);

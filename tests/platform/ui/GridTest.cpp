@@ -3,6 +3,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/testing/ScriptedDriver.h"
@@ -218,6 +219,91 @@ TEST_F(UiGrid, EnterMovesColumnsAndArrowsMoveRows) {
     EXPECT_EQ(t->recNo(), 5);
 }
 
+TEST_F(UiGrid, TypingEditsTheCellEnterWritesEscDropsAndLeavingPostsTheRow) {
+    int posts = 0;
+    t->afterPost = [&](data::Dataset&) { ++posts; };
+    auto* other = f.create<ui::Edit>("E_Outro", &f);
+    f.onKeyPress = [&](char32_t& k) { f.enterAsTab(k); };
+    f.setKeyPreview(true);
+    f.show();
+    g->setFocus();
+    v->setFocusedColumn(v->columnByFieldName("PESO"));
+
+    // a click on the cell, then typing: the typed text replaces the value
+    f.typeText("48");
+    EXPECT_TRUE(g->editing());
+    EXPECT_EQ(g->editText(), "48");
+    f.sendKey(ui::key::Back);
+    f.typeText("0,5");
+    f.sendKey(ui::key::Enter);
+    EXPECT_FALSE(g->editing());
+    EXPECT_DOUBLE_EQ(t->fieldByName("PESO").asFloat(), 40.5);
+    EXPECT_EQ(v->focusedColumn()->fieldName, "SEL");
+
+    // Esc closes an editor unwritten and does nothing more
+    v->setFocusedColumn(v->columnByFieldName("CLIENTE"));
+    f.typeText("X");
+    f.sendKey(ui::key::Escape);
+    EXPECT_FALSE(g->editing());
+    EXPECT_EQ(t->fieldByName("CLIENTE").asString(), "ALFA");
+    EXPECT_TRUE(f.visible());
+
+    // leaving the grid posts the row the editor wrote into
+    EXPECT_EQ(posts, 0);
+    other->setFocus();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(t->state(), data::DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(t->fieldByName("PESO").asFloat(), 40.5);
+
+    // F2 opens the editor with the cell's text; another row takes it
+    g->setFocus();
+    v->setFocusedColumn(v->columnByFieldName("ROMANEIO"));
+    f.sendKey(ui::key::F2);
+    EXPECT_EQ(g->editText(), "1");
+    f.typeText("1");
+    f.sendKey(ui::key::Down);
+    EXPECT_EQ(posts, 2);
+    t->first();
+    EXPECT_EQ(t->fieldByName("ROMANEIO").asInteger(), 11);
+}
+
+TEST_F(UiGrid, RefusedCellValueKeepsTheEditorOpenWithAPortugueseMessage) {
+    std::vector<std::string> erros;
+    ui::setExceptionHandler([&](const std::exception& e) { erros.push_back(e.what()); });
+    f.show();
+    g->setFocus();
+    v->setFocusedColumn(v->columnByFieldName("ROMANEIO"));
+    f.typeText("abc");
+    f.sendKey(ui::key::Down);
+    ui::setExceptionHandler(nullptr);
+    EXPECT_EQ(erros, std::vector<std::string>{"'abc' não é um valor inteiro válido"});
+    EXPECT_TRUE(g->editing());
+    EXPECT_EQ(t->recNo(), 1);
+    EXPECT_EQ(t->fieldByName("ROMANEIO").asInteger(), 1);
+}
+
+TEST_F(UiGrid, MarksActOnTheRowsTheViewShows) {
+    auto* sel = v->columnByFieldName("SEL");
+    sel->kind = ui::ColumnKind::CheckBox;
+    v->addFilter(v->columnByFieldName("UF"), ui::FilterOp::Equal, data::Value("SP"));
+    t->setRecNo(2);
+    struct Case {
+        ui::GridView::Mark mark;
+        std::vector<std::string> marks;     // every row of the table, shown or not
+    };
+    for (const Case& c : {Case{ui::GridView::Mark::Tick, {"1", "0", "1", "0", "0"}},
+                          Case{ui::GridView::Mark::Invert, {"0", "0", "0", "0", "0"}},
+                          Case{ui::GridView::Mark::Invert, {"1", "0", "1", "0", "0"}},
+                          Case{ui::GridView::Mark::Clear, {"0", "0", "0", "0", "0"}}}) {
+        v->markShownRows(sel, c.mark);
+        std::vector<std::string> now;
+        for (int r = 0; r < t->recordCount(); ++r) now.push_back(str(t->valueAt(r, t->fieldByName("SEL").index())));
+        EXPECT_EQ(now, c.marks) << int(c.mark);
+        EXPECT_EQ(t->recNo(), 2);
+        EXPECT_EQ(t->state(), data::DatasetState::Browse);
+    }
+}
+
 TEST_F(UiGrid, MasterDetailLevelsMatchKeys) {
     auto* items = f.create<data::MemTable>("ITENS");
     items->addField("ROMANEIO", data::FieldType::Integer);
@@ -287,15 +373,15 @@ TEST_F(UiGrid, ColumnsFollowTheirFieldNamesAndTheDatasetsFields) {
 TEST_F(UiGrid, BestFitMeasuresTheRowsShownAndAroundTheFocus) {
     auto* cliente = v->columnByFieldName("CLIENTE");
     v->bestFit();
-    EXPECT_EQ(cliente->width, 7 * 7 + 12);              // EPSILON: every row of a short list
+    EXPECT_EQ(cliente->width, 7 * 7 + 10);              // EPSILON: every row of a short list
     t->emptyTable();
     for (int i = 0; i < 2000; ++i) t->appendRecord({i, i == 1505 ? "UM NOME BEM LONGO" : "A", "SP", 1.0, "0"});
     t->first();
     v->bestFit();
-    EXPECT_EQ(cliente->width, 7 * 7 + 12);              // the caption: row 1505 is neither shown nor sampled
+    EXPECT_EQ(cliente->width, 7 * 7 + 10);              // the caption: row 1505 is neither shown nor sampled
     v->focusDataRow(1505);
     v->bestFit();
-    EXPECT_EQ(cliente->width, 17 * 7 + 12);
+    EXPECT_EQ(cliente->width, 17 * 7 + 10);
 }
 
 } // namespace

@@ -79,9 +79,11 @@ TEST_F(Lustav, ListWithTextIsRefused)
     janela.clausula_in = "1) OR (1=1";
     EXPECT_THROW(imprime(ex_impressao_nota_saida_lustav), rtl::Exception);
     EXPECT_TRUE(janela.RDprint1.jobs().empty());
-    janela.clausula_in = "";
+    janela.clausula_in = "";   // nothing listed: said, not printed
+    ui.answerNext("Não há notas a serem impressas !", ui::Result_OK);
     imprime(ex_impressao_nota_saida_lustav);
     EXPECT_TRUE(janela.RDprint1.jobs().empty());
+    EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA").string(), "F");
 }
 

@@ -74,7 +74,7 @@ protected:
              " VALUES (5101, 'VENDA DE PRODUCAO DO ESTABELECIMENTO')");
         exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (1, 4700)");
         exec("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA VALUES (6, 900)");
-        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO VALUES (1, 'DUPLICATA')");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO) VALUES (1, 'DUPLICATA')");
         print::setSetupDialog([](print::SetupChoices&) { return true; });
     }
 

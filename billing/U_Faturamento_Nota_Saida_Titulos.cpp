@@ -1,0 +1,150 @@
+// The page "Tít&ulos" of the invoice detail window: the invoice's receivable titles, their
+// generation by the database package from an agent, a charging species and a payment
+// condition, and the hand-over to the receivable-title window.
+#include "billing/Pesquisas.h"
+#include "billing/Faturar.h"
+#include "billing/U_Faturamento_Nota_Saida.h"
+#include "billing/U_Nota_Faturada.h"
+#include "framework/routines/Consulta.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+
+using data::Value;
+using ui::MsgType;
+
+namespace {
+
+[[noreturn]] void recusa(const std::string& texto, ui::Control* foco) {
+    ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
+    if (foco && foco->canFocus()) foco->setFocus();
+    throw rtl::Abort();
+}
+
+} // namespace
+
+void TF_Faturamento_Nota_Saida::Q_TitulosAfterOpen() {
+    auto* q = static_cast<data::Query*>(DS_Titulos->dataSet());
+    if (!q) return;
+    // The value as its index shows money.
+    auto* valor = grdTitulos->view()->columnByFieldName("VALOR");
+    valor->onGetDisplayText = [this, valor](int linha, std::string& texto) {
+        data::Value mascara = grdTitulos->view()->value(linha, "MASCARA");
+        std::string m = mascara.isNull() ? ",0.00" : data::valueAsString(mascara);
+        texto = rtl::formatFloat(m, data::valueAsFloat(grdTitulos->view()->value(linha, valor)));
+    };
+    bool tem = !q->isEmpty();
+    if (tem) {
+        q->first();
+        edtEspecieCobranca->setValue(q->fieldByName("ID_ESPECIE_COBRANCA").asFloat());
+        edtAgente->setValue(q->fieldByName("CODIGO_REPRESENTANTE").asFloat());
+        edtEspecieCobrancaExit();
+        edtAgenteExit();
+    }
+    for (ui::Control* c : std::initializer_list<ui::Control*>{b_GerarTitulos, edtEspecieCobranca, edtAgente,
+                                                               edtCondicaoPagamento, b_especie, b_agente, b_condicao})
+        c->setEnabled(!tem);
+    GerarTitulos1->enabled = !tem;
+}
+
+void TF_Faturamento_Nota_Saida::b_especieClick() {
+    Value v = billing::PesquisaSimples(this,
+                                       {"/*PRG#4492*/ SELECT DESCRICAO \"Descrição\", ID_ESPECIE_COBRANCA \"Código\"",
+                                        "  FROM KALDO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) LIKE :wordsearch",
+                                        " ORDER BY 1"},
+                                       2);
+    if (v.isNull()) return;
+    edtEspecieCobranca->setValue(data::valueAsFloat(v));
+    edtEspecieCobrancaExit();
+}
+
+void TF_Faturamento_Nota_Saida::b_agenteClick() {
+    Value v = billing::PesquisaSimples(this,
+                                       {"/*PRG#4492*/ SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_REPRESENTANTE \"Código\"",
+                                        "  FROM KALDO_FIN.REPRESENTANTE WHERE UPPER(RAZAO_SOCIAL) LIKE :wordsearch",
+                                        " ORDER BY 1"},
+                                       2);
+    if (v.isNull()) return;
+    edtAgente->setValue(data::valueAsFloat(v));
+    edtAgenteExit();
+}
+
+void TF_Faturamento_Nota_Saida::b_condicaoClick() {
+    Value v = billing::PesquisaSimples(
+        this,
+        {"/*PRG#4492*/ SELECT CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO \"Código\"",
+         "  FROM KALDO_VEN.CONDICAO_PAGAMENTO CP",
+         "  JOIN KALDO_FIN.CONDICAO_SITUACAO CS ON CS.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO",
+         "  JOIN KALDO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE",
+         " WHERE C.CODIGO_CLIENTE = " + rtl::formatFloat("0", MainTable->fieldByName("CODIGO_CLIENTE").asFloat()),
+         "   AND UPPER(CP.DESCRICAO) LIKE :wordsearch",
+         " ORDER BY 1"},
+        2);
+    if (v.isNull()) return;
+    edtCondicaoPagamento->setText(data::valueAsString(v));
+    edtCondicaoPagamentoExit();
+}
+
+void TF_Faturamento_Nota_Saida::edtEspecieCobrancaExit() {
+    double e = edtEspecieCobranca->valueOr(0);
+    if (e == 0) return;
+    lblEspecieCobranca->setCaption(data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG#4492*/ SELECT DESCRICAO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :e"}, {{"e", Value(e)}})));
+}
+
+void TF_Faturamento_Nota_Saida::edtAgenteExit() {
+    double a = edtAgente->valueOr(0);
+    if (a == 0) return;
+    lblAgente->setCaption(data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG#4492*/ SELECT RAZAO_SOCIAL FROM KALDO_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :a"},
+        {{"a", Value(a)}})));
+}
+
+void TF_Faturamento_Nota_Saida::edtCondicaoPagamentoExit() {
+    std::string c = rtl::trim(edtCondicaoPagamento->text());
+    if (c == "0") return;
+    lblCondicaoPagamento->setCaption(data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG#4492*/ SELECT DESCRICAO FROM KALDO_VEN.CONDICAO_PAGAMENTO WHERE TO_CHAR(CODIGO_CONDICAO_PAGAMENTO) = :c"},
+        {{"c", Value(c)}})));
+}
+
+void TF_Faturamento_Nota_Saida::ValidaAgenteEspecie() {
+    if (edtAgente->valueOr(0) == 0) recusa("Agente de Vendas deve ser informado!", edtAgente);
+    if (edtEspecieCobranca->valueOr(0) == 0) recusa("Espécie de cobrança deve ser informada!", edtEspecieCobranca);
+}
+
+void TF_Faturamento_Nota_Saida::b_GerarTitulosClick() {
+    ValidaAgenteEspecie();
+    std::string codigo = rtl::trim(edtCondicaoPagamento->text());
+    if (codigo.empty() || codigo == "0") recusa("Condição de Pagamento deve ser informada!", edtCondicaoPagamento);
+    Value condicao = U_KALDO::detail::valor({"/*PRG#4492*/ SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM KALDO_VEN.CONDICAO_PAGAMENTO",
+                                             " WHERE TO_CHAR(CODIGO_CONDICAO_PAGAMENTO) = :codigo"},
+                                            {{"codigo", Value(codigo)}});
+    if (condicao.isNull()) recusa("Condição de Pagamento não cadastrada!", edtCondicaoPagamento);
+    U_KALDO::detail::executa({"/*PRG#4492*/ BEGIN",
+                              "  KALDO_VEN.PKG_NOTA_SAIDA.GERA_TITULO(:sequencial_nota_saida, :agente, :especie, :condicao);",
+                              "  COMMIT;",
+                              "END;"},
+                             {{"sequencial_nota_saida", MainTable->fieldValue("SEQUENCIAL_NOTA_SAIDA")},
+                              {"agente", Value(edtAgente->valueOr(0))},
+                              {"especie", Value(edtEspecieCobranca->valueOr(0))},
+                              {"condicao", condicao}});
+    AbreTitulos();
+}
+
+void TF_Faturamento_Nota_Saida::b_AdicionarTitulosClick() {
+    if (MainTable->state() == data::DatasetState::Insert) {
+        Grava();
+        MainTable->edit();
+    }
+    ValidaAgenteEspecie();
+    // The title is typed in the receivable-title window of the receivables.
+    billing::avisaNaoDisponivel("Adicionar Títulos");
+    AbreTitulos();
+}
+
+void TF_Faturamento_Nota_Saida::b_ModificarTitulosClick() {
+    billing::avisaNaoDisponivel("Modificar Títulos");
+    AbreTitulos();
+}

@@ -1,0 +1,61 @@
+#include "edoc/Inutilizacao.h"
+
+#include "edoc/Manager.h"
+#include "platform/net/Http.h"
+#include "platform/rtl/Text.h"
+
+namespace edoc {
+
+std::string postarInutilizacao(const ConexaoInutilizacao& c, const std::string& caminho,
+                               const std::vector<std::pair<std::string, std::string>>& campos) {
+    net::Request r;
+    r.method = net::Method::Post;
+    r.url = "http://" + c.host + ":" + c.porta + caminho;
+    r.service = "Manager eDoc";
+    r.accept = "text/html, */*";
+    r.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+    r.cookie = "ManagerAPIWeb=cnpj=" + c.cnpj + "&grupo=" + c.grupo + "&usuario=" + c.usuario + "&senha=" + c.senha + ";";
+    for (const auto& [nome, valor] : campos) r.form.push_back({nome, valor});
+    r.connectTimeout = std::chrono::seconds(10);
+    r.timeout = std::chrono::seconds(120);
+    try {
+        return net::send(r).body;
+    } catch (const net::ConnectError&) {
+        throw ErroComunicacao("Não foi possível conectar ao Manager eDoc em http://" + c.host + ":" + c.porta + ".", true);
+    } catch (const net::TimeoutError&) {
+        throw ErroComunicacao("O Manager eDoc não respondeu a tempo.", true);
+    } catch (const net::HttpError& e) {
+        throw ErroComunicacao("O Manager eDoc respondeu com o erro HTTP " + std::to_string(e.status()) + ".", false);
+    } catch (const net::NetError& e) {
+        throw ErroComunicacao("A resposta do Manager eDoc veio incompleta ou inválida (" + e.reason() + ").", true);
+    }
+}
+
+void validaExceptionInutilizacao(const std::string& retorno) {
+    std::string u = rtl::upperAccents(retorno);
+    bool erro = retorno.find("|102|") == std::string::npos || retorno.find("EXCEPTION") != std::string::npos ||
+                u.find("REJEICAO") != std::string::npos || u.find("REJEIÇÃO") != std::string::npos;
+    if (!erro) return;
+    std::string resto = retorno;
+    for (int i = 0; i < 2; ++i) {
+        size_t p = resto.find(',');
+        if (p == std::string::npos) break;
+        resto = resto.substr(p + 1);
+    }
+    throw rtl::Exception(resto);
+}
+
+RetornoInutilizacao lerRetornoInutilizacao(const std::string& retorno, bool cte) {
+    std::string t = rtl::trim(retorno);
+    for (char& ch : t)
+        if (ch == '|' || ch == ';') ch = ' ';
+    RetornoInutilizacao r;
+    size_t p = t.find(' ');
+    r.protocolo = t.substr(0, p);
+    t = p == std::string::npos ? std::string() : t.substr(p + 1);
+    size_t q = t.find(cte ? ' ' : ',');
+    r.mensagem = rtl::trim(q == std::string::npos ? t : t.substr(q + 1));
+    return r;
+}
+
+} // namespace edoc

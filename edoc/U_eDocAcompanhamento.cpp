@@ -1,0 +1,172 @@
+// Follow-ups of a send of outgoing invoices: Supplier Pay (credit analysis through the
+// database package), delivery monitoring and traceability of the load lists, and the
+// reclassification webhook of an undone billing.
+#include "edoc/U_eDoc.h"
+#include "framework/routines/Sessao.h"
+#include "framework/routines/Texto.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Driver.h"
+
+using data::Value;
+
+namespace {
+
+// One Supplier Pay call for a note; a failure comes back as the package's message.
+void chamaSupplierPay(const char* procedimento, const Value& id) {
+    data::Query q;
+    q.sql = {"BEGIN", std::string("  KALDO_VEN.PKG_SUPPLIER_PAY.") + procedimento + "(:p_id_nota_fiscal);", "END;"};
+    q.paramByName("p_id_nota_fiscal").setValue(id);
+    try {
+        q.execSql();
+    } catch (const std::exception& e) {
+        throw rtl::Exception(U_KALDO::MensagemErroPkg(e.what()));
+    }
+}
+
+} // namespace
+
+void TF_eDoc::acompanharEnvio() {
+    if (utilizaSistemaMonitoramento) enviarXMLViagemRomaneios();
+    if (utilizaIntegracaoSafeTrace) enviarXMLSafeTraceRomaneios();
+    if (Q_ParametrosVendas->active() && !Q_ParametrosVendas->isEmpty() &&
+        Q_ParametrosVendas->fieldByName("MONITORAMENTO_VIAGEM").asInteger() == 1) {
+        std::string layout = Q_ParametrosVendas->fieldByName("LAYOUT_INTEGRACAO").asString();
+        // The trip-monitoring hand-off belongs to the MDF-e road.
+        if (layout == "T" || layout == "A") logNaoDisponivel("Monitoramento de Viagem");
+    }
+}
+
+// Supplier Pay ------------------------------------------------------------------------
+
+void TF_eDoc::revalidarPreAutorizacaoSupplierPay() {
+    Q_SupplierPayClientes->close();
+    Q_SupplierPayClientes->paramByName("filtrarAutorizada").setInteger(0);
+    Q_SupplierPayClientes->open();
+    for (Q_SupplierPayClientes->first(); !Q_SupplierPayClientes->eof(); Q_SupplierPayClientes->next()) {
+        exibirLog("Supplier Pay - Validando Pré-Autorizações..." + Q_SupplierPayClientes->fieldByName("DOCUMENTO").asString());
+        chamaSupplierPay("REVALIDARPREAUTORIZACAO", Q_SupplierPayClientes->fieldValue("ID_NOTA_FISCAL"));
+        exibirLog("", ui::clGreen);
+        exibirLog("Supplier Pay - Pré-Autorizações - Ok", ui::clGreen);
+    }
+}
+
+void TF_eDoc::enviarFaturamentoSupplierPay() {
+    Q_SupplierPayClientes->close();
+    Q_SupplierPayClientes->paramByName("filtrarAutorizada").setInteger(1);
+    Q_SupplierPayClientes->open();
+    for (Q_SupplierPayClientes->first(); !Q_SupplierPayClientes->eof(); Q_SupplierPayClientes->next()) {
+        Value id = Q_SupplierPayClientes->fieldValue("ID_NOTA_FISCAL");
+        exibirLog("Supplier Pay - Enviando Faturamento ..." + Q_SupplierPayClientes->fieldByName("DOCUMENTO").asString());
+        try {
+            chamaSupplierPay("ENVIARFATURAMENTO", id);
+            exibirLog("Supplier Pay - Faturamento OK", ui::clGreen);
+        } catch (const std::exception& e) {
+            // The note goes back to processing until Supplier Pay takes its billing.
+            try {
+                setarSituacaoNFeProcessamento(data::valueAsInteger(id));
+            } catch (const std::exception& s) {
+                exibirLog(s.what(), ui::clRed);
+            }
+            exibirLog(e.what(), ui::clRed);
+        }
+    }
+}
+
+void TF_eDoc::solicitarBoletosSupplierPay() {
+    Q_SupplierPayClientes->close();
+    Q_SupplierPayClientes->paramByName("filtrarAutorizada").setInteger(1);
+    Q_SupplierPayClientes->open();
+    for (Q_SupplierPayClientes->first(); !Q_SupplierPayClientes->eof(); Q_SupplierPayClientes->next()) {
+        exibirLog("Supplier Pay - Solicitando Boletos ..." + Q_SupplierPayClientes->fieldByName("DOCUMENTO").asString());
+        try {
+            chamaSupplierPay("SOLICITARBOLETOS", Q_SupplierPayClientes->fieldValue("ID_NOTA_FISCAL"));
+            exibirLog("Supplier Pay - Boletos Ok", ui::clGreen);
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), ui::clRed);
+        }
+    }
+}
+
+void TF_eDoc::cancelarFaturamentoSupplierPay(double id_nota_fiscal) {
+    Q_SupplierNotaCancelamento->close();
+    Q_SupplierNotaCancelamento->paramByName("id_nota_fiscal").setFloat(id_nota_fiscal);
+    Q_SupplierNotaCancelamento->open();
+    if (Q_SupplierNotaCancelamento->isEmpty()) return;
+    exibirLog("Supplier Pay - Solicitando Cancelamento ...");
+    data::Database& db = data::Database::byName("Data_Base");
+    try {
+        if (!db.inTransaction()) db.startTransaction();
+        chamaSupplierPay("CANCELARFATURAMENTO", Value(id_nota_fiscal));
+        db.commit();
+        Q_SupplierNotaCancelamento->close();
+        exibirLog("Supplier Pay - Cancelamento Ok", ui::clGreen);
+    } catch (const std::exception& e) {
+        if (db.inTransaction()) db.rollback();
+        setarSituacaoNFeProcessamento(std::int64_t(id_nota_fiscal));
+        throw;
+    }
+}
+
+// Delivery monitoring and traceability ------------------------------------------------------
+
+void TF_eDoc::enviarXMLViagemRomaneios() {
+    data::Query& q = *Q_RomaneioEnvioXMLMonitoramento;
+    q.close();
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName("UTILIZA_SISTEMA_MONITORAMENTO").asInteger() != 1 ||
+            q.fieldByName("POSSUI_NOTA_PENDENTES").asInteger() > 0 || q.fieldByName("STATUS_MONITORAMENTO").asString() != "P")
+            continue;
+        exibirLog(" ");
+        exibirLog("Iniciando o envio do XML da Viagem... Romaneio: " + q.fieldByName("SEQUENCIAL_ROMANEIO").asString());
+        // The monitoring providers' clients belong to the integrations road.
+        logNaoDisponivel("Monitoramento de Entrega");
+    }
+}
+
+void TF_eDoc::cancelarIntegracaoViagemRomaneios() {
+    data::Query& q = *Q_RomaneioEnvioXMLMonitoramento;
+    q.close();
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        std::string status = q.fieldByName("STATUS_MONITORAMENTO").asString();
+        if (q.fieldByName("UTILIZA_SISTEMA_MONITORAMENTO").asInteger() != 1 ||
+            q.fieldByName("POSSUI_NOTA_PENDENTES").asInteger() > 0 || (status != "A" && status != "M") ||
+            q.fieldByName("POSSUI_NOTA_APROVADAS").asInteger() > 0)
+            continue;
+        exibirLog("");
+        exibirLog("Iniciando o cancelamento da Integração da Viagem...");
+        logNaoDisponivel("Cancelamento da Integração da Viagem");
+    }
+}
+
+void TF_eDoc::BtnMonitoramentoClick() {
+    if (!BtnMonitoramento->enabled()) return;
+    if (ui::messageDlg("Confirma o envio do XML Viagem para Monitoramento?", ui::MsgType::Confirmation,
+                       ui::Buttons_YesNo) == ui::Result_Yes)
+        enviarXMLViagemRomaneios();
+}
+
+void TF_eDoc::enviarXMLSafeTraceRomaneios() {
+    data::Query& q = *Q_RomaneioXMLSafeTrace;
+    q.close();
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        exibirLog(" ");
+        exibirLog("Iniciando o envio do XML da Safe Trace... Romaneio: " + q.fieldByName("SEQUENCIAL_ROMANEIO").asString());
+        logNaoDisponivel("Rastreabilidade Safe Trace");
+    }
+}
+
+// The reclassification webhook --------------------------------------------------------------
+
+void TF_eDoc::enviarReclassificacaoWebhook(const std::string& id_reclassificacao, const std::string& operacao) {
+    (void)operacao;
+    double romaneio = Rotinas::TextoParaValor(id_reclassificacao, 0);
+    if (!romaneioPossuiPedidoComLote(romaneio) || !U_KALDO::IntegracaoApiConfigurada("VarquelWebhooks", "Reclassificacao"))
+        return;
+    // The webhook client belongs to the integrations road: nothing is undone without it.
+    throw rtl::Exception("Erro ao comunicar com o WebHooks \rA ação \"Webhook de Reclassificação\" ainda não está "
+                         "disponível nesta versão do sistema.");
+}

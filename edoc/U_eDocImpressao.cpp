@@ -1,0 +1,361 @@
+// Printing and previewing the selected documents: the manager prints on its printers or
+// renders a PDF that the console downloads; notes the manager cannot render yet go to the
+// console's conference DANFE. Also the received notes of the purchase-invoice window.
+#include "edoc/U_eDoc.h"
+#include "framework/bases/U_Preview.h"
+#include "framework/routines/Arquivos.h"
+#include "framework/routines/Chaves.h"
+#include "framework/routines/CodificaURL.h"
+#include "platform/data/Field.h"
+#include "platform/files/FileIO.h"
+#include "platform/report/Output.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+
+using data::Value;
+using ui::MsgType;
+
+namespace {
+
+const char* const kNaoImpressos = " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
+
+// "Danfe" or "Dactes" with the local time, as the merged file is named.
+std::string nomeMesclado(const std::string& prefixo) {
+    return prefixo + rtl::formatDateTime("ddmmyyyyhhnnss", rtl::now()) + ".pdf";
+}
+
+// The messages after a print run: something printed or not, documents left out or not.
+void mensagensImpressao(bool impresso, const std::string& lista) {
+    if (impresso && !lista.empty())
+        ui::messageDlg("Os Documentos " + lista + kNaoImpressos + "\rOS outros Documentos Selecionados foram impressos!",
+                       MsgType::Warning, ui::Buttons_OK);
+    else if (impresso)
+        ui::messageDlg("Documentos impressos na impressora padrão!", MsgType::Information, ui::Buttons_OK);
+    else
+        ui::messageDlg("Os Documentos " + lista + kNaoImpressos, MsgType::Warning, ui::Buttons_OK);
+}
+
+bool modoNotasDestinadas(data::Query& q, const std::string& identificador) {
+    return q.active() && !q.isEmpty() && q.fieldByName("IMPORTADA").asInteger() == 1 &&
+           identificador == "Ex_F_Nota_Entrada_Novo";
+}
+
+} // namespace
+
+std::string TF_eDoc::baixarPdf(const std::string& caminho, const std::string& arquivo) {
+    std::string endereco = manager_.get(caminho);
+    validaException(endereco);
+    manager_.baixar(endereco, arquivo);
+    return arquivo;
+}
+
+// Print ---------------------------------------------------------------------------
+
+void TF_eDoc::imprimeFacade() {
+    if (modoNotasDestinadas(*Q_NotasDestinadas, vIdentificador)) {
+        vTipo = "Imprimir";
+        try {
+            processarNotaDestinada();
+        } catch (const rtl::Abort&) {
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), ui::clRed);
+        }
+        return;
+    }
+    if (mdfeTabAtiva()) naoDisponivel("Imprime");
+    comBotoesDesabilitados([this] {
+        if (abaCTeAtiva()) {
+            data::Query* sel = selecionarCTe();
+            if (sel->isEmpty()) {
+                ui::messageDlg("Nenhum Documento Selecionado para ser Impresso!", MsgType::Warning, ui::Buttons_OK);
+                throw rtl::Abort();
+            }
+            std::string lista;
+            bool impresso = false;
+            for (sel->first(); !sel->eof(); sel->next()) {
+                std::string s = sel->fieldByName("SITUACAO").asString();
+                if (s != "A" && s != "C" && sel->fieldByName("FORMA_EMISSAO").asInteger() == 1) {
+                    lista += (lista.empty() ? "" : ", ") + sel->fieldByName("NUMERO_DOCUMENTO").asString();
+                    continue;
+                }
+                validaException(manager_.get("/ManagerAPIWeb/cte/imprime?ChaveNota=" +
+                                             sel->fieldByName("CHAVE_ACESSO").asString() +
+                                             "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"));
+                impresso = true;
+            }
+            mensagensImpressao(impresso, lista);
+            return;
+        }
+        U_KALDO::LimpaClausulaIn(5);
+        bool nfse = mostrando(TabSheetNFSe);
+        try {
+            data::Query* sel = selecionarNFe();
+            if (sel->isEmpty()) {
+                ui::messageDlg("Nenhum Documento Selecionado para ser Impresso!", MsgType::Warning, ui::Buttons_OK);
+                return;
+            }
+            definirImpressaoUnidadeTributada();
+            std::string lista, impressora = Rotinas::CodificaURL(impressoraEdocSelecionada());
+            bool impresso = false, falhou = false;
+            sel->first();
+            auto podeImprimir = [&] {
+                return sel->fieldByName("SITUACAO").asString() == "A" || sel->fieldByName("FORMA_EMISSAO").asInteger() != 1;
+            };
+            if (sel->fieldByName("IMPRIME_DOCUMENTO_PDF").asInteger() != 0) {
+                std::vector<std::string> arquivos;
+                for (; !sel->eof(); sel->next()) {
+                    if (!podeImprimir()) {
+                        U_KALDO::InsereClausulaIn(5, sel->fieldValue("ID_NOTA_FISCAL"));
+                        continue;
+                    }
+                    try {
+                        arquivos.push_back(nfse ? baixarPdfNFSe(*sel) : baixarPdf(
+                            "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + sel->fieldByName("CHAVE_ACESSO").asString() +
+                                "&url=1&ModoImpressao=PDF",
+                            GetNomeDiretorioTemp() + sel->fieldByName("CHAVE_ACESSO").asString() + ".pdf"));
+                    } catch (const std::exception& e) {
+                        falhou = true;
+                        exibirLog(e.what(), ui::clRed);
+                    }
+                }
+                if (!arquivos.empty()) {
+                    U_KALDO::ImprimeArquivo(U_KALDO::MesclaPDF(arquivos, nomeMesclado("Danfe")));
+                    impresso = true;
+                }
+            } else {
+                for (; !sel->eof(); sel->next()) {
+                    std::string chave = sel->fieldByName("CHAVE_ACESSO").asString();
+                    std::string s = sel->fieldByName("SITUACAO").asString();
+                    if (podeImprimir()) {
+                        std::string caminho =
+                            nfse ? "/ManagerAPIWeb/nfse/imprime?NomeCidade=" +
+                                       Rotinas::CodificaURL(Q_Parametros->fieldByName("CIDADE").asString()) +
+                                       "&NumRPS=" + sel->fieldByName("NUMERO_DOCUMENTO").asString() + "&SerieRPS=" +
+                                       Rotinas::CodificaURL(sel->fieldByName("SERIE").asString()) + "&ChaveNota=" + chave
+                                 : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave;
+                        caminho += "&Impressora=" + impressora + "&ModoImpressao=Impressora&quantidade=1&Url=0";
+                        // A print the manager refused is not counted as printed.
+                        try {
+                            validaException(manager_.get(caminho));
+                            impresso = true;
+                        } catch (const std::exception& e) {
+                            falhou = true;
+                            exibirLog("NFe " + sel->fieldByName("NUMERO_DOCUMENTO").asString() + ": " + e.what(),
+                                      ui::clRed);
+                        }
+                    } else if (s == "C" && sel->fieldByName("NFE_TARJA_CANCELADA").asInteger() == 1) {
+                        U_KALDO::InsereClausulaIn(5, sel->fieldValue("ID_NOTA_FISCAL"));
+                        impresso = true;
+                    } else {
+                        lista += (lista.empty() ? "" : ", ") + sel->fieldByName("NUMERO_DOCUMENTO").asString();
+                    }
+                }
+            }
+            if (impresso || !falhou) mensagensImpressao(impresso, lista);
+            sel->last();
+            if (sel->fieldByName("SITUACAO").asString() == "C" && sel->fieldByName("NFE_TARJA_CANCELADA").asInteger() == 1) {
+                Q_DanfeConferencia->close();
+                Q_DanfeConferencia->open();
+                if (!Q_DanfeConferencia->isEmpty()) {
+                    titulosConferencia(true);
+                    report::printDocument(Relatorio->run());
+                }
+            }
+        } catch (const rtl::Abort&) {
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), ui::clRed);
+        }
+    });
+}
+
+std::string TF_eDoc::baixarPdfNFSe(data::Query& sel) {
+    return baixarPdf("/ManagerAPIWeb/nfse/imprime?NomeCidade=" +
+                         Rotinas::CodificaURL(Q_Parametros->fieldByName("CIDADE").asString()) +
+                         "&NumRPS=" + sel.fieldByName("NUMERO_DOCUMENTO").asString() +
+                         "&SerieRPS=" + Rotinas::CodificaURL(sel.fieldByName("SERIE").asString()) +
+                         "&ChaveNota=" + sel.fieldByName("CHAVE_ACESSO").asString() + "&url=1",
+                     GetNomeDiretorioTemp() + sel.fieldByName("NUMERO_DOCUMENTO").asString() + ".pdf");
+}
+
+void TF_eDoc::titulosConferencia(bool cancelado) {
+    Relatorio->item("ppLabelTitulo1")->text = "Documento";
+    Relatorio->item("ppLabelTitulo2")->text = cancelado ? " " : "para";
+    Relatorio->item("ppLabelTitulo3")->text = cancelado ? "Cancelado" : "Conferência";
+}
+
+// Preview --------------------------------------------------------------------------
+
+void TF_eDoc::previewFacade() {
+    try {
+        if (modoNotasDestinadas(*Q_NotasDestinadas, vIdentificador)) {
+            vTipo = "Visualizar";
+            processarNotaDestinada();
+        } else if (abaCTeAtiva() || mdfeTabAtiva()) {
+            // The CT-e and MDF-e previews belong to their roads.
+            naoDisponivel("Preview");
+        } else if (mostrando(TabSheetNFSe)) {
+            visualizarNFSe();
+        } else {
+            visualizarNFe();
+        }
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), ui::clRed);
+    }
+}
+
+void TF_eDoc::visualizarNFe() {
+    U_KALDO::LimpaClausulaIn(5);
+    habilitarBotoes(false, false);
+    data::Query* sel = nullptr;
+    try {
+        sel = selecionarNFe();
+        if (sel->isEmpty()) {
+            ui::messageDlg("Nenhum Documento Selecionado para ser Impresso!", MsgType::Warning, ui::Buttons_OK);
+            habilitarBotoes(true, false);
+            return;
+        }
+        definirImpressaoUnidadeTributada();
+        std::vector<std::string> sDanfes;
+        exibirLog("Buscando documentos eletrônicos...");
+        for (sel->first(); !sel->eof(); sel->next()) {
+            if (sel->fieldByName("SITUACAO").asString() == "A" || sel->fieldByName("FORMA_EMISSAO").asInteger() != 1) {
+                std::string chave = sel->fieldByName("CHAVE_ACESSO").asString();
+                exibirLog("Realizando download da NF-e " + sel->fieldByName("NUMERO_DOCUMENTO").asString() + " ...");
+                try {
+                    sDanfes.push_back(baixarPdf("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF",
+                                                GetNomeDiretorioTemp() + chave + ".pdf"));
+                } catch (const std::exception& e) {
+                    exibirLog(e.what(), ui::clRed);
+                }
+            } else {
+                U_KALDO::InsereClausulaIn(5, sel->fieldValue("ID_NOTA_FISCAL"));
+            }
+            ui::processMessages();
+        }
+        if (!sDanfes.empty()) {
+            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...");
+            U_KALDO::AbreArquivo(U_KALDO::MesclaPDF(sDanfes, nomeMesclado("Danfe")));
+        }
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), ui::clRed);
+    }
+    habilitarBotoes(true, false);
+    if (!sel) return;
+    Q_DanfeConferencia->close();
+    Q_DanfeConferencia->open();
+    if (Q_DanfeConferencia->isEmpty()) return;
+    sel->last();
+    bool cancelada = sel->fieldByName("SITUACAO").asString() == "C";
+    if (cancelada && sel->fieldByName("NFE_TARJA_CANCELADA").asInteger() == 0) {
+        ui::messageDlg("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!", MsgType::Warning,
+                       ui::Buttons_OK);
+        return;
+    }
+    titulosConferencia(cancelada);
+    comBotoesDesabilitados([this] {
+        TF_Preview preview(this);
+        preview.Execute(*Relatorio);
+    });
+}
+
+void TF_eDoc::visualizarNFSe() {
+    U_KALDO::LimpaClausulaIn(5);
+    habilitarBotoes(false, false);
+    data::Query* sel = nullptr;
+    try {
+        sel = selecionarNFe();
+        if (sel->isEmpty()) {
+            ui::messageDlg("Nenhum Documento Selecionado para ser Impresso!", MsgType::Warning, ui::Buttons_OK);
+            habilitarBotoes(true, false);
+            return;
+        }
+        std::vector<std::string> arquivos;
+        for (sel->first(); !sel->eof(); sel->next()) {
+            if (sel->fieldByName("SITUACAO").asString() == "A" || sel->fieldByName("FORMA_EMISSAO").asInteger() != 1) {
+                try {
+                    arquivos.push_back(baixarPdfNFSe(*sel));
+                } catch (const std::exception& e) {
+                    exibirLog(e.what(), ui::clRed);
+                }
+            } else {
+                U_KALDO::InsereClausulaIn(5, sel->fieldValue("ID_NOTA_FISCAL"));
+            }
+        }
+        if (!arquivos.empty()) U_KALDO::AbreArquivo(U_KALDO::MesclaPDF(arquivos, nomeMesclado("Danfe")));
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), ui::clRed);
+    }
+    habilitarBotoes(true, false);
+    if (!sel) return;
+    Q_DanfeConferencia->close();
+    Q_DanfeConferencia->open();
+    if (Q_DanfeConferencia->isEmpty()) return;
+    sel->last();
+    Q_DanfeConferencia->last();
+    if (sel->fieldByName("NFE_TARJA_CANCELADA").asInteger() == 0 &&
+        Q_DanfeConferencia->fieldByName("SITUACAO").asString() == "C") {
+        ui::messageDlg("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!", MsgType::Warning,
+                       ui::Buttons_OK);
+        return;
+    }
+    comBotoesDesabilitados([this] {
+        TF_Preview preview(this);
+        preview.Execute(*Relatorio);
+    });
+}
+
+// Received notes ---------------------------------------------------------------------
+
+void TF_eDoc::processarNotaDestinada() {
+    data::Query& q = *Q_NotasDestinadas;
+    RichProgresso->clear();
+    std::string especie = rtl::upper(rtl::trim(q.fieldByName("ESPECIE").asString()));
+    std::string chave = q.fieldByName("CHAVE_ACESSO").asString();
+    std::string numero = q.fieldByName("NUMERO_DOCUMENTO").asString();
+    if ((vTipo == "Visualizar" || vTipo == "Imprimir") && (especie == "NFE" || especie == "CTE")) {
+        bool nfe = especie == "NFE";
+        exibirLog(nfe ? "Buscando documento eletrônico..." : "Buscando documento eletrônico...");
+        exibirLog((nfe ? "Realizando download da NF-e " : "Realizando download da CT-e ") + numero + " ...");
+        std::string tipo = nfe ? "nfe" : "cte";
+        if (vTipo == "Visualizar") {
+            std::string retorno = manager_.get("/ManagerAPIWeb/" + tipo + "/imprime?ChaveNota=" + chave +
+                                               (nfe ? "&url=1&ModoImpressao=PDF" : "&url=1"));
+            if (rtl::upper(retorno).find("EXCEPTION") != std::string::npos) {
+                exibirLog(retorno, ui::clRed);
+                throw rtl::Abort();
+            }
+            std::string arquivo = GetNomeDiretorioTemp() + chave + ".pdf";
+            manager_.baixar(retorno, arquivo);
+            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", ui::clGreen);
+            U_KALDO::AbreArquivo(U_KALDO::MesclaPDF({arquivo}, nomeMesclado(nfe ? "Danfe" : "Dactes")));
+        } else {
+            std::string caminho = nfe ? "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&Impressora=" +
+                                            Rotinas::CodificaURL(impressoraEdocSelecionada()) +
+                                            "&ModoImpressao=Impressora&quantidade=1&Url=0"
+                                      : "/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave +
+                                            "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1";
+            std::string retorno = manager_.get(caminho);
+            if (rtl::upper(retorno).find("EXCEPTION") != std::string::npos) {
+                exibirLog(retorno, ui::clRed);
+                throw rtl::Abort();
+            }
+            ui::messageDlg("Documento impresso na impressora padrão!", MsgType::Information, ui::Buttons_OK);
+        }
+        return;
+    }
+    if (vTipo != "Exportar") return;
+    Q_XMLMDeExportados->close();
+    Q_XMLMDeExportados->paramByName("chave").setString(chave);
+    Q_XMLMDeExportados->open();
+    if (Q_XMLMDeExportados->isEmpty()) {
+        exibirLog("Documento eletrônico ainda não disponibilizado pela Sefaz...", ui::clRed);
+        return;
+    }
+    ui::SaveDialog salvar(this);
+    salvar.filter = "Xml Files (.xml)|.xml";
+    salvar.fileName = Q_XMLMDeExportados->fieldByName("ARQUIVO_ZIP_NOME").asString() + ".xml";
+    if (!salvar.execute()) return;
+    files::writeFile(salvar.fileName, Q_XMLMDeExportados->fieldByName("ARQUIVO_XML").asBlob());
+    exibirLog("Documento eletrônico salvo na pasta selecionada...", ui::clGreen);
+}

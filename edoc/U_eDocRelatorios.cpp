@@ -1,0 +1,276 @@
+// The console's own report layouts: the conference DANFE, the return voucher, the list of
+// invoice stubs, the delivery receipt and the freight letter.
+#include "edoc/U_eDoc.h"
+#include "framework/routines/Chaves.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+
+namespace {
+
+report::Item& negrito(report::Item& i) {
+    i.font.bold = true;
+    return i;
+}
+
+void linha(report::Band& b, const std::string& nome, double x, double y, double w) {
+    report::Item l;
+    l.kind = report::ItemKind::Line;
+    l.name = nome;
+    l.left = x;
+    l.top = y;
+    l.width = w;
+    b.add(std::move(l));
+}
+
+report::Item& memo(report::Band& b, const std::string& nome, double x, double y, double w, double h) {
+    report::Item m;
+    m.kind = report::ItemKind::Memo;
+    m.name = nome;
+    m.left = x;
+    m.top = y;
+    m.width = w;
+    m.height = h;
+    m.wordWrap = false;
+    return b.add(std::move(m));
+}
+
+// A caption and its field on one line.
+void campo(report::Band& b, const std::string& nome, double x, double y, double wRotulo, double wCampo,
+           const std::string& rotulo, const std::string& field, const std::string& formato = {}) {
+    negrito(b.label("lbl" + nome, x, y, wRotulo, 5, rotulo));
+    b.dataText("db" + nome, x + wRotulo, y, wCampo, 5, field, formato);
+}
+
+} // namespace
+
+void TF_eDoc::criaRelatorioConferencia() {
+    pipelineDanfe_ = std::make_unique<report::DatasetPipeline>(*Q_DanfeConferencia);
+    Relatorio = std::make_unique<report::Report>();
+    report::Report& r = *Relatorio;
+    r.title = "DANFE";
+    r.pipeline = pipelineDanfe_.get();
+    report::Band& t = r.addBand(report::BandKind::Detail, "ppDetailBand1", 62);
+    t.label("ppLabelTitulo1", 0, 0, 60, 7, "Documento").font = report::Font{"Arial", 14, true};
+    t.label("ppLabelTitulo2", 62, 0, 30, 7, "para").font = report::Font{"Arial", 14, true};
+    t.label("ppLabelTitulo3", 94, 0, 90, 7, "Conferência").font = report::Font{"Arial", 14, true};
+    negrito(t.label("lblDanfe", 0, 9, 190, 5, "DANFE - Documento Auxiliar da Nota Fiscal Eletrônica"));
+    campo(t, "Emitente", 0, 15, 25, 165, "Emitente:", "EMIT_NOME");
+    campo(t, "EmitenteCnpj", 0, 20, 25, 60, "CNPJ:", "EMIT_CNPJ");
+    campo(t, "Numero", 95, 20, 20, 30, "Nº:", "NUMERO_DOCUMENTO");
+    campo(t, "Serie", 150, 20, 15, 25, "Série:", "SERIE");
+    campo(t, "Destinatario", 0, 26, 25, 165, "Destinatário:", "NOME_DEST");
+    campo(t, "DestCnpj", 0, 31, 25, 60, "CNPJ/CPF:", "DEST_CPF_CNPJ");
+    campo(t, "Emissao", 95, 31, 25, 40, "Emissão:", "DATA_EMISSAO");
+    campo(t, "Chave", 0, 37, 30, 160, "Chave de acesso:", "CHAVE_ACESSO");
+    campo(t, "Situacao", 0, 42, 25, 60, "Situação:", "DESCRICAO_SITUACAO");
+    campo(t, "Total", 95, 42, 30, 40, "Valor Total:", "VALOR_TOTAL", "#,0.00");
+    negrito(t.label("lblItens", 0, 50, 30, 5, "Código"));
+    negrito(t.label("lblItensDescricao", 30, 50, 90, 5, "Descrição"));
+    negrito(t.label("lblItensQtde", 120, 50, 25, 5, "Quantidade"));
+    negrito(t.label("lblItensUnitario", 145, 50, 20, 5, "Unitário"));
+    negrito(t.label("lblItensTotal", 165, 50, 25, 5, "Total"));
+    linha(t, "ppLinhaItens", 0, 56, 190);
+
+    // The items of each note, below its header.
+    auto* sub = new report::Report();
+    auto pipelineItens = std::make_shared<report::DatasetPipeline>(*Q_DanfeConferenciaItem);
+    sub->pipeline = pipelineItens.get();
+    sub->beforeStart = [this, pipelineItens](report::Report&) {
+        Q_DanfeConferenciaItem->close();
+        Q_DanfeConferenciaItem->paramByName("id_nota_fiscal").setValue(Q_DanfeConferencia->fieldValue("ID_NOTA_FISCAL"));
+        Q_DanfeConferenciaItem->open();
+    };
+    report::Band& d = sub->addBand(report::BandKind::Detail, "ppDetailBandItem", 5);
+    d.dataText("dbCodigo", 0, 0, 30, 5, "CODIGO_PRODUTO");
+    d.dataText("dbDescricao", 30, 0, 90, 5, "DESCRICAO");
+    d.dataText("dbQuantidade", 120, 0, 25, 5, "QUANTIDADE", "#,0.000").align = report::Align::Right;
+    d.dataText("dbUnitario", 145, 0, 20, 5, "VALOR_UNITARIO", "#,0.00").align = report::Align::Right;
+    d.dataText("dbTotalItem", 165, 0, 25, 5, "VALOR_TOTAL", "#,0.00").align = report::Align::Right;
+    subRelatorios_.emplace_back(sub);
+    t.subReport = sub;
+}
+
+void TF_eDoc::criaRelatoriosDocumentos() {
+    // The return voucher of the current note.
+    pipelineVoucher_ = std::make_unique<report::DatasetPipeline>(*QVoucher);
+    ppVoucher = std::make_unique<report::Report>();
+    ppVoucher->title = "Voucher de Devolução";
+    ppVoucher->pipeline = pipelineVoucher_.get();
+    report::Band& v = ppVoucher->addBand(report::BandKind::Detail, "ppDetailBandVoucher", 40);
+    v.label("lblVoucher", 0, 0, 190, 8, "VOUCHER DE DEVOLUÇÃO").font = report::Font{"Arial", 14, true};
+    campo(v, "VoucherCliente", 0, 10, 30, 160, "Cliente:", "RAZAO_SOCIAL");
+    campo(v, "VoucherNota", 0, 16, 30, 40, "Nota Saída:", "NOTA_SAIDA");
+    campo(v, "VoucherEntrada", 80, 16, 35, 40, "Nota Entrada:", "NOTA_ENTRADA");
+    campo(v, "VoucherValor", 0, 22, 30, 40, "Valor:", "VALOR_TOTAL", "#,0.00");
+    linha(v, "ppLinhaVoucher", 0, 36, 190);
+
+    // "Relação de Canhotos" of the load lists handed to the console.
+    pipelineRelatorio_ = std::make_unique<report::DatasetPipeline>(*Q_Relatorio);
+    ppRelatorio = std::make_unique<report::Report>();
+    ppRelatorio->title = "Relação de Canhotos";
+    ppRelatorio->pipeline = pipelineRelatorio_.get();
+    report::Band& h = ppRelatorio->addBand(report::BandKind::Title, "ppTitleBandRelacao", 16);
+    h.label("lblRelacao", 0, 0, 190, 8, "Relação de Canhotos").font = report::Font{"Arial", 14, true};
+    negrito(h.label("lblRelRomaneio", 0, 10, 25, 5, "Romaneio"));
+    negrito(h.label("lblRelNota", 25, 10, 25, 5, "Nota"));
+    negrito(h.label("lblRelCliente", 50, 10, 90, 5, "Cliente"));
+    negrito(h.label("lblRelEmissao", 140, 10, 25, 5, "Emissão"));
+    negrito(h.label("lblRelValor", 165, 10, 25, 5, "Valor"));
+    report::Band& d = ppRelatorio->addBand(report::BandKind::Detail, "ppDetailBandRelacao", 12);
+    d.dataText("dbRelRomaneio", 0, 0, 25, 5, "SEQUENCIAL_ROMANEIO");
+    d.dataText("dbRelNota", 25, 0, 25, 5, "NOTA_SAIDA");
+    d.dataText("dbRelCliente", 50, 0, 90, 5, "RAZAO_SOCIAL");
+    d.dataText("dbRelEmissao", 140, 0, 25, 5, "DATA_EMISSAO", "dd/mm/yyyy");
+    d.dataText("dbRelValor", 165, 0, 25, 5, "VALOR_TOTAL", "#,0.00").align = report::Align::Right;
+    d.label("lblRelAssinatura", 0, 6, 190, 5, "Recebido em ____/____/______  Assinatura: ______________________________");
+}
+
+void TF_eDoc::criaRelatoriosComprovante() {
+    // The delivery receipt: one record per chunk of an invoice's items, printed twice.
+    pipelineComprovante_ = std::make_unique<report::DatasetPipeline>(*Q_ComprovanteQuebra);
+    ppComprovante = std::make_unique<report::Report>();
+    report::Report& r = *ppComprovante;
+    r.title = "Comprovante de Entrega";
+    r.pipeline = pipelineComprovante_.get();
+    report::Band& t = r.addBand(report::BandKind::Detail, "ppDetailBand8", 38);
+    t.printCount = 2;
+    t.label("ppLabelComprovante", 0, 0, 120, 7, "COMPROVANTE DE ENTREGA").font = report::Font{"Arial", 13, true};
+    t.label("ppLabelVia", 150, 0, 40, 5, "1a. Via");
+    t.label("ppLabelPagina", 150, 5, 40, 5, "");
+    // Filled from the chunk's invoice when the band prints.
+    t.label("ppLabelEmpresa", 0, 8, 190, 5, "");
+    t.label("ppLabelDocumento", 0, 13, 95, 5, "");
+    t.label("ppLabelEmissao", 95, 13, 55, 5, "");
+    t.label("ppLabelPedido", 150, 13, 40, 5, "");
+    t.label("ppLabelCliente", 0, 18, 190, 5, "");
+    t.label("ppLabelEndereco", 0, 23, 190, 5, "");
+    negrito(t.label("lblCodigo", 0, 30, 25, 5, "Código"));
+    negrito(t.label("lblProduto", 25, 30, 80, 5, "Produto"));
+    negrito(t.label("lblQtde", 105, 30, 25, 5, "Quantidade"));
+    negrito(t.label("lblUnit", 130, 30, 25, 5, "Unitário"));
+    negrito(t.label("lblTotal", 155, 30, 35, 5, "Total"));
+    linha(t, "ppLinhaComprovante", 0, 36, 190);
+    t.beforePrint = [this](report::Band& b, int copia) { ppDetailBand8BeforePrint(b, copia); };
+
+    // The chunk's item lines, its totals and the receipt part.
+    auto* itens = new report::Report();
+    auto pipelineItens = std::make_shared<report::DatasetPipeline>(*Q_Comprovante);
+    itens->pipeline = pipelineItens.get();
+    itens->beforeStart = [pipelineItens](report::Report&) {};
+    report::Band& i = itens->addBand(report::BandKind::Detail, "ppDetailBand10", 5);
+    i.dataText("dbCodigoItem", 0, 0, 25, 5, "CODIGO_PRODUTO");
+    i.dataText("dbProdutoItem", 25, 0, 80, 5, "PRODUTO");
+    i.dataText("dbQtdeItem", 105, 0, 25, 5, "QUANTIDADE", "#,0.000").align = report::Align::Right;
+    i.dataText("dbUnitItem", 130, 0, 25, 5, "VALOR_UNITARIO", "#,0.00").align = report::Align::Right;
+    i.dataText("dbTotalItem", 155, 0, 35, 5, "TOTAL", "#,0.00").align = report::Align::Right;
+    report::Band& f = itens->addBand(report::BandKind::Summary, "ppGroupFooterBand4", 34);
+    linha(f, "ppLinhaTotais", 0, 0, 190);
+    f.label("ppLabelPontilhado", 0, 1, 190, 5, "...............");
+    f.label("ppLabelItens", 0, 1, 60, 5, "");
+    f.label("ppLabelTotalValor", 120, 1, 70, 5, "").align = report::Align::Right;
+    f.label("ppLabelTitulos", 0, 7, 190, 5, "");
+    negrito(f.label("ppLabelRecibo", 0, 14, 30, 5, "RECIBO"));
+    memo(f, "ppMemoRecibo", 0, 19, 190, 5).wordWrap = true;
+    f.label("ppLabelAssinatura", 0, 27, 190, 5, "Data ____/____/______   Assinatura: ______________________________");
+    f.beforePrint = [this](report::Band& b, int) { ppGroupFooterBand4BeforePrint(b); };
+    subRelatorios_.emplace_back(itens);
+    t.subReport = itens;
+
+    // The slaughter traceability of the printed orders, after the receipts.
+    auto* rastreio = new report::Report();
+    auto pipelineRastreio = std::make_shared<report::DatasetPipeline>(*Q_ComprovanteRastreabilidade);
+    rastreio->pipeline = pipelineRastreio.get();
+    rastreio->beforeStart = [this, pipelineRastreio](report::Report&) {
+        Q_ComprovanteRastreabilidade->close();
+        Q_ComprovanteRastreabilidade->open();
+    };
+    report::Band& rt = rastreio->addBand(report::BandKind::Title, "ppGroupHeaderBand7", 10);
+    rt.label("lblRastreio", 0, 0, 190, 7, "Comprovante de entrega de mercadorias").font = report::Font{"Arial", 12, true};
+    report::Band& rd = rastreio->addBand(report::BandKind::Detail, "ppDetailBandRastreio", 5);
+    rd.dataText("dbRastreioCliente", 0, 0, 60, 5, "RAZAO_SOCIAL");
+    rd.dataText("dbRastreioLote", 60, 0, 25, 5, "ID_LOTE");
+    rd.dataText("dbRastreioProduto", 85, 0, 60, 5, "PRODUTO");
+    rd.dataText("dbRastreioPeso", 145, 0, 20, 5, "PESO", "#,0.000").align = report::Align::Right;
+    rd.dataText("dbRastreioTotal", 165, 0, 25, 5, "TOTAL", "#,0.00").align = report::Align::Right;
+    subRelatorios_.emplace_back(rastreio);
+    report::Band& resumo = r.addBand(report::BandKind::Summary, "ppSummaryBand5", 0);
+    resumo.subReport = rastreio;
+
+    // The stub list: one stub per invoice.
+    pipelineCanhotos_ = std::make_unique<report::DatasetPipeline>(*Q_Canhotos);
+    ppCanhotos = std::make_unique<report::Report>();
+    ppCanhotos->title = "Relação de Canhotos";
+    ppCanhotos->pipeline = pipelineCanhotos_.get();
+    report::Band& c = ppCanhotos->addBand(report::BandKind::Detail, "ppDetailBandCanhoto", 34);
+    negrito(c.label("lblDataRecebimento", 0, 0, 60, 5, "DATA DE RECEBIMENTO"));
+    negrito(c.label("lblRecebedor", 60, 0, 100, 5, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
+    negrito(c.label("lblNFe", 160, 0, 30, 5, "NF-e"));
+    c.dataText("dbSerieTexto", 160, 5, 30, 5, "SERIE_TEXTO");
+    c.dataText("dbNumeroTexto", 160, 10, 30, 5, "NUMERO_TEXTO");
+    report::Item codigo;
+    codigo.kind = report::ItemKind::Barcode;
+    codigo.name = "ppBarCodeChave";
+    codigo.field = "CHAVE_ACESSO";
+    codigo.left = 0;
+    codigo.top = 12;
+    codigo.width = 150;
+    codigo.height = 8;
+    c.add(codigo);
+    campo(c, "CanhotoCnpj", 0, 21, 15, 50, "CNPJ:", "CNPJ");
+    c.dataText("dbCanhotoCliente", 65, 21, 125, 5, "RAZAO_SOCIAL");
+    campo(c, "CanhotoPedido", 0, 26, 18, 30, "PEDIDO:", "NUMERO_PEDIDO");
+    campo(c, "CanhotoAgente", 60, 26, 18, 100, "AGENTE:", "REPRESENTANTE");
+    linha(c, "ppLinhaCanhoto", 0, 33, 190);
+}
+
+void TF_eDoc::criaRelatorioCartaFrete() {
+    ppBDECartaFrete = std::make_unique<report::DatasetPipeline>(*Q_CartaFrete);
+    ppCartaFrete = std::make_unique<report::Report>();
+    report::Report& r = *ppCartaFrete;
+    r.title = "Carta Frete";
+    r.pipeline = ppBDECartaFrete.get();
+    r.beforeStart = [this](report::Report&) { ppCartaFreteBeforePrint(); };
+    report::Band& d = r.addBand(report::BandKind::Detail, "ppDetailBandCarta", 92);
+    d.printCount = 3;
+    report::Item logo;
+    logo.kind = report::ItemKind::Image;
+    logo.name = "ppLogoEmpresa";
+    logo.width = 28;
+    logo.height = 14;
+    d.add(logo);
+    d.dataText("ppDBEmitente", 30, 0, 110, 5, "EMITENTE_RAZAO_SOCIAL").font.bold = true;
+    campo(d, "EmitenteCnpj", 30, 5, 12, 45, "CNPJ:", "EMITENTE_CNPJ");
+    campo(d, "EmitenteIE", 90, 5, 10, 45, "IE:", "EMITENTE_INSCRICAO_ESTADUAL");
+    d.dataText("ppDBEmitenteEndereco", 30, 10, 110, 5, "EMITENTE_LOGRADOURO_COMPLETO");
+    d.dataText("ppDBEmitenteCep", 30, 15, 110, 5, "EMITENTE_CEP_COMPLETO");
+    d.label("pplblcontrato", 140, 0, 50, 7, "CARTA FRETE").font = report::Font{"Arial", 12, true};
+    campo(d, "NumeroCarta", 140, 8, 10, 40, "Nº", "NUMERO_CARTA_FRETE");
+    d.label("lblAdiantamento", 0, 21, 70, 5, "ADIANTAMENTO DE FRETE").font.bold = true;
+    d.label("lblMotorista", 70, 21, 40, 5, "MOTORISTA").font.bold = true;
+    d.label("ppLabel278", 110, 21, 80, 5, "RODOVIARIO DE BENS").font.bold = true;
+    campo(d, "Tomador", 0, 27, 22, 100, "Tomador:", "TOMADOR_NOME");
+    campo(d, "Motorista", 0, 32, 22, 80, "Motorista:", "MOTORISTA_NOME");
+    campo(d, "MotoristaCpf", 110, 32, 12, 50, "CPF:", "MOTORISTA_CPF");
+    campo(d, "Subcontratado", 0, 37, 26, 100, "Proprietário:", "SUBCONTRATADO_NOME");
+    campo(d, "Placa", 130, 37, 14, 40, "Placa:", "VEICULO1_PLACA");
+    campo(d, "Produto", 0, 42, 22, 90, "Produto:", "PRODUTO_PREDOMINANTE");
+    campo(d, "ValorCarga", 120, 42, 28, 40, "Valor Carga:", "VALOR_TOTAL_CARGA", "#,0.00");
+    campo(d, "Combinado", 0, 48, 40, 30, "Valor Combinado:", "TOTAL_SUBCONTRATACAO", "#,0.00");
+    campo(d, "Seguro", 75, 48, 20, 25, "Seguro:", "VALOR_SEGURO", "#,0.00");
+    campo(d, "Pedagio", 125, 48, 20, 25, "Pedágio:", "VALOR_PEDAGIO", "#,0.00");
+    campo(d, "INSS", 0, 53, 15, 25, "INSS:", "VALOR_INSS", "#,0.00");
+    campo(d, "SestSenat", 45, 53, 25, 25, "SEST/SENAT:", "VALOR_SISTSENAT", "#,0.00");
+    campo(d, "IRRF", 100, 53, 15, 25, "IRRF:", "VALOR_IRRF", "#,0.00");
+    campo(d, "Adiantamento", 140, 53, 25, 25, "Adiantamento:", "SUBCONTRATADO_ADIANTAMENTO", "#,0.00");
+    campo(d, "Saldo", 0, 59, 35, 40, "Saldo a Receber:", "SALDO_RECEBER", "#,0.00");
+    memo(d, "ppMemo1", 0, 65, 62, 15);
+    memo(d, "ppMemo2", 64, 65, 62, 15);
+    memo(d, "ppMemo3", 128, 65, 62, 15);
+    campo(d, "Reimpresso", 0, 82, 30, 100, "Reimpresso por:", "FUNCINARIO");
+    for (const char* nome : {"pplblSemValor1", "pplblSemValor2", "pplblSemValor3"}) {
+        report::Item& s = d.label(nome, 40, 30, 120, 25, "Sem Valor");
+        s.font = report::Font{"Arial", 60, true};
+        s.visible = false;
+    }
+    linha(d, "ppLinhaCarta", 0, 90, 190);
+}

@@ -1,0 +1,80 @@
+#include "host/DemoJanelas.h"
+
+#include "platform/data/Field.h"
+#include "platform/ui/Controls.h"
+
+namespace host {
+
+namespace {
+
+template <class T> T* componente(ui::Form& f, const char* nome) { return dynamic_cast<T*>(f.findComponent(nome)); }
+
+// The first page control that is not itself on a tab.
+ui::PageControl* abasPrincipais(ui::Form& f) {
+    ui::PageControl* achou = nullptr;
+    ui::forEachControl(&f, [&](ui::Control* c) {
+        auto* pc = dynamic_cast<ui::PageControl*>(c);
+        if (!pc || achou) return;
+        for (ui::Control* p = pc->parent(); p; p = p->parent())
+            if (p->isA<ui::TabSheet>()) return;
+        achou = pc;
+    });
+    return achou;
+}
+
+void clica(ui::Form& f, const char* nome) {
+    if (auto* b = componente<ui::Button>(f, nome)) b->userClick();
+}
+
+// The billing window's tabs with demo rows on them: an order to dispatch, the dispatched
+// orders on a new list (dropped again after the picture), every state of the lists.
+void preparaAba(ui::Form& f, ui::TabSheet& aba, data::Connection& c) {
+    if (aba.name() == "tbsExpedicao") {
+        data::ResultSet r;
+        data::Params p;
+        c.execute("SELECT MIN(P.SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO P WHERE P.SITUACAO = 'A' AND P.EXPEDIDO = 0 "
+                  "AND P.SEQUENCIAL_ROMANEIO IS NULL AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I "
+                  "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND I.MODO_EMBARQUE = 'B')",
+                  p, &r);
+        auto* pedido = componente<ui::Edit>(f, "edtPedidoExpedicao");
+        if (!pedido || r.rows.empty() || r.rows[0][0].isNull()) return;
+        pedido->setText(data::valueAsString(r.rows[0][0]));
+        clica(f, "btnLocalizaPedidos");
+    } else if (aba.name() == "tbsRomaneio") {
+        clica(f, "SpeedButton3");
+        clica(f, "btnAdicionar");
+    } else if (aba.name() == "tbsFaturamento") {
+        for (const char* estado : {"cbAptos", "cbFaturados", "cbAutorizados"})
+            if (auto* cb = componente<ui::CheckBox>(f, estado); cb && !cb->checked()) cb->userClick();
+    }
+}
+
+} // namespace
+
+void mostraAba(ui::Form& f, const std::string& nome) {
+    ui::PageControl* pc = abasPrincipais(f);
+    for (int i = 0; pc && i < pc->pageCount(); ++i)
+        if (ui::TabSheet* aba = pc->page(i); aba->name() == nome) ui::runUserAction([&] { pc->selectPage(aba); });
+}
+
+bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto) {
+    ui::PageControl* pc = abasPrincipais(f);
+    if (!pc) return false;
+    for (int i = 0; i < pc->pageCount(); ++i) {
+        ui::TabSheet* aba = pc->page(i);
+        if (!aba->tabVisible()) continue;
+        ui::runUserAction([&] {
+            pc->selectPage(aba);
+            preparaAba(f, *aba, c);
+        });
+        foto.fotografa(f.className() + "-" + aba->name());
+        if (aba->name() == "tbsRomaneio") {
+            foto.respondeProxima(ui::Result_Yes);   // "Deseja cancelar a liberação do Romaneio?"
+            clica(f, "btnCancelaRomaneio");
+            foto.respondeProxima(ui::Result_None);
+        }
+    }
+    return true;
+}
+
+} // namespace host

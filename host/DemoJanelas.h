@@ -1,0 +1,26 @@
+#pragma once
+// What the host's offscreen demo does in the billing window before its pictures: a picture
+// of each tab of its main page control, each tab showing something of the demo rows.
+#include <functional>
+#include <string>
+
+#include "platform/data/Connection.h"
+#include "platform/ui/Form.h"
+
+namespace host {
+
+struct Fotografo {
+    // Takes the window's picture now, under a name of its own.
+    std::function<void(const std::string& nome)> fotografa;
+    // The answer the next message box gets without showing.
+    std::function<void(ui::ModalResult)> respondeProxima;
+};
+
+// One picture per visible tab ("<class>-<tab>"); false when the window has no page
+// control (the caller takes one picture).
+bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto);
+
+// Brings the tab of that name of the window's main page control to the front, as a click on it.
+void mostraAba(ui::Form& f, const std::string& aba);
+
+} // namespace host

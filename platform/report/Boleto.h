@@ -1,0 +1,73 @@
+#pragma once
+// A boleto (Brazilian bank slip) printed on a laser printer: the title component filled
+// property by property, its FEBRABAN bar code and typeable line, and the page of the
+// payer's receipt and the bank's compensation slip.
+#include <string>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/report/Report.h"
+
+namespace report {
+
+enum class Aceite { Nao, Sim };
+enum class TipoInscricao { PessoaFisica, PessoaJuridica };
+enum class EspecieDocumento { Recibo, DuplicataMercantil, DuplicataMercantilIndicacao, Fatura };
+
+struct EnderecoBoleto {
+    std::string Rua, Complemento, CEP, Bairro, Cidade, Estado;
+};
+
+struct ContaBancariaBoleto {
+    struct {
+        std::string Codigo;          // "237"
+    } Banco;
+    std::string CodigoAgencia, DigitoAgencia, NumeroConta, DigitoConta, TipoConta, BancoCorrespondente, UsoBanco,
+        CodigoAgenciaCorrespondente, DigitoAgenciaCorrespondente, NumeroContaCorrespondente, DigitoContaCorrespondente,
+        CIP;
+    bool ImprimirDigitoBoleto = true;
+};
+
+struct CedenteBoleto {
+    std::string Nome, RazaoSocial, NumeroCPFCGC, EnderecoCedente, CodigoCedente, DigitoCodigoCedente,
+        IdentificacaoEmpresa, CodigoConvenio, TipoContrato, NumeroContrato, DigitoContrato;
+    EnderecoBoleto Endereco;
+    ContaBancariaBoleto ContaBancaria;
+};
+
+struct SacadoBoleto {
+    std::string Nome, NumeroCPFCGC;
+    TipoInscricao Tipo = TipoInscricao::PessoaJuridica;
+    EnderecoBoleto Endereco;
+};
+
+class TituloBoleto {
+public:
+    std::string LocalPagamento = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
+    rtl::DateTime DataVencimento, DataDocumento, DataProcessamento, DataDesconto, DataAbatimento;
+    std::string DataJuliana, Parcela, TipoIdentificadorBoleto, NumeroDocumento, NossoNumero, Carteira;
+    int CobrancaRegistrada = 1;
+    CedenteBoleto Cedente;
+    SacadoBoleto Sacado, SacadoAvalista;
+    Aceite AceiteDocumento = Aceite::Nao;
+    EspecieDocumento Especie = EspecieDocumento::Recibo;
+    double ValorDocumento = 0, ValorDesconto = 0, ValorAbatimento = 0, ValorMoraJuros = 0, DescontoAbatimento = 0;
+    std::vector<std::string> Instrucoes;
+    bool ImprimeComprovanteEntrega = false;
+
+    // The 44-digit bar code: bank, currency 9, general check digit, due factor, value and the
+    // 25 free digits (agency, wallet, nosso número, account).
+    std::string CodigoBarras() const;
+    // The 47-digit typeable line of that bar code, with its field check digits.
+    std::string LinhaDigitavel() const;
+    // The page of this title.
+    Document Documento() const;
+    // Prints the page on the printer (empty: the default one).
+    void Imprimir(const std::string& impressora = {}) const;
+};
+
+// Check digits of the typeable line's fields (modulus 10) and of the bar code (modulus 11).
+int modulo10Boleto(const std::string& digitos);
+int modulo11Boleto(const std::string& digitos);
+
+} // namespace report

@@ -1,0 +1,234 @@
+// Boletos of the billed invoices: the nosso-número range warning and the text placeholders,
+// the print options dialog (pre-printed and laser), the laser fill, the print-parameter
+// dialog and the delivery orders of the farm-supplies company.
+#include "NotaFaturadaFixture.h"
+
+#include <fstream>
+
+#include "billing/NossoNumero.h"
+#include "billing/U_Faturamento_Impressao_Parametros.h"
+#include "billing/U_MensagemNossoNumero.h"
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
+#include "platform/data/Field.h"
+#include "platform/print/Output.h"
+#include "platform/report/Output.h"
+#include "framework/bases/U_Preview.h"
+
+namespace {
+
+constexpr int FRIGORIFICO = 1021, AGRICOLA = 2001;
+
+class Boleto : public NotaFaturadaDemo {
+protected:
+    std::string mensagens() const {
+        std::string t;
+        for (const auto& m : ui.messages()) t += m.text + " | ";
+        return t;
+    }
+    // The boleto dialog of the load list, `fn` run in it.
+    void dialogo(int romaneio, std::function<void(TF_Nota_Faturada_Detalhe_Impressao&)> fn) {
+        auto& w = abre(romaneio);
+        ui.onModal<TF_Nota_Faturada_Detalhe_Impressao>([&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+            fn(d);
+            d.close();
+        });
+        w.b_imprime_boleto->setEnabled(true);
+        w.b_imprime_boleto->userClick();
+    }
+};
+
+// The account of bank 237 numbers its boletos itself: the last number, the range's end,
+// whether it warns and how early.
+TEST_F(Boleto, RangeOfNossoNumeroWarnsAndEnds) {
+    struct Caso {
+        double numero, fim;
+        int flag;
+        bool acabou;
+        const char* inicio;   // of the message, "" when none
+    };
+    for (Caso c : {Caso{99, 100, 1, false, "A faixa de nosso-número da conta corrente 0012345-6(COBRANÇA) acabou!"},
+                   Caso{100, 100, 1, true, "A faixa de nosso-número da conta corrente 0012345-6(COBRANÇA) acabou!"},
+                   Caso{50, 100, 1, false, "A faixa de nosso-número atual da conta corrente 0012345-6(COBRANÇA) está acabando!!"},
+                   Caso{50, 100, 0, false, ""},
+                   Caso{100, 100, 0, true, "A faixa de nosso-número da conta corrente"},
+                   Caso{10, 100, 1, false, ""}}) {
+        SCOPED_TRACE(c.numero);
+        exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET NUMERO_BOLETO = :n, NOSSO_NUMERO_FIM = :f, FLAG_MENSAGEM = :g, "
+             "QUANTIDADE_RESTA_MSG = 60 WHERE SEQUENCIAL_CONTA_CORRENTE = 2371",
+             binds({{"n", data::Value(c.numero)}, {"f", data::Value(c.fim)}, {"g", data::Value(c.flag)}}));
+        std::string mostrada;
+        if (*c.inicio)
+            ui.onModal<TF_MensagemNossoNumero>([&](TF_MensagemNossoNumero& m) {
+                mostrada = m.lblMensagem->caption();
+                m.btnOk->userClick();
+            });
+        EXPECT_EQ(billing::AcabouFaixaNN(data::Value(237), data::Value(2371)), c.acabou);
+        EXPECT_EQ(mostrada.rfind(c.inicio, 0), 0u) << mostrada;
+        if (c.numero == 99) {
+            EXPECT_NE(mostrada.find("\rNosso-Número: \r Atual  -> 100\r Limite -> 100\r\rEntre em contato com o Banco "
+                                    "BANCO BRADESCO S.A., para obter uma nova faixa."),
+                      std::string::npos)
+                << mostrada;
+        }
+        EXPECT_TRUE(ui.scriptDone());
+    }
+    // Without an end the range is never reported.
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_FIM = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    EXPECT_FALSE(billing::AcabouFaixaNN(data::Value(237), data::Value(2371)));
+}
+
+TEST_F(Boleto, PlaceholdersOfTheInstructionTexts) {
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    data::Value titulo = query("SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER "
+                               "WHERE SEQUENCIAL_NOTA_SAIDA = 10211")
+                             .rows.at(0)
+                             .at(0);
+    EXPECT_EQ(billing::SubstituiNumeroPedido(billing::SubstituiNumeroNota("NF <numero nota> pedido <numero pedido>", titulo),
+                                             titulo),
+              "NF 1234 pedido 10211");
+    EXPECT_EQ(billing::SubstituiClienteAgente("<codigo cliente>/<codigo agente>", titulo), "201/1");
+    EXPECT_EQ(billing::SubstituiNumeroNota("Sem marcadores.", titulo), "Sem marcadores.");
+    int substituiu = -1;
+    EXPECT_EQ(billing::SubstituiValorAbatimento("A<valor abatimento>B", 0, substituiu), "AB");
+    EXPECT_EQ(billing::SubstituiValorAbatimento("<valor abatimento>", 1234.5, substituiu),
+              " Conceder Abatimento de R$1.234,50 sobre o Valor do Título");
+    EXPECT_EQ(substituiu, 1);
+    EXPECT_EQ(billing::SubstituiValorMulta("Multa <valor_multa>", 2.5), "Multa 2,5");
+}
+
+// Pre-printed boletos: the first number after the latest eleven-digit bank number, the meat
+// plant's eleven digits, and a bank without a layout.
+TEST_F(Boleto, PrintOptionsSuggestAndCheckTheFirstNumber) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = 12345678901 WHERE SEQUENCIAL_TITULO_RECEBER = "
+         "(SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.TITULO_RECEBER)");
+    dialogo(FRIGORIFICO, [&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+        EXPECT_EQ(d.boleto_1->valueOr(0), 12345678902);
+        EXPECT_TRUE(d.b_imprime->enabled());
+        EXPECT_FALSE(d.B_ImpressaoLaser->visible());
+        d.CurrencyEdit1->setValue(237);
+        d.DBGrid1->view()->selectAll();
+        d.boleto_1->setValue(123456789012);
+        d.boleto_2->setValue(123456789012);
+        d.b_imprime->userClick();
+        EXPECT_NE(mensagens().find("Número de Boleto inválido!"), std::string::npos) << mensagens();
+        exec("UPDATE KALDO_FIN.BANCO SET PROCEDURE_IMPRIME_BOLETO = NULL WHERE CODIGO_BANCO = 237");
+        d.boleto_1->setValue(12346);
+        d.boleto_2->setValue(12346);
+        d.b_imprime->userClick();
+        EXPECT_NE(mensagens().find("Não foi possível executar a impressão de boletos do banco"), std::string::npos)
+            << mensagens();
+        EXPECT_EQ(d.RDprint.jobs().size(), 0u);
+    });
+}
+
+// Laser boletos: the pre-printed button and numbers are off; each title is filled with the
+// bank's payment place (the client's city for 237), its observation with the invoice and
+// order, and the daily interest by the configured method.
+TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
+    exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_MORA = 'METODO_C'");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = 1000, MORA_DIARIA = 0.033 WHERE SEQUENCIAL_TITULO_RECEBER IN "
+         "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)");
+    // The page goes to the printer as PDF: here to a file, the spooler a stand-in.
+    std::vector<std::string> paginas;
+    report::setBackend(report::Backend{[&](const report::Document& doc, const std::string& caminho) {
+                                           std::string t;
+                                           for (const auto& p : doc.pages)
+                                               for (const auto& e : p.elements) t += e.text + "\n";
+                                           paginas.push_back(t);
+                                           std::ofstream(caminho) << "%PDF-1.4\n";
+                                       },
+                                       {}});
+    print::setLpCommand("/bin/true");
+    dialogo(FRIGORIFICO, [&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+        EXPECT_FALSE(d.b_imprime->enabled());
+        EXPECT_TRUE(d.B_ImpressaoLaser->visible());
+        EXPECT_FALSE(d.boleto_1->enabled());
+        EXPECT_EQ(d.boleto_1->valueOr(-1), 0);
+        d.CurrencyEdit1->setValue(237);
+        d.DBGrid1->view()->selectAll();
+        d.B_ImpressaoLaser->userClick();
+        const report::TituloBoleto& t = d.gbBoleto;
+        EXPECT_EQ(t.LocalPagamento, "SÃO PAULO");
+        EXPECT_NEAR(t.ValorMoraJuros, 0.33, 1e-9);
+        ASSERT_GE(t.Instrucoes.size(), 2u);
+        EXPECT_EQ(t.Instrucoes[1], "NF 1234 pedido 10211. Não receber após 30 dias do vencimento.");
+        EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo, "237");
+        EXPECT_FALSE(t.NossoNumero.empty());
+    });
+    report::setBackend({});
+    print::setLpCommand("lp");
+    ASSERT_EQ(paginas.size(), 2u) << mensagens();   // the invoice's two titles
+    EXPECT_NE(paginas[0].find("Mercado Central Paulista"), std::string::npos) << paginas[0];
+    // Each title took its bank number.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO_BANCO IS NOT NULL AND "
+                    "SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
+                    "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)"),
+              "2");
+}
+
+// The range of load lists: accepted when both ends are given in order.
+TEST_F(Boleto, PrintParametersCheckTheRange) {
+    abre(AGRICOLA);
+    auto* p = F_Faturamento_Impressao_Parametros;
+    ASSERT_NE(p, nullptr);
+    struct Caso {
+        double inicial, final_;
+        const char* mensagem;
+        ui::ModalResult resultado;
+    };
+    for (Caso c : {Caso{10, 10, "", ui::Result_OK},
+                   Caso{0, 10, "Romaneio inicial e/ou final deve ser maior que ZERO !", ui::Result_Cancel},
+                   Caso{12, 10, "Romaneio inicial não pode ser maior que o final !", ui::Result_Cancel}}) {
+        SCOPED_TRACE(c.inicial);
+        ui.clearRecords();
+        ui.onModal<TF_Faturamento_Impressao_Parametros>([&](TF_Faturamento_Impressao_Parametros& f) {
+            f.Romaneio_Inicial->setValue(c.inicial);
+            f.Romaneio_Final->setValue(c.final_);
+            f.B_OK->userClick();
+            if (f.modalResult() == ui::Result_None) f.B_Cancela->userClick();
+        });
+        EXPECT_EQ(p->showModal(), c.resultado);
+        if (*c.mensagem) EXPECT_NE(mensagens().find(c.mensagem), std::string::npos) << mensagens();
+        else EXPECT_TRUE(ui.messages().empty()) << mensagens();
+    }
+}
+
+// The delivery order of the farm-supplies list previews the report; a range without live
+// invoices says so.
+TEST_F(Boleto, DeliveryOrderOfARangeOfLoadLists) {
+    abre(AGRICOLA);
+    auto intervalo = [&](double de, double ate) {
+        ui.onModal<TF_Faturamento_Impressao_Parametros>([=](TF_Faturamento_Impressao_Parametros& f) {
+            EXPECT_FALSE(f.boleto_1->visible());
+            f.Romaneio_Inicial->setValue(de);
+            f.Romaneio_Final->setValue(ate);
+            f.B_OK->userClick();
+        });
+    };
+    std::string previa;
+    ui.onModal<TF_Preview>([&](TF_Preview& v) {
+        v.ProduzRelatorio();
+        ASSERT_NE(v.Documento(), nullptr);
+        for (const auto& pg : v.Documento()->pages)
+            for (const auto& e : pg.elements) previa += e.text + "\n";
+        v.close();
+    });
+    intervalo(AGRICOLA, AGRICOLA);
+    faturamento->b_ordem_entrega->setVisible(true);
+    faturamento->b_ordem_entrega->setEnabled(true);
+    faturamento->b_ordem_entrega->userClick();
+    for (const char* t : {"Ordem de Entrega", "Mercado Central Paulista Ltda", "Herbicida Glifosato 480 - 20 L",
+                          "ESTRADA MUNICIPAL LIM-040, KM 8", "Entrada pela porteira azul", "Pedro Entregas",
+                          "Declaro para os devidos fins, que retirei os produtos acima discriminados em perfeito estado e "
+                          "condições de uso."})
+        EXPECT_NE(previa.find(t), std::string::npos) << t << "\n" << previa;
+
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 2001");
+    intervalo(AGRICOLA, AGRICOLA);
+    faturamento->b_ordem_entrega->userClick();
+    EXPECT_NE(mensagens().find("Não há ordens de entrega a serem impressas !"), std::string::npos) << mensagens();
+}
+
+} // namespace

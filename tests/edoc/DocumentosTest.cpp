@@ -1,0 +1,218 @@
+// The documents of authorised notes, the undoing of a billing, delivery receipts and stubs,
+// and the observations of the selected notes.
+#include "edoc/U_eDocObservacao.h"
+#include "edoc/U_eDoc_Impressao_Comprovantes.h"
+#include "framework/bases/U_Preview.h"
+#include "framework/routines/Chaves.h"
+#include "platform/data/Field.h"
+#include "tests/edoc/Fixture.h"
+
+using data::Value;
+
+class Documentos : public Edoc {
+protected:
+    int notasSaida(int romaneio) {
+        return std::stoi(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :r",
+                               binds({{"r", romaneio}})));
+    }
+    Documentos() {
+        ui.onEveryModal("TF_Preview", [this](ui::Form& f) {
+            auto& p = dynamic_cast<TF_Preview&>(f);
+            p.ProduzRelatorio();
+            documentos_.push_back(*p.Documento());
+            for (const auto& pg : p.Documento()->pages)
+                for (const auto& t : pg.texts()) textos_.push_back(t);
+            p.setModalResult(ui::Result_OK);
+        });
+    }
+    // Every page text of the previews shown while `acao` runs.
+    std::vector<std::string> previews(std::function<void()> acao) {
+        textos_.clear();
+        documentos_.clear();
+        acao();
+        return textos_;
+    }
+    std::vector<std::string> textos_;
+    std::vector<report::Document> documentos_;
+    static bool contem(const std::vector<std::string>& linhas, const std::string& parte) {
+        for (const auto& l : linhas)
+            if (l.find(parte) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(Documentos, UndoingABillingUndoesEveryMarkedOrderOrNone) {
+    auto ids = romaneioFaturado(1, 2);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE WHERE SEQUENCIAL_NOTA_SAIDA = 12");
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, SITUACAO, "
+         "SEQUENCIAL_NOTA_SAIDA, DATA_BAIXA) VALUES (900, '1012-1', 12450, 'A', 12, SYSDATE)");
+    ui.answerWhen("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?", ui::Result_Yes);
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        try {
+            f.btnDesfazerClick();
+            ADD_FAILURE() << "a settled title did not stop the undo";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("possui título a receber baixado"), std::string::npos) << e.what();
+        }
+    });
+    EXPECT_EQ(notasSaida(1), 2);
+    for (auto id : ids) EXPECT_EQ(situacao(id), "D");
+
+    exec("DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 900");
+    abreRomaneio({1}, [&](TF_eDoc& f) { f.btnDesfazerClick(); });
+    EXPECT_EQ(notasSaida(1), 0);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL"), "0");
+    EXPECT_EQ(texto("SELECT MIN(SITUACAO) || MAX(SITUACAO) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 1"), "AA");
+    EXPECT_EQ(ui.messages().back().text, "Processamento Concluído!");
+}
+
+TEST_F(Documentos, AnAuthorisedNoteIsNeverUndoneNotEvenARedelivery) {
+    auto ids = romaneioFaturado(1, 2);
+    autoriza(ids[0]);
+    exec("UPDATE KALDO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 11");
+    exec("INSERT INTO KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, SITUACAO, "
+         "SEQUENCIAL_ROMANEIO_REENTREGA) VALUES (1, 11, 'F', 1)");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        EXPECT_THROW(f.btnDesfazerClick(), rtl::Abort);
+    });
+    EXPECT_EQ(ui.messages().back().text, "Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!");
+    // A note in processing with a billed order passes the check; the database refuses it.
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'P'");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = SEQUENCIAL_PEDIDO");
+    ui.answerWhen("Deseja desfazer o faturamento", ui::Result_Yes);
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        EXPECT_THROW(f.btnDesfazerClick(), rtl::Exception);
+    });
+    EXPECT_EQ(notasSaida(1), 2);
+}
+
+TEST_F(Documentos, DocumentsPrintOnlyForAuthorisedNotesOrNotesIssuedInContingency) {
+    auto ids = romaneioFaturado(1, 1);
+    struct Caso {
+        const char* situacao;
+        int forma;
+        bool passa;
+    };
+    for (Caso c : {Caso{"A", 1, true}, {"P", 5, true}, {"D", 5, true}, {"P", 1, false}, {"C", 1, false}, {"G", 5, false}}) {
+        SCOPED_TRACE(std::string(c.situacao) + std::to_string(c.forma));
+        exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = :s, FORMA_EMISSAO = :f",
+             binds({{"s", std::string(c.situacao)}, {"f", c.forma}}));
+        console().selecionarNFe();
+        U_KALDO::LimpaClausulaIn(1);
+        U_KALDO::InsereClausulaIn(1, Value(ids[0]));
+        data::Query& q = *console().tela().Q_NFeSelecionada;
+        q.close();
+        q.open();
+        if (c.passa) {
+            EXPECT_NO_THROW(console().verificaSelecaoAutorizada(q));
+        } else {
+            EXPECT_THROW(console().verificaSelecaoAutorizada(q), rtl::Abort);
+            EXPECT_EQ(ui.messages().back().text,
+                      "Não é permitido a impressão dos Documentos da(s) nota(s) 1011 pois somente é permitido a impressão "
+                      "de Documentos de notas fiscais Autorizadas ou Emitidas em Contingência! ");
+        }
+    }
+}
+
+TEST_F(Documentos, DuplicataLayoutsOutsideTheHomologatedListAreRefused) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    exec("UPDATE KALDO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA'");
+    exec("INSERT INTO KALDO.CONFIG_KALDO (IMPRIME_DUPLICATA) VALUES ('ex_duplicata_caseira')");
+    auto textos = previews([&] {
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            f.tela().btnDocumentos->userClick();
+        });
+    });
+    EXPECT_TRUE(mensagemContem("Layout de Duplicata (ex_duplicata_caseira) não homologado para o eDoc! Verifique os "
+                               "parametros de configuração do sistema."));
+    EXPECT_TRUE(textos.empty());
+
+    // Homologated in lower case ("padrao"): the stub list of the load list still follows.
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_DUPLICATA = 'padrao'");
+    std::vector<std::string> linhas;
+    textos = previews([&] {
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            f.tela().btnDocumentos->userClick();
+            linhas = log();
+        });
+    });
+    EXPECT_TRUE(contem(linhas, "A ação \"Duplicata Padrão\" ainda não está disponível"));
+    EXPECT_TRUE(contem(textos, "Relação de Canhotos"));
+    EXPECT_TRUE(contem(textos, "MERCADO CENTRAL LTDA"));
+}
+
+TEST_F(Documentos, TheDeliveryReceiptCutsTheItemsInChunksOfThirteenWithTwoCopiesEach) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    for (int i = 2; i <= 14; ++i)
+        exec("INSERT INTO KALDO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, NUMERO_ITEM, CODIGO_PRODUTO, DESCRICAO, "
+             "QUANTIDADE, VALOR_UNITARIO, UNIDADE_MEDIDA) VALUES (:i + 100, :id, :i, '3001', 'ITEM ' || :i, 1, 10, 'KG')",
+             binds({{"i", i}, {"id", ids[0]}}));
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 1234.5");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET IMPRIME_RECIBO_PGTO_ENTREGA = 1");
+    ui.onModal<TF_eDoc_Impressao_Comprovantes>([](TF_eDoc_Impressao_Comprovantes& d) {
+        d.cbxRelacaoCanhotos->setChecked(false);
+        d.B_Visualiza->click();
+    });
+    auto textos = previews([&] {
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            f.tela().btnComprovante->userClick();
+        });
+    });
+    for (const char* t : {"Pag. 1/2", "Pag. 2/2", "1a. Via", "2a. Via", "...............", "ITEM 14",
+                          "Recebemos de MERCADO CENTRAL LTDA (45997418000153) a importância de R$ 1.234,50"})
+        EXPECT_TRUE(contem(textos, t)) << t;
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), std::string("ITEM 14")), 2);   // only the last chunk, twice
+    ASSERT_EQ(documentos_.size(), 1u);
+    confereGolden(paginas(documentos_[0]), "comprovante_entrega.txt");
+}
+
+TEST_F(Documentos, ReceiptsRefuseTypedNotesAndTheDialogNeedsAChoice) {
+    auto ids = romaneioFaturado(1, 1);
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.tela().btnComprovante->userClick();
+    });
+    EXPECT_TRUE(mensagemContem("Os Documentos 1011 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+                               "Denegados!\rOS outros Documentos Selecionados foram impressos!"));
+    // A category that issues documents without fiscal validity may have its receipt.
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET GERA_DOC_SEM_VALIDADE_FISCAL = 1");
+    int avisos = 0;
+    ui.onModal<TF_eDoc_Impressao_Comprovantes>([&](TF_eDoc_Impressao_Comprovantes& d) {
+        d.cbxComprovanteEntrega->setChecked(false);
+        d.cbxRelacaoCanhotos->setChecked(false);
+        d.B_Visualiza->click();
+        d.B_Imprime->click();
+        for (const auto& m : ui.messages()) avisos += m.text == "Não foi selecionado uma opção para impressão!";
+        EXPECT_EQ(d.modalResult(), ui::Result_None);
+        d.B_Sair->click();
+    });
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.tela().btnComprovante->userClick();
+    });
+    EXPECT_EQ(avisos, 2);
+}
+
+TEST_F(Documentos, AnObservationIsWrittenToEverySelectedInvoiceAfterYes) {
+    romaneioFaturado(1, 2);
+    auto observacoes = [&] {
+        return texto("SELECT MIN(NVL(OBSERVACOES_CORPO, '-')) || '|' || MAX(NVL(OBSERVACOES_CORPO, '-')) "
+                     "FROM KALDO_MAT.NOTA_SAIDA");
+    };
+    for (auto [resposta, esperado] : {std::pair{ui::Result_No, "-|-"}, std::pair{ui::Result_Yes, "Entregar até 10h|Entregar até 10h"}}) {
+        ui.answerNext("Existe mais de uma NFe selecionada", resposta);
+        ui.onModal<TF_eDocObservacao>([](TF_eDocObservacao& d) {
+            d.DBMemo1->setText("Entregar até 10h");
+            d.B_Grava->click();
+        });
+        abreRomaneio({1}, [&](TF_eDoc& f) { f.tela().btnObservacoesRomaneio->userClick(); });
+        EXPECT_EQ(observacoes(), esperado);
+    }
+}

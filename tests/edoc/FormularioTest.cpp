@@ -1,0 +1,271 @@
+// Invoices printed on forms by their category's stored layout and their cancellation, the
+// layouts' windows, freight letters and the NFS-e e-mail resend.
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+#include "edoc/U_LayoutNotaFiscal.h"
+#include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocValidaNumeroNota.h"
+#include "framework/bases/U_Preview.h"
+#include "framework/routines/Chaves.h"
+#include "platform/data/Field.h"
+#include "platform/net/testing/SmtpStandin.h"
+#include "platform/print/Forms.h"
+#include "platform/report/Output.h"
+#include "platform/report/Template.h"
+#include "tests/edoc/Fixture.h"
+
+using data::Value;
+
+class Formulario : public Edoc {
+protected:
+    Formulario() {
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        anterior = report::currentBackend();
+        report::Backend b = anterior;
+        b.print = [this](const report::Document& d, const std::string& impressora) {
+            impressos.push_back(d);
+            impressoras.push_back(impressora);
+        };
+        report::setBackend(b);
+    }
+    ~Formulario() override {
+        report::setBackend(anterior);
+        unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(config);
+    }
+    // The category's layout: the client's name from the invoice, one line per item.
+    void layout() {
+        report::Report r;
+        r.title = "FACTURA";
+        report::Band& t = r.addBand(report::BandKind::Title, "Cabecalho", 10);
+        t.dataText("dbCliente", 0, 0, 120, 5, "RBpp_NotaFiscal.NOME_DEST");
+        r.addBand(report::BandKind::Detail, "Itens", 5).dataText("dbProduto", 0, 0, 120, 5, "DESCRICAO");
+        exec("INSERT INTO KALDO_FIS.LAYOUT_NOTA_FISCAL (ID_LAYOUT_NOTA_FISCAL, DESCRICAO, LAYOUT) VALUES (1, 'FACTURA', :l)",
+             binds({{"l", report::saveTemplate(r, "RBpp_ItemNota")}}));
+        exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET ID_LAYOUT_NOTA_FISCAL = 1");
+    }
+    void numero(const char* digitado) {
+        ui.onModal<TF_eDocValidaNumeroNota>([digitado](TF_eDocValidaNumeroNota& d) {
+            d.edtNumero->setText(digitado);
+            d.SpeedButton2->click();
+            if (d.modalResult() == ui::Result_None) d.SpeedButton1->click();
+        });
+    }
+    void imprime() {
+        abreRomaneio({1}, [](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            f.tela().btnImprimeNota->userClick();
+        });
+    }
+    std::filesystem::path config = std::filesystem::temp_directory_path() / ("brenvo_cfg_" + std::to_string(getpid()));
+    report::Backend anterior;
+    std::vector<report::Document> impressos;
+    std::vector<std::string> impressoras;
+};
+
+TEST_F(Formulario, InvoicesPrintOnTheirCategorysLayoutAndBecomePrinted) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    auto ids = romaneioFaturado(1, 2);
+    layout();
+    // A wrong number on the form stops before anything prints.
+    numero("1012");
+    imprime();
+    EXPECT_TRUE(mensagemContem("O Número de Documento informado (1012) não corresponde com a Sequencia correta de "
+                               "Numeração das Notas (1011). Por favor, verifique!"));
+    EXPECT_TRUE(impressos.empty());
+
+    numero("01011");
+    imprime();
+    ASSERT_EQ(impressos.size(), 2u);
+    for (const auto& d : impressos) {
+        EXPECT_EQ(d.page.width, 180);
+        EXPECT_EQ(d.page.height, 180);
+        EXPECT_TRUE(d.pages.at(0).contains("MERCADO CENTRAL LTDA"));
+        EXPECT_TRUE(d.pages.at(0).contains("TRASEIRO BOVINO COM OSSO"));
+    }
+    for (auto id : ids) EXPECT_EQ(situacao(id), "A");
+    auto forma = print::PaperForms().selectedForm("");
+    ASSERT_TRUE(forma);
+    EXPECT_EQ(forma->name, "Custom");
+    EXPECT_EQ(forma->widthMicrons, 180000);
+
+    // Printed notes are not printed again.
+    imprime();
+    EXPECT_TRUE(mensagemContem("Atenção! Somente é permitido imprimir Notas em Digitação!"));
+}
+
+TEST_F(Formulario, ACategoryWithoutLayoutStopsTheRunWithItsName) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    auto ids = romaneioFaturado(1, 1);
+    numero("1011");
+    imprime();
+    EXPECT_TRUE(mensagemContem("Layout não cadastrado na Categoria VENDA! Por favor, verifique!"));
+    EXPECT_EQ(situacao(ids[0]), "D");
+}
+
+TEST_F(Formulario, APrintedInvoiceIsCancelledAsASpoiledFormOrInFull) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    auto ids = romaneioFaturado(1, 1);
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    auto cancela = [&](bool formulario) {
+        ui.answerWhen("Deseja realmente Cancelar esta(s) Nota(s)?", ui::Result_Yes, 1);
+        ui.onModal<TF_eDocCancelamento>([](TF_eDocCancelamento& d) {
+            d.MemoJustificativaCancelamento->setText("Formulário amassado na impressora");
+            d.B_Sair->click();
+        });
+        abreRomaneio({1}, [&](TF_eDoc& f) {
+            f.marcarRomaneio(1);
+            // "Formulário" waits for a first cancellation of the session.
+            EXPECT_FALSE(f.tela().BtnCancelaFormulario->enabled());
+            if (formulario) f.cancelarImpressao(1);
+            else f.tela().BtnCancelaIntegral->userClick();
+            EXPECT_TRUE(f.tela().BtnCancelaFormulario->enabled());
+        });
+    };
+    cancela(true);
+    EXPECT_EQ(situacao(ids[0]), "D");   // back to typing: it prints again on a new form
+    EXPECT_EQ(texto("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "G");
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    cancela(false);
+    EXPECT_EQ(situacao(ids[0]), "C");
+    EXPECT_EQ(texto("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "C");
+}
+
+TEST_F(Formulario, TheNumberDialogComparesTheTypedNumber) {
+    struct Caso {
+        const char* digitado;
+        bool ok;
+    };
+    for (Caso c : {Caso{"125", true}, {"0125", true}, {"126", false}, {"", false}}) {
+        SCOPED_TRACE(c.digitado);
+        TF_eDocValidaNumeroNota d(nullptr);
+        d.v_numero_nota = 125;
+        d.edtNumero->setText(c.digitado);
+        d.SpeedButton2Click();
+        EXPECT_EQ(d.modalResult() == ui::Result_OK, c.ok);
+    }
+    EXPECT_TRUE(mensagemContem("O Número de Documento informado (126) não corresponde com a Sequencia correta de "
+                               "Numeração das Notas (125). Por favor, verifique!"));
+    EXPECT_TRUE(mensagemContem("É necessário informar o número da Nota!"));
+}
+
+TEST_F(Formulario, ALayoutIsDesignedAndStoredAsText) {
+    TF_LayoutNotaFiscal lista(nullptr);
+    lista.show();
+    ui.onModal<TF_LayoutNotaFiscalDetalhe>([this](TF_LayoutNotaFiscalDetalhe& d) {
+        d.B_AbrirArquivo->click();   // no description yet
+        EXPECT_TRUE(mensagemContem("É necessário preencher o campo Descrição! Por favor, verifique!"));
+        d.MainTable->fieldByName("DESCRICAO").setString("FACTURA PY");
+        // The designer: a change asked about on closing; Cancel keeps it open, Yes stores it.
+        ui.onModal<TF_GeradorRelatorios>([this](TF_GeradorRelatorios& g) {
+            g.MemoModelo->setText("REPORT \"FACTURA PY\" page=180,180\nBAND Detail \"Itens\" height=5\n"
+                                  "  DATA \"dbProduto\" at=0,0,100,5 field=\"DESCRICAO\"\n");
+            ui.answerNext("Deseja salvar as alterações?", ui::Result_Cancel);
+            EXPECT_FALSE(g.closeQuery());
+            ui.answerNext("Deseja salvar as alterações?", ui::Result_Yes);
+            g.B_Fechar->click();
+        });
+        d.B_AbrirArquivo->click();
+        d.setModalResult(ui::Result_OK);
+    });
+    lista.B_Novo->click();
+    std::string modelo = texto("SELECT LAYOUT FROM KALDO_FIS.LAYOUT_NOTA_FISCAL WHERE DESCRICAO = 'FACTURA PY'");
+    EXPECT_NE(modelo.find("field=\"DESCRICAO\""), std::string::npos);
+    report::Report r;
+    EXPECT_NO_THROW(report::loadTemplate(r, modelo));
+}
+
+TEST_F(Formulario, AFreightLetterIsRecordedOnItsFirstPrintAndReprintedAsADraft) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES "
+         "(5001, 51, 'JOAO CAMINHONEIRO', '123.456.789-09', 1)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, ENDERECO, NUMERO, CEP, "
+         "CIDADE, UF) VALUES (5002, 52, 'TRANSPORTES UM LTDA', '11.222.333/0002-62', 1, 'RUA DO PORTO', '10', "
+         "'15000-000', 'ARACATUBA', 'SP')");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, FORMA_EMISSAO, "
+         "EMITENTE_ID_ENTIDADE) VALUES (1, 'A', 1, 55, '1', 'CTE', 1, 5002)");
+    exec("INSERT INTO KALDO_FIS.CTE_CARTA_FRETE (SEQUENCIAL_CARTA_FRETE, ID_CTE, SUBCONTRATADO_ID_ENTIDADE, "
+         "TOTAL_SUBCONTRATACAO) VALUES (500, 1, 5001, 1800)");
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE, VALOR_PEDAGIO, VALOR_INSS) VALUES (1, 100, 50)");
+    TF_eDoc& f = console();
+    U_KALDO::LimpaClausulaIn(15);
+    U_KALDO::InsereClausulaIn(15, Value(1));
+    f.tela().TabSheetCTe->setTabVisible(true);
+    f.tela().PageControl1->setActivePage(f.tela().TabSheetCTe);
+    f.tela().Q_Cte->close();
+    f.tela().Q_Cte->open();
+    f.marcarCTe(1);
+    std::vector<std::string> textos;
+    std::optional<report::Document> carta;
+    ui.onEveryModal("TF_Preview", [&](ui::Form& w) {
+        auto& p = dynamic_cast<TF_Preview&>(w);
+        p.ProduzRelatorio();
+        if (!carta) carta = *p.Documento();
+        for (const auto& pg : p.Documento()->pages)
+            for (const auto& t : pg.texts()) textos.push_back(t);
+        p.setModalResult(ui::Result_OK);
+    });
+    auto tem = [&](const std::string& t) { return std::find(textos.begin(), textos.end(), t) != textos.end(); };
+    f.imprimeCartaFrete(false);
+    EXPECT_EQ(texto("SELECT COUNT(*) || '/' || MAX(USUARIO) FROM KALDO_FIS.CTE_CARTA_FRETE_EMISSAO"), "1/FATURISTA");
+    EXPECT_TRUE(tem("CARTA FRETE"));
+    EXPECT_TRUE(tem("0000000000155"));
+    EXPECT_TRUE(tem("1.650,00"));   // the balance: 1800 - 50 INSS - 100 toll
+    EXPECT_FALSE(tem("Sem Valor"));
+    ASSERT_TRUE(carta);
+    confereGolden(paginas(*carta), "carta_frete.txt");
+
+    // Printed already: a user without the second-copy right gets a draft at once.
+    textos.clear();
+    f.imprimeCartaFrete(false);
+    EXPECT_TRUE(tem("Sem Valor"));
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIS.CTE_CARTA_FRETE_EMISSAO"), "1");
+
+    // A user with it is asked; without draft mode the copy is recorded.
+    exec("INSERT INTO KALDO_FIS.PARAMETROS_USUARIO_2VIA (USUARIO) VALUES ('FATURISTA')");
+    textos.clear();
+    ui.checkNextCheckBox(false);
+    ui.answerNext("Carta Frete  Nº [155] já impressa.\rDeseja reimprimir?", ui::Result_Yes);
+    f.imprimeCartaFrete(false);
+    EXPECT_FALSE(tem("Sem Valor"));
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIS.CTE_CARTA_FRETE_EMISSAO"), "2");
+
+    // The purchase entry note of the letter, once.
+    f.geraNotaEntradaCartaFrete();
+    f.geraNotaEntradaCartaFrete();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = 500"), "1");
+}
+
+TEST_F(Formulario, TheNfseEmailIsResentToEachAddressAndAMissingOneIsLogged) {
+    net::testing::SmtpStandin smtp;
+    manager.smtp("127.0.0.1", smtp.port());
+    romaneioFaturado(1, 1);
+    manager.documento("NFSE-77", "AUTORIZADA", "77", "1", "9001");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
+         "(1, 1021, 'FA', 'a@mercado.com.br'), (2, 1021, 'FA', 'b@mercado.com.br'), (3, 1021, 'FA', 'c@mercado.com.br')");
+    std::vector<std::string> linhas;
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        data::Query q;
+        q.sql = {"SELECT 9001 ID_NOTA_FISCAL, '77' NUMERO_DOCUMENTO, 'NFSE-77' CHAVE_ACESSO, 1021 ID_ENTIDADE_DEST,",
+                 "       'MERCADO CENTRAL LTDA' NOME_DEST FROM DUAL",
+                 "UNION ALL SELECT 9002, '78', 'NFSE-78', 1022, 'CHURRASCARIA GAUCHA ME' FROM DUAL"};
+        q.open();
+        f.gerenciaEnvioemailsNFSe(q);
+        EXPECT_TRUE(q.eof());
+        EXPECT_TRUE(f.tela().btnEnvia->enabled());
+        linhas = log();
+    });
+    auto mails = smtp.mails();
+    ASSERT_EQ(mails.size(), 3u);
+    EXPECT_EQ(mails[0].header("Subject").empty(), false);
+    EXPECT_EQ(mails[2].recipients, std::vector<std::string>{"c@mercado.com.br"});
+    int verdes = 0;
+    for (const auto& l : linhas) verdes += l.find("! Nota: 77 ! Destinatário :MERCADO CENTRAL LTDA") != std::string::npos;
+    EXPECT_EQ(verdes, 3);
+    bool semEmail = false;
+    for (const auto& l : linhas)
+        semEmail |= l == "Não existe email cadastrado para destinatário: CHURRASCARIA GAUCHA ME, nota :78";
+    EXPECT_TRUE(semEmail);
+}
