@@ -410,7 +410,6 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
         "  FROM KALDO_FIS.EMPRESA E",
         "  LEFT JOIN KALDO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA",
         " WHERE E.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KALDO.EMPRESAS_PERMITIDAS EP WHERE EP.USERNAME = USER)",
-        "    OR NOT EXISTS (SELECT 1 FROM KALDO.EMPRESAS_PERMITIDAS EP WHERE EP.USERNAME = USER)",
         " ORDER BY 2"};
     DsQ_Empresa = create<data::DataSource>("DsQ_Empresa", Q_Empresa);
     ComboEmpresa->listSource = DsQ_Empresa;

@@ -40,6 +40,9 @@ ui::DbLabel* rotuloBD(ui::Component* dono, const char* nome, ui::Control* pai, d
     return l;
 }
 
+// Height of one line of the header (a row of edits with their buttons and names).
+constexpr int kLinha = 34;
+
 // The items of the order, their values and the order's totals (cancelled items count 0).
 const char* kItens[] = {
     "/*PRG#270*/ SELECT X.*, SUM(CASE WHEN NVL(X.ROTULO, ' ') <> 'CANCELADO' THEN X.VALOR_TOTAL ELSE 0 END) OVER ()",
@@ -75,6 +78,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     if (!F_DigitacaoPedido) throw rtl::Exception("A janela do pedido precisa da lista de pedidos.");
     F_DigitacaoPedidoDetalhe = this;
     setCaption("Detalhe Pedido");
+    setWindowState(ui::WindowState::Maximized);
     data::DataSource* ds = F_DigitacaoPedido->DS_MainTable;
     data::DataSource* obs = F_DigitacaoPedido->DS_Observacoes;
 
@@ -288,6 +292,15 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     AdrockDBDateTimeEdit1->setDataField("DATA_ENTREGA");
     AdrockDBDateTimeEdit1->setEnabled(false);
 
+    // Header lines, one above the other; the terms panel's rows share its height.
+    for (ui::Panel* p : {Panel_Pedido, Panel_Empresa, Panel_EquipeVenda, Panel_AgenteCliente, Panel_Secao}) {
+        p->setAlign(ui::Align::Top);
+        p->setHeight(kLinha);
+    }
+    pnlCondicoes->setAlign(ui::Align::Top);
+    pnlNotaDevolucao->setHeight(kLinha);
+    pnlDataEntrega->setHeight(kLinha);
+
     // Tabs.
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     PageControl1->setAlign(ui::Align::Client);
@@ -461,6 +474,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     // Client situation and registry.
     gbSituacaoCliente = create<ui::GroupBox>("gbSituacaoCliente", this, "Situação do Cliente ");
     gbSituacaoCliente->setAlign(ui::Align::Right);
+    gbSituacaoCliente->setWidth(440);
     auto figura = [&](ui::Control* pai, const char* nome, const char* titulo, const char* campo) {
         create<ui::Label>(std::string(nome) + "Titulo", pai, titulo);
         return rotuloBD(this, nome, pai, DS_Credito_Cliente, campo);
@@ -513,9 +527,11 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     // Observations.
     pnlObservacoes = create<ui::Panel>("pnlObservacoes", this);
     pnlObservacoes->setAlign(ui::Align::Bottom);
+    pnlObservacoes->setHeight(130);
     auto memo = [&](const char* grupo, const char* titulo, const char* nome, const char* campo, ui::GroupBox*& g,
                     ui::DbMemo*& m) {
         g = create<ui::GroupBox>(grupo, pnlObservacoes, titulo);
+        g->setAlign(ui::Align::Left);
         m = create<ui::DbMemo>(nome, g);
         m->setDataSource(obs);
         m->setDataField(campo);
@@ -668,6 +684,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     data::Query& q = registro();
     const bool novo = q.state() == data::DatasetState::Insert;
     TF_DetailGrid5::FormShow();                                            // 1
+    // the company line names the list's company
+    lblEmpresa->setCaption(l.Q_Empresa->active() ? data::valueAsString(l.Q_Empresa->lookup(
+                                                       "CODIGO_EMPRESA", {q.fieldValue("CODIGO_EMPRESA")}, "DESCRICAO"))
+                                                 : std::string());
     OnCommit = [this](bool exclusao) { gravaObservacoes(exclusao); };       // 2
     configuraItemColunas();                                                 // 3
     Q_Credito_Cliente->close();
@@ -705,7 +725,9 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     int obsCorpo = l.parametroInt("PED_EXIBIR_OBS_CORPO"), obsFat = l.parametroInt("PED_EXIBIR_OBS_FATURAMENTO");   // 12
     gbObsCorpoNota->setVisible(obsCorpo == 1);
     gbObsFaturamento->setVisible(obsFat == 1);
-    int largura = pnlObservacoes->width() / (obsCorpo + obsFat + 2);
+    // the shown observation boxes share the panel's width side by side
+    int total = pnlObservacoes->width() > 0 ? pnlObservacoes->width() : width() > 0 ? width() : 1280;
+    int largura = total / (obsCorpo + obsFat + 2) - 6;
     for (ui::GroupBox* g : {gbObsPedido, gbObsExpedicao, gbObsCorpoNota, gbObsFaturamento}) g->setWidth(largura);
     Value empresa = q.fieldValue("CODIGO_EMPRESA");                         // 13
     vFiltroCategoriaVenda = int(data::valueAsInteger(
@@ -1038,12 +1060,12 @@ void TF_DigitacaoPedidoDetalhe::habilitaObservacoesRede() {
 }
 
 void TF_DigitacaoPedidoDetalhe::ajustaAlturaPaineis() {
-    int altura = 28 + (pnlNotaDevolucao->visible() ? 28 : 0) + 28;
+    int altura = 2 * kLinha + (pnlNotaDevolucao->visible() ? kLinha : 0);
     if (gbConsultaSefaz->visible() && altura < 170) altura = 170;
     pnlCondicoes->setHeight(altura);
     int cabecalho = 0;
     for (ui::Panel* p : {Panel_Pedido, Panel_Empresa, Panel_EquipeVenda, Panel_AgenteCliente, Panel_Secao})
-        if (p->visible()) cabecalho += 28;
+        if (p->visible()) cabecalho += kLinha;
     pnlCabecalho->setHeight(cabecalho + altura);
     ui::processMessages();
 }

@@ -52,6 +52,17 @@ TEST_F(ListaPedidos, AUserWithoutEmployeeRowSeesNoOrder) {
     EXPECT_TRUE(lista->MainTable->isEmpty());
 }
 
+TEST_F(ListaPedidos, OnlyTheCompaniesTheUserMayUseAreOffered) {
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'FRIGORIFICO DOIS')");
+    mostra();
+    EXPECT_EQ(lista->Q_Empresa->recordCount(), 1);
+    EXPECT_EQ(lista->Q_Empresa->fieldByName("DESCRICAO").asString(), "(01) FRIGORIFICO UM");
+    fecha();
+    exec("DELETE FROM KALDO.EMPRESAS_PERMITIDAS");
+    mostra();
+    EXPECT_TRUE(lista->Q_Empresa->isEmpty());
+}
+
 TEST_F(ListaPedidos, RegionsLimitWhatAUserSeesUnlessHeSeesEverything) {
     pedido(1);
     pedido(2);
