@@ -1,6 +1,6 @@
 // Demo rows for sales order entry: the clerk's order permissions, the agent's entity,
-// clients, region, category, price table, payment condition and billing species, and the
-// terms of the demo orders, so that "Editar Pedido" opens them.
+// clients, region, category, price table, the client situation's payment condition and billing
+// species, and the terms of the demo orders, so that "Editar Pedido" opens and saves them.
 #include "database/StandIn.h"
 
 namespace standin {
@@ -29,10 +29,7 @@ void seedDemoPedidos(data::Connection& c) {
         "INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, CODIGO_EMPRESA) "
         "VALUES (1, '1', 'Tabela atacado', 'UN', 1)",
         "INSERT INTO KALDO_VEN.TABELA_PRECO_REPRESENTANTE (SEQUENCIAL_TABELA_PRECO, CODIGO_REPRESENTANTE) VALUES (1, 1)",
-        "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, DESCRICAO) "
-        "VALUES (1, 1, '28 dias')",
-        "INSERT INTO KALDO_VEN.PARCELA_CONDICAO (SEQUENCIAL_PARCELA_CONDICAO, SEQUENCIAL_CONDICAO_PAGAMENTO, QUANTIDADE_DIAS) "
-        "VALUES (1, 1, 28)",
+        // The payment condition is the billed invoices' demo condition 1 ("30/60 DIAS").
         "INSERT INTO KALDO_FIN.CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO, PRINCIPAL) "
         "VALUES (1, 1, 1)",
         "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, PEDIDO_MINIMO) "
