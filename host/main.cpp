@@ -89,7 +89,7 @@ public:
                     roteiros_.erase(it);
                     passos(f);
                     salva(grab(f), f.className());
-                } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
+                } else if (!comAbas(f) || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Faturamento") detalheDemo(f);
@@ -174,6 +174,10 @@ public:
     int erros() const { return erros_; }
 
 private:
+    // Windows photographed tab by tab: the billing window and the order window.
+    static bool comAbas(const ui::Form& f) {
+        return f.className() == "TF_Faturamento" || f.className() == "TF_DigitacaoPedidoDetalhe";
+    }
     // On the billing window, "Frete" (Ctrl+T) on the pending demo list opens its detail window,
     // which is photographed like any window.
     static void detalheDemo(ui::Form& f) {

@@ -41,7 +41,7 @@ ui::DbLabel* rotuloBD(ui::Component* dono, const char* nome, ui::Control* pai, d
 }
 
 // Height of one line of the header (a row of edits with their buttons and names).
-constexpr int kLinha = 34;
+constexpr int kLinha = 36;
 
 // The items of the order, their values and the order's totals (cancelled items count 0).
 const char* kItens[] = {
@@ -420,6 +420,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     edtValorFrete = campoBD(this, "edtValorFrete", TabFretes, ds, "VALOR_FRETE");
     create<ui::Label>("lblModalidadeFrete", TabFretes, "Modalidade Frete");
     dblkModalidadeFrete = create<ui::DbLookupCombo>("dblkModalidadeFrete", TabFretes);
+    dblkModalidadeFrete->setWidth(360);
     dblkModalidadeFrete->listSource = DS_ModalidadePadrao;
     dblkModalidadeFrete->keyField = "CODIGO_MODALIDADE_FRETE";
     dblkModalidadeFrete->listField = "DESC_MODALIDADE";
