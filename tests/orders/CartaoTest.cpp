@@ -1,6 +1,8 @@
 // The card payment link: closing an order paid by card creates its link at the checkout
 // (a stand-in on 127.0.0.1), a refusal stops the closing, and reopening deletes the link
 // unless the card operator already got a pre-authorization.
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "orders/CheckoutCartao.h"
@@ -61,6 +63,37 @@ TEST_F(Cartao, ARefusalStopsTheClosingWithTheAcquirersText) {
     EXPECT_EQ(fechado(), 0);
     EXPECT_EQ(link(), "");
     EXPECT_EQ(janela->B_FecharPedido->caption(), "&Fechar");
+}
+
+// A checkout that answers nonsense or is down stops the closing with a message naming the
+// acquirer; the order stays open and without a link.
+TEST_F(Cartao, NonsenseOrNoAnswerStopsTheClosingAndKeepsTheOrderOpen) {
+    struct Caso {
+        const char* nome;
+        std::function<void(net::testing::StandinServer&)> prepara;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"html", [](auto& s) { s.on("POST", "/api/public/v1/products/", Reply::text("<html>erro</html>", 200)); },
+         "Erro ao comunicar com a Cielo \rResposta inválida do Checkout (HTTP 200)."},
+        {"sem id", [](auto& s) { s.on("POST", "/api/public/v1/products/", Reply::json(R"({"shortUrl":"x"})", 201)); },
+         "Erro ao comunicar com a Cielo \rResposta inválida do Checkout (HTTP 201)."},
+        {"fora do ar", [](auto& s) { s.stop(); }, "Erro ao comunicar com a Cielo \r"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara(checkout);
+        abre(1);
+        try {
+            janela->B_FecharPedidoClick();
+            ADD_FAILURE() << "closing should stop";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.texto, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(fechado(), 0);
+        EXPECT_EQ(link(), "");
+        fecha();
+    }
 }
 
 TEST_F(Cartao, SpeciesOutsideTheCheckoutCloseWithoutACall) {
