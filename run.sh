@@ -67,6 +67,10 @@ case "$cmd" in
       # and fresh pictures and printouts.
       find "$ROOT/out" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.pdf' -o -name '*.prn' \) -delete
       "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out" --demo "${@:2}"
+      # Then the route planning of libBrenvo_2.so on the same database (unless asked otherwise).
+      if [ $# -le 1 ]; then
+        "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out/roteirizacao" --demo --roteirizacao
+      fi
     else
       echo "demo: the host program is not built yet; the libraries and their tests are (./run.sh test)."
     fi

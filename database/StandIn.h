@@ -68,6 +68,11 @@ bool seedDemoNotasFaturadas(data::Connection& c);
 // they are there already; returns whether it wrote anything.
 bool seedDemoEDoc(data::Connection& c);
 
+// Demo rows for the route-planning window (after seedDemo): the company's planner and its
+// export folder, the clients' addresses, closed orders for the planner, vehicles, families
+// and groups. The folder is set again on every call; the rows are written once.
+bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportacao);
+
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.
 void advanceSequences(data::Connection& c);

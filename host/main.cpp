@@ -1,10 +1,12 @@
 // The stand-in host: opens (or creates) the demo database, installs the stand-in on it,
 // leaves the session hand-off rows, loads libBrenvo.so and calls its entry points.
 //
-//   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT] [--demo]
+//   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT] [--demo] [--roteirizacao]
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder.
+// --roteirizacao: loads libBrenvo_2.so and opens the route-planning window instead; with
+// --demo the pending orders go to the planner and its answer comes back as a load list.
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder.
 #include <dlfcn.h>
@@ -31,6 +33,7 @@
 #include "host/DemoFaturamento.h"
 #include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
+#include "host/DemoRoteirizacao.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -54,6 +57,7 @@ struct Opcoes {
     std::string out;
     std::string print;
     bool demo = false;
+    bool roteirizacao = false;
 };
 
 bool semTela() {
@@ -71,6 +75,10 @@ public:
     bool faturaDemo = false;
     // Then these steps run on the billing window.
     std::function<void(ui::Form&)> aposFaturar;
+    // Offscreen route-planning demo: its questions get the demo's answers too.
+    bool roteirizaDemo = false;
+    // The file the next open dialog picks (offscreen demo), empty: the dialog shows.
+    std::string arquivoDemo;
 
     // Steps run on a window of that class before its picture is taken (once).
     void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) { roteiros_[classe] = std::move(passos); }
@@ -111,7 +119,8 @@ public:
         if (resposta_ != ui::Result_None) return std::exchange(resposta_, ui::Result_None);
         if (fotografa_) {
             auto r = host::respostasDemo().find(req.text);
-            std::string botao = faturaDemo && r != host::respostasDemo().end() ? r->second : std::string();
+            std::string botao =
+                (faturaDemo || roteirizaDemo) && r != host::respostasDemo().end() ? r->second : std::string();
             onNextDialog([this, botao](QWidget* w) {
                 salva(w->grab().toImage(), "mensagem");
                 for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -138,6 +147,12 @@ public:
         return true;
     }
     bool fileDialog(ui::FileDialogRequest& req) override {
+        if (!arquivoDemo.empty()) {
+            req.fileName = arquivoDemo;
+            req.files = {arquivoDemo};
+            arquivoDemo.clear();
+            return true;
+        }
         if (!fotografa_) return qt::QtDriver::fileDialog(req);
         std::printf("brenvo_host: \"%s\" cancelado sem tela\n", req.title.c_str());
         return false;
@@ -218,14 +233,18 @@ fs::path telaSemMonitor() {
     return config;
 }
 
-std::string caminhoBiblioteca() {
+// The library beside the program, or where the environment variable or the build put it.
+std::string caminhoBiblioteca(bool roteirizacao) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     std::vector<fs::path> candidatos;
-    if (const char* e = std::getenv("BRENVO_LIBRARY")) candidatos.emplace_back(e);
-    if (!ec) candidatos.push_back(exe.parent_path() / "libBrenvo.so");
+    if (const char* e = std::getenv(roteirizacao ? "BRENVO_LIBRARY_2" : "BRENVO_LIBRARY")) candidatos.emplace_back(e);
+    if (!ec) candidatos.push_back(exe.parent_path() / (roteirizacao ? "libBrenvo_2.so" : "libBrenvo.so"));
 #ifdef BRENVO_BUILD_LIBRARY
-    candidatos.emplace_back(BRENVO_BUILD_LIBRARY);
+    if (!roteirizacao) candidatos.emplace_back(BRENVO_BUILD_LIBRARY);
+#endif
+#ifdef BRENVO_BUILD_LIBRARY_2
+    if (roteirizacao) candidatos.emplace_back(BRENVO_BUILD_LIBRARY_2);
 #endif
     for (const auto& c : candidatos)
         if (fs::is_regular_file(c, ec)) return c.string();
@@ -267,7 +286,8 @@ void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn
 }
 
 int uso() {
-    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO] [--out PASTA] [--print PONTO_DE_ENTRADA] [--demo]\n");
+    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO] [--out PASTA] [--print PONTO_DE_ENTRADA] [--demo] "
+                         "[--roteirizacao]\n");
     return 2;
 }
 
@@ -284,6 +304,10 @@ int main(int argc, char** argv) {
         };
         if (a == "--demo") {
             o.demo = true;
+            continue;
+        }
+        if (a == "--roteirizacao") {
+            o.roteirizacao = true;
             continue;
         }
         if ((a == "--db" && valor(o.db)) || (a == "--out" && valor(o.out)) || (a == "--print" && valor(o.print))) continue;
@@ -313,16 +337,21 @@ int main(int argc, char** argv) {
             qt::showPages(doc.title, paginas);
         }});
     }
-    driver.faturaDemo = o.demo && o.print.empty();
+    driver.faturaDemo = o.demo && o.print.empty() && !o.roteirizacao;
+    driver.roteirizaDemo = o.demo && o.roteirizacao;
     if (offscreen)
         std::printf("brenvo_host: sem tela: as janelas são gravadas como imagens em %s\n",
                     o.out.empty() ? "(nenhuma pasta: use --out)" : o.out.c_str());
 
-    std::string biblioteca = caminhoBiblioteca();
+    std::string biblioteca = caminhoBiblioteca(o.roteirizacao);
     if (biblioteca.empty()) {
-        std::fprintf(stderr, "brenvo_host: libBrenvo.so não encontrada (ao lado do programa ou BRENVO_LIBRARY)\n");
+        std::fprintf(stderr, "brenvo_host: %s não encontrada (ao lado do programa ou %s)\n",
+                     o.roteirizacao ? "libBrenvo_2.so" : "libBrenvo.so", o.roteirizacao ? "BRENVO_LIBRARY_2" : "BRENVO_LIBRARY");
         return 1;
     }
+    // The route planner's files of the demo go to the output folder.
+    const std::string pastaRoteirizacao =
+        (fs::absolute(o.out.empty() ? fs::path("out") : fs::path(o.out)) / "roteirizador").string();
 
     std::unique_ptr<data::Connection> conexao;
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
@@ -346,6 +375,7 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
+        standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
@@ -370,8 +400,11 @@ int main(int argc, char** argv) {
     auto DBSync = reinterpret_cast<void (*)(void*, void*, void*)>(dlsym(lib, "DBSync"));
     auto LibExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
     auto executa_faturamento = reinterpret_cast<void (*)(void*, unsigned char)>(dlsym(lib, "executa_faturamento"));
-    if (!DBSync || !LibExit || !executa_faturamento) {
-        std::fprintf(stderr, "brenvo_host: %s não exporta DBSync, LibExit e executa_faturamento\n", biblioteca.c_str());
+    auto Ex_F_IntegracaoPedidosRoteirizacao =
+        reinterpret_cast<void (*)(void*, unsigned)>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
+    const char* principal = o.roteirizacao ? "Ex_F_IntegracaoPedidosRoteirizacao" : "executa_faturamento";
+    if (!DBSync || !LibExit || !(o.roteirizacao ? (void*)Ex_F_IntegracaoPedidosRoteirizacao : (void*)executa_faturamento)) {
+        std::fprintf(stderr, "brenvo_host: %s não exporta DBSync, LibExit e %s\n", biblioteca.c_str(), principal);
         return 1;
     }
 
@@ -379,7 +412,14 @@ int main(int argc, char** argv) {
     try {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
         const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
-        if (o.print.empty()) {
+        if (o.roteirizacao) {
+            if (driver.roteirizaDemo)
+                driver.roteiro("TF_IntegracaoPedidosRoteirizacao", [&](ui::Form& f) {
+                    host::roteirizaDemo(f, *conexao, pastaRoteirizacao,
+                                        [&driver](const std::string& a) { driver.arquivoDemo = a; });
+                });
+            Ex_F_IntegracaoPedidosRoteirizacao(nullptr, 1);
+        } else if (o.print.empty()) {
             if (manager) {
                 // The load list just billed goes to the console and its NF-e to the manager.
                 driver.aposFaturar = [](ui::Form& f) { host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo); };

@@ -177,6 +177,16 @@ constexpr bool entradaConfere(std::string_view nome, std::string_view rotina, in
     return false;
 }
 
+// The exported entry points of libBrenvo_2.so, the route-planning library.
+inline constexpr std::array<std::string_view, 3> EntradasRoteirizacao{
+    "DBSync", "LibExit", "Ex_F_IntegracaoPedidosRoteirizacao"};
+
+constexpr bool entradaRoteirizacao(std::string_view nome) {
+    for (auto e : EntradasRoteirizacao)
+        if (e == nome) return true;
+    return false;
+}
+
 // Argument lists of the exported entry points (plain C calling convention).
 using EntradaImpressao1 = void (*)(void*);
 using EntradaImpressao2 = void (*)(void*, void*);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/Text.h"
+
 namespace print {
 
 namespace {
@@ -97,19 +99,7 @@ std::string toPrinterCharset(std::string_view utf8, bool withoutAccents) {
     return out;
 }
 
-std::string toAnsi(std::string_view utf8) {
-    // 0x80 to 0x9F; U+FFFF where the code page has no character.
-    static const std::u32string extra =
-        U"€\uFFFF‚ƒ„…†‡ˆ‰Š‹Œ\uFFFFŽ\uFFFF\uFFFF‘’“”•–—˜™š›œ\uFFFFžŸ";
-    std::string out;
-    out.reserve(utf8.size());
-    for (char32_t c : toU32(utf8)) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) { out += char(c); continue; }
-        auto pos = c == 0xFFFF ? std::u32string::npos : extra.find(c);
-        out += pos == std::u32string::npos ? '?' : char(0x80 + pos);
-    }
-    return out;
-}
+std::string toAnsi(std::string_view utf8) { return rtl::toWindows1252(utf8); }
 
 std::string toEscP(const Job& job) {
     std::string out;

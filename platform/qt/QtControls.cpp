@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/Format.h"
 #include "platform/data/Dataset.h"
 #include "platform/qt/QtImpl.h"
 #include "platform/ui/DbControls.h"
@@ -1060,7 +1061,7 @@ public:
                         std::string f = gc->footerFormat.empty() ? gc->displayFormat : gc->footerFormat;
                         bool num = v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float;
                         double n = v.type() == data::ValueType::Integer ? double(v.integer()) : num ? v.floating() : 0;
-                        t += QStringLiteral("   %1: %2").arg(qs(gc->caption()), qs(num && !f.empty() ? ui::text::formatFloat(f, n) : data::valueAsString(v)));
+                        t += QStringLiteral("   %1: %2").arg(qs(gc->caption()), qs(num && !f.empty() ? rtl::formatFloat(f, n) : data::valueAsString(v)));
                     }
                 return t;
             }

@@ -301,6 +301,8 @@ bool QtDriver::Impl::expanding(const ui::Control* c) const {
 
 bool QtDriver::Impl::isBlock(const ui::Control* c) const {
     if (c->align() == ui::Align::Client) return true;
+    // A panel or bevel on a toolbar separates its buttons: it keeps its own width in the row.
+    if ((c->isA<ui::Panel>() || c->isA<ui::Bevel>()) && c->parent() && c->parent()->isA<ui::ToolBar>()) return false;
     return c->isA<ui::Panel>() || c->isA<ui::GroupBox>() || c->isA<ui::PageControl>() || c->isA<ui::Grid>() ||
            c->isA<ui::Bevel>() || expanding(c);
 }

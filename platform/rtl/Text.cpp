@@ -427,4 +427,42 @@ std::string digitsOnly(std::string_view s)
     return out;
 }
 
+namespace {
+
+// 0x80 to 0x9F of code page 1252; U+FFFF where it has no character.
+const std::u32string& windows1252Alto()
+{
+    static const std::u32string t = U"€\uFFFF‚ƒ„…†‡ˆ‰Š‹Œ\uFFFFŽ\uFFFF\uFFFF‘’“”•–—˜™š›œ\uFFFFžŸ";
+    return t;
+}
+
+} // namespace
+
+std::string fromWindows1252(std::string_view bytes)
+{
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) {
+        char32_t c = b;
+        if (b >= 0x80 && b <= 0x9F && windows1252Alto()[b - 0x80] != 0xFFFF) c = windows1252Alto()[b - 0x80];
+        out += c;
+    }
+    return toUtf8(out);
+}
+
+std::string toWindows1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (char32_t c : toUtf32(utf8)) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += char(c);
+            continue;
+        }
+        auto pos = c == 0xFFFF ? std::u32string::npos : windows1252Alto().find(c);
+        out += pos == std::u32string::npos ? '?' : char(0x80 + pos);
+    }
+    return out;
+}
+
 } // namespace rtl

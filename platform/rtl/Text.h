@@ -50,6 +50,12 @@ std::vector<std::string> wrapText(std::string_view s, int maxCol, std::string_vi
 std::string removeAccents(std::string_view s);                   // á -> a, Ç -> C, ñ -> n ...
 std::string digitsOnly(std::string_view s);                      // only 0-9
 
+// The Windows ANSI code page (1252) of the planners' and printer-port files: from its
+// bytes to UTF-8 (the bytes it leaves undefined keep their Latin-1 meaning), and back
+// (bytes below 0x80 unchanged; characters it lacks become '?').
+std::string fromWindows1252(std::string_view bytes);
+std::string toWindows1252(std::string_view utf8);
+
 // Code points <-> UTF-8.
 std::u32string toUtf32(std::string_view s);
 std::string toUtf8(std::u32string_view s);

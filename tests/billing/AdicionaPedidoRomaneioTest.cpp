@@ -257,7 +257,8 @@ TEST_F(AdicionaPedido, LoadingOrderMovesThroughThePackageAndRoutePlannerListsAre
     EXPECT_EQ(naLista(r), (Linhas{{11, 1}, {12, 3}, {13, 2}}));
     EXPECT_EQ(w.Q_Pedido_Romaneio->fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 13);
 
-    exec("INSERT INTO KALDO_VEN.PEDIDO_INTEGRACAO VALUES (1, 11, 'E')");
+    exec("INSERT INTO KALDO_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) "
+         "VALUES (1, 11, 'E')");
     exec("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 3");
     w.HabilitaBotoesRoteirizacao(r);
     EXPECT_FALSE(w.b_Adiciona->enabled());

@@ -525,6 +525,14 @@ TEST_F(QtWindow, LayoutAt1024x768) {
     EXPECT_LE(qt.widgetOf(w->CB_Ativo)->geometry().right(), panel.width());
     // Tool buttons flow across the top.
     EXPECT_LT(qt.widgetOf(w->B_Exclui)->geometry().right(), qt.widgetOf(w->B_Senha)->geometry().left());
+    // A separator panel on the toolbar keeps the buttons on its row.
+    auto* separador = w->create<ui::Panel>("Separador", w->ToolBar1);
+    separador->setWidth(4);
+    auto* depois = w->create<ui::Button>("B_Depois", w->ToolBar1, "Depois");
+    qt.sync();
+    EXPECT_EQ(qt.widgetOf(separador)->geometry().width(), 4);
+    EXPECT_EQ(qt.widgetOf(depois)->geometry().top(), qt.widgetOf(w->B_Exclui)->geometry().top());
+    EXPECT_LT(qt.widgetOf(separador)->geometry().right(), qt.widgetOf(depois)->geometry().left());
     // A hidden control leaves its place.
     int before = qt.widgetOf(w->E_Cliente)->geometry().left();
     w->E_Pedido->setVisible(false);

@@ -126,3 +126,14 @@ TEST(Text, RemoveAccentsAndDigitsOnly)
 }
 
 } // namespace
+
+TEST(Text, Windows1252BothWays) {
+    // Latin-1 letters and the 0x80-0x9F characters of the code page, one byte each.
+    const std::string bytes = "A\xE7\xE3o \x80 \x93x\x94 \x9F";
+    EXPECT_EQ(rtl::fromWindows1252(bytes), "Ação € “x” Ÿ");
+    EXPECT_EQ(rtl::toWindows1252("Ação € “x” Ÿ"), bytes);
+    // Bytes the code page leaves undefined keep their Latin-1 meaning; characters it lacks become '?'.
+    EXPECT_EQ(rtl::fromWindows1252("\x81"), "\u0081");
+    EXPECT_EQ(rtl::toWindows1252("ĉ→"), "??");
+    EXPECT_EQ(rtl::toWindows1252("\x1b@\r\n"), "\x1b@\r\n");
+}

@@ -1,0 +1,105 @@
+// The taxpayer-registry check of the ticked pending orders before an export.
+#include "Fixture.h"
+
+#include "routing/U_ConsultaClienteSefazMultiSelecao.h"
+
+class ConsultaSefaz : public Roteirizacao {
+protected:
+    ConsultaSefaz() {
+        cliente({.codigo = 100, .cgc = "11.111.111/0001-11"});   // enabled
+        cliente({.codigo = 101, .razao = "BLOQUEADA", .cgc = "22.222.222/0001-22"});
+        cliente({.codigo = 102, .razao = "PESSOA", .tipoPessoa = "F", .cgc = "123.456.789-09"});
+        cliente({.codigo = 103, .razao = "SEM CADASTRO", .cgc = "33.333.333/0001-33"});
+        pedido({.seq = 1, .cliente = 100, .categoria = 2});
+        pedido({.seq = 2, .cliente = 101, .categoria = 2});
+        pedido({.seq = 3, .cliente = 101, .categoria = 2});
+        pedido({.seq = 4, .cliente = 102, .categoria = 2});
+        pedido({.seq = 5, .cliente = 103, .categoria = 2});
+        pedido({.seq = 6, .cliente = 101, .categoria = 1});   // its category asks for no check
+        routing::instalaConsultaCNPJ([this](const std::string& cnpj, const std::string& uf, std::int64_t empresa,
+                                            std::string& xml) {
+            consultas.push_back(cnpj + " " + uf + " " + std::to_string(empresa));
+            if (cnpj.rfind("11", 0) == 0) return xml = "<retConsCad>1</retConsCad>", 0;
+            if (cnpj.rfind("22", 0) == 0) return xml = "<retConsCad>2</retConsCad>", 1;
+            if (cnpj.rfind("33", 0) == 0) throw std::runtime_error("sem conexão");
+            return -1;
+        });
+        janela().B_LocalizarClick();
+    }
+    ~ConsultaSefaz() override { routing::instalaConsultaCNPJ({}); }
+
+    // "Gerar" on the pending list with these orders ticked; the dialog's rows as shown.
+    std::vector<std::string> gera(std::initializer_list<int> pedidos, bool confirma = false) {
+        marca(*janela().Q_Pedidos, pedidos);
+        std::vector<std::string> resultado;
+        ui.onModal("TF_ConsultaClienteSefazMultiSelecao", [&](ui::Form& f) {
+            auto& d = dynamic_cast<TF_ConsultaClienteSefazMultiSelecao&>(f);
+            EXPECT_EQ(d.caption(), "Consulta Cliente Sefaz");
+            for (d.memPedidos->first(); !d.memPedidos->eof(); d.memPedidos->next()) {
+                std::string r;
+                for (const char* c : {"PEDIDO", "CLIENTE", "SITUACAO", "BLOQUEADO", "COR"})
+                    r += (r.empty() ? "" : "|") + d.memPedidos->fieldByName(c).asString();
+                resultado.push_back(r);
+            }
+            auto& q = *janela().Q_Pedidos;
+            for (q.first(); !q.eof(); q.next())
+                if (q.fieldByName("SELECIONADO").asInteger() == 1) marcados.push_back(q.fieldByName("SEQUENCIAL_PEDIDO").asString());
+            f.setModalResult(ui::Result_OK);
+        });
+        ui.answerNext("Confirma a geração", confirma ? ui::Result_Yes : ui::Result_No);
+        ui::runUserAction([&] { janela().B_GerarClick(); });
+        return resultado;
+    }
+
+    std::vector<std::string> consultas;
+    std::vector<std::string> marcados;   // ticked when the dialog shows its result
+};
+
+TEST_F(ConsultaSefaz, BlockedClientsLeaveTheSelectionAndTheCheckIsRecorded) {
+    auto linhas_ = gera({1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(linhas_, (std::vector<std::string>{"1|     100-REP UM|HABILITADO|NÃO|Green",
+                                                 "2|     101-REP UM|BLOQUEADO|SIM|Red",
+                                                 "3|     101-REP UM|BLOQUEADO|SIM|Red",
+                                                 "4|     102-REP UM|HABILITADO|NÃO|Green",
+                                                 "5|     103-REP UM|***ERRO NA CONSULTA A SEFAZ***|NÃO|Red"}));
+    // Each order of the blocked client was queried on its own; the person was not queried.
+    EXPECT_EQ(consultas, (std::vector<std::string>{"11.111.111/0001-11 SP 1", "22.222.222/0001-22 SP 1",
+                                                   "22.222.222/0001-22 SP 1", "33.333.333/0001-33 SP 1"}));
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_PEDIDO, SITUACAO_SINTEGRA FROM KALDO_VEN.PEDIDO ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1", "H"}, {"2", "B"}, {"3", "B"}, {"4", "H"}, {"5", ""}, {"6", ""}}));
+    EXPECT_EQ(linhas("SELECT CODIGO_CLIENTE, HISTORICO, TIPO_CONSULTA, USUARIO, NOME_ARQUIVO, ARQUIVO FROM "
+                     "KALDO_FIN.OCORRENCIA_CLIENTE ORDER BY SEQUENCIAL_OCORRENCIA_CLIENTE"),
+              (std::vector<std::vector<std::string>>{
+                  {"100", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "11.111.111/0001-1112062024.xml",
+                   "<retConsCad>1</retConsCad>"},
+                  {"101", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "22.222.222/0001-2212062024.xml",
+                   "<retConsCad>2</retConsCad>"},
+                  {"101", "Consulta Automática Sefaz", "Z", "ROTEIRISTA", "22.222.222/0001-2212062024.xml",
+                   "<retConsCad>2</retConsCad>"}}));
+    EXPECT_EQ(linhas("SELECT CODIGO_CLIENTE, MOTIVO, TIPO, TIPO_MOTIVO FROM KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE"),
+              (std::vector<std::vector<std::string>>(2, {"101", "NEGATIVADO - INATIVO NA SEFAZ", "B", "7"})));
+    // The blocked client's checked orders are unticked; the order of another category stays.
+    EXPECT_EQ(marcados, (std::vector<std::string>{"1", "4", "5", "6"}));
+    EXPECT_EQ(janela().F_ConsultaClienteSefazMultiSelecao, nullptr);
+}
+
+TEST_F(ConsultaSefaz, OnlyTickedOrdersOfCategoriesWithTheCheckAreQueried) {
+    // Nothing ticked that needs the check: no dialog, the export goes on to its question.
+    gera({6});
+    EXPECT_TRUE(consultas.empty());
+    EXPECT_TRUE(ui.windows().empty());
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
+}
+
+TEST_F(ConsultaSefaz, WithoutTheRegistryLookupNothingIsExported) {
+    routing::instalaConsultaCNPJ({});
+    marca(*janela().Q_Pedidos, {1});
+    ui.answerNext("ainda não está disponível", ui::Result_OK);
+    ui::runUserAction([&] { janela().B_GerarClick(); });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Consulta Cliente Sefaz\" ainda não está disponível nesta versão do "
+                                      "sistema.");
+    EXPECT_TRUE(pasta.arquivos().empty());
+    EXPECT_FALSE(janela().pnlProgressBar->visible());
+}
