@@ -36,12 +36,15 @@ void seedDemoPedidos(data::Connection& c) {
         "VALUES (1, 1, 0)",
         "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, PEDIDO_MINIMO) "
         "VALUES (1, 2, 0)",
-        // The agent's clients' postal codes name their towns (the towns of the e-document demo),
-        // as an order's save asks.
-        "INSERT INTO KALDO_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE) SELECT '01310100', 'Avenida Paulista', 9001 FROM DUAL "
-        "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.CEP WHERE CEP = '01310100')",
-        "INSERT INTO KALDO_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE) SELECT '30160011', 'Avenida Afonso Pena', 9003 FROM DUAL "
-        "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.CEP WHERE CEP = '30160011')",
+        // The agent's clients' postal codes, as the demos write them, name their towns (the
+        // towns of the e-document demo), as an order's save asks.
+        "INSERT INTO KALDO_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE) SELECT V.CEP, V.LOGRADOURO, V.CIDADE FROM ("
+        "SELECT '01310100' CEP, 'Avenida Paulista' LOGRADOURO, 9001 CIDADE FROM DUAL "
+        "UNION ALL SELECT '01310-200', 'Avenida Paulista', 9001 FROM DUAL "
+        "UNION ALL SELECT '90020-007', 'Rua dos Andradas', 9002 FROM DUAL "
+        "UNION ALL SELECT '30160011', 'Rua da Bahia', 9003 FROM DUAL "
+        "UNION ALL SELECT '30160-011', 'Rua da Bahia', 9003 FROM DUAL) V "
+        "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.CEP C WHERE C.CEP = V.CEP)",
         "UPDATE KALDO_FIN.CEP SET CODIGO_CIDADE = 9002 WHERE CEP = '90010000' AND CODIGO_CIDADE IS NULL",
         "UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = 1, SEQUENCIAL_CONDICAO_PAGAMENTO = 1, "
         "SEQUENCIAL_REGIAO_VENDA = 1, USUARIO_DIGITACAO = 'DEMO', MERCADO = 'I', TIPO_FRETE = 'C', "
