@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "edoc/testing/ManagerStandin.h"
+#include "integrations/testing/CadastroStandin.h"
 #include "platform/net/testing/SmtpStandin.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/Form.h"
@@ -17,6 +18,11 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
 
 // A stand-in mail server on a free loopback port that the manager sends its e-mails to.
 std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager);
+
+// The manager's taxpayer-registry query answers every client firm of the demo as enabled,
+// and the demo's sales category asks for the check before billing and expedition.
+std::unique_ptr<integrations::testing::CadastroStandin> iniciaCadastroDemo(data::Connection& c,
+                                                                           edoc::testing::ManagerStandin& manager);
 // One line per e-mail received: its recipients and attached files.
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp);
 
@@ -25,5 +31,14 @@ void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
 // On the console: asks the manager's status, selects every note and presses "Envia"; then
 // e-mails the notes to their clients ("Reenvia Email") and prints them ("Imprime").
 void enviaNotasNoConsole(ui::Form& console);
+// On the billing window's "MDFe" tab: generates the load list's MDF-e ("Gerar MDFe"), hands it
+// to the console ("eDoc") and lists it again with its new state.
+void enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio);
+// On the console: asks the manager's status, selects every document of its tab and presses "Envia".
+void enviaDocumentosNoConsole(ui::Form& console);
+// The demo load list whose trip has a CT-e waiting to be sent.
+inline constexpr long long kRomaneioCTeDemo = 1005;
+// On the console opened on a load list: brings its trip's tab ("Viagem") forward and sends its CT-e.
+void enviaCTeDaViagemNoConsole(ui::Form& console);
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/routines/Consulta.h"
+#include "integrations/ConexaoApi.h"
 #include "platform/data/Database.h"
 #include "platform/files/Settings.h"
 #include "platform/net/Rest.h"
@@ -76,19 +77,24 @@ bool recursoAtivo(const Value& api, const std::string& recurso) {
                                                 {{"API", api}, {"RECURSO", Value(recurso)}})) > 0;
 }
 
-// The call's record in the integration log (committed with the order's link data).
+// The call's record in the integration log, under the API's resource of that name
+// (committed with the order's link data).
 void registra(const Value& api, const std::string& recurso, const std::string& pedido, int status, const std::string& envio,
               const std::string& retorno) {
-    consulta::executa({"INSERT INTO KALDO_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_API, RECURSO, CHAVE, DATA,",
-                       "  USUARIO, STATUS, ENVIO, RETORNO)",
-                       "VALUES (KALDO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, :API, :RECURSO, :CHAVE, SYSDATE, USER, :STATUS, :ENVIO,",
-                       "  :RETORNO)"},
+    const integrations::Desfecho d = integrations::ClassificaStatus(status);
+    consulta::executa({"INSERT INTO KALDO_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG,",
+                       "  IDENTIFICADOR, CHAVE, SITUACAO, JSON_ENVIO, JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO)",
+                       "SELECT KALDO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, MIN(ID_INTEGRACAO_RECURSO), SYSDATE, :RECURSO, :CHAVE,",
+                       "  :SITUACAO, :ENVIO, :RETORNO, :MENSAGEM, :RESOLVE FROM KALDO_MAT.INTEGRACAO_RECURSO",
+                       " WHERE ID_INTEGRACAO_API = :API AND UPPER(NOME_RECURSO) = UPPER(:RECURSO)"},
                       {{"API", api},
                        {"RECURSO", Value(recurso)},
                        {"CHAVE", Value(pedido)},
-                       {"STATUS", Value(status)},
+                       {"SITUACAO", Value(d.situacao)},
                        {"ENVIO", Value(envio)},
-                       {"RETORNO", Value(retorno)}});
+                       {"RETORNO", Value(retorno)},
+                       {"MENSAGEM", Value(retorno.substr(0, 4000))},
+                       {"RESOLVE", Value(d.resolve)}});
 }
 
 net::rest::JsonReply chama(net::Request r) {

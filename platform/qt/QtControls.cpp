@@ -95,7 +95,7 @@ void Binding::applyLook() {
     if (f == kDefaultFont && !bg && !styled) return;
     styled = true;
     QFont q = QApplication::font(w);
-    if (f.name != kDefaultFont.name) q.setFamily(qs(f.name));
+    if (f.name != kDefaultFont.name) setFamily(q, f.name);
     if (f.size > 0 && f.size != kDefaultFont.size && q.pointSizeF() > 0) q.setPointSizeF(q.pointSizeF() * f.size / kDefaultFont.size);
     q.setBold(f.style & ui::fsBold);
     q.setItalic(f.style & ui::fsItalic);
@@ -463,9 +463,10 @@ public:
                 QString line = qs(memo()->lines()[size_t(i)]).toHtmlEscaped();
                 if (memo()->lineBold(i)) line = "<b>" + line + "</b>";
                 if (memo()->lineColor(i) != ui::clDefault) line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(qcolor(memo()->lineColor(i)).name(), line);
-                html += line + "<br>";
+                html += (i ? "<br>" : "") + line;
             }
-            t->setHtml(html);
+            // runs of blanks kept, as the columns of a log need them
+            t->setHtml("<div style=\"white-space:pre\">" + html + "</div>");
             t->moveCursor(QTextCursor::End);
         } else {
             t->setPlainText(qs(memo()->text()));

@@ -48,7 +48,8 @@ TEST_F(Cartao, ClosingCreatesTheLinkWithTheOrdersValueAndKeepsItsId) {
     auto corpo = nlohmann::json::parse(checkout.lastRequest().body);
     EXPECT_EQ(corpo["price"], 5000);   // 10 kg at 5, in cents
     EXPECT_EQ(corpo["name"], "Pedido (1)");
-    EXPECT_EQ(data::valueAsInteger(valor("SELECT STATUS FROM KALDO_MAT.INTEGRACAO_LOG WHERE CHAVE = '1'")), 201);
+    EXPECT_EQ(data::valueAsString(valor("SELECT SITUACAO FROM KALDO_MAT.INTEGRACAO_LOG WHERE CHAVE = '1'")),
+              "Integração Concluida");
 }
 
 TEST_F(Cartao, ARefusalStopsTheClosingWithTheAcquirersText) {
