@@ -212,8 +212,8 @@ bool seedDemoNotasFaturadas(data::Connection& c) {
             "NUMERO_CONTA, DIGITO, CODIGO_CEDENTE, CARTEIRA, SEQUENCIAL_AGENCIA, NOME, NOSSO_NUMERO_FIM, FLAG_MENSAGEM, "
             "QUANTIDADE_RESTA_MSG, CODIGO_EMPRESA) VALUES (11, 1, '3344', '1', '0099887', '2', '1234567', '17', 11, "
             "'MOVIMENTO', 12345679900, 1, 500, 1)",
-            "INSERT INTO KALDO_FIN.HOMOLOGACAO_BOLETO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) "
-            "VALUES (1, 2371, 1)",
+            "INSERT INTO KALDO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, ID_ESPECIE_COBRANCA, "
+            "SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) VALUES (1, 1, 2371, 1)",
             "INSERT INTO KALDO_FIN.CARTEIRA (ID_CARTEIRA, CARTEIRA_IMPRESSAO, ESPECIE_BOLETO, TIPO_COBRANCA_CARTEIRA) "
             "VALUES (1, '09', 'DM', 1)",
             "INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_BOLETO_LASER, IMPRIME_COMPROVANTE_ENTREGA) "
@@ -283,6 +283,13 @@ bool seedDemoNotasFaturadas(data::Connection& c) {
         for (const char* l : agro) exec(c, l);
         nota(c, 2, 2001, 20011, 0, 201, 2, "G", {{200111, 402, 4, 80, 1150, "U"}, {200112, 401, 10, 10, 62.5, "U"}},
              "Venda de insumos agrícolas.");
+
+        // The load lists' items of the billed invoices, general goods.
+        exec(c, "INSERT INTO KALDO_VEN.ITEM_ROMANEIO (ID_ITEM_ROMANEIO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PRODUTO, "
+                "QUANTIDADE, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, TIPO_ITEM) SELECT I.ID_ITEM_SAIDA_PRODUTO, "
+                "N.SEQUENCIAL_ROMANEIO, I.SEQUENCIAL_PRODUTO, I.QUANTIDADE, N.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_PEDIDO, "
+                "'GE' FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I JOIN KALDO_MAT.NOTA_SAIDA N "
+                "ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_ROMANEIO IN (1021, 2001)");
 
         // A loose invoice typed by hand (the host prints it) and a client's return of part of invoice 10211.
         const char* avulsa[] = {

@@ -335,7 +335,7 @@ int main(int argc, char** argv) {
         // No one closes a preview: each one is photographed and closed.
         print::setPreviewHandler([&driver](const print::Job& job) {
             driver.fotografaVisualizacao();
-            qt::showPages("Visualização", qt::renderMatrixPages(job));
+            return qt::showJobPreview(job);
         });
         report::setBackend(report::Backend{qt::writeReportPdf, [&driver](const report::Document& doc) {
             std::vector<QImage> paginas;
@@ -484,6 +484,7 @@ int main(int argc, char** argv) {
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
+    if (conexao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;
