@@ -1,9 +1,15 @@
 #pragma once
 // What the windows that put orders on load lists read of the order list that opens them
 // (the sales-order subsystem's window implements it).
+#include <functional>
 #include <string>
 
+#include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
+
+namespace ui {
+class Component;
+}
 
 class DigitacaoPedido {
 public:
@@ -37,3 +43,15 @@ public:
     rtl::DateTime dataInclusaoRomaneio;
     std::string vFiltro_digitacao_pedido;   // "R": by sales region; otherwise by sales team
 };
+
+namespace billing {
+
+// "Editar Pedido": the order window on one order of a company and issue day, owned by
+// `owner`, shown modally and freed afterwards. The sales-order subsystem installs it when
+// the library starts; without it the command is not available.
+using EdicaoPedido =
+    std::function<void(ui::Component* owner, const data::Value& empresa, const data::Value& pedido, rtl::DateTime emissao)>;
+void setEdicaoPedido(EdicaoPedido f);
+const EdicaoPedido& edicaoPedido();
+
+} // namespace billing

@@ -1,6 +1,7 @@
 // Actions of the billing window around the billing road: grouping, trip monitoring and the
 // transport platform on the ticked lists, the billing-date control and its dashboard, and
 // the "Expedição" tab's conclusion and order edit.
+#include "billing/DigitacaoPedido.h"
 #include "billing/Faturar.h"
 #include "billing/U_DocumentosInconsistentes.h"
 #include "billing/U_Faturamento.h"
@@ -184,11 +185,15 @@ void TF_Faturamento::btnConcluirExpedicaoClick() {
     if (edtPedidoExpedicao->canFocus()) edtPedidoExpedicao->setFocus();
 }
 
-// The order window belongs to the sales-order subsystem, not in this version: the user is
-// told, and the typed order and its items are loaded again as after the window.
+// The order window on the typed order; then the order and its items are loaded again.
 void TF_Faturamento::btnEditarPedidoClick() {
     if (!Q_Item_Pedido->active() || Q_Item_Pedido->isEmpty()) return;
-    ui::messageDlg(billing::textoNaoDisponivel("Editar Pedido"), MsgType::Information, ui::Buttons_OK);
+    if (!billing::edicaoPedido())
+        ui::messageDlg(billing::textoNaoDisponivel("Editar Pedido"), MsgType::Information, ui::Buttons_OK);
+    else
+        billing::edicaoPedido()(this, Q_Pedido->paramByName("CODIGO_EMPRESA").value(),
+                                Q_Pedido->fieldValue("SEQUENCIAL_PEDIDO"),
+                                Q_Pedido->fieldByName("DATA_EMISSAO").asDateTime().dateOnly());
     btnLocalizaPedidosClick();
     if (grdItemPedido->canFocus()) grdItemPedido->setFocus();
     grdItemPedido->view()->setFocusedColumn(grdItemPedido->view()->columnByFieldName("QUANTIDADE_EXPEDIDO"));

@@ -1,5 +1,6 @@
 // The "Romaneio" tab of the billing window: dispatched orders put together into a load
 // list, its header, loading order and release for billing.
+#include "billing/ClienteInadimplente.h"
 #include "billing/Romaneios.h"
 #include "billing/U_Faturamento.h"
 #include "framework/routines/Sessao.h"
@@ -236,21 +237,8 @@ Value TF_Faturamento::ObjetoCustoPedido(std::int64_t pedido) {
     return q.isEmpty() ? Value(std::string()) : q.fieldValue("CODIGO_OBJETO_CUSTO");
 }
 
-bool TF_Faturamento::ValidaClienteInadimplente(double codigoEmpresa, double) {
-    data::Query p;
-    p.sql = {"/*PRG# 0231*/ SELECT NVL(VALIDA_CLIENTE_DEV_ROMANEIO, 0) VALIDA FROM KALDO_VEN.PARAMETROS",
-             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
-    p.paramByName("CODIGO_EMPRESA").setInteger(std::int64_t(codigoEmpresa));
-    p.open();
-    if (!p.isEmpty() && p.fieldByName("VALIDA").asInteger() == 1) {
-        // Overdue titles live in the receivables of another subsystem, not here yet.
-        ui::messageDlg("A validação de clientes inadimplentes ainda não está disponível nesta versão do sistema.",
-                       MsgType::Information, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    usuarioInclusaoRomaneio = U_KALDO::UsuarioAtual();
-    dataInclusaoRomaneio = U_KALDO::ServerDateTime();
-    return true;
+bool TF_Faturamento::ValidaClienteInadimplente(double codigoEmpresa, double cliente) {
+    return billing::validaClienteInadimplente(codigoEmpresa, cliente, usuarioInclusaoRomaneio, dataInclusaoRomaneio);
 }
 
 bool TF_Faturamento::ValidaModalidadeFrete(double romaneio) {

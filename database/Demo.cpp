@@ -5,6 +5,7 @@
 namespace standin {
 
 void seedDemoDistribuicao(data::Connection& c);
+void seedDemoPedidos(data::Connection& c);
 
 namespace {
 
@@ -209,6 +210,7 @@ bool seedDemo(data::Connection& c) {
         exec(c, "UPDATE KALDO_VEN.ROMANEIO SET VALOR_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = 1001");
         exec(c, "UPDATE KALDO_VEN.TRANSPORTADORA SET MDFE_GERAR = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 1");
         seedDemoDistribuicao(c);
+        seedDemoPedidos(c);
         c.commit();
     } catch (...) {
         c.rollback();
@@ -229,6 +231,7 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_FIN.SQ_TITULO_RECEBER", "KALDO_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"},
         {"KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO", "KALDO_VEN.ITEM_SAIDA_PRODUTO", "ID_ITEM_SAIDA_PRODUTO"},
         {"KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO", "KALDO_FIS.CONTROLE_DATA_FATURAMENTO", "ID_CONTROLE_DATA_FATURAMENTO"},
+        {"KALDO_VEN.SQ_PEDIDO", "KALDO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO"},
         {"KALDO_VEN.SQ_ROMANEIO", "KALDO_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO"},
         {"KALDO_MAT.SQ_NOTA_ENTRADA", "KALDO_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
         {"KALDO_NFE.SQ_HISTORICO_MANIFESTO", "KALDO_NFE.HISTORICO_MANIFESTO", "ID_HISTORICO_MANIFESTO"},

@@ -23,6 +23,7 @@ void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
 void installPackagesEntrada(sqlite::Session& s);
 void installPackagesPagar(sqlite::Session& s);
+void installPackagesPedido(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 
 namespace {
@@ -253,6 +254,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesGeraNota(s);
     installPackagesEntrada(s);
     installPackagesPagar(s);
+    installPackagesPedido(s);
     installPackagesRoteirizacao(s);
 }
 

@@ -2,6 +2,7 @@
 #include "billing/U_Faturamento.h"
 #include "deliverables/Inicializacao.h"
 #include "framework/shell/Library.h"
+#include "orders/EdicaoPedido.h"
 
 #define BRENVO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -9,7 +10,10 @@ namespace {
 
 // Start-up when the host loads the library: the search dialogs, then the error dialog and
 // the data module.
-__attribute__((constructor)) void inicializa() { deliverables::Inicializa(); }
+__attribute__((constructor)) void inicializa() {
+    orders::instalaEdicaoPedido();
+    deliverables::Inicializa();
+}
 
 } // namespace
 

@@ -37,7 +37,8 @@ const std::map<std::string, std::string>& respostasDemo() {
         {"Confirma a geração do Faturamento ?", "Sim"},
         {"Deseja reenviar o email da nota Fiscal eletrônica?", "Sim"},
         {"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?", "Sim"},
-        {"Deseja Confirmar o Processo de Retorno?", "Sim"}};
+        {"Deseja Confirmar o Processo de Retorno?", "Sim"},
+        {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"}};
     return r;
 }
 

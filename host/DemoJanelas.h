@@ -1,6 +1,7 @@
 #pragma once
-// What the host's offscreen demo does in the billing window before its pictures: a picture
-// of each tab of its main page control, each tab showing something of the demo rows.
+// What the host's offscreen demo does in a window with tabs before its pictures: a picture
+// of each tab of its main page control, the billing window's tabs showing something of the
+// demo rows.
 #include <functional>
 #include <string>
 

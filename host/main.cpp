@@ -33,6 +33,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFaturamento.h"
+#include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
 #include "host/DemoRoteirizacao.h"
@@ -101,9 +102,7 @@ public:
                     it->second.pop_front();
                     passos(f);
                     salva(grab(f), f.className());
-                } else if ((f.className() != "TF_Faturamento" && f.className() != "TF_Nota_Entrada_Novo" &&
-                            f.className() != "TF_Titulo_Pagar_Detalhe") ||
-                           !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
+                } else if (!comAbas(f) || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Nota_Entrada_Novo") host::historicoNotaEntrada(f);
@@ -199,6 +198,11 @@ public:
     int erros() const { return erros_; }
 
 private:
+    // Windows photographed tab by tab: the billing window and the order window.
+    static bool comAbas(const ui::Form& f) {
+        return f.className() == "TF_Faturamento" || f.className() == "TF_DigitacaoPedidoDetalhe" ||
+               f.className() == "TF_Nota_Entrada_Novo" || f.className() == "TF_Titulo_Pagar_Detalhe";
+    }
     // On the billing window, "Frete" (Ctrl+T) on the pending demo list opens its detail window,
     // which is photographed like any window.
     static void detalheDemo(ui::Form& f) {
@@ -441,6 +445,11 @@ int main(int argc, char** argv) {
                 };
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
             }
+            // Then "Editar Pedido" opens the order window on an order of the pending list.
+            driver.aposFaturar = [envia = driver.aposFaturar](ui::Form& f) {
+                if (envia) envia(f);
+                host::editaPedidoDemo(f);
+            };
             executa_faturamento(nullptr, 1);
             if (o.demo) {
                 std::string nome = layoutConfigurado(*conexao);

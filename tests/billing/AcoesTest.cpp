@@ -148,7 +148,7 @@ TEST_F(Acoes, TransportActionsNeedAuthorisedLists) {
     EXPECT_EQ(ui.lastMessage()->text, "A ação \"Multi CTe\" ainda não está disponível nesta versão do sistema.");
 
     EXPECT_FALSE(f.RomaneioOrdemTransferenciaAbate(1));
-    exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA VALUES (1, 1)");
+    exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) VALUES (1, 1)");
     EXPECT_TRUE(f.RomaneioOrdemTransferenciaAbate(1));
     EXPECT_EQ(ui.lastMessage()->text,
               "Operação Não Permitida, Romaneio Fechado Automaticamente através do processo Ordem de Transferência Abate");

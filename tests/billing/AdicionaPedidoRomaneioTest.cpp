@@ -160,7 +160,7 @@ TEST_F(AdicionaPedido, CarcassTraderOrdersGoAloneOnTheirList) {
 TEST_F(AdicionaPedido, AListChosenInTheDialogTakesOrdersAfterItsLargestLoadingOrder) {
     lista.permissao.ALTERAR_PEDIDOS = 1;
     exec("INSERT INTO KALDO_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (1, 10, 'NORTE')");
-    exec("INSERT INTO KALDO_VEN.EQUIPE_VENDA_USUARIO VALUES (1, 'FATURISTA')");
+    exec("INSERT INTO KALDO_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (1, 'FATURISTA')");
     struct Rom {
         int seq;
         const char* lacre;

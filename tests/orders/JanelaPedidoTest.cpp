@@ -1,0 +1,262 @@
+// The order window: opened from the billing window, what its show sets up, choosing the
+// client and the terms of a new order, the discounts tab and the client's credit limits.
+#include "billing/U_Faturamento.h"
+#include "framework/bases/U_Pesquisa.h"
+#include "orders/EdicaoPedido.h"
+#include "tests/orders/Fixture.h"
+
+namespace {
+
+class JanelaPedido : public Pedidos {
+protected:
+    JanelaPedido() { ui.acknowledgeOkBoxes(); }
+};
+
+TEST_F(JanelaPedido, EditarPedidoOfTheBillingWindowOpensTheOrderWindow) {
+    exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA) SELECT 2 FROM DUAL WHERE 1 = 0");
+    pedido(7, 2);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B'");
+    orders::instalaEdicaoPedido();
+    struct Desinstala {
+        ~Desinstala() { billing::setEdicaoPedido({}); }
+    } desinstala;
+    auto* f = new TF_Faturamento(nullptr);
+    ui::Released<TF_Faturamento> libera(f);
+    f->show();
+    f->edtPedidoExpedicao->setText("7");
+    f->btnLocalizaPedidosClick();
+    bool abriu = false;
+    ui.onModal<TF_DigitacaoPedidoDetalhe>([&](TF_DigitacaoPedidoDetalhe& w) {
+        abriu = true;
+        EXPECT_TRUE(w.FEdicaoDoRomaneio);
+        EXPECT_EQ(w.MainTable->state(), data::DatasetState::Edit);
+        EXPECT_EQ(w.MainTable->fieldByName("NUMERO_PEDIDO").asInteger(), 7);
+        EXPECT_EQ(w.B_FecharPedido->caption(), "&Fechar");
+        EXPECT_FALSE(w.DBEdit4->enabled());   // an existing order keeps its client
+        w.B_SairClick();
+    });
+    f->btnEditarPedido->click();
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(F_DigitacaoPedido, nullptr);          // the list is freed with the window
+    EXPECT_EQ(F_DigitacaoPedidoDetalhe, nullptr);
+}
+
+TEST_F(JanelaPedido, AShippedOrderNeedsThePermissionToChangeIt) {
+    pedido(7, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B'");
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET ALTERAR_PEDIDOS = 0");
+    ui.answerNext("Usuário sem permissão para alterar pedido Expedido", ui::Result_OK);
+    ui::Component dono;
+    orders::EditarPedido(&dono, 1, 7, rtl::DateTime::encode(2024, 6, 12));
+    EXPECT_TRUE(ui.windows().empty());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(JanelaPedido, TheShowSetsTheWindowUpForTheOrder) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET PED_EXIBIR_OBS_CORPO = 1, LAYOUT_EXPORTACAO_DADOS = 3");
+    pedido(1);
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_ENTREGA = DATE '2024-06-13', SITUACAO_SINTEGRA = 'N'");
+    abre(1);
+    EXPECT_TRUE(janela->gbObsCorpoNota->visible());
+    EXPECT_FALSE(janela->gbObsFaturamento->visible());
+    EXPECT_FALSE(janela->Panel_EquipeVenda->visible());     // mode "R"
+    EXPECT_FALSE(janela->DataEntrega_OK);                   // layout 3 asks a delivery date first
+    EXPECT_TRUE(janela->CheckBox1->checked());
+    EXPECT_TRUE(janela->AdrockDBDateTimeEdit1->enabled());
+    EXPECT_TRUE(janela->btnHabilitaPedido->enabled());
+    EXPECT_EQ(janela->txtSituacaoConsultaSefaz->caption(), "Não foi possível consultar...");
+    EXPECT_EQ(janela->PageControl1->activePage(), janela->Tab_Produto);
+    EXPECT_FALSE(janela->tabHistoricoReentrega->tabVisible());
+    EXPECT_FALSE(janela->tabDistribuicaoRede->tabVisible());
+    EXPECT_EQ(janela->Q_Item_Pedido->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(janela->Q_Item_Pedido->fieldByName("VALOR_TOTAL_GERAL_PEDIDO").asFloat(), 50);
+    EXPECT_FALSE(janela->B_SolicitaCredito->visible());     // no credit-analysis permission row
+}
+
+TEST_F(JanelaPedido, ATransferOrderIsOnlyShown) {
+    pedido(1);
+    exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_SEQUENCIAL_PEDIDO) VALUES (1, 1)");
+    abre(1);
+    EXPECT_EQ(ui.lastMessage()->text, "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. "
+                                      "Somente é permitido visualizar os dados");
+    EXPECT_FALSE(janela->B_Grava->enabled());
+    EXPECT_TRUE(janela->B_Sair->enabled());
+    EXPECT_THROW(janela->Grava(), rtl::Abort);
+}
+
+TEST_F(JanelaPedido, TheClientOfANewOrderBringsItsTerms) {
+    novo();
+    EXPECT_TRUE(janela->DBEdit4->enabled());
+    data::Query& q = registro();
+    q.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setInteger(50);
+    janela->DBEdit1Exit();
+    EXPECT_TRUE(janela->Agente_OK);
+    EXPECT_EQ(q.fieldByName("CODIGO_REPRESENTANTE").asInteger(), 5);
+    janela->DBEdit4Enter();
+    q.fieldByName("CODIGO_ENTIDADE_CLIENTE").setInteger(100);
+    ui.answerWhen("Inclui Itens Pedido", ui::Result_OK);   // the item window is not in this version
+    janela->DBEdit4Exit();
+    EXPECT_EQ(q.fieldByName("CODIGO_CLIENTE").asInteger(), 100);
+    EXPECT_EQ(q.fieldByName("SEQUENCIAL_REGIAO_VENDA").asInteger(), 1);
+    EXPECT_EQ(q.fieldByName("REGIAO_VENDA").asString(), "Capital");
+    EXPECT_EQ(q.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").asInteger(), 1);    // the agent's default category
+    EXPECT_EQ(q.fieldByName("NUMERO_TABELA").asString(), "10");               // the agent's only table, locked
+    EXPECT_EQ(q.fieldByName("CODIGO_CONDICAO_PAGAMENTO").asInteger(), 20);     // the only condition that fits
+    EXPECT_EQ(q.fieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").asInteger(), 20);
+    EXPECT_EQ(q.fieldByName("ID_ESPECIE_COBRANCA").asInteger(), 30);           // the agent's only species
+    EXPECT_EQ(q.fieldByName("DESCR_VALOR_MIN_PARCELA").asString(), "Não há");
+    EXPECT_TRUE(janela->Cliente_OK && janela->Categoria_OK && janela->TabelaPreco_OK && janela->CondicaoPagamento_OK);
+    // Every flag settled: the item window was asked for.
+    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Inclui Itens Pedido\" ainda não está disponível nesta versão do sistema.");
+    lista->Q_Observacoes->fieldByName("OBSERVACAO").setString("Portão 2");
+    janela->Grava();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO")), 1);
+    EXPECT_EQ(data::valueAsString(valor("SELECT OBSERVACAO FROM KALDO_VEN.PEDIDO")), "Portão 2");
+}
+
+TEST_F(JanelaPedido, AClientOfAnotherAgentIsRefused) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (200, 200, 'BETA', 1)");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, SEQUENCIAL_REGIAO_VENDA) VALUES (200, 200, 1)");
+    novo();
+    registro().fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setInteger(50);
+    janela->DBEdit1Exit();
+    janela->DBEdit4Enter();
+    registro().fieldByName("CODIGO_ENTIDADE_CLIENTE").setInteger(200);
+    EXPECT_THROW(janela->DBEdit4Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Este Cliente não é deste Representante ou o Cliente não pertence a Região de Venda informada!");
+    EXPECT_TRUE(registro().fieldByName("CODIGO_ENTIDADE_CLIENTE").isNull());
+}
+
+TEST_F(JanelaPedido, TermsTheClientOrTheAgentDoNotAdmitAreRefused) {
+    pedido(1);
+    abre(1);
+    data::Query& q = registro();
+    q.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setInteger(99);
+    EXPECT_THROW(janela->DBEdit3Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Categoria não localizada! Verifique se a Categoria pertence a este Cliente ou Representante, ou se está ativa!");
+    q.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setInteger(1);
+    exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO) "
+         "VALUES (11, '11', 'OUTRA', 'UN')");
+    q.fieldByName("NUMERO_TABELA").setString("11");
+    EXPECT_THROW(janela->DBEdit5Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
+    q.fieldByName("NUMERO_TABELA").setString("10");
+    janela->DBEdit5Exit();
+    EXPECT_EQ(q.fieldByName("DESCRICAO_TABELA_PRECO").asString(), "TABELA VAREJO");
+    exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, DESCRICAO)"
+         " VALUES (21, 21, 'A VISTA')");
+    q.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setInteger(21);
+    EXPECT_THROW(janela->DBEdit6Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Esta Condição de Pagamento não é autorizada para este Cliente!");
+    // A code 0 that names no condition is neither checked nor cleared.
+    ui.clearRecords();
+    q.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setInteger(0);
+    janela->DBEdit6Exit();
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(q.fieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").asInteger(), 21);
+}
+
+TEST_F(JanelaPedido, FreightModalitiesOtherThanZeroAndThreeLockTheCharge) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_FRETE_PEDIDO = 1");
+    pedido(1);
+    exec("UPDATE KALDO_VEN.PEDIDO SET COBRAR_FRETE_VENDA = 1, VALOR_FRETE = 35");
+    abre(1);
+    EXPECT_TRUE(janela->cxDBCheckBox1->enabled());
+    registro().fieldByName("CODIGO_MODALIDADE_FRETE").setInteger(1);
+    janela->dblkModalidadeFreteCloseUp();
+    EXPECT_FALSE(janela->cxDBCheckBox1->enabled());
+    EXPECT_EQ(registro().fieldByName("COBRAR_FRETE_VENDA").asInteger(), 0);
+    EXPECT_EQ(registro().fieldByName("VALOR_FRETE").asFloat(), 0);
+    EXPECT_TRUE(janela->edtValorFrete->readOnly());
+}
+
+TEST_F(JanelaPedido, TheClientsOwnModalityComesFirstUnlessTheCompanysIsLower) {
+    exec("UPDATE KALDO_FIN.CLIENTE SET CODIGO_MODALIDADE_FRETE = 1, COBRAR_FRETE_VENDA = 0");
+    pedido(1);
+    abre(1);
+    janela->Q_ModalidadePadrao->first();
+    EXPECT_EQ(janela->Q_ModalidadePadrao->fieldByName("CODIGO_MODALIDADE_FRETE").asInteger(), 0);   // company default 0
+    EXPECT_EQ(janela->Q_ModalidadePadrao->fieldByName("DESC_MODALIDADE").asString(), "0 - REMETENTE");
+}
+
+TEST_F(JanelaPedido, TheDiscountsTabStoresTheConditionsDiscounts) {
+    exec("UPDATE KALDO_FIN.REPRESENTANTE SET DESCONTO_CONCEDIDO = 1");
+    exec("INSERT INTO KALDO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_REPRESENTANTE, DESCONTO_FINANCEIRO,"
+         " DESCONTO_FINANCEIRO_ATE) VALUES (1, 5, 2, 4)");
+    pedido(1);
+    abre(1);
+    EXPECT_TRUE(janela->TabSheet1->tabVisible());
+    EXPECT_TRUE(janela->pnlDescontoFinanceiro->visible());
+    EXPECT_FALSE(janela->edtDescontoFinanceiro->enabled());
+    EXPECT_FALSE(janela->pnlDescontoEspecial->visible());
+    EXPECT_EQ(registro().fieldByName("DESCONTO_DUPLICATA").asFloat(), 2);
+    EXPECT_EQ(janela->financeiro_ate, 4);
+    janela->Grava();
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT DESCONTO_DUPLICATA FROM KALDO_VEN.PEDIDO")), 2);
+}
+
+class CreditoPedido : public JanelaPedido {
+protected:
+    CreditoPedido() {
+        exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1, TOLERANCIA = 10");
+        exec("UPDATE KALDO_FIN.CLIENTE SET BLOQUEIO_LIMITE = 1, LIMITE_CREDITO = 100");
+        pedido(1, 1);   // 50 of value
+    }
+};
+
+TEST_F(CreditoPedido, AvailableCreditCountsTheCategorysTolerance) {
+    abre(1);
+    ASSERT_TRUE(janela->Q_Credito_Cliente->active());
+    const double disponivel = janela->Q_Credito_Cliente->fieldByName("VALOR_DISPONIVEL").asFloat();
+    EXPECT_FALSE(janela->UltrapassouLimiteCredito(false, disponivel));
+    EXPECT_TRUE(janela->UltrapassouLimiteCredito(false, disponivel + 0.01));
+    EXPECT_DOUBLE_EQ(janela->Q_Credito_Cliente->fieldByName("VALOR_TOLERANCIA_CTG").asFloat(), 10);
+}
+
+TEST_F(CreditoPedido, ACardOrderPassesCreditAndOrderLimitsButNotTheDailyOne) {
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_PEDIDO = 60");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (31, 'CT', 'CARTAO')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (5, 31)");
+    exec("UPDATE KALDO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 31");
+    pedido(2, 1);
+    abre(1);
+    EXPECT_FALSE(janela->UltrapassouLimiteCredito(false, 1e6));
+    EXPECT_FALSE(janela->UltrapassouLimitePedido(1e6));
+    // Other orders of the day use 50 of the 60: what is left (10) is below 50 + 1.
+    EXPECT_TRUE(janela->UltrapassouLimiteDia(1));
+}
+
+TEST_F(CreditoPedido, TheOrderLimitFallsBackToTheChainsAndADayUsedUpPasses) {
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, CGC, LIMITE_PEDIDO) VALUES (900, '99888777000100', 5000)");
+    exec("UPDATE KALDO_FIN.CLIENTE SET CGC_MATRIZ = '99888777000100' WHERE CODIGO_CLIENTE = 100");
+    abre(1);
+    EXPECT_FALSE(janela->UltrapassouLimitePedido(4950));
+    EXPECT_TRUE(janela->UltrapassouLimitePedido(4950.01));
+    fecha();
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_PEDIDO = -1 WHERE CODIGO_CLIENTE = 100");
+    abre(1);
+    EXPECT_FALSE(janela->UltrapassouLimitePedido(1e6));      // a negative limit is none
+    fecha();
+    exec("UPDATE KALDO_FIN.CLIENTE SET LIMITE_PEDIDO = 40 WHERE CODIGO_CLIENTE = 100");
+    exec("UPDATE KALDO_FIN.CLIENTE SET CGC_MATRIZ = NULL WHERE CODIGO_CLIENTE = 100");
+    pedido(2, 1);
+    abre(1);
+    EXPECT_FALSE(janela->UltrapassouLimiteDia(1e6));         // the day's other orders used it all
+}
+
+TEST_F(CreditoPedido, ReplicatedFiguresAreRefreshedOncePerChange) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    abre(1);
+    EXPECT_TRUE(janela->vExecutouAtualizacaoLimiteCredCliente);
+    EXPECT_TRUE(janela->memoObservacaoAtualizacao->visible());
+    EXPECT_EQ(janela->Q_Credito_Cliente->fieldByName("OBSERVACAO_ATUALIZACAO").asString().empty(), false);
+    ui.answerNext("Deseja sincronizar", ui::Result_Yes);
+    ui.answerNext("já atualizou os dados recentemente", ui::Result_No);
+    janela->btnAtualizaLimiteCreditoClick();
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The order list: which orders a user sees, their derived situations, the search, and what
+// the load-list windows ask of it (freight modalities, overdue clients).
+#include "billing/U_Adiciona_Pedido_Romaneio.h"
+#include "framework/bases/U_Login_Confirmacao.h"
+#include "platform/sqlite/Sqlite.h"
+#include "tests/orders/Fixture.h"
+
+namespace {
+
+class ListaPedidos : public Pedidos {
+protected:
+    TF_DigitacaoPedido& mostra() {
+        lista = new TF_DigitacaoPedido(nullptr);
+        lista->show();
+        return *lista;
+    }
+    std::string situacao(int pedido) {
+        EXPECT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", data::Value(pedido))) << pedido;
+        return lista->MainTable->fieldByName("SITUACAO_PED").asString();
+    }
+};
+
+TEST_F(ListaPedidos, DerivesTheSituationOfEachOrder) {
+    exec("UPDATE KALDO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 60");
+    pedido(1, 0);                       // no items
+    pedido(2, 1, "E", 1);               // closed, 50 below the minimum of 60
+    pedido(3, 2, "E", 1);               // closed, 100
+    pedido(4, 2, "A", 1);               // approved
+    pedido(5, 2, "A", 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_PESO = 10 WHERE SEQUENCIAL_PEDIDO = 5");
+    pedido(6, 2, "A", 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 4 WHERE SEQUENCIAL_ITEM_PEDIDO = 601");
+    pedido(7, 1, "C", 1);
+    pedido(8, 1, "F", 1);
+    pedido(9, 1, "R", 1);
+    mostra();
+    const std::pair<int, const char*> esperado[] = {{1, "Incompleto"}, {2, "Incompleto"}, {3, "Pendente"},
+                                                    {4, "Aprovado"},   {5, "Expedido"},   {6, "Em Expedição"},
+                                                    {7, "Cancelado"},  {8, "Faturado"},   {9, "Reprovado"}};
+    for (auto [p, s] : esperado) EXPECT_EQ(situacao(p), s) << p;
+    // A closed order below the minimum whose client has exactly one species of its own matches no rule.
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA) VALUES (100, 30)");
+    lista->Localiza();
+    EXPECT_EQ(situacao(2), "");
+    EXPECT_TRUE(lista->MainTable->fieldByName("SITUACAO_PED").isNull());
+}
+
+TEST_F(ListaPedidos, AUserWithoutEmployeeRowSeesNoOrder) {
+    pedido(1);
+    exec("DELETE FROM KALDO_RH.FUNCIONARIO");
+    mostra();
+    EXPECT_TRUE(lista->MainTable->isEmpty());
+}
+
+TEST_F(ListaPedidos, OnlyTheCompaniesTheUserMayUseAreOffered) {
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'FRIGORIFICO DOIS')");
+    mostra();
+    EXPECT_EQ(lista->Q_Empresa->recordCount(), 1);
+    EXPECT_EQ(lista->Q_Empresa->fieldByName("DESCRICAO").asString(), "(01) FRIGORIFICO UM");
+    fecha();
+    exec("DELETE FROM KALDO.EMPRESAS_PERMITIDAS");
+    mostra();
+    EXPECT_TRUE(lista->Q_Empresa->isEmpty());
+}
+
+TEST_F(ListaPedidos, RegionsLimitWhatAUserSeesUnlessHeSeesEverything) {
+    pedido(1);
+    pedido(2);
+    exec("INSERT INTO KALDO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (2, 'Interior')");
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_REGIAO_VENDA = 2 WHERE SEQUENCIAL_PEDIDO = 2");
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = 0");
+    mostra();
+    EXPECT_EQ(lista->MainTable->recordCount(), 1);
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = 1");
+    lista->Localiza();
+    EXPECT_EQ(lista->MainTable->recordCount(), 2);
+}
+
+TEST_F(ListaPedidos, AnOrderWithTwoInvoicesIsListedTwice) {
+    pedido(1);
+    for (int n : {901, 902})
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO)"
+             " VALUES (:n, :n, 1, 1, 'I')",
+             binds({{"n", n}}));
+    mostra();
+    EXPECT_EQ(lista->MainTable->recordCount(), 2);
+    EXPECT_EQ(lista->MainTable->fieldByName("SITUACAO_NF").asString(), "Autorizada");
+    EXPECT_EQ(lista->MainTable->fieldByName("CONDICAO_PEDIDO").asString(), "FATURADO");
+}
+
+TEST_F(ListaPedidos, SearchingByNumberIgnoresThePeriodAndTheSituations) {
+    pedido(1);
+    pedido(2);
+    exec("UPDATE KALDO_VEN.PEDIDO SET DATA_EMISSAO = DATE '2024-01-10' WHERE SEQUENCIAL_PEDIDO = 2");
+    mostra();
+    EXPECT_EQ(lista->MainTable->recordCount(), 1);   // "Hoje"
+    lista->cbPendentes->setChecked(true);            // only closed orders: none of them
+    lista->Localiza();
+    EXPECT_TRUE(lista->MainTable->isEmpty());
+    lista->ComboCampo->setItemIndex(0);
+    lista->Word_Search->setText("2");
+    EXPECT_FALSE(lista->gbSituacao->enabled());
+    lista->Localiza();
+    ASSERT_EQ(lista->MainTable->recordCount(), 1);
+    EXPECT_EQ(lista->MainTable->fieldByName("NUMERO_PEDIDO").asInteger(), 2);
+    lista->Word_Search->setText("");
+    EXPECT_TRUE(lista->gbSituacao->enabled());
+}
+
+TEST_F(ListaPedidos, TheSituationBoxesFollowTheAllBox) {
+    mostra();
+    lista->cbTodasSituacoes->setChecked(false);
+    lista->cbTodasSituacoes->click();
+    for (ui::CheckBox* c : {lista->cbIncompletos, lista->cbReprovados}) EXPECT_TRUE(c->checked());
+    lista->cbFaturados->click();
+    EXPECT_FALSE(lista->cbFaturados->checked());
+    EXPECT_FALSE(lista->cbTodasSituacoes->checked());
+    EXPECT_TRUE(lista->cbIncompletos->checked());
+    lista->cbFaturados->click();
+    EXPECT_TRUE(lista->cbTodasSituacoes->checked());
+}
+
+TEST_F(ListaPedidos, LoadListsMayNotMixFreightModalities) {
+    mostra();
+    EXPECT_TRUE(lista->ValidaTipoFretePedidoRomaneio(77));   // the company does not check it
+    exec("UPDATE KALDO_VEN.PARAMETROS SET VALIDAR_TIPO_FRETE_ROMANEIO = 1");
+    lista->Q_Parametros->close();
+    EXPECT_TRUE(lista->ValidaTipoFretePedidoRomaneio(77));   // no orders
+    pedido(1);
+    pedido(2);
+    exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 77");
+    exec("UPDATE KALDO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = NULL WHERE SEQUENCIAL_PEDIDO = 2");
+    ui.answerNext("Modalidades de Frete diferentes", ui::Result_OK);
+    EXPECT_FALSE(lista->ValidaTipoFretePedidoRomaneio(77));
+    EXPECT_EQ(ui.lastMessage()->title, "Atenção");
+}
+
+class ClienteInadimplente : public ListaPedidos {
+protected:
+    ClienteInadimplente() {
+        data::Driver d;
+        d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
+        d.login = [](const data::LoginRequest& r) -> std::unique_ptr<data::Connection> {
+            return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
+        };
+        data::setDriver(d);
+        standin::createUser(mem.connection(), "SUPERVISOR", "Segredo1", 9);
+        exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO)"
+             " VALUES (2, 'SUPERVISOR', 1)");
+        exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_CLIENTE, DATA_VENCIMENTO,"
+             " ID_ESPECIE_COBRANCA, CODIGO_EMPRESA_LOCAL) VALUES (1, 100, DATE '2024-05-20', 30, 1)");
+    }
+    ~ClienteInadimplente() override { data::setDriver({}); }
+};
+
+TEST_F(ClienteInadimplente, WithTheCheckOffTheCurrentUserIncludesTheOrder) {
+    mostra();
+    EXPECT_TRUE(lista->validaClienteInadimplenteRomaneio(1, 100));
+    EXPECT_EQ(lista->usuarioInclusaoRomaneio, "VENDAS");
+    EXPECT_EQ(lista->dataInclusaoRomaneio, rtl::DateTime::encode(2024, 6, 12, 10, 30));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ClienteInadimplente, AnOverdueClientNeedsASupervisorWithThePermission) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1");
+    mostra();
+    const std::string pergunta = "O cliente \"100 - MERCADO ALFA LTDA\" possui título vencido desde 20/05/2024. Confirma a "
+                                 "inclusão deste pedido no Romaneio?";
+    ui.answerNext(pergunta, ui::Result_No);
+    EXPECT_FALSE(lista->validaClienteInadimplenteRomaneio(1, 100));
+    EXPECT_EQ(ui.lastMessage()->title, ".:Aviso:.");
+
+    ui.answerNext(pergunta, ui::Result_Yes);
+    ui.onModal<TF_Login_Confirmacao>([](TF_Login_Confirmacao& l) {
+        l.Usuario->setText("SUPERVISOR");
+        l.Senha->setText("Segredo1");
+        l.B_OK->click();
+    });
+    EXPECT_TRUE(lista->validaClienteInadimplenteRomaneio(1, 100));
+    EXPECT_EQ(lista->usuarioInclusaoRomaneio, "SUPERVISOR");
+
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET PERMITE_CLIENTE_DEV_ROMANEIO = 0 WHERE USERNAME = 'SUPERVISOR'");
+    ui.answerNext(pergunta, ui::Result_Yes);
+    ui.onModal<TF_Login_Confirmacao>([](TF_Login_Confirmacao& l) {
+        l.Usuario->setText("SUPERVISOR");
+        l.Senha->setText("Segredo1");
+        l.B_OK->click();
+    });
+    ui.answerNext("não possue permissão para incluir Cliente Inadimplente", ui::Result_OK);
+    EXPECT_FALSE(lista->validaClienteInadimplenteRomaneio(1, 100));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ListaPedidos, TheLoadListWindowOpensOnTheList) {
+    pedido(1);
+    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = 1");
+    mostra();
+    ui.acknowledgeOkBoxes();
+    TF_AdicionaPedidoRomaneio w(nullptr, *lista);
+    w.show();
+    EXPECT_EQ(lista->CodigoEmpresa(), 1);
+    EXPECT_EQ(lista->EqpVenda(), "0");
+    EXPECT_EQ(lista->RegVenda(), "0");
+    EXPECT_EQ(lista->Q_VerificaPermissao().ALTERAR_PEDIDOS, 1);
+}
+
+} // namespace
