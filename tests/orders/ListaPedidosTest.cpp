@@ -58,9 +58,10 @@ TEST_F(ListaPedidos, OnlyTheCompaniesTheUserMayUseAreOffered) {
     EXPECT_EQ(lista->Q_Empresa->recordCount(), 1);
     EXPECT_EQ(lista->Q_Empresa->fieldByName("DESCRICAO").asString(), "(01) FRIGORIFICO UM");
     fecha();
-    exec("DELETE FROM KALDO.EMPRESAS_PERMITIDAS");
+    exec("UPDATE KALDO.EMPRESA_USUARIO SET CODIGO_EMPRESA = 2");
     mostra();
-    EXPECT_TRUE(lista->Q_Empresa->isEmpty());
+    EXPECT_EQ(lista->Q_Empresa->recordCount(), 1);
+    EXPECT_EQ(lista->Q_Empresa->fieldByName("DESCRICAO").asString(), "(02) FRIGORIFICO DOIS");
 }
 
 TEST_F(ListaPedidos, RegionsLimitWhatAUserSeesUnlessHeSeesEverything) {
