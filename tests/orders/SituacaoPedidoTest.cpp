@@ -277,9 +277,12 @@ TEST_F(SituacaoSefaz, AFailingQueryLeavesTheOrderToBeEnabledByHand) {
     EXPECT_EQ(janela->txtSituacaoConsultaSefaz->caption(), "Não foi possível consultar...");
 }
 
-TEST_F(SituacaoSefaz, WithoutALookupInstalledTheClientCouldNotBeConsulted) {
+// Without a lookup of its own the order list asks the registry window, which without the
+// company's manager settings finds no registration: the client counts as exempt.
+TEST_F(SituacaoSefaz, TheRegistryWindowAnswersWhenNoLookupIsInstalled) {
     gravaNovo();
-    EXPECT_EQ(Pedidos::registro().fieldByName("SITUACAO_SINTEGRA").asString(), "N");
+    EXPECT_EQ(Pedidos::registro().fieldByName("SITUACAO_SINTEGRA").asString(), "H");
+    EXPECT_EQ(conta("KALDO_FIN.OCORRENCIA_CLIENTE"), 1);
 }
 
 TEST_F(SituacaoSefaz, TheRemittanceClientsOldBlockShowsItsPanel) {
