@@ -19,6 +19,7 @@ void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
+void installPackagesFrete(sqlite::Session& s);
 
 namespace {
 
@@ -244,6 +245,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
     installPackagesRoteirizacao(s);
+    installPackagesFrete(s);
 }
 
 } // namespace standin

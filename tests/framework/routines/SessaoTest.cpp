@@ -178,10 +178,10 @@ TEST_F(Sessao, YesNoChecks)
     EXPECT_FALSE(CNPJValido("99.999.999/9999-99"));
     EXPECT_EQ(chamadas, 2);                                            // answered without the database
 
-    exec("INSERT INTO KALDO_MAT.INTEGRACAO_API VALUES (1, 'VarquelWebhooks', 'http://127.0.0.1/hooks')");
-    exec("INSERT INTO KALDO_MAT.INTEGRACAO_API VALUES (2, 'SemEndereco', NULL)");
-    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO VALUES (1, 1, 'Reclassificacao')");
-    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO VALUES (2, 2, 'Reclassificacao')");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'VarquelWebhooks', 'http://127.0.0.1/hooks')");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (2, 'SemEndereco', NULL)");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) VALUES (1, 1, 'Reclassificacao')");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) VALUES (2, 2, 'Reclassificacao')");
     struct Case { const char* api; const char* recurso; bool want; } cases[] = {
         {"VarquelWebhooks", "Reclassificacao", true},
         {"webhooks", "RECLASSIFICACAO", true},          // contains, any case
