@@ -220,12 +220,14 @@ void ImprimeConferencia(MatrixPrinter& p, TF_Fretes_CTRC& l) {
         l.Q_Imprime->close();
         l.Q_Imprime->paramByName("ID_FRETE_CTRC").setValue(id);
         l.Q_Imprime->execSql();
+        confirma();
         p.Fechar();
         throw;
     }
     l.Q_Imprime->close();
     l.Q_Imprime->paramByName("ID_FRETE_CTRC").setValue(id);
     l.Q_Imprime->execSql();
+    confirma();
     p.Fechar();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/routines/SqlTexto.h"
+#include "platform/data/Database.h"
 #include "platform/rtl/Text.h"
 
 namespace frete {
@@ -102,6 +103,11 @@ std::string observacaoImpressa(const DadosObservacao& d) {
         if (d.responsavelSeguro >= 0 && d.responsavelSeguro < 6) t += responsaveis[d.responsavelSeguro];
     }
     return rtl::trim(U_KALDO::TextoEmLinhaUnica(t));
+}
+
+void confirma() {
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.commit();
 }
 
 } // namespace frete

@@ -62,4 +62,7 @@ struct DadosObservacao {
 };
 std::string observacaoImpressa(const DadosObservacao& d);
 
+// Writes at once what the windows change outside a transaction of their own.
+void confirma();
+
 } // namespace frete

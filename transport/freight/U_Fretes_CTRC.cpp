@@ -528,6 +528,7 @@ void TF_Fretes_CTRC::B_LiberarClick() {
         Q_LiberaCTRC->close();
         Q_LiberaCTRC->paramByName("ID_FRETE_CTRC").setValue(id);
         Q_LiberaCTRC->execSql();
+        frete::confirma();
     }
     FiltrarTipo();
 }
@@ -616,6 +617,7 @@ void TF_Fretes_CTRC::GerarNotaFretes(int flag) {
             U_KALDO::detail::executa(
                 {"UPDATE KALDO_PEC.FRETE_CTRC SET LIBERADO = 1, SITUACAO_CTE = 'D' WHERE ID_FRETE_CTRC = :id"},
                 {{"id", id}});
+        frete::confirma();
     }
 }
 
@@ -662,6 +664,7 @@ void TF_Fretes_CTRC::B_LiberaClick() {
         Q_LiberaCTRC->paramByName("ID_FRETE_CTRC").setValue(id);
         Q_LiberaCTRC->execSql();
         U_KALDO::detail::executa({"UPDATE KALDO_PEC.FRETE_CTRC SET LIBERADO = 0 WHERE ID_FRETE_CTRC = :id"}, {{"id", id}});
+        frete::confirma();
     }
     FiltrarTipo();
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "transport/freight/RegrasFrete.h"
 
 using data::Value;
 using ui::MsgType;
@@ -153,6 +154,7 @@ void TF_ManifestoCarga::B_CancelarClick() {
     U_KALDO::detail::executa({"UPDATE KALDO_PEC.MANIFESTO_CARGA SET SITUACAO = 'C', DATA_CANCELAMENTO = SYSDATE,",
                               "  USUARIO_CANCELAMENTO = USER WHERE ID_MANIFESTO_CARGA = :id"},
                              {{"id", Q_ManifestoCarga.fieldValue("ID_MANIFESTO_CARGA")}});
+    frete::confirma();
     Atualizar();
 }
 
@@ -163,6 +165,7 @@ void TF_ManifestoCarga::B_LiberarClick() {
         return;
     U_KALDO::detail::executa({"UPDATE KALDO_PEC.MANIFESTO_CARGA SET SITUACAO = 'G' WHERE ID_MANIFESTO_CARGA = :id"},
                              {{"id", Q_ManifestoCarga.fieldValue("ID_MANIFESTO_CARGA")}});
+    frete::confirma();
     Atualizar();
 }
 

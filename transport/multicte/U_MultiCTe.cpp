@@ -25,6 +25,12 @@ std::string num(const Value& v) { return v.isNull() ? "" : rtl::formatFloat("0",
 
 std::string num(double v) { return rtl::formatFloat("0", v); }
 
+// Statements outside a transaction of the window's are written at once.
+void confirma() {
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.commit();
+}
+
 // Text of a failure for the progress box.
 std::string mensagemDe(std::exception_ptr e) {
     try {
@@ -96,13 +102,13 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
         "       R.SEQUENCIAL_TRANSPORTADORA || ' - ' || T.RAZAO_SOCIAL TRANSPORTADORA,",
         "       REPLACE(R.PLACA_VEICULO, ' ', '') PLACA_VEICULO, R.PLACA_CARRETA, R.PLACA_CARRETA2,",
         "       NVL(T.UF_PLACA, R.UF_PLACA) UF_PLACA, DECODE(R.TIPO_TRANSPORTE, 'PR', 0, 1) TIPO_TRANSPORTE,",
-        "       TO.CODIGO_INTEGRACAO_MULTICTE TIPO_OPERACAO, TO.DESCRICAO DESCRICAO_TIPO_OPERACAO,",
+        "       TOP.CODIGO_INTEGRACAO_MULTICTE TIPO_OPERACAO, TOP.DESCRICAO DESCRICAO_TIPO_OPERACAO,",
         "       RC.ID_ROMANEIO_MULTICTE, RC.PROTOCOLO_INTEGRACAO, RC.SITUACAO_CARGA_MULTICTE, RC.MDFE_NUMERO, RC.MDFE_SERIE,",
         "       RC.MDFE_CHAVE_ACESSO, RC.MDFE_DATA_EMISSAO, RC.MDFE_SITUACAO, RC.SITUACAO_CANCELAMENTO,",
         "       RC.MOTIVO_REJEICAO_CANCELAMENTO, RC.MDFE_NUMERO || ' - ' || RC.MDFE_SERIE MDFE",
         "  FROM KALDO_VEN.ROMANEIO R",
         "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
-        "  LEFT JOIN KALDO_VEN.TIPO_OPERACAO_TRANSP TO ON TO.ID_TIPO_OPERACAO_TRANSP = R.ID_TIPO_OPERACAO_TRANSP",
+        "  LEFT JOIN KALDO_VEN.TIPO_OPERACAO_TRANSP TOP ON TOP.ID_TIPO_OPERACAO_TRANSP = R.ID_TIPO_OPERACAO_TRANSP",
         "  LEFT JOIN KALDO_VEN.ROMANEIO_MULTICTE RC ON RC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND " + cancelada,
         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"};
     DS_Romaneio.setDataSet(&Q_Romaneio);
@@ -112,7 +118,8 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
     const std::string notas =
         "  FROM KALDO_MAT.NOTA_SAIDA NS"
         "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL"
-        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = " + pedido +
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = " + pedido;
+    const std::string filtro =
         " WHERE NS.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"
         "   AND (NVL(P.REENTREGA, 0) <> 1 OR EXISTS (SELECT 1 FROM KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS CE"
         "        WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND CE.SITUACAO = 'F'"
@@ -135,7 +142,7 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
         "       NF.CODIGO_ENTIDADE_DEST, 3 CODIGO_ATIVIDADE_DEST, '0' NUMERO_CARTAO_CIOT_DEST, NF.VALOR_TOTAL,",
         "       NF.PESO_BRUTO, NF.PESO_LIQUIDO, NF.ID_NOTA_FISCAL, NS.CODIGO_EMPRESA, NS.SEQUENCIAL_ROMANEIO,",
         "       " + pedido + " SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO,",
-        "       (SELECT COUNT(DISTINCT " + pedido + ") " + notas + ") - NVL(P.ORDEM_CARREGAMENTO, 0) + 1 ORDEM_ENTREGA,",
+        "       (SELECT COUNT(DISTINCT " + pedido + ") " + notas + filtro + ") - NVL(P.ORDEM_CARREGAMENTO, 0) + 1 ORDEM_ENTREGA,",
         "       CASE WHEN ABS(NVL(R.KM_FINAL, 0) - NVL(R.KM_INICIAL, 0)) = 0 THEN NVL(SE.DISTANCIA_KM, 0)",
         "            ELSE ABS(NVL(R.KM_FINAL, 0) - NVL(R.KM_INICIAL, 0)) END TOTAL_KM,",
         "       FU.NOME NOME_MOTORISTA, EF.CPF_CNPJ CPF_MOTORISTA,",
@@ -152,7 +159,8 @@ TF_MultiCTe::TF_MultiCTe(ui::Component* owner) : TF_Single_Form5(owner) {
         "  LEFT JOIN KALDO_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA",
         "  LEFT JOIN KALDO_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA",
         "  LEFT JOIN KALDO_VEN.ENTIDADE EF ON EF.ID_ENTIDADE = FU.ID_ENTIDADE",
-        "  LEFT JOIN KALDO_VEN.ITEM_MULTICTE IM ON IM.ID_ITEM_MULTICTE = " + itemAtivo + ") X",
+        "  LEFT JOIN KALDO_VEN.ITEM_MULTICTE IM ON IM.ID_ITEM_MULTICTE = " + itemAtivo,
+        filtro + ") X",
         " ORDER BY X.NUMERO_DOCUMENTO"};
     Q_NotasFiscais.setCachedUpdates(true);   // the check column is the window's own
     DS_NotasFiscais.setDataSet(&Q_NotasFiscais);
@@ -422,6 +430,7 @@ void TF_MultiCTe::GravaLogIntegracao(const std::string& recurso, const std::stri
                  " VALUES (KALDO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, :recurso, SYSTIMESTAMP, :identificador, :situacao, NULL,",
                  "  :retorno, :mensagem, :resolve, NULL, :envio, :chave, SYSDATE)"},
                 binds);
+        confirma();
     } catch (const std::exception& e) {
         exibirLog(" ");
         exibirLog(std::string("Erro na Geração do Log. (\r\n") + e.what() + "\r\n)", ui::clRed);
@@ -936,6 +945,7 @@ void TF_MultiCTe::BuscarCTesCarga() {
                  {"pdf", pdf.empty() ? Value() : Value(data::Blob(pdf.begin(), pdf.end()))},
                  {"protocolo", Value(c->ProtocolosDePedidos().front())}});
         }
+    confirma();
     B_LocalizaClick();
 }
 
@@ -979,12 +989,14 @@ void TF_MultiCTe::BuscarMDFesCarga() {
                  {"pdf", pdf.empty() ? Value() : Value(data::Blob(pdf.begin(), pdf.end()))},
                  {"protocolo", protocolo}});
         }
+    confirma();
     B_LocalizaClick();
 }
 
 void TF_MultiCTe::GravaLogErroMultiCTE(const Value& protocoloIntegracao, const std::string& mensagem) {
     U_KALDO::detail::executa({"UPDATE KALDO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :m WHERE PROTOCOLO_INTEGRACAO = :p"},
                              {{"m", mensagem.empty() ? Value() : Value(mensagem)}, {"p", protocoloIntegracao}});
+    confirma();
 }
 
 void TF_MultiCTe::ImportaXmlMultiCTE(double CodigoEmpresa, const std::string& ChaveAcesso, double) {
