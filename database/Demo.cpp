@@ -230,6 +230,8 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_VEN.SQ_ITEM_SAIDA_PRODUTO", "KALDO_VEN.ITEM_SAIDA_PRODUTO", "ID_ITEM_SAIDA_PRODUTO"},
         {"KALDO_FIS.SQ_CONTROLE_DATA_FATURAMENTO", "KALDO_FIS.CONTROLE_DATA_FATURAMENTO", "ID_CONTROLE_DATA_FATURAMENTO"},
         {"KALDO_VEN.SQ_ROMANEIO", "KALDO_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO"},
+        {"KALDO_PEC.SQ_FRETE_CTRC", "KALDO_PEC.FRETE_CTRC", "ID_FRETE_CTRC"},
+        {"KALDO_PEC.SQ_FRETE_CTRC_NOTA", "KALDO_PEC.FRETE_CTRC_NOTA", "ID_FRETE_CTRC_NOTA"},
     };
     for (const Chave& k : chaves) {
         auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);

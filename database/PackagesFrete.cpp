@@ -45,7 +45,7 @@ void installPackagesFrete(sqlite::Session& s) {
                                      "  LEFT JOIN KALDO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA"
                                      "  LEFT JOIN KALDO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
                                      "  LEFT JOIN KALDO_FIN.CEP CP ON CP.CEP = CL.CEP"
-                                     "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE"
+                                     "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = NVL(CL.CODIGO_CIDADE, CP.CODIGO_CIDADE)"
                                      " WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)"
                                      "   AND N.SITUACAO NOT IN ('C', 'R')"
                                      "   AND NOT EXISTS (SELECT 1 FROM KALDO_PEC.FRETE_CTRC F"
@@ -63,9 +63,12 @@ void installPackagesFrete(sqlite::Session& s) {
                      Value empresa = n[1];
                      Value numero = um(c, "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM KALDO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :e",
                                        {{"e", empresa}});
+                     // Collected at the company's town: its postal code's, else its municipality's.
                      Value coleta = um(c,
-                                       "SELECT CI.ID_CIDADE FROM KALDO_FIS.EMPRESA E JOIN KALDO_FIN.CEP CP ON CP.CEP = E.CEP"
-                                       "  JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = CP.CODIGO_CIDADE WHERE E.CODIGO_EMPRESA = :e",
+                                       "SELECT NVL(MAX(CP.CODIGO_CIDADE), MAX(CI.ID_CIDADE)) FROM KALDO_FIS.EMPRESA E"
+                                       "  LEFT JOIN KALDO_FIN.CEP CP ON CP.CEP = E.CEP"
+                                       "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.CODIGO_IBGE = E.CODIGO_MUNICIPIO"
+                                       " WHERE E.CODIGO_EMPRESA = :e",
                                        {{"e", empresa}});
                      Value id = um(c, "SELECT KALDO_PEC.SQ_FRETE_CTRC.NEXTVAL FROM DUAL");
                      exec(c.session,

@@ -30,6 +30,7 @@
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoEdoc.h"
+#include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
 #include "host/DemoJanelas.h"
 #include "host/DemoRoteirizacao.h"
@@ -370,6 +371,7 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
+        standin::seedDemoFrete(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
@@ -419,6 +421,12 @@ int main(int argc, char** argv) {
                 // The load list just billed goes to the console and its NF-e to the manager.
                 driver.aposFaturar = [](ui::Form& f) { host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo); };
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
+            }
+            if (driver.faturaDemo) {
+                // The billed list's freight bills: generated from its invoices, then previewed.
+                driver.roteiro("TF_Nota_Faturada", [](ui::Form& f) { host::geraFreteDemo(f); });
+                driver.roteiro("TF_GerarFrete", [](ui::Form& f) { host::preencheGerarFreteDemo(f); });
+                driver.roteiro("TF_Fretes_CTRC", [](ui::Form& f) { host::visualizaFretesDemo(f); });
             }
             executa_faturamento(nullptr, 1);
             if (o.demo) {
