@@ -186,6 +186,7 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(ui::Component* owner) : TF_EntryGrid2(owner) {
     // Pending rows blue, printed black, the others red; selected rows white.
     v->onCustomDrawCell = [](ui::CellDraw& d) {
         if (d.selected || d.focused) {
+            d.brush = ui::clHighlight;
             d.fontColor = ui::clWhite;
             return;
         }
