@@ -723,12 +723,7 @@ bool TCF_AdicionaPedidoRomaneio::enviaExpedicao() {
                                      {{"ROMANEIO", Value(romaneio)}})
                          .isNull();
     if (consulta) {
-        if (!gerenciaConsultaClienteSefaz) {
-            informa("A consulta da situação dos clientes na Sefaz ainda não está disponível nesta versão do sistema: "
-                    "o romaneio não foi liberado.");
-            return false;
-        }
-        TF_Faturamento::ConsultaSefaz r = gerenciaConsultaClienteSefaz(romaneio);
+        TF_Faturamento::ConsultaSefaz r = TF_Faturamento::gerenciaConsultaClienteSefaz(this, romaneio, false);
         if (r.bloqueado) {
             ui::messageDlg("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + sequencial_romaneio +
                                ") possui Cliente(s) Bloqueado(s). \r" + r.sMsg,

@@ -67,7 +67,6 @@ public:
 
     // The taxpayer-registry check of the released list's clients (another subsystem's
     // window); unset, a list whose order categories ask for it is not released.
-    std::function<TF_Faturamento::ConsultaSefaz(double romaneio)> gerenciaConsultaClienteSefaz;
     std::function<bool(double romaneio)> validarPedidosSemConsulta;
 
     virtual void b_AdicionaClick() = 0;

@@ -175,14 +175,15 @@ public:
     std::string pedidoZazadari;
     std::string usuarioInclusaoRomaneio;
     rtl::DateTime dataInclusaoRomaneio;
-    // The taxpayer-registry check of the released list's clients (another subsystem's
-    // window); unset, lists whose order categories ask for it are not released.
+    // The taxpayer-registry check of a list's clients: the billing dialog ("Faturar") or the
+    // expedition one, shown while it runs.
     struct ConsultaSefaz {
         bool bloqueado = false;
         std::string sMsg;
         int qtdeNaoConsultado = 0;
     };
-    std::function<ConsultaSefaz(double romaneio)> gerenciaConsultaClienteSefaz;
+    static ConsultaSefaz gerenciaConsultaClienteSefaz(ui::Component* owner, double romaneio, bool faturamento);
+    // Lets a user release a list whose clients could not all be consulted; unset: refused.
     std::function<bool(double romaneio)> validarPedidosSemConsulta;
 
     // "Expedição" tab: the order typed and its items shipped by weighing.

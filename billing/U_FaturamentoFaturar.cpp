@@ -12,6 +12,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
 #include "framework/shell/Library.h"
+#include "integrations/ConsultaClienteSefaz.h"
 #include "platform/data/Database.h"
 #include "platform/files/Folders.h"
 #include "platform/rtl/Exceptions.h"
@@ -265,14 +266,7 @@ void TF_Faturamento::b_faturarClick() {
 }
 
 void TF_Faturamento::VerificaClientesSefaz(double romaneio, const std::string& acao) {
-    if (!gerenciaConsultaClienteSefaz) {
-        ui::messageDlg("A consulta da situação dos clientes na Sefaz ainda não está disponível nesta versão do sistema: "
-                       "o romaneio não foi " +
-                           std::string(acao == "Faturar" ? "faturado." : "liberado."),
-                       MsgType::Information, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    ConsultaSefaz r = gerenciaConsultaClienteSefaz(romaneio);
+    ConsultaSefaz r = gerenciaConsultaClienteSefaz(this, romaneio, acao == "Faturar");
     if (r.bloqueado)
         aborta({"OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + rtl::floatToStr(romaneio) + ") possui Cliente(s) Bloqueado(s). \r" +
                     r.sMsg,
@@ -282,7 +276,7 @@ void TF_Faturamento::VerificaClientesSefaz(double romaneio, const std::string& a
                                acao + "?",
                            MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
             throw rtl::Abort();
-        if (validarPedidosSemConsulta && !validarPedidosSemConsulta(romaneio)) throw rtl::Abort();
+        if (!validarPedidosSemConsulta || !validarPedidosSemConsulta(romaneio)) throw rtl::Abort();
     }
 }
 
@@ -805,4 +799,14 @@ void TF_Faturamento::ExcluiEnvioArquivoFaturamento(double romaneio) {
                        "                                ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
                        "                             WHERE " + std::string(kFamilia) + ")"},
                       {{"ROMANEIO", Value(romaneio)}});
+}
+
+TF_Faturamento::ConsultaSefaz TF_Faturamento::gerenciaConsultaClienteSefaz(ui::Component* owner, double romaneio,
+                                                                           bool faturamento) {
+    std::unique_ptr<TF_ConsultaClienteSefaz, void (*)(TF_ConsultaClienteSefaz*)> d(
+        faturamento ? static_cast<TF_ConsultaClienteSefaz*>(new TF_FaturamentoConsultaClienteSefaz(owner))
+                    : new TF_ExpedicaoNovoConsultaClienteSefaz(owner),
+        [](TF_ConsultaClienteSefaz* x) { x->release(); });
+    d->gerenciaConsultaClienteSefaz(romaneio);
+    return {d->bloqueado, d->sMsg, int(d->qtdeNaoConsultado)};
 }

@@ -685,7 +685,7 @@ void TF_Faturamento::GravaRomaneio() {
                  " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
         c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
         c.open();
-        if (gerenciaConsultaClienteSefaz || c.fieldByName("QTD").asInteger() > 0)
+        if (c.fieldByName("QTD").asInteger() > 0)
             VerificaClientesSefaz(romaneio, "Expedição");
 
         // Delivery order.

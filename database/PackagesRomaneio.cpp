@@ -229,6 +229,15 @@ void installPackagesRomaneio(sqlite::Session& s) {
                  return Value();
              });
 
+    // A batch that moved to another order item: the reception mismatches recorded for it
+    // no longer hold.
+    registra(s, "KALDO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_CONSIST_ITEM_RECEPCAO", {{"P_ID_ITEM_PEDIDO_LOTE"}}, false,
+             [](RoutineCall& c) {
+                 executa(c, "DELETE FROM KALDO_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE ID_ITEM_PEDIDO_LOTE = :l",
+                         {{"l", c.arg(0)}});
+                 return Value();
+             });
+
     // Typed freight: the list's rate per kilogram over the vehicle's capacity (the real gross
     // weight when the load is heavier), apportioned to the orders by gross weight.
     registra(s, "KALDO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_MANUAL", {{"P_SEQUENCIAL_ROMANEIO"}}, false,

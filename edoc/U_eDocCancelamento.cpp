@@ -1,6 +1,8 @@
 #include "edoc/U_eDocCancelamento.h"
 
 #include "edoc/U_eDoc.h"
+#include "returns/U_ExportacaoProdutosExpedidos.h"
+#include "platform/rtl/Exceptions.h"
 #include "framework/routines/Consulta.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
@@ -432,12 +434,14 @@ void TF_eDocCancelamento::edtPedidoDestinoExit() {
 void TF_eDocCancelamento::btnTranferenciaExpedicaoClick() {
     carregaDadosCancelamento();
     if (vPedidoDestino < 1 || !console_.tela().Q_NFeSelecionada->active()) return;
-    ui::messageDlg("A ação \"Transferência Expedição\" ainda não está disponível nesta versão do sistema.",
-                   MsgType::Information, ui::Buttons_OK);
-    ckbRealizaTransferencia->setChecked(false);
+    bool concluida = transfere(data::valueAsFloat(documentoAtual("SEQUENCIAL_PEDIDO")), vPedidoDestino);
+    ckbRealizaTransferencia->setChecked(concluida);
     oldPedido = vPedidoDestino;
-    aviso("Não é possível prosseguir com o Cancelamento porque restaram itens da expedição pra serem transferidos para "
-          "o Pedido de Destino! Por favor, clique novamente em \"Transferência Expedição\"");
+    if (concluida)
+        ui::messageDlg("Transferência Concluída", MsgType::Information, ui::Buttons_OK);
+    else
+        aviso("Não é possível prosseguir com o Cancelamento porque restaram itens da expedição pra serem transferidos para "
+              "o Pedido de Destino! Por favor, clique novamente em \"Transferência Expedição\"");
 }
 
 void TF_eDocCancelamento::botaoTransferenciaGradeClick() {
@@ -445,19 +449,28 @@ void TF_eDocCancelamento::botaoTransferenciaGradeClick() {
     if (!q->active() || q->isEmpty()) return;
     double destino = rdbNovoFaturamento->checked() ? q->fieldByName("SEQUENCIAL_PEDIDO_DESTINO").asFloat() : 0;
     if (destino <= 0) return;
-    ui::messageDlg("A ação \"Transferência Expedição\" ainda não está disponível nesta versão do sistema.",
-                   MsgType::Information, ui::Buttons_OK);
+    bool concluida = transfere(q->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), destino);
+    if (concluida) ui::messageDlg("Transferência Concluída", MsgType::Information, ui::Buttons_OK);
     q->edit();
-    q->fieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").setInteger(0);
+    q->fieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").setInteger(concluida ? 1 : 0);
     q->post();
 }
 
-// No transfer window has moved anything in this dialog (it is not available), so there
-// is nothing to move back: the undo is granted.
+// The shipped boxes of the cancelled invoice's order go to the order billed instead.
+bool TF_eDocCancelamento::transfere(double origem, double destino) {
+    ui::Released<TF_ExportacaoProdutosExpedidos> janela(new TF_ExportacaoProdutosExpedidos(this));
+    janela->SetarPedidoOrigemDestino(origem, destino);
+    return janela->vFinalizadaTransferencia;
+}
+
+// The boxes moved to a destination order go back to the cancelled invoice's order.
 bool TF_eDocCancelamento::desfazTransferencia(double origem, double destino) {
-    (void)origem;
-    (void)destino;
-    return true;
+    ui::Released<TF_ExportacaoProdutosExpedidos> janela(new TF_ExportacaoProdutosExpedidos(this));
+    try {
+        return janela->DesfazerTransferenciaPedidoOrigemDestino(origem, destino);
+    } catch (const rtl::Abort&) {
+        return false;   // refused with its own message
+    }
 }
 
 bool TF_eDocCancelamento::desfazTransferencias() {

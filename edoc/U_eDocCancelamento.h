@@ -80,6 +80,7 @@ private:
     void carregaDadosCancelamento();
     bool desfazTransferencias();
     bool desfazTransferencia(double origem, double destino);
+    bool transfere(double origem, double destino);
     bool verificaTransferenciaConcluida();
     void descartaPedidoDestino();
     void removeFiltro();

@@ -50,6 +50,25 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
     return manager;
 }
 
+std::unique_ptr<integrations::testing::CadastroStandin> iniciaCadastroDemo(data::Connection& c,
+                                                                           edoc::testing::ManagerStandin& manager) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute("SELECT P.EDOC_USUARIO, P.EDOC_SENHA FROM KALDO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = 1", p, &r);
+    if (r.rows.empty()) return nullptr;
+    auto cadastro = std::make_unique<integrations::testing::CadastroStandin>(
+        manager.servidor(), data::valueAsString(r.rows[0][0]), data::valueAsString(r.rows[0][1]));
+    data::ResultSet clientes;
+    c.execute("SELECT CGC, UF, RAZAO_SOCIAL, NOME_FANTAZIA FROM KALDO_FIN.CLIENTE WHERE TIPO_PESSOA = 'J' AND CGC IS NOT NULL",
+              p, &clientes);
+    for (const auto& l : clientes.rows)
+        cadastro->registra(data::valueAsString(l[0]), data::valueAsString(l[1]),
+                           {.nome = data::valueAsString(l[2]), .fantasia = data::valueAsString(l[3])});
+    c.execute("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1",
+              p);
+    return cadastro;
+}
+
 std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager) {
     auto smtp = std::make_unique<net::testing::SmtpStandin>();
     manager.smtp("127.0.0.1", smtp->port());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "edoc/testing/ManagerStandin.h"
+#include "integrations/testing/CadastroStandin.h"
 #include "platform/net/testing/SmtpStandin.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/Form.h"
@@ -17,6 +18,11 @@ std::unique_ptr<edoc::testing::ManagerStandin> iniciaManagerDemo(data::Connectio
 
 // A stand-in mail server on a free loopback port that the manager sends its e-mails to.
 std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::ManagerStandin& manager);
+
+// The manager's taxpayer-registry query answers every client firm of the demo as enabled,
+// and the demo's sales category asks for the check before billing and expedition.
+std::unique_ptr<integrations::testing::CadastroStandin> iniciaCadastroDemo(data::Connection& c,
+                                                                           edoc::testing::ManagerStandin& manager);
 // One line per e-mail received: its recipients and attached files.
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp);
 

@@ -350,6 +350,7 @@ int main(int argc, char** argv) {
         (fs::absolute(o.out.empty() ? fs::path("out") : fs::path(o.out)) / "roteirizador").string();
 
     std::unique_ptr<data::Connection> conexao;
+    std::unique_ptr<integrations::testing::CadastroStandin> cadastro;   // answers on the manager's server
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
     std::unique_ptr<net::testing::SmtpStandin> smtp;
     try {
@@ -375,6 +376,7 @@ int main(int argc, char** argv) {
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
+        if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.

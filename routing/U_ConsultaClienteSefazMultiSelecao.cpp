@@ -1,6 +1,7 @@
 #include "routing/U_ConsultaClienteSefazMultiSelecao.h"
 
 #include "framework/routines/Sessao.h"
+#include "integrations/U_SEFAZ.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -15,13 +16,20 @@ using data::Value;
 namespace routing {
 
 namespace {
+// The registry window's query, on a hidden window of its own.
+int consultaRegistro(const std::string& cnpj, const std::string& uf, std::int64_t empresa, std::string& xml) {
+    ui::Released<TF_SEFAZ> sefaz(new TF_SEFAZ(nullptr));
+    int r = sefaz->ConsultaCNPJ(double(empresa), cnpj, uf);
+    xml = sefaz->XMLCadastro.XML;
+    return r;
+}
 ConsultaCNPJ& instalada() {
-    static ConsultaCNPJ c;
+    static ConsultaCNPJ c = consultaRegistro;
     return c;
 }
 } // namespace
 
-void instalaConsultaCNPJ(ConsultaCNPJ consulta) { instalada() = std::move(consulta); }
+void instalaConsultaCNPJ(ConsultaCNPJ consulta) { instalada() = consulta ? std::move(consulta) : consultaRegistro; }
 const ConsultaCNPJ& consultaCNPJ() { return instalada(); }
 
 } // namespace routing
@@ -110,11 +118,6 @@ void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz() {
         for (q->first(); !q->eof() && !consulta; q->next()) consulta = precisaConsulta(*q);
     }
     if (!consulta) return;
-    if (!routing::consultaCNPJ()) {
-        ui::messageDlg("A ação \"Consulta Cliente Sefaz\" ainda não está disponível nesta versão do sistema.",
-                       ui::MsgType::Information, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
     showModal();
 }
 

@@ -18,7 +18,7 @@ namespace routing {
 // holds no usable registration. OUT xml: the registry's answer.
 using ConsultaCNPJ =
     std::function<int(const std::string& cnpj, const std::string& uf, std::int64_t empresa, std::string& xml)>;
-// Installed by the integrations that bring the lookup (none in this build).
+// The registry window's query unless another lookup is installed (an empty one puts it back).
 void instalaConsultaCNPJ(ConsultaCNPJ consulta);
 const ConsultaCNPJ& consultaCNPJ();
 

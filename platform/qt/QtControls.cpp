@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/Format.h"
 #include "platform/data/Dataset.h"
 #include "platform/qt/QtImpl.h"
 #include "platform/ui/DbControls.h"
@@ -94,7 +95,7 @@ void Binding::applyLook() {
     if (f == kDefaultFont && !bg && !styled) return;
     styled = true;
     QFont q = QApplication::font(w);
-    if (f.name != kDefaultFont.name) q.setFamily(qs(f.name));
+    if (f.name != kDefaultFont.name) setFamily(q, f.name);
     if (f.size > 0 && f.size != kDefaultFont.size && q.pointSizeF() > 0) q.setPointSizeF(q.pointSizeF() * f.size / kDefaultFont.size);
     q.setBold(f.style & ui::fsBold);
     q.setItalic(f.style & ui::fsItalic);
@@ -462,9 +463,10 @@ public:
                 QString line = qs(memo()->lines()[size_t(i)]).toHtmlEscaped();
                 if (memo()->lineBold(i)) line = "<b>" + line + "</b>";
                 if (memo()->lineColor(i) != ui::clDefault) line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(qcolor(memo()->lineColor(i)).name(), line);
-                html += line + "<br>";
+                html += (i ? "<br>" : "") + line;
             }
-            t->setHtml(html);
+            // runs of blanks kept, as the columns of a log need them
+            t->setHtml("<div style=\"white-space:pre\">" + html + "</div>");
             t->moveCursor(QTextCursor::End);
         } else {
             t->setPlainText(qs(memo()->text()));
@@ -1060,7 +1062,7 @@ public:
                         std::string f = gc->footerFormat.empty() ? gc->displayFormat : gc->footerFormat;
                         bool num = v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float;
                         double n = v.type() == data::ValueType::Integer ? double(v.integer()) : num ? v.floating() : 0;
-                        t += QStringLiteral("   %1: %2").arg(qs(gc->caption()), qs(num && !f.empty() ? ui::text::formatFloat(f, n) : data::valueAsString(v)));
+                        t += QStringLiteral("   %1: %2").arg(qs(gc->caption()), qs(num && !f.empty() ? rtl::formatFloat(f, n) : data::valueAsString(v)));
                     }
                 return t;
             }

@@ -144,8 +144,20 @@ QColor qcolor(ui::Color c) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
+void setFamily(QFont& f, const std::string& family) {
+    f.setFamily(qs(family));
+    static const char* const fixos[] = {"Lucida Console", "Courier New", "Courier", "Consolas", "Fixedsys",
+                                        "Terminal"};
+    for (const char* n : fixos)
+        if (QString::compare(qs(family), n, Qt::CaseInsensitive) == 0) {
+            f.setStyleHint(QFont::TypeWriter);
+            f.setFixedPitch(true);
+        }
+}
+
 QFont qfont(const ui::Font& f) {
-    QFont q(qs(f.name));
+    QFont q;
+    setFamily(q, f.name);
     q.setPointSizeF(f.size > 0 ? f.size * 1.1 : 9);
     q.setBold(f.style & ui::fsBold);
     q.setItalic(f.style & ui::fsItalic);

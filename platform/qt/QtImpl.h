@@ -30,6 +30,9 @@ QString stripMnemonic(QString s);
 std::string ss(const QString& s);
 QColor qcolor(ui::Color c);
 QFont qfont(const ui::Font& f);
+// The font family by name; the fixed-pitch families of the windows ("Lucida Console",
+// "Courier New", ...) fall back to this system's fixed-pitch font when they are missing.
+void setFamily(QFont& f, const std::string& family);
 
 using Impl = QtDriver::Impl;
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/data/Connection.h"
+#include "platform/sqlite/DatabaseLink.h"
 #include "platform/sqlite/Internal.h"
 
 namespace sqlite::detail {
@@ -64,6 +65,10 @@ std::vector<Node> tokenize(const std::string& s) {
     while (i < n) {
         unsigned char c = s[i];
         if (std::isspace(c)) { ++i; continue; }
+        if (c == '@' && !out.empty() && (out.back().type == T::Ident || out.back().type == T::QIdent)) {
+            i = sqlite::skipDatabaseLink(s, i);
+            continue;
+        }
         if (c == '-' && i + 1 < n && s[i + 1] == '-') {
             while (i < n && s[i] != '\n') ++i;
             continue;

@@ -1,3 +1,4 @@
+#include "platform/rtl/Format.h"
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
@@ -331,7 +332,7 @@ void NumberEdit::setValue(std::optional<double> v) {
 std::string NumberEdit::text() const {
     if (editing_) return typing_;
     if (!value_) return "";
-    if (!displayFormat_.empty()) return text::formatFloat(displayFormat_, *value_);
+    if (!displayFormat_.empty()) return rtl::formatFloat(displayFormat_, *value_);
     return text::formatNumber(*value_, decimals_, false);
 }
 

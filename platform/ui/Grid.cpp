@@ -1,3 +1,4 @@
+#include "platform/rtl/Format.h"
 #include "platform/ui/Grid.h"
 
 #include <algorithm>
@@ -318,7 +319,7 @@ std::string GridView::displayText(int dataRow, const GridColumn* c) const {
         data::Dataset* ls = c->listSource->dataSet();
         if (!v.isNull() && ls->active()) s = data::valueAsString(ls->lookup(c->listKeyField, {v}, c->listField));
     } else if (!v.isNull() && !fmt.empty() && (v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float)) {
-        s = text::formatFloat(fmt, numberOf(v));
+        s = rtl::formatFloat(fmt, numberOf(v));
     } else {
         s = data::valueAsString(v);
     }
@@ -692,7 +693,7 @@ std::string GridView::footerText(const GridColumn* c) const {
     data::Value v = footerValue(c);
     std::string s;
     if (!v.isNull())
-        s = !c->footerFormat.empty() && isNumber(v) ? text::formatFloat(c->footerFormat, numberOf(v))
+        s = !c->footerFormat.empty() && isNumber(v) ? rtl::formatFloat(c->footerFormat, numberOf(v))
                                                     : data::valueAsString(v);
     if (c->onGetFooterText) c->onGetFooterText(s);
     return s;

@@ -82,27 +82,6 @@ std::string formatNumber(double v, int decimals, bool thousands) {
     return out;
 }
 
-std::string formatFloat(const std::string& format, double v) {
-    if (format.empty()) return formatNumber(v, 2, false);
-    std::string f = format;
-    auto semi = f.find(';');
-    if (semi != std::string::npos) f = f.substr(0, semi);
-    std::string prefix, suffix;
-    size_t b = f.find_first_of("#0,.");
-    size_t e = f.find_last_of("#0,.");
-    if (b == std::string::npos) return f;
-    prefix = f.substr(0, b);
-    suffix = f.substr(e + 1);
-    std::string core = f.substr(b, e - b + 1);
-    bool thousands = core.find(',') != std::string::npos;
-    auto dot = core.find('.');
-    int decimals = 0;
-    if (dot != std::string::npos)
-        for (size_t i = dot + 1; i < core.size() && (core[i] == '0' || core[i] == '#'); ++i) ++decimals;
-    if (suffix.find('%') != std::string::npos) v *= 100;
-    return prefix + formatNumber(v, decimals, thousands) + suffix;
-}
-
 bool parseNumber(const std::string& in, double& out) {
     std::string s;
     for (char c : in)

@@ -15,8 +15,6 @@ bool isDigit(char32_t c);
 bool isLetter(char32_t c);
 // Number with a fixed count of decimals, "," as decimal and "." as thousands separator.
 std::string formatNumber(double v, int decimals, bool thousands);
-// Display formats such as ",0.00", "#,##0.000", "0", "0.00%" (Brazilian separators).
-std::string formatFloat(const std::string& format, double v);
 // "1.234,56", "1234,56", "1234.56" -> number; false when not a number.
 bool parseNumber(const std::string& s, double& out);
 // Case-insensitive (ASCII) equality.

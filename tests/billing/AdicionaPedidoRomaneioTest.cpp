@@ -280,12 +280,15 @@ TEST_F(AdicionaPedido, ReleaseWithoutSalesParametersIsRefusedAndChangesNothing) 
               "É necessário configurar o tipo da ordem do romaneio \\rno programa de parâmetros de vendas. ");
     EXPECT_EQ(query("SELECT NVL(EXPEDIDO, 0) FROM KALDO_VEN.ROMANEIO").rows, (Linhas{{0}}));
     EXPECT_TRUE(w.Q_Pedido_Romaneio->active());
-    // A category that asks for the taxpayer registry: that window is not in this version.
+    // A category that asks for the taxpayer registry, and the list's client blocked there.
     exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_ORDEM_ENTREGA) VALUES (1, 0)");
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = NULL");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
+         "SELECT SEQUENCIAL_PEDIDO, CODIGO_CLIENTE, SYSDATE, 'B' FROM KALDO_VEN.PEDIDO");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'L'");
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });
     w.b_enviar->click();
-    EXPECT_EQ(ui.lastMessage()->text, "A consulta da situação dos clientes na Sefaz ainda não está disponível nesta versão "
-                                      "do sistema: o romaneio não foi liberado.");
+    EXPECT_NE(ui.lastMessage()->text.find("possui Cliente(s) Bloqueado(s)."), std::string::npos);
     EXPECT_EQ(query("SELECT NVL(EXPEDIDO, 0) FROM KALDO_VEN.ROMANEIO").rows, (Linhas{{0}}));
 }
 

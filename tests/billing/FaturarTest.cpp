@@ -110,13 +110,16 @@ TEST_F(Faturar, SelectionStateAndDayAreCheckedBeforeAnything) {
     EXPECT_THROW(f.b_faturar->click(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\".");
 
-    // An order category that asks for the taxpayer registry: not in this version.
+    // An order category that asks for the taxpayer registry, a client already blocked.
     exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = 1");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
+         "SELECT SEQUENCIAL_PEDIDO, CODIGO_CLIENTE, SYSDATE, 'B' FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
+    ui.onEveryModal("TF_FaturamentoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });
     f.MarcaRomaneiosEDoc(0);
     marca(f, 1);
     EXPECT_THROW(f.b_faturar->click(), rtl::Abort);
-    EXPECT_EQ(ui.lastMessage()->text, "A consulta da situação dos clientes na Sefaz ainda não está disponível nesta "
-                                      "versão do sistema: o romaneio não foi faturado.");
+    EXPECT_EQ(ui.lastMessage()->text.rfind("OPERAÇÃO NÃO PERMITIDA! O Romaneio (1) possui Cliente(s) Bloqueado(s). \r", 0),
+              0u);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA"), 0);
 }
 

@@ -1,6 +1,7 @@
 // Cancellation of authorised NF-e from the console: the dialog, the manager's answer, the
 // registration in the database committed only with the manager's confirmation.
 #include "edoc/U_eDocCancelamento.h"
+#include "returns/U_ExportacaoProdutosExpedidos.h"
 #include "platform/data/Field.h"
 #include "platform/net/Http.h"
 #include "tests/edoc/Fixture.h"
@@ -156,7 +157,7 @@ TEST_F(Cancelamento, LeavingTheDialogCancelsNothing) {
 }
 
 // Invoices shipped through the reader: "Novo Faturamento" needs a destination order and the
-// transfer of the shipped boxes, which this version cannot do, so nothing is cancelled.
+// transfer of the shipped boxes; without the transfer nothing is cancelled.
 TEST_F(Cancelamento, ANoteWithReaderItemsAndANewBillingWaitsForTheTransfer) {
     auto ids = romaneioFaturado(1, 1);
     autoriza(ids[0]);
@@ -194,6 +195,48 @@ TEST_F(Cancelamento, ANoteWithReaderItemsAndANewBillingWaitsForTheTransfer) {
     EXPECT_TRUE(mensagemContem("ATENÇÃO! Para o motivo \"Novo Faturamento\" é obrigatório informar uma Pedido de Destino"));
     EXPECT_TRUE(mensagemContem("restaram itens da expedição pra serem transferidos"));
     EXPECT_EQ(situacao(ids[0]), "A");
+}
+
+// With "Novo Faturamento" the shipped boxes of the cancelled invoice's order go to the
+// destination order through the transfer window; the cancellation then goes on.
+TEST_F(Cancelamento, ANewBillingMovesTheShippedBoxesToTheDestinationOrder) {
+    auto ids = romaneioFaturado(1, 1);
+    autoriza(ids[0]);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
+    std::string item = texto("SELECT MIN(I.SEQUENCIAL_ITEM_PEDIDO) FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_MAT.NOTA_SAIDA N "
+                             "ON N.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO WHERE N.ID_NOTA_FISCAL = :id",
+                             binds({{"id", ids[0]}}));
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+         "NUMERO_CAIXA, PESO, QUANTIDADE) SELECT 7001, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, 880001, 21.5, 1 "
+         "FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = " + item);
+    exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO) VALUES (9, 1, SYSDATE, 'A')");
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO, "
+         "CODIGO_CLIENTE) VALUES (91, 91, 1, 9, 'A', 201)");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE) "
+         "SELECT 9101, 91, SEQUENCIAL_PRODUTO, 1 FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = " + item);
+    ui.answerWhen("Deseja realmente Cancelar esta(s) NFe(s)?", ui::Result_Yes, 1);
+    bool concluida = false;
+    ui.onModal<TF_ExportacaoProdutosExpedidos>([](TF_ExportacaoProdutosExpedidos& t) {
+        EXPECT_EQ(t.Q_Destino->recordCount(), 1);   // moved as the window opened
+        t.close();
+    });
+    ui.onModal<TF_eDocCancelamento>([&](TF_eDocCancelamento& d) {
+        d.MemoJustificativaCancelamento->setText(kJustificativa);
+        d.rdbNovoFaturamento->setChecked(true);
+        d.edtPedidoDestino->setText("91");
+        d.edtPedidoDestinoExit();
+        d.btnTranferenciaExpedicaoClick();
+        concluida = d.ckbRealizaTransferencia->checked();
+        d.B_Sair->click();
+    });
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.tela().btnCancela->userClick();
+    });
+    EXPECT_TRUE(concluida);
+    EXPECT_TRUE(mensagemContem("Transferência Concluída"));
+    EXPECT_EQ(texto("SELECT SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_PEDIDO_LOTE = 7001"),
+              "9101");
 }
 
 TEST_F(Cancelamento, AConsultThatFindsTheNoteCancelledWritesItsCancelledState) {

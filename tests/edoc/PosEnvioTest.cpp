@@ -25,15 +25,10 @@ protected:
              "(1, 1021, 'FA', 'compras@mercado.com.br'), (2, 1021, 'FA', 'fiscal@mercado.com.br'), "
              "(3, 1021, 'CO', 'vendas@mercado.com.br')");
         std::filesystem::create_directories(pasta);
-        // Merged PDFs are named by the (fixed) clock: each test process gets its own temp folder.
-        std::filesystem::create_directories(temporaria);
-        setenv("TMPDIR", temporaria.c_str(), 1);
     }
     ~PosEnvio() override {
         files::setShellLauncher({});
-        unsetenv("TMPDIR");
         std::filesystem::remove_all(pasta);
-        std::filesystem::remove_all(temporaria);
     }
     // Opens the console on load list 1 with only the given notes marked.
     std::vector<std::string> comSelecao(std::vector<std::int64_t> marcadas, std::function<void(TF_eDoc&)> acao) {
@@ -62,7 +57,6 @@ protected:
     }
     std::vector<std::vector<std::string>> chamadas;
     std::filesystem::path pasta = std::filesystem::temp_directory_path() / ("xml_edoc_" + std::to_string(getpid()));
-    std::filesystem::path temporaria = std::filesystem::temp_directory_path() / ("tmp_edoc_" + std::to_string(getpid()));
 };
 
 TEST_F(PosEnvio, TheEmailGoesToEachInvoiceAddressWithTheXmlAndThePdf) {

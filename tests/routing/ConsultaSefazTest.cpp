@@ -1,6 +1,7 @@
 // The taxpayer-registry check of the ticked pending orders before an export.
 #include "Fixture.h"
 
+#include "integrations/testing/CadastroStandin.h"
 #include "routing/U_ConsultaClienteSefazMultiSelecao.h"
 
 class ConsultaSefaz : public Roteirizacao {
@@ -92,14 +93,16 @@ TEST_F(ConsultaSefaz, OnlyTickedOrdersOfCategoriesWithTheCheckAreQueried) {
               "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
 }
 
-TEST_F(ConsultaSefaz, WithoutTheRegistryLookupNothingIsExported) {
+TEST_F(ConsultaSefaz, TheRegistryIsAskedThroughTheEdocumentManager) {
+    net::testing::StandinServer manager;
+    integrations::testing::CadastroStandin registro(manager, "gerente", "s3nh@");
+    registro.registra("11.111.111/0001-11", "SP", {.nome = "CASA DE CARNES ALFA"});
+    exec("INSERT INTO KALDO_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO, EDOC_SENHA) "
+         "VALUES (1, '127.0.0.1', :p, 'MATRIZ', 'gerente', 's3nh@')",
+         binds({{"p", manager.port()}}));
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
     routing::instalaConsultaCNPJ({});
-    marca(*janela().Q_Pedidos, {1});
-    ui.answerNext("ainda não está disponível", ui::Result_OK);
-    ui::runUserAction([&] { janela().B_GerarClick(); });
-    EXPECT_TRUE(ui.scriptDone());
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Consulta Cliente Sefaz\" ainda não está disponível nesta versão do "
-                                      "sistema.");
-    EXPECT_TRUE(pasta.arquivos().empty());
-    EXPECT_FALSE(janela().pnlProgressBar->visible());
+    EXPECT_EQ(gera({1, 5}), (std::vector<std::string>{"1|     100-REP UM|HABILITADO|NÃO|Green",
+                                                       "5|     103-REP UM|ISENTO|NÃO|Green"}));
+    EXPECT_EQ(registro.consultas().size(), 2u);
 }

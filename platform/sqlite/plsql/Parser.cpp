@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/data/Connection.h"
+#include "platform/sqlite/DatabaseLink.h"
 
 namespace plsql {
 namespace {
@@ -45,6 +46,10 @@ std::vector<Token> lex(const std::string& s) {
     while (i < s.size()) {
         unsigned char c = s[i];
         if (std::isspace(c)) { advanceTo(i + 1); continue; }
+        if (c == '@' && !out.empty() && (out.back().t == T::Ident || out.back().t == T::QIdent)) {
+            advanceTo(sqlite::skipDatabaseLink(s, i));
+            continue;
+        }
         if (s.compare(i, 2, "--") == 0) {
             size_t e = s.find('\n', i);
             advanceTo(e == std::string::npos ? s.size() : e);

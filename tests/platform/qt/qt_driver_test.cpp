@@ -711,3 +711,15 @@ TEST_F(QtWindow, EditsAndMemosAlignTheirText) {
     aviso->setText("uma\r\nduas\r\ntrês");
     EXPECT_EQ(centrados(), 3);
 }
+
+TEST_F(QtWindow, AColouredLogKeepsItsColumnsInAFixedPitchFont) {
+    ui::Form f;
+    auto* log = f.create<ui::Memo>("redtResultado", &f);
+    log->setFont(ui::Font{"Lucida Console", 9});
+    log->addLine("|   1|  ALFA   | SIM |", ui::clRed);
+    log->addLine("|  22|  BETA   | NÃO |", ui::clGreen);
+    f.show();
+    auto* t = widget<QTextEdit>(log);
+    EXPECT_EQ(t->toPlainText().toStdString(), "|   1|  ALFA   | SIM |\n|  22|  BETA   | NÃO |");
+    EXPECT_TRUE(QFontInfo(t->font()).fixedPitch());
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A fresh in-memory stand-in reached as "Data_Base", the scripted driver and helpers that
+// write orders with their items and shipped boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/StandIn.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/testing/ScriptedDriver.h"
+
+class Devolucao : public ::testing::Test {
+protected:
+    static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
+        data::Params p;
+        for (auto& [k, x] : v) p[k].value = x;
+        return p;
+    }
+
+    Devolucao() {
+        db.attach(sqlite::attach(mem.handle()));
+        mem.session().setUser("EXPEDICAO", 7);
+        rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 10, 31));
+        exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+             "GERA_CONSISTENCIA_ENTRADA) VALUES (1, 'VENDA', 1)");
+        exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (100, 'CASA DE CARNES ALFA')");
+        exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (200, 'MERCADO BETA')");
+        produto(1, "1001", "PICANHA BOVINA");
+        produto(2, "2002", "ALCATRA BOVINA");
+        produto(3, "3003", "TRASEIRO BOVINO");
+    }
+    ~Devolucao() override { rtl::clearNow(); }
+
+    long long exec(const std::string& sql, data::Params p = {}) {
+        long long n = mem.exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
+    std::vector<std::vector<std::string>> linhas(const std::string& sql) {
+        std::vector<std::vector<std::string>> r;
+        for (auto& row : mem.query(sql).rows) {
+            r.emplace_back();
+            for (auto& v : row) r.back().push_back(data::valueAsString(v));
+        }
+        return r;
+    }
+    std::string valor(const std::string& sql) {
+        auto r = mem.query(sql);
+        return r.rows.empty() ? std::string("<nenhuma>") : data::valueAsString(r.rows[0][0]);
+    }
+
+    void produto(int seq, const char* codigo, const char* descricao, int composicao = 0) {
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ROMANEIO_COMPOSICAO) "
+             "VALUES (:s, :c, :d, :r)",
+             binds({{"s", seq}, {"c", codigo}, {"d", descricao}, {"r", composicao}}));
+    }
+    void pedido(int seq, int cliente = 100, const char* situacao = "A") {
+        exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO, "
+             "SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO) VALUES (:s, :s, 1, :c, :sit, 1, :em)",
+             binds({{"s", seq}, {"c", cliente}, {"sit", situacao}, {"em", rtl::DateTime::encode(2024, 6, 10)}}));
+    }
+    void item(int seq, int pedido, int produto) {
+        exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+             "QUANTIDADE, EXPEDIDO) VALUES (:s, :p, :pr, 10, 0)",
+             binds({{"s", seq}, {"p", pedido}, {"pr", produto}}));
+    }
+    // A shipped box: batch `id` of the product under the order item.
+    void caixa(int id, int item, int produto, int numero, double peso = 20.5) {
+        exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, "
+             "ID_LOTE, PESO, NUMERO_CAIXA, QUANTIDADE, DISTRIBUIDO, LIBERADO, ID_LOTE_VALIDADE, USUARIO_CRIACAO) "
+             "VALUES (:id, :i, :p, :l, :peso, :n, 1, 0, 0, 77, 'PRODUCAO')",
+             binds({{"id", id}, {"i", item}, {"p", produto}, {"l", "L" + std::to_string(id)}, {"peso", peso},
+                    {"n", numero}}));
+    }
+    // The item each box of the orders hangs under, by box number.
+    std::vector<std::vector<std::string>> caixas() {
+        return linhas("SELECT L.NUMERO_CAIXA, L.SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO_LOTE L "
+                      "ORDER BY L.NUMERO_CAIXA");
+    }
+
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    ui::testing::ScriptedDriver ui;
+};
