@@ -86,7 +86,8 @@ void TF_Frete_CTRC_Nota::LimparCampos() {
 }
 
 void TF_Frete_CTRC_Nota::b_nota_saidaClick() {
-    Value v = F_PesquisaGlobal2->Open(
+    TF_PesquisaGlobal2 pesquisa(this);
+    Value v = pesquisa.Open(
         "SELECT NF.NUMERO_DOCUMENTO \"Nota Saida\", NF.SERIE \"Série\", NF.DATA_EMISSAO \"Data Emissão\","
         " NF.CHAVE_ACESSO \"Chave de Acesso\", NS.SEQUENCIAL_NOTA_SAIDA \"Sequencial\""
         " FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL"

@@ -394,6 +394,15 @@ std::vector<data::Bookmark> TF_Fretes_CTRC::Selecionados(const char* mensagem) {
     return r;
 }
 
+std::vector<Value> TF_Fretes_CTRC::Ids(const std::vector<data::Bookmark>& fretes) {
+    std::vector<Value> ids;
+    for (const data::Bookmark& b : fretes) {
+        Q_Fretes.gotoBookmark(b);
+        ids.push_back(Q_Fretes.fieldValue("ID_FRETE_CTRC"));
+    }
+    return ids;
+}
+
 void TF_Fretes_CTRC::ExcluirFretes() {
     if (ui::messageDlg("Deseja excluir registro?", MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes) return;
     std::vector<data::Bookmark> fretes = DBGrid1->view()->selectedBookmarks();
@@ -503,11 +512,7 @@ void TF_Fretes_CTRC::B_CancelarClick() {
         return;
     std::vector<data::Bookmark> fretes = Selecionados();
     if (fretes.empty()) return;
-    std::vector<Value> ids;
-    for (const data::Bookmark& b : fretes) {
-        Q_Fretes.gotoBookmark(b);
-        ids.push_back(Q_Fretes.fieldValue("ID_FRETE_CTRC"));
-    }
+    std::vector<Value> ids = Ids(fretes);
     for (const Value& id : ids) executaBloco("cancela_frete", id);
     FiltrarTipo();
 }
@@ -519,11 +524,7 @@ void TF_Fretes_CTRC::B_LiberarClick() {
     if (ui::messageDlg("Deseja Voltar o Frete para a Situação Pendente ???", MsgType::Confirmation,
                        ui::Buttons_YesNo) != ui::Result_Yes)
         return;
-    std::vector<Value> ids;
-    for (const data::Bookmark& b : fretes) {
-        Q_Fretes.gotoBookmark(b);
-        ids.push_back(Q_Fretes.fieldValue("ID_FRETE_CTRC"));
-    }
+    std::vector<Value> ids = Ids(fretes);
     for (const Value& id : ids) {
         executaBloco("desfazer_nota", id);
         Q_LiberaCTRC->close();
@@ -581,11 +582,7 @@ void TF_Fretes_CTRC::GerarNotaFretes(int flag) {
     auto numeroOuNulo = [](const std::string& s) {
         return rtl::trim(s).empty() ? Value() : Value(rtl::strToFloat(rtl::trim(s)));
     };
-    std::vector<Value> ids;
-    for (const data::Bookmark& b : DBGrid1->view()->selectedBookmarks()) {
-        Q_Fretes.gotoBookmark(b);
-        ids.push_back(Q_Fretes.fieldValue("ID_FRETE_CTRC"));
-    }
+    std::vector<Value> ids = Ids(DBGrid1->view()->selectedBookmarks());
     for (const Value& id : ids) {
         ReabreParametros();
         if (Q_Parametros->isEmpty() || Q_Parametros->fieldByName("FORNECEDOR_TITULO_FRETE").isNull()) {
@@ -647,11 +644,7 @@ void TF_Fretes_CTRC::B_LiberaClick() {
     if (ui::messageDlg("Deseja Liberar o Frete para alteração ???", MsgType::Confirmation, ui::Buttons_YesNo) !=
         ui::Result_Yes)
         return;
-    std::vector<Value> ids;
-    for (const data::Bookmark& b : fretes) {
-        Q_Fretes.gotoBookmark(b);
-        ids.push_back(Q_Fretes.fieldValue("ID_FRETE_CTRC"));
-    }
+    std::vector<Value> ids = Ids(fretes);
     for (const Value& id : ids) {
         Value cte = U_KALDO::detail::valor({"SELECT SITUACAO_CTE FROM KALDO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :id"},
                                            {{"id", id}});

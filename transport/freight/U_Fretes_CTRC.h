@@ -87,6 +87,8 @@ private:
     // Bookmarks of the selected bills in selection order; empty with a message when none.
     std::vector<data::Bookmark> Selecionados(const char* mensagem = "ATENÇÃO: É necessário selecionar o(s) frete(s) !");
     void ImprimeFretes(const std::vector<data::Bookmark>& fretes);
+    // The keys of the bills, in the order given.
+    std::vector<data::Value> Ids(const std::vector<data::Bookmark>& fretes);
     void executaBloco(const std::string& procedimento, const data::Value& id);
 };
 

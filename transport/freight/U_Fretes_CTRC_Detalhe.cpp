@@ -27,6 +27,32 @@ std::string texto(const Value& v) { return data::valueAsString(v); }
 
 } // namespace
 
+const TF_Fretes_CTRC_Detalhe::Busca TF_Fretes_CTRC_Detalhe::kBuscas[] = {
+    {"ID_ENTIDADE_REMETENTE", kEntidades},
+    {"ID_ENTIDADE_DESTINATARIO", kEntidades},
+    {"ID_ENTIDADE_CONSIGNATARIO", kEntidades},
+    {"ID_CIDADE_PLACA", kCidades},
+    {"ID_CIDADE_COLETA", kCidades},
+    {"ID_CIDADE_ENTREGA", kCidades},
+    {"TRANSPORTADORA", "SELECT SEQUENCIAL_TRANSPORTADORA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM KALDO_VEN.TRANSPORTADORA"
+                       " ORDER BY RAZAO_SOCIAL"},
+    {"CODIGO_MOTORISTA", "SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Motorista\" FROM KALDO_RH.FUNCIONARIO ORDER BY NOME"},
+    {"CODIGO_VEICULO", "SELECT DISTINCT CODIGO_EQUIPAMENTO \"Código\", SUBSTR(KALDO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO),"
+                       " 1, 30) \"Descrição\", NUMERO_PLACA \"Placa\" FROM KALDO_FRO.EQUIPAMENTO ORDER BY 1"},
+    {"ID_VIAGEM_TRANSPORTADORA", "SELECT ID_VIAGEM_TRANSPORTADORA \"Código\", CODIGO_EMPRESA \"Empresa\", DATA \"Data\","
+                                 " PLACA_VEICULO \"Placa Veículo\", CODIGO_MOTORISTA \"Motorista\""
+                                 " FROM KALDO_VEN.VIAGEM_TRANSPORTADORA"},
+    {"ID_NATUREZA_CARGA", "SELECT ID_NATUREZA_CARGA \"Código\", DESCRICAO \"Descrição\" FROM KALDO_PEC.NATUREZA_CARGA"
+                          " WHERE NVL(SITUACAO, 'A') <> 'I'"},
+    {"ID_PRECO_FRETE", "SELECT ID_PRECO_FRETE \"Código\", COMPLEMENTO_CIDADE \"Descrição\","
+                       " DECODE(TIPO_FRETE, 1, 'CARNE', 2, 'FARINHA', 3, 'SEBO') \"Tipo Frete\" FROM KALDO_PEC.PRECO_FRETE"
+                       " WHERE CODIGO_EMPRESA = :EMPRESA ORDER BY COMPLEMENTO_CIDADE, TIPO_FRETE"},
+    {"CODIGO_NATUREZA_OPERACAO", "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", DESCRICAO \"Nome\""
+                                 " FROM KALDO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'S' ORDER BY DESCRICAO"},
+    {"SITUACAO_TRIBUTACAO_ICMS", "SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"descrição\""
+                                 " FROM KALDO_FIS.SITUACAO_TRIBUTARIA ORDER BY DESCRICAO"},
+};
+
 TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_DetailGrid2(lista), Lista(lista) {
     setCaption("Detalhes Fretes");
     PageControl1 = create<ui::PageControl>("PageControl1", this);
@@ -184,20 +210,18 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
         " WHERE FN.ID_FRETE_CTRC = :ID_FRETE_CTRC ORDER BY FN.ID_FRETE_CTRC_NOTA"};
     Q_FreteCTRCNota.setCachedUpdates(true);
     {
-        const char* cols = "ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, MODELO_NF, NOTA_FISCAL_PROPRIA, SEQUENCIAL_NOTA_SAIDA, SERIE, "
-                           "NUMERO_DOCUMENTO, DATA_EMISSAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO_ICMS, VALOR_ICMS, "
-                           "BASE_CALCULO_ICMS_ST, VALOR_ICMS_ST, VALOR_PRODUTOS, VALOR_TOTAL_NF, CHAVE_ACESSO_NFE";
-        std::string valores, sets;
-        std::string resto = cols;
-        while (!resto.empty()) {
-            size_t v = resto.find(',');
-            std::string n = rtl::trim(resto.substr(0, v));
-            resto = v == std::string::npos ? "" : resto.substr(v + 1);
+        static const char* const colunas[] = {
+            "ID_FRETE_CTRC_NOTA", "ID_FRETE_CTRC", "MODELO_NF", "NOTA_FISCAL_PROPRIA", "SEQUENCIAL_NOTA_SAIDA", "SERIE",
+            "NUMERO_DOCUMENTO", "DATA_EMISSAO", "CODIGO_NATUREZA_OPERACAO", "BASE_CALCULO_ICMS", "VALOR_ICMS",
+            "BASE_CALCULO_ICMS_ST", "VALOR_ICMS_ST", "VALOR_PRODUTOS", "VALOR_TOTAL_NF", "CHAVE_ACESSO_NFE"};
+        std::string cols, valores, sets;
+        for (std::string n : colunas) {
+            cols += (cols.empty() ? "" : ", ") + n;
             valores += (valores.empty() ? ":" : ", :") + n;
             if (n != "ID_FRETE_CTRC_NOTA") sets += (sets.empty() ? "" : ", ") + n + " = :" + n;
         }
         UpdFreteCTRCNota.name = "UpdFreteCTRCNota";
-        UpdFreteCTRCNota.insertSql = {std::string("INSERT INTO KALDO_PEC.FRETE_CTRC_NOTA (") + cols + ") VALUES (" + valores + ")"};
+        UpdFreteCTRCNota.insertSql = {"INSERT INTO KALDO_PEC.FRETE_CTRC_NOTA (" + cols + ") VALUES (" + valores + ")"};
         UpdFreteCTRCNota.modifySql = {"UPDATE KALDO_PEC.FRETE_CTRC_NOTA SET " + sets,
                                       " WHERE ID_FRETE_CTRC_NOTA = :OLD_ID_FRETE_CTRC_NOTA"};
         UpdFreteCTRCNota.deleteSql = {"DELETE FROM KALDO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC_NOTA = :OLD_ID_FRETE_CTRC_NOTA"};
@@ -254,10 +278,32 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
         Campo("ID_PROPRIEDADE_DESTINATARIO")->setVisible(cbRuralDestinatario->checked());
     };
     Campo("DATA_EMISSAO")->onExit = [this] { DataEmissaoExit(); };
+    // F3 in a code field opens its search; a choice fills the field and runs its exit.
+    for (const Busca& b : kBuscas)
+        if (ui::Control* c = Campo(b.coluna))
+            c->onKeyDown = [this, &b](int& k, ui::ShiftState) {
+                if (k == ui::key::F3) Pesquisa(b);
+            };
     F_Frete_CTRC_Nota = new TF_Frete_CTRC_Nota(this);
     onShow = [this] { FormShow(); };
     created();
     Lista->Detalhe = this;
+}
+
+
+void TF_Fretes_CTRC_Detalhe::Pesquisa(const Busca& b) {
+    TF_PesquisaGlobal2 pesquisa(this);
+    pesquisa.Valores = {{"USUARIO", Value(U_KALDO::UsuarioAtual())}, {"EMPRESA", Value(Lista->Empresa())}};
+    std::string sql = b.sql;
+    // Only the parameters the search names are bound.
+    if (sql.find(":USUARIO") == std::string::npos) pesquisa.Valores.erase(pesquisa.Valores.begin());
+    if (sql.find(":EMPRESA") == std::string::npos) pesquisa.Valores.pop_back();
+    Value v = pesquisa.Open(sql, 1, 2, 3, pgWordSearch);
+    if (v.isNull()) return;
+    auto& q = Lista->Q_Fretes;
+    if (q.state() == data::DatasetState::Browse) q.edit();
+    campo(b.coluna).setValue(v);
+    if (ui::Control* c = Campo(b.coluna); c && c->onExit) c->onExit();
 }
 
 TF_Fretes_CTRC_Detalhe::~TF_Fretes_CTRC_Detalhe() {

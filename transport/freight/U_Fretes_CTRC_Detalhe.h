@@ -69,7 +69,23 @@ public:
     void b_nota_excluiClick();
     void Q_FreteCTRCNotaBeforePost();
 
+    // A code field's search: the rows offered, the first column the code.
+    struct Busca {
+        const char* coluna;
+        const char* sql;
+    };
+    static const Busca kBuscas[];
+    void Pesquisa(const Busca& b);
+
 private:
+    static constexpr const char* kEntidades =
+        "SELECT DISTINCT E.ID_ENTIDADE \"Entidade\", E.NOME \"Razão Social\", E.FANTASIA \"Fantasia\","
+        " E.CPF_CNPJ \"CPF / CNPJ\" FROM KALDO_VEN.ENTIDADE E JOIN KALDO_VEN.RELACIONAMENTO_ENTIDADE RE"
+        " ON RE.ID_ENTIDADE = E.ID_ENTIDADE WHERE RE.ID_TIPO_ENTIDADE IN (SELECT I.ID_TIPO_ENTIDADE"
+        " FROM KALDO_VEN.ITEM_SETUP_ENTIDADE I JOIN KALDO_VEN.SETUP_ENTIDADE S ON S.ID_SETUP_ENTIDADE = I.ID_SETUP_ENTIDADE"
+        " WHERE S.USERNAME = :USUARIO) ORDER BY 2";
+    static constexpr const char* kCidades =
+        "SELECT ID_CIDADE \"Código\", DESCRICAO \"Cidade\", UF \"UF\" FROM KALDO_FIN.CIDADE ORDER BY DESCRICAO";
     data::Field& campo(const char* c) const;
     ui::DbEdit* edita(const char* nome, ui::Control* pai, const char* coluna, const char* titulo);
     // The freight bill's new number and series.

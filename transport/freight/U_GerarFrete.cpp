@@ -265,8 +265,9 @@ void TF_GerarFrete::Edit1Exit() {
 
 void TF_GerarFrete::b_RemetenteClick() {
     // The user's entity kinds, bound rather than spliced into the text.
-    F_PesquisaGlobal2->Valores = {{"USUARIO", Value(U_KALDO::UsuarioAtual())}};
-    Value v = F_PesquisaGlobal2->Open(
+    TF_PesquisaGlobal2 pesquisa(this);
+    pesquisa.Valores = {{"USUARIO", Value(U_KALDO::UsuarioAtual())}};
+    Value v = pesquisa.Open(
         "select distinct e.Id_Entidade Entidade, e.nome \"Razão Social\", e.fantasia \"Fantasia\", e.cpf_cnpj \"CPF / CNPJ\""
         " from KALDO_VEN.entidade e, KALDO_VEN.relacionamento_entidade re where e.id_entidade = re.id_entidade"
         " and re.id_tipo_entidade in (select i.id_tipo_entidade from KALDO_VEN.item_setup_entidade i,"
@@ -279,8 +280,9 @@ void TF_GerarFrete::b_RemetenteClick() {
 }
 
 void TF_GerarFrete::b_PrecoClick() {
-    F_PesquisaGlobal2->Valores = {{"EMPRESA", Value(Empresa())}};
-    Value v = F_PesquisaGlobal2->Open(
+    TF_PesquisaGlobal2 pesquisa(this);
+    pesquisa.Valores = {{"EMPRESA", Value(Empresa())}};
+    Value v = pesquisa.Open(
         "SELECT ID_PRECO_FRETE \"Código\", COMPLEMENTO_CIDADE \"Descrição\","
         " DECODE(TIPO_FRETE,1,'CARNE',2,'FARINHA',3,'SEBO')\"Tipo Frete\" FROM KALDO_PEC.PRECO_FRETE"
         " WHERE CODIGO_EMPRESA = :EMPRESA ORDER BY COMPLEMENTO_CIDADE, TIPO_FRETE",
@@ -291,7 +293,8 @@ void TF_GerarFrete::b_PrecoClick() {
 }
 
 void TF_GerarFrete::b_NaturezaClick(ui::NumberEdit* campo, ui::Label* rotulo) {
-    Value v = F_PesquisaGlobal2->Open("select N.Id_Natureza_Carga \"Código\", N.Descricao \"Descrição\""
+    TF_PesquisaGlobal2 pesquisa(this);
+    Value v = pesquisa.Open("select N.Id_Natureza_Carga \"Código\", N.Descricao \"Descrição\""
                                       " from KALDO_PEC.Natureza_Carga N where N.Situacao <> 'I' order by \"Código\"",
                                       1, 2, 1, pgWordSearch);
     if (v.isNull()) return;
@@ -300,12 +303,13 @@ void TF_GerarFrete::b_NaturezaClick(ui::NumberEdit* campo, ui::Label* rotulo) {
 }
 
 void TF_GerarFrete::b_TransportadoraClick() {
-    F_PesquisaGlobal->Query->sql = {"SELECT Razao_Social \"Razão Social\", Sequencial_Transportadora \"Código\"",
+    TF_PesquisaGlobal pesquisa(this);
+    pesquisa.Query->sql = {"SELECT Razao_Social \"Razão Social\", Sequencial_Transportadora \"Código\"",
                                     " FROM KALDO_VEN.Transportadora WHERE razao_social like :wordsearch",
                                     " AND ACEITA_OBS_SUBCONTRATO = 1"};
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Value v = F_PesquisaGlobal->Open();
+    pesquisa.ResultField = 2;
+    pesquisa.WordSearch = true;
+    Value v = pesquisa.Open();
     if (v.isNull()) return;
     Edit1->setText(data::valueAsString(v));
     Edit1Exit();

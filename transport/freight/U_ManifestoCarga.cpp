@@ -262,7 +262,8 @@ void TF_ManifestoCargaDetalhe::AbreItens() {
 }
 
 void TF_ManifestoCargaDetalhe::SpeedButton1Click() {
-    Value v = F_PesquisaGlobal2->Open(
+    TF_PesquisaGlobal2 pesquisa(this);
+    Value v = pesquisa.Open(
         "SELECT F.ID_FRETE_CTRC \"Chave\", F.NUMERO_CTRC \"Número\", F.DATA_EMISSAO \"Data Emissão\","
         " ER.NOME \"Remetente\", ED.NOME \"Destinatário\", F.PESO_FRETE \"Peso Frete\", F.VALOR_TOTAL \"Valor Total\","
         " DECODE(F.QUEMPAGA, 0, 'Pago', 'A Pagar') \"Situção\""

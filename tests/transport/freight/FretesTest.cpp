@@ -9,6 +9,7 @@
 #include "transport/freight/U_Fretes_CTRC_Detalhe.h"
 #include "transport/freight/U_Fretes_CTRC_Titulo.h"
 #include "transport/freight/U_ManifestoCarga.h"
+#include "framework/bases/U_Pesquisa.h"
 
 namespace {
 
@@ -240,6 +241,34 @@ TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33
     ASSERT_EQ(job.pages.size(), 2u);
     EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_PEC.MANIFESTO_CARGA WHERE NUMERO_MANIFESTO = 8"), "I");
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// F3 in the receiver's field offers the user's entities (the user bound, not spliced) and
+// the choice copies the receiver's address into the bill.
+TEST_F(Fretes, ReceiverSearchOffersTheUsersEntitiesAndCopiesTheAddress) {
+    frete({1, 10});
+    exec("INSERT INTO KALDO_VEN.SETUP_ENTIDADE (ID_SETUP_ENTIDADE, USERNAME) VALUES (1, 'FATURISTA')");
+    exec("INSERT INTO KALDO_VEN.ITEM_SETUP_ENTIDADE (ID_ITEM_SETUP_ENTIDADE, ID_SETUP_ENTIDADE, ID_TIPO_ENTIDADE) "
+         "VALUES (1, 1, 3)");
+    exec("INSERT INTO KALDO_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (200, 3)");
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET ID_ENTIDADE_DESTINATARIO = 100");
+    auto& w = abre();
+    w.cbPendentes->setChecked(true);
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this](TF_Fretes_CTRC_Detalhe& d) {
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);
+            p.B_OK->click();
+        });
+        int f3 = ui::key::F3;
+        d.Campo("ID_ENTIDADE_DESTINATARIO")->onKeyDown(f3, ui::ShiftState{});
+        EXPECT_EQ(d.lblDestinatario->caption(), "MERCADO BOM");
+        EXPECT_EQ(d.Lista->Q_Fretes.fieldByName("ENDERECO_DESTINATARIO").asString(), "AV B 2");
+        d.B_Grava->userClick();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT ID_ENTIDADE_DESTINATARIO || ' ' || UF_DESTINATARIO || ' ' || ALTERADO FROM KALDO_PEC.FRETE_CTRC"),
+              "200 SP 1");
 }
 
 } // namespace
