@@ -13,6 +13,7 @@
 #include "framework/routines/Texto.h"
 #include "framework/shell/Library.h"
 #include "integrations/ConsultaClienteSefaz.h"
+#include "integrations/Reclassificacao.h"
 #include "platform/data/Database.h"
 #include "platform/files/Folders.h"
 #include "platform/rtl/Exceptions.h"
@@ -648,12 +649,12 @@ bool TF_Faturamento::GeraMDFeAutomatico(double codigoEmpresa) {
 // and the caller tells the user once the billing is committed.
 bool TF_Faturamento::GeraBoletosRomaneio(bool, double) { return false; }
 
-void TF_Faturamento::EnviaReclassificacaoFaturamento(const std::string& romaneio, const std::string&) {
+void TF_Faturamento::EnviaReclassificacaoFaturamento(const std::string& romaneio, const std::string& operacao) {
     if (!RomaneioPossuiReclassificacao(Rotinas::TextoParaValor(romaneio, 0)) ||
         !U_KALDO::IntegracaoApiConfigurada("VarquelWebhooks", "Reclassificacao"))
         return;
-    throw rtl::Exception("Erro ao comunicar com o WebHooks \r" +
-                         billing::textoNaoDisponivel("Reclassificação", ": o romaneio " + romaneio + " não foi faturado."));
+    std::string r = integrations::TReclassificacao().Post_Reclassificacao(romaneio, operacao, "FAT", "N");
+    if (r != "OK") throw rtl::Exception("Erro ao comunicar com o WebHooks \r" + r);
 }
 
 bool TF_Faturamento::RomaneioPossuiReclassificacao(double romaneio) {

@@ -1,5 +1,7 @@
 // Demo rows for the e-document console: the company's NF-e parameters and fiscal data,
-// the clients' addresses, and a billed load list whose NF-e wait to be sent.
+// the clients' addresses, a billed load list whose NF-e wait to be sent, and the freight
+// CT-e of an authorised load list's trip, closed and waiting to be sent.
+#include "database/Rotina.h"
 #include "database/StandIn.h"
 
 namespace standin {
@@ -13,6 +15,70 @@ bool existe(data::Connection& c, const std::string& sql) {
     data::ResultSet r;
     c.execute(sql, p, &r);
     return !r.rows.empty();
+}
+
+// Load list 1005 (its NF-e authorised) travels on trip 9005: the plant carries the goods
+// itself and issues CT-e 51 for the freight of the list's invoice.
+void cteDaViagem(data::Connection& c) {
+    exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, CPF_CNPJ, ATIVA, TIPO_ENTIDADE, "
+            "UF, ENDERECO, NUMERO, BAIRRO, CIDADE, CEP, FONE, RG_INSCRICAO, CODIGO_MUNICIPIO, EMAIL, CONTRIBUINTE_ICMS, "
+            "CRT, RNTRC) VALUES "
+            "(1030, 1030, 'Frigorífico Demonstração Ltda', 'Frigorífico Demo', '11222333000181', 1, 'J', 'SP', "
+            "'Rua do Abate', '100', 'Distrito Industrial', 'São Paulo', '01001000', '1133334444', '110042490114', "
+            "'3550308', 'fiscal@frigorificodemo.com.br', 1, 3, '00012345'), "
+            "(1031, 1031, 'Mercado Central Paulista Ltda', 'Mercado Central', '45997418000153', 1, 'J', 'SP', "
+            "'Avenida Paulista', '900', 'Bela Vista', 'São Paulo', '01310100', '1132223333', '111222333444', '3550308', "
+            "'fiscal@mercadocentral.com.br', 1, 3, NULL)");
+    exec(c, "INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+            "VALUES (9030, 1030, 'FA', 'fiscal@frigorificodemo.com.br'), (9031, 1031, 'FA', 'fiscal@mercadocentral.com.br')");
+    exec(c, "INSERT INTO KALDO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DESCRICAO, DOCUMENTO_MANUAL, "
+            "DOCUMENTO_EMITIDO_FORA_SISTEMA) VALUES (1, 'FRETE VENDA', 0, 0)");
+    exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (9001, 'FRETE PESO LOTAÇÃO COMPLETA')");
+    exec(c, "INSERT INTO KALDO_FIS.CTE_COMPONENTE_TRANSPORTE (ID_CTE_COMPONENTE_TRANSPORTE, CODIGO_MATERIAL, ATIVO) "
+            "VALUES (1, 9001, 1)");
+    exec(c, "UPDATE KALDO_NFE.PARAMETROS SET VERSAO_CTE_MODAL = NVL(VERSAO_CTE_MODAL, '3.00'), "
+            "CNPJ_RESP_TECNICO = NVL(CNPJ_RESP_TECNICO, '99888777000166'), "
+            "NOME_RESP_TECNICO = NVL(NOME_RESP_TECNICO, 'Suporte Fiscal'), "
+            "EMAIL_RESP_TECNICO = NVL(EMAIL_RESP_TECNICO, 'suporte@brenvo.com.br'), "
+            "FONE_RESP_TECNICO = NVL(FONE_RESP_TECNICO, '1140040000') WHERE CODIGO_EMPRESA = 1");
+    rtl::DateTime hoje = rtl::date();
+    std::string nfe = chaveAcesso("SP", hoje, "11222333000181", "55", "1", "11051", 1, "10051");
+    data::Params pn;
+    pn["chave"].value = nfe;
+    exec(c, "UPDATE KALDO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = NVL(CHAVE_ACESSO, :chave), "
+            "DATA_SAIDA_ENTRADA = NVL(DATA_SAIDA_ENTRADA, TRUNC(SYSDATE)) WHERE ID_NOTA_FISCAL = 10051",
+         pn);
+    data::Params p;
+    p["chave"].value = chaveAcesso("SP", hoje, "11222333000181", "57", "1", "51", 1, "9051");
+    exec(c, "INSERT INTO KALDO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, EMITENTE_ID_ENTIDADE, CODIGO_VEICULO, CODIGO_EMPRESA) "
+            "VALUES (9005, 1030, 1, 1)");
+    exec(c, "INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, "
+            "ID_CATEGORIA_CTE, EMITENTE_ID_ENTIDADE, REMETENTE_ID_ENTIDADE, DESTINATARIO_ID_ENTIDADE, TOMADOR_PAPEL, "
+            "CHAVE_ACESSO, FORMA_EMISSAO, DATA_EMISSAO, TIPO_CTE, CFOP, NATUREZA_OPERACAO, MODAL, TIPO_SERVICO, "
+            "MUNICIPIO_INICIO_CODIGO, MUNICIPIO_INICIO_NOME, MUNICIPIO_INICIO_UF, MUNICIPIO_FIM_CODIGO, MUNICIPIO_FIM_NOME, "
+            "MUNICIPIO_FIM_UF, RETIRA, VALOR_PREST_SERVICO_TOTAL, VALOR_RECEBER, CST_ICMS, BASE_ICMS, ALIQUOTA_ICMS, "
+            "VALOR_ICMS, VALOR_TOTAL_CARGA, PRODUTO_PREDOMINANTE, RNTRC, FECHADO, FUSO_HORARIO, ID_CTE_VIAGEM, "
+            "OBSERVACOES_GERAIS, USUARIO_CRIACAO) VALUES (9051, 'D', 1, 51, '1', 'CTE', 1, 1030, 1030, 1031, 0, :chave, 1, "
+            "SYSDATE, 0, '5353', 'PRESTAÇÃO DE SERVIÇO DE TRANSPORTE', '01', 0, '3550308', 'São Paulo', 'SP', '3550308', "
+            "'São Paulo', 'SP', 1, 850, 850, '00', 850, 12, 102, 12450, 'CARNE BOVINA RESFRIADA', '00012345', 1, '-03:00', "
+            "9005, 'Entrega pela doca 2', 'DEMO')",
+         p);
+    exec(c, "INSERT INTO KALDO_FIS.CTE_DOCUMENTO (ID_CTE_DOCUMENTO, ID_CTE, MODELO, CHAVE_ACESSO) "
+            "VALUES (9051, 9051, '55', :chave)",
+         pn);
+    exec(c, "INSERT INTO KALDO_FIS.CTE_SERVICO_COMPONENTE (ID_CTE_SERVICO_COMPONENTE, ID_CTE, "
+            "ID_CTE_COMPONENTE_TRANSPORTE, VALOR) VALUES (9051, 9051, 1, 850)");
+    exec(c, "INSERT INTO KALDO_FIS.CTE_CARGA (ID_CTE_CARGA, ID_CTE, CODIGO_UNIDADE, TIPO_MEDIDA, QUANTIDADE) "
+            "VALUES (9051, 9051, '01', 'KG', 520)");
+    exec(c, "INSERT INTO KALDO_FIS.CTE_SEGURO (ID_CTE_SEGURO, ID_CTE, RESPONSAVEL_SEGURO, NOME_SEGURADORA, NUMERO_APOLICE, "
+            "VALOR_CARGA) VALUES (9051, 9051, 4, 'Seguradora Alfa', 'AP-778', 12450)");
+    exec(c, "INSERT INTO KALDO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA, CAPACIDADE_KG, UF, CODIGO_INTERNO, RENAVAM, "
+            "TARA, TIPO_PROPRIEDADE_VEICULO, TIPO_RODADO, TIPO_CARROCERIA) VALUES (9051, 9051, 'FRZ2A19', '14000', 'SP', 1, "
+            "'12345678', 9000, 'P', '03', '02')");
+    exec(c, "INSERT INTO KALDO_FIS.CTE_MOTORISTA (ID_CTE_MOTORISTA, ID_CTE, NOME, CPF) "
+            "VALUES (9051, 9051, 'JOÃO BATISTA DA SILVA', '123.456.789-09')");
+    exec(c, "INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM, ID_CTE, SEQUENCIAL_NOTA_SAIDA) "
+            "VALUES (9051, 9005, 9051, 10051)");
 }
 
 } // namespace
@@ -111,6 +177,7 @@ bool seedDemoEDoc(data::Connection& c) {
                     "KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :s)",
                  p);
         }
+        cteDaViagem(c);
         c.commit();
     } catch (...) {
         c.rollback();

@@ -14,6 +14,7 @@ bool checkRolePassword(sqlite::Session& s, const std::string& password);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
+void installPackagesCTeMDFe(sqlite::Session& s);
 void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
@@ -240,6 +241,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFaturamento(s);
     installPackagesNotaFaturada(s);
     installPackagesEDoc(s);
+    installPackagesCTeMDFe(s);
     installPackagesNotaSaida(s);
     installPackagesEDocEventos(s);
     installPackagesRomaneio(s);

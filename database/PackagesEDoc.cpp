@@ -35,6 +35,8 @@ std::string zeros(const std::string& s, size_t n) {
     return std::string(n - d.size(), '0') + d;
 }
 
+} // namespace
+
 // Check digit of an access key: weights 2..9 from the right, modulus 11.
 char digitoChave(const std::string& chave43) {
     int soma = 0, peso = 2;
@@ -65,8 +67,6 @@ std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std:
                     zeros(numero, 9) + std::to_string(forma % 10) + zeros(codigo, 8);
     return k + digitoChave(k);
 }
-
-} // namespace
 
 void installPackagesEDoc(sqlite::Session& s) {
     s.addRoutine(routine("KALDO.CODIGO_UF_IBGE", {{"P_UF", ParamDir::In}}, true, [](RoutineCall& c) {

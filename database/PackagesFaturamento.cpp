@@ -1,5 +1,5 @@
-// Package routines the billing window calls: company permission, billing date, MDF-e of
-// a load list and the balance of a CT-e order.
+// Package routines the billing window calls: company permission, billing date, client
+// name and the balance of a CT-e order.
 #include "database/Rotina.h"
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
@@ -34,26 +34,6 @@ void installPackagesFaturamento(sqlite::Session& s) {
                              if (!r.rows.empty() && !r.rows[0][0].isNull()) return r.rows[0][0];
                              auto hoje = select(c, "SELECT TRUNC(SYSDATE) FROM DUAL");
                              return Value(data::valueAsDateTime(hoje.rows.at(0).at(0)));
-                         }));
-    // Creates the open MDF-e of a load list (nothing when it has one).
-    s.addRoutine(routine("KALDO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO",
-                         {{"P_SEQUENCIAL_ROMANEIO", ParamDir::In}, {"P_ORIGEM", ParamDir::In}}, false,
-                         [](RoutineCall& c) {
-                             auto tem = select(c, "SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :v",
-                                               um(c.arg(0)));
-                             if (data::valueAsInteger(tem.rows.at(0).at(0)) > 0) return Value();
-                             auto rom = select(c, "SELECT CODIGO_EMPRESA FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :v",
-                                               um(c.arg(0)));
-                             if (rom.rows.empty())
-                                 throw data::DatabaseError("ORA-20001", "Romaneio não encontrado.");
-                             data::Params p = um(c.arg(0));
-                             p["e"].value = rom.rows[0][0];
-                             c.session.execute("INSERT INTO KALDO_FIS.MDFE (ID_MDFE, SITUACAO_MDFE, MODELO_CODIGO_DOCUMENTO, "
-                                               "FORMA_EMISSAO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, DATA_EMISSAO) "
-                                               "SELECT NVL(MAX(ID_MDFE), 0) + 1, 'D', '58', 1, :e, :v, SYSDATE "
-                                               "FROM KALDO_FIS.MDFE",
-                                               p, nullptr);
-                             return Value();
                          }));
     // Name of a client as the company shows it: trade name unless the sales parameter asks
     // for the company name ('R'); the company name when there is no trade name.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data/Value.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace standin {
@@ -19,6 +20,13 @@ inline sqlite::Routine routine(std::string name, std::vector<sqlite::RoutinePara
     r.body = std::move(body);
     return r;
 }
+
+// Access keys of the fiscal documents: the check digit of 43 digits, the IBGE code of a
+// state ("35" for "SP") and the whole key from its parts.
+char digitoChave(const std::string& chave43);
+std::string codigoUF(const std::string& uf);
+std::string chaveAcesso(const std::string& uf, rtl::DateTime emissao, const std::string& cnpj, const std::string& modelo,
+                        const std::string& serie, const std::string& numero, int forma, const std::string& codigo);
 
 // Runs a query in the routine's session.
 inline data::ResultSet select(sqlite::RoutineCall& c, const std::string& sql, data::Params p = {}) {

@@ -89,8 +89,9 @@ void install(data::Connection& c) {
             if (isView(st)) views.push_back(st);
             else run(st);
         }
-    for (auto& v : views) run(v);
+    // Views may call package functions: the packages come first.
     installPackages(*s);
+    for (auto& v : views) run(v);
 }
 
 namespace {
@@ -181,5 +182,15 @@ data::ResultSet MemoryDatabase::query(const std::string& sql, data::Params param
 }
 
 MemoryDatabase memoryDatabase() { return MemoryDatabase(); }
+
+data::Driver sessionDriver() {
+    data::Driver d;
+    d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
+    d.login = [](const data::LoginRequest& r) -> std::unique_ptr<data::Connection> {
+        if (!r.peerHandle) throw data::DatabaseError("ORA-12154", "TNS:could not resolve the connect identifier specified");
+        return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
+    };
+    return d;
+}
 
 } // namespace standin

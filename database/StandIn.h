@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Database.h"
 #include "platform/sqlite/Sqlite.h"
 
 namespace standin {
@@ -50,6 +51,10 @@ private:
 };
 
 MemoryDatabase memoryDatabase();
+
+// The data layer's driver on the stand-in: shares a host's handle, and logs a second session
+// on to the database of the same alias (as the host's own driver does).
+data::Driver sessionDriver();
 
 // Demo rows for the billing window: a company with its parameters, clients, products,
 // carrier, vehicle and crew, and load lists in each state (pending, ready to bill, billed,

@@ -200,6 +200,21 @@ std::string extrairProcEventoCTe(const std::string& retorno) {
     return p == std::string::npos ? resto : resto.substr(0, p + fim.size());
 }
 
+RetornoCancelamento lerRetornoCancelamento(const std::string& retorno, const std::string& delimitador) {
+    RetornoCancelamento r;
+    Leitor l(semQuebraFinal(retorno), delimitador);
+    r.protocolo = l.campoOuResto();
+    r.codigo = l.campoOuResto();
+    r.mensagem = l.resto();
+    return r;
+}
+
+std::string extrairDocumento(const std::string& texto, const std::string& fim) {
+    std::string resto = rtl::copy(texto, 10, rtl::length(texto));
+    size_t p = resto.find(fim);
+    return p == std::string::npos ? std::string() : resto.substr(0, p + fim.size());
+}
+
 std::string valorConfiguracao(const std::string& retorno, const std::string& nome) {
     for (const std::string& l : linhas(retorno)) {
         size_t p = l.find('=');
@@ -222,6 +237,60 @@ StatusServico lerStatus(const std::string& retorno) {
     s.scan = ateMarca(t, "NORMAL=");
     t = depoisDe(t, "NORMAL=", 4);
     s.sefaz = ateMarca(t, "[Estatística]");
+    return s;
+}
+
+namespace {
+
+// Drops the text up to the label and `mais` characters after it (a missing label: its length and `mais`).
+void corta(std::string& t, const std::string& rotulo, int mais) {
+    int p = rtl::pos(rotulo, t);
+    t = rtl::copy(t, p + rtl::length(rotulo) + mais, rtl::length(t));
+}
+
+// The text before the end label ("" when it is missing), "|" and ";" as blanks, trimmed.
+std::string antes(const std::string& t, const std::string& rotulo) {
+    int p = rtl::pos(rotulo, t);
+    std::string v = p > 0 ? rtl::copy(t, 1, p - 1) : std::string();
+    for (char& c : v)
+        if (c == '|' || c == ';') c = ' ';
+    return rtl::trim(v);
+}
+
+std::string modoDoStatus(const std::string& t, bool mdfe) {
+    std::string dez = rtl::upper(rtl::copy(t, 1, 10));
+    if (contem(dez, "NORMAL")) return rtl::trim(rtl::copy(t, 1, 6));
+    if (mdfe) return rtl::trim(rtl::copy(t, 1, 12));
+    if (contem(dez, "FSDA")) return rtl::trim(rtl::copy(t, 1, 4));
+    if (contem(dez, "SVCRS") || contem(dez, "SVCSP")) return rtl::trim(rtl::copy(t, 1, 5));
+    return {};
+}
+
+} // namespace
+
+StatusServico lerStatusCTe(const std::string& retorno) {
+    StatusServico s;
+    std::string t = retorno;
+    corta(t, "AMBIENTE=", 0);
+    s.ambiente = antes(t, "MODOATUAL");
+    corta(t, "MODOATUAL=", 0);
+    s.modo = modoDoStatus(t, false);
+    corta(t, "SCAN=", 4);
+    s.scan = antes(t, "NORMAL=");
+    corta(t, "NORMAL=", 4);
+    s.sefaz = antes(t, "[Estatística]");
+    return s;
+}
+
+StatusServico lerStatusMDFe(const std::string& retorno) {
+    StatusServico s;
+    std::string t = retorno;
+    corta(t, "AMBIENTE=", 0);
+    s.ambiente = antes(t, "MODOATUAL");
+    corta(t, "MODOATUAL=", 0);
+    s.modo = modoDoStatus(t, true);
+    corta(t, "NORMAL=", 4);
+    s.sefaz = antes(t, "[Estatística]");
     return s;
 }
 

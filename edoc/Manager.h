@@ -118,6 +118,17 @@ std::string extrairXml(const std::string& texto, const std::string& tagFinal);
 // The CT-e event document of a reply: up to and including the first "</procEventoCTe>".
 std::string extrairProcEventoCTe(const std::string& retorno);
 
+// The manager's reply to a cancellation event: protocol, status code and the message
+// (everything after the second delimiter, further delimiters kept).
+struct RetornoCancelamento {
+    std::string protocolo, codigo, mensagem;
+};
+RetornoCancelamento lerRetornoCancelamento(const std::string& retorno, const std::string& delimitador);
+
+// A document inside a reply field: its first 9 characters ("<![CDATA[") dropped, up to and
+// including `fim`; empty when `fim` is missing.
+std::string extrairDocumento(const std::string& texto, const std::string& fim);
+
 // The value of the line "nome=valor" (name compared without regard to case); empty when absent.
 std::string valorConfiguracao(const std::string& retorno, const std::string& nome);
 
@@ -126,6 +137,12 @@ struct StatusServico {
     std::string ambiente, modo, scan, sefaz;
 };
 StatusServico lerStatus(const std::string& retorno);
+
+// The CT-e and MDF-e status replies, cut at their labels as the console cuts them (a missing
+// label removes only its own length, a missing end label gives an empty text). The mode is
+// the reply's word as written ("Normal", "FSDA", "SVCRS", "SVCSP"); the MDF-e has no SCAN.
+StatusServico lerStatusCTe(const std::string& retorno);
+StatusServico lerStatusMDFe(const std::string& retorno);
 
 // The warning of an expired certificate in a status reply ("Atenção! " and 43 characters
 // of the reply from "CERTIFICADO VENCIDO EM"); nothing when the reply does not say so.

@@ -51,9 +51,15 @@ TF_eDoc::TF_eDoc(ui::Component* owner) : TF_Single_Form5(owner) {
     criaControles();
     criaConsultas();
     criaConsultasTX2();
+    criaConsultasCTe();
     criaRelatorioAbastecimento();
     criaEventos();
     ligaEventos();
+    criaAbasCTe();
+    criaAbaMDFe();
+    criaConsultasMDFe();
+    criaEventosMDFe();
+    criaAverbacaoCTe();
     created();   // the creation event runs with the window, before its caller sets it up
 }
 
@@ -324,22 +330,12 @@ void TF_eDoc::criaConsultas() {
     marcasEmMemoria(*this, Q_OrdemCompra, UPD_OrdemCompra, "UPD_OrdemCompra");
     DS_OrdemCompra = fonte(*this, "DS_OrdemCompra", Q_OrdemCompra);
 
-    // The CT-e, trip, NFS-e, MDF-e and received-document lists belong to their own roads:
-    // here only their selection columns and keys.
-    Q_Cte = criaQuery(*this, "Q_Cte", {
-        "SELECT C.ID_CTE, C.NUMERO_DOCUMENTO, C.ESPECIE, C.SITUACAO, C.CODIGO_EMPRESA,",
-        "       DECODE(C.SITUACAO, 'P', 1, 'D', 1, 0) SEL",
-        "  FROM KALDO_FIS.CTE C",
-        " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 15)",
-        " ORDER BY C.NUMERO_DOCUMENTO"});
+    // The CT-e, trip, NFS-e, MDF-e and received-document lists belong to their own roads
+    // (the CT-e and trip lists: criaAbasCTe; the MDF-e list: criaAbaMDFe).
+    Q_Cte = criaQuery(*this, "Q_Cte", {});
     marcasEmMemoria(*this, Q_Cte, UPD_Cte, "UPD_Cte");
     DS_Cte = fonte(*this, "DS_Cte", Q_Cte);
-    Q_Viagem = criaQuery(*this, "Q_Viagem", {
-        "SELECT C.ID_CTE, C.NUMERO_DOCUMENTO, C.ESPECIE, C.SITUACAO, C.CODIGO_EMPRESA,",
-        "       DECODE(C.SITUACAO, 'P', 1, 'D', 1, 0) SEL",
-        "  FROM KALDO_FIS.CTE C",
-        " WHERE C.ID_CTE_VIAGEM = :id_cte_viagem",
-        " ORDER BY C.NUMERO_DOCUMENTO"});
+    Q_Viagem = criaQuery(*this, "Q_Viagem", {});
     marcasEmMemoria(*this, Q_Viagem, UPD_Viagem, "UPD_Viagem");
     DS_Viagem = fonte(*this, "DS_Viagem", Q_Viagem);
     Q_NFSe = criaQuery(*this, "Q_NFSe", {
@@ -347,11 +343,7 @@ void TF_eDoc::criaConsultas() {
         "  FROM KALDO_NFE.NOTA_FISCAL NF",
         " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal AND NF.ESPECIE = 'NFSE'"});
     DS_NFSe = fonte(*this, "DS_NFSe", Q_NFSe);
-    Q_MDFe = criaQuery(*this, "Q_MDFe", {
-        "SELECT M.ID_MDFE, M.SITUACAO_MDFE, M.NUMERO_MDFE, M.CODIGO_EMPRESA,",
-        "       DECODE(M.SITUACAO_MDFE, 'P', 1, 'D', 1, 0) SEL",
-        "  FROM KALDO_FIS.MDFE M",
-        " WHERE M.ID_MDFE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 16)"});
+    Q_MDFe = criaQuery(*this, "Q_MDFe", {});
     marcasEmMemoria(*this, Q_MDFe, UPD_MDFe, "UPD_MDFe");
     DS_MDFe = fonte(*this, "DS_MDFe", Q_MDFe);
     Q_NotasDestinadas = criaQuery(*this, "Q_NotasDestinadas", {
@@ -378,23 +370,7 @@ void TF_eDoc::criaConsultas() {
         "  LEFT JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         " WHERE NF.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
         " ORDER BY NF.CRIACAO_DATA, NF.SERIE, NF.ESPECIE, NF.NUMERO_DOCUMENTO"});
-    Q_CTeSelecionado = criaQuery(*this, "Q_CTeSelecionado", {
-        "SELECT C.ID_CTE, C.SITUACAO, C.NUMERO_DOCUMENTO, C.ESPECIE, NVL(CC.DOCUMENTO_MANUAL, 0) DOCUMENTO_MANUAL,",
-        "       NVL(CC.DOCUMENTO_EMITIDO_FORA_SISTEMA, 0) DOCUMENTO_EMITIDO_FORA_SISTEMA, C.EMITENTE_ID_ENTIDADE,",
-        "       C.IMPRESSA, C.CHAVE_ACESSO, NVL(C.FORMA_EMISSAO, 1) FORMA_EMISSAO, C.TOMADOR_PAPEL, C.CODIGO_EMPRESA,",
-        "       C.REMETENTE_ID_ENTIDADE, ER.NOME REMETENTE_RAZAO_SOCIAL, C.EXPEDIDOR_ID_ENTIDADE,",
-        "       EX.NOME EXPEDIDOR_RAZAO_SOCIAL, C.RECEBEDOR_ID_ENTIDADE, EC.NOME RECEBEDOR_RAZAO_SOCIAL,",
-        "       C.DESTINATARIO_ID_ENTIDADE, ED.NOME DESTINATARIO_RAZAO_SOCIAL, C.TOMADOR_ID_ENTIDADE,",
-        "       ET.NOME TOMADOR_RAZAO_SOCIAL",
-        "  FROM KALDO_FIS.CTE C",
-        "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
-        "  LEFT JOIN KALDO_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE",
-        "  LEFT JOIN KALDO_VEN.ENTIDADE EX ON EX.ID_ENTIDADE = C.EXPEDIDOR_ID_ENTIDADE",
-        "  LEFT JOIN KALDO_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.RECEBEDOR_ID_ENTIDADE",
-        "  LEFT JOIN KALDO_VEN.ENTIDADE ED ON ED.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE",
-        "  LEFT JOIN KALDO_VEN.ENTIDADE ET ON ET.ID_ENTIDADE = C.TOMADOR_ID_ENTIDADE",
-        " WHERE C.ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-        " ORDER BY C.NUMERO_DOCUMENTO"});
+    Q_CTeSelecionado = criaQuery(*this, "Q_CTeSelecionado", {});
 
     Q_UsuarioPreferencias = criaQuery(*this, "Q_UsuarioPreferencias", {
         "SELECT ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, ID_ENTIDADE",
@@ -503,8 +479,7 @@ void TF_eDoc::ligaEventos() {
     btnImprimeNota->onClick = [this] { btnImprimeNotaClick(); };
     BtnCancelaIntegral->onClick = [this] { cancelarImpressao(0); };
     BtnCancelaFormulario->onClick = [this] { cancelarImpressao(1); };
-    // The MDF-e road's command.
-    btnEncerra->onClick = [this] { naoDisponivel("Encerra"); };
+    btnEncerra->onClick = [this] { btnEncerraClick(); };
     comboModo->onSelect = [this] {
         comboModoCloseUp();
         comboModoChange();
@@ -598,11 +573,6 @@ void TF_eDoc::ligaEventos() {
         g->setDataSource(ds);
         auto* sel = selecao(v);
         sel->onChange = [this, g] { selecionarCTeGrade(*g); };
-        v->addColumn("NUMERO_DOCUMENTO", "Documento");
-        v->addColumn("ESPECIE", "Esp");
-        v->addColumn("SITUACAO", "Situação");
-        v->addColumn("ID_CTE", "ID");
-        somenteLeitura(v, sel);
     }
     cxGridNFSe->setDataSource(DS_NFSe);
     cxGridMDFe->setDataSource(DS_MDFe);
@@ -621,15 +591,16 @@ void TF_eDoc::FormCreate() {
     TabSheetDFe->setTabVisible(false);
 }
 
+std::string TF_eDoc::textoNaoDisponivel(const std::string& acao) {
+    return "A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.";
+}
+
 void TF_eDoc::naoDisponivel(const std::string& acao) {
-    ui::messageDlg("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", MsgType::Information,
-                   ui::Buttons_OK);
+    ui::messageDlg(textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
     throw rtl::Abort();
 }
 
-void TF_eDoc::logNaoDisponivel(const std::string& acao) {
-    exibirLog("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", ui::clRed);
-}
+void TF_eDoc::logNaoDisponivel(const std::string& acao) { exibirLog(textoNaoDisponivel(acao), ui::clRed); }
 
 // Entries -------------------------------------------------------------------------
 
@@ -662,7 +633,7 @@ void TF_eDoc::layoutComNFe(int altura) {
         return;
     }
     configurarParametrosEdoc(Value());
-    carregarModos();
+    carregarModosNFe();
     VerificaVencimentoCertificado("nfe");
     pnlVerificaCertificado->show();
     carregarMotivosContingencia(Q_Parametros->isEmpty() ? std::string()
@@ -756,7 +727,7 @@ void TF_eDoc::gerenciarOrdemCompra(std::int64_t id) {
     abrirParametros(empresa);
     try {
         configurarParametrosEdoc(Value());
-        carregarModos();
+        carregarModosNFe();
         VerificaVencimentoCertificado("nfe");
         carregarMotivosContingencia(Q_Parametros->isEmpty() ? std::string()
                                                              : Q_Parametros->fieldByName("EDOC_MOTIVOS_CONTINGENCIA").asString());
@@ -792,6 +763,10 @@ void TF_eDoc::gerenciarRomaneio() {
         if (!Q_Romaneio->isEmpty()) {
             abrirParametros(Q_Romaneio->fieldByName("CODIGO_EMPRESA").asInteger());
             layoutComNFe(600);
+            Q_Romaneio->first();
+            std::int64_t romaneio = Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
+            verificarViagemRomaneio(romaneio);
+            verificaMDFeViagem(romaneio, 0);
             showModal();
         }
     } catch (...) {
@@ -800,8 +775,6 @@ void TF_eDoc::gerenciarRomaneio() {
     }
     fecha();
 }
-
-void TF_eDoc::gerenciarMDFe() { naoDisponivel("Gerenciar MDFe"); }
 
 // Start-up and closing -----------------------------------------------------------
 
@@ -863,7 +836,10 @@ ui::GridView* TF_eDoc::gridAtiva() {
 
 bool TF_eDoc::mostrando(const ui::TabSheet* t) { return t->tabVisible() && t->pageControl()->activePage() == t; }
 bool TF_eDoc::abaRomaneioVisivel() const { return TabSheetRomaneio->tabVisible(); }
-bool TF_eDoc::abaCTeAtiva() const { return mostrando(TabSheetCTe) || mostrando(TabSheetViagem); }
+bool TF_eDoc::abaCTeAtiva() const {
+    return PageControl1->activePage() == TabSheetCTe ||
+           (PageControl1->activePage() == TabSheetViagem && TabSheetViagem->showing());
+}
 bool TF_eDoc::mdfeTabAtiva() const { return mostrando(TabSheetMDFe); }
 
 edoc::Aba TF_eDoc::abaDoManager() const {
@@ -951,7 +927,7 @@ void TF_eDoc::b_SelecionarTodosClick() {
     else if (TabSheetRomaneio->tabVisible()) marcarRomaneio(1);
     else if (TabSheetViagem->tabVisible()) marcarViagem(1);
     else if (TabSheetCTe->tabVisible()) marcarCTe(1);
-    else if (TabSheetMDFe->tabVisible()) naoDisponivel("Selecionar Todos");
+    else if (TabSheetMDFe->tabVisible()) marcarTodosMDFe(1);
 }
 
 void TF_eDoc::b_DesmarcarTodosClick() {
@@ -959,7 +935,7 @@ void TF_eDoc::b_DesmarcarTodosClick() {
     else if (TabSheetRomaneio->tabVisible()) marcarRomaneio(0);
     else if (TabSheetViagem->tabVisible()) marcarViagem(0);
     else if (TabSheetCTe->tabVisible()) marcarCTe(0);
-    else if (TabSheetMDFe->tabVisible()) naoDisponivel("Desmarcar Todos");
+    else if (TabSheetMDFe->tabVisible()) marcarTodosMDFe(0);
 }
 
 void TF_eDoc::b_InverterSelecaoClick() {
@@ -967,7 +943,7 @@ void TF_eDoc::b_InverterSelecaoClick() {
     else if (TabSheetRomaneio->tabVisible()) inverterRomaneio();
     else if (TabSheetViagem->tabVisible()) inverterViagem();
     else if (TabSheetCTe->tabVisible()) inverterCTe();
-    else if (TabSheetMDFe->tabVisible()) naoDisponivel("Inverter Seleção");
+    else if (TabSheetMDFe->tabVisible()) inverterSelecaoMDFe();
 }
 
 void TF_eDoc::selecionarRomaneio() {

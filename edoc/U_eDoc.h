@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "edoc/ClienteManager.h"
+#include "edoc/U_AverbacaoSeguro.h"
 #include "edoc/U_eDocEventos.h"
 #include "edoc/Manager.h"
 #include "framework/bases/U_Global_Form.h"
@@ -101,7 +102,35 @@ struct TelaEDoc {
         *Q_TagsNFeItemIndicadorOrigemCombustivel, *Q_TagsNFePagamentoCartao, *Q_ParteNFe, *Q_Parte_YB;
     // TX2 queries of the CT-e and MDF-e groups.
     data::Query *Q_TagsCTe, *Q_TagsCTeVeiculos, *Q_EnvEmail;
+    data::Query *Q_TagsCTeInfNFe, *Q_TagsCTeInfOutros, *Q_TagsCTeCompPrest, *Q_TagsCTeCarga, *Q_TagsCTeSeguro,
+        *Q_CTeDocAnteeriorEmissor, *Q_CteDocAnterior, *Q_TagsCTeDocMultimodal, *Q_TagsCTeComplemento,
+        *Q_TagsCTeComplementoCompPrest, *Q_TagsCTeValePedagio, *Q_TagsCTeMotoristas;
     data::Query *Q_TagsMDFeCiotRodoviario, *Q_TagsMDFeContratante, *Q_TagsMDFeSeguro, *Q_TagsMDFeAverbacao;
+
+    // CT-e and trip tabs: the trip list of a load list, the load list's trip CT-e, the NF-e of a
+    // CT-e's trip order, and the trip tab's undo.
+    data::Query *Q_ViagemCteNfe, *Q_VerificaFat_NFe_CTe, *Q_buscaNotaporCte;
+    ui::Button* btnDesfazerFaturamentoCTe;
+    std::int64_t v_sequencial_romaneio_viagem = 0;
+    std::int64_t v_id_viagem_romaneio = 0;
+    std::int64_t v_sequencial_viagem_selecionada = 0;
+    // Insurance endorsement: the cancelled CT-e whose endorsement cancellation is pending, the
+    // MDF-e endorsement rows, and the "Averbar Seguro" buttons of the CT-e and trip tabs.
+    data::Query *Q_CtePendenteAverbacaoSeguro, *Q_insereAverbacao, *Q_ExcluiAverbacao;
+    ui::Button *btnAverbarSeguro, *btnAverbarSeguroManual;
+
+    // MDF-e tab: the list of a load list or trip, the selection, the checks of the load list's
+    // documents and of monitoring, the event queries, the TX2 group queries and the commands.
+    data::Query *Q_MDFeRomaneioViagem, *Q_MDFeSelecionado, *Q_VerificaFatVia_MDFe, *Q_MDFeDocumentos,
+        *Q_RomaneioEnvioMonitoramentoViagem;
+    data::Query *Q_CancelamentoMDFe, *Q_EncerramentoMDFe, *Q_DadosCondutorMDFe, *Q_MDFeEmail;
+    data::Query *Q_TagsMDFe, *Q_TagsMDFeMunCarrega, *Q_TagsMDFePercurso, *Q_TagsMDFeMunDescarga, *Q_TagsMDFeInfCTe,
+        *Q_TagsMDFeInfCT, *Q_TagsMDFeInfNFe, *Q_TagsMDFeInfNF, *Q_TagsMDFeLacres, *Q_TagsMDFeRodo, *Q_TagsMDFeCondutor,
+        *Q_TagsMDFeReboque, *Q_TagsMDFeValePedagio, *Q_TagsMDFePagamento, *Q_TagsMDFeComponentes, *Q_TagsMDFePrazo;
+    ui::Button *btnInserirCondutor, *btnObservacaoMDFe;
+    ui::Menu* ppChaveAcesso;
+    ui::MenuItem* CopiarChaveAcesso1;
+    // The reprint flag handed to the cancel dialog and whether the user confirmed it.
 
     // State shared by the console's Parts.
     std::string vIdentificador;
@@ -148,8 +177,6 @@ public:
     edoc::TNFe gerenciarNFe(std::int64_t id_nota_fiscal);
     void gerenciarOrdemCompra(std::int64_t id_ordem_compra);
     void gerenciarRomaneio();
-    // The MDF-e tab's entry (its tab belongs to the MDF-e road).
-    void gerenciarMDFe();
 
     // Manager client ----------------------------------------------------------------
     void configurarParametrosEdoc(const data::Value& cnpj);
@@ -263,6 +290,167 @@ public:
     // The pallet voucher of the load list of the current note, on screen.
     void mostrarValePallet();
 
+    // CT-e TX2 text ----------------------------------------------------------------------
+    void gerarTX2CTe(edoc::TCTe& cte);
+    double adicionarLoteCTe(std::vector<std::string>& lista);
+    void adicionarDocumentosCTe(edoc::TCTe& cte);
+    void adicionarComponentesCTe(edoc::TCTe& cte);
+    void adicionarCargaCTe(edoc::TCTe& cte);
+    void adicionarSeguroCTe(edoc::TCTe& cte);
+    void adicionarDocumentoAnteriorCTe(edoc::TCTe& cte);
+    void adicionarMultimodalCTe(edoc::TCTe& cte);
+    void adicionarComplementosCTe(edoc::TCTe& cte);
+    void adicionarComponentesComplementoCTe(std::int64_t id_cte_complemento, edoc::TCTe& cte);
+    void adicionarValePedagioCTe(edoc::TCTe& cte);
+    void adicionarVeiculosCTe(edoc::TCTe& cte);
+    void adicionarMotoristasCTe(edoc::TCTe& cte);
+    // The responsible technician's hash: Base64 of SHA-1 of the CSRT code (installation setting
+    // "Software\Varquel\Brenvo\CSRT", by its id) and the document's key; empty without a code.
+    static std::string hashCSRT(const std::string& idCsrt, const std::string& chave);
+
+    // CT-e and trip tabs, tab switching -----------------------------------------------------
+    void gerenciarCTe();
+    void gerenciarViagem();
+    data::Query* selecionarCTe();
+    void selecionarCTeAvulso();
+    void selecionarCTeViagem();
+    void Q_CteAfterOpen(data::Dataset& q);
+    void Q_ViagemAfterOpen(data::Dataset& q);
+    void PageControl1Change();
+    void configurarAbaAtiva();
+    void verificarViagemRomaneio(std::int64_t sequencial_romaneio);
+    void habilitaEdoc_Nfe_Cte(std::int64_t sequencial_romaneio);
+    void Q_RomaneioAfterScroll();
+    void btnDesfazerFaturamentoCTeClick();
+    void desfazerFaturamentoCTe(std::int64_t id_viagem, std::int64_t id_cte);
+
+    // CT-e send, resolve, consult and state; modes and service status ----------------------
+    void enviarFacade();
+    void resolverFacade();
+    void enviarCTeFacade(data::Query& query);
+    void resolverCTeFacade(data::Query& query);
+    bool verificaSelecaoEnvioCTe(const std::string& operacao);
+    void enviarCTe(data::Query& query, edoc::TRetornoManager& resultado);
+    void resolverCTe(std::int64_t id_cte, const std::string& chave, edoc::TRetornoManager& resultado);
+    void descartarCTe(const std::string& chave);
+    void atualizarSelecaoCTe(data::Query& conjunto);
+    // The cancellation of CT-e through the manager, with the run's cancel dialog.
+    void cancelarCTeFacade();
+    void gerenciaCancelamentoCTe(data::Query& selecao);
+    void cancelarCTe(double id_cte);
+    void abrirParametrosVendasDaLista();
+    bool confirmaDialogoCancelamento();
+    // The manager's reply to a CT-e cancellation: records it (no commit) and returns its message.
+    std::string validaRetornoCancelamentoCTe(const std::string& retorno, std::string& cStat, double id_cte);
+    void consultarCTe(const std::string& chave, edoc::TRetornoManager& resultado, double id);
+    void consultarDocumento(const std::string& chave, edoc::TRetornoManager& resultado, double id);
+    void setarFormaEmissaoCTe(edoc::TCTe& cte);
+    void setarSituacaoCTeProcessamento(std::int64_t id_cte);
+    void atualizarSituacaoCTe(const edoc::TRetornoManager& resultado, bool resolvendo);
+    void setarSituacaoCTeAutorizado(const edoc::TRetornoManager& resultado);
+    void setarSituacaoCTeDenegado(std::int64_t id_cte);
+    void setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, std::int64_t id_cte);
+    void setarSituacaoCTeDigitacao(std::int64_t id_cte);
+    void gravarXmlCTe(const edoc::TRetornoManager& resultado);
+    std::string buscarXmlCancelamentoCTe(const std::string& chave);
+    void exibirRetornoCTe(const edoc::TRetornoManager& resultado);
+    edoc::TFormaEmissao formaEmissaoCTe() const;
+    void carregarModosCTe();
+    void carregarModosNFe();
+    void alterarModoFacade();
+    void alterarModoCTe(const std::string& modo);
+    void statusFacade();
+    void consultarStatusServicoCTe();
+    void consultarStatusServicoDocumento(const std::string& documento,
+                                         const std::function<void(const std::string&)>& exibir);
+    void exibirStatusServicoCTe(const std::string& retorno);
+
+    // Insurance endorsement of CT-e ---------------------------------------------------------
+    void btnAverbarSeguroClick();
+    // The follow-ups of a CT-e send, resolve or cancellation: the service status, the
+    // endorsement of the CT-e and of the pending cancellations, and the selection restored.
+    void concluirOperacaoCTe(data::Query& selecao);
+    void processarAverbacaoCTe(data::Query& ctes);
+    void gravarRetornoAverbacao(const edoc::TXMLAverbacao& retorno, bool cancelamento, double id_cte);
+    data::Query* selecionarCTeAverbacaoPendente();
+
+    // CT-e documents print window ------------------------------------------------------------
+    // "Documentos" of the CT-e and trip tabs: the selected CT-e to the documents window (key 16).
+    void imprimirDocumentosCTe();
+    // The message of an action this version does not have yet.
+    static std::string textoNaoDisponivel(const std::string& acao);
+
+    // MDF-e tab: send, resolve, states, load list and trip, events, preview -----------------
+    // The trip-monitoring window of the integrations, run without showing it for one load list.
+    struct MonitoramentoViagem {
+        bool viagemFaturada = false;
+        std::string retorno;
+    };
+    std::function<MonitoramentoViagem(std::int64_t empresa, std::int64_t romaneio)> criarMonitoramentoViagem;
+
+    void gerenciarMDFe();
+    data::Query* selecionarMDFe();
+    void marcarTodosMDFe(int valor);
+    void inverterSelecaoMDFe();
+    void remarcarSelecaoMDFe(data::Dataset& selecao);
+    void Q_MDFeAfterOpen(data::Dataset& q);
+    void carregarModosMDFe();
+    edoc::TFormaEmissao formaEmissaoMDFe() const;
+    void consultarStatusServicoMDFe();
+    void exibirStatusServicoMDFe(const std::string& retorno);
+    void alterarModoMDFe(const std::string& modo);
+    bool validarSelecaoMDFe(const std::string& operacao);
+    void enviarMDFe(data::Query& selecao);
+    void transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& retorno);
+    void resolverMDFe(data::Query& selecao);
+    void resolverDocumentoMDFe(std::int64_t id_mdfe, const std::string& chave, edoc::TRetornoManager& retorno);
+    void consultarMDFe(const std::string& chave, edoc::TRetornoManager& retorno, double id_mdfe);
+    void descartarMDFe(const std::string& chave);
+    void setarFormaEmissaoMDFe(edoc::TMDFe& mdfe);
+    void setarSituacaoMDFeProcessamento(std::int64_t id_mdfe);
+    void setarSituacaoMDFeAutorizado(const edoc::TRetornoManager& retorno);
+    void setarSituacaoMDFeDigitacao(std::int64_t id_mdfe);
+    void setarSituacaoMDFeDenegado(std::int64_t id_mdfe);
+    void setarSituacaoMDFeCancelado(std::int64_t id_mdfe, const std::string& chave_acesso);
+    void setarSituacaoMDFeEncerrado(const edoc::TRetornoManager& retorno);
+    void gravarXMLMDFe(const edoc::TRetornoManager& retorno);
+    void processarRetornoMDFe(const edoc::TRetornoManager& retorno, bool resolvendo);
+    void exibirResultadoMDFe(const edoc::TRetornoManager& retorno);
+    void gerarTX2MDFe(edoc::TMDFe& mdfe, double lote);
+    void gravarTX2MDFe(const edoc::TMDFe& mdfe);
+    void verificaMDFeViagem(std::int64_t sequencial_romaneio, std::int64_t id_cte_viagem);
+    void habilitaEdocViagem(std::int64_t sequencial_romaneio, std::int64_t id_cte_viagem);
+    void Q_ViagemAfterScroll();
+    bool existeMDFeAtivoDocumento(double id_cte, double id_nota_fiscal);
+    void enviarMonitoramentoViagem();
+    void imprimirMDFe();
+    void verificaSelecaoCancelamentoMDFe(data::Query& selecao);
+    void cancelarMDFeFacade();
+    void gerenciaCancelamentoMDFe(data::Query& selecao);
+    void cancelarDocumentoMDFe(double id_mdfe);
+    std::string validaRetornoCancelamentoMDFe(const std::string& retorno, double id_mdfe);
+    std::string obterXMLCancelamentoMDFe(const std::string& chave);
+    void btnEncerraClick();
+    void encerrarFacade();
+    void gerenciaEncerramentoMDFe(data::Query& selecao);
+    void encerrarDocumentoMDFe(double id_mdfe);
+    void btnInserirCondutorClick();
+    data::Value pesquisarCondutor();
+    void inserirCondutorMDFe();
+    void gravarCondutorMDFe(data::Query& condutor, double id_mdfe);
+    void verificaSelecaoExportaXMLMDFe(data::Query& selecao);
+    void exportarXmlMDFeFacade();
+    void exportarXMLMDFe(const std::string& chave, const std::string& pasta);
+    void verificaSelecaoReenviarEmailMDFe(data::Query& selecao);
+    void reenviarEmailMDFeFacade();
+    void gerenciaReenvioEmailsMDFe(data::Query& selecao);
+    void reenviarEmailMDFe(const std::string& chave, double id_mdfe, const std::string& numero);
+    void verificaSelecaoObservacoesMDFe(data::Query& selecao);
+    void btnObservacaoMDFeClick();
+    void previewMDFe();
+    void CopiarChaveAcesso1Click();
+    void DBText4Click();
+
     // Card payments -----------------------------------------------------------------
     void verificarPreAutorizacaoCartao();
     void capturarTransacoesCartao();
@@ -276,7 +464,6 @@ public:
     std::string validarStatus(const std::string& retorno);
     void alterarModo(const std::string& modo);
     void validarModo(const std::string& retorno);
-    void carregarModos();
     // The status query without its guards (after a failed mode switch).
     void lerStatusServico();
     void comboModoChange();
@@ -353,6 +540,10 @@ public:
     // Fuelling orders of the selected CT-e's trips ----------------------------------
     void previewAbastecimentoViagem(bool p_imprimir);
     void ppRViagemAbastecimentoBeforePrint();
+    // The company logo of the stub list and the return voucher, loaded once per window.
+    void ppRelatorioBeforePrint();
+    void ppVoucherBeforePrint();
+    void carregarLogo(report::Report& relatorio, const char* imagem, bool& carregado);
     void ppDetailBand12BeforePrint(report::Band& banda);
     report::Report& relatorioAbastecimento() { return *ppRViagemAbastecimento; }
 
@@ -379,10 +570,9 @@ public:
     // Number voiding.
     void inutilizarFacade();
     // Observations.
-    void abrirObservacoes(const data::Value& idNota, const data::Value& idCte);
+    void abrirObservacoes(const data::Value& idNota, const data::Value& idCte, const data::Value& idMdfe = {});
     void btnObservacoesViagemClick();
     bool verificaSelecaoObservacoesCTe(data::Query& selecionados);
-    data::Query* selecionarCTe();
     // E-mail and XML export.
     void btnReenviaClick();
     void reenviarEmailFacade();
@@ -471,6 +661,23 @@ private:
     void criaControles();
     void criaConsultas();
     void criaConsultasTX2();
+    void criaConsultasCTe();
+    void adicionarGrupoCTe(edoc::TCTe& cte, data::Query& q, const std::string& grupo, const data::Value& chave,
+                           const char* parametro = "id_cte");
+    void adicionarVeiculosOuMotoristasCTe(edoc::TCTe& cte, data::Query& q, const std::string& grupo);
+    void criaAbasCTe();
+    void prepararAbaCTe(ui::TabSheet* aba);
+    void configurarAbaCTeAberta(data::Query& lista);
+    void selecionarCTeDaGrade(ui::Grid& grade);
+    void prepararEnvioCTe(edoc::TCTe& cte);
+    void regravarFormaEmissaoCTe(std::int64_t id_cte);
+    void criaAbaMDFe();
+    void criaConsultasMDFe();
+    void criaEventosMDFe();
+    void criaAverbacaoCTe();
+    static bool contem999OuContingencia(const std::string& linha);
+    static std::string descricaoSituacaoMDFe(const std::string& letra);
+    void baixarDoManager(const std::string& endereco, const std::string& destino);
     void ligaEventos();
     static bool mostrando(const ui::TabSheet* aba);
     edoc::Aba abaDoManager() const;
@@ -501,7 +708,7 @@ private:
     bool preferenciaFalhou_ = false;
     std::unique_ptr<report::DatasetPipeline> pipelineAbastecimento_;
     std::unique_ptr<report::Report> ppRViagemAbastecimento;
-    bool logoAbastecimentoCarregado_ = false;
+    bool logoAbastecimentoCarregado_ = false, logoRelatorioCarregado_ = false, logoVoucherCarregado_ = false;
 };
 
 // The console while a caller holds it.

@@ -124,13 +124,7 @@ void TF_eDoc::criaRelatorioAbastecimento() {
 }
 
 void TF_eDoc::ppRViagemAbastecimentoBeforePrint() {
-    report::Item* logo = ppRViagemAbastecimento->item("ppLogoAbastecimento");
-    if (!logo || !logo->visible || logoAbastecimentoCarregado_) return;
-    logoAbastecimentoCarregado_ = true;
-    try {
-        if (auto b = U_KALDO::LogotipoEmpresa()) logo->image = *b;
-    } catch (const std::exception&) {
-    }
+    carregarLogo(*ppRViagemAbastecimento, "ppLogoAbastecimento", logoAbastecimentoCarregado_);
 }
 
 void TF_eDoc::ppDetailBand12BeforePrint(report::Band& banda) {

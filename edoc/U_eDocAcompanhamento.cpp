@@ -4,6 +4,7 @@
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
+#include "integrations/Reclassificacao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Driver.h"
@@ -32,8 +33,7 @@ void TF_eDoc::acompanharEnvio() {
     if (Q_ParametrosVendas->active() && !Q_ParametrosVendas->isEmpty() &&
         Q_ParametrosVendas->fieldByName("MONITORAMENTO_VIAGEM").asInteger() == 1) {
         std::string layout = Q_ParametrosVendas->fieldByName("LAYOUT_INTEGRACAO").asString();
-        // The trip-monitoring hand-off belongs to the MDF-e road.
-        if (layout == "T" || layout == "A") logNaoDisponivel("Monitoramento de Viagem");
+        if (layout == "T" || layout == "A") enviarMonitoramentoViagem();
     }
 }
 
@@ -162,11 +162,9 @@ void TF_eDoc::enviarXMLSafeTraceRomaneios() {
 // The reclassification webhook --------------------------------------------------------------
 
 void TF_eDoc::enviarReclassificacaoWebhook(const std::string& id_reclassificacao, const std::string& operacao) {
-    (void)operacao;
     double romaneio = Rotinas::TextoParaValor(id_reclassificacao, 0);
     if (!romaneioPossuiPedidoComLote(romaneio) || !U_KALDO::IntegracaoApiConfigurada("VarquelWebhooks", "Reclassificacao"))
         return;
-    // The webhook client belongs to the integrations road: nothing is undone without it.
-    throw rtl::Exception("Erro ao comunicar com o WebHooks \rA ação \"Webhook de Reclassificação\" ainda não está "
-                         "disponível nesta versão do sistema.");
+    std::string r = integrations::TReclassificacao().Post_Reclassificacao(id_reclassificacao, operacao, "FAT", "N");
+    if (r != "OK") throw rtl::Exception("Erro ao comunicar com o WebHooks \r" + r);
 }

@@ -75,8 +75,14 @@ void TF_eDoc::btnCancelaClick() {
 }
 
 void TF_eDoc::cancelarFacade() {
-    // The MDF-e and CT-e cancellations belong to their own roads.
-    if (mdfeTabAtiva() || abaCTeAtiva()) naoDisponivel("Cancela");
+    if (mdfeTabAtiva()) {
+        cancelarMDFeFacade();
+        return;
+    }
+    if (abaCTeAtiva()) {
+        cancelarCTeFacade();
+        return;
+    }
     data::Query* selecionadas = selecionarNFe();
     verificaSelecaoCancelamento(*selecionadas);
     if (ui::messageDlg("Deseja realmente Cancelar esta(s) NFe(s)?", MsgType::Confirmation, ui::Buttons_YesNo) !=

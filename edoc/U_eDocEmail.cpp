@@ -88,7 +88,11 @@ void TF_eDoc::btnReenviaClick() {
 }
 
 void TF_eDoc::reenviarEmailFacade() {
-    if (mdfeTabAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Reenvia Email");
+    if (mdfeTabAtiva()) {
+        reenviarEmailMDFeFacade();
+        return;
+    }
+    if (mostrando(TabSheetNFSe)) naoDisponivel("Reenvia Email");
     comBotoesDesabilitados([this] {
         if (abaCTeAtiva()) {
             data::Query* sel = selecionarCTe();
@@ -309,7 +313,10 @@ void TF_eDoc::exportarXmlFacade() {
         }
         return;
     }
-    if (mdfeTabAtiva()) naoDisponivel("Exporta XML");
+    if (mdfeTabAtiva()) {
+        exportarXmlMDFeFacade();
+        return;
+    }
     comBotoesDesabilitados([this] {
         try {
             bool cte = abaCTeAtiva();

@@ -28,9 +28,13 @@ void TF_eDoc::criaEventos() {
         " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal"});
     Q_CancelamentoCTe = consulta(*this, "Q_CancelamentoCTe", {
         "SELECT C.ID_CTE, C.JUSTIFICATIVA_CANCELAMENTO, C.DATA_CANCELAMENTO, C.SITUACAO, C.CHAVE_ACESSO,",
-        "       KALDO.SO_NUMERO(E.CPF_CNPJ) CNPJ, NVL(C.DATA_CANCELAMENTO, SYSDATE) DATA_CANCELAMENTO_CTE",
+        "       KALDO.SO_NUMERO(E.CPF_CNPJ) CNPJ, NVL(C.DATA_CANCELAMENTO, SYSDATE) DATA_CANCELAMENTO_CTE,",
+        "       ES.FUSO_HORARIO FUSO, NVL(CC.DOCUMENTO_EMITIDO_FORA_SISTEMA, 0) DOCUMENTO_EMITIDO_FORA_SISTEMA",
         "  FROM KALDO_FIS.CTE C",
         "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+        "  LEFT JOIN KALDO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
+        "  LEFT JOIN KALDO_MAT.ESTADO ES ON ES.UF = EM.UF",
+        "  LEFT JOIN KALDO_FIS.CATEGORIA_CTE CC ON CC.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
         " WHERE C.ID_CTE = :id_cte"});
     // An MDF-e that carries the note's load list (or its master) or the CT-e's trip.
     Q_VerificaMDFe = consulta(*this, "Q_VerificaMDFe", {
@@ -336,27 +340,13 @@ void TF_eDoc::criaEventos() {
     criaRelatorioCartaFrete();
 }
 
-// The CT-e marked on the CT-e tab (or else the trip tab), under key 1.
-data::Query* TF_eDoc::selecionarCTe() {
-    U_KALDO::LimpaClausulaIn(1);
-    ui::Grid* grade = mostrando(TabSheetCTe) ? cxGridCTeAvulso : cxGridViagem;
-    ui::GridView* v = grade->view();
-    v->fullExpand();
-    auto* sel = v->columnByFieldName("SEL");
-    for (int linha : v->filteredRows())
-        if (v->displayText(linha, sel) == "1") U_KALDO::InsereClausulaIn(1, v->value(linha, "ID_CTE"));
-    Q_CTeSelecionado->close();
-    Q_CTeSelecionado->open();
-    return Q_CTeSelecionado;
-}
-
 // Observations ----------------------------------------------------------------------------
 
-void TF_eDoc::abrirObservacoes(const data::Value& idNota, const data::Value& idCte) {
+void TF_eDoc::abrirObservacoes(const data::Value& idNota, const data::Value& idCte, const data::Value& idMdfe) {
     Q_Observacoes->close();
     Q_Observacoes->paramByName("id_nota_fiscal").setValue(idNota);
     Q_Observacoes->paramByName("id_cte").setValue(idCte);
-    Q_Observacoes->paramByName("id_mdfe").clear();
+    Q_Observacoes->paramByName("id_mdfe").setValue(idMdfe);
     Q_Observacoes->open();
     auto* dialogo = new TF_eDocObservacao(this, *this);
     struct Libera {

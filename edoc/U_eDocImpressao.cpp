@@ -43,6 +43,30 @@ bool modoNotasDestinadas(data::Query& q, const std::string& identificador) {
 
 } // namespace
 
+// The MDF-e of the selection to the manager's printer: authorised, closed or cancelled ones, and
+// any issued in contingency.
+void TF_eDoc::imprimirMDFe() {
+    data::Query* sel = selecionarMDFe();
+    if (sel->isEmpty()) {
+        ui::messageDlg("Nenhum Documento Selecionado para ser Impresso!", MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    std::string lista;
+    bool impresso = false;
+    for (sel->first(); !sel->eof(); sel->next()) {
+        std::string s = sel->fieldByName("SITUACAO_MDFE").asString();
+        if (s != "E" && s != "A" && s != "C" && sel->fieldByName("FORMA_EMISSAO").asInteger() == 1) {
+            lista += (lista.empty() ? "" : ", ") + sel->fieldByName("NUMERO_MDFE").asString();
+            continue;
+        }
+        validaException(manager_.get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + sel->fieldByName("CHAVE_ACESSO").asString() +
+                                     "&Impressora=" + Rotinas::CodificaURL(impressoraEdocSelecionada()) +
+                                     "&ModoImpressao=Impressora&quantidade=1&Url=0"));
+        impresso = true;
+    }
+    mensagensImpressao(impresso, lista);
+}
+
 std::string TF_eDoc::baixarPdf(const std::string& caminho, const std::string& arquivo) {
     std::string endereco = manager_.get(caminho);
     validaException(endereco);
@@ -63,8 +87,11 @@ void TF_eDoc::imprimeFacade() {
         }
         return;
     }
-    if (mdfeTabAtiva()) naoDisponivel("Imprime");
     comBotoesDesabilitados([this] {
+        if (mdfeTabAtiva()) {
+            imprimirMDFe();
+            return;
+        }
         if (abaCTeAtiva()) {
             data::Query* sel = selecionarCTe();
             if (sel->isEmpty()) {
@@ -191,9 +218,11 @@ void TF_eDoc::previewFacade() {
         if (modoNotasDestinadas(*Q_NotasDestinadas, vIdentificador)) {
             vTipo = "Visualizar";
             processarNotaDestinada();
-        } else if (abaCTeAtiva() || mdfeTabAtiva()) {
-            // The CT-e and MDF-e previews belong to their roads.
+        } else if (abaCTeAtiva()) {
+            // The CT-e preview belongs to the CT-e print road.
             naoDisponivel("Preview");
+        } else if (mdfeTabAtiva()) {
+            previewMDFe();
         } else if (mostrando(TabSheetNFSe)) {
             visualizarNFSe();
         } else {

@@ -56,8 +56,7 @@ void TF_eDoc::processarRetornoManager(std::int64_t id, const std::string& chave,
     try {
         bool flag = edoc::flagContingencia(modo, retorno);
         if (consultar) {
-            if (mdfeTabAtiva() || abaCTeAtiva()) naoDisponivel("Consultar documento");
-            consultarNFe(chave, resultado, double(id));
+            consultarDocumento(chave, resultado, double(id));
         } else {
             lerRetornoManager(retorno, resultado, double(id));
         }

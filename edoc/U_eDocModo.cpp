@@ -52,8 +52,11 @@ void TF_eDoc::setarFormaEmissao(std::int64_t id_nota, int codigo) {
 
 // The combo's items as the company's parameters give them; FS-DA stays marked when the
 // company does not permit it.
-void TF_eDoc::carregarModos() {
+void TF_eDoc::carregarModosNFe() {
     int atual = comboModo->itemIndex();
+    Q_Parametros->close();
+    Q_Parametros->paramByName("codigo_empresa").setInteger(empresaAtiva());
+    Q_Parametros->open();
     std::string svc = Q_Parametros->active() && !Q_Parametros->isEmpty() ? Q_Parametros->fieldByName("SVC").asString()
                                                                          : std::string("SVC-AN");
     comboModo->setItems({"Normal", "FS-DA", svc, "EPEC"});
@@ -65,8 +68,7 @@ void TF_eDoc::carregarModos() {
 void TF_eDoc::btnAtualizaStatusClick() {
     if (pais5860()) return;
     try {
-        if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Atualiza");
-        consultarStatusServico();
+        statusFacade();
     } catch (const rtl::Abort&) {
         throw;
     } catch (const std::exception& e) {
@@ -95,7 +97,7 @@ void TF_eDoc::lerStatusServico() {
             TimerAtualizaStatus->setEnabled(true);
             return;
         }
-        carregarModos();
+        carregarModosNFe();
         std::string palavra = validarStatus(retorno);
         if (rtl::upper(palavra) != "EPEC") {
             validaException(retorno);
@@ -183,9 +185,7 @@ void TF_eDoc::comboModoCloseUp() {
         comboModo->setItemIndex(int(comboModo->tag()));
         throw rtl::Abort();
     }
-    if (mdfeTabAtiva() || abaCTeAtiva()) naoDisponivel("Alterar Modo");
-    alterarModo(formaEmissaoAtual().descricao);
-    HabilitarControleContingenciaEPEC(true);
+    alterarModoFacade();
 }
 
 void TF_eDoc::TimerAtualizaStatusTimer() {

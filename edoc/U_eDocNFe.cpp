@@ -67,22 +67,11 @@ void TF_eDoc::comBotoesDesabilitados(const std::function<void()>& passos) {
 }
 
 void TF_eDoc::btnEnviaClick() {
-    comandoControlado("Envio do Documento Fiscal", [this] {
-        if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Envia");
-        data::Query* selecionadas = selecionarNFe();
-        enviarNFeFacade(*selecionadas);
-        if (mostrando(TabSheetRomaneio)) {
-            EnviarEmailTransportadora(*selecionadas);
-            processarArquivosExpedicao(*selecionadas);
-        }
-    });
+    comandoControlado("Envio do Documento Fiscal", [this] { enviarFacade(); });
 }
 
 void TF_eDoc::btnResolveClick() {
-    comandoControlado("Evento de Resolver", [this] {
-        if (mdfeTabAtiva() || abaCTeAtiva() || mostrando(TabSheetNFSe)) naoDisponivel("Resolve");
-        resolverNFeFacade(*selecionarNFe());
-    });
+    comandoControlado("Evento de Resolver", [this] { resolverFacade(); });
 }
 
 // Checks --------------------------------------------------------------------------

@@ -34,6 +34,17 @@ report::Item& memo(report::Band& b, const std::string& nome, double x, double y,
     return b.add(std::move(m));
 }
 
+// The company logo's place at the band's top right.
+void logo(report::Band& b, const std::string& nome) {
+    report::Item i;
+    i.kind = report::ItemKind::Image;
+    i.name = nome;
+    i.left = 160;
+    i.width = 30;
+    i.height = 9;
+    b.add(std::move(i));
+}
+
 // A caption and its field on one line.
 void campo(report::Band& b, const std::string& nome, double x, double y, double wRotulo, double wCampo,
            const std::string& rotulo, const std::string& field, const std::string& formato = {}) {
@@ -90,6 +101,20 @@ void TF_eDoc::criaRelatorioConferencia() {
     t.subReport = sub;
 }
 
+void TF_eDoc::ppRelatorioBeforePrint() { carregarLogo(*ppRelatorio, "ppImage3", logoRelatorioCarregado_); }
+
+void TF_eDoc::ppVoucherBeforePrint() { carregarLogo(*ppVoucher, "ppImage7", logoVoucherCarregado_); }
+
+void TF_eDoc::carregarLogo(report::Report& relatorio, const char* imagem, bool& carregado) {
+    report::Item* logo = relatorio.item(imagem);
+    if (!logo || !logo->visible || carregado) return;
+    carregado = true;
+    try {
+        if (auto b = U_KALDO::LogotipoEmpresa()) logo->image = *b;
+    } catch (const std::exception&) {
+    }
+}
+
 void TF_eDoc::criaRelatoriosDocumentos() {
     // The return voucher of the current note.
     pipelineVoucher_ = std::make_unique<report::DatasetPipeline>(*QVoucher);
@@ -97,7 +122,9 @@ void TF_eDoc::criaRelatoriosDocumentos() {
     ppVoucher->title = "Voucher de Devolução";
     ppVoucher->pipeline = pipelineVoucher_.get();
     report::Band& v = ppVoucher->addBand(report::BandKind::Detail, "ppDetailBandVoucher", 40);
-    v.label("lblVoucher", 0, 0, 190, 8, "VOUCHER DE DEVOLUÇÃO").font = report::Font{"Arial", 14, true};
+    v.label("lblVoucher", 0, 0, 155, 8, "VOUCHER DE DEVOLUÇÃO").font = report::Font{"Arial", 14, true};
+    logo(v, "ppImage7");
+    ppVoucher->beforeStart = [this](report::Report&) { ppVoucherBeforePrint(); };
     campo(v, "VoucherCliente", 0, 10, 30, 160, "Cliente:", "RAZAO_SOCIAL");
     campo(v, "VoucherNota", 0, 16, 30, 40, "Nota Saída:", "NOTA_SAIDA");
     campo(v, "VoucherEntrada", 80, 16, 35, 40, "Nota Entrada:", "NOTA_ENTRADA");
@@ -110,7 +137,9 @@ void TF_eDoc::criaRelatoriosDocumentos() {
     ppRelatorio->title = "Relação de Canhotos";
     ppRelatorio->pipeline = pipelineRelatorio_.get();
     report::Band& h = ppRelatorio->addBand(report::BandKind::Title, "ppTitleBandRelacao", 16);
-    h.label("lblRelacao", 0, 0, 190, 8, "Relação de Canhotos").font = report::Font{"Arial", 14, true};
+    h.label("lblRelacao", 0, 0, 155, 8, "Relação de Canhotos").font = report::Font{"Arial", 14, true};
+    logo(h, "ppImage3");
+    ppRelatorio->beforeStart = [this](report::Report&) { ppRelatorioBeforePrint(); };
     negrito(h.label("lblRelRomaneio", 0, 10, 25, 5, "Romaneio"));
     negrito(h.label("lblRelNota", 25, 10, 25, 5, "Nota"));
     negrito(h.label("lblRelCliente", 50, 10, 90, 5, "Cliente"));

@@ -2,18 +2,19 @@
 // queries. Each tag query is built from a table of (tag, expression) in the layout's order;
 // its last column is the block's key and never becomes a line.
 #include "edoc/U_eDoc.h"
+#include "edoc/Tx2Consultas.h"
 
 #include "framework/routines/Consulta.h"
-#include "framework/routines/Hash.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "platform/data/Field.h"
-#include "platform/files/Settings.h"
-#include "platform/net/Base64.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
 using data::Value;
+using edoc::tx2::abre;
+using edoc::tx2::Fecha;
+using edoc::tx2::tags;
 
 namespace {
 
@@ -353,18 +354,6 @@ data::Strings duasVersoes(const Tag* tags, size_t n, const std::vector<std::stri
     return sql;
 }
 
-// A plain tag query: the tags, then the rest of the statement.
-data::Strings tags(std::initializer_list<std::pair<const char*, const char*>> colunas, std::vector<std::string> resto) {
-    data::Strings sql;
-    size_t i = 0, n = colunas.size();
-    for (auto [nome, expr] : colunas) {
-        sql.add(std::string(i == 0 ? "SELECT " : "       ") + expr + " " + nome + (i + 1 < n ? "," : ""));
-        ++i;
-    }
-    for (auto& l : resto) sql.add(l);
-    return sql;
-}
-
 // The referenced documents of one kind, with the version-2 tags left null.
 data::Strings referencias(const char* tipo, std::initializer_list<std::pair<const char*, const char*>> colunas) {
     return tags(colunas, {"  FROM KALDO_NFE.NOTA_FISCAL_REFERENCIADA R",
@@ -377,20 +366,6 @@ data::Strings referencias(const char* tipo, std::initializer_list<std::pair<cons
 // A referenced NF-e: its key when it is authorised, else its paper data.
 #define REF_CHAVE "CASE WHEN RF.ID_NOTA_FISCAL IS NULL THEN R.CHAVE_ACESSO WHEN RF.SITUACAO = 'A' THEN RF.CHAVE_ACESSO END"
 #define REF_PAPEL(c) "CASE WHEN RF.ID_NOTA_FISCAL IS NOT NULL AND NVL(RF.SITUACAO, ' ') <> 'A' THEN " c " END"
-
-// Closes a query on the way out, also on error.
-struct Fecha {
-    data::Query& q;
-    ~Fecha() { q.close(); }
-};
-
-// Opens the query with the values of the parameters it has (a query version may leave one out).
-void abre(data::Query& q, std::initializer_list<std::pair<const char*, Value>> binds) {
-    q.close();
-    for (auto& [nome, v] : binds)
-        if (data::QueryParam* p = q.params().find(nome)) p->setValue(v);
-    q.open();
-}
 
 // A list line by name (the tag compared without regard to letter case); -1 when absent.
 int linhaDoCampo(const std::vector<std::string>& lista, const std::string& nome) {
@@ -654,29 +629,7 @@ void TF_eDoc::criaConsultasTX2() {
                                       {"  FROM DUAL",
                                        " WHERE :ENVIOU_B25C = :ENVIOU_B25C AND TRIM(:CNPJ_INTERMED) IS NOT NULL"}));
 
-    // Groups that the CT-e and MDF-e writers delegate.
-    Q_TagsCTeVeiculos = q("Q_TagsCTeVeiculos", {"SELECT V.PLACA placa_334, V.CAPACIDADE_KG capKG_336, V.UF uf_342,",
-                                                "       V.UF_PROPRIETARIO UF_349, V.ID_CTE_VEICULO chave",
-                                                "  FROM KALDO_FIS.CTE_VEICULO V",
-                                                " WHERE V.ID_CTE = :id_cte",
-                                                " ORDER BY V.ID_CTE_VEICULO"});
-    Q_TagsCTe = q("Q_TagsCTe",
-                  {"SELECT CASE WHEN C.CST_ICMS = '00' THEN C.CST_ICMS END cst_609,",
-                   "       CASE WHEN C.CST_ICMS = '00' THEN TO_CHAR(C.BASE_ICMS, 'FM999999999990.00') END vBC_610,",
-                   "       CASE WHEN C.CST_ICMS = '00' THEN TO_CHAR(C.ALIQUOTA_ICMS, 'FM990.00') END pICMS_611,",
-                   "       CASE WHEN C.CST_ICMS = '00' THEN TO_CHAR(C.VALOR_ICMS, 'FM999999999990.00') END vICMS_612,",
-                   "       CASE WHEN C.CST_ICMS = '20' THEN C.CST_ICMS END cst_613,",
-                   "       CASE WHEN C.CST_ICMS = '20' THEN TO_CHAR(NVL(C.PERCENTUAL_REDUCAO_BC, 0), 'FM990.00') END pRedBC_614,",
-                   "       CASE WHEN C.CST_ICMS = '20' THEN TO_CHAR(C.BASE_ICMS, 'FM999999999990.00') END vBC_615,",
-                   "       CASE WHEN C.CST_ICMS = '20' THEN TO_CHAR(C.ALIQUOTA_ICMS, 'FM990.00') END pICMS_616,",
-                   "       CASE WHEN C.CST_ICMS = '20' THEN TO_CHAR(C.VALOR_ICMS, 'FM999999999990.00') END vICMS_617,",
-                   "       CASE WHEN C.CST_ICMS = '60' THEN C.CST_ICMS END cst_619,",
-                   "       CASE WHEN C.CST_ICMS = '60' THEN TO_CHAR(C.BASE_ICMS_ST_RETIDO, 'FM999999999990.00') END vBCSTRet_620,",
-                   "       CASE WHEN C.CST_ICMS = '60' THEN TO_CHAR(C.VALOR_ICMS_ST_RETIDO, 'FM999999999990.00') END vICMSSTRet_621,",
-                   "       CASE WHEN C.CST_ICMS = '60' THEN TO_CHAR(C.ALIQUOTA_ICMS_ST_RETIDO, 'FM990.00') END pICMSSTRet_622,",
-                   "       C.ID_CTE chave",
-                   "  FROM KALDO_FIS.CTE C",
-                   " WHERE C.ID_CTE = :id_cte"});
+    // Groups that the CT-e and MDF-e writers delegate (the CT-e's own queries: criaConsultasCTe).
     Q_EnvEmail = q("Q_EnvEmail",
                    {"SELECT X.ENTIDADE, X.ID_ENTIDADE, EN.NOME, EE.EMAIL",
                     "  FROM (SELECT DECODE(C.TOMADOR_PAPEL, 0, 'Remetente', 1, 'Expedidor', 2, 'Recebedor', 3, 'Destinatário',",
@@ -777,14 +730,8 @@ void TF_eDoc::gerarTX2NFe(edoc::TNFe& nfe) {
                                       "  LEFT JOIN KALDO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
                                       " WHERE N.ID_NOTA_FISCAL = :id"},
                                      {{"id", id}});
-    if (!par->isEmpty() && par->fieldByName("ENVIA").asInteger() == 1) {
-        files::Settings cfg;
-        std::string csrt = cfg.readString("Software\\Varquel\\Brenvo\\CSRT", par->fieldByName("ID_CSRT_RESP_TECNICO").asString());
-        if (!csrt.empty()) {
-            Rotinas::Digest d = Rotinas::HashSHA1(csrt + par->fieldByName("CHAVE_ACESSO").asString());
-            hash = net::base64Encode(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
-        }
-    }
+    if (!par->isEmpty() && par->fieldByName("ENVIA").asInteger() == 1)
+        hash = hashCSRT(par->fieldByName("ID_CSRT_RESP_TECNICO").asString(), par->fieldByName("CHAVE_ACESSO").asString());
 
     data::Query& cab = *Q_TagsNFe;
     Fecha fecha{cab};

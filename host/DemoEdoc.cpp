@@ -84,26 +84,74 @@ void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {
     }
 }
 
-void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
-    for (const char* caixa : {"cbFaturados", "cbAutorizados"})
-        if (auto* cb = componente<ui::CheckBox>(f, caixa); cb && !cb->checked()) cb->setChecked(true);
-    auto* grade = componente<ui::Grid>(f, "grdRomaneio");
-    if (!grade || !grade->view()->dataSet()) return;
-    ui::GridView* v = grade->view();
-    data::Dataset& q = *v->dataSet();
+namespace {
+
+// Ticks the load list's row of a billing grid (or, with `mostra`, only brings that column of
+// the row into view).
+void marcaRomaneio(ui::Form& f, const char* grade, const char* coluna, long long romaneio, bool mostra = false) {
+    auto* g = componente<ui::Grid>(f, grade);
+    if (!g || !g->view()->dataSet()) return;
+    ui::GridView* v = g->view();
     for (int linha : v->filteredRows())
         if (data::valueAsInteger(v->value(linha, "SEQUENCIAL_ROMANEIO")) == romaneio) {
-            v->clickCell(linha, v->columnByFieldName("SELECAO_EDOC"));
-            break;
+            if (mostra) {
+                v->focusDataRow(linha);
+                v->setFocusedColumn(v->columnByFieldName(coluna));
+            } else {
+                v->clickCell(linha, v->columnByFieldName(coluna));
+            }
+            return;
         }
-    (void)q;
+}
+
+void liga(ui::Form& f, const char* caixa) {
+    if (auto* cb = componente<ui::CheckBox>(f, caixa); cb && !cb->checked()) cb->setChecked(true);
+}
+
+} // namespace
+
+void enviaMDFeDoRomaneio(ui::Form& f, long long romaneio) {
+    auto* abas = componente<ui::PageControl>(f, "pgcPrincipal");
+    auto* mdfe = componente<ui::TabSheet>(f, "tbsMDFe");
+    if (!abas || !mdfe) return;
+    // With "<Todas>" the tab lists only load lists that have an MDF-e: the list's company is chosen.
+    if (auto* empresas = componente<ui::ComboBox>(f, "combo_empresas"))
+        for (size_t i = 0; i < empresas->values.size(); ++i)
+            if (empresas->values[i] == "1") empresas->select(int(i));
+    abas->selectPage(mdfe);
+    marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio);
+    clica(f, "btnGerarMDFe");
+    liga(f, "cbMDFeAbertos");
+    marcaRomaneio(f, "grdMDFe", "SELECAO", romaneio);
+    clica(f, "b_eDocMDFe");
+    liga(f, "cbMDFeEmitidos");
+    marcaRomaneio(f, "grdMDFe", "SITUACAO_DESCRICAO", romaneio, true);
+}
+
+void enviaRomaneioAoEdoc(ui::Form& f, long long romaneio) {
+    liga(f, "cbFaturados");
+    liga(f, "cbAutorizados");
+    marcaRomaneio(f, "grdRomaneio", "SELECAO_EDOC", romaneio);
     clica(f, "b_eDoc");
 }
 
-void enviaNotasNoConsole(ui::Form& f) {
+// Asks the manager's status, selects every document of the console's tab and presses "Envia".
+void enviaDocumentosNoConsole(ui::Form& f) {
     clica(f, "btnAtualizaStatus");
     clica(f, "b_SelecionarTodos");
     clica(f, "btnEnvia");
+}
+
+void enviaCTeDaViagemNoConsole(ui::Form& f) {
+    auto* abas = componente<ui::PageControl>(f, "PageControl1");
+    auto* viagem = componente<ui::TabSheet>(f, "TabSheetViagem");
+    if (!abas || !viagem || !viagem->tabVisible()) return;
+    abas->selectPage(viagem);
+    enviaDocumentosNoConsole(f);
+}
+
+void enviaNotasNoConsole(ui::Form& f) {
+    enviaDocumentosNoConsole(f);
     // The authorised notes go to the clients' addresses and to the manager's printer.
     clica(f, "b_SelecionarTodos");
     clica(f, "btnReenvia");

@@ -31,5 +31,14 @@ void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
 // On the console: asks the manager's status, selects every note and presses "Envia"; then
 // e-mails the notes to their clients ("Reenvia Email") and prints them ("Imprime").
 void enviaNotasNoConsole(ui::Form& console);
+// On the billing window's "MDFe" tab: generates the load list's MDF-e ("Gerar MDFe"), hands it
+// to the console ("eDoc") and lists it again with its new state.
+void enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio);
+// On the console: asks the manager's status, selects every document of its tab and presses "Envia".
+void enviaDocumentosNoConsole(ui::Form& console);
+// The demo load list whose trip has a CT-e waiting to be sent.
+inline constexpr long long kRomaneioCTeDemo = 1005;
+// On the console opened on a load list: brings its trip's tab ("Viagem") forward and sends its CT-e.
+void enviaCTeDaViagemNoConsole(ui::Form& console);
 
 } // namespace host

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -80,8 +81,10 @@ public:
     // The file the next open dialog picks (offscreen demo), empty: the dialog shows.
     std::string arquivoDemo;
 
-    // Steps run on a window of that class before its picture is taken (once).
-    void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) { roteiros_[classe] = std::move(passos); }
+    // Steps run on a window of that class before its picture is taken (once each, in order).
+    void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) {
+        roteiros_[classe].push_back(std::move(passos));
+    }
 
     // The demo database, read by the steps taken on a window's tabs.
     void usaConexao(data::Connection* c) { conexao_ = c; }
@@ -92,15 +95,18 @@ public:
             onNextDialog([this, &f](QWidget* w) {
                 host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
                                      [this](ui::ModalResult r) { resposta_ = r; }};
-                if (auto it = roteiros_.find(f.className()); it != roteiros_.end()) {
-                    auto passos = std::move(it->second);
-                    roteiros_.erase(it);
+                if (auto it = roteiros_.find(f.className()); it != roteiros_.end() && !it->second.empty()) {
+                    auto passos = std::move(it->second.front());
+                    it->second.pop_front();
                     passos(f);
                     salva(grab(f), f.className());
                 } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
-                if (f.className() == "TF_Faturamento") detalheDemo(f);
+                if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
+                    detalheMostrado_ = true;
+                    detalheDemo(f);
+                }
                 if (faturaDemo && f.className() == "TF_Faturamento") {
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
@@ -209,8 +215,9 @@ private:
     std::string pasta_;
     std::vector<ui::Form*> semEspera_;
     std::vector<std::string> arquivos_;
-    std::map<std::string, std::function<void(ui::Form&)>> roteiros_;
+    std::map<std::string, std::deque<std::function<void(ui::Form&)>>> roteiros_;
     int erros_ = 0;
+    bool detalheMostrado_ = false;
     data::Connection* conexao_ = nullptr;
     ui::ModalResult resposta_ = ui::Result_None;
 };
@@ -436,6 +443,20 @@ int main(int argc, char** argv) {
                 void* fn = dlsym(lib, nome.c_str());
                 if (fn) imprimeDemo(*conexao, *shell::entradaImpressao(nome), fn, pastaImpressao, offscreen);
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
+                if (manager) {
+                    // Its invoice printed, the billing window hands an authorised load list to the
+                    // console, which sends the CT-e of its trip; then the billed load list gets its MDF-e
+                    // on the "MDFe" tab, sent from the console; the tab then shows its state.
+                    driver.faturaDemo = false;
+                    driver.roteiro("TF_Faturamento", [](ui::Form& f) {
+                        host::mostraAba(f, "tbsFaturamento");
+                        host::enviaRomaneioAoEdoc(f, host::kRomaneioCTeDemo);
+                        host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo);
+                    });
+                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaCTeDaViagemNoConsole(f); });
+                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
+                    executa_faturamento(nullptr, 1);
+                }
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

@@ -1,5 +1,6 @@
 // The e-document console opened on one load list of a year of a large plant: 60,000
-// invoices on 12,000 load lists, with titles, orders and their NF-e.
+// invoices on 12,000 load lists, with titles, orders and their NF-e; each list travels on a
+// trip whose CT-e carry its invoices and has its MDF-e.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,7 +62,18 @@ struct Planta {
                 mem.exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (:s, 1000)", b);
                 mem.exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA_SAIDA, "
                          "SEQUENCIAL_TITULO_RECEBER) VALUES (:s, :s)", b);
+                mem.exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, ESPECIE, "
+                         "EMITENTE_ID_ENTIDADE, FECHADO, ID_CTE_VIAGEM, DATA_EMISSAO) VALUES (:s, 'A', 1, :s, '1', 'CTE', "
+                         "1030, 1, :r, TRUNC(SYSDATE) - :d)", b);
+                mem.exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_VIAGEM_PEDIDO, ID_CTE_VIAGEM, ID_CTE, "
+                         "SEQUENCIAL_NOTA_SAIDA) VALUES (:s, :r, :s, :s)", b);
             }
+            auto b = binds({{"r", r}, {"d", dia}});
+            mem.exec("INSERT INTO KALDO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, EMITENTE_ID_ENTIDADE, CODIGO_EMPRESA) "
+                     "VALUES (:r, 1030, 1)", b);
+            mem.exec("INSERT INTO KALDO_FIS.MDFE (ID_MDFE, SITUACAO_MDFE, NUMERO_MDFE, SERIE, MODELO_CODIGO_DOCUMENTO, "
+                     "DATA_EMISSAO, FORMA_EMISSAO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO_FECHAMENTO) "
+                     "VALUES (:r, 'A', :r, 1, '58', TRUNC(SYSDATE) - :d, 1, 1, :r, 'F')", b);
         }
         db.commit();
         ui.acknowledgeOkBoxes();
@@ -94,6 +106,41 @@ void BM_ConsoleRomaneio(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConsoleRomaneio)->Unit(benchmark::kMillisecond);
+
+// The console on one trip's CT-e ("Viagem") and on one load list's MDF-e.
+void BM_ConsoleViagem(benchmark::State& state) {
+    Planta& p = planta();
+    int viagem = kPrimeiro + kRomaneios / 3;
+    for (auto _ : state) {
+        U_KALDO::LimpaClausulaIn(14);
+        U_KALDO::InsereClausulaIn(14, data::Value(viagem));
+        int linhas = 0;
+        p.ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+            linhas = f.tela().Q_Viagem->recordCount();
+            f.setModalResult(ui::Result_OK);
+        });
+        p.console->gerenciarViagem();
+        if (linhas != kNotasPorRomaneio) state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_ConsoleViagem)->Unit(benchmark::kMillisecond);
+
+void BM_ConsoleMDFe(benchmark::State& state) {
+    Planta& p = planta();
+    int mdfe = kPrimeiro + kRomaneios / 4;
+    for (auto _ : state) {
+        U_KALDO::LimpaClausulaIn(16);
+        U_KALDO::InsereClausulaIn(16, data::Value(mdfe));
+        int linhas = 0;
+        p.ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+            linhas = f.tela().Q_MDFe->recordCount();
+            f.setModalResult(ui::Result_OK);
+        });
+        p.console->gerenciarMDFe();
+        if (linhas != 1) state.SkipWithError("wrong row count");
+    }
+}
+BENCHMARK(BM_ConsoleMDFe)->Unit(benchmark::kMillisecond);
 
 // The load-list query alone.
 void BM_ConsultaRomaneio(benchmark::State& state) {

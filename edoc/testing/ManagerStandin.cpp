@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -246,6 +247,12 @@ ManagerStandin::ManagerStandin(Credenciais login, std::string delimitador)
                                 "/ManagerAPIWeb/cte/modo", "/ManagerAPIWeb/mdfe/modo", "/ManagerAPIWeb/nfse/modo",
                                 "/ManagerAPIWeb/nfe/imprime", "/ManagerAPIWeb/nfse/imprime", "/ManagerAPIWeb/nfse/consulta"})
         server_.on("GET", caminho, h);
+    for (const char* tipo : {"cte", "mdfe"}) {
+        for (const char* op : {"envia", "resolve", "descarta", "cancela", "encerra", "inccond", "email"})
+            server_.on("POST", std::string("/ManagerAPIWeb/") + tipo + "/" + op, h);
+        for (const char* op : {"consulta", "xml", "status", "imprime", "pdf"})
+            server_.on("GET", std::string("/ManagerAPIWeb/") + tipo + "/" + op, h);
+    }
 }
 
 void ManagerStandin::proximoResultado(Resultado r, std::string motivo) {
@@ -317,6 +324,15 @@ ManagerStandin::Reply ManagerStandin::trata(const Request& req) {
     std::lock_guard l(mutex_);
     if (!loginValido(req)) return erro("EspdManLoginException", "Usuário, senha ou grupo inválidos.");
     const std::string& p = req.path;
+    for (const char* tipo : {"cte", "mdfe"}) {
+        std::string prefixo = std::string("/ManagerAPIWeb/") + tipo + "/";
+        if (p.rfind(prefixo, 0) == 0) {
+            std::string operacao = p.substr(prefixo.size());
+            auto q = pares(req.query);
+            bool configuracao = operacao == "modo" && !q.count("MODO") && !q.count("GETCONFIG");
+            if (!configuracao && operacao != "inutiliza") return trataCTeMDFe(req, tipo, operacao);
+        }
+    }
     auto corpo = pares(req.body);
     if (p == "/ManagerAPIWeb/nfe/envia") return envia(decodifica(corpo["ARQUIVO"]));
     if (p == "/ManagerAPIWeb/nfe/resolve") return resolve(decodifica(corpo["CHAVENOTA"]));
@@ -774,6 +790,426 @@ ManagerStandin::Reply ManagerStandin::inutiliza(const std::string& tipo, const s
     inutilizacoes_.push_back(i);
     if (tipo == "cte") return Reply::text(i.protocolo + d_ + "102" + d_ + "Inutilização de número homologado");
     return Reply::text(i.protocolo + d_ + "102" + d_ + "102,Inutilização de número homologado");
+}
+
+// CT-e and MDF-e ---------------------------------------------------------------------
+
+namespace {
+
+// One CT-e or MDF-e of a lot: its head fields (tags upper-cased) and its lines.
+struct DocumentoTx2 {
+    std::map<std::string, std::string> cabecalho;
+    std::vector<std::string> linhas;
+    int grupos = 0;   // groups besides the head
+    std::set<std::string> nomesGrupos;
+};
+
+// The blocks "incluir<grupo>" ... "salvar<grupo>" of a text; throws the grammar fault.
+// `inicio` opens a document (its head block), `cabecalho` is the block whose fields are the head.
+std::vector<DocumentoTx2> leDocumentos(const std::vector<std::string>& linhas, const std::string& inicio,
+                                       const std::string& cabecalho, std::string& lote) {
+    std::vector<DocumentoTx2> docs;
+    std::vector<std::string> pilha;
+    DocumentoTx2* doc = nullptr;
+    bool noLoteCTe = false;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const std::string& linha = linhas[i];
+        if (linha.empty()) continue;
+        std::string u = maiusculas(linha);
+        std::string n = std::to_string(i + 1);
+        if (u == "FORMATO=TX2") continue;
+        if (u == "INCLUIRENVICTE" && !doc) {
+            noLoteCTe = true;
+            continue;
+        }
+        if (u == "SALVARENVICTE" && noLoteCTe) {
+            noLoteCTe = false;
+            continue;
+        }
+        if (noLoteCTe) {
+            if (comeca(linha, "idLote=")) lote = linha.substr(7);
+            continue;
+        }
+        if (comeca(linha, "INCLUIR") && linha.find('=') == std::string::npos) {
+            std::string grupo = u.substr(7);
+            if (u == maiusculas("incluir" + inicio)) {
+                if (!pilha.empty()) throw std::runtime_error("Linha " + n + ": documento aberto dentro de outro grupo.");
+                docs.emplace_back();
+                doc = &docs.back();
+            } else if (!doc) {
+                throw std::runtime_error("Linha " + n + ": grupo fora de um documento: " + linha);
+            } else if (grupo != maiusculas(cabecalho)) {
+                ++doc->grupos;
+                doc->nomesGrupos.insert(grupo);
+            }
+            pilha.push_back(grupo);
+        } else if (comeca(linha, "SALVAR") && linha.find('=') == std::string::npos) {
+            std::string grupo = u.substr(6);
+            if (pilha.empty() || pilha.back() != grupo)
+                throw std::runtime_error("Linha " + n + ": " + linha + " sem o grupo aberto.");
+            pilha.pop_back();
+        } else {
+            size_t p = linha.find('=');
+            if (p == std::string::npos || p == 0) throw std::runtime_error("Linha " + n + ": linha sem tag: " + linha);
+            if (!doc) throw std::runtime_error("Linha " + n + ": campo fora de um documento: " + linha);
+            std::string tag = maiusculas(linha.substr(0, p));
+            if (comeca(linha, "idLote=") && !pilha.empty() && pilha.back() == maiusculas(inicio)) lote = linha.substr(p + 1);
+            if (!pilha.empty() && pilha.back() == maiusculas(cabecalho) && !doc->cabecalho.count(tag))
+                doc->cabecalho[tag] = linha.substr(p + 1);
+        }
+        if (doc) doc->linhas.push_back(linha);
+    }
+    if (!pilha.empty()) throw std::runtime_error("Grupo " + pilha.back() + " sem salvar no fim do lote.");
+    return docs;
+}
+
+// A key of `modelo` that agrees with the document's series and number.
+bool chaveValida(const std::string& k, const std::string& modelo, const std::string& serie, const std::string& numero) {
+    return k.size() == 44 && soDigitos(k) && digitoChave(k.substr(0, 43)) == k[43] && k.substr(20, 2) == modelo &&
+           k.substr(22, 3) == zeros(serie, 3) && k.substr(25, 9) == zeros(numero, 9);
+}
+
+// How the stand-in reads a CT-e or MDF-e of a lot: its prefix and model, the header tags of
+// number, series and environment, the tags and groups it requires.
+struct ModeloTx2 {
+    const char *tipo, *prefixo, *modelo, *nome, *numero, *serie, *ambiente;
+    std::vector<const char*> obrigatorias, grupos;
+};
+
+const ModeloTx2 kCTe{"cte",     "CTe",      "57",       "CT-e",        "NCT_12",   "SERIE_11", "TPAMB_17",
+                     {"ID_3",   "CUF_5",    "CFOP_7",   "NATOP_8",     "MOD_10",   "SERIE_11", "NCT_12",
+                      "DHEMI_13", "TPEMIS_15", "TPAMB_17", "CNPJ_95", "XNOME_97", "VTPREST_228"},
+                     {}};
+const ModeloTx2 kMDFe{"mdfe",     "MDFe",     "58",       "MDF-e",      "NMDF_10",  "SERIE_9",  "TPAMB_6",
+                      {"ID_3",    "CUF_5",    "TPAMB_6",  "TPEMIT_7",   "MOD_8",    "SERIE_9",  "NMDF_10",
+                       "CMDF_11", "DHEMI_14", "TPEMIS_15", "UFINI_18",  "UFFIM_19", "CNPJ_26",  "XNOME_28",
+                       "VCARGA_73", "QCARGA_75"},
+                      {"INFMUNCARREGA", "INFMUNDESCARGA", "RODO", "CONDUTOR"}};
+
+// A CT-e or MDF-e of a lot, with the reason it is refused (empty when accepted).
+ManagerStandin::Documento documentoDoLote(DocumentoTx2& t, const ModeloTx2& m, const std::string& lote,
+                                          std::string& recusa) {
+    ManagerStandin::Documento d;
+    d.tipo = m.tipo;
+    d.lote = lote;
+    d.tx2 = t.linhas;
+    std::string id = t.cabecalho["ID_3"];
+    d.chave = comeca(id, m.prefixo) ? id.substr(std::string(m.prefixo).size()) : id;
+    d.numero = t.cabecalho[m.numero];
+    d.serie = t.cabecalho[m.serie];
+    d.ambiente = t.cabecalho[m.ambiente];
+    const std::string falha = std::string("Rejeição: Falha no Schema XML do ") + m.nome + ". ";
+    for (const char* tag : m.obrigatorias)
+        if (recusa.empty() && t.cabecalho[tag].empty()) recusa = falha + "Campo obrigatório não informado: " + tag;
+    for (const char* grupo : m.grupos)
+        if (recusa.empty() && !t.nomesGrupos.count(grupo)) recusa = falha + "Grupo obrigatório não informado: " + grupo;
+    if (recusa.empty() && !chaveValida(d.chave, m.modelo, d.serie, d.numero))
+        recusa = "Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à concatenação dos campos correspondentes";
+    return d;
+}
+
+} // namespace
+
+std::string ManagerStandin::modoCTe() const {
+    std::lock_guard l(mutex_);
+    return modoCTe_;
+}
+std::string ManagerStandin::modoMDFe() const {
+    std::lock_guard l(mutex_);
+    return modoMDFe_;
+}
+std::vector<ManagerStandin::EventoMDFe> ManagerStandin::eventosMDFe() const {
+    std::lock_guard l(mutex_);
+    return eventosMDFe_;
+}
+void ManagerStandin::recusarProximoEventoMDFe(const std::string& motivo) {
+    std::lock_guard l(mutex_);
+    recusasEventoMDFe_.push_back(motivo);
+}
+
+void ManagerStandin::documentoCTeMDFe(const std::string& tipo, const std::string& chave, const std::string& situacao,
+                                      const std::string& numero) {
+    std::lock_guard l(mutex_);
+    for (Documento& d : documentos_)
+        if (d.chave == chave && !d.descartado) {
+            d.situacao = situacao;
+            return;
+        }
+    Documento d;
+    d.tipo = tipo;
+    d.chave = chave;
+    d.numero = numero;
+    d.serie = "1";
+    d.ambiente = std::to_string(ambiente_);
+    d.situacao = situacao;
+    if (situacao == "AUTORIZADA") {
+        d.cstat = "100";
+        d.motivo = "Autorizado o uso do " + std::string(tipo == "cte" ? "CT-e" : "MDF-e");
+        d.protocolo = std::to_string(++protocolo_);
+        d.dataAutorizacao = agora();
+    }
+    documentos_.push_back(d);
+}
+
+ManagerStandin::Reply ManagerStandin::trataCTeMDFe(const Request& req, const std::string& tipo, const std::string& operacao) {
+    auto q = pares(req.query);
+    auto corpo = pares(req.body);
+    for (auto& [k, v] : corpo) v = decodifica(v);
+    std::string chave = corpo.count("CHAVENOTA") ? corpo["CHAVENOTA"] : decodifica(q["CHAVENOTA"]);
+    const std::string rotulo = tipo == "cte" ? "CTe" : "MDFe";
+    auto procura = [&]() -> Documento* {
+        for (Documento& d : documentos_)
+            if (d.tipo == tipo && d.chave == chave && !d.descartado && !d.duplicata) return &d;
+        return nullptr;
+    };
+    if (operacao == "envia") {
+        if (numeroAutomatico_) return erro("EspdMan" + rotulo + "Exception", "Numeração automática ativa.");
+        return tipo == "cte" ? enviaCTe(corpo["ARQUIVO"]) : enviaMDFe(corpo["ARQUIVO"]);
+    }
+    if (operacao == "consulta") return consultaCTeMDFe(tipo, req.query);
+    if (operacao == "status") {
+        std::string s = status().body;
+        std::string palavra = tipo == "cte" ? modoCTe_ : modoMDFe_;
+        std::string escrita = palavra == "NORMAL" ? "Normal" : palavra == "CONTINGENCIA" ? "Contingencia" : palavra;
+        size_t p = s.find("MODOATUAL=");
+        if (p != std::string::npos) s.replace(p + 10, modo_.size(), escrita);
+        return Reply::text(s);
+    }
+    if (operacao == "modo") {
+        if (q.count("GETCONFIG"))
+            return Reply::text("ModoOperacao=" + (tipo == "cte" ? modoCTe_ : modoMDFe_) + "\r\nNumeroAutomatico=" +
+                               (numeroAutomatico_ ? "1" : "0") + "\r\nAmbiente=" + std::to_string(ambiente_) + "\r\n");
+        std::string m = maiusculas(decodifica(q["MODO"]));
+        static const std::set<std::string> cte = {"NORMAL", "FSDA", "SVCRS", "SVCSP"};
+        static const std::set<std::string> mdfe = {"NORMAL", "CONTINGENCIA"};
+        if (!(tipo == "cte" ? cte : mdfe).count(m)) return erro("EspdManModoException", "Modo de operação inválido: " + q["MODO"]);
+        (tipo == "cte" ? modoCTe_ : modoMDFe_) = m;
+        return Reply::text("OK" + d_ + "Modo de operação alterado para " + m);
+    }
+    if (operacao == "resolve") {
+        Documento* d = procura();
+        if (!d) return erro("EspdManCTeHandleNotFoundException", "Nenhum " + rotulo + " encontrado para a chave " + chave + ".");
+        if (d->situacao == "ENVIADA" || d->situacao == "RECEBIDA" || d->situacao == "REGISTRADA") aplica(*d, resolve_, {});
+        return Reply::text("OK" + d_ + rotulo + " resolvido.");
+    }
+    if (operacao == "descarta") {
+        Documento* d = procura();
+        if (!d) return erro("EspdManCTeHandleNotFoundException", rotulo + " não foi encontrado para a chave " + chave + ".");
+        d->descartado = true;
+        return Reply::text("OK" + d_ + rotulo + " descartado.");
+    }
+    if (operacao == "xml") {
+        Documento* d = procura();
+        if (!d || d->situacao != "AUTORIZADA")
+            return erro("EspdManCTeHandleNotFoundException", "XML não encontrado para a chave " + chave + ".");
+        return Reply::xml(xmlCTeMDFe(*d, false));
+    }
+    if (operacao == "imprime") {
+        Documento* d = procura();
+        if (!d) return erro("EspdManCTeHandleNotFoundException", rotulo + " não foi encontrado para a chave " + chave + ".");
+        return Reply::text(server_.url("/ManagerAPIWeb/" + tipo + "/pdf?ChaveNota=" + chave));
+    }
+    if (operacao == "pdf") {
+        Documento* d = procura();
+        if (!d) return Reply::text("não encontrado", 404);
+        Reply r = Reply::text(pdfDocumento("DAMDFE " + d->numero, {"Chave de acesso: " + d->chave, "Situação: " + d->situacao}));
+        r.contentType = "application/pdf";
+        return r;
+    }
+    if (tipo == "mdfe") return eventoMDFe(operacao, corpo);
+    if (operacao == "email") return email(req.body);
+    if (operacao == "cancela") {
+        if (corpo["CNPJ"] != login_.cnpj || corpo["GRUPO"] != login_.grupo)
+            return erro("EspdManLoginException", "CNPJ ou grupo do cancelamento não confere com o login.");
+        Documento* d = procura();
+        if (!d) return erro("EspdManCTeHandleNotFoundException", "CTe não foi encontrado para a chave " + chave + ".");
+        if (rtl::length(corpo["JUSTIFICATIVA"]) < 15)
+            return erro("EspdManEventoException", "Rejeição: Falha no esquema XML (xJust)");
+        if (d->situacao != "AUTORIZADA") return erro("EspdManEventoException", "Rejeição: CT-e não autorizado ou já cancelado");
+        if (!recusasCancelamento_.empty()) {
+            std::string motivo = recusasCancelamento_.front();
+            recusasCancelamento_.pop_front();
+            return Reply::text(d_ + "501" + d_ + motivo);
+        }
+        d->situacao = "CANCELADA";
+        d->protocoloCancelamento = std::to_string(++protocolo_);
+        d->dataCancelamento = agora();
+        d->justificativaCancelamento = corpo["JUSTIFICATIVA"];
+        d->fuso = corpo["FUSO"];
+        return Reply::text(d->protocoloCancelamento + d_ + "135" + d_ + "Evento registrado e vinculado a CT-e");
+    }
+    return Reply::text("não encontrado", 404);
+}
+
+void ManagerStandin::recebe(Documento d, const std::string& motivoRecusa, const std::string& modo) {
+    auto existente = std::find_if(documentos_.begin(), documentos_.end(), [&](const Documento& x) {
+        return x.tipo == d.tipo && x.chave == d.chave && !x.descartado;
+    });
+    if (!motivoRecusa.empty()) {
+        d.situacao = "REJEITADA";
+        d.cstat = "225";
+        d.motivo = motivoRecusa;
+    } else if (d.ambiente != std::to_string(ambiente_)) {
+        d.situacao = "REJEITADA";
+        d.cstat = "252";
+        d.motivo = "Rejeição: Ambiente informado diverge do Ambiente de recebimento";
+    } else if (existente != documentos_.end()) {
+        d.situacao = "REJEITADA";
+        d.cstat = "204";
+        d.motivo = "Rejeição: Duplicidade de " + std::string(d.tipo == "cte" ? "CT-e" : "MDF-e");
+        d.duplicata = true;
+    } else if (modo == "FSDA" || modo == "CONTINGENCIA") {
+        d.situacao = "REGISTRADA";
+        d.cstat = "999";
+        d.motivo = d.tipo == "cte" ? "CT-e registrado em contingência FS-DA" : "MDF-e registrado em Contingência";
+    } else if (paralisado_ != 0) {
+        d.situacao = "ENVIADA";
+        d.cstat = std::to_string(paralisado_);
+        d.motivo = paralisado_ == 108 ? "Serviço Paralisado Momentaneamente" : "Serviço Paralisado sem Previsão";
+    } else {
+        Proximo pr{padrao_, {}};
+        if (!proximos_.empty()) {
+            pr = proximos_.front();
+            proximos_.pop_front();
+        }
+        if (pr.r == Resultado::NaoRegistrada) return;
+        aplica(d, pr.r, pr.motivo);
+        if (d.situacao == "AUTORIZADA" && pr.motivo.empty())
+            d.motivo = d.tipo == "cte" ? "Autorizado o uso do CT-e" : "Autorizado o uso do MDF-e";
+    }
+    documentos_.push_back(d);
+}
+
+ManagerStandin::Reply ManagerStandin::enviaCTe(const std::string& arquivo) {
+    std::vector<std::string> linhas = linhasDe(arquivo);
+    std::string lote;
+    std::vector<DocumentoTx2> docs;
+    try {
+        docs = leDocumentos(linhas, "CTe", "CTe", lote);
+    } catch (const std::exception& e) {
+        return erro("EspdManTx2Exception", e.what());
+    }
+    ultimoLote_ = linhas;
+    for (DocumentoTx2& t : docs) {
+        std::string recusa;
+        Documento d = documentoDoLote(t, kCTe, lote, recusa);
+        recebe(d, recusa, modoCTe_);
+    }
+    return Reply::text("OK" + d_ + "Lote " + lote + " recebido.");
+}
+
+ManagerStandin::Reply ManagerStandin::enviaMDFe(const std::string& arquivo) {
+    std::vector<std::string> linhas = linhasDe(arquivo);
+    std::string lote;
+    std::vector<DocumentoTx2> docs;
+    try {
+        docs = leDocumentos(linhas, "enviMDFe", "enviMDFe", lote);
+    } catch (const std::exception& e) {
+        return erro("EspdManTx2Exception", e.what());
+    }
+    if (docs.empty()) return erro("EspdManTx2Exception", "Lote sem MDFe.");
+    ultimoLote_ = linhas;
+    std::string resposta;
+    for (DocumentoTx2& t : docs) {
+        std::string recusa;
+        Documento d = documentoDoLote(t, kMDFe, lote, recusa);
+        recebe(d, recusa, modoMDFe_);
+        resposta += modoMDFe_ == "CONTINGENCIA" ? d.chave + d_ + "999" + d_ + "MDF-e registrado em Contingência\r\n"
+                                                : "OK" + d_ + d.chave + d_ + "Recebido\r\n";
+    }
+    return Reply::text(resposta);
+}
+
+std::string ManagerStandin::linhaConsultaCTeMDFe(const Documento& d, const std::vector<std::string>& campos) const {
+    std::string r;
+    for (size_t i = 0; i < campos.size(); ++i) {
+        std::string c = maiusculas(campos[i]);
+        std::string v;
+        if (c == "NCT" || c == "NMDF") v = d.numero;
+        else if (c == "EMAILTOMADOR" || c == "EMAIL") v = "";
+        else if (c == "DTCANCELAMENTO") v = d.dataCancelamento;
+        else if (c == "NPROTCANC") v = d.protocoloCancelamento;
+        else if (c == "DTENCERRAMENTO") v = d.dataEncerramento;
+        else if (c == "NPROTENC") v = d.protocoloEncerramento;
+        else if (c == "NLOTE") v = d.lote;
+        else if (c == "XMLCTEAUTORIZADO" || c == "XML")
+            v = d.situacao == "AUTORIZADA" || d.situacao == "ENCERRADA" ? "<![CDATA[" + xmlCTeMDFe(d, false) + "]]>" : "";
+        else if (c == "XMLCTECANCELAMENTO" || c == "XMLCANCDESTINATARIO")
+            v = d.situacao == "CANCELADA" ? "<![CDATA[" + xmlCTeMDFe(d, true) + "]]>" : "";
+        else v = linhaConsulta(d, {campos[i]});
+        r += (i ? d_ : "") + v;
+    }
+    return r;
+}
+
+ManagerStandin::Reply ManagerStandin::consultaCTeMDFe(const std::string& tipo, const std::string& query) {
+    auto q = pares(query);
+    std::vector<std::string> campos = separa(q["CAMPOS"], ',');
+    std::string filtro = decodifica(q["FILTRO"]);
+    size_t p = filtro.find('=');
+    std::string nome = p == std::string::npos ? std::string() : maiusculas(filtro.substr(0, p));
+    if (nome != "LOTE" && nome != "CHAVE") return erro("EspdManFiltroException", "Filtro inválido: " + filtro);
+    std::string valor = filtro.substr(p + 1);
+    std::string r;
+    for (const Documento& d : documentos_) {
+        if (d.tipo != tipo || d.descartado || (nome == "LOTE" ? d.lote : d.chave) != valor || (nome == "CHAVE" && d.duplicata))
+            continue;
+        r += linhaConsultaCTeMDFe(d, campos) + "\r\n";
+        if (q.count("LIMITE")) break;
+    }
+    return Reply::text(r);
+}
+
+std::string ManagerStandin::xmlCTeMDFe(const Documento& d, bool cancelamento) const {
+    if (d.tipo == "cte")
+        return cancelamento ? "<procEventoCTe versao=\"3.00\"><eventoCTe><infEvento><chCTe>" + d.chave +
+                                  "</chCTe><tpEvento>110111</tpEvento></infEvento></eventoCTe><retEventoCTe><infEvento>"
+                                  "<cStat>135</cStat><nProt>" +
+                                  d.protocoloCancelamento + "</nProt></infEvento></retEventoCTe></procEventoCTe>"
+                            : "<cteProc versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe><infCte Id=\"CTe" +
+                                  d.chave + "\"><ide><nCT>" + d.numero + "</nCT></ide></infCte></CTe><protCTe><infProt><chCTe>" +
+                                  d.chave + "</chCTe><nProt>" + d.protocolo + "</nProt><cStat>" + d.cstat +
+                                  "</cStat></infProt></protCTe></cteProc>";
+    return cancelamento ? "<procCancMDFe versao=\"3.00\"><chMDFe>" + d.chave + "</chMDFe><nProt>" + d.protocoloCancelamento +
+                              "</nProt></procCancMDFe>"
+                        : "<mdfeProc versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><MDFe><infMDFe Id=\"MDFe" +
+                              d.chave + "\"><ide><nMDF>" + d.numero + "</nMDF></ide></infMDFe></MDFe><protMDFe><infProt>"
+                              "<chMDFe>" + d.chave + "</chMDFe><nProt>" + d.protocolo + "</nProt></infProt></protMDFe></mdfeProc>";
+}
+
+ManagerStandin::Reply ManagerStandin::eventoMDFe(const std::string& operacao, const std::map<std::string, std::string>& campos) {
+    auto c = campos;
+    std::string chave = c["CHAVENOTA"];
+    eventosMDFe_.push_back({operacao, chave, campos});
+    Documento* d = nullptr;
+    for (Documento& x : documentos_)
+        if (x.tipo == "mdfe" && x.chave == chave && !x.descartado && !x.duplicata) d = &x;
+    if (operacao == "email") {
+        if (!d) return erro("EspdManCTeHandleNotFoundException", "MDFe não foi encontrado para a chave " + chave + ".");
+        return Reply::text("OK, Email enviado para " + c["EMAILDESTINATARIO"]);
+    }
+    if (!d) return erro("EspdManCTeHandleNotFoundException", "MDFe não foi encontrado para a chave " + chave + ".");
+    if (d->situacao != "AUTORIZADA") return erro("EspdManEventoException", "Rejeição: MDF-e não está autorizado.");
+    if (!recusasEventoMDFe_.empty()) {
+        std::string motivo = recusasEventoMDFe_.front();
+        recusasEventoMDFe_.pop_front();
+        return Reply::text(d_ + "501" + d_ + motivo);
+    }
+    std::string protocolo = std::to_string(++protocolo_);
+    if (operacao == "cancela") {
+        d->situacao = "CANCELADA";
+        d->protocoloCancelamento = protocolo;
+        d->dataCancelamento = agora();
+        d->justificativaCancelamento = c["JUSTIFICATIVA"];
+        return Reply::text(protocolo + d_ + "135" + d_ + "Evento registrado e vinculado a MDF-e");
+    }
+    if (operacao == "encerra") {
+        d->situacao = "ENCERRADA";
+        d->protocoloEncerramento = protocolo;
+        d->dataEncerramento = agora();
+        return Reply::text(protocolo + d_ + "135" + d_ + "Encerramento de MDF-e homologado");
+    }
+    return Reply::text(protocolo + d_ + "135" + d_ + "Evento de inclusão de condutor registrado");
 }
 
 std::string ManagerStandin::pdfDocumento(const std::string& titulo, const std::vector<std::string>& linhas) {

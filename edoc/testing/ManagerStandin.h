@@ -61,6 +61,7 @@ public:
     struct Documento {
         std::string chave, lote, situacao, cstat, motivo, protocolo, numero, serie, dataAutorizacao, ambiente;
         std::string dataCancelamento, protocoloCancelamento, justificativaCancelamento, idIntegracao;
+        std::string tipo = "nfe", dataEncerramento, protocoloEncerramento, fuso;
         std::vector<std::string> tx2;
         bool descartado = false;
         bool duplicata = false;   // a second send of a key the manager holds
@@ -103,6 +104,22 @@ public:
     // The next voiding is refused with this reply (as the manager words it).
     void recusarProximaInutilizacao(const std::string& resposta);
 
+    // CT-e and MDF-e: batches and single documents of their TX2 texts, consults, resolve, discard,
+    // XML, status and their own modes ("NORMAL", "FSDA", "SVCRS", "SVCSP"; "NORMAL",
+    // "CONTINGENCIA"); the MDF-e's events (cancel, close, new driver, e-mail) and its DAMDFE.
+    std::string modoCTe() const;
+    std::string modoMDFe() const;
+    // Puts a document of kind "cte" or "mdfe" straight into a state ("AUTORIZADA", ...).
+    void documentoCTeMDFe(const std::string& tipo, const std::string& chave, const std::string& situacao,
+                          const std::string& numero = "1");
+    struct EventoMDFe {
+        std::string tipo, chave;                  // "cancela", "encerra", "inccond", "email"
+        std::map<std::string, std::string> campos; // as posted (names upper-cased, values decoded)
+    };
+    std::vector<EventoMDFe> eventosMDFe() const;
+    // The next MDF-e event is refused by the authority with this reason (cStat 501).
+    void recusarProximoEventoMDFe(const std::string& motivo);
+
     // Tags a document must carry (head, and each item); a document without one is
     // rejected with the tag's name. Public for the tests that name them.
     static const std::vector<std::string>& obrigatoriasCabecalho();
@@ -130,6 +147,14 @@ private:
     std::string xmlCancelamento(const Documento& d) const;
     Documento* procura(const std::string& chave);
     Reply erro(const std::string& tipo, const std::string& mensagem) const;
+    Reply trataCTeMDFe(const Request& req, const std::string& tipo, const std::string& operacao);
+    Reply enviaCTe(const std::string& arquivo);
+    Reply enviaMDFe(const std::string& arquivo);
+    Reply consultaCTeMDFe(const std::string& tipo, const std::string& query);
+    Reply eventoMDFe(const std::string& operacao, const std::map<std::string, std::string>& campos);
+    void recebe(Documento d, const std::string& motivoRecusa, const std::string& modo);
+    std::string linhaConsultaCTeMDFe(const Documento& d, const std::vector<std::string>& campos) const;
+    std::string xmlCTeMDFe(const Documento& d, bool cancelamento) const;
     void aplica(Documento& d, Resultado r, const std::string& motivo);
     std::string linhaConsulta(const Documento& d, const std::vector<std::string>& campos) const;
     std::string xmlProcessado(const Documento& d) const;
@@ -156,6 +181,9 @@ private:
     std::vector<Impressao> impressoes_;
     std::vector<Inutilizacao> inutilizacoes_;
     std::vector<std::string> ultimoLote_;
+    std::string modoCTe_ = "NORMAL", modoMDFe_ = "NORMAL";
+    std::vector<EventoMDFe> eventosMDFe_;
+    std::deque<std::string> recusasEventoMDFe_;
     long long protocolo_ = 135000000000000;
     net::testing::StandinServer server_;
 };

@@ -1,5 +1,7 @@
 #include "framework/routines/Sessao.h"
 
+#include "platform/files/Settings.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -8,6 +10,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Texto.h"
 #include "platform/data/Field.h"
+#include "platform/files/Settings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
@@ -93,6 +96,17 @@ std::unique_ptr<data::QueryParams> RetornaRegistro(const std::string& tabela, co
         p.setValue(Value(f->isNull() ? std::string() : f->asString()));
     }
     return lista;
+}
+
+void HabilitaPapel(data::Database& db)
+{
+    std::string senha = files::rolePassword();
+    if (senha.empty()) throw rtl::Exception("A senha do papel KALDO_USER não está configurada nesta instalação.");
+    // The role password cannot be bound: it goes in as a quoted identifier, which it may not end.
+    for (unsigned char ch : senha)
+        if (ch == '"' || ch < 0x20) throw rtl::Exception("A senha do papel KALDO_USER configurada contém caracteres inválidos.");
+    data::Params none;
+    db.execute("SET ROLE KALDO_USER IDENTIFIED BY \"" + senha + "\"", none);
 }
 
 std::int64_t ProximoSequencial(const std::string& sequence)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
@@ -44,6 +45,8 @@ std::unique_ptr<data::QueryParams> RetornaRegistro(const std::string& tabela, co
                                                    const data::Value& chave);
 // Next value of the sequence (name trimmed); "Sequence X não existe!" on any failure.
 std::int64_t ProximoSequencial(const std::string& sequence);
+// Enables the ERP's role KALDO_USER on a session, with the installation's role password.
+void HabilitaPapel(data::Database& db);
 // "<Todas>" for codes <= 0, else the upper-case company name ("" when none).
 std::string RazaoSocialEmpresa(std::int64_t empresa);
 // The current company's logo (image bytes); nothing when missing or on any failure.

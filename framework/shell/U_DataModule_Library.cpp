@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/routines/Sessao.h"
 #include "platform/data/Query.h"
 #include "platform/files/Settings.h"
 #include "platform/rtl/Format.h"
@@ -74,13 +75,8 @@ void TDataModule_Library::DataModuleCreate() {
 }
 
 void TDataModule_Library::Database1AfterConnect(data::Database& db) {
-    std::string senha = files::rolePassword();
-    if (senha.empty()) throw rtl::Exception("A senha do papel KALDO_USER não está configurada nesta instalação.");
-    // The role password cannot be bound: it goes in as a quoted identifier, which it may not end.
-    for (unsigned char ch : senha)
-        if (ch == '"' || ch < 0x20) throw rtl::Exception("A senha do papel KALDO_USER configurada contém caracteres inválidos.");
+    U_KALDO::HabilitaPapel(db);
     data::Params none;
-    db.execute("SET ROLE KALDO_USER IDENTIFIED BY \"" + senha + "\"", none);
     db.execute("BEGIN KALDO.SET_NLS_PARAMETERS; END;", none);
     data::Params p;
     double empresa = rtl::strToFloatDef(db.params.value("DEFAULT COMPANY"), 1);

@@ -254,10 +254,50 @@ bool parseBool(std::string_view s) {
     throw rtl::ConvertError::boolean(std::string(s));
 }
 
+namespace {
+
+bool declaraLatin1(std::string_view xml) {
+    std::string inicio(xml.substr(0, std::min<size_t>(xml.size(), 100)));
+    std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    size_t fim = inicio.find("?>");
+    return inicio.rfind("<?xml", 0) == 0 && inicio.substr(0, fim).find("iso-8859-1") != std::string::npos;
+}
+
+} // namespace
+
+std::string utf8ToLatin1(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t n;
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
+            cp = char32_t(((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F));
+            n = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = 0x10000;   // outside Latin-1
+            n = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = 0x10000;
+            n = 4;
+        } else {
+            cp = 0x10000;
+            n = 1;
+        }
+        out += cp <= 0xFF ? char(cp) : '?';
+        i += n;
+    }
+    return out;
+}
+
 Reply Reply::parse(const std::string& xml, const std::string& service, const std::string& url) {
     Reply r;
     r.doc_ = std::make_shared<pugi::xml_document>();
-    auto result = r.doc_->load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
+    auto result = r.doc_->load_buffer(xml.data(), xml.size(), pugi::parse_default,
+                                      declaraLatin1(xml) ? pugi::encoding_latin1 : pugi::encoding_auto);
     auto root = r.doc_->document_element();
     if (!result) {
         if (!root)
@@ -334,12 +374,22 @@ Reply Client::call(const Envelope& envelope, const std::string& action) const {
 Reply Client::call(std::string requestXml, const std::string& action) const {
     if (beforeExecute)
         beforeExecute(requestXml);
+    std::string charset = "utf-8";
+    std::string enc = encoding;
+    std::transform(enc.begin(), enc.end(), enc.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (enc == "iso-8859-1") {
+        charset = "ISO-8859-1";
+        const std::string declUtf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+        if (requestXml.rfind(declUtf8, 0) == 0)
+            requestXml.replace(0, declUtf8.size(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+        requestXml = utf8ToLatin1(requestXml);
+    }
     Request r = settings;
     r.method = Method::Post;
     r.url = url;
     r.service = service;
     r.body = std::move(requestXml);
-    r.contentType = plainXmlContentType ? "text/xml" : "text/xml; charset=utf-8";
+    r.contentType = plainXmlContentType ? "text/xml" : "text/xml; charset=" + charset;
     r.headers.push_back({"SOAPAction", "\"" + action + "\""});
     r.errorFromStatus = 0;
     Response response = HttpClient(httpHooks).send(std::move(r));

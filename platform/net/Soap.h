@@ -79,10 +79,14 @@ std::string formatDouble(double v);      // at most 15 significant digits, "NaN"
 double parseDouble(std::string_view s);  // throws rtl::ConvertError
 bool parseBool(std::string_view s);      // "true"/"1"/"false"/"0" in any case; throws rtl::ConvertError
 
+// UTF-8 text as ISO-8859-1 bytes ("?" for characters outside Latin-1).
+std::string utf8ToLatin1(std::string_view s);
+
 // A parsed reply envelope. parse() raises ReplyError on a malformed envelope and
 // SoapFault when the body holds a fault.
 class Reply {
 public:
+    // A reply whose XML declaration names ISO-8859-1 is read as Latin-1.
     static Reply parse(const std::string& xml, const std::string& service = {}, const std::string& url = {});
 
     pugi::xml_node envelope() const { return envelope_; }
@@ -123,6 +127,9 @@ public:
     std::string url;
     Request settings;                 // time-outs, authentication, proxy, TLS, extra headers
     bool plainXmlContentType = false; // "text/xml" without the charset parameter
+    // Character set of the request ("utf-8" or "ISO-8859-1"): the text is converted, and the
+    // XML declaration and the content type name it (characters outside Latin-1 become "?").
+    std::string encoding = "utf-8";
     Hooks httpHooks;                  // see HttpClient: transport-level hooks and the call log
     std::function<void(std::string&)> beforeExecute;  // request text, may be changed
     std::function<void(std::string&)> afterExecute;   // reply text, may be changed

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <list>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -241,7 +243,8 @@ public:
         } else {
             // the handle lives on: nothing registered may point at this session any more
             for (const char* f : {"brenvo_sysdate", "brenvo_user", "brenvo_uid", "brenvo_nextval", "brenvo_currval",
-                                  "brenvo_call", "brenvo_rownum_check", "brenvo_rownum_next", "brenvo_rownum_peek"})
+                                  "brenvo_call", "brenvo_rownum_check", "brenvo_rownum_next", "brenvo_rownum_peek",
+                                  "brenvo_sessiontimezone"})
                 for (int n : {-1, 0, 1, 3})
                     sqlite3_create_function_v2(db_, f, n, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
             sqlite3_drop_modules(db_, nullptr);
@@ -1255,6 +1258,24 @@ void fnUser(sqlite3_context* c, int, sqlite3_value**) {
     sqlite3_result_text(c, u.c_str(), -1, SQLITE_TRANSIENT);
 }
 void fnUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, sessionOfContext(c)->uid()); }
+// SESSIONTIMEZONE: the session's "SESSIONTIMEZONE" value when set, else the workstation's
+// offset from UTC as "+HH:MM".
+void fnSessionTimeZone(sqlite3_context* c, int, sqlite3_value**) {
+    data::Value v = sessionOfContext(c)->get("SESSIONTIMEZONE");
+    std::string z;
+    if (!v.isNull() && v.type() == data::ValueType::String) {
+        z = v.string();
+    } else {
+        std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        long m = tm.tm_gmtoff / 60;
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", m < 0 ? '-' : '+', std::labs(m) / 60, std::labs(m) % 60);
+        z = buf;
+    }
+    sqlite3_result_text(c, z.c_str(), -1, SQLITE_TRANSIENT);
+}
 void fnNextval(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] { sqlite3_result_int64(c, sessionOfContext(c)->seq(argText(a[0]), true)); });
 }
@@ -1301,7 +1322,7 @@ void SessionImpl::registerSessionFunctions() {
                             {"brenvo_uid", 0, fnUid},                 {"brenvo_nextval", 1, fnNextval},
                             {"brenvo_currval", 1, fnCurrval},         {"brenvo_call", -1, fnCall},
                             {"brenvo_rownum_check", 3, fnRownumCheck}, {"brenvo_rownum_next", 1, fnRownumNext},
-                            {"brenvo_rownum_peek", 1, fnRownumPeek}};
+                            {"brenvo_rownum_peek", 1, fnRownumPeek},  {"brenvo_sessiontimezone", 0, fnSessionTimeZone}};
     for (const auto& f : fns)
         sqlite3_create_function_v2(db_, f.name, f.args, SQLITE_UTF8, this, f.fn, nullptr, nullptr, nullptr);
 }

@@ -381,6 +381,7 @@ struct Rewriter {
                 else if (!dotted && !call && n.text == "SYSTIMESTAMP") n = raw("brenvo_sysdate()", n.orig);
                 else if (!dotted && !call && n.text == "USER") n = raw("brenvo_user()", n.orig);
                 else if (!dotted && !call && n.text == "UID") n = raw("brenvo_uid()", n.orig);
+                else if (!dotted && !call && n.text == "SESSIONTIMEZONE") n = raw("brenvo_sessiontimezone()", n.orig);
                 else if (!dotted && n.text == "MINUS") n.text = "EXCEPT";
                 else if (!dotted && call && n.text == "TO_CHAR" && next->kids.size() == 1 && columnRef(next->kids[0])) {
                     // TO_CHAR(col): a date column turns to text as a date

@@ -126,7 +126,9 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
     EXPECT_EQ(ui.messages().back().text, "Operação concluída.");
     EXPECT_EQ(query("SELECT SITUACAO_MDFE FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 1").rows.at(0).at(0).string(),
               "D");
-    // The new manifest has no number yet, so "Sem MDFe" still lists it, now open.
+    // The new manifest is numbered: "Sem MDFe" lists only the other list, "Abertos" adds it.
+    EXPECT_EQ(f.Q_MDFe->recordCount(), 1);
+    f.cbMDFeAbertos->setChecked(true);
     ASSERT_EQ(f.Q_MDFe->recordCount(), 2);
     f.Q_MDFe->first();
     EXPECT_EQ(f.Q_MDFe->fieldByName("SITUACAO_DESCRICAO").asString(), "Aberto");

@@ -216,3 +216,27 @@ TEST_F(Documentos, AnObservationIsWrittenToEverySelectedInvoiceAfterYes) {
         EXPECT_EQ(observacoes(), esperado);
     }
 }
+
+TEST_F(Documentos, TheStubListAndTheVoucherLoadTheCompanyLogoOncePerWindow) {
+    romaneioFaturado(1, 1);
+    exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        struct Caso {
+            report::Report& relatorio;
+            const char* imagem;
+            std::function<void()> imprime;
+        };
+        Caso casos[] = {{*f.eventos().ppRelatorio, "ppImage3", [&] { f.ppRelatorioBeforePrint(); }},
+                        {*f.eventos().ppVoucher, "ppImage7", [&] { f.ppVoucherBeforePrint(); }}};
+        for (Caso& c : casos) {
+            SCOPED_TRACE(c.imagem);
+            exec("UPDATE KALDO_FIS.EMPRESA SET LOGOTIPO = :logo", binds({{"logo", data::Blob{0x89, 'P', 'N', 'G'}}}));
+            EXPECT_TRUE(c.relatorio.item(c.imagem)->image.empty());
+            c.imprime();
+            EXPECT_EQ(c.relatorio.item(c.imagem)->image, (data::Blob{0x89, 'P', 'N', 'G'}));
+            exec("UPDATE KALDO_FIS.EMPRESA SET LOGOTIPO = :logo", binds({{"logo", data::Blob{'G', 'I', 'F'}}}));
+            c.imprime();
+            EXPECT_EQ(c.relatorio.item(c.imagem)->image, (data::Blob{0x89, 'P', 'N', 'G'}));
+        }
+    });
+}

@@ -102,7 +102,8 @@ TEST_F(Entrega, TheMdfeTabHandsOverOnlyListsWithAnMdfe) {
     f.Q_MDFe->fieldByName("SELECAO").setInteger(1);
     f.Q_MDFe->post();
     f.b_eDocMDFe->userClick();
-    EXPECT_NE(ui.messages().back().text.find("\"Gerenciar MDFe\" ainda não está disponível"), std::string::npos);
+    // An MDF-e not yet closed for sending is not listed: the console does not open.
+    EXPECT_EQ(ui.messages().back().text, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
     EXPECT_EQ(texto("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 16"), "5");
     EXPECT_EQ(F_eDoc, nullptr);
 }

@@ -111,10 +111,31 @@ void Edoc::abreRomaneio(std::vector<int> romaneios, std::function<void(TF_eDoc&)
 
 std::vector<std::string> Edoc::log() { return console().tela().RichProgresso->lines(); }
 
-bool Edoc::logContem(const std::string& parte) {
-    for (const auto& l : log())
+bool Edoc::logContem(const std::string& parte) { return contem(log(), parte); }
+
+bool Edoc::contem(const std::vector<std::string>& linhas, const std::string& parte) {
+    for (const auto& l : linhas)
         if (l.find(parte) != std::string::npos) return true;
     return false;
+}
+
+Edoc::Sessao Edoc::sessao(const std::function<void(std::function<void(TF_eDoc&)>)>& abre,
+                          std::function<void(TF_eDoc&)> passos) {
+    Sessao s;
+    size_t antes = ui.messages().size();
+    abre([&](TF_eDoc& f) {
+        passos(f);
+        s.log = log();
+    });
+    for (size_t i = antes; i < ui.messages().size(); ++i) s.mensagens.push_back(ui.messages()[i].text);
+    return s;
+}
+
+int Edoc::pedidos(const char* metodo, const std::string& caminho) {
+    int n = 0;
+    for (const auto& r : manager.servidor().requests())
+        if (r.method == metodo && r.path == caminho) ++n;
+    return n;
 }
 
 void Edoc::autoriza(std::int64_t idNota) {

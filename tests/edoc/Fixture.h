@@ -47,6 +47,16 @@ protected:
     // The progress log's lines.
     std::vector<std::string> log();
     bool logContem(const std::string& parte);
+    static bool contem(const std::vector<std::string>& linhas, const std::string& parte);
+
+    // What a console session left: its log before it closed and the messages shown.
+    struct Sessao {
+        std::vector<std::string> log, mensagens;
+    };
+    // Opens the console with `abre` (abreRomaneio, abreCTe, ...) and runs `passos` while it is shown.
+    Sessao sessao(const std::function<void(std::function<void(TF_eDoc&)>)>& abre, std::function<void(TF_eDoc&)> passos);
+    // Requests the stand-in manager received on a path.
+    int pedidos(const char* metodo, const std::string& caminho);
 
     // Compares with the golden file under tests/edoc/golden; BRENVO_UPDATE_GOLDEN rewrites it.
     static void confereGolden(const std::string& texto, const std::string& nome);

@@ -68,9 +68,10 @@ TEST_F(Edoc, CreationSetsTheConsolesDefaults) {
 
 TEST_F(Edoc, TheLastSelectedCteDecidesTheButtons) {
     exec("INSERT INTO KALDO_FIS.CATEGORIA_CTE (ID_CATEGORIA_CTE, DOCUMENTO_EMITIDO_FORA_SISTEMA) VALUES (1, 1)");
-    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, ESPECIE, SITUACAO, CODIGO_EMPRESA) VALUES (1, 10, 'CTe', 'D', 1)");
-    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, ESPECIE, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE) "
-         "VALUES (2, 20, 'CT', 'D', 1, 1)");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, ESPECIE, SITUACAO, CODIGO_EMPRESA, FECHADO) "
+         "VALUES (1, 10, 'CTe', 'D', 1, 1)");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, ESPECIE, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE, FECHADO) "
+         "VALUES (2, 20, 'CT', 'D', 1, 1, 1)");
     U_KALDO::InsereClausulaIn(15, Value(1));
     U_KALDO::InsereClausulaIn(15, Value(2));
     auto& f = console();
@@ -132,8 +133,8 @@ TEST_F(Edoc, CteTagsAreCheckedBeforeTheySend) {
                    {"100", "SP", "XX", false,
                     "ERRO TAG CTe 55.O campo UF do Proprietário do Veículo ABC1234 está incorreto."}}) {
         exec("DELETE FROM KALDO_FIS.CTE_VEICULO");
-        exec("INSERT INTO KALDO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA, CAPACIDADE_KG, UF, UF_PROPRIETARIO) "
-             "VALUES (1, 1, 'ABC1234', :c, :u, :d)",
+        exec("INSERT INTO KALDO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA, CAPACIDADE_KG, UF, UF_PROPRIETARIO, "
+             "TIPO_PROPRIEDADE_VEICULO) VALUES (1, 1, 'ABC1234', :c, :u, :d, 'T')",
              binds({{"c", c.cap}, {"u", c.uf}, {"d", c.ufDono}}));
         f.tela().RichProgresso->clear();
         EXPECT_EQ(f.validarTagsCTe("55", 1), c.ok) << c.cap << c.uf << c.ufDono;
@@ -266,10 +267,10 @@ TEST_F(Edoc, FuellingOrdersOfTheSelectedCte) {
     for (int v : {7, 8})
         exec("INSERT INTO KALDO_FIS.CTE_VIAGEM (ID_CTE_VIAGEM, EMITENTE_ID_ENTIDADE, CODIGO_VEICULO, NOME_GERENTE) "
              "VALUES (:v, 901, 70, 'GERENTE')", binds({{"v", Value(v)}}));
-    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE, ID_CTE_VIAGEM) "
-         "VALUES (1, 10, 'D', 1, 1, 7)");
-    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE, ID_CTE_VIAGEM) "
-         "VALUES (2, 20, 'D', 1, 2, 8)");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE, ID_CTE_VIAGEM, "
+         "FECHADO) VALUES (1, 10, 'D', 1, 1, 7, 1)");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, NUMERO_DOCUMENTO, SITUACAO, CODIGO_EMPRESA, ID_CATEGORIA_CTE, ID_CTE_VIAGEM, "
+         "FECHADO) VALUES (2, 20, 'D', 1, 2, 8, 1)");
     // The first driver of the trip signs.
     exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_MOTORISTA (ID_CTE_VIAGEM_MOTORISTA, ID_CTE_VIAGEM, NOME, CPF) "
          "VALUES (5, 7, 'JOÃO', '12345678901')");

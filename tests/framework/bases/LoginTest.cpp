@@ -11,13 +11,7 @@ namespace {
 class Login : public Base {
 protected:
     Login() {
-        data::Driver d;
-        d.attach = [](void* h) { return sqlite::attach(static_cast<sqlite3*>(h)); };
-        d.login = [](const data::LoginRequest& r) -> std::unique_ptr<data::Connection> {
-            if (!r.peerHandle) throw data::DatabaseError("ORA-12154", "TNS:could not resolve");
-            return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
-        };
-        data::setDriver(d);
+        data::setDriver(standin::sessionDriver());
         standin::createUser(mem.connection(), "SUPERVISOR", "Segredo1", 7);
         standin::createUser(mem.connection(), "GERENTE", "outra", 8);
         exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO) "

@@ -272,3 +272,24 @@ TEST(Soap, WsdlModeTakesTheEndpointAndActionFromTheDescription) {
     EXPECT_THROW(soap::resolveWsdl("<html/>", "Cargas", "BasicHttpBinding_ICargas", "x"), net::ReplyError);
     EXPECT_EQ(soap::resolveWsdl(wsdl, "Cargas", "BasicHttpBinding_ICargas", "Outra").soapAction, "");
 }
+
+TEST(Soap, Latin1RequestsAndRepliesKeepTheirAccents) {
+    StandinServer server;
+    server.on("POST", "/l", [](const RecordedRequest& q) {
+        // The request arrives in Latin-1: "ç" is one byte 0xE7.
+        bool latin1 = q.body.find("\xE7") != std::string::npos && q.body.find("\xC3\xA7") == std::string::npos &&
+                      q.header("Content-Type") == "text/xml; charset=ISO-8859-1" &&
+                      q.body.find("encoding=\"ISO-8859-1\"") != std::string::npos;
+        std::string corpo = std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") +
+                            "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><R><v>" +
+                            (latin1 ? "Descri\xE7\xE3o" : "errado") + "</v></R></s:Body></s:Envelope>";
+        return Reply::xml(corpo);
+    });
+    soap::Client client("L", server.url("/l"));
+    client.encoding = "ISO-8859-1";
+    soap::Envelope env(soap::Style::RpcEncoded);
+    soap::addTyped(env.operation("Op", "urn:a"), "texto", "string", "Averbação €");
+    auto reply = client.call(env, "urn:a#Op");
+    EXPECT_EQ(soap::text(reply.result("v")), "Descrição");
+    EXPECT_EQ(soap::utf8ToLatin1("ação €"), "a\xE7\xE3o ?");
+}

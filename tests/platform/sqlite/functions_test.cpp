@@ -135,6 +135,16 @@ TEST(OracleFunctions, AnalyticOverAndGrouping) {
     EXPECT_EQ(r.rows[2][1], Value(3.0));
 }
 
+TEST(OracleFunctions, SessionTimeZoneIsTheSessionsOwnOrTheWorkstationOffset) {
+    Db db;
+    std::string local = db.one("SELECT SESSIONTIMEZONE FROM DUAL").string();
+    ASSERT_EQ(local.size(), 6u);
+    EXPECT_TRUE(local[0] == '+' || local[0] == '-') << local;
+    EXPECT_EQ(local[3], ':');
+    db.session().set("SESSIONTIMEZONE", Value("-03:00"));
+    EXPECT_EQ(db.one("SELECT TO_CHAR(SYSDATE, 'YYYY') || SESSIONTIMEZONE FROM DUAL").string().substr(4), "-03:00");
+}
+
 TEST(OracleFunctions, NumbersTooLargeForTheModelFillItWithHashes) {
     Db db;
     struct Case {
