@@ -232,6 +232,8 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_VEN.SQ_ROMANEIO", "KALDO_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO"},
         {"KALDO_PEC.SQ_FRETE_CTRC", "KALDO_PEC.FRETE_CTRC", "ID_FRETE_CTRC"},
         {"KALDO_PEC.SQ_FRETE_CTRC_NOTA", "KALDO_PEC.FRETE_CTRC_NOTA", "ID_FRETE_CTRC_NOTA"},
+        {"KALDO_MAT.SQ_NOTA_ENTRADA", "KALDO_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"},
+        {"KALDO_NFE.SQ_HISTORICO_MANIFESTO", "KALDO_NFE.HISTORICO_MANIFESTO", "ID_HISTORICO_MANIFESTO"},
     };
     for (const Chave& k : chaves) {
         auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);

@@ -1064,10 +1064,10 @@ void TF_MultiCTe::btnResolveNFeClick() {
                 // The key is registered together with its booking: a failed booking is tried again.
                 db.startTransaction();
                 U_KALDO::detail::executa(
-                    {"INSERT INTO kaldo_fis.mde_consultaretorno (chave, codigo_empresa, dhemi, tipo_consulta, serie, nnf,",
+                    {"INSERT INTO kaldo_fis.mde_consultaretorno (id_mdeconsultaretorno, chave, codigo_empresa, dhemi, tipo_consulta, serie, nnf,",
                      "  situacao_nfe, valor_total, cnpj_emitente, nome_emitente, cienciaoperacao_confirmada, xml_download,",
                      "  xml_exportado, arquivo_xml_invalido, chave_importadamanual, webservice_retorno, data_hora_criacao)",
-                     " VALUES (:chave, :empresa, :dhemi, 'CTE', :serie, :nnf, :situacao, :valor, :cnpj, :nome, 'S', 'S', 'S',",
+                     " VALUES (KALDO_FIS.SQ_MDE_CONSULTARETORNO.NEXTVAL, :chave, :empresa, :dhemi, 'CTE', :serie, :nnf, :situacao, :valor, :cnpj, :nome, 'S', 'S', 'S',",
                      "  'N', 'N', 'Inserção Multi Cte', SYSDATE)"},
                     {{"chave", Value(chave)},
                      {"empresa", Q_NotasFiscais.fieldValue("CODIGO_EMPRESA")},
