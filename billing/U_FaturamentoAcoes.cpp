@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "transport/multicte/U_MultiCTe.h"
 
 using data::Value;
 using ui::MsgType;
@@ -85,7 +86,9 @@ void TF_Faturamento::b_MultiCTeClick() {
     Value tipo = Q_Romaneio->lookup("SEQUENCIAL_ROMANEIO", {romaneio}, "TIPO_ROMANEIO");
     if (data::valueAsString(tipo) != "I") avisa("Para continuar todas as NFes devem estar na situação \"Autorizado\".");
     if (!b_MultiCTe->enabled()) return;
-    NaoDisponivel("Multi CTe");
+    ui::Released<TF_MultiCTe> w(new TF_MultiCTe(this));
+    w->setSequencialRomaneio(data::valueAsFloat(romaneio));
+    w->showModal();
 }
 
 bool TF_Faturamento::RomaneioOrdemTransferenciaAbate(double romaneio) {

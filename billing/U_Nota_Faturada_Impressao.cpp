@@ -20,6 +20,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "transport/freight/U_GerarFrete.h"
+#include "transport/freight/U_Nota_Faturada_CTRC.h"
 
 using data::Value;
 using ui::MsgType;
@@ -288,7 +290,30 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
         ui::messageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", MsgType::Information, ui::Buttons_OK);
         return;
     }
-    // The freight-bill generator and its options belong to the freight-bill windows.
-    billing::avisaNaoDisponivel(b_Exportacao_Frete->caption() == "Gerar CTRC" ? "Gerar Frete" : "Conhecimentos de Transporte");
+    // The billing window's load list, the current invoice's company and the selected invoices.
+    frete::OrigemFrete origem;
+    origem.empresa = Q_Nota_Fiscal.fieldByName("CODIGO_EMPRESA").asFloat();
+    origem.romaneio = Romaneio();
+    if (F_Faturamento && F_Faturamento->Q_Romaneio->active() && !F_Faturamento->Q_Romaneio->isEmpty())
+        origem.frete = F_Faturamento->Q_Romaneio->fieldByName("FRETE").asString();
+    auto nota = [this] {
+        return frete::NotaSelecionada{Q_Nota_Fiscal.fieldByName("SEQUENCIAL_NOTA_SAIDA").asFloat(),
+                                      Q_Nota_Fiscal.fieldByName("SEQUENCIAL_PEDIDO").asFloat(),
+                                      Q_Nota_Fiscal.fieldByName("CODIGO_EMPRESA").asFloat()};
+    };
+    {
+        Percurso p(Q_Nota_Fiscal, DBGrid1->view());
+        for (const auto& b : DBGrid1->view()->selectedBookmarks()) {
+            Q_Nota_Fiscal.gotoBookmark(b);
+            origem.notas.push_back(nota());
+        }
+    }
+    if (b_Exportacao_Frete->caption() == "Gerar CTRC") {
+        ui::Released<TF_GerarFrete> g(new TF_GerarFrete(ui::application(), origem));
+        g->showModal();
+    } else {
+        ui::Released<TF_Nota_Faturada_CTRC> o(new TF_Nota_Faturada_CTRC(this, origem));
+        o->showModal();
+    }
     if (b_Exportacao_Frete->visible()) AtualizaCTRC();
 }

@@ -25,6 +25,7 @@ void installPackagesEntrada(sqlite::Session& s);
 void installPackagesPagar(sqlite::Session& s);
 void installPackagesPedido(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
+void installPackagesFrete(sqlite::Session& s);
 
 namespace {
 
@@ -256,6 +257,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesPagar(s);
     installPackagesPedido(s);
     installPackagesRoteirizacao(s);
+    installPackagesFrete(s);
 }
 
 } // namespace standin

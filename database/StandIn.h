@@ -96,6 +96,11 @@ bool seedDemoLeituraExpedicao(data::Connection& c, long long romaneio);
 // and groups. The folder is set again on every call; the rows are written once.
 bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportacao);
 
+// Demo rows of the freight bills (after the billed-invoice rows): the company as sender, its
+// freight supplier, cargo natures, a price and the CFOP between states, and one printed bill
+// of load list 1021; the billed-invoice window offers "Gerar CTRC". Writes them once.
+bool seedDemoFrete(data::Connection& c);
+
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.
 void advanceSequences(data::Connection& c);

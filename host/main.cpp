@@ -32,6 +32,7 @@
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoEdoc.h"
+#include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
 #include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
@@ -390,6 +391,7 @@ int main(int argc, char** argv) {
         standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoDocumentos(*conexao);
+        standin::seedDemoFrete(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
@@ -450,6 +452,12 @@ int main(int argc, char** argv) {
                 if (envia) envia(f);
                 host::editaPedidoDemo(f);
             };
+            if (driver.faturaDemo) {
+                // The billed list's freight bills: generated from its invoices, then previewed.
+                driver.roteiro("TF_Nota_Faturada", [](ui::Form& f) { host::geraFreteDemo(f); });
+                driver.roteiro("TF_GerarFrete", [](ui::Form& f) { host::preencheGerarFreteDemo(f); });
+                driver.roteiro("TF_Fretes_CTRC", [](ui::Form& f) { host::visualizaFretesDemo(f); });
+            }
             executa_faturamento(nullptr, 1);
             if (o.demo) {
                 std::string nome = layoutConfigurado(*conexao);

@@ -144,8 +144,12 @@ TEST_F(Acoes, TransportActionsNeedAuthorisedLists) {
     EXPECT_EQ(ui.lastMessage()->text, "Para continuar todas as NFes devem estar na situação \"Autorizado\".");
     f.MarcaRomaneiosEDoc(0);
     marca(f, 1);
-    EXPECT_THROW(f.b_MultiCTe->click(), rtl::Abort);
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Multi CTe\" ainda não está disponível nesta versão do sistema.");
+    ui.onModal("TF_MultiCTe", [](ui::Form& w) {
+        EXPECT_EQ(w.caption(), "Multi CTe");
+        w.setModalResult(ui::Result_Cancel);
+    });
+    f.b_MultiCTe->click();   // the one authorised list opens in the transport-platform window
+    EXPECT_TRUE(ui.scriptDone());
 
     EXPECT_FALSE(f.RomaneioOrdemTransferenciaAbate(1));
     exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) VALUES (1, 1)");

@@ -1,0 +1,274 @@
+// The freight-bill list: its filter, cancel, return to pending, release for issue and for
+// change, deletion; the record window's numbering and save; print, preview and the cargo
+// manifests with their conference report.
+#include "Fixture.h"
+
+#include "platform/print/MatrixPrinter.h"
+#include "platform/rtl/Text.h"
+#include "transport/freight/U_Fretes_CTRC.h"
+#include "transport/freight/U_Fretes_CTRC_Detalhe.h"
+#include "transport/freight/U_Fretes_CTRC_Titulo.h"
+#include "transport/freight/U_ManifestoCarga.h"
+#include "framework/bases/U_Pesquisa.h"
+
+namespace {
+
+class Fretes : public Frete {
+protected:
+    TF_Fretes_CTRC& abre() {
+        lista = new TF_Fretes_CTRC(nullptr);
+        lista->show();
+        return *lista;
+    }
+    ~Fretes() override {
+        if (lista) lista->release();
+    }
+    // Selects the bills (0-based rows of the list), the cursor on the first.
+    void seleciona(std::initializer_list<int> linhas) {
+        auto* v = lista->DBGrid1->view();
+        v->selectNone();
+        for (int l : linhas) v->selectRow(l, true);
+        v->focusDataRow(*linhas.begin());
+    }
+    std::string situacoes() {
+        std::string s;
+        for (auto& r : query("SELECT SITUACAO || LIBERADO || NVL(TO_CHAR(SEQUENCIAL_NOTA_SAIDA_FRETE), '-') "
+                             "FROM KALDO_PEC.FRETE_CTRC ORDER BY ID_FRETE_CTRC").rows)
+            s += data::valueAsString(r[0]) + " ";
+        return s;
+    }
+    TF_Fretes_CTRC* lista = nullptr;
+};
+
+TEST_F(Fretes, ListShowsTheCompanysBillsOfThePeriodInTheTickedSituations) {
+    frete({1, 10, "P"});
+    frete({2, 11, "I"});
+    frete({3, 12, "C"});
+    auto& w = abre();
+    EXPECT_EQ(w.Q_Fretes.recordCount(), 1);   // only "Pendentes" at start
+    w.cbImpressos->setChecked(true);
+    w.cbCancelados->setChecked(true);
+    EXPECT_EQ(w.Q_Fretes.recordCount(), 3);
+    for (ui::CheckBox* c : {w.cbPendentes, w.cbImpressos, w.cbCancelados}) c->setChecked(false);
+    EXPECT_EQ(w.Q_Fretes.recordCount(), 0);
+    EXPECT_FALSE(w.B_Libera->visible());   // the company does not issue CT-e
+}
+
+TEST_F(Fretes, CancelAndReturnToPendingRunTheirProcedurePerSelectedBill) {
+    frete({1, 10, "I"});
+    frete({2, 11, "I"});
+    auto& w = abre();
+    w.cbImpressos->setChecked(true);
+    seleciona({0, 1});
+    ui.answerNext("Deseja Realmente Cancelar o CTRC ???", ui::Result_Yes);
+    w.B_Cancelar->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_PEC.FRETE_CTRC WHERE SITUACAO = 'C' AND USUARIO_CANCELAMENTO = 'FATURISTA'"), "2");
+
+    w.cbCancelados->setChecked(true);
+    seleciona({1});
+    ui.answerNext("Deseja Voltar o Frete para a Situação Pendente ???", ui::Result_Yes);
+    w.B_Liberar->click();
+    EXPECT_EQ(valor("SELECT SITUACAO || ALTERADO FROM KALDO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = 2"), "P1");
+    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = 1"), "C");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Fretes, NothingSelectedIsRefusedBeforeAnyChange) {
+    frete({1, 10, "I"});
+    auto& w = abre();
+    w.cbImpressos->setChecked(true);
+    w.DBGrid1->view()->selectNone();
+    ui.answerNext("ATENÇÃO: É necessário selecionar o(s) frete(s) !", ui::Result_OK);
+    w.B_Liberar->click();
+    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_PEC.FRETE_CTRC"), "I");
+}
+
+TEST_F(Fretes, ReleaseForIssueNeedsTransportedInvoicesAndMarksEverySelectedBill) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_CTE = 1, IDENTIFICACAO_AMBIENTE_CTE = 2");
+    exec("UPDATE KALDO.CONFIG_KALDO SET GERAR_TITULO_FRETE_CTRC = 1");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (3, 'BOLETO')");
+    frete({1, 10});
+    frete({2, 11});
+    auto& w = abre();
+    EXPECT_TRUE(w.B_Libera->visible());
+    seleciona({0, 1});
+    ui.answerNext("Não é possível liberar o CTRC para emissão, pois não há notas transportadas cadastradas!",
+                  ui::Result_OK);
+    w.B_Libera->click();
+    EXPECT_EQ(situacoes(), "P0- P0- ");
+
+    notaTransportada(1, 1);
+    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
+        t.edtEspecieCobranca->setText("3");
+        t.B_OK->click();
+    });
+    seleciona({0, 1});
+    w.B_Libera->click();
+    // Both bills get their invoice and are released, not only the last one.
+    EXPECT_EQ(situacoes(), "P11 P12 ");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Fretes, ReleaseForChangeStopsAtAnAuthorisedCte) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_CTE = 1, IDENTIFICACAO_AMBIENTE_CTE = 2");
+    frete({1, 10, "I", 1, "D"});
+    frete({2, 11, "I", 1, "A"});
+    frete({3, 12, "I", 1, "D"});
+    auto& w = abre();
+    w.cbImpressos->setChecked(true);
+    seleciona({0, 1, 2});
+    EXPECT_EQ(w.B_Libera->caption(), "Libera&r p/ Alteração");
+    ui.answerNext("Deseja Liberar o Frete para alteração ???", ui::Result_Yes);
+    ui.answerNext("Não é possível Alterar o CTRC, pois o CTRC já está autorizado!", ui::Result_OK);
+    w.B_Libera->click();
+    EXPECT_EQ(situacoes(), "P0- I1- I1- ");
+}
+
+TEST_F(Fretes, DeleteRemovesTheSelectedPendingBills) {
+    frete({1, 10});
+    frete({2, 11});
+    auto& w = abre();
+    seleciona({0, 1});
+    ASSERT_TRUE(w.B_Exclui->enabled());
+    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    w.B_Exclui->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_PEC.FRETE_CTRC"), "0");
+}
+
+TEST_F(Fretes, NewBillIsNumberedAfterTheLastAndSavedThroughTheListsChecks) {
+    frete({901, 41});   // keys of the sequence are still free
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this, &w](TF_Fretes_CTRC_Detalhe& d) {
+        auto& q = w.Q_Fretes;
+        EXPECT_EQ(q.fieldByName("NUMERO_CTRC").asInteger(), 42);
+        EXPECT_EQ(q.fieldByName("SERIE").asString(), "U");
+        EXPECT_EQ(q.fieldByName("SITUACAO_CTE").asString(), "D");
+        // Without a receiver the save is refused and the receiver's page comes to the front.
+        ui.answerNext("O campo Entidade do Remetente não foi informado!", ui::Result_OK);
+        d.B_Grava->userClick();
+        EXPECT_EQ(q.state(), data::DatasetState::Insert);
+        for (auto [c, v] : {std::pair{"ID_ENTIDADE_REMETENTE", 100}, std::pair{"ID_ENTIDADE_DESTINATARIO", 200},
+                            std::pair{"ID_NATUREZA_CARGA", 1}, std::pair{"ID_CIDADE_COLETA", 10},
+                            std::pair{"ID_CIDADE_ENTREGA", 20}, std::pair{"CODIGO_NATUREZA_OPERACAO", 6352}})
+            q.fieldByName(c).setValue(data::Value(v));
+        q.fieldByName("OBSERVACAO").setValue(data::Value("entrega rapida"));
+        d.B_Grava->userClick();
+    });
+    w.B_Novo->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT NUMERO_CTRC || ' ' || OBSERVACAO || ' ' || DATA_RETORNO FROM KALDO_PEC.FRETE_CTRC "
+                    "WHERE NUMERO_CTRC = 42"),
+              "42 ENTREGA RAPIDA " + valor("SELECT DATA_EMISSAO FROM KALDO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = 42"));
+}
+
+TEST_F(Fretes, PreviewPrintsOnePagePerBillAndChangesNothing) {
+    frete({1, 7});
+    frete({2, 8});
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET ALIQUOTA = 12, VALOR_ICMS = 18, QUEMPAGA = 3, OBSERVACAO = :o",
+         [] {
+             data::Params p;
+             p["o"].value = std::string(400, 'X');
+             return p;
+         }());
+    auto& w = abre();
+    seleciona({0, 1});
+    w.B_Visualiza->click();
+    const print::Job& job = w.RDprint1->lastJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    auto g = job.pages[0].grid();
+    EXPECT_EQ(rtl::trim(g[2].substr(76)), "000007");
+    EXPECT_EQ(rtl::trim(g[8].substr(12, 20)), "FRIGORIFICO UM");
+    EXPECT_EQ(g[21].substr(25, 1), "X");            // "Outros" marks the "A Pagar" box
+    EXPECT_NE(g[34].find("12,0"), std::string::npos);   // rate printed when above 0
+    EXPECT_EQ(situacoes(), "P0- P0- ");
+    std::string obs;
+    for (int l = 39; l <= 45; ++l) obs += rtl::trim(g[size_t(l)]);
+    EXPECT_EQ(obs, std::string(390, 'X'));   // cut at 390 characters
+}
+
+TEST_F(Fretes, PrintGeneratesTheInvoiceAndMarksPrintedUnlessARoutineIsConfigured) {
+    frete({1, 7});
+    auto& w = abre();
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CTRC = 'ex_imprime_ctrc_alfa'");
+    seleciona({0});
+    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) { t.B_OK->click(); });
+    ui.answerNext("Não foi possível executar a impressão do(s) Conhecimento(s) de Transportes Rodoviário de Cargas!",
+                  ui::Result_OK);
+    w.B_Print->click();
+    EXPECT_EQ(situacoes(), "P0- ");
+
+    exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_CTRC = NULL");
+    // The payer is a group company: the titles come first.
+    ui.onModal<TF_Fretes_CTRC_Titulo>([](TF_Fretes_CTRC_Titulo& t) {
+        EXPECT_EQ(t.gbPagar->caption(), "Nota de Entrada");
+        EXPECT_FALSE(t.gbReceber->visible());
+        t.B_OK->click();
+    });
+    seleciona({0});
+    w.B_Print->click();
+    EXPECT_EQ(situacoes(), "I01 ");
+    EXPECT_EQ(w.RDprint1->lastJob().pages.size(), 1u);
+}
+
+TEST_F(Fretes, ManifestLoadsTheBillsInvoicesOnceAndTheConferenceReportBreaksAt33Rows) {
+    frete({1, 7, "I"});
+    std::string notas;
+    for (int i = 1; i <= 34; ++i) {
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+             "VALOR_TOTAL, SITUACAO) VALUES (" + std::to_string(500 + i) + ", " + std::to_string(i) + ", 1, 50, 10, 'I')");
+        notas += (i > 1 ? "," : "") + std::to_string(i);
+    }
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET NOTAS_MANIFESTO = '" + notas + ",X'");
+    exec("INSERT INTO KALDO_PEC.MANIFESTO_CARGA (ID_MANIFESTO_CARGA, NUMERO_MANIFESTO, CODIGO_EMPRESA) VALUES (90, 7, 2)");
+    auto& w = abre();
+    w.cbImpressos->setChecked(true);
+    seleciona({0});
+    ui.onModal<TF_ManifestoCargaDetalhe>([](TF_ManifestoCargaDetalhe& d) {
+        EXPECT_EQ(d.Lista->Q_ManifestoCarga.fieldByName("NUMERO_MANIFESTO").asInteger(), 8);
+        d.SpeedButton2->click();
+        d.SpeedButton2->click();
+        EXPECT_EQ(d.Q_ManifestoCargaItem.recordCount(), 34);
+        d.B_Sair->click();
+    });
+    w.B_Manifesto->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_PEC.ITEM_MANIFESTO_CARGA"), "34");
+    EXPECT_EQ(valor("SELECT SITUACAO || ID_FRETE_CTRC || USUARIO_EMISSAO FROM KALDO_PEC.MANIFESTO_CARGA "
+                    "WHERE NUMERO_MANIFESTO = 8"),
+              "G1FATURISTA");
+
+    w.B_ImprimeManifesto->click();
+    const print::Job& job = w.RDprint2->lastJob();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(valor("SELECT SITUACAO FROM KALDO_PEC.MANIFESTO_CARGA WHERE NUMERO_MANIFESTO = 8"), "I");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// F3 in the receiver's field offers the user's entities (the user bound, not spliced) and
+// the choice copies the receiver's address into the bill.
+TEST_F(Fretes, ReceiverSearchOffersTheUsersEntitiesAndCopiesTheAddress) {
+    frete({1, 10});
+    exec("INSERT INTO KALDO_VEN.SETUP_ENTIDADE (ID_SETUP_ENTIDADE, USERNAME) VALUES (1, 'FATURISTA')");
+    exec("INSERT INTO KALDO_VEN.ITEM_SETUP_ENTIDADE (ID_ITEM_SETUP_ENTIDADE, ID_SETUP_ENTIDADE, ID_TIPO_ENTIDADE) "
+         "VALUES (1, 1, 3)");
+    exec("INSERT INTO KALDO_VEN.RELACIONAMENTO_ENTIDADE (ID_ENTIDADE, ID_TIPO_ENTIDADE) VALUES (200, 3)");
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET ID_ENTIDADE_DESTINATARIO = 100");
+    auto& w = abre();
+    w.cbPendentes->setChecked(true);
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this](TF_Fretes_CTRC_Detalhe& d) {
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);
+            p.B_OK->click();
+        });
+        int f3 = ui::key::F3;
+        d.Campo("ID_ENTIDADE_DESTINATARIO")->onKeyDown(f3, ui::ShiftState{});
+        EXPECT_EQ(d.lblDestinatario->caption(), "MERCADO BOM");
+        EXPECT_EQ(d.Lista->Q_Fretes.fieldByName("ENDERECO_DESTINATARIO").asString(), "AV B 2");
+        d.B_Grava->userClick();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT ID_ENTIDADE_DESTINATARIO || ' ' || UF_DESTINATARIO || ' ' || ALTERADO FROM KALDO_PEC.FRETE_CTRC"),
+              "200 SP 1");
+}
+
+} // namespace
