@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "framework/routines/Sessao.h"
+#include "integrations/Gravacao.h"
 #include "platform/data/Query.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Exceptions.h"
@@ -313,16 +314,7 @@ void gravaRomaneio(const std::vector<std::string>& sql, const std::function<void
     data::Query q;
     q.sql = sql;
     parametros(q);
-    data::Database& db = q.database();
-    bool propria = !db.inTransaction();
-    if (propria) db.startTransaction();
-    try {
-        q.execSql();
-        if (propria) db.commit();
-    } catch (...) {
-        if (propria && db.inTransaction()) db.rollback();
-        throw;
-    }
+    ExecutaGravando(q);
 }
 
 } // namespace
