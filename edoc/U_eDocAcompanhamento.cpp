@@ -6,6 +6,7 @@
 #include "framework/routines/Texto.h"
 #include "integrations/MonitoramentoRavex.h"
 #include "integrations/Reclassificacao.h"
+#include "integrations/SafeTrace.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Driver.h"
@@ -186,7 +187,13 @@ void TF_eDoc::enviarXMLSafeTraceRomaneios() {
     for (q.first(); !q.eof(); q.next()) {
         exibirLog(" ");
         exibirLog("Iniciando o envio do XML da Safe Trace... Romaneio: " + q.fieldByName("SEQUENCIAL_ROMANEIO").asString());
-        logNaoDisponivel("Rastreabilidade Safe Trace");
+        try {
+            integrations::EnviaSafeTrace(true, q.fieldByName("SEQUENCIAL_ROMANEIO").asFloat(),
+                                         static_cast<int>(empresaAtiva()));
+            exibirLog("Envio do XML Concluído!", ui::clGreen);
+        } catch (const std::exception&) {
+            // The failure is already queued as a notification; the next load list follows.
+        }
     }
 }
 

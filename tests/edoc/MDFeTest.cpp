@@ -12,6 +12,7 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocObservacao.h"
 #include "integrations/testing/RavexStandin.h"
+#include "integrations/testing/SafeTraceStandin.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -427,5 +428,24 @@ TEST_F(MDFe, DeliveryMonitoringSendsAndWithdrawsTheTripOfAnAuthorisedLoadList) {
     });
     EXPECT_EQ(ravex.chamadas().back().parametro("IdViagem"), "880");
     EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1"), "C");
+    EXPECT_FALSE(logContem("ainda não está disponível"));
+}
+
+TEST_F(MDFe, TraceabilityOfTheLoadListGoesToTheService) {
+    integrations::testing::SafeTraceStandin servico;
+    std::int64_t nota = romaneioFaturado(1, 1)[0];
+    exec("UPDATE KALDO_VEN.PARAMETROS SET INTEGRA_SAFE_TRACE = 1, URL_SAFE_TRACE = :url, USUARIO_SAFE_TRACE = 'u', "
+         "SENHA_SAFE_TRACE = 's', DESTINATARIO_SAFE_TRACE = 'q@frigo'",
+         binds({{"url", servico.url()}}));
+    exec("UPDATE KALDO_FIN.CLIENTE SET ATIVO_SAFE_TRACE = 1");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 1");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)", binds({{"n", nota}}));
+        f.enviarXMLSafeTraceRomaneios();
+        EXPECT_TRUE(logContem("Iniciando o envio do XML da Safe Trace... Romaneio: 1"));
+        EXPECT_TRUE(logContem("Envio do XML Concluído!"));
+        EXPECT_EQ(servico.envios().size(), 1u);
+        EXPECT_EQ(texto("SELECT SITUACAO FROM KALDO_VEN.SAFETRACE WHERE SEQUENCIAL_ROMANEIO = 1"), "E");
+    });
     EXPECT_FALSE(logContem("ainda não está disponível"));
 }
