@@ -359,6 +359,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<integrations::testing::CadastroStandin> cadastro;   // answers on the manager's server
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
     std::unique_ptr<net::testing::SmtpStandin> smtp;
+    std::unique_ptr<host::IntegracoesDemo> integracoes;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -382,6 +383,7 @@ int main(int argc, char** argv) {
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
+        if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
@@ -474,6 +476,7 @@ int main(int argc, char** argv) {
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
+    if (integracoes) host::relataIntegracoesDemo(*integracoes);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;
