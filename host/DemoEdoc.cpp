@@ -182,6 +182,9 @@ void enviaNotasNoConsole(ui::Form& f) {
     clica(f, "btnReenvia");
     clica(f, "b_SelecionarTodos");
     clica(f, "btnImprime");
+    // The load list's trip goes to the delivery-monitoring service.
+    clica(f, "b_SelecionarTodos");
+    clica(f, "BtnMonitoramento");
 }
 
 } // namespace host

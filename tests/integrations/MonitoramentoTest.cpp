@@ -156,7 +156,9 @@ TEST_F(Monitoramento, AFailedCallIsReportedAndLeavesTheLoadListAsItWas) {
         Envio e = envia();
         EXPECT_EQ(e.status, -1);
         EXPECT_EQ(e.mensagem.rfind("Falha no envio do XML. Erro: ", 0), 0u) << e.mensagem;
-        if (falha) EXPECT_NE(e.mensagem.find("Login inválido"), std::string::npos) << e.mensagem;
+        if (falha) {
+            EXPECT_NE(e.mensagem.find("Login inválido"), std::string::npos) << e.mensagem;
+        }
         EXPECT_FALSE(e.envio.empty());
         EXPECT_TRUE(e.retorno.empty());
         EXPECT_EQ(status(), "nulo/-/-/-");
