@@ -125,14 +125,14 @@ std::string SubstituiValorMulta(const std::string& texto, double valor) {
     return substitui(texto, "<valor_multa>", rtl::floatToStr(valor));
 }
 
-std::string GeraNossoNumeroTitulo(const data::Value& titulo) {
+std::string GeraNossoNumeroTitulo(const data::Value& titulo, bool confirma) {
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
     try {
         U_KALDO::detail::executa(
             {"/*PRG# 4405*/ BEGIN kaldo_fin.pkg_titulo_receber.geranossonumero(:p_sequencial_titulo_receber); END;"},
             {{"p_sequencial_titulo_receber", titulo}});
-        if (db.inTransaction()) db.commit();
+        if (confirma && db.inTransaction()) db.commit();
     } catch (...) {
         if (db.inTransaction()) db.rollback();
         throw;

@@ -23,7 +23,9 @@ std::string SubstituiClienteAgente(const std::string& texto, const data::Value& 
 std::string SubstituiValorAbatimento(const std::string& texto, double valor, int& substituiu);
 std::string SubstituiValorMulta(const std::string& texto, double valor);
 
-// Generates the title's nosso número in the database (committed) and returns it.
-std::string GeraNossoNumeroTitulo(const data::Value& titulo);
+// Generates the title's nosso número in the database and returns it; committed, or with
+// `confirma` false left in the open transaction for the caller to commit with what uses it.
+// A failure rolls the transaction back.
+std::string GeraNossoNumeroTitulo(const data::Value& titulo, bool confirma = true);
 
 } // namespace billing

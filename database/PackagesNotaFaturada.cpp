@@ -8,6 +8,8 @@
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Extenso.h"
+#include "platform/rtl/Text.h"
 
 namespace standin {
 
@@ -241,6 +243,39 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                         {{"n", Value(proximo)}, {"t", c.arg(0)}});
                  return Value();
              }));
+    // What is open of a title at a date: its value less what was received; updated, plus the
+    // fine once due and the daily interest of each day past the due date.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
+                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             Consulta q{c};
+                             return q.valor("SELECT CASE WHEN DATA_BAIXA IS NULL THEN NVL(VALOR, 0) - "
+                                            "NVL(VALOR_RECEBIDO, 0) ELSE 0 END FROM KALDO_FIN.TITULO_RECEBER "
+                                            "WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                                            {{"t", c.arg(0)}});
+                         }));
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO",
+                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             Consulta q{c};
+                             return q.valor("SELECT CASE WHEN DATA_BAIXA IS NOT NULL THEN 0 ELSE "
+                                            "ROUND((NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0)) * CASE WHEN :d > DATA_VENCIMENTO "
+                                            "THEN 1 + NVL(MULTA, 0) / 100 + NVL(MORA_DIARIA, 0) / 100 * (:d - DATA_VENCIMENTO) "
+                                            "ELSE 1 END, 2) END FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                                            {{"t", c.arg(0)}, {"d", c.arg(1)}});
+                         }));
+    // The instalment of a title as three digits.
+    s.addRoutine(routine("KALDO_FIN.PARCELA", {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}}, true, [](RoutineCall& c) {
+        Consulta q{c};
+        return q.valor("SELECT LPAD(NVL(PARCELA, 1), 3, '0') FROM KALDO_FIN.TITULO_RECEBER "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                       {{"t", c.arg(0)}});
+    }));
+    // An amount in Portuguese words, upper case.
+    s.addRoutine(routine("KALDO.EXTENSO", {{"P_VALOR", ParamDir::In}}, true, [](RoutineCall& c) {
+        if (c.arg(0).isNull()) return Value();
+        return Value(rtl::upperAccents(rtl::extenso(data::valueAsFloat(c.arg(0)))));
+    }));
     // The cedente code as the bank prints it: the code, a dash and its digit.
     s.addRoutine(routine("KALDO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE", {{"P_BANCO", ParamDir::In}, {"P_CODIGO", ParamDir::In}},
              true, [](RoutineCall& c) {

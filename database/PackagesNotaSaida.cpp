@@ -221,10 +221,17 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
         resto -= valor;
         long long titulo = nextval(s, "KALDO_FIN.SQ_TITULO_RECEBER");
         DateTime vencimento = n.saida.addDays(dias[k]);
+        // Bank, fine and interest of the charging species; company of the invoice.
         exec(s, "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, "
                 "DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, SITUACAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
-                "DATA_EMISSAO, SEQUENCIAL_NOTA_SAIDA) VALUES (:t, :num, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n)",
+                "DATA_EMISSAO, SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, EMPRESA_LOCAL, PARCELA, CODIGO_BANCO, MULTA, "
+                "MORA_DIARIA) VALUES (:t, :num, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
+                "(SELECT CODIGO_BANCO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
+                "(SELECT MULTA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
+                "(SELECT MORA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp))",
              {{"t", titulo},
+              {"e", n.empresa},
+              {"parcela", static_cast<long long>(k + 1)},
               {"num", std::to_string(numeroNota) + "-" + std::to_string(k + 1)},
               {"v", vencimento},
               {"valor", valor},

@@ -688,6 +688,9 @@ private:
     void layoutComNFe(int altura);
     void naoDisponivel(const std::string& acao);
     void logNaoDisponivel(const std::string& acao);
+    // The boletos of the invoices in key 9 through the receivables' boleto engine; false when
+    // the run failed or was refused.
+    bool geraBoletosNotas(int operacao, int apenasSeNaoExistir);
     void revertePendentes(const std::vector<std::int64_t>& ids);
     void marcaGrade(data::Query& q, ui::Grid& grade, const std::string& campoGrade, const std::string& campoQuery,
                     int valor, bool inverte, bool perguntaLimite);

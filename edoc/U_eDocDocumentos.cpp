@@ -13,6 +13,7 @@
 #include "platform/ui/Driver.h"
 #include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 #include "printing/guides/JanelaDuplicata.h"
+#include "receivables/U_EdocImpressaoBoleto.h"
 
 using data::Value;
 using ui::MsgType;
@@ -93,8 +94,7 @@ void TF_eDoc::btnDocumentosClick() {
                                "no programa de Títulos a Receber.",
                                MsgType::Warning, ui::Buttons_OK);
             else if (verificarTitulosBoleto())
-                // The boleto window belongs to the receivables road.
-                logNaoDisponivel("Geração de Boletos");
+                geraBoletosNotas(2, 0);   // view
         }
         data::Query* atual = Q_NFeSelecionada;
         atual->first();
@@ -132,8 +132,15 @@ void TF_eDoc::imprimirDuplicatas() {
         recusa("Layout de Duplicata (" + configurado +
                ") não homologado para o eDoc! Verifique os parametros de configuração do sistema.");
     if (layout == "PADRAO") {
-        // The duplicata report of the boleto window belongs to the receivables road.
-        logNaoDisponivel("Duplicata Padrão");
+        // The boleto engine's standard duplicata of the invoices in key 8.
+        auto* motor = new TF_eDocImpressaoBoleto(this);
+        struct Libera {
+            TF_eDocImpressaoBoleto* m;
+            ~Libera() { m->release(); }
+        } libera{motor};
+        motor->Q_Duplicata->close();
+        motor->Q_Duplicata->open();
+        if (!motor->Q_Duplicata->isEmpty()) mostra(this, motor->ppRpDuplicata);
         return;
     }
     // The routine reads its invoices under key 0 and the console's duplicata members.

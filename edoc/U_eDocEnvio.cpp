@@ -13,6 +13,7 @@
 #include "platform/report/DatasetPipeline.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "receivables/U_EdocImpressaoBoleto.h"
 
 using data::Value;
 
@@ -57,8 +58,48 @@ void TF_eDoc::atualizarLinhaDigitavel(data::Query& query) {
     }
 }
 
+namespace {
+
+// The console as the boleto engine sees it, for the length of one run.
+class ConsoleEdoc : public ConsoleBoleto {
+public:
+    ConsoleEdoc(TF_eDoc& f, ui::TabSheet* nfe, ui::TabSheet* nfse) : f_(f), nfe_(nfe), nfse_(nfse) {
+        anterior_ = ConsoleEdocBoleto;
+        ConsoleEdocBoleto = this;
+    }
+    ~ConsoleEdoc() override { ConsoleEdocBoleto = anterior_; }
+    bool mostrando() const override { return f_.showing(); }
+    bool abaNFeVisivel() const override { return nfe_->tabVisible(); }
+    bool abaNFSeVisivel() const override { return nfse_->tabVisible(); }
+    void exibirLogBoleto(const std::string& texto, bool vermelho) override {
+        f_.exibirLog(texto, vermelho ? ui::clRed : ui::clBlack);
+    }
+
+private:
+    TF_eDoc& f_;
+    ui::TabSheet *nfe_, *nfse_;
+    ConsoleBoleto* anterior_;
+};
+
+} // namespace
+
+bool TF_eDoc::geraBoletosNotas(int operacao, int apenasSeNaoExistir) {
+    ConsoleEdoc console(*this, TabSheetNFe, TabSheetNFSe);
+    auto* motor = new TF_eDocImpressaoBoleto(nullptr);
+    struct Libera {
+        TF_eDocImpressaoBoleto* m;
+        ~Libera() { m->release(); }
+    } libera{motor};
+    motor->Empresa = double(empresaAtiva());
+    motor->setEnviaBoletoApenasSeNaoExistir(apenasSeNaoExistir);
+    try {
+        return motor->GerenciarGeracaoBoleto(static_cast<TOperacaoBoleto>(operacao), true, false);
+    } catch (const rtl::Abort&) {
+        return false;   // the engine has said why
+    }
+}
+
 void TF_eDoc::gerarBoletosDocumentos(data::Query& query, int operacao) {
-    (void)operacao;
     try {
         U_KALDO::LimpaClausulaIn(7);
         for (query.first(); !query.eof(); query.next())
@@ -77,8 +118,10 @@ void TF_eDoc::gerarBoletosDocumentos(data::Query& query, int operacao) {
             exibirLog("");
             if (verificarTitulosBoleto()) {
                 exibirLog("Iniciando geração e envio dos Boletos...");
-                // The boleto window belongs to the receivables road.
-                logNaoDisponivel("Geração de Boletos");
+                if (geraBoletosNotas(operacao == 1 ? opReenviar : opEnviar, 1))
+                    exibirLog("Geração dos Boletos Concluída...");
+                else
+                    exibirLog("Falha no Envio dos Boletos!", ui::clRed);
             }
             U_KALDO::LimpaClausulaIn(7);
             U_KALDO::LimpaClausulaIn(9);

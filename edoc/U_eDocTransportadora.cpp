@@ -5,10 +5,10 @@
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Notificacoes.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
-#include "platform/files/FileIO.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
@@ -29,33 +29,6 @@ std::string substituiTag(std::string texto, const std::string& tag, const std::s
         p += valor.size();
     }
     return texto;
-}
-
-struct Notificacao {
-    Value processo;
-    std::string remetente, destinatario, assunto, mensagem, chave;
-    Value empresa;
-};
-
-// One e-mail notification in the queue; the caller commits. Returns its id.
-std::int64_t enfileiraNotificacao(const Notificacao& n) {
-    std::int64_t id = U_KALDO::ProximoSequencial("KALDO.SQ_NOTIFICACAO");
-    data::Query q;
-    q.sql = {"INSERT INTO KALDO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO, TIPO,",
-             "       REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA)",
-             "VALUES (:id, :processo, TRUNC(SYSDATE), TRIM(USER), 'E', :remetente, :destinatario, :assunto, :mensagem, 0,",
-             "        'KALDO_NFE.NOTA_FISCAL', :chave, :empresa)"};
-    q.paramByName("id").setInteger(id);
-    q.paramByName("processo").setValue(n.processo);
-    q.paramByName("remetente").setString(n.remetente);
-    q.paramByName("destinatario").setString(n.destinatario);
-    q.paramByName("assunto").setString(n.assunto);
-    q.paramByName("mensagem").setDataType(data::FieldType::Memo);
-    q.paramByName("mensagem").setString(n.mensagem);
-    q.paramByName("chave").setString(n.chave);
-    q.paramByName("empresa").setValue(n.empresa);
-    q.execSql();
-    return id;
 }
 
 std::string numero(const Value& v) { return v.isNull() ? std::string() : rtl::floatToStr(data::valueAsFloat(v)); }
@@ -133,10 +106,10 @@ void TF_eDoc::EnviarEmailTransportadora(data::Query& query) {
             bool algum = false;
             for (destinos->first(); !destinos->eof(); destinos->next()) {
                 try {
-                    enfileiraNotificacao({modelo->fieldValue("ID_PROCESSO_NOTIFICACAO"),
+                    U_KALDO::EnfileiraNotificacao({modelo->fieldValue("ID_PROCESSO_NOTIFICACAO"),
                                           destinos->fieldByName("REMETENTE").asString(),
                                           destinos->fieldByName("DESTINO").asString(), assunto, corpo, chaveNotificacao,
-                                          empresa});
+                                          empresa, "KALDO_NFE.NOTA_FISCAL"});
                     algum = true;
                 } catch (const std::exception&) {
                     exibirLog("Erro ao enviar email. Verifique os dados do Remetente e/ou Destinatário");
@@ -168,22 +141,16 @@ void TF_eDoc::notificarArquivoExpedicao(const std::string& arquivo, const std::s
     }
     std::string pedido = Q_Romaneio->active() && !Q_Romaneio->isEmpty() ? Q_Romaneio->fieldByName("NUMERO_PEDIDO").asString()
                                                                         : std::string();
-    Notificacao n{Value(7), modelo->fieldByName("REMETENTE_DEFAULT").asString(), destinatario,
+    U_KALDO::Notificacao n{Value(7), modelo->fieldByName("REMETENTE_DEFAULT").asString(), destinatario,
                   substituiTag(modelo->fieldByName("ASSUNTO").asString(), "<NUMERO_PEDIDO>", pedido),
                   substituiTag(modelo->fieldByName("MENSAGEM").asString(), "<NUMERO_PEDIDO>", pedido), chave,
-                  Value(codigo_empresa)};
+                  Value(codigo_empresa), "KALDO_NFE.NOTA_FISCAL"};
     // The notification and its file go together or not at all.
     data::Database& db = data::Database::byName("Data_Base");
     try {
         if (!db.inTransaction()) db.startTransaction();
-        std::int64_t id = enfileiraNotificacao(n);
-        data::Query a;
-        a.sql = {"INSERT INTO KALDO.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ARQUIVO, NOME_ARQUIVO)",
-                 "VALUES (KALDO.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :notificacao, :arquivo, :nome)"};
-        a.paramByName("notificacao").setInteger(id);
-        a.paramByName("arquivo").setBlob(files::readFile(arquivo));
-        a.paramByName("nome").setString(std::filesystem::path(arquivo).filename().string());
-        a.execSql();
+        std::int64_t id = U_KALDO::EnfileiraNotificacao(n);
+        U_KALDO::AnexaNotificacao(id, arquivo);
         db.commit();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();

@@ -477,6 +477,7 @@ int main(int argc, char** argv) {
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
     if (integracoes) host::relataIntegracoesDemo(*integracoes);
+    if (conexao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());
         rc = 1;

@@ -23,7 +23,6 @@ namespace {
 
 const char* const kLocal = "LOCAL";
 const char* const kRemoto = "REMOTO";
-const int kF3 = 114;
 const char* const kConfirmacao = ".:: Confirmação ::.";
 
 bool confirmaSelecionadas() {
@@ -268,7 +267,7 @@ void TF_ExportacaoProdutosExpedidos::criaMetade(bool origem) {
 
     auto f3 = [psqPedido, psqItem](ui::Button* b) {
         return [b](int& key, ui::ShiftState) {
-            if (key == kF3) b->click();
+            if (key == ui::key::F3) b->click();
         };
     };
     pedido->onKeyDown = f3(psqPedido);

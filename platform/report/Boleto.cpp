@@ -66,10 +66,57 @@ int modulo11Boleto(const std::string& d) {
     return dv == 0 || dv == 10 || dv == 11 ? 1 : dv;
 }
 
+// Modulus 11 of the Caixa and Santander fields: weights 2 to 9 from the right; 11 - rest,
+// where 10 and 11 give 0.
+int modulo11Campo(const std::string& d) {
+    int soma = 0, peso = 2;
+    for (auto it = d.rbegin(); it != d.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int dv = 11 - soma % 11;
+    return dv > 9 ? 0 : dv;
+}
+
+std::string TituloBoleto::CampoLivre() const {
+    const auto& c = Cedente.ContaBancaria;
+    const std::string banco = ajusta(c.Banco.Codigo, 3);
+    const std::string nn = digitos(NossoNumero);
+    if (banco == "001") {
+        // Seven-digit agreement: six zeros, the 17-digit number, the wallet; otherwise the
+        // 11-digit number with agency and account.
+        if (nn.size() >= 17) return "000000" + ajusta(nn, 17) + ajusta(Carteira, 2);
+        return ajusta(nn, 11) + ajusta(c.CodigoAgencia, 4) + ajusta(c.NumeroConta, 8) + ajusta(Carteira, 2);
+    }
+    if (banco == "341") {
+        std::string agencia = ajusta(c.CodigoAgencia, 4), conta = ajusta(c.NumeroConta, 5),
+                    carteira = ajusta(Carteira, 3), numero = ajusta(nn, 8);
+        return carteira + numero + std::to_string(modulo10Boleto(agencia + conta + carteira + numero)) + agencia +
+               conta + std::to_string(modulo10Boleto(agencia + conta)) + "000";
+    }
+    if (banco == "033") {
+        std::string numero = nn.size() <= 12 ? ajusta(nn, 12) + std::to_string(modulo11Campo(ajusta(nn, 12)))
+                                             : ajusta(nn, 13);
+        return "9" + ajusta(Cedente.CodigoCedente + Cedente.DigitoCodigoCedente, 7) + numero + "0" +
+               ajusta(Carteira, 3);
+    }
+    if (banco == "104") {
+        // SIGCB: the 17-digit number starts with the charging kind (1 registered, 2 not)
+        // and the issuer (4, the beneficiary).
+        std::string numero = nn.size() >= 17 ? ajusta(nn, 17)
+                                             : std::string(CobrancaRegistrada == 0 ? "2" : "1") + "4" + ajusta(nn, 15);
+        std::string cedente = ajusta(Cedente.CodigoCedente, 6);
+        std::string livre = cedente + std::to_string(modulo11Campo(cedente)) + numero.substr(2, 3) + numero.substr(0, 1) +
+                            numero.substr(5, 3) + numero.substr(1, 1) + numero.substr(8, 9);
+        return livre + std::to_string(modulo11Campo(livre));
+    }
+    // Bradesco's layout, also of the banks without a rule of their own.
+    return ajusta(c.CodigoAgencia, 4) + ajusta(Carteira, 2) + ajusta(nn, 11) + ajusta(c.NumeroConta, 7) + "0";
+}
+
 std::string TituloBoleto::CodigoBarras() const {
     const auto& c = Cedente.ContaBancaria;
-    std::string livre = ajusta(c.CodigoAgencia, 4) + ajusta(Carteira, 2) + ajusta(NossoNumero, 11) +
-                        ajusta(c.NumeroConta, 7) + "0";
+    std::string livre = CampoLivre();
     std::string valor = ajusta(std::to_string(std::llround(ValorDocumento * 100)), 10);
     std::string semDv = ajusta(c.Banco.Codigo, 3) + "9" + fatorVencimento(DataVencimento) + valor + livre;
     int dv = modulo11Boleto(semDv);
@@ -119,8 +166,8 @@ Document TituloBoleto::Documento() const {
         d.add(i);
     };
     // The payer's receipt.
-    auto& banco = d.label("lblBancoRecibo", 0, 0, 40, 6, conta.Banco.Codigo + "-" + std::to_string(modulo11Boleto(
-                                                                                        ajusta(conta.Banco.Codigo, 3))));
+    auto& banco = d.label("lblBancoRecibo", 0, 0, 40, 6,
+                         ajusta(conta.Banco.Codigo, 3) + "-" + std::to_string(modulo11Campo(ajusta(conta.Banco.Codigo, 3))));
     banco.font.bold = true;
     banco.font.size = 12;
     d.label("lblRecibo", 120, 1, 70, 5, "Recibo do Sacado").align = Align::Right;
@@ -187,6 +234,9 @@ Document TituloBoleto::Documento() const {
     barras.top = y + 98;
     barras.width = 103;
     barras.height = 13;
+    // The banks' readers: narrow elements of 0.254 mm, wide three times as wide, 103 mm in all.
+    barras.narrowBar = 0.254;
+    barras.wideRatio = 3;
     barras.text = CodigoBarras();
     d.add(barras);
     d.label("lblFicha", 120, y + 98, 70, 3, "Autenticação Mecânica - Ficha de Compensação").font.size = 6;
@@ -194,5 +244,7 @@ Document TituloBoleto::Documento() const {
 }
 
 void TituloBoleto::Imprimir(const std::string& impressora) const { printDocument(Documento(), impressora); }
+
+void TituloBoleto::Visualizar() const { preview(Documento()); }
 
 } // namespace report

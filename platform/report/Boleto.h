@@ -31,6 +31,7 @@ struct ContaBancariaBoleto {
 struct CedenteBoleto {
     std::string Nome, RazaoSocial, NumeroCPFCGC, EnderecoCedente, CodigoCedente, DigitoCodigoCedente,
         IdentificacaoEmpresa, CodigoConvenio, TipoContrato, NumeroContrato, DigitoContrato;
+    bool Cedente7posicoes = false;
     EnderecoBoleto Endereco;
     ContaBancariaBoleto ContaBancaria;
 };
@@ -53,10 +54,14 @@ public:
     EspecieDocumento Especie = EspecieDocumento::Recibo;
     double ValorDocumento = 0, ValorDesconto = 0, ValorAbatimento = 0, ValorMoraJuros = 0, DescontoAbatimento = 0;
     std::vector<std::string> Instrucoes;
+    int GeraObservacaoPadraoVariaveis = 0;
     bool ImprimeComprovanteEntrega = false;
 
+    // The 25 free digits of the bar code by the bank's rule (Banco do Brasil, Santander,
+    // Caixa, Itaú; Bradesco's layout for the other banks).
+    std::string CampoLivre() const;
     // The 44-digit bar code: bank, currency 9, general check digit, due factor, value and the
-    // 25 free digits (agency, wallet, nosso número, account).
+    // 25 free digits.
     std::string CodigoBarras() const;
     // The 47-digit typeable line of that bar code, with its field check digits.
     std::string LinhaDigitavel() const;
@@ -64,10 +69,14 @@ public:
     Document Documento() const;
     // Prints the page on the printer (empty: the default one).
     void Imprimir(const std::string& impressora = {}) const;
+    // Shows the page in the report viewer.
+    void Visualizar() const;
 };
 
 // Check digits of the typeable line's fields (modulus 10) and of the bar code (modulus 11).
 int modulo10Boleto(const std::string& digitos);
 int modulo11Boleto(const std::string& digitos);
+// Modulus 11 where 10 and 11 give 0 (bank digit, Caixa's and Santander's fields).
+int modulo11Campo(const std::string& digitos);
 
 } // namespace report

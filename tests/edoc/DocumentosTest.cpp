@@ -131,8 +131,13 @@ TEST_F(Documentos, DuplicataLayoutsOutsideTheHomologatedListAreRefused) {
                                "parametros de configuração do sistema."));
     EXPECT_TRUE(textos.empty());
 
-    // Homologated in lower case ("padrao"): the stub list of the load list still follows.
+    // Homologated in lower case ("padrao"): the invoice's title on the standard duplicata, and
+    // the stub list of the load list.
     exec("UPDATE KALDO.CONFIG_KALDO SET IMPRIME_DUPLICATA = 'padrao'");
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, ID_ESPECIE_COBRANCA, "
+         "CODIGO_EMPRESA, DATA_EMISSAO, DATA_VENCIMENTO) VALUES (1, '11-1', 1234.5, 1, 1, SYSDATE, SYSDATE + 30)");
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TITULO_RECEBER) "
+         "SELECT MIN(SEQUENCIAL_NOTA_SAIDA), 1 FROM KALDO_MAT.NOTA_SAIDA");
     std::vector<std::string> linhas;
     textos = previews([&] {
         abreRomaneio({1}, [&](TF_eDoc& f) {
@@ -141,7 +146,10 @@ TEST_F(Documentos, DuplicataLayoutsOutsideTheHomologatedListAreRefused) {
             linhas = log();
         });
     });
-    EXPECT_TRUE(contem(linhas, "A ação \"Duplicata Padrão\" ainda não está disponível"));
+    // The standard duplicata of the boleto engine, two copies of each title.
+    EXPECT_TRUE(contem(textos, "D U P L I C A T A"));
+    EXPECT_TRUE(contem(textos, "2ª Via"));
+    EXPECT_TRUE(contem(textos, "QUATRO REAIS E CINQUENTA CENTAVOS**"));
     EXPECT_TRUE(contem(textos, "Relação de Canhotos"));
     EXPECT_TRUE(contem(textos, "MERCADO CENTRAL LTDA"));
 }

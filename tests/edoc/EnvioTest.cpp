@@ -1,4 +1,6 @@
 // The NF-e send and resolve roads of the console against the stand-in manager.
+#include <algorithm>
+
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
 #include "platform/net/testing/StandinServer.h"
@@ -316,7 +318,11 @@ TEST_F(Envio, AfterTheSendBoletosAndExpeditionFilesAreOfferedWhereTheyApply) {
     exec("UPDATE KALDO_FIN.CLIENTE SET ID_LAYOUT_ARQUIVO_EXP_REC = 8, ENVIAR_ARQUIVO_EXPEDICAO_EMAIL = 1");
     Sessao s = envia();
     EXPECT_TRUE(contem(s.log, "Iniciando geração e envio dos Boletos..."));
-    EXPECT_TRUE(contem(s.log, "\"Geração de Boletos\" ainda não está disponível"));
+    // The boleto engine runs: the title has no client, so it finds no boleto to make.
+    EXPECT_TRUE(contem(s.log, "Falha no Envio dos Boletos!"));
+    EXPECT_NE(std::find_if(ui.messages().begin(), ui.messages().end(),
+                           [](const auto& m) { return m.text == "Não há boletos a serem impressos!"; }),
+              ui.messages().end());
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE IN (7, 9)"), "0");
     EXPECT_TRUE(contem(s.log, "Arquivo Expedição não enviado porque o Layout 8 parametrizado nas Preferências do Cliente "
                               "1021 não está Ativo."));

@@ -1,27 +1,16 @@
 #pragma once
 // A fresh in-memory stand-in reached as "Data_Base", the scripted driver and helpers that
 // write orders with their items and shipped boxes.
-#include <gtest/gtest.h>
+#include "tests/support/StandInTest.h"
 
 #include <string>
 #include <vector>
 
-#include "database/StandIn.h"
-#include "platform/data/Database.h"
-#include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/testing/ScriptedDriver.h"
 
-class Devolucao : public ::testing::Test {
+class Devolucao : public StandInTest {
 protected:
-    static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
-        data::Params p;
-        for (auto& [k, x] : v) p[k].value = x;
-        return p;
-    }
-
     Devolucao() {
-        db.attach(sqlite::attach(mem.handle()));
         mem.session().setUser("EXPEDICAO", 7);
         rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 10, 31));
         exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
@@ -33,24 +22,6 @@ protected:
         produto(3, "3003", "TRASEIRO BOVINO");
     }
     ~Devolucao() override { rtl::clearNow(); }
-
-    long long exec(const std::string& sql, data::Params p = {}) {
-        long long n = mem.exec(sql, std::move(p));
-        mem.connection().commit();
-        return n;
-    }
-    std::vector<std::vector<std::string>> linhas(const std::string& sql) {
-        std::vector<std::vector<std::string>> r;
-        for (auto& row : mem.query(sql).rows) {
-            r.emplace_back();
-            for (auto& v : row) r.back().push_back(data::valueAsString(v));
-        }
-        return r;
-    }
-    std::string valor(const std::string& sql) {
-        auto r = mem.query(sql);
-        return r.rows.empty() ? std::string("<nenhuma>") : data::valueAsString(r.rows[0][0]);
-    }
 
     void produto(int seq, const char* codigo, const char* descricao, int composicao = 0) {
         exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ROMANEIO_COMPOSICAO) "
@@ -81,7 +52,4 @@ protected:
                       "ORDER BY L.NUMERO_CAIXA");
     }
 
-    standin::MemoryDatabase mem = standin::memoryDatabase();
-    data::Database db{"Data_Base"};
-    ui::testing::ScriptedDriver ui;
 };

@@ -58,4 +58,57 @@ TEST(Boleto, TypeableLineIsTheBarCodeRearranged) {
     EXPECT_EQ(l.substr(40), b.substr(5, 14));
 }
 
+// A published Banco do Brasil slip (11-digit number, agency 1606, account 06809350, wallet
+// 31, R$ 1,00 due 31/12/2007) comes out digit for digit.
+TEST(Boleto, BancoDoBrasilSlipMatchesThePublishedOne) {
+    TituloBoleto t;
+    t.Cedente.ContaBancaria.Banco.Codigo = "1";
+    t.Cedente.ContaBancaria.CodigoAgencia = "1606";
+    t.Cedente.ContaBancaria.NumeroConta = "06809350";
+    t.Carteira = "31";
+    t.NossoNumero = "05009401448";
+    t.DataVencimento = rtl::DateTime::encode(2007, 12, 31);
+    t.ValorDocumento = 1.00;
+    EXPECT_EQ(t.CodigoBarras(), "00193373700000001000500940144816060680935031");
+    EXPECT_EQ(t.LinhaDigitavel(), "00190.50095 40144.816069 06809.350314 3 37370000000100");
+}
+
+// The free digits of each bank's rule, with the check digits of the banks' manuals (Itaú:
+// agency 0057, account 12345, wallet 110, number 12345678 give 8 and 7; Caixa: beneficiary
+// 005507 gives 7).
+TEST(Boleto, FreeDigitsFollowEachBanksRule) {
+    struct Caso {
+        const char *banco, *agencia, *conta, *cedente, *digitoCedente, *carteira, *numero, *livre;
+    };
+    const Caso casos[] = {
+        {"341", "0057", "12345", "", "", "110", "12345678", "110" "12345678" "8" "0057" "12345" "7" "000"},
+        {"237", "1234", "0012345", "", "", "09", "12346", "1234" "09" "00000012346" "0012345" "0"},
+        {"1", "3344", "0099887", "", "", "17", "12345670000000123", "000000" "12345670000000123" "17"},
+        {"33", "0001", "1", "123456", "7", "101", "566612345678", "9" "1234567" "566612345678" "7" "0" "101"},
+    };
+    for (const Caso& c : casos) {
+        TituloBoleto t;
+        t.Cedente.ContaBancaria.Banco.Codigo = c.banco;
+        t.Cedente.ContaBancaria.CodigoAgencia = c.agencia;
+        t.Cedente.ContaBancaria.NumeroConta = c.conta;
+        t.Cedente.CodigoCedente = c.cedente;
+        t.Cedente.DigitoCodigoCedente = c.digitoCedente;
+        t.Carteira = c.carteira;
+        t.NossoNumero = c.numero;
+        EXPECT_EQ(t.CampoLivre(), c.livre) << c.banco;
+        EXPECT_EQ(t.CampoLivre().size(), 25u) << c.banco;
+    }
+    // Caixa (SIGCB): beneficiary and its digit, the number's three groups between the charging
+    // kind (1) and the issuer (4), and the digit of the whole field.
+    TituloBoleto caixa;
+    caixa.Cedente.ContaBancaria.Banco.Codigo = "104";
+    caixa.Cedente.CodigoCedente = "005507";
+    caixa.NossoNumero = "000000000000019";
+    std::string l = caixa.CampoLivre();
+    ASSERT_EQ(l.size(), 25u);
+    EXPECT_EQ(l.substr(0, 24), "005507" "7" "000" "1" "000" "4" "000000019");
+    EXPECT_EQ(l.substr(24), std::to_string(report::modulo11Campo(l.substr(0, 24))));
+    EXPECT_EQ(report::modulo11Campo("104"), 0);   // the bank's own digit: 104-0
+}
+
 } // namespace

@@ -1,0 +1,300 @@
+#include "receivables/U_PlugBoleto.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/routines/Consulta.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/files/FileIO.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Settings.h"
+#include "platform/files/Shell.h"
+#include "platform/net/Rest.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+#include "receivables/U_MapeamentoDadosPlugBoleto.h"
+
+using data::Value;
+using nlohmann::json;
+
+namespace {
+
+const ConfiguracaoPlugBoleto* configuracaoDefinida = nullptr;
+const char kServico[] = "PlugBoleto";
+
+std::string campo(const data::Dataset& d, const char* nome) {
+    const data::Field* f = d.findField(nome);
+    return !f || f->isNull() ? std::string() : f->asString();
+}
+
+net::Response envia(net::Request r) {
+    r.service = kServico;
+    r.errorFromStatus = 0;
+    r.timeout = std::chrono::milliseconds(configuracaoPlugBoleto().tempoLimiteMs);
+    return net::send(r);
+}
+
+json le(const net::Response& r) {
+    auto j = net::rest::tryParse(r.body);
+    if (!j) throw rtl::Exception("O serviço de boletos respondeu algo que não é JSON (HTTP " + std::to_string(r.status) + ").");
+    return *j;
+}
+
+// The body as the service reads it: one byte per character.
+std::string corpo(const std::string& utf8) {
+    std::string latin1;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char c = utf8[i];
+        if (c < 0x80) latin1 += char(c);
+        else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            latin1 += char(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        } else {
+            latin1 += '?';
+            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) ++i;
+        }
+    }
+    return latin1;
+}
+
+std::string numeroNosso(const data::Dataset& t) { return campo(t, "NUMERO_TITULO_BANCO"); }
+
+void GravarIntegracaoPlugBoleto(const std::string& id, const Value& titulo, const std::string& remessa) {
+    U_KALDO::detail::executa({"UPDATE KALDO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = :ID, TIPO_REMESSA = :REMESSA",
+                              " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"},
+                             {{"ID", Value(id)}, {"REMESSA", Value(remessa)}, {"TITULO", titulo}});
+}
+
+std::string ErroEnvioPlugBoleto(const json& r) {
+    try {
+        std::string t = r.at("_dados").at("_falha").at(0).at("_erro").at("erros").dump(-1, ' ', false);
+        std::string s;
+        for (char c : t)
+            if (c != '{' && c != '}') s += c;
+        return s;
+    } catch (const json::exception&) {
+        return {};
+    }
+}
+
+// The states of the ids, "" when the service knows none.
+json situacoes(const std::vector<std::string>& ids) {
+    std::string lista;
+    for (const auto& id : ids) lista += (lista.empty() ? "" : ",") + id;
+    net::Request r = CabecalhoPlugBoleto(net::Method::Get, UrlBoletosPlugBoleto());
+    r.query = {{"IdIntegracao", TFMXUtils::ReplaceCommaText(lista)}};
+    net::Response resp = envia(r);
+    if (resp.status >= 400) throw net::HttpError(kServico, UrlBoletosPlugBoleto(), resp.status, resp.body);
+    json j = le(resp);
+    return j.contains("_dados") ? j["_dados"] : json::array();
+}
+
+std::string pedeImpressao(data::Dataset* titulo, const std::vector<std::string>& ids, std::string& texto) {
+    net::Request r = CabecalhoPlugBoleto(net::Method::Post, UrlImpressaoLotePlugBoleto());
+    r.body = corpo(MontarImpressaoPlugBoleto(titulo, MapaImpressaoPlugBoleto(), ids));
+    net::Response resp = envia(r);
+    if (resp.status >= 400) throw net::HttpError(kServico, UrlImpressaoLotePlugBoleto(), resp.status, resp.body);
+    texto = resp.body;
+    if (texto.find("FALHA") != std::string::npos) return {};
+    json j = le(resp);
+    return j.at("_dados").at("protocolo").is_string() ? j["_dados"]["protocolo"].get<std::string>()
+                                                       : j["_dados"]["protocolo"].dump();
+}
+
+std::string baixa(const std::string& protocolo) {
+    net::Response resp = envia(CabecalhoPlugBoleto(net::Method::Get, UrlDownloadImpressaoPlugBoleto(protocolo)));
+    if (resp.status >= 400)
+        throw net::HttpError(kServico, UrlDownloadImpressaoPlugBoleto(protocolo), resp.status, resp.body);
+    return resp.body;
+}
+
+void GravarBoletoPlugBoleto(double titulo, double valor, const std::string& nome, const std::string& pdf,
+                            const std::string& sistema, const std::string& justificativa) {
+    const bool conhecido = sistema == "FINANCEIRO" || sistema == "GESTAO_VENDAS";
+    data::Query q;
+    q.sql = {"INSERT INTO KALDO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER,",
+             "       NOME_ARQUIVO, BOLETO_IMPRESSO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA)",
+             "VALUES (KALDO_FIN.SQ_TITULO_RECEBER_BOLETO.NEXTVAL, :TITULO, :NOME, :PDF, USER, SYSDATE, :ORIGEM, :VALOR,",
+             "        :JUSTIFICATIVA)"};
+    q.paramByName("TITULO").setFloat(titulo);
+    q.paramByName("NOME").setString(nome);
+    q.paramByName("PDF").setBlob(data::Blob(pdf.begin(), pdf.end()));
+    q.paramByName("ORIGEM").setString(sistema == "FINANCEIRO" ? "M" : sistema == "GESTAO_VENDAS" ? "A" : "");
+    q.paramByName("VALOR").setFloat(valor);
+    q.paramByName("JUSTIFICATIVA").setString(conhecido ? justificativa : std::string());
+    q.execSql();
+}
+
+} // namespace
+
+ConfiguracaoPlugBoleto configuracaoPlugBoleto() {
+    if (configuracaoDefinida) return *configuracaoDefinida;
+    files::Settings s;
+    const std::string chave = "Software\\Varquel\\Brenvo\\PlugBoleto";
+    ConfiguracaoPlugBoleto c;
+    c.urlBase = s.readString(chave, "UrlBase");
+    c.urlDownload = s.readString(chave, "UrlDownload");
+    c.cnpjSh = s.readString(chave, "CnpjSoftwareHouse");
+    c.tokenSh = s.readString(chave, "TokenSoftwareHouse");
+    c.cnpjCedente = s.readString(chave, "CnpjCedente");
+    return c;
+}
+
+void defineConfiguracaoPlugBoleto(const ConfiguracaoPlugBoleto* c) { configuracaoDefinida = c; }
+
+net::Request CabecalhoPlugBoleto(net::Method metodo, const std::string& url) {
+    const ConfiguracaoPlugBoleto c = configuracaoPlugBoleto();
+    if (c.urlBase.empty()) throw rtl::Exception("O endereço do serviço de boletos não está configurado nesta instalação.");
+    net::Request r;
+    r.method = metodo;
+    r.url = url;
+    r.contentType = "application/json";
+    r.headers = {{"cnpj-sh", c.cnpjSh}, {"token-sh", c.tokenSh}, {"cnpj-cedente", c.cnpjCedente}};
+    return r;
+}
+
+std::string UrlBoletosPlugBoleto() { return configuracaoPlugBoleto().urlBase + "/api/v1/boletos"; }
+std::string UrlLotePlugBoleto() { return configuracaoPlugBoleto().urlBase + "/api/v1/boletos/lote"; }
+std::string UrlImpressaoLotePlugBoleto() { return configuracaoPlugBoleto().urlBase + "/api/v1/boletos/impressao/lote"; }
+std::string UrlDownloadImpressaoPlugBoleto(const std::string& protocolo) {
+    return configuracaoPlugBoleto().urlDownload + "/api/v1/boletos/impressao/lote/" + net::urlEncode(protocolo);
+}
+
+std::string TipoRemessaConta(const Value& conta) {
+    return data::valueAsString(U_KALDO::detail::valor(
+        {"SELECT TIPO_REMESSA FROM KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA"}, {{"CONTA", conta}}));
+}
+
+bool BoletoNaoArquivado(double titulo) {
+    return U_KALDO::detail::valor({"SELECT 1 FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :T"},
+                                  {{"T", Value(titulo)}})
+        .isNull();
+}
+
+void EnviarBoletosPlugBoleto(data::Dataset& titulos, data::Dataset* observacao, const LogPlugBoleto& log) {
+    const json boletos = json::parse(GerarJSONBoletos(&titulos, MapaEnvioPlugBoleto(), observacao));
+    std::vector<std::string> sucessos, falhas;
+    titulos.first();
+    for (const json& b : boletos) {
+        if (titulos.eof()) break;
+        const std::string numero = numeroNosso(titulos);
+        net::Request r = CabecalhoPlugBoleto(net::Method::Post, UrlLotePlugBoleto());
+        r.body = corpo("[" + b.dump() + "]");
+        net::Response resp = envia(r);
+        if (resp.status == 200) {
+            json j = le(resp);
+            const json& ok = j.at("_dados").at("_sucesso");
+            if (ok.empty()) {
+                falhas.push_back("Ocorreu um erro:" + ErroEnvioPlugBoleto(j));
+            } else {
+                sucessos.push_back("Boleto com título nosso número " + numero + " foi incluído.");
+                const json& id = ok.at(0).at("idintegracao");
+                GravarIntegracaoPlugBoleto(id.is_string() ? id.get<std::string>() : id.dump(),
+                                           titulos.fieldValue("SEQUENCIAL_TITULO_RECEBER"),
+                                           TipoRemessaConta(titulos.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")));
+            }
+        } else if (resp.status == 400) {
+            if (log) {
+                falhas.push_back("Boleto com o título nosso número " + numero + " não foi incluído. ");
+                falhas.push_back("Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou Cedente Convenio "
+                                 "Número. Campos Obrigatórios. ");
+            } else {
+                ui::showMessage(resp.body);
+            }
+            ui::messageDlg(" Boleto " + numero + " não Gerado, Verifique os campos Cedente Conta Número, " +
+                               "Cedente Código Banco e/ou Cedente Convenio Número. Campos Obrigatórios.",
+                           ui::MsgType::Warning, ui::Buttons_OK);
+        } else if (resp.status == 403) {
+            if (log) {
+                falhas.push_back("Boleto com título nosso número " + numero + " não foi incluído.");
+                falhas.push_back("Número do Banco, Conta e/ou Dígito Verificador Inválidos. ");
+            } else {
+                ui::messageDlg(" Boleto " + numero + " não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. ",
+                               ui::MsgType::Warning, ui::Buttons_OK);
+            }
+        }
+        titulos.next();
+    }
+    if (!log) return;
+    std::string f, s;
+    for (const auto& l : falhas) f += (f.empty() ? "" : "\r\n") + l;
+    for (const auto& l : sucessos) s += (s.empty() ? "" : "\r\n") + l;
+    if (!f.empty()) log(f, ui::clRed);
+    if (!s.empty()) log(s, ui::clGreen);
+}
+
+void ImprimirBoletoPlugBoleto(data::Dataset& titulos, const std::string& sistema, const std::string& origem,
+                              const std::string& justificativa) {
+    for (titulos.first(); !titulos.eof(); titulos.next()) {
+        const std::string id = campo(titulos, "ID_INTEGRACAO_PLUGBOLETO");
+        if (id.empty()) continue;
+        if (situacoes({id}).empty()) continue;
+        std::string texto;
+        const std::string protocolo = pedeImpressao(&titulos, {id}, texto);
+        if (texto.find("FALHA") != std::string::npos) {
+            net::Request r = CabecalhoPlugBoleto(net::Method::Get, UrlBoletosPlugBoleto());
+            r.query = {{"idIntegracao", id}};
+            std::string motivo;
+            try {
+                motivo = le(envia(r)).at("_dados").at(0).at("motivo").get<std::string>();
+            } catch (const json::exception&) {
+            }
+            ui::messageDlg("Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.",
+                           ui::MsgType::Warning, ui::Buttons_OK);
+            ui::messageDlg(motivo, ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        rtl::sleep(configuracaoPlugBoleto().esperaImpressaoMs);
+        const std::string pdf = baixa(protocolo);
+        const double titulo = titulos.fieldByName("SEQUENCIAL_TITULO_RECEBER").asFloat();
+        if (origem == "E-DOC" && !BoletoNaoArquivado(titulo)) continue;
+        try {
+            GravarBoletoPlugBoleto(titulo, titulos.fieldByName("VALOR").asFloat(),
+                                   "pb_" + rtl::formatDateTime("dd-mm-yyyy", rtl::date()) + "_" + id + ".pdf", pdf,
+                                   sistema, justificativa);
+        } catch (const data::DatabaseError& e) {
+            ui::showMessage(e.what());
+        }
+    }
+}
+
+void ImprimirBoletosLotePlugBoleto(data::Dataset& titulos, const std::string& acao, const LogPlugBoleto& log,
+                                   const std::string& pasta) {
+    const std::filesystem::path arquivo =
+        (pasta.empty() ? files::tempFolder() : std::filesystem::path(pasta)) / "VARQUELPlugBoleto.pdf";
+    try {
+        titulos.close();
+        titulos.open();
+        std::vector<std::string> ids;
+        for (titulos.first(); !titulos.eof(); titulos.next())
+            if (!campo(titulos, "ID_INTEGRACAO_PLUGBOLETO").empty()) ids.push_back(campo(titulos, "ID_INTEGRACAO_PLUGBOLETO"));
+        const json dados = situacoes(ids);
+        if (log && dados.empty()) log("Não foi possível solicitar os Boletos", ui::clRed);
+        std::vector<std::string> pedidos;
+        for (const json& d : dados)
+            if (d.contains("idintegracao"))
+                pedidos.push_back(d["idintegracao"].is_string() ? d["idintegracao"].get<std::string>()
+                                                                : d["idintegracao"].dump());
+        if (!titulos.isEmpty()) titulos.last();
+        std::string texto;
+        const std::string protocolo = pedeImpressao(&titulos, pedidos, texto);
+        rtl::sleep(configuracaoPlugBoleto().esperaLoteMs);
+        const std::string pdf = baixa(protocolo);
+        std::error_code ec;
+        std::filesystem::remove(arquivo, ec);
+        files::writeFile(arquivo, files::Bytes(pdf.begin(), pdf.end()));
+    } catch (const net::HttpError& e) {
+        if (e.status() == 400 || e.status() == 401 || e.status() == 403 || e.status() == 404) {
+            ui::messageDlg("Ocorreu algum Erro ao Solicitar o Processo de Geração de Boletos. ", ui::MsgType::Warning,
+                           ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        return;
+    }
+    if (acao == "Print") files::printFile(arquivo);
+    else files::openFile(arquivo);
+}

@@ -1,0 +1,118 @@
+// The "Boleto" tab of the title window: the filed boletos newest first, view of the newest,
+// "Atualizar" through the boleto dialog and its refusals, the e-mail, and the buttons of a
+// title with a supplier authorization code.
+#include "BoletoFixture.h"
+
+#include "platform/data/Field.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+
+namespace {
+
+class AbaBoleto : public BoletoDemo {
+protected:
+    AbaBoleto() {
+        titulo = titulos(10211).at(0);
+        w = new TF_Titulo_Receber_Novo_Detalhe(nullptr);
+        w->setChave(double(titulo));
+        w->show();
+    }
+    ~AbaBoleto() override { w->release(); }
+    // "Atualizar" with the dialog filled and viewed.
+    void atualiza(const std::string& justificativa = "Segunda via do boleto") {
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Boleto>([&](TF_Titulo_Receber_Novo_Detalhe_Boleto& d) {
+            d.mmJustificativa->setText(justificativa);
+            d.B_Visualiza->userClick();
+            d.close();
+        });
+        w->btnNovoBoleto->userClick();
+    }
+    std::string ultima() const { return ui.messages().empty() ? std::string() : ui.messages().back().text; }
+    long long titulo = 0;
+    TF_Titulo_Receber_Novo_Detalhe* w = nullptr;
+};
+
+TEST_F(AbaBoleto, UpdateMakesANewBoletoAndTheListShowsItFirst) {
+    EXPECT_TRUE(w->qryTituloReceberBoleto->isEmpty());
+    atualiza("Primeira via do boleto");
+    atualiza();
+    ASSERT_EQ(w->qryTituloReceberBoleto->recordCount(), 2);
+    w->qryTituloReceberBoleto->first();
+    EXPECT_EQ(w->qryTituloReceberBoleto->fieldByName("JUSTIFICATIVA").asString(), "Segunda via do boleto");
+    EXPECT_EQ(w->qryTituloReceberBoleto->fieldByName("DESCRICAO_ORIGEM").asString(), "Manual");
+    EXPECT_EQ(w->grdBoleto->view()->columnByFieldName("VALOR_BOLETO")->caption(), "Valor Boleto");
+    // "Visualiza" opens the newest.
+    acoes.clear();
+    w->btnVisualizaBoleto->userClick();
+    ASSERT_EQ(acoes.size(), 1u);
+    EXPECT_EQ(acoes[0].front(), "xdg-open");
+}
+
+TEST_F(AbaBoleto, RefusalsOfUpdate) {
+    struct Caso {
+        const char *nome, *preparo, *desfaz, *texto;
+    };
+    const std::string t = std::to_string(titulo);
+    const Caso casos[] = {
+        {"recebido", "UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 10",
+         "UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = NULL",
+         "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize a opção "
+         "Complementar!"},
+        {"nao homologado", "DELETE FROM KALDO_FIN.HOMOLOGACAO_BOLETO",
+         "INSERT INTO KALDO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, ID_ESPECIE_COBRANCA, "
+         "SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) VALUES (1, 1, 2371, 1)",
+         "ATENÇÃO: Não está homologada a impressão de boleto para a conta 0012345, espécie de cobrança 00001  e não "
+         "será possível a emissão do boleto, por favor, contacte o administrador do sistema!"},
+    };
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 2371 WHERE SEQUENCIAL_TITULO_RECEBER = " + t);
+    w->setChave(double(titulo));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(c.preparo);
+        w->btnNovoBoleto->userClick();   // no dialog opens
+        EXPECT_EQ(ultima(), c.texto);
+        exec(c.desfaz);
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(AbaBoleto, ViewWithoutBoletoOffersToMakeOneAndAnInvoiceNotAuthorisedStopsIt) {
+    ui.answerNext("ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", ui::Result_No);
+    w->btnVisualizaBoleto->userClick();
+    EXPECT_TRUE(acoes.empty());
+    atualiza();
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, NUMERO_DOCUMENTO) VALUES (777, 'D', 4321)");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = 777 WHERE SEQUENCIAL_NOTA_SAIDA = 10211");
+    acoes.clear();
+    w->btnVisualizaBoleto->userClick();
+    EXPECT_EQ(ultima(), "Só é possível visualizar o boleto se a Nota Fiscal 4321 estiver Autorizada! Por favor, verifique!");
+    EXPECT_TRUE(acoes.empty());
+}
+
+TEST_F(AbaBoleto, SupplierAuthorisedTitleOnlyViewsAndSends) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT-9' WHERE SEQUENCIAL_TITULO_RECEBER = " +
+         std::to_string(titulo));
+    w->setChave(double(titulo));
+    w->HabilitaBotoesBoletoAutorizacao();
+    EXPECT_TRUE(w->btnVisualizaBoleto->enabled());
+    EXPECT_TRUE(w->btnEnvia->enabled());
+    EXPECT_FALSE(w->btnNovoBoleto->enabled());
+    EXPECT_FALSE(w->btnSubstituirBoleto->enabled());
+    EXPECT_FALSE(w->btnComplementar->enabled());
+}
+
+TEST_F(AbaBoleto, SubstituteAndComplementCheckBeforeTheirWindow) {
+    w->btnSubstituirBoleto->userClick();
+    EXPECT_EQ(ultima(), "Não é permitido gerar um complemento se não foi gerado boleto! Por favor, verifique!");
+    atualiza();
+    w->btnComplementar->userClick();
+    EXPECT_EQ(ultima(), "Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize "
+                        "a opção Substituir!");
+    exec("INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_TITULO_DESTINO, ORIGEM) VALUES (" +
+         std::to_string(titulo) + ", 'B')");
+    w->btnSubstituirBoleto->userClick();
+    EXPECT_EQ(ultima(), "Não é permitido gerar um Boleto Substituto de um Título que foi originado de um Boleto "
+                        "Substituto ou Complementar! ");
+}
+
+} // namespace

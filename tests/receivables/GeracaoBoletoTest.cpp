@@ -1,0 +1,378 @@
+// The boleto engine on the demo's billed invoices: files produced and filed, reused, merged
+// and opened or printed; the run's refusals; the instruction lines and the placeholders; the
+// bank rules of the fill; the bar code read back from the PDF.
+#include "BoletoFixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "framework/routines/Chaves.h"
+#include "platform/data/Field.h"
+#include "platform/files/FileIO.h"
+#include "platform/report/Barcode.h"
+#include "platform/report/Output.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+constexpr long long NOTA = 10211;   // invoice of load list 1021 with two titles of bank 237
+
+class GeracaoBoleto : public BoletoDemo {};
+
+TEST_F(GeracaoBoleto, RunFilesEachTitlesBoletoAndOpensTheMergedFile) {
+    auto& m = motor(NOTA);
+    m.Imprimir = 0;
+    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    const auto t = titulos(NOTA);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "2");
+    for (long long titulo : t) {
+        const std::string id = std::to_string(titulo);
+        EXPECT_NE(valor("SELECT NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " + id),
+                  "");
+        const std::string linha =
+            valor("SELECT LINHA_DIGITAVEL_BOLETO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " + id);
+        EXPECT_EQ(linha.substr(0, 4), "2379") << linha;   // Bradesco, reais
+        EXPECT_EQ(valor("SELECT ORIGEM || USUARIO_CRIACAO FROM KALDO_FIN.TITULO_RECEBER_BOLETO "
+                        "WHERE SEQUENCIAL_TITULO_RECEBER = " + id),
+                  "ADEMO");
+        // The bank's observation, its placeholders replaced, cut at its periods.
+        EXPECT_EQ(valor("SELECT LINHA_INSTRUCAO_1 FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                        id)
+                      .rfind("NF ", 0),
+                  0u);
+    }
+    const std::string pdf = m.carregarBoleto(double(t[0]));
+    ASSERT_FALSE(pdf.empty());
+    auto bytes = files::readFile(pdf);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "%PDF");
+    // One merged file, opened (not printed) because Imprimir is 0.
+    ASSERT_EQ(acoes.size(), 1u);
+    EXPECT_NE(acoes[0].back().find("Merge.pdf"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(acoes[0].back()));
+}
+
+TEST_F(GeracaoBoleto, StoredBoletoIsListedAgainWithoutANewNumber) {
+    auto& m = motor(NOTA);
+    m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false);
+    const std::string numeros = valor("SELECT SUM(NUMERO_TITULO_BANCO) FROM KALDO_FIN.TITULO_RECEBER");
+    acoes.clear();
+    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "2");
+    EXPECT_EQ(valor("SELECT SUM(NUMERO_TITULO_BANCO) FROM KALDO_FIN.TITULO_RECEBER"), numeros);
+    ASSERT_EQ(acoes.size(), 1u);   // printed again
+    // Regenerating files a new boleto per title, on the numbers the titles already have.
+    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "Segunda via", true, false, false));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "4");
+    EXPECT_EQ(valor("SELECT SUM(NUMERO_TITULO_BANCO) FROM KALDO_FIN.TITULO_RECEBER"), numeros);
+}
+
+TEST_F(GeracaoBoleto, BillingRunNeitherMergesNorPrints) {
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    EXPECT_TRUE(m.GerarBoleto("A", "N", 0, rtl::date(), "", false, false, false));
+    EXPECT_TRUE(acoes.empty());
+}
+
+// Refusals end the run with an error box and a silent abort, or, for the title window, with
+// an exception carrying the text; nothing is filed.
+TEST_F(GeracaoBoleto, RefusalsEndTheRunAndFileNothing) {
+    struct Caso {
+        const char* nome;
+        const char *preparo, *desfaz;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"sem titulo", "UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE",
+         "UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL", "Não há boletos a serem impressos!"},
+        {"sem banco", "UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_BANCO = NULL",
+         "UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237",
+         "O título referente a nota  não esta relacionado a nenhum banco!"},   // the invoice has no number yet
+        {"sem conta", "UPDATE KALDO_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = NULL WHERE CODIGO_BANCO = 237",
+         "UPDATE KALDO_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = 2371 WHERE CODIGO_BANCO = 237",
+         "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"},
+        {"nao aprovado", "UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'P'",
+         "UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = NULL",
+         "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de Saída não autorizada!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(c.preparo);
+        auto& m = motor(NOTA);
+        m.ImpressaoBoletoPelaTelaTituloReceber = false;
+        const size_t antes = ui.messages().size();
+        EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+        ASSERT_GT(ui.messages().size(), antes);
+        EXPECT_EQ(ui.messages().back().text.rfind(c.texto, 0), 0u) << ui.messages().back().text;
+        m.ImpressaoBoletoPelaTelaTituloReceber = true;
+        try {
+            m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false);
+            ADD_FAILURE() << "no exception";
+        } catch (const rtl::Abort&) {
+            ADD_FAILURE() << "silent abort in title-window mode";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.texto, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+        exec(c.desfaz);
+    }
+    // A title not approved still gets its typeable line when the caller asks only for that.
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'P'");
+    auto& m = motor(NOTA);
+    m.ImpressaoBoletoPelaTelaTituloReceber = false;
+    m.Faturamento = 1;
+    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, true));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "2");
+}
+
+TEST_F(GeracaoBoleto, CreditBureauItemKeepsTheBoletoInsteadOfTheTitle) {
+    const long long titulo = titulos(NOTA).at(0);
+    exec("INSERT INTO KALDO_FIN.SERASA_PEFIN_ITEM (ID_SERASA_PEFIN_ITEM, SEQUENCIAL_TITULO_RECEBER) VALUES (7, " +
+         std::to_string(titulo) + ")");
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, data::Value(titulo));
+    auto& m = motor(NOTA);
+    m.ID_SERASA_PEFIN_ITEM = 7;
+    m.Faturamento = 1;
+    EXPECT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", false, false, false));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    EXPECT_EQ(valor("SELECT LINHA_DIGITAVEL_BOLETO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(titulo)),
+              "");
+    EXPECT_EQ(valor("SELECT SUBSTR(LINHA_DIGITAVEL, 1, 4) || SUBSTR(NOME_ARQUIVO, 1, 3) FROM KALDO_FIN.SERASA_PEFIN_ITEM"),
+              "2379Tit");
+}
+
+TEST(LinhasInstrucao, SentencesOfTheObservationElseTheInstructions) {
+    struct Caso {
+        const char* observacao;
+        std::vector<std::string> instrucoes;
+        std::array<std::string, 8> linhas;
+    };
+    const std::string longa(80, 'x');
+    const Caso casos[] = {
+        {"Juros de 1,50 ao dia.\r\nProtestar em 5 dias. Resto sem ponto", {},
+         {"Juros de 1,50 ao dia.", "Protestar em 5 dias."}},
+        {"A. B. C. D. E. F. G. H. I. J.", {}, {"A.", "B.", "C.", "D.", "E.", "F.", "G.", "H."}},
+        {"Sem ponto algum", {"ignorada"}, {}},
+        {"", {"  ", "Linha um", longa}, {"  ", "Linha um", longa.substr(0, 70)}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(LinhasInstrucaoBoleto(c.observacao, c.instrucoes), c.linhas) << c.observacao;
+}
+
+TEST(MarcadoresBoleto, PlaceholdersByTheAccountsChoice) {
+    MarcadoresBoleto m;
+    m.moraDiaria = 1.5;
+    m.diasProtesto = 5;
+    m.descontoAbatimento = 1234.5;
+    m.valorMulta = 2.5;
+    m.dataDesconto = rtl::DateTime::encode(2026, 1, 31);
+    struct Caso {
+        int padrao, opcao;
+        const char *texto, *esperado;
+        int abatimento, protesto;
+    };
+    const Caso casos[] = {
+        {0, 0, "Mora <valor mora diaria>. Protesto <dias protesto>.", "Mora 1,50. Protesto 5.", 0, 1},
+        {1, 0, "X<dias protesto>", "XSujeito a Protesto após 5 dias do Vencimento", 0, 1},
+        {1, 0, "<valor abatimento>", " Conceder Abatimento de R$1.234,50 sobre o Valor do Título", 1, 0},
+        {1, 2, "A<valor abatimento>B", "AB", 1, 0},
+        {0, 0, "<valor abatimento>", "1.234,50", 1, 0},
+        {0, 0, "Multa <valor_multa> em <data desconto>", "Multa 2,50 em 31/01/2026", 0, 0},
+    };
+    for (const Caso& c : casos) {
+        m.gerarPadraoVariaveis = c.padrao;
+        m.opcaoValor = c.opcao;
+        int abatimento = -1, protesto = -1;
+        EXPECT_EQ(SubstituiMarcadoresBoleto(c.texto, m, abatimento, protesto), c.esperado) << c.texto;
+        EXPECT_EQ(abatimento, c.abatimento) << c.texto;
+        EXPECT_EQ(protesto, c.protesto) << c.texto;
+    }
+}
+
+// Bank 741 prints as 237 with wallet 19; Santander keeps a short cedente code at seven digits.
+TEST_F(GeracaoBoleto, FillFollowsTheBanksRules) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE, TIPO_NUMERACAO_BOLETO) "
+         "VALUES (741, 'BANCO RIBEIRAO PRETO', 2371, 'C')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE, TIPO_NUMERACAO_BOLETO) "
+         "VALUES (33, 'SANTANDER', 2371, 'C')");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = '123456' WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    const long long titulo = titulos(NOTA).at(0);
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, data::Value(titulo));
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    struct Caso {
+        int banco;
+        const char *codigo, *carteira, *cedente;
+    };
+    for (Caso c : {Caso{741, "237", "19", "000123456"}, Caso{33, "33", "09", "0123456"}}) {
+        exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_BANCO = " + std::to_string(c.banco));
+        ASSERT_TRUE(m.GerarBoleto("M", "I", 0, rtl::date(), "", true, false, false));
+        EXPECT_EQ(m.gbBoleto.Cedente.ContaBancaria.Banco.Codigo, c.codigo);
+        EXPECT_EQ(m.gbBoleto.Carteira, c.carteira);
+        EXPECT_EQ(m.gbBoleto.Cedente.CodigoCedente, c.cedente);
+    }
+}
+
+// Option 2 charges the updated value on the base date: no discount nor interest, and the two
+// fixed lines close the instructions.
+TEST_F(GeracaoBoleto, UpdatedValueOptionDuesOnTheBaseDate) {
+    const long long titulo = titulos(NOTA).at(0);
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, data::Value(titulo));
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET MORA_DIARIA = 0.5, DESCONTO = 10");
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    const rtl::DateTime base = rtl::date().addDays(40);
+    ASSERT_TRUE(m.GerarBoleto("M", "I", 2, base, "Valor atualizado", true, false, false));
+    EXPECT_EQ(m.gbBoleto.DataVencimento.value, base.value);
+    EXPECT_EQ(m.gbBoleto.ValorDesconto + m.gbBoleto.ValorMoraJuros + m.gbBoleto.ValorAbatimento, 0);
+    ASSERT_GE(m.gbBoleto.Instrucoes.size(), 2u);
+    EXPECT_EQ(m.gbBoleto.Instrucoes.back(), "VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.");
+    EXPECT_EQ(valor("SELECT JUSTIFICATIVA FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "Valor atualizado");
+}
+
+} // namespace
+
+namespace {
+
+// The digits of the Interleaved 2 of 5 bar code found in a grey image: the row with the most
+// bars, its runs split into narrow and wide, start and stop patterns dropped.
+std::string leCodigoBarras(const std::string& pgm) {
+    std::ifstream f(pgm, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    f >> magic >> w >> h >> max;
+    f.get();
+    std::vector<unsigned char> px(size_t(w) * h);
+    f.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    if (magic != "P5" || !f) return "imagem inválida";
+    std::vector<int> melhor;
+    for (int y = 0; y < h; ++y) {
+        std::vector<int> runs;
+        int x = 0;
+        while (x < w && px[size_t(y) * w + x] >= 128) ++x;   // quiet zone
+        bool escuro = true;
+        int n = 0, ultimoEscuro = x;
+        for (; x < w; ++x) {
+            bool e = px[size_t(y) * w + x] < 128;
+            if (e) ultimoEscuro = x;
+            if (e == escuro) {
+                ++n;
+            } else {
+                runs.push_back(n);
+                n = 1;
+                escuro = e;
+            }
+            if (!e && x - ultimoEscuro > 60) break;   // past the last bar
+        }
+        if (escuro) runs.push_back(n);
+        if (runs.size() > melhor.size()) melhor = runs;
+    }
+    if (melhor.size() < 10) return "sem barras";
+    const auto [mi, ma] = std::minmax_element(melhor.begin(), melhor.end());
+    const double limite = (*mi + *ma) / 2.0;
+    static const char* padroes[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                      "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    auto digito = [](const std::string& p) {
+        for (int d = 0; d < 10; ++d)
+            if (p == padroes[d]) return char('0' + d);
+        return '?';
+    };
+    std::string digitos;
+    for (size_t i = 4; i + 10 <= melhor.size() - 2; i += 10) {   // after the start, before the stop
+        std::string barras, espacos;
+        for (int k = 0; k < 5; ++k) {
+            barras += melhor[i + 2 * k] > limite ? 'w' : 'n';
+            espacos += melhor[i + 2 * k + 1] > limite ? 'w' : 'n';
+        }
+        digitos += digito(barras);
+        digitos += digito(espacos);
+    }
+    return digitos;
+}
+
+// The boleto filed for a demo title carries a bar code that reads back as the title's code.
+TEST_F(GeracaoBoleto, BarCodeOfTheFiledPdfReadsBack) {
+    auto& m = motor(NOTA);
+    m.Faturamento = 1;
+    ASSERT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    const std::string codigo = m.gbBoleto.CodigoBarras();
+    const std::string pdf = m.carregarBoleto(double(titulos(NOTA).back()));
+    ASSERT_FALSE(pdf.empty());
+    // The slip's lower part at 600 dpi, grey.
+    const std::string base = (pasta / "barras").string();
+    const std::string cmd = "pdftoppm -r 600 -gray -f 1 -l 1 -y 2800 -H 2600 '" + pdf + "' '" + base + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string pgm;
+    for (const auto& e : std::filesystem::directory_iterator(pasta))
+        if (e.path().extension() == ".pgm") pgm = e.path().string();
+    ASSERT_FALSE(pgm.empty());
+    EXPECT_EQ(leCodigoBarras(pgm), codigo);
+    EXPECT_EQ(codigo.size(), 44u);
+}
+
+} // namespace
+
+namespace {
+
+// A title whose account prints through the CobreBemX component: printed at once without
+// preview, nothing filed for it, and the run ends there.
+TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndEndsTheRun) {
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, NUMERO_CONTA, DIGITO, "
+         "CODIGO_CEDENTE, DIGITO_CEDENTE, SEQUENCIAL_AGENCIA, NOME, UTILIZA_COBREBEMX, NOSSO_NUMERO_FIM) "
+         "VALUES (2372, 237, '0054321', '1', '7654321', '2', 2371, 'COBREBEMX', 1, 99999999999)");
+    const auto t = titulos(NOTA);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 2372 WHERE SEQUENCIAL_TITULO_RECEBER = " +
+         std::to_string(t[1]));
+    std::vector<std::string> impressos;
+    const report::Backend anterior = report::currentBackend();
+    report::Backend b = anterior;
+    b.print = [&](const report::Document& d, const std::string&) { impressos.push_back(d.title); };
+    report::setBackend(b);
+    auto& m = motor(NOTA);
+    // Without the component's image folder the run stops at that title, the first one filed.
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "É necessário informar o caminho das imagens nos Parâmetros Financeiro! ");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
+    EXPECT_TRUE(impressos.empty());
+    EXPECT_EQ(valor("SELECT NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(t[1])),
+              "");   // not printed: no number written
+
+    exec("UPDATE KALDO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/opt/cobrebemx' WHERE CODIGO_EMPRESA = 1");
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
+    EXPECT_EQ(m.gbBoleto.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
+    EXPECT_TRUE(acoes.empty());   // no merged print after it
+    report::setBackend(anterior);
+}
+
+} // namespace
+
+namespace {
+
+// A boleto that cannot be written leaves its title without a number, and the account's
+// counter where it was.
+TEST_F(GeracaoBoleto, NumberIsWrittenOnlyWithItsBoleto) {
+    const report::Backend anterior = report::currentBackend();
+    report::Backend b = anterior;
+    b.writePdf = [](const report::Document&, const std::string&) { throw rtl::Exception("Disco cheio"); };
+    report::setBackend(b);
+    const std::string contador = valor("SELECT NUMERO_BOLETO FROM KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    auto& m = motor(NOTA);
+    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Exception);
+    report::setBackend(anterior);
+    EXPECT_EQ(valor("SELECT COUNT(*) || '/' || COUNT(NUMERO_TITULO_BANCO) FROM KALDO_FIN.TITULO_RECEBER"), "7/0");
+    EXPECT_EQ(valor("SELECT NUMERO_BOLETO FROM KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2371"), contador);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    // Once it can, the same number goes to the first title with its boleto.
+    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "2");
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The boleto web-service client and its field map against the stand-in service: the JSON of
+// a title, registration with its refusals, print and filing of the PDF, the batch PDF, the
+// service's failure state, a wrong token and a service that does not answer in time.
+#include "BoletoFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "framework/routines/Chaves.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/files/FileIO.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "receivables/U_MapeamentoDadosPlugBoleto.h"
+#include "receivables/U_PlugBoleto.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "receivables/testing/PlugBoletoStandin.h"
+
+namespace {
+
+using nlohmann::json;
+
+const char kToken[] = "0123456789abcdef0123456789abcdef";
+
+class PlugBoleto : public BoletoDemo {
+protected:
+    PlugBoleto() : servico("11222333000181", kToken, "11222333000181") {
+        config.urlBase = config.urlDownload = servico.url();
+        config.cnpjSh = config.cnpjCedente = "11222333000181";
+        config.tokenSh = kToken;
+        config.tempoLimiteMs = 2000;
+        config.esperaImpressaoMs = config.esperaLoteMs = 0;
+        defineConfiguracaoPlugBoleto(&config);
+        // The account registers its boletos with the service; the titles name it.
+        exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA' WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+        exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 2371, NUMERO_TITULO_BANCO = 100 + "
+             "SEQUENCIAL_TITULO_RECEBER WHERE CODIGO_BANCO = 237");
+        U_KALDO::LimpaClausulaIn(10);
+        for (long long t : titulos(10211)) U_KALDO::InsereClausulaIn(10, data::Value(t));
+        motor(10211);
+    }
+    ~PlugBoleto() override { defineConfiguracaoPlugBoleto(nullptr); }
+    data::Query& registro() {
+        engine->abreRegistro("M", 0, rtl::date(), " ORDER BY t.sequencial_titulo_receber ");
+        return *engine->Q_Impressao_Boleto_Laser;
+    }
+    std::string id(long long titulo) {
+        return valor("SELECT ID_INTEGRACAO_PLUGBOLETO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                     std::to_string(titulo));
+    }
+    ConfiguracaoPlugBoleto config;
+    receivables::testing::PlugBoletoStandin servico;
+    std::vector<std::pair<std::string, ui::Color>> log;
+    LogPlugBoleto registra = [this](const std::string& t, ui::Color c) { log.emplace_back(t, c); };
+};
+
+TEST_F(PlugBoleto, TitleBecomesTheServicesBoletoObject) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = 1234.5, DATA_DESCONTO = NULL");
+    auto& q = registro();
+    const json b = json::parse(GerarJSONBoletos(&q, MapaEnvioPlugBoleto(), engine->Q_Observacao_Banco)).at(0);
+    EXPECT_EQ(b.size(), 58u + 2u);   // the map and two message lines
+    EXPECT_EQ(b["TituloValor"], "1.234,50");
+    EXPECT_EQ(b["SacadoTelefone"], "");
+    EXPECT_EQ(b["TituloDataDesconto"], "");
+    EXPECT_EQ(b["TituloCodDesconto"], "");
+    EXPECT_EQ(b["SacadoEnderecoPais"], "Brasil");
+    EXPECT_EQ(b["CedenteContaCodigoBanco"], "237");
+    // The bank's observation: its sentences without accents, the invoice not numbered yet.
+    EXPECT_EQ(b["TituloMensagem01"], "NF  pedido 10211.");
+    EXPECT_EQ(b["TituloMensagem02"], "Nao receber apos 30 dias do vencimento.");
+    EXPECT_FALSE(b.contains("TituloMensagem03"));
+    EXPECT_EQ(GerarJSONBoletos(nullptr, MapaEnvioPlugBoleto(), nullptr), "");
+    EXPECT_EQ(json::parse(MontarImpressaoPlugBoleto(&q, MapaImpressaoPlugBoleto(), {"PB1", "PB2"})),
+              json::parse(R"({"TipoImpressao":0,"Boletos":["PB1","PB2"]})"));
+}
+
+TEST(FMXUtils, HexAndAccents) {
+    EXPECT_EQ(TFMXUtils::StringToHex("Aé"), "41C3A9");
+    EXPECT_EQ(TFMXUtils::HexToString("00E1"), "\xE1");
+    EXPECT_EQ(TFMXUtils::ReplaceHexToString("Jo\\u00e3o e Jos\\u00e9"), "Jo\xE3o e Jos\xE9");
+    EXPECT_EQ(TFMXUtils::ReplaceCommaText("\"PB1\",\"PB2\""), "PB1,PB2");
+    EXPECT_EQ(TFMXUtils::RemoveAcento("Não receber após o vencimento €"), "Nao receber apos o vencimento ?");
+}
+
+TEST_F(PlugBoleto, RegistrationKeepsTheIdAndLogsTheRefusals) {
+    const auto t = titulos(10211);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1, CODIGO_BANCO = 237, SEQUENCIAL_CONTA_CORRENTE = 2371, "
+         "NUMERO_TITULO_BANCO = 500 WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM "
+         "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10212)");
+    const long long terceiro = titulos(10212).at(0);
+    U_KALDO::InsereClausulaIn(10, data::Value(terceiro));
+    servico.recusa403(std::to_string(100 + t[1]));
+    EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra);
+    EXPECT_EQ(id(t[0]), "PB1");
+    EXPECT_EQ(id(t[1]), "");
+    EXPECT_EQ(id(terceiro), "PB2");
+    EXPECT_EQ(valor("SELECT TIPO_REMESSA FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(t[0])),
+              "PA");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].second, ui::clRed);
+    EXPECT_EQ(log[0].first, "Boleto com título nosso número " + std::to_string(100 + t[1]) +
+                                " não foi incluído.\r\nNúmero do Banco, Conta e/ou Dígito Verificador Inválidos. ");
+    EXPECT_EQ(log[1].second, ui::clGreen);
+    EXPECT_NE(log[1].first.find("Boleto com título nosso número 500 foi incluído."), std::string::npos);
+    // Every request carried the installation's identification.
+    for (const auto& r : servico.server().requests()) {
+        EXPECT_EQ(r.header("token-sh"), kToken);
+        EXPECT_EQ(r.header("cnpj-sh"), "11222333000181");
+        EXPECT_EQ(r.header("Content-Type"), "application/json");
+    }
+}
+
+TEST_F(PlugBoleto, MissingPayeeFieldsWithoutLogShowTheReplyThenTheWarning) {
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, nullptr);
+    const auto& m = ui.messages();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_NE(m[0].text.find("Campos obrigatórios não informados"), std::string::npos) << m[0].text;
+    EXPECT_EQ(m[1].text.rfind(" Boleto ", 0), 0u);
+    EXPECT_NE(m[1].text.find("não Gerado, Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou Cedente "
+                             "Convenio Número. Campos Obrigatórios."),
+              std::string::npos);
+    EXPECT_EQ(id(titulos(10211)[0]), "");
+}
+
+// The dialog of a title on such an account: registered, its PDF filed and the batch opened.
+TEST_F(PlugBoleto, DialogRegistersFilesAndOpensTheBoleto) {
+    const long long titulo = titulos(10211).at(0);
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = " +
+         std::to_string(titulo));
+    auto* d = new TF_Titulo_Receber_Novo_Detalhe_Boleto(nullptr);
+    d->setSequencialTitulo(double(titulo));
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Boleto>([&](TF_Titulo_Receber_Novo_Detalhe_Boleto& w) {
+        w.mmJustificativa->setText("Registro no serviço");
+        w.B_Visualiza->userClick();
+        w.close();
+    });
+    d->showModal();
+    d->release();
+    // The nosso número first, then the registration.
+    EXPECT_NE(valor("SELECT NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(titulo)),
+              "");
+    EXPECT_EQ(id(titulo), "PB1");
+    EXPECT_EQ(valor("SELECT NOME_ARQUIVO || '|' || ORIGEM || '|' || JUSTIFICATIVA FROM KALDO_FIN.TITULO_RECEBER_BOLETO"),
+              "pb_" + rtl::formatDateTime("dd-mm-yyyy", rtl::date()) + "_PB1.pdf|M|Registro no serviço");
+    ASSERT_EQ(acoes.size(), 1u);
+    EXPECT_EQ(acoes[0].front(), "xdg-open");
+    EXPECT_NE(acoes[0].back().find("VARQUELPlugBoleto.pdf"), std::string::npos);
+}
+
+TEST_F(PlugBoleto, FailureStateStopsWithTheServicesReason) {
+    EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra);
+    servico.situacao("PB1", "FALHA", "CEP do pagador inválido");
+    data::Query q;
+    q.sql = {"SELECT SEQUENCIAL_TITULO_RECEBER, VALOR, ID_INTEGRACAO_PLUGBOLETO FROM KALDO_FIN.TITULO_RECEBER",
+             " WHERE ID_INTEGRACAO_PLUGBOLETO IS NOT NULL ORDER BY 1"};
+    q.open();
+    EXPECT_THROW(ImprimirBoletoPlugBoleto(q, "FINANCEIRO", "TITULOS_RECEBER", ""), rtl::Abort);
+    const auto& m = ui.messages();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_EQ(m[m.size() - 2].text, "Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.");
+    EXPECT_EQ(m.back().text, "CEP do pagador inválido");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+}
+
+// Printing from the console files a title's PDF only once; the batch PDF replaces the older one.
+TEST_F(PlugBoleto, ConsoleFilesOnceAndTheBatchReplacesItsFile) {
+    EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra);
+    data::Query q;
+    q.sql = {"SELECT SEQUENCIAL_TITULO_RECEBER, VALOR, ID_INTEGRACAO_PLUGBOLETO FROM KALDO_FIN.TITULO_RECEBER",
+             " WHERE ID_INTEGRACAO_PLUGBOLETO IS NOT NULL ORDER BY 1"};
+    q.open();
+    ImprimirBoletoPlugBoleto(q, "GESTAO_VENDAS", "E-DOC", "");
+    ImprimirBoletoPlugBoleto(q, "GESTAO_VENDAS", "E-DOC", "");
+    EXPECT_EQ(valor("SELECT COUNT(*) || MIN(ORIGEM) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "2A");
+    files::writeFile(pasta / "VARQUELPlugBoleto.pdf", files::Bytes{'x'});
+    ImprimirBoletosLotePlugBoleto(q, "Print", registra, (pasta / "").string());
+    const std::string lote = files::readTextFile(pasta / "VARQUELPlugBoleto.pdf");
+    EXPECT_EQ(lote.rfind("%PDF", 0), 0u);
+    EXPECT_NE(lote.find("PB1 PB2"), std::string::npos);
+    ASSERT_EQ(acoes.size(), 1u);
+    EXPECT_EQ(acoes[0].front(), "lp");
+}
+
+// A wrong token is refused by the service; the token never shows in a message.
+TEST_F(PlugBoleto, WrongTokenAndSlowServiceLeaveTheTitleAsItWas) {
+    config.tokenSh = "ffffffffffffffffffffffffffffffff";
+    data::Query q;
+    q.sql = {"SELECT SEQUENCIAL_TITULO_RECEBER, VALOR, ID_INTEGRACAO_PLUGBOLETO FROM KALDO_FIN.TITULO_RECEBER"};
+    q.open();
+    EXPECT_THROW(ImprimirBoletosLotePlugBoleto(q, "Open", nullptr, (pasta / "").string()), rtl::Abort);
+    EXPECT_EQ(ui.messages().back().text, "Ocorreu algum Erro ao Solicitar o Processo de Geração de Boletos. ");
+    for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("ffffffff"), std::string::npos);
+
+    config.tokenSh = kToken;
+    config.tempoLimiteMs = 300;
+    net::testing::Reply lenta = net::testing::Reply::json("{}");
+    lenta.delay = std::chrono::milliseconds(3000);
+    servico.server().queue("POST", "/api/v1/boletos/lote", lenta);
+    EXPECT_THROW(EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra), std::exception);
+    EXPECT_EQ(valor("SELECT COUNT(ID_INTEGRACAO_PLUGBOLETO) FROM KALDO_FIN.TITULO_RECEBER"), "0");
+}
+
+} // namespace
