@@ -201,9 +201,14 @@ void enviaNotasNoConsole(ui::Form& f) {
     clica(f, "btnReenvia");
     clica(f, "b_SelecionarTodos");
     clica(f, "btnImprime");
-    // The load list's trip goes to the delivery-monitoring service.
+}
+
+void monitoraViagemNoConsole(ui::Form& f) {
+    // Printing the notes names them to the console; the trip of their load list follows.
     clica(f, "b_SelecionarTodos");
+    clica(f, "btnImprime");
     clica(f, "BtnMonitoramento");
 }
+
 
 } // namespace host

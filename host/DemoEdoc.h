@@ -47,6 +47,10 @@ void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
 // On the console: asks the manager's status, selects every note and presses "Envia"; then
 // e-mails the notes to their clients ("Reenvia Email") and prints them ("Imprime").
 void enviaNotasNoConsole(ui::Form& console);
+// On the console, with the authorised load lists handed over again: their notes are selected
+// and their trips go to the delivery-monitoring service ("Monitoramento", confirmed).
+void monitoraViagemNoConsole(ui::Form& console);
+inline constexpr const char* kConfirmaMonitoramento = "Confirma o envio do XML Viagem para Monitoramento?";
 // On the billing window's "MDFe" tab: generates the load list's MDF-e ("Gerar MDFe"), hands it
 // to the console ("eDoc") and lists it again with its new state.
 void enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio);

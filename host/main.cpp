@@ -125,7 +125,9 @@ public:
         if (fotografa_) {
             auto r = host::respostasDemo().find(req.text);
             std::string botao =
-                (faturaDemo || roteirizaDemo) && r != host::respostasDemo().end() ? r->second : std::string();
+                (faturaDemo || roteirizaDemo || req.text == host::kConfirmaMonitoramento) && r != host::respostasDemo().end()
+                    ? r->second
+                    : std::string();
             onNextDialog([this, botao](QWidget* w) {
                 salva(w->grab().toImage(), "mensagem");
                 for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -439,15 +441,18 @@ int main(int argc, char** argv) {
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
                 if (manager) {
                     // Its invoice printed, the billing window hands an authorised load list to the
-                    // console, which sends the CT-e of its trip; then the billed load list gets its MDF-e
+                    // console, which sends the CT-e of its trip; the authorised load lists' trips go to
+                    // the delivery-monitoring service; then the billed load list gets its MDF-e
                     // on the "MDFe" tab, sent from the console; the tab then shows its state.
                     driver.faturaDemo = false;
                     driver.roteiro("TF_Faturamento", [](ui::Form& f) {
                         host::mostraAba(f, "tbsFaturamento");
                         host::enviaRomaneioAoEdoc(f, host::kRomaneioCTeDemo);
+                        host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo);
                         host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo);
                     });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaCTeDaViagemNoConsole(f); });
+                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::monitoraViagemNoConsole(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);
                 }
