@@ -70,6 +70,9 @@ case "$cmd" in
       # Then the route planning of libBrenvo_2.so on the same database (unless asked otherwise).
       if [ $# -le 1 ]; then
         "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out/roteirizacao" --demo --roteirizacao
+        # And the loose invoice on a form that only previews: the preview with its print buttons.
+        "$ROOT/build/release/host/brenvo_host" --db "$ROOT/out/demo.db" --out "$ROOT/out/impressao" \
+          --print ex_impressao_nota_avulsa_gorvex
       fi
     else
       echo "demo: the host program is not built yet; the libraries and their tests are (./run.sh test)."

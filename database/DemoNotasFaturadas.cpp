@@ -284,6 +284,13 @@ bool seedDemoNotasFaturadas(data::Connection& c) {
         nota(c, 2, 2001, 20011, 0, 201, 2, "G", {{200111, 402, 4, 80, 1150, "U"}, {200112, 401, 10, 10, 62.5, "U"}},
              "Venda de insumos agrícolas.");
 
+        // The load lists' items of the billed invoices, general goods.
+        exec(c, "INSERT INTO KALDO_VEN.ITEM_ROMANEIO (ID_ITEM_ROMANEIO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PRODUTO, "
+                "QUANTIDADE, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, TIPO_ITEM) SELECT I.ID_ITEM_SAIDA_PRODUTO, "
+                "N.SEQUENCIAL_ROMANEIO, I.SEQUENCIAL_PRODUTO, I.QUANTIDADE, N.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_PEDIDO, "
+                "'GE' FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I JOIN KALDO_MAT.NOTA_SAIDA N "
+                "ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE N.SEQUENCIAL_ROMANEIO IN (1021, 2001)");
+
         // A loose invoice typed by hand (the host prints it) and a client's return of part of invoice 10211.
         const char* avulsa[] = {
             "INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, CODIGO_ESPECIE) "

@@ -140,8 +140,7 @@ std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaIm
         case TipoImpressao::NotaSaida:
         case TipoImpressao::Duplicata: {
             // The layouts that read the window's comma list print the farm-supplies company's list.
-            bool lista = rtl::upper(std::string(e.nome)).find("LUSTAV") != std::string::npos &&
-                         e.tipo == TipoImpressao::NotaSaida;
+            bool lista = shell::usaListaDaJanela(e.nome);
             if (!romaneio) romaneio = lista ? kRomaneioAgricola : kRomaneioFrigorifico;
             janela = std::make_unique<printing::JanelaDuplicata>();
             printing::preencheConsultasJanela(*janela);
@@ -152,7 +151,8 @@ std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaIm
             confirma(janela->PrintDialog1);
             printing::NotaFaturada* variavel = janela.get();
             reinterpret_cast<shell::EntradaImpressao1>(entrada)(&variavel);
-            impressoras = {&janela->RDprint, &janela->RDprint1, &janela->RDprint4, &janela->RDPrintDup};
+            impressoras = {&janela->RDprint, &janela->RDprint1, &janela->RDprint2, &janela->RDprint3, &janela->RDprint4,
+                           &janela->RDPrintDup};
             break;
         }
         case TipoImpressao::BoletoPreImpresso: {

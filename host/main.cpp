@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
         // No one closes a preview: each one is photographed and closed.
         print::setPreviewHandler([&driver](const print::Job& job) {
             driver.fotografaVisualizacao();
-            qt::showPages("Visualização", qt::renderMatrixPages(job));
+            return qt::showJobPreview(job);
         });
         report::setBackend(report::Backend{qt::writeReportPdf, [&driver](const report::Document& doc) {
             std::vector<QImage> paginas;

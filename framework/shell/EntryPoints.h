@@ -157,6 +157,15 @@ constexpr const EntradaImpressao* entradaImpressao(std::string_view nome) {
     return nullptr;
 }
 
+// The outgoing-invoice layouts that print the window's comma list of invoices (its
+// clausula_in, filled for branches other than the meat plants') instead of key 0.
+constexpr bool usaListaDaJanela(std::string_view nome) {
+    for (std::string_view n : {"ex_impressao_nota_saida_lustav", "ex_ImpressaoNotaSaidaLustavNovo",
+                               "ex_impressao_nota_saida_belvrin", "ex_impressao_nota_saida_mivrel"})
+        if (n == nome) return true;
+    return false;
+}
+
 // The routine name without its namespaces ("printing::X" -> "X").
 constexpr std::string_view nomeRotina(std::string_view rotina) {
     const auto p = rotina.rfind("::");

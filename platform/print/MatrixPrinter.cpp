@@ -107,7 +107,7 @@ void MatrixPrinter::Fechar() {
     job_.title = Titulo;
     if (job_.preview) {
         finish(JobEnd::Previewed);
-        if (previewHandler()) previewHandler()(done_.back());
+        if (previewHandler() && previewHandler()(done_.back())) done_.back().end = JobEnd::Printed;
     } else {
         try {
             for (int i = 0; i < Copias; ++i) sendJob(job_);

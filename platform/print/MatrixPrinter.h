@@ -31,8 +31,10 @@ using SetupDialog = std::function<bool(SetupChoices&)>;
 // interaction driver's print dialog (port as printer, copies).
 void setSetupDialog(SetupDialog dialog);
 
-// Shows a finished preview job (the page viewer); without one, nothing is shown.
-using PreviewHandler = std::function<void(const Job&)>;
+// Shows a finished preview job (the page viewer); without one, nothing is shown. Returns
+// true when the preview's print button printed the job (printFromPreview), false when the
+// preview was closed without printing.
+using PreviewHandler = std::function<bool(const Job&)>;
 void setPreviewHandler(PreviewHandler handler);
 
 class MatrixPrinter {
@@ -70,6 +72,9 @@ public:
     // Jobs ended by Fechar (or dropped by a new Abrir), oldest first.
     const std::vector<Job>& jobs() const { return done_; }
     const Job& lastJob() const;
+    // The last job ended printed: sent to its port, or printed from its preview. A job
+    // previewed and closed, dropped or still open is not.
+    bool lastJobPrinted() const { return !done_.empty() && done_.back().end == JobEnd::Printed; }
 
 private:
     void place(int line, int column, std::string_view text, FontSet fonts);

@@ -212,6 +212,19 @@ void sendRaw(std::string_view bytes, std::string_view port, bool spooler) {
 
 void sendJob(const Job& job) { sendRaw(toEscP(job), job.port, job.spooler); }
 
+void printFromPreview(const Job& job, const std::string& file) {
+    if (job.printButton != Ativo) throw rtl::Exception("A impressão não está disponível nesta visualização.");
+    if (file.empty()) {
+        sendJob(job);
+        return;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const std::string bytes = toEscP(job);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) throw rtl::Exception("Não foi possível gravar " + file);
+}
+
 void printFile(const std::string& path, const std::string& cupsPrinter) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw rtl::Exception("Não foi possível abrir " + path);

@@ -46,6 +46,11 @@ void sendRaw(std::string_view bytes, std::string_view port, bool spooler = true)
 // A finished job as ESC/P bytes to its port.
 void sendJob(const Job& job);
 
+// The preview's print button: the job's ESC/P bytes to its port, or into the file the
+// user chose (replaced) when `file` is given. Throws rtl::Exception when the bytes cannot
+// be delivered; a job whose print button is off is refused.
+void printFromPreview(const Job& job, const std::string& file = {});
+
 // A file (e.g. a PDF) to a CUPS printer as a document, not raw (empty: the
 // default printer).
 void printFile(const std::string& path, const std::string& cupsPrinter);

@@ -33,6 +33,7 @@
 #include <algorithm>
 
 #include "platform/print/MatrixPrinter.h"
+#include "platform/print/Output.h"
 #include "platform/qt/PageRender.h"
 #include "platform/qt/QtImpl.h"
 #include "platform/report/Output.h"
@@ -1231,7 +1232,10 @@ void setClipboardText(const std::string& text) {
 
 // ---- page viewer
 
-void showPages(const std::string& title, const std::vector<QImage>& pages) {
+namespace {
+
+// The page viewer; with a job, its print buttons, `printed` set when the job was printed.
+void showPagesPrinting(const std::string& title, const std::vector<QImage>& pages, const print::Job* job, bool& printed) {
     ensureWidgetApplication();
     QDialog dlg(qtDriver() ? qtDriver()->dialogParent() : nullptr);
     dlg.setWindowTitle(qs(title.empty() ? std::string("Visualização") : title));
@@ -1245,6 +1249,29 @@ void showPages(const std::string& title, const std::vector<QImage>& pages) {
     bar->addWidget(next);
     bar->addWidget(where);
     bar->addStretch();
+    // The job's print button: to its port, or to a file the user chooses.
+    if (job && job->printButton != print::Invisivel) {
+        auto* imprime = new QPushButton("&Imprimir", &dlg);
+        auto* arquivo = new QPushButton("Imprimir em a&rquivo...", &dlg);
+        imprime->setEnabled(job->printButton == print::Ativo);
+        arquivo->setEnabled(job->printButton == print::Ativo);
+        auto envia = [&, job](const std::string& destino) {
+            try {
+                print::printFromPreview(*job, destino);
+                printed = true;
+                dlg.accept();
+            } catch (const rtl::Exception& e) {
+                QMessageBox::critical(&dlg, dlg.windowTitle(), qs(e.what()));
+            }
+        };
+        QObject::connect(imprime, &QPushButton::clicked, &dlg, [envia] { envia({}); });
+        QObject::connect(arquivo, &QPushButton::clicked, &dlg, [&dlg, envia] {
+            QString f = QFileDialog::getSaveFileName(&dlg, "Imprimir em arquivo", QString(), "Arquivo de impressão (*.prn)");
+            if (!f.isEmpty()) envia(ss(f));
+        });
+        bar->addWidget(imprime);
+        bar->addWidget(arquivo);
+    }
     bar->addWidget(close);
     lay->addLayout(bar);
     auto* area = new QScrollArea(&dlg);
@@ -1274,6 +1301,19 @@ void showPages(const std::string& title, const std::vector<QImage>& pages) {
     else dlg.exec();
 }
 
+} // namespace
+
+void showPages(const std::string& title, const std::vector<QImage>& pages) {
+    bool printed = false;
+    showPagesPrinting(title, pages, nullptr, printed);
+}
+
+bool showJobPreview(const print::Job& job) {
+    bool printed = false;
+    showPagesPrinting("Visualização", renderMatrixPages(job), &job, printed);
+    return printed;
+}
+
 void installPageViewer() {
     ensureWidgetApplication();
     installPageRendering();
@@ -1282,7 +1322,7 @@ void installPageViewer() {
         for (int i = 0; i < int(doc.pages.size()); ++i) pages.push_back(renderReportPage(doc, i));
         showPages(doc.title, pages);
     }});
-    print::setPreviewHandler([](const print::Job& job) { showPages("Visualização", renderMatrixPages(job)); });
+    print::setPreviewHandler([](const print::Job& job) { return showJobPreview(job); });
 }
 
 } // namespace qt

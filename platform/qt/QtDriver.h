@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/Page.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/Form.h"
 
@@ -94,6 +95,9 @@ void setClipboardText(const std::string& text);
 
 // The page viewer: a modal window paging through page images.
 void showPages(const std::string& title, const std::vector<QImage>& pages);
+// A dot-matrix job's preview with its print buttons (as the job's printButton says):
+// returns true when the job was printed from it, false when it was closed.
+bool showJobPreview(const print::Job& job);
 // Installs the page viewer as the preview of laid-out reports and dot-matrix jobs (and
 // the page rendering of reports and jobs).
 void installPageViewer();

@@ -43,6 +43,8 @@ void preencheConsultas(NotaFaturada& j, const FontesNota& f)
         j.Q_Item_Nota_Frig.sql = {"SELECT * FROM " + f.itens,
                                   " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ORDER BY ORDEM"};
         j.Q_Item_Nota_MetodoC.sql = j.Q_Item_Nota_Frig.sql;
+        j.Q_Item_Nota_Zentrel.sql = j.Q_Item_Nota_Frig.sql;
+        j.Q_Item_Nota_Geral.sql = j.Q_Item_Nota_Frig.sql;
         j.Q_Item_Nota.sql = j.Q_Item_Nota_Frig.sql;
         j.Q_PesoNota.sql = {"SELECT SUM(PESO_LIQUIDO) peso_liquido FROM " + f.itens,
                             " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"};
@@ -105,7 +107,8 @@ std::string produtos(const std::string& peso)
            "       NVL(I.ALIQUOTA_IPI, NVL(PR.ALIQUOTA_IPI, 0)) ALIQUOTA_IPI, NVL(I.VALOR_IPI, 0) VALOR_IPI,\n"
            "       CF.CODIGO_CLASSIFICACAO, CF.CODIGO_NCM CLASSIFICACAO_FISCAL, CF.CODIGO_NCM,\n"
            "       CAST(NULL AS VARCHAR2(500)) OBSERVACAO_CORPO, I.TIPO_UNIDADE_MEDIDA,\n"
-           "       I.CODIGO_UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA_FATURAM\n"
+           "       I.CODIGO_UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA_FATURAM,\n"
+           "       TO_CHAR(I.CODIGO_NATUREZA_OPERACAO) CODIGO_NATUREZA_OPERACAO\n"
            "  FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I\n"
            "  JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA\n"
            "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n" +
@@ -121,7 +124,7 @@ std::string texto(int tipo, const std::string& descricao, const std::string& cor
 {
     return "SELECT " + std::to_string(tipo) +
            ", NULL, NULL, NULL, 1, " + descricao + ", NULL, NULL, NULL, NULL, NULL, " + total + ", " + suframa +
-           ", NULL, NULL, NULL, NULL, NULL, NULL, " + corpo + ", NULL, NULL\n" + origem;
+           ", NULL, NULL, NULL, NULL, NULL, NULL, " + corpo + ", NULL, NULL, NULL\n" + origem;
 }
 
 // Invoice rows of the other kinds: discounts, seal, body observation, delivery place and
@@ -257,7 +260,7 @@ void preencheConsultasJanela(NotaFaturada& j)
         "       (SELECT SUM(PC.QUANTIDADE_DIAS) FROM KALDO_VEN.PARCELA_CONDICAO PC\n"
         "         WHERE PC.SEQUENCIAL_CONDICAO_PAGAMENTO = CPG.SEQUENCIAL_CONDICAO_PAGAMENTO) DIAS,\n"
         "       NVL(TO_CHAR(E.CODIGO_ENTIDADE) || ' - ' || E.NOME, C.RAZAO_SOCIAL) NOME_CLIENTE,\n"
-        "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, NVL(E.NOME, C.RAZAO_SOCIAL) NOME_ENTIDADE_CLIENTE,\n"
+        "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, NVL(E.NOME, C.RAZAO_SOCIAL) NOME_ENTIDADE_CLIENTE, C.NOME_FANTAZIA,\n"
         "       C.ENDERECO || DECODE(C.NUMERO, NULL, NULL, ', ' || C.NUMERO) ENDERECO_CLIENTE,\n"
         "       C.BAIRRO BAIRRO_CLIENTE, DECODE(C.UF, 'EX', NULL, C.CGC) CGC_CLIENTE,\n"
         "       DECODE(C.UF, 'EX', NULL, C.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL_CLIENTE,\n"
@@ -309,6 +312,8 @@ void preencheConsultasJanela(NotaFaturada& j)
         " WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO), I.PESO)";
     j.Q_Item_Nota_Frig.sql = comContagem(produtos("I.PESO") + textos("'ES', 'SF', 'IC', 'SP', 'SC'"));
     j.Q_Item_Nota_MetodoC.sql = comContagem(produtos("I.PESO"));
+    j.Q_Item_Nota_Zentrel.sql = j.Q_Item_Nota_Frig.sql;
+    j.Q_Item_Nota_Geral.sql = j.Q_Item_Nota_Frig.sql;
     j.Q_Item_Nota.sql = comContagem(produtos(pesoLotes));
     j.Q_Item_Nota_Lustav.sql = {
         "/*PRG#4492*/ SELECT X.* FROM (",
@@ -343,6 +348,61 @@ void preencheConsultasJanela(NotaFaturada& j)
         " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND G.OBSERVACAO IS NOT NULL",
         " GROUP BY G.SEQUENCIAL_GRUPO_ICMS, G.OBSERVACAO) X",
         " ORDER BY X.ORDEM"};
+    const std::string regra =
+        "  JOIN KALDO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA\n"
+        "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n" + std::string(CLIENTE_E_REGRA);
+    j.Q_Item_Pedido.sql = {
+        "/*PRG#4492*/ SELECT X.* FROM (",
+        "SELECT I.ID_ITEM_SAIDA_PRODUTO, PR.CODIGO_PRODUTO, NVL(PR.DESCRICAO_FATURAMENTO, PR.DESCRICAO) NOME_PRODUTO,",
+        "       CAST(NULL AS VARCHAR2(60)) NOME_LINHA, PR.CLASSIFICACAO_FISCAL,",
+        "       NVL(G.CODIGO_SITUACAO_TRIBUTARIA, I.CODIGO_SITUACAO_TRIBUTARIA) CODIGO_SITUACAO_TRIBUTARIA,",
+        "       NVL(I.CODIGO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA,",
+        "       DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE, NVL(I.PESO, I.QUANTIDADE)) QUANTIDADE, I.VALOR_UNITARIO,",
+        "       ROUND(DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE, NVL(I.PESO, I.QUANTIDADE)) * I.VALOR_UNITARIO *",
+        "             (1 - NVL(I.DESCONTO, 0) / 100), 2) VALOR_TOTAL_PRODUTO,",
+        "       G.ALIQUOTA ALIQUOTA_ICMS, TRIM(PR.OBSERVACAO) OBSERVACAO_PRODUTO, CAST(NULL AS VARCHAR2(500)) OBSERVACAO,",
+        "       1 GRUPO, PR.CODIGO_UNIDADE_MEDIDA ORDEM_UNIDADE, PR.CODIGO_PRODUTO ORDEM_PRODUTO",
+        "  FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
+        regra,
+        " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA",
+        " UNION ALL",
+        "SELECT 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, D.VALOR, NULL, NULL,",
+        "       DECODE(D.TIPO, 'PR', 'DESCONTO PROMOCIONAL', 'ES', 'DESCONTO ESPECIAL', 'DESCONTO CONCEDIDO') || ': ' ||",
+        "       TO_CHAR(D.VALOR, 'FM999G999G990D00'), 2, NULL, NULL",
+        "  FROM KALDO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA",
+        " UNION ALL",
+        "SELECT DISTINCT 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,",
+        "       '(' || TRIM(TO_CHAR(G.SEQUENCIAL_GRUPO_ICMS)) || ') ' || G.OBSERVACAO, 3, NULL, NULL",
+        "  FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
+        regra,
+        " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND TRIM(G.OBSERVACAO) IS NOT NULL",
+        " UNION ALL",
+        "SELECT 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, N.OBSERVACOES, 4, NULL, NULL",
+        "  FROM KALDO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND N.OBSERVACOES IS NOT NULL) X",
+        " ORDER BY X.GRUPO, X.ORDEM_UNIDADE, X.ORDEM_PRODUTO"};
+    j.Q_TituloNota.sql = {
+        "/*PRG#4492*/ SELECT T.NUMERO_TITULO, T.VALOR VALOR_PARCELA,",
+        "       DECODE(CAT.VENCIMENTO_NOTA, 'A', 'C/APRES.',",
+        "              TO_CHAR(DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO),",
+        "                             T.DATA_VENCIMENTO), 'DD/MM/YYYY')) VENCIMENTO,",
+        "       COUNT(*) OVER () QUANTIDADE, SUM(T.VALOR) OVER () TOTAL",
+        "  FROM KALDO_MAT.NOTA_SAIDA N",
+        "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+        "  JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+        "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER",
+        "  LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+        " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+        "   AND TRIM(SUBSTR(T.NUMERO_TITULO, 1, LENGTH(T.NUMERO_TITULO) - 2)) = TO_CHAR(N.NOTA_SAIDA)",
+        " ORDER BY T.NUMERO_TITULO"};
+    j.Q_Obs_Mivrel.sql = {
+        "/*PRG#4492*/ SELECT DISTINCT '(' || TRIM(TO_CHAR(G.SEQUENCIAL_GRUPO_ICMS)) || ') ' || G.OBSERVACAO OBSERVACAO",
+        "  FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
+        regra,
+        " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND TRIM(G.OBSERVACAO) IS NOT NULL",
+        " UNION",
+        "SELECT N.OBSERVACOES FROM KALDO_MAT.NOTA_SAIDA N",
+        " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND N.OBSERVACOES IS NOT NULL"};
     j.Q_Observacao_MetodoC.sql = observacoes(450, true);
     j.Q_ObservacaoZazadari.sql = observacoes(145, false);
     j.Q_Observacao.sql = j.Q_Observacao_MetodoC.sql;

@@ -42,6 +42,14 @@ public:
     data::Query Q_Item_Nota_Frig;
     data::Query Q_Item_Nota_MetodoC;
     data::Query Q_Item_Nota_Lustav;
+    data::Query Q_Item_Nota_Zentrel;
+    data::Query Q_Item_Nota_Geral;
+    // Items of an invoice by product with their observations, then its text rows
+    // (ID_ITEM_SAIDA_PRODUTO 0), the invoice's titles and the observations of the
+    // Mivrel layout; parameters SEQ_NOTA, SEQUENCIAL_NOTA_SAIDA and SEQ_NOTA.
+    data::Query Q_Item_Pedido;
+    data::Query Q_TituloNota;
+    data::Query Q_Obs_Mivrel;
     // Titles, observations and the values that choose the observation text.
     data::Query Q_Fatura;
     data::Query Q_Observacao;
@@ -69,6 +77,8 @@ public:
 
     print::MatrixPrinter RDprint{72, 170, print::Seis, print::S20cpp};
     print::MatrixPrinter RDprint1{64, 80, print::Oito, print::S17cpp};
+    print::MatrixPrinter RDprint2{66, 80, print::Seis, print::S17cpp};
+    print::MatrixPrinter RDprint3{66, 80, print::Seis, print::S12cpp};
     print::MatrixPrinter RDprint4{66, 80, print::Seis, print::S10cpp};
     DialogoImpressora PrintDialog1;
 

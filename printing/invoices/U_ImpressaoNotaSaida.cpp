@@ -227,6 +227,89 @@ std::string texto(const data::Query& q, const char* campo, int n)
     return n < 0 ? t : rtl::copy(t, 1, n);
 }
 
+std::vector<std::int64_t> notasDaLista(const std::string& clausulaIn)
+{
+    std::vector<std::int64_t> notas;
+    std::size_t inicio = 0;
+    while (inicio <= clausulaIn.size()) {
+        std::size_t fim = clausulaIn.find(',', inicio);
+        if (fim == std::string::npos) fim = clausulaIn.size();
+        std::string item = rtl::trim(clausulaIn.substr(inicio, fim - inicio));
+        if (!item.empty()) {
+            std::int64_t n;
+            if (!rtl::tryStrToInt64(item, n)) throw rtl::Exception("Lista de notas inválida: " + item);
+            notas.push_back(n);
+        }
+        inicio = fim + 1;
+    }
+    return notas;
+}
+
+std::string listaDeNotas(const std::vector<std::int64_t>& notas)
+{
+    std::string lista;
+    for (std::size_t k = 0; k < notas.size(); ++k) lista += (k ? ", :nota" : ":nota") + std::to_string(k);
+    return lista.empty() ? "NULL" : lista;
+}
+
+void ligaNotas(data::Query& q, const std::vector<std::int64_t>& notas)
+{
+    for (std::size_t k = 0; k < notas.size(); ++k) q.paramByName("nota" + std::to_string(k)).setInteger(notas[k]);
+}
+
+void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos)
+{
+    for (const Asteriscos& r : riscos) p.Imp(r.linha, r.coluna, std::string(std::size_t(r.quantidade), '*'));
+}
+
+void anulaCaixasBelvrin(print::MatrixPrinter& p)
+{
+    for (int l : {42, 44})
+        for (int c : {14, 40, 63, 93, 123}) asteriscos(p, {{l, c, 6}});
+    asteriscos(p, {{47, 6, 16}, {47, 82, 3}, {47, 87, 8}, {47, 102, 3}, {47, 114, 8}, {49, 6, 16}, {49, 65, 16},
+                   {49, 102, 3}, {49, 114, 9}, {51, 6, 3}, {51, 28, 5}, {51, 103, 7}, {51, 127, 7}});
+}
+
+void anulaCaixasZentrel(print::MatrixPrinter& p)
+{
+    for (int l : {47, 49})
+        for (int c : {2, 20, 36, 50, 67}) asteriscos(p, {{l, c, 10}});
+    asteriscos(p, {{52, 2, 20}, {52, 53, 10}, {52, 63, 2}, {52, 67, 10}, {54, 2, 20}, {54, 44, 20}, {54, 63, 2},
+                   {54, 67, 10}, {56, 2, 2}});
+    for (int c : {15, 33, 44, 57, 71}) asteriscos(p, {{56, c, 10}});
+}
+
+void anulaCaixasCorvash(print::MatrixPrinter& p)
+{
+    for (int l : {60, 63})
+        for (int c : {3, 40, 77, 115, 145}) asteriscos(p, {{l, c, 10}});
+    asteriscos(p, {{67, 3, 20}, {67, 89, 2}, {67, 105, 10}, {67, 124, 2}, {67, 135, 10}, {69, 3, 20}, {69, 75, 20},
+                   {69, 124, 2}, {69, 135, 10}, {72, 3, 2}});
+    for (int c : {30, 45, 75, 105, 150}) asteriscos(p, {{72, c, 10}});
+}
+
+void anulaCaixasMivrel(print::MatrixPrinter& p, int frete)
+{
+    for (int l : {42, 44})
+        for (int c : {8, 24, 50, 70, 82}) asteriscos(p, {{l, c, 6}});
+    asteriscos(p, {{47, 4, 16}, {47, 58, frete}, {47, 60, 8}, {47, 75, 3}, {49, 4, 16}, {49, 48, 16}, {49, 71, 3},
+                   {49, 75, 9}, {51, 10, 3}, {51, 20, 5}, {51, 72, 7}, {51, 85, 7}});
+}
+
+const char* const REGISTRO_MIVREL = "REG. MAPA SP-12345-6";
+
+std::vector<std::string> declaracaoEmbalagem()
+{
+    const std::string texto =
+        std::string("Declaramos que o(s) produto(s) está(ao) adequadamente embalado(s) e acondicionado(s) para suportar ") +
+        "os riscos de carregamento, transporte, descarga e transbordo conf. Legislação em vigor." +
+        "Siga as instruções contidas no rotulo e bula. LOCAL DE DEVOLUCAO DE EMBALAGEM VAZIA:" +
+        "Central de Recebimento de Embalagens Vazias - Rod. SP-330, km 212, Ribeirão Preto/SP - agendar: (16) 3610-0000";
+    std::vector<std::string> pedacos;
+    for (int inicio = 1; inicio <= 361; inicio += 60) pedacos.push_back(rtl::copy(texto, inicio, inicio == 361 ? 40 : 60));
+    return pedacos;
+}
+
 void itensDemais()
 {
     ui::messageDlg("A nota possui mais itens que o permitido!", ui::MsgType::Information, ui::Buttons_OK);
@@ -266,6 +349,52 @@ void caixaTransportadora(print::MatrixPrinter& p, const data::Query& q, int linh
     p.Imp(linhaEndereco, colunasEndereco[1], texto(q, "CIDADE_TRANSPORTADORA"));
     p.Imp(linhaEndereco, colunasEndereco[2], texto(q, "UF_TRANSPORTADORA"));
     p.Imp(linhaEndereco, colunasEndereco[3], texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
+}
+
+void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c)
+{
+    auto imp = [&p](const Campo& f, const std::string& t) {
+        std::string s = f.largura > 0 ? rtl::copy(t, 1, f.largura) : t;
+        if (f.fonte.empty()) p.Imp(f.linha, f.coluna, s);
+        else p.ImpF(f.linha, f.coluna, s, f.fonte);
+    };
+    const bool estrangeiro = texto(q, "TIPO_PESSOA") == "E";
+    imp(c.descricaoNatureza, texto(q, "DESCRICAO_NATUREZA_OPERACAO", c.descricaoNatureza.largura > 0 ? -1 : 40));
+    imp(c.codigoNatureza, naturezaFormatada(texto(q, "CODIGO_NATUREZA_OPERACAO")));
+    imp(c.nome, texto(q, "NOME_CLIENTE"));
+    imp(c.documento, estrangeiro ? "00.000.000/0000-00" : documentoCliente(texto(q, "TIPO_PESSOA"), texto(q, "CGC_CLIENTE")));
+    imp(c.emissao, data(q, "DATA_EMISSAO"));
+    imp(c.endereco, texto(q, "ENDERECO_CLIENTE"));
+    imp(c.bairro, texto(q, "BAIRRO_CLIENTE"));
+    imp(c.cep, texto(q, "CEP_CLIENTE"));
+    imp(c.saida, data(q, "DATA_SAIDA"));
+    imp(c.cidade, texto(q, "CIDADE_CLIENTE"));
+    imp(c.fone, texto(q, "FONE_CLIENTE"));
+    imp(c.uf, texto(q, "UF_CLIENTE"));
+    imp(c.inscricao, estrangeiro ? "ISENTO" : texto(q, "INSCRICAO_ESTADUAL_CLIENTE"));
+}
+
+const CaixaCliente CAIXA_ZENTREL{{11, 2, 40, {print::comp17}}, {11, 28, 0, {print::comp20}},
+                                 {14, 2, 94, {print::comp17}},   {14, 53},
+                                 {14, 73},                       {16, 2, 77, {print::comp17}},
+                                 {16, 49, 23, {print::comp17}},  {16, 62},
+                                 {16, 73},                       {18, 2},
+                                 {18, 38, 0, {print::comp17}},   {18, 49},
+                                 {18, 53}};
+const CaixaCliente CAIXA_CORVASH{{11, 2, 40}, {11, 62}, {15, 2},   {15, 110}, {15, 151}, {17, 2}, {17, 90},
+                                 {17, 130},   {17, 151}, {20, 2}, {20, 75},  {20, 103},  {20, 115}};
+
+std::string cgcTransportadora(const data::Query& q)
+{
+    std::string cgc = texto(q, "cgc_transportadora");
+    std::string tipo = texto(q, "tipo_pessoa_transp");
+    if (cgc == "." || (tipo != "J" && tipo != "F")) return cgc;
+    std::string formatado = cgc;
+    try {
+        return tipo == "J" ? Rotinas::FormataCNPJ(formatado) : Rotinas::FormataCPF(formatado);
+    } catch (const rtl::ConvertError&) {
+        return cgc;   // no digit to format: printed as stored
+    }
 }
 
 void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, const std::array<int, 5>& colunas)

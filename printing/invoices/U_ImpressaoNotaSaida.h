@@ -3,6 +3,8 @@
 // invoices to print, the job of one invoice, the invoice's number, the marking
 // blocks, and the composition rules that recur in the layouts.
 #include <array>
+#include <initializer_list>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,10 @@ void Impressao_Nota_Saida_Velmora_Ombrel(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Continuo(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Fannor(void* F_Nota_Faturada);
 void Impressao_Nota_Saida_Velmora_Wistral(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Zentrel(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Corvash(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Belvrin(void* F_Nota_Faturada);
+void Impressao_Nota_Saida_Mivrel(void* F_Nota_Faturada);
 
 namespace frame {
 
@@ -95,6 +101,26 @@ std::string data(const data::Query& q, const char* campo);
 // A column's text, its first n characters.
 std::string texto(const data::Query& q, const char* campo, int n = -1);
 
+// A place on a form: line and column, the characters printed (all when 0) and the fonts.
+struct Campo {
+    int linha = 0, coluna = 0;
+    int largura = 0;
+    print::FontSet fonte = {};
+};
+// The client box of the invoice forms: nature of operation (its first 40 characters unless
+// said) and its formatted code, the client's name, document ("00.000.000/0000-00" for a
+// foreign client), issue date, address, district, CEP, exit date, city, phone, state and
+// state registration ("ISENTO" for a foreign client).
+struct CaixaCliente {
+    Campo descricaoNatureza, codigoNatureza;
+    Campo nome, documento, emissao;
+    Campo endereco, bairro, cep, saida;
+    Campo cidade, fone, uf, inscricao;
+};
+void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c);
+// The client boxes of the Zentrel and Corvash forms, for their outgoing and loose invoices.
+extern const CaixaCliente CAIXA_ZENTREL, CAIXA_CORVASH;
+
 // Totals box at colunas: ICMS base and tax, ST base and tax (substituicao, else
 // "0,00") and products on linhaImpostos; freight, insurance "0,00", expenses, IPI and
 // the invoice's total on linhaValores.
@@ -113,12 +139,52 @@ std::vector<std::pair<std::string, std::string>> classificacoesDaNota(const data
 void caixaTransportadora(print::MatrixPrinter& p, const data::Query& q, int linhaNome,
                          const std::array<int, 4>& colunasNome, int linhaEndereco,
                          const std::array<int, 4>& colunasEndereco, const std::string& cgc);
+// The carrier's tax number: "." and a kind other than "J" or "F" as stored; else through
+// the CNPJ or CPF mask (a number without digits as stored).
+std::string cgcTransportadora(const data::Query& q);
 // Volumes line: quantity (when not zero), kind, brand, gross and net weight.
 void caixaVolumes(print::MatrixPrinter& p, const data::Query& q, int linha, const std::array<int, 5>& colunas);
 
 // A body text without special characters from (linha, coluna): one line a carriage
 // return, each piece keeping its return. Returns the lines it moved down.
 int textoQuebrado(print::MatrixPrinter& p, int linha, int coluna, const std::string& texto);
+
+// The invoices of the window's comma list, each checked to be a whole number (else
+// rtl::Exception "Lista de notas inválida: ...").
+std::vector<std::int64_t> notasDaLista(const std::string& clausulaIn);
+// The parameters ":nota0, :nota1, ..." that stand for the list in a statement, and their values.
+std::string listaDeNotas(const std::vector<std::int64_t>& notas);
+void ligaNotas(data::Query& q, const std::vector<std::int64_t>& notas);
+
+// A run of asterisks over a box of a form left blank (line, column, count).
+struct Asteriscos { int linha, coluna, quantidade; };
+// Prints the runs in their order.
+void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos);
+// The totals, carrier and volume boxes of a Belvrin form that an invoice continues from.
+void anulaCaixasBelvrin(print::MatrixPrinter& p);
+// The same on the Zentrel and Corvash forms.
+void anulaCaixasZentrel(print::MatrixPrinter& p);
+void anulaCaixasCorvash(print::MatrixPrinter& p);
+// The same on a Mivrel form; `frete` asterisks in the freight-kind box.
+void anulaCaixasMivrel(print::MatrixPrinter& p, int frete);
+
+// The Mivrel plant's forms: its registration text, and the declaration about packaging and
+// the return of empty packaging in its seven pieces (characters 1-60, 61-120 ... 361-400).
+extern const char* const REGISTRO_MIVREL;
+std::vector<std::string> declaracaoEmbalagem();
+
+// One job over the open print query: `nota` prints the current invoice, a new page goes
+// between invoices; then the query is closed and the job ended (Fechar).
+template <class Nota> void porNota(print::MatrixPrinter& p, data::Query& q, Nota&& nota)
+{
+    while (!q.eof()) {
+        nota();
+        q.next();
+        if (!q.eof()) p.Novapagina();
+    }
+    q.close();
+    p.Fechar();
+}
 
 // "A nota possui mais itens que o permitido!" and the silent abort.
 [[noreturn]] void itensDemais();

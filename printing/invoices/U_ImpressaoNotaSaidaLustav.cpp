@@ -25,25 +25,6 @@ namespace {
 const char* const MOEDA = "###,###,##0.00";
 constexpr int ITENS_FOLHA = 20;
 
-// The invoices of the window's list, each checked to be a whole number.
-std::vector<std::int64_t> notasDaLista(const std::string& clausulaIn)
-{
-    std::vector<std::int64_t> notas;
-    std::size_t inicio = 0;
-    while (inicio <= clausulaIn.size()) {
-        std::size_t fim = clausulaIn.find(',', inicio);
-        if (fim == std::string::npos) fim = clausulaIn.size();
-        std::string item = rtl::trim(clausulaIn.substr(inicio, fim - inicio));
-        if (!item.empty()) {
-            std::int64_t n;
-            if (!rtl::tryStrToInt64(item, n)) throw rtl::Exception("Lista de notas inválida: " + item);
-            notas.push_back(n);
-        }
-        inicio = fim + 1;
-    }
-    return notas;
-}
-
 // The window's print query (its columns after the replaced ones, which are found
 // first by name) with the address of the invoice's rural property, when it
 // has one, in place of the customer's; a customer of state "EX" prints none.
@@ -73,11 +54,9 @@ void abreImpressaoLustav(NotaFaturada& j, const std::vector<std::int64_t>& notas
     q.sql.add("  LEFT JOIN KALDO_COOP.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NS.ID_PROPRIEDADE_RURAL");
     q.sql.add("  LEFT JOIN KALDO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE");
     q.sql.add(" WHERE 1 = 1");
-    std::string lista;
-    for (std::size_t k = 0; k < notas.size(); ++k) lista += (k ? ", :nota" : ":nota") + std::to_string(k);
-    q.sql.add(" AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (" + lista + ")");
+    q.sql.add(" AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (" + listaDeNotas(notas) + ")");
     q.sql.add(" ORDER BY NOTA_SAIDA.NOTA_SAIDA");
-    for (std::size_t k = 0; k < notas.size(); ++k) q.paramByName("nota" + std::to_string(k)).setInteger(notas[k]);
+    ligaNotas(q, notas);
     q.open();
     q.first();
 }
@@ -360,13 +339,7 @@ void imprime(void* F_Nota_Faturada, bool novo)
     auto& q = j.Q_Imprime_Nota;
     p.Abrir();
     Lustav layout{j, p, novo};
-    while (!q.eof()) {
-        layout.imprimeNota();
-        q.next();
-        if (!q.eof()) p.Novapagina();
-    }
-    q.close();
-    p.Fechar();
+    porNota(p, q, [&] { layout.imprimeNota(); });
 }
 
 } // namespace

@@ -219,25 +219,11 @@ struct Yarvo {
         return tipoFrete;
     }
 
-    std::string cgcTransportadora()
-    {
-        auto& q = j.Q_Imprime_Nota;
-        std::string cgc = texto(q, "cgc_transportadora");
-        std::string tipo = texto(q, "tipo_pessoa_transp");
-        if (cgc == "." || (tipo != "J" && tipo != "F")) return cgc;
-        std::string formatado = cgc;
-        try {
-            return tipo == "J" ? Rotinas::FormataCNPJ(formatado) : Rotinas::FormataCPF(formatado);
-        } catch (const rtl::ConvertError&) {
-            return cgc;   // no digit to format: printed as stored
-        }
-    }
-
     void totais()
     {
         auto& q = j.Q_Imprime_Nota;
         caixaTotais(p, j, 42, 44, {12, 44, 80, 110, 138}, false);
-        caixaTransportadora(p, q, 47, {1, 94, 102, 128}, 49, {1, 82, 120, 128}, cgcTransportadora());
+        caixaTransportadora(p, q, 47, {1, 94, 102, 128}, 49, {1, 82, 120, 128}, cgcTransportadora(j.Q_Imprime_Nota));
         caixaVolumes(p, q, 51, {5, 20, 54, 116, 142});
         p.Imp(52, 30, "Pedido No. - " + texto(q, "Numero_Pedido"));
     }

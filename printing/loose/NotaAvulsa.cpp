@@ -457,24 +457,6 @@ void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, co
     }
 }
 
-void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& q, const CaixaCliente& c)
-{
-    auto imp = [&p](Posicao pos, const std::string& t) { p.Imp(pos.linha, pos.coluna, t); };
-    imp(c.descricaoNatureza, frame::texto(q, "DESCRICAO_NATUREZA_OPERACAO", 40));
-    imp(c.codigoNatureza, frame::naturezaFormatada(frame::texto(q, "CODIGO_NATUREZA_OPERACAO")));
-    imp(c.nome, frame::texto(q, "NOME_CLIENTE"));
-    imp(c.documento, documentoCliente(q));
-    imp(c.emissao, frame::data(q, "DATA_EMISSAO"));
-    imp(c.endereco, frame::texto(q, "ENDERECO_CLIENTE"));
-    imp(c.bairro, frame::texto(q, "BAIRRO_CLIENTE"));
-    imp(c.cep, frame::texto(q, "CEP_CLIENTE"));
-    imp(c.saida, frame::data(q, "DATA_SAIDA"));
-    imp(c.cidade, frame::texto(q, "CIDADE_CLIENTE"));
-    imp(c.fone, frame::texto(q, "FONE_CLIENTE"));
-    imp(c.uf, frame::texto(q, "UF_CLIENTE"));
-    imp(c.inscricao, inscricaoCliente(q));
-}
-
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
                      const std::function<void(double nota)>& folha, const std::string& sqlMarcacao)
@@ -486,8 +468,6 @@ void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*
         p.Fechar();
         return;
     }
-    const bool previa = p.OpcoesPreview.Preview;
-
     std::vector<Impressa> marcar;
     while (!cab->eof()) {
         const double nota = cab->fieldByName("NOTA_SAIDA").asFloat();
@@ -501,8 +481,8 @@ void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*
     cab->close();
     p.Fechar();
 
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
+    // Marked once the job has gone out printed (also from its preview).
+    if (!p.lastJobPrinted()) return;
     marcaImpressas(owner, marcar, sqlMarcacao);
 }
 
@@ -520,11 +500,6 @@ void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& q, const 
     imp(c.inscricao, frame::texto(q, "INSCRICAO_ESTADUAL_TRANSP"));
     imp(c.quantidade, frame::texto(q, "QUANTIDADE_VOLUMES"));
     imp(c.especie, frame::texto(q, "ESPECIE_VOLUMES"));
-}
-
-void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos)
-{
-    for (const Asteriscos& r : riscos) p.Imp(r.linha, r.coluna, std::string(std::size_t(r.quantidade), '*'));
 }
 
 int imprimeDescricao(print::MatrixPrinter& p, int linha, int coluna, int largura, const std::string& d)
@@ -550,6 +525,37 @@ int imprimeObservacoes(print::MatrixPrinter& p, int linha, int coluna, int largu
     for (obs.first(); !obs.eof(); obs.next())
         pedacos(U_KALDO::TextoEmLinhaUnica(obs.fieldByName("OBSERVACAO").asString()), 3);
     return linha - inicio;
+}
+
+void Transporte::inicia()
+{
+    linhasPagina = 0;
+    linhasItens = 0;
+    valor = 0;
+    pendente = false;
+    impresso = 0;
+}
+
+bool Transporte::quebra(print::MatrixPrinter& p, int& linha, bool forca, const std::function<void()>& novaFolha)
+{
+    if ((linhasPagina >= capacidade - impresso && linhasItens > capacidade) || forca) {
+        pendente = true;
+        if (linhaAntesA) ++linha;
+        p.Imp(linha, 28, "A TRANSPORTAR....    " + frame::fmt("##,###,##0.00", valor));
+        if (folhas != 0) {
+            novaFolha();
+            linha = linhaItens;
+            folhas -= 1;
+            linhasPagina = 0;
+        }
+    }
+    if (linhaAntesDe) ++linha;
+    if (!pendente || valor <= 0) return false;
+    p.Imp(linha, colunaDe, textoDe + frame::fmt("###,###,##0.00", valor));
+    impresso = 1;
+    pendente = false;
+    ++linha;
+    return true;
 }
 
 } // namespace printing::avulsa

@@ -14,6 +14,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "platform/ui/Component.h"
 #include "printing/invoices/NotaFaturada.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
 
 namespace printing {
 
@@ -92,16 +93,10 @@ struct Impressa { data::Value sequencial, nota, empresa; };
 // Marks each invoice with `sql` (:nota, :empresa, :sequencial_nota_saida), one query each.
 void marcaImpressas(ui::Component* owner, const std::vector<Impressa>& notas, const std::string& sql);
 
-// Where the nature-of-operation line and the client box go on a form (line, column).
-struct Posicao { int linha, coluna; };
-struct CaixaCliente {
-    Posicao descricaoNatureza, codigoNatureza;
-    Posicao nome, documento, emissao;
-    Posicao endereco, bairro, cep, saida;
-    Posicao cidade, fone, uf, inscricao;
-};
-// Nature description (40 characters) and formatted code, then the client box.
-void imprimeCaixaCliente(print::MatrixPrinter& p, const data::Query& cab, const CaixaCliente& c);
+// Where texts go on a form (line, column), and the client box of the invoice forms.
+using Posicao = frame::Campo;
+using frame::CaixaCliente;
+using frame::imprimeCaixaCliente;
 
 // Where the carrier box goes on a form (line, column); the plate condensed or plain.
 struct CaixaTransportadora {
@@ -112,10 +107,8 @@ struct CaixaTransportadora {
 };
 void imprimeTransportadora(print::MatrixPrinter& p, const data::Query& cab, const CaixaTransportadora& c);
 
-// A run of asterisks over a box of a form left blank (line, column, count).
-struct Asteriscos { int linha, coluna, quantidade; };
-// Prints the runs in their order.
-void asteriscos(print::MatrixPrinter& p, std::initializer_list<Asteriscos> riscos);
+using frame::Asteriscos;
+using frame::asteriscos;
 
 // An item description in pieces of `largura` characters, at most four, from `linha` down;
 // returns the lines it took after the first.
@@ -139,10 +132,37 @@ void preparaPagina(print::MatrixPrinter& p, const Pagina& pg);
 // The job of a form marked after printing: the header query on `sqlCabecalho` left in `cab`,
 // the page set-up, each invoice printed by `folha` with its NOTA_SAIDA on a page of its own,
 // then the invoices not printed yet marked with `sqlMarcacao`. A cancelled set-up prints
-// nothing; neither it nor a preview marks anything.
+// nothing; neither it nor a preview closed without printing marks anything.
 void imprimeMarcando(ui::Component* owner, print::MatrixPrinter& p, data::Query*& cab,
                      const std::string& sqlCabecalho, const Pagina& pagina,
                      const std::function<void(double nota)>& folha, const std::string& sqlMarcacao);
+
+// The carried totals of a loose-invoice form whose item lines go on to further forms: the
+// counters of the page break, the carried-out and carried-in lines, the layout's differences
+// as parameters.
+struct Transporte {
+    int capacidade = 0;              // item lines of a form (one less once a total was carried in)
+    int linhaItens = 0;              // first item line of a continued form
+    int colunaDe = 1;                // column of the carried-in total
+    std::string textoDe = "DE TRANSPORTE ..... ";
+    bool linhaAntesA = false;        // a line down before the carried-out total
+    bool linhaAntesDe = false;       // a line down, always, before the carried-in total
+
+    int linhasPagina = 0;            // item lines on the current form
+    double linhasItens = 0;          // item lines of the invoice
+    double folhas = 0;               // further forms still to open
+    double valor = 0;                // the total carried
+    bool pendente = false;           // a carried-in total is due
+    int impresso = 0;                // 1 once a total was carried in
+
+    // A new invoice: nothing counted, nothing carried.
+    void inicia();
+    // After an item line: past the form's capacity, or when `forca`, the carried-out total on
+    // `linha` at column 28; then, while forms remain, `novaFolha` voids the boxes, opens the next
+    // form and prints its header, and the lines start again at linhaItens. The carried-in total
+    // follows when it is due. Returns whether it printed. OUT linha: the next item line.
+    bool quebra(print::MatrixPrinter& p, int& linha, bool forca, const std::function<void()>& novaFolha);
+};
 
 // Blanks in front of a text up to `largura` characters; never trims or cuts.
 std::string AlinhaDireita(const std::string& texto, int largura);

@@ -157,7 +157,6 @@ void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query
         p.Fechar();
         frame::abortaSilencioso();
     }
-    const bool previa = p.OpcoesPreview.Preview;
     cab = abreCabecalho(owner, sqlCabecalho);
 
     auto& db = data::Database::byName("Data_Base");
@@ -176,8 +175,8 @@ void imprimeNumeradas(ui::Component* owner, print::MatrixPrinter& p, data::Query
         cab->close();
         p.Fechar();
 
-        // Numbered and marked once the job has gone out, never from a preview.
-        gravaNumeracao(owner, marcar, previa, travou);
+        // Numbered and marked once the job has gone out printed, also from its preview.
+        gravaNumeracao(owner, marcar, !p.lastJobPrinted(), travou);
     } catch (...) {
         if (travou && db.inTransaction()) db.rollback();
         throw;

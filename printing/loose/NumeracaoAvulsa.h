@@ -35,8 +35,9 @@ double pulaZero(double n);
 double proximoNumero(const data::Query& cab, std::map<double, double>& ultimoNumero, bool& travou,
                      std::vector<Marcacao>& marcar, const std::string& comentario = "");
 
-// After the job: numbers the invoices to number, commits the lock's transaction (rolls it
-// back on a preview) and marks every invoice printed; nothing is written from a preview.
+// After the job: numbers the invoices to number, commits the lock's transaction and marks
+// every invoice printed; `previa` (a job that did not end printed: a preview closed without
+// printing) rolls the lock's transaction back and writes nothing.
 void gravaNumeracao(ui::Component* owner, const std::vector<Marcacao>& marcar, bool previa, bool& travou,
                     const std::string& comentario = "");
 

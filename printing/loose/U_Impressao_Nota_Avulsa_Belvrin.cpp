@@ -122,12 +122,8 @@ private:
     double nota_ = 0;
     std::string documento_;
     int linha_ = 0;
-    int linhasPagina_ = 0;
-    double linhasItens_ = 0;
-    double orcamento_ = 0;
-    double transporte_ = 0;
-    std::string transporta_ = "N";
-    int marcaTransporte_ = 0;
+    av::Transporte t_{.capacidade = 14, .linhaItens = 20, .colunaDe = 10, .textoDe = "DE TRANSPORTE .....  ",
+                      .linhaAntesA = true};
 };
 
 void Impressao::cabecalho(bool continuacao)
@@ -152,49 +148,27 @@ void Impressao::cabecalho(bool continuacao)
 
 void Impressao::AvancaLinha()
 {
-    if (linhasPagina_ >= 14 - marcaTransporte_ && linhasItens_ > 14) {
-        transporta_ = "S";
-        ++linha_;
-        imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
-        if (orcamento_ != 0) {
-            for (int l : {42, 44})
-                for (int c : {14, 40, 63, 93, 123}) imp(l, c, "******");
-            av::asteriscos(p_, {{47, 6, 16}, {47, 82, 3}, {47, 102, 3}, {47, 87, 8}, {47, 114, 8},
-                                {49, 6, 16}, {49, 65, 16}, {49, 102, 3}, {49, 114, 9}, {51, 6, 3},
-                                {51, 28, 5}, {51, 103, 7}, {51, 127, 7}});
-            imp(63, 124, numeroTexto(nota_));
-            p_.Novapagina();
-            cabecalho(true);
-            linha_ = 20;
-            orcamento_ -= 1;
-            linhasPagina_ = 0;
-        }
-    }
-    if (transporta_ == "S" && transporte_ > 0) {
-        imp(linha_, 10, "DE TRANSPORTE .....  " + fr::fmt("###,###,##0.00", transporte_));
-        marcaTransporte_ = 1;
-        transporta_ = "N";
-        ++linha_;
-    }
+    t_.quebra(p_, linha_, false, [&] {
+        fr::anulaCaixasBelvrin(p_);
+        imp(63, 124, numeroTexto(nota_));
+        p_.Novapagina();
+        cabecalho(true);
+    });
 }
 
 void Impressao::nota()
 {
     const data::Query& q = *cab_;
     const data::Value seq = q.fieldValue("SEQUENCIAL_NOTA_SAIDA");
-    linhasPagina_ = 0;
-    linhasItens_ = 0;
-    transporte_ = 0;
-    transporta_ = "N";
-    marcaTransporte_ = 0;
+    t_.inicia();
     documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
 
     data::Query* itens = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, seq);
     for (itens->first(); !itens->eof(); itens->next()) {
         const auto& obs = itens->fieldByName("OBSERVACAO");
-        linhasItens_ += !obs.isNull() && rtl::length(obs.asString()) > 55 ? 2 : 1;
+        t_.linhasItens += !obs.isNull() && rtl::length(obs.asString()) > 55 ? 2 : 1;
     }
-    orcamento_ = std::ceil(linhasItens_ / 14);
+    t_.folhas = std::ceil(t_.linhasItens / 14);
 
     cabecalho(false);
 
@@ -222,7 +196,7 @@ void Impressao::nota()
     linha_ = 21;
     for (itens->first(); !itens->eof(); itens->next()) {
         const data::Query& i = *itens;
-        ++linhasPagina_;
+        ++t_.linhasPagina;
         const auto& obs = i.fieldByName("OBSERVACAO");
         if (numero(i, "ID_ITEM_SAIDA_PRODUTO") != 0) {
             imp(linha_, 1, direita(campo(i, "CODIGO_PRODUTO"), 8));
@@ -234,13 +208,13 @@ void Impressao::nota()
             imp(linha_, 115, direita(fr::fmt(kValor, numero(i, "VALOR_TOTAL_PRODUTO")), 14));
             const auto& aliquota = i.fieldByName("ALIQUOTA_ICMS");
             imp(linha_, 132, direita(aliquota.isNull() ? fr::fmt("##%", 0) : fr::fmt("0%", aliquota.asFloat()), 5));
-            transporte_ += numero(i, "VALOR_TOTAL_PRODUTO");
+            t_.valor += numero(i, "VALOR_TOTAL_PRODUTO");
             std::string d = U_KALDO::TextoEmLinhaUnica(Rotinas::RemoveCaracteresEspeciais(campo(i, "NOME_PRODUTO")));
             imp(linha_, 10, rtl::copy(d, 1, 50));
             for (int p = 1; p <= 3 && rtl::length(d) > 50 * p; ++p) {
                 ++linha_;
-                ++linhasPagina_;
-                linhasItens_ += 1;
+                ++t_.linhasPagina;
+                t_.linhasItens += 1;
                 AvancaLinha();
                 imp(linha_, 10, rtl::copy(d, 50 * p + 1, 50));
             }
@@ -253,7 +227,7 @@ void Impressao::nota()
             ++linha_;
             for (int p = 0; p < 2; ++p) {
                 if (p == 1 && rtl::length(o) <= 55) break;
-                ++linhasPagina_;
+                ++t_.linhasPagina;
                 AvancaLinha();
                 p_.ImpF(linha_, 7, p == 0 ? rtl::copy(o, 1, 55) : rtl::copy(o, 56, 100), {print::comp17});
                 ++linha_;
@@ -317,11 +291,10 @@ void Impressao::executa()
         p_.Fechar();
         throw;
     }
-    const bool previa = p_.OpcoesPreview.Preview;
     p_.Fechar();
 
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
+    // Marked once the job has gone out printed, also from its preview.
+    if (!p_.lastJobPrinted()) return;
     data::Value controla = U_KALDO::ConfigValue("controla_formulario");
     const bool controlada = !controla.isNull() && data::valueAsFloat(controla) == 0;
     for (const data::Value& seq : marcar) {

@@ -665,7 +665,6 @@ void Impressao::executa()
         p_.Fechar();
         return;
     }
-    const bool previa = p_.OpcoesPreview.Preview;
 
     std::vector<Marcacao> marcar;
     while (!cab_->eof()) {
@@ -681,8 +680,8 @@ void Impressao::executa()
     cab_->close();
     p_.Fechar();
 
-    // Marked once the job has gone out, and never from a preview.
-    if (previa) return;
+    // Marked once the job has gone out printed, also from its preview.
+    if (!p_.lastJobPrinted()) return;
     for (const Marcacao& m : marcar)
         U_KALDO::detail::executa({kMarcacao},
                                  {{"sequencial_nota_saida", m.sequencial}, {"nota", m.nota}, {"empresa", m.empresa}});

@@ -137,12 +137,7 @@ private:
     double nota_ = 0;
     std::string documento_;
     int linha_ = 0;
-    int itensPagina_ = 0;
-    double linhasContadas_ = 0;
-    double folhas_ = 0;
-    double transporte_ = 0;
-    std::string transportePendente_;
-    int transporteImpresso_ = 0;
+    av::Transporte t_{.capacidade = 13, .linhaItens = 22};
     bool lote_ = false;
 };
 
@@ -183,35 +178,18 @@ void Impressao::clientes(bool comInscricao)
 
 void Impressao::VerificaQuebraPagina()
 {
-    if (itensPagina_ >= 13 - transporteImpresso_ && linhasContadas_ > 13) {
-        transportePendente_ = "S";
-        imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
-        if (folhas_ != 0) {
-            for (int l : {42, 44})
-                for (int c : {8, 24, 50, 70, 82}) imp(l, c, "******");
-            av::asteriscos(p_, {{47, 4, 16}, {47, 58, 3}, {47, 60, 8}, {47, 75, 3}, {49, 4, 16},
-                                {49, 48, 16}, {49, 71, 3}, {49, 75, 9}, {51, 10, 3}, {51, 20, 5},
-                                {51, 72, 7}, {51, 85, 7}});
-            imp(63, 5, numeroImpresso(nota_));
-            p_.Novapagina();
-            const data::Query& q = *cab_;
-            imp(2, 63, "XX");
-            imp(2, 86, fr::fmt("000000", nota_));
-            imp(7, 1, rtl::copy(campo(q, "CODIGO_NATUREZA_OPERACAO") + "-" + campo(q, "DESCRICAO_NATUREZA_OPERACAO"),
-                                1, 25));
-            imp(7, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
-            clientes(false);
-            linha_ = 22;
-            folhas_ -= 1;
-            itensPagina_ = 0;
-        }
-    }
-    if (transportePendente_ == "S" && transporte_ > 0) {
-        imp(linha_, 1, "DE TRANSPORTE ..... " + fr::fmt("###,###,##0.00", transporte_));
-        transporteImpresso_ = 1;
-        transportePendente_ = "N";
-        ++linha_;
-    }
+    t_.quebra(p_, linha_, false, [&] {
+        fr::anulaCaixasMivrel(p_, 3);
+        imp(63, 5, numeroImpresso(nota_));
+        p_.Novapagina();
+        const data::Query& q = *cab_;
+        imp(2, 63, "XX");
+        imp(2, 86, fr::fmt("000000", nota_));
+        imp(7, 1, rtl::copy(campo(q, "CODIGO_NATUREZA_OPERACAO") + "-" + campo(q, "DESCRICAO_NATUREZA_OPERACAO"),
+                            1, 25));
+        imp(7, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
+        clientes(false);
+    });
 }
 
 void Impressao::itens()
@@ -221,18 +199,18 @@ void Impressao::itens()
     for (i->first(); !i->eof(); i->next()) {
         const auto& obs = i->fieldByName("OBSERVACAO");
         if (obs.isNull()) {
-            linhasContadas_ += 1;
+            t_.linhasItens += 1;
         } else {
-            linhasContadas_ += rtl::length(obs.asString()) > 55 ? 2 : 1;
+            t_.linhasItens += rtl::length(obs.asString()) > 55 ? 2 : 1;
             if (campo(*i, "UTILIZA_LOTE_VALIDADE") == "S") lote_ = true;
         }
     }
-    folhas_ = std::ceil(linhasContadas_ / 13);
+    t_.folhas = std::ceil(t_.linhasItens / 13);
 
     linha_ = 22;
     for (i->first(); !i->eof(); i->next()) {
-        transporte_ += numero(*i, "VALOR_TOTAL");
-        ++itensPagina_;
+        t_.valor += numero(*i, "VALOR_TOTAL");
+        ++t_.linhasPagina;
         if (!i->fieldByName("CODIGO_PRODUTO").isNull())
             imp(linha_, 1, av::AlinhaDireita(fr::fmt("#####", numero(*i, "CODIGO_PRODUTO")), 5));
         imp(linha_, 48, campo(*i, "CODIGO_SITUACAO_TRIBUTARIA"));
@@ -245,8 +223,8 @@ void Impressao::itens()
         imp(linha_, 7, rtl::copy(d, 1, 36));
         for (int k = 1; k <= 4 && rtl::length(d) > 36 * k; ++k) {
             ++linha_;
-            ++itensPagina_;
-            linhasContadas_ += 1;
+            ++t_.linhasPagina;
+            t_.linhasItens += 1;
             VerificaQuebraPagina();
             imp(linha_, 7, rtl::copy(d, 36 * k + 1, 36));
         }
@@ -254,12 +232,12 @@ void Impressao::itens()
         ++linha_;
         if (!obs.isNull()) {
             std::string o = obs.asString();
-            ++itensPagina_;
+            ++t_.linhasPagina;
             VerificaQuebraPagina();
             impF(linha_, 7, rtl::copy(o, 1, 55), print::comp17);
             ++linha_;
             if (rtl::length(o) > 55) {
-                ++itensPagina_;
+                ++t_.linhasPagina;
                 VerificaQuebraPagina();
                 impF(linha_, 7, rtl::copy(o, 56, 100), print::comp17);
                 ++linha_;
@@ -327,7 +305,6 @@ void Impressao::executa()
         p_.Fechar();
         fr::abortaSilencioso();
     }
-    const bool previa = p_.OpcoesPreview.Preview;
     cab_ = av::abreCabecalho(owner_, kCabecalho);
 
     auto& db = data::Database::byName("Data_Base");
@@ -335,11 +312,7 @@ void Impressao::executa()
     try {
         while (!cab_->eof()) {
             const data::Query& q = *cab_;
-            itensPagina_ = 0;
-            linhasContadas_ = 0;
-            transporte_ = 0;
-            transportePendente_.clear();
-            transporteImpresso_ = 0;
+            t_.inicia();
             nota_ = numera(marcar);
             documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
 
@@ -380,8 +353,8 @@ void Impressao::executa()
         cab_->close();
         p_.Fechar();
 
-        // Numbered and marked once the job has gone out, never from a preview.
-        av::gravaNumeracao(owner_, marcar, previa, travou_, kComentario);
+        // Numbered and marked once the job has gone out printed, also from its preview.
+        av::gravaNumeracao(owner_, marcar, !p_.lastJobPrinted(), travou_, kComentario);
     } catch (...) {
         if (travou_ && db.inTransaction()) db.rollback();
         throw;

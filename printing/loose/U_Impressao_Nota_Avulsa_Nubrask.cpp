@@ -60,12 +60,7 @@ private:
     double nota_ = 0;
     std::string documento_;
     int linha_ = 0;
-    int itensPagina_ = 0;
-    double linhasContadas_ = 0;
-    double folhas_ = 0;
-    double transporte_ = 0;
-    std::string transportePendente_;
-    int transporteImpresso_ = 0;
+    av::Transporte t_{.capacidade = 19, .linhaItens = 18, .colunaDe = 28};
     bool lote_ = false;
 };
 
@@ -95,26 +90,13 @@ void Impressao::cabecalho()
 
 void Impressao::VerificaQuebraPagina()
 {
-    if (itensPagina_ >= 19 - transporteImpresso_ && linhasContadas_ > 19) {
-        transportePendente_ = "S";
-        imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
-        if (folhas_ != 0) {
-            av::asteriscos(p_, {{43, 2, 10}, {43, 19, 10}, {43, 72, 19}, {46, 2, 40}, {46, 56, 1},
-                                {46, 59, 10}, {46, 76, 12}, {48, 2, 40}, {48, 50, 21}, {48, 73, 2},
-                                {48, 76, 13}, {50, 2, 7}, {50, 12, 7}, {50, 70, 10}, {50, 85, 10}});
-            p_.Novapagina();
-            cabecalho();
-            linha_ = 18;
-            folhas_ -= 1;
-            itensPagina_ = 0;
-        }
-    }
-    if (transportePendente_ == "S" && transporte_ > 0) {
-        imp(linha_, 28, "DE TRANSPORTE ..... " + fr::fmt("###,###,##0.00", transporte_));
-        transporteImpresso_ = 1;
-        transportePendente_ = "N";
-        ++linha_;
-    }
+    t_.quebra(p_, linha_, false, [&] {
+        av::asteriscos(p_, {{43, 2, 10}, {43, 19, 10}, {43, 72, 19}, {46, 2, 40}, {46, 56, 1},
+                            {46, 59, 10}, {46, 76, 12}, {48, 2, 40}, {48, 50, 21}, {48, 73, 2},
+                            {48, 76, 13}, {50, 2, 7}, {50, 12, 7}, {50, 70, 10}, {50, 85, 10}});
+        p_.Novapagina();
+        cabecalho();
+    });
 }
 
 void Impressao::itens()
@@ -124,18 +106,18 @@ void Impressao::itens()
     for (i->first(); !i->eof(); i->next()) {
         const auto& obs = i->fieldByName("OBSERVACAO");
         if (obs.isNull()) {
-            linhasContadas_ += 1;
+            t_.linhasItens += 1;
         } else {
-            linhasContadas_ += rtl::length(obs.asString()) > 55 ? 2 : 1;
+            t_.linhasItens += rtl::length(obs.asString()) > 55 ? 2 : 1;
             if (campo(*i, "UTILIZA_LOTE_VALIDADE") == "S") lote_ = true;
         }
     }
-    folhas_ = std::ceil(linhasContadas_ / 19);
+    t_.folhas = std::ceil(t_.linhasItens / 19);
 
     linha_ = 18;
     for (i->first(); !i->eof(); i->next()) {
-        transporte_ += numero(*i, "VALOR_TOTAL");
-        ++itensPagina_;
+        t_.valor += numero(*i, "VALOR_TOTAL");
+        ++t_.linhasPagina;
         imp(linha_, 57, av::AlinhaDireita(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7));
         imp(linha_, 69, av::AlinhaDireita(fr::fmt("###,##0.0000", numero(*i, "VALOR_UNITARIO")), 8));
         imp(linha_, 81, av::AlinhaDireita(fr::fmt(kValor, numero(*i, "VALOR_TOTAL")), 10));
@@ -143,8 +125,8 @@ void Impressao::itens()
         imp(linha_, 14, rtl::copy(d, 1, 40));
         for (int k = 1; k <= 4 && rtl::length(d) > 40 * k; ++k) {
             ++linha_;
-            ++itensPagina_;
-            linhasContadas_ += 1;
+            ++t_.linhasPagina;
+            t_.linhasItens += 1;
             VerificaQuebraPagina();
             imp(linha_, 14, rtl::copy(d, 40 * k + 1, 40));
         }
@@ -152,12 +134,12 @@ void Impressao::itens()
         ++linha_;
         if (!obs.isNull()) {
             std::string o = rce(obs.asString());
-            ++itensPagina_;
+            ++t_.linhasPagina;
             VerificaQuebraPagina();
             p_.ImpF(linha_, 5, rtl::copy(o, 1, 55), {print::comp17});
             ++linha_;
             if (rtl::length(o) > 55) {
-                ++itensPagina_;
+                ++t_.linhasPagina;
                 VerificaQuebraPagina();
                 p_.ImpF(linha_, 5, rtl::copy(o, 56, 100), {print::comp17});
                 ++linha_;
@@ -211,11 +193,7 @@ void Impressao::executa()
 {
     av::imprimeNumeradas(owner_, p_, cab_, av::sqlCabecalhoNumerado(), [this](double nota) {
         const data::Query& q = *cab_;
-        itensPagina_ = 0;
-        linhasContadas_ = 0;
-        transporte_ = 0;
-        transportePendente_.clear();
-        transporteImpresso_ = 0;
+        t_.inicia();
         nota_ = nota;
         documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
         cabecalho();

@@ -1,7 +1,9 @@
 // Plinsk loose invoices: 100 x 165 form at 8 lines per inch shown in the preview after
 // the window's print dialog; products and services in two areas, continuation forms.
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
@@ -305,8 +307,8 @@ void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* pr
     preparaPagina(p, {100, 165, print::Oito, print::S20cpp, std::nullopt});
     p.OpcoesPreview.Preview = true;
     p.Abrir();
-    // The job only goes to the preview: a previewed invoice is not marked.
-    const bool marcar = !p.OpcoesPreview.Preview;
+    // The job goes to the preview: its invoices are marked only when printed from there.
+    std::vector<Impressa> marcar;
     while (!q->eof()) {
         const data::Value seq = q->fieldValue("SEQUENCIAL_NOTA_SAIDA");
         data::Query* produtos = abreDetalhe(owner, "Q_Produtos", sqlProdutos(), seq);
@@ -319,12 +321,14 @@ void Impressao_Nota_Avulsa_Plinsk(ui::Component* owner, print::MatrixPrinter* pr
         r.itens();
         data::Query* obs = abreDetalhe(owner, "Q_Observacao", sqlObservacoesIcms(), seq);
         r.parteInferior(*obs, owner);
-        if (marcar) marca(owner, *q, r.numero, sqlMarcacao());
+        if (!frame::jaImpressa(*q))
+            marcar.push_back({seq, data::Value(std::int64_t(std::llround(r.numero))), q->fieldValue("CODIGO_EMPRESA")});
         q->next();
         if (!q->eof()) p.Novapagina();
     }
     q->close();
     p.Fechar();
+    if (p.lastJobPrinted()) marcaImpressas(owner, marcar, sqlMarcacao());
 }
 
 BRENVO_ENTRADA_NOTA_AVULSA(ex_impressao_nota_avulsa_plinsk, Impressao_Nota_Avulsa_Plinsk)

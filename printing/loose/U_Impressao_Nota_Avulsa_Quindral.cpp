@@ -74,12 +74,7 @@ private:
     double nota_ = 0;
     std::string documento_;
     int linha_ = 0;
-    int itensPagina_ = 0;
-    double linhasContadas_ = 0;
-    double folhas_ = 0;
-    double transporte_ = 0;
-    std::string transportePendente_;
-    int transporteImpresso_ = 0;
+    av::Transporte t_{.capacidade = 8, .linhaItens = 21};
     int servicos_ = 0;
     double totalProdutos_ = 0;
     double totalServicos_ = 0;
@@ -141,39 +136,25 @@ std::string numeroImpresso(double n)
 
 void Impressao::VerificaQuebraPagina()
 {
-    if ((itensPagina_ >= 8 - transporteImpresso_ && linhasContadas_ > 8) || servicos_ > 37) {
-        transportePendente_ = "S";
-        imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
-        if (folhas_ != 0) {
-            imp(35, 82, "*****");
-            imp(37, 82, "*****");
-            for (int l : {41, 43})
-                for (int c : {8, 24, 50, 70, 82}) imp(l, c, "******");
-            av::asteriscos(p_, {{46, 4, 16}, {46, 58, 3}, {46, 60, 8}, {46, 75, 3}, {48, 4, 16},
-                                {48, 48, 16}, {48, 71, 3}, {48, 75, 9}, {50, 10, 3}, {50, 20, 5},
-                                {50, 72, 7}, {50, 85, 7}});
-            imp(62, 5, numeroImpresso(nota_));
-            p_.Novapagina();
-            servicos_ = 34;
-            const data::Query& q = *cab_;
-            imp(1, 63, "XX");
-            imp(1, 86, fr::fmt("000000", nota_));
-            imp(6, 1, rtl::copy(campo(q, "CODIGO_NATUREZA_OPERACAO") + "-" + campo(q, "DESCRICAO_NATUREZA_OPERACAO"),
-                                1, 25));
-            imp(6, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
-            clientes();
-            linha_ = 21;
-            folhas_ -= 1;
-            itensPagina_ = 0;
-        }
-    }
-    if (transportePendente_ == "S" && transporte_ > 0) {
-        imp(linha_, 1, "DE TRANSPORTE ..... " + fr::fmt("###,###,##0.00", transporte_));
-        transporteImpresso_ = 1;
-        transportePendente_ = "N";
-        ++linha_;
-        ++servicos_;
-    }
+    if (t_.quebra(p_, linha_, servicos_ > 37, [&] {
+        imp(35, 82, "*****");
+        imp(37, 82, "*****");
+        for (int l : {41, 43})
+            for (int c : {8, 24, 50, 70, 82}) imp(l, c, "******");
+        av::asteriscos(p_, {{46, 4, 16}, {46, 58, 3}, {46, 60, 8}, {46, 75, 3}, {48, 4, 16},
+                            {48, 48, 16}, {48, 71, 3}, {48, 75, 9}, {50, 10, 3}, {50, 20, 5},
+                            {50, 72, 7}, {50, 85, 7}});
+        imp(62, 5, numeroImpresso(nota_));
+        p_.Novapagina();
+        servicos_ = 34;
+        const data::Query& q = *cab_;
+        imp(1, 63, "XX");
+        imp(1, 86, fr::fmt("000000", nota_));
+        imp(6, 1, rtl::copy(campo(q, "CODIGO_NATUREZA_OPERACAO") + "-" + campo(q, "DESCRICAO_NATUREZA_OPERACAO"),
+                            1, 25));
+        imp(6, 33, campo(q, "CODIGO_NATUREZA_OPERACAO"));
+        clientes();
+    })) ++servicos_;
 }
 
 void Impressao::itens()
@@ -181,9 +162,9 @@ void Impressao::itens()
     data::Query* i = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
     for (i->first(); !i->eof(); i->next()) {
         const auto& obs = i->fieldByName("OBSERVACAO");
-        linhasContadas_ += !obs.isNull() && rtl::length(obs.asString()) > 55 ? 2 : 1;
+        t_.linhasItens += !obs.isNull() && rtl::length(obs.asString()) > 55 ? 2 : 1;
     }
-    folhas_ = std::ceil(linhasContadas_ / 8);
+    t_.folhas = std::ceil(t_.linhasItens / 8);
 
     linha_ = 21;
     servicos_ = 33;
@@ -191,10 +172,10 @@ void Impressao::itens()
     totalServicos_ = 0;
     for (i->first(); !i->eof(); i->next()) {
         const double total = numero(*i, "VALOR_TOTAL");
-        transporte_ += total;
+        t_.valor += total;
         const std::string tipo = campo(*i, "TIPO");
         if (tipo == "P") {
-            ++itensPagina_;
+            ++t_.linhasPagina;
             if (!i->fieldByName("CODIGO_PRODUTO").isNull())
                 imp(linha_, 1, av::AlinhaDireita(fr::fmt("#####", numero(*i, "CODIGO_PRODUTO")), 5));
             imp(linha_, 48, campo(*i, "CODIGO_SITUACAO_TRIBUTARIA"));
@@ -207,8 +188,8 @@ void Impressao::itens()
             imp(linha_, 7, rtl::copy(d, 1, 36));
             for (int k = 1; k <= 4 && rtl::length(d) > 36 * k; ++k) {
                 ++linha_;
-                ++itensPagina_;
-                linhasContadas_ += 1;
+                ++t_.linhasPagina;
+                t_.linhasItens += 1;
                 VerificaQuebraPagina();
                 imp(linha_, 7, rtl::copy(d, 36 * k + 1, 36));
             }
@@ -229,12 +210,12 @@ void Impressao::itens()
         if (!obs.isNull()) {
             std::string o = rce(obs.asString());
             if (tipo == "P") ++linha_;
-            ++itensPagina_;
+            ++t_.linhasPagina;
             VerificaQuebraPagina();
             p_.ImpF(linha_, 7, rtl::copy(o, 1, 55), {print::comp17});
             ++linha_;
             if (rtl::length(o) > 55) {
-                ++itensPagina_;
+                ++t_.linhasPagina;
                 VerificaQuebraPagina();
                 p_.ImpF(linha_, 7, rtl::copy(o, 56, 100), {print::comp17});
                 ++linha_;
@@ -305,11 +286,7 @@ void Impressao::executa()
 {
     av::imprimeNumeradas(owner_, p_, cab_, av::sqlCabecalhoNumerado(kTotais, kImpostos), [this](double nota) {
         const data::Query& q = *cab_;
-        itensPagina_ = 0;
-        linhasContadas_ = 0;
-        transporte_ = 0;
-        transportePendente_.clear();
-        transporteImpresso_ = 0;
+        t_.inicia();
         nota_ = nota;
         documento_ = fr::documentoCliente(campo(q, "TIPO_PESSOA"), campo(q, "CGC_CLIENTE"));
         cabecalho();

@@ -125,12 +125,7 @@ private:
     int tipoNota_ = 0;
     bool ipi_ = false;
     int linha_ = 0;
-    int itensPagina_ = 0;
-    double linhasContadas_ = 0;
-    double folhas_ = 0;
-    double transporte_ = 0;
-    std::string transportePendente_;
-    int transporteImpresso_ = 0;
+    av::Transporte t_{.capacidade = 14, .linhaItens = 26, .colunaDe = 10, .textoDe = "DE TRANSPORTE .....  ", .linhaAntesA = true, .linhaAntesDe = true};
 };
 
 void Impressao::cabecalho()
@@ -156,41 +151,26 @@ void Impressao::cabecalho()
 
 void Impressao::VerificaQuebraPagina()
 {
-    if (itensPagina_ >= 14 - transporteImpresso_ && linhasContadas_ > 14) {
-        transportePendente_ = "S";
-        ++linha_;
-        imp(linha_, 28, "A TRANSPORTAR....    " + fr::fmt("##,###,##0.00", transporte_));
-        if (folhas_ != 0) {
-            for (int l : {45, 47})
-                for (int c : {26, 60, 90, 120, 148}) imp(l, c, "******");
-            av::asteriscos(p_, {{50, 9, 16}, {50, 94, 2}, {50, 103, 8}, {50, 138, 8}, {52, 9, 16},
-                                {52, 79, 16}, {52, 122, 3}, {52, 138, 9}, {54, 20, 3}, {54, 34, 5},
-                                {54, 130, 7}, {54, 152, 7}});
-            p_.ImpF(68, 107, fr::fmt("000000", nota_), {print::expandido});
-            p_.Novapagina();
-            cabecalho();
-            linha_ = 26;
-            folhas_ -= 1;
-            itensPagina_ = 0;
-        }
-    }
-    ++linha_;
-    if (transportePendente_ == "S" && transporte_ > 0) {
-        imp(linha_, 10, "DE TRANSPORTE .....  " + fr::fmt("###,###,##0.00", transporte_));
-        transporteImpresso_ = 1;
-        transportePendente_ = "N";
-        ++linha_;
-    }
+    t_.quebra(p_, linha_, false, [&] {
+        for (int l : {45, 47})
+            for (int c : {26, 60, 90, 120, 148}) imp(l, c, "******");
+        av::asteriscos(p_, {{50, 9, 16}, {50, 94, 2}, {50, 103, 8}, {50, 138, 8}, {52, 9, 16},
+                            {52, 79, 16}, {52, 122, 3}, {52, 138, 9}, {54, 20, 3}, {54, 34, 5},
+                            {54, 130, 7}, {54, 152, 7}});
+        p_.ImpF(68, 107, fr::fmt("000000", nota_), {print::expandido});
+        p_.Novapagina();
+        cabecalho();
+    });
 }
 
 void Impressao::itens()
 {
     data::Query* i = av::abreDetalhe(owner_, "Q_Item_Nota", kItens, cab_->fieldValue("SEQUENCIAL_NOTA_SAIDA"));
-    linhasContadas_ = i->recordCount();
-    folhas_ = std::ceil(linhasContadas_ / 14);
+    t_.linhasItens = i->recordCount();
+    t_.folhas = std::ceil(t_.linhasItens / 14);
     linha_ = 28;
     for (i->first(); !i->eof(); i->next()) {
-        ++itensPagina_;
+        ++t_.linhasPagina;
         imp(linha_, 5, av::AlinhaDireita(campo(*i, "CODIGO_PRODUTO"), 7));
         const std::string peso = direita(fr::fmt("#,###,###.000", numero(*i, "PESO")), 12);
         const std::string qtd = direita(fr::fmt("00#.###", numero(*i, "QUANTIDADE")), 7);
@@ -217,12 +197,12 @@ void Impressao::itens()
             imp(linha_, 148, fr::fmt("##0.00", numero(*i, "IPI")));
             imp(linha_, 154, direita(fr::fmt("##0.00", numero(*i, "IPI_VALOR")), 8));
         }
-        transporte_ += numero(*i, "VALOR_TOTAL");
+        t_.valor += numero(*i, "VALOR_TOTAL");
         std::string d = av::descricaoItem(*i);
         imp(linha_, 15, rtl::copy(d, 1, 53));
         for (int k = 1; k <= 3 && rtl::length(d) > 53 * k; ++k) {
-            ++itensPagina_;
-            linhasContadas_ += 1;
+            ++t_.linhasPagina;
+            t_.linhasItens += 1;
             VerificaQuebraPagina();
             imp(linha_, 15, rtl::copy(d, 53 * k + 1, 53));
         }
@@ -336,8 +316,8 @@ void Impressao::rodape()
 void Impressao::executa()
 {
     if (!av::confirma(owner_)) return;
-    // The form goes to the preview, as the layout asks: a previewed invoice is neither
-    // numbered nor marked.
+    // The form goes to the preview, as the layout asks: its invoices are numbered and marked
+    // only when printed from there.
     p_.OpcoesPreview.Preview = true;
     p_.Abrir();
     cab_ = av::abreCabecalho(owner_, kCabecalho);
@@ -348,11 +328,7 @@ void Impressao::executa()
     std::vector<Marcacao> marcar;
     while (!cab_->eof()) {
         const data::Query& q = *cab_;
-        itensPagina_ = 0;
-        linhasContadas_ = 0;
-        transporte_ = 0;
-        transportePendente_.clear();
-        transporteImpresso_ = 0;
+        t_.inicia();
         nota_ = numero(q, "NOTA_SAIDA");
         data::Value controla = U_KALDO::ConfigValue("controla_formulario");
         if (!controla.isNull() && data::valueAsFloat(controla) == 0 && !fr::jaImpressa(q)) {
@@ -386,10 +362,9 @@ void Impressao::executa()
         if (!cab_->eof()) p_.Novapagina();
     }
     cab_->close();
-    const bool previa = p_.OpcoesPreview.Preview;
     p_.Fechar();
 
-    if (previa) return;
+    if (!p_.lastJobPrinted()) return;
     for (const Marcacao& m : marcar) {
         data::Query* b = av::novaConsulta(owner_, "Q_Fechamento", kFechamento);
         b->paramByName("nota").setValue(m.nota);

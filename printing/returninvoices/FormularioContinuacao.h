@@ -38,7 +38,7 @@ public:
 
 protected:
     void montaItens(data::Query& consulta) override;
-    bool abreJob() override;
+    void abreJob() override;
     bool deveMarcar() const override;
     void imprime() override;
     void itemLinha() override;

@@ -232,7 +232,7 @@ void Devolucoes::executa(const Pagina& pagina)
     p.TamanhoQteColunas = pagina.colunas;
     p.TamanhoQteLPP = pagina.lpp;
     p.FonteTamanhoPadrao = pagina.fonte;
-    bool grava = abreJob();
+    abreJob();
 
     data::Query propriedade;
     propriedade.sql = {"select nvl(endereco,'0') endereco, nvl(bairro,'0') bairro, nvl(cidade,'0') cidade,",
@@ -263,8 +263,10 @@ void Devolucoes::executa(const Pagina& pagina)
     }
     principal.close();
     p.Fechar();
-    // The job has ended: each printed return is marked and committed on its own.
-    if (!grava) return;
+    // The job has ended: when it was printed (to the printer or from its preview), each
+    // return is marked and committed on its own. A cancelled set-up or a preview closed
+    // without printing marks nothing.
+    if (!p.lastJobPrinted()) return;
     for (const Marca& m : marcas) marca(m.id, m.empresa, m.nota);
 }
 
@@ -281,13 +283,43 @@ void Devolucoes::marca(const data::Value& id, const data::Value& empresa, double
         {{"nota", numero}, {"empresa", empresa}, {"ID_DEVOLUCAO_CLIENTE", id}});
 }
 
-// A cancelled set-up or a preview prints but marks nothing.
-bool Devolucoes::abreJob() { return frame::iniciaNota(p); }
+// The preview keeps its print button: a return printed from there is marked too.
+void Devolucoes::abreJob()
+{
+    p.Abrir();
+    if (p.Setup()) p.OpcoesPreview.BotaoImprimir = print::Ativo;
+}
 
 bool Devolucoes::deveMarcar() const
 {
     std::string situacao = texto("SITUACAO_DEVOLUCAO");
     return situacao != "I" && situacao != "C";
+}
+
+double Devolucoes::proximoNumero(const std::string& comentario, bool semMilhao)
+{
+    U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+    data::Value proxima = U_KALDO::detail::valor({"Select " + (comentario.empty() ? "" : comentario + " ") +
+                                                      "NVL(Max(sequencia_nota), 0) + 1 proxima_nota ",
+                                                  "  from kaldo_mat.nota_saida_sequencia ",
+                                                  " where codigo_empresa = :empresa "},
+                                                 {{"empresa", principal.fieldValue("CODIGO_EMPRESA")}});
+    double numero = data::valueAsFloat(proxima);
+    std::string empresa = texto("CODIGO_EMPRESA");
+    auto anterior = numeros_.find(empresa);
+    if (anterior != numeros_.end() && numero <= anterior->second) numero = anterior->second + 1;
+    if (semMilhao) {
+        std::string t = rtl::formatFloat("0", numero);
+        if (t.size() > 6 && t.substr(t.size() - 6) == "000000") numero += 1;
+    }
+    if (deveMarcar()) numeros_[empresa] = numero;
+    return numero;
+}
+
+std::string Devolucoes::numero() const
+{
+    std::string t = rtl::formatFloat("0", nota);
+    return t.size() > 6 ? t.substr(t.size() - 6) : t;
 }
 
 void Devolucoes::abreItens()

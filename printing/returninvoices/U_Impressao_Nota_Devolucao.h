@@ -2,6 +2,7 @@
 // What every return-invoice print routine shares: the queries over the returns of key 0,
 // their items and referenced invoices, the producer's rural property, the job loop, the
 // update block that marks a printed return, and the helpers the layouts repeat.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ void Impressao_Nota_Devolucao_Lustav(JanelaDevolucao* Owner, print::MatrixPrinte
 void ImpressaoNotaDevolucaoLustavNovo(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Fannor(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 void Impressao_Nota_Devolucao_Velmora_Wistral(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
+void Impressao_Nota_Devolucao_Mivrel(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint);
 
 namespace devolucao {
 
@@ -92,8 +94,8 @@ protected:
     virtual void imprime() = 0;
     // The items statement; the standard one sorts item rows by code, discounts after them.
     virtual void montaItens(data::Query& q);
-    // Opens the job; whether its returns may be marked (Abrir and Setup; not a preview).
-    virtual bool abreJob();
+    // Opens the job (Abrir and Setup); its returns are marked once it ended printed.
+    virtual void abreJob();
     // Whether the current return is marked once printed.
     virtual bool deveMarcar() const;
     // Replaces the main query's address columns with the entry invoice's rural property.
@@ -123,6 +125,14 @@ protected:
     // Referenced invoices: the heading on `primeira`, then one invoice a line up to `ultima`.
     void referencias(int primeira, int ultima, int coluna);
 
+    // The company's next number under the sequence lock (a company without a sequence row
+    // starts at 1). Returns of the company numbered earlier in this job are written when the
+    // job has ended: each later one takes the number after theirs. semMilhao skips a number
+    // of more than six digits whose last six are zeros. comentario goes after Select.
+    double proximoNumero(const std::string& comentario, bool semMilhao);
+    // Decimal text of the number, its last six characters when longer.
+    std::string numero() const;
+
     std::string texto(const char* campo, int n = -1) const;
     std::string textoItem(const char* campo, int n = -1) const;
     double valor(const char* campo) const;
@@ -144,6 +154,7 @@ private:
         double nota;
     };
     std::vector<Marca> marcas;
+    std::map<std::string, double> numeros_;   // last number given in the job, by company
 };
 
 template <class C, class Imp> void Devolucoes::caixasFinais(const C& c, bool substituicao, Imp imp)

@@ -46,11 +46,7 @@ protected:
             });
     }
 
-    bool abreJob() override
-    {
-        p.Abrir();
-        return !p.OpcoesPreview.Preview;
-    }
+    void abreJob() override { p.Abrir(); }
 
     bool deveMarcar() const override { return texto("SITUACAO") != "C"; }
 
@@ -66,13 +62,6 @@ protected:
                                   "  COMMIT;",
                                   "END;"},
                                  {{"id_devolucao_cliente", id}});
-    }
-
-    // Decimal text of the number, its last six characters when longer.
-    std::string numero() const
-    {
-        std::string t = rtl::formatFloat("0", nota);
-        return t.size() > 6 ? t.substr(t.size() - 6) : t;
     }
 
     void cabecalho(bool primeira)
@@ -100,21 +89,7 @@ protected:
 
     void continuacao()
     {
-        for (int l : {42, 44})
-            for (int col : {14, 40, 63, 93, 123}) p.Imp(l, col, "******");
-        p.Imp(47, 6, "****************");
-        p.Imp(47, 82, "***");
-        p.Imp(47, 87, "********");
-        p.Imp(47, 102, "***");
-        p.Imp(47, 114, "********");
-        p.Imp(49, 6, "****************");
-        p.Imp(49, 65, "****************");
-        p.Imp(49, 102, "***");
-        p.Imp(49, 114, "*********");
-        p.Imp(51, 6, "***");
-        p.Imp(51, 28, "*****");
-        p.Imp(51, 103, "*******");
-        p.Imp(51, 127, "*******");
+        frame::anulaCaixasBelvrin(p);
         p.Imp(63, 124, numero());
     }
 

@@ -63,11 +63,7 @@ void Continuacao::montaItens(data::Query& consulta)
 }
 
 // The window's print dialog came first: no set-up of the component.
-bool Continuacao::abreJob()
-{
-    p.Abrir();
-    return !p.OpcoesPreview.Preview;
-}
+void Continuacao::abreJob() { p.Abrir(); }
 
 // The entry invoice's state decides.
 bool Continuacao::deveMarcar() const

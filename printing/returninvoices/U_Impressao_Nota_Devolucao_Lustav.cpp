@@ -56,11 +56,7 @@ protected:
             });
     }
 
-    bool abreJob() override
-    {
-        p.Abrir();
-        return !p.OpcoesPreview.Preview;
-    }
+    void abreJob() override { p.Abrir(); }
 
     bool deveMarcar() const override
     {
@@ -73,25 +69,7 @@ protected:
     void numera()
     {
         if (texto("SITUACAO_DEVOLUCAO") == "I") return;
-        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-        // A company without a sequence row starts at 1.
-        double numero = data::valueAsFloat(U_KALDO::detail::valor(
-            {"Select NVL(Max(sequencia_nota), 0) + 1 proxima_nota ", "  from kaldo_mat.nota_saida_sequencia ",
-             " where codigo_empresa = :empresa "},
-            {{"empresa", principal.fieldValue("CODIGO_EMPRESA")}}));
-        std::string empresa = texto("CODIGO_EMPRESA");
-        auto anterior = dados.find(empresa);
-        if (anterior != dados.end() && numero <= anterior->second) numero = anterior->second + 1;
-        std::string t = rtl::formatFloat("0", numero);
-        if (t.size() > 6 && std::llround(numero) % 1000000 == 0) numero += 1;
-        if (deveMarcar()) dados[empresa] = numero;
-        nota = numero;
-    }
-
-    std::string numero() const
-    {
-        std::string t = rtl::formatFloat("0", nota);
-        return t.size() > 6 ? t.substr(t.size() - 6) : t;
+        nota = proximoNumero("", true);
     }
 
     void cabecalho(bool primeira)
@@ -234,7 +212,6 @@ protected:
 
 private:
     bool n;
-    std::map<std::string, double> dados;   // last number given in the job, by company
 };
 
 void imprime(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint, bool novo)

@@ -46,11 +46,7 @@ protected:
     }
 
     // The window's print dialog came first: no set-up of the component.
-    bool abreJob() override
-    {
-        p.Abrir();
-        return !p.OpcoesPreview.Preview;
-    }
+    void abreJob() override { p.Abrir(); }
 
     bool deveMarcar() const override
     {
@@ -65,27 +61,7 @@ protected:
         data::Value controla = U_KALDO::ConfigValue("controla_formulario");
         if (controla.isNull() || data::valueAsFloat(controla) != 0) return;
         if (texto("SITUACAO") == "I") return;
-        U_KALDO::detail::executa({"Begin ", "lock table kaldo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-        // A company without a sequence row starts at 1.
-        data::Value proxima = U_KALDO::detail::valor({"Select NVL(Max(sequencia_nota), 0) + 1 proxima_nota ",
-                                                      "  from kaldo_mat.nota_saida_sequencia ",
-                                                      " where codigo_empresa = :empresa "},
-                                                     {{"empresa", principal.fieldValue("CODIGO_EMPRESA")}});
-        // Returns of the same company earlier in this job are written when the job has
-        // ended: each later one takes the number after theirs.
-        double numero = data::valueAsFloat(proxima);
-        std::string empresa = texto("CODIGO_EMPRESA");
-        auto anterior = dados.find(empresa);
-        if (anterior != dados.end() && numero <= anterior->second) numero = anterior->second + 1;
-        if (deveMarcar()) dados[empresa] = numero;
-        nota = numero;
-    }
-
-    // Decimal text of the number, its last six characters when longer.
-    std::string numero() const
-    {
-        std::string t = rtl::formatFloat("0", nota);
-        return t.size() > 6 ? t.substr(t.size() - 6) : t;
+        nota = proximoNumero("", false);
     }
 
     void imprime() override
@@ -186,7 +162,6 @@ protected:
 
 private:
     bool wd;
-    std::map<std::string, double> dados;   // last number given in the job, by company
 };
 
 void imprime(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint, bool wendal)

@@ -24,11 +24,7 @@ public:
 
 protected:
     // The window's print dialog came first: no set-up of the component.
-    bool abreJob() override
-    {
-        p.Abrir();
-        return !p.OpcoesPreview.Preview;
-    }
+    void abreJob() override { p.Abrir(); }
 
     // The entry invoice's state decides.
     bool deveMarcar() const override

@@ -402,7 +402,7 @@ void Impressao_Nota_Devolucao_Zentrel(JanelaDevolucao* Owner, print::MatrixPrint
 void Impressao_Nota_Devolucao_Corvash(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint)
 {
     if (!Owner || !RDprint) throw rtl::Exception("Janela de devoluções ou impressora não informada.");
-    // The job goes to the component's preview; a preview marks nothing.
+    // The job goes to the component's preview; it is marked only when printed from there.
     RDprint->OpcoesPreview.Preview = true;
     Zentrel(*Owner, *RDprint, true).executa({96, 175, print::Oito, print::S20cpp});
 }

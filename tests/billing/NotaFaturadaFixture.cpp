@@ -81,7 +81,7 @@ void NotaFaturadaDemo::selecionaTodas() {
 
 std::vector<const print::MatrixPrinter*> NotaFaturadaDemo::impressoras() const {
     auto& w = *F_Nota_Faturada;
-    return {&w.RDprint, &w.RDprint1, &w.RDprint4, &w.RDPrintDup, &w.RDReceituario};
+    return {&w.RDprint, &w.RDprint1, &w.RDprint2, &w.RDprint3, &w.RDprint4, &w.RDPrintDup, &w.RDReceituario};
 }
 
 void NotaFaturadaDemo::limpaImpressoras() {

@@ -67,8 +67,7 @@ TEST_F(Impressao, EveryInvoiceAndDuplicataLayoutPrintsTheDemoInvoicesOrSaysWhy) 
     for (TipoImpressao tipo : {TipoImpressao::NotaSaida, TipoImpressao::Duplicata})
         for (const Caso& c : casos(tipo)) {
             SCOPED_TRACE(c.nome);
-            bool comLista = rtl::upper(std::string(c.nome)).find("LUSTAV") != std::string::npos &&
-                            tipo == TipoImpressao::NotaSaida;
+            bool comLista = shell::usaListaDaJanela(c.nome);
             std::string texto = imprime(c, comLista ? AGRICOLA : FRIGORIFICO);
             std::string mensagens;
             for (const auto& m : ui.messages()) mensagens += m.text + " | ";

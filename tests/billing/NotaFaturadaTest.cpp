@@ -68,7 +68,7 @@ TEST_F(NotaFaturada, OpensOnTheBillingWindowsLoadList) {
 // selection handed to the layout.
 TEST_F(NotaFaturada, PrintTakesTheSelectedLiveInvoices) {
     abre(FRIGORIFICO);
-    layout("ex_impressao_nota_saida_belvrin");   // no layout yet: the selection is kept, nothing prints
+    layout("ex_nao_existe");   // not a layout of the library: the selection is kept, nothing prints
     seleciona({0}, 1);
     imprime();
     EXPECT_NE(mensagens().find("ATENÇÃO: É necessário selecionar a(s) nota(s) !"), std::string::npos);
@@ -79,8 +79,7 @@ TEST_F(NotaFaturada, PrintTakesTheSelectedLiveInvoices) {
     seleciona({0, 1}, 0);
     imprime();
     EXPECT_EQ(chave(0), std::vector<std::string>{"10211"});
-    EXPECT_NE(mensagens().find("O layout \"ex_impressao_nota_saida_belvrin\" ainda não está disponível"),
-              std::string::npos)
+    EXPECT_NE(mensagens().find("\"ex_nao_existe\" não é um layout de impressão desta biblioteca."), std::string::npos)
         << mensagens();
 }
 

@@ -110,11 +110,11 @@ TEST_F(HostProgram, PrintsTheDemoInvoicesToFilesWithoutAPrinter) {
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
     EXPECT_EQ(numeracao(), primeira);
 
-    // Layouts without a caller here, or not built yet, say so in Portuguese.
+    // Layouts without a caller here, or names that are no entry point, say so in Portuguese.
     EXPECT_NE(roda("--print ex_impressao_certificado_sanitario_quenlor"), 0);
     EXPECT_NE(log.find("janela de certificados de inspeção, que este host não tem"), std::string::npos) << log;
-    EXPECT_NE(roda("--print ex_impressao_nota_saida_belvrin"), 0);
-    EXPECT_NE(log.find("ainda não está disponível nesta versão do sistema"), std::string::npos) << log;
+    EXPECT_NE(roda("--print ex_nao_existe"), 0);
+    EXPECT_NE(log.find("não é um ponto de entrada de impressão"), std::string::npos) << log;
 }
 
 // A layout that only previews: without a display the viewer is photographed and closed,

@@ -49,6 +49,9 @@ TEST_F(Library, ExportsTheEntryPointsUnderTheirExactNamesAndNoOtherFunctionOfIts
         EXPECT_NE(dlsym(lib.handle, n.c_str()), nullptr) << n;
     }
     EXPECT_TRUE(proprios.count("DBSync") && proprios.count("LibExit") && proprios.count("executa_faturamento"));
+    // Every print entry point of the table is there.
+    for (const auto& e : shell::EntradasImpressao) EXPECT_EQ(proprios.count(std::string(e.nome)), 1u) << e.nome;
+    EXPECT_EQ(proprios.size(), shell::EntradasImpressao.size() + 3);
     EXPECT_EQ(dlsym(lib.handle, "dbsync"), nullptr);
     EXPECT_EQ(dlsym(lib.handle, "Executa_Faturamento"), nullptr);
     for (const auto& e : shell::EntradasImpressao) {

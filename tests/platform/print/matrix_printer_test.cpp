@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "TestSupport.h"
 #include "platform/print/EscP.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/testing/ScriptedDriver.h"
 
 using namespace print;
@@ -142,7 +144,10 @@ TEST_F(MatrixPrinterTest, EmptyJobAndOneNovapaginaBetweenTwoPages) {
 
 TEST_F(MatrixPrinterTest, SetupDialogChoicesAndCancel) {
     std::vector<Job> shown;
-    setPreviewHandler([&](const Job& j) { shown.push_back(j); });
+    setPreviewHandler([&](const Job& j) {
+        shown.push_back(j);
+        return false;
+    });
     bool confirm = true;
     setSetupDialog([&](SetupChoices& c) {
         c.preview = true;
@@ -169,6 +174,50 @@ TEST_F(MatrixPrinterTest, SetupDialogChoicesAndCancel) {
     EXPECT_EQ(p.lastJob().end, JobEnd::Dropped);
     EXPECT_FALSE(p.OpcoesPreview.Preview);   // a cancelled dialog changes nothing
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// A preview job counts as printed only when its print button sent it: to its port or to a
+// file the user chose; closed without printing, or with the button off, it stays a preview.
+TEST_F(MatrixPrinterTest, PreviewPrintButtonMakesTheJobPrinted) {
+    const std::string porta = ::testing::TempDir() + "lpt_preview_" + std::to_string(::getpid()) + ".prn";
+    const std::string escolhido = ::testing::TempDir() + "escolhido_" + std::to_string(::getpid()) + ".prn";
+    configurePort("LPT1", Destination{"", "", porta});
+    struct Caso {
+        const char* nome;
+        EstadoBotao botao;
+        std::function<bool(const Job&)> previa;
+        bool impresso;
+        std::string arquivo;
+    };
+    auto imprime = [](const Job& j) { printFromPreview(j); return true; };
+    auto emArquivo = [&](const Job& j) { printFromPreview(j, escolhido); return true; };
+    const Caso casos[] = {
+        {"print button to the port", Ativo, imprime, true, porta},
+        {"print button to a chosen file", Ativo, emArquivo, true, escolhido},
+        {"closed without printing", Ativo, [](const Job&) { return false; }, false, ""},
+        {"print button off", Inativo, [](const Job& j) {
+             EXPECT_THROW(printFromPreview(j), rtl::Exception);
+             return false;
+         }, false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::remove(porta.c_str());
+        std::remove(escolhido.c_str());
+        setPreviewHandler(c.previa);
+        MatrixPrinter p;
+        p.OpcoesPreview.Preview = true;
+        p.OpcoesPreview.BotaoImprimir = c.botao;
+        p.Abrir();
+        p.Imp(1, 1, "NOTA 123");
+        p.Fechar();
+        EXPECT_EQ(p.lastJobPrinted(), c.impresso);
+        EXPECT_EQ(p.lastJob().end, c.impresso ? JobEnd::Printed : JobEnd::Previewed);
+        if (!c.arquivo.empty()) EXPECT_NE(readFile(c.arquivo).find("NOTA 123"), std::string::npos);
+        else EXPECT_FALSE(std::ifstream(porta).good());
+    }
+    std::remove(porta.c_str());
+    std::remove(escolhido.c_str());
 }
 
 TEST_F(MatrixPrinterTest, SetupGoesThroughTheInteractionDriver) {

@@ -76,6 +76,7 @@ TEST(MatrixRender, PreviewImagesAndPdfOfTheSamePages) {
     print::setPreviewHandler([&](const print::Job& job) {
         EXPECT_EQ(job.printButton, print::Inativo);
         shown = qt::renderMatrixPages(job, 72);
+        return false;
     });
     p.Abrir();
     p.ImpF(1, 1, "NOTA FISCAL", {print::negrito, print::expandido});

@@ -72,6 +72,22 @@ TEST_F(Mivrel, PreviewOrCancelledSetUpNumbersNothing)
     EXPECT_EQ(situacao(1), "F");
 }
 
+// The same preview printed from its print button numbers and marks as a printed job does.
+TEST_F(Mivrel, PrintedFromThePreviewNumbersAndMarks)
+{
+    duasNotas();
+    print::setSetupDialog([](print::SetupChoices& c) {
+        c.preview = true;
+        return true;
+    });
+    suporte::PreviaDeTeste previa(true);
+    imprime(ex_impressao_nota_avulsa_mivrel);
+    EXPECT_EQ(situacao(1), "I");
+    EXPECT_GT(data::valueAsFloat(valor("SELECT SEQUENCIA_NOTA FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"
+                                       " WHERE CODIGO_EMPRESA = 1")),
+              999999);
+}
+
 } // namespace
 } // namespace avulsa_cralvin
 

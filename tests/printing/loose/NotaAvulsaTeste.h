@@ -74,6 +74,21 @@ protected:
     void setupConfirma(bool preview = false) { suporte::setupConfirma(preview); }
     void setupCancela() { suporte::setupCancela(); }
 
+    // `n` one-line products ("PICANHA 1" ...) of 100 each, and a service row.
+    static std::vector<Item> produtos(int n)
+    {
+        std::vector<Item> v;
+        for (int k = 1; k <= n; ++k)
+            v.push_back({.produto = "101", .descricao = "PICANHA " + std::to_string(k), .quantidade = 1, .peso = 10,
+                         .unitario = 10, .total = 100});
+        return v;
+    }
+    static Item servico(const std::string& descricao, double total, double irrf = 0)
+    {
+        return {.produto = "", .descricao = descricao, .quantidade = 1, .peso = 0, .unitario = total, .total = total,
+                .unidade = "UN", .tipo = "S", .irrf = irrf};
+    }
+
     // Text of one page of the last job: its lines, trailing blanks cut.
     std::vector<std::string> pagina(int n = 1) const;
     void confereGolden(const std::string& nome);

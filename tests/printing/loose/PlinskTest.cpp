@@ -20,11 +20,6 @@ protected:
             if (p[l].find(texto) != std::string::npos) return int(l) + 1;
         return 0;
     }
-    static Item servico(const std::string& descricao, double total, double irrf = 0)
-    {
-        return {.produto = "", .descricao = descricao, .quantidade = 1, .peso = 0, .unitario = total, .total = total,
-                .unidade = "UN", .tipo = "S", .irrf = irrf};
-    }
 
     printing::JanelaNotaAvulsa janela;
     bool confirmar = true;
@@ -64,6 +59,21 @@ TEST_F(Plinsk, ProductsAndServicesOnTheFormInThePreview)
     EXPECT_EQ(linhaCom(1, "Imposto de Renda Retido na Fonte 2% : 40,00"), 55);
     // Only previewed: the invoice stays unmarked.
     EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), "F");
+}
+
+// The form only goes to the preview: the invoice is marked once printed from there.
+TEST_F(Plinsk, MarkedOnlyWhenPrintedFromThePreview)
+{
+    insere({.seq = 1});
+    itens(1, {{}, {.produto = "101", .descricao = "MIUDOS", .quantidade = 1, .peso = 15, .unitario = 62.8, .total = 936}});
+    seleciona({1});
+    for (bool clica : {false, true}) {
+        SCOPED_TRACE(clica ? "printed from the preview" : "preview closed");
+        suporte::PreviaDeTeste previa(clica);
+        imprime();
+        EXPECT_EQ(printer.lastJobPrinted(), clica);
+        EXPECT_EQ(campo("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA"), clica ? "I" : "F");
+    }
 }
 
 TEST_F(Plinsk, CancelledDialogPrintsNothing)

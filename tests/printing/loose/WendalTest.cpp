@@ -45,6 +45,27 @@ TEST_F(Wendal, PrintsToThePreviewWithoutMarking)
     EXPECT_EQ(situacao(1), "F");
 }
 
+// The form only goes to the preview: printed from there, the invoice takes the company's
+// next number and is marked; the preview closed without printing changes nothing.
+TEST_F(Wendal, NumberedAndMarkedOnlyWhenPrintedFromThePreview)
+{
+    insere({.seq = 1, .numero = 0});
+    itens(1, curtos(1));
+    seleciona({1});
+    for (bool clica : {false, true}) {
+        SCOPED_TRACE(clica ? "printed from the preview" : "preview closed");
+        ui.answerPrint();
+        suporte::PreviaDeTeste previa(clica);
+        imprime(ex_impressao_nota_avulsa_wendal);
+        EXPECT_EQ(previa.mostradas(), 1);
+        EXPECT_EQ(impressora.lastJobPrinted(), clica);
+        EXPECT_EQ(situacao(1), clica ? "I" : "F");
+        EXPECT_EQ(data::valueAsFloat(mem.query("SELECT NVL(NOTA_SAIDA, 0) FROM KALDO_MAT.NOTA_SAIDA").rows.at(0).at(0)),
+                  clica ? 4701 : 0);
+        EXPECT_EQ(suporte::leArquivo(porta.caminho()).find("4701") != std::string::npos, clica);
+    }
+}
+
 TEST_F(Wendal, CancelledDialogPrintsNothing)
 {
     insere({.seq = 1});

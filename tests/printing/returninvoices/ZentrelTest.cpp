@@ -113,5 +113,18 @@ TEST_F(Zentrel, CorvashSixteenRowsGoToThePreviewUnmarked)
     confereGolden("corvash.txt");
 }
 
+TEST_F(Zentrel, CorvashMarkedOnlyWhenPrintedFromThePreview)
+{
+    linhas(1);
+    for (bool clica : {false, true}) {
+        SCOPED_TRACE(clica ? "printed from the preview" : "preview closed");
+        suporte::PreviaDeTeste previa(clica);
+        setupConfirma(true);
+        imprime(ex_impressao_nota_devolucao_corvash);
+        EXPECT_EQ(impressora.lastJobPrinted(), clica);
+        EXPECT_EQ(situacao(1), clica ? "I/4711" : "P/");
+    }
+}
+
 } // namespace
 } // namespace teste

@@ -92,4 +92,15 @@ PortaDeTeste::~PortaDeTeste()
     std::remove(caminho_.c_str());
 }
 
+PreviaDeTeste::PreviaDeTeste(bool imprime)
+{
+    print::setPreviewHandler([this, imprime](const print::Job& job) {
+        ++mostradas_;
+        if (imprime) print::printFromPreview(job);
+        return imprime;
+    });
+}
+
+PreviaDeTeste::~PreviaDeTeste() { print::setPreviewHandler(nullptr); }
+
 } // namespace suporte

@@ -41,4 +41,19 @@ private:
     std::string caminho_;
 };
 
+// The preview of the next jobs, as the clerk leaves it: `imprime` presses its print button
+// (the job to its port), else it is closed without printing. Undone on destruction.
+class PreviaDeTeste {
+public:
+    explicit PreviaDeTeste(bool imprime);
+    ~PreviaDeTeste();
+    PreviaDeTeste(const PreviaDeTeste&) = delete;
+    PreviaDeTeste& operator=(const PreviaDeTeste&) = delete;
+
+    int mostradas() const { return mostradas_; }
+
+private:
+    int mostradas_ = 0;
+};
+
 } // namespace suporte

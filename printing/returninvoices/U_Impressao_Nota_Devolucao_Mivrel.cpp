@@ -1,0 +1,255 @@
+// Mivrel return invoices: 66 x 140 form at 12 cpi, the plant's own numbering, the returned
+// invoices and the ICMS-group notes inside the item block, further sheets with carried
+// totals, the packaging declaration.
+#include <set>
+#include <string>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "framework/routines/SqlTexto.h"
+#include "framework/routines/Texto.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "printing/invoices/U_ImpressaoNotaSaida.h"
+#include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
+
+namespace printing {
+
+namespace {
+
+using namespace devolucao;
+
+const char* const PRG = "/*PRG #6470*/";
+const char* const MOEDA = "###,###,##0.00";
+class Mivrel : public Devolucoes {
+public:
+    Mivrel(JanelaDevolucao& w, print::MatrixPrinter& p) : Devolucoes(w, p, PRG) {}
+
+protected:
+    bool propriedadeDaNota() const override { return true; }
+    bool razaoDoCliente() const override { return true; }
+    std::string ordemPrincipal() const override { return "ORDER BY NOTA_ENTRADA.NOTA_ENTRADA  "; }
+    bool deveMarcar() const override { return texto("SITUACAO_DEVOLUCAO") != "I"; }
+
+    // Item rows, the ICMS-group notes and the returned invoices' text (bound, :referencias).
+    void montaItens(data::Query& q) override
+    {
+        std::vector<std::string> sql = sqlItensDaSaida(
+            {"SELECT DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE, DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO,",
+             "       DECODE(PRODUTO.CODIGO_UNIDADE_MEDIDA, 'KG', DEVOLUCAO_CLIENTE_ITEM.PESO,",
+             "              DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE) * DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO VALOR_TOTAL_PRODUTO,",
+             "       PRODUTO.CODIGO_PRODUTO, SUBSTR(PRODUTO.DESCRICAO_FATURAMENTO,1,25) ||'/' DESCRICAO_PRODUTO,",
+             "       PRODUTO.CODIGO_UNIDADE_MEDIDA, PRODUTO.ALIQUOTA_IPI,",
+             "       SUBSTR(PRODUTO.OBSERVACAO, 1, 85) OBSERVACAO_PRODUTO, CF.CODIGO_CLASSIFICACAO,",
+             "       ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA, ITEM_GRUPO_ICMS.ALIQUOTA ALIQUOTA_ICMS,",
+             "       NOTA_SAIDA.NOTA_SAIDA, CAST(NULL AS VARCHAR2(2000)) OBSERVACAO "},
+            {"  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PRODUTO.ID_CLASSIFICACAO_FISCAL",
+             " WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE"});
+        sql.push_back("UNION ALL ");
+        std::vector<std::string> notas = sqlItensDaSaida(
+            {"SELECT DISTINCT 0 QUANTIDADE, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, 0,",
+             "       ITEM_GRUPO_ICMS.OBSERVACAO "},
+            {" WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE",
+             "   AND ITEM_GRUPO_ICMS.OBSERVACAO                       IS NOT NULL "});
+        sql.insert(sql.end(), notas.begin(), notas.end());
+        sql.push_back("UNION ALL ");
+        sql.push_back("SELECT 0 QUANTIDADE, 0, 0, NULL, NULL, NULL, 0, NULL, NULL, NULL, 0, 0, :referencias");
+        sql.push_back("  FROM DUAL ");
+        q.sql = sql;
+    }
+
+    void marca(const data::Value& id, const data::Value& empresa, double numero) override
+    {
+        if (numerados.count(data::valueAsString(id))) Devolucoes::marca(id, empresa, numero);
+        U_KALDO::detail::executa(
+            {"BEGIN",
+             " UPDATE /*PRG #6470*/ kaldo_ven.devolucao_cliente SET situacao = 'I'",
+             "  WHERE id_devolucao_cliente = :id_devolucao_cliente;",
+             " FOR R IN (SELECT L.SEQUENCIAL_CONTA_CORRENTE FROM KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM_LOTE L,",
+             "                  KALDO_VEN.DEVOLUCAO_CLIENTE_ITEM I, KALDO_VEN.DEVOLUCAO_CLIENTE_NOTA N",
+             "            WHERE L.ID_DEVOLUCAO_CLIENTE_ITEM = I.ID_DEVOLUCAO_CLIENTE_ITEM",
+             "              AND I.ID_DEVOLUCAO_CLIENTE_NOTA = N.ID_DEVOLUCAO_CLIENTE_NOTA",
+             "              AND N.ID_DEVOLUCAO_CLIENTE = :id_devolucao_cliente) LOOP",
+             "   UPDATE kaldo_ven.conta_corrente_produto SET documento = :nota",
+             "    WHERE seq_conta_corrente = R.SEQUENCIAL_CONTA_CORRENTE;",
+             " END LOOP;",
+             " COMMIT;",
+             "END;"},
+            {{"id_devolucao_cliente", id}, {"nota", data::Value(rtl::formatFloat("0", numero))}});
+    }
+
+    void imprime() override
+    {
+        numera();
+        referencias.clear();
+        notas.close();
+        notas.paramByName("ID_DEVOLUCAO_CLIENTE").setValue(principal.fieldValue("ID_DEVOLUCAO_CLIENTE"));
+        notas.open();
+        for (notas.first(); !notas.eof(); notas.next())
+            referencias += (referencias.empty() ? "DEVOLUCAO REFERENTE NF(s): " : "/") +
+                           notas.fieldByName("NOTA_SAIDA").asString();
+        documento = frame::documentoCliente(texto("TIPO_PESSOA") == "J" ? "J" : "F", texto("CGC_CLIENTE"));
+        itens.close();
+        itens.paramByName("referencias").setValue(referencias.empty() ? data::Value() : data::Value(referencias));
+        abreItens();
+        int linhasEstimadas = 0;
+        for (itens.first(); !itens.eof(); itens.next()) {
+            ++linhasEstimadas;
+            if (!itens.fieldByName("OBSERVACAO_PRODUTO").isNull())
+                linhasEstimadas += rtl::length(textoItem("OBSERVACAO_PRODUTO")) <= 30 ? 1 : 2;
+        }
+        folhas = (linhasEstimadas + 14) / 15;
+        cabecalho();
+        corpo();
+        fechamento();
+    }
+
+private:
+    void numera()
+    {
+        data::Value controla = U_KALDO::ConfigValue("controla_formulario");
+        if (controla.isNull() || data::valueAsFloat(controla) != 0 || texto("SITUACAO_DEVOLUCAO") == "I" ||
+            texto("TIPO_NOTA") == "T")
+            return;
+        nota = proximoNumero(PRG, true);
+        // The entry invoice printed or cancelled keeps the return unnumbered.
+        std::string situacao = texto("SITUACAO");
+        if (situacao != "I" && situacao != "C") numerados.insert(texto("ID_DEVOLUCAO_CLIENTE"));
+    }
+
+    void cabecalho()
+    {
+        p.Imp(2, 75, "XX");
+        p.Imp(7, 2, texto("DESCRICAO_NATUREZA_OPERACAO", 25));
+        p.Imp(7, 34, texto("CODIGO_NATUREZA_OPERACAO"));
+        p.Imp(10, 2, texto("RAZAO_SOCIAL_CLIENTE"));
+        p.Imp(10, 64, documento);
+        p.Imp(10, 87, frame::data(principal, "DATA_EMISSAO"));
+        p.Imp(12, 2, texto("ENDERECO_CLIENTE"));
+        p.Imp(12, 48, texto("BAIRRO_CLIENTE"));
+        p.Imp(12, 73, texto("CEP_CLIENTE"));
+        p.Imp(12, 87, rtl::copy(frame::data(principal, "DATA_ENTRADA"), 1, 10));
+        p.Imp(14, 2, texto("CIDADE_CLIENTE"));
+        p.Imp(14, 60, texto("UF_CLIENTE"));
+        p.Imp(14, 64, texto("INSCRICAO_ESTADUAL_CLIENTE"));
+    }
+
+    void anula()
+    {
+        frame::anulaCaixasMivrel(p, 3);
+        p.Imp(40, 78, frame::REGISTRO_MIVREL);
+        p.Imp(63, 5, numero());
+    }
+
+    // A text of up to 55 characters on one line, else characters 1-55 and 56-100 on two.
+    int pedacos(int linhaTexto, int coluna, const std::string& t)
+    {
+        p.ImpF(linhaTexto, coluna, rtl::copy(t, 1, 55), {print::comp17});
+        if (rtl::length(t) <= 55) return 1;
+        p.ImpF(linhaTexto + 1, coluna, rtl::copy(t, 56, 45), {print::comp17});
+        return 2;
+    }
+
+    void corpo()
+    {
+        linha = 21;
+        int naFolha = 0, transportou = 0;
+        bool continua = false;
+        double total = 0;
+        for (itens.first(); !itens.eof(); itens.next()) {
+            ++linha;
+            if (continua && total != 0) {
+                p.Imp(linha, 1, "DE TRANSPORTE .....  " + mascara(MOEDA, total));
+                transportou = 1;
+                continua = false;
+                ++linha;
+            }
+            if (itens.fieldByName("OBSERVACAO").isNull()) {
+                ++naFolha;
+                const auto& aliquota = itens.fieldByName("ALIQUOTA_ICMS");
+                p.Imp(linha, 2, textoItem("CODIGO_PRODUTO"));
+                p.Imp(linha, 8, textoItem("DESCRICAO_PRODUTO", 39));
+                p.Imp(linha, 48, textoItem("CODIGO_SITUACAO_TRIBUTARIA"));
+                // The unit goes over the blanks in front of the quantity.
+                p.Imp(linha, 53, Rotinas::PadLeftSpaces(mascara("##0.000#", valorItem("QUANTIDADE")), 10));
+                p.Imp(linha, 53, textoItem("CODIGO_UNIDADE_MEDIDA"));
+                p.Imp(linha, 65, Rotinas::PadLeftSpaces(mascara(MOEDA, valorItem("VALOR_UNITARIO")), 10));
+                p.Imp(linha, 79, Rotinas::PadLeftSpaces(mascara(MOEDA, valorItem("VALOR_TOTAL_PRODUTO")), 11));
+                p.Imp(linha, 94, aliquota.isNull() ? mascara("###%", 0) : mascara("0%", aliquota.asFloat()));
+                if (!itens.fieldByName("OBSERVACAO_PRODUTO").isNull()) {
+                    int n = pedacos(linha + 1, 8, U_KALDO::TextoEmLinhaUnica(textoItem("OBSERVACAO_PRODUTO")));
+                    linha += n;
+                    naFolha += n;
+                }
+                total += valorItem("VALOR_TOTAL_PRODUTO");
+            } else {
+                int n = pedacos(linha + 1, 2, U_KALDO::TextoEmLinhaUnica(textoItem("OBSERVACAO")));
+                linha += n - 1;
+                naFolha += n;
+            }
+            if (naFolha > 14 - transportou && folhas > 1) {
+                continua = true;
+                ++linha;
+                p.Imp(linha, 28, "A TRANSPORTAR....    " + mascara("##,###,##0.00", total));
+                anula();
+                p.Novapagina();
+                cabecalho();
+                linha = 21;
+                --folhas;
+                naFolha = 0;
+            }
+        }
+    }
+
+    void fechamento()
+    {
+        std::string observacao = U_KALDO::TextoEmLinhaUnica(texto("OBSERVACAO"));
+        for (int k = 0; k < 3; ++k)
+            if (std::string pedaco = rtl::copy(observacao, 1 + 60 * k, 60); !pedaco.empty())
+                p.ImpF(36 + k, 2, pedaco, {print::comp17});
+        p.Imp(40, 78, frame::REGISTRO_MIVREL);
+        auto v = [this](const char* campo) { return mascara(MOEDA, valor(campo)); };
+        p.Imp(42, 8, v("BASE_ICMS"));
+        p.Imp(42, 24, v("IMPOSTO_ICMS"));
+        p.Imp(42, 50, "0,00");
+        p.Imp(42, 70, "0,00");
+        p.Imp(42, 82, v("TOTAL_PRODUTOS"));
+        p.Imp(44, 8, v("FRETE"));
+        p.Imp(44, 24, "0,00");
+        p.Imp(44, 50, "0,00");
+        p.Imp(44, 70, v("VALOR_TOTAL_IPI"));
+        p.Imp(44, 82, v("VALOR_TOTAL"));
+        p.Imp(47, 4, texto("RAZAO_SOCIAL_TRANSPORTADORA"));
+        p.Imp(47, 58, texto("TIPO_FRETE"));
+        p.Imp(47, 60, texto("PLACA_VEICULO"));
+        p.Imp(47, 75, texto("CGC_TRANSPORTADORA"));
+        p.Imp(49, 4, texto("ENDERECO_TRANSPORTADORA"));
+        p.Imp(49, 48, texto("CIDADE_TRANSPORTADORA"));
+        p.Imp(49, 71, texto("UF_TRANSPORTADORA"));
+        p.Imp(49, 75, texto("INSCRICAO_ESTADUAL_TRANSP"));
+        p.Imp(51, 10, texto("QUANTIDADE_VOLUMES"));
+        p.Imp(51, 20, texto("ESPECIE_VOLUMES"));
+        p.Imp(51, 72, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_BRUTO")), 9));
+        p.Imp(51, 85, Rotinas::PadLeftSpaces(mascara("#,##0.000", valor("PESO_LIQUIDO")), 9));
+        int l = 53;
+        for (const std::string& pedaco : frame::declaracaoEmbalagem()) p.ImpF(l++, 2, pedaco, {print::comp17});
+        notas.close();
+        p.Imp(61, 5, mascara("000000", nota));
+    }
+
+    int folhas = 0;
+    std::string referencias;
+    std::string documento;
+    std::set<std::string> numerados;   // returns numbered by this job
+};
+
+} // namespace
+
+void Impressao_Nota_Devolucao_Mivrel(JanelaDevolucao* Owner, print::MatrixPrinter* RDprint)
+{
+    if (!Owner || !RDprint) throw rtl::Exception("Janela de devoluções ou impressora não informada.");
+    Mivrel(*Owner, *RDprint).executa({66, 140, print::Seis, print::S12cpp});
+}
+
+} // namespace printing

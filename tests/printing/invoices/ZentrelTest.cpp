@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "NotaDemo.h"
+
+extern "C" void ex_impressao_nota_saida_zentrel(void*);
+extern "C" void ex_impressao_nota_saida_corvash(void*);
+
+namespace teste {
+namespace {
+
+class ZentrelSaida : public NotaDemo {
+protected:
+    // The clerk keeps the preview the layout asks for.
+    ZentrelSaida() { suporte::setupConfirma(true); }
+    const print::MatrixPrinter& p() const { return janela.RDprint; }
+    std::string situacao() { return data::valueAsString(valor("SELECT SITUACAO FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10211")); }
+};
+
+// The demo invoice on the form through the preview; closed without printing, it stays as it was.
+TEST_F(ZentrelSaida, DemoInvoiceInThePreviewUnmarked)
+{
+    imprime(ex_impressao_nota_saida_zentrel);
+    ASSERT_EQ(p().jobs().size(), 1u);
+    EXPECT_EQ(p().lastJob().end, print::JobEnd::Previewed);
+    ASSERT_EQ(p().lastJob().pages.size(), 1u);
+    confereGolden(p(), "zentrel.txt");
+    EXPECT_EQ(situacao(), "G");
+}
+
+// Printed from the preview, the invoice is marked printed with the company's series.
+TEST_F(ZentrelSaida, PrintedFromThePreviewIsMarked)
+{
+    suporte::PreviaDeTeste previa(true);
+    imprime(ex_impressao_nota_saida_zentrel);
+    EXPECT_TRUE(p().lastJobPrinted());
+    EXPECT_EQ(situacao(), "I");
+    EXPECT_FALSE(valor("SELECT DATA_IMPRESSAO_NOTA FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10211").isNull());
+}
+
+// Eleven rows fill a sheet; the twelfth carries the total to a second one.
+TEST_F(ZentrelSaida, TwelveRowsCarryToASecondSheet)
+{
+    struct Caso {
+        int extras;
+        std::size_t folhas;
+    };
+    for (Caso c : {Caso{5, 1}, Caso{6, 2}, Caso{16, 2}}) {
+        SCOPED_TRACE(c.extras);
+        exec("DELETE FROM KALDO_VEN.ITEM_SAIDA_PRODUTO WHERE ID_ITEM_SAIDA_PRODUTO >= 900000");
+        maisItens(kNota, c.extras);   // six rows of its own: products, discount, seal, note
+        imprime(ex_impressao_nota_saida_zentrel);
+        ASSERT_EQ(p().lastJob().pages.size(), c.folhas);
+        if (c.folhas == 1) {
+            EXPECT_EQ(linha(p(), 1, 36), "");
+            EXPECT_EQ(linha(p(), 1, 65), "");
+            continue;
+        }
+        EXPECT_EQ(linha(p(), 1, 36).substr(7, 56), "A TRANSPORTAR" + std::string(43, '.'));
+        EXPECT_EQ(rtl::trim(linha(p(), 1, 65)), "Folha 01 / 02 - Continua...");
+        EXPECT_EQ(linha(p(), 2, 25).substr(7, 56), "DE TRANSPORTE" + std::string(43, '.'));
+        EXPECT_NE(linha(p(), 2, 26), "");
+        EXPECT_EQ(rtl::trim(linha(p(), 2, 65)), "Folha 02 / 02");
+    }
+}
+
+using CorvashSaida = ZentrelSaida;
+
+TEST_F(CorvashSaida, DemoInvoiceOnTheWideFormInThePreview)
+{
+    imprime(ex_impressao_nota_saida_corvash);
+    EXPECT_EQ(p().lastJob().end, print::JobEnd::Previewed);
+    confereGolden(p(), "corvash.txt");
+    EXPECT_EQ(situacao(), "G");
+}
+
+// Twenty rows fill a form; the twenty-first goes to a second one under the carried total.
+TEST_F(CorvashSaida, TwentyFirstRowCarriesToASecondForm)
+{
+    maisItens(kNota, 15);   // six rows of its own
+    suporte::PreviaDeTeste previa(true);
+    imprime(ex_impressao_nota_saida_corvash);
+    ASSERT_EQ(p().lastJob().pages.size(), 2u);
+    EXPECT_NE(linha(p(), 1, 51), "");
+    EXPECT_EQ(linha(p(), 1, 52).substr(7, 56), "A TRANSPORTAR" + std::string(43, '.'));
+    EXPECT_EQ(linha(p(), 1, 89).substr(152), "01 / 02");
+    EXPECT_EQ(linha(p(), 1, 60).substr(2, 10), std::string(10, '*'));
+    EXPECT_EQ(linha(p(), 2, 32).substr(7, 56), "DE TRANSPORTE" + std::string(43, '.'));
+    EXPECT_NE(linha(p(), 2, 33), "");
+    EXPECT_EQ(linha(p(), 2, 89).substr(152), "02 / 02");
+    EXPECT_EQ(situacao(), "I");
+}
+
+} // namespace
+} // namespace teste
