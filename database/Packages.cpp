@@ -19,6 +19,7 @@ void installPackagesNotaSaida(sqlite::Session& s);
 void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
+void installPackagesEntrada(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 
 namespace {
@@ -245,6 +246,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesEDocEventos(s);
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
+    installPackagesEntrada(s);
     installPackagesRoteirizacao(s);
 }
 

@@ -483,12 +483,18 @@ void installPackagesNotaSaida(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_PCP.PKG_PALLET.TARA_PALLET_PESAGEM", {{"P_ID_PESAGEM", ParamDir::In}}, true,
                          [](RoutineCall&) { return Value(0); }));
     // Descriptions of an electronic document's state and emission form.
-    s.addRoutine(routine("KALDO_NFE.DESCRICAO_SITUACAO", {{"P_SITUACAO", ParamDir::In}}, true, [](RoutineCall& c) {
+    // Kind "NF" (the default): an electronic document's situation; "NE": a purchase invoice's.
+    s.addRoutine(routine("KALDO_NFE.DESCRICAO_SITUACAO", {{"P_SITUACAO", ParamDir::In}, {"P_TIPO", ParamDir::In, true, Value("NF")}},
+                         true, [](RoutineCall& c) {
         static const std::map<std::string, std::string> nomes = {{"D", "Digitação"},  {"P", "Processamento"},
                                                                  {"A", "Autorizada"}, {"C", "Cancelada"},
                                                                  {"G", "Denegada"},   {"E", "Encerrada"}};
-        auto it = nomes.find(argumentoTexto(c.arg(0)));
-        return it == nomes.end() ? Value() : Value(it->second);
+        static const std::map<std::string, std::string> entrada = {
+            {"A", "Aberta"},      {"D", "Divergências"}, {"V", "Advertências"}, {"C", "Cancelada"},
+            {"R", "Denegada"},    {"O", "Ag. Análise"},  {"L", "Analisado"},    {"F", "Fechada"}};
+        const auto& tabela = argumentoTexto(c.arg(1)) == "NE" ? entrada : nomes;
+        auto it = tabela.find(argumentoTexto(c.arg(0)));
+        return it == tabela.end() ? Value() : Value(it->second);
     }));
     s.addRoutine(routine("KALDO_NFE.DESCRICAO_FORMA_EMISSAO", {{"P_FORMA_EMISSAO", ParamDir::In}}, true,
                          [](RoutineCall& c) {

@@ -73,6 +73,11 @@ bool seedDemoNotasFaturadas(data::Connection& c);
 // they are there already; returns whether it wrote anything.
 bool seedDemoEDoc(data::Connection& c);
 
+// Demo rows of the purchase invoices (after seedDemo): the unified browser switched on,
+// suppliers, entry categories, invoices of the last weeks in several situations, received
+// documents with manifestations and a transport-platform CT-e. Does nothing when they are
+// there already; returns whether it wrote anything.
+bool seedDemoNotasEntrada(data::Connection& c);
 // Demo rows for the route-planning window (after seedDemo): the company's planner and its
 // export folder, the clients' addresses, closed orders for the planner, vehicles, families
 // and groups. The folder is set again on every call; the rows are written once.

@@ -769,17 +769,17 @@ void TF_eDoc::gerarTX2NFe(edoc::TNFe& nfe) {
 void TF_eDoc::validarCategoriaNotaEntrada(std::int64_t id_nota) {
     exibirLog("Validando Categoria da Nota de Entrada");
     auto q = U_KALDO::detail::abre(
-        {"SELECT C.SEQUENCIAL_CATEGORIA_NOTA_ENTRADA, C.DESCRICAO",
+        {"SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA, C.DESCRICAO",
          "  FROM KALDO_NFE.NOTA_FISCAL N",
          "  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
-         "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_NOTA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_NOTA_ENTRADA",
+         "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
          " WHERE N.ID_NOTA_FISCAL = :id AND N.ORIGEM = 'ES'",
          "   AND C.ATUALIZA_ESTOQUE_ENTRADA = 'N' AND C.TIPO_MOVIMENTACAO_CANCELAMENTO IS NULL"},
         {{"id", Value(id_nota)}});
     if (!q->isEmpty())
         throw rtl::Exception("Atenção! Operação não permitida! É necessário parametrizar o Tipo de Movimentação de "
                              "Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: " +
-                             q->fieldByName("SEQUENCIAL_CATEGORIA_NOTA_ENTRADA").asString() + "-" +
+                             q->fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").asString() + "-" +
                              q->fieldByName("DESCRICAO").asString());
     exibirLog("Categoria da Nota de Entrada Validada!!");
 }

@@ -2,6 +2,8 @@
 
 #include "platform/data/Field.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Grid.h"
+#include "purchases/U_Nota_Entrada_Novo.h"
 
 namespace host {
 
@@ -75,6 +77,25 @@ bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto) {
         }
     }
     return true;
+}
+
+} // namespace host
+
+namespace host {
+
+void mostraNotasEntrada() {
+    ui::Released<TF_Nota_Entrada_Novo> browser(new TF_Nota_Entrada_Novo(nullptr));
+    browser->showModal();
+}
+
+void historicoNotaEntrada(ui::Form& f) {
+    auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
+    if (!b) return;
+    mostraAba(f, "tsNotasEntrada");
+    data::Query& q = *b->Q_Nota_Entrada;
+    if (!q.active() || !q.locate("MDE", data::Value("Sim/Confirmado"))) return;
+    if (ui::GridColumn* mde = b->tela().view_NotasEntrada->columnByFieldName("ULTIMO_EVENTO"))
+        ui::runUserAction([&] { mde->clickButton(); });
 }
 
 } // namespace host

@@ -23,4 +23,10 @@ bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto);
 // Brings the tab of that name of the window's main page control to the front, as a click on it.
 void mostraAba(ui::Form& f, const std::string& aba);
 
+// The purchase-invoice browser on the demo company, shown modally as the transport-platform
+// and import windows would show it (no entry point of the library shows it).
+void mostraNotasEntrada();
+// On the shown browser: the manifestation history of the first invoice that has one.
+void historicoNotaEntrada(ui::Form& f);
+
 } // namespace host

@@ -99,9 +99,11 @@ public:
                     it->second.pop_front();
                     passos(f);
                     salva(grab(f), f.className());
-                } else if (f.className() != "TF_Faturamento" || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
+                } else if ((f.className() != "TF_Faturamento" && f.className() != "TF_Nota_Entrada_Novo") || !conexao_ ||
+                           !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
+                if (f.className() == "TF_Nota_Entrada_Novo") host::historicoNotaEntrada(f);
                 if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
                     detalheMostrado_ = true;
                     detalheDemo(f);
@@ -381,6 +383,7 @@ int main(int argc, char** argv) {
         standin::seedDemo(*conexao);   // load lists in every state, after the host's company rows
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
+        standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
@@ -456,6 +459,7 @@ int main(int argc, char** argv) {
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);
                 }
+                host::mostraNotasEntrada();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

@@ -371,7 +371,9 @@ bool DbLookupCombo::select(int index) {
     auto items = listItems();
     if (index < 0 || index >= int(items.size()) || readOnly()) return false;
     setKeyValue(items[size_t(index)].first);
-    return keyValue_ == items[size_t(index)].first;
+    bool escolhido = keyValue_ == items[size_t(index)].first;
+    if (onCloseUp) onCloseUp();
+    return escolhido;
 }
 
 } // namespace ui

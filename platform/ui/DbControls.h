@@ -159,8 +159,9 @@ public:
     std::string text() const override;
     // The list's rows as shown: key and text.
     std::vector<std::pair<data::Value, std::string>> listItems() const;
-    // A user's choice of a list row (index into listItems()).
+    // A user's choice of a list row (index into listItems()); onCloseUp runs after it.
     bool select(int index);
+    Notify onCloseUp;
 
 private:
     void load() override;

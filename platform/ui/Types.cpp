@@ -56,6 +56,25 @@ std::string colorName(Color c) {
     return std::to_string(c);
 }
 
+Color colorFromName(const std::string& name, Color fallback) {
+    size_t a = name.find_first_not_of(" \t"), b = name.find_last_not_of(" \t");
+    std::string n = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
+    for (auto& [nome, v] : colorNames())
+        if (text::sameText(n, nome)) return v;
+    if (n.empty()) return fallback;
+    int base = 10;
+    size_t inicio = 0;
+    if (n[0] == '$') {
+        base = 16;
+        inicio = 1;
+    }
+    if (inicio >= n.size()) return fallback;
+    char* fim = nullptr;
+    unsigned long long v = std::strtoull(n.c_str() + inicio, &fim, base);
+    if (!fim || *fim != '\0' || v > 0xFFFFFFFFull) return fallback;
+    return Color(v);
+}
+
 ShortCut textToShortCut(const std::string& t) {
     int mods = 0;
     std::string rest = t;

@@ -29,6 +29,9 @@ constexpr Color clScrollBar = 0xFF000000, clBackground = 0xFF000001, clActiveCap
 Color resolveColor(Color c);
 // "clWindow", "clRed", or the number in decimal.
 std::string colorName(Color c);
+// The colour of a name as colorName writes it (case ignored; "$00BBGGRR" and decimal
+// numbers too); `fallback` for any other text.
+Color colorFromName(const std::string& name, Color fallback);
 
 enum FontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 

@@ -56,6 +56,10 @@ TEST(StandIn, CompanyAndPermissionsReachedThroughSqlFromAnAttachedConnection) {
 
     db.exec("BEGIN KALDO.SET_NLS_PARAMETERS; END;");
     EXPECT_EQ(db.session().get("NLS_PARAMETERS"), Value(1));
+
+    // a view that calls a package function reads through it
+    db.exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'TRES')");
+    EXPECT_EQ(db.query("SELECT CODIGO_EMPRESA FROM KALDO.EMPRESAS_PERMITIDAS").rows.size(), 1u);
 }
 
 TEST(StandIn, ErrorMessagesForTheUser) {

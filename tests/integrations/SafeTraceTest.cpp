@@ -50,6 +50,8 @@ protected:
              "VALUES (80, 'FAZENDA BOA VISTA', '01.111.222/0001-33', 'N-9')");
         exec("INSERT INTO KALDO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (1, 70)");
         exec("INSERT INTO KALDO_PEC.GTA (ID_GTA, ID_RECEBIMENTO_GADO, NUMERO_GTA) VALUES (1, 1, 445566)");
+        exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO) "
+             "VALUES (1, 70, 3301)");
         exec("INSERT INTO KALDO_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO, "
              "ID_ESPECIE_GADO) VALUES (1, 1, 1)");
         exec("INSERT INTO KALDO_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, ID_GRUPO_ESPECIE) VALUES (1, 1)");
@@ -140,7 +142,7 @@ TEST_F(SafeTrace, EachOrderIsStoredAndSentAndTheLoadListMarkedSent) {
               std::string::npos)
         << x;
     EXPECT_NE(x.find("<cnpjPropriedade>1111222000133</cnpjPropriedade>"), std::string::npos) << x;
-    EXPECT_NE(x.find("<GTA>445566</GTA>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<nfPropriedade>3301</nfPropriedade><GTA>445566</GTA>"), std::string::npos) << x;
     EXPECT_EQ(notificacoes(), "");
 }
 

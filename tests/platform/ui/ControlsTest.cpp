@@ -289,3 +289,14 @@ TEST(UiText, NumbersOfAnySizeAreWrittenWhole) {
     EXPECT_EQ(big.substr(big.size() - 3), ",00");
     EXPECT_EQ(ui::text::formatNumber(-1234.5, 2, true), "-1.234,50");
 }
+
+// Colour names as the database hands them to windows: the names colorName writes, in any
+// letter case, "$00BBGGRR" and decimal numbers; anything else is the caller's fallback.
+TEST(UiColor, NamesReadBackAsColours) {
+    struct Case { const char* nome; ui::Color esperada; };
+    const Case casos[] = {{"clRed", ui::clRed},       {"CLGREEN", ui::clGreen}, {" clFuchsia ", ui::clFuchsia},
+                          {"$000080FF", 0x000080FF}, {"255", 255},             {"vermelho", ui::clBlack},
+                          {"", ui::clBlack},          {"$", ui::clBlack},       {"12x", ui::clBlack}};
+    for (const Case& c : casos) EXPECT_EQ(ui::colorFromName(c.nome, ui::clBlack), c.esperada) << c.nome;
+    EXPECT_EQ(ui::colorFromName(ui::colorName(ui::clWindow), ui::clBlack), ui::clWindow);
+}

@@ -177,7 +177,12 @@ TEST_F(UiDbControls, LookupComboShowsTheListTextAndStoresTheKey) {
     combo->setDataSource(ds);
     combo->setDataField("UF");
     EXPECT_EQ(combo->text(), "SP");
+    int fechou = 0;
+    combo->onCloseUp = [&] { ++fechou; };
+    combo->setKeyValue(35);
+    EXPECT_EQ(fechou, 0);   // a choice by code does not close a drop-down
     ASSERT_TRUE(combo->select(1));
+    EXPECT_EQ(fechou, 1);
     EXPECT_EQ(t->fieldByName("UF").asInteger(), 31);
     EXPECT_EQ(combo->text(), "MG");
 }

@@ -1,0 +1,170 @@
+// Demo rows of the purchase invoices (after seedDemo): the unified purchase-invoice
+// browser switched on, suppliers with their entities, two entry categories, invoices of
+// the last weeks in several situations, documents received for the company with their
+// manifestations, and a transport-platform CT-e awaiting booking.
+#include <cstdio>
+
+#include "database/StandIn.h"
+
+namespace standin {
+
+namespace {
+
+void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
+
+bool existe(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return !r.rows.empty();
+}
+
+// A 44-digit access key: state 35, June 2024, the issuer's CNPJ, model, series 1, number,
+// and the modulus-11 check digit.
+std::string chave(const std::string& cnpj, int modelo, int numero) {
+    char base[64];
+    std::snprintf(base, sizeof base, "352406%s%02d001%09d1%08d", cnpj.c_str(), modelo, numero, 40000000 + numero);
+    std::string k = base;
+    int soma = 0, peso = 2;
+    for (int i = int(k.size()) - 1; i >= 0; --i) {
+        soma += (k[size_t(i)] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int r = soma % 11;
+    return k + std::to_string(r <= 1 ? 0 : 11 - r);
+}
+
+data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
+    data::Params p;
+    for (auto& [k, x] : v) p[k].value = x;
+    return p;
+}
+
+} // namespace
+
+bool seedDemoNotasEntrada(data::Connection& c) {
+    if (existe(c, "SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 5001")) return false;
+    c.startTransaction();
+    try {
+        exec(c, "UPDATE KALDO.CONFIG_KALDO SET ATIVA_NOTA_ENTRADA_UNIFICADA = 1");
+        exec(c, "UPDATE KALDO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1 WHERE CODIGO_EMPRESA = 1");
+        exec(c, "INSERT INTO KALDO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) SELECT 1, 'REAL' FROM DUAL "
+                "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.INDICE WHERE CODIGO_INDICE = 1)");
+        exec(c, "INSERT INTO KALDO_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, UTILIZA_CONSOLE_DIVERGENCIA) "
+                "SELECT 1, 0 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_PARAMETROS "
+                "WHERE CODIGO_EMPRESA = 1)");
+        struct Modelo {
+            int id;
+            const char *codigo, *especie, *descricao;
+            int eletronico;
+        };
+        const Modelo modelos[] = {{55, "55", "NFE", "NOTA FISCAL ELETRÔNICA", 1},
+                                  {57, "57", "CTE", "CONHECIMENTO DE TRANSPORTE ELETRÔNICO", 1},
+                                  {1, "01", "NF", "NOTA FISCAL MODELO 1", 0}};
+        for (const Modelo& m : modelos)
+            exec(c, "INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO, ESPECIE, "
+                    "DESCRICAO, ELETRONICO) SELECT :id, :codigo, :especie, :descricao, :eletronico FROM DUAL "
+                    "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIS.MODELO_DOCUMENTO_EFD WHERE ID_MODELO_DOCUMENTO_EFD = :id)",
+                 binds({{"id", m.id}, {"codigo", m.codigo}, {"especie", m.especie}, {"descricao", m.descricao},
+                        {"eletronico", m.eletronico}}));
+        exec(c, "INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA, "
+                "DEVOLUCAO, FRETE, IMPRIME_NOTA_DEVOLUCAO, ATUALIZA_ESTOQUE_ENTRADA, ID_MODELO_DOCUMENTO_EFD, "
+                "UTILIZA_PERMISSAO_USUARIO, LIVRO_FISCAL) VALUES (9001, 'COMPRA DE INSUMOS E EMBALAGENS', 1, 0, 0, 0, "
+                "'S', 55, 0, 1)");
+        exec(c, "INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA, "
+                "DEVOLUCAO, FRETE, IMPRIME_NOTA_DEVOLUCAO, ATUALIZA_ESTOQUE_ENTRADA, ID_MODELO_DOCUMENTO_EFD, "
+                "UTILIZA_PERMISSAO_USUARIO, LIVRO_FISCAL) VALUES (9002, 'FRETE SOBRE COMPRAS', 1, 0, 1, 0, 'N', 57, 0, 1)");
+        struct Fornecedor {
+            int codigo;
+            const char* nome;
+            const char* cnpj;
+            const char* uf;
+        };
+        const Fornecedor fornecedores[] = {{9101, "CASA DAS EMBALAGENS LTDA", "44555666000122", "SP"},
+                                           {9102, "SAL E TEMPEROS PAULISTA SA", "55666777000133", "SP"},
+                                           {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000172", "PR"}};
+        for (const Fornecedor& f : fornecedores) {
+            exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
+                    "SELECT :id, :id, :nome, :cnpj, 1, 'F' FROM DUAL "
+                    "WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id)",
+                 binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}}));
+            exec(c, "INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) "
+                    "VALUES (:id, :nome, :cnpj, :id, :uf, 'A')",
+                 binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}, {"uf", f.uf}}));
+        }
+        struct Nota {
+            int seq, numero, fornecedor, categoria, modelo, dias;
+            const char* situacao;
+            double valor;
+            int importada;
+        };
+        const Nota notas[] = {{5001, 18230, 9101, 9001, 55, 1, "A", 4870.25, 1},
+                              {5002, 77410, 9102, 9001, 55, 3, "D", 12650.00, 1},
+                              {5003, 18102, 9101, 9001, 55, 9, "V", 2315.90, 0},
+                              {5004, 3321, 9103, 9002, 57, 12, "A", 830.40, 1},
+                              {5005, 77288, 9102, 9001, 55, 20, "F", 9980.00, 1},
+                              {5006, 17990, 9101, 9001, 55, 33, "C", 1200.00, 0}};
+        for (const Nota& n : notas) {
+            const char* cnpj = n.fornecedor == 9101 ? "44555666000122" : n.fornecedor == 9102 ? "55666777000133"
+                                                                                                : "33444555000172";
+            exec(c, "INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
+                    "NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, SITUACAO, "
+                    "ORIGEM, CODIGO_INDICE, VALOR_TOTAL, TOTAL_PRODUTOS, ID_MODELO_DOCUMENTO_EFD, IMPORTADA, "
+                    "CHAVE_ACESSO_NFE, CONFERIDA, TIPO_FRETE, TIPO_DOCUMENTOS_RELACIONADOS) VALUES (:seq, 1, :forn, :num, "
+                    "'1', :esp, TRUNC(SYSDATE) - :dias - 1, TRUNC(SYSDATE) - :dias, :cat, :sit, 'M', 1, :valor, :valor, "
+                    ":modelo, :imp, :chave, 'N', 'C', 'NE')",
+                 binds({{"seq", n.seq}, {"forn", n.fornecedor}, {"num", n.numero},
+                        {"esp", n.modelo == 57 ? "CTE" : "NFE"}, {"dias", n.dias}, {"cat", n.categoria},
+                        {"sit", n.situacao}, {"valor", n.valor}, {"modelo", n.modelo}, {"imp", n.importada},
+                        {"chave", chave(cnpj, n.modelo, n.numero)}}));
+        }
+        // The recipient's manifestations of two of them.
+        exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
+                "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9001, :k1, '2', SYSDATE - 2, 'DEMO', "
+                "'AUTORIZADA|135240000010001|Evento registrado', 1), (9002, :k1, '1', SYSDATE - 1, 'DEMO', "
+                "'AUTORIZADA|135240000010002|Evento registrado', 1), (9003, :k2, '2', SYSDATE - 4, 'DEMO', "
+                "'AUTORIZADA|135240000010003|Evento registrado', 1)",
+             binds({{"k1", chave("44555666000122", 55, 18230)}, {"k2", chave("55666777000133", 55, 77410)}}));
+        // Documents received for the company that have no invoice yet.
+        struct Recebido {
+            int id, numero;
+            const char* cnpj;
+            const char* nome;
+            const char* especie;
+            const char* situacao;
+            double valor;
+            const char* xml;
+            const char* ciencia;
+        };
+        const Recebido recebidos[] = {
+            {9201, 18291, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "AUTORIZADA", 3150.75, "N", "N"},
+            {9202, 77502, "55666777000133", "SAL E TEMPEROS PAULISTA SA", "NFE", "AUTORIZADA", 8420.00, "S", "S"},
+            {9203, 3388, "33444555000172", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
+            {9204, 18270, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "CANCELADA", 640.00, "N", "N"}};
+        for (const Recebido& r : recebidos) {
+            std::string k = chave(r.cnpj, std::string(r.especie) == "CTE" ? 57 : 55, r.numero);
+            exec(c, "INSERT INTO KALDO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, SERIE, NNF, "
+                    "SITUACAO_NFE, TIPO_CONSULTA, DHEMI, CNPJ_EMITENTE, NOME_EMITENTE, VALOR_TOTAL, XML_DOWNLOAD, "
+                    "CIENCIAOPERACAO_CONFIRMADA, IGNORAR_IMPORTACAO) VALUES (:id, 1, :k, '1', :num, :sit, :esp, "
+                    "TRUNC(SYSDATE) + 8/24, :cnpj, :nome, :valor, :xml, :ciencia, 0)",
+                 binds({{"id", r.id}, {"k", k}, {"num", r.numero}, {"sit", r.situacao}, {"esp", r.especie},
+                        {"cnpj", r.cnpj}, {"nome", r.nome}, {"valor", r.valor}, {"xml", r.xml}, {"ciencia", r.ciencia}}));
+        }
+        exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
+                "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9004, :k, '2', SYSDATE - 1, 'DEMO', "
+                "'AUTORIZADA|135240000010004|Evento registrado', 1)",
+             binds({{"k", chave("55666777000133", 55, 77502)}}));
+        // A CT-e of the transport platform awaiting booking.
+        exec(c, "INSERT INTO KALDO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, PROTOCOLO_INTEGRACAO, CTE_NUMERO, CTE_SERIE, "
+                "CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, CTE_FINALIZADO, INTEGRADO) VALUES (9301, 'MC-9301', "
+                "3388, '1', :k, TRUNC(SYSDATE), 'A', 0, 1)",
+             binds({{"k", chave("33444555000172", 57, 3388)}}));
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+    return true;
+}
+
+} // namespace standin

@@ -1,0 +1,317 @@
+// Package routines the purchase invoices call: the supply-flow flag, the captions and
+// colours of the situations, the chart of accounts' leaves, and the recipient's
+// manifestation package, which talks to the tax authority's event, protocol and
+// distribution services at the company's MDE_URL (KALDO_NFE.PARAMETROS).
+#include <chrono>
+#include <map>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "database/Rotina.h"
+#include "database/StandIn.h"
+#include "platform/data/Field.h"
+#include "platform/net/Base64.h"
+#include "platform/net/Errors.h"
+#include "platform/net/Http.h"
+#include "platform/rtl/Format.h"
+
+namespace standin {
+
+namespace {
+
+using data::ParamDir;
+using data::Value;
+using sqlite::RoutineCall;
+
+std::string texto(const Value& v) {
+    if (v.isNull()) return {};
+    if (v.type() == data::ValueType::Blob) return std::string(v.blob().begin(), v.blob().end());
+    return data::valueAsString(v);
+}
+
+// Caption and colour of each situation check box of the purchase-invoice browser.
+const std::map<std::string, std::pair<const char*, const char*>>& situacoesTelas() {
+    static const std::map<std::string, std::pair<const char*, const char*>> m = {
+        {"A", {"Abertas", "clBlack"}},           {"D", {"Divergentes", "clRed"}},
+        {"V", {"Advertências", "clOlive"}},      {"C", {"Canceladas", "clGray"}},
+        {"R", {"Denegadas", "clPurple"}},        {"F", {"Fechadas", "clGreen"}},
+        {"O", {"* Ag. Análise", "clTeal"}},      {"L", {"* Analisado", "clNavy"}},
+    };
+    return m;
+}
+
+// What the manifestation package needs of the company: the service's address, the
+// environment, the CNPJ and the answer's field delimiter.
+struct ServicoMDe {
+    std::string url, cnpj, delimitador = "|";
+    int ambiente = 2;
+};
+
+ServicoMDe servico(sqlite::Session& s, const Value& empresa) {
+    auto r = select(s,
+                    "SELECT P.MDE_URL, KALDO.SO_NUMERO(E.CGC), P.EDOC_DELIMITADOR, NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) "
+                    "FROM KALDO_NFE.PARAMETROS P JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
+                    "WHERE P.CODIGO_EMPRESA = :e",
+                    {{"e", empresa}});
+    ServicoMDe m;
+    if (r.rows.empty()) return m;
+    m.url = texto(r.rows[0][0]);
+    m.cnpj = texto(r.rows[0][1]);
+    if (!texto(r.rows[0][2]).empty()) m.delimitador = texto(r.rows[0][2]);
+    m.ambiente = int(data::valueAsInteger(r.rows[0][3]));
+    while (!m.url.empty() && m.url.back() == '/') m.url.pop_back();
+    return m;
+}
+
+bool ehCTe(const std::string& tipo) { return tipo == "CTE"; }
+const char* nsDocumento(const std::string& tipo) {
+    return ehCTe(tipo) ? "http://www.portalfiscal.inf.br/cte" : "http://www.portalfiscal.inf.br/nfe";
+}
+
+// A SOAP 1.2 request whose body holds the message `corpo` (already a child of the
+// returned node's document) and its reply's document; transport errors pass.
+struct Chamada {
+    pugi::xml_document doc;
+    pugi::xml_node mensagem;
+};
+
+void prepara(Chamada& c, const std::string& wsdl) {
+    pugi::xml_node env = c.doc.append_child("soap12:Envelope");
+    env.append_attribute("xmlns:soap12") = "http://www.w3.org/2003/05/soap-envelope";
+    pugi::xml_node dados = env.append_child("soap12:Body").append_child("nfeDadosMsg");
+    dados.append_attribute("xmlns") = wsdl.c_str();
+    c.mensagem = dados;
+}
+
+void envia(const ServicoMDe& m, const std::string& caminho, Chamada& c, pugi::xml_document& resposta) {
+    net::Request r;
+    r.method = net::Method::Post;
+    r.url = m.url + caminho;
+    r.service = "SEFAZ";
+    std::ostringstream os;
+    c.doc.save(os, "", pugi::format_raw);
+    r.body = os.str();
+    r.contentType = "application/soap+xml; charset=utf-8";
+    r.connectTimeout = std::chrono::seconds(10);
+    r.timeout = std::chrono::seconds(60);
+    net::Response resp = net::send(r);
+    if (!resposta.load_string(resp.body.c_str()))
+        throw net::ReplyError("SEFAZ", net::redactUrl(r.url), "resposta inválida");
+}
+
+// The first element of that local name at any depth (prefixes ignored).
+pugi::xml_node procura(pugi::xml_node n, const char* local) {
+    return n.find_node([local](pugi::xml_node x) {
+        std::string nome = x.name();
+        auto p = nome.find(':');
+        return (p == std::string::npos ? nome : nome.substr(p + 1)) == local;
+    });
+}
+std::string filho(pugi::xml_node n, const char* local) { return procura(n, local).text().get(); }
+
+std::string dataHoraEvento(rtl::DateTime d) { return rtl::formatDateTime("yyyy-mm-dd'T'hh:nn:ss", d) + "-03:00"; }
+
+// Event type of the tax authority for the manifestation type sent by the window.
+std::string tipoEventoSefaz(const std::string& tipo, const std::string& manifesto) {
+    if (ehCTe(tipo)) return manifesto == "2" ? "610111" : "610110";
+    static const std::map<std::string, std::string> nfe = {
+        {"1", "210200"}, {"2", "210210"}, {"3", "210220"}, {"4", "210240"}};
+    auto it = nfe.find(manifesto);
+    return it == nfe.end() ? std::string() : it->second;
+}
+const char* descricaoEvento(const std::string& tpEvento) {
+    static const std::map<std::string, const char*> d = {
+        {"210200", "Confirmacao da Operacao"}, {"210210", "Ciencia da Operacao"},
+        {"210220", "Desconhecimento da Operacao"}, {"210240", "Operacao nao Realizada"},
+        {"610110", "Prestacao do Servico em Desacordo"}, {"610111", "Cancelamento Prestacao do Servico em Desacordo"}};
+    auto it = d.find(tpEvento);
+    return it == d.end() ? "" : it->second;
+}
+
+// The answer kept in the manifestation history, as the windows read it.
+std::string respostaEvento(const ServicoMDe& m, pugi::xml_node retorno) {
+    pugi::xml_node inf = procura(retorno, "infEvento");
+    pugi::xml_node base = inf ? inf : retorno;
+    std::string cStat = filho(base, "cStat"), motivo = filho(base, "xMotivo");
+    if (cStat == "135" || cStat == "136")
+        return "AUTORIZADA" + m.delimitador + filho(base, "nProt") + m.delimitador + motivo;
+    if (cStat == "573") return "Rejeição: Duplicidade de evento";
+    return "REJEITADA" + m.delimitador + cStat + " - " + motivo;
+}
+
+Value manifesto(RoutineCall& c) {
+    sqlite::Session& s = c.session;
+    std::string manifestoTipo = texto(c.arg(0)), tipo = texto(c.arg(1)), chave = texto(c.arg(2)),
+                justificativa = texto(c.arg(4));
+    Value empresa = c.arg(3);
+    ServicoMDe m = servico(s, empresa);
+    std::string tpEvento = tipoEventoSefaz(tipo, manifestoTipo);
+    std::string resposta;
+    if (m.url.empty()) {
+        resposta = "EXCEPTION: serviço de manifestação não configurado para a empresa " + texto(empresa);
+    } else if (tpEvento.empty()) {
+        resposta = "EXCEPTION: tipo de manifestação inválido (" + manifestoTipo + ")";
+    } else {
+        try {
+            Chamada ch;
+            prepara(ch, ehCTe(tipo) ? "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoEventoV4"
+                                    : "http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4");
+            pugi::xml_node env = ch.mensagem.append_child(ehCTe(tipo) ? "eventoCTe" : "envEvento");
+            env.append_attribute("xmlns") = nsDocumento(tipo);
+            env.append_attribute("versao") = ehCTe(tipo) ? "4.00" : "1.00";
+            if (!ehCTe(tipo)) env.append_child("idLote").text() = "1";
+            pugi::xml_node inf = (ehCTe(tipo) ? env : env.append_child("evento")).append_child("infEvento");
+            inf.append_attribute("Id") = ("ID" + tpEvento + chave + "01").c_str();
+            inf.append_child("cOrgao").text() = ehCTe(tipo) ? chave.substr(0, 2).c_str() : "91";
+            inf.append_child("tpAmb").text() = m.ambiente;
+            inf.append_child("CNPJ").text() = m.cnpj.c_str();
+            inf.append_child(ehCTe(tipo) ? "chCTe" : "chNFe").text() = chave.c_str();
+            inf.append_child("dhEvento").text() = dataHoraEvento(s.sysdate()).c_str();
+            inf.append_child("tpEvento").text() = tpEvento.c_str();
+            inf.append_child("nSeqEvento").text() = "1";
+            pugi::xml_node det = inf.append_child("detEvento");
+            det.append_attribute("versaoEvento") = "1.00";
+            det.append_child("descEvento").text() = descricaoEvento(tpEvento);
+            if (!justificativa.empty()) det.append_child(ehCTe(tipo) ? "xObs" : "xJust").text() = justificativa.c_str();
+            pugi::xml_document r;
+            envia(m, ehCTe(tipo) ? "/CTeRecepcaoEventoV4" : "/NFeRecepcaoEvento4", ch, r);
+            resposta = respostaEvento(m, r);
+        } catch (const std::exception& e) {
+            resposta = std::string("EXCEPTION: ") + e.what();
+        }
+    }
+    std::string evento = ehCTe(tipo) ? (manifestoTipo == "2" ? "CX" : "X") : manifestoTipo;
+    exec(s,
+         "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
+         "USUARIO, JUSTIFICATIVA, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (KALDO_NFE.SQ_HISTORICO_MANIFESTO.NEXTVAL, "
+         ":chave, :evento, SYSDATE, USER, :just, :resposta, :empresa)",
+         {{"chave", chave},
+          {"evento", evento},
+          {"just", justificativa.empty() ? Value() : Value(justificativa)},
+          {"resposta", resposta.substr(0, 4000)},
+          {"empresa", empresa}});
+    if (resposta.rfind("AUTORIZADA", 0) == 0)
+        exec(s, "UPDATE KALDO_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S' WHERE CHAVE = :chave",
+             {{"chave", chave}});
+    return Value();
+}
+
+// The situation of a key at the tax authority: "cStat|motivo|AUTORIZADA" (or CANCELADA,
+// DENEGADA); any other answer is the authority's reason, a failure an EXCEPTION text.
+Value situacaoChave(RoutineCall& c) {
+    std::string tipo = texto(c.arg(1)), chave = texto(c.arg(2));
+    ServicoMDe m = servico(c.session, c.arg(0));
+    if (m.url.empty()) return Value("EXCEPTION: serviço de consulta da SEFAZ não configurado para a empresa " + texto(c.arg(0)));
+    try {
+        Chamada ch;
+        prepara(ch, ehCTe(tipo) ? "http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4"
+                                : "http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4");
+        pugi::xml_node cons = ch.mensagem.append_child(ehCTe(tipo) ? "consSitCTe" : "consSitNFe");
+        cons.append_attribute("xmlns") = nsDocumento(tipo);
+        cons.append_attribute("versao") = "4.00";
+        cons.append_child("tpAmb").text() = m.ambiente;
+        cons.append_child("xServ").text() = "CONSULTAR";
+        cons.append_child(ehCTe(tipo) ? "chCTe" : "chNFe").text() = chave.c_str();
+        pugi::xml_document r;
+        envia(m, ehCTe(tipo) ? "/CTeConsultaV4" : "/NFeConsultaProtocolo4", ch, r);
+        std::string cStat = filho(r, "cStat"), motivo = filho(r, "xMotivo");
+        std::string situacao = cStat == "100" ? "AUTORIZADA"
+                               : (cStat == "101" || cStat == "135" || cStat == "155") ? "CANCELADA"
+                               : (cStat == "110" || cStat == "301" || cStat == "302") ? "DENEGADA"
+                                                                                        : std::string();
+        return Value(cStat + m.delimitador + motivo + (situacao.empty() ? "" : m.delimitador + situacao));
+    } catch (const std::exception& e) {
+        return Value(std::string("EXCEPTION: ") + e.what());
+    }
+}
+
+// Asks the distribution service for the document of a key; when it comes, keeps its XML
+// and marks the received document downloaded. Nothing changes otherwise.
+Value exportaXml(RoutineCall& c) {
+    sqlite::Session& s = c.session;
+    std::string tipo = texto(c.arg(1)), chave = texto(c.arg(4));
+    ServicoMDe m = servico(s, c.arg(0));
+    if (m.url.empty() || chave.empty()) return Value();
+    std::string xml;
+    try {
+        Chamada ch;
+        prepara(ch, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe");
+        pugi::xml_node dist = ch.mensagem.append_child("distDFeInt");
+        dist.append_attribute("xmlns") = "http://www.portalfiscal.inf.br/nfe";
+        dist.append_attribute("versao") = "1.01";
+        dist.append_child("tpAmb").text() = m.ambiente;
+        dist.append_child("CNPJ").text() = m.cnpj.c_str();
+        dist.append_child(ehCTe(tipo) ? "consChCTe" : "consChNFe")
+            .append_child(ehCTe(tipo) ? "chCTe" : "chNFe")
+            .text() = chave.c_str();
+        pugi::xml_document r;
+        envia(m, "/NFeDistribuicaoDFe", ch, r);
+        if (filho(r, "cStat") != "138") return Value();
+        xml = net::base64Decode(filho(r, "docZip"));
+    } catch (const std::exception&) {
+        return Value();
+    }
+    if (xml.empty()) return Value();
+    exec(s, "DELETE FROM KALDO_FIS.MDE_XMLNFE WHERE CHAVE = :chave", {{"chave", chave}});
+    exec(s,
+         "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_XML) "
+         "VALUES (KALDO_FIS.SQ_MDE_XMLNFE.NEXTVAL, :chave, :xml)",
+         {{"chave", chave}, {"xml", data::Blob(xml.begin(), xml.end())}});
+    exec(s, "UPDATE KALDO_FIS.MDE_CONSULTARETORNO SET XML_DOWNLOAD = 'S' WHERE CHAVE = :chave", {{"chave", chave}});
+    return Value();
+}
+
+} // namespace
+
+void installPackagesEntrada(sqlite::Session& s) {
+    // The supply-flow flag of the session, raised while the purchase-invoice browser lives.
+    s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.SET_NOTA_SUPRIMENTO", {{"P_VALOR", ParamDir::In}}, false,
+                         [](RoutineCall& c) {
+                             c.session.set("PKG_NOTA_ENTRADA.NOTA_SUPRIMENTO", c.arg(0));
+                             return Value();
+                         }));
+    // The caption (in SITUACAO) and colour name (COR_LABEL) of a situation's check box.
+    s.addRoutine(routine("KALDO_NFE.DESCRICAO_SITUACAO_TELAS",
+                         {{"SITUACAO", ParamDir::InOut}, {"COR_LABEL", ParamDir::Out}}, false, [](RoutineCall& c) {
+                             auto it = situacoesTelas().find(texto(c.arg(0)));
+                             if (it == situacoesTelas().end()) {
+                                 c.arg(1) = Value("clBlack");
+                             } else {
+                                 c.arg(0) = Value(it->second.first);
+                                 c.arg(1) = Value(it->second.second);
+                             }
+                             return Value();
+                         }));
+    // 1 when other accounts hang below the account (CONTA followed by more digits).
+    s.addRoutine(routine("KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", {{"P_CONTA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             if (c.arg(0).isNull()) return Value(0);
+                             std::string conta = texto(c.arg(0));
+                             auto r = select(c.session,
+                                             "SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL WHERE TO_CHAR(CONTA) LIKE :p",
+                                             {{"p", conta + "_%"}});
+                             return Value(data::valueAsInteger(first(r)) > 0 ? 1 : 0);
+                         }));
+    s.addRoutine(routine("KALDO_FIS.PKG_MDE.MANIFESTO_MDE_INDIVIDUAL",
+                         {{"PV_MANIFESTO_TIPO", ParamDir::In},
+                          {"PV_TIPO_CONSULTA", ParamDir::In},
+                          {"PV_CHAVE", ParamDir::In},
+                          {"PV_CODIGO_EMPRESA", ParamDir::In},
+                          {"PV_JUSTIFICATIVA", ParamDir::In, true}},
+                         false, manifesto));
+    s.addRoutine(routine("KALDO_FIS.PKG_MDE.FN_SITUACAO_CHAVE",
+                         {{"PN_COD_EMPRESA", ParamDir::In}, {"PV_TIPO_CONSULTA", ParamDir::In}, {"PV_CHAVE", ParamDir::In}},
+                         true, situacaoChave));
+    s.addRoutine(routine("KALDO_FIS.PKG_MDE.PR_EXPORTA_XML",
+                         {{"PN_CODIGO_EMPRESA", ParamDir::In},
+                          {"PV_TIPO_CONSULTA", ParamDir::In},
+                          {"PV_DHEMI", ParamDir::In, true},
+                          {"PV_NNF", ParamDir::In, true},
+                          {"PV_CHAVE", ParamDir::In},
+                          {"PV_NSU", ParamDir::In, true},
+                          {"PV_HANDLE", ParamDir::In, true}},
+                         false, exportaXml));
+}
+
+} // namespace standin

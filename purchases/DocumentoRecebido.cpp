@@ -1,0 +1,155 @@
+#include "purchases/DocumentoRecebido.h"
+
+#include <cstdio>
+
+#include <pugixml.hpp>
+
+#include "fiscalxml/binding/XmlBinding.h"
+#include "fiscalxml/procCTe_v104/procCTe_v104.h"
+#include "fiscalxml/procCTe_v200/procCTe_v200.h"
+#include "fiscalxml/procNFe_v200/procNFe_v200.h"
+#include "fiscalxml/procNFe_v310/procNFe_v310.h"
+#include "fiscalxml/procNFe_v400/procNFe_v400.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+
+namespace purchases {
+
+namespace {
+
+namespace binding = fiscalxml::binding;
+
+binding::DocumentPtr documento(const std::string& xml) {
+    auto doc = binding::Document::create();
+    doc->setXml(xml);
+    return doc;
+}
+
+// Local name of the document element; "" when the text is not XML.
+std::string raiz(const std::string& xml) {
+    pugi::xml_document d;
+    if (!d.load_string(xml.c_str())) return {};
+    std::string n = d.document_element().name();
+    auto p = n.find(':');
+    return p == std::string::npos ? n : n.substr(p + 1);
+}
+
+std::string semPrefixo(std::string id, const char* prefixo) {
+    return id.rfind(prefixo, 0) == 0 ? id.substr(std::string(prefixo).size()) : id;
+}
+
+// XML numbers use the point as decimal separator.
+double numero(const std::string& s) {
+    static const rtl::FormatSettings ponto = [] {
+        rtl::FormatSettings f = rtl::brazilianFormatSettings();
+        f.decimalSeparator = '.';
+        f.thousandSeparator = ',';
+        return f;
+    }();
+    double v = 0;
+    if (!rtl::tryStrToFloat(s, v, ponto)) v = 0;
+    return v;
+}
+
+template <class Raiz>
+void leNFe(Raiz root, DocumentoRecebido& d, bool dataSemHora) {
+    auto inf = root->Get_NFe()->Get_InfNFe();
+    auto ide = inf->Get_Ide();
+    auto emit = inf->Get_Emit();
+    auto dest = inf->Get_Dest();
+    d.chave = root->Get_ProtNFe()->Get_InfProt()->Get_ChNFe();
+    if (d.chave.empty()) d.chave = semPrefixo(inf->Get_Id(), "NFe");
+    d.cnpjEmitente = emit->Get_CNPJ();
+    if (d.cnpjEmitente.empty()) d.cnpjEmitente = emit->Get_CPF();
+    d.nomeEmitente = emit->Get_XNome();
+    d.cnpjDestinatario = dest->Get_CNPJ();
+    if (d.cnpjDestinatario.empty()) d.cnpjDestinatario = dest->Get_CPF();
+    d.serie = ide->Get_Serie();
+    d.numero = ide->Get_NNF();
+    std::string emissao;
+    if (dataSemHora)
+        if (auto dEmi = ide->findChild("dEmi")) emissao = dEmi->text();
+    if (emissao.empty()) emissao = ide->Get_DhEmi();
+    d.emissao = DataXml(emissao);
+    d.valorTotal = numero(inf->Get_Total()->Get_ICMSTot()->Get_VNF());
+}
+
+template <class Raiz>
+void leCTe(Raiz root, DocumentoRecebido& d) {
+    auto inf = root->Get_CTe()->Get_InfCte();
+    auto ide = inf->Get_Ide();
+    d.chave = root->Get_ProtCTe()->Get_InfProt()->Get_ChCTe();
+    if (d.chave.empty()) d.chave = semPrefixo(inf->Get_Id(), "CTe");
+    d.cnpjEmitente = inf->Get_Emit()->Get_CNPJ();
+    d.nomeEmitente = inf->Get_Emit()->Get_XNome();
+    d.cnpjDestinatario = inf->Get_Dest()->Get_CNPJ();
+    d.serie = ide->Get_Serie();
+    d.numero = ide->Get_NCT();
+    d.emissao = DataXml(ide->Get_DhEmi());
+    d.valorTotal = numero(inf->Get_VPrest()->Get_VTPrest());
+}
+
+} // namespace
+
+std::string VersaoXMLNFe(const std::string& xml) {
+    std::string versao;
+    if (xml.find("versao=\"2.00\"") != std::string::npos) return "2.00";
+    if (xml.find("versao=\"3.10\"") != std::string::npos) versao = "3.10";
+    if (xml.find("versao=\"4.00\"") != std::string::npos) versao = "4.00";
+    return versao;
+}
+
+std::string VersaoXMLCTe(const std::string& xml) {
+    pugi::xml_document d;
+    if (!d.load_string(xml.c_str())) throw rtl::Exception("O texto do documento não é um XML válido.");
+    if (raiz(xml) != "cteProc") return {};
+    return fiscalxml::procCTe_v200::GetcteProc(documento(xml))->Get_Versao();
+}
+
+DocumentoRecebido LeDocumentoRecebido(const std::string& xml) {
+    DocumentoRecebido d;
+    std::string r = raiz(xml);
+    if (r == "nfeProc") {
+        d.especie = "NFE";
+        d.versao = VersaoXMLNFe(xml);
+        if (d.versao == "2.00") leNFe(fiscalxml::procNFe_v200::GetnfeProc(documento(xml)), d, true);
+        else if (d.versao == "3.10") leNFe(fiscalxml::procNFe_v310::GetnfeProc(documento(xml)), d, false);
+        else leNFe(fiscalxml::procNFe_v400::GetnfeProc(documento(xml)), d, false);
+        return d;
+    }
+    if (r == "cteProc") {
+        d.especie = "CTE";
+        d.versao = VersaoXMLCTe(xml);
+        if (d.versao == "1.04") leCTe(fiscalxml::procCTe_v104::GetcteProc(documento(xml)), d);
+        else leCTe(fiscalxml::procCTe_v200::GetcteProc(documento(xml)), d);
+        return d;
+    }
+    throw rtl::Exception(r.empty() ? "O texto do documento não é um XML válido."
+                                   : "O documento XML não é uma NF-e nem um CT-e processado (" + r + ").");
+}
+
+std::optional<rtl::DateTime> DataXml(const std::string& texto) {
+    int a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (texto.size() < 10 || std::sscanf(texto.c_str(), "%4d-%2d-%2d", &a, &m, &d) != 3) return std::nullopt;
+    if (texto.size() >= 19 && texto[10] == 'T') std::sscanf(texto.c_str() + 11, "%2d:%2d:%2d", &h, &mi, &s);
+    rtl::DateTime data;
+    if (!rtl::DateTime::tryEncodeDate(a, m, d, data)) return std::nullopt;
+    return rtl::DateTime(data.value + rtl::DateTime::encodeTime(h % 24, mi % 60, s % 60).value);
+}
+
+} // namespace purchases
+
+namespace purchases {
+
+std::optional<std::filesystem::path> ArquivoXmlExportado(const std::string& caminhoBase, const std::string& cnpj,
+                                                         rtl::DateTime entrada, const std::string& chave) {
+    std::string digitos;
+    for (char c : cnpj)
+        if (c >= '0' && c <= '9') digitos += c;
+    bool chaveValida = chave.size() == 44;
+    for (char c : chave) chaveValida = chaveValida && c >= '0' && c <= '9';
+    if (!chaveValida || digitos.empty() || caminhoBase.empty()) return std::nullopt;
+    return std::filesystem::path(caminhoBase) / digitos / rtl::formatDateTime("yyyy-mm", entrada) / ("NF" + chave + ".xml");
+}
+
+} // namespace purchases

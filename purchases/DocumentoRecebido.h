@@ -1,0 +1,53 @@
+#pragma once
+// A received NF-e or CT-e (processed document) read through the fiscal XML models: its
+// layout version and the summary the purchase invoices need of it.
+#include <optional>
+#include <string>
+
+#include "platform/rtl/DateTime.h"
+
+namespace purchases {
+
+struct DocumentoRecebido {
+    std::string especie;            // "NFE" or "CTE"
+    std::string versao;             // layout version of the root ("4.00", "3.00" ...)
+    std::string chave;              // access key (44 digits)
+    std::string cnpjEmitente;       // issuer's CNPJ, else its CPF
+    std::string nomeEmitente;
+    std::string cnpjDestinatario;   // recipient's CNPJ, else its CPF
+    std::string serie;
+    std::string numero;
+    std::optional<rtl::DateTime> emissao;
+    double valorTotal = 0;          // NF-e vNF; CT-e vTPrest
+};
+
+// VersaoXML of an NF-e: "2.00" when the text holds versao="2.00"; then "3.10" and "4.00"
+// in turn, the later match winning; "" when none is there.
+std::string VersaoXMLNFe(const std::string& xml);
+// VersaoXML of a CT-e: the versao attribute of the root cteProc bound through the CT-e
+// model; "" for another root. Raises rtl::Exception when the text is not XML.
+std::string VersaoXMLCTe(const std::string& xml);
+
+// Reads a processed NF-e (layouts 2.00, 3.10, 4.00) or CT-e (1.04 and later). A genuine
+// 2.00 NF-e carries its issue date as dEmi, which the model does not bind: it is read
+// from the element itself. Raises rtl::Exception for a text that is not one of them.
+DocumentoRecebido LeDocumentoRecebido(const std::string& xml);
+
+// "2024-06-10", "2024-06-10T08:15:00-03:00" -> date (and time as written); nothing when
+// the text is no date.
+std::optional<rtl::DateTime> DataXml(const std::string& texto);
+
+} // namespace purchases
+
+#include <filesystem>
+
+namespace purchases {
+
+// Where the export of received XML writes an invoice's document: the company's base folder,
+// a folder named by the digits of its CNPJ, one per entry month ("yyyy-mm"), and the file
+// "NF" + key + ".xml". Nothing when the key is not 44 digits or the CNPJ has no digits, so
+// that no value read from the database can lead the file elsewhere.
+std::optional<std::filesystem::path> ArquivoXmlExportado(const std::string& caminhoBase, const std::string& cnpj,
+                                                         rtl::DateTime entrada, const std::string& chave);
+
+} // namespace purchases
