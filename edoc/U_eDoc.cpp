@@ -7,6 +7,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "integrations/MonitoramentoRavex.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -1033,14 +1034,12 @@ void TF_eDoc::habilitarBotoes(bool ativo, bool manterExtras) {
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, ui::Color cor) {
-    RichProgresso->addLine(texto, cor, cor != ui::clBlack);
-    if (RichProgresso->canFocus()) RichProgresso->setFocus();
+    integrations::AdicionaLinhaLog(RichProgresso, texto, cor);
     // Installations of country 5860 get errors in a box too (progress lines stay in the log).
     if (cor == ui::clRed && !texto.empty() && data::valueAsInteger(U_KALDO::ConfigValue("CODIGO_PAIS_EMPRESA")) == 5860)
         ui::messageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" +
                            texto,
                        MsgType::Warning, ui::Buttons_OK);
-    ui::processMessages();
 }
 
 void TF_eDoc::exibirRetorno(const edoc::TRetornoManager& r, const std::string& tipo) {

@@ -4,7 +4,9 @@
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Texto.h"
+#include "integrations/MonitoramentoRavex.h"
 #include "integrations/Reclassificacao.h"
+#include "integrations/SafeTrace.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Driver.h"
@@ -118,10 +120,24 @@ void TF_eDoc::enviarXMLViagemRomaneios() {
         if (q.fieldByName("UTILIZA_SISTEMA_MONITORAMENTO").asInteger() != 1 ||
             q.fieldByName("POSSUI_NOTA_PENDENTES").asInteger() > 0 || q.fieldByName("STATUS_MONITORAMENTO").asString() != "P")
             continue;
-        exibirLog(" ");
-        exibirLog("Iniciando o envio do XML da Viagem... Romaneio: " + q.fieldByName("SEQUENCIAL_ROMANEIO").asString());
-        // The monitoring providers' clients belong to the integrations road.
-        logNaoDisponivel("Monitoramento de Entrega");
+        std::string romaneio = q.fieldByName("SEQUENCIAL_ROMANEIO").asString();
+        try {
+            exibirLog(" ");
+            exibirLog("Iniciando o envio do XML da Viagem... Romaneio: " + romaneio);
+            std::string envio, retorno, mensagem;
+            int status = -1;
+            integrations::EnviaViagemMonitoramento(envio, retorno, status, mensagem, true,
+                                                   q.fieldByName("SEQUENCIAL_ROMANEIO").asFloat(), static_cast<int>(empresaAtiva()));
+            if (status <= 0) {
+                exibirLog("Erro: " + mensagem, ui::clRed);
+            } else {
+                exibirLog("Envio do XML Concluído!", ui::clGreen);
+                exibirLog(mensagem, ui::clGreen);
+            }
+        } catch (const std::exception& e) {
+            exibirLog("Falha ao enviar o XML da Viagem Monitoramento do Romaneio: " + romaneio + ". Erro: " + e.what(),
+                      ui::clRed);
+        }
     }
 }
 
@@ -135,9 +151,25 @@ void TF_eDoc::cancelarIntegracaoViagemRomaneios() {
             q.fieldByName("POSSUI_NOTA_PENDENTES").asInteger() > 0 || (status != "A" && status != "M") ||
             q.fieldByName("POSSUI_NOTA_APROVADAS").asInteger() > 0)
             continue;
-        exibirLog("");
-        exibirLog("Iniciando o cancelamento da Integração da Viagem...");
-        logNaoDisponivel("Cancelamento da Integração da Viagem");
+        std::string romaneio = q.fieldByName("SEQUENCIAL_ROMANEIO").asString();
+        try {
+            exibirLog("");
+            exibirLog("Iniciando o cancelamento da Integração da Viagem...");
+            std::string mensagem, retorno;
+            int resultado = -1;
+            integrations::CancelaViagemMonitoramento(
+                static_cast<int>(q.fieldByName("PROTOCOLO_ENVIO_MONI").asInteger()), romaneio, "", mensagem, true,
+                resultado, retorno, static_cast<int>(empresaAtiva()));
+            if (resultado <= 0) {
+                exibirLog("Erro: " + mensagem, ui::clRed);
+            } else {
+                exibirLog("Integração Viagem Cancelada! " + mensagem, ui::clGreen);
+                exibirLog(mensagem, ui::clGreen);
+            }
+        } catch (const std::exception& e) {
+            exibirLog("Falha ao enviar o XML da Viagem Monitoramento do Romaneio: " + romaneio + ". Erro: " + e.what(),
+                      ui::clRed);
+        }
     }
 }
 
@@ -155,7 +187,13 @@ void TF_eDoc::enviarXMLSafeTraceRomaneios() {
     for (q.first(); !q.eof(); q.next()) {
         exibirLog(" ");
         exibirLog("Iniciando o envio do XML da Safe Trace... Romaneio: " + q.fieldByName("SEQUENCIAL_ROMANEIO").asString());
-        logNaoDisponivel("Rastreabilidade Safe Trace");
+        try {
+            integrations::EnviaSafeTrace(true, q.fieldByName("SEQUENCIAL_ROMANEIO").asFloat(),
+                                         static_cast<int>(empresaAtiva()));
+            exibirLog("Envio do XML Concluído!", ui::clGreen);
+        } catch (const std::exception&) {
+            // The failure is already queued as a notification; the next load list follows.
+        }
     }
 }
 

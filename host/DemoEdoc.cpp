@@ -77,6 +77,31 @@ std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::Manage
     return smtp;
 }
 
+std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c) {
+    auto i = std::make_unique<IntegracoesDemo>();
+    data::Params p;
+    p["monitoramento"].value = i->monitoramento.url();
+    p["rastreabilidade"].value = i->rastreabilidade.url();
+    p["senha"].value = senhaManager();
+    c.execute("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R', "
+              "WEB_SERVICE_URL = :monitoramento, WEB_SERVICE_USUARIO = 'frigorifico', WEB_SERVICE_SENHA = :senha, "
+              "CODIGO_CANCELAMENTO = '99', TIPO_MONITORAMENTO = 'REFRIGERADO', TEMPERATURA_MINIMA = 0, "
+              "TEMPERATURA_MAXIMA = 7, INTEGRA_SAFE_TRACE = 1, URL_SAFE_TRACE = :rastreabilidade, "
+              "USUARIO_SAFE_TRACE = 'frigorifico', SENHA_SAFE_TRACE = :senha, "
+              "DESTINATARIO_SAFE_TRACE = 'qualidade@frigorifico.com.br' WHERE CODIGO_EMPRESA = 1",
+              p);
+    data::Params n;
+    c.execute("UPDATE KALDO_VEN.TRANSPORTADORA SET UTILIZA_SISTEMA_MONITORAMENTO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 1", n);
+    c.execute("UPDATE KALDO_FIN.CLIENTE SET ATIVO_SAFE_TRACE = 1 WHERE CODIGO_CLIENTE = 203", n);
+    return i;
+}
+
+void relataIntegracoesDemo(const IntegracoesDemo& i) {
+    for (const auto& c : i.monitoramento.chamadas())
+        std::printf("brenvo_host: monitoramento de entrega: %s\n", c.operacao.c_str());
+    std::printf("brenvo_host: rastreabilidade: %zu documento(s) recebido(s)\n", i.rastreabilidade.envios().size());
+}
+
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {
     for (const auto& m : smtp.mails()) {
         std::string para, anexos;
@@ -177,5 +202,13 @@ void enviaNotasNoConsole(ui::Form& f) {
     clica(f, "b_SelecionarTodos");
     clica(f, "btnImprime");
 }
+
+void monitoraViagemNoConsole(ui::Form& f) {
+    // Printing the notes names them to the console; the trip of their load list follows.
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnImprime");
+    clica(f, "BtnMonitoramento");
+}
+
 
 } // namespace host

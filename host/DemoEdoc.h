@@ -6,6 +6,8 @@
 
 #include "edoc/testing/ManagerStandin.h"
 #include "integrations/testing/CadastroStandin.h"
+#include "integrations/testing/RavexStandin.h"
+#include "integrations/testing/SafeTraceStandin.h"
 #include "platform/net/testing/SmtpStandin.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/Form.h"
@@ -23,6 +25,16 @@ std::unique_ptr<net::testing::SmtpStandin> iniciaEmailDemo(edoc::testing::Manage
 // and the demo's sales category asks for the check before billing and expedition.
 std::unique_ptr<integrations::testing::CadastroStandin> iniciaCadastroDemo(data::Connection& c,
                                                                            edoc::testing::ManagerStandin& manager);
+// The delivery-monitoring and traceability services on free loopback ports, company 1
+// set up to use them, the demo carrier monitored and the demo client taking part in
+// traceability: the console sends the trip and the boxes of an authorised load list.
+struct IntegracoesDemo {
+    integrations::testing::RavexStandin monitoramento;
+    integrations::testing::SafeTraceStandin rastreabilidade;
+};
+std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c);
+void relataIntegracoesDemo(const IntegracoesDemo& i);
+
 // One line per e-mail received: its recipients and attached files.
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp);
 
@@ -35,6 +47,10 @@ void enviaRomaneioAoEdoc(ui::Form& faturamento, long long romaneio);
 // On the console: asks the manager's status, selects every note and presses "Envia"; then
 // e-mails the notes to their clients ("Reenvia Email") and prints them ("Imprime").
 void enviaNotasNoConsole(ui::Form& console);
+// On the console, with the authorised load lists handed over again: their notes are selected
+// and their trips go to the delivery-monitoring service ("Monitoramento", confirmed).
+void monitoraViagemNoConsole(ui::Form& console);
+inline constexpr const char* kConfirmaMonitoramento = "Confirma o envio do XML Viagem para Monitoramento?";
 // On the billing window's "MDFe" tab: generates the load list's MDF-e ("Gerar MDFe"), hands it
 // to the console ("eDoc") and lists it again with its new state.
 void enviaMDFeDoRomaneio(ui::Form& faturamento, long long romaneio);

@@ -36,6 +36,7 @@ const std::map<std::string, std::string>& respostasDemo() {
     static const std::map<std::string, std::string> r = {
         {"Confirma a geração do Faturamento ?", "Sim"},
         {"Deseja reenviar o email da nota Fiscal eletrônica?", "Sim"},
+        {"Confirma o envio do XML Viagem para Monitoramento?", "Sim"},
         {"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?", "Sim"},
         {"Deseja Confirmar o Processo de Retorno?", "Sim"},
         {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"}};

@@ -130,7 +130,9 @@ public:
         if (fotografa_) {
             auto r = host::respostasDemo().find(req.text);
             std::string botao =
-                (faturaDemo || roteirizaDemo) && r != host::respostasDemo().end() ? r->second : std::string();
+                (faturaDemo || roteirizaDemo || req.text == host::kConfirmaMonitoramento) && r != host::respostasDemo().end()
+                    ? r->second
+                    : std::string();
             onNextDialog([this, botao](QWidget* w) {
                 salva(w->grab().toImage(), "mensagem");
                 for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -369,6 +371,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<integrations::testing::CadastroStandin> cadastro;   // answers on the manager's server
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
     std::unique_ptr<net::testing::SmtpStandin> smtp;
+    std::unique_ptr<host::IntegracoesDemo> integracoes;
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -396,6 +399,7 @@ int main(int argc, char** argv) {
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
+        if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
         sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
@@ -466,15 +470,18 @@ int main(int argc, char** argv) {
                 else std::fprintf(stderr, "brenvo_host: %s não é exportado por esta biblioteca\n", nome.c_str());
                 if (manager) {
                     // Its invoice printed, the billing window hands an authorised load list to the
-                    // console, which sends the CT-e of its trip; then the billed load list gets its MDF-e
+                    // console, which sends the CT-e of its trip; the authorised load lists' trips go to
+                    // the delivery-monitoring service; then the billed load list gets its MDF-e
                     // on the "MDFe" tab, sent from the console; the tab then shows its state.
                     driver.faturaDemo = false;
                     driver.roteiro("TF_Faturamento", [](ui::Form& f) {
                         host::mostraAba(f, "tbsFaturamento");
                         host::enviaRomaneioAoEdoc(f, host::kRomaneioCTeDemo);
+                        host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo);
                         host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo);
                     });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaCTeDaViagemNoConsole(f); });
+                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::monitoraViagemNoConsole(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);
                 }
@@ -507,6 +514,7 @@ int main(int argc, char** argv) {
     LibExit();
     for (const auto& a : driver.arquivos()) std::printf("brenvo_host: imagem %s\n", a.c_str());
     if (smtp) host::relataEmailsDemo(*smtp);
+    if (integracoes) host::relataIntegracoesDemo(*integracoes);
     if (conexao && !o.out.empty() && !o.roteirizacao) host::relataBoletosDemo(*conexao, o.out);
     if (driver.erros() > 0) {
         std::fprintf(stderr, "brenvo_host: %d mensagem(ns) de erro durante a execução\n", driver.erros());

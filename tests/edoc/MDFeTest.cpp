@@ -11,6 +11,8 @@
 #include "platform/files/Shell.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocObservacao.h"
+#include "integrations/testing/RavexStandin.h"
+#include "integrations/testing/SafeTraceStandin.h"
 #include "tests/edoc/Fixture.h"
 
 using data::Value;
@@ -395,4 +397,55 @@ TEST_F(MDFe, OnlyLoadListsWithoutPendingInvoicesGoToTripMonitoring) {
         EXPECT_TRUE(logContem("\"Monitoramento de Viagem\" ainda não está disponível"));
     });
     EXPECT_EQ(enviados, (std::vector<std::int64_t>{9}));
+}
+
+TEST_F(MDFe, DeliveryMonitoringSendsAndWithdrawsTheTripOfAnAuthorisedLoadList) {
+    integrations::testing::RavexStandin ravex;
+    std::int64_t nota = romaneioFaturado(1, 1)[0];
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R', "
+         "WEB_SERVICE_URL = :url, WEB_SERVICE_USUARIO = 'frigo', WEB_SERVICE_SENHA = 'segredo-ravex'",
+         binds({{"url", ravex.url()}}));
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, UTILIZA_SISTEMA_MONITORAMENTO) VALUES (77, 1)");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 77");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 1");
+    ravex.responde(0, "Motorista sem cadastro");
+    ravex.responde(880, "Viagem importada");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        // The notes of the run just sent.
+        exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)", binds({{"n", nota}}));
+        f.enviarXMLViagemRomaneios();
+        EXPECT_TRUE(logContem("Erro: 0 - Motorista sem cadastro"));
+        f.enviarXMLViagemRomaneios();   // still pending: sent again
+        EXPECT_TRUE(logContem("Envio do XML Concluído!"));
+        EXPECT_TRUE(logContem("880 - Viagem importada"));
+        f.enviarXMLViagemRomaneios();   // accepted: not sent a third time
+        EXPECT_EQ(ravex.chamadas().size(), 2u);
+        // Once no invoice is authorised any more, the trip is withdrawn.
+        exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 1");
+        ravex.responde(880, "Cancelada");
+        f.cancelarIntegracaoViagemRomaneios();
+        EXPECT_TRUE(logContem("Integração Viagem Cancelada! 880 - Cancelada"));
+    });
+    EXPECT_EQ(ravex.chamadas().back().parametro("IdViagem"), "880");
+    EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1"), "C");
+    EXPECT_FALSE(logContem("ainda não está disponível"));
+}
+
+TEST_F(MDFe, TraceabilityOfTheLoadListGoesToTheService) {
+    integrations::testing::SafeTraceStandin servico;
+    std::int64_t nota = romaneioFaturado(1, 1)[0];
+    exec("UPDATE KALDO_VEN.PARAMETROS SET INTEGRA_SAFE_TRACE = 1, URL_SAFE_TRACE = :url, USUARIO_SAFE_TRACE = 'u', "
+         "SENHA_SAFE_TRACE = 's', DESTINATARIO_SAFE_TRACE = 'q@frigo'",
+         binds({{"url", servico.url()}}));
+    exec("UPDATE KALDO_FIN.CLIENTE SET ATIVO_SAFE_TRACE = 1");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 1");
+    abreRomaneio({1}, [&](TF_eDoc& f) {
+        exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)", binds({{"n", nota}}));
+        f.enviarXMLSafeTraceRomaneios();
+        EXPECT_TRUE(logContem("Iniciando o envio do XML da Safe Trace... Romaneio: 1"));
+        EXPECT_TRUE(logContem("Envio do XML Concluído!"));
+        EXPECT_EQ(servico.envios().size(), 1u);
+        EXPECT_EQ(texto("SELECT SITUACAO FROM KALDO_VEN.SAFETRACE WHERE SEQUENCIAL_ROMANEIO = 1"), "E");
+    });
+    EXPECT_FALSE(logContem("ainda não está disponível"));
 }
