@@ -2,7 +2,10 @@
 
 #include "edoc/Manager.h"
 #include "platform/net/Http.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
 
 namespace edoc {
 
@@ -43,6 +46,25 @@ void validaExceptionInutilizacao(const std::string& retorno) {
         resto = resto.substr(p + 1);
     }
     throw rtl::Exception(resto);
+}
+
+namespace {
+
+[[noreturn]] void recusaFaixa(const std::string& texto, ui::MsgType tipo = ui::MsgType::Error) {
+    ui::messageDlg(texto, tipo, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+} // namespace
+
+void verificaFaixaInutilizacao(const FaixaInutilizacao& f, const bool* emitenteInformado) {
+    if (f.inicio.empty()) recusaFaixa("O Campo faixa inicial deve ser preenchido!");
+    if (f.fim.empty()) recusaFaixa("O Campo faixa final deve ser preenchido!");
+    if (f.serie.empty()) recusaFaixa("O Campo Série deve ser preenchido!");
+    if (emitenteInformado && !*emitenteInformado) recusaFaixa("O Emitente deve ser preenchido!");
+    if (rtl::strToInt64Def(f.fim, 0) < rtl::strToInt64Def(f.inicio, 0))
+        recusaFaixa("O campo faixa inicial não pode ser maior que o campo faixa final!", ui::MsgType::Warning);
+    if (rtl::length(f.motivo) < 15) recusaFaixa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!");
 }
 
 RetornoInutilizacao lerRetornoInutilizacao(const std::string& retorno, bool cte) {

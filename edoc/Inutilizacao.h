@@ -27,4 +27,11 @@ struct RetornoInutilizacao {
 };
 RetornoInutilizacao lerRetornoInutilizacao(const std::string& retorno, bool cte);
 
+// The typed range checked before anything is sent: each refusal shown, then a silent abort.
+// `emitente` (the CT-e dialog's issuer) is checked right after the series when given.
+struct FaixaInutilizacao {
+    std::string inicio, fim, serie, motivo;
+};
+void verificaFaixaInutilizacao(const FaixaInutilizacao& f, const bool* emitenteInformado = nullptr);
+
 } // namespace edoc

@@ -198,13 +198,8 @@ void TF_Inutilizacao_CTe::B_GravaClick() {
 void TF_Inutilizacao_CTe::inutiliza() {
     std::string inicio = rtl::trim(edtNumeroInicial->text()), fim = rtl::trim(edtNumeroFinal->text()),
                 serie = rtl::trim(edtSerie->text()), motivo = memoMotivo->text();
-    if (inicio.empty()) recusa("O Campo faixa inicial deve ser preenchido!");
-    if (fim.empty()) recusa("O Campo faixa final deve ser preenchido!");
-    if (serie.empty()) recusa("O Campo Série deve ser preenchido!");
-    if (idEmitente_ <= 0) recusa("O Emitente deve ser preenchido!");
-    if (rtl::strToInt64Def(fim, 0) < rtl::strToInt64Def(inicio, 0))
-        recusa("O campo faixa inicial não pode ser maior que o campo faixa final!", MsgType::Warning);
-    if (rtl::length(motivo) < 15) recusa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!");
+    const bool emitente = idEmitente_ > 0;
+    edoc::verificaFaixaInutilizacao({inicio, fim, serie, motivo}, &emitente);
     try {
         enviarInutilizacao(inicio, fim, serie, motivo, empresa());
     } catch (const rtl::Abort&) {

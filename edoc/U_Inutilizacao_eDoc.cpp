@@ -115,12 +115,7 @@ void TF_Inutilizacao_eDoc::B_GravaClick() {
 void TF_Inutilizacao_eDoc::inutiliza() {
     std::string inicio = rtl::trim(edtNumeroInicial->text()), fim = rtl::trim(edtNumeroFinal->text()),
                 serie = rtl::trim(edtSerie->text()), motivo = memoMotivo->text();
-    if (inicio.empty()) recusa("O Campo faixa inicial deve ser preenchido!");
-    if (fim.empty()) recusa("O Campo faixa final deve ser preenchido!");
-    if (serie.empty()) recusa("O Campo Série deve ser preenchido!");
-    if (rtl::strToInt64Def(fim, 0) < rtl::strToInt64Def(inicio, 0))
-        recusa("O campo faixa inicial não pode ser maior que o campo faixa final!", MsgType::Warning);
-    if (rtl::length(motivo) < 15) recusa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!");
+    edoc::verificaFaixaInutilizacao({inicio, fim, serie, motivo});
     try {
         enviarInutilizacao(inicio, fim, serie, motivo, data::valueAsFloat(U_KALDO::CurrentCompany()));
     } catch (const rtl::Abort&) {

@@ -265,14 +265,13 @@ void TF_ExportacaoProdutosExpedidos::criaMetade(bool origem) {
         v->addColumn(c.campo, c.titulo)->width = c.largura;
     v->column(3)->displayFormat = "##,###,##0.0";
 
-    auto f3 = [psqPedido, psqItem](ui::Button* b) {
+    auto f3 = [](ui::Button* b) {
         return [b](int& key, ui::ShiftState) {
             if (key == ui::key::F3) b->click();
         };
     };
     pedido->onKeyDown = f3(psqPedido);
     item->onKeyDown = f3(psqItem);
-    (void)psqItem;
     if (origem) {
         Panel4 = painel, nedtPedOrigem = pedido, btnPsqPedOrigem = psqPedido, lblPedidoOrigem = lblPedido;
         Edt_ItemOrigem = item, b_item_origem = psqItem, lb_ItemOrigem = lblItem;
@@ -484,33 +483,21 @@ bool TF_ExportacaoProdutosExpedidos::confirmaTodas() {
                           kConfirmacao, MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes;
 }
 
-void TF_ExportacaoProdutosExpedidos::btnOrigemDestinoClick() {
-    nTodos = 0;
-    if (!confirmaSelecionadas()) return;
-    TransferirCaixas(cxGridOrigemDBTableView1, cxGridDestinoDBTableView1, nedtPedOrigem->valueOr(0),
-                     nedtPedDestino->valueOr(0), nSeqItemPedidoDestino, link_PedidoOrigem, link_PedidoDestino, false);
+void TF_ExportacaoProdutosExpedidos::move(bool paraDestino, bool todas) {
+    if (!(todas ? confirmaTodas() : confirmaSelecionadas())) return;
+    nTodos = todas ? (paraDestino ? 1 : 2) : 0;
+    if (paraDestino)
+        TransferirCaixas(cxGridOrigemDBTableView1, cxGridDestinoDBTableView1, nedtPedOrigem->valueOr(0),
+                         nedtPedDestino->valueOr(0), nSeqItemPedidoDestino, link_PedidoOrigem, link_PedidoDestino, todas);
+    else
+        TransferirCaixas(cxGridDestinoDBTableView1, cxGridOrigemDBTableView1, nedtPedDestino->valueOr(0),
+                         nedtPedOrigem->valueOr(0), nSeqItemPedidoOrigem, link_PedidoDestino, link_PedidoOrigem, todas);
 }
 
-void TF_ExportacaoProdutosExpedidos::btnOrigemDestinoTodosClick() {
-    if (!confirmaTodas()) return;
-    nTodos = 1;
-    TransferirCaixas(cxGridOrigemDBTableView1, cxGridDestinoDBTableView1, nedtPedOrigem->valueOr(0),
-                     nedtPedDestino->valueOr(0), nSeqItemPedidoDestino, link_PedidoOrigem, link_PedidoDestino, true);
-}
-
-void TF_ExportacaoProdutosExpedidos::btnDestinoOrigemClick() {
-    nTodos = 0;
-    if (!confirmaSelecionadas()) return;
-    TransferirCaixas(cxGridDestinoDBTableView1, cxGridOrigemDBTableView1, nedtPedDestino->valueOr(0),
-                     nedtPedOrigem->valueOr(0), nSeqItemPedidoOrigem, link_PedidoDestino, link_PedidoOrigem, false);
-}
-
-void TF_ExportacaoProdutosExpedidos::btnDestinoOrigemTodosClick() {
-    if (!confirmaTodas()) return;
-    nTodos = 2;
-    TransferirCaixas(cxGridDestinoDBTableView1, cxGridOrigemDBTableView1, nedtPedDestino->valueOr(0),
-                     nedtPedOrigem->valueOr(0), nSeqItemPedidoOrigem, link_PedidoDestino, link_PedidoOrigem, true);
-}
+void TF_ExportacaoProdutosExpedidos::btnOrigemDestinoClick() { move(true, false); }
+void TF_ExportacaoProdutosExpedidos::btnOrigemDestinoTodosClick() { move(true, true); }
+void TF_ExportacaoProdutosExpedidos::btnDestinoOrigemClick() { move(false, false); }
+void TF_ExportacaoProdutosExpedidos::btnDestinoOrigemTodosClick() { move(false, true); }
 
 // Entry operations ----------------------------------------------------------------------------
 
@@ -572,15 +559,7 @@ void TF_ExportacaoProdutosExpedidos::FormShow() {
         nedtPedDestinoExit();
         nedtPedDestino->setEnabled(false);
     }
-    if (vDesfazerTransferenciaPedido || !executandoCancelamentoNFe) {
-        // The return wizard moves everything at once: both lists open on all items.
-        if (!executandoCancelamentoNFe && nedtPedOrigem->valueOr(0) != 0 && nedtPedDestino->valueOr(0) != 0 &&
-            !vDesfazerTransferenciaPedido) {
-            Edt_ItemOrigem->setValue(0);
-            Edt_ItemDestino->setValue(0);
-        }
-        return;
-    }
+    if (vDesfazerTransferenciaPedido || !executandoCancelamentoNFe) return;
     if (!vSimilarComposicao) {
         Edt_ItemOrigem->setEnabled(true);
         Edt_ItemOrigemExit();

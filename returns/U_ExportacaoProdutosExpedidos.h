@@ -76,4 +76,6 @@ private:
     void abreLista(data::Query& q, double pedido, double produto, bool remoto);
     bool mostrando() const;
     bool confirmaTodas();
+    // The four move buttons: selected or all boxes, towards the destination or back.
+    void move(bool paraDestino, bool todas);
 };
