@@ -17,15 +17,15 @@ std::string ascii(const std::string& s) {
     return r;
 }
 
-std::string comoTexto(const nlohmann::json& v) {
+std::string comoTexto(const nlohmann::ordered_json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_null()) return "";
     return v.dump();
 }
 
-bool procura(const nlohmann::json& obj, const std::string& nome, std::string& achado) {
+bool procura(const nlohmann::ordered_json& obj, const std::string& nome, std::string& achado) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
-        const nlohmann::json& v = it.value();
+        const nlohmann::ordered_json& v = it.value();
         if (v.is_object()) {
             if (procura(v, nome, achado)) return true;
         } else if (v.is_array()) {
@@ -43,7 +43,7 @@ bool procura(const nlohmann::json& obj, const std::string& nome, std::string& ac
 
 std::string campoJson(const std::string& json, const std::string& nome) {
     try {
-        auto j = nlohmann::json::parse(ascii(json));
+        auto j = nlohmann::ordered_json::parse(ascii(json));
         if (!j.is_object()) return {};
         std::string achado;
         return procura(j, nome, achado) ? achado : std::string();

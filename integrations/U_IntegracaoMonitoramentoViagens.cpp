@@ -357,11 +357,13 @@ void TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const std::
     } else if (AIntegracao == "X") {
         abrePara(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
         if (!localizarViagemFaturadaIdentificador(AIdAPI, "localizarViagemFaturadaIdentificador")) return;
-        if (Q_ViagemFaturada->fieldByName("ID_MONITORAMENTO").asFloat() == 0 &&
-            !enviarViagemFaturada(AIdAPI, "enviarViagemFaturada"))
-            return;
+        auto semViagem = [this] {
+            const std::string id = rtl::trim(Q_ViagemFaturada->fieldByName("ID_MONITORAMENTO").asString());
+            return id.empty() || id == "0";
+        };
+        if (semViagem() && !enviarViagemFaturada(AIdAPI, "enviarViagemFaturada")) return;
         abrePara(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
-        if (Q_ViagemFaturada->fieldByName("ID_MONITORAMENTO").asFloat() != 0)
+        if (!semViagem())
             exibirLog("Viagem já está integrado com Ravex", ui::clHighlight);
         if (vErro) return;
         openQuerys("MonitoramentoRavex");
@@ -766,7 +768,8 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogIntegracao(const std::string& AR
              {"RETORNO", Value(resumo)},
              {"MENSAGEM", Value(layout() == "T" ? vMsgRetorno : resumo)},
              {"RESOLVE", Value(resolve)}});
-    if (ARecurso != "obterRotas")
+    // The route import moves its own pointer, only after a complete import.
+    if (!rtl::sameText(ARecurso, "obterRotas"))
         executa({"UPDATE KALDO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :PONTEIRO",
                  " WHERE ID_INTEGRACAO_RECURSO = :ID"},
                 {{"PONTEIRO", Value(integrations::monitoramento::textoPonteiro(rtl::now()))}, {"ID", recurso}});
