@@ -72,24 +72,24 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(ui::Compone
 
     pnlOperacoes = create<ui::Panel>("pnlOperacoes", this);
     pnlOperacoes->setAlign(ui::Align::Bottom);
-    pnlOperacoes->setHeight(40);
-    create<ui::Label>("lblOperacoes", pnlOperacoes, "Operações")->setBounds(8, 12, 70, 16);
+    pnlOperacoes->setHeight(56);
+    create<ui::Label>("lblOperacoes", pnlOperacoes, "Operações")->setBounds(8, 4, 70, 16);
     auto botao = [this](const char* nome, const char* texto, bool visivel, int x) {
         auto* b = create<ui::Button>(nome, pnlOperacoes, texto);
-        b->setBounds(x, 7, 80, 25);
+        b->setBounds(x, 24, 75, 25);
         b->setVisible(visivel);
         return b;
     };
-    btn_Envia = botao("btn_Envia", "Envia", true, 81);
-    btnCorrige = botao("btnCorrige", "Resolve", true, 165);
-    btnCancela = botao("btnCancela", "Cancela", true, 249);
-    btnEnviaCarga = botao("btnEnviaCarga", "Envia Carga", false, 333);
-    btnProcessaRetorno = botao("btnProcessaRetorno", "Processa Retorno", false, 417);
-    btnCancelaRota = botao("btnCancelaRota", "Cancelar Rotas", false, 501);
-    btnEnviaPedidos = botao("btnEnviaPedidos", "Envia Pedidos", false, 585);
-    btnApisulEnvia = botao("btnApisulEnvia", "Envia Apisul", false, 669);
-    btnApisulCancela = botao("btnApisulCancela", "Cancela Apisul", false, 669);
-    btnApisulBusca = botao("btnApisulBusca", "Busca Apisul", false, 669);
+    btn_Envia = botao("btn_Envia", "Envia", true, 3);
+    btnCorrige = botao("btnCorrige", "Resolve", true, 81);
+    btnCancela = botao("btnCancela", "Cancela", true, 159);
+    btnEnviaCarga = botao("btnEnviaCarga", "Envia Carga", false, 237);
+    btnProcessaRetorno = botao("btnProcessaRetorno", "Processa Retorno", false, 315);
+    btnCancelaRota = botao("btnCancelaRota", "Cancelar Rotas", false, 393);
+    btnEnviaPedidos = botao("btnEnviaPedidos", "Envia Pedidos", false, 471);
+    btnApisulEnvia = botao("btnApisulEnvia", "Envia Apisul", false, 549);
+    btnApisulCancela = botao("btnApisulCancela", "Cancela Apisul", false, 627);
+    btnApisulBusca = botao("btnApisulBusca", "Busca Apisul", false, 705);
 
     pnlProgresso = create<ui::Panel>("pnlProgresso", this);
     pnlProgresso->setAlign(ui::Align::Client);
