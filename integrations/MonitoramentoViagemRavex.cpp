@@ -447,15 +447,6 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(double AIdAPI, co
 
 // ------------------------------------------------------------------ route planner entries
 
-void TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga(double, const std::string&) {
-    exibirLog("Envio de veículos ao roteirizador Ravex ainda não está disponível nesta versão do sistema.",
-              ui::clRed);
-}
-
-void TF_IntegracaoMonitoramentoViagens::OperacaoEnviaPedido(double, const std::string&) {
-    exibirLog("Envio de pedidos ao roteirizador Ravex ainda não está disponível nesta versão do sistema.", ui::clRed);
-}
-
 void TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(double, const std::string&) {
     exibirLog("Cancelamento de rotas no roteirizador Ravex ainda não está disponível nesta versão do sistema.",
               ui::clRed);

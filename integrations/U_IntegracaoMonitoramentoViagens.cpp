@@ -49,9 +49,9 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(ui::Compone
     Q_Romaneio = consulta(*this, "Q_Romaneio", {});
     DS_Romaneio = create<data::DataSource>("DS_Romaneio", Q_Romaneio);
     auto campo = [this](const char* rotulo, const char* nome, const char* coluna, int x, int largura) {
-        create<ui::Label>(std::string("lbl") + nome, pnlRomaneio, rotulo)->setBounds(x, 12, 80, 16);
+        create<ui::Label>(std::string("lbl") + nome, pnlRomaneio, rotulo)->setBounds(x, 12, 92, 16);
         auto* e = create<ui::DbEdit>(nome, pnlRomaneio);
-        e->setBounds(x + 82, 9, largura, 21);
+        e->setBounds(x + 94, 9, largura, 21);
         e->setDataSource(DS_Romaneio);
         e->setDataField(coluna);
         e->setReadOnly(true);
@@ -62,13 +62,13 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(ui::Compone
         return e;
     };
     dbRomaneio = campo("Romaneio:", "dbRomaneio", "SEQUENCIAL_ROMANEIO", 8, 80);
-    dbCodTransportador = campo("Transportador:", "dbCodTransportador", "ID_ENTIDADE_MOTORISTA", 180, 60);
+    dbCodTransportador = campo("Transportador:", "dbCodTransportador", "ID_ENTIDADE_MOTORISTA", 190, 60);
     dbTransportador = create<ui::DbEdit>("dbTransportador", pnlRomaneio);
-    dbTransportador->setBounds(326, 9, 250, 21);
+    dbTransportador->setBounds(350, 9, 250, 21);
     dbTransportador->setDataSource(DS_Romaneio);
     dbTransportador->setDataField("NOME");
     dbTransportador->setReadOnly(true);
-    dbPlaca = campo("Placa:", "dbPlaca", "PLACA_VEICULO", 590, 90);
+    dbPlaca = campo("Placa:", "dbPlaca", "PLACA_VEICULO", 610, 90);
 
     pnlOperacoes = create<ui::Panel>("pnlOperacoes", this);
     pnlOperacoes->setAlign(ui::Align::Bottom);
@@ -97,7 +97,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(ui::Compone
     grupo->setAlign(ui::Align::Client);
     memoRetorno = create<ui::Memo>("memoRetorno", grupo);
     memoRetorno->setAlign(ui::Align::Client);
-    memoRetorno->scrollBars = true;
+    memoRetorno->scrollBars = false;
+    memoRetorno->wordWrap = true;
     memoRetorno->setReadOnly(true);
     mmRequest = create<ui::Memo>("mmRequest", grupo);
     mmRequest->setVisible(false);
@@ -185,6 +186,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(ui::Compone
         " WHERE UPPER(R.NOME_RECURSO) = UPPER(:NOME_RECURSO) AND A.ID_INTEGRACAO_API = :ID_INTEGRACAO_API"});
     criaConsultasTrafegus();
     criaConsultasRavex();
+    criaConsultasRavexCadastros();
     criaConsultasApisul();
 }
 
@@ -461,7 +463,20 @@ void TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaPedidos(doubl
 
 void TF_IntegracaoMonitoramentoViagens::openQuerys(const std::string& vProcesso) {
     if (layout() != "X") return;
-    if (vProcesso == "MonitoramentoRavex") {
+    if (vProcesso == "EnviaPedidoRavex") {
+        Q_Pedido->close();
+        Q_Pedido->paramByName("CODIGO_EMPRESA").setInteger(vCodigoEmpresa);
+        Q_Pedido->paramByName("SEQUENCIAL_PEDIDO").setFloat(vSequencialPedido);
+        Q_Pedido->open();
+        Q_ValidaClienteRavex->close();
+        Q_ValidaClienteRavex->paramByName("CODIGO_CLIENTE")
+            .setValue(Q_Pedido->isEmpty() ? Value() : Q_Pedido->fieldValue("CODIGO_CLIENTE"));
+        Q_ValidaClienteRavex->open();
+        vCodigoCliente = Q_ValidaClienteRavex->isEmpty() ? 0 : Q_ValidaClienteRavex->fieldByName("CODIGO_CLIENTE").asFloat();
+        vSequencialTipoCliente = Q_ValidaClienteRavex->isEmpty()
+                                     ? 0
+                                     : Q_ValidaClienteRavex->fieldByName("SEQUENCIAL_TIPO_CLIENTE").asFloat();
+    } else if (vProcesso == "MonitoramentoRavex") {
         abrePara(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
         abrePara(Q_Entregas, vCodigoEmpresa, vSequencialRomaneio);
         abrePara(Q_NotasFiscais, vCodigoEmpresa, vSequencialRomaneio);

@@ -36,9 +36,8 @@ public:
     ui::Memo* memoRetorno;
     // When set (the e-document console is visible), progress lines go there instead.
     std::function<void(const std::string&, ui::Color)> logExterno;
-    // The route planner's current vehicle (CODIGO of its vehicle list) and order type text.
+    // The route planner's current vehicle (CODIGO of its vehicle list).
     double vCodigoVeiculoRoteirizador = 0;
-    std::string vDescricaoTipoClienteRoteirizador;
     // The route planner's default freight modality (FRETE_PADRAO).
     std::string vFretePadraoRoteirizador;
 
@@ -54,6 +53,7 @@ public:
         *Q_LocalEntregaTrafegus, *Q_ConhecimentosTrafegus, *Q_NFeConhecimentosTrafegus,
         *Q_ClienteUltimaEntregaTrafegus, *Q_ConhecimentoUltimaEntregaTrafegus;
     data::Query *Q_ViagemFaturada, *Q_Entregas, *Q_NotasFiscais, *Q_ItensNotasFiscais;
+    data::Query *Q_Pedido, *Q_ValidaClienteRavex, *Q_Peso, *Q_ItemPedido, *Q_TipoVeiculo, *Q_Veiculo;
     data::Query *Q_RomaneioApisul, *Q_VeiculoApisul, *Q_MotoristaApisul, *Q_LocalEntregaApisul;
     data::DataSource* DS_Romaneio;
 
@@ -114,6 +114,18 @@ public:
     // The trip insertion's body; public for its tests.
     nlohmann::ordered_json CorpoViagemTrafegus();
 
+    /// @name Ravex route planner's registrations
+    bool enviarGrupoReferencia(double AIdAPI, const std::string& ARecurso);
+    bool ObterEstado(double AIdAPI, const std::string& ARecurso);
+    bool ObterCidade(double AIdAPI, const std::string& ARecurso);
+    bool enviarPontoReferencia(double AIdAPI, const std::string& ARecurso);
+    bool enviarProdutos(double AIdAPI, const std::string& ARecurso);
+    bool enviarPedido(double AIdAPI, const std::string& ARecurso);
+    bool enviarItensPedido(double AIdAPI, const std::string& ARecurso);
+    bool enviarTipoVeiculo(double AIdAPI, const std::string& ARecurso);
+    bool localizarTransportadora(double AIdAPI, const std::string& ARecurso);
+    bool enviarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
+
     /// @name Ravex billed trip
     bool localizarViagemFaturadaIdentificador(double AIdAPI, const std::string& ARecurso);
     bool enviarViagemFaturada(double AIdAPI, const std::string& ARecurso);
@@ -159,6 +171,11 @@ private:
     void criaConsultasTrafegus();
     void criaConsultasRavex();
     void criaConsultasApisul();
+    void criaConsultasRavexCadastros();
+    bool obterLocal(double AIdAPI, const std::string& ARecurso, bool estado);
+    // One Ravex registration: true with the reply's id (OUT id) when the reply is a success.
+    bool registraRavex(net::Method metodo, const std::string& url, const nlohmann::ordered_json& corpo,
+                       const char* campoId, std::string& id, std::string& envio);
     std::string layout() const;
     std::string romaneioTexto() const;
     void acao(const std::string& nome, void (TF_IntegracaoMonitoramentoViagens::*entrada)(double, const std::string&),

@@ -564,3 +564,100 @@ TEST_F(Ravex, TheBilledTripIsSentOnceAndCancelledWhole) {
 }
 
 } // namespace
+
+namespace {
+
+class RavexCadastros : public Ravex {
+protected:
+    RavexCadastros() {
+        int id = 80;
+        for (auto [nome, caminho] : std::vector<std::pair<const char*, const char*>>{
+                 {"enviarGrupoReferencia", "/grupos"},
+                 {"obterEstado", "/estados?sigla=:sigla&pais=:pais"},
+                 {"obterCidade", "/cidades?estado=:estadoId&nome=:nome"},
+                 {"enviarPontoReferencia", "/pontos"},
+                 {"enviarProdutos", "/produtos"},
+                 {"enviarPedido", "/pedidos"},
+                 {"enviarItensPedido", "/pedidos/:id_pedido/itens"},
+                 {"enviarTipoVeiculo", "/tipos"},
+                 {"localizarTransportadora", "/transportadoras/"},
+                 {"enviarVeiculo", "/veiculos"}})
+            exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+                 "STORED_PROCEDURE) VALUES (:id, 5, :n, :c)",
+                 binds({{"id", id++}, {"n", nome}, {"c", caminho}}));
+        exec("INSERT INTO KALDO_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (3, 'VAREJO')");
+        exec("UPDATE KALDO_FIN.CLIENTE SET SEQUENCIAL_TIPO_CLIENTE = 3");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_BRUTO, PESO_LIQUIDO) "
+             "VALUES (1, 'P1', 'PICANHA', 1, 1)");
+        exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+             "QUANTIDADE, VALOR_UNITARIO) VALUES (1, 100, 1, 10, 42.5)");
+        exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+             "QUANTIDADE, VALOR_UNITARIO) VALUES (2, 100, 1, 5, 40)");
+        srv.on("POST", "/grupos", Reply::json(R"({"success":true,"data":"G1"})"));
+        srv.on("GET", "/estados", Reply::json(R"({"success":true,"id":"UF35"})"));
+        srv.on("GET", "/cidades", Reply::json(R"({"success":true,"id":"C99"})"));
+        srv.on("POST", "/pontos", Reply::json(R"({"success":true,"data":"PT1"})"));
+        srv.on("POST", "/produtos", Reply::json(R"({"success":true,"data":"PR1"})"));
+        srv.on("POST", "/pedidos", Reply::json(R"({"success":true,"data":"PED1"})"));
+        srv.on("POST", "/pedidos/PED1/itens", Reply::json(R"({"success":true,"data":"IT"})"));
+    }
+    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> planejador() {
+        auto w = std::make_unique<TF_IntegracaoMonitoramentoViagens>(nullptr);
+        w->vCodigoEmpresa = 1;
+        w->FormShow();
+        return w;
+    }
+};
+
+TEST_F(RavexCadastros, AnOrderIsRegisteredWithWhatRavexDoesNotKnowYet) {
+    exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 100)");
+    auto w = planejador();
+    w->btnEnviaPedidosClick();
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FIN.TIPO_CLIENTE"), "G1");
+    EXPECT_EQ(valor("SELECT ID_UF_RAVEX || '/' || ID_INTEGRACAO_RAVEX FROM KALDO_FIN.CLIENTE"), "UF35/PT1");
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 100"), "PED1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE ID_INTEGRACAO_RAVEX = 'IT'"), "2");
+    EXPECT_EQ(valor("SELECT SITUACAO_INTEGRACAO || NOME_ARQUIVO FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "EAPI");
+    EXPECT_TRUE(contem(*w, "Pedido 100 integrado com sucesso..."));
+    auto itens = srv.requests();
+    EXPECT_EQ(nlohmann::json::parse(itens.back().body)["valorUnitario"], "40");
+    // Sent again: everything has its id, nothing goes out.
+    const size_t antes = srv.requestCount();
+    auto w2 = planejador();
+    w2->btnEnviaPedidosClick();
+    EXPECT_EQ(srv.requestCount(), antes);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "1");
+}
+
+TEST_F(RavexCadastros, AClientWithoutCityStopsTheOrder) {
+    srv.on("GET", "/cidades", Reply::json(R"({"success":false})"));
+    exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 100)");
+    auto w = planejador();
+    w->btnEnviaPedidosClick();
+    EXPECT_TRUE(contem(*w, "Cidade não encontrada"));
+    EXPECT_TRUE(contem(*w, "cidadeId não encontrada, verifique se a cidade informada do cliente possui cadastro"));
+    EXPECT_EQ(valor("SELECT NVL(ID_INTEGRACAO_RAVEX, 'nulo') FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 100"),
+              "nulo");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "0");
+}
+
+TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
+    exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000188')");
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET CODIGO_PROPRIETARIO = 8, TARA_KG = 7500.5");
+    srv.on("POST", "/tipos", Reply::json(R"({"success":true,"data":"TV1"})"));
+    srv.on("GET", "/transportadoras/55666777000188", Reply::json(R"({"success":true,"id":"TR1"})"));
+    srv.on("POST", "/veiculos", Reply::json(R"({"success":true,"data":"VE1"})"));
+    auto w = planejador();
+    w->vCodigoVeiculoRoteirizador = 3;
+    w->btnEnviaCargaClick();
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FRO.TIPO_FROTA"), "TV1");
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FRO.PROPRIETARIO"), "TR1");
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FRO.EQUIPAMENTO"), "VE1");
+    auto veiculo = nlohmann::json::parse(srv.lastRequest().body);
+    EXPECT_EQ(veiculo["transportadoraId"], "TR1");
+    EXPECT_EQ(veiculo["tipoVeiculoId"], "TV1");
+    EXPECT_EQ(veiculo["tara"], "7500.5");
+    EXPECT_EQ(veiculo["eixos"], "3");
+}
+
+} // namespace
