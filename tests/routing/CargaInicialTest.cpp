@@ -2,6 +2,8 @@
 // clients of a billing period sent to the planner.
 #include "Fixture.h"
 
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+
 class CargaInicial : public Roteirizacao {
 protected:
     CargaInicial() {
@@ -84,7 +86,7 @@ TEST_F(CargaInicial, TickedActiveVehiclesGoToTheVehicleFile) {
     confereGolden("pathfind_veiculo.txt", pasta.texto("REMESSA_VEICULO-12-06-2024.txt"));
 }
 
-TEST_F(CargaInicial, RavexVehiclesAreNotYetSent) {
+TEST_F(CargaInicial, RavexVehiclesGoThroughTheTripMonitoringWindow) {
     parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(4));
     reabre();
     auto& j = janela();
@@ -96,8 +98,19 @@ TEST_F(CargaInicial, RavexVehiclesAreNotYetSent) {
     j.pgCargaInicial->selectPage(j.tsVeiculos);
     marcaLinhas(*j.qryVeiculos, [](data::Query&) { return true; });
     ui.answerNext("Deseja gerar a carga inicial dos veículos selecionados?", ui::Result_Yes);
+    // The trip-monitoring window opens on its log alone; without a Ravex login it says so.
+    bool abriu = false;
+    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& w) {
+        abriu = true;
+        EXPECT_FALSE(w.pnlRomaneio->visible());
+        EXPECT_FALSE(w.pnlOperacoes->visible());
+        EXPECT_EQ(w.vCodigoEmpresa, 1);
+        EXPECT_NE(w.memoRetorno->text().find("Atenção, recurso login não parametrizado no Console de Integração"),
+                  std::string::npos);
+        w.setModalResult(ui::Result_OK);
+    });
     j.btnCargaVeiculosClick();
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Envia Carga\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(abriu);
     EXPECT_TRUE(pasta.arquivos().empty());
 }
 

@@ -2,6 +2,7 @@
 // the selection walks.
 #include "Fixture.h"
 
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(Roteirizacao, ChangingTheCompanyFollowsItsPlannerButKeepsTheCaption) {
     EXPECT_EQ(j.caption(), "Integração Pedidos Pathfind");
 }
 
-TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWhichIsNotYetAvailable) {
+TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWindow) {
     parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(4));
     cliente({.codigo = 100});
     pedido({.seq = 1});
@@ -114,8 +115,19 @@ TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWhichIsNotYetAvailable) {
     j.pgPedidos->setActivePage(j.tsPendentes);
     j.B_LocalizarClick();
     marca(*j.Q_Pedidos, {1});
+    // The trip-monitoring window opens on its log alone; without a Ravex login it says so.
+    bool abriu = false;
+    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& w) {
+        abriu = true;
+        EXPECT_FALSE(w.pnlRomaneio->visible());
+        EXPECT_FALSE(w.pnlOperacoes->visible());
+        EXPECT_EQ(w.vCodigoEmpresa, 1);
+        EXPECT_NE(w.memoRetorno->text().find("Atenção, recurso login não parametrizado no Console de Integração"),
+                  std::string::npos);
+        w.setModalResult(ui::Result_OK);
+    });
     j.B_GerarClick();
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Envia Pedidos\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(abriu);
     EXPECT_EQ(linhas("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1"), (std::vector<std::vector<std::string>>{{"1"}}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "0");
     EXPECT_FALSE(j.pnlProgressBar->visible());

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/files/Shell.h"
 #include "platform/net/Errors.h"
 #include "routing/C_ImportacaoRotas.h"
@@ -76,7 +77,7 @@ TEST_F(Retorno, AnImportWithInconsistenciesShowsItsListAndIsReleased) {
     for (ui::Component* c : janela().components()) EXPECT_NE(c->className(), "TF_ImportacaoPathFindRotas");
 }
 
-TEST_F(Retorno, TheCompanyMustBeChosenAndRavexIsNotYetAvailable) {
+TEST_F(Retorno, TheCompanyMustBeChosenAndRavexImportsThroughTheTripMonitoringWindow) {
     parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(4));
     ui.acknowledgeOkBoxes();
     // A selector left empty (its close-up is what reopens the parameters).
@@ -87,8 +88,19 @@ TEST_F(Retorno, TheCompanyMustBeChosenAndRavexIsNotYetAvailable) {
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Selecione a empresa que deseja fazer a importação.");
     janela().cmbEmpresa->setKeyValue(data::Value(1));
     janela().cmbEmpresa->onChange = fechou;
+    // The trip-monitoring window opens on its log alone; without a Ravex login it says so.
+    bool abriu = false;
+    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& w) {
+        abriu = true;
+        EXPECT_FALSE(w.pnlRomaneio->visible());
+        EXPECT_FALSE(w.pnlOperacoes->visible());
+        EXPECT_EQ(w.vCodigoEmpresa, 1);
+        EXPECT_NE(w.memoRetorno->text().find("Atenção, recurso login não parametrizado no Console de Integração"),
+                  std::string::npos);
+        w.setModalResult(ui::Result_OK);
+    });
     processa();
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Processa Retorno\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(abriu);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.RETORNO_ROTEIRIZADOR"), "0");
 }
 
