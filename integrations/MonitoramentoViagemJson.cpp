@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/Http.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
@@ -105,6 +106,12 @@ std::string isoComFuso(rtl::DateTime quando) {
 std::string isoZ(rtl::DateTime quando) {
     return rtl::formatDateTime("yyyy'-'mm'-'dd'T'hh':'nn':'ss'.'zzz", quando) + "Z";
 }
+
+std::string naUrl(const std::string& url, const std::string& marcador, const std::string& valor) {
+    return rtl::stringReplace(url, marcador, net::urlEncode(valor), rtl::ReplaceAll);
+}
+
+std::string comValor(const std::string& url, const std::string& valor) { return url + net::urlEncode(valor); }
 
 std::string decimalPonto(std::string texto) {
     if (auto p = texto.find(','); p != std::string::npos) texto[p] = '.';

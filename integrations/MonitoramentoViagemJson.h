@@ -37,6 +37,12 @@ std::vector<std::string> sqlLocaisEntrega();
 // together is cut first.
 std::string enderecoComNumero(const std::string& endereco, const std::string& numero);
 
+// The URL with every `marcador` replaced by the value, percent-encoded so that a value stays
+// one value of the path or query whatever it holds.
+std::string naUrl(const std::string& url, const std::string& marcador, const std::string& valor);
+// The URL followed by the value, percent-encoded.
+std::string comValor(const std::string& url, const std::string& valor);
+
 // The text with its first "," replaced by ".".
 std::string decimalPonto(std::string texto);
 

@@ -2,14 +2,18 @@
 // and revert it. Status 1 loading confirmed, 2 release requested, 3 released, 0 reverted.
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 
+#include "integrations/MonitoramentoViagemJson.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 
+using integrations::monitoramento::comValor;
+using integrations::monitoramento::naUrl;
+
 namespace {
 
 std::string comRota(const std::string& url, const std::string& rota) {
-    return rtl::stringReplace(url, ":idRoute", rota, rtl::ReplaceAll);
+    return naUrl(url, ":idRoute", rota);
 }
 
 } // namespace

@@ -19,6 +19,9 @@ using integrations::monitoramento::isoZ;
 using nlohmann::ordered_json;
 using U_KALDO::detail::executa;
 
+using integrations::monitoramento::comValor;
+using integrations::monitoramento::naUrl;
+
 namespace {
 
 std::string txt(data::Query* q, const char* coluna) {
@@ -144,7 +147,7 @@ bool TF_IntegracaoMonitoramentoViagens::localizarViagemFaturadaIdentificador(dou
     if (!resultado) vErro = true;
     std::string envio;
     try {
-        RespostaRest r = enviaRavex(net::Method::Get, urlRecurso() + txt(Q_ViagemFaturada, "IDENTIFICADOR"),
+        RespostaRest r = enviaRavex(net::Method::Get, comValor(urlRecurso(), txt(Q_ViagemFaturada, "IDENTIFICADOR")),
                                     ordered_json::object(), envio);
         if (!sucessoRavex(r)) {
             exibirLog("Viagem Faturada não encontrada", ui::clHighlight);
@@ -223,10 +226,8 @@ bool TF_IntegracaoMonitoramentoViagens::enviarViagemFaturada(double AIdAPI, cons
 bool TF_IntegracaoMonitoramentoViagens::localizarEntrega(double AIdAPI, const std::string& ARecurso) {
     bool resultado = recursoConfigurado(AIdAPI, ARecurso, "localizarEntrega");
     if (!resultado) vErro = true;
-    std::string url = rtl::stringReplace(urlRecurso(), ":id_viagem_monitoramento",
-                                         txt(Q_ViagemFaturada, "ID_MONITORAMENTO"), rtl::ReplaceAll);
-    url = rtl::stringReplace(url, ":id_integracao_ravex_pedido", txt(Q_Entregas, "PONTOREFERENCIAID"),
-                             rtl::ReplaceAll);
+    std::string url = naUrl(urlRecurso(), ":id_viagem_monitoramento", txt(Q_ViagemFaturada, "ID_MONITORAMENTO"));
+    url = naUrl(url, ":id_integracao_ravex_pedido", txt(Q_Entregas, "PONTOREFERENCIAID"));
     std::string envio;
     try {
         RespostaRest r = enviaRavex(net::Method::Get, url, ordered_json::object(), envio);
@@ -265,8 +266,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarEntrega(double AIdAPI, const std::
                           {"bairro", txt(e, "BAIRRO")},
                           {"pontoReferenciaId", txt(e, "PONTOREFERENCIAID")},
                           {"agendamentoDataHora", nullptr}};
-    const std::string url = rtl::stringReplace(urlRecurso(), ":id_viagem_monitoramento",
-                                               txt(Q_ViagemFaturada, "ID_MONITORAMENTO"), rtl::ReplaceAll);
+    const std::string url = naUrl(urlRecurso(), ":id_viagem_monitoramento", txt(Q_ViagemFaturada, "ID_MONITORAMENTO"));
     std::string envio;
     try {
         RespostaRest r = enviaRavex(net::Method::Post, url, corpo, envio);
@@ -294,10 +294,9 @@ namespace {
 
 // The path of an invoice: the trip and the invoice's own delivery.
 std::string caminhoNota(std::string url, data::Query* notas) {
-    url = rtl::stringReplace(url, ":id_viagem_monitoramento", txt(notas, "ID_VIAGEM_MONITORAMENTO"), rtl::ReplaceAll);
-    url = rtl::stringReplace(url, ":id_entrega_monitoramento", txt(notas, "NUMEROPEDIDO"), rtl::ReplaceAll);
-    return rtl::stringReplace(url, ":id_integracao_monitoramento_nota", txt(notas, "ID_MONITORAMENTO_NOTA"),
-                              rtl::ReplaceAll);
+    url = naUrl(url, ":id_viagem_monitoramento", txt(notas, "ID_VIAGEM_MONITORAMENTO"));
+    url = naUrl(url, ":id_entrega_monitoramento", txt(notas, "NUMEROPEDIDO"));
+    return naUrl(url, ":id_integracao_monitoramento_nota", txt(notas, "ID_MONITORAMENTO_NOTA"));
 }
 
 } // namespace
@@ -409,8 +408,7 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(double AIdAPI, co
     Q_ViagemFaturada->paramByName("SEQUENCIAL_ROMANEIO").setFloat(vSequencialRomaneio);
     Q_ViagemFaturada->paramByName("CODIGO_EMPRESA").setInteger(vCodigoEmpresa);
     Q_ViagemFaturada->open();
-    const std::string url = rtl::stringReplace(urlRecurso(), ":id_viagem_monitoramento",
-                                               txt(Q_ViagemFaturada, "ID_MONITORAMENTO"), rtl::ReplaceAll);
+    const std::string url = naUrl(urlRecurso(), ":id_viagem_monitoramento", txt(Q_ViagemFaturada, "ID_MONITORAMENTO"));
     std::string envio;
     try {
         RespostaRest r = enviaRavex(net::Method::Put, url, ordered_json{{"motivoId", 20020}}, envio);
@@ -589,7 +587,7 @@ bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const std:
     exibirLog("Localizando Ítens Rotas...");
     exigeRecurso(AIdAPI, ARecurso, "obterRotas");
     data::Database& db = data::Database::byName("Data_Base");
-    const std::string url = rtl::stringReplace(urlRecurso(), ":id_rota", vIdRota, rtl::ReplaceAll);
+    const std::string url = naUrl(urlRecurso(), ":id_rota", vIdRota);
     const std::string envio = "{}";
     try {
         if (!db.inTransaction()) db.startTransaction();

@@ -16,6 +16,9 @@ using integrations::monitoramento::isoZ;
 using nlohmann::ordered_json;
 using U_KALDO::detail::executa;
 
+using integrations::monitoramento::comValor;
+using integrations::monitoramento::naUrl;
+
 namespace {
 
 std::string txt(data::Query* q, const char* coluna) {
@@ -170,11 +173,11 @@ bool TF_IntegracaoMonitoramentoViagens::obterLocal(double AIdAPI, const std::str
     if (vErro) return resultado;
     std::string url = urlRecurso();
     if (estado) {
-        url = rtl::stringReplace(url, ":sigla", txt(Q_Pedido, "UF"), rtl::ReplaceAll);
-        url = rtl::stringReplace(url, ":pais", "Brasil", rtl::ReplaceAll);
+        url = naUrl(url, ":sigla", txt(Q_Pedido, "UF"));
+        url = naUrl(url, ":pais", "Brasil");
     } else {
-        url = rtl::stringReplace(url, ":estadoId", txt(Q_Pedido, "ID_UF_RAVEX"), rtl::ReplaceAll);
-        url = rtl::stringReplace(url, ":nome", txt(Q_Pedido, "CIDADE"), rtl::ReplaceAll);
+        url = naUrl(url, ":estadoId", txt(Q_Pedido, "ID_UF_RAVEX"));
+        url = naUrl(url, ":nome", txt(Q_Pedido, "CIDADE"));
     }
     std::string envio, id;
     try {
@@ -313,7 +316,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarItensPedido(double AIdAPI, const s
                           {"valorUnitario", dec(i, "VALOR_UNITARIO")},
                           {"produtoId", txt(i, "PROD_INTEGRACAO_RAVEX")}};
     const std::string url =
-        rtl::stringReplace(urlRecurso(), ":id_pedido", txt(i, "PED_INTEGRACAO_RAVEX"), rtl::ReplaceAll);
+        naUrl(urlRecurso(), ":id_pedido", txt(i, "PED_INTEGRACAO_RAVEX"));
     std::string envio, id;
     try {
         if (!registraRavex(net::Method::Post, url, corpo, "data", id, envio)) return false;
@@ -421,7 +424,7 @@ bool TF_IntegracaoMonitoramentoViagens::localizarTransportadora(double AIdAPI, c
     exigeRecurso(AIdAPI, ARecurso, "localizarTransportadora");
     std::string envio, id;
     try {
-        if (!registraRavex(net::Method::Get, urlRecurso() + txt(Q_TipoVeiculo, "CNPJ_CPF"),
+        if (!registraRavex(net::Method::Get, comValor(urlRecurso(), txt(Q_TipoVeiculo, "CNPJ_CPF")),
                            ordered_json::object(), "id", id, envio)) {
             vExisteTransportadora = false;
             return true;

@@ -15,6 +15,9 @@ using data::Value;
 using integrations::monitoramento::campoJson;
 using U_KALDO::detail::executa;
 
+using integrations::monitoramento::comValor;
+using integrations::monitoramento::naUrl;
+
 namespace {
 
 std::string txt(data::Query* q, const char* coluna) {
@@ -146,7 +149,7 @@ bool TF_IntegracaoMonitoramentoViagens::BuscarVeiculoTrafegus(double AIdAPI, con
     exibirLog("Buscando veículo");
     exigeRecurso(AIdAPI, ARecurso, "BuscarVeiculo");
     const std::string placa = txt(Q_Romaneio, "PLACA_VEICULO");
-    const std::string url = urlRecurso() + placa;
+    const std::string url = comValor(urlRecurso(), placa);
     try {
         RespostaRest r = enviaRest(net::Method::Get, url, "", false);
         ValidaStatusCode(r.status);
@@ -176,7 +179,7 @@ bool TF_IntegracaoMonitoramentoViagens::BuscarMotorista(double AIdAPI, const std
     exibirLog("Buscando motorista");
     if (!recursoConfigurado(AIdAPI, ARecurso, "BuscarMotorista")) throw rtl::Abort();
     const std::string rom = romaneioTexto();
-    const std::string url = urlRecurso() + txt(Q_Romaneio, "CPF_CNPJ_MOTORISTA");
+    const std::string url = comValor(urlRecurso(), txt(Q_Romaneio, "CPF_CNPJ_MOTORISTA"));
     try {
         RespostaRest r = enviaRest(net::Method::Get, url, "", false);
         ValidaStatusCode(r.status);
@@ -208,7 +211,7 @@ bool TF_IntegracaoMonitoramentoViagens::BuscarAjudante(double AIdAPI, const std:
     exigeRecurso(AIdAPI, ARecurso, "BuscarAjudante");
     const std::string rom = romaneioTexto();
     const std::string entidade = txt(Q_BuscaAjudanteRomaneio, "ID_ENTIDADE_ENTREGADOR");
-    const std::string url = urlRecurso() + txt(Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR");
+    const std::string url = comValor(urlRecurso(), txt(Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR"));
     try {
         RespostaRest r = enviaRest(net::Method::Get, url, "", false);
         ValidaStatusCode(r.status);
@@ -238,7 +241,7 @@ bool TF_IntegracaoMonitoramentoViagens::BuscarTransportador(double AIdAPI, const
     exigeRecurso(AIdAPI, ARecurso, "BuscarTransportador");
     const std::string rom = romaneioTexto();
     const std::string documento = txt(Q_InserirViagemTrafegus, "DOCUMENTO_TRANSPORTADOR");
-    const std::string url = urlRecurso() + documento;
+    const std::string url = comValor(urlRecurso(), documento);
     try {
         RespostaRest r = enviaRest(net::Method::Get, url, "", false);
         ValidaStatusCode(r.status);
@@ -528,8 +531,7 @@ bool TF_IntegracaoMonitoramentoViagens::AtualizarViagem(double AIdAPI, const std
     abreRomaneio();
     exigeRecurso(AIdAPI, ARecurso, "efetivarviagem");
     vMsgRetorno.clear();
-    const std::string url = rtl::stringReplace(urlRecurso(), ":id_viagem", txt(Q_Romaneio, "ID_VIAGEM_TRAFEGUS"),
-                                               rtl::ReplaceAll);
+    const std::string url = naUrl(urlRecurso(), ":id_viagem", txt(Q_Romaneio, "ID_VIAGEM_TRAFEGUS"));
     try {
         RespostaRest r = enviaRest(net::Method::Put, url, " {\"status_viagem\": {\"id_novo_status\": 1}}");
         if (r.status != 201) {
@@ -556,8 +558,7 @@ bool TF_IntegracaoMonitoramentoViagens::CancelarViagem(double AIdAPI, const std:
     exibirLog("CancelarViagem");
     abreRomaneio();
     exigeRecurso(AIdAPI, ARecurso, "CancelarViagem");
-    const std::string url = rtl::stringReplace(urlRecurso(), ":id_viagem", txt(Q_Romaneio, "ID_VIAGEM_TRAFEGUS"),
-                                               rtl::ReplaceAll);
+    const std::string url = naUrl(urlRecurso(), ":id_viagem", txt(Q_Romaneio, "ID_VIAGEM_TRAFEGUS"));
     try {
         RespostaRest r = enviaRest(net::Method::Put, url, " {\"status_viagem\": {\"id_novo_status\": 2}}");
         if (r.status != 201) {

@@ -118,6 +118,9 @@ TEST(CamposJson, StatusTextsAndLongAddresses) {
     EXPECT_EQ(enderecoComNumero(longo, "123"), std::string(46, 'X') + ",123");
     EXPECT_EQ(decimalPonto("1234,5"), "1234.5");
     EXPECT_EQ(semSegredos(R"({"token":"abc","x":1})"), R"({"token":"***","x":1})");
+    // Values from the database stay one value of the address.
+    EXPECT_EQ(naUrl("http://h/v/:id/x?i=:id", ":id", "a/b c?d"), "http://h/v/a%2Fb%20c%3Fd/x?i=a%2Fb%20c%3Fd");
+    EXPECT_EQ(comValor("http://h/placa/", "ABC-1234"), "http://h/placa/ABC-1234");
 }
 
 // ------------------------------------------------------------------ PathFind
