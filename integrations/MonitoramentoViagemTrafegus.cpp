@@ -576,3 +576,57 @@ bool TF_IntegracaoMonitoramentoViagens::CancelarViagem(double AIdAPI, const std:
         return false;
     }
 }
+
+// ------------------------------------------------------------------ updates (offered, no flow calls them)
+
+bool TF_IntegracaoMonitoramentoViagens::atualizaTrafegus(double AIdAPI, const std::string& ARecurso,
+                                                         const Atualizacao& a) {
+    exibirLog(a.inicio);
+    exigeRecurso(AIdAPI, ARecurso, ARecurso);
+    try {
+        RespostaRest r = enviaRest(net::Method::Put, comValor(urlRecurso(), a.chaveUrl), a.corpo);
+        if (r.status != 200) return true;
+        const std::string codigo = getCamposJsonString(r.texto, a.campoCodigo);
+        executa({a.atualiza}, {{"ID", Value(codigo)}, {"CHAVE", a.chaveRegistro}});
+        GravaLogIntegracao(ARecurso, 1, a.prefixo, r.texto, a.corpo, a.chaveLog, r.status, AIdAPI);
+        return true;
+    } catch (const std::exception&) {
+        falha(ultimoStatus_, ARecurso, a.corpo, a.prefixo, a.falha + ultimaResposta_);
+        throw rtl::Abort();
+    }
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarVeiculo(double AIdAPI, const std::string& ARecurso) {
+    const std::string placa = txt(Q_Romaneio, "PLACA_VEICULO");
+    return atualizaTrafegus(
+        AIdAPI, ARecurso,
+        {"Atualizando veículo", placa,
+         nlohmann::ordered_json{{"placa", placa}, {"tipo_veiculo", txt(Q_Romaneio, "TIPO_RODADO")}}.dump(), "codigo",
+         "UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_TRAFEGUS = :ID WHERE CODIGO_EQUIPAMENTO = :CHAVE",
+         Q_Romaneio->active() && !Q_Romaneio->isEmpty() ? Q_Romaneio->fieldValue("CODIGO_VEICULO") : Value(), placa,
+         romaneioTexto(), ""});
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarMotorista(double AIdAPI, const std::string& ARecurso) {
+    const std::string entidade = txt(Q_Romaneio, "ID_ENTIDADE_MOTORISTA");
+    return atualizaTrafegus(
+        AIdAPI, ARecurso,
+        {"Atualizando motorista", txt(Q_Romaneio, "ID_MOTORISTA_TRAFEGUS"),
+         nlohmann::ordered_json{{"cpf_motorista", txt(Q_Romaneio, "CPF_CNPJ_MOTORISTA")},
+                                {"nome", txt(Q_Romaneio, "NOME")}}
+             .dump(),
+         "codigo", "UPDATE KALDO_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = :ID WHERE ID_ENTIDADE = :CHAVE",
+         Value(entidade), romaneioTexto(), entidade, "Atenção! Falha na Atualização do Motorista - "});
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarAjudante(double AIdAPI, const std::string& ARecurso) {
+    const std::string entidade = txt(Q_BuscaAjudanteRomaneio, "ID_ENTIDADE_ENTREGADOR");
+    const std::string cpf = txt(Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR");
+    return atualizaTrafegus(
+        AIdAPI, ARecurso,
+        {"Atualizando judante", cpf,
+         nlohmann::ordered_json{{"cpf_ajudante", cpf}, {"nome", txt(Q_BuscaAjudanteRomaneio, "ENTREGADOR_NOME")}}
+             .dump(),
+         "codigo_embarcador", "UPDATE KALDO_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = :ID WHERE ID_ENTIDADE = :CHAVE",
+         Value(entidade), romaneioTexto(), entidade, "Atenção! Falha na Atualização do Ajudante - "});
+}

@@ -111,6 +111,9 @@ public:
     bool InserirViagem(double AIdAPI, const std::string& ARecurso);
     bool AtualizarViagem(double AIdAPI, const std::string& ARecurso);
     bool CancelarViagem(double AIdAPI, const std::string& ARecurso);
+    bool AtualizarVeiculo(double AIdAPI, const std::string& ARecurso);
+    bool AtualizarMotorista(double AIdAPI, const std::string& ARecurso);
+    bool AtualizarAjudante(double AIdAPI, const std::string& ARecurso);
     // The trip insertion's body; public for its tests.
     nlohmann::ordered_json CorpoViagemTrafegus();
 
@@ -172,6 +175,16 @@ private:
     void criaConsultasRavex();
     void criaConsultasApisul();
     void criaConsultasRavexCadastros();
+    // A Trafegus update: PUT of the body to the resource followed by a key; on 200 the code
+    // returned is stored and logged (ALTERAÇÃO).
+    struct Atualizacao {
+        std::string inicio, chaveUrl, corpo;
+        const char* campoCodigo;
+        std::string atualiza;
+        data::Value chaveRegistro;
+        std::string prefixo, chaveLog, falha;
+    };
+    bool atualizaTrafegus(double AIdAPI, const std::string& ARecurso, const Atualizacao& a);
     bool obterLocal(double AIdAPI, const std::string& ARecurso, bool estado);
     // One Ravex registration: true with the reply's id (OUT id) when the reply is a success.
     bool registraRavex(net::Method metodo, const std::string& url, const nlohmann::ordered_json& corpo,

@@ -385,6 +385,20 @@ TEST_F(Trafegus, StatusRulesOfEachAction) {
     EXPECT_TRUE(contem(*w4, "Atenção, Viagem Cancelada"));
 }
 
+TEST_F(Trafegus, AnUpdateStoresTheReturnedCodeAndLogsAnAlteration) {
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+         "STORED_PROCEDURE) VALUES (98, 5, 'AtualizarMotorista', '/motorista/')");
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = 'M0'");
+    srv.on("PUT", "/motorista/M0", Reply::json(R"({"codigo":"M2"})"));
+    auto w = janela();
+    w->vErro = false;
+    w->Autenticacao(5, "Authenticate");
+    EXPECT_TRUE(w->AtualizarMotorista(5, "AtualizarMotorista"));
+    EXPECT_EQ(valor("SELECT ID_MOTORISTA_TRAFEGUS FROM KALDO_RH.FUNCIONARIO"), "M2");
+    EXPECT_EQ(logs().back()[0], "10 ALTERAÇÃO");
+    EXPECT_EQ(logs().back()[2], "40");
+}
+
 // ------------------------------------------------------------------ ApisulLog
 
 class Apisul : public MonitoramentoViagem {
