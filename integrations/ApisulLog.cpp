@@ -143,11 +143,15 @@ std::string ISMP::envelopeInsereSMP(int token, const SMPModeloIntegracao& smp) {
                     [&](xml_node op) { escreveSMP(addElement(op, "smp", namespaceServico()), smp); });
 }
 
+net::soap::Reply ISMP::chama(const std::string& operacao, const std::string& env) const {
+    if (OnBeforeExecute) OnBeforeExecute(operacao, env);
+    net::soap::Client c("SMP", endereco_);
+    return c.call(env, namespaceServico() + "ISMP/" + operacao);
+}
+
 RetornoInsereSMP ISMP::InsereSMP(int token, const SMPModeloIntegracao& smp) const {
     const std::string env = envelopeInsereSMP(token, smp);
-    if (OnBeforeExecute) OnBeforeExecute("InsereSMP", env);
-    net::soap::Client c("SMP", endereco_);
-    const net::soap::Reply reply = c.call(env, namespaceServico() + "ISMP/InsereSMP");
+    const net::soap::Reply reply = chama("InsereSMP", env);
     xml_node res = resultado(reply, "InsereSMP");
     RetornoInsereSMP r;
     leBase(res, r);
@@ -167,9 +171,7 @@ RetornoBuscaSMP ISMP::BuscaSMP(int token, const BuscaSMPModeloIntegracao& busca)
         inteiro(e, "IdSMP", ns, busca.IdSMP);
         inteiro(e, "NumeroSMP", ns, n(busca.NumeroSMP));
     });
-    if (OnBeforeExecute) OnBeforeExecute("BuscaSMP", env);
-    net::soap::Client c("SMP", endereco_);
-    const net::soap::Reply reply = c.call(env, namespaceServico() + "ISMP/BuscaSMP");
+    const net::soap::Reply reply = chama("BuscaSMP", env);
     xml_node res = resultado(reply, "BuscaSMP");
     RetornoBuscaSMP r;
     leBase(res, r);
@@ -188,9 +190,7 @@ RetornoCancelaSMP ISMP::CancelaSMP(int token, const CancelaSMPModeloIntegracao& 
         inteiro(e, "AnoSMP", ns, n(cancela.AnoSMP));
         inteiro(e, "NumeroSMP", ns, n(cancela.NumeroSMP));
     });
-    if (OnBeforeExecute) OnBeforeExecute("CancelaSMP", env);
-    net::soap::Client c("SMP", endereco_);
-    const net::soap::Reply reply = c.call(env, namespaceServico() + "ISMP/CancelaSMP");
+    const net::soap::Reply reply = chama("CancelaSMP", env);
     xml_node res = resultado(reply, "CancelaSMP");
     RetornoCancelaSMP r;
     leBase(res, r);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/Soap.h"
+
 namespace apisul {
 
 /// @name Settings of the installation
@@ -105,6 +107,7 @@ public:
     const std::string& endereco() const { return endereco_; }
 
 private:
+    net::soap::Reply chama(const std::string& operacao, const std::string& envelope) const;
     std::string endereco_;
 };
 

@@ -8,29 +8,18 @@
 #include "framework/routines/Consulta.h"
 #include "integrations/ApisulLog.h"
 #include "integrations/MonitoramentoViagemJson.h"
+#include "integrations/MonitoramentoViagemDados.h"
 #include "platform/data/Field.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
+using namespace integrations::monitoramento;
 using data::Value;
 using U_KALDO::detail::executa;
 
 namespace {
-
-std::string txt(data::Query* q, const char* coluna) {
-    return q->active() && !q->isEmpty() ? q->fieldByName(coluna).asString() : std::string();
-}
-
-void abre(data::Query* q, int empresa, double romaneio) {
-    q->close();
-    q->paramByName("CODIGO_EMPRESA").setInteger(empresa);
-    q->paramByName("SEQUENCIAL_ROMANEIO").setFloat(romaneio);
-    q->open();
-}
-
-std::string numero(double v) { return rtl::formatFloat("0", v); }
 
 int inteiro(const std::string& texto) { return int(rtl::strToInt(rtl::trim(texto))); }
 
@@ -78,11 +67,7 @@ std::vector<apisul::SMPPontoModeloIntegracao> pontos(data::Query& l, double valo
 } // namespace
 
 void TF_IntegracaoMonitoramentoViagens::criaConsultasApisul() {
-    auto q = [this](const char* nome, std::vector<std::string> sql) {
-        auto* c = create<data::Query>(nome);
-        c->sql = std::move(sql);
-        return c;
-    };
+    auto q = [this](const char* nome, std::vector<std::string> sql) { return consulta(*this, nome, std::move(sql)); };
     Q_RomaneioApisul = q("Q_RomaneioApisul", {
         "SELECT R.SEQUENCIAL_ROMANEIO, R.DATA_SAIDA, E.CGC CNPJ_EMPRESA, T.CGC TRANSPORTADORA_CNPJ, R.OBSERVACOES,",
         "       R.CODIGO_VEICULO, R.CODIGO_MOTORISTA,",

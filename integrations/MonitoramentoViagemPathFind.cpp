@@ -7,7 +7,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 
-using integrations::monitoramento::comValor;
 using integrations::monitoramento::naUrl;
 
 namespace {

@@ -7,45 +7,21 @@
 #include "framework/routines/Sessao.h"
 #include "integrations/MonitoramentoViagemJson.h"
 #include "platform/data/Database.h"
+#include "integrations/MonitoramentoViagemDados.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
+using namespace integrations::monitoramento;
 using data::Value;
-using integrations::monitoramento::decimalPonto;
-using integrations::monitoramento::isoZ;
 using nlohmann::ordered_json;
 using U_KALDO::detail::executa;
 
-using integrations::monitoramento::comValor;
-using integrations::monitoramento::naUrl;
-
-namespace {
-
-std::string txt(data::Query* q, const char* coluna) {
-    return q->active() && !q->isEmpty() ? q->fieldByName(coluna).asString() : std::string();
-}
-std::string dec(data::Query* q, const char* coluna) { return decimalPonto(txt(q, coluna)); }
-std::string dataIso(data::Query* q, const char* coluna) {
-    if (!q->active() || q->isEmpty() || q->fieldByName(coluna).isNull()) return "";
-    return isoZ(q->fieldByName(coluna).asDateTime());
-}
-std::string numero(double v) { return rtl::formatFloat("0", v); }
-Value textoOuNulo(const std::string& s) { return s.empty() ? Value() : Value(s); }
-
-const char* const kVerifique = ", verifique no console de integração";
-const char* const kVerique = ", verique no console de integração";
-
-} // namespace
 
 void TF_IntegracaoMonitoramentoViagens::criaConsultasRavex() {
-    auto q = [this](const char* nome, std::vector<std::string> sql) {
-        auto* c = create<data::Query>(nome);
-        c->sql = std::move(sql);
-        return c;
-    };
+    auto q = [this](const char* nome, std::vector<std::string> sql) { return consulta(*this, nome, std::move(sql)); };
     auto soma = [](const char* coluna, const char* alias) {
         return std::string("(SELECT SUM(N.") + coluna +
                ") FROM KALDO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) " + alias;

@@ -5,52 +5,20 @@
 
 #include "framework/routines/Consulta.h"
 #include "integrations/MonitoramentoViagemJson.h"
+#include "integrations/MonitoramentoViagemDados.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
+using namespace integrations::monitoramento;
 using data::Value;
-using integrations::monitoramento::decimalPonto;
-using integrations::monitoramento::isoZ;
 using nlohmann::ordered_json;
 using U_KALDO::detail::executa;
 
-using integrations::monitoramento::comValor;
-using integrations::monitoramento::naUrl;
-
-namespace {
-
-std::string txt(data::Query* q, const char* coluna) {
-    return q->active() && !q->isEmpty() ? q->fieldByName(coluna).asString() : std::string();
-}
-bool nulo(data::Query* q, const char* coluna) {
-    return !q->active() || q->isEmpty() || q->fieldByName(coluna).isNull();
-}
-std::string dec(data::Query* q, const char* coluna) { return decimalPonto(txt(q, coluna)); }
-std::string dataIso(data::Query* q, const char* coluna) {
-    return nulo(q, coluna) ? std::string() : isoZ(q->fieldByName(coluna).asDateTime());
-}
-std::string numero(double v) { return rtl::formatFloat("0", v); }
-Value textoOuNulo(const std::string& s) { return s.empty() ? Value() : Value(s); }
-
-const char* const kVerifique = ", verifique no console de integração";
-
-void abrePedido(data::Query* q, int empresa, double pedido) {
-    q->close();
-    q->paramByName("CODIGO_EMPRESA").setInteger(empresa);
-    q->paramByName("SEQUENCIAL_PEDIDO").setFloat(pedido);
-    q->open();
-}
-
-} // namespace
 
 void TF_IntegracaoMonitoramentoViagens::criaConsultasRavexCadastros() {
-    auto q = [this](const char* nome, std::vector<std::string> sql) {
-        auto* c = create<data::Query>(nome);
-        c->sql = std::move(sql);
-        return c;
-    };
+    auto q = [this](const char* nome, std::vector<std::string> sql) { return consulta(*this, nome, std::move(sql)); };
     auto lugar = [](const char* col) {
         return std::string("CASE WHEN NVL(P.ID_LOCAL_ENTREGA, 0) <> 0 THEN L.") + col + " ELSE C." + col + " END";
     };

@@ -5,31 +5,19 @@
 
 #include "framework/routines/Consulta.h"
 #include "integrations/MonitoramentoViagemJson.h"
+#include "integrations/MonitoramentoViagemDados.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 
+using namespace integrations::monitoramento;
 using data::Value;
-using integrations::monitoramento::campoJson;
 using U_KALDO::detail::executa;
 
-using integrations::monitoramento::comValor;
-using integrations::monitoramento::naUrl;
 
 namespace {
-
-std::string txt(data::Query* q, const char* coluna) {
-    return q->active() && !q->isEmpty() ? q->fieldByName(coluna).asString() : std::string();
-}
-
-void abre(data::Query* q, int empresa, double romaneio) {
-    q->close();
-    q->paramByName("CODIGO_EMPRESA").setInteger(empresa);
-    q->paramByName("SEQUENCIAL_ROMANEIO").setFloat(romaneio);
-    q->open();
-}
 
 // The reply's member as JSON text (empty when missing).
 std::string membroJson(const std::string& texto, const char* nome) {
@@ -80,11 +68,7 @@ std::string enderecoComNumero(const std::string& endereco, const std::string& nu
 } // namespace integrations::monitoramento
 
 void TF_IntegracaoMonitoramentoViagens::criaConsultasTrafegus() {
-    auto q = [this](const char* nome, std::vector<std::string> sql) {
-        auto* c = create<data::Query>(nome);
-        c->sql = std::move(sql);
-        return c;
-    };
+    auto q = [this](const char* nome, std::vector<std::string> sql) { return consulta(*this, nome, std::move(sql)); };
     Q_InserirViagemTrafegus = q("Q_InserirViagemTrafegus", {
         "SELECT R.SEQUENCIAL_ROMANEIO VIAG_CODIGO_EXTERNO,",
         "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_SAIDA N2",

@@ -5,6 +5,7 @@
 #include "integrations/ConexaoApi.h"
 #include "integrations/MonitoramentoRavex.h"
 #include "integrations/MonitoramentoViagemJson.h"
+#include "integrations/MonitoramentoViagemDados.h"
 #include "platform/data/Field.h"
 #include "platform/files/Settings.h"
 #include "platform/net/Rest.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 
+using namespace integrations::monitoramento;
 using data::Value;
 using U_KALDO::detail::executa;
 
@@ -24,14 +26,6 @@ constexpr const char* kTitulo = "Integração Monioramento de Viagem";
 constexpr const char* kNaoParametrizada =
     "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros "
     "Comerciais, aba Sistema Monitoramento";
-
-data::Query* consulta(TF_IntegracaoMonitoramentoViagens& f, const char* nome, std::vector<std::string> sql) {
-    auto* q = f.create<data::Query>(nome);
-    q->sql = std::move(sql);
-    return q;
-}
-
-std::string numero(double v) { return rtl::formatFloat("0", v); }
 
 } // namespace
 
@@ -233,24 +227,13 @@ void TF_IntegracaoMonitoramentoViagens::abreRomaneio() {
     Q_Romaneio->open();
 }
 
-namespace {
-
-void abrePara(data::Query* q, int empresa, double romaneio) {
-    q->close();
-    q->paramByName("CODIGO_EMPRESA").setInteger(empresa);
-    q->paramByName("SEQUENCIAL_ROMANEIO").setFloat(romaneio);
-    q->open();
-}
-
-} // namespace
-
 void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(int CodigoEmpresa, double SequencialRomaneio) {
     vCodigoEmpresa = CodigoEmpresa;
     vSequencialRomaneio = SequencialRomaneio;
     abreRomaneio();
     if (layout() == "T") {
-        abrePara(Q_BuscaAjudanteRomaneio, vCodigoEmpresa, vSequencialRomaneio);
-        abrePara(Q_InserirViagemTrafegus, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_BuscaAjudanteRomaneio, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_InserirViagemTrafegus, vCodigoEmpresa, vSequencialRomaneio);
     }
 }
 
@@ -266,7 +249,7 @@ void TF_IntegracaoMonitoramentoViagens::exibirLog(const std::string& texto, ui::
 // ------------------------------------------------------------------ validation
 
 bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double, const std::string& AIntegracao) {
-    abrePara(Q_ValidaStatusRomaneio, vCodigoEmpresa, vSequencialRomaneio);
+    abre(Q_ValidaStatusRomaneio, vCodigoEmpresa, vSequencialRomaneio);
     const std::string status = Q_ValidaStatusRomaneio->fieldByName("STATUS_MONITORAMENTO").asString();
     const std::string& a = actionButton;
     const std::string& l = AIntegracao;
@@ -319,12 +302,12 @@ bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double, const std::
                    pt);
     }
     if (l == "P") {
-        abrePara(Q_ValidaRotaIdRomaneio, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_ValidaRotaIdRomaneio, vCodigoEmpresa, vSequencialRomaneio);
         if (!Q_ValidaRotaIdRomaneio->isEmpty())
             recusa("Validação Romaneio", "Pedido sem id de monitoramento",
                    "Atenção, pedido " + Q_ValidaRotaIdRomaneio->fieldByName("SEQUENCIAL_PEDIDO").asString() +
                        " não possui id de monitoramento informado ");
-        abrePara(Q_ValidaRotaMonitoramentoPOI, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_ValidaRotaMonitoramentoPOI, vCodigoEmpresa, vSequencialRomaneio);
         // No order carries a POI: the message names the load list's first order.
         if (resultado && Q_ValidaRotaMonitoramentoPOI->isEmpty()) {
             std::string pedido = Q_Romaneio->active() && !Q_Romaneio->isEmpty()
@@ -357,14 +340,14 @@ void TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const std::
         if (!InserirViagem(AIdAPI, "InserirViagem") || vErro) return;
         AtualizarViagem(AIdAPI, "AtualizarViagem");
     } else if (AIntegracao == "X") {
-        abrePara(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
         if (!localizarViagemFaturadaIdentificador(AIdAPI, "localizarViagemFaturadaIdentificador")) return;
         auto semViagem = [this] {
             const std::string id = rtl::trim(Q_ViagemFaturada->fieldByName("ID_MONITORAMENTO").asString());
             return id.empty() || id == "0";
         };
         if (semViagem() && !enviarViagemFaturada(AIdAPI, "enviarViagemFaturada")) return;
-        abrePara(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
         if (!semViagem())
             exibirLog("Viagem já está integrado com Ravex", ui::clHighlight);
         if (vErro) return;
@@ -477,9 +460,9 @@ void TF_IntegracaoMonitoramentoViagens::openQuerys(const std::string& vProcesso)
                                      ? 0
                                      : Q_ValidaClienteRavex->fieldByName("SEQUENCIAL_TIPO_CLIENTE").asFloat();
     } else if (vProcesso == "MonitoramentoRavex") {
-        abrePara(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
-        abrePara(Q_Entregas, vCodigoEmpresa, vSequencialRomaneio);
-        abrePara(Q_NotasFiscais, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_ViagemFaturada, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_Entregas, vCodigoEmpresa, vSequencialRomaneio);
+        abre(Q_NotasFiscais, vCodigoEmpresa, vSequencialRomaneio);
     }
 }
 

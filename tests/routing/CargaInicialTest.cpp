@@ -2,8 +2,6 @@
 // clients of a billing period sent to the planner.
 #include "Fixture.h"
 
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
-
 class CargaInicial : public Roteirizacao {
 protected:
     CargaInicial() {
@@ -98,17 +96,8 @@ TEST_F(CargaInicial, RavexVehiclesGoThroughTheTripMonitoringWindow) {
     j.pgCargaInicial->selectPage(j.tsVeiculos);
     marcaLinhas(*j.qryVeiculos, [](data::Query&) { return true; });
     ui.answerNext("Deseja gerar a carga inicial dos veículos selecionados?", ui::Result_Yes);
-    // The trip-monitoring window opens on its log alone; without a Ravex login it says so.
     bool abriu = false;
-    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& w) {
-        abriu = true;
-        EXPECT_FALSE(w.pnlRomaneio->visible());
-        EXPECT_FALSE(w.pnlOperacoes->visible());
-        EXPECT_EQ(w.vCodigoEmpresa, 1);
-        EXPECT_NE(w.memoRetorno->text().find("Atenção, recurso login não parametrizado no Console de Integração"),
-                  std::string::npos);
-        w.setModalResult(ui::Result_OK);
-    });
+    esperaMonitoramentoRavex(abriu);
     j.btnCargaVeiculosClick();
     EXPECT_TRUE(abriu);
     EXPECT_TRUE(pasta.arquivos().empty());

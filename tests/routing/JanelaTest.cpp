@@ -2,7 +2,6 @@
 // the selection walks.
 #include "Fixture.h"
 
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -115,17 +114,8 @@ TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWindow) {
     j.pgPedidos->setActivePage(j.tsPendentes);
     j.B_LocalizarClick();
     marca(*j.Q_Pedidos, {1});
-    // The trip-monitoring window opens on its log alone; without a Ravex login it says so.
     bool abriu = false;
-    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& w) {
-        abriu = true;
-        EXPECT_FALSE(w.pnlRomaneio->visible());
-        EXPECT_FALSE(w.pnlOperacoes->visible());
-        EXPECT_EQ(w.vCodigoEmpresa, 1);
-        EXPECT_NE(w.memoRetorno->text().find("Atenção, recurso login não parametrizado no Console de Integração"),
-                  std::string::npos);
-        w.setModalResult(ui::Result_OK);
-    });
+    esperaMonitoramentoRavex(abriu);
     j.B_GerarClick();
     EXPECT_TRUE(abriu);
     EXPECT_EQ(linhas("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1"), (std::vector<std::vector<std::string>>{{"1"}}));

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/files/Shell.h"
 #include "platform/net/Errors.h"
 #include "routing/C_ImportacaoRotas.h"
@@ -88,17 +87,8 @@ TEST_F(Retorno, TheCompanyMustBeChosenAndRavexImportsThroughTheTripMonitoringWin
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Selecione a empresa que deseja fazer a importação.");
     janela().cmbEmpresa->setKeyValue(data::Value(1));
     janela().cmbEmpresa->onChange = fechou;
-    // The trip-monitoring window opens on its log alone; without a Ravex login it says so.
     bool abriu = false;
-    ui.onModal<TF_IntegracaoMonitoramentoViagens>([&](TF_IntegracaoMonitoramentoViagens& w) {
-        abriu = true;
-        EXPECT_FALSE(w.pnlRomaneio->visible());
-        EXPECT_FALSE(w.pnlOperacoes->visible());
-        EXPECT_EQ(w.vCodigoEmpresa, 1);
-        EXPECT_NE(w.memoRetorno->text().find("Atenção, recurso login não parametrizado no Console de Integração"),
-                  std::string::npos);
-        w.setModalResult(ui::Result_OK);
-    });
+    esperaMonitoramentoRavex(abriu);
     processa();
     EXPECT_TRUE(abriu);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.RETORNO_ROTEIRIZADOR"), "0");
