@@ -1,4 +1,5 @@
 #include "payables/DetalheComum.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "payables/Satelites.h"
 #include "platform/ui/Driver.h"
@@ -29,7 +30,9 @@ FabricaCusto& FabricaJanelaCusto() {
 }
 
 FabricaModalidade& FabricaJanelaModalidade() {
-    static FabricaModalidade f;
+    static FabricaModalidade f = [](ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
+        return new TF_Titulo_Pagar_Detalhe_Modalidade(owner, editor);
+    };
     return f;
 }
 

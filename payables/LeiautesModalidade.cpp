@@ -1,0 +1,364 @@
+#include "payables/LeiautesModalidade.h"
+
+#include "platform/rtl/Text.h"
+
+namespace pagar {
+
+namespace {
+
+const char* const kCC = "Crédito em Conta Corrente";
+const char* const kDup = "Liquidação de Títulos em Carteira de Cobrança";
+const char* const kTrib = "Tributo";
+const char* const kIpva = "Ipva";
+const char* const kBar = "Contas e Tributos com Código de Barras";
+const char* const kPix = "Pix";
+
+std::vector<BancoModalidade> monta() {
+    std::vector<BancoModalidade> v;
+    v.push_back({237, LeiauteBradesco::Pagfor, "TabBradesco", "Bradesco", "Pagfor", "DBComboBox1",
+                 {{"Crédito Conta Corrente", "01"},
+                  {"Cheque OP - Ordem Pagamento", "02"},
+                  {"DOC - Documento Ordem de Crédito", "03"},
+                  {"Crédito Conta Corrente Real Time", "05"},
+                  {"TED CIP", "07"},
+                  {"TED STR", "08"},
+                  {"Título de Terceiro (Boleto Bancário)", "31"},
+                  {"Rastreamento de Titulo (DDA)", "30"}},
+                 "PageControl2",
+                 {{"TabSheet_cc", kCC, "01, 05"},
+                  {"TabSheet_doc", "DOC - Documento de Ordem de Crédito", "03, 07, 08"},
+                  {"TabSheet_terceiro", "Título de Terceiro", "31"},
+                  {"TabSheet_ChequeOp", "Cheque OP", "02"},
+                  {"TabDDA", "Rastreamento de Títulos (DDA)", "30"}},
+                 "ed_Codigo_Barra", "rg_Linha_Barra", "lb_Linha_Barra"});
+    v.push_back({399, LeiauteBradesco::Qualquer, "TabHSBC", "HSBC", "HSBC", "DBComboBox2",
+                 {{"Crédito Conta Corrente", "01"},
+                  {"Crédito Administrativo", "02"},
+                  {"DOC - Documento de Crédito", "03"},
+                  {"Crédito em Conta Poupança", "05"},
+                  {"Emissão de Cheque Salário", "07"},
+                  {"Arrecadação de Tributos Federais", "34"},
+                  {"Liquidação de Títulos em Carteira de Cobrança no HSBC", "30"},
+                  {"Liquidação de Títulos em Carteira em outros Bancos", "31"}},
+                 "PageControl3",
+                 {{"TabSheet1", kCC, "01, 02, 03, 05, 07, 34"},
+                  {"TabSheet2", "Liquidação de Títulos em Carteira de Cobrança no HSBC", "30, 31"}},
+                 "edtCodBarHSBC", "rgTipoLayoutHSBC", "Label20"});
+    v.push_back({1, LeiauteBradesco::Qualquer, "TabBrasil", "Banco do Brasil", "BB", "dbFormaLancamento",
+                 {{"Crédito em Conta Corrente", "01"},
+                  {"Crédito Administrativo", "02"},
+                  {"DOC/TED - Documento de Crédito", "03"},
+                  {"Cartão Salário", "04"},
+                  {"Crédito em Conta Poupança", "05"},
+                  {"OP à disposição", "10"},
+                  {"Liquidação de Títulos do próprio Banco", "30"},
+                  {"Pagamento de Títulos de outros Bancos", "31"},
+                  {"Pagamento de Contas e Tributos com Código de Barras", "11"},
+                  {"Tributo - DARF Normal", "16"},
+                  {"Tributo - GPS (Guia da Previdência Social)", "17"},
+                  {"Tributo - DARF Simples", "18"},
+                  {"Tributo - DARJ", "21"},
+                  {"Tributo - GARE-SP ICMS", "22"},
+                  {"Tributo - GARE-SP DR", "23"},
+                  {"Tributo - GARE-SP ITCMD", "24"}},
+                 "pgFormaLancBB",
+                 {{"TabCreditoCCBB", kCC, "01, 02, 03, 04, 05, 10"},
+                  {"TabDupBB", kDup, "30, 31, 11"},
+                  {"TabTributoBB", kTrib, "16, 17, 18, 21, 22, 23, 24"}},
+                 "edtCodBarBB", "rgTipoLayoutBB", "lblCodBarBB"});
+    v.push_back({356, LeiauteBradesco::Qualquer, "TabReal", "Banco Real", "Real", "dbFormaLancamentoReal",
+                 {{"Crédito em Conta Corrente", "01"},
+                  {"Cheque Pagamento / Administrativo", "02"},
+                  {"DOC / TED", "03"},
+                  {"Recibo (OP à Disposição)", "10"},
+                  {"Pagamento de Contas e Tributos com Código de Barras", "11"},
+                  {"Tributo - DARF Normal", "16"},
+                  {"Tributo - GPS (Guia da Previdência Social)", "17"},
+                  {"Tributo - DARF Simples", "18"},
+                  {"Pagamento com Autenticação", "20"},
+                  {"Tributo - GARE SP ICMS", "22"},
+                  {"Tributo - GARE SP DR", "23"},
+                  {"Tributo - GARE SP ITCMD", "24"},
+                  {"Tributo - IPVA SP", "25"},
+                  {"Tributo - Licenciamento SP", "26"},
+                  {"Tributo - DPVAT SP", "27"},
+                  {"Liquidação de Títulos do Próprio Banco", "30"},
+                  {"Pagamento de Títulos de Outros Bancos", "31"},
+                  {"TED - Outra Titularidade", "41"},
+                  {"TED - Mesma Titularidade", "43"}},
+                 "pgFormaLancReal",
+                 {{"TabCreditoCCReal", kCC, "01, 02, 03, 10, 20, 41, 43"},
+                  {"TabDupReal", kDup, "11, 30, 31"},
+                  {"TabTributoReal", kTrib, "16, 17, 18, 19, 22, 23, 24"},
+                  {"TabIpvaReal", kIpva, "25, 26, 27"}},
+                 "edtCodBarReal", "rgTipoLayoutReal", "lblCodBarReal"});
+    v.push_back({409, LeiauteBradesco::Qualquer, "TabUnibanco", "Unibanco", "Unb", "dbFormaLancamentoUnb",
+                 {{"Crédito em Conta Corrente de Outros Bancos (DOC / TED)", "01"},
+                  {"Crédito em Conta Corrente do Unibanco", "02"},
+                  {"OCT (Ordem de Créd. por Teleprocessamento)/Cobrança Especial", "03"},
+                  {"Ordem Pagamento/Cheque Administrativo", "04"},
+                  {"Liquidação de Títulos do Próprio Banco", "30"},
+                  {"Pagamento de Títulos de Outros Bancos", "31"},
+                  {"Tributo - DARF Simples", "05"},
+                  {"Tributo - DARF Normal", "06"},
+                  {"Tributo - GPS (Guia da Previdência Social)", "07"}},
+                 "pgFormaLancUnb",
+                 {{"TabCreditoCCUnb", kCC, "01, 02, 03, 04"},
+                  {"TabDupUnb", kDup, "30, 31"},
+                  {"TabTributoUnb", kTrib, "05, 06, 07"}},
+                 "edtCodBarUnb", "rgTipoLayoutUnb", "lblCodBarUnb"});
+    v.push_back({745, LeiauteBradesco::Qualquer, "TabCitibank", "CitiBank", "Ctb", "dbFormaLancamentoCtb",
+                 {{"DOC COMPE", "071"},
+                  {"Transf. de fundos de uma conta Citibank para outra conta Citibank", "072"},
+                  {"Cheque administrativo", "073"},
+                  {"Pagamento de título bancário (Ficha de Compensação)", "081"},
+                  {"TED (novo)", "083"}},
+                 "pgFormaLancCtb",
+                 {{"TabCreditoCCCtb", kCC, "071, 072, 073, 083"}, {"TabDupCtb", kDup, "081"}},
+                 "edtCodBarCtb", "rgTipoLayoutCtb", "lblCodBarCtb"});
+    v.push_back({341, LeiauteBradesco::Qualquer, "TabItau", "Itaú", "Itau", "dbFormaLancamentoItau",
+                 {{"CRÉDITO EM CONTA CORRENTE NO ITAÚ", "01"},
+                  {"CHEQUE PAGAMENTO/ADMINISTRATIVO", "02"},
+                  {"DOC \"C\"", "03"},
+                  {"CRÉDITO EM CONTA POUPANÇA NO ITAÚ", "05"},
+                  {"CRÉDITO EM CONTA CORRENTE DE MESMA TITULARIDADE", "06"},
+                  {"DOC \"D\"", "07"},
+                  {"ORDEM DE PAGAMENTO À DISPOSIÇÃO", "10"},
+                  {"PAGAMENTO DE CONCESSIONÁRIAS", "13"},
+                  {"DARF NORMAL", "16"},
+                  {"GPS - GUIA DA PREVIDÊNCIA SOCIAL", "17"},
+                  {"DARF SIMPLES", "18"},
+                  {"IPTU", "19"},
+                  {"GARE - SP ICMS", "22"},
+                  {"IPVA", "25"},
+                  {"DPVAT", "27"},
+                  {"GR-PR - COM CÓDIGO DE BARRAS", "28"},
+                  {"PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ", "30"},
+                  {"PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS", "31"},
+                  {"TED - OUTRO TITULAR", "41"},
+                  {"TED - MESMO TITULAR", "43"},
+                  {"CARTÃO SALÁRIO", "60"},
+                  {"PIX TRANSFERÊNCIA", "45"},
+                  {"PIX QR-CODE", "47"}},
+                 "pgFormaLancItau",
+                 {{"TabCreditoCCItau", kCC, "01, 02, 03, 05, 06, 07, 10, 41, 43, 60"},
+                  {"TabDupItau", kDup, "13, 19, 28, 30, 31"},
+                  {"TabTributoItau", kTrib, "16, 17, 18, 22"},
+                  {"TabIpvaItau", kIpva, "25, 27"},
+                  {"tbPIX", kPix, "45, 47"}},
+                 "edtCodBarItau", "rgTipoLayoutItau", "lblCodBarItau"});
+    v.push_back({33, LeiauteBradesco::Qualquer, "TabSantander", "Santander", "Santander", "dbFormaLancamentoSantander",
+                 {{"Crédito em Conta Corrente", "01"},
+                  {"Transferências para outros bancos (DOC, TED CIP e TED STR)", "03"},
+                  {"Crédito em Conta Poupança", "05"},
+                  {"Ordem de Pagamento/Recibo", "10"},
+                  {"Pagamento de Contas e Tributos com Código de Barras", "11"},
+                  {"Tributo - DARF Normal", "16"},
+                  {"Tributo - GPS (Guia da Previdência Social)", "17"},
+                  {"Tributo - DARF Simples", "18"},
+                  {"Caixa \"Autenticação\"", "20"},
+                  {"Tributo - GARE SP ICMS", "22"},
+                  {"Tributo - GARE SP DR", "23"},
+                  {"Tributo - GARE SP ITCMD", "24"},
+                  {"Tributo - IPVA SP, RS e MG", "25"},
+                  {"Tributo - LICENCIAMENTO SP, RS e MG", "26"},
+                  {"Tributo - DPVAT SP, RS e MG", "27"},
+                  {"Liquidação de Títulos do Próprio Banco", "30"},
+                  {"Liquidação de Títulos outros Bancos", "31"},
+                  {"Ordem de Crédito por Teleprocessamento - OCT", "35"}},
+                 "pgFormaLancSantander",
+                 {{"TabCreditoCCSantander", kCC, "01, 03, 05, 10, 20, 35"},
+                  {"TabDupSantander", kDup, "30, 31"},
+                  {"TabTributoSantander", kTrib, "16, 17, 18, 22, 23, 24"},
+                  {"TabIpvaSantander", kIpva, "25, 26, 27"},
+                  {"TabCodBarSantander", kBar, "11"}},
+                 "edtCodBarSantander", "rgTipoLayoutSantander", "lblCodBarSantander"});
+    v.push_back({237, LeiauteBradesco::Cnab240, "TabBradescoCNAB240", "Bradesco", "Bradesco", "DBCBFormaLancamentoBradesco",
+                 {{"Cadastro de favorecidos \t", "99"},
+                  {"Cartão Salário\t", "04"},
+                  {"Cheque Pagamento / Administrativo\t", "02"},
+                  {"Crédito em Conta Corrente\t", "01"},
+                  {"Crédito em Conta Poupança\t", "05"},
+                  {"Débito em Conta Corrente\t", "50"},
+                  {"Depósito Judicial em Conta Corrente\t", "71"},
+                  {"Depósito Judicial em Poupança\t", "72"},
+                  {"DOC/TED\t", "03"},
+                  {"Extrato de Conta Corrente\t", "40"},
+                  {"Extrato de Conta Investimento\t", "73"},
+                  {"Extrato para Gestão de Caixa\t", "70"},
+                  {"Liquidação de Títulos do Próprio Banco", "30"},
+                  {"OP à Disposição\t", "10"},
+                  {"Pagamento com Autenticação\t", "20"},
+                  {"Pagamento de Contas e Tributos com Código de Barras\t", "11"},
+                  {"Pagamento de Títulos de Outros Bancos", "31"},
+                  {"Pix QR-CODE", "47"},
+                  {"Pix Transferência", "45"},
+                  {"TED - Mesma Titularidade \t", "43"},
+                  {"TED - Outra Titularidade \t", "41"},
+                  {"TED para Transferência de Conta Investimento\t", "44"},
+                  {"Tributo - DARF Normal\t", "16"},
+                  {"Tributo - DARF Simples\t", "18"},
+                  {"Tributo - DARJ\t", "21"},
+                  {"Tributo - DPVAT\t", "27"},
+                  {"Tributo - GARE-SP DR\t", "23"},
+                  {"Tributo - GARE-SP ICMS\t", "22"},
+                  {"Tributo - GARE-SP ITCMD\t", "24"},
+                  {"Tributo - GPS (Guia da Previdência Social)\t", "17"},
+                  {"Tributo - IPTU - Prefeituras\t", "19"},
+                  {"Tributo - IPVA\t", "25"},
+                  {"Tributo - Licenciamento\t", "26"}},
+                 "pgFormaLancBradesco",
+                 {{"TabCreditoCCBradesco", kCC, "01, 02, 03, 04, 05, 10, 41, 43"},
+                  {"TabDupBradesco", kDup, "19, 30, 31"},
+                  {"TabTributoBradesco", kTrib, "16, 17, 18, 22"},
+                  {"TabIpvaBradeco", kIpva, "25, 27"},
+                  {"TabCodBarBradesco", kBar, "11"},
+                  {"TabPix", kPix, "45, 47"}},
+                 "edtCodBarBradesco", "rgTipoLayoutBradesco", "Label230"});
+    v.push_back({756, LeiauteBradesco::Qualquer, "TbSSicoob", "SICOOB", "Sicoob", "DBLkC_ModalidadeSicoob", {}, "PgCSicoob",
+                 {{"TbSCreditoCCSicoob", kCC, "01, 03, 05, 41, 43"},
+                  {"TbSDupBancariaSicoob", kDup, "30, 31"},
+                  {"TbSContasTributosComCodigoBarrasSicoob", kBar, "11"},
+                  {"TbSTributoSicoob", kTrib, "16, 17, 18"}},
+                 "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "lblCodBarSicoob"});
+    v.push_back({637, LeiauteBradesco::Qualquer, "tabSofisa", "Sofisa", "Sofisa", "cmbSofisaModalidade", {},
+                 "pgcSofisaTipoDocumentos",
+                 {{"tabSofisaContaCorrente", kCC, "01, 03, 04, 05, 41, 43, 44, 50, 70"},
+                  {"tabSofisaTT", kDup, "30, 31"},
+                  {"tabSofisaContasTributosComCodigoBarras", kBar, "11"},
+                  {"tabSofisaTributo", kTrib, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27"},
+                  {"tabSofisaPIX", kPix, "45, 47"}},
+                 "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "lblSofisaCodBarras"});
+    v.push_back({41, LeiauteBradesco::Qualquer, "tabBanrisul", "Banrisul", "Banrisul", "cmbBanrisulModalidade", {},
+                 "pgcBanrisulTipoDocumentos",
+                 {{"tabBanrisulContaCorrente", kCC, "01, 03, 05, 10, 41, 43, 45"},
+                  {"tabBanrisulTT", kDup, "20, 30, 31"},
+                  {"tabBanrisulContasTributosComCodigoBarras", kBar, "11"},
+                  {"tabBanrisulTributo", kTrib, "16, 17, 18"}},
+                 "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout", "lblBanrisulCodBarras"});
+    v.push_back({422, LeiauteBradesco::Qualquer, "tabSafra", "Safra", "Safra", "cmbSafraModalidade", {},
+                 "pgcSafraTipoDocumentos",
+                 {{"tabSafraContaCorrente", "DOC / TED / Crédito em Conta", "CC, DOC, TED, CHQ"},
+                  {"tabSafraTitulo", "Liquidação de cobrança", "CAB, COB"}},
+                 "edtSafraCodBarraTT", "rgpSafraTipoLayout", "lblSafraCodBarras"});
+    return v;
+}
+
+} // namespace
+
+const std::vector<BancoModalidade>& BancosModalidade() {
+    static const std::vector<BancoModalidade> v = monta();
+    return v;
+}
+
+const BancoModalidade* BancoDaModalidade(long long banco, const std::string& leiautePagfor) {
+    for (const auto& b : BancosModalidade()) {
+        if (b.banco != banco) continue;
+        if (b.leiaute == LeiauteBradesco::Cnab240 && leiautePagfor != "CNAB 240") continue;
+        if (b.leiaute == LeiauteBradesco::Pagfor && leiautePagfor == "CNAB 240") continue;
+        return &b;
+    }
+    return nullptr;
+}
+
+bool CodigoNaLista(const std::string& codigo, const char* lista) {
+    if (codigo.empty()) return false;
+    std::string_view l(lista);
+    while (!l.empty()) {
+        size_t v = l.find(',');
+        if (rtl::trim(l.substr(0, v)) == codigo) return true;
+        if (v == std::string_view::npos) break;
+        l.remove_prefix(v + 1);
+    }
+    return false;
+}
+
+std::optional<int> PaginaDoCodigo(const BancoModalidade& b, const std::string& codigo) {
+    for (size_t i = 0; i < b.pagina.size(); ++i)
+        if (CodigoNaLista(codigo, b.pagina[i].codigos)) return int(i);
+    return std::nullopt;
+}
+
+namespace {
+
+// Literal of a fixed list: the text in single quotes, quotes doubled.
+std::string aspas(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) r += c == '\'' ? std::string("''") : std::string(1, c);
+    return r + "'";
+}
+
+struct CodigoGps {
+    int codigo;
+    const char* tipo;
+    const char* descricao;
+};
+
+// Document types: DEBCAD, reference, CNPJ, CEI, NIT/PIS/PASEP, NB, title number.
+const char* descricaoTipo(const std::string& t) {
+    if (t == "1") return "Recolhimento identificado pelo DEBCAD";
+    if (t == "2") return "Recolhimento identificado pela Referência";
+    if (t == "3") return "Recolhimento identificado pelo CNPJ";
+    if (t == "6") return "Recolhimento identificado pelo CEI";
+    if (t == "7") return "Recolhimento identificado pelo NIT/PIS/PASEP";
+    if (t == "8") return "Recolhimento identificado pelo NB";
+    return "Recolhimento identificado pelo Nº do Título de Cobrança";
+}
+
+} // namespace
+
+std::vector<std::string> SqlTipoDocUnb() {
+    struct Grupo {
+        const char* tipo;
+        std::vector<int> codigos;
+    };
+    static const Grupo grupos[] = {
+        {"1", {1201, 3204, 4006, 6440}},
+        {"2", {6009, 6106, 6203, 6300, 8001, 8109, 8133, 8141, 8150, 8168, 8176, 8206, 8257}},
+        {"3", {2003, 2011, 2020, 2100, 2119, 2305, 2402, 2437, 2445, 2500, 2607, 2615, 2631, 2640, 2909,
+               2917, 3000, 4103, 4316, 5037, 5045, 5053, 5061, 5088, 5096, 5100, 5118, 5126, 5134, 6408}},
+        {"6", {2208, 2216, 2321, 2429, 2658, 2682, 2704, 2712, 2801, 2810, 3107, 6432}},
+        {"7", {1007, 1104, 1120, 1147, 1406, 1457, 1503, 1554, 1600, 1651, 1708, 6467}},
+        {"8", {6459, 9008, 9016}},
+        {"9", {4200, 4308}},
+    };
+    static const std::pair<int, const char*> conhecidas[] = {
+        {1007, "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"},
+        {2003, "Empresas Optantes pelo Simples CNPJ"},
+        {2100, "Empresas em Geral CNPJ"},
+        {2208, "Empresas em Geral CEI"},
+        {4006, "Pagamento de Débito DEBCAD (Preenchimento exclusivo pelo INSS)"},
+        {6009, "Pagamento de Dívida Ativa Débito - Referência (Preenchimento exclusivo pelo INSS)"},
+        {9008, "Devolução de Benefício NB (Preenchimento exclusivo pelo INSS)"},
+    };
+    std::vector<std::string> sql{"/*PRG #6018 */ SELECT * FROM ("};
+    bool primeiro = true;
+    for (const Grupo& g : grupos)
+        for (int c : g.codigos) {
+            std::string d = descricaoTipo(g.tipo);
+            for (auto [k, t] : conhecidas)
+                if (k == c) d = t;
+            sql.push_back(std::string(primeiro ? "" : " UNION ALL ") + "SELECT " + std::to_string(c) + " \"Código\", " +
+                          aspas(d) + " \"Descrição\", " + aspas(g.tipo) + " \"Tipo documento\" FROM DUAL");
+            primeiro = false;
+        }
+    sql.push_back(") ORDER BY \"Tipo documento\"");
+    return sql;
+}
+
+std::vector<std::string> SqlFilialCitiBank() {
+    static const std::pair<const char*, const char*> filiais[] = {
+        {"001", "SÃO PAULO"}, {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},       {"006", "RECIFE"},
+        {"007", "SALVADOR"},  {"008", "BRASILIA"},       {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},
+        {"011", "PORTO ALEGRE"}, {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+    std::vector<std::string> sql{"/*PRG #6018 */"};
+    bool primeiro = true;
+    for (auto [c, f] : filiais) {
+        sql.push_back(std::string(primeiro ? "" : " UNION ALL ") + "SELECT " + aspas(c) + " \"Código\", " + aspas(f) +
+                      " \"Filial\" FROM DUAL");
+        primeiro = false;
+    }
+    return sql;
+}
+
+} // namespace pagar

@@ -1,0 +1,221 @@
+#include "payables/U_Banco.h"
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "payables/DetalheComum.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+
+using data::Value;
+using pagar::detalhe::liga;
+
+namespace {
+
+// The columns of KALDO_FIN.BANCO this window writes.
+const char* const kColunas[] = {
+    "CODIGO_BANCO", "NOME", "HOME_PAGE", "BANCO_CORRESPONDENTE", "QUANTIDADE_LINHAS", "LARGURA", "IMPRESSAO_OITAVOS",
+    "QUANTIDADE_CHEQUES", "DIGITO_IMPRESSORA_CHEQUE", "ANO_QUANTIDADE_CASAS", "DESCRICAO_VENCIMENTO",
+    "TIPO_NUMERACAO_BOLETO", "NUMERO_DOCUMENTO_BOLETO", "REMESSA_PAGAMENTO_ELETRONICO", "RETORNO_PAGAMENTO_ELETRONICO",
+    "LEIAUTE_PAGFOR", "CODIGO_ISPB", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", "DENSIDADE_GRAVACAO_PAGFOR",
+    "NUMERO_INICIAL_REMESSA_PAGFOR"};
+
+} // namespace
+
+TF_Banco::TF_Banco(ui::Component* owner) : TF_EntryGrid2(owner) {
+    setName("F_Banco");
+    setCaption("Banco");
+    setWidth(700);
+    setHeight(460);
+    Q_Banco = create<data::Query>("Q_Banco", "Data_Base");
+    std::string cols, sets, vals;
+    for (const char* c : kColunas) {
+        cols += std::string(cols.empty() ? "" : ", ") + c;
+        vals += std::string(vals.empty() ? "" : ", ") + ":" + c;
+        sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
+    }
+    std::string lista;
+    for (const char* c : kColunas) lista += std::string(lista.empty() ? "" : ", ") + "B." + c;
+    Q_Banco->sql = {"/*PRG# 3466*/ SELECT " + lista + ",",
+                    "       C.NUMERO_CONTA, C.NOME NOME_CONTA_CORRENTE",
+                    "  FROM KALDO_FIN.BANCO B",
+                    "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE",
+                    " ORDER BY B.CODIGO_BANCO"};
+    Q_Banco->setCachedUpdates(true);
+    Upd_Banco = create<data::UpdateSql>("Upd_Banco");
+    Upd_Banco->insertSql = {"/*PRG# 3466*/ INSERT INTO KALDO_FIN.BANCO (" + cols + ")", "VALUES (" + vals + ")"};
+    Upd_Banco->modifySql = {"/*PRG# 3466*/ UPDATE KALDO_FIN.BANCO SET " + sets, " WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO"};
+    Upd_Banco->deleteSql = {"/*PRG# 3466*/ DELETE FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO"};
+    Q_Banco->setUpdateObject(Upd_Banco);
+    Q_Banco->afterInsert = [](data::Dataset& q) {
+        q.fieldByName("BANCO_CORRESPONDENTE").setInteger(0);
+        q.fieldByName("TIPO_NUMERACAO_BOLETO").setString("B");
+        q.fieldByName("NUMERO_DOCUMENTO_BOLETO").setString("T");
+        for (const char* c : {"QUANTIDADE_LINHAS", "LARGURA", "IMPRESSAO_OITAVOS", "QUANTIDADE_CHEQUES"})
+            q.fieldByName(c).setInteger(0);
+        q.fieldByName("ANO_QUANTIDADE_CASAS").setInteger(4);
+        q.fieldByName("DESCRICAO_VENCIMENTO").setString("BOM PARA ");
+        q.fieldByName("LEIAUTE_PAGFOR").setString("CNAB 240");
+        q.fieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").setInteger(1);
+    };
+    Q_Banco->beforePost = [](data::Dataset& q) {
+        data::Field& n = q.fieldByName("NUMERO_INICIAL_REMESSA_PAGFOR");
+        if (n.isNull() || n.asFloat() < 1) n.setInteger(1);
+    };
+    MainTable = Q_Banco;
+    DS_Banco = create<data::DataSource>("DS_Banco", Q_Banco);
+    DBGrid1 = create<ui::Grid>("DBGrid1", this);
+    DBGrid1->setAlign(ui::Align::Client);
+    DBGrid1->setDataSource(DS_Banco);
+    DBGrid1->view()->readOnly = true;
+    DBGrid1->addColumn("CODIGO_BANCO", "Código")->width = 70;
+    DBGrid1->addColumn("NOME", "Nome")->width = 320;
+    DBGrid1->addColumn("HOME_PAGE", "Home Page")->width = 220;
+    DBGrid1->view()->onDblClick = [this] { B_Altera->click(); };
+    Grid = DBGrid1;
+    B_Novo->onClick = [this] { B_NovoClick(); };
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { TF_EntryGrid2::FormShow(); };
+    onDestroy = [this] { FormDestroy(); };
+    created();
+}
+
+void TF_Banco::FormCreate() {
+    TF_EntryGridBase::FormCreate();
+    F_Banco_Detalhe = new TF_Banco_Detalhe(this, *this);
+}
+
+void TF_Banco::FormDestroy() {
+    TF_EntryGrid2::FormDestroy();
+    if (F_Banco_Detalhe) F_Banco_Detalhe->release();
+    F_Banco_Detalhe = nullptr;
+}
+
+void TF_Banco::B_NovoClick() { F_Banco_Detalhe->NovoRegistro(*Q_Banco); }
+
+void TF_Banco::B_AlteraClick() {
+    if (Q_Banco->isEmpty()) return;
+    F_Banco_Detalhe->AlteraRegistro(*Q_Banco);
+}
+
+void TF_Banco::B_ExcluiClick() {
+    if (Q_Banco->isEmpty()) return;
+    F_Banco_Detalhe->ExcluiRegistro(*Q_Banco);
+}
+
+TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_DetailGrid2(owner), lista_(lista) {
+    setName("F_Banco_Detalhe");
+    setCaption("Detalhes do Banco");
+    data::DataSource* ds = lista.DS_Banco;
+    auto* paginas = create<ui::PageControl>("PageControl1", this);
+    paginas->setAlign(ui::Align::Client);
+    auto* banco = create<ui::TabSheet>("TabBanco", paginas, "Banco");
+    create<ui::Label>("Label1", banco, "Código");
+    DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", banco), ds, "CODIGO_BANCO");
+    create<ui::Label>("Label2", banco, "Nome");
+    DBEdit2 = liga(create<ui::DbEdit>("DBEdit2", banco), ds, "NOME");
+    create<ui::Label>("Label3", banco, "Home Page");
+    DBEdit3 = liga(create<ui::DbEdit>("DBEdit3", banco), ds, "HOME_PAGE");
+    DBCheckBox1 = liga(create<ui::DbCheckBox>("DBCheckBox1", banco), ds, "BANCO_CORRESPONDENTE");
+    DBCheckBox1->setCaption("Banco Correspondente");
+    DBCheckBox1->valueChecked = "1";
+    DBCheckBox1->valueUnchecked = "0";
+    create<ui::Label>("Label4", banco, "Código ISPB");
+    edtCodigoIspb = liga(create<ui::DbEdit>("edtCodigoIspb", banco), ds, "CODIGO_ISPB");
+    edtCodigoIspb->setMaxLength(8);
+
+    auto* eletronico = create<ui::TabSheet>("TabPagamentoEletronico", paginas, "Pagamento Eletrônico");
+    create<ui::Label>("Label5", eletronico, "Gera Remessa");
+    liga(create<ui::DbEdit>("DBEdit5", eletronico), ds, "REMESSA_PAGAMENTO_ELETRONICO")->setCharCase(ui::CharCase::Lower);
+    create<ui::Label>("Label6", eletronico, "Processa Retorno");
+    liga(create<ui::DbEdit>("DBEdit6", eletronico), ds, "RETORNO_PAGAMENTO_ELETRONICO")->setCharCase(ui::CharCase::Lower);
+    create<ui::Label>("Label7", eletronico, "Leiaute");
+    cmbLeiaute = liga(create<ui::DbComboBox>("cmbLeiaute", eletronico), ds, "LEIAUTE_PAGFOR");
+    cmbLeiaute->style = ui::ComboStyle::DropDownList;
+    cmbLeiaute->setItems({"CNAB 240", "CNAB 320", "CNAB 400", "CNAB 500", "CNAB 600"});
+    create<ui::Label>("Label8", eletronico, "Versão Layout Arquivo");
+    auto* versao = liga(create<ui::DbEdit>("DBEdit8", eletronico), ds, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR");
+    versao->setMaxLength(3);
+    versao->setCharCase(ui::CharCase::Lower);
+    create<ui::Label>("Label9", eletronico, "Densidade Gravação Remessa");
+    auto* densidade = liga(create<ui::DbEdit>("DBEdit9", eletronico), ds, "DENSIDADE_GRAVACAO_PAGFOR");
+    densidade->setMaxLength(5);
+    densidade->setCharCase(ui::CharCase::Lower);
+    create<ui::Label>("Label10", eletronico, "Número Inícial Remessa");
+    auto* inicial = liga(create<ui::DbEdit>("DBEdit10", eletronico), ds, "NUMERO_INICIAL_REMESSA_PAGFOR");
+    inicial->setMaxLength(5);
+    inicial->setCharCase(ui::CharCase::Upper);
+
+    auto* cheque = create<ui::TabSheet>("TabCheque", paginas, "Cheque");
+    for (auto [nome, campo, rotulo] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"DBEdit11", "QUANTIDADE_LINHAS", "Quantidade Linhas"},
+             {"DBEdit12", "LARGURA", "Largura"},
+             {"DBEdit13", "DIGITO_IMPRESSORA_CHEQUE", "Digito Impressora"},
+             {"DBEdit14", "QUANTIDADE_CHEQUES", "Quantidade Cheques"}}) {
+        create<ui::Label>(std::string("lbl") + nome, cheque, rotulo);
+        liga(create<ui::DbEdit>(nome, cheque), ds, campo);
+    }
+
+    auto* tipos = create<ui::TabSheet>("TabTipoCodBar", paginas, "Tipos de Códigos de Barra");
+    Q_TipoCodBar = create<data::Query>("Q_TipoCodBar", "Data_Base");
+    Q_TipoCodBar->sql = {"--PRG# 3467", "SELECT ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO",
+                         "  FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :CODIGO_BANCO ORDER BY ID_TIPO_CODBAR"};
+    DS_TipoCodBar = create<data::DataSource>("DS_TipoCodBar", Q_TipoCodBar);
+    auto* grade = create<ui::Grid>("grdTipoCodBar", tipos);
+    grade->setAlign(ui::Align::Client);
+    grade->setDataSource(DS_TipoCodBar);
+    grade->view()->readOnly = true;
+    grade->addColumn("ID_TIPO_CODBAR", "Código");
+    grade->addColumn("DESCRICAO", "Descrição");
+    create<ui::Label>("lblPadrao", tipos, "Código de Barra Padrão")->setFontColor(ui::clBlue);
+
+    DBEdit1->onExit = [this] { CodigoBancoExit(); };
+    edtCodigoIspb->onKeyPress = [this](char32_t& k) { IspbKeyPress(k); };
+    onShow = [this] { FormShow(); };
+}
+
+void TF_Banco_Detalhe::FormShow() {
+    FirstTabField = DBEdit1;
+    TF_DetailGrid2::FormShow();
+    Value banco = lista_.Q_Banco->fieldByName("CODIGO_BANCO").value();
+    Q_TipoCodBar->close();
+    Q_TipoCodBar->paramByName("CODIGO_BANCO").setValue(banco);
+    Q_TipoCodBar->open();
+    bool novo = lista_.Q_Banco->state() == data::DatasetState::Insert;
+    HabilitaCamposBanco(novo || !BancoPossuiHomologacao(banco));
+}
+
+bool TF_Banco_Detalhe::BancoPossuiHomologacao(const Value& banco) {
+    if (banco.isNull()) return false;
+    return !U_KALDO::detail::valor(
+                {"/*PRG# 3466*/ SELECT 1 FROM KALDO_FIN.CONTA_CORRENTE C",
+                 "  JOIN KALDO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+                 " WHERE A.CODIGO_BANCO = :banco AND (EXISTS (SELECT 1 FROM kaldo_fin.homologacao_boleto H",
+                 "         WHERE H.SEQUENCIAL_CONTA_CORRENTE = C.SEQUENCIAL_CONTA_CORRENTE)",
+                 "    OR EXISTS (SELECT 1 FROM KALDO_FIN.CONTA_CORRENTE X JOIN kaldo_fin.homologacao_boleto H",
+                 "         ON H.SEQUENCIAL_CONTA_CORRENTE = X.SEQUENCIAL_CONTA_CORRENTE",
+                 "        WHERE X.SEQ_CONTA_CORRESPONDENTE = C.SEQUENCIAL_CONTA_CORRENTE))"},
+                {{"banco", banco}})
+                .isNull();
+}
+
+void TF_Banco_Detalhe::HabilitaCamposBanco(bool habilita) {
+    for (ui::DbEdit* e : {DBEdit1, DBEdit2}) {
+        e->setReadOnly(!habilita);
+        e->setColor(habilita ? ui::clWindow : ui::clMenu);
+    }
+    DBCheckBox1->setEnabled(habilita);
+}
+
+void TF_Banco_Detalhe::CodigoBancoExit() {
+    data::Query& q = *lista_.Q_Banco;
+    if (q.state() != data::DatasetState::Insert && q.state() != data::DatasetState::Edit) return;
+    Value banco = q.fieldByName("CODIGO_BANCO").value();
+    for (const char* c : {"NOME", "HOME_PAGE"})
+        q.fieldByName(c).setValue(banco.isNull() ? Value()
+                                                 : U_KALDO::RetornaCampo("KALDO_FIN.BANCO", c, "CODIGO_BANCO", "", banco));
+}
+
+void TF_Banco_Detalhe::IspbKeyPress(char32_t& key) {
+    if (key == U'\b') return;
+    if (key < U'0' || key > U'9') key = 0;
+}
