@@ -168,6 +168,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_D
     grade->addColumn("DESCRICAO", "Descrição");
     create<ui::Label>("lblPadrao", tipos, "Código de Barra Padrão")->setFontColor(ui::clBlue);
 
+    paginas->setActivePage(banco);
     DBEdit1->onExit = [this] { CodigoBancoExit(); };
     edtCodigoIspb->onKeyPress = [this](char32_t& k) { IspbKeyPress(k); };
     onShow = [this] { FormShow(); };

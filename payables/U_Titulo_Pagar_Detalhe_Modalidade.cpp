@@ -211,6 +211,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSheet* p) {
     if (a.codBarra) return;
+    a.paginaBoleto = int(a.pagina.size()) - 1;
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
     create<ui::Label>("lblBancoBoleto" + s, p, "Banco do Fornecedor");
@@ -364,6 +365,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     if (MainTable->state() == data::DatasetState::Edit) leiaute_pagfor = texto("LEIAUTE_PAGFOR");
     else if (MainTable->state() == data::DatasetState::Insert) leiaute_pagfor.clear();
     MostraTabBanco();
+    if (editando() && bancoModalidade() == 1) {
+        AplicaFormaLancamentoBB();
+        AjustaTelaModalidade();
+    }
     TF_DetailGrid2::FormShow();
     Q_Grid->close();
     for (auto& a : abas_) {
@@ -462,7 +467,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         a->pagina[2]->setTabVisible(fgts);
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
     }
-    if (a->def->banco == 1 && editando()) AplicaFormaLancamentoBB();
     PadroesFavorecido();
 }
 
@@ -543,7 +547,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
     long long banco = a.def->banco;
     auto contas = {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
                    "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
-    if (banco != 1) campo("MODALIDADE_PAGAMENTO").setString(codigo);
+    if (banco == 1) AplicaFormaLancamentoBB();
+    else campo("MODALIDADE_PAGAMENTO").setString(codigo);
     if (banco == 33 && codigo == "01") {
         campo("CODIGO_COMPENSACAO").setString("000");
         if (campo("CODIGO_BANCO_FORNECEDOR").isNull() || campo("CODIGO_BANCO_FORNECEDOR").asInteger() != 33) {
@@ -677,7 +682,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     // the boleto codes of the bank's boleto page are checked
     std::string modalidade = texto("MODALIDADE_PAGAMENTO");
     auto i = pagar::PaginaDoCodigo(*a.def, modalidade);
-    bool verificada = i && a.pagina[size_t(*i)]->findComponent(a.def->codBarra) != nullptr;
+    bool verificada = i && *i == a.paginaBoleto;
     if (verificada && !codigo.empty()) {
         if (auto r = pagar::VerificaCodigoBoleto(codigo, leiaute)) {
             ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);

@@ -57,6 +57,7 @@ private:
         ui::DbEdit* tipoCodBar = nullptr;
         ui::Label* descricaoTipoCodBar = nullptr;
         ui::Edit* codBarra = nullptr;
+        int paginaBoleto = -1;                      // the page of codBarra
         ui::RadioGroup* tipoLeiaute = nullptr;
         ui::Label* rotuloCodBarra = nullptr;
         ui::Grid* grade = nullptr;

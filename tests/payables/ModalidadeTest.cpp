@@ -1,0 +1,364 @@
+// The payment modality window, driven from the title editor's "Modalidade Pagamento" tab.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "Fixture.h"
+#include "framework/routines/Sessao.h"
+#include "platform/rtl/Text.h"
+#include "payables/U_Banco.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/ui/Grid.h"
+
+using data::Value;
+using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
+
+namespace {
+const std::string kBoleto = "00193373700000001000500940144816060680935031";
+const std::string kLinha = "00190500954014481606906809350314337370000000100";
+} // namespace
+
+class Modalidade : public Pagar {
+protected:
+    Modalidade() {
+        for (auto [codigo, nome, leiaute] : std::initializer_list<std::tuple<int, const char*, const char*>>{
+                 {1, "BANCO DO BRASIL", "CNAB 240"},
+                 {41, "BANRISUL", "CNAB 240"},
+                 {237, "BRADESCO", "CNAB 400"},
+                 {341, "ITAU", "CNAB 240"},
+                 {104, "CAIXA", "CNAB 240"}})
+            exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (:c, :n, :l)",
+                 binds({{"c", codigo}, {"n", nome}, {"l", leiaute}}));
+        exec("UPDATE KALDO_MAT.FORNECEDOR SET CODIGO_BANCO = 341, CODIGO_AGENCIA = 1234, DIGITO_AGENCIA = '5', "
+             "CONTA_CORRENTE_FORNECEDOR = 98765, DIGITO_CONTA_CORRENTE = '1' WHERE CODIGO_FORNECEDOR = 10");
+        // Banco do Brasil's default bar-code type: bank, amount and free field of the bar code,
+        // and bank and amount of the typeable line
+        exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
+             "VALUES (5, 1, 'BOLETO BB', 1)");
+        int seq = 1;
+        for (auto [tipo, ordem, nome, descricao, posicao, tamanho] :
+             std::initializer_list<std::tuple<int, int, const char*, const char*, int, int>>{
+                 {0, 1, "CODIGO_BANCO", "Banco", 1, 3},
+                 {0, 2, "VALOR_DOCUMENTO", "Valor", 10, 10},
+                 {0, 3, "NOSSO_NUMERO", "Nosso Número", 20, 11},
+                 {0, 4, "CARTEIRA", "Carteira", 42, 3},
+                 {1, 1, "CODIGO_BANCO", "Banco", 1, 3},
+                 {1, 2, "VALOR_DOCUMENTO", "Valor", 38, 10}})
+            exec("INSERT INTO KALDO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, TIPO, ORDEM, NOME_CAMPO, "
+                 "DESCRICAO, POSICAO, TAMANHO) VALUES (:s, 5, :t, :o, :n, :d, :p, :m)",
+                 binds({{"s", seq++}, {"t", tipo}, {"o", ordem}, {"n", nome}, {"d", descricao}, {"p", posicao},
+                        {"m", tamanho}}));
+        titulo({.chave = 101, .valor = 1000});
+        ui.answerWhen("Dados alterados", ui::Result_No);
+    }
+
+    // Opens the editor on title 101 and the modality window on a new modality (or the first
+    // one); fn drives it and the window is closed afterwards unless fn closed it.
+    void naJanela(const std::function<void(Janela&)>& fn, bool nova = true) {
+        naChave(101);
+        ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            ui.onModal<Janela>([&](Janela& m) {
+                fn(m);
+                if (m.visible()) m.setModalResult(ui::Result_Cancel);
+            });
+            controle<ui::Button>(d, nova ? "SpeedButton1" : "SpeedButton2")->click();
+            d.setModalResult(ui::Result_Cancel);
+        });
+        lista->B_AlteraClick();
+    }
+    // A stored modality of the title.
+    void modalidade(int banco, const char* codigo, const char* extra = "") {
+        exec(std::string("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, "
+                         "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO") +
+                 (*extra ? ", " : "") + extra + ") VALUES (1, 101, 100, :b, :c" + (*extra ? ", :x" : "") + ")",
+             binds({{"b", banco}, {"c", codigo}, {"x", "X"}}));
+    }
+    static data::Query& registro(Janela& m) { return *m.MainTable; }
+    static void banco(Janela& m, int codigo) {
+        registro(m).fieldByName("CODIGO_BANCO_MODALIDADE").setInteger(codigo);
+        dynamic_cast<ui::Control*>(m.findComponent("DBEdit2"))->exit();
+    }
+    std::vector<std::string> abasVisiveis(Janela& m) {
+        std::vector<std::string> v;
+        auto* pc = controle<ui::PageControl>(m, "PageControl1");
+        for (int i = 0; i < pc->pageCount(); ++i)
+            if (pc->page(i)->tabVisible()) v.push_back(pc->page(i)->name());
+        return v;
+    }
+    static void digita(ui::Form& f, ui::Control& c, const std::string& texto) {
+        c.setFocus();
+        f.typeText(texto);
+    }
+};
+
+TEST_F(Modalidade, ThePayingBankShowsItsOwnTabOnly) {
+    struct Caso {
+        int banco;
+        std::vector<std::string> abas;
+    } casos[] = {{1, {"TabBrasil"}}, {237, {"TabBradesco"}}, {341, {"TabItau"}}, {104, {}}};
+    naJanela([&](Janela& m) {
+        EXPECT_TRUE(abasVisiveis(m).empty());   // no paying bank yet
+        for (const Caso& c : casos) {
+            banco(m, c.banco);
+            EXPECT_EQ(abasVisiveis(m), c.abas) << c.banco;
+        }
+        exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+        banco(m, 237);
+        EXPECT_EQ(abasVisiveis(m), std::vector<std::string>{"TabBradescoCNAB240"});
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabBradescoCNAB240")->caption(), "Bradesco");
+    });
+    for (const auto& msg : ui.messages())
+        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+}
+
+TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
+        EXPECT_EQ(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString(), "98765");
+        banco(m, 1);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamento");
+        forma->select(5);   // "OP à disposição"
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "10");
+        EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+        EXPECT_TRUE(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").isNull());
+        forma->select(6);   // "Liquidação de Títulos do próprio Banco"
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "30");
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
+        auto* paginas = controle<ui::PageControl>(m, "pgFormaLancBB");
+        EXPECT_EQ(paginas->activePage()->name(), "TabDupBB");
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabCreditoCCBB")->tabVisible());
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").asString(), "Fornecedor Alfa");
+    });
+}
+
+TEST_F(Modalidade, ABarCodeIsSplitByItsTypeOnEnterAndTheGridWritesBack) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(6);
+        auto* bancoBoleto = controle<ui::DbEdit>(m, "edtBancoBoletoBB");
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        bancoBoleto->exit();   // bank 1 brings its default type
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
+        EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
+        auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
+        cod->setText(kBoleto);
+        cod->exit();   // checked, not yet split
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        int enter = ui::key::Enter;
+        cod->keyDown(enter);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
+        EXPECT_EQ(q.fieldByName("CARTEIRA").asString(), "031");
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1);
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), kBoleto.substr(19, 11));
+        // the grid shows the fields; a value typed there reaches the record
+        data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
+        ASSERT_EQ(grade.recordCount(), 4);
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
+        grade.edit();
+        grade.fieldByName("VALOR_CAMPO").setString("1500");
+        m.SetaValorCampoBoleto(1);
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1500);
+    });
+}
+
+TEST_F(Modalidade, WrongOrShortCodesAreRefusedAndTypeableLinesSplitOnLeaving) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(7);   // "31"
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        controle<ui::DbEdit>(m, "edtBancoBoletoBB")->exit();
+        auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
+        std::string errado = kBoleto;
+        errado[4] = '7';
+        cod->setText(errado);
+        ui.answerNext("Dígito verificador do Código de Barras não confere!", ui::Result_OK);
+        EXPECT_THROW(cod->exit(), rtl::Abort);
+        cod->setText(kBoleto.substr(0, 43));
+        int enter = ui::key::Enter;
+        ui.answerNext("até a posição 44 e o código de barras informado possui apenas 43 posições.", ui::Result_OK);
+        EXPECT_THROW(cod->keyDown(enter), rtl::Abort);
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        controle<ui::RadioGroup>(m, "rgTipoLayoutBB")->setItemIndex(1);
+        EXPECT_EQ(controle<ui::Label>(m, "lblCodBarBB")->caption(), "Linha Digitável");
+        cod->setText(kLinha);
+        cod->exit();
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1);
+        cod->setText("!");
+        cod->keyDown(enter);   // nothing split
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, BanrisulRefusesPixWithoutItsTransferOrKey) {
+    struct Caso {
+        const char *codigo, *compensacao, *tipo, *chave;
+        const char* mensagem;   // nullptr: saved
+    } casos[] = {
+        {"01", "009", "", "", "Somente é permitido PIX"},
+        {"45", "009", "", "", "\"Tipo PIX\""},
+        {"45", "009", "04", "", "\"CHAVE PIX\""},
+        {"45", "009", "05", "", nullptr},
+    };
+    for (const Caso& c : casos) {
+        ui.clearRecords();
+        naJanela([&](Janela& m) {
+            data::Query& q = registro(m);
+            banco(m, 41);
+            q.fieldByName("MODALIDADE_PAGAMENTO").setString(c.codigo);
+            q.fieldByName("CODIGO_COMPENSACAO").setString(c.compensacao);
+            q.fieldByName("TIPO_CHAVE").setString(c.tipo);
+            q.fieldByName("CHAVE_PIX").setString(c.chave);
+            if (c.mensagem) {
+                ui.answerNext(c.mensagem, ui::Result_OK);
+                EXPECT_THROW(m.Grava(), rtl::Abort) << c.codigo << c.tipo;
+            } else {
+                m.Grava();
+            }
+        });
+        EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE")), c.mensagem ? 0 : 1)
+            << c.codigo << c.tipo;
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+    }
+}
+
+TEST_F(Modalidade, APixKeyIsTypedAndCheckedByItsKind) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoItau");
+        forma->select(21);   // "PIX TRANSFERÊNCIA"
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+        EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+        EXPECT_EQ(controle<ui::PageControl>(m, "pgFormaLancItau")->activePage()->name(), "tbPIX");
+        auto* chave = controle<ui::DbMemo>(m, "memoChave");
+        q.fieldByName("TIPO_CHAVE").setString("01");
+        q.fieldByName("CHAVE_PIX").clear();
+        digita(m, *chave, "47a999990000");
+        EXPECT_EQ(chave->text(), "+5547999990000");
+        q.fieldByName("TIPO_CHAVE").setString("02");
+        q.fieldByName("CHAVE_PIX").setString("financeiro.alfa");
+        ui.answerNext("O padrão do Tipo Chave E-mail está incorreto", ui::Result_OK);
+        EXPECT_THROW(chave->exit(), rtl::Abort);
+        q.fieldByName("CHAVE_PIX").setString("financeiro@alfa.com.br");
+        chave->exit();
+        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "FINANCEIRO@ALFA.COM.BR");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, UpdatingTheSupplierWritesItsAccountOnlyWhenConfirmed) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        q.fieldByName("CODIGO_AGENCIA_FORNECEDOR").setString("3030");
+        q.fieldByName("CONTA_CORRENTE_FORNECEDOR").setString("5555");
+        auto* b = controle<ui::Button>(m, "B_AtualizaCadForn");
+        ui.answerNext("Confirma a atualização", ui::Result_No);
+        b->click();
+        EXPECT_EQ(data::valueAsInteger(valor("SELECT CODIGO_BANCO FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 10")), 341);
+        ui.answerNext("Confirma a atualização", ui::Result_Yes);
+        ui.answerNext("Dados atualizados!", ui::Result_OK);
+        b->click();
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    auto r = query("SELECT CODIGO_BANCO, CODIGO_AGENCIA, CONTA_CORRENTE_FORNECEDOR FROM KALDO_MAT.FORNECEDOR "
+                   "WHERE CODIGO_FORNECEDOR = 10");
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][1]), 3030);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][2]), 5555);
+}
+
+TEST_F(Modalidade, AChangedPixModalityShowsWithoutTheAccount) {
+    modalidade(341, "45", "PIX_QRCODE");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+            EXPECT_TRUE(q.fieldByName("PIX_QRCODE").isNull());
+            EXPECT_EQ(abasVisiveis(m), std::vector<std::string>{"TabItau"});
+        },
+        false);
+}
+
+TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
+    int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    std::string porta = ptsname(mestre);
+    exec("INSERT INTO KALDO_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
+         "BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR) VALUES (1, :e, :p, 57600, 7, 2, 'Qualquer')",
+         binds({{"e", rtl::upper(U_KALDO::NomeEstacao())}, {"p", porta}}));
+    naJanela([&](Janela& m) {
+        banco(m, 1);
+        ASSERT_TRUE(m.PortaLeitor().connected());
+        EXPECT_EQ(m.PortaLeitor().settings().baudRate, 9600);   // 57600 is not taken
+        EXPECT_EQ(m.PortaLeitor().settings().dataBits, 7);
+        EXPECT_EQ(m.PortaLeitor().settings().parity, files::Parity::Space);
+        EXPECT_EQ(m.PortaLeitor().settings().stopBits, files::StopBits::Two);
+        std::string pacote = " " + kBoleto + "\r\n";
+        ASSERT_EQ(write(mestre, pacote.data(), pacote.size()), ssize_t(pacote.size()));
+        for (int i = 0; i < 50 && controle<ui::Edit>(m, "edtCodBarBB")->text().empty(); ++i) {
+            usleep(2000);
+            controle<ui::Timer>(m, "ComDataPacketLeitor")->fire();
+        }
+        EXPECT_EQ(controle<ui::Edit>(m, "edtCodBarBB")->text(), kBoleto);
+    });
+    close(mestre);
+    for (const auto& msg : ui.messages())
+        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+}
+
+TEST_F(Modalidade, AReaderPortThatCannotOpenIsReportedAndTheWindowGoesOn) {
+    exec("INSERT INTO KALDO_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR) VALUES (1, :e, :p)",
+         binds({{"e", rtl::upper(U_KALDO::NomeEstacao())}, {"p", "/nonexistent/leitor" + std::to_string(getpid())}}));
+    ui.answerNext("Problemas ao abrir conexão com o leitor de CodBar!", ui::Result_OK);
+    naJanela([&](Janela& m) { EXPECT_FALSE(m.PortaLeitor().connected()); });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, ANewBankTakesItsDefaultsAndARemittanceNumberOfAtLeastOne) {
+    auto* bancos = new TF_Banco(nullptr);
+    bancos->show();
+    data::Query& q = *bancos->Q_Banco;
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        EXPECT_EQ(q.fieldByName("LEIAUTE_PAGFOR").asString(), "CNAB 240");
+        EXPECT_EQ(q.fieldByName("ANO_QUANTIDADE_CASAS").asInteger(), 4);
+        EXPECT_EQ(q.fieldByName("DESCRICAO_VENCIMENTO").asString(), "BOM PARA ");
+        q.fieldByName("CODIGO_BANCO").setInteger(756);
+        q.fieldByName("NOME").setString("SICOOB");
+        q.fieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").setInteger(0);
+        auto* ispb = controle<ui::DbEdit>(d, "edtCodigoIspb");
+        digita(d, *ispb, "12a345678");
+        EXPECT_EQ(ispb->text(), "12345678");
+        controle<ui::Button>(d, "B_Grava")->click();
+    });
+    bancos->B_Novo->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT NUMERO_INICIAL_REMESSA_PAGFOR FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 756")), 1);
+    bancos->release();
+}
+
+TEST_F(Modalidade, ABankWithHomologatedBoletosKeepsItsCodeAndName) {
+    exec("INSERT INTO KALDO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO) VALUES (1, 41)");
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, SEQUENCIAL_AGENCIA) VALUES (7, 41, 1)");
+    exec("INSERT INTO KALDO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE) VALUES (1, 7)");
+    EXPECT_TRUE(TF_Banco_Detalhe::BancoPossuiHomologacao(Value(41)));
+    EXPECT_FALSE(TF_Banco_Detalhe::BancoPossuiHomologacao(Value(1)));
+    auto* bancos = new TF_Banco(nullptr);
+    bancos->show();
+    ASSERT_TRUE(bancos->Q_Banco->locate("CODIGO_BANCO", Value(41)));
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        EXPECT_TRUE(controle<ui::DbEdit>(d, "DBEdit1")->readOnly());
+        EXPECT_FALSE(controle<ui::DbCheckBox>(d, "DBCheckBox1")->enabled());
+        d.setModalResult(ui::Result_Cancel);
+    });
+    bancos->B_AlteraClick();
+    bancos->release();
+}
