@@ -3,8 +3,10 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "payables/DetalheComum.h"
+#include "payables/U_TipoCodBar.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
 
 using data::Value;
 using pagar::detalhe::liga;
@@ -167,6 +169,41 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_D
     grade->addColumn("ID_TIPO_CODBAR", "Código");
     grade->addColumn("DESCRICAO", "Descrição");
     create<ui::Label>("lblPadrao", tipos, "Código de Barra Padrão")->setFontColor(ui::clBlue);
+    auto* botoes = create<ui::Panel>("pnlBotoesTipo", tipos);
+    botoes->setAlign(ui::Align::Bottom);
+    auto* adiciona = create<ui::Button>("btnAdicionaTipo", botoes, "Adiciona");
+    auto* modifica = create<ui::Button>("btnModificaTipo", botoes, "Modifica");
+    auto* exclui = create<ui::Button>("btnExcluiTipo", botoes, "Exclui");
+    auto* copia = create<ui::Button>("btnCopiaTipo", botoes, "Copia");
+    adiciona->onClick = [this] { AdicionaTipoClick(); };
+    modifica->onClick = [this] { ModificaTipoClick(); };
+    exclui->onClick = [this] { ExcluiTipoClick(); };
+    copia->onClick = [this] { CopiaTipoClick(); };
+    grade->view()->onDblClick = [modifica] { modifica->click(); };
+    Q_TipoCodBar->setCachedUpdates(true);
+    Upd_TipoCodBar = create<data::UpdateSql>("Upd_TipoCodBar");
+    Upd_TipoCodBar->insertSql = {"--PRG# 3467",
+                                 "INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)",
+                                 "VALUES (:ID_TIPO_CODBAR, :CODIGO_BANCO, :DESCRICAO, :CODIGO_BARRA_PADRAO)"};
+    Upd_TipoCodBar->modifySql = {"--PRG# 3467",
+                                 "UPDATE KALDO_FIN.TIPO_CODBAR SET DESCRICAO = :DESCRICAO, CODIGO_BARRA_PADRAO = :CODIGO_BARRA_PADRAO",
+                                 " WHERE ID_TIPO_CODBAR = :OLD_ID_TIPO_CODBAR"};
+    Upd_TipoCodBar->deleteSql = {"--PRG# 3467", "DELETE FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :OLD_ID_TIPO_CODBAR"};
+    Q_TipoCodBar->setUpdateObject(Upd_TipoCodBar);
+    Q_TipoCodBar->afterInsert = [this](data::Dataset& q) {
+        q.fieldByName("ID_TIPO_CODBAR").setInteger(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TIPO_CODBAR"));
+        q.fieldByName("CODIGO_BANCO").setValue(lista_.Q_Banco->fieldByName("CODIGO_BANCO").value());
+        q.fieldByName("CODIGO_BARRA_PADRAO").setInteger(0);
+    };
+    Q_TipoCodBar->beforePost = [](data::Dataset& q) {
+        bool padrao = q.fieldByName("CODIGO_BARRA_PADRAO").asString() == "1";
+        if (padrao && pagar::ExisteTipoCodBarPadrao(q.fieldByName("CODIGO_BANCO").value(), q.fieldByName("ID_TIPO_CODBAR").value())) {
+            ui::messageBox("Operação não permitida! Já existe um Tipo de Codigo de Barras Padrão para este Banco.",
+                           ".:: Informação ::.", ui::MsgType::Information, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    };
+    F_TipoCodBar = new TF_TipoCodBar(this, *Q_TipoCodBar);
 
     paginas->setActivePage(banco);
     DBEdit1->onExit = [this] { CodigoBancoExit(); };
@@ -219,4 +256,72 @@ void TF_Banco_Detalhe::CodigoBancoExit() {
 void TF_Banco_Detalhe::IspbKeyPress(char32_t& key) {
     if (key == U'\b') return;
     if (key < U'0' || key > U'9') key = 0;
+}
+
+// Bar-code types of the bank ----------------------------------------------------------------
+
+void TF_Banco_Detalhe::SalvaBancoAntes() {
+    data::Query& q = *lista_.Q_Banco;
+    if (q.state() != data::DatasetState::Edit && q.state() != data::DatasetState::Insert) return;
+    Grava();
+    q.edit();
+}
+
+void TF_Banco_Detalhe::AdicionaTipoClick() {
+    SalvaBancoAntes();
+    F_TipoCodBar->NovoRegistro(*Q_TipoCodBar);
+}
+
+void TF_Banco_Detalhe::ModificaTipoClick() {
+    if (!Q_TipoCodBar->active() || Q_TipoCodBar->isEmpty()) return;
+    SalvaBancoAntes();
+    F_TipoCodBar->AlteraRegistro(*Q_TipoCodBar);
+}
+
+void TF_Banco_Detalhe::ExcluiTipoClick() {
+    if (!Q_TipoCodBar->active() || Q_TipoCodBar->isEmpty()) {
+        ui::messageBox("Não foi encontrado nenhum \"Tipo de CodBar\" para ser excluído!", ".:: Advertência ::.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        return;
+    }
+    Value tipo = Q_TipoCodBar->fieldByName("ID_TIPO_CODBAR").value();
+    Value campos = U_KALDO::detail::valor({"--PRG# 3467", "SELECT NVL(COUNT(1), 0) FROM KALDO_FIN.CONFIG_BOLETO",
+                                           " WHERE ID_TIPO_CODBAR = :tipo"},
+                                          {{"tipo", tipo}});
+    if (data::valueAsInteger(campos) > 0) {
+        if (ui::messageBox("Existem registros de campos para esse tipo de CodBar.\rDeseja excluir eles para poder continuar?",
+                           ".:: Confirmação ::.", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+            return;
+        U_KALDO::detail::executa({"--PRG# 3467", "DELETE FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = :tipo"},
+                                 {{"tipo", tipo}});
+    }
+    F_TipoCodBar->ExcluiRegistro(*Q_TipoCodBar);
+    if (lista_.Q_Banco->state() == data::DatasetState::Browse) lista_.Q_Banco->edit();
+}
+
+void TF_Banco_Detalhe::CopiaTipoClick() {
+    if (!Q_TipoCodBar->active() || Q_TipoCodBar->isEmpty()) {
+        ui::messageBox("Não foi encontrado nenhum \"Tipo de CodBar\" para ser copiado!", ".:: Advertência ::.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        return;
+    }
+    data::Query& b = *lista_.Q_Banco;
+    Value atual = Q_TipoCodBar->fieldByName("ID_TIPO_CODBAR").value();
+    auto* copia = new TF_Copia_Config_Boleto(
+        nullptr, b.fieldByName("CODIGO_BANCO").asInteger(), data::valueAsInteger(atual),
+        b.fieldByName("CODIGO_BANCO").asString() + " - " + b.fieldByName("NOME").asString(),
+        data::valueAsString(atual) + " - " + Q_TipoCodBar->fieldByName("DESCRICAO").asString());
+    try {
+        copia->showModal();
+    } catch (...) {
+        copia->release();
+        throw;
+    }
+    copia->release();
+    try {
+        Q_TipoCodBar->close();
+        Q_TipoCodBar->open();
+        Q_TipoCodBar->locate("ID_TIPO_CODBAR", atual);
+    } catch (const std::exception&) {
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Grid.h"
 
 class TF_Banco_Detalhe;
+class TF_TipoCodBar;
 
 class TF_Banco : public TF_EntryGrid2 {
 public:
@@ -43,6 +44,11 @@ private:
     void FormShow();
     void CodigoBancoExit();
     void IspbKeyPress(char32_t& key);
+    void SalvaBancoAntes();
+    void AdicionaTipoClick();
+    void ModificaTipoClick();
+    void ExcluiTipoClick();
+    void CopiaTipoClick();
 
     TF_Banco& lista_;
     ui::DbEdit *DBEdit1, *DBEdit2, *DBEdit3, *edtCodigoIspb;
@@ -50,4 +56,6 @@ private:
     ui::DbComboBox* cmbLeiaute;
     data::Query* Q_TipoCodBar;
     data::DataSource* DS_TipoCodBar;
+    data::UpdateSql* Upd_TipoCodBar;
+    TF_TipoCodBar* F_TipoCodBar = nullptr;
 };

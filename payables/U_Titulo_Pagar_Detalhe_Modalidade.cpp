@@ -55,6 +55,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     data::DataSource* ds = editor.DS_Titulo_Modalidade;
     B_AtualizaCadForn = create<ui::Button>("B_AtualizaCadForn", ToolBar1, "&Atualizar Fornecedor");
     B_AtualizaCadForn->setKind(ui::ButtonKind::Tool);
+    B_AtualizaCadForn->setWidth(150);
     B_AtualizaCadForn->setHint("Atualizar dados de conta corrente no cadastro do fornecedor");
     B_Leitor = create<ui::Button>("B_Leitor", ToolBar1, "&Leitor");
     B_Leitor->setKind(ui::ButtonKind::Tool);
@@ -230,8 +231,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.grade = create<ui::Grid>("grdCampoBoleto" + s, p);
     a.grade->setDataSource(DS_Grid);
     a.grade->setReadOnly(true);
-    a.grade->addColumn("DESCRICAO_CAMPO", "Campo");
-    a.grade->addColumn("VALOR_CAMPO", "Valor");
+    a.grade->addColumn("DESCRICAO_CAMPO", "Campo")->width = 200;
+    a.grade->addColumn("VALOR_CAMPO", "Valor")->width = 220;
+    create<ui::Label>("lblCampoBoleto" + s, p, "Valor do Campo");
     a.valorCampo = liga(create<ui::DbEdit>("dbeCampoBoleto" + s, p), DS_Grid, "VALOR_CAMPO");
     a.codBarra->onExit = [this, &a] { CodBarraExit(a); };
     a.codBarra->onKeyDown = [this, &a](int& k, ui::ShiftState) { CodBarraKeyDown(a, k); };
@@ -454,10 +456,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         for (size_t k = 0; k < a->pagina.size(); ++k) a->pagina[k]->setTabVisible(int(k) == *i);
         a->paginas->setActivePage(a->pagina[size_t(*i)]);
         const char* titulo = a->def->pagina[size_t(*i)].titulo;
-        if (std::string(titulo) == "Liquidação de Títulos em Carteira de Cobrança" ||
-            std::string(titulo) == "Título de Terceiro" || std::string(a->pagina[size_t(*i)]->name()) == "TabSheet2" ||
-            std::string(titulo) == "Liquidação de cobrança")
+        if (*i == a->paginaBoleto) {
+            // the names of the boleto's bank and bar-code type as stored
+            Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
+            a->nomeBancoBoleto->setCaption(banco.isNull() ? "" : data::valueAsString(U_KALDO::RetornaCampo(
+                                                                     "KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+            a->descricaoTipoCodBar->setCaption(data::valueAsString(U_KALDO::detail::valor(
+                {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo"},
+                {{"tipo", campo("ID_TIPO_CODBAR").value()}})));
             MontaGridCamposBoleto();
+        }
     }
     bool tributo = false, fgts = texto("PAGAMENTO_FGTS") == "1";
     if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) tributo = std::string(a->def->pagina[size_t(*i)].titulo) == "Tributo";

@@ -9,6 +9,7 @@
 #include "framework/routines/Sessao.h"
 #include "platform/rtl/Text.h"
 #include "payables/U_Banco.h"
+#include "payables/U_TipoCodBar.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/ui/Grid.h"
 
@@ -37,7 +38,7 @@ protected:
         // and bank and amount of the typeable line
         exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
              "VALUES (5, 1, 'BOLETO BB', 1)");
-        int seq = 1;
+        int seq = 100;   // apart from the sequence
         for (auto [tipo, ordem, nome, descricao, posicao, tamanho] :
              std::initializer_list<std::tuple<int, int, const char*, const char*, int, int>>{
                  {0, 1, "CODIGO_BANCO", "Banco", 1, 3},
@@ -361,4 +362,118 @@ TEST_F(Modalidade, ABankWithHomologatedBoletosKeepsItsCodeAndName) {
     });
     bancos->B_AlteraClick();
     bancos->release();
+}
+
+// Bar-code types of a bank, from its record window.
+class TiposCodBar : public Modalidade {
+protected:
+    void naBanco(int codigo, const std::function<void(TF_Banco_Detalhe&)>& fn) {
+        auto* bancos = new TF_Banco(nullptr);
+        bancos->show();
+        ASSERT_TRUE(bancos->Q_Banco->locate("CODIGO_BANCO", Value(codigo)));
+        ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+            fn(d);
+            d.setModalResult(ui::Result_Cancel);
+        });
+        bancos->B_AlteraClick();
+        bancos->release();
+    }
+    long long conta(const std::string& sql) { return data::valueAsInteger(valor(sql)); }
+};
+
+TEST_F(TiposCodBar, ASecondDefaultTypeOfABankIsRefused) {
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_TipoCodBar>([&](TF_TipoCodBar& t) {
+            t.MainTable->fieldByName("DESCRICAO").setString("CONCESSIONÁRIAS");
+            t.MainTable->fieldByName("CODIGO_BARRA_PADRAO").setString("1");
+            ui.answerNext("Já existe um Tipo de Codigo de Barras Padrão para este Banco.", ui::Result_OK);
+            EXPECT_THROW(t.Grava(), rtl::Abort);
+            t.MainTable->fieldByName("CODIGO_BARRA_PADRAO").setString("0");
+            controle<ui::Button>(t, "B_Grava")->click();
+        });
+        controle<ui::Button>(d, "btnAdicionaTipo")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1 AND CODIGO_BARRA_PADRAO = 1"), 1);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(TiposCodBar, NewFieldsAreNumberedWithinTheBarCodeFieldsAndMustNameAModalityColumn) {
+    exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (8, 41, 'NOVO', 0)");
+    naBanco(41, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_TipoCodBar>([&](TF_TipoCodBar& t) {
+            auto adiciona = [&](const char* campo, int tipo) {
+                ui.onModal<TF_Config_Boleto>([&, campo, tipo](TF_Config_Boleto& c) {
+                    data::Query& q = *c.MainTable;
+                    q.fieldByName("NOME_CAMPO").setString(campo);
+                    q.fieldByName("POSICAO").setInteger(1);
+                    q.fieldByName("TAMANHO").setInteger(3);
+                    q.fieldByName("TIPO").setInteger(tipo);
+                    if (std::string(campo) == "NAO_EXISTE") {
+                        // said on leaving the field, and again when the post is refused
+                        ui.answerWhen("Nome de Campo Inválido!", ui::Result_OK, 2);
+                        EXPECT_THROW(c.Grava(), rtl::Abort);
+                        c.setModalResult(ui::Result_Cancel);
+                        return;
+                    }
+                    controle<ui::Button>(c, "B_Grava")->click();
+                });
+                controle<ui::Button>(t, "B_Adiciona")->click();
+            };
+            adiciona("CODIGO_BANCO", 1);
+            adiciona("VALOR_DOCUMENTO", 0);
+            adiciona("NOSSO_NUMERO", 0);
+            adiciona("NAO_EXISTE", 0);
+            t.setModalResult(ui::Result_Cancel);
+        });
+        controle<ui::Button>(d, "btnModificaTipo")->click();
+    });
+    auto r = query("SELECT NOME_CAMPO, TIPO, ORDEM, DESCRICAO FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 8 "
+                   "ORDER BY SEQUENCIAL_CONFIG_BOLETO");
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][2]), 1);   // typeable line
+    EXPECT_EQ(data::valueAsInteger(r.rows[1][2]), 1);   // first bar-code field
+    EXPECT_EQ(data::valueAsInteger(r.rows[2][2]), 2);
+    EXPECT_EQ(data::valueAsString(r.rows[2][3]), "NOSSO_NUMERO");   // the name as description
+}
+
+TEST_F(TiposCodBar, DeletingATypeWithFieldsAsksFirst) {
+    auto exclui = [&](ui::ModalResult resposta) {
+        naBanco(1, [&](TF_Banco_Detalhe& d) {
+            ui.answerNext("Existem registros de campos para esse tipo de CodBar.", resposta);
+            if (resposta == ui::Result_Yes) ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+            controle<ui::Button>(d, "btnExcluiTipo")->click();
+        });
+    };
+    exclui(ui::Result_No);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 6);
+    exclui(ui::Result_Yes);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = 5"), 0);
+    ui.answerNext("Não foi encontrado nenhum \"Tipo de CodBar\" para ser excluído!", ui::Result_OK);
+    naBanco(1, [&](TF_Banco_Detalhe& d) { controle<ui::Button>(d, "btnExcluiTipo")->click(); });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(TiposCodBar, ATypeIsCopiedWithItsFieldsToAnotherBankOnly) {
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_Copia_Config_Boleto>([&](TF_Copia_Config_Boleto& c) {
+            auto* destino = controle<ui::Edit>(c, "edtBancoDestino");
+            destino->setText("999");
+            ui.answerNext("Banco Destino informado (999) não encontrado !", ui::Result_OK);
+            controle<ui::Button>(c, "B_OK")->click();
+            EXPECT_TRUE(c.visible());
+            destino->setText("341");
+            controle<ui::Button>(c, "B_OK")->click();
+        });
+        controle<ui::Button>(d, "btnCopiaTipo")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 341 AND CODIGO_BARRA_PADRAO = 0 "
+                    "AND DESCRICAO = 'BOLETO BB'"),
+              1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO C JOIN KALDO_FIN.TIPO_CODBAR T ON T.ID_TIPO_CODBAR = "
+                    "C.ID_TIPO_CODBAR WHERE T.CODIGO_BANCO = 341 AND C.CODIGO_BANCO = 341"),
+              6);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 6);
+    EXPECT_TRUE(ui.scriptDone());
 }
