@@ -1,5 +1,7 @@
 #include "payables/LeiautesModalidade.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Text.h"
 
 namespace pagar {
@@ -277,6 +279,102 @@ std::optional<int> PaginaDoCodigo(const BancoModalidade& b, const std::string& c
     for (size_t i = 0; i < b.pagina.size(); ++i)
         if (CodigoNaLista(codigo, b.pagina[i].codigos)) return int(i);
     return std::nullopt;
+}
+
+namespace {
+
+const std::vector<std::string> kCodBarra{"CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",
+                                         "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO",
+                                         "DATA_PAGAMENTO_BOLETO"};
+const std::vector<std::string> kTributo{"ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL",
+                                        "CODIGO_RECEITA_TRIBUTO", "NUMERO_REFERENCIA_TRIBUTO", "TIPO_CONTRIBUINTE",
+                                        "ID_CONTRIBUINTE", "NOME_CONTRIBUINTE", "EXERCICIO", "VALOR_OUTRAS_ENTIDADES",
+                                        "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",
+                                        "ID_PARAMETRO_PAGAMENTO_INSS"};
+const std::vector<std::string> kTransferencia{"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED",
+                                              "INDICATIVO_FORMA_PAGAMENTO"};
+const std::vector<std::string> kConta{"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                                      "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+
+void junta(std::vector<std::string>& a, const std::vector<std::string>& b) { a.insert(a.end(), b.begin(), b.end()); }
+
+} // namespace
+
+ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, const std::string& anterior,
+                                 bool chaveDadosBancarios) {
+    ResetModalidade r;
+    r.antes = {{"TIPO_PESSOA_FAVORECIDO", "F"}, {"TIPO_CONTRIBUINTE", "2"}};
+    if (banco == 422) {
+        r.antes.emplace_back("INDICATIVO_FORMA_PAGAMENTO", "01");
+        r.antes.emplace_back("TIPO_DOCUMENTO", "OUT");
+    }
+    const BancoModalidade* b = BancoDaModalidade(banco, "");
+    auto pagina = b ? PaginaDoCodigo(*b, codigo) : std::nullopt;
+    if (!pagina) {
+        r.guardaCodigo = false;
+        return r;
+    }
+    std::string grupo = b->pagina[size_t(*pagina)].titulo;
+    if (grupo == kCC || grupo == "DOC / TED / Crédito em Conta") {
+        junta(r.limpa, kCodBarra);
+        junta(r.limpa, kTributo);
+        r.limpa.push_back("VALOR_DOCUMENTO");
+        r.limpaEntrada = true;
+        if (banco == 422) {
+            r.limpa.push_back("FINALIDADE_DOC");
+            return r;
+        }
+        r.limpa.push_back("INDICATIVO_FORMA_PAGAMENTO");
+        const char* mantem = banco == 41 ? "01, 10, 03, 41, 43, 45" : banco == 637 ? "01, 03, 05, 41, 43, 44" : "01, 03, 05, 41, 43";
+        if (!anterior.empty() && !CodigoNaLista(anterior, mantem)) r.limpaTipoCodBar = true;
+        auto& destino = banco == 41 ? r.poeSeVazio : r.poe;
+        destino.emplace_back("FINALIDADE_TED", "5");
+        destino.emplace_back("FINALIDADE_DOC", "20");
+        destino.emplace_back("COMP_TIPO_SERVICO", "01");
+        r.poe.emplace_back("INDICATIVO_FORMA_PAGAMENTO", "01");
+        const char* fixa = banco == 41 ? "03, 41, 43, 10" : banco == 637 ? "03, 41, 43, 44" : "03, 41, 43";
+        if (CodigoNaLista(codigo, fixa)) r.poe.emplace_back("CODIGO_COMPENSACAO", codigo == "03" ? "700" : "018");
+        else r.limpa.push_back("CODIGO_COMPENSACAO");
+        if (banco == 41 && codigo == "45") {
+            r.poe.emplace_back("CODIGO_COMPENSACAO", "009");
+            if (!chaveDadosBancarios) {
+                junta(r.limpa, kConta);
+                r.limpa.push_back("TIPO_CHAVE");
+                r.limpa.push_back("CHAVE_PIX");
+            }
+            r.limpa.push_back("PIX_QRCODE");
+            r.chaveDoFornecedor = true;
+        }
+    } else if (grupo == kDup || grupo == "Liquidação de cobrança") {
+        junta(r.limpa, kTransferencia);
+        junta(r.limpa, kTributo);
+        junta(r.limpa, kCodBarra);
+        if (banco == 422) {
+            r.limpa.erase(std::find(r.limpa.begin(), r.limpa.end(), "INDICATIVO_FORMA_PAGAMENTO"));
+            r.limpa.push_back("FINALIDADE_DOC");
+            r.limpaTipoCodBar = true;
+        } else {
+            r.poe.emplace_back("FINALIDADE_DOC", "3");
+        }
+    } else if (grupo == kTrib) {
+        junta(r.limpa, kTransferencia);
+        junta(r.limpa, kCodBarra);
+        r.limpa.push_back("VALOR_DOCUMENTO");
+        r.limpaTipoCodBar = r.limpaEntrada = true;
+        if (codigo != "16")
+            for (const char* c : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",
+                                  "ID_PARAMETRO_PAGAMENTO_INSS"})
+                r.limpa.push_back(c);
+        r.poe.emplace_back("FINALIDADE_DOC", "3");
+    } else if (grupo == kPix) {
+        junta(r.limpa, kConta);
+        for (const char* c : {"TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE"}) r.limpa.push_back(c);
+        junta(r.limpa, kCodBarra);
+        r.guardaCodigo = false;
+    }
+    // the presets win over the clearing of the same column
+    for (const auto& [c, v] : r.poe) r.limpa.erase(std::remove(r.limpa.begin(), r.limpa.end(), c), r.limpa.end());
+    return r;
 }
 
 namespace {

@@ -45,6 +45,22 @@ std::optional<int> PaginaDoCodigo(const BancoModalidade& b, const std::string& c
 // Whether code is one of the comma-separated codes of lista.
 bool CodigoNaLista(const std::string& codigo, const char* lista);
 
+// What a new modality of a list-driven bank (41, 422, 637, 756) clears and presets when its
+// code changes; `anterior` is the code handled last, `chaveDadosBancarios` whether Banrisul's
+// PIX key kind is "Dados Bancários".
+struct ResetModalidade {
+    std::vector<std::pair<std::string, std::string>> antes;   // set first, then cleared as the group says
+    std::vector<std::string> limpa;
+    std::vector<std::pair<std::string, std::string>> poe;
+    std::vector<std::pair<std::string, std::string>> poeSeVazio;
+    bool limpaTipoCodBar = false;   // and the bank and type labels
+    bool limpaEntrada = false;      // the bar-code entry and the field grid
+    bool chaveDoFornecedor = false; // an empty PIX key and kind from the supplier
+    bool guardaCodigo = true;       // the code becomes the one handled last
+};
+ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, const std::string& anterior,
+                                 bool chaveDadosBancarios);
+
 // The fixed list of GPS payment codes with their document type (Unibanco tax page) and
 // of the CitiBank branches, as one-row selects from DUAL joined by UNION ALL.
 std::vector<std::string> SqlTipoDocUnb();

@@ -475,6 +475,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         a->pagina[2]->setTabVisible(fgts);
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
     }
+    long long b = a->def->banco;
+    if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
     PadroesFavorecido();
 }
 
@@ -575,17 +577,47 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
         else {
             limpa({"PIX_QRCODE"});
-            // the supplier's key when the modality has none
-            Value fornecedor = editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value();
-            for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
-                if (vazio(texto(c)))
-                    campo(c).setString(data::valueAsString(
-                        U_KALDO::RetornaCampo("KALDO_MAT.FORNECEDOR", c, "Codigo_Fornecedor", "", fornecedor)));
+            ChaveDoFornecedor();
         }
         campo("FINALIDADE_DOC").setString(banco == 341 ? "20" : "01");
     }
     if (banco == 41 && codigo == "45") campo("CODIGO_COMPENSACAO").setString("009");
     AjustaTelaModalidade();
+}
+
+// The supplier's PIX key and kind where the modality has none.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveDoFornecedor() {
+    Value fornecedor = editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value();
+    for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
+        if (vazio(texto(c)))
+            campo(c).setString(
+                data::valueAsString(U_KALDO::RetornaCampo("KALDO_MAT.FORNECEDOR", c, "Codigo_Fornecedor", "", fornecedor)));
+}
+
+// A new modality of a list-driven bank: what its code's group clears and presets.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCamposLista(AbaBanco& a) {
+    if (!MainTable || MainTable->state() != data::DatasetState::Insert) return;
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    pagar::ResetModalidade r = pagar::ResetCamposLista(a.def->banco, codigo, V_ModalidadePagamento, texto("TIPO_CHAVE") == "05");
+    for (const auto& [c, v] : r.antes) campo(c.c_str()).setString(v);
+    if (!campo("CODIGO_BANCO_FORNECEDOR").isNull() && campo("CODIGO_BANCO_FORNECEDOR").asFloat() == 0)
+        campo("CODIGO_BANCO_FORNECEDOR").clear();
+    for (const std::string& c : r.limpa)
+        if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
+    for (const auto& [c, v] : r.poeSeVazio)
+        if (vazio(texto(c.c_str()))) campo(c.c_str()).setString(v);
+    for (const auto& [c, v] : r.poe) campo(c.c_str()).setString(v);
+    if (r.limpaEntrada) {
+        if (a.codBarra) a.codBarra->setText("");
+        Q_Grid->close();
+    }
+    if (r.limpaTipoCodBar) {
+        campo("ID_TIPO_CODBAR").clear();
+        if (a.nomeBancoBoleto) a.nomeBancoBoleto->setCaption("");
+        if (a.descricaoTipoCodBar) a.descricaoTipoCodBar->setCaption("");
+    }
+    if (r.chaveDoFornecedor) ChaveDoFornecedor();
+    if (r.guardaCodigo) V_ModalidadePagamento = codigo;
 }
 
 // Paying bank --------------------------------------------------------------------------

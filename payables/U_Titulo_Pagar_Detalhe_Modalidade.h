@@ -84,6 +84,8 @@ private:
 
     void AjustaTelaModalidade();
     void AplicaFormaLancamentoBB();
+    void AjustaCamposLista(AbaBanco& a);
+    void ChaveDoFornecedor();
     void FormaLancamentoChange(AbaBanco& a);
     void AbreListasModalidade();
     void PadroesFavorecido();

@@ -2,6 +2,8 @@
 // without a database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "payables/ChavePix.h"
 #include "payables/CodigoBarrasPagamento.h"
 #include "payables/LeiautesModalidade.h"
@@ -203,4 +205,37 @@ TEST(BancosModalidade, EachPayingBankHasItsTabAndTheCodesTheirPages) {
     EXPECT_FALSE(pagar::PaginaDoCodigo(itau, "99"));
     EXPECT_FALSE(pagar::PaginaDoCodigo(itau, "4"));   // "4" is not "45"
     EXPECT_EQ(pagar::PaginaDoCodigo(*pagar::BancoDaModalidade(422, ""), "COB"), 1);
+}
+
+TEST(BancosModalidade, ANewListDrivenModalityClearsWhatItsGroupDoesNotUse) {
+    auto tem = [](const std::vector<std::string>& v, const char* c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    auto poe = [](const pagar::ResetModalidade& r, const char* c) -> std::string {
+        for (const auto& [k, v] : r.poe)
+            if (k == c) return v;
+        return "-";
+    };
+    // Banrisul: a boleto clears the transfer and tax columns and sets the purpose "3"
+    auto boleto = pagar::ResetCamposLista(41, "30", "01", false);
+    EXPECT_TRUE(tem(boleto.limpa, "CODIGO_COMPENSACAO"));
+    EXPECT_TRUE(tem(boleto.limpa, "TIPO_CONTRIBUINTE"));
+    EXPECT_EQ(poe(boleto, "FINALIDADE_DOC"), "3");
+    // Sofisa: back to a credit keeps the bar-code type only when coming from a credit code
+    EXPECT_FALSE(pagar::ResetCamposLista(637, "01", "41", false).limpaTipoCodBar);
+    EXPECT_TRUE(pagar::ResetCamposLista(637, "01", "16", false).limpaTipoCodBar);
+    EXPECT_EQ(poe(pagar::ResetCamposLista(637, "41", "", false), "CODIGO_COMPENSACAO"), "018");
+    EXPECT_EQ(poe(pagar::ResetCamposLista(756, "03", "", false), "CODIGO_COMPENSACAO"), "700");
+    // Banrisul PIX: the account stays only with "Dados Bancários"
+    EXPECT_TRUE(tem(pagar::ResetCamposLista(41, "45", "", false).limpa, "CONTA_CORRENTE_FORNECEDOR"));
+    auto dados = pagar::ResetCamposLista(41, "45", "", true);
+    EXPECT_FALSE(tem(dados.limpa, "CONTA_CORRENTE_FORNECEDOR"));
+    EXPECT_EQ(poe(dados, "CODIGO_COMPENSACAO"), "009");
+    EXPECT_TRUE(dados.chaveDoFornecedor);
+    // a tax other than DARF Normal drops its reference; "16" keeps it
+    EXPECT_TRUE(tem(pagar::ResetCamposLista(756, "17", "", false).limpa, "NUMERO_REFERENCIA_TRIBUTO"));
+    EXPECT_FALSE(tem(pagar::ResetCamposLista(756, "16", "", false).limpa, "NUMERO_REFERENCIA_TRIBUTO"));
+    // Sofisa's PIX is not remembered; a code of no group resets only the common columns
+    EXPECT_FALSE(pagar::ResetCamposLista(637, "45", "01", false).guardaCodigo);
+    auto nenhum = pagar::ResetCamposLista(41, "99", "01", false);
+    EXPECT_TRUE(nenhum.limpa.empty());
+    EXPECT_EQ(nenhum.antes.size(), 2u);
 }

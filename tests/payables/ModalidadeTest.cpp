@@ -477,3 +477,27 @@ TEST_F(TiposCodBar, ATypeIsCopiedWithItsFieldsToAnotherBankOnly) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 6);
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"41", "TED - Outra Titularidade"}, {"30", "Liquidação de Títulos"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        auto* lista = controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade");
+        ASSERT_EQ(lista->listItems().size(), 2u);
+        lista->select(1);   // "TED - Outra Titularidade" (ordered by description)
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "41");
+        EXPECT_EQ(q.fieldByName("DESCRICAO_MODALIDADE").asString(), "TED - Outra Titularidade");
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "20");
+        lista->select(0);
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "30");
+        EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "3");
+        EXPECT_EQ(controle<ui::PageControl>(m, "pgcBanrisulTipoDocumentos")->activePage()->name(), "tabBanrisulTT");
+    });
+}
