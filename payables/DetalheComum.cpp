@@ -1,4 +1,5 @@
 #include "payables/DetalheComum.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "payables/Satelites.h"
@@ -25,7 +26,9 @@ void habilita(std::initializer_list<ui::Control*> controles, bool habilitado) {
 namespace pagar {
 
 FabricaCusto& FabricaJanelaCusto() {
-    static FabricaCusto f;
+    static FabricaCusto f = [](ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
+        return new TF_Titulo_Pagar_Detalhe_Custo(owner, editor);
+    };
     return f;
 }
 
