@@ -3,9 +3,14 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "payables/DetalheComum.h"
+#include "payables/U_Banco_Cheque.h"
+#include "payables/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "payables/U_TipoCodBar.h"
 #include "platform/data/Field.h"
+#include <functional>
+
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 
 using data::Value;
@@ -13,13 +18,31 @@ using pagar::detalhe::liga;
 
 namespace {
 
+// Line and column of each part of the cheque, for the first cheque of the page and the next two.
+std::vector<std::string> posicoesCheque() {
+    const char* partes[] = {"VALOR", "EXTENSO1", "EXTENSO2", "NOMINAL", "DATA", "ANO"};
+    std::vector<std::string> v;
+    for (const char* p : partes) v.insert(v.end(), {std::string("LINHA_") + p, std::string("COLUNA_") + p});
+    v.insert(v.end(), {"LINHA_VENCIMENTO", "COLUNA_VENCIMENTO"});
+    for (const char* n : {"_CHEQUE2", "_CHEQUE3"})
+        for (const char* p : partes) v.insert(v.end(), {std::string("LINHA_") + p + n, std::string("COLUNA_") + p + n});
+    return v;
+}
+
 // The columns of KALDO_FIN.BANCO this window writes.
-const char* const kColunas[] = {
-    "CODIGO_BANCO", "NOME", "HOME_PAGE", "BANCO_CORRESPONDENTE", "QUANTIDADE_LINHAS", "LARGURA", "IMPRESSAO_OITAVOS",
-    "QUANTIDADE_CHEQUES", "DIGITO_IMPRESSORA_CHEQUE", "ANO_QUANTIDADE_CASAS", "DESCRICAO_VENCIMENTO",
-    "TIPO_NUMERACAO_BOLETO", "NUMERO_DOCUMENTO_BOLETO", "REMESSA_PAGAMENTO_ELETRONICO", "RETORNO_PAGAMENTO_ELETRONICO",
-    "LEIAUTE_PAGFOR", "CODIGO_ISPB", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", "DENSIDADE_GRAVACAO_PAGFOR",
-    "NUMERO_INICIAL_REMESSA_PAGFOR"};
+const std::vector<std::string>& colunasBanco() {
+    static const std::vector<std::string> c = [] {
+        std::vector<std::string> v{
+            "CODIGO_BANCO", "NOME", "HOME_PAGE", "BANCO_CORRESPONDENTE", "QUANTIDADE_LINHAS", "LARGURA", "IMPRESSAO_OITAVOS",
+            "QUANTIDADE_CHEQUES", "DIGITO_IMPRESSORA_CHEQUE", "ANO_QUANTIDADE_CASAS", "DESCRICAO_VENCIMENTO",
+            "TIPO_NUMERACAO_BOLETO", "NUMERO_DOCUMENTO_BOLETO", "REMESSA_PAGAMENTO_ELETRONICO",
+            "RETORNO_PAGAMENTO_ELETRONICO", "LEIAUTE_PAGFOR", "CODIGO_ISPB", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR",
+            "DENSIDADE_GRAVACAO_PAGFOR", "NUMERO_INICIAL_REMESSA_PAGFOR"};
+        for (const std::string& c : posicoesCheque()) v.push_back(c);
+        return v;
+    }();
+    return c;
+}
 
 } // namespace
 
@@ -30,13 +53,13 @@ TF_Banco::TF_Banco(ui::Component* owner) : TF_EntryGrid2(owner) {
     setHeight(460);
     Q_Banco = create<data::Query>("Q_Banco", "Data_Base");
     std::string cols, sets, vals;
-    for (const char* c : kColunas) {
+    for (const std::string& c : colunasBanco()) {
         cols += std::string(cols.empty() ? "" : ", ") + c;
         vals += std::string(vals.empty() ? "" : ", ") + ":" + c;
         sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
     }
     std::string lista;
-    for (const char* c : kColunas) lista += std::string(lista.empty() ? "" : ", ") + "B." + c;
+    for (const std::string& c : colunasBanco()) lista += std::string(lista.empty() ? "" : ", ") + "B." + c;
     Q_Banco->sql = {"/*PRG# 3466*/ SELECT " + lista + ",",
                     "       C.NUMERO_CONTA, C.NOME NOME_CONTA_CORRENTE",
                     "  FROM KALDO_FIN.BANCO B",
@@ -54,6 +77,7 @@ TF_Banco::TF_Banco(ui::Component* owner) : TF_EntryGrid2(owner) {
         q.fieldByName("NUMERO_DOCUMENTO_BOLETO").setString("T");
         for (const char* c : {"QUANTIDADE_LINHAS", "LARGURA", "IMPRESSAO_OITAVOS", "QUANTIDADE_CHEQUES"})
             q.fieldByName(c).setInteger(0);
+        for (const std::string& c : posicoesCheque()) q.fieldByName(c).setInteger(0);
         q.fieldByName("ANO_QUANTIDADE_CASAS").setInteger(4);
         q.fieldByName("DESCRICAO_VENCIMENTO").setString("BOM PARA ");
         q.fieldByName("LEIAUTE_PAGFOR").setString("CNAB 240");
@@ -157,6 +181,26 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_D
         liga(create<ui::DbEdit>(nome, cheque), ds, campo);
     }
 
+    // the cheque drawing: each part opens the dialog of its position
+    auto* desenho = create<ui::GroupBox>("gbCheque", cheque, "");
+    create<ui::Label>("lblPague", desenho, "Pague por este cheque");
+    create<ui::Label>("lblNominal", desenho, "Nominal a");
+    create<ui::Label>("lblAssinatura", desenho, "Assinatura");
+    struct Parte {
+        const char *nome, *texto;
+        std::function<void()> abre;
+    };
+    for (const Parte& p : std::initializer_list<Parte>{
+             {"b_valor", "&R$ 1.234,78", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Valores>(); }},
+             {"b_extenso1", "Um mil, duzentos e trinta e quatro reais e", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Extenso>(); }},
+             {"b_extenso2", "setenta e oito centavos*******************", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Extenso2>(); }},
+             {"b_nominal", "No&me da Empresa", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Nominal>(); }},
+             {"b_cidade", "C&idade, Dia de Mês ", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Data>(); }},
+             {"b_ano", "&Ano", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Ano>(); }},
+             {"btVencimento", "&Vencimento", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Vencimento>(); }}})
+        create<ui::Button>(p.nome, desenho, p.texto)->onClick = p.abre;
+    CriaAbaExtrato(paginas);
+
     auto* tipos = create<ui::TabSheet>("TabTipoCodBar", paginas, "Tipos de Códigos de Barra");
     Q_TipoCodBar = create<data::Query>("Q_TipoCodBar", "Data_Base");
     Q_TipoCodBar->sql = {"--PRG# 3467", "SELECT ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO",
@@ -218,6 +262,9 @@ void TF_Banco_Detalhe::FormShow() {
     Q_TipoCodBar->close();
     Q_TipoCodBar->paramByName("CODIGO_BANCO").setValue(banco);
     Q_TipoCodBar->open();
+    Q_Extrato->close();
+    Q_Extrato->paramByName("CODIGO_BANCO").setValue(banco);
+    Q_Extrato->open();
     bool novo = lista_.Q_Banco->state() == data::DatasetState::Insert;
     HabilitaCamposBanco(novo || !BancoPossuiHomologacao(banco));
 }
@@ -324,4 +371,93 @@ void TF_Banco_Detalhe::CopiaTipoClick() {
         Q_TipoCodBar->locate("ID_TIPO_CODBAR", atual);
     } catch (const std::exception&) {
     }
+}
+
+// Cheque and statement histories ------------------------------------------------------------
+
+template <class Dialogo> void TF_Banco_Detalhe::MostraCheque() {
+    auto* d = new Dialogo(this, lista_.DS_Banco);
+    try {
+        d->showModal();
+    } catch (...) {
+        d->release();
+        throw;
+    }
+    d->release();
+}
+
+void TF_Banco_Detalhe::CriaAbaExtrato(ui::PageControl* paginas) {
+    auto* aba = create<ui::TabSheet>("TabExtrato", paginas, "Extrato Bancário");
+    Q_Extrato = create<data::Query>("Q_Extrato", "Data_Base");
+    Q_Extrato->sql = {"/*PRG# 3467*/ SELECT H.ID_HISTOR_CONCILIACAO_EXTRATO, H.CODIGO_BANCO, H.HISTORICO_CORRESPONDENTE,",
+                      "       H.CODIGO_HISTORICO_BANCARIO, C.DESCRICAO DESC_HIST_CRE, H.CODIGO_HISTORICO_BANCARIO_DEB,",
+                      "       D.DESCRICAO DESC_HIST_DEB, H.ATUALIZA_EXTRATO, H.FORMA_BUSCA_HIST_BANCARIO",
+                      "  FROM KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO H",
+                      "  LEFT JOIN KALDO_FIN.HISTORICO_BANCARIO C ON C.CODIGO_HISTORICO_BANCARIO = H.CODIGO_HISTORICO_BANCARIO",
+                      "  LEFT JOIN KALDO_FIN.HISTORICO_BANCARIO D ON D.CODIGO_HISTORICO_BANCARIO = H.CODIGO_HISTORICO_BANCARIO_DEB",
+                      " WHERE H.CODIGO_BANCO = :CODIGO_BANCO ORDER BY H.HISTORICO_CORRESPONDENTE"};
+    Q_Extrato->setCachedUpdates(true);
+    Upd_Extrato = create<data::UpdateSql>("Upd_Extrato");
+    Upd_Extrato->insertSql = {"/*PRG# 3467*/ INSERT INTO KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO (ID_HISTOR_CONCILIACAO_EXTRATO,",
+                              "  CODIGO_BANCO, HISTORICO_CORRESPONDENTE, CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB,",
+                              "  ATUALIZA_EXTRATO, FORMA_BUSCA_HIST_BANCARIO) VALUES (:ID_HISTOR_CONCILIACAO_EXTRATO, :CODIGO_BANCO,",
+                              "  :HISTORICO_CORRESPONDENTE, :CODIGO_HISTORICO_BANCARIO, :CODIGO_HISTORICO_BANCARIO_DEB,",
+                              "  :ATUALIZA_EXTRATO, :FORMA_BUSCA_HIST_BANCARIO)"};
+    Upd_Extrato->modifySql = {"/*PRG# 3467*/ UPDATE KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO SET",
+                              "  HISTORICO_CORRESPONDENTE = :HISTORICO_CORRESPONDENTE,",
+                              "  CODIGO_HISTORICO_BANCARIO = :CODIGO_HISTORICO_BANCARIO,",
+                              "  CODIGO_HISTORICO_BANCARIO_DEB = :CODIGO_HISTORICO_BANCARIO_DEB,",
+                              "  ATUALIZA_EXTRATO = :ATUALIZA_EXTRATO, FORMA_BUSCA_HIST_BANCARIO = :FORMA_BUSCA_HIST_BANCARIO",
+                              " WHERE ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO"};
+    Upd_Extrato->deleteSql = {"/*PRG# 3467*/ DELETE FROM KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO",
+                              " WHERE ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO"};
+    Q_Extrato->setUpdateObject(Upd_Extrato);
+    Q_Extrato->afterInsert = [this](data::Dataset& q) {
+        q.fieldByName("ID_HISTOR_CONCILIACAO_EXTRATO")
+            .setInteger(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_HISTOR_CONCILIACAO_EXTRATO"));
+        q.fieldByName("CODIGO_BANCO").setValue(lista_.Q_Banco->fieldByName("CODIGO_BANCO").value());
+        q.fieldByName("ATUALIZA_EXTRATO").setInteger(1);
+        q.fieldByName("FORMA_BUSCA_HIST_BANCARIO").setInteger(0);
+    };
+    Q_Extrato->beforePost = [](data::Dataset& q) {
+        if (rtl::trim(q.fieldByName("HISTORICO_CORRESPONDENTE").asString()).empty()) {
+            ui::messageDlg("Campo descrição precisa ser preenchido.", ui::MsgType::Information, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    };
+    DS_Extrato = create<data::DataSource>("DS_Extrato", Q_Extrato);
+    auto* grade = create<ui::Grid>("grdExtrato", aba);
+    grade->setAlign(ui::Align::Client);
+    grade->setDataSource(DS_Extrato);
+    grade->view()->readOnly = true;
+    for (auto [c, t] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"HISTORICO_CORRESPONDENTE", "Descrição Extrato"},
+             {"CODIGO_HISTORICO_BANCARIO", "Histórico Crédito"},
+             {"DESC_HIST_CRE", "Descrição"},
+             {"CODIGO_HISTORICO_BANCARIO_DEB", "Histórico Débito"},
+             {"DESC_HIST_DEB", "Descrição"},
+             {"FORMA_BUSCA_HIST_BANCARIO", "Forma Busca"},
+             {"ATUALIZA_EXTRATO", "Atualiza Extrato"}})
+        grade->addColumn(c, t);
+    F_Banco_Detalhe_Extrato_Bancario = new TF_Banco_Detalhe_Extrato_Bancario(this, *Q_Extrato);
+    auto* botoes = create<ui::Panel>("pnlBotoesExtrato", aba);
+    botoes->setAlign(ui::Align::Bottom);
+    auto* adiciona = create<ui::Button>("btnAdicionaExtrato", botoes, "Adiciona");
+    auto* modifica = create<ui::Button>("btnModificaExtrato", botoes, "Modifica");
+    auto* exclui = create<ui::Button>("btnExcluiExtrato", botoes, "Exclui");
+    adiciona->onClick = [this] {
+        SalvaBancoAntes();
+        F_Banco_Detalhe_Extrato_Bancario->NovoRegistro(*Q_Extrato);
+    };
+    modifica->onClick = [this] {
+        if (Q_Extrato->isEmpty()) return;
+        SalvaBancoAntes();
+        F_Banco_Detalhe_Extrato_Bancario->AlteraRegistro(*Q_Extrato);
+    };
+    exclui->onClick = [this] {
+        if (Q_Extrato->isEmpty()) return;
+        SalvaBancoAntes();
+        F_Banco_Detalhe_Extrato_Bancario->ExcluiRegistro(*Q_Extrato);
+    };
+    grade->view()->onDblClick = [modifica] { modifica->click(); };
 }

@@ -13,6 +13,7 @@
 
 class TF_Banco_Detalhe;
 class TF_TipoCodBar;
+class TF_Banco_Detalhe_Extrato_Bancario;
 
 class TF_Banco : public TF_EntryGrid2 {
 public:
@@ -49,6 +50,8 @@ private:
     void ModificaTipoClick();
     void ExcluiTipoClick();
     void CopiaTipoClick();
+    template <class Dialogo> void MostraCheque();
+    void CriaAbaExtrato(ui::PageControl* paginas);
 
     TF_Banco& lista_;
     ui::DbEdit *DBEdit1, *DBEdit2, *DBEdit3, *edtCodigoIspb;
@@ -58,4 +61,8 @@ private:
     data::DataSource* DS_TipoCodBar;
     data::UpdateSql* Upd_TipoCodBar;
     TF_TipoCodBar* F_TipoCodBar = nullptr;
+    data::Query* Q_Extrato;
+    data::DataSource* DS_Extrato;
+    data::UpdateSql* Upd_Extrato;
+    TF_Banco_Detalhe_Extrato_Bancario* F_Banco_Detalhe_Extrato_Bancario = nullptr;
 };
