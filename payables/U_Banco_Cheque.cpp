@@ -1,6 +1,7 @@
 #include "payables/U_Banco_Cheque.h"
 
 #include "payables/DetalheComum.h"
+#include "platform/data/Field.h"
 
 using pagar::detalhe::liga;
 
@@ -37,6 +38,14 @@ TF_Detalhe_Banco_Cheque_Ano::TF_Detalhe_Banco_Cheque_Ano(ui::Component* o, data:
     casas->style = ui::ComboStyle::DropDownList;
     casas->setItems({"4 - AAAA", "2 - AA"});
     casas->values = {"4", "2"};
+    // the list is read again from the bank row on every showing
+    auto mostra = onShow;
+    onShow = [casas, b, mostra] {
+        data::Field* f = b->dataSet() ? b->dataSet()->findField("ANO_QUANTIDADE_CASAS") : nullptr;
+        long long n = f && !f->isNull() ? f->asInteger() : 0;
+        casas->setItemIndex(n == 4 ? 0 : n == 2 ? 1 : -1);
+        mostra();
+    };
 }
 
 TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(ui::Component* o, data::DataSource* b)

@@ -10,6 +10,8 @@
 #include "platform/rtl/Text.h"
 #include "payables/U_Banco.h"
 #include "payables/U_TipoCodBar.h"
+#include "payables/U_Banco_Cheque.h"
+#include "payables/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/ui/Grid.h"
 
@@ -500,4 +502,57 @@ TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
         EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "3");
         EXPECT_EQ(controle<ui::PageControl>(m, "pgcBanrisulTipoDocumentos")->activePage()->name(), "tabBanrisulTT");
     });
+}
+
+TEST_F(TiposCodBar, AStatementHistoryStartsUpdatingAndTakesOnlyACreditHistoryForCredit) {
+    exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (1, 'ENTRADAS', 'C')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (2, 'SAIDAS', 'D')");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) "
+         "VALUES (10, 'DEPOSITO', 1)");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) "
+         "VALUES (20, 'TARIFA', 2)");
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_Banco_Detalhe_Extrato_Bancario>([&](TF_Banco_Detalhe_Extrato_Bancario& h) {
+            data::Query& q = *h.MainTable;
+            EXPECT_EQ(q.fieldByName("ATUALIZA_EXTRATO").asInteger(), 1);
+            EXPECT_EQ(q.fieldByName("FORMA_BUSCA_HIST_BANCARIO").asInteger(), 0);
+            ui.answerNext("Campo descrição precisa ser preenchido.", ui::Result_OK);
+            EXPECT_THROW(h.Grava(), rtl::Abort);
+            q.fieldByName("HISTORICO_CORRESPONDENTE").setString("DEP DINHEIRO");
+            q.fieldByName("CODIGO_HISTORICO_BANCARIO").setInteger(20);
+            ui.answerNext("Histórico Bancário não é do tipo 'Crédito'.", ui::Result_OK);
+            EXPECT_THROW(controle<ui::DbEdit>(h, "edtCredito")->exit(), rtl::Abort);
+            q.fieldByName("CODIGO_HISTORICO_BANCARIO").setInteger(99);
+            ui.answerNext("Histórico Bancário Inexistente.", ui::Result_OK);
+            EXPECT_THROW(controle<ui::DbEdit>(h, "edtCredito")->exit(), rtl::Abort);
+            q.fieldByName("CODIGO_HISTORICO_BANCARIO").setInteger(10);
+            controle<ui::DbEdit>(h, "edtCredito")->exit();
+            EXPECT_EQ(q.fieldByName("DESC_HIST_CRE").asString(), "DEPOSITO");
+            controle<ui::Button>(h, "B_Grava")->click();
+        });
+        controle<ui::Button>(d, "btnAdicionaExtrato")->click();
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(conta("SELECT CODIGO_HISTORICO_BANCARIO FROM KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE CODIGO_BANCO = 1"), 10);
+}
+
+TEST_F(TiposCodBar, AChequePositionTypedIsKeptWhenTheDialogCloses) {
+    auto* bancos = new TF_Banco(nullptr);
+    bancos->show();
+    data::Query& q = *bancos->Q_Banco;
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        q.fieldByName("CODIGO_BANCO").setInteger(748);
+        ui.onModal<TF_Detalhe_Banco_Cheque_Ano>([&](TF_Detalhe_Banco_Cheque_Ano& a) {
+            EXPECT_EQ(controle<ui::DbComboBox>(a, "cmbCasas")->text(), "4 - AAAA");
+            auto* linha = controle<ui::DbNumberEdit>(a, "edtLinha");
+            linha->setFocus();
+            a.typeText("12");
+            controle<ui::Button>(a, "B_Sair")->click();
+        });
+        controle<ui::Button>(d, "b_ano")->click();
+        EXPECT_EQ(q.fieldByName("LINHA_ANO").asInteger(), 12);
+        d.setModalResult(ui::Result_Cancel);
+    });
+    bancos->B_Novo->click();
+    bancos->release();
 }
