@@ -208,6 +208,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     liga(create<ui::DbEdit>("dbeConta" + s, p), ds, "CONTA_CORRENTE_FORNECEDOR");
     liga(create<ui::DbEdit>("dbeDigitoConta" + s, p), ds, "DIGITO_CONTA_FORNECEDOR");
     a.bancoFornecedor->onExit = [this, &a] { BancoFornecedorExit(a); };
+    if (a.def->banco == 399) CriaCodigoInss(a, p);
+    if (a.def->banco == 745) {
+        auto* painel = create<ui::Panel>("pnlFilialCCCtb", p);
+        create<ui::Label>("lblFilial", painel, "Filial");
+        auto* filial = liga(create<ui::DbEdit>("dbeFilialCitiBank", painel), ds, "CODIGO_FILIAL");
+        auto* psq = create<ui::Button>("psqFilialCitiBank", painel, "...");
+        auto* rotulo = create<ui::Label>("lblFilialCitiBank", painel, "");
+        psq->onClick = [this, filial, rotulo] {
+            PesquisaLista(SQL_FilialCitiBank, 1, "CODIGO_FILIAL", filial);
+            FilialCitiBankExit(rotulo);
+        };
+        filial->onExit = [this, rotulo] { FilialCitiBankExit(rotulo); };
+        filial->onKeyDown = [psq](int& k, ui::ShiftState) {
+            if (k != ui::key::F3) return;
+            k = 0;
+            psq->click();
+        };
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSheet* p) {
@@ -273,9 +291,129 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
     a.tipoLeiauteConta->onClick();
 }
 
+namespace {
+
+// The INSS payment-code controls of the tax pages: edit, lookup button, description.
+struct CodigoInss {
+    long long banco;
+    const char *edit, *botao, *descricao;
+};
+constexpr CodigoInss kCodigosInss[] = {
+    {341, "dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", "lblCodigoPagamentoItau"},
+    {237, "dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco", "DBText22"},
+    {756, "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25"},
+    {637, "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+    {41, "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
+    {399, "DBEdit11", "SpeedButton9", "DBText4"},
+};
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaCodigoInss(AbaBanco& a, ui::Control* p) {
+    if (a.codigoInss) return;
+    for (const CodigoInss& c : kCodigosInss) {
+        if (c.banco != a.def->banco) continue;
+        data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+        create<ui::Label>(std::string("lbl") + c.edit, p, "Código Pagamento INSS");
+        a.codigoInss = liga(create<ui::DbEdit>(c.edit, p), ds, "CODIGO_PARAMETRO_PAG_INSS");
+        auto* b = create<ui::Button>(c.botao, p, "...");
+        b->setKind(ui::ButtonKind::Speed);
+        liga(create<ui::DbLabel>(c.descricao, p), ds, "DESCRICAO_PARAMETRO_PAG_INSS");
+        bool hsbc = a.def->banco == 399;
+        ui::DbEdit* e = a.codigoInss;
+        e->onExit = [this, hsbc] { CodigoInssExit(hsbc); };
+        e->onKeyDown = [b, hsbc](int& k, ui::ShiftState) {
+            if (k != ui::key::F3 || (!hsbc && (!b->enabled() || !b->visible()))) return;
+            k = 0;
+            b->click();
+        };
+        b->onClick = [this, e, hsbc] {
+            if (e->canFocus()) e->setFocus();
+            F_PesquisaGlobal->Query->sql = {
+                "/*PRG #6018 */ SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 250) \"Descrição\"",
+                "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
+            F_PesquisaGlobal->ResultField = 1;
+            F_PesquisaGlobal->WordSearch = true;
+            Value v = F_PesquisaGlobal->Open();
+            if (v.isNull()) return;
+            if (!editando()) MainTable->edit();
+            campo("CODIGO_PARAMETRO_PAG_INSS").setValue(v);
+            CodigoInssExit(hsbc);
+        };
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoInssExit(bool silencioso) {
+    if (!editando()) return;
+    const data::Field& f = campo("CODIGO_PARAMETRO_PAG_INSS");
+    if (f.isNull() || vazio(f.asString()) || f.asFloat() == 0) return;
+    std::unique_ptr<data::Query> q;
+    try {
+        q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO",
+                                   "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = :codigo"},
+                                  {{"codigo", Value(static_cast<long long>(f.asFloat()))}});
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!q->isEmpty()) {
+        campo("ID_PARAMETRO_PAGAMENTO_INSS").setValue(q->field(0).value());
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").setString(q->field(1).asString().substr(0, 250));
+    } else if (silencioso) {
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").clear();
+    } else {
+        ui::messageDlg("Atenção! \rCódigo de Pagamento não localizado!", ui::MsgType::Error, ui::Buttons_OK);
+        campo("ID_PARAMETRO_PAGAMENTO_INSS").clear();
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").clear();
+    }
+}
+
+// A fixed list of the window (GPS codes, CitiBank branches) in the lookup; column `coluna` goes to `destino`.
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaLista(const std::vector<std::string>& sql, int coluna,
+                                                       const char* destino, ui::Control* edit) {
+    if (edit->canFocus()) edit->setFocus();
+    F_PesquisaGlobal->Query->sql = sql;
+    F_PesquisaGlobal->ResultField = coluna;
+    F_PesquisaGlobal->WordSearch = false;
+    Value v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return;
+    if (!editando()) MainTable->edit();
+    campo(destino).setString(data::valueAsString(v));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FilialCitiBankExit(ui::Label* rotulo) {
+    if (!MainTable || !MainTable->active() || vazio(texto("CODIGO_FILIAL"))) return rotulo->setCaption("");
+    std::vector<std::string> sql{"SELECT \"Filial\" FROM ("};
+    sql.insert(sql.end(), SQL_FilialCitiBank.begin(), SQL_FilialCitiBank.end());
+    sql.push_back(") WHERE \"Código\" = :codigo");
+    auto q = std::make_unique<data::Query>("Data_Base");
+    q->sql = sql;
+    q->paramByName("codigo").setString(texto("CODIGO_FILIAL"));
+    q->open();
+    rotulo->setCaption(q->isEmpty() ? "" : q->field(0).asString());
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo + std::string(p->name());
+    if (std::string(p->caption()) == "Tributo") CriaCodigoInss(a, p);
+    if (a.def->banco == 409 && std::string(p->caption()) == "Tributo") {
+        // the GPS code and the document type it asks for, from the window's fixed list
+        create<ui::Label>("lblCodReceitaUnb", p, "Código Pagamento GPS");
+        auto* receita = liga(create<ui::DbEdit>("dbeCodReceitaUnb", p), ds, "CODIGO_RECEITA_TRIBUTO");
+        auto* psqReceita = create<ui::Button>("psqCodPagGPSUnb", p, "...");
+        create<ui::Label>("lblTipoDocUnb", p, "Tipo Documento");
+        auto* tipo = liga(create<ui::DbEdit>("dbeTipoDocUnb", p), ds, "TIPO_DOCUMENTO");
+        auto* psqTipo = create<ui::Button>("psqTipoDocUnb", p, "...");
+        psqReceita->onClick = [this, receita] { PesquisaLista(SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO", receita); };
+        psqTipo->onClick = [this, tipo] { PesquisaLista(SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO", tipo); };
+        for (auto [e, b] : {std::pair{receita, psqReceita}, std::pair{tipo, psqTipo}})
+            e->onKeyDown = [b = b](int& k, ui::ShiftState) {
+                if (k != ui::key::F3 || !b->visible()) return;
+                k = 0;
+                b->click();
+            };
+        return;
+    }
     for (auto [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
              {"CODIGO_RECEITA_TRIBUTO", "Código Receita"},
              {"NUMERO_REFERENCIA_TRIBUTO", "Número Referência"},
@@ -476,6 +614,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
     }
     long long b = a->def->banco;
+    if (b == 745)
+        if (auto* filial = dynamic_cast<ui::Control*>(findComponent("pnlFilialCCCtb"))) filial->setVisible(codigo == "073");
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
     PadroesFavorecido();
 }

@@ -71,6 +71,7 @@ private:
         ui::DbRadioGroup* tipoChave = nullptr;
         ui::DbMemo* chave = nullptr;
         ui::DbMemo* qrCode = nullptr;
+        ui::DbEdit* codigoInss = nullptr;
     };
 
     void FormCreate();
@@ -81,6 +82,11 @@ private:
     void CriaPaginaConta(AbaBanco& a, ui::TabSheet* p);
     void CriaPaginaTributo(AbaBanco& a, ui::TabSheet* p);
     void CriaPix(AbaBanco& a, ui::Control* p);
+    void CriaCodigoInss(AbaBanco& a, ui::Control* p);
+    // silencioso: the HSBC code, whose unknown codes pass without a message.
+    void CodigoInssExit(bool silencioso);
+    void PesquisaLista(const std::vector<std::string>& sql, int coluna, const char* destino, ui::Control* edit);
+    void FilialCitiBankExit(ui::Label* rotulo);
 
     void AjustaTelaModalidade();
     void AplicaFormaLancamentoBB();

@@ -556,3 +556,51 @@ TEST_F(TiposCodBar, AChequePositionTypedIsKeptWhenTheDialogCloses) {
     bancos->B_Novo->click();
     bancos->release();
 }
+
+TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
+    exec("INSERT INTO KALDO_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, DESCRICAO) "
+         "VALUES (7, '2100', 'Empresas em Geral CNPJ')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (409, 'UNIBANCO')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (745, 'CITIBANK')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        auto* codigo = controle<ui::DbEdit>(m, "dbtCodigoPagamentoItau");
+        q.fieldByName("CODIGO_PARAMETRO_PAG_INSS").setString("2100");
+        codigo->exit();
+        EXPECT_EQ(q.fieldByName("ID_PARAMETRO_PAGAMENTO_INSS").asInteger(), 7);
+        EXPECT_EQ(q.fieldByName("DESCRICAO_PARAMETRO_PAG_INSS").asString(), "Empresas em Geral CNPJ");
+        q.fieldByName("CODIGO_PARAMETRO_PAG_INSS").setString("9999");
+        ui.answerNext("Código de Pagamento não localizado!", ui::Result_OK);
+        codigo->exit();
+        EXPECT_TRUE(q.fieldByName("ID_PARAMETRO_PAGAMENTO_INSS").isNull());
+        // HSBC takes an unknown code silently
+        banco(m, 399);
+        q.fieldByName("CODIGO_PARAMETRO_PAG_INSS").setString("9999");
+        controle<ui::DbEdit>(m, "DBEdit11")->exit();
+        EXPECT_TRUE(q.fieldByName("DESCRICAO_PARAMETRO_PAG_INSS").isNull());
+        // Unibanco: the GPS list gives the code and its document type
+        banco(m, 409);
+        auto escolhe = [&](const char* botao) {
+            ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+                ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
+                p.B_OK->click();
+            });
+            controle<ui::Button>(m, botao)->click();
+        };
+        escolhe("psqCodPagGPSUnb");
+        EXPECT_EQ(q.fieldByName("CODIGO_RECEITA_TRIBUTO").asString(), "2100");
+        escolhe("psqTipoDocUnb");
+        EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "3");
+        // CitiBank's branch shows its name
+        banco(m, 745);
+        auto* rotulo = controle<ui::Label>(m, "lblFilialCitiBank");
+        for (auto [filial, nome] : {std::pair{"010", "CURITUBA"}, std::pair{"002", ""}}) {
+            q.fieldByName("CODIGO_FILIAL").setString(filial);
+            controle<ui::DbEdit>(m, "dbeFilialCitiBank")->exit();
+            EXPECT_EQ(rotulo->caption(), nome);
+        }
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
