@@ -796,16 +796,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click() {
 
 // Supplier's bank ----------------------------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco&) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     if (!editando()) return;
     Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
+    bool banrisul = a.def->banco == 41;
     if (banco.isNull()) {
-        campo("BANCO_CREDITO").clear();
+        if (!banrisul) campo("BANCO_CREDITO").clear();
         return;
     }
     Value nome = Value();
     ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
     campo("BANCO_CREDITO").setString(data::valueAsString(nome));
+    // Banrisul refuses a payee bank it does not know
+    if (banrisul && nome.isNull()) {
+        ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
+        if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
+        throw rtl::Abort();
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(AbaBanco& a) {

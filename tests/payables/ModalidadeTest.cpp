@@ -493,6 +493,10 @@ TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
         ASSERT_EQ(lista->listItems().size(), 2u);
         lista->select(1);   // "TED - Outra Titularidade" (ordered by description)
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "41");
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(999);   // a payee bank nobody registered
+        ui.answerNext("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::Result_OK);
+        EXPECT_THROW(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->exit(), rtl::Abort);
+        EXPECT_TRUE(q.fieldByName("BANCO_CREDITO").isNull());
         EXPECT_EQ(q.fieldByName("DESCRICAO_MODALIDADE").asString(), "TED - Outra Titularidade");
         EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
         EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "20");
