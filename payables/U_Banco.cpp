@@ -2,6 +2,7 @@
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "framework/bases/U_Pesquisa.h"
 #include "payables/DetalheComum.h"
 #include "payables/U_Banco_Cheque.h"
 #include "payables/U_Banco_Detalhe_Extrato_Bancario.h"
@@ -200,6 +201,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_D
              {"btVencimento", "&Vencimento", [this] { MostraCheque<TF_Detalhe_Banco_Cheque_Vencimento>(); }}})
         create<ui::Button>(p.nome, desenho, p.texto)->onClick = p.abre;
     CriaAbaExtrato(paginas);
+    CriaAbaProdutos(paginas);
 
     auto* tipos = create<ui::TabSheet>("TabTipoCodBar", paginas, "Tipos de Códigos de Barra");
     Q_TipoCodBar = create<data::Query>("Q_TipoCodBar", "Data_Base");
@@ -265,6 +267,9 @@ void TF_Banco_Detalhe::FormShow() {
     Q_Extrato->close();
     Q_Extrato->paramByName("CODIGO_BANCO").setValue(banco);
     Q_Extrato->open();
+    Q_Produto->close();
+    Q_Produto->paramByName("CODIGO_BANCO").setValue(banco);
+    Q_Produto->open();
     bool novo = lista_.Q_Banco->state() == data::DatasetState::Insert;
     HabilitaCamposBanco(novo || !BancoPossuiHomologacao(banco));
 }
@@ -460,4 +465,65 @@ void TF_Banco_Detalhe::CriaAbaExtrato(ui::PageControl* paginas) {
         F_Banco_Detalhe_Extrato_Bancario->ExcluiRegistro(*Q_Extrato);
     };
     grade->view()->onDblClick = [modifica] { modifica->click(); };
+}
+
+// Financial products ------------------------------------------------------------------------
+
+void TF_Banco_Detalhe::CriaAbaProdutos(ui::PageControl* paginas) {
+    auto* aba = create<ui::TabSheet>("TabProdutos", paginas, "Produtos Financeiros");
+    Q_Produto = create<data::Query>("Q_Produto", "Data_Base");
+    Q_Produto->sql = {"/*PRG# 3466*/ SELECT B.ID_BANCO_PRODUTO_FINANCEIRO, B.ID_PRODUTO_FINANCEIRO, B.CODIGO_BANCO, P.DESCRICAO",
+                      "  FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO B",
+                      "  JOIN KALDO_FIN.PRODUTO_FINANCEIRO P ON P.ID_PRODUTO_FINANCEIRO = B.ID_PRODUTO_FINANCEIRO",
+                      " WHERE B.CODIGO_BANCO = :CODIGO_BANCO ORDER BY P.DESCRICAO"};
+    Q_Produto->setCachedUpdates(true);
+    Upd_Produto = create<data::UpdateSql>("Upd_Produto");
+    Upd_Produto->insertSql = {"/*PRG# 3466*/ INSERT INTO KALDO_FIN.BANCO_PRODUTO_FINANCEIRO (ID_BANCO_PRODUTO_FINANCEIRO,",
+                              "  ID_PRODUTO_FINANCEIRO, CODIGO_BANCO) VALUES (:ID_BANCO_PRODUTO_FINANCEIRO, :ID_PRODUTO_FINANCEIRO,",
+                              "  :CODIGO_BANCO)"};
+    Upd_Produto->deleteSql = {"/*PRG# 3466*/ DELETE FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO",
+                              " WHERE ID_BANCO_PRODUTO_FINANCEIRO = :OLD_ID_BANCO_PRODUTO_FINANCEIRO"};
+    Q_Produto->setUpdateObject(Upd_Produto);
+    auto* ds = create<data::DataSource>("DS_Produto", Q_Produto);
+    auto* grade = create<ui::Grid>("grdProdutos", aba);
+    grade->setAlign(ui::Align::Client);
+    grade->setDataSource(ds);
+    grade->view()->readOnly = true;
+    grade->addColumn("ID_PRODUTO_FINANCEIRO", "Código");
+    grade->addColumn("DESCRICAO", "Descrição");
+    auto* botoes = create<ui::Panel>("pnlBotoesProduto", aba);
+    botoes->setAlign(ui::Align::Bottom);
+    create<ui::Button>("btnAdicionaProduto", botoes, "Adiciona")->onClick = [this] { AdicionaProdutoClick(); };
+    create<ui::Button>("btnExcluiProduto", botoes, "Exclui")->onClick = [this] { ExcluiProdutoClick(); };
+}
+
+// Each link is written at once, apart from the bank's own save.
+void TF_Banco_Detalhe::AdicionaProdutoClick() {
+    SalvaBancoAntes();
+    Value banco = lista_.Q_Banco->fieldByName("CODIGO_BANCO").value();
+    F_PesquisaGlobal5->Valores = {{"CODIGO_BANCO", banco}};
+    Value produto = F_PesquisaGlobal5->Open(
+        "/*PRG# 3466*/ SELECT ID_PRODUTO_FINANCEIRO \"Código\", DESCRICAO \"Descrição\" FROM KALDO_FIN.PRODUTO_FINANCEIRO P "
+        "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO B WHERE B.ID_PRODUTO_FINANCEIRO = "
+        "P.ID_PRODUTO_FINANCEIRO AND B.CODIGO_BANCO = :CODIGO_BANCO)",
+        1, 2, 3, pgWordSearch, "");
+    if (produto.isNull()) return;
+    Q_Produto->insert();
+    Q_Produto->fieldByName("ID_BANCO_PRODUTO_FINANCEIRO")
+        .setInteger(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_BANCO_PRODUTO_FINANCEIRO"));
+    Q_Produto->fieldByName("ID_PRODUTO_FINANCEIRO").setValue(produto);
+    Q_Produto->fieldByName("CODIGO_BANCO").setValue(banco);
+    Q_Produto->fieldByName("DESCRICAO").setValue(U_KALDO::RetornaCampo("KALDO_FIN.PRODUTO_FINANCEIRO", "DESCRICAO",
+                                                                       "ID_PRODUTO_FINANCEIRO", "", produto));
+    Q_Produto->post();
+    Q_Produto->applyUpdates();
+}
+
+void TF_Banco_Detalhe::ExcluiProdutoClick() {
+    if (!Q_Produto->active() || Q_Produto->isEmpty()) return;
+    data::Query& b = *lista_.Q_Banco;
+    if (b.state() == data::DatasetState::Browse) b.edit();
+    if (ui::messageDlg("Deseja excluir o registro ?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes) return;
+    Q_Produto->deleteRecord();
+    Q_Produto->applyUpdates();
 }

@@ -52,6 +52,9 @@ private:
     void CopiaTipoClick();
     template <class Dialogo> void MostraCheque();
     void CriaAbaExtrato(ui::PageControl* paginas);
+    void CriaAbaProdutos(ui::PageControl* paginas);
+    void AdicionaProdutoClick();
+    void ExcluiProdutoClick();
 
     TF_Banco& lista_;
     ui::DbEdit *DBEdit1, *DBEdit2, *DBEdit3, *edtCodigoIspb;
@@ -65,4 +68,6 @@ private:
     data::DataSource* DS_Extrato;
     data::UpdateSql* Upd_Extrato;
     TF_Banco_Detalhe_Extrato_Bancario* F_Banco_Detalhe_Extrato_Bancario = nullptr;
+    data::Query* Q_Produto;
+    data::UpdateSql* Upd_Produto;
 };

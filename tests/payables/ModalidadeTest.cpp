@@ -608,3 +608,24 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
     });
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(TiposCodBar, AFinancialProductIsLinkedOnceAndRemovedAtOnce) {
+    for (auto [id, nome] : {std::pair{1, "CAPITAL DE GIRO"}, std::pair{2, "CONTA GARANTIDA"}})
+        exec("INSERT INTO KALDO_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO) VALUES (:i, :d)",
+             binds({{"i", id}, {"d", nome}}));
+    exec("INSERT INTO KALDO_FIN.BANCO_PRODUTO_FINANCEIRO (ID_BANCO_PRODUTO_FINANCEIRO, ID_PRODUTO_FINANCEIRO, CODIGO_BANCO) "
+         "VALUES (100, 1, 1)");
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& f) {
+            EXPECT_EQ(f.Query->recordCount(), 1);   // only the product the bank has not got
+            f.B_OK->click();
+        });
+        controle<ui::Button>(d, "btnAdicionaProduto")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 1"), 2);
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.answerNext("Deseja excluir o registro ?", ui::Result_Yes);
+        controle<ui::Button>(d, "btnExcluiProduto")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 1"), 1);
+}
