@@ -1138,7 +1138,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FocaCodigoBarras() {
     if (a && a->codBarra && a->codBarra->canFocus()) a->codBarra->setFocus();
 }
 
-// Bar-code reader ----------------------------------------------------------------------
+// Bar-code reader ------
+
+namespace {
+void AvisaLeitor() {
+    ui::messageDlg("Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no cadastro de "
+                   "parâmetros ou no botão \"Leitor\" desta Tela!",
+                   ui::MsgType::Error, ui::Buttons_OK);
+}
+} // namespace----------------------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {
     ComPortLeitor.close();
@@ -1152,9 +1160,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {
         ComPortLeitor.setFraming({"", "\r\n", 0});
         ComPortLeitor.open(configLeitor_);
     } catch (const std::exception&) {
-        ui::messageDlg("Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no cadastro de "
-                       "parâmetros ou no botão \"Leitor\" desta Tela!",
-                       ui::MsgType::Error, ui::Buttons_OK);
+        AvisaLeitor();
     }
 }
 
@@ -1172,9 +1178,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
         ComPortLeitor.open(s);
         configLeitor_ = s;
     } catch (const std::exception&) {
-        ui::messageDlg("Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no cadastro de "
-                       "parâmetros ou no botão \"Leitor\" desta Tela!",
-                       ui::MsgType::Error, ui::Buttons_OK);
+        AvisaLeitor();
     }
 }
 
