@@ -189,6 +189,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         else if (titulo == "Contas e Tributos com Código de Barras") CriaPaginaConta(r, t);
         else if (titulo == "Tributo" || titulo == "Ipva") CriaPaginaTributo(r, t);
         else if (titulo == "Pix") CriaPix(r, t);
+        else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(t);
         else if (!r.bancoFornecedor) CriaPaginaCredito(r, t);
     }
     if (def.banco == 41 && !r.pagina.empty()) CriaPix(r, r.pagina[0]);
@@ -259,6 +260,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.bancoBoleto->onExit = [this, &a] { BancoBoletoExit(a); };
     a.tipoCodBar->onExit = [this, &a] { TipoCodBarExit(a); };
     a.valorCampo->onExit = [this] { SetaValorCampoBoleto(0); };
+    if (a.def->banco == 237)
+        create<ui::Button>("SpeedButton1", p, "Limpa")->onClick = [&a] {
+            a.codBarra->setText("");
+            if (a.codBarra->canFocus()) a.codBarra->setFocus();
+        };
+    if (a.def->banco == 1 || a.def->banco == 356) CriaFgts(a, p);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabSheet* p) {
@@ -289,6 +296,93 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
         for (auto* b : a.blocos) b->setReadOnly(!linha);
     };
     a.tipoLeiauteConta->onClick();
+    // clear buttons of the bar code and of the four blocks
+    struct Limpa {
+        long long banco;
+        const char *codigo, *blocos;
+    };
+    static constexpr Limpa kLimpa[] = {{756, "SpeedButton30", "SpeedButton32"},
+                                       {637, "btnCodBarraSofisaCtaTriComCodigoBarra", "btnSofisaCodBrrasLimpaLinhaDigitavel"},
+                                       {41, "SpeedButton39", "btnBanrisulCodBrrasLimpaLinhaDigitavel"},
+                                       {237, "SpeedButton27", "SpeedButton13"},
+                                       {33, "SpeedButton24", "SpeedButton28"}};
+    for (const Limpa& l : kLimpa) {
+        if (l.banco != a.def->banco) continue;
+        create<ui::Button>(l.codigo, p, "Limpa")->onClick = [this, &a] {
+            a.codBarraConta->setText("");
+            if (editando()) campo("CODIGO_BARRA_BOLETO").clear();
+            if (a.codBarraConta->canFocus()) a.codBarraConta->setFocus();
+        };
+        create<ui::Button>(l.blocos, p, "Limpa Linha")->onClick = [this, &a] {
+            for (auto* b : a.blocos) b->setText("");
+            if (editando()) campo("LINHA_DIGITAVEL_BOLETO").clear();
+        };
+    }
+    CriaFgts(a, p);
+}
+
+// The "Pagamento de FGTS" box of a bank: a new FGTS payment takes contributor type 2.
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaFgts(AbaBanco& a, ui::Control* p) {
+    static constexpr std::pair<long long, const char*> kFgts[] = {
+        {756, "CkBPgtoFGTSSicoob"}, {637, "cxDBCheckBox1"}, {41, "cxDBCheckBox2"}, {356, "ckPagFGTSReal"}, {1, "ckPagFGTSBB"}};
+    for (auto [banco, nome] : kFgts) {
+        if (banco != a.def->banco || a.fgts) continue;
+        a.fgts = liga(create<ui::DbCheckBox>(nome, p), editor_.DS_Titulo_Modalidade, "PAGAMENTO_FGTS");
+        a.fgts->setCaption("Pagamento de FGTS");
+        a.fgts->valueChecked = "1";
+        a.fgts->valueUnchecked = "0";
+        a.fgts->onClick = [this] {
+            if (!editando()) return;
+            if (MainTable->state() == data::DatasetState::Insert && texto("PAGAMENTO_FGTS") == "1")
+                campo("TIPO_CONTRIBUINTE").setString("2");
+            AjustaTelaModalidade();
+        };
+    }
+}
+
+// Bradesco PAGFOR's DOC page: same or other holder, the purpose and the account type.
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
+    tipo->setCaption("Tipo DOC/TED");
+    tipo->setItems({"C (Outra Titularidade)", "D (Mesma Titularidade)"});
+    tipo->values = {"C", "D"};
+    auto* completa = liga(create<ui::DbRadioGroup>("AdrockRadioGroup3", p), ds, "FINALIDADE_DOC");
+    completa->setCaption("Finalidade");
+    completa->setItems({"Crédito em Conta Corrente", "Pagamento de Aluguel/Condomínios", "Pagamento de Duplicatas/Títulos",
+                        "Pagamento de Dividendos", "Pagamento de Mensalidades Escolares", "Pagamento de Salários",
+                        "Pagamento de Fornec/Honor.", "Operações de Câmbio/Fundos/Bolsa Valores",
+                        "Repasse Arrec./Pagto Tributos", "Transferência Internac. em Reais", "DOC/TED para Poupança",
+                        "DOC/TED para Depósito Judicial", "Pensão Alimentícia", "Restituição de Imposto de Renda", "Outros"});
+    completa->values = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"};
+    auto* curta = liga(create<ui::DbRadioGroup>("AdrockRadioGroup4", p), ds, "FINALIDADE_DOC");
+    curta->setCaption("Finalidade");
+    curta->setItems({"Crédito em Conta Corrente", "DOC para Depósito Judicial"});
+    curta->values = {"1", "12"};
+    curta->setVisible(false);
+    auto* conta = liga(create<ui::DbRadioGroup>("AdrockDBRadioGroup1", p), ds, "TIPO_CONTA");
+    conta->setCaption("Tipo Conta");
+    conta->setItems({"Conta Corrente Individual", "Conta Poupança Individual",
+                     "Cota Depósito judicial/Dep. consignação Individual", "Conta Corrente Conjunta",
+                     "Conta Poupança Conjunta", "Conta depósito judicial/Dep. consignação conjunta"});
+    conta->values = {"01", "02", "03", "11", "12", "13"};
+    tipo->onClick = [tipo, completa, curta] {
+        bool mesma = tipo->value() == "D";
+        curta->setVisible(mesma);
+        completa->setVisible(!mesma);
+    };
+    tipo->onExit = [this, completa, curta] {
+        if (!editando() || !vazio(texto("FINALIDADE_DOC"))) return;
+        campo("FINALIDADE_DOC").setString("1");
+        ui::Control* lista = curta->visible() ? static_cast<ui::Control*>(curta) : completa;
+        if (lista->canFocus()) lista->setFocus();
+    };
+    completa->onExit = [this, conta] {
+        std::string t = texto("TIPO_CONTA");
+        if (!editando() || !(t.empty() || t == "1" || t == "2")) return;
+        campo("TIPO_CONTA").setString("01");
+        if (conta->canFocus()) conta->setFocus();
+    };
 }
 
 namespace {
@@ -609,6 +703,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) tributo = std::string(a->def->pagina[size_t(*i)].titulo) == "Tributo";
     a->favorecido->setVisible(!tributo);
     a->dadosFavorecido->setVisible(!tributo && !(codigo == "11" && a->def->banco == 1));
+    if (a->fgts && (a->def->banco == 1 || a->def->banco == 356)) a->fgts->setVisible(codigo == "11");
     if (a->def->banco == 1 && codigo == "11") {
         a->pagina[2]->setTabVisible(fgts);
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");

@@ -72,6 +72,7 @@ private:
         ui::DbMemo* chave = nullptr;
         ui::DbMemo* qrCode = nullptr;
         ui::DbEdit* codigoInss = nullptr;
+        ui::DbCheckBox* fgts = nullptr;
     };
 
     void FormCreate();
@@ -83,6 +84,8 @@ private:
     void CriaPaginaTributo(AbaBanco& a, ui::TabSheet* p);
     void CriaPix(AbaBanco& a, ui::Control* p);
     void CriaCodigoInss(AbaBanco& a, ui::Control* p);
+    void CriaFgts(AbaBanco& a, ui::Control* p);
+    void CriaPaginaDoc(ui::TabSheet* p);
     // silencioso: the HSBC code, whose unknown codes pass without a message.
     void CodigoInssExit(bool silencioso);
     void PesquisaLista(const std::vector<std::string>& sql, int coluna, const char* destino, ui::Control* edit);

@@ -629,3 +629,33 @@ TEST_F(TiposCodBar, AFinancialProductIsLinkedOnceAndRemovedAtOnce) {
     });
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 1"), 1);
 }
+
+TEST_F(Modalidade, BradescoDocPurposesFollowTheHolderAndTheFgtsBoxSetsTheContributor) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);   // PAGFOR layout
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(2);   // "DOC - Documento Ordem de Crédito"
+        EXPECT_EQ(controle<ui::PageControl>(m, "PageControl2")->activePage()->name(), "TabSheet_doc");
+        auto* tipo = controle<ui::DbRadioGroup>(m, "AdrockRadioGroup2");
+        tipo->select(1);   // "D (Mesma Titularidade)"
+        EXPECT_TRUE(controle<ui::DbRadioGroup>(m, "AdrockRadioGroup4")->visible());
+        EXPECT_FALSE(controle<ui::DbRadioGroup>(m, "AdrockRadioGroup3")->visible());
+        q.fieldByName("FINALIDADE_DOC").clear();
+        tipo->exit();
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "1");
+        tipo->select(0);
+        q.fieldByName("TIPO_CONTA").setString("2");
+        controle<ui::DbRadioGroup>(m, "AdrockRadioGroup3")->exit();
+        EXPECT_EQ(q.fieldByName("TIPO_CONTA").asString(), "01");
+        // Banco do Brasil: a new FGTS bill takes contributor type 2 and reaches the tax page
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(8);   // "11"
+        auto* fgts = controle<ui::DbCheckBox>(m, "ckPagFGTSBB");
+        EXPECT_TRUE(fgts->visible());
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabTributoBB")->tabVisible());
+        fgts->userClick();
+        EXPECT_EQ(q.fieldByName("PAGAMENTO_FGTS").asString(), "1");
+        EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), "2");
+        EXPECT_TRUE(controle<ui::TabSheet>(m, "TabTributoBB")->tabVisible());
+    });
+}
