@@ -377,6 +377,79 @@ ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, con
     return r;
 }
 
+EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts) {
+    EfeitosForma e;
+    // a later preset of a column replaces the earlier one
+    auto poe = [&](const char* c, const char* v) {
+        for (auto& [k, x] : e.poe)
+            if (k == c) return void(x = v);
+        e.poe.emplace_back(c, v);
+    };
+    auto limpa = [&](std::initializer_list<const char*> cs) {
+        for (const char* c : cs) e.limpa.push_back(c);
+    };
+    const std::initializer_list<const char*> gps{"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"};
+    const std::initializer_list<const char*> conta{"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                                                   "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+    const std::initializer_list<const char*> contribuinte{"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"};
+    if (banco == 356 || banco == 409 || banco == 745 || banco == 33) limpa(gps);
+    if (banco == 745) limpa({"FINALIDADE_DOC", "CODIGO_COMPENSACAO"});
+    if (nova) {
+        if (banco == 356 || banco == 409 || banco == 745 || banco == 341 || banco == 237) poe("TIPO_PESSOA_FAVORECIDO", "F");
+        if (banco == 356 || banco == 341 || banco == 237) poe("TIPO_CONTRIBUINTE", "2");
+        if (banco == 356 || banco == 341 || banco == 33) poe("FINALIDADE_DOC", "20");
+        if (banco == 237) poe("FINALIDADE_DOC", "01");
+        if (banco == 409) poe("CODIGO_COMPENSACAO", "5");
+    }
+    if (banco == 356) {
+        if (CodigoNaLista(codigo, "01, 10")) poe("CODIGO_BANCO_FORNECEDOR", "356");
+        if (CodigoNaLista(codigo, "02, 10")) limpa({"CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
+        if (CodigoNaLista(codigo, "01, 02, 03, 10, 31, 41, 43")) limpa(contribuinte);
+        if (codigo == "11" && nova) poe("FINALIDADE_DOC", fgts ? "22" : "98");
+        if (CodigoNaLista(codigo, "16, 17, 18, 22, 23, 24, 25") && nova) poe("FINALIDADE_DOC", "22");
+        if (codigo == "18" && nova) {
+            poe("CODIGO_RECEITA_TRIBUTO", "6106");
+            poe("VALOR_RECEITA_BRUTA_ACUMULADA", "0");
+        }
+        if (CodigoNaLista(codigo, "26, 27")) poe("FINALIDADE_DOC", "22");
+        if (codigo == "27") poe("NUMERO_PARCELA_NOTIFICACAO", "5");
+        if (CodigoNaLista(codigo, "30, 31")) poe("FINALIDADE_DOC", "98");
+        // the taxes have no favoured party
+        if (CodigoNaLista(codigo, "16, 17, 18, 20, 22, 23, 24, 25, 26, 27")) limpa({"RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO"});
+    } else if (banco == 409) {
+        if (CodigoNaLista(codigo, "01, 02, 03, 04, 30, 31")) limpa(contribuinte);
+        if (CodigoNaLista(codigo, "01, 02") && nova) poe("FINALIDADE_DOC", "2");
+        if (codigo == "02" && nova) poe("CODIGO_COMPENSACAO", "5");
+        if (CodigoNaLista(codigo, "02, 03, 04")) poe("CODIGO_BANCO_FORNECEDOR", "409");
+        if (codigo == "03") limpa({"FINALIDADE_DOC"});
+        if (codigo == "04" && nova) poe("FINALIDADE_DOC", "7");
+        if (codigo == "31") poe("FINALIDADE_DOC", "9");
+        if (CodigoNaLista(codigo, "05, 06, 07")) {
+            poe("TIPO_CONTRIBUINTE", "1");
+            poe("FINALIDADE_DOC", "6");
+        }
+        if (codigo == "05" && nova) poe("CODIGO_RECEITA_TRIBUTO", "6106");
+    } else if (banco == 745) {
+        if (codigo != "073") limpa({"CODIGO_FILIAL"});
+    } else if (banco == 399) {
+        if (CodigoNaLista(codigo, "01, 02, 03, 05, 07")) limpa(gps);
+        if (codigo == "01" && nova) poe("TIPO_CONTA", "1");
+        if (codigo == "05") poe("TIPO_CONTA", "2");
+        if (codigo == "34") poe("FINALIDADE_DOC", "95");
+        if (CodigoNaLista(codigo, "30, 31")) {
+            poe("TIPO_CONTA", "1");
+            poe("FINALIDADE_DOC", "1");
+        }
+    } else if (banco == 341 || banco == 237 || banco == 33) {
+        if ((banco != 237 && codigo == "10") || codigo == "02") limpa(conta);
+        if (codigo != "16" && banco != 33) limpa(gps);
+        if (banco == 33 && codigo == "10") limpa(conta);
+    }
+    // a preset wins over the clearing of the same column
+    for (const auto& [c, v] : e.poe) e.limpa.erase(std::remove(e.limpa.begin(), e.limpa.end(), c), e.limpa.end());
+    return e;
+}
+
 namespace {
 
 // Literal of a fixed list: the text in single quotes, quotes doubled.

@@ -61,6 +61,14 @@ struct ResetModalidade {
 ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, const std::string& anterior,
                                  bool chaveDadosBancarios);
 
+// What choosing a form of payment of a fixed-list bank (not Banco do Brasil) presets and
+// clears: the bank's defaults of a new modality first, then the form's own effects.
+struct EfeitosForma {
+    std::vector<std::string> limpa;
+    std::vector<std::pair<std::string, std::string>> poe;
+};
+EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts);
+
 // The fixed list of GPS payment codes with their document type (Unibanco tax page) and
 // of the CitiBank branches, as one-row selects from DUAL joined by UNION ALL.
 std::vector<std::string> SqlTipoDocUnb();

@@ -792,8 +792,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
     long long banco = a.def->banco;
     auto contas = {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
                    "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
-    if (banco == 1) AplicaFormaLancamentoBB();
-    else campo("MODALIDADE_PAGAMENTO").setString(codigo);
+    bool nova = MainTable->state() == data::DatasetState::Insert;
+    if (banco == 33 && a.seletorFixo->itemIndex() > 0) RestauraBancoFornecedor();
+    if (banco == 1) {
+        AplicaFormaLancamentoBB();
+    } else {
+        pagar::EfeitosForma e = pagar::EfeitosFormaLancamento(banco, codigo, nova, texto("PAGAMENTO_FGTS") == "1");
+        for (const std::string& c : e.limpa)
+            if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
+        for (const auto& [c, v] : e.poe) campo(c.c_str()).setString(v);
+        campo("MODALIDADE_PAGAMENTO").setString(codigo);
+    }
     if (banco == 33 && codigo == "01") {
         campo("CODIGO_COMPENSACAO").setString("000");
         if (campo("CODIGO_BANCO_FORNECEDOR").isNull() || campo("CODIGO_BANCO_FORNECEDOR").asInteger() != 33) {
@@ -804,8 +813,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         }
     }
     if (banco == 33 && codigo == "03") campo("CODIGO_COMPENSACAO").setString("700");
-    if ((banco == 341 || banco == 237 || banco == 33) && (codigo == "02" || codigo == "10"))
-        limpa({"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
     if ((banco == 341 || banco == 237) && (codigo == "45" || codigo == "47")) {
         for (const char* c : contas)
             if (!campo(c).isNull()) campo(c).clear();
@@ -817,7 +824,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
         campo("FINALIDADE_DOC").setString(banco == 341 ? "20" : "01");
     }
     if (banco == 41 && codigo == "45") campo("CODIGO_COMPENSACAO").setString("009");
+    // Santander sends the title's electronic-payment remark only with some forms
+    if (banco == 33 && !pagar::CodigoNaLista(codigo, "01, 03, 05, 10, 20") &&
+        !vazio(editor_.Lista().Q_TituloPagar->fieldByName("OBSERVACAO_PAGFOR").asString()))
+        ui::messageDlg("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não permite o "
+                       "envio.\r\nPor Favor verificar.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
     AjustaTelaModalidade();
+}
+
+// The supplier's own bank again: the modality's stored one, else the registry's, else its entity's account.
+void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraBancoFornecedor() {
+    Value banco = U_KALDO::detail::valor(
+        {"/*PRG #6018 */ SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
+         "        WHERE M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade),",
+         "       NVL(F.CODIGO_BANCO, (SELECT MIN(C.CODIGO_BANCO) FROM KALDO_FIN.CONTA_CORRENTE_ENTIDADE C",
+         "        WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1))) CODIGO_BANCO_FORNECEDOR",
+         "  FROM KALDO_FIN.TITULO_PAGAR T JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
+         " WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo"},
+        {{"titulo", Value(texto("SEQUENCIAL_TITULO_PAGAR"))}, {"titulo_modalidade", Value(texto("ID_TITULO_PAGAR_MODALIDADE"))}});
+    if (banco.isNull()) return;
+    campo("CODIGO_BANCO_FORNECEDOR").setValue(banco);
+    campo("BANCO_CREDITO").setString(
+        data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
 }
 
 // The supplier's PIX key and kind where the modality has none.

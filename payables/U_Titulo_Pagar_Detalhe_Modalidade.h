@@ -95,6 +95,7 @@ private:
     void AplicaFormaLancamentoBB();
     void AjustaCamposLista(AbaBanco& a);
     void ChaveDoFornecedor();
+    void RestauraBancoFornecedor();
     void FormaLancamentoChange(AbaBanco& a);
     void AbreListasModalidade();
     void PadroesFavorecido();

@@ -239,3 +239,22 @@ TEST(BancosModalidade, ANewListDrivenModalityClearsWhatItsGroupDoesNotUse) {
     EXPECT_TRUE(nenhum.limpa.empty());
     EXPECT_EQ(nenhum.antes.size(), 2u);
 }
+
+TEST(BancosModalidade, AFixedListFormPresetsItsColumnsOnANewModalityOnly) {
+    auto valor = [](const pagar::EfeitosForma& e, const char* c) -> std::string {
+        for (const auto& [k, v] : e.poe)
+            if (k == c) return v;
+        return "-";
+    };
+    EXPECT_EQ(valor(pagar::EfeitosFormaLancamento(356, "11", true, false), "FINALIDADE_DOC"), "98");
+    EXPECT_EQ(valor(pagar::EfeitosFormaLancamento(356, "11", true, true), "FINALIDADE_DOC"), "22");
+    EXPECT_EQ(valor(pagar::EfeitosFormaLancamento(356, "11", false, false), "FINALIDADE_DOC"), "-");   // a change keeps it
+    auto unibanco = pagar::EfeitosFormaLancamento(409, "02", true, false);
+    EXPECT_EQ(valor(unibanco, "CODIGO_BANCO_FORNECEDOR"), "409");
+    EXPECT_EQ(valor(unibanco, "CODIGO_COMPENSACAO"), "5");
+    EXPECT_EQ(valor(pagar::EfeitosFormaLancamento(399, "05", false, false), "TIPO_CONTA"), "2");
+    auto itau = pagar::EfeitosFormaLancamento(341, "10", false, false);
+    EXPECT_NE(std::find(itau.limpa.begin(), itau.limpa.end(), "CONTA_CORRENTE_FORNECEDOR"), itau.limpa.end());
+    auto citi = pagar::EfeitosFormaLancamento(745, "073", false, false);
+    EXPECT_EQ(std::find(citi.limpa.begin(), citi.limpa.end(), "CODIGO_FILIAL"), citi.limpa.end());
+}

@@ -659,3 +659,20 @@ TEST_F(Modalidade, BradescoDocPurposesFollowTheHolderAndTheFgtsBoxSetsTheContrib
         EXPECT_TRUE(controle<ui::TabSheet>(m, "TabTributoBB")->tabVisible());
     });
 }
+
+TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSupplierBankBack) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 33);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoSantander");
+        ui.answerNext("É necessário que o fornecedor, possua uma conta no Banco Santander", ui::Result_OK);
+        forma->select(0);   // "Crédito em Conta Corrente"
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 33);
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "000");
+        forma->select(1);   // "Transferências para outros bancos"
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
+        EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "ITAU");
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
