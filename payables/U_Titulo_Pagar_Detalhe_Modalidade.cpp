@@ -709,6 +709,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
     }
     long long b = a->def->banco;
+    // which account fields a form takes
+    auto habilita = [&](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome + std::string(a->def->sufixo))))
+            pagar::detalhe::habilita({c}, sim);
+    };
+    bool semConta = pagar::CodigoNaLista(codigo, "02, 10");
+    if (b == 1 || b == 341 || b == 237 || b == 356 || b == 33) {
+        habilita("dbeConta", !semConta);
+        habilita("dbeDigitoConta", !semConta);
+        if (b != 356) {
+            habilita("dbeAgencia", !semConta);
+            habilita("dbeDigitoAgencia", !semConta);
+        }
+    }
+    if (b == 1) habilita("dbeCodBancoForn", codigo != "10");
+    if (b == 356) habilita("dbeCodBancoForn", codigo != "01");
+    if (b == 33) {
+        Value favorecido = editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FAVORECIDO").value();
+        habilita("dbeCodBancoForn", codigo != "01" && (favorecido.isNull() || data::valueAsInteger(favorecido) == 0));
+    }
     if (b == 745)
         if (auto* filial = dynamic_cast<ui::Control*>(findComponent("pnlFilialCCCtb"))) filial->setVisible(codigo == "073");
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);

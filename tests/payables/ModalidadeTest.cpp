@@ -127,6 +127,10 @@ TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "10");
         EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
         EXPECT_TRUE(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").isNull());
+        EXPECT_FALSE(controle<ui::DbEdit>(m, "dbeContaBB")->enabled());       // no account for "OP à disposição"
+        EXPECT_FALSE(controle<ui::DbEdit>(m, "dbeCodBancoFornBB")->enabled());
+        forma->select(0);
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "dbeContaBB")->enabled());
         forma->select(6);   // "Liquidação de Títulos do próprio Banco"
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "30");
         EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
