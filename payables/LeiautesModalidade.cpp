@@ -377,6 +377,38 @@ ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, con
     return r;
 }
 
+RotuloExercicio ExercicioDaModalidade(long long banco, const std::string& codigo) {
+    const std::string dia = "Exercício (DDMMAAAA)", mes = "Exercício (MMAAAA)";
+    switch (banco) {
+    case 1:
+        if (codigo == "16") return {dia, 8};
+        if (codigo == "21") return {"Exercício (MMAAAA) / N° Parcela", 0};
+        if (CodigoNaLista(codigo, "17, 18, 22, 23, 24")) return {mes, 6};
+        break;
+    case 33:
+    case 356:
+        // these tabs quote the pattern
+        if (CodigoNaLista(codigo, "16, 18")) return {"Exercício (\"DDMMAAAA\")", 8};
+        if (CodigoNaLista(codigo, "17, 22, 23, 24")) return {"Exercício (\"MMAAAA\")", 6};
+        break;
+    case 237:
+    case 341:
+        if (CodigoNaLista(codigo, "16, 18")) return {dia, 8};
+        if (CodigoNaLista(codigo, "17, 22")) return {mes, 6};
+        break;
+    case 409:
+        if (CodigoNaLista(codigo, "05, 06")) return {"Exercício (AAAAMMDD)", 8};
+        if (codigo == "07") return {"Exercício (AAAAMM)", 6};
+        break;
+    case 41:
+    case 637:
+    case 756:
+        if (CodigoNaLista(codigo, "16, 18")) return {dia, 8};
+        return {mes, 6};
+    }
+    return {};
+}
+
 EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts) {
     EfeitosForma e;
     // a later preset of a column replaces the earlier one

@@ -69,6 +69,14 @@ struct EfeitosForma {
 };
 EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts);
 
+// The label of a tax's period (EXERCICIO) and how many characters it takes (0: no limit);
+// an empty caption for a code that has no period.
+struct RotuloExercicio {
+    std::string texto;
+    int tamanho = 0;
+};
+RotuloExercicio ExercicioDaModalidade(long long banco, const std::string& codigo);
+
 // The fixed list of GPS payment codes with their document type (Unibanco tax page) and
 // of the CitiBank branches, as one-row selects from DUAL joined by UNION ALL.
 std::vector<std::string> SqlTipoDocUnb();

@@ -709,6 +709,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
     }
     long long b = a->def->banco;
+    // the period of a tax as the bank writes it
+    pagar::RotuloExercicio exercicio = pagar::ExercicioDaModalidade(b, codigo);
+    for (ui::TabSheet* t : a->pagina) {
+        auto* rotulo = dynamic_cast<ui::Label*>(findComponent("lblEXERCICIO" + std::string(a->def->sufixo) + t->name()));
+        auto* edit = dynamic_cast<ui::DbEdit*>(findComponent("dbeEXERCICIO" + std::string(a->def->sufixo) + t->name()));
+        if (!rotulo || !edit || exercicio.texto.empty()) continue;
+        rotulo->setCaption(exercicio.texto);
+        edit->setMaxLength(exercicio.tamanho);
+    }
     // which account fields a form takes
     auto habilita = [&](const char* nome, bool sim) {
         if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome + std::string(a->def->sufixo))))

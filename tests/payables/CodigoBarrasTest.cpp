@@ -258,3 +258,22 @@ TEST(BancosModalidade, AFixedListFormPresetsItsColumnsOnANewModalityOnly) {
     auto citi = pagar::EfeitosFormaLancamento(745, "073", false, false);
     EXPECT_EQ(std::find(citi.limpa.begin(), citi.limpa.end(), "CODIGO_FILIAL"), citi.limpa.end());
 }
+
+TEST(BancosModalidade, ATaxPeriodIsLabelledAsEachBankWritesIt) {
+    struct Caso {
+        long long banco;
+        const char* codigo;
+        const char* texto;
+        int tamanho;
+    } casos[] = {
+        {1, "16", "Exercício (DDMMAAAA)", 8},         {1, "21", "Exercício (MMAAAA) / N° Parcela", 0},
+        {33, "18", "Exercício (\"DDMMAAAA\")", 8},    {356, "22", "Exercício (\"MMAAAA\")", 6},
+        {409, "07", "Exercício (AAAAMM)", 6},         {756, "17", "Exercício (MMAAAA)", 6},
+        {41, "16", "Exercício (DDMMAAAA)", 8},        {1, "01", "", 0},
+    };
+    for (const Caso& c : casos) {
+        auto r = pagar::ExercicioDaModalidade(c.banco, c.codigo);
+        EXPECT_EQ(r.texto, c.texto) << c.banco << "/" << c.codigo;
+        EXPECT_EQ(r.tamanho, c.tamanho) << c.banco << "/" << c.codigo;
+    }
+}

@@ -574,6 +574,9 @@ TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
         banco(m, 341);
+        controle<ui::DbComboBox>(m, "dbFormaLancamentoItau")->select(8);   // "DARF NORMAL"
+        EXPECT_EQ(controle<ui::PageControl>(m, "pgFormaLancItau")->activePage()->name(), "TabTributoItau");
+        EXPECT_EQ(controle<ui::Label>(m, "lblEXERCICIOItauTabTributoItau")->caption(), "Exercício (DDMMAAAA)");
         auto* codigo = controle<ui::DbEdit>(m, "dbtCodigoPagamentoItau");
         q.fieldByName("CODIGO_PARAMETRO_PAG_INSS").setString("2100");
         codigo->exit();
