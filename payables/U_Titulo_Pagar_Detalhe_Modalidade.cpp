@@ -687,7 +687,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) {
         for (size_t k = 0; k < a->pagina.size(); ++k) a->pagina[k]->setTabVisible(int(k) == *i);
         a->paginas->setActivePage(a->pagina[size_t(*i)]);
-        const char* titulo = a->def->pagina[size_t(*i)].titulo;
         if (*i == a->paginaBoleto) {
             // the names of the boleto's bank and bar-code type as stored
             Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
