@@ -499,7 +499,14 @@ int main(int argc, char** argv) {
                 }
                 host::mostraNotasEntrada();
                 // the payables list on the demo titles, and the editor on the first one
-                driver.roteiro("TF_Titulo_Pagar", [](ui::Form& f) { host::abreTituloDemo(f); });
+                // then the second instalment's payment modality, with a boleto read into it
+                driver.roteiro("TF_Titulo_Pagar", [&driver](ui::Form& f) {
+                    host::abreTituloDemo(f);
+                    driver.roteiro("TF_Titulo_Pagar_Detalhe", [](ui::Form& d) { host::abreModalidadeDemo(d); });
+                    driver.roteiro("TF_Titulo_Pagar_Detalhe_Modalidade",
+                                   [](ui::Form& m) { host::mostraModalidadeDemo(m); });
+                    host::reabreTituloDemo(f, 9002);
+                });
                 host::mostraTitulosPagar();
             }
         } else {
