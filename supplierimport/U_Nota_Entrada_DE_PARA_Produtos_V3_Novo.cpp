@@ -1,0 +1,798 @@
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+#include "purchases/Importacao.h"
+#include "purchases/JanelaNotaEntrada.h"
+
+using data::Value;
+using U_KALDO::detail::abre;
+using namespace supplierimport;
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+
+namespace {
+
+std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
+double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
+
+void editando(data::Dataset& d) {
+    if (d.state() != data::DatasetState::Edit && d.state() != data::DatasetState::Insert) d.edit();
+}
+
+const char* descricaoEnquadramento(int v) {
+    switch (v) {
+    case 0: return "Nulo";
+    case 1: return "Consumidor";
+    case 2: return "Simples Nacional";
+    }
+    return nullptr;
+}
+
+const char* descricaoNatureza(int v) {
+    static const char* n[] = {"Nulo", "Distribuidor", "Fabricante", "Operador Logístico", "Importador"};
+    return v >= 0 && v <= 4 ? n[v] : nullptr;
+}
+
+// Whole number of an edit's text; 0 when it is no number.
+int inteiro(const std::string& s) {
+    double v = 0;
+    return rtl::tryStrToFloat(rtl::trim(s), v) ? int(v) : 0;
+}
+
+} // namespace
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner)
+    : TF_DetailGrid5(owner) {
+    setName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
+    setCaption("Importação de XML CTe 3.00 e NFe 4.00");
+    setWindowState(ui::WindowState::Maximized);
+    B_Novo->setVisible(false);
+    Novo1->visible = false;
+    B_Grava->setCaption("&Importar");
+    B_Grava->onClick = [this] { B_GravaClick(); };
+
+    pnlCabecalho = create<ui::Panel>("pnlCabecalho", this);
+    pnlCabecalho->setAlign(ui::Align::Top);
+    create<ui::Label>("lbRemetente", pnlCabecalho, "Emitente:");
+    L_Remetente = create<ui::Label>("L_Remetente", pnlCabecalho);
+    create<ui::Label>("lbDocumento", pnlCabecalho, "Documento:");
+    L_Documento = create<ui::Label>("L_Documento", pnlCabecalho);
+    create<ui::Label>("lbValor", pnlCabecalho, "Valor:");
+    L_Valor = create<ui::Label>("L_Valor", pnlCabecalho);
+    create<ui::Label>("lbDataEmi", pnlCabecalho, "Data Emissão");
+    edt_DataEmi = create<ui::DateEdit>("edt_DataEmi", pnlCabecalho);
+    create<ui::Label>("lbData", pnlCabecalho, "Data Entrada");
+    edt_Data = create<ui::DateEdit>("edt_Data", pnlCabecalho);
+    create<ui::Label>("lbCategoria", pnlCabecalho, "Categoria Entrada");
+    edt_CategoriaEntrada = create<ui::Edit>("edt_CategoriaEntrada", pnlCabecalho);
+    edt_CategoriaEntrada->setNumbersOnly(true);
+    b_Pesquisa = create<ui::Button>("b_Pesquisa", pnlCabecalho, "...");
+    b_Pesquisa->setHint("Pesquisar categorias de entrada (F3)");
+    lblCategoria = create<ui::Label>("lblCategoria", pnlCabecalho);
+    lbPreenchimento = create<ui::Label>("lbPreenchimento", pnlCabecalho,
+                                        "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
+    lbPreenchimento->setFontColor(ui::clRed);
+    btnPreview = create<ui::Button>("btnPreview", pnlCabecalho, "&DANFE");
+    btnPreview->onClick = [] { AcaoIndisponivel("DANFE"); };
+    FirstTabField = edt_Data;
+
+    criaTabelas();
+    criaGrade();
+
+    pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
+    pnlGerandoNota->setVisible(false);
+
+    edt_CategoriaEntrada->onExit = [this] { edt_CategoriaEntradaExit(); };
+    edt_CategoriaEntrada->onChange = [this] { edt_CategoriaEntradaChange(); };
+    edt_CategoriaEntrada->onKeyDown = [this](int& k, ui::ShiftState) {
+        if (k == ui::key::F3) b_Pesquisa->click();
+    };
+    edt_Data->onChange = [this] {
+        atualizaDica();
+        HabilitaDesabilitaImpostoEntradaAutomatico();
+    };
+    b_Pesquisa->onClick = [this] { b_PesquisaClick(); };
+    onShow = [this] { FormShow(); };
+    ImportacaoMultiCTeOculta = false;
+    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
+    created();
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() {
+    if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
+    using data::FieldType;
+    RxMemoryData = create<data::MemTable>("RxMemoryData");
+    struct Campo {
+        const char* nome;
+        FieldType tipo;
+        int tamanho;
+    };
+    static const Campo itens[] = {
+        {"ProdutoDe", FieldType::String, 20},          {"ProdutoDescricao", FieldType::String, 40},
+        {"ProdutoQtde", FieldType::Float, 0},          {"ProdutoUnitario", FieldType::Float, 0},
+        {"ProdutoValor", FieldType::Float, 0},         {"ProdutoValorLiquido", FieldType::Float, 0},
+        {"UnidadeMedida", FieldType::String, 20},      {"ProdutoPara", FieldType::String, 20},
+        {"DescricaoProdutoPara", FieldType::String, 60}, {"NotaRemessa", FieldType::Integer, 0},
+        {"UnidadeMaterial", FieldType::String, 20},    {"QtdeCxPc", FieldType::Integer, 0},
+        {"QuantidadeCompra", FieldType::Float, 0},     {"FatorConversao", FieldType::Float, 0},
+        {"UnidadeEstoque", FieldType::String, 20},     {"QuantidadeConvertida", FieldType::Float, 0},
+        {"AplicacaoDireta", FieldType::Integer, 0},    {"CodigoAlmoxarifado", FieldType::Float, 0},
+        {"AgruparMaterial", FieldType::String, 20},    {"CfopDe", FieldType::String, 20},
+        {"CfopPara", FieldType::String, 20},           {"IcmsDe", FieldType::String, 20},
+        {"IcmsPara", FieldType::String, 20},           {"AliquotaIcms", FieldType::Float, 0},
+        {"ReducaoIcms", FieldType::Float, 0},          {"FORMATO_ICMS_ST_RETIDO", FieldType::Float, 0},
+        {"BASE_CALCULO_ICMS_ST_RETIDO", FieldType::Float, 0}, {"ALIQUOTA_ICMS_ST_RETIDO", FieldType::Float, 0},
+        {"VALOR_ICMS_ST_RETIDO", FieldType::Float, 0}, {"ALIQUOTA_RED_ICMS_ST_RETIDO", FieldType::Float, 0},
+        {"IpiDe", FieldType::String, 20},              {"IpiPara", FieldType::String, 20},
+        {"AliquotaIPI", FieldType::Float, 0},          {"CofinsDe", FieldType::String, 20},
+        {"CofinsPara", FieldType::String, 20},         {"AliquotaPis", FieldType::Float, 0},
+        {"AliquotaCofins", FieldType::Float, 0},       {"BaseCalculoIcms", FieldType::Float, 0},
+        {"ValorIcms", FieldType::Float, 0},            {"BaseCalculoIcmsST", FieldType::Float, 0},
+        {"AliquotaIcmsST", FieldType::Float, 0},       {"ValorIcmsST", FieldType::Float, 0},
+        {"BaseCalculoIPI", FieldType::Float, 0},       {"ValorIPI", FieldType::Float, 0},
+        {"BaseCalculoPIS", FieldType::Float, 0},       {"BaseCalculoCofins", FieldType::Float, 0},
+        {"ValorPIS", FieldType::Float, 0},             {"ValorCofins", FieldType::Float, 0},
+        {"DescontoItem", FieldType::Float, 0},         {"ValorFrete", FieldType::Float, 0},
+        {"DespesasAcessorias", FieldType::Float, 0},   {"id_item", FieldType::Integer, 0},
+        {"SequencialNotaSaida", FieldType::Integer, 0}, {"PctReducaoAliq", FieldType::Integer, 0},
+        {"id_parametro_imp_ent_ICMS", FieldType::Float, 0}, {"id_parametro_imp_ent_IPI", FieldType::Float, 0},
+        {"id_parametro_imp_ent_PISCOFINS", FieldType::Float, 0},
+    };
+    for (const Campo& c : itens) RxMemoryData->addField(c.nome, c.tipo, c.tamanho);
+    for (const char* n : {"ProdutoQtde"}) RxMemoryData->fieldByName(n).setDisplayFormat("#,###,##0.00");
+    for (const char* n : {"ProdutoUnitario", "ProdutoValor", "ProdutoValorLiquido"})
+        RxMemoryData->fieldByName(n).setDisplayFormat("###,###,###,##0.00");
+    for (const char* n : {"QuantidadeCompra", "QuantidadeConvertida"})
+        RxMemoryData->fieldByName(n).setDisplayFormat("#,0.000");
+    for (const char* n : {"AliquotaIcms", "AliquotaIPI"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.00");
+    for (const char* n : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.0000");
+    RxMemoryData->onNewRecord = [](data::Dataset& d) {
+        for (const char* n : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
+            d.fieldByName(n).setFloat(0);
+    };
+    RxMemoryData->fieldByName("ProdutoPara").onChange = [this](data::Field&) { aplicaMaterial(); };
+    RxMemoryData->fieldByName("FatorConversao").onChange = [this](data::Field& f) {
+        if (f.isNull()) return;
+        data::Dataset& d = *RxMemoryData;
+        d.fieldByName("QuantidadeCompra").setFloat(numero(d, "ProdutoQtde"));
+        d.fieldByName("QuantidadeConvertida").setFloat(rtl::roundTo(numero(d, "ProdutoQtde") * f.asFloat(), -3));
+    };
+    RxMemoryData->fieldByName("CfopPara").onValidate = [this](data::Field& f) {
+        if (!Confere || f.isNull()) return;
+        auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
+                                   UfDestinatario, false, nNF);
+        if (r) throw rtl::Exception(*r);
+    };
+    DS_RxMemoryData = create<data::DataSource>("DS_RxMemoryData");
+    DS_RxMemoryData->setDataSet(RxMemoryData);
+
+    RxMTitulos = create<data::MemTable>("RxMTitulos");
+    RxMTitulos->addField("Fornecedor", FieldType::Float);
+    RxMTitulos->addField("RazaoSocial", FieldType::String, 100);
+    RxMTitulos->addField("NumeroDuplicata", FieldType::String, 7);
+    RxMTitulos->addField("Valor", FieldType::Float).setDisplayFormat("###,###,##0.00");
+    RxMTitulos->addField("Sequencial", FieldType::Integer);
+    RxMTitulos->addField("DataVencimento", FieldType::Date);
+    RxMTitulos->addField("Aprovado", FieldType::Integer);
+    RxMTitulos->addField("Adiantamento", FieldType::Integer);
+    RxMTitulos->addField("SequencialTitulo", FieldType::Float);
+    DS_RxMTitulos = create<data::DataSource>("DS_RxMTitulos");
+    DS_RxMTitulos->setDataSet(RxMTitulos);
+
+    RxMemoryDocRelacionados = create<data::MemTable>("RxMemoryDocRelacionados");
+    RxMemoryDocRelacionados->addField("Nota", FieldType::Float);
+    RxMemoryDocRelacionados->addField("DataEmissao", FieldType::String, 100);
+    RxMemoryDocRelacionados->addField("especie", FieldType::String, 7);
+    RxMemoryDocRelacionados->addField("serie", FieldType::String, 19);
+    RxMemoryDocRelacionados->addField("chaveacesso", FieldType::String, 44);
+    RxMemoryDocRelacionados->addField("Mod", FieldType::String, 20);
+    RxMemoryDocRelacionados->addField("Valor", FieldType::String, 20);
+    RxMemoryDocRelacionados->addField("NotaNaoEncontrada", FieldType::Integer);
+    RxMemoryDocRelacionados->addField("sequencial_nota", FieldType::Float);
+    RxMemoryDocRelacionados->addField("tipo_doc", FieldType::String, 10);
+    RxMemoryDocRelacionados->addField("situacao", FieldType::String, 30);
+    DS_RxMemoryDocRelacionados = create<data::DataSource>("DS_RxMemoryDocRelacionados");
+    DS_RxMemoryDocRelacionados->setDataSet(RxMemoryDocRelacionados);
+
+    q_CategoriaEntrada = create<data::Query>("q_CategoriaEntrada");
+    q_CategoriaEntrada->sql = {
+        "/*PRG# 1754*/ SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", C.DESCRICAO \"Descrição\",",
+        "       C.RELACIONAR_DOCUMENTOS, NVL(C.DEVOLUCAO, 0) DEVOLUCAO, NVL(C.REALIZAR_APONTAMENTO_RET_REM, 0) "
+        "REALIZAR_APONTAMENTO_RET_REM,",
+        "       C.UTILIZA_QUANTIDADE_CAIXA, NVL(C.NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO, NVL(C.SERVICOS, 0) SERVICOS,",
+        "       C.ID_MODALIDADE_TRANSPORTE, NVL(C.SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA,",
+        "       NVL(C.CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(C.EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
+        "EXIGE_ORDEM_COMPRA_ANIMAIS,",
+        "       NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO, NVL(C.FRETE, 0) FRETE,",
+        "       NVL(C.PERMITIR_TRANSP_INTERESTADUAL, 0) PERMITIR_TRANSP_INTERESTADUAL",
+        "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+        " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"};
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
+    grpDocReferenciados = create<ui::GroupBox>("grpDocReferenciados", this, "Documentos Referenciados");
+    grpDocReferenciados->setAlign(ui::Align::Bottom);
+    cxGrid3 = create<ui::Grid>("cxGrid3", grpDocReferenciados);
+    cxGrid3->setAlign(ui::Align::Client);
+    cxGrid3DBTableView1 = create<ui::GridView>("cxGrid3DBTableView1");
+    cxGrid3->setView(cxGrid3DBTableView1);
+    cxGrid3DBTableView1->setDataSource(DS_RxMemoryDocRelacionados);
+    for (auto [c, t] : {std::pair{"Mod", "Modelo"}, {"Nota", "Nota"}, {"DataEmissao", "Data Emissão"},
+                        {"especie", "Espécie"}, {"serie", "Série"}, {"chaveacesso", "Chave Acesso"}})
+        cxGrid3DBTableView1->addColumn(c, t);
+    cxGrid3DBTableView1->addColumn("NotaNaoEncontrada", "NotaNaoEncontrada")->visible = false;
+    cxGrid3DBTableView1->addColumn("tipo_doc", "Tipo Doc.");
+
+    grpTitulos = create<ui::GroupBox>("grpTitulos", this, "Títulos a Pagar");
+    grpTitulos->setAlign(ui::Align::Bottom);
+    pTituloPagar = create<ui::Panel>("pTituloPagar", grpTitulos);
+    pTituloPagar->setAlign(ui::Align::Left);
+    cxGrid2 = create<ui::Grid>("cxGrid2", grpTitulos);
+    cxGrid2->setAlign(ui::Align::Client);
+    cxGrid2DBTableView1 = create<ui::GridView>("cxGrid2DBTableView1");
+    cxGrid2->setView(cxGrid2DBTableView1);
+    cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);
+    for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
+                        {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
+        cxGrid2DBTableView1->addColumn(c, t);
+
+    cxGrid1 = create<ui::Grid>("cxGrid1", this);
+    cxGrid1->setAlign(ui::Align::Client);
+    cxGrid1DBBandedTableView1 = create<ui::GridView>("cxGrid1DBBandedTableView1");
+    cxGrid1->setView(cxGrid1DBBandedTableView1);
+    ui::GridView* v = cxGrid1DBBandedTableView1;
+    v->setDataSource(DS_RxMemoryData);
+    v->bands = {{"Itens", 0, true}, {"Material", 0, true}, {"CFOP", 0, true}, {"ICMS", 0, true},
+                {"ICMS ST", 0, true}, {"IPI", 0, true},      {"PIS/COFINS", 0, true}};
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int banda;
+        bool somenteLeitura;
+    };
+    static const Coluna colunas[] = {
+        {"ProdutoDe", "Código", 0, true},          {"ProdutoDescricao", "Descrição", 0, false},
+        {"ProdutoQtde", "Qtde", 0, true},          {"ProdutoUnitario", "Unitário", 0, true},
+        {"ProdutoValor", "Valor Bruto", 0, true},  {"ProdutoValorLiquido", "Valor Líquido", 0, true},
+        {"UnidadeMedida", "Und", 0, false},        {"ProdutoPara", "Código", 1, false},
+        {"DescricaoProdutoPara", "Descrição", 1, true}, {"UnidadeMaterial", "Und", 1, false},
+        {"QuantidadeCompra", "Qtde Compra", 1, true}, {"FatorConversao", "Fator", 1, false},
+        {"UnidadeEstoque", "Und Estoque", 1, true}, {"QuantidadeConvertida", "Qtde Estoque", 1, true},
+        {"AplicacaoDireta", "Ap.D", 1, true},      {"CodigoAlmoxarifado", "Almox", 1, false},
+        {"AgruparMaterial", "Agrupar Qtde*", 1, false}, {"CfopDe", "DE", 2, true},
+        {"CfopPara", "PARA", 2, false},            {"IcmsDe", "DE", 3, true},
+        {"IcmsPara", "PARA", 3, false},            {"AliquotaIcms", "Alíq.", 3, false},
+        {"ReducaoIcms", "% Redução", 3, false},    {"FORMATO_ICMS_ST_RETIDO", "Formato", 4, false},
+        {"BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", 4, false}, {"ALIQUOTA_ICMS_ST_RETIDO", "Alíq.", 4, false},
+        {"VALOR_ICMS_ST_RETIDO", "Valor", 4, false}, {"ALIQUOTA_RED_ICMS_ST_RETIDO", "Alíq Red.", 4, false},
+        {"IpiDe", "DE", 5, true},                  {"IpiPara", "PARA", 5, false},
+        {"AliquotaIPI", "Alíq.", 5, false},        {"CofinsDe", "DE", 6, true},
+        {"CofinsPara", "PARA", 6, false},          {"AliquotaPis", "Alíq.PIS", 6, false},
+        {"AliquotaCofins", "Alíq.COF", 6, false},
+    };
+    for (const Coluna& c : colunas) {
+        ui::GridColumn* col = v->addColumn(c.campo, c.titulo);
+        col->band = c.banda;
+        col->readOnly = c.somenteLeitura;
+    }
+    ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
+    agrupa->kind = ui::ColumnKind::CheckBox;
+    agrupa->valueChecked = "True";
+    agrupa->valueUnchecked = "False";
+    ui::GridColumn* liquido = v->columnByFieldName("ProdutoValorLiquido");
+    liquido->footerKind = ui::SummaryKind::Sum;
+    liquido->footerFormat = "###,###,###,##0.00";
+}
+
+// ---------------------------------------------------------------- binding and load
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie) {
+    doc = LeDocumento(XMLDocument1.XML, sEspecie == "NFE" ? "NFE" : "CTE");
+    CNPJDestinatario = doc.CNPJDestinatario;
+    CNPJEmitente = doc.CNPJEmitente;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow() {
+    TF_DetailGrid5::FormShow();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+    CarregaDadosNotaFiscal();
+    vCategoriaServico = 0;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
+    vImpostoEntradaAutomatico = false;
+    std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
+    if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
+        vImpostoEntradaAutomatico = true;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
+    edt_CategoriaEntrada->setText("");
+    edt_DataEmi->clear();
+    especieDocumento = nEspecie == "NFE" ? "NFe" : "CTe";
+    cxGrid1->setHeight(especieDocumento == "NFe" ? 262 : 210);
+    pTituloPagar->setVisible(especieDocumento == "CTe");
+    q_CategoriaEntrada->close();
+    RxMemoryData->close();
+    RxMemoryData->open();
+    btnPreview->setVisible(especieDocumento == "NFe");
+    grpDocReferenciados->setVisible(especieDocumento == "CTe");
+
+    std::unique_ptr<data::Query> e;
+    const std::vector<std::string> sql = {
+        "/*PRG# 1754*/ SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR,",
+        "       NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,",
+        "       CASE WHEN NVL(E.OPTANTE_SIMPLES, 0) = 1 THEN 2 WHEN NVL(C.CONSUMIDOR_FINAL, 0) = 1 THEN 1 ELSE 0 END "
+        "ENQUADRAMENTO_CLIENTE,",
+        "       CASE WHEN NVL(E.OPTANTE_SIMPLES, 0) = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR",
+        "  FROM KALDO_VEN.ENTIDADE E",
+        "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE",
+        "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE"};
+    if (codigo_fornecedor != 0)
+        e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"},
+                 {{"CODIGO_FORNECEDOR", Value(codigo_fornecedor)}});
+    else
+        e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE E.CPF_CNPJ = :CNPJ"},
+                 {{"CNPJ", Value(CNPJEmitente)}});
+    if (e->isEmpty()) {
+        ui::messageBox("Entidade não cadastrada", "Importação XML", ui::MsgType::Information);
+        throw rtl::Abort();
+    }
+    codFornec = numero(*e, "CODIGO_FORNECEDOR");
+    IdEntidade = numero(*e, "ID_ENTIDADE");
+    codigo_fornecedor = codFornecNf = codFornec;
+    UF = texto(*e, "UF");
+    nomeEmitente = texto(*e, "NOME");
+    L_Remetente->setCaption(nomeEmitente);
+    NaturezaEstabelecimento = int(numero(*e, "NATUREZA_ESTABELECIMENTO"));
+    EnquadramentoCliente = int(numero(*e, "ENQUADRAMENTO_CLIENTE"));
+    EnquadramentoFornecedor = int(numero(*e, "ENQUADRAMENTO_FORNECEDOR"));
+    if (auto d = descricaoNatureza(NaturezaEstabelecimento)) NaturezaEstabelecimentoDescricao = d;
+    if (auto d = descricaoEnquadramento(EnquadramentoCliente)) EnquadramentoClienteDescricao = d;
+    if (auto d = descricaoEnquadramento(EnquadramentoFornecedor)) EnquadramentoFornecedorDescricao = d;
+
+    if (doc.DataEmissao != "//") {
+        edt_DataEmi->setText(doc.DataEmissao);
+        edt_DataEmi->setEnabled(false);
+    } else {
+        edt_DataEmi->setEnabled(true);
+    }
+    UfDestinatario = data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT UF FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
+        {{"codigo", Value(CodigoEmpresa)}}));
+    L_Documento->setCaption(doc.NumeroNota);
+    L_Valor->setCaption(doc.ValorTotal);
+    nValotTotalNF = ValorXmlOuZero(doc.ValorTotal);
+
+    RxMTitulos->close();
+    RxMTitulos->open();
+    RxMemoryDocRelacionados->close();
+    RxMemoryDocRelacionados->open();
+    preencheTitulos();
+    if (especieDocumento == "CTe") preencheDocumentosReferenciados();
+    RxMemoryData->setIndexFieldNames("ProdutoPara");
+    Confere = true;
+    atualizaDica();
+}
+
+// NF-e: one title per duplicata; CT-e: one per billing element, worth its original value.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
+    int sequencial = 1;
+    auto insere = [&](const std::string& valor, const std::string& duplicata, const std::string& vencimento) {
+        RxMTitulos->append();
+        if (!valor.empty()) RxMTitulos->fieldByName("Valor").setFloat(ValorXml(valor));
+        RxMTitulos->fieldByName("NumeroDuplicata").setString(duplicata.substr(0, 7));
+        if (vencimento != "//") RxMTitulos->fieldByName("DataVencimento").setDateTime(rtl::strToDate(vencimento));
+        RxMTitulos->fieldByName("Fornecedor").setFloat(codFornec);
+        RxMTitulos->fieldByName("RazaoSocial").setString(nomeEmitente);
+        RxMTitulos->fieldByName("Sequencial").setInteger(sequencial++);
+        RxMTitulos->fieldByName("Aprovado").setInteger(0);
+        RxMTitulos->post();
+    };
+    if (especieDocumento == "NFe") {
+        for (const DuplicataDocumento& d : doc.duplicatas) insere(d.vDup, d.nDup, DataXmlTexto(d.dVenc));
+    } else {
+        for (const CobrancaCTe& c : doc.cobrancaCTe)
+            insere(!c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro, doc.NumeroNota, doc.DataEmissao);
+    }
+    RxMTitulos->first();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const std::string& chave,
+                                                                          const char* especieNaoEncontrada) {
+    auto q = abre({"/*PRG# 1754*/ SELECT * FROM (",
+                   "SELECT 'E' TIPO, 'Entrada' TIPO_DOC, N.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA, N.ESPECIE, N.SERIE,",
+                   "       N.NOTA_ENTRADA DOCUMENTO, N.DATA_EMISSAO, N.VALOR_TOTAL, M.CODIGO_MODELO "
+                   "CODIGO_MODELO_DOCUMENTO, N.CHAVE_ACESSO_NFE, N.SITUACAO",
+                   "  FROM KALDO_MAT.NOTA_ENTRADA N",
+                   "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD",
+                   " WHERE N.CODIGO_EMPRESA = :codigo_empresa AND N.CHAVE_ACESSO_NFE = :chave_acesso",
+                   "UNION ALL",
+                   "SELECT 'S' TIPO, 'Saida' TIPO_DOC, S.SEQUENCIAL_NOTA_SAIDA, S.ESPECIE, S.SERIE, S.NOTA_SAIDA, "
+                   "S.DATA_EMISSAO,",
+                   "       S.VALOR_TOTAL, '55', S.CHAVE_ACESSO_NFE, S.SITUACAO",
+                   "  FROM KALDO_MAT.NOTA_SAIDA S",
+                   " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND S.CHAVE_ACESSO_NFE = :chave_acesso) X",
+                   " ORDER BY TIPO"},
+                  {{"chave_acesso", Value(chave)}, {"codigo_empresa", Value(CodigoEmpresa)}});
+    data::Dataset& r = *RxMemoryDocRelacionados;
+    r.append();
+    r.fieldByName("chaveacesso").setString(chave);
+    if (!q->isEmpty()) {
+        r.fieldByName("DataEmissao").setString(texto(*q, "DATA_EMISSAO"));
+        r.fieldByName("serie").setString(texto(*q, "SERIE"));
+        r.fieldByName("Nota").setValue(q->fieldByName("DOCUMENTO").value());
+        r.fieldByName("Mod").setString(texto(*q, "CODIGO_MODELO_DOCUMENTO"));
+        r.fieldByName("Valor").setString(texto(*q, "VALOR_TOTAL"));
+        r.fieldByName("especie").setString(texto(*q, "ESPECIE"));
+        r.fieldByName("sequencial_nota").setValue(q->fieldByName("SEQUENCIAL_NOTA").value());
+        r.fieldByName("NotaNaoEncontrada").setInteger(0);
+        r.fieldByName("tipo_doc").setString(texto(*q, "TIPO_DOC"));
+        r.fieldByName("situacao").setString(texto(*q, "SITUACAO"));
+    } else {
+        auto parte = [&chave](size_t de, size_t n) { return de < chave.size() ? chave.substr(de, n) : std::string(); };
+        r.fieldByName("NotaNaoEncontrada").setInteger(1);
+        r.fieldByName("serie").setString(parte(22, 3));
+        double nota = 0;
+        if (rtl::tryStrToFloat(parte(25, 9), nota)) r.fieldByName("Nota").setFloat(nota);
+        r.fieldByName("Mod").setString(parte(20, 2));
+        r.fieldByName("especie").setString(especieNaoEncontrada);
+        r.fieldByName("sequencial_nota").setFloat(0);
+        r.fieldByName("tipo_doc").setString("Não Encon.");
+    }
+    r.post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheDocumentosReferenciados() {
+    for (const std::string& chave : doc.chavesNFeReferenciadas) insereDocumentoReferenciado(chave, "NFe");
+    if (!doc.chaveCTeComplementado.empty()) insereDocumentoReferenciado(doc.chaveCTeComplementado, "CTe");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
+    lbPreenchimento->setVisible(edt_Data->isNull() || inteiro(edt_CategoriaEntrada->text()) == 0);
+}
+
+// ---------------------------------------------------------------- entry category
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaChange() { atualizaDica(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick() {
+    Value r = F_PesquisaGlobal5
+                  ? F_PesquisaGlobal5->Open("SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" "
+                                            "FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY DESCRICAO",
+                                            1, 2, 3, pgWordSearch, "")
+                  : Value();
+    if (r.isNull()) return;
+    edt_CategoriaEntrada->setText(data::valueAsString(r));
+    edt_CategoriaEntradaExit();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
+    vRealizaApontamentoRetornoNotaRemessa = 0;
+    vIdModalidadeTransporte = 0;
+    const int categoria = inteiro(edt_CategoriaEntrada->text());
+    lblCategoria->setCaption(data::valueAsString(U_KALDO::RetornaCampo(
+        "KALDO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Value(categoria))));
+    if (categoria > 0) {
+        if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
+        q_CategoriaEntrada->close();
+        q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));
+        q_CategoriaEntrada->open();
+        if (q_CategoriaEntrada->isEmpty()) {
+            edt_CategoriaEntrada->setFocus();
+            throw rtl::Exception("Categoria de entrada não cadastrada");
+        }
+        SeqCategoriaEntrada = Value(double(categoria));
+        if (old_Categoria == 0) buscaDeParaCategoria();
+        data::Query& c = *q_CategoriaEntrada;
+        vRealizaApontamentoRetornoNotaRemessa = int(numero(c, "REALIZAR_APONTAMENTO_RET_REM"));
+        vCategoriaServico = int(numero(c, "SERVICOS"));
+        vIdModalidadeTransporte = int(numero(c, "ID_MODALIDADE_TRANSPORTE"));
+        vPermiteTrasporteInterestadual = int(numero(c, "PERMITIR_TRANSP_INTERESTADUAL"));
+        const bool quantidadeEditavel = numero(c, "DEVOLUCAO") == 1 || numero(c, "NOTA_COMPLEMENTO") == 1;
+        for (const char* n : {"QuantidadeConvertida", "QuantidadeCompra"})
+            cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
+    }
+    atualizaDica();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
+    double categoria = 0;
+    rtl::tryStrToFloat(rtl::trim(edt_CategoriaEntrada->text()), categoria);
+    if (categoria <= 0) return;
+    old_Categoria = categoria;
+    if (vImpostoEntradaAutomatico)
+        throw rtl::Exception(
+            "A ação \"Regras de Imposto Automático\" ainda não está disponível nesta versão do sistema.");
+    if (especieDocumento == "NFe") {
+        for (const ItemDocumento& item : doc.itens) mapeiaItemNFe(item);
+    } else {
+        mapeiaFreteCTe();
+    }
+}
+
+// ---------------------------------------------------------------- own material of a row
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaFatorConversao(const std::string& unidade) {
+    data::Dataset& d = *RxMemoryData;
+    Value f = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
+                                      " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
+                                     {{"material", Value(texto(d, "ProdutoPara"))}, {"unidade", Value(rtl::upper(unidade))}});
+    if (f.isNull()) return;
+    editando(d);
+    d.fieldByName("FatorConversao").setValue(f);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
+    data::Dataset& d = *RxMemoryData;
+    const std::string codigo = texto(d, "ProdutoPara");
+    if (codigo.empty() || aplicandoMaterial_) return;
+    struct Guarda {
+        bool& b;
+        ~Guarda() { b = false; }
+    } guarda{aplicandoMaterial_ = true};
+    const std::string unidadeDoc = rtl::upper(texto(d, "UnidadeMedida"));
+    auto m = abre({"/*PRG# 1754*/ SELECT M.DESCRICAO NOME, M.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA_PRINCIPAL,",
+                   "       NVL((SELECT MAX(C.UNIDADE_MEDIDA_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE C",
+                   "             JOIN KALDO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO",
+                   "            WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA_CONVERSAO = :unidade),",
+                   "           M.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA,",
+                   "       NVL(M.APLICACAO_DIRETA, 0) APLICACAO_DIRETA,",
+                   "       NVL(M.CODIGO_ALMOXARIFADO, (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KALDO_MAT.ESTOQUE E",
+                   "                                    WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)) CODIGO_ALMOXARIFADO",
+                   "  FROM KALDO_MAT.MATERIAL M",
+                   " WHERE M.CODIGO_MATERIAL = :material AND NVL(M.SITUACAO, 'D') = 'D'"},
+                  {{"material", Value(codigo)}, {"unidade", Value(unidadeDoc)}});
+    editando(d);
+    if (m->isEmpty()) {
+        d.fieldByName("ProdutoPara").clear();
+        d.fieldByName("DescricaoProdutoPara").clear();
+        throw rtl::Exception("Material não existe ou está bloqueado!");
+    }
+    d.fieldByName("DescricaoProdutoPara").setString(texto(*m, "NOME"));
+    d.fieldByName("UnidadeEstoque").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
+    d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    d.fieldByName("CodigoAlmoxarifado").setValue(m->fieldByName("CODIGO_ALMOXARIFADO").value());
+    d.fieldByName("AplicacaoDireta").setInteger(m->fieldByName("APLICACAO_DIRETA").asInteger());
+    d.post();
+    atualizaFatorConversao(unidadeDoc);
+    if (d.state() != data::DatasetState::Browse) d.post();
+}
+
+// ---------------------------------------------------------------- mapping of the rows
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::deParaCfop(const std::string& de) {
+    return data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KALDO_MAT.DEPARA_NATUREZA_OPERACAO",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_NATUREZA_OPERACAO_DE = :de"},
+        {{"categoria", SeqCategoriaEntrada}, {"de", Value(de)}}));
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::deParaIcms(const std::string& de) {
+    return data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_ST_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_ST_DE = :de"},
+        {{"categoria", SeqCategoriaEntrada}, {"de", Value(de)}}));
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaItemNFe(const ItemDocumento& item) {
+    data::Dataset& d = *RxMemoryData;
+    d.append();
+    d.fieldByName("ProdutoDe").setString(item.cProd);
+    d.fieldByName("ProdutoDescricao").setString(item.xProd);
+    d.fieldByName("id_item").setInteger(int(ValorXml(item.nItem)));
+    d.fieldByName("ProdutoQtde").setFloat(ValorXml(item.qCom));
+    d.fieldByName("UnidadeMedida").setString(item.uCom);
+    d.fieldByName("ProdutoUnitario").setFloat(ValorXml(item.vUnCom));
+    d.fieldByName("ProdutoValor").setFloat(ValorXml(item.vProd));
+    if (!item.vFrete.empty()) d.fieldByName("ValorFrete").setFloat(ValorXml(item.vFrete));
+    if (!item.vDesc.empty()) d.fieldByName("DescontoItem").setFloat(ValorXml(item.vDesc));
+    if (!item.vOutro.empty()) d.fieldByName("DespesasAcessorias").setFloat(ValorXml(item.vOutro));
+    double liquido = numero(d, "ProdutoValor");
+    if (numero(d, "DescontoItem") > 0) liquido -= numero(d, "DescontoItem");
+    if (numero(d, "DespesasAcessorias") > 0) liquido += numero(d, "DespesasAcessorias");
+    d.fieldByName("ProdutoValorLiquido").setFloat(liquido);
+
+    auto link = abre({"/*PRG# 1754*/ SELECT MF.CODIGO_MATERIAL, M.DESCRICAO, MF.CODIGO_FORNECEDOR, M.ID_CLASSIFICACAO_FISCAL",
+                      "  FROM KALDO_MAT.MATERIAL_FORNECEDOR MF",
+                      "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL",
+                      " WHERE MF.CODIGO_MATERIAL_FORNECEDOR = :produto",
+                      "   AND MF.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KALDO_MAT.FORNECEDOR F",
+                      "                                 WHERE F.CGC = :cnpj)",
+                      " ORDER BY MF.SEQUENCIAL_MATERIAL_FORNECEDOR"},
+                     {{"produto", Value(item.cProd)}, {"cnpj", Value(CNPJEmitente)}});
+    Value fornecedorLink, materialLink;
+    if (!link->isEmpty()) {
+        IdClassificacaoFiscal = int(numero(*link, "ID_CLASSIFICACAO_FISCAL"));
+        fornecedorLink = link->fieldByName("CODIGO_FORNECEDOR").value();
+        materialLink = link->fieldByName("CODIGO_MATERIAL").value();
+        d.fieldByName("ProdutoPara").setString(texto(*link, "CODIGO_MATERIAL"));
+        editando(d);
+    } else {
+        IdClassificacaoFiscal = 0;
+        for (const char* n : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
+            d.fieldByName(n).clear();
+    }
+    mapeiaFiscalNFe(item, fornecedorLink, materialLink);
+    d.post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumento& item, const Value& fornecedorLink,
+                                                              const Value& materialLink) {
+    data::Dataset& d = *RxMemoryData;
+    auto poe = [&d](const char* campo, const std::string& valor) {
+        if (!valor.empty()) d.fieldByName(campo).setFloat(ValorXml(valor));
+    };
+    // CFOP and ICMS
+    d.fieldByName("CfopDe").setString(item.CFOP);
+    const std::string cfopPara = deParaCfop(item.CFOP);
+    d.fieldByName("IcmsDe").setString(Substitui(item.icms.CstICMS, "-1", ""));
+    d.fieldByName("CfopPara").setString(cfopPara);
+    d.fieldByName("IcmsPara").setString(deParaIcms(item.icms.CstICMS));
+    // IPI
+    d.fieldByName("IpiDe").setString(Substitui(item.ipi.CstIPI, "-1", ""));
+    d.fieldByName("IpiPara").setString(data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA_ENTRADA AND CODIGO_SITUACAO_IPI_DE = :de"},
+        {{"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada}, {"de", Value(Zeros3(Substitui(item.ipi.CstIPI, ".", "")))}})));
+    if (item.ipi.CstIPI.empty() && !fornecedorLink.isNull()) {
+        double operacao = 0;
+        rtl::tryStrToFloat(cfopPara, operacao);
+        auto u = abre({"/*PRG# 1754*/ SELECT IE.SITUACAO_TRIBUTARIA_IPI, IE.CODIGO_SITUACAO_TRIBUTARIA "
+                       "SITUACAO_TRIBUTARIA_ICMS, IE.SITUACAO_TRIBUTARIA_PIS",
+                       "  FROM KALDO_MAT.NOTA_ENTRADA NE",
+                       "  JOIN KALDO_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA",
+                       " WHERE IE.CODIGO_MATERIAL = :material AND IE.CODIGO_NATUREZA_OPERACAO = :operacao",
+                       "   AND NE.CODIGO_FORNECEDOR = :fornecedor AND ROWNUM = 1",
+                       " ORDER BY NE.DATA_ENTRADA"},
+                      {{"material", materialLink}, {"operacao", Value(operacao)}, {"fornecedor", fornecedorLink}});
+        if (!u->isEmpty()) d.fieldByName("IpiPara").setString(texto(*u, "SITUACAO_TRIBUTARIA_IPI"));
+    }
+    // PIS/COFINS: the PIS code stays in the column
+    d.fieldByName("CofinsDe").setString(Substitui(item.pis.Cst, "-1", ""));
+    poe("AliquotaCofins", item.cofins.Aliquota);
+    poe("BaseCalculoCofins", item.cofins.Base);
+    poe("ValorCofins", item.cofins.Valor);
+    poe("AliquotaPis", item.pis.Aliquota);
+    poe("BaseCalculoPIS", item.pis.Base);
+    poe("ValorPIS", item.pis.Valor);
+    auto pc = abre({"/*PRG# 1754*/ SELECT PIS.CODIGO_ST_PIS_COFINS_PARA,",
+                    "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN ST.ALIQ_PIS_NAO_CUMULATIVO",
+                    "            ELSE ST.ALIQ_PIS_CUMULATIVO END ALIQ_PIS_DEFAULT,",
+                    "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN ST.ALIQ_COFINS_NAO_CUMULATIVO",
+                    "            ELSE ST.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS_DEFAULT",
+                    "  FROM KALDO_MAT.DEPARA_ST_PIS_COFINS PIS",
+                    "  LEFT JOIN KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ST",
+                    "    ON ST.CODIGO_SITUACAO_PIS_COFINS = PIS.CODIGO_ST_PIS_COFINS_PARA",
+                    "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :empresa",
+                    " WHERE PIS.SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA_ENTRADA",
+                    "   AND PIS.CODIGO_ST_PIS_COFINS_DE = :de"},
+                   {{"empresa", Value(CodigoEmpresa)}, {"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada},
+                    {"de", Value(item.cofins.Cst)}});
+    if (!pc->isEmpty()) {
+        auto padrao = [&](const char* coluna, const char* aliquota, const char* base, const char* valor) {
+            double a = numero(*pc, coluna);
+            if (a <= 0) return;
+            d.fieldByName(aliquota).setFloat(a);
+            if (numero(d, base) == 0) d.fieldByName(base).setFloat(numero(d, "ProdutoValorLiquido"));
+            d.fieldByName(valor).setFloat(R(a * numero(d, base) / 100));
+            permiteAlterarAliqPISCOFINS = true;
+        };
+        padrao("ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
+        padrao("ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
+        d.fieldByName("CofinsPara").setString(texto(*pc, "CODIGO_ST_PIS_COFINS_PARA"));
+    } else {
+        d.fieldByName("CofinsPara").clear();
+    }
+    // document values of ICMS and IPI
+    const TributosICMS& i = item.icms;
+    poe("AliquotaIcms", i.AliquotaICMS);
+    poe("AliquotaIcmsST", i.AliquotaICMSST);
+    poe("AliquotaIPI", item.ipi.AliquotaIPI);
+    poe("ReducaoIcms", i.AliquotaICMSReducao);
+    poe("BaseCalculoIcms", i.BaseICMS);
+    poe("BaseCalculoIcmsST", i.BaseICMSST);
+    poe("BaseCalculoIPI", item.ipi.BaseIPI);
+    poe("ValorIcms", i.ValorICMS);
+    poe("ValorIcmsST", i.ValorICMSST);
+    poe("VALOR_ICMS_ST_RETIDO", i.ValorICMSST);
+    poe("ALIQUOTA_ICMS_ST_RETIDO", i.AliquotaICMSST);
+    poe("ALIQUOTA_RED_ICMS_ST_RETIDO", i.AliquotaICMSReducaoST);
+    poe("BASE_CALCULO_ICMS_ST_RETIDO", i.BaseICMSST);
+    if (!i.ValorICMSST.empty() && i.ValorICMSST != "0") d.fieldByName("FORMATO_ICMS_ST_RETIDO").setFloat(1);
+    else d.fieldByName("FORMATO_ICMS_ST_RETIDO").clear();
+    if (!item.ipi.ValorIPI.empty()) {
+        const double ipi = ValorXml(item.ipi.ValorIPI);
+        d.fieldByName("ValorIPI").setFloat(ipi);
+        d.fieldByName("ProdutoValorLiquido").setFloat(numero(d, "ProdutoValorLiquido") + ipi);
+        if (numero(d, "BaseCalculoPIS") != 0)
+            d.fieldByName("BaseCalculoPIS").setFloat(numero(d, "BaseCalculoPIS") + ipi);
+    }
+}
+
+// The CT-e's freight line, with the stored CT-e parameter of the category when there is one.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
+    data::Dataset& d = *RxMemoryData;
+    d.append();
+    d.fieldByName("ProdutoDe").clear();
+    d.fieldByName("id_item").setInteger(0);
+    d.fieldByName("ProdutoDescricao").setString("FRETE");
+    const double valor = ValorXml(doc.ValorTotal);
+    d.fieldByName("ProdutoUnitario").setFloat(valor);
+    d.fieldByName("ProdutoValor").setFloat(valor);
+    d.fieldByName("ProdutoValorLiquido").setFloat(valor);
+    auto p = abre({"/*PRG# 1754*/ SELECT P.*, M.ID_CLASSIFICACAO_FISCAL FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE P",
+                   "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+                   " WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(P.MATERIAL_DESCRICAO_DE) = :descricao",
+                   " ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE"},
+                  {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(std::string("FRETE"))}});
+    d.fieldByName("CfopDe").setString(doc.CFOPCTe);
+    const std::string cfopPara = deParaCfop(doc.CFOPCTe);
+    d.fieldByName("IcmsDe").setString(Substitui(doc.icmsCTe.CstICMS, "-1", ""));
+    const std::string icmsPara = deParaIcms(doc.icmsCTe.CstICMS);
+    d.fieldByName("ProdutoQtde").setFloat(1);
+    if (!p->isEmpty()) {
+        IdClassificacaoFiscal = int(numero(*p, "ID_CLASSIFICACAO_FISCAL"));
+        d.fieldByName("UnidadeMedida").setString(texto(*p, "UNIDADE_MEDIDA"));
+        d.fieldByName("ProdutoPara").setString(texto(*p, "CODIGO_MATERIAL"));
+        editando(d);
+        d.fieldByName("DescricaoProdutoPara").setString(texto(*p, "MATERIAL_DESCRICAO_DE"));
+        d.fieldByName("IcmsPara").setString(texto(*p, "CST_ICMS"));
+        d.fieldByName("IpiPara").setString(texto(*p, "CST_IPI"));
+        d.fieldByName("CofinsPara").setString(texto(*p, "CST_PIS_COFINS"));
+        for (auto [de, para] : {std::pair{"ALIQUOTA_IPI", "AliquotaIPI"}, {"ALIQUOTA_PIS", "AliquotaPis"},
+                                {"ALIQUOTA_COFINS", "AliquotaCofins"}, {"ALIQUOTA_ICMS", "AliquotaIcms"}})
+            d.fieldByName(para).setValue(p->fieldByName(de).value());
+        d.fieldByName("CfopPara").setString(cfopPara);
+        if (!icmsPara.empty()) d.fieldByName("IcmsPara").setString(icmsPara);
+        d.post();
+        return;
+    }
+    IdClassificacaoFiscal = 0;
+    d.fieldByName("UnidadeMedida").clear();
+    d.fieldByName("ProdutoPara").clear();
+    d.fieldByName("DescricaoProdutoPara").clear();
+    d.fieldByName("AplicacaoDireta").clear();
+    d.fieldByName("CfopPara").setString(cfopPara);
+    d.fieldByName("IcmsPara").setString(icmsPara);
+    d.fieldByName("IpiDe").clear();
+    Value ipiPara = U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_SITUACAO_IPI_DE = '000'"},
+        {{"categoria", SeqCategoriaEntrada}});
+    if (!ipiPara.isNull()) d.fieldByName("IpiPara").setValue(ipiPara);
+    d.fieldByName("CofinsDe").clear();
+    for (const char* n : {"AliquotaIPI", "BaseCalculoIPI", "ValorIPI", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins",
+                          "AliquotaPis", "BaseCalculoPIS", "ValorPIS"})
+        d.fieldByName(n).setFloat(0);
+    d.fieldByName("CofinsPara").clear();
+    const TributosICMS& i = doc.icmsCTe;
+    auto poe = [&d](const char* campo, const std::string& valor) {
+        if (!valor.empty()) d.fieldByName(campo).setFloat(ValorXml(valor));
+    };
+    poe("AliquotaIcms", i.AliquotaICMS);
+    poe("AliquotaIcmsST", i.AliquotaICMSST);
+    poe("BaseCalculoIcms", i.BaseICMS);
+    poe("BaseCalculoIcmsST", i.BaseICMSST);
+    poe("ValorIcms", i.ValorICMS);
+    poe("ValorIcmsST", i.ValorICMSST);
+    for (const char* n : {"ValorFrete", "DescontoItem", "DespesasAcessorias"}) d.fieldByName(n).setFloat(0);
+    d.post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::informa(const std::string& t) {
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception("Multi CTe importado com inconsistências.");
+    ui::messageBox(t, ".:: Informação ::.", ui::MsgType::Information);
+}
