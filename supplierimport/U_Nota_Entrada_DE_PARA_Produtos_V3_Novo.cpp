@@ -420,9 +420,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const
                    "UNION ALL",
                    "SELECT 'S' TIPO, 'Saida' TIPO_DOC, S.SEQUENCIAL_NOTA_SAIDA, S.ESPECIE, S.SERIE, S.NOTA_SAIDA, "
                    "S.DATA_EMISSAO,",
-                   "       S.VALOR_TOTAL, '55', S.CHAVE_ACESSO_NFE, S.SITUACAO",
+                   "       S.VALOR_TOTAL, '55', NF.CHAVE_ACESSO, S.SITUACAO",
                    "  FROM KALDO_MAT.NOTA_SAIDA S",
-                   " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND S.CHAVE_ACESSO_NFE = :chave_acesso) X",
+                   "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
+                   " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND NF.CHAVE_ACESSO = :chave_acesso) X",
                    " ORDER BY TIPO"},
                   {{"chave_acesso", Value(chave)}, {"codigo_empresa", Value(CodigoEmpresa)}});
     data::Dataset& r = *RxMemoryDocRelacionados;

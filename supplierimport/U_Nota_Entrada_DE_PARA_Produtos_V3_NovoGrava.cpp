@@ -158,7 +158,8 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
                            " WHERE N.CODIGO_EMPRESA = :empresa AND N.CHAVE_ACESSO_NFE = :chave",
                            "UNION ALL",
                            "SELECT 'S' TIPO, S.SITUACAO FROM KALDO_MAT.NOTA_SAIDA S",
-                           " WHERE S.CODIGO_EMPRESA = :empresa AND S.CHAVE_ACESSO_NFE = :chave) X ORDER BY TIPO"},
+                           "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
+                           " WHERE S.CODIGO_EMPRESA = :empresa AND NF.CHAVE_ACESSO = :chave) X ORDER BY TIPO"},
                           {{"empresa", Value(CodigoEmpresa)}, {"chave", Value(chave)}});
             std::string erro;
             if (q->isEmpty())
