@@ -8,20 +8,9 @@
 
 namespace standin {
 
-namespace {
-
-void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
-
 // A 44-digit access key: state 35, June 2024, the issuer's CNPJ, model, series 1, number,
 // and the modulus-11 check digit.
-std::string chave(const std::string& cnpj, int modelo, int numero) {
+std::string chaveAcessoDemo(const std::string& cnpj, int modelo, int numero) {
     char base[64];
     std::snprintf(base, sizeof base, "352406%s%02d001%09d1%08d", cnpj.c_str(), modelo, numero, 40000000 + numero);
     std::string k = base;
@@ -32,6 +21,17 @@ std::string chave(const std::string& cnpj, int modelo, int numero) {
     }
     int r = soma % 11;
     return k + std::to_string(r <= 1 ? 0 : 11 - r);
+}
+
+namespace {
+
+void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
+
+bool existe(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return !r.rows.empty();
 }
 
 data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
@@ -116,7 +116,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                  binds({{"seq", n.seq}, {"forn", n.fornecedor}, {"num", n.numero},
                         {"esp", n.modelo == 57 ? "CTE" : "NFE"}, {"dias", n.dias}, {"cat", n.categoria},
                         {"sit", n.situacao}, {"valor", n.valor}, {"modelo", n.modelo}, {"imp", n.importada},
-                        {"chave", chave(cnpj, n.modelo, n.numero)}}));
+                        {"chave", chaveAcessoDemo(cnpj, n.modelo, n.numero)}}));
         }
         // The recipient's manifestations of two of them.
         exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
@@ -124,7 +124,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                 "'AUTORIZADA|135240000010001|Evento registrado', 1), (9002, :k1, '1', SYSDATE - 1, 'DEMO', "
                 "'AUTORIZADA|135240000010002|Evento registrado', 1), (9003, :k2, '2', SYSDATE - 4, 'DEMO', "
                 "'AUTORIZADA|135240000010003|Evento registrado', 1)",
-             binds({{"k1", chave("44555666000122", 55, 18230)}, {"k2", chave("55666777000133", 55, 77410)}}));
+             binds({{"k1", chaveAcessoDemo("44555666000122", 55, 18230)}, {"k2", chaveAcessoDemo("55666777000133", 55, 77410)}}));
         // Documents received for the company that have no invoice yet.
         struct Recebido {
             int id, numero;
@@ -142,7 +142,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
             {9203, 3388, "33444555000172", "TRANSPORTES RÁPIDO SUL LTDA", "CTE", "AUTORIZADA", 910.00, "N", "S"},
             {9204, 18270, "44555666000122", "CASA DAS EMBALAGENS LTDA", "NFE", "CANCELADA", 640.00, "N", "N"}};
         for (const Recebido& r : recebidos) {
-            std::string k = chave(r.cnpj, std::string(r.especie) == "CTE" ? 57 : 55, r.numero);
+            std::string k = chaveAcessoDemo(r.cnpj, std::string(r.especie) == "CTE" ? 57 : 55, r.numero);
             exec(c, "INSERT INTO KALDO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, SERIE, NNF, "
                     "SITUACAO_NFE, TIPO_CONSULTA, DHEMI, CNPJ_EMITENTE, NOME_EMITENTE, VALOR_TOTAL, XML_DOWNLOAD, "
                     "CIENCIAOPERACAO_CONFIRMADA, IGNORAR_IMPORTACAO) VALUES (:id, 1, :k, '1', :num, :sit, :esp, "
@@ -153,12 +153,12 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
                 "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9004, :k, '2', SYSDATE - 1, 'DEMO', "
                 "'AUTORIZADA|135240000010004|Evento registrado', 1)",
-             binds({{"k", chave("55666777000133", 55, 77502)}}));
+             binds({{"k", chaveAcessoDemo("55666777000133", 55, 77502)}}));
         // A CT-e of the transport platform awaiting booking.
         exec(c, "INSERT INTO KALDO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, PROTOCOLO_INTEGRACAO, CTE_NUMERO, CTE_SERIE, "
                 "CTE_CHAVE_ACESSO, CTE_DATA_EMISSAO, CTE_SITUACAO, CTE_FINALIZADO, INTEGRADO) VALUES (9301, 'MC-9301', "
                 "3388, '1', :k, TRUNC(SYSDATE), 'A', 0, 1)",
-             binds({{"k", chave("33444555000172", 57, 3388)}}));
+             binds({{"k", chaveAcessoDemo("33444555000172", 57, 3388)}}));
         c.commit();
     } catch (...) {
         c.rollback();

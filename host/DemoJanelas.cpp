@@ -3,7 +3,10 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
+#include "framework/routines/Sessao.h"
+#include "platform/rtl/Format.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 namespace host {
 
@@ -96,6 +99,29 @@ void historicoNotaEntrada(ui::Form& f) {
     if (!q.active() || !q.locate("MDE", data::Value("Sim/Confirmado"))) return;
     if (ui::GridColumn* mde = b->tela().view_NotasEntrada->columnByFieldName("ULTIMO_EVENTO"))
         ui::runUserAction([&] { mde->clickButton(); });
+}
+
+void importaNotaDemo(ui::Form& f) {
+    auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
+    if (!b) return;
+    mostraAba(f, "tsImportacaoXML");
+    data::Query& q = *b->Q_ImportaXML;
+    if (!q.active() || !q.locate("ID_MDECONSULTARETORNO", data::Value(9202))) return;
+    q.edit();
+    q.fieldByName("CHECK").setInteger(1);
+    q.post();
+    clica(f, "b_importa_nota");
+}
+
+void lancaImportacaoDemo(ui::Form& f) {
+    auto* v3 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(&f);
+    if (!v3) return;
+    ui::runUserAction([&] {
+        v3->edt_Data->setText(rtl::formatDateTime("dd/mm/yyyy", U_KALDO::ServerDateTime()));
+        v3->edt_CategoriaEntrada->setText("9001");
+        v3->edt_CategoriaEntradaExit();
+    });
+    clica(f, "B_Grava");
 }
 
 } // namespace host
