@@ -126,11 +126,17 @@ private:
     // The booking's steps (the transaction part raises; the caller rolls back).
     bool verificaAntesDeGravar();
     void gravaNota();
+    void gravaParametrosCte(double material, const std::string& unidade, const std::string& cstIcms, double aliqIcms,
+                            const std::string& cstIpi, double aliqIpi, const std::string& cstPisCofins, double aliqPis,
+                            double aliqCofins);
+    void gravaDocumentosReferenciados(double sequencial);
     std::vector<supplierimport::LinhaItem> linhasGrade();
     // Message box, or the raised text during an unattended import.
     void informa(const std::string& texto);
 
     bool aplicandoMaterial_ = false;
+    // A CT-e parameter was written by the current booking.
+    bool ParametroCteGravado = false;
 };
 
 // The form of the current V3 import (one at a time).

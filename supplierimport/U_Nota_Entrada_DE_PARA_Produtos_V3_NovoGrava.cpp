@@ -210,7 +210,45 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     close();
 }
 
+// The CT-e line's material, unit and tax codes as booked, for the next CT-e of the category;
+// an existing row for the category and line stays as it is.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte(double material, const std::string& unidade,
+                                                                 const std::string& cstIcms, double aliqIcms,
+                                                                 const std::string& cstIpi, double aliqIpi,
+                                                                 const std::string& cstPisCofins, double aliqPis,
+                                                                 double aliqCofins) {
+    if (ParametroCteGravado) return;
+    const std::string descricao = texto(*RxMemoryData, "ProdutoDescricao");
+    if (!valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE",
+                " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(MATERIAL_DESCRICAO_DE) = UPPER(:descricao)"},
+               {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(descricao)}})
+             .isNull())
+        return;
+    executa({"/*PRG# 1754*/ BEGIN",
+             " INSERT INTO KALDO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA, "
+             "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL,",
+             "   UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+             "ALIQUOTA_COFINS)",
+             " VALUES (:id, :categoria, UPPER(:descricao), :material, :unidade, :cst_icms, :aliq_icms, :cst_ipi, "
+             ":aliq_ipi, :cst_pis, :aliq_pis, :aliq_cofins);",
+             " END;"},
+            {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_PARAMETRO_IMPORT_XML_CTE")))},
+             {"categoria", SeqCategoriaEntrada},
+             {"descricao", Value(descricao)},
+             {"material", Value(material)},
+             {"unidade", Value(unidade)},
+             {"cst_icms", Value(cstIcms)},
+             {"aliq_icms", Value(aliqIcms)},
+             {"cst_ipi", Value(cstIpi)},
+             {"aliq_ipi", Value(aliqIpi)},
+             {"cst_pis", Value(cstPisCofins)},
+             {"aliq_pis", Value(aliqPis)},
+             {"aliq_cofins", Value(aliqCofins)}});
+    ParametroCteGravado = true;
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
+    ParametroCteGravado = false;
     data::Dataset& grade = *RxMemoryData;
     grade.checkBrowseMode();
     data::Query& cat = *q_CategoriaEntrada;
@@ -588,9 +626,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"formato", it.FORMATO_ICMS_ST_RETIDO ? Value(*it.FORMATO_ICMS_ST_RETIDO) : Value()},
              {"caixa", Value(it.QtdeCxPc)},
              {"nota_saida", nulo(it.SequencialNotaSaida)}});
+        if (!nfe)
+            gravaParametrosCte(material, rtl::upper(it.UnidadeMaterial), it.IcmsPara, icms, it.IpiPara, aliqIpiNfe,
+                               it.CofinsPara, aliqPis, aliqCofins);
     }
 
-    // Payable titles, in due-date order.
+    // Payable titles, in due-date order, collected by the user's local company.
+    Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
+                         " WHERE USUARIO = :usuario AND CODIGO_EMPRESA = :empresa"},
+                        {{"usuario", Value(rtl::trim(U_KALDO::UsuarioAtual()))}, {"empresa", Value(CodigoEmpresa)}});
+    if (local.isNull()) local = Value(CodigoEmpresa);
     data::Dataset& t = *RxMTitulos;
     t.setIndexFieldNames("DataVencimento");
     int posicao = 1;
@@ -609,14 +654,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                  "   VALOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
                  "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE,",
                  "   ORIGEM, NUMERO_TITULO_BANCO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, "
-                 "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA,",
-                 "   SITUACAO_APROVACAO)",
+                 "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA)",
                  " VALUES (:titulo, :fornecedor, :emissao, :vencimento, :vencimento, :valor, :numero, :nota, :empresa, "
-                 ":empresa,",
+                 ":local,",
                  "   (SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
                  ":empresa),",
                  "   (SELECT CODIGO_INDICE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota),",
-                 "   'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0, :aprovacao);",
+                 "   'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0);",
                  " END;"},
                 {{"titulo", Value(titulo)},
                  {"fornecedor", t.fieldByName("Fornecedor").value()},
@@ -626,6 +670,81 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                  {"numero", Value(doc.NumeroNota + "-" + std::to_string(posicao))},
                  {"nota", Value(seq)},
                  {"empresa", Value(CodigoEmpresa)},
-                 {"aprovacao", Value(std::string(numero(t, "Aprovado") == 1 ? "A" : "N"))}});
+                 {"local", local}});
+        executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:nota, :titulo, "
+                 ":vencimento); END;"},
+                {{"nota", Value(seq)}, {"titulo", Value(titulo)}, {"vencimento", t.fieldByName("DataVencimento").value()}});
+        if (numero(t, "Aprovado") == 1)
+            executa({"/*PRG# 1754*/ BEGIN",
+                     " KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
+                     " UPDATE KALDO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A'",
+                     "  WHERE SEQUENCIAL_TITULO_PAGAR = :titulo AND NVL(SITUACAO_APROVACAO, 'N') <> 'A';",
+                     " KALDO.PKG_RPL.DISABLE_REPLICATION_MODE;",
+                     " END;"},
+                    {{"titulo", Value(titulo)}});
     }
+
+    gravaDocumentosReferenciados(seq);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(double seq) {
+    if (numero(*q_CategoriaEntrada, "RELACIONAR_DOCUMENTOS") != 1) return;
+    std::string tipo = "NE";
+    bool achou = false;
+    data::Dataset& r = *RxMemoryDocRelacionados;
+    for (r.first(); !r.eof(); r.next()) {
+        const std::string chave = texto(r, "chaveacesso");
+        std::string modelo, tipoLinha = "I";
+        Value entrada, saida, serie, numeroDoc, emissao;
+        if (!chave.empty()) {
+            auto nf = abre({"/*PRG# 1754*/ SELECT NF.TIPO_DOCUMENTO,",
+                            "       NVL(NE.SEQUENCIAL_NOTA_ENTRADA, NS.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA",
+                            "  FROM KALDO_NFE.NOTA_FISCAL NF",
+                            "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+                            "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+                            " WHERE NF.CHAVE_ACESSO = :chave AND NF.CODIGO_EMPRESA = :empresa",
+                            " ORDER BY NF.ID_NOTA_FISCAL"},
+                           {{"chave", Value(chave)}, {"empresa", Value(CodigoEmpresa)}});
+            modelo = "NFE";
+            for (nf->first(); !nf->eof(); nf->next()) {
+                achou = true;
+                if (numero(*nf, "TIPO_DOCUMENTO") != 1) {
+                    tipoLinha = "E";
+                    entrada = nf->fieldByName("SEQUENCIAL_NOTA").value();
+                    saida = Value();
+                    tipo = "NE";
+                } else {
+                    tipoLinha = "S";
+                    saida = nf->fieldByName("SEQUENCIAL_NOTA").value();
+                    entrada = Value();
+                    tipo = "NS";
+                }
+            }
+        } else {
+            const std::string mod = texto(r, "Mod");
+            modelo = mod == "1" || mod == "01" ? "NF" : mod == "4" || mod == "04" ? "NFP" : "";
+            serie = r.fieldByName("serie").value();
+            numeroDoc = r.fieldByName("Nota").value();
+            emissao = r.fieldByName("DataEmissao").value();
+        }
+        executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+                 "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA,",
+                 "   NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO)",
+                 " VALUES (:id, :nota, :tipo, :entrada, :saida, :modelo, :chave, :serie, :numero, "
+                 "TO_DATE(:emissao, 'DD/MM/YYYY'))"},
+                {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")))},
+                 {"nota", Value(seq)},
+                 {"tipo", Value(tipoLinha)},
+                 {"entrada", entrada},
+                 {"saida", saida},
+                 {"modelo", Value(modelo)},
+                 {"chave", Value(chave)},
+                 {"serie", serie},
+                 {"numero", numeroDoc},
+                 {"emissao", emissao}});
+    }
+    if (achou)
+        executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :tipo",
+                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                {{"tipo", Value(tipo)}, {"nota", Value(seq)}});
 }

@@ -205,6 +205,8 @@ TEST_F(Importacao, AnUnknownCategoryIsRefusedAndReadsNoItem) {
 }
 
 TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
+    exec("INSERT INTO KALDO_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) VALUES (1, "
+         "'COMPRADOR', 2)");
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
     completaFita(*f);
@@ -228,9 +230,10 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
               (std::vector<std::vector<std::string>>{{"1001", "15", "148", "1102", "000", "1", "053", "0", "70", "0", "10", "UN"},
                                                      {"1002", "2", "8", "1102", "090", "0", "053", "0", "70", "0", "10", "RL"}}));
     EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR, CODIGO_FORNECEDOR, TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY'), "
-                     "SEQUENCIAL_ESPECIE_TITULO FROM KALDO_FIN.TITULO_PAGAR ORDER BY NUMERO_TITULO"),
-              (std::vector<std::vector<std::string>>{{"4567-1", "100", "501", "06/04/2024", "3"},
-                                                     {"4567-2", "74,5", "501", "06/05/2024", "3"}}));
+                     "SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPRESA_LOCAL, SITUACAO_APROVACAO FROM KALDO_FIN.TITULO_PAGAR "
+                     "ORDER BY NUMERO_TITULO"),
+              (std::vector<std::vector<std::string>>{{"4567-1", "100", "501", "06/04/2024", "3", "2", "N"},
+                                                     {"4567-2", "74,5", "501", "06/05/2024", "3", "2", "N"}}));
     // What the user settled is found without him next time.
     EXPECT_EQ(valor("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 1002"),
               "7");
@@ -330,8 +333,8 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
 }
 
 TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
-    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO) VALUES (77, "
-         "'35240611222333000181550010000077771000077775')");
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
+         "'35240611222333000181550010000077771000077775', 1, 1)");
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
          "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
@@ -362,4 +365,43 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
               (std::vector<std::vector<std::string>>{{"2001", "1", "350", "1353", "350", "12", "1", "SV"}}));
     EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR, CODIGO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR"),
               (std::vector<std::vector<std::string>>{{"888-1", "350", "502"}}));
+    // The category relates the documents: the outgoing invoice found by its key, the other one as informed.
+    EXPECT_EQ(linhas("SELECT TIPO, NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS "
+                     "ORDER BY CHAVE_ACESSO"),
+              (std::vector<std::vector<std::string>>{{"S", "700", "NFE", "35240611222333000181550010000077771000077775"},
+                                                     {"I", "", "NFE", "35240611222333000181550020000099991000099990"}}));
+    EXPECT_EQ(valor("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                    seq),
+              "NS");
+    // The stored parameter of the line stays the only one.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"), "1");
+}
+
+TEST_F(Importacao, ACTeLineSettledByTheUserIsMappedTheNextTime) {
+    exec("DELETE FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) "
+         "VALUES (51, 1, 'F', '35240611222333000181550010000077771000077775')");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) "
+         "VALUES (60, 1, 'F', '35240611222333000181550020000099991000099990')");
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
+    EXPECT_EQ(d.fieldByName("CfopPara").asString(), "1353");
+    d.edit();
+    d.fieldByName("ProdutoPara").setString("2001");
+    d.edit();
+    for (auto [c, v] : {std::pair{"IcmsPara", "000"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
+        d.fieldByName(c).setString(v);
+    d.post();
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+                     "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, CST_PIS_COFINS FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"),
+              (std::vector<std::vector<std::string>>{{"3", "FRETE", "2001", "SV", "000", "12", "053", "70"}}));
+    auto outra = forma("cte300.xml", "CTE");
+    categoria(*outra, "3");
+    EXPECT_EQ(campo(*outra, 0, "ProdutoPara"), "2001");
+    EXPECT_EQ(campo(*outra, 0, "IpiPara"), "053");
 }
