@@ -285,6 +285,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         col->band = c.banda;
         col->readOnly = c.somenteLeitura;
     }
+    for (auto [campo, largura] : {std::pair{"ProdutoDescricao", 220}, {"DescricaoProdutoPara", 220},
+                                  {"ProdutoValor", 90}, {"ProdutoValorLiquido", 90}, {"QuantidadeCompra", 80},
+                                  {"QuantidadeConvertida", 80}, {"UnidadeEstoque", 70}, {"AgruparMaterial", 80}})
+        v->columnByFieldName(campo)->width = largura;
+    for (auto [campo, largura] : {std::pair{"RazaoSocial", 260}, {"DataVencimento", 90}, {"Valor", 90}})
+        cxGrid2DBTableView1->columnByFieldName(campo)->width = largura;
+    cxGrid3DBTableView1->columnByFieldName("chaveacesso")->width = 320;
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
     agrupa->kind = ui::ColumnKind::CheckBox;
     agrupa->valueChecked = "True";

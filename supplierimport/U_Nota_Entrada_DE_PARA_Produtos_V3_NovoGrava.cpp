@@ -722,7 +722,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
             }
         } else {
             const std::string mod = texto(r, "Mod");
-            modelo = mod == "1" || mod == "01" ? "NF" : mod == "4" || mod == "04" ? "NFP" : "";
+            if (mod == "1" || mod == "01") modelo = "NF";
+            else if (mod == "4" || mod == "04") modelo = "NFP";
             serie = r.fieldByName("serie").value();
             numeroDoc = r.fieldByName("Nota").value();
             emissao = r.fieldByName("DataEmissao").value();
