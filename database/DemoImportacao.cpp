@@ -88,6 +88,9 @@ bool seedDemoImportacao(data::Connection& c) {
                  binds({{"s", link++}, {"m", m.codigo}, {"c", std::string(m.codigoFornecedor)},
                         {"d", std::string(m.descricao)}}));
         }
+        exec(c, "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO, TIPO_NATUREZA, OPERACAO) "
+                "SELECT 1102, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E' FROM DUAL WHERE NOT EXISTS "
+                "(SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 1102)");
         exec(c, "INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (9001, '5102', '1102')");
         exec(c, "INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA VALUES (9001, '000', '000')");
         exec(c, "INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (9001, '053', '053')");

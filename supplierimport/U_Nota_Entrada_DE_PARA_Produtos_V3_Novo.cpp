@@ -167,12 +167,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
         d.fieldByName("QuantidadeCompra").setFloat(numero(d, "ProdutoQtde"));
         d.fieldByName("QuantidadeConvertida").setFloat(rtl::roundTo(numero(d, "ProdutoQtde") * f.asFloat(), -3));
     };
-    RxMemoryData->fieldByName("CfopPara").onValidate = [this](data::Field& f) {
-        if (!Confere || f.isNull()) return;
-        auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
-                                   UfDestinatario, false, nNF);
-        if (r) throw rtl::Exception(*r);
-    };
+    RxMemoryData->fieldByName("CfopPara").onValidate = [this](data::Field& f) { CfopParaValidate(f); };
+    RxMemoryData->fieldByName("IcmsPara").onValidate = [this](data::Field& f) { IcmsParaValidate(f); };
+    RxMemoryData->fieldByName("IcmsPara").onChange = [this](data::Field& f) { IcmsParaChange(f); };
+    RxMemoryData->fieldByName("IpiPara").onValidate = [this](data::Field& f) { IpiParaValidate(f); };
+    RxMemoryData->fieldByName("IpiPara").onChange = [this](data::Field& f) { IpiParaChange(f); };
+    RxMemoryData->fieldByName("CofinsPara").onValidate = [this](data::Field& f) { CofinsParaValidate(f); };
+    RxMemoryData->fieldByName("CofinsPara").onChange = [this](data::Field& f) { CofinsParaChange(f); };
+    RxMemoryData->fieldByName("ReducaoIcms").onValidate = [this](data::Field& f) { ReducaoIcmsValidate(f); };
     DS_RxMemoryData = create<data::DataSource>("DS_RxMemoryData");
     DS_RxMemoryData->setDataSet(RxMemoryData);
 
@@ -800,7 +802,144 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
     d.post();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::informa(const std::string& t) {
+
+// ---------------------------------------------------------------- tax codes of a grid row
+
+// The entry CFOPs a row may take: for an NF-e those of the direction of the supplier's CFOP;
+// otherwise by the supplier's state against the company's, unless the category's interstate
+// exception applies.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& cfop) {
+    const std::string de = texto(*RxMemoryData, "CfopDe");
+    const char direcao = de.empty() ? 0 : de[0];
+    ExisteRegraNFE = especieDocumento == "NFe" && direcao >= '5' && direcao <= '7';
+    if (ExisteRegraNFE)
+        return !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO",
+                                        " WHERE OPERACAO = 'E' AND CODIGO_NATUREZA_OPERACAO = :cfop",
+                                        "   AND SUBSTR(TO_CHAR(CODIGO_NATUREZA_OPERACAO), 1, 1) = :digito"},
+                                       {{"cfop", Value(cfop)}, {"digito", Value(std::string(1, char(direcao - 4)))}})
+                    .isNull();
+    const std::string ufFornecedor = data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT UF FROM KALDO_MAT.FORNECEDOR WHERE CGC = :cnpj ORDER BY CODIGO_FORNECEDOR"},
+        {{"cnpj", Value(CNPJEmitente)}}));
+    const bool excecao =
+        vPermiteTrasporteInterestadual == 1 &&
+        !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
+                                 " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
+                                {{"uf", Value(UfDestinatario)}, {"categoria", Value(inteiro(edt_CategoriaEntrada->text()))}})
+             .isNull();
+    return !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO",
+                                    " WHERE OPERACAO = 'E' AND CODIGO_NATUREZA_OPERACAO = :cfop",
+                                    "   AND (:todas = 1 OR TIPO_NATUREZA = :tipo)"},
+                                   {{"cfop", Value(cfop)},
+                                    {"todas", Value(excecao ? 1 : 0)},
+                                    {"tipo", Value(std::string(ufFornecedor == UfDestinatario ? "DE" : "FE"))}})
+                .isNull();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(data::Field& f) {
+    if (!Confere || f.isNull() || cfopPermitido(f.asString())) return;
+    auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
+                               UfDestinatario, false, nNF);
+    if (r) throw rtl::Exception(*r);
+    ui::messageDlg("CFOP Inválido, ou não cadastrado!", ui::MsgType::Warning, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaCodigo(const char* texto, const char* titulo) {
     if (ImportacaoMultiCTeOculta) throw rtl::Exception("Multi CTe importado com inconsistências.");
-    ui::messageBox(t, ".:: Informação ::.", ui::MsgType::Information);
+    ui::messageBox(texto, titulo, ui::MsgType::Information);
+    throw rtl::Abort();
+}
+
+// Type of taxation of an ICMS, IPI or PIS/COFINS situation; null when not registered.
+Value TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::tipoTributacao(const char* tabela, const char* coluna,
+                                                            const std::string& codigo, bool entrada) {
+    return U_KALDO::detail::valor(
+        {std::string("/*PRG# 1754*/ SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) FROM ") + tabela + " WHERE " + coluna +
+         " = :codigo" + (entrada ? " AND OPERACAO = 'E'" : "")},
+        {{"codigo", Value(codigo)}});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abreAliquota(const char* campo, bool aberta) {
+    cxGrid1DBBandedTableView1->columnByFieldName(campo)->readOnly = !aberta;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaValidate(data::Field& f) {
+    if (!Confere || f.isNull()) return;
+    if (tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", f.asString(), false).isNull())
+        recusaCodigo("ICMS inválido.", "ICMS");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaChange(data::Field& f) {
+    if (especieDocumento == "NFe") return abreAliquota("AliquotaIcms", false);
+    Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", f.asString(), false);
+    const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
+    if (!tributada) RxMemoryData->fieldByName("AliquotaIcms").setFloat(0);
+    abreAliquota("AliquotaIcms", tributada);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaValidate(data::Field& f) {
+    if (!Confere || f.isNull()) return;
+    if (tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_TRIBUTARIA_IPI", f.asString(), true).isNull())
+        recusaCodigo("IPI inválido.", "IPI");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaChange(data::Field& f) {
+    if (!Confere) return;
+    Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_TRIBUTARIA_IPI", f.asString(), true);
+    if (!f.isNull() && tipo.isNull()) throw rtl::Exception("IPI inválido.");
+    if (especieDocumento == "NFe") return abreAliquota("AliquotaIPI", false);
+    const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
+    if (!tributada) RxMemoryData->fieldByName("AliquotaIPI").setFloat(0);
+    abreAliquota("AliquotaIPI", tributada);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaValidate(data::Field& f) {
+    if (!Confere || f.isNull()) return;
+    auto st = abre({"/*PRG# 1754*/ SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO,",
+                    "       NVL(ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO) PIS,",
+                    "       NVL(ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO) COFINS",
+                    "  FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                    " WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo AND OPERACAO = 'E'"},
+                   {{"codigo", Value(f.asString())}});
+    if (st->isEmpty()) recusaCodigo("PIS/Cofins inválido.", "PIS/Cofins");
+    data::Dataset& d = *RxMemoryData;
+    const bool tipo1 = numero(*st, "TIPO") == 1;
+    auto padrao = [&](const char* coluna, const char* aliquota, const char* base) {
+        Value v = st->fieldByName(coluna).value();
+        if (v.isNull() && tipo1) return;
+        d.fieldByName(aliquota).setFloat(v.isNull() ? 0 : data::valueAsFloat(v));
+        if (numero(d, base) == 0 && numero(d, aliquota) > 0) d.fieldByName(base).setFloat(numero(d, "ProdutoValorLiquido"));
+    };
+    padrao("PIS", "AliquotaPis", "BaseCalculoPIS");
+    padrao("COFINS", "AliquotaCofins", "BaseCalculoCofins");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaChange(data::Field& f) {
+    bool aberta = false;
+    if (especieDocumento != "NFe") {
+        Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+                                    f.asString(), true);
+        aberta = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
+        if (!aberta) {
+            RxMemoryData->fieldByName("AliquotaCofins").setFloat(0);
+            RxMemoryData->fieldByName("AliquotaPis").setFloat(0);
+        }
+    }
+    if (permiteAlterarAliqPISCOFINS) aberta = true;
+    abreAliquota("AliquotaPis", aberta);
+    abreAliquota("AliquotaCofins", aberta);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& f) {
+    if (f.isNull()) return;
+    const std::string icms = texto(*RxMemoryData, "IcmsPara");
+    std::string m;
+    if (icms.empty()) m = "Para informar uma % Redução é necessário informar o ICMS. Por Favor, Verifique!";
+    else if (icms != "020" && icms != "070")
+        m = "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
+    if (m.empty()) return;
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception(m);
+    ui::messageDlg(m, ui::MsgType::Error, ui::Buttons_OK);
+    throw rtl::Abort();
 }

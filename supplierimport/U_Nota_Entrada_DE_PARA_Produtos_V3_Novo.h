@@ -72,6 +72,7 @@ public:
     int vRealizaApontamentoRetornoNotaRemessa = 0, vCategoriaServico = 0, vIdModalidadeTransporte = 0,
         vPermiteTrasporteInterestadual = 0;
     bool permiteAlterarAliqPISCOFINS = false;
+    bool ExisteRegraNFE = false;
     int IdClassificacaoFiscal = 0;
     bool vImpostoEntradaAutomatico = false;
     bool geraCustoMedio = false;
@@ -131,8 +132,19 @@ private:
                             double aliqCofins);
     void gravaDocumentosReferenciados(double sequencial);
     std::vector<supplierimport::LinhaItem> linhasGrade();
-    // Message box, or the raised text during an unattended import.
-    void informa(const std::string& texto);
+    // Checks and follow-ups of the tax codes of a grid row (armed by Confere).
+    bool cfopPermitido(const std::string& cfop);
+    void CfopParaValidate(data::Field& f);
+    void IcmsParaValidate(data::Field& f);
+    void IcmsParaChange(data::Field& f);
+    void IpiParaValidate(data::Field& f);
+    void IpiParaChange(data::Field& f);
+    void CofinsParaValidate(data::Field& f);
+    void CofinsParaChange(data::Field& f);
+    void ReducaoIcmsValidate(data::Field& f);
+    [[noreturn]] void recusaCodigo(const char* texto, const char* titulo);
+    data::Value tipoTributacao(const char* tabela, const char* coluna, const std::string& codigo, bool entrada);
+    void abreAliquota(const char* campo, bool aberta);
 
     bool aplicandoMaterial_ = false;
     // A CT-e parameter was written by the current booking.

@@ -62,6 +62,14 @@ protected:
                  "INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE VALUES (2001, 'SV', 1, 1)",
                  "INSERT INTO KALDO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, "
                  "CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (100, 501, 1001, 'CX-100')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(1102, 'DE', 'E')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(2102, 'FE', 'E')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(1353, 'DE', 'E')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(5102, 'DE', 'S')",
                  "INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (1, '5102', '1102')",
                  "INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA VALUES (1, '000', '000')",
                  "INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (1, '050', '050')",
@@ -73,6 +81,8 @@ protected:
                  "('000', 1)",
                  "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_TRIBUTACAO) VALUES "
                  "('090', 3)",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_TRIBUTACAO) VALUES "
+                 "('020', 1)",
                  "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('050', 'TRIBUTADA', 'E', 1)",
                  "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('053', 'NAO TRIBUTADA', 'E', 2)",
                  "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, OPERACAO, "
@@ -404,4 +414,79 @@ TEST_F(Importacao, ACTeLineSettledByTheUserIsMappedTheNextTime) {
     categoria(*outra, "3");
     EXPECT_EQ(campo(*outra, 0, "ProdutoPara"), "2001");
     EXPECT_EQ(campo(*outra, 0, "IpiPara"), "053");
+}
+
+TEST_F(Importacao, TypedTaxCodesAreChecked) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    struct Caso {
+        const char *campo, *valor;
+        const char* mensagem;   // the box, or the raised text
+    };
+    const Caso casos[] = {
+        {"CfopPara", "2102",
+         " - O CFOP informado 2102 está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+         "utilização Dentro do Estado! Por favor, verifique!"},
+        {"CfopPara", "1949", "CFOP Inválido, ou não cadastrado!"},
+        {"IcmsPara", "999", "ICMS inválido."},
+        {"IpiPara", "099", "IPI inválido."},
+        {"CofinsPara", "99", "PIS/Cofins inválido."},
+        {"ReducaoIcms", "10", "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!"},
+    };
+    data::Dataset& d = *f->RxMemoryData;
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(d.locate("id_item", Value(1)));
+        const std::string antes = d.fieldByName(c.campo).asString();
+        ui.clearRecords();
+        d.edit();
+        std::string recusa;
+        try {
+            d.fieldByName(c.campo).setText(c.valor);
+        } catch (const rtl::Abort&) {
+            recusa = ui.lastMessage() ? ui.lastMessage()->text : "";
+        } catch (const rtl::Exception& e) {
+            recusa = e.what();
+        }
+        d.cancel();
+        EXPECT_EQ(recusa, c.mensagem) << c.campo << " " << c.valor;
+        EXPECT_EQ(d.fieldByName(c.campo).asString(), antes) << c.campo;
+    }
+    // The reduction goes with a reduced-base ICMS situation.
+    d.edit();
+    d.fieldByName("IcmsPara").setString("020");
+    d.fieldByName("ReducaoIcms").setFloat(10);
+    d.post();
+    EXPECT_EQ(d.fieldByName("ReducaoIcms").asString(), "10");
+}
+
+TEST_F(Importacao, APisCofinsCodeBringsItsDefaultRates) {
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, ALIQ_COFINS_NAO_CUMULATIVO = "
+         "7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("id_item", Value(3)));
+    d.edit();
+    d.fieldByName("CofinsPara").setString("50");
+    d.post();
+    EXPECT_EQ(d.fieldByName("AliquotaPis").asString(), "1,65");
+    EXPECT_EQ(d.fieldByName("AliquotaCofins").asString(), "7,6");
+    EXPECT_EQ(d.fieldByName("BaseCalculoPIS").asString(), "8");
+    // The mapping applied default rates (row 1), so the rates stay open to the user.
+    EXPECT_TRUE(f->permiteAlterarAliqPISCOFINS);
+    EXPECT_FALSE(f->cxGrid1DBBandedTableView1->columnByFieldName("AliquotaPis")->readOnly);
+}
+
+TEST_F(Importacao, ACTeRowWithoutIcmsCreditHasNoRate) {
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    EXPECT_EQ(d.fieldByName("AliquotaIcms").asString(), "12");
+    EXPECT_FALSE(f->cxGrid1DBBandedTableView1->columnByFieldName("AliquotaIcms")->readOnly);
+    d.edit();
+    d.fieldByName("IcmsPara").setString("090");
+    d.post();
+    EXPECT_EQ(d.fieldByName("AliquotaIcms").asString(), "0");
+    EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("AliquotaIcms")->readOnly);
 }
