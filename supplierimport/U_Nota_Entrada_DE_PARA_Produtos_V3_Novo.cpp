@@ -294,6 +294,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (auto [campo, largura] : {std::pair{"RazaoSocial", 260}, {"DataVencimento", 90}, {"Valor", 90}})
         cxGrid2DBTableView1->columnByFieldName(campo)->width = largura;
     cxGrid3DBTableView1->columnByFieldName("chaveacesso")->width = 320;
+    struct Botao {
+        ui::GridView* view;
+        data::Dataset* dados;
+        const char* campo;
+        int tipo;
+        bool mantemEdicao;
+    };
+    const Botao botoes[] = {{v, RxMemoryData, "ProdutoPara", 0, false},   {v, RxMemoryData, "CfopPara", 1, false},
+                            {v, RxMemoryData, "IcmsPara", 2, false},      {v, RxMemoryData, "IpiPara", 3, false},
+                            {v, RxMemoryData, "CofinsPara", 4, false},    {v, RxMemoryData, "CodigoAlmoxarifado", 5, true},
+                            {v, RxMemoryData, "UnidadeMaterial", 7, false}, {cxGrid2DBTableView1, RxMTitulos, "Fornecedor", 6, true}};
+    for (const Botao& b : botoes) {
+        ui::GridColumn* c = b.view->columnByFieldName(b.campo);
+        c->buttons = {"..."};
+        c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
+    }
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
     agrupa->kind = ui::ColumnKind::CheckBox;
     agrupa->valueChecked = "True";
@@ -942,4 +958,102 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& 
     if (ImportacaoMultiCTeOculta) throw rtl::Exception(m);
     ui::messageDlg(m, ui::MsgType::Error, ui::Buttons_OK);
     throw rtl::Abort();
+}
+
+// ---------------------------------------------------------------- lookups
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::executaPesquisa(const std::string& sql, int colunaPadrao) {
+    if (!F_PesquisaGlobal5) return {};
+    Value r = F_PesquisaGlobal5->Open(sql, 1, colunaPadrao, 3, pgWordSearch, "");
+    return r.isNull() ? std::string() : data::valueAsString(r);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialDaLinha() {
+    double m = 0;
+    return rtl::tryStrToFloat(texto(*RxMemoryData, "ProdutoPara"), m) ? std::to_string(std::int64_t(m)) : std::string();
+}
+
+// Values of the document and of the grid are looked up first with bound parameters: the
+// lookup's text holds only program constants and whole numbers.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
+    switch (tipo) {
+    case 0:
+        return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código Material\", M.CODIGO_PRODUTO_IMPORTACAO \"Código "
+                               "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, "
+                               "'D') = 'D' ORDER BY 1",
+                               3);
+    case 1: {
+        const std::string de = texto(*RxMemoryData, "CfopDe");
+        const char direcao = de.empty() ? 0 : de[0];
+        std::string condicao;
+        if (especieDocumento == "NFe" && direcao >= '5' && direcao <= '7') {
+            condicao = " AND SUBSTR(TO_CHAR(CODIGO_NATUREZA_OPERACAO), 1, 1) = '" + std::string(1, char(direcao - 4)) + "'";
+        } else {
+            // the general rule: by the supplier's state, unless the category's exception applies
+            const std::string ufFornecedor = data::valueAsString(U_KALDO::detail::valor(
+                {"/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+                 "F.ID_ENTIDADE WHERE E.CPF_CNPJ = :cnpj ORDER BY F.CODIGO_FORNECEDOR"},
+                {{"cnpj", Value(CNPJEmitente)}}));
+            const bool excecao =
+                vPermiteTrasporteInterestadual == 1 &&
+                !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
+                                         " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
+                                        {{"uf", Value(UfDestinatario)},
+                                         {"categoria", Value(inteiro(edt_CategoriaEntrada->text()))}})
+                     .isNull();
+            if (!excecao)
+                condicao = std::string(" AND TIPO_NATUREZA = '") +
+                           (!ufFornecedor.empty() && ufFornecedor == UfDestinatario ? "DE" : "FE") + "'";
+        }
+        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'" + condicao + " ORDER BY 1",
+                               2);
+    }
+    case 2:
+        return executaPesquisa("SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_FIS.SITUACAO_TRIBUTARIA ORDER BY 1",
+                               2);
+    case 3:
+        return executaPesquisa("SELECT CODIGO_SITUACAO_TRIBUTARIA_IPI \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'E' ORDER BY 1",
+                               2);
+    case 4:
+        return executaPesquisa("SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY 1",
+                               2);
+    case 5: {
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        return executaPesquisa("SELECT A.ID_ALMOXARIFADO \"Código\", A.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_MAT.V_ALMOXARIFADO A WHERE EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE "
+                               "E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO AND E.CODIGO_MATERIAL = " + m + ") ORDER BY 1",
+                               2);
+    }
+    case 6:
+        return executaPesquisa("SELECT CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM "
+                               "KALDO_MAT.FORNECEDOR ORDER BY 1",
+                               2);
+    case 7: {
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        return executaPesquisa("SELECT U.CODIGO_UNIDADE_MEDIDA \"Código\", U.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_MAT.UNIDADE_MEDIDA U WHERE EXISTS (SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE C "
+                               "WHERE C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " + m +
+                                   ") ORDER BY 1",
+                               2);
+    }
+    }
+    return {};
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::botaoPesquisa(data::Dataset& d, const char* campo, int tipo,
+                                                            bool mantemEdicao) {
+    if (tipo >= 1 && tipo <= 4 && vImpostoEntradaAutomatico) return;
+    if (!d.active() || d.isEmpty()) return;
+    const std::string r = abrePesquisa(tipo);
+    if (r.empty()) return;
+    editando(d);
+    d.fieldByName(campo).setString(r);
+    if (tipo == 7) atualizaFatorConversao(r);
+    if (!mantemEdicao && d.state() != data::DatasetState::Browse) d.post();
 }

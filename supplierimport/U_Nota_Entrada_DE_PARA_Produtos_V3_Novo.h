@@ -49,6 +49,12 @@ public:
     void b_PesquisaClick();
     void buscaDeParaCategoria();
 
+    /// @name Lookups of the grids
+    // The chosen code of a lookup kind (0 material, 1 CFOP, 2 ICMS, 3 IPI, 4 PIS/COFINS,
+    // 5 warehouse, 6 supplier, 7 unit) as text; "" when cancelled or for another kind.
+    std::string abrePesquisa(int tipo);
+    std::string executaPesquisa(const std::string& sql, int colunaPadrao);
+
     /// @name Booking
     void B_GravaClick();
     // The CFOP direction of the item grid's current row; raises the refusal.
@@ -145,6 +151,10 @@ private:
     [[noreturn]] void recusaCodigo(const char* texto, const char* titulo);
     data::Value tipoTributacao(const char* tabela, const char* coluna, const std::string& codigo, bool entrada);
     void abreAliquota(const char* campo, bool aberta);
+    // A grid button: the lookup's answer into the field (posted unless `mantemEdicao`).
+    void botaoPesquisa(data::Dataset& d, const char* campo, int tipo, bool mantemEdicao);
+    // The current item row's own material as a number ("" when it is none).
+    std::string materialDaLinha();
 
     bool aplicandoMaterial_ = false;
     // A CT-e parameter was written by the current booking.

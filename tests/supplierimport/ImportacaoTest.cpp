@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/rtl/DateTime.h"
@@ -489,4 +490,35 @@ TEST_F(Importacao, ACTeRowWithoutIcmsCreditHasNoRate) {
     d.post();
     EXPECT_EQ(d.fieldByName("AliquotaIcms").asString(), "0");
     EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("AliquotaIcms")->readOnly);
+}
+
+TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("id_item", Value(3)));
+    auto escolhe = [this](const char* coluna, const Value& valor, int linhas) {
+        ui.onModal<TF_PesquisaGlobal5>([=](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->recordCount(), linhas) << coluna;
+            ASSERT_TRUE(p.Query->locate(coluna, valor));
+            p.B_OK->click();
+        });
+    };
+    // Materials, then the units and warehouses of the chosen one; CFOPs of the supplier's direction.
+    escolhe("Código Material", Value(1002), 3);
+    f->cxGrid1DBBandedTableView1->columnByFieldName("ProdutoPara")->clickButton();
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "1002");
+    EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "FITA ADESIVA");
+    escolhe("Código", Value("RL"), 1);
+    f->cxGrid1DBBandedTableView1->columnByFieldName("UnidadeMaterial")->clickButton();
+    escolhe("Código", Value(1102), 2);
+    f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->clickButton();
+    EXPECT_EQ(d.fieldByName("CfopPara").asString(), "1102");
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) { p.setModalResult(ui::Result_Cancel); });
+    f->cxGrid1DBBandedTableView1->columnByFieldName("IcmsPara")->clickButton();
+    EXPECT_EQ(d.fieldByName("IcmsPara").asString(), "");
+    EXPECT_TRUE(ui.scriptDone());
+    delete F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
 }
