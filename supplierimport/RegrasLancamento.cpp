@@ -42,7 +42,7 @@ double codigo(const std::string& s) {
 
 } // namespace
 
-std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade) {
+std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade, bool automatico) {
     std::stable_sort(linhas.begin(), linhas.end(), [](const LinhaItem& a, const LinhaItem& b) {
         if (a.ProdutoPara != b.ProdutoPara) return a.ProdutoPara < b.ProdutoPara;
         return !a.AgruparMaterial && b.AgruparMaterial;
@@ -63,6 +63,11 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
         item.AplicacaoDireta = primeira.AplicacaoDireta;
         item.QtdeCxPc = primeira.QtdeCxPc;
         item.SequencialNotaSaida = primeira.SequencialNotaSaida;
+        if (automatico) {
+            item.id_parametro_imp_ent_ICMS = primeira.id_parametro_imp_ent_ICMS;
+            item.id_parametro_imp_ent_IPI = primeira.id_parametro_imp_ent_IPI;
+            item.id_parametro_imp_ent_PISCOFINS = primeira.id_parametro_imp_ent_PISCOFINS;
+        }
         if (!nfe) {
             item.AliquotaIPI = primeira.AliquotaIPI;
             item.AliquotaPis = primeira.AliquotaPis;
@@ -122,12 +127,13 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
             item.VALOR_ICMS_ST_RETIDO += l.VALOR_ICMS_ST_RETIDO;
             item.ALIQUOTA_ICMS_ST_RETIDO += l.ALIQUOTA_ICMS_ST_RETIDO;
             item.ALIQUOTA_RED_ICMS_ST_RETIDO += l.ALIQUOTA_RED_ICMS_ST_RETIDO;
+            if (automatico) item.FORMATO_ICMS_ST_RETIDO = l.FORMATO_ICMS_ST_RETIDO;
         }
         item.ProdutoUnitario = item.ProdutoQtde > 0 ? item.ProdutoValor / item.ProdutoQtde : 0;
         item.ValorPIS = pis == 0 && item.AliquotaPis > 0 ? item.AliquotaPis * item.BaseCalculoPIS / 100 : pis;
         item.ValorCofins =
             cofins == 0 && item.AliquotaCofins > 0 ? item.AliquotaCofins * item.BaseCalculoCofins / 100 : cofins;
-        if (item.ValorIcmsST > 0) item.FORMATO_ICMS_ST_RETIDO = 1;
+        if (!automatico) item.FORMATO_ICMS_ST_RETIDO = item.ValorIcmsST > 0 ? std::optional<int>(1) : std::nullopt;
         itens.push_back(std::move(item));
         i = j;
     }

@@ -25,6 +25,8 @@ struct LinhaItem {
     double BASE_CALCULO_ICMS_ST_RETIDO = 0, ALIQUOTA_ICMS_ST_RETIDO = 0, VALOR_ICMS_ST_RETIDO = 0,
            ALIQUOTA_RED_ICMS_ST_RETIDO = 0;
     std::optional<int> FORMATO_ICMS_ST_RETIDO;
+    // automatic entry-tax rules applied (0: none)
+    double id_parametro_imp_ent_ICMS = 0, id_parametro_imp_ent_IPI = 0, id_parametro_imp_ent_PISCOFINS = 0;
 };
 
 // Two decimals, ties to even.
@@ -41,7 +43,9 @@ std::optional<std::string> RecusaCfopEntrada(bool nfe, const std::string& cfopDe
 // grouped by material and shipment note. A marked row's quantity is the group's; values,
 // bases, taxes, discounts and expenses add up. Without `aceitaSemQuantidade` (return or
 // complement categories) a group whose first row is unmarked and has no converted
-// quantity raises the quantity text.
-std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade);
+// quantity raises the quantity text. With automatic entry taxes an item keeps its first row's
+// rule ids and its last row's withheld-ST form.
+std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool aceitaSemQuantidade,
+                                   bool automatico = false);
 
 } // namespace supplierimport

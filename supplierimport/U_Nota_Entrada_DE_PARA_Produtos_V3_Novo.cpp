@@ -10,6 +10,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "purchases/JanelaNotaEntrada.h"
+#include "supplierimport/RegraImpostoEntrada.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
@@ -538,9 +539,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
     rtl::tryStrToFloat(rtl::trim(edt_CategoriaEntrada->text()), categoria);
     if (categoria <= 0) return;
     old_Categoria = categoria;
-    if (vImpostoEntradaAutomatico)
-        throw rtl::Exception(
-            "A ação \"Regras de Imposto Automático\" ainda não está disponível nesta versão do sistema.");
+    struct Mapeando {
+        bool& b;
+        ~Mapeando() { b = false; }
+    } mapeando{mapeando_ = true};
     if (especieDocumento == "NFe") {
         for (const ItemDocumento& item : doc.itens) mapeiaItemNFe(item);
     } else {
@@ -665,6 +667,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
     d.fieldByName("CfopDe").setString(item.CFOP);
     const std::string cfopPara = deParaCfop(item.CFOP);
     d.fieldByName("IcmsDe").setString(Substitui(item.icms.CstICMS, "-1", ""));
+    if (vImpostoEntradaAutomatico) {
+        regraIcms(true, item.icms);
+        d.fieldByName("IpiDe").setString(Substitui(item.ipi.CstIPI, "-1", ""));
+        regraIpi();
+        d.fieldByName("CofinsDe").setString(Substitui(item.pis.Cst, "-1", ""));
+        regraPisCofins();
+        return;
+    }
     d.fieldByName("CfopPara").setString(cfopPara);
     d.fieldByName("IcmsPara").setString(deParaIcms(item.icms.CstICMS));
     // IPI
@@ -769,12 +779,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
     d.fieldByName("IcmsDe").setString(Substitui(doc.icmsCTe.CstICMS, "-1", ""));
     const std::string icmsPara = deParaIcms(doc.icmsCTe.CstICMS);
     d.fieldByName("ProdutoQtde").setFloat(1);
+    auto regras = [this] {
+        regraIcms(false, doc.icmsCTe);
+        regraIpi();
+        regraPisCofins();
+    };
     if (!p->isEmpty()) {
         IdClassificacaoFiscal = int(numero(*p, "ID_CLASSIFICACAO_FISCAL"));
         d.fieldByName("UnidadeMedida").setString(texto(*p, "UNIDADE_MEDIDA"));
         d.fieldByName("ProdutoPara").setString(texto(*p, "CODIGO_MATERIAL"));
         editando(d);
         d.fieldByName("DescricaoProdutoPara").setString(texto(*p, "MATERIAL_DESCRICAO_DE"));
+        if (vImpostoEntradaAutomatico) {
+            regras();
+            d.post();
+            return;
+        }
         d.fieldByName("IcmsPara").setString(texto(*p, "CST_ICMS"));
         d.fieldByName("IpiPara").setString(texto(*p, "CST_IPI"));
         d.fieldByName("CofinsPara").setString(texto(*p, "CST_PIS_COFINS"));
@@ -791,6 +811,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
     d.fieldByName("ProdutoPara").clear();
     d.fieldByName("DescricaoProdutoPara").clear();
     d.fieldByName("AplicacaoDireta").clear();
+    if (vImpostoEntradaAutomatico) {
+        d.fieldByName("IpiDe").clear();
+        regras();
+        for (const char* n : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS", "ValorFrete", "DescontoItem",
+                              "DespesasAcessorias"})
+            d.fieldByName(n).setFloat(0);
+        d.post();
+        return;
+    }
     d.fieldByName("CfopPara").setString(cfopPara);
     d.fieldByName("IcmsPara").setString(icmsPara);
     d.fieldByName("IpiDe").clear();
@@ -947,8 +976,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaChange(data::Field& f) 
     abreAliquota("AliquotaCofins", aberta);
 }
 
+// A reduction the user types (the mapping writes the document's or the rule's).
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& f) {
-    if (f.isNull()) return;
+    if (f.isNull() || mapeando_) return;
     const std::string icms = texto(*RxMemoryData, "IcmsPara");
     std::string m;
     if (icms.empty()) m = "Para informar uma % Redução é necessário informar o ICMS. Por Favor, Verifique!";
@@ -1056,4 +1086,78 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::botaoPesquisa(data::Dataset& d, c
     d.fieldByName(campo).setString(r);
     if (tipo == 7) atualizaFatorConversao(r);
     if (!mantemEdicao && d.state() != data::DatasetState::Browse) d.post();
+}
+
+// ---------------------------------------------------------------- automatic entry taxes
+
+namespace {
+
+std::string semDecimais(double v) { return rtl::floatToStr(v); }
+
+} // namespace
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::faltaRegra(const char* imposto, bool comEstados) {
+    data::Dataset& d = *RxMemoryData;
+    const bool devolucao = q_CategoriaEntrada->active() && numero(*q_CategoriaEntrada, "DEVOLUCAO") == 1;
+    std::string t = std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto + ": \r" +
+                    "Não foi encontrado uma Regra de impostos de " + imposto + " para entrada desse produto: \r" +
+                    " Produto: " + texto(d, "ProdutoPara") + " - " + texto(d, "ProdutoDescricao") + "\r" +
+                    " Categoria: " + data::valueAsString(SeqCategoriaEntrada) + " - " + lblCategoria->caption() + "\r";
+    if (comEstados)
+        return t + " UF Origem: " + UF + "\r UF Destino: " + UfEmpresa + "\r Natureza: " +
+               semDecimais(NaturezaEstabelecimento) + "\r Enquadramento: " +
+               (devolucao ? EnquadramentoClienteDescricao : EnquadramentoFornecedorDescricao);
+    return t + " Fornecedor: " + semDecimais(IdEntidade) + " - " + L_Remetente->caption() + "\r Data Entrada: " +
+           edt_Data->text() + "\rClassificação Fiscal: " + semDecimais(IdClassificacaoFiscal);
+}
+
+int TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::enquadramentoRegra() {
+    const bool devolucao = q_CategoriaEntrada->active() && numero(*q_CategoriaEntrada, "DEVOLUCAO") == 1;
+    return devolucao ? EnquadramentoCliente : EnquadramentoFornecedor;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento, const TributosICMS& icms) {
+    data::Dataset& d = *RxMemoryData;
+    TRetornaRegra r = RetornaRegraICMS(inteiro(data::valueAsString(SeqCategoriaEntrada)), UF, UfEmpresa,
+                                       NaturezaEstabelecimento, enquadramentoRegra(), IdClassificacaoFiscal,
+                                       edt_Data->dateOr());
+    if (!RegraEncontrada(r)) {
+        std::string m = faltaRegra("ICMS", true) + "\r Data Entrada: " + edt_Data->text();
+        throw rtl::Exception(m);
+    }
+    d.fieldByName("id_parametro_imp_ent_ICMS").setValue(r[0]);
+    d.fieldByName("CfopPara").setString(data::valueAsString(r[8]));
+    d.fieldByName("IcmsPara").setString(data::valueAsString(r[9]));
+    d.fieldByName("AliquotaIcms").setValue(r[10]);
+    d.fieldByName("ReducaoIcms").setValue(r[11]);
+    d.fieldByName("FORMATO_ICMS_ST_RETIDO").setValue(r[25]);
+    if (!retidoDoDocumento) return;
+    auto poe = [&d](const char* campo, const std::string& valor) {
+        if (!valor.empty()) d.fieldByName(campo).setFloat(ValorXml(valor));
+    };
+    poe("ALIQUOTA_ICMS_ST_RETIDO", icms.AliquotaICMSST);
+    poe("BASE_CALCULO_ICMS_ST_RETIDO", icms.BaseICMSST);
+    poe("ALIQUOTA_RED_ICMS_ST_RETIDO", icms.AliquotaICMSReducaoST);
+    poe("VALOR_ICMS_ST_RETIDO", icms.ValorICMSST);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
+    data::Dataset& d = *RxMemoryData;
+    TRetornaRegra r = RetornaRegraIPI(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
+                                      int(IdEntidade), edt_Data->dateOr());
+    if (!RegraEncontrada(r)) throw rtl::Exception(faltaRegra("IPI", false));
+    d.fieldByName("id_parametro_imp_ent_IPI").setValue(r[0]);
+    d.fieldByName("IpiPara").setString(data::valueAsString(r[5]));
+    d.fieldByName("AliquotaIPI").setValue(r[6]);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
+    data::Dataset& d = *RxMemoryData;
+    TRetornaRegra r = RetornaRegraPISCOFINS(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
+                                            enquadramentoRegra(), int(IdEntidade), edt_Data->dateOr());
+    if (!RegraEncontrada(r)) throw rtl::Exception(faltaRegra("PISCOFINS", true));
+    d.fieldByName("id_parametro_imp_ent_PISCOFINS").setValue(r[0]);
+    d.fieldByName("CofinsPara").setString(data::valueAsString(r[8]));
+    d.fieldByName("AliquotaPis").setValue(r[9]);
+    d.fieldByName("AliquotaCofins").setValue(r[10]);
 }

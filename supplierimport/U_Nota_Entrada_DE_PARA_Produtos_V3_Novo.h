@@ -151,12 +151,20 @@ private:
     [[noreturn]] void recusaCodigo(const char* texto, const char* titulo);
     data::Value tipoTributacao(const char* tabela, const char* coluna, const std::string& codigo, bool entrada);
     void abreAliquota(const char* campo, bool aberta);
+    // The rule steps of the automatic entry taxes on the current row; a missing rule raises
+    // its text.
+    void regraIcms(bool retidoDoDocumento, const supplierimport::TributosICMS& icms);
+    void regraIpi();
+    void regraPisCofins();
+    std::string faltaRegra(const char* imposto, bool comEstados);
+    int enquadramentoRegra();
     // A grid button: the lookup's answer into the field (posted unless `mantemEdicao`).
     void botaoPesquisa(data::Dataset& d, const char* campo, int tipo, bool mantemEdicao);
     // The current item row's own material as a number ("" when it is none).
     std::string materialDaLinha();
 
     bool aplicandoMaterial_ = false;
+    bool mapeando_ = false;
     // A CT-e parameter was written by the current booking.
     bool ParametroCteGravado = false;
 };

@@ -104,6 +104,11 @@ std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
         l.ALIQUOTA_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_ICMS_ST_RETIDO");
         l.VALOR_ICMS_ST_RETIDO = numero(d, "VALOR_ICMS_ST_RETIDO");
         l.ALIQUOTA_RED_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+        if (!d.fieldByName("FORMATO_ICMS_ST_RETIDO").isNull())
+            l.FORMATO_ICMS_ST_RETIDO = int(numero(d, "FORMATO_ICMS_ST_RETIDO"));
+        l.id_parametro_imp_ent_ICMS = numero(d, "id_parametro_imp_ent_ICMS");
+        l.id_parametro_imp_ent_IPI = numero(d, "id_parametro_imp_ent_IPI");
+        l.id_parametro_imp_ent_PISCOFINS = numero(d, "id_parametro_imp_ent_PISCOFINS");
         r.push_back(std::move(l));
     }
     return r;
@@ -415,7 +420,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
 
     // Booking items.
     const bool aceitaSemQuantidade = devolucao || numero(cat, "NOTA_COMPLEMENTO") == 1;
-    std::vector<LinhaItem> itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade);
+    std::vector<LinhaItem> itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico);
 
     // Unit conversions learnt from the document, and the category's mappings written back.
     auto gravaMapeamento = [&](const char* tabela, const char* de, const char* para, const std::string& chave,
@@ -568,7 +573,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "ALIQUOTA_RED_ICMS_ST_RETIDO,",
              "   VALOR_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, QUANTIDADE_CAIXA, SEQUENCIAL_NOTA_SAIDA, "
              "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE,",
-             "   IMPOSTO_AUTOMATICO, DESCONTO_NOTA)",
+             "   IMPOSTO_AUTOMATICO, DESCONTO_NOTA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
+             "ID_PARAMETRO_IMP_ENT_PISCOFINS)",
              " VALUES (KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :nota, :material, :almox, :unidade, :unidade_entrada, "
              ":aplicacao, :qtde, :qtde, :qtde_conversao,",
              "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
@@ -578,7 +584,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   :credita_st, :base_st, :aliq_st, :valor_st, :aliq_pis, :aliq_cofins, :aliq_pis, :aliq_cofins, "
              ":valor_pis, :valor_cofins, :credita_pc, :credita_pc,",
              "   :base_pis, :base_cofins, :base_st_ret, :aliq_st_ret, :aliq_red_st_ret, :valor_st_ret, :formato, "
-             ":caixa, :nota_saida, 1, 1, 1, 0)"},
+             ":caixa, :nota_saida, :liberado, :liberado, :imposto_automatico, 0, :regra_icms, :regra_ipi, :regra_pis)"},
             {{"nota", Value(seq)},
              {"material", Value(material)},
              {"almox", Value(it.CodigoAlmoxarifado)},
@@ -625,7 +631,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"valor_st_ret", Value(it.VALOR_ICMS_ST_RETIDO)},
              {"formato", it.FORMATO_ICMS_ST_RETIDO ? Value(*it.FORMATO_ICMS_ST_RETIDO) : Value()},
              {"caixa", Value(it.QtdeCxPc)},
-             {"nota_saida", nulo(it.SequencialNotaSaida)}});
+             {"nota_saida", nulo(it.SequencialNotaSaida)},
+             {"liberado", Value(vImpostoEntradaAutomatico ? 0 : 1)},
+             {"imposto_automatico", Value(vImpostoEntradaAutomatico ? 0 : 1)},
+             {"regra_icms", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_ICMS) : Value()},
+             {"regra_ipi", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_IPI) : Value()},
+             {"regra_pis", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_PISCOFINS) : Value()}});
         if (!nfe)
             gravaParametrosCte(material, rtl::upper(it.UnidadeMaterial), it.IcmsPara, icms, it.IpiPara, aliqIpiNfe,
                                it.CofinsPara, aliqPis, aliqCofins);

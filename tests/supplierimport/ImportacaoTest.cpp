@@ -10,6 +10,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "supplierimport/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "tests/support/StandInTest.h"
 
@@ -521,4 +522,104 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     EXPECT_TRUE(ui.scriptDone());
     delete F_PesquisaGlobal5;
     F_PesquisaGlobal5 = nullptr;
+}
+
+// ---------------------------------------------------------------- automatic entry taxes
+
+
+class RegrasAutomaticas : public Importacao {
+protected:
+    RegrasAutomaticas() {
+        exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (TO_DATE('01/06/2024', 'DD/MM/YYYY'))");
+        exec("UPDATE KALDO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 48 WHERE CODIGO_MATERIAL = 1001");
+    }
+    // An ICMS rule of category 1 for SP to SP, with the given match keys and validity.
+    void icms(int id, int natureza, int enquadramento, int classificacao, const char* cst,
+              const char* validade = "NULL, NULL") {
+        exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+             "UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, "
+             "DATA_INICIAL, DATA_FINAL, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ALIQUOTA_REDUCAO) "
+             "VALUES (" + std::to_string(id) + ", 1, 'SP', 'SP', " + std::to_string(natureza) + ", " +
+             std::to_string(enquadramento) + ", " + std::to_string(classificacao) + ", " + validade + ", 1102, '" + cst +
+             "', 18, 0)");
+    }
+    static double id(const supplierimport::TRetornaRegra& r) { return data::valueAsFloat(r.at(0)); }
+    rtl::DateTime hoje = rtl::DateTime::encode(2024, 6, 12, 15, 0);
+};
+
+TEST_F(RegrasAutomaticas, TheBestLevelOfAValidRuleWins) {
+    using supplierimport::RetornaRegraICMS;
+    icms(1, 0, 0, 0, "000");
+    icms(2, 2, 1, 48, "020");
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 2, 1, 48, hoje)), 2);   // level 1 before level 8
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 1, 1, 48, hoje)), 1);   // other nature: the general rule
+    EXPECT_EQ(id(RetornaRegraICMS(1, "RJ", "SP", 2, 1, 48, hoje)), 0);   // other state: none
+    exec("DELETE FROM KALDO_FIS.PARAMETRO_IMP_ENT_ICMS");
+    icms(3, 2, 0, 0, "000");
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 1, 0, 0, hoje)), 0);    // a set key never matches another value
+    // Validity by days: ended yesterday is out, starting later today is in.
+    icms(4, 0, 0, 0, "000", "NULL, TO_DATE('11/06/2024', 'DD/MM/YYYY')");
+    icms(5, 0, 0, 0, "000", "TO_DATE('12/06/2024 23:00', 'DD/MM/YYYY HH24:MI'), NULL");
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 0, 0, 0, hoje)), 5);
+    // IPI: the classification's rule of another entity at level 2; PIS/COFINS: a null entity is 0.
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "ID_ENTIDADE, ID_CLASSIFICACAO_FISCAL, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (7, 1, 555, 48, '050', 5)");
+    EXPECT_EQ(id(supplierimport::RetornaRegraIPI(1, 48, 901, hoje)), 7);
+    EXPECT_EQ(id(supplierimport::RetornaRegraIPI(1, 49, 901, hoje)), 0);
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "ID_CLASSIFICACAO_FISCAL, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (8, 1, 48, '50', "
+         "1.65, 7.6)");
+    auto pis = supplierimport::RetornaRegraPISCOFINS(1, 48, 0, 0, hoje);
+    ASSERT_EQ(pis.size(), 19u);
+    EXPECT_EQ(id(pis), 8);
+    EXPECT_EQ(data::valueAsString(pis[8]), "50");
+}
+
+TEST_F(RegrasAutomaticas, TheSwitchFollowsTheEntryDay) {
+    auto f = forma("nfe400.xml", "NFE");
+    EXPECT_FALSE(f->vImpostoEntradaAutomatico);   // no entry date yet
+    f->edt_Data->setText("01/06/2024");
+    EXPECT_TRUE(f->vImpostoEntradaAutomatico);
+    f->edt_Data->setText("31/05/2024");
+    EXPECT_FALSE(f->vImpostoEntradaAutomatico);
+}
+
+TEST_F(RegrasAutomaticas, ItemsTakeTheirCodesFromTheRulesAndTheBookingKeepsThem) {
+    icms(1, 0, 0, 0, "000");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (2, 1, '053', 0)");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (3, 1, '50', 1.65, 7.6)");
+    exec("INSERT INTO KALDO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, "
+         "CODIGO_MATERIAL_FORNECEDOR) VALUES (101, 501, 1002, 'FT-7')");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_TRUE(f->vImpostoEntradaAutomatico);
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 3);
+    EXPECT_EQ(campo(*f, 3, "CfopPara"), "1102");
+    EXPECT_EQ(campo(*f, 3, "IcmsPara"), "000");
+    EXPECT_EQ(campo(*f, 3, "AliquotaIcms"), "18");
+    EXPECT_EQ(campo(*f, 3, "IpiPara"), "053");
+    EXPECT_EQ(campo(*f, 3, "CofinsPara"), "50");
+    EXPECT_EQ(campo(*f, 3, "AliquotaPis"), "1,65");
+    EXPECT_EQ(campo(*f, 1, "BaseCalculoIcms"), "");   // no document values with the rules
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, IMPOSTO_AUTOMATICO, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
+                     "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS FROM KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1001", "0", "0", "1", "2", "3"}, {"1002", "0", "0", "1", "2", "3"}}));
+}
+
+TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
+    auto f = forma("nfe400.xml", "NFE");
+    try {
+        categoria(*f, "1");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rNão foi encontrado uma Regra de impostos de "
+                  "ICMS para entrada desse produto: \r Produto: 1001 - CAIXA PAPELAO 60X40\r Categoria: 1 - COMPRA DE "
+                  "INSUMOS\r UF Origem: SP\r UF Destino: SP\r Natureza: 0\r Enquadramento: Nulo\r Data Entrada: "
+                  "12/06/2024");
+    }
+    EXPECT_EQ(f->old_Categoria, 1);   // not tried again in this form
 }
