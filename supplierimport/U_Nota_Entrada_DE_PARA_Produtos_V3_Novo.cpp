@@ -240,6 +240,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     grpTitulos->setAlign(ui::Align::Bottom);
     pTituloPagar = create<ui::Panel>("pTituloPagar", grpTitulos);
     pTituloPagar->setAlign(ui::Align::Left);
+    sbInserirTitulo = create<ui::Button>("sbInserirTitulo", pTituloPagar, "+");
+    sbInserirTitulo->setHint("Inclui Titulo");
+    sbExcluirTitulo = create<ui::Button>("sbExcluirTitulo", pTituloPagar, "-");
+    sbExcluirTitulo->setHint("Exclui Titulo");
+    sbInserirTitulo->onClick = [this] { sbInserirTituloClick(); };
+    sbExcluirTitulo->onClick = [this] { sbExcluirTituloClick(); };
     cxGrid2 = create<ui::Grid>("cxGrid2", grpTitulos);
     cxGrid2->setAlign(ui::Align::Client);
     cxGrid2DBTableView1 = create<ui::GridView>("cxGrid2DBTableView1");
@@ -411,27 +417,135 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     atualizaDica();
 }
 
-// NF-e: one title per duplicata; CT-e: one per billing element, worth its original value.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereTitulo(std::optional<double> valor, const std::string& duplicata,
+                                                           std::optional<rtl::DateTime> vencimento,
+                                                           const std::string& razaoSocial, int sequencial, int aprovado) {
+    data::Dataset& t = *RxMTitulos;
+    t.append();
+    if (valor) t.fieldByName("Valor").setFloat(*valor);
+    t.fieldByName("NumeroDuplicata").setString(duplicata.substr(0, 7));
+    if (vencimento) t.fieldByName("DataVencimento").setDateTime(*vencimento);
+    t.fieldByName("Fornecedor").setFloat(codFornec);
+    t.fieldByName("RazaoSocial").setString(razaoSocial);
+    t.fieldByName("Sequencial").setInteger(sequencial);
+    t.fieldByName("Aprovado").setInteger(aprovado);
+    t.post();
+}
+
+std::optional<rtl::DateTime> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::dataEmissao() const {
+    rtl::DateTime d;
+    if (doc.DataEmissao == "//" || !rtl::tryStrToDate(doc.DataEmissao, d)) return std::nullopt;
+    return d;
+}
+
+std::unique_ptr<data::Query> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraTransportadora(const Value& categoria) {
+    return abre({"/*PRG# 1754*/ SELECT CASE WHEN NVL(C.FRETE, 0) = 1 AND NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0",
+                 "            AND NVL(K.UTILIZA_FECHAMENTO_FIN_FRETE, 0) = 1 THEN 1 ELSE 0 END GERA_TITULO_FRETE_AUTO,",
+                 "       P.NUMERO, P.PERCENTUAL, P.DIAS_VENCIMENTO, T.RAZAO_SOCIAL,",
+                 "       NVL(T.CRITERIO_APROVACAO_PARCELAS, 'T') CRITERIO_APROVACAO_PARCELAS,",
+                 "       (SELECT MAX(P2.NUMERO) FROM KALDO_VEN.TRANSP_PARAMETROS_PARCELAS P2",
+                 "         WHERE P2.ID_TRANSP_PARAMETROS_REGRAS = T.ID_TRANSP_PARAMETROS_REGRAS) ULTIMA_PARCELA",
+                 "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                 "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = :codigo_fornecedor",
+                 "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = F.ID_ENTIDADE",
+                 "  LEFT JOIN KALDO_VEN.TRANSP_PARAMETROS_PARCELAS P ON P.ID_TRANSP_PARAMETROS_REGRAS = "
+                 "T.ID_TRANSP_PARAMETROS_REGRAS",
+                 "  LEFT JOIN (SELECT MAX(UTILIZA_FECHAMENTO_FIN_FRETE) UTILIZA_FECHAMENTO_FIN_FRETE FROM KALDO.CONFIG_KALDO) K",
+                 "    ON 1 = 1",
+                 " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada",
+                 " ORDER BY P.NUMERO"},
+                {{"codigo_fornecedor", Value(codFornec)}, {"sequencial_categoria_entrada", categoria}});
+}
+
+// The carrier's instalments over the total: each its share (halves away from zero), the last
+// one the rest (at the load only for carriers that approve by instalments).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bool naCarga) {
+    const double total = ValorXmlOuZero(doc.ValorTotal);
+    double acumulado = 0;
+    int sequencial = 0;
+    for (r.first(); !r.eof(); r.next()) {
+        const bool porCriterio = texto(r, "CRITERIO_APROVACAO_PARCELAS") == "S";
+        const double numeroParcela = numero(r, "NUMERO"), ultima = numero(r, "ULTIMA_PARCELA");
+        double v;
+        if ((!naCarga || porCriterio) && numeroParcela == ultima) {
+            v = total - acumulado;
+        } else {
+            v = rtl::simpleRoundTo(numero(r, "PERCENTUAL") * total / 100, -2);
+            acumulado += v;
+        }
+        if (v <= 0) continue;
+        std::optional<rtl::DateTime> vencimento = dataEmissao();
+        if (vencimento) vencimento = rtl::DateTime(vencimento->value + numero(r, "DIAS_VENCIMENTO"));
+        const bool aprova = (!naCarga || porCriterio) && numeroParcela == 1 && ultima > 1;
+        insereTitulo(v, doc.NumeroNota, vencimento, naCarga ? nomeEmitente : texto(r, "RAZAO_SOCIAL"), ++sequencial,
+                     aprova ? 1 : 0);
+    }
+}
+
+// NF-e: one title per duplicata; CT-e: the carrier's payment rule, else one per billing element.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
     int sequencial = 1;
-    auto insere = [&](const std::string& valor, const std::string& duplicata, const std::string& vencimento) {
-        RxMTitulos->append();
-        if (!valor.empty()) RxMTitulos->fieldByName("Valor").setFloat(ValorXml(valor));
-        RxMTitulos->fieldByName("NumeroDuplicata").setString(duplicata.substr(0, 7));
-        if (vencimento != "//") RxMTitulos->fieldByName("DataVencimento").setDateTime(rtl::strToDate(vencimento));
-        RxMTitulos->fieldByName("Fornecedor").setFloat(codFornec);
-        RxMTitulos->fieldByName("RazaoSocial").setString(nomeEmitente);
-        RxMTitulos->fieldByName("Sequencial").setInteger(sequencial++);
-        RxMTitulos->fieldByName("Aprovado").setInteger(0);
-        RxMTitulos->post();
-    };
     if (especieDocumento == "NFe") {
-        for (const DuplicataDocumento& d : doc.duplicatas) insere(d.vDup, d.nDup, DataXmlTexto(d.dVenc));
+        for (const DuplicataDocumento& d : doc.duplicatas) {
+            rtl::DateTime venc;
+            insereTitulo(d.vDup.empty() ? std::nullopt : std::optional<double>(ValorXml(d.vDup)), d.nDup,
+                         rtl::tryStrToDate(DataXmlTexto(d.dVenc), venc) ? std::optional<rtl::DateTime>(venc) : std::nullopt,
+                         nomeEmitente, sequencial++, 0);
+        }
     } else {
-        for (const CobrancaCTe& c : doc.cobrancaCTe)
-            insere(!c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro, doc.NumeroNota, doc.DataEmissao);
+        auto regra = regraTransportadora(SeqCategoriaEntrada);
+        const bool automatica = !regra->isEmpty() && numero(*regra, "GERA_TITULO_FRETE_AUTO") == 1;
+        habilitaTitulos(!automatica);
+        if (automatica) {
+            titulosDaRegra(*regra, true);
+        } else {
+            for (const CobrancaCTe& c : doc.cobrancaCTe) {
+                const std::string& v = !c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro;
+                insereTitulo(v.empty() ? std::nullopt : std::optional<double>(ValorXml(v)), doc.NumeroNota, dataEmissao(),
+                             nomeEmitente, sequencial++, 0);
+            }
+        }
     }
     RxMTitulos->first();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::habilitaTitulos(bool livre) {
+    sbInserirTitulo->setEnabled(livre);
+    sbExcluirTitulo->setEnabled(livre);
+    cxGrid2DBTableView1->readOnly = !livre;
+}
+
+// A CT-e's titles again for the confirmed category (an NF-e keeps its duplicatas).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {
+    if (especieDocumento == "NFe") return;
+    auto regra = regraTransportadora(Value(inteiro(edt_CategoriaEntrada->text())));
+    RxMTitulos->close();
+    RxMTitulos->open();
+    const bool automatica = !regra->isEmpty() && numero(*regra, "GERA_TITULO_FRETE_AUTO") == 1;
+    habilitaTitulos(!automatica);
+    if (automatica) {
+        titulosDaRegra(*regra, false);
+    } else {
+        const std::string razao = regra->isEmpty() ? nomeEmitente : texto(*regra, "RAZAO_SOCIAL");
+        int sequencial = 0;
+        for (const CobrancaCTe& c : doc.cobrancaCTe)
+            insereTitulo(c.vOrig.empty() ? std::nullopt : std::optional<double>(ValorXml(c.vOrig)), doc.NumeroNota,
+                         dataEmissao(), razao, ++sequencial, 0);
+    }
+    RxMTitulos->first();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbInserirTituloClick() {
+    data::Dataset& t = *RxMTitulos;
+    t.append();
+    t.fieldByName("Fornecedor").setFloat(codFornec);
+    t.fieldByName("RazaoSocial").setString(nomeEmitente);
+    t.fieldByName("NumeroDuplicata").setString(doc.NumeroNota.substr(0, 7));
+    t.fieldByName("Aprovado").setInteger(0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick() {
+    if (RxMTitulos->active() && !RxMTitulos->isEmpty()) RxMTitulos->deleteRecord();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const std::string& chave,
@@ -529,6 +643,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         const bool quantidadeEditavel = numero(c, "DEVOLUCAO") == 1 || numero(c, "NOTA_COMPLEMENTO") == 1;
         for (const char* n : {"QuantidadeConvertida", "QuantidadeCompra"})
             cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
+        geraTitulosAutomaticos();
     }
     atualizaDica();
     HabilitaDesabilitaImpostoEntradaAutomatico();

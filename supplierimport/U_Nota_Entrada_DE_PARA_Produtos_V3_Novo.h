@@ -5,6 +5,8 @@
 // and category read and map the items (edt_CategoriaEntradaExit); "&Importar" books the
 // purchase invoice in one transaction (B_GravaClick).
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,12 @@ public:
     std::string abrePesquisa(int tipo);
     std::string executaPesquisa(const std::string& sql, int colunaPadrao);
 
+    /// @name Payable titles
+    // A CT-e's titles again for the confirmed category.
+    void geraTitulosAutomaticos();
+    void sbInserirTituloClick();
+    void sbExcluirTituloClick();
+
     /// @name Booking
     void B_GravaClick();
     // The CFOP direction of the item grid's current row; raises the refusal.
@@ -97,6 +105,7 @@ public:
     ui::GridView* cxGrid1DBBandedTableView1;
     ui::GroupBox* grpTitulos;
     ui::Panel* pTituloPagar;
+    ui::Button *sbInserirTitulo, *sbExcluirTitulo;
     ui::Grid* cxGrid2;
     ui::GridView* cxGrid2DBTableView1;
     ui::GroupBox* grpDocReferenciados;
@@ -118,6 +127,12 @@ private:
     void criaTabelas();
     void criaGrade();
     void preencheTitulos();
+    void insereTitulo(std::optional<double> valor, const std::string& duplicata, std::optional<rtl::DateTime> vencimento,
+                      const std::string& razaoSocial, int sequencial, int aprovado);
+    std::optional<rtl::DateTime> dataEmissao() const;
+    std::unique_ptr<data::Query> regraTransportadora(const data::Value& categoria);
+    void titulosDaRegra(data::Query& regra, bool naCarga);
+    void habilitaTitulos(bool livre);
     void preencheDocumentosReferenciados();
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
     void atualizaDica();

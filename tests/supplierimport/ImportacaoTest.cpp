@@ -623,3 +623,30 @@ TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
     }
     EXPECT_EQ(f->old_Categoria, 1);   // not tried again in this form
 }
+
+TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, RELACIONAR_DOCUMENTOS = 0 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO.CONFIG_KALDO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE, "
+         "ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (1, 'TRANSPORTES RAPIDO', 902, 5, 'S')");
+    exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 5, 1, 33.333, 10)");
+    exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 5, 2, 66.667, 40)");
+    auto f = forma("cte300.xml", "CTE");
+    // Before the category the CT-e's billing gives the title, and the user may change it.
+    ASSERT_EQ(f->RxMTitulos->recordCount(), 1);
+    EXPECT_TRUE(f->sbInserirTitulo->enabled());
+    categoria(*f, "3");
+    data::Dataset& t = *f->RxMTitulos;
+    ASSERT_EQ(t.recordCount(), 2);
+    t.first();
+    EXPECT_DOUBLE_EQ(t.fieldByName("Valor").asFloat(), 116.67);   // 33.333 % of 350.00, halves away from zero
+    EXPECT_EQ(rtl::formatDateTime("dd/mm/yyyy", t.fieldByName("DataVencimento").asDateTime()), "13/06/2024");
+    EXPECT_EQ(t.fieldByName("Aprovado").asInteger(), 1);
+    EXPECT_EQ(t.fieldByName("RazaoSocial").asString(), "TRANSPORTES RAPIDO");
+    t.next();
+    EXPECT_DOUBLE_EQ(t.fieldByName("Valor").asFloat(), 233.33);   // the last takes the rest
+    EXPECT_EQ(t.fieldByName("Aprovado").asInteger(), 0);
+    EXPECT_FALSE(f->sbInserirTitulo->enabled());
+    EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
+}
