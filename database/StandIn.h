@@ -77,9 +77,6 @@ bool seedDemoEDoc(data::Connection& c);
 // suppliers, entry categories, invoices of the last weeks in several situations, received
 // documents with manifestations and a transport-platform CT-e. Does nothing when they are
 // there already; returns whether it wrote anything.
-// A 44-digit access key of the demo documents: state 35, June 2024, the issuer's CNPJ, model,
-// series 1, the number and its check digit.
-std::string chaveAcessoDemo(const std::string& cnpj, int modelo, int numero);
 bool seedDemoNotasEntrada(data::Connection& c);
 // The stored NF-e 4.00 of the received document 77502 (after seedDemoNotasEntrada), with the
 // materials, supplier links and category mappings its import finds.

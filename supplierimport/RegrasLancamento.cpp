@@ -35,6 +35,15 @@ std::optional<std::string> RecusaCfopEntrada(bool nfe, const std::string& cfopDe
 
 namespace {
 
+// An NF-e item takes the rates of its group's last row, a CT-e item those of its first.
+void copiaAliquotas(const LinhaItem& de, LinhaItem& para) {
+    para.AliquotaIPI = de.AliquotaIPI;
+    para.AliquotaPis = de.AliquotaPis;
+    para.AliquotaCofins = de.AliquotaCofins;
+    para.AliquotaIcms = de.AliquotaIcms;
+    para.AliquotaIcmsST = de.AliquotaIcmsST;
+}
+
 double codigo(const std::string& s) {
     double v = 0;
     return rtl::tryStrToFloat(s, v) ? v : 0;
@@ -68,13 +77,7 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
             item.id_parametro_imp_ent_IPI = primeira.id_parametro_imp_ent_IPI;
             item.id_parametro_imp_ent_PISCOFINS = primeira.id_parametro_imp_ent_PISCOFINS;
         }
-        if (!nfe) {
-            item.AliquotaIPI = primeira.AliquotaIPI;
-            item.AliquotaPis = primeira.AliquotaPis;
-            item.AliquotaCofins = primeira.AliquotaCofins;
-            item.AliquotaIcms = primeira.AliquotaIcms;
-            item.AliquotaIcmsST = primeira.AliquotaIcmsST;
-        }
+        if (!nfe) copiaAliquotas(primeira, item);
         double pis = 0, cofins = 0;
         size_t j = i;
         for (; j < linhas.size() && codigo(linhas[j].ProdutoPara) == codigo(primeira.ProdutoPara) &&
@@ -103,13 +106,7 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
                 item.CofinsPara = l.CofinsPara;
                 item.IpiPara = l.IpiPara;
             }
-            if (nfe) {
-                item.AliquotaIPI = l.AliquotaIPI;
-                item.AliquotaPis = l.AliquotaPis;
-                item.AliquotaCofins = l.AliquotaCofins;
-                item.AliquotaIcms = l.AliquotaIcms;
-                item.AliquotaIcmsST = l.AliquotaIcmsST;
-            }
+            if (nfe) copiaAliquotas(l, item);
             item.ReducaoIcms = l.ReducaoIcms;
             item.BaseCalculoIcmsST += l.BaseCalculoIcmsST;
             item.ValorIcmsST += l.ValorIcmsST;
