@@ -116,7 +116,7 @@ void TF_Dados_XML_Novo::ImportaXML(const Value& CodigoEmpresa) {
     codEmpresa = CodigoEmpresa;
     auto q = U_KALDO::detail::abre(
         {"/*PRG# 1755*/ SELECT P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_USUARIO, P.XML_SENHA, P.EDOC_DELIMITADOR,",
-         "       P.IDENTIFICACAO_AMBIENTE_NFE, KALDO.SO_NUMERO(E.CGC) CNPJ",
+         "       P.IDENTIFICACAO_AMBIENTE_NFE, E.CGC CNPJ",
          "  FROM KALDO_NFE.PARAMETROS P JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
          " WHERE P.CODIGO_EMPRESA = :codigo_empresa"},
         {{"codigo_empresa", CodigoEmpresa}});
@@ -133,7 +133,10 @@ void TF_Dados_XML_Novo::ImportaXML(const Value& CodigoEmpresa) {
     const std::string host = rtl::trim(texto("XML_HOST"));
     ServerURL = (host.substr(0, 4) != "http" ? "http://" + host : host) + ":" + texto("XML_PORTA");
     grupo_ = texto("XML_GRUPO");
-    cnpj_ = texto("CNPJ");
+    // the CNPJ without its punctuation; letters stay (alphanumeric CNPJ)
+    cnpj_.clear();
+    for (char ch : rtl::upper(texto("CNPJ")))
+        if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z')) cnpj_ += ch;
     IdHTTP1.configura(ServerURL, cnpj_, grupo_, texto("XML_USUARIO"), texto("XML_SENHA"));
     RGPTIPO->setItemIndex(0);
     showModal();

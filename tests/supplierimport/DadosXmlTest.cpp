@@ -171,6 +171,17 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
     EXPECT_EQ(servidor.requestCount(), std::size(casos) - 1);   // none for the empty key
 }
 
+TEST_F(DadosXml, AnAlphanumericCompanyCnpjKeepsItsLetters) {
+    exec("UPDATE KALDO_FIS.EMPRESA SET CGC = '12.abc.345/01de-35'");
+    servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::text("ERRO;Exception;x"));
+    abre([](TF_Dados_XML_Novo& f) {
+        f.edt_ChaveAcesso->setText(kChaveNFe);
+        f.B_ImportaClick();
+    });
+    EXPECT_EQ(servidor.lastRequest().header("cnpj"), "12ABC34501DE35");
+    EXPECT_EQ(servidor.lastRequest().param("cnpj"), "12ABC34501DE35");
+}
+
 TEST_F(DadosXml, ANotFoundReplyGivesTheStepsToTheUser) {
     servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::text("ERRO;EspdManNFeHandleNotFoundException;x"));
     abre([](TF_Dados_XML_Novo& f) {
