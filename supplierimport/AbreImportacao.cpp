@@ -18,6 +18,7 @@ void abre(TF_Nota_Entrada_Novo& browser, const TF_Nota_Entrada_Novo::ImportacaoD
     f->ExecutaWS(d.especie);
     f->codigo_fornecedor = d.codigoFornecedor.isNull() ? 0 : data::valueAsFloat(d.codigoFornecedor);
     f->nEspecie = d.especie;
+    f->conexaoEDoc = &browser.IdHTTP1;
     f->aposGravar = [&browser, empresa](double sequencial) {
         data::Query& q = *browser.Q_Nota_Entrada;
         q.close();

@@ -4,12 +4,14 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Shell.h"
+#include "platform/net/Http.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
-#include "purchases/JanelaNotaEntrada.h"
 #include "supplierimport/RegraImpostoEntrada.h"
 
 using data::Value;
@@ -81,7 +83,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
                                         "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
     lbPreenchimento->setFontColor(ui::clRed);
     btnPreview = create<ui::Button>("btnPreview", pnlCabecalho, "&DANFE");
-    btnPreview->onClick = [] { AcaoIndisponivel("DANFE"); };
+    btnPreview->onClick = [this] { btnPreviewClick(); };
     FirstTabField = edt_Data;
 
     criaTabelas();
@@ -1275,4 +1277,25 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
     d.fieldByName("CofinsPara").setString(data::valueAsString(r[8]));
     d.fieldByName("AliquotaPis").setValue(r[9]);
     d.fieldByName("AliquotaCofins").setValue(r[10]);
+}
+
+// ---------------------------------------------------------------- preview
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnPreviewClick() {
+    if (!conexaoEDoc) throw rtl::Exception("A conexão com o Manager eDoc não foi configurada.");
+    const std::filesystem::path arquivo = files::tempFolder() / (files::safeFileName(nChaveAcesso) + ".pdf");
+    // the manager answers with the address of the PDF
+    const std::string endereco =
+        rtl::trim(conexaoEDoc->busca("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + net::urlEncode(nChaveAcesso) + "&Url=1"));
+    if (endereco.rfind("http://", 0) == 0 || endereco.rfind("https://", 0) == 0) {
+        try {
+            net::Request r;
+            r.url = endereco;
+            r.service = "Manager eDoc";
+            r.downloadTo = arquivo.string();
+            net::send(r);
+        } catch (const std::exception&) {
+        }
+    }
+    files::openFile(arquivo);
 }

@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
+#include "purchases/ConexaoEDoc.h"
 #include "supplierimport/DocumentoFornecedor.h"
 #include "supplierimport/RegrasLancamento.h"
 
@@ -33,6 +34,8 @@ public:
     struct {
         std::string XML;   // the document's text (UTF-8)
     } XMLDocument1;
+    // The purchase-invoice browser's connection to the e-document manager (the preview's).
+    const ConexaoEDoc* conexaoEDoc = nullptr;
 
     /// @name Binding and loading
     // Binds the XML text as an NF-e ("NFE") or a CT-e (any other kind) and keeps the
@@ -62,6 +65,10 @@ public:
     void geraTitulosAutomaticos();
     void sbInserirTituloClick();
     void sbExcluirTituloClick();
+
+    /// @name Preview
+    // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
+    void btnPreviewClick();
 
     /// @name Booking
     void B_GravaClick();

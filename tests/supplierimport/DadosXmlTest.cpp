@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "platform/files/FileIO.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Shell.h"
 #include "platform/net/Base64.h"
 #include "platform/net/testing/StandinServer.h"
 #include "platform/rtl/Exceptions.h"
@@ -255,4 +257,33 @@ TEST_F(DadosXml, CtrlShiftMSwitchesTheDeveloperMode) {
     });
     // Each show starts with the mode off.
     abre([](TF_Dados_XML_Novo& f) { EXPECT_FALSE(f.vAtivaModoDesenvolvedor); });
+}
+
+TEST_F(DadosXml, TheDanfePreviewFetchesThePdfTheManagerPointsTo) {
+    servidor.on("GET", "/ManagerAPIWeb/nfe/imprime", net::testing::Reply::text(servidor.url("/pdf/danfe.pdf")));
+    servidor.on("GET", "/pdf/danfe.pdf", net::testing::Reply::text("%PDF-1.4 danfe"));
+    std::vector<std::string> aberto;
+    files::setShellLauncher([&aberto](const std::vector<std::string>& argv) {
+        aberto = argv;
+        return true;
+    });
+    ConexaoEDoc conexao;
+    conexao.configura(servidor.url(), "11222333000181", "GRUPO1", "edoc", "segredo");
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo f(nullptr);
+    f.nChaveAcesso = "../" + std::string(kChaveNFe);
+    EXPECT_THROW(f.btnPreviewClick(), rtl::Exception);   // without the browser's connection
+    f.conexaoEDoc = &conexao;
+    f.btnPreviewClick();
+    files::setShellLauncher({});
+    auto pedidos = servidor.requests();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0].param("ChaveNota"), "../" + std::string(kChaveNFe));
+    EXPECT_EQ(pedidos[0].param("Url"), "1");
+    EXPECT_EQ(pedidos[0].header("grupo"), "GRUPO1");
+    ASSERT_FALSE(aberto.empty());
+    const fs::path pdf = aberto.back();
+    // the key names the file inside the temporary folder, never a path out of it
+    EXPECT_EQ(pdf.lexically_normal().parent_path(), (files::tempFolder() / "x.pdf").lexically_normal().parent_path());
+    EXPECT_EQ(files::readTextFile(pdf), "%PDF-1.4 danfe");
+    fs::remove(pdf);
 }
