@@ -1,6 +1,7 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/bases/U_Preview.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
@@ -56,8 +57,10 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     setName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
     setCaption("Importação de XML CTe 3.00 e NFe 4.00");
     setWindowState(ui::WindowState::Maximized);
+    B_Novo->setCaption("&Imprimir Divergencias");
     B_Novo->setVisible(false);
     Novo1->visible = false;
+    B_Novo->onClick = [this] { B_NovoClick(); };
     B_Grava->setCaption("&Importar");
     B_Grava->onClick = [this] { B_GravaClick(); };
 
@@ -88,6 +91,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 
     criaTabelas();
     criaGrade();
+    criaRelatorio();
 
     pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
     pnlGerandoNota->setVisible(false);
@@ -1298,4 +1302,94 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnPreviewClick() {
         }
     }
     files::openFile(arquivo);
+}
+
+// ---------------------------------------------------------------- divergence report
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaRelatorio() {
+    using report::BandKind;
+    Q_Divergencia = create<data::Query>("Q_Divergencia");
+    Q_Divergencia->sql = {"/*PRG# 1754*/ SELECT X.DATA_IMPORTACAO, X.USUARIO_IMPORTACAO, X.CHAVE_NFE, X.CODIGO_EMPRESA,",
+                          "       X.CODIGO_RETORNO_SEFAZ, S.DESCRICAO_SEFAZ, E.RAZAO_SOCIAL",
+                          "  FROM KALDO_MAT.DIVERGENCIA_XML X",
+                          "  JOIN KALDO_MAT.DIVERGENCIAS_SEFAZ S ON S.CODIGO_RETORNO_SEFAZ = X.CODIGO_RETORNO_SEFAZ",
+                          "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = X.CODIGO_EMPRESA",
+                          " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND X.DATA_IMPORTACAO = :DATA_IMPORTACAO"};
+    pipeline_ = std::make_unique<report::DatasetPipeline>(*Q_Divergencia);
+    auto& r = ppRDivergencia;
+    r.title = "RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA";
+    r.page = report::PageSetup::a4();
+    r.pipeline = pipeline_.get();
+    auto& cab = r.addBand(BandKind::PageHeader, "ppHeaderBand1", 34);
+    report::Item logo;
+    logo.kind = report::ItemKind::Image;
+    logo.name = "ppImageLogo";
+    logo.width = 42.9;
+    logo.height = 14.8;
+    logo_ = &cab.add(logo);
+    auto& titulo = cab.label("lblTitulo", 60, 0, 137, 6, "RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA");
+    titulo.font.bold = true;
+    titulo.font.size = 10;
+    titulo.align = report::Align::Right;
+    cab.label("lblEmpresa", 0, 17, 20, 5, "Empresa:").font.bold = true;
+    cab.dataText("RAZAO_SOCIAL", 20, 17, 150, 5, "RAZAO_SOCIAL");
+    struct Coluna {
+        const char *titulo, *campo;
+        double x, largura;
+    };
+    static const Coluna colunas[] = {{"Data Importação", "DATA_IMPORTACAO", 0, 28},
+                                     {"Usuário", "USUARIO_IMPORTACAO", 29, 30},
+                                     {"Cód. Divergencia", "CODIGO_RETORNO_SEFAZ", 60, 25},
+                                     {"Descrição Divergencia", "DESCRICAO_SEFAZ", 86, 60},
+                                     {"Chave NFe", "CHAVE_NFE", 147, 50}};
+    auto& d = r.addBand(BandKind::Detail, "ppDetailBand1", 5);
+    for (const Coluna& c : colunas) {
+        cab.label(std::string("lbl") + c.campo, c.x, 27, c.largura, 5, c.titulo).font.bold = true;
+        d.dataText(c.campo, c.x, 0, c.largura, 4.5, c.campo);
+    }
+    auto& rod = r.addBand(BandKind::PageFooter, "ppFooterBand1", 8);
+    rod.label("lblSistema", 0, 1, 50, 4.5, "Sistemas Corporativos - KALDO");
+    rod.label("lblUsuario", 55, 1, 15, 4.5, "Usuário:");
+    usuario_ = &rod.label("lblUsuarioNome", 70, 1, 40, 4.5, "");
+    rod.label("lblEmissao", 112, 1, 16, 4.5, "Emissão:");
+    report::Item emissao;
+    emissao.kind = report::ItemKind::SysData;
+    emissao.sysData = report::SysDataKind::DateTime;
+    emissao.name = "ppSystemVariableEmissao";
+    emissao.displayFormat = "dd/mm/yyyy h:nn";
+    emissao.left = 128;
+    emissao.top = 1;
+    emissao.width = 35;
+    emissao.height = 4.5;
+    rod.add(emissao);
+    report::Item pagina = emissao;
+    pagina.sysData = report::SysDataKind::PageNofM;
+    pagina.name = "ppSystemVariablePagina";
+    pagina.displayFormat.clear();
+    pagina.left = 165;
+    pagina.width = 30;
+    pagina.align = report::Align::Right;
+    rod.add(pagina);
+    r.beforeStart = [this](report::Report&) { ppRDivergenciaBeforePrint(); };
+}
+
+// The logo once per report; the user at every printing.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint() {
+    if (logo_->visible && !logoCarregado_) {
+        logoCarregado_ = true;
+        try {
+            if (auto l = U_KALDO::LogotipoEmpresa()) logo_->image = *l;
+        } catch (...) {
+        }
+    }
+    usuario_->text = U_KALDO::UsuarioAtual();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick() {
+    Q_Divergencia->close();
+    Q_Divergencia->paramByName("CODIGO_EMPRESA").setValue(Value(CodigoEmpresa));
+    Q_Divergencia->paramByName("DATA_IMPORTACAO").setValue(Value(rtl::now().dateOnly()));
+    Q_Divergencia->open();
+    ui::Released<TF_Preview> preview(new TF_Preview(this));
+    preview->Execute(ppRDivergencia);
 }

@@ -14,6 +14,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
 #include "platform/data/Query.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 #include "purchases/ConexaoEDoc.h"
@@ -66,9 +68,14 @@ public:
     void sbInserirTituloClick();
     void sbExcluirTituloClick();
 
-    /// @name Preview
+    /// @name Preview and report
     // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
     void btnPreviewClick();
+    // "&Imprimir Divergencias" (hidden, as "&Novo"): the tax authority's divergences of the
+    // NF-e imported today for the company, in the report viewer.
+    void B_NovoClick();
+    data::Query* Q_Divergencia;
+    report::Report ppRDivergencia;
 
     /// @name Booking
     void B_GravaClick();
@@ -186,6 +193,11 @@ private:
     std::string materialDaLinha();
 
     bool aplicandoMaterial_ = false;
+    void criaRelatorio();
+    void ppRDivergenciaBeforePrint();
+    std::unique_ptr<report::DatasetPipeline> pipeline_;
+    report::Item *logo_ = nullptr, *usuario_ = nullptr;
+    bool logoCarregado_ = false;
     bool mapeando_ = false;
     // A CT-e parameter was written by the current booking.
     bool ParametroCteGravado = false;

@@ -2,9 +2,11 @@
 // category and booking the purchase invoice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/bases/U_Preview.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/rtl/DateTime.h"
@@ -649,4 +651,30 @@ TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
     EXPECT_EQ(t.fieldByName("Aprovado").asInteger(), 0);
     EXPECT_FALSE(f->sbInserirTitulo->enabled());
     EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
+}
+
+TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
+    rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 9, 0));
+    exec("INSERT INTO KALDO_MAT.DIVERGENCIAS_SEFAZ VALUES (217, 'NF-e não consta na base de dados da SEFAZ')");
+    exec("INSERT INTO KALDO_MAT.DIVERGENCIA_XML VALUES (1, 1, TO_DATE('12/06/2024', 'DD/MM/YYYY'), 'COMPRADOR', "
+         "'35240699888777000166550010000045671000045679', 217)");
+    exec("INSERT INTO KALDO_MAT.DIVERGENCIA_XML VALUES (2, 1, TO_DATE('11/06/2024', 'DD/MM/YYYY'), 'COMPRADOR', "
+         "'35240699888777000166550010000045681000045684', 217)");
+    auto f = forma("nfe400.xml", "NFE");
+    std::vector<std::string> textos;
+    ui.onModal<TF_Preview>([&](TF_Preview& p) {
+        p.NumEdit1->setFocus();
+        ASSERT_NE(p.Documento(), nullptr);
+        for (const report::Page& pg : p.Documento()->pages)
+            for (const auto& e : pg.elements) textos.push_back(e.text);
+        p.B_Sair->click();
+    });
+    f->Novo1->click();
+    rtl::clearNow();
+    auto tem = [&](const std::string& s) { return std::find(textos.begin(), textos.end(), s) != textos.end(); };
+    EXPECT_TRUE(tem("RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA"));
+    EXPECT_TRUE(tem("FRIGORIFICO DEMO"));
+    EXPECT_TRUE(tem("35240699888777000166550010000045671000045679"));
+    EXPECT_FALSE(tem("35240699888777000166550010000045681000045684"));   // another day
+    EXPECT_TRUE(tem("COMPRADOR"));
 }
