@@ -352,6 +352,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaA
     std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
     if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
         vImpostoEntradaAutomatico = true;
+    // with the rules the own tax codes are theirs; the supplier's stay read-only anyway
+    for (const char* c : {"CfopPara", "IcmsPara", "IpiPara", "CofinsPara"})
+        cxGrid1DBBandedTableView1->columnByFieldName(c)->readOnly = vImpostoEntradaAutomatico;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {

@@ -582,6 +582,7 @@ TEST_F(RegrasAutomaticas, TheSwitchFollowsTheEntryDay) {
     EXPECT_FALSE(f->vImpostoEntradaAutomatico);   // no entry date yet
     f->edt_Data->setText("01/06/2024");
     EXPECT_TRUE(f->vImpostoEntradaAutomatico);
+    EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->readOnly);
     f->edt_Data->setText("31/05/2024");
     EXPECT_FALSE(f->vImpostoEntradaAutomatico);
 }
