@@ -190,12 +190,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     ExecutaOnExit();
     verificaAntesDeGravar();
     data::Database& db = data::Database::byName("Data_Base");
-    const bool propria = !db.inTransaction();
-    if (propria) db.startTransaction();
+    if (!db.inTransaction()) db.startTransaction();
     try {
         gravaNota();
-        ImportacaoGravando = true;
-        if (propria) db.commit();
+        db.commit();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
         SequencialNotaEntrada = 0;
@@ -207,7 +205,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml",
                  " WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial"},
                 {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(SequencialNotaEntrada)}});
-    if (db.inTransaction() && propria) db.commit();
+    if (db.inTransaction()) db.commit();
     if (!ImportacaoMultiCTeOculta)
         ui::messageBox("Documento " + doc.NumeroNota + " - Dados Importados com sucesso.", "Informação",
                        ui::MsgType::Information);
