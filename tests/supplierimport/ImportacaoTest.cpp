@@ -269,6 +269,15 @@ TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
     f->edt_CategoriaEntrada->setText("0");
     EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Categoria de Entrada deve ser informada.");
+    // Titles of another supplier need the user's word.
+    f->edt_CategoriaEntrada->setText("1");
+    f->RxMTitulos->first();
+    f->RxMTitulos->edit();
+    f->RxMTitulos->fieldByName("Fornecedor").setFloat(502);
+    f->RxMTitulos->post();
+    ui.answerNext("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.", ui::Result_No);
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada!");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
 }
 
