@@ -33,6 +33,9 @@ public:
     std::string nChaveAcesso;
     std::string nEspecie;
     double codigo_fornecedor = 0;
+    // The cost distribution of an unattended CT-e import: account and cost object.
+    double MultiCte_CONTA = 0, MultiCte_OBJETO_CUSTO = 0;
+    std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
     struct {
         std::string XML;   // the document's text (UTF-8)
     } XMLDocument1;
@@ -167,6 +170,14 @@ private:
                             double aliqCofins);
     void gravaDocumentosReferenciados(double sequencial);
     std::vector<supplierimport::LinhaItem> linhasGrade();
+    // The cost rows the booking adds: the unattended CT-e's and the freight category's.
+    struct Custo {
+        int id_item = 0;
+        std::string ProdutoPara;
+        double CodigoAlmoxarifado = 0, CodigoContaContabil = 0, Valor = 0;
+        std::optional<double> CodigoObjetoCusto;
+    };
+    std::vector<Custo> distribuicaoAutomatica(const std::vector<supplierimport::LinhaItem>& linhas);
     // Checks and follow-ups of the tax codes of a grid row (armed by Confere).
     bool cfopPermitido(const std::string& cfop);
     void CfopParaValidate(data::Field& f);

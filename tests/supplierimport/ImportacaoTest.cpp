@@ -362,6 +362,8 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
          "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
     exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
          "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'A', '35240611222333000181550020000099991000099990')");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 3100, OBJETO_CUSTO_FRETE = 77 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
     auto f = forma("cte300.xml", "CTE");
     categoria(*f, "3");
     ASSERT_EQ(f->RxMemoryData->recordCount(), 1);
@@ -396,6 +398,10 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     EXPECT_EQ(valor("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
                     seq),
               "NS");
+    // A freight category distributes the freight to its account and cost object.
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + seq),
+              (std::vector<std::vector<std::string>>{{"2001", "10", "3100", "77", "350"}}));
     // The stored parameter of the line stays the only one.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"), "1");
 }
