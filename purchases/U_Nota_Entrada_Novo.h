@@ -165,6 +165,8 @@ public:
     // How the supplier-document import registers its window for every browser.
     using AberturaImportacao = std::function<void(TF_Nota_Entrada_Novo&, const ImportacaoDocumento&)>;
     static AberturaImportacao& ImportacaoRegistrada();
+    // The same for the hidden booking of a transport-platform CT-e.
+    static AberturaImportacao& ImportacaoOcultaRegistrada();
     std::string ValidaSituacaoDocumento(const std::string& situacao);
     void cxButton1Click();
     void btnExportaExcelClick();

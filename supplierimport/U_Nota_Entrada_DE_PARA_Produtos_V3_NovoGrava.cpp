@@ -26,8 +26,9 @@ namespace {
 std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
 double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
 
-// A box, then a silent stop.
+// A box, then a silent stop; the text itself during an unattended import.
 [[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr) {
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
     ui::messageBox(t, ".:: Informação ::.", ui::MsgType::Information);
     if (foco && foco->canFocus()) foco->setFocus();
     throw rtl::Abort();
@@ -217,6 +218,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
                        "está \"AUTORIZADA\"!\rChave de acesso: " + chave + "\rÉ necessário verificar a situação da nota "
                        "primeiro.";
             if (!erro.empty()) {
+                if (ImportacaoMultiCTeOculta) throw rtl::Exception(erro);
                 ui::messageDlg(erro, ui::MsgType::Error, ui::Buttons_OK);
                 throw rtl::Abort();
             }

@@ -12,6 +12,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "purchases/Importacao.h"
+#include "supplierimport/AbreImportacao.h"
 #include "supplierimport/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "tests/support/StandInTest.h"
@@ -693,4 +695,37 @@ TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
     EXPECT_TRUE(tem("35240699888777000166550010000045671000045679"));
     EXPECT_FALSE(tem("35240699888777000166550010000045681000045684"));   // another day
     EXPECT_TRUE(tem("COMPRADOR"));
+}
+
+TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
+         "(51, 1, 'F', '35240611222333000181550010000077771000077775')");
+    supplierimport::ImportacaoOculta o;
+    o.empresa = 1;
+    o.ufEmpresa = "SP";
+    o.chave = "35240655444333000122570010000008881000008885";
+    o.xml = fixture("cte300.xml");
+    o.categoria = 3;
+    o.conta = 4100;
+    o.objetoCusto = 12;
+    // A referenced NF-e not booked yet: the refusal comes back as the error, nothing shown.
+    try {
+        supplierimport::ImportaCTeOculto(nullptr, o);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()).find("Atenção! Não foi encontrada a Nota de Entrada ou Saída"), 0u);
+        EXPECT_NE(std::string(e.what()).find("35240611222333000181550020000099991000099990"), std::string::npos);
+    }
+    EXPECT_TRUE(ui.messages().empty());
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
+         "(52, 1, 'F', '35240611222333000181550020000099991000099990')");
+    supplierimport::ImportaCTeOculto(nullptr, o);
+    EXPECT_FALSE(ImportacaoMultiCTeOculta);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(linhas("SELECT N.NOTA_ENTRADA, N.CODIGO_FORNECEDOR, I.CODIGO_MATERIAL, C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, "
+                     "C.VALOR FROM KALDO_MAT.NOTA_ENTRADA N JOIN KALDO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_NOTA_ENTRADA = "
+                     "N.SEQUENCIAL_NOTA_ENTRADA JOIN KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA C ON C.SEQUENCIAL_NOTA_ENTRADA = "
+                     "N.SEQUENCIAL_NOTA_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"888", "502", "2001", "4100", "12", "350"}}));
 }
