@@ -78,6 +78,9 @@ bool seedDemoEDoc(data::Connection& c);
 // documents with manifestations and a transport-platform CT-e. Does nothing when they are
 // there already; returns whether it wrote anything.
 bool seedDemoNotasEntrada(data::Connection& c);
+// The stored NF-e 4.00 of the received document 77502 (after seedDemoNotasEntrada), with the
+// materials, supplier links and category mappings its import finds.
+bool seedDemoImportacao(data::Connection& c);
 // Demo rows of the payables (after the company): suppliers, a title species, commitments,
 // cost objects and five payable titles, open, overdue and settled, with cost lines, an
 // occurrence and a payment. Does nothing when they are there already; returns whether it

@@ -1,9 +1,15 @@
 #include "host/DemoJanelas.h"
 
+
 #include "platform/data/Field.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/rtl/Format.h"
+#include "purchases/DocumentoRecebido.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 namespace host {
 
@@ -96,6 +102,40 @@ void historicoNotaEntrada(ui::Form& f) {
     if (!q.active() || !q.locate("MDE", data::Value("Sim/Confirmado"))) return;
     if (ui::GridColumn* mde = b->tela().view_NotasEntrada->columnByFieldName("ULTIMO_EVENTO"))
         ui::runUserAction([&] { mde->clickButton(); });
+}
+
+// The tax authority's check of the key is not part of the demo: the import opens as the
+// browser's "Gerar Nota Entrada" opens it once the key was found authorised.
+void importaNotaDemo(ui::Form& f) {
+    auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
+    if (!b) return;
+    mostraAba(f, "tsImportacaoXML");
+    auto q = U_KALDO::detail::abre({"SELECT R.CHAVE, R.NNF, X.ARQUIVO_XML FROM KALDO_FIS.MDE_CONSULTARETORNO R",
+                                    "  JOIN KALDO_FIS.MDE_XMLNFE X ON X.CHAVE = R.CHAVE",
+                                    " WHERE R.ID_MDECONSULTARETORNO = 9202"});
+    if (q->isEmpty()) return;
+    const data::Blob xml = q->fieldByName("ARQUIVO_XML").value().blob();
+    TF_Nota_Entrada_Novo::ImportacaoDocumento d;
+    d.empresa = data::Value(1);
+    d.ufEmpresa = "SP";
+    d.chave = q->fieldByName("CHAVE").asString();
+    d.especie = "NFE";
+    d.numero = q->fieldByName("NNF").value();
+    d.xml.assign(xml.begin(), xml.end());
+    d.documento = purchases::LeDocumentoRecebido(d.xml);
+    d.codigoFornecedor = data::Value(9102);
+    ui::runUserAction([&] { b->abreImportacaoDocumento(d); });
+}
+
+void lancaImportacaoDemo(ui::Form& f) {
+    auto* v3 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(&f);
+    if (!v3) return;
+    ui::runUserAction([&] {
+        v3->edt_Data->setText(rtl::formatDateTime("dd/mm/yyyy", U_KALDO::ServerDateTime()));
+        v3->edt_CategoriaEntrada->setText("9001");
+        v3->edt_CategoriaEntradaExit();
+    });
+    clica(f, "B_Grava");
 }
 
 } // namespace host

@@ -51,6 +51,7 @@
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "supplierimport/AbreImportacao.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +107,10 @@ public:
                 } else if (!comAbas(f) || !conexao_ || !host::fotografaAbas(f, *conexao_, foto)) {
                     salva(w->grab().toImage(), f.className());
                 }
-                if (f.className() == "TF_Nota_Entrada_Novo") host::historicoNotaEntrada(f);
+                if (f.className() == "TF_Nota_Entrada_Novo") {
+                    host::historicoNotaEntrada(f);
+                    host::importaNotaDemo(f);
+                }
                 if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
                     detalheMostrado_ = true;
                     detalheDemo(f);
@@ -392,6 +396,7 @@ int main(int argc, char** argv) {
         standin::seedDemoEDoc(*conexao);
         standin::seedDemoNotasFaturadas(*conexao);
         standin::seedDemoNotasEntrada(*conexao);
+        standin::seedDemoImportacao(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
@@ -497,6 +502,9 @@ int main(int argc, char** argv) {
                         host::encerraPathFindDemo(*conexao);
                     }
                 }
+                // the received NF-e 77502 imported and booked from the browser's "Importação XML"
+                supplierimport::RegistraImportacao();
+                driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
                 host::mostraNotasEntrada();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it

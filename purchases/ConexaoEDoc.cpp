@@ -33,6 +33,8 @@ std::string ConexaoEDoc::postFormulario(const std::string& caminho, const std::s
     return net::send(r).body;
 }
 
+std::string ConexaoEDoc::busca(const std::string& caminho) const { return net::send(pedido(net::Method::Get, caminho)).body; }
+
 void ConexaoEDoc::baixa(const std::string& caminho, const std::string& arquivo) const {
     net::Request r = pedido(net::Method::Get, caminho);
     r.downloadTo = arquivo;

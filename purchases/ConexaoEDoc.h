@@ -19,6 +19,8 @@ public:
     // by the caller (application/x-www-form-urlencoded); the reply's text. Transport
     // failures and error statuses raise net errors.
     std::string postFormulario(const std::string& caminho, const std::string& campo, const std::string& valor) const;
+    // GET of serverURL + `caminho`: the reply's text (the supplier-document import's fetch).
+    std::string busca(const std::string& caminho) const;
     // GET of serverURL + `caminho` into a file (the DANFE preview of the imports).
     void baixa(const std::string& caminho, const std::string& arquivo) const;
 

@@ -162,6 +162,11 @@ public:
     // The supplier-document import window on the document (replaceable; until that window
     // exists, the action says it is not available yet).
     std::function<void(const ImportacaoDocumento&)> abreImportacaoDocumento;
+    // How the supplier-document import registers its window for every browser.
+    using AberturaImportacao = std::function<void(TF_Nota_Entrada_Novo&, const ImportacaoDocumento&)>;
+    static AberturaImportacao& ImportacaoRegistrada();
+    // The same for the hidden booking of a transport-platform CT-e.
+    static AberturaImportacao& ImportacaoOcultaRegistrada();
     std::string ValidaSituacaoDocumento(const std::string& situacao);
     void cxButton1Click();
     void btnExportaExcelClick();

@@ -190,7 +190,15 @@ void TF_Nota_Entrada_Novo::criaImportacaoXML() {
     b_InverterSelecao->onClick = [this] { InverterSelecao(); };
     btnExportaExcel->onClick = [this] { btnExportaExcelClick(); };
 
-    abreImportacaoDocumento = [](const ImportacaoDocumento&) { AcaoIndisponivel("Gerar Nota Entrada"); };
+    abreImportacaoDocumento = [this](const ImportacaoDocumento& d) {
+        if (ImportacaoRegistrada()) ImportacaoRegistrada()(*this, d);
+        else AcaoIndisponivel("Gerar Nota Entrada");
+    };
+}
+
+TF_Nota_Entrada_Novo::AberturaImportacao& TF_Nota_Entrada_Novo::ImportacaoRegistrada() {
+    static AberturaImportacao abertura;
+    return abertura;
 }
 
 // ---------------------------------------------------------------- list and its columns

@@ -69,9 +69,16 @@ void TF_Nota_Entrada_Novo::criaMultiCTe() {
 
     btnImportarMultiCTE->onClick = [this] { btnImportarMultiCTEClick(); };
     btnPosicinarInconcistencia->onClick = [this] { btnPosicinarInconcistenciaClick(); };
-    importaCTeOculto = [](const ImportacaoDocumento&) {
-        throw rtl::Exception("A ação \"Importar Multi CTe\" ainda não está disponível nesta versão do sistema.");
+    importaCTeOculto = [this](const ImportacaoDocumento& d) {
+        if (!ImportacaoOcultaRegistrada())
+            throw rtl::Exception("A ação \"Importar Multi CTe\" ainda não está disponível nesta versão do sistema.");
+        ImportacaoOcultaRegistrada()(*this, d);
     };
+}
+
+TF_Nota_Entrada_Novo::AberturaImportacao& TF_Nota_Entrada_Novo::ImportacaoOcultaRegistrada() {
+    static AberturaImportacao abertura;
+    return abertura;
 }
 
 void TF_Nota_Entrada_Novo::NotificarErroMultiCTE(const std::exception& e) {

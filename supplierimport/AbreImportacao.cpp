@@ -1,0 +1,88 @@
+#include "supplierimport/AbreImportacao.h"
+
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
+#include "purchases/Importacao.h"
+#include "purchases/U_Nota_Entrada_Novo.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+namespace supplierimport {
+
+namespace {
+
+void abre(TF_Nota_Entrada_Novo& browser, const TF_Nota_Entrada_Novo::ImportacaoDocumento& d) {
+    ui::Released<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f(new TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(&browser));
+    const double empresa = data::valueAsFloat(d.empresa);
+    f->CodigoEmpresa = empresa;
+    f->UfEmpresa = d.ufEmpresa;
+    f->nChaveAcesso = d.chave;
+    f->XMLDocument1.XML = d.xml;
+    f->ExecutaWS(d.especie);
+    f->codigo_fornecedor = d.codigoFornecedor.isNull() ? 0 : data::valueAsFloat(d.codigoFornecedor);
+    f->nEspecie = d.especie;
+    f->conexaoEDoc = &browser.IdHTTP1;
+    f->aposGravar = [&browser, empresa](double sequencial) {
+        data::Query& q = *browser.Q_Nota_Entrada;
+        q.close();
+        q.paramByName("CODIGO_EMPRESA").setValue(data::Value(empresa));
+        q.paramByName("ELIMINAR_FILTRO_DATA").setInteger(1);
+        for (const char* s : {"ABERTA", "DIVERGENTE", "FECHADA", "ADVERTENCIA", "CANCELADA", "DENEGADA", "AG_ANALISE",
+                              "ANALISADO"})
+            q.paramByName(s).setString("S");
+        q.paramByName("CHAVE").setValue(data::Value(sequencial));
+        q.open();
+    };
+    f->showModal();
+}
+
+void oculta(TF_Nota_Entrada_Novo& browser, const TF_Nota_Entrada_Novo::ImportacaoDocumento& d) {
+    data::Query& p = *browser.tela().Q_ParametroMultiCte;
+    ImportacaoOculta o;
+    o.empresa = data::valueAsFloat(d.empresa);
+    o.ufEmpresa = d.ufEmpresa;
+    o.chave = d.chave;
+    o.xml = d.xml;
+    o.categoria = browser.id_categoria_MultiCTe;
+    o.conta = p.fieldByName("MULTICTE_CONTA_CONTABIL").asFloat();
+    o.objetoCusto = p.fieldByName("MULTICTE_OBJETO_CUSTO").asFloat();
+    o.descricaoConta = p.fieldByName("DESCR_CONTA_CONTABIL_MC").asString();
+    o.descricaoObjetoCusto = p.fieldByName("DESCR_OBJETO_CUSTO_MC").asString();
+    ImportaCTeOculto(&browser, o);
+}
+
+const bool registrada = (RegistraImportacao(), true);
+
+} // namespace
+
+void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d) {
+    struct Restaura {
+        bool antes = ImportacaoMultiCTeOculta;
+        ~Restaura() { ImportacaoMultiCTeOculta = antes; }
+    } restaura;
+    ui::Released<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f(new TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(dono));
+    ImportacaoMultiCTeOculta = true;   // the form's creation cleared it
+    f->CodigoEmpresa = d.empresa;
+    f->UfEmpresa = d.ufEmpresa;
+    f->nChaveAcesso = d.chave;
+    f->nEspecie = "CTE";
+    f->XMLDocument1.XML = d.xml;
+    f->ExecutaWS("CTE");
+    f->edt_Data->setDate(U_KALDO::ServerDateTime().dateOnly());
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    f->CarregaDadosNotaFiscal();
+    f->edt_CategoriaEntrada->setText(rtl::floatToStr(d.categoria));
+    f->edt_CategoriaEntradaExit();
+    f->MultiCte_CONTA = d.conta;
+    f->MultiCte_DESCR_CONTA_CONTABIL_MC = d.descricaoConta;
+    f->MultiCte_OBJETO_CUSTO = d.objetoCusto;
+    f->MultiCte_DESCR_OBJETO_CUSTO_MC = d.descricaoObjetoCusto;
+    f->B_GravaClick();
+}
+
+void RegistraImportacao() {
+    TF_Nota_Entrada_Novo::ImportacaoRegistrada() = &abre;
+    TF_Nota_Entrada_Novo::ImportacaoOcultaRegistrada() = &oculta;
+}
+
+} // namespace supplierimport

@@ -1,0 +1,31 @@
+#pragma once
+// The purchase-invoice browser's "Gerar Nota Entrada" opens the V3 import form on the
+// checked document; after a booking the browser lists the new invoice.
+#include <string>
+
+#include "platform/data/Value.h"
+
+namespace ui {
+class Component;
+}
+
+namespace supplierimport {
+
+// What the hidden booking of a transport-platform CT-e is given.
+struct ImportacaoOculta {
+    double empresa = 0;
+    std::string ufEmpresa, chave, xml;
+    double categoria = 0;
+    double conta = 0, objetoCusto = 0;
+    std::string descricaoConta, descricaoObjetoCusto;
+};
+
+// Books the CT-e through the V3 import form without showing it: load, today's entry date,
+// the category, the cost distribution of the parameters and the booking; every refusal
+// arrives as an exception.
+void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d);
+
+// Registers the import form with the purchase-invoice browser (done once at load).
+void RegistraImportacao();
+
+} // namespace supplierimport

@@ -1,0 +1,1399 @@
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/bases/U_Preview.h"
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/files/Folders.h"
+#include "platform/files/Shell.h"
+#include "platform/net/Http.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+#include "purchases/Importacao.h"
+#include "supplierimport/RegraImpostoEntrada.h"
+
+using data::Value;
+using U_KALDO::detail::abre;
+using namespace supplierimport;
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+
+namespace {
+
+std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
+double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
+
+void editando(data::Dataset& d) {
+    if (d.state() != data::DatasetState::Edit && d.state() != data::DatasetState::Insert) d.edit();
+}
+
+const char* descricaoEnquadramento(int v) {
+    switch (v) {
+    case 0: return "Nulo";
+    case 1: return "Consumidor";
+    case 2: return "Simples Nacional";
+    }
+    return nullptr;
+}
+
+const char* descricaoNatureza(int v) {
+    static const char* n[] = {"Nulo", "Distribuidor", "Fabricante", "Operador Logístico", "Importador"};
+    return v >= 0 && v <= 4 ? n[v] : nullptr;
+}
+
+// Whole number of an edit's text; 0 when it is no number.
+int inteiro(const std::string& s) {
+    double v = 0;
+    return rtl::tryStrToFloat(rtl::trim(s), v) ? int(v) : 0;
+}
+
+} // namespace
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner)
+    : TF_DetailGrid5(owner) {
+    setName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
+    setCaption("Importação de XML CTe 3.00 e NFe 4.00");
+    setWindowState(ui::WindowState::Maximized);
+    B_Novo->setCaption("&Imprimir Divergencias");
+    B_Novo->setVisible(false);
+    Novo1->visible = false;
+    B_Novo->onClick = [this] { B_NovoClick(); };
+    B_Grava->setCaption("&Importar");
+    B_Grava->onClick = [this] { B_GravaClick(); };
+
+    pnlCabecalho = create<ui::Panel>("pnlCabecalho", this);
+    pnlCabecalho->setAlign(ui::Align::Top);
+    create<ui::Label>("lbRemetente", pnlCabecalho, "Emitente:");
+    L_Remetente = create<ui::Label>("L_Remetente", pnlCabecalho);
+    create<ui::Label>("lbDocumento", pnlCabecalho, "Documento:");
+    L_Documento = create<ui::Label>("L_Documento", pnlCabecalho);
+    create<ui::Label>("lbValor", pnlCabecalho, "Valor:");
+    L_Valor = create<ui::Label>("L_Valor", pnlCabecalho);
+    create<ui::Label>("lbDataEmi", pnlCabecalho, "Data Emissão");
+    edt_DataEmi = create<ui::DateEdit>("edt_DataEmi", pnlCabecalho);
+    create<ui::Label>("lbData", pnlCabecalho, "Data Entrada");
+    edt_Data = create<ui::DateEdit>("edt_Data", pnlCabecalho);
+    create<ui::Label>("lbCategoria", pnlCabecalho, "Categoria Entrada");
+    edt_CategoriaEntrada = create<ui::Edit>("edt_CategoriaEntrada", pnlCabecalho);
+    edt_CategoriaEntrada->setNumbersOnly(true);
+    b_Pesquisa = create<ui::Button>("b_Pesquisa", pnlCabecalho, "...");
+    b_Pesquisa->setHint("Pesquisar categorias de entrada (F3)");
+    lblCategoria = create<ui::Label>("lblCategoria", pnlCabecalho);
+    lbPreenchimento = create<ui::Label>("lbPreenchimento", pnlCabecalho,
+                                        "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
+    lbPreenchimento->setFontColor(ui::clRed);
+    btnPreview = create<ui::Button>("btnPreview", pnlCabecalho, "&DANFE");
+    btnPreview->onClick = [this] { btnPreviewClick(); };
+    FirstTabField = edt_Data;
+
+    criaTabelas();
+    criaGrade();
+    criaRelatorio();
+
+    pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
+    pnlGerandoNota->setVisible(false);
+
+    edt_CategoriaEntrada->onExit = [this] { edt_CategoriaEntradaExit(); };
+    edt_CategoriaEntrada->onChange = [this] { edt_CategoriaEntradaChange(); };
+    edt_CategoriaEntrada->onKeyDown = [this](int& k, ui::ShiftState) {
+        if (k == ui::key::F3) b_Pesquisa->click();
+    };
+    edt_Data->onChange = [this] {
+        atualizaDica();
+        HabilitaDesabilitaImpostoEntradaAutomatico();
+    };
+    b_Pesquisa->onClick = [this] { b_PesquisaClick(); };
+    onShow = [this] { FormShow(); };
+    ImportacaoMultiCTeOculta = false;
+    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
+    created();
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() {
+    if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
+    using data::FieldType;
+    RxMemoryData = create<data::MemTable>("RxMemoryData");
+    struct Campo {
+        const char* nome;
+        FieldType tipo;
+        int tamanho;
+    };
+    static const Campo itens[] = {
+        {"ProdutoDe", FieldType::String, 20},          {"ProdutoDescricao", FieldType::String, 40},
+        {"ProdutoQtde", FieldType::Float, 0},          {"ProdutoUnitario", FieldType::Float, 0},
+        {"ProdutoValor", FieldType::Float, 0},         {"ProdutoValorLiquido", FieldType::Float, 0},
+        {"UnidadeMedida", FieldType::String, 20},      {"ProdutoPara", FieldType::String, 20},
+        {"DescricaoProdutoPara", FieldType::String, 60}, {"NotaRemessa", FieldType::Integer, 0},
+        {"UnidadeMaterial", FieldType::String, 20},    {"QtdeCxPc", FieldType::Integer, 0},
+        {"QuantidadeCompra", FieldType::Float, 0},     {"FatorConversao", FieldType::Float, 0},
+        {"UnidadeEstoque", FieldType::String, 20},     {"QuantidadeConvertida", FieldType::Float, 0},
+        {"AplicacaoDireta", FieldType::Integer, 0},    {"CodigoAlmoxarifado", FieldType::Float, 0},
+        {"AgruparMaterial", FieldType::String, 20},    {"CfopDe", FieldType::String, 20},
+        {"CfopPara", FieldType::String, 20},           {"IcmsDe", FieldType::String, 20},
+        {"IcmsPara", FieldType::String, 20},           {"AliquotaIcms", FieldType::Float, 0},
+        {"ReducaoIcms", FieldType::Float, 0},          {"FORMATO_ICMS_ST_RETIDO", FieldType::Float, 0},
+        {"BASE_CALCULO_ICMS_ST_RETIDO", FieldType::Float, 0}, {"ALIQUOTA_ICMS_ST_RETIDO", FieldType::Float, 0},
+        {"VALOR_ICMS_ST_RETIDO", FieldType::Float, 0}, {"ALIQUOTA_RED_ICMS_ST_RETIDO", FieldType::Float, 0},
+        {"IpiDe", FieldType::String, 20},              {"IpiPara", FieldType::String, 20},
+        {"AliquotaIPI", FieldType::Float, 0},          {"CofinsDe", FieldType::String, 20},
+        {"CofinsPara", FieldType::String, 20},         {"AliquotaPis", FieldType::Float, 0},
+        {"AliquotaCofins", FieldType::Float, 0},       {"BaseCalculoIcms", FieldType::Float, 0},
+        {"ValorIcms", FieldType::Float, 0},            {"BaseCalculoIcmsST", FieldType::Float, 0},
+        {"AliquotaIcmsST", FieldType::Float, 0},       {"ValorIcmsST", FieldType::Float, 0},
+        {"BaseCalculoIPI", FieldType::Float, 0},       {"ValorIPI", FieldType::Float, 0},
+        {"BaseCalculoPIS", FieldType::Float, 0},       {"BaseCalculoCofins", FieldType::Float, 0},
+        {"ValorPIS", FieldType::Float, 0},             {"ValorCofins", FieldType::Float, 0},
+        {"DescontoItem", FieldType::Float, 0},         {"ValorFrete", FieldType::Float, 0},
+        {"DespesasAcessorias", FieldType::Float, 0},   {"id_item", FieldType::Integer, 0},
+        {"SequencialNotaSaida", FieldType::Integer, 0}, {"PctReducaoAliq", FieldType::Integer, 0},
+        {"id_parametro_imp_ent_ICMS", FieldType::Float, 0}, {"id_parametro_imp_ent_IPI", FieldType::Float, 0},
+        {"id_parametro_imp_ent_PISCOFINS", FieldType::Float, 0},
+    };
+    for (const Campo& c : itens) RxMemoryData->addField(c.nome, c.tipo, c.tamanho);
+    for (const char* n : {"ProdutoQtde"}) RxMemoryData->fieldByName(n).setDisplayFormat("#,###,##0.00");
+    for (const char* n : {"ProdutoUnitario", "ProdutoValor", "ProdutoValorLiquido"})
+        RxMemoryData->fieldByName(n).setDisplayFormat("###,###,###,##0.00");
+    for (const char* n : {"QuantidadeCompra", "QuantidadeConvertida"})
+        RxMemoryData->fieldByName(n).setDisplayFormat("#,0.000");
+    for (const char* n : {"AliquotaIcms", "AliquotaIPI"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.00");
+    for (const char* n : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->fieldByName(n).setDisplayFormat(",00.0000");
+    RxMemoryData->onNewRecord = [](data::Dataset& d) {
+        for (const char* n : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
+            d.fieldByName(n).setFloat(0);
+    };
+    RxMemoryData->fieldByName("ProdutoPara").onChange = [this](data::Field&) { aplicaMaterial(); };
+    RxMemoryData->fieldByName("FatorConversao").onChange = [this](data::Field& f) {
+        if (f.isNull()) return;
+        data::Dataset& d = *RxMemoryData;
+        d.fieldByName("QuantidadeCompra").setFloat(numero(d, "ProdutoQtde"));
+        d.fieldByName("QuantidadeConvertida").setFloat(rtl::roundTo(numero(d, "ProdutoQtde") * f.asFloat(), -3));
+    };
+    RxMemoryData->fieldByName("CfopPara").onValidate = [this](data::Field& f) { CfopParaValidate(f); };
+    RxMemoryData->fieldByName("IcmsPara").onValidate = [this](data::Field& f) { IcmsParaValidate(f); };
+    RxMemoryData->fieldByName("IcmsPara").onChange = [this](data::Field& f) { IcmsParaChange(f); };
+    RxMemoryData->fieldByName("IpiPara").onValidate = [this](data::Field& f) { IpiParaValidate(f); };
+    RxMemoryData->fieldByName("IpiPara").onChange = [this](data::Field& f) { IpiParaChange(f); };
+    RxMemoryData->fieldByName("CofinsPara").onValidate = [this](data::Field& f) { CofinsParaValidate(f); };
+    RxMemoryData->fieldByName("CofinsPara").onChange = [this](data::Field& f) { CofinsParaChange(f); };
+    RxMemoryData->fieldByName("ReducaoIcms").onValidate = [this](data::Field& f) { ReducaoIcmsValidate(f); };
+    DS_RxMemoryData = create<data::DataSource>("DS_RxMemoryData");
+    DS_RxMemoryData->setDataSet(RxMemoryData);
+
+    RxMTitulos = create<data::MemTable>("RxMTitulos");
+    RxMTitulos->addField("Fornecedor", FieldType::Float);
+    RxMTitulos->addField("RazaoSocial", FieldType::String, 100);
+    RxMTitulos->addField("NumeroDuplicata", FieldType::String, 7);
+    RxMTitulos->addField("Valor", FieldType::Float).setDisplayFormat("###,###,##0.00");
+    RxMTitulos->addField("Sequencial", FieldType::Integer);
+    RxMTitulos->addField("DataVencimento", FieldType::Date);
+    RxMTitulos->addField("Aprovado", FieldType::Integer);
+    RxMTitulos->addField("Adiantamento", FieldType::Integer);
+    RxMTitulos->addField("SequencialTitulo", FieldType::Float);
+    DS_RxMTitulos = create<data::DataSource>("DS_RxMTitulos");
+    DS_RxMTitulos->setDataSet(RxMTitulos);
+
+    RxMemoryDocRelacionados = create<data::MemTable>("RxMemoryDocRelacionados");
+    RxMemoryDocRelacionados->addField("Nota", FieldType::Float);
+    RxMemoryDocRelacionados->addField("DataEmissao", FieldType::String, 100);
+    RxMemoryDocRelacionados->addField("especie", FieldType::String, 7);
+    RxMemoryDocRelacionados->addField("serie", FieldType::String, 19);
+    RxMemoryDocRelacionados->addField("chaveacesso", FieldType::String, 44);
+    RxMemoryDocRelacionados->addField("Mod", FieldType::String, 20);
+    RxMemoryDocRelacionados->addField("Valor", FieldType::String, 20);
+    RxMemoryDocRelacionados->addField("NotaNaoEncontrada", FieldType::Integer);
+    RxMemoryDocRelacionados->addField("sequencial_nota", FieldType::Float);
+    RxMemoryDocRelacionados->addField("tipo_doc", FieldType::String, 10);
+    RxMemoryDocRelacionados->addField("situacao", FieldType::String, 30);
+    DS_RxMemoryDocRelacionados = create<data::DataSource>("DS_RxMemoryDocRelacionados");
+    DS_RxMemoryDocRelacionados->setDataSet(RxMemoryDocRelacionados);
+
+    q_CategoriaEntrada = create<data::Query>("q_CategoriaEntrada");
+    q_CategoriaEntrada->sql = {
+        "/*PRG# 1754*/ SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", C.DESCRICAO \"Descrição\",",
+        "       C.RELACIONAR_DOCUMENTOS, NVL(C.DEVOLUCAO, 0) DEVOLUCAO, NVL(C.REALIZAR_APONTAMENTO_RET_REM, 0) "
+        "REALIZAR_APONTAMENTO_RET_REM,",
+        "       C.UTILIZA_QUANTIDADE_CAIXA, NVL(C.NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO, NVL(C.SERVICOS, 0) SERVICOS,",
+        "       C.ID_MODALIDADE_TRANSPORTE, NVL(C.SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA,",
+        "       NVL(C.CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(C.EXIGE_ORDEM_COMPRA_ANIMAIS, 0) "
+        "EXIGE_ORDEM_COMPRA_ANIMAIS,",
+        "       NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO, NVL(C.FRETE, 0) FRETE,",
+        "       NVL(C.PERMITIR_TRANSP_INTERESTADUAL, 0) PERMITIR_TRANSP_INTERESTADUAL, C.EMPENHO_FRETE, C.OBJETO_CUSTO_FRETE,",
+        "       NVL(C.OBTER_CONTA_DOC_REFERENCIADO, 0) OBTER_CONTA_DOC_REFERENCIADO",
+        "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+        " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"};
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
+    grpDocReferenciados = create<ui::GroupBox>("grpDocReferenciados", this, "Documentos Referenciados");
+    grpDocReferenciados->setAlign(ui::Align::Bottom);
+    cxGrid3 = create<ui::Grid>("cxGrid3", grpDocReferenciados);
+    cxGrid3->setAlign(ui::Align::Client);
+    cxGrid3DBTableView1 = create<ui::GridView>("cxGrid3DBTableView1");
+    cxGrid3->setView(cxGrid3DBTableView1);
+    cxGrid3DBTableView1->setDataSource(DS_RxMemoryDocRelacionados);
+    for (auto [c, t] : {std::pair{"Mod", "Modelo"}, {"Nota", "Nota"}, {"DataEmissao", "Data Emissão"},
+                        {"especie", "Espécie"}, {"serie", "Série"}, {"chaveacesso", "Chave Acesso"}})
+        cxGrid3DBTableView1->addColumn(c, t);
+    cxGrid3DBTableView1->addColumn("NotaNaoEncontrada", "NotaNaoEncontrada")->visible = false;
+    cxGrid3DBTableView1->addColumn("tipo_doc", "Tipo Doc.");
+
+    grpTitulos = create<ui::GroupBox>("grpTitulos", this, "Títulos a Pagar");
+    grpTitulos->setAlign(ui::Align::Bottom);
+    pTituloPagar = create<ui::Panel>("pTituloPagar", grpTitulos);
+    pTituloPagar->setAlign(ui::Align::Left);
+    sbInserirTitulo = create<ui::Button>("sbInserirTitulo", pTituloPagar, "+");
+    sbInserirTitulo->setHint("Inclui Titulo");
+    sbExcluirTitulo = create<ui::Button>("sbExcluirTitulo", pTituloPagar, "-");
+    sbExcluirTitulo->setHint("Exclui Titulo");
+    sbInserirTitulo->onClick = [this] { sbInserirTituloClick(); };
+    sbExcluirTitulo->onClick = [this] { sbExcluirTituloClick(); };
+    cxGrid2 = create<ui::Grid>("cxGrid2", grpTitulos);
+    cxGrid2->setAlign(ui::Align::Client);
+    cxGrid2DBTableView1 = create<ui::GridView>("cxGrid2DBTableView1");
+    cxGrid2->setView(cxGrid2DBTableView1);
+    cxGrid2DBTableView1->setDataSource(DS_RxMTitulos);
+    for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
+                        {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
+        cxGrid2DBTableView1->addColumn(c, t);
+
+    cxGrid1 = create<ui::Grid>("cxGrid1", this);
+    cxGrid1->setAlign(ui::Align::Client);
+    cxGrid1DBBandedTableView1 = create<ui::GridView>("cxGrid1DBBandedTableView1");
+    cxGrid1->setView(cxGrid1DBBandedTableView1);
+    ui::GridView* v = cxGrid1DBBandedTableView1;
+    v->setDataSource(DS_RxMemoryData);
+    v->bands = {{"Itens", 0, true}, {"Material", 0, true}, {"CFOP", 0, true}, {"ICMS", 0, true},
+                {"ICMS ST", 0, true}, {"IPI", 0, true},      {"PIS/COFINS", 0, true}};
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int banda;
+        bool somenteLeitura;
+    };
+    static const Coluna colunas[] = {
+        {"ProdutoDe", "Código", 0, true},          {"ProdutoDescricao", "Descrição", 0, false},
+        {"ProdutoQtde", "Qtde", 0, true},          {"ProdutoUnitario", "Unitário", 0, true},
+        {"ProdutoValor", "Valor Bruto", 0, true},  {"ProdutoValorLiquido", "Valor Líquido", 0, true},
+        {"UnidadeMedida", "Und", 0, false},        {"ProdutoPara", "Código", 1, false},
+        {"DescricaoProdutoPara", "Descrição", 1, true}, {"UnidadeMaterial", "Und", 1, false},
+        {"QuantidadeCompra", "Qtde Compra", 1, true}, {"FatorConversao", "Fator", 1, false},
+        {"UnidadeEstoque", "Und Estoque", 1, true}, {"QuantidadeConvertida", "Qtde Estoque", 1, true},
+        {"AplicacaoDireta", "Ap.D", 1, true},      {"CodigoAlmoxarifado", "Almox", 1, false},
+        {"AgruparMaterial", "Agrupar Qtde*", 1, false}, {"CfopDe", "DE", 2, true},
+        {"CfopPara", "PARA", 2, false},            {"IcmsDe", "DE", 3, true},
+        {"IcmsPara", "PARA", 3, false},            {"AliquotaIcms", "Alíq.", 3, false},
+        {"ReducaoIcms", "% Redução", 3, false},    {"FORMATO_ICMS_ST_RETIDO", "Formato", 4, false},
+        {"BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", 4, false}, {"ALIQUOTA_ICMS_ST_RETIDO", "Alíq.", 4, false},
+        {"VALOR_ICMS_ST_RETIDO", "Valor", 4, false}, {"ALIQUOTA_RED_ICMS_ST_RETIDO", "Alíq Red.", 4, false},
+        {"IpiDe", "DE", 5, true},                  {"IpiPara", "PARA", 5, false},
+        {"AliquotaIPI", "Alíq.", 5, false},        {"CofinsDe", "DE", 6, true},
+        {"CofinsPara", "PARA", 6, false},          {"AliquotaPis", "Alíq.PIS", 6, false},
+        {"AliquotaCofins", "Alíq.COF", 6, false},
+    };
+    for (const Coluna& c : colunas) {
+        ui::GridColumn* col = v->addColumn(c.campo, c.titulo);
+        col->band = c.banda;
+        col->readOnly = c.somenteLeitura;
+    }
+    for (auto [campo, largura] : {std::pair{"ProdutoDescricao", 220}, {"DescricaoProdutoPara", 220},
+                                  {"ProdutoValor", 90}, {"ProdutoValorLiquido", 90}, {"QuantidadeCompra", 80},
+                                  {"QuantidadeConvertida", 80}, {"UnidadeEstoque", 70}, {"AgruparMaterial", 80}})
+        v->columnByFieldName(campo)->width = largura;
+    for (auto [campo, largura] : {std::pair{"RazaoSocial", 260}, {"DataVencimento", 90}, {"Valor", 90}})
+        cxGrid2DBTableView1->columnByFieldName(campo)->width = largura;
+    cxGrid3DBTableView1->columnByFieldName("chaveacesso")->width = 320;
+    struct Botao {
+        ui::GridView* view;
+        data::Dataset* dados;
+        const char* campo;
+        int tipo;
+        bool mantemEdicao;
+    };
+    const Botao botoes[] = {{v, RxMemoryData, "ProdutoPara", 0, false},   {v, RxMemoryData, "CfopPara", 1, false},
+                            {v, RxMemoryData, "IcmsPara", 2, false},      {v, RxMemoryData, "IpiPara", 3, false},
+                            {v, RxMemoryData, "CofinsPara", 4, false},    {v, RxMemoryData, "CodigoAlmoxarifado", 5, true},
+                            {v, RxMemoryData, "UnidadeMaterial", 7, false}, {cxGrid2DBTableView1, RxMTitulos, "Fornecedor", 6, true}};
+    for (const Botao& b : botoes) {
+        ui::GridColumn* c = b.view->columnByFieldName(b.campo);
+        c->buttons = {"..."};
+        c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
+    }
+    ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
+    agrupa->kind = ui::ColumnKind::CheckBox;
+    agrupa->valueChecked = "True";
+    agrupa->valueUnchecked = "False";
+    ui::GridColumn* liquido = v->columnByFieldName("ProdutoValorLiquido");
+    liquido->footerKind = ui::SummaryKind::Sum;
+    liquido->footerFormat = "###,###,###,##0.00";
+}
+
+// ---------------------------------------------------------------- binding and load
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie) {
+    doc = LeDocumento(XMLDocument1.XML, sEspecie == "NFE" ? "NFE" : "CTE");
+    CNPJDestinatario = doc.CNPJDestinatario;
+    CNPJEmitente = doc.CNPJEmitente;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow() {
+    TF_DetailGrid5::FormShow();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+    CarregaDadosNotaFiscal();
+    vCategoriaServico = 0;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
+    vImpostoEntradaAutomatico = false;
+    std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
+    if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
+        vImpostoEntradaAutomatico = true;
+    // with the rules the own tax codes are theirs; the supplier's stay read-only anyway
+    for (const char* c : {"CfopPara", "IcmsPara", "IpiPara", "CofinsPara"})
+        cxGrid1DBBandedTableView1->columnByFieldName(c)->readOnly = vImpostoEntradaAutomatico;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
+    edt_CategoriaEntrada->setText("");
+    edt_DataEmi->clear();
+    especieDocumento = nEspecie == "NFE" ? "NFe" : "CTe";
+    cxGrid1->setHeight(especieDocumento == "NFe" ? 262 : 210);
+    pTituloPagar->setVisible(especieDocumento == "CTe");
+    q_CategoriaEntrada->close();
+    RxMemoryData->close();
+    RxMemoryData->open();
+    btnPreview->setVisible(especieDocumento == "NFe");
+    grpDocReferenciados->setVisible(especieDocumento == "CTe");
+
+    std::unique_ptr<data::Query> e;
+    const std::vector<std::string> sql = {
+        "/*PRG# 1754*/ SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR,",
+        "       NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO,",
+        "       CASE WHEN NVL(E.OPTANTE_SIMPLES, 0) = 1 THEN 2 WHEN NVL(C.CONSUMIDOR_FINAL, 0) = 1 THEN 1 ELSE 0 END "
+        "ENQUADRAMENTO_CLIENTE,",
+        "       CASE WHEN NVL(E.OPTANTE_SIMPLES, 0) = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR",
+        "  FROM KALDO_VEN.ENTIDADE E",
+        "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE",
+        "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE"};
+    if (codigo_fornecedor != 0)
+        e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"},
+                 {{"CODIGO_FORNECEDOR", Value(codigo_fornecedor)}});
+    else
+        e = abre({sql[0], sql[1], sql[2], sql[3], sql[4], sql[5], sql[6], " WHERE E.CPF_CNPJ = :CNPJ"},
+                 {{"CNPJ", Value(CNPJEmitente)}});
+    if (e->isEmpty()) {
+        ui::messageBox("Entidade não cadastrada", "Importação XML", ui::MsgType::Information);
+        throw rtl::Abort();
+    }
+    codFornec = numero(*e, "CODIGO_FORNECEDOR");
+    IdEntidade = numero(*e, "ID_ENTIDADE");
+    codigo_fornecedor = codFornecNf = codFornec;
+    UF = texto(*e, "UF");
+    nomeEmitente = texto(*e, "NOME");
+    L_Remetente->setCaption(nomeEmitente);
+    NaturezaEstabelecimento = int(numero(*e, "NATUREZA_ESTABELECIMENTO"));
+    EnquadramentoCliente = int(numero(*e, "ENQUADRAMENTO_CLIENTE"));
+    EnquadramentoFornecedor = int(numero(*e, "ENQUADRAMENTO_FORNECEDOR"));
+    if (auto d = descricaoNatureza(NaturezaEstabelecimento)) NaturezaEstabelecimentoDescricao = d;
+    if (auto d = descricaoEnquadramento(EnquadramentoCliente)) EnquadramentoClienteDescricao = d;
+    if (auto d = descricaoEnquadramento(EnquadramentoFornecedor)) EnquadramentoFornecedorDescricao = d;
+
+    if (doc.DataEmissao != "//") {
+        edt_DataEmi->setText(doc.DataEmissao);
+        edt_DataEmi->setEnabled(false);
+    } else {
+        edt_DataEmi->setEnabled(true);
+    }
+    UfDestinatario = data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT UF FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
+        {{"codigo", Value(CodigoEmpresa)}}));
+    L_Documento->setCaption(doc.NumeroNota);
+    L_Valor->setCaption(doc.ValorTotal);
+    nValotTotalNF = ValorXmlOuZero(doc.ValorTotal);
+
+    RxMTitulos->close();
+    RxMTitulos->open();
+    RxMemoryDocRelacionados->close();
+    RxMemoryDocRelacionados->open();
+    preencheTitulos();
+    if (especieDocumento == "CTe") preencheDocumentosReferenciados();
+    RxMemoryData->setIndexFieldNames("ProdutoPara");
+    Confere = true;
+    atualizaDica();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereTitulo(std::optional<double> valor, const std::string& duplicata,
+                                                           std::optional<rtl::DateTime> vencimento,
+                                                           const std::string& razaoSocial, int sequencial, int aprovado) {
+    data::Dataset& t = *RxMTitulos;
+    t.append();
+    if (valor) t.fieldByName("Valor").setFloat(*valor);
+    t.fieldByName("NumeroDuplicata").setString(duplicata.substr(0, 7));
+    if (vencimento) t.fieldByName("DataVencimento").setDateTime(*vencimento);
+    t.fieldByName("Fornecedor").setFloat(codFornec);
+    t.fieldByName("RazaoSocial").setString(razaoSocial);
+    t.fieldByName("Sequencial").setInteger(sequencial);
+    t.fieldByName("Aprovado").setInteger(aprovado);
+    t.post();
+}
+
+std::optional<rtl::DateTime> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::dataEmissao() const {
+    rtl::DateTime d;
+    if (doc.DataEmissao == "//" || !rtl::tryStrToDate(doc.DataEmissao, d)) return std::nullopt;
+    return d;
+}
+
+std::unique_ptr<data::Query> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraTransportadora(const Value& categoria) {
+    return abre({"/*PRG# 1754*/ SELECT CASE WHEN NVL(C.FRETE, 0) = 1 AND NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0",
+                 "            AND NVL(K.UTILIZA_FECHAMENTO_FIN_FRETE, 0) = 1 THEN 1 ELSE 0 END GERA_TITULO_FRETE_AUTO,",
+                 "       P.NUMERO, P.PERCENTUAL, P.DIAS_VENCIMENTO, T.RAZAO_SOCIAL,",
+                 "       NVL(T.CRITERIO_APROVACAO_PARCELAS, 'T') CRITERIO_APROVACAO_PARCELAS,",
+                 "       (SELECT MAX(P2.NUMERO) FROM KALDO_VEN.TRANSP_PARAMETROS_PARCELAS P2",
+                 "         WHERE P2.ID_TRANSP_PARAMETROS_REGRAS = T.ID_TRANSP_PARAMETROS_REGRAS) ULTIMA_PARCELA",
+                 "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                 "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = :codigo_fornecedor",
+                 "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = F.ID_ENTIDADE",
+                 "  LEFT JOIN KALDO_VEN.TRANSP_PARAMETROS_PARCELAS P ON P.ID_TRANSP_PARAMETROS_REGRAS = "
+                 "T.ID_TRANSP_PARAMETROS_REGRAS",
+                 "  LEFT JOIN (SELECT MAX(UTILIZA_FECHAMENTO_FIN_FRETE) UTILIZA_FECHAMENTO_FIN_FRETE FROM KALDO.CONFIG_KALDO) K",
+                 "    ON 1 = 1",
+                 " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada",
+                 " ORDER BY P.NUMERO"},
+                {{"codigo_fornecedor", Value(codFornec)}, {"sequencial_categoria_entrada", categoria}});
+}
+
+// The carrier's instalments over the total: each its share (halves away from zero), the last
+// one the rest (at the load only for carriers that approve by instalments).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bool naCarga) {
+    const double total = ValorXmlOuZero(doc.ValorTotal);
+    double acumulado = 0;
+    int sequencial = 0;
+    for (r.first(); !r.eof(); r.next()) {
+        const bool porCriterio = texto(r, "CRITERIO_APROVACAO_PARCELAS") == "S";
+        const double numeroParcela = numero(r, "NUMERO"), ultima = numero(r, "ULTIMA_PARCELA");
+        double v;
+        if ((!naCarga || porCriterio) && numeroParcela == ultima) {
+            v = total - acumulado;
+        } else {
+            v = rtl::simpleRoundTo(numero(r, "PERCENTUAL") * total / 100, -2);
+            acumulado += v;
+        }
+        if (v <= 0) continue;
+        std::optional<rtl::DateTime> vencimento = dataEmissao();
+        if (vencimento) vencimento = rtl::DateTime(vencimento->value + numero(r, "DIAS_VENCIMENTO"));
+        const bool aprova = (!naCarga || porCriterio) && numeroParcela == 1 && ultima > 1;
+        insereTitulo(v, doc.NumeroNota, vencimento, naCarga ? nomeEmitente : texto(r, "RAZAO_SOCIAL"), ++sequencial,
+                     aprova ? 1 : 0);
+    }
+}
+
+// NF-e: one title per duplicata; CT-e: the carrier's payment rule, else one per billing element.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
+    int sequencial = 1;
+    if (especieDocumento == "NFe") {
+        for (const DuplicataDocumento& d : doc.duplicatas) {
+            rtl::DateTime venc;
+            insereTitulo(d.vDup.empty() ? std::nullopt : std::optional<double>(ValorXml(d.vDup)), d.nDup,
+                         rtl::tryStrToDate(DataXmlTexto(d.dVenc), venc) ? std::optional<rtl::DateTime>(venc) : std::nullopt,
+                         nomeEmitente, sequencial++, 0);
+        }
+    } else {
+        auto regra = regraTransportadora(SeqCategoriaEntrada);
+        const bool automatica = !regra->isEmpty() && numero(*regra, "GERA_TITULO_FRETE_AUTO") == 1;
+        habilitaTitulos(!automatica);
+        if (automatica) {
+            titulosDaRegra(*regra, true);
+        } else {
+            for (const CobrancaCTe& c : doc.cobrancaCTe) {
+                const std::string& v = !c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro;
+                insereTitulo(v.empty() ? std::nullopt : std::optional<double>(ValorXml(v)), doc.NumeroNota, dataEmissao(),
+                             nomeEmitente, sequencial++, 0);
+            }
+        }
+    }
+    RxMTitulos->first();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::habilitaTitulos(bool livre) {
+    sbInserirTitulo->setEnabled(livre);
+    sbExcluirTitulo->setEnabled(livre);
+    cxGrid2DBTableView1->readOnly = !livre;
+}
+
+// A CT-e's titles again for the confirmed category (an NF-e keeps its duplicatas).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraTitulosAutomaticos() {
+    if (especieDocumento == "NFe") return;
+    auto regra = regraTransportadora(Value(inteiro(edt_CategoriaEntrada->text())));
+    RxMTitulos->close();
+    RxMTitulos->open();
+    const bool automatica = !regra->isEmpty() && numero(*regra, "GERA_TITULO_FRETE_AUTO") == 1;
+    habilitaTitulos(!automatica);
+    if (automatica) {
+        titulosDaRegra(*regra, false);
+    } else {
+        const std::string razao = regra->isEmpty() ? nomeEmitente : texto(*regra, "RAZAO_SOCIAL");
+        int sequencial = 0;
+        for (const CobrancaCTe& c : doc.cobrancaCTe)
+            insereTitulo(c.vOrig.empty() ? std::nullopt : std::optional<double>(ValorXml(c.vOrig)), doc.NumeroNota,
+                         dataEmissao(), razao, ++sequencial, 0);
+    }
+    RxMTitulos->first();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbInserirTituloClick() {
+    data::Dataset& t = *RxMTitulos;
+    t.append();
+    t.fieldByName("Fornecedor").setFloat(codFornec);
+    t.fieldByName("RazaoSocial").setString(nomeEmitente);
+    t.fieldByName("NumeroDuplicata").setString(doc.NumeroNota.substr(0, 7));
+    t.fieldByName("Aprovado").setInteger(0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick() {
+    if (RxMTitulos->active() && !RxMTitulos->isEmpty()) RxMTitulos->deleteRecord();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereDocumentoReferenciado(const std::string& chave,
+                                                                          const char* especieNaoEncontrada) {
+    auto q = abre({"/*PRG# 1754*/ SELECT * FROM (",
+                   "SELECT 'E' TIPO, 'Entrada' TIPO_DOC, N.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA, N.ESPECIE, N.SERIE,",
+                   "       N.NOTA_ENTRADA DOCUMENTO, N.DATA_EMISSAO, N.VALOR_TOTAL, M.CODIGO_MODELO "
+                   "CODIGO_MODELO_DOCUMENTO, N.CHAVE_ACESSO_NFE, N.SITUACAO",
+                   "  FROM KALDO_MAT.NOTA_ENTRADA N",
+                   "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = N.ID_MODELO_DOCUMENTO_EFD",
+                   " WHERE N.CODIGO_EMPRESA = :codigo_empresa AND N.CHAVE_ACESSO_NFE = :chave_acesso",
+                   "UNION ALL",
+                   "SELECT 'S' TIPO, 'Saida' TIPO_DOC, S.SEQUENCIAL_NOTA_SAIDA, S.ESPECIE, S.SERIE, S.NOTA_SAIDA, "
+                   "S.DATA_EMISSAO,",
+                   "       S.VALOR_TOTAL, '55', NF.CHAVE_ACESSO, S.SITUACAO",
+                   "  FROM KALDO_MAT.NOTA_SAIDA S",
+                   "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
+                   " WHERE S.CODIGO_EMPRESA = :codigo_empresa AND NF.CHAVE_ACESSO = :chave_acesso) X",
+                   " ORDER BY TIPO"},
+                  {{"chave_acesso", Value(chave)}, {"codigo_empresa", Value(CodigoEmpresa)}});
+    data::Dataset& r = *RxMemoryDocRelacionados;
+    r.append();
+    r.fieldByName("chaveacesso").setString(chave);
+    if (!q->isEmpty()) {
+        r.fieldByName("DataEmissao").setString(texto(*q, "DATA_EMISSAO"));
+        r.fieldByName("serie").setString(texto(*q, "SERIE"));
+        r.fieldByName("Nota").setValue(q->fieldByName("DOCUMENTO").value());
+        r.fieldByName("Mod").setString(texto(*q, "CODIGO_MODELO_DOCUMENTO"));
+        r.fieldByName("Valor").setString(texto(*q, "VALOR_TOTAL"));
+        r.fieldByName("especie").setString(texto(*q, "ESPECIE"));
+        r.fieldByName("sequencial_nota").setValue(q->fieldByName("SEQUENCIAL_NOTA").value());
+        r.fieldByName("NotaNaoEncontrada").setInteger(0);
+        r.fieldByName("tipo_doc").setString(texto(*q, "TIPO_DOC"));
+        r.fieldByName("situacao").setString(texto(*q, "SITUACAO"));
+    } else {
+        auto parte = [&chave](size_t de, size_t n) { return de < chave.size() ? chave.substr(de, n) : std::string(); };
+        r.fieldByName("NotaNaoEncontrada").setInteger(1);
+        r.fieldByName("serie").setString(parte(22, 3));
+        double nota = 0;
+        if (rtl::tryStrToFloat(parte(25, 9), nota)) r.fieldByName("Nota").setFloat(nota);
+        r.fieldByName("Mod").setString(parte(20, 2));
+        r.fieldByName("especie").setString(especieNaoEncontrada);
+        r.fieldByName("sequencial_nota").setFloat(0);
+        r.fieldByName("tipo_doc").setString("Não Encon.");
+    }
+    r.post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheDocumentosReferenciados() {
+    for (const std::string& chave : doc.chavesNFeReferenciadas) insereDocumentoReferenciado(chave, "NFe");
+    if (!doc.chaveCTeComplementado.empty()) insereDocumentoReferenciado(doc.chaveCTeComplementado, "CTe");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
+    lbPreenchimento->setVisible(edt_Data->isNull() || inteiro(edt_CategoriaEntrada->text()) == 0);
+}
+
+// ---------------------------------------------------------------- entry category
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaChange() { atualizaDica(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick() {
+    Value r = F_PesquisaGlobal5
+                  ? F_PesquisaGlobal5->Open("SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" "
+                                            "FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY DESCRICAO",
+                                            1, 2, 3, pgWordSearch, "")
+                  : Value();
+    if (r.isNull()) return;
+    edt_CategoriaEntrada->setText(data::valueAsString(r));
+    edt_CategoriaEntradaExit();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
+    vRealizaApontamentoRetornoNotaRemessa = 0;
+    vIdModalidadeTransporte = 0;
+    const int categoria = inteiro(edt_CategoriaEntrada->text());
+    lblCategoria->setCaption(data::valueAsString(U_KALDO::RetornaCampo(
+        "KALDO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Value(categoria))));
+    if (categoria > 0) {
+        if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
+        q_CategoriaEntrada->close();
+        q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));
+        q_CategoriaEntrada->open();
+        if (q_CategoriaEntrada->isEmpty()) {
+            edt_CategoriaEntrada->setFocus();
+            throw rtl::Exception("Categoria de entrada não cadastrada");
+        }
+        SeqCategoriaEntrada = Value(double(categoria));
+        if (old_Categoria == 0) buscaDeParaCategoria();
+        data::Query& c = *q_CategoriaEntrada;
+        vRealizaApontamentoRetornoNotaRemessa = int(numero(c, "REALIZAR_APONTAMENTO_RET_REM"));
+        vCategoriaServico = int(numero(c, "SERVICOS"));
+        vIdModalidadeTransporte = int(numero(c, "ID_MODALIDADE_TRANSPORTE"));
+        vPermiteTrasporteInterestadual = int(numero(c, "PERMITIR_TRANSP_INTERESTADUAL"));
+        const bool quantidadeEditavel = numero(c, "DEVOLUCAO") == 1 || numero(c, "NOTA_COMPLEMENTO") == 1;
+        for (const char* n : {"QuantidadeConvertida", "QuantidadeCompra"})
+            cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
+        geraTitulosAutomaticos();
+    }
+    atualizaDica();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
+    double categoria = 0;
+    rtl::tryStrToFloat(rtl::trim(edt_CategoriaEntrada->text()), categoria);
+    if (categoria <= 0) return;
+    old_Categoria = categoria;
+    struct Mapeando {
+        bool& b;
+        ~Mapeando() { b = false; }
+    } mapeando{mapeando_ = true};
+    if (especieDocumento == "NFe") {
+        for (const ItemDocumento& item : doc.itens) mapeiaItemNFe(item);
+    } else {
+        mapeiaFreteCTe();
+    }
+}
+
+// ---------------------------------------------------------------- own material of a row
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaFatorConversao(const std::string& unidade) {
+    data::Dataset& d = *RxMemoryData;
+    Value f = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
+                                      " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
+                                     {{"material", Value(texto(d, "ProdutoPara"))}, {"unidade", Value(rtl::upper(unidade))}});
+    if (f.isNull()) return;
+    editando(d);
+    d.fieldByName("FatorConversao").setValue(f);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
+    data::Dataset& d = *RxMemoryData;
+    const std::string codigo = texto(d, "ProdutoPara");
+    if (codigo.empty() || aplicandoMaterial_) return;
+    struct Guarda {
+        bool& b;
+        ~Guarda() { b = false; }
+    } guarda{aplicandoMaterial_ = true};
+    const std::string unidadeDoc = rtl::upper(texto(d, "UnidadeMedida"));
+    auto m = abre({"/*PRG# 1754*/ SELECT M.DESCRICAO NOME, M.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA_PRINCIPAL,",
+                   "       NVL((SELECT MAX(C.UNIDADE_MEDIDA_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE C",
+                   "             JOIN KALDO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO",
+                   "            WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA_CONVERSAO = :unidade),",
+                   "           M.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA,",
+                   "       NVL(M.APLICACAO_DIRETA, 0) APLICACAO_DIRETA,",
+                   "       NVL(M.CODIGO_ALMOXARIFADO, (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KALDO_MAT.ESTOQUE E",
+                   "                                    WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL)) CODIGO_ALMOXARIFADO",
+                   "  FROM KALDO_MAT.MATERIAL M",
+                   " WHERE M.CODIGO_MATERIAL = :material AND NVL(M.SITUACAO, 'D') = 'D'"},
+                  {{"material", Value(codigo)}, {"unidade", Value(unidadeDoc)}});
+    editando(d);
+    if (m->isEmpty()) {
+        d.fieldByName("ProdutoPara").clear();
+        d.fieldByName("DescricaoProdutoPara").clear();
+        throw rtl::Exception("Material não existe ou está bloqueado!");
+    }
+    d.fieldByName("DescricaoProdutoPara").setString(texto(*m, "NOME"));
+    d.fieldByName("UnidadeEstoque").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
+    d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
+    d.fieldByName("CodigoAlmoxarifado").setValue(m->fieldByName("CODIGO_ALMOXARIFADO").value());
+    d.fieldByName("AplicacaoDireta").setInteger(m->fieldByName("APLICACAO_DIRETA").asInteger());
+    d.post();
+    atualizaFatorConversao(unidadeDoc);
+    if (d.state() != data::DatasetState::Browse) d.post();
+}
+
+// ---------------------------------------------------------------- mapping of the rows
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::deParaCfop(const std::string& de) {
+    return data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KALDO_MAT.DEPARA_NATUREZA_OPERACAO",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_NATUREZA_OPERACAO_DE = :de"},
+        {{"categoria", SeqCategoriaEntrada}, {"de", Value(de)}}));
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::deParaIcms(const std::string& de) {
+    return data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_ST_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_ST_DE = :de"},
+        {{"categoria", SeqCategoriaEntrada}, {"de", Value(de)}}));
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaItemNFe(const ItemDocumento& item) {
+    data::Dataset& d = *RxMemoryData;
+    d.append();
+    d.fieldByName("ProdutoDe").setString(item.cProd);
+    d.fieldByName("ProdutoDescricao").setString(item.xProd);
+    d.fieldByName("id_item").setInteger(int(ValorXml(item.nItem)));
+    d.fieldByName("ProdutoQtde").setFloat(ValorXml(item.qCom));
+    d.fieldByName("UnidadeMedida").setString(item.uCom);
+    d.fieldByName("ProdutoUnitario").setFloat(ValorXml(item.vUnCom));
+    d.fieldByName("ProdutoValor").setFloat(ValorXml(item.vProd));
+    if (!item.vFrete.empty()) d.fieldByName("ValorFrete").setFloat(ValorXml(item.vFrete));
+    if (!item.vDesc.empty()) d.fieldByName("DescontoItem").setFloat(ValorXml(item.vDesc));
+    if (!item.vOutro.empty()) d.fieldByName("DespesasAcessorias").setFloat(ValorXml(item.vOutro));
+    double liquido = numero(d, "ProdutoValor");
+    if (numero(d, "DescontoItem") > 0) liquido -= numero(d, "DescontoItem");
+    if (numero(d, "DespesasAcessorias") > 0) liquido += numero(d, "DespesasAcessorias");
+    d.fieldByName("ProdutoValorLiquido").setFloat(liquido);
+
+    auto link = abre({"/*PRG# 1754*/ SELECT MF.CODIGO_MATERIAL, M.DESCRICAO, MF.CODIGO_FORNECEDOR, M.ID_CLASSIFICACAO_FISCAL",
+                      "  FROM KALDO_MAT.MATERIAL_FORNECEDOR MF",
+                      "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL",
+                      " WHERE MF.CODIGO_MATERIAL_FORNECEDOR = :produto",
+                      "   AND MF.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KALDO_MAT.FORNECEDOR F",
+                      "                                 WHERE F.CGC = :cnpj)",
+                      " ORDER BY MF.SEQUENCIAL_MATERIAL_FORNECEDOR"},
+                     {{"produto", Value(item.cProd)}, {"cnpj", Value(CNPJEmitente)}});
+    Value fornecedorLink, materialLink;
+    if (!link->isEmpty()) {
+        IdClassificacaoFiscal = int(numero(*link, "ID_CLASSIFICACAO_FISCAL"));
+        fornecedorLink = link->fieldByName("CODIGO_FORNECEDOR").value();
+        materialLink = link->fieldByName("CODIGO_MATERIAL").value();
+        d.fieldByName("ProdutoPara").setString(texto(*link, "CODIGO_MATERIAL"));
+        editando(d);
+    } else {
+        IdClassificacaoFiscal = 0;
+        for (const char* n : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
+            d.fieldByName(n).clear();
+    }
+    mapeiaFiscalNFe(item, fornecedorLink, materialLink);
+    d.post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumento& item, const Value& fornecedorLink,
+                                                              const Value& materialLink) {
+    data::Dataset& d = *RxMemoryData;
+    auto poe = [&d](const char* campo, const std::string& valor) {
+        if (!valor.empty()) d.fieldByName(campo).setFloat(ValorXml(valor));
+    };
+    // CFOP and ICMS
+    d.fieldByName("CfopDe").setString(item.CFOP);
+    const std::string cfopPara = deParaCfop(item.CFOP);
+    d.fieldByName("IcmsDe").setString(Substitui(item.icms.CstICMS, "-1", ""));
+    if (vImpostoEntradaAutomatico) {
+        regraIcms(true, item.icms);
+        d.fieldByName("IpiDe").setString(Substitui(item.ipi.CstIPI, "-1", ""));
+        regraIpi();
+        d.fieldByName("CofinsDe").setString(Substitui(item.pis.Cst, "-1", ""));
+        regraPisCofins();
+        return;
+    }
+    d.fieldByName("CfopPara").setString(cfopPara);
+    d.fieldByName("IcmsPara").setString(deParaIcms(item.icms.CstICMS));
+    // IPI
+    d.fieldByName("IpiDe").setString(Substitui(item.ipi.CstIPI, "-1", ""));
+    d.fieldByName("IpiPara").setString(data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA_ENTRADA AND CODIGO_SITUACAO_IPI_DE = :de"},
+        {{"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada}, {"de", Value(Zeros3(Substitui(item.ipi.CstIPI, ".", "")))}})));
+    if (item.ipi.CstIPI.empty() && !fornecedorLink.isNull()) {
+        double operacao = 0;
+        rtl::tryStrToFloat(cfopPara, operacao);
+        auto u = abre({"/*PRG# 1754*/ SELECT IE.SITUACAO_TRIBUTARIA_IPI, IE.CODIGO_SITUACAO_TRIBUTARIA "
+                       "SITUACAO_TRIBUTARIA_ICMS, IE.SITUACAO_TRIBUTARIA_PIS",
+                       "  FROM KALDO_MAT.NOTA_ENTRADA NE",
+                       "  JOIN KALDO_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA",
+                       " WHERE IE.CODIGO_MATERIAL = :material AND IE.CODIGO_NATUREZA_OPERACAO = :operacao",
+                       "   AND NE.CODIGO_FORNECEDOR = :fornecedor AND ROWNUM = 1",
+                       " ORDER BY NE.DATA_ENTRADA"},
+                      {{"material", materialLink}, {"operacao", Value(operacao)}, {"fornecedor", fornecedorLink}});
+        if (!u->isEmpty()) d.fieldByName("IpiPara").setString(texto(*u, "SITUACAO_TRIBUTARIA_IPI"));
+    }
+    // PIS/COFINS: the PIS code stays in the column
+    d.fieldByName("CofinsDe").setString(Substitui(item.pis.Cst, "-1", ""));
+    poe("AliquotaCofins", item.cofins.Aliquota);
+    poe("BaseCalculoCofins", item.cofins.Base);
+    poe("ValorCofins", item.cofins.Valor);
+    poe("AliquotaPis", item.pis.Aliquota);
+    poe("BaseCalculoPIS", item.pis.Base);
+    poe("ValorPIS", item.pis.Valor);
+    auto pc = abre({"/*PRG# 1754*/ SELECT PIS.CODIGO_ST_PIS_COFINS_PARA,",
+                    "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN ST.ALIQ_PIS_NAO_CUMULATIVO",
+                    "            ELSE ST.ALIQ_PIS_CUMULATIVO END ALIQ_PIS_DEFAULT,",
+                    "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN ST.ALIQ_COFINS_NAO_CUMULATIVO",
+                    "            ELSE ST.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS_DEFAULT",
+                    "  FROM KALDO_MAT.DEPARA_ST_PIS_COFINS PIS",
+                    "  LEFT JOIN KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ST",
+                    "    ON ST.CODIGO_SITUACAO_PIS_COFINS = PIS.CODIGO_ST_PIS_COFINS_PARA",
+                    "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :empresa",
+                    " WHERE PIS.SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA_ENTRADA",
+                    "   AND PIS.CODIGO_ST_PIS_COFINS_DE = :de"},
+                   {{"empresa", Value(CodigoEmpresa)}, {"CODIGO_CATEGORIA_ENTRADA", SeqCategoriaEntrada},
+                    {"de", Value(item.cofins.Cst)}});
+    if (!pc->isEmpty()) {
+        auto padrao = [&](const char* coluna, const char* aliquota, const char* base, const char* valor) {
+            double a = numero(*pc, coluna);
+            if (a <= 0) return;
+            d.fieldByName(aliquota).setFloat(a);
+            if (numero(d, base) == 0) d.fieldByName(base).setFloat(numero(d, "ProdutoValorLiquido"));
+            d.fieldByName(valor).setFloat(R(a * numero(d, base) / 100));
+            permiteAlterarAliqPISCOFINS = true;
+        };
+        padrao("ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
+        padrao("ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
+        d.fieldByName("CofinsPara").setString(texto(*pc, "CODIGO_ST_PIS_COFINS_PARA"));
+    } else {
+        d.fieldByName("CofinsPara").clear();
+    }
+    // document values of ICMS and IPI
+    const TributosICMS& i = item.icms;
+    poe("AliquotaIcms", i.AliquotaICMS);
+    poe("AliquotaIcmsST", i.AliquotaICMSST);
+    poe("AliquotaIPI", item.ipi.AliquotaIPI);
+    poe("ReducaoIcms", i.AliquotaICMSReducao);
+    poe("BaseCalculoIcms", i.BaseICMS);
+    poe("BaseCalculoIcmsST", i.BaseICMSST);
+    poe("BaseCalculoIPI", item.ipi.BaseIPI);
+    poe("ValorIcms", i.ValorICMS);
+    poe("ValorIcmsST", i.ValorICMSST);
+    poe("VALOR_ICMS_ST_RETIDO", i.ValorICMSST);
+    poe("ALIQUOTA_ICMS_ST_RETIDO", i.AliquotaICMSST);
+    poe("ALIQUOTA_RED_ICMS_ST_RETIDO", i.AliquotaICMSReducaoST);
+    poe("BASE_CALCULO_ICMS_ST_RETIDO", i.BaseICMSST);
+    if (!i.ValorICMSST.empty() && i.ValorICMSST != "0") d.fieldByName("FORMATO_ICMS_ST_RETIDO").setFloat(1);
+    else d.fieldByName("FORMATO_ICMS_ST_RETIDO").clear();
+    if (!item.ipi.ValorIPI.empty()) {
+        const double ipi = ValorXml(item.ipi.ValorIPI);
+        d.fieldByName("ValorIPI").setFloat(ipi);
+        d.fieldByName("ProdutoValorLiquido").setFloat(numero(d, "ProdutoValorLiquido") + ipi);
+        if (numero(d, "BaseCalculoPIS") != 0)
+            d.fieldByName("BaseCalculoPIS").setFloat(numero(d, "BaseCalculoPIS") + ipi);
+    }
+}
+
+// The CT-e's freight line, with the stored CT-e parameter of the category when there is one.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
+    data::Dataset& d = *RxMemoryData;
+    d.append();
+    d.fieldByName("ProdutoDe").clear();
+    d.fieldByName("id_item").setInteger(0);
+    d.fieldByName("ProdutoDescricao").setString("FRETE");
+    const double valor = ValorXml(doc.ValorTotal);
+    d.fieldByName("ProdutoUnitario").setFloat(valor);
+    d.fieldByName("ProdutoValor").setFloat(valor);
+    d.fieldByName("ProdutoValorLiquido").setFloat(valor);
+    auto p = abre({"/*PRG# 1754*/ SELECT P.*, M.ID_CLASSIFICACAO_FISCAL FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE P",
+                   "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+                   " WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(P.MATERIAL_DESCRICAO_DE) = :descricao",
+                   " ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE"},
+                  {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(std::string("FRETE"))}});
+    d.fieldByName("CfopDe").setString(doc.CFOPCTe);
+    const std::string cfopPara = deParaCfop(doc.CFOPCTe);
+    d.fieldByName("IcmsDe").setString(Substitui(doc.icmsCTe.CstICMS, "-1", ""));
+    const std::string icmsPara = deParaIcms(doc.icmsCTe.CstICMS);
+    d.fieldByName("ProdutoQtde").setFloat(1);
+    auto regras = [this] {
+        regraIcms(false, doc.icmsCTe);
+        regraIpi();
+        regraPisCofins();
+    };
+    if (!p->isEmpty()) {
+        IdClassificacaoFiscal = int(numero(*p, "ID_CLASSIFICACAO_FISCAL"));
+        d.fieldByName("UnidadeMedida").setString(texto(*p, "UNIDADE_MEDIDA"));
+        d.fieldByName("ProdutoPara").setString(texto(*p, "CODIGO_MATERIAL"));
+        editando(d);
+        d.fieldByName("DescricaoProdutoPara").setString(texto(*p, "MATERIAL_DESCRICAO_DE"));
+        if (vImpostoEntradaAutomatico) {
+            regras();
+            d.post();
+            return;
+        }
+        d.fieldByName("IcmsPara").setString(texto(*p, "CST_ICMS"));
+        d.fieldByName("IpiPara").setString(texto(*p, "CST_IPI"));
+        d.fieldByName("CofinsPara").setString(texto(*p, "CST_PIS_COFINS"));
+        for (auto [de, para] : {std::pair{"ALIQUOTA_IPI", "AliquotaIPI"}, {"ALIQUOTA_PIS", "AliquotaPis"},
+                                {"ALIQUOTA_COFINS", "AliquotaCofins"}, {"ALIQUOTA_ICMS", "AliquotaIcms"}})
+            d.fieldByName(para).setValue(p->fieldByName(de).value());
+        d.fieldByName("CfopPara").setString(cfopPara);
+        if (!icmsPara.empty()) d.fieldByName("IcmsPara").setString(icmsPara);
+        d.post();
+        return;
+    }
+    IdClassificacaoFiscal = 0;
+    d.fieldByName("UnidadeMedida").clear();
+    d.fieldByName("ProdutoPara").clear();
+    d.fieldByName("DescricaoProdutoPara").clear();
+    d.fieldByName("AplicacaoDireta").clear();
+    if (vImpostoEntradaAutomatico) {
+        d.fieldByName("IpiDe").clear();
+        regras();
+        for (const char* n : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS", "ValorFrete", "DescontoItem",
+                              "DespesasAcessorias"})
+            d.fieldByName(n).setFloat(0);
+        d.post();
+        return;
+    }
+    d.fieldByName("CfopPara").setString(cfopPara);
+    d.fieldByName("IcmsPara").setString(icmsPara);
+    d.fieldByName("IpiDe").clear();
+    Value ipiPara = U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT CODIGO_SITUACAO_IPI_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI",
+         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND CODIGO_SITUACAO_IPI_DE = '000'"},
+        {{"categoria", SeqCategoriaEntrada}});
+    if (!ipiPara.isNull()) d.fieldByName("IpiPara").setValue(ipiPara);
+    d.fieldByName("CofinsDe").clear();
+    for (const char* n : {"AliquotaIPI", "BaseCalculoIPI", "ValorIPI", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins",
+                          "AliquotaPis", "BaseCalculoPIS", "ValorPIS"})
+        d.fieldByName(n).setFloat(0);
+    d.fieldByName("CofinsPara").clear();
+    const TributosICMS& i = doc.icmsCTe;
+    auto poe = [&d](const char* campo, const std::string& valor) {
+        if (!valor.empty()) d.fieldByName(campo).setFloat(ValorXml(valor));
+    };
+    poe("AliquotaIcms", i.AliquotaICMS);
+    poe("AliquotaIcmsST", i.AliquotaICMSST);
+    poe("BaseCalculoIcms", i.BaseICMS);
+    poe("BaseCalculoIcmsST", i.BaseICMSST);
+    poe("ValorIcms", i.ValorICMS);
+    poe("ValorIcmsST", i.ValorICMSST);
+    for (const char* n : {"ValorFrete", "DescontoItem", "DespesasAcessorias"}) d.fieldByName(n).setFloat(0);
+    d.post();
+}
+
+
+// ---------------------------------------------------------------- tax codes of a grid row
+
+// The entry CFOPs a row may take: for an NF-e those of the direction of the supplier's CFOP;
+// otherwise by the supplier's state against the company's, unless the category's interstate
+// exception applies.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cfopPermitido(const std::string& cfop) {
+    const std::string de = texto(*RxMemoryData, "CfopDe");
+    const char direcao = de.empty() ? 0 : de[0];
+    ExisteRegraNFE = especieDocumento == "NFe" && direcao >= '5' && direcao <= '7';
+    if (ExisteRegraNFE)
+        return !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO",
+                                        " WHERE OPERACAO = 'E' AND CODIGO_NATUREZA_OPERACAO = :cfop",
+                                        "   AND SUBSTR(TO_CHAR(CODIGO_NATUREZA_OPERACAO), 1, 1) = :digito"},
+                                       {{"cfop", Value(cfop)}, {"digito", Value(std::string(1, char(direcao - 4)))}})
+                    .isNull();
+    const std::string ufFornecedor = data::valueAsString(U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT UF FROM KALDO_MAT.FORNECEDOR WHERE CGC = :cnpj ORDER BY CODIGO_FORNECEDOR"},
+        {{"cnpj", Value(CNPJEmitente)}}));
+    const bool excecao =
+        vPermiteTrasporteInterestadual == 1 &&
+        !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
+                                 " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
+                                {{"uf", Value(UfDestinatario)}, {"categoria", Value(inteiro(edt_CategoriaEntrada->text()))}})
+             .isNull();
+    return !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO",
+                                    " WHERE OPERACAO = 'E' AND CODIGO_NATUREZA_OPERACAO = :cfop",
+                                    "   AND (:todas = 1 OR TIPO_NATUREZA = :tipo)"},
+                                   {{"cfop", Value(cfop)},
+                                    {"todas", Value(excecao ? 1 : 0)},
+                                    {"tipo", Value(std::string(ufFornecedor == UfDestinatario ? "DE" : "FE"))}})
+                .isNull();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CfopParaValidate(data::Field& f) {
+    if (!Confere || f.isNull() || cfopPermitido(f.asString())) return;
+    auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(*RxMemoryData, "CfopDe"), f.asString(), UF,
+                               UfDestinatario, false, nNF);
+    if (r) throw rtl::Exception(*r);
+    ui::messageDlg("CFOP Inválido, ou não cadastrado!", ui::MsgType::Warning, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::recusaCodigo(const char* texto, const char* titulo) {
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception("Multi CTe importado com inconsistências.");
+    ui::messageBox(texto, titulo, ui::MsgType::Information);
+    throw rtl::Abort();
+}
+
+// Type of taxation of an ICMS, IPI or PIS/COFINS situation; null when not registered.
+Value TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::tipoTributacao(const char* tabela, const char* coluna,
+                                                            const std::string& codigo, bool entrada) {
+    return U_KALDO::detail::valor(
+        {std::string("/*PRG# 1754*/ SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) FROM ") + tabela + " WHERE " + coluna +
+         " = :codigo" + (entrada ? " AND OPERACAO = 'E'" : "")},
+        {{"codigo", Value(codigo)}});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abreAliquota(const char* campo, bool aberta) {
+    cxGrid1DBBandedTableView1->columnByFieldName(campo)->readOnly = !aberta;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaValidate(data::Field& f) {
+    if (!Confere || f.isNull()) return;
+    if (tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", f.asString(), false).isNull())
+        recusaCodigo("ICMS inválido.", "ICMS");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaChange(data::Field& f) {
+    if (especieDocumento == "NFe") return abreAliquota("AliquotaIcms", false);
+    Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", f.asString(), false);
+    const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
+    if (!tributada) RxMemoryData->fieldByName("AliquotaIcms").setFloat(0);
+    abreAliquota("AliquotaIcms", tributada);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaValidate(data::Field& f) {
+    if (!Confere || f.isNull()) return;
+    if (tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_TRIBUTARIA_IPI", f.asString(), true).isNull())
+        recusaCodigo("IPI inválido.", "IPI");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaChange(data::Field& f) {
+    if (!Confere) return;
+    Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_TRIBUTARIA_IPI", f.asString(), true);
+    if (!f.isNull() && tipo.isNull()) throw rtl::Exception("IPI inválido.");
+    if (especieDocumento == "NFe") return abreAliquota("AliquotaIPI", false);
+    const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
+    if (!tributada) RxMemoryData->fieldByName("AliquotaIPI").setFloat(0);
+    abreAliquota("AliquotaIPI", tributada);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaValidate(data::Field& f) {
+    if (!Confere || f.isNull()) return;
+    auto st = abre({"/*PRG# 1754*/ SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO,",
+                    "       NVL(ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO) PIS,",
+                    "       NVL(ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO) COFINS",
+                    "  FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                    " WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo AND OPERACAO = 'E'"},
+                   {{"codigo", Value(f.asString())}});
+    if (st->isEmpty()) recusaCodigo("PIS/Cofins inválido.", "PIS/Cofins");
+    data::Dataset& d = *RxMemoryData;
+    const bool tipo1 = numero(*st, "TIPO") == 1;
+    auto padrao = [&](const char* coluna, const char* aliquota, const char* base) {
+        Value v = st->fieldByName(coluna).value();
+        if (v.isNull() && tipo1) return;
+        d.fieldByName(aliquota).setFloat(v.isNull() ? 0 : data::valueAsFloat(v));
+        if (numero(d, base) == 0 && numero(d, aliquota) > 0) d.fieldByName(base).setFloat(numero(d, "ProdutoValorLiquido"));
+    };
+    padrao("PIS", "AliquotaPis", "BaseCalculoPIS");
+    padrao("COFINS", "AliquotaCofins", "BaseCalculoCofins");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CofinsParaChange(data::Field& f) {
+    bool aberta = false;
+    if (especieDocumento != "NFe") {
+        Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+                                    f.asString(), true);
+        aberta = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
+        if (!aberta) {
+            RxMemoryData->fieldByName("AliquotaCofins").setFloat(0);
+            RxMemoryData->fieldByName("AliquotaPis").setFloat(0);
+        }
+    }
+    if (permiteAlterarAliqPISCOFINS) aberta = true;
+    abreAliquota("AliquotaPis", aberta);
+    abreAliquota("AliquotaCofins", aberta);
+}
+
+// A reduction the user types (the mapping writes the document's or the rule's).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& f) {
+    if (f.isNull() || mapeando_) return;
+    const std::string icms = texto(*RxMemoryData, "IcmsPara");
+    std::string m;
+    if (icms.empty()) m = "Para informar uma % Redução é necessário informar o ICMS. Por Favor, Verifique!";
+    else if (icms != "020" && icms != "070")
+        m = "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
+    if (m.empty()) return;
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception(m);
+    ui::messageDlg(m, ui::MsgType::Error, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+// ---------------------------------------------------------------- lookups
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::executaPesquisa(const std::string& sql, int colunaPadrao) {
+    if (!F_PesquisaGlobal5) return {};
+    Value r = F_PesquisaGlobal5->Open(sql, 1, colunaPadrao, 3, pgWordSearch, "");
+    return r.isNull() ? std::string() : data::valueAsString(r);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialDaLinha() {
+    double m = 0;
+    return rtl::tryStrToFloat(texto(*RxMemoryData, "ProdutoPara"), m) ? std::to_string(std::int64_t(m)) : std::string();
+}
+
+// Values of the document and of the grid are looked up first with bound parameters: the
+// lookup's text holds only program constants and whole numbers.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
+    switch (tipo) {
+    case 0:
+        return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código Material\", M.CODIGO_PRODUTO_IMPORTACAO \"Código "
+                               "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, "
+                               "'D') = 'D' ORDER BY 1",
+                               3);
+    case 1: {
+        const std::string de = texto(*RxMemoryData, "CfopDe");
+        const char direcao = de.empty() ? 0 : de[0];
+        std::string condicao;
+        if (especieDocumento == "NFe" && direcao >= '5' && direcao <= '7') {
+            condicao = " AND SUBSTR(TO_CHAR(CODIGO_NATUREZA_OPERACAO), 1, 1) = '" + std::string(1, char(direcao - 4)) + "'";
+        } else {
+            // the general rule: by the supplier's state, unless the category's exception applies
+            const std::string ufFornecedor = data::valueAsString(U_KALDO::detail::valor(
+                {"/*PRG# 1754*/ SELECT F.UF FROM KALDO_MAT.FORNECEDOR F JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = "
+                 "F.ID_ENTIDADE WHERE E.CPF_CNPJ = :cnpj ORDER BY F.CODIGO_FORNECEDOR"},
+                {{"cnpj", Value(CNPJEmitente)}}));
+            const bool excecao =
+                vPermiteTrasporteInterestadual == 1 &&
+                !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
+                                         " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
+                                        {{"uf", Value(UfDestinatario)},
+                                         {"categoria", Value(inteiro(edt_CategoriaEntrada->text()))}})
+                     .isNull();
+            if (!excecao)
+                condicao = std::string(" AND TIPO_NATUREZA = '") +
+                           (!ufFornecedor.empty() && ufFornecedor == UfDestinatario ? "DE" : "FE") + "'";
+        }
+        return executaPesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'" + condicao + " ORDER BY 1",
+                               2);
+    }
+    case 2:
+        return executaPesquisa("SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_FIS.SITUACAO_TRIBUTARIA ORDER BY 1",
+                               2);
+    case 3:
+        return executaPesquisa("SELECT CODIGO_SITUACAO_TRIBUTARIA_IPI \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'E' ORDER BY 1",
+                               2);
+    case 4:
+        return executaPesquisa("SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\" FROM "
+                               "KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY 1",
+                               2);
+    case 5: {
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        return executaPesquisa("SELECT A.ID_ALMOXARIFADO \"Código\", A.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_MAT.V_ALMOXARIFADO A WHERE EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE "
+                               "E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO AND E.CODIGO_MATERIAL = " + m + ") ORDER BY 1",
+                               2);
+    }
+    case 6:
+        return executaPesquisa("SELECT CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM "
+                               "KALDO_MAT.FORNECEDOR ORDER BY 1",
+                               2);
+    case 7: {
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        return executaPesquisa("SELECT U.CODIGO_UNIDADE_MEDIDA \"Código\", U.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_MAT.UNIDADE_MEDIDA U WHERE EXISTS (SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE C "
+                               "WHERE C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " + m +
+                                   ") ORDER BY 1",
+                               2);
+    }
+    }
+    return {};
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::botaoPesquisa(data::Dataset& d, const char* campo, int tipo,
+                                                            bool mantemEdicao) {
+    if (tipo >= 1 && tipo <= 4 && vImpostoEntradaAutomatico) return;
+    if (!d.active() || d.isEmpty()) return;
+    const std::string r = abrePesquisa(tipo);
+    if (r.empty()) return;
+    editando(d);
+    d.fieldByName(campo).setString(r);
+    if (tipo == 7) atualizaFatorConversao(r);
+    if (!mantemEdicao && d.state() != data::DatasetState::Browse) d.post();
+}
+
+// ---------------------------------------------------------------- automatic entry taxes
+
+namespace {
+
+std::string semDecimais(double v) { return rtl::floatToStr(v); }
+
+} // namespace
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::faltaRegra(const char* imposto, bool comEstados) {
+    data::Dataset& d = *RxMemoryData;
+    const bool devolucao = q_CategoriaEntrada->active() && numero(*q_CategoriaEntrada, "DEVOLUCAO") == 1;
+    std::string t = std::string("Ocorreu um erro ao buscar as Regras de Impostos de ") + imposto + ": \r" +
+                    "Não foi encontrado uma Regra de impostos de " + imposto + " para entrada desse produto: \r" +
+                    " Produto: " + texto(d, "ProdutoPara") + " - " + texto(d, "ProdutoDescricao") + "\r" +
+                    " Categoria: " + data::valueAsString(SeqCategoriaEntrada) + " - " + lblCategoria->caption() + "\r";
+    if (comEstados)
+        return t + " UF Origem: " + UF + "\r UF Destino: " + UfEmpresa + "\r Natureza: " +
+               semDecimais(NaturezaEstabelecimento) + "\r Enquadramento: " +
+               (devolucao ? EnquadramentoClienteDescricao : EnquadramentoFornecedorDescricao);
+    return t + " Fornecedor: " + semDecimais(IdEntidade) + " - " + L_Remetente->caption() + "\r Data Entrada: " +
+           edt_Data->text() + "\rClassificação Fiscal: " + semDecimais(IdClassificacaoFiscal);
+}
+
+int TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::enquadramentoRegra() {
+    const bool devolucao = q_CategoriaEntrada->active() && numero(*q_CategoriaEntrada, "DEVOLUCAO") == 1;
+    return devolucao ? EnquadramentoCliente : EnquadramentoFornecedor;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento, const TributosICMS& icms) {
+    data::Dataset& d = *RxMemoryData;
+    TRetornaRegra r = RetornaRegraICMS(inteiro(data::valueAsString(SeqCategoriaEntrada)), UF, UfEmpresa,
+                                       NaturezaEstabelecimento, enquadramentoRegra(), IdClassificacaoFiscal,
+                                       edt_Data->dateOr());
+    if (!RegraEncontrada(r)) {
+        std::string m = faltaRegra("ICMS", true) + "\r Data Entrada: " + edt_Data->text();
+        throw rtl::Exception(m);
+    }
+    d.fieldByName("id_parametro_imp_ent_ICMS").setValue(r[0]);
+    d.fieldByName("CfopPara").setString(data::valueAsString(r[8]));
+    d.fieldByName("IcmsPara").setString(data::valueAsString(r[9]));
+    d.fieldByName("AliquotaIcms").setValue(r[10]);
+    d.fieldByName("ReducaoIcms").setValue(r[11]);
+    d.fieldByName("FORMATO_ICMS_ST_RETIDO").setValue(r[25]);
+    if (!retidoDoDocumento) return;
+    auto poe = [&d](const char* campo, const std::string& valor) {
+        if (!valor.empty()) d.fieldByName(campo).setFloat(ValorXml(valor));
+    };
+    poe("ALIQUOTA_ICMS_ST_RETIDO", icms.AliquotaICMSST);
+    poe("BASE_CALCULO_ICMS_ST_RETIDO", icms.BaseICMSST);
+    poe("ALIQUOTA_RED_ICMS_ST_RETIDO", icms.AliquotaICMSReducaoST);
+    poe("VALOR_ICMS_ST_RETIDO", icms.ValorICMSST);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
+    data::Dataset& d = *RxMemoryData;
+    TRetornaRegra r = RetornaRegraIPI(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
+                                      int(IdEntidade), edt_Data->dateOr());
+    if (!RegraEncontrada(r)) throw rtl::Exception(faltaRegra("IPI", false));
+    d.fieldByName("id_parametro_imp_ent_IPI").setValue(r[0]);
+    d.fieldByName("IpiPara").setString(data::valueAsString(r[5]));
+    d.fieldByName("AliquotaIPI").setValue(r[6]);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
+    data::Dataset& d = *RxMemoryData;
+    TRetornaRegra r = RetornaRegraPISCOFINS(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
+                                            enquadramentoRegra(), int(IdEntidade), edt_Data->dateOr());
+    if (!RegraEncontrada(r)) throw rtl::Exception(faltaRegra("PISCOFINS", true));
+    d.fieldByName("id_parametro_imp_ent_PISCOFINS").setValue(r[0]);
+    d.fieldByName("CofinsPara").setString(data::valueAsString(r[8]));
+    d.fieldByName("AliquotaPis").setValue(r[9]);
+    d.fieldByName("AliquotaCofins").setValue(r[10]);
+}
+
+// ---------------------------------------------------------------- preview
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnPreviewClick() {
+    if (!conexaoEDoc) throw rtl::Exception("A conexão com o Manager eDoc não foi configurada.");
+    const std::filesystem::path arquivo = files::tempFolder() / (files::safeFileName(nChaveAcesso) + ".pdf");
+    // the manager answers with the address of the PDF
+    const std::string endereco =
+        rtl::trim(conexaoEDoc->busca("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + net::urlEncode(nChaveAcesso) + "&Url=1"));
+    if (endereco.rfind("http://", 0) == 0 || endereco.rfind("https://", 0) == 0) {
+        try {
+            net::Request r;
+            r.url = endereco;
+            r.service = "Manager eDoc";
+            r.downloadTo = arquivo.string();
+            net::send(r);
+        } catch (const std::exception&) {
+        }
+    }
+    files::openFile(arquivo);
+}
+
+// ---------------------------------------------------------------- divergence report
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaRelatorio() {
+    using report::BandKind;
+    Q_Divergencia = create<data::Query>("Q_Divergencia");
+    Q_Divergencia->sql = {"/*PRG# 1754*/ SELECT X.DATA_IMPORTACAO, X.USUARIO_IMPORTACAO, X.CHAVE_NFE, X.CODIGO_EMPRESA,",
+                          "       X.CODIGO_RETORNO_SEFAZ, S.DESCRICAO_SEFAZ, E.RAZAO_SOCIAL",
+                          "  FROM KALDO_MAT.DIVERGENCIA_XML X",
+                          "  JOIN KALDO_MAT.DIVERGENCIAS_SEFAZ S ON S.CODIGO_RETORNO_SEFAZ = X.CODIGO_RETORNO_SEFAZ",
+                          "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = X.CODIGO_EMPRESA",
+                          " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND X.DATA_IMPORTACAO = :DATA_IMPORTACAO"};
+    pipeline_ = std::make_unique<report::DatasetPipeline>(*Q_Divergencia);
+    auto& r = ppRDivergencia;
+    r.title = "RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA";
+    r.page = report::PageSetup::a4();
+    r.pipeline = pipeline_.get();
+    auto& cab = r.addBand(BandKind::PageHeader, "ppHeaderBand1", 34);
+    report::Item logo;
+    logo.kind = report::ItemKind::Image;
+    logo.name = "ppImageLogo";
+    logo.width = 42.9;
+    logo.height = 14.8;
+    logo_ = &cab.add(logo);
+    auto& titulo = cab.label("lblTitulo", 60, 0, 137, 6, "RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA");
+    titulo.font.bold = true;
+    titulo.font.size = 10;
+    titulo.align = report::Align::Right;
+    cab.label("lblEmpresa", 0, 17, 20, 5, "Empresa:").font.bold = true;
+    cab.dataText("RAZAO_SOCIAL", 20, 17, 150, 5, "RAZAO_SOCIAL");
+    struct Coluna {
+        const char *titulo, *campo;
+        double x, largura;
+    };
+    static const Coluna colunas[] = {{"Data Importação", "DATA_IMPORTACAO", 0, 28},
+                                     {"Usuário", "USUARIO_IMPORTACAO", 29, 30},
+                                     {"Cód. Divergencia", "CODIGO_RETORNO_SEFAZ", 60, 25},
+                                     {"Descrição Divergencia", "DESCRICAO_SEFAZ", 86, 60},
+                                     {"Chave NFe", "CHAVE_NFE", 147, 50}};
+    auto& d = r.addBand(BandKind::Detail, "ppDetailBand1", 5);
+    for (const Coluna& c : colunas) {
+        cab.label(std::string("lbl") + c.campo, c.x, 27, c.largura, 5, c.titulo).font.bold = true;
+        d.dataText(c.campo, c.x, 0, c.largura, 4.5, c.campo);
+    }
+    auto& rod = r.addBand(BandKind::PageFooter, "ppFooterBand1", 8);
+    rod.label("lblSistema", 0, 1, 50, 4.5, "Sistemas Corporativos - KALDO");
+    rod.label("lblUsuario", 55, 1, 15, 4.5, "Usuário:");
+    usuario_ = &rod.label("lblUsuarioNome", 70, 1, 40, 4.5, "");
+    rod.label("lblEmissao", 112, 1, 16, 4.5, "Emissão:");
+    report::Item emissao;
+    emissao.kind = report::ItemKind::SysData;
+    emissao.sysData = report::SysDataKind::DateTime;
+    emissao.name = "ppSystemVariableEmissao";
+    emissao.displayFormat = "dd/mm/yyyy h:nn";
+    emissao.left = 128;
+    emissao.top = 1;
+    emissao.width = 35;
+    emissao.height = 4.5;
+    rod.add(emissao);
+    report::Item pagina = emissao;
+    pagina.sysData = report::SysDataKind::PageNofM;
+    pagina.name = "ppSystemVariablePagina";
+    pagina.displayFormat.clear();
+    pagina.left = 165;
+    pagina.width = 30;
+    pagina.align = report::Align::Right;
+    rod.add(pagina);
+    r.beforeStart = [this](report::Report&) { ppRDivergenciaBeforePrint(); };
+}
+
+// The logo once per report; the user at every printing.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint() {
+    if (logo_->visible && !logoCarregado_) {
+        logoCarregado_ = true;
+        try {
+            if (auto l = U_KALDO::LogotipoEmpresa()) logo_->image = *l;
+        } catch (...) {
+        }
+    }
+    usuario_->text = U_KALDO::UsuarioAtual();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_NovoClick() {
+    Q_Divergencia->close();
+    Q_Divergencia->paramByName("CODIGO_EMPRESA").setValue(Value(CodigoEmpresa));
+    Q_Divergencia->paramByName("DATA_IMPORTACAO").setValue(Value(rtl::now().dateOnly()));
+    Q_Divergencia->open();
+    ui::Released<TF_Preview> preview(new TF_Preview(this));
+    preview->Execute(ppRDivergencia);
+}

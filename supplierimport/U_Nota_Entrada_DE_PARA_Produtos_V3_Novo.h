@@ -1,0 +1,218 @@
+#pragma once
+// "Importação de XML CTe 3.00 e NFe 4.00": a supplier's NF-e 4.00 or CT-e beside the
+// plant's own codes. The creator gives the inputs and the XML text and binds it
+// (ExecutaWS); showing the form loads the header (CarregaDadosNotaFiscal); the entry date
+// and category read and map the items (edt_CategoriaEntradaExit); "&Importar" books the
+// purchase invoice in one transaction (B_GravaClick).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/bases/U_DetailGrid.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/MemTable.h"
+#include "platform/data/Query.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Grid.h"
+#include "purchases/ConexaoEDoc.h"
+#include "supplierimport/DocumentoFornecedor.h"
+#include "supplierimport/RegrasLancamento.h"
+
+class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_DetailGrid5 {
+public:
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner);
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+    /// @name Inputs set by the creator
+    double CodigoEmpresa = 0;
+    std::string UfEmpresa;
+    std::string nChaveAcesso;
+    std::string nEspecie;
+    double codigo_fornecedor = 0;
+    // The cost distribution of an unattended CT-e import: account and cost object.
+    double MultiCte_CONTA = 0, MultiCte_OBJETO_CUSTO = 0;
+    std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
+    struct {
+        std::string XML;   // the document's text (UTF-8)
+    } XMLDocument1;
+    // The purchase-invoice browser's connection to the e-document manager (the preview's).
+    const ConexaoEDoc* conexaoEDoc = nullptr;
+
+    /// @name Binding and loading
+    // Binds the XML text as an NF-e ("NFE") or a CT-e (any other kind) and keeps the
+    // recipient's and the issuer's CNPJ (else CPF). Raises the parser's error.
+    void ExecutaWS(const std::string& sEspecie);
+    // Reads the header, finds the issuer and fills the titles and referenced documents;
+    // "Entidade não cadastrada" and a silent abort when the issuer is not registered.
+    void CarregaDadosNotaFiscal();
+    // Whether automatic entry taxes apply to this document (configured and the entry date
+    // on or after their start).
+    void HabilitaDesabilitaImpostoEntradaAutomatico();
+
+    /// @name Mapping by entry category
+    void edt_CategoriaEntradaExit();
+    void edt_CategoriaEntradaChange();
+    void b_PesquisaClick();
+    void buscaDeParaCategoria();
+
+    /// @name Lookups of the grids
+    // The chosen code of a lookup kind (0 material, 1 CFOP, 2 ICMS, 3 IPI, 4 PIS/COFINS,
+    // 5 warehouse, 6 supplier, 7 unit) as text; "" when cancelled or for another kind.
+    std::string abrePesquisa(int tipo);
+    std::string executaPesquisa(const std::string& sql, int colunaPadrao);
+
+    /// @name Payable titles
+    // A CT-e's titles again for the confirmed category.
+    void geraTitulosAutomaticos();
+    void sbInserirTituloClick();
+    void sbExcluirTituloClick();
+
+    /// @name Preview and report
+    // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
+    void btnPreviewClick();
+    // "&Imprimir Divergencias" (hidden, as "&Novo"): the tax authority's divergences of the
+    // NF-e imported today for the company, in the report viewer.
+    void B_NovoClick();
+    data::Query* Q_Divergencia;
+    report::Report ppRDivergencia;
+
+    /// @name Booking
+    void B_GravaClick();
+    // The CFOP direction of the item grid's current row; raises the refusal.
+    void validaCfopEntrada();
+
+    /// @name State that ExecutaWS and the load leave
+    std::string CNPJDestinatario, CNPJEmitente;
+    supplierimport::Documento doc;
+    std::string especieDocumento;   // "NFe" or "CTe"
+    std::string nNF;                // prefix of the raised texts (stays empty)
+    double codFornec = 0, codFornecNf = 0, IdEntidade = 0;
+    std::string UF, UfDestinatario, nomeEmitente;
+    int NaturezaEstabelecimento = 0, EnquadramentoCliente = 0, EnquadramentoFornecedor = 0;
+    std::string NaturezaEstabelecimentoDescricao, EnquadramentoClienteDescricao, EnquadramentoFornecedorDescricao;
+    bool Confere = false;
+    double nValotTotalNF = 0;
+
+    /// @name Category state
+    data::Value SeqCategoriaEntrada;
+    double old_Categoria = 0;
+    int vRealizaApontamentoRetornoNotaRemessa = 0, vCategoriaServico = 0, vIdModalidadeTransporte = 0,
+        vPermiteTrasporteInterestadual = 0;
+    bool permiteAlterarAliqPISCOFINS = false;
+    bool ExisteRegraNFE = false;
+    int IdClassificacaoFiscal = 0;
+    bool vImpostoEntradaAutomatico = false;
+    bool geraCustoMedio = false;
+    // The new invoice of the last booking (0 before).
+    double SequencialNotaEntrada = 0;
+    // Runs after a booking was committed, with the new invoice (the creator shows it).
+    std::function<void(double sequencial)> aposGravar;
+
+    /// @name Controls
+    ui::Panel* pnlCabecalho;
+    ui::Label *L_Remetente, *L_Documento, *L_Valor, *lblCategoria, *lbPreenchimento;
+    ui::DateEdit *edt_DataEmi, *edt_Data;
+    ui::Edit* edt_CategoriaEntrada;
+    ui::Button *b_Pesquisa, *btnPreview;
+    ui::Grid* cxGrid1;
+    ui::GridView* cxGrid1DBBandedTableView1;
+    ui::GroupBox* grpTitulos;
+    ui::Panel* pTituloPagar;
+    ui::Button *sbInserirTitulo, *sbExcluirTitulo;
+    ui::Grid* cxGrid2;
+    ui::GridView* cxGrid2DBTableView1;
+    ui::GroupBox* grpDocReferenciados;
+    ui::Grid* cxGrid3;
+    ui::GridView* cxGrid3DBTableView1;
+    ui::Panel* pnlGerandoNota;
+
+    /// @name In-memory tables and queries
+    data::MemTable* RxMemoryData;
+    data::DataSource* DS_RxMemoryData;
+    data::MemTable* RxMTitulos;
+    data::DataSource* DS_RxMTitulos;
+    data::MemTable* RxMemoryDocRelacionados;
+    data::DataSource* DS_RxMemoryDocRelacionados;
+    data::Query* q_CategoriaEntrada;
+
+private:
+    void FormShow();
+    void criaTabelas();
+    void criaGrade();
+    void preencheTitulos();
+    void insereTitulo(std::optional<double> valor, const std::string& duplicata, std::optional<rtl::DateTime> vencimento,
+                      const std::string& razaoSocial, int sequencial, int aprovado);
+    std::optional<rtl::DateTime> dataEmissao() const;
+    std::unique_ptr<data::Query> regraTransportadora(const data::Value& categoria);
+    void titulosDaRegra(data::Query& regra, bool naCarga);
+    void habilitaTitulos(bool livre);
+    void preencheDocumentosReferenciados();
+    void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
+    void atualizaDica();
+    // Applying an own material to the current row (name, units, factor, warehouse).
+    void aplicaMaterial();
+    void atualizaFatorConversao(const std::string& unidade);
+    void mapeiaItemNFe(const supplierimport::ItemDocumento& item);
+    void mapeiaFreteCTe();
+    void mapeiaFiscalNFe(const supplierimport::ItemDocumento& item, const data::Value& fornecedorLink,
+                         const data::Value& materialLink);
+    std::string deParaCfop(const std::string& de);
+    std::string deParaIcms(const std::string& de);
+    // The booking's steps (the transaction part raises; the caller rolls back).
+    bool verificaAntesDeGravar();
+    void gravaNota();
+    void gravaParametrosCte(double material, const std::string& unidade, const std::string& cstIcms, double aliqIcms,
+                            const std::string& cstIpi, double aliqIpi, const std::string& cstPisCofins, double aliqPis,
+                            double aliqCofins);
+    void gravaDocumentosReferenciados(double sequencial);
+    std::vector<supplierimport::LinhaItem> linhasGrade();
+    // The cost rows the booking adds: the unattended CT-e's and the freight category's.
+    struct Custo {
+        int id_item = 0;
+        std::string ProdutoPara;
+        double CodigoAlmoxarifado = 0, CodigoContaContabil = 0, Valor = 0;
+        std::optional<double> CodigoObjetoCusto;
+    };
+    std::vector<Custo> distribuicaoAutomatica(const std::vector<supplierimport::LinhaItem>& linhas);
+    // Checks and follow-ups of the tax codes of a grid row (armed by Confere).
+    bool cfopPermitido(const std::string& cfop);
+    void CfopParaValidate(data::Field& f);
+    void IcmsParaValidate(data::Field& f);
+    void IcmsParaChange(data::Field& f);
+    void IpiParaValidate(data::Field& f);
+    void IpiParaChange(data::Field& f);
+    void CofinsParaValidate(data::Field& f);
+    void CofinsParaChange(data::Field& f);
+    void ReducaoIcmsValidate(data::Field& f);
+    [[noreturn]] void recusaCodigo(const char* texto, const char* titulo);
+    data::Value tipoTributacao(const char* tabela, const char* coluna, const std::string& codigo, bool entrada);
+    void abreAliquota(const char* campo, bool aberta);
+    // The rule steps of the automatic entry taxes on the current row; a missing rule raises
+    // its text.
+    void regraIcms(bool retidoDoDocumento, const supplierimport::TributosICMS& icms);
+    void regraIpi();
+    void regraPisCofins();
+    std::string faltaRegra(const char* imposto, bool comEstados);
+    int enquadramentoRegra();
+    // A grid button: the lookup's answer into the field (posted unless `mantemEdicao`).
+    void botaoPesquisa(data::Dataset& d, const char* campo, int tipo, bool mantemEdicao);
+    // The current item row's own material as a number ("" when it is none).
+    std::string materialDaLinha();
+
+    bool aplicandoMaterial_ = false;
+    void criaRelatorio();
+    void ppRDivergenciaBeforePrint();
+    std::unique_ptr<report::DatasetPipeline> pipeline_;
+    report::Item *logo_ = nullptr, *usuario_ = nullptr;
+    bool logoCarregado_ = false;
+    bool mapeando_ = false;
+    // A CT-e parameter was written by the current booking.
+    bool ParametroCteGravado = false;
+};
+
+// The form of the current V3 import (one at a time).
+extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

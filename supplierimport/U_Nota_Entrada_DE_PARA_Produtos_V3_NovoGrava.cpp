@@ -1,0 +1,819 @@
+// "&Importar" of the V3 import form: the checks before anything is written, then the
+// purchase invoice, its items, the supplier-material links, the unit conversions, the
+// category's mappings and the payable titles in one transaction.
+#include <cmath>
+#include <set>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+#include "purchases/Importacao.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+using data::Value;
+using U_KALDO::detail::abre;
+using U_KALDO::detail::executa;
+using U_KALDO::detail::valor;
+using namespace supplierimport;
+
+namespace {
+
+std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
+double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
+
+// A box, then a silent stop; the text itself during an unattended import.
+[[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr) {
+    if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+    ui::messageBox(t, ".:: Informação ::.", ui::MsgType::Information);
+    if (foco && foco->canFocus()) foco->setFocus();
+    throw rtl::Abort();
+}
+
+Value nulo(double v) { return v == 0 ? Value() : Value(v); }
+
+double codigo(const std::string& s) {
+    double v = 0;
+    return rtl::tryStrToFloat(rtl::trim(s), v) ? v : 0;
+}
+
+std::string soNumeros(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+} // namespace
+
+std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
+    std::vector<LinhaItem> r;
+    data::Dataset& d = *RxMemoryData;
+    for (d.first(); !d.eof(); d.next()) {
+        LinhaItem l;
+        l.id_item = int(numero(d, "id_item"));
+        l.ProdutoDe = texto(d, "ProdutoDe");
+        l.ProdutoPara = texto(d, "ProdutoPara");
+        l.DescricaoProdutoPara = texto(d, "DescricaoProdutoPara");
+        l.AgruparMaterial = texto(d, "AgruparMaterial") == "True";
+        l.ProdutoQtde = numero(d, "ProdutoQtde");
+        l.ProdutoUnitario = numero(d, "ProdutoUnitario");
+        l.ProdutoValor = numero(d, "ProdutoValor");
+        l.DescontoItem = numero(d, "DescontoItem");
+        l.DespesasAcessorias = numero(d, "DespesasAcessorias");
+        l.ValorFrete = numero(d, "ValorFrete");
+        l.ProdutoValorLiquido = numero(d, "ProdutoValorLiquido");
+        l.QuantidadeConvertida = numero(d, "QuantidadeConvertida");
+        l.FatorConversao = numero(d, "FatorConversao");
+        l.QuantidadeCompra = numero(d, "QuantidadeCompra");
+        l.UnidadeMedida = texto(d, "UnidadeMedida");
+        l.UnidadeMaterial = texto(d, "UnidadeMaterial");
+        l.UnidadeEstoque = texto(d, "UnidadeEstoque");
+        l.CodigoAlmoxarifado = numero(d, "CodigoAlmoxarifado");
+        l.AplicacaoDireta = int(numero(d, "AplicacaoDireta"));
+        l.QtdeCxPc = int(numero(d, "QtdeCxPc"));
+        if (vRealizaApontamentoRetornoNotaRemessa == 1) l.SequencialNotaSaida = numero(d, "SequencialNotaSaida");
+        l.CfopDe = texto(d, "CfopDe");
+        l.CfopPara = texto(d, "CfopPara");
+        l.IcmsDe = texto(d, "IcmsDe");
+        l.IcmsPara = texto(d, "IcmsPara");
+        l.IpiDe = texto(d, "IpiDe");
+        l.IpiPara = texto(d, "IpiPara");
+        l.CofinsDe = texto(d, "CofinsDe");
+        l.CofinsPara = texto(d, "CofinsPara");
+        l.AliquotaIcms = numero(d, "AliquotaIcms");
+        l.ReducaoIcms = numero(d, "ReducaoIcms");
+        l.AliquotaIcmsST = numero(d, "AliquotaIcmsST");
+        l.AliquotaIPI = numero(d, "AliquotaIPI");
+        l.AliquotaPis = numero(d, "AliquotaPis");
+        l.AliquotaCofins = numero(d, "AliquotaCofins");
+        l.BaseCalculoIcms = numero(d, "BaseCalculoIcms");
+        l.ValorIcms = numero(d, "ValorIcms");
+        l.BaseCalculoIcmsST = numero(d, "BaseCalculoIcmsST");
+        l.ValorIcmsST = numero(d, "ValorIcmsST");
+        l.BaseCalculoIPI = numero(d, "BaseCalculoIPI");
+        l.ValorIPI = numero(d, "ValorIPI");
+        l.BaseCalculoPIS = numero(d, "BaseCalculoPIS");
+        l.ValorPIS = numero(d, "ValorPIS");
+        l.BaseCalculoCofins = numero(d, "BaseCalculoCofins");
+        l.ValorCofins = numero(d, "ValorCofins");
+        l.BASE_CALCULO_ICMS_ST_RETIDO = numero(d, "BASE_CALCULO_ICMS_ST_RETIDO");
+        l.ALIQUOTA_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_ICMS_ST_RETIDO");
+        l.VALOR_ICMS_ST_RETIDO = numero(d, "VALOR_ICMS_ST_RETIDO");
+        l.ALIQUOTA_RED_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+        if (!d.fieldByName("FORMATO_ICMS_ST_RETIDO").isNull())
+            l.FORMATO_ICMS_ST_RETIDO = int(numero(d, "FORMATO_ICMS_ST_RETIDO"));
+        l.id_parametro_imp_ent_ICMS = numero(d, "id_parametro_imp_ent_ICMS");
+        l.id_parametro_imp_ent_IPI = numero(d, "id_parametro_imp_ent_IPI");
+        l.id_parametro_imp_ent_PISCOFINS = numero(d, "id_parametro_imp_ent_PISCOFINS");
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+std::vector<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Custo>
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::distribuicaoAutomatica(const std::vector<LinhaItem>& linhas) {
+    std::vector<Custo> custos;
+    if (linhas.empty()) return custos;
+    // the item grid's first row, as the grid shows it
+    data::Dataset& grade = *RxMemoryData;
+    grade.first();
+    Custo base;
+    base.id_item = int(numero(grade, "id_item"));
+    base.ProdutoPara = texto(grade, "ProdutoPara");
+    base.CodigoAlmoxarifado = numero(grade, "CodigoAlmoxarifado");
+    if (ImportacaoMultiCTeOculta) {
+        Custo c = base;
+        c.CodigoContaContabil = MultiCte_CONTA;
+        if (MultiCte_OBJETO_CUSTO > 0) c.CodigoObjetoCusto = MultiCte_OBJETO_CUSTO;
+        c.Valor = R(numero(grade, "ProdutoValor"));
+        custos.push_back(c);
+    }
+    data::Query& cat = *q_CategoriaEntrada;
+    if (numero(cat, "FRETE") == 1) {
+        data::Dataset& r = *RxMemoryDocRelacionados;
+        if (numero(cat, "OBTER_CONTA_DOC_REFERENCIADO") == 1 && r.active() && !r.isEmpty()) {
+            r.last();
+            if (texto(r, "tipo_doc").rfind("E", 0) == 0)
+                throw rtl::Exception(
+                    "A ação \"Distribuição pelas contas do documento referenciado\" ainda não está disponível nesta "
+                    "versão do sistema.");
+        }
+        double soma = 0;
+        for (const LinhaItem& l : linhas) soma += l.ProdutoValorLiquido;
+        Custo c = base;
+        c.CodigoContaContabil = numero(cat, "EMPENHO_FRETE");
+        if (!cat.fieldByName("OBJETO_CUSTO_FRETE").isNull()) c.CodigoObjetoCusto = numero(cat, "OBJETO_CUSTO_FRETE");
+        c.Valor = R(soma);
+        custos.push_back(c);
+    }
+    return custos;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada() {
+    data::Dataset& d = *RxMemoryData;
+    bool excecao = false;
+    if (especieDocumento != "NFe" && vPermiteTrasporteInterestadual == 1)
+        excecao = !valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
+                          " WHERE UF = :uf AND SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"},
+                         {{"uf", Value(UfDestinatario)}, {"categoria", Value(codigo(edt_CategoriaEntrada->text()))}})
+                        .isNull();
+    auto r = RecusaCfopEntrada(especieDocumento == "NFe", texto(d, "CfopDe"), texto(d, "CfopPara"), UF, UfDestinatario,
+                               excecao, nNF);
+    if (r) throw rtl::Exception(*r);
+}
+
+// Steps that write nothing; each refusal shows its box and stops. False when the user
+// declined.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
+    geraCustoMedio = false;
+    const double categoria = codigo(edt_CategoriaEntrada->text());
+    if (categoria != 0) SeqCategoriaEntrada = Value(categoria);
+    const rtl::DateTime hoje = U_KALDO::ServerDateTime().dateOnly();
+    if (edt_Data->isNull()) recusa("Operação não realizada! Data Entrada deve ser informada", edt_Data);
+    if (edt_Data->date()->dateOnly().value > hoje.value)
+        recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
+    if (edt_DataEmi->isNull() || edt_DataEmi->date()->dateOnly().value > hoje.value)
+        recusa("Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
+               edt_DataEmi);
+    if (categoria == 0 || !q_CategoriaEntrada->active() || q_CategoriaEntrada->isEmpty())
+        recusa("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+    // Orders, expense contracts, cattle orders and occurrence reports are not linked by this form yet.
+    for (const char* exige : {"SOLICITAR_BOLETIM_OCORRENCIA", "CONTRATO_DESPESA", "EXIGE_ORDEM_COMPRA_ANIMAIS"})
+        if (numero(*q_CategoriaEntrada, exige) == 1)
+            recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
+                   "versão do sistema.");
+    if (!RxMTitulos->isEmpty() && numero(*RxMTitulos, "Fornecedor") != codFornecNf) {
+        if (ui::messageDlg("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\r"
+                           "Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da "
+                           "nota?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+            recusa("Operação não realizada!");
+    }
+    if (especieDocumento == "CTe") {
+        data::Dataset& r = *RxMemoryDocRelacionados;
+        for (r.first(); !r.eof(); r.next()) {
+            const std::string chave = texto(r, "chaveacesso");
+            auto q = abre({"/*PRG# 1754*/ SELECT * FROM (",
+                           "SELECT 'E' TIPO, N.SITUACAO FROM KALDO_MAT.NOTA_ENTRADA N",
+                           " WHERE N.CODIGO_EMPRESA = :empresa AND N.CHAVE_ACESSO_NFE = :chave",
+                           "UNION ALL",
+                           "SELECT 'S' TIPO, S.SITUACAO FROM KALDO_MAT.NOTA_SAIDA S",
+                           "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL",
+                           " WHERE S.CODIGO_EMPRESA = :empresa AND NF.CHAVE_ACESSO = :chave) X ORDER BY TIPO"},
+                          {{"empresa", Value(CodigoEmpresa)}, {"chave", Value(chave)}});
+            std::string erro;
+            if (q->isEmpty())
+                erro = "Atenção! Não foi encontrada a Nota de Entrada ou Saída correspondente a Nota informada em "
+                       "\"Documentos Referenciados\"!\rChave de acesso: " + chave + "\rÉ necessário lança-la primeiro.";
+            else if (texto(*q, "TIPO") == "E" && texto(*q, "SITUACAO") != "F")
+                erro = "Atenção! A Nota de Entrada correspondente a Nota informada em \"Documentos Referenciados\" não "
+                       "está \"FECHADA\"!\rChave de acesso: " + chave + "\rÉ necessário fechar essa nota primeiro.";
+            else if (texto(*q, "TIPO") == "S" && texto(*q, "SITUACAO") != "I")
+                erro = "Atenção! A Nota de Saida correspondente a Nota informada em \"Documentos Referenciados\" não "
+                       "está \"AUTORIZADA\"!\rChave de acesso: " + chave + "\rÉ necessário verificar a situação da nota "
+                       "primeiro.";
+            if (!erro.empty()) {
+                if (ImportacaoMultiCTeOculta) throw rtl::Exception(erro);
+                ui::messageDlg(erro, ui::MsgType::Error, ui::Buttons_OK);
+                throw rtl::Abort();
+            }
+        }
+    }
+    return true;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
+    ExecutaOnExit();
+    verificaAntesDeGravar();
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.startTransaction();
+    try {
+        gravaNota();
+        db.commit();
+    } catch (const std::exception& e) {
+        if (db.inTransaction()) db.rollback();
+        SequencialNotaEntrada = 0;
+        std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
+        throw rtl::Exception("Erro ao importar nota " + doc.NumeroNota + " - " + motivo);
+    }
+    // After the commit: the document itself, kept with the invoice when it is short enough.
+    if (XMLDocument1.XML.size() < 5000)
+        executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml",
+                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial"},
+                {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(SequencialNotaEntrada)}});
+    if (db.inTransaction()) db.commit();
+    if (!ImportacaoMultiCTeOculta)
+        ui::messageBox("Documento " + doc.NumeroNota + " - Dados Importados com sucesso.", "Informação",
+                       ui::MsgType::Information);
+    if (aposGravar) aposGravar(SequencialNotaEntrada);
+    close();
+}
+
+// The CT-e line's material, unit and tax codes as booked, for the next CT-e of the category;
+// an existing row for the category and line stays as it is.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte(double material, const std::string& unidade,
+                                                                 const std::string& cstIcms, double aliqIcms,
+                                                                 const std::string& cstIpi, double aliqIpi,
+                                                                 const std::string& cstPisCofins, double aliqPis,
+                                                                 double aliqCofins) {
+    if (ParametroCteGravado) return;
+    const std::string descricao = texto(*RxMemoryData, "ProdutoDescricao");
+    if (!valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE",
+                " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(MATERIAL_DESCRICAO_DE) = UPPER(:descricao)"},
+               {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(descricao)}})
+             .isNull())
+        return;
+    executa({"/*PRG# 1754*/ BEGIN",
+             " INSERT INTO KALDO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA, "
+             "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL,",
+             "   UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, CST_PIS_COFINS, ALIQUOTA_PIS, "
+             "ALIQUOTA_COFINS)",
+             " VALUES (:id, :categoria, UPPER(:descricao), :material, :unidade, :cst_icms, :aliq_icms, :cst_ipi, "
+             ":aliq_ipi, :cst_pis, :aliq_pis, :aliq_cofins);",
+             " END;"},
+            {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_PARAMETRO_IMPORT_XML_CTE")))},
+             {"categoria", SeqCategoriaEntrada},
+             {"descricao", Value(descricao)},
+             {"material", Value(material)},
+             {"unidade", Value(unidade)},
+             {"cst_icms", Value(cstIcms)},
+             {"aliq_icms", Value(aliqIcms)},
+             {"cst_ipi", Value(cstIpi)},
+             {"aliq_ipi", Value(aliqIpi)},
+             {"cst_pis", Value(cstPisCofins)},
+             {"aliq_pis", Value(aliqPis)},
+             {"aliq_cofins", Value(aliqCofins)}});
+    ParametroCteGravado = true;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
+    ParametroCteGravado = false;
+    data::Dataset& grade = *RxMemoryData;
+    grade.checkBrowseMode();
+    data::Query& cat = *q_CategoriaEntrada;
+    const bool nfe = especieDocumento == "NFe";
+
+    // Completeness of the grid and CFOP direction.
+    grade.setIndexFieldNames("ProdutoPara;AgruparMaterial");
+    for (grade.first(); !grade.eof(); grade.next()) {
+        if (texto(grade, "AgruparMaterial") != "True") {
+            if (texto(grade, "ProdutoPara").empty()) recusa("Existe campo Para do produto que deve ser informado.");
+            if (texto(grade, "CfopPara").empty()) recusa("Existe campo Para do CFOP que deve ser informado.");
+            if (texto(grade, "IcmsPara").empty()) recusa("Existe campo Para do ICMS que deve ser informado.");
+            if (texto(grade, "IpiPara").empty()) recusa("Existe campo Para do IPI que deve ser informado.");
+            if (texto(grade, "CofinsPara").empty()) recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
+            validaCfopEntrada();
+        }
+        if (texto(grade, "SequencialNotaSaida").empty() && vRealizaApontamentoRetornoNotaRemessa == 1)
+            recusa("Existe campo Nota Remessa que deve ser informado.");
+    }
+    const std::vector<LinhaItem> linhas = linhasGrade();
+    const std::vector<Custo> custos = distribuicaoAutomatica(linhas);
+
+    // Direct-application materials need their whole cost distributed.
+    std::vector<std::string> diretos;
+    for (const LinhaItem& l : linhas)
+        if (l.AplicacaoDireta == 1 && std::find(diretos.begin(), diretos.end(), l.ProdutoPara) == diretos.end())
+            diretos.push_back(l.ProdutoPara);
+    for (const std::string& m : diretos) {
+        double soma = 0, distribuido = 0;
+        for (const LinhaItem& l : linhas)
+            if (l.ProdutoPara == m) soma += l.ProdutoValorLiquido + l.ValorIcmsST;
+        for (const Custo& c : custos)
+            if (c.ProdutoPara == m) distribuido += c.Valor;
+        if (rtl::floatToStr(soma) != rtl::floatToStr(distribuido))
+            throw rtl::Exception(nNF + " - Valor da Distribuição Financeira " + rtl::floatToStr(distribuido) +
+                                 " não confere com os itens da nota. Item:" + m + " = " + rtl::floatToStr(soma));
+    }
+
+    // Titles against the document's total.
+    if (!RxMTitulos->isEmpty()) {
+        double soma = 0;
+        for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next()) soma += numero(*RxMTitulos, "Valor");
+        if (R(soma) != R(ValorXmlOuZero(doc.ValorTotal))) recusa("Valor dos Títulos não confere com os itens da nota.");
+    }
+
+    // The issuer's entity: supplier, or client for a return category, and active.
+    const bool devolucao = numero(cat, "DEVOLUCAO") == 1;
+    Value cliente;
+    if (devolucao) {
+        cliente = valor({"/*PRG# 1754*/ SELECT CODIGO_CLIENTE FROM KALDO_FIN.CLIENTE WHERE ID_ENTIDADE = :entidade",
+                         " ORDER BY CODIGO_CLIENTE"},
+                        {{"entidade", Value(IdEntidade)}});
+        if (cliente.isNull())
+            throw rtl::Exception(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+    } else {
+        Value f = valor({"/*PRG# 1754*/ SELECT CODIGO_FORNECEDOR FROM KALDO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :entidade",
+                         " ORDER BY CODIGO_FORNECEDOR"},
+                        {{"entidade", Value(IdEntidade)}});
+        codFornec = f.isNull() ? 0 : data::valueAsFloat(f);
+        codigo_fornecedor = codFornec;
+        if (f.isNull())
+            throw rtl::Exception(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    }
+    if (U_KALDO::EntidadeAtiva(std::int64_t(IdEntidade)) == 0)
+        throw rtl::Exception(nNF +
+                             " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades!");
+
+    // Header.
+    const double seq = double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA"));
+    SequencialNotaEntrada = seq;
+    const std::string& esp = doc.Especie;
+    const std::string especie = esp == "55" || esp == "NFe" ? "NFe" : esp == "57" || esp == "CTe" ? "CTe" : "NF";
+    Value modelo = valor({"/*PRG# 1754*/ SELECT ID_MODELO_DOCUMENTO_EFD FROM KALDO_FIS.MODELO_DOCUMENTO_EFD",
+                          " WHERE CODIGO_MODELO = :codigo"},
+                         {{"codigo", Value(esp)}});
+    auto cidade = [](const std::string& ibge) -> Value {
+        if (ibge.empty()) return Value();
+        return valor({"/*PRG# 1754*/ SELECT ID_CIDADE FROM KALDO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge"},
+                     {{"ibge", Value(codigo(ibge))}});
+    };
+    const bool servico = vCategoriaServico == 1;
+    const double totalProdutos = ValorXmlOuZero(doc.TotalProdutos);
+    executa({"/*PRG# 1754*/ BEGIN",
+             " INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, "
+             "CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE,",
+             "   ID_MODELO_DOCUMENTO_EFD, DATA_EMISSAO, DATA_ENTRADA, DATA_LIVRO, SENHA, SEQUENCIAL_CATEGORIA_ENTRADA, "
+             "USUARIO, TIPO_FRETE, UF,",
+             "   DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, VALOR_IPI, FRETE, PESO_BRUTO, PESO_LIQUIDO, "
+             "SUBSTITUICAO_ICMS, TOTAL_PRODUTOS, VALOR_SERVICO,",
+             "   ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, ORIGEM_FRETE, DESTINO_FRETE, "
+             "ID_MODALIDADE_TRANSPORTE, CONFERIDA, SITUACAO, ORIGEM,",
+             "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO)",
+             " VALUES (:seq, :fornecedor, :cliente, :empresa, :nota, :serie, :especie, :modelo, :emissao, :entrada, "
+             ":livro, :senha, :categoria, :usuario, :tipo_frete, :uf,",
+             "   :despesas, :total, :descontos, :ipi, :frete, :peso_bruto, :peso_liquido, :st, :produtos, :servico,",
+             "   :volumes, :placa, :uf_placa, :chave, :origem, :destino, :modalidade, 'N', 'A', 'M', 1, 1, 0, 0, 0, 0, "
+             "SYSDATE);",
+             " END;"},
+            {{"seq", Value(seq)},
+             {"fornecedor", devolucao ? Value() : Value(codFornec)},
+             {"cliente", devolucao ? cliente : Value()},
+             {"empresa", Value(CodigoEmpresa)},
+             {"nota", Value(codigo(doc.NumeroNota))},
+             {"serie", Value(doc.Serie)},
+             {"especie", Value(especie)},
+             {"modelo", modelo},
+             {"emissao", Value(edt_DataEmi->date()->dateOnly())},
+             {"entrada", Value(*edt_Data->date())},
+             {"livro", Value(edt_Data->date()->dateOnly())},
+             {"senha", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_SENHA_NOTA")))},
+             {"categoria", SeqCategoriaEntrada},
+             {"usuario", Value(U_KALDO::UsuarioAtual())},
+             {"tipo_frete", Value(std::string(!nfe || doc.modFrete == "0" ? "C" : "F"))},
+             {"uf", Value(UF)},
+             {"despesas", Value(ValorXmlOuZero(doc.DespesasAcessorias))},
+             {"total", Value(ValorXmlOuZero(doc.ValorTotal))},
+             {"descontos", Value(ValorXmlOuZero(doc.Descontos))},
+             {"ipi", Value(ValorXmlOuZero(doc.ValorIPINota))},
+             {"frete", Value(ValorXmlOuZero(doc.ValorFrete))},
+             {"peso_bruto", Value(ValorXmlOuZero(doc.PesoBruto))},
+             {"peso_liquido", Value(ValorXmlOuZero(doc.PesoLiquido))},
+             {"st", Value(ValorXmlOuZero(doc.SubstituicaoICMS))},
+             {"produtos", Value(servico ? 0.0 : totalProdutos)},
+             {"servico", Value(servico ? ValorXml(nfe ? doc.TotalProdutos : doc.valorServico) : 0.0)},
+             {"volumes", Value(doc.EspVol)},
+             {"placa", Value(doc.PlacaTransporte)},
+             {"uf_placa", Value(doc.UFTransportadora)},
+             {"chave", Value(Substitui(doc.ChaveAcessoNFe, "NFe", ""))},
+             {"origem", cidade(doc.cMunicipioOrigem)},
+             {"destino", cidade(doc.cMunicipioDestino)},
+             {"modalidade", vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()}});
+
+    // Supplier-material links: the supplier's code kept as its digits.
+    for (const LinhaItem& l : linhas) {
+        if (soNumeros(l.ProdutoDe).empty()) continue;
+        auto link = abre({"/*PRG# 1754*/ SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR",
+                          "  FROM KALDO_MAT.MATERIAL_FORNECEDOR",
+                          " WHERE CODIGO_FORNECEDOR = :fornecedor AND CODIGO_MATERIAL = KALDO.SO_NUMERO(:material)",
+                          " ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR"},
+                         {{"fornecedor", Value(codFornec)}, {"material", Value(l.ProdutoPara)}});
+        if (!link->isEmpty()) {
+            if (texto(*link, "CODIGO_MATERIAL_FORNECEDOR") != l.ProdutoDe)
+                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = "
+                         "KALDO.SO_NUMERO(:codigo)",
+                         " WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :sequencial",
+                         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.MATERIAL_FORNECEDOR X",
+                         "                    WHERE X.CODIGO_FORNECEDOR = :fornecedor AND X.CODIGO_MATERIAL = "
+                         "KALDO.SO_NUMERO(:material)",
+                         "                      AND X.CODIGO_MATERIAL_FORNECEDOR = KALDO.SO_NUMERO(:codigo))"},
+                        {{"codigo", Value(l.ProdutoDe)},
+                         {"sequencial", link->fieldByName("SEQUENCIAL_MATERIAL_FORNECEDOR").value()},
+                         {"fornecedor", Value(codFornec)},
+                         {"material", Value(l.ProdutoPara)}});
+        } else {
+            executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, "
+                     "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO,",
+                     "   CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR)",
+                     " SELECT KALDO_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL, :fornecedor, M.CODIGO_MATERIAL, :descricao, "
+                     "M.CODIGO_UNIDADE_MEDIDA, KALDO.SO_NUMERO(:codigo)",
+                     "   FROM KALDO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :material"},
+                    {{"fornecedor", Value(codFornec)},
+                     {"descricao", Value(l.DescricaoProdutoPara)},
+                     {"codigo", Value(l.ProdutoDe)},
+                     {"material", Value(codigo(l.ProdutoPara))}});
+        }
+    }
+
+    // Booking items.
+    const bool aceitaSemQuantidade = devolucao || numero(cat, "NOTA_COMPLEMENTO") == 1;
+    std::vector<LinhaItem> itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico);
+
+    // Unit conversions learnt from the document, and the category's mappings written back.
+    auto gravaMapeamento = [&](const char* tabela, const char* de, const char* para, const std::string& chave,
+                               const std::string& valorPara) {
+        const std::string t = std::string("KALDO_MAT.") + tabela;
+        Value existe = valor({"/*PRG# 1754*/ SELECT 1 FROM " + t + " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND " +
+                                  de + " = :de"},
+                             {{"categoria", SeqCategoriaEntrada}, {"de", Value(chave)}});
+        if (!existe.isNull())
+            executa({"/*PRG# 1754*/ UPDATE " + t + " SET " + para + " = :para WHERE SEQUENCIAL_CATEGORIA_ENTRADA = "
+                     ":categoria AND " + de + " = :de"},
+                    {{"para", Value(valorPara)}, {"categoria", SeqCategoriaEntrada}, {"de", Value(chave)}});
+        else
+            executa({"/*PRG# 1754*/ INSERT INTO " + t + " (SEQUENCIAL_CATEGORIA_ENTRADA, " + de + ", " + para +
+                     ") VALUES (:categoria, :de, :para)"},
+                    {{"para", Value(valorPara)}, {"categoria", SeqCategoriaEntrada}, {"de", Value(chave)}});
+    };
+    for (const LinhaItem& l : linhas) {
+        const std::string unidade = rtl::upper(l.UnidadeMedida);
+        if (!unidade.empty()) {
+            Value c = valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE",
+                             " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
+                            {{"material", Value(codigo(l.ProdutoPara))}, {"unidade", Value(unidade)}});
+            if (c.isNull())
+                executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, "
+                         "UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT)",
+                         " VALUES (:material, :unidade, :fator, 0)"},
+                        {{"material", Value(codigo(l.ProdutoPara))}, {"unidade", Value(unidade)},
+                         {"fator", Value(l.FatorConversao)}});
+            else
+                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :fator",
+                         " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade",
+                         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE D WHERE D.CODIGO_MATERIAL = "
+                         ":material",
+                         "                    AND D.UNIDADE_MEDIDA_CONVERSAO = :unidade AND D.UNIDADE_DEFAULT = 1)"},
+                        {{"material", Value(codigo(l.ProdutoPara))}, {"unidade", Value(unidade)},
+                         {"fator", Value(l.FatorConversao)}});
+        }
+        if (l.AgruparMaterial) continue;
+        gravaMapeamento("DEPARA_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO_DE", "CODIGO_NATUREZA_OPERACAO_PARA",
+                        l.CfopDe, l.CfopPara);
+        gravaMapeamento("DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE", "CODIGO_ST_PARA",
+                        l.IcmsDe.empty() ? "000" : l.IcmsDe, l.IcmsPara);
+        gravaMapeamento("DEPARA_SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI_DE", "CODIGO_SITUACAO_IPI_PARA",
+                        l.IpiDe.empty() ? "049" : Zeros3(l.IpiDe), Zeros3(l.IpiPara));
+        if (!l.CofinsDe.empty())
+            gravaMapeamento("DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE", "CODIGO_ST_PIS_COFINS_PARA", l.CofinsDe,
+                            l.CofinsPara);
+    }
+
+    // Item rows with their taxes.
+    const double totalNota = ValorXmlOuZero(doc.ValorTotal);
+    for (LinhaItem& it : itens) {
+        const double material = codigo(it.ProdutoPara);
+        if (valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :almox AND CODIGO_MATERIAL "
+                   "= :material"},
+                  {{"almox", Value(it.CodigoAlmoxarifado)}, {"material", Value(material)}})
+                .isNull()) {
+            const std::string t = "ATENÇÃO: O almoxarifado " + rtl::floatToStr(it.CodigoAlmoxarifado) +
+                                  " não está permitido para o material/produto " + rtl::floatToStr(material) +
+                                  "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.";
+            if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+            ui::messageDlg(t, ui::MsgType::Information, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        if (valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :unidade"},
+                  {{"unidade", Value(rtl::upper(it.UnidadeMaterial))}})
+                .isNull())
+            throw rtl::Exception("Unidade de Medida informada não existe! Por Favor verifique!");
+        const double baseR = R(it.ProdutoValor) - R(it.DescontoItem) + R(it.DespesasAcessorias) + R(it.ValorFrete);
+        // IPI
+        Value tipoIpi = valor({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI",
+                               " WHERE CODIGO_SITUACAO_TRIBUTARIA_IPI = :codigo"},
+                              {{"codigo", Value(Zeros3(it.IpiPara))}});
+        int creditaIpi = 0;
+        double aliqIpiNfe = 0, baseIpi = 0;
+        if (tipoIpi.isNull() || data::valueAsInteger(tipoIpi) == 1) {
+            creditaIpi = 1;
+            aliqIpiNfe = it.AliquotaIPI;
+            if (!nfe) baseIpi = totalNota;
+            else {
+                if (it.BaseCalculoIPI == 0) it.BaseCalculoIPI = baseR;
+                baseIpi = it.BaseCalculoIPI;
+            }
+            geraCustoMedio = true;
+        }
+        if (aliqIpiNfe > 0) it.ValorIPI = baseIpi * aliqIpiNfe / 100;
+        // ICMS
+        auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA FROM "
+                        "KALDO_FIS.SITUACAO_TRIBUTARIA",
+                        " WHERE CODIGO_SITUACAO_TRIBUTARIA = :codigo"},
+                       {{"codigo", Value(Zeros3(it.IcmsPara))}});
+        int creditaIcms = 0, creditaSt = 0;
+        double icms = 0, valorIcmsNfe = 0;
+        if (st->isEmpty() || numero(*st, "CODIGO_TIPO_TRIBUTACAO") == 1) {
+            icms = it.AliquotaIcms;
+            valorIcmsNfe = it.ValorIcms;
+            creditaIcms = 1;
+            geraCustoMedio = true;
+        }
+        if (!st->isEmpty() && numero(*st, "SUBSTITUICAO_TRIBUTARIA") == 1) {
+            creditaSt = 1;
+            geraCustoMedio = true;
+        }
+        double baseIcms = totalNota;
+        if (nfe) {
+            if (it.BaseCalculoIcms == 0) it.BaseCalculoIcms = baseR;
+            baseIcms = it.BaseCalculoIcms;
+        }
+        // PIS/COFINS
+        auto pc = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO FROM "
+                        "KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                        " WHERE CODIGO_SITUACAO_PIS_COFINS = :codigo"},
+                       {{"codigo", Value(it.CofinsPara)}});
+        double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
+        int creditaPisCofins = 0;
+        if (pc->isEmpty() || (numero(*pc, "CODIGO_TIPO_TRIBUTACAO") == 1 && numero(*pc, "TRIBUTADO_ALIQUOTA_ZERO") != 1)) {
+            aliqPis = it.AliquotaPis;
+            aliqCofins = it.AliquotaCofins;
+            valorPis = it.ValorPIS;
+            valorCofins = it.ValorCofins;
+            creditaPisCofins = 1;
+            geraCustoMedio = true;
+        }
+        if (nfe) {
+            if (it.BaseCalculoPIS == 0) it.BaseCalculoPIS = baseR;
+            if (it.BaseCalculoCofins == 0) it.BaseCalculoCofins = baseR;
+        }
+        if (aliqPis > 0) valorPis = it.ValorPIS = it.BaseCalculoPIS * aliqPis / 100;
+        if (aliqCofins > 0) valorCofins = it.ValorCofins = it.BaseCalculoCofins * aliqCofins / 100;
+
+        const double quantidade = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
+        const double mercadoria = it.ProdutoValor - it.DescontoItem;
+        executa(
+            {"/*PRG# 1754*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+             "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,",
+             "   CODIGO_UNIDADE_MEDIDA, UNIDADE_ENTRADA, APLICACAO_DIRETA, QUANTIDADE, QUANTIDADE_UND, "
+             "QUANTIDADE_CONVERSAO, VALOR_UNITARIO,",
+             "   VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, VALOR_TOTAL, VALOR_DESCONTO_ITEM, DESPESAS_ACESSORIAS, "
+             "VALOR_FRETE, CODIGO_NATUREZA_OPERACAO,",
+             "   CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_IPI, SITUACAO_TRIBUTARIA_PIS, "
+             "SITUACAO_TRIBUTARIA_COFINS, REDUCAO_ICMS,",
+             "   ALIQUOTA_REDUCAO_ICMS_ST, IPI, VALOR_IPI, CREDITA_IPI, ALIQUOTA_IPI_NFE, BASE_CALCULO_IPI, "
+             "VALOR_IPI_NFE, ICMS, ALIQUOTA_ICMS_NFE,",
+             "   VALOR_ICMS_NFE, CREDITA_ICMS, BASE_CALCULO_ICMS, CREDITA_ICMS_ST, BASE_CALCULO_ICMS_ST, "
+             "ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, ALIQUOTA_PIS,",
+             "   ALIQUOTA_COFINS, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS, VALOR_PIS_NFE, "
+             "VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS,",
+             "   BASE_CALCULO_PIS, BASE_CALCULO_COFINS, BASE_CALCULO_ICMS_ST_RETIDO, ALIQUOTA_ICMS_ST_RETIDO, "
+             "ALIQUOTA_RED_ICMS_ST_RETIDO,",
+             "   VALOR_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, QUANTIDADE_CAIXA, SEQUENCIAL_NOTA_SAIDA, "
+             "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE,",
+             "   IMPOSTO_AUTOMATICO, DESCONTO_NOTA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
+             "ID_PARAMETRO_IMP_ENT_PISCOFINS)",
+             " VALUES (KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :nota, :material, :almox, :unidade, :unidade_entrada, "
+             ":aplicacao, :qtde, :qtde, :qtde_conversao,",
+             "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
+             ":cst_ipi, :cst_pis, :cst_pis, :reducao,",
+             "   :reducao, :aliq_ipi, :valor_ipi, :credita_ipi, :aliq_ipi_nfe, :base_ipi, :valor_ipi, :icms, :icms, "
+             ":valor_icms, :credita_icms, :base_icms,",
+             "   :credita_st, :base_st, :aliq_st, :valor_st, :aliq_pis, :aliq_cofins, :aliq_pis, :aliq_cofins, "
+             ":valor_pis, :valor_cofins, :credita_pc, :credita_pc,",
+             "   :base_pis, :base_cofins, :base_st_ret, :aliq_st_ret, :aliq_red_st_ret, :valor_st_ret, :formato, "
+             ":caixa, :nota_saida, :liberado, :liberado, :imposto_automatico, 0, :regra_icms, :regra_ipi, :regra_pis)"},
+            {{"nota", Value(seq)},
+             {"material", Value(material)},
+             {"almox", Value(it.CodigoAlmoxarifado)},
+             {"unidade", Value(rtl::upper(it.UnidadeMaterial))},
+             {"unidade_entrada", Value(it.UnidadeEstoque)},
+             {"aplicacao", Value(it.AplicacaoDireta)},
+             {"qtde", Value(quantidade)},
+             {"qtde_conversao", Value(it.QuantidadeConvertida > 0 ? it.ProdutoQtde : 0.0)},
+             {"unitario", Value(quantidade > 0 ? it.ProdutoValor / quantidade : it.ProdutoValor)},
+             {"unitario_item", Value(it.ProdutoUnitario)},
+             {"mercadoria", Value(mercadoria)},
+             {"total", Value(it.ValorIPI > 0 ? mercadoria + it.ValorIPI : mercadoria)},
+             {"desconto", Value(it.DescontoItem)},
+             {"despesas", Value(it.DespesasAcessorias)},
+             {"frete", Value(it.ValorFrete)},
+             {"cfop", Value(codigo(it.CfopPara))},
+             {"cst_icms", Value(it.IcmsPara)},
+             {"cst_ipi", Value(it.IpiPara)},
+             {"cst_pis", Value(it.CofinsPara)},
+             {"reducao", Value(it.ReducaoIcms)},
+             {"aliq_ipi", Value(it.AliquotaIPI)},
+             {"valor_ipi", Value(it.ValorIPI)},
+             {"credita_ipi", Value(creditaIpi)},
+             {"aliq_ipi_nfe", Value(aliqIpiNfe)},
+             {"base_ipi", Value(baseIpi)},
+             {"icms", Value(icms)},
+             {"valor_icms", Value(valorIcmsNfe)},
+             {"credita_icms", Value(creditaIcms)},
+             {"base_icms", Value(baseIcms)},
+             {"credita_st", Value(creditaSt)},
+             {"base_st", Value(it.BaseCalculoIcmsST)},
+             {"aliq_st", Value(it.AliquotaIcmsST)},
+             {"valor_st", Value(it.ValorIcmsST)},
+             {"aliq_pis", Value(aliqPis)},
+             {"aliq_cofins", Value(aliqCofins)},
+             {"valor_pis", Value(valorPis)},
+             {"valor_cofins", Value(valorCofins)},
+             {"credita_pc", Value(creditaPisCofins)},
+             {"base_pis", Value(it.BaseCalculoPIS)},
+             {"base_cofins", Value(it.BaseCalculoCofins)},
+             {"base_st_ret", Value(it.BASE_CALCULO_ICMS_ST_RETIDO)},
+             {"aliq_st_ret", Value(it.ALIQUOTA_ICMS_ST_RETIDO)},
+             {"aliq_red_st_ret", Value(it.ALIQUOTA_RED_ICMS_ST_RETIDO)},
+             {"valor_st_ret", Value(it.VALOR_ICMS_ST_RETIDO)},
+             {"formato", it.FORMATO_ICMS_ST_RETIDO ? Value(*it.FORMATO_ICMS_ST_RETIDO) : Value()},
+             {"caixa", Value(it.QtdeCxPc)},
+             {"nota_saida", nulo(it.SequencialNotaSaida)},
+             {"liberado", Value(vImpostoEntradaAutomatico ? 0 : 1)},
+             {"imposto_automatico", Value(vImpostoEntradaAutomatico ? 0 : 1)},
+             {"regra_icms", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_ICMS) : Value()},
+             {"regra_ipi", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_IPI) : Value()},
+             {"regra_pis", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_PISCOFINS) : Value()}});
+        if (!nfe)
+            gravaParametrosCte(material, rtl::upper(it.UnidadeMaterial), it.IcmsPara, icms, it.IpiPara, aliqIpiNfe,
+                               it.CofinsPara, aliqPis, aliqCofins);
+    }
+
+    // Cost-distribution rows; one without a warehouse takes the last item's.
+    const double ultimoAlmoxarifado = itens.empty() ? 0 : itens.back().CodigoAlmoxarifado;
+    for (const Custo& c : custos)
+        executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+                 "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,",
+                 "   CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
+                 " VALUES (:id, :nota, :material, :almox, :objeto, :empenho, :valor)"},
+                {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA")))},
+                 {"nota", Value(seq)},
+                 {"material", Value(codigo(c.ProdutoPara))},
+                 {"almox", Value(c.CodigoAlmoxarifado != 0 ? c.CodigoAlmoxarifado : ultimoAlmoxarifado)},
+                 {"objeto", c.CodigoObjetoCusto ? Value(*c.CodigoObjetoCusto) : Value()},
+                 {"empenho", Value(c.CodigoContaContabil)},
+                 {"valor", Value(c.Valor)}});
+
+    // Payable titles, in due-date order, collected by the user's local company.
+    Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
+                         " WHERE USUARIO = :usuario AND CODIGO_EMPRESA = :empresa"},
+                        {{"usuario", Value(rtl::trim(U_KALDO::UsuarioAtual()))}, {"empresa", Value(CodigoEmpresa)}});
+    if (local.isNull()) local = Value(CodigoEmpresa);
+    data::Dataset& t = *RxMTitulos;
+    t.setIndexFieldNames("DataVencimento");
+    int posicao = 1;
+    for (t.first(); !t.eof(); t.next(), ++posicao) {
+        Value entidade = U_KALDO::RetornaCampo("KALDO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "",
+                                               t.fieldByName("Fornecedor").value());
+        if (entidade.isNull() || U_KALDO::EntidadeAtiva(data::valueAsInteger(entidade)) == 0)
+            throw rtl::Exception(
+                nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+        if (numero(t, "Adiantamento") == 1)
+            throw rtl::Exception("A ação \"Títulos de Adiantamento\" ainda não está disponível nesta versão do sistema.");
+        const double titulo = double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
+        executa({"/*PRG# 1754*/ BEGIN",
+                 " INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
+                 "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO,",
+                 "   VALOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+                 "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE,",
+                 "   ORIGEM, NUMERO_TITULO_BANCO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, "
+                 "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA)",
+                 " VALUES (:titulo, :fornecedor, :emissao, :vencimento, :vencimento, :valor, :numero, :nota, :empresa, "
+                 ":local,",
+                 "   (SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
+                 ":empresa),",
+                 "   (SELECT CODIGO_INDICE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota),",
+                 "   'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0);",
+                 " END;"},
+                {{"titulo", Value(titulo)},
+                 {"fornecedor", t.fieldByName("Fornecedor").value()},
+                 {"emissao", Value(edt_Data->date()->dateOnly())},
+                 {"vencimento", t.fieldByName("DataVencimento").value()},
+                 {"valor", Value(numero(t, "Valor"))},
+                 {"numero", Value(doc.NumeroNota + "-" + std::to_string(posicao))},
+                 {"nota", Value(seq)},
+                 {"empresa", Value(CodigoEmpresa)},
+                 {"local", local}});
+        executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:nota, :titulo, "
+                 ":vencimento); END;"},
+                {{"nota", Value(seq)}, {"titulo", Value(titulo)}, {"vencimento", t.fieldByName("DataVencimento").value()}});
+        if (numero(t, "Aprovado") == 1)
+            executa({"/*PRG# 1754*/ BEGIN",
+                     " KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
+                     " UPDATE KALDO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A'",
+                     "  WHERE SEQUENCIAL_TITULO_PAGAR = :titulo AND NVL(SITUACAO_APROVACAO, 'N') <> 'A';",
+                     " KALDO.PKG_RPL.DISABLE_REPLICATION_MODE;",
+                     " END;"},
+                    {{"titulo", Value(titulo)}});
+    }
+
+    gravaDocumentosReferenciados(seq);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(double seq) {
+    if (numero(*q_CategoriaEntrada, "RELACIONAR_DOCUMENTOS") != 1) return;
+    std::string tipo = "NE";
+    bool achou = false;
+    data::Dataset& r = *RxMemoryDocRelacionados;
+    for (r.first(); !r.eof(); r.next()) {
+        const std::string chave = texto(r, "chaveacesso");
+        std::string modelo, tipoLinha = "I";
+        Value entrada, saida, serie, numeroDoc, emissao;
+        if (!chave.empty()) {
+            auto nf = abre({"/*PRG# 1754*/ SELECT NF.TIPO_DOCUMENTO,",
+                            "       NVL(NE.SEQUENCIAL_NOTA_ENTRADA, NS.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA",
+                            "  FROM KALDO_NFE.NOTA_FISCAL NF",
+                            "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+                            "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+                            " WHERE NF.CHAVE_ACESSO = :chave AND NF.CODIGO_EMPRESA = :empresa",
+                            " ORDER BY NF.ID_NOTA_FISCAL"},
+                           {{"chave", Value(chave)}, {"empresa", Value(CodigoEmpresa)}});
+            modelo = "NFE";
+            for (nf->first(); !nf->eof(); nf->next()) {
+                achou = true;
+                if (numero(*nf, "TIPO_DOCUMENTO") != 1) {
+                    tipoLinha = "E";
+                    entrada = nf->fieldByName("SEQUENCIAL_NOTA").value();
+                    saida = Value();
+                    tipo = "NE";
+                } else {
+                    tipoLinha = "S";
+                    saida = nf->fieldByName("SEQUENCIAL_NOTA").value();
+                    entrada = Value();
+                    tipo = "NS";
+                }
+            }
+        } else {
+            const std::string mod = texto(r, "Mod");
+            if (mod == "1" || mod == "01") modelo = "NF";
+            else if (mod == "4" || mod == "04") modelo = "NFP";
+            serie = r.fieldByName("serie").value();
+            numeroDoc = r.fieldByName("Nota").value();
+            emissao = r.fieldByName("DataEmissao").value();
+        }
+        executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+                 "SEQUENCIAL_NOTA_ENTRADA, TIPO, NOTA_ENTRADA_RELACIONADA,",
+                 "   NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO, SERIE, NUMERO_DOCUMENTO, DATA_EMISSAO)",
+                 " VALUES (:id, :nota, :tipo, :entrada, :saida, :modelo, :chave, :serie, :numero, "
+                 "TO_DATE(:emissao, 'DD/MM/YYYY'))"},
+                {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS")))},
+                 {"nota", Value(seq)},
+                 {"tipo", Value(tipoLinha)},
+                 {"entrada", entrada},
+                 {"saida", saida},
+                 {"modelo", Value(modelo)},
+                 {"chave", Value(chave)},
+                 {"serie", serie},
+                 {"numero", numeroDoc},
+                 {"emissao", emissao}});
+    }
+    if (achou)
+        executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :tipo",
+                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                {{"tipo", Value(tipo)}, {"nota", Value(seq)}});
+}

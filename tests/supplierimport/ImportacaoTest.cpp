@@ -1,0 +1,731 @@
+// The V3 import form on a hand-made supplier NF-e and CT-e: loading, mapping by entry
+// category and booking the purchase invoice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/bases/U_Preview.h"
+#include "platform/data/Field.h"
+#include "platform/files/FileIO.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "purchases/Importacao.h"
+#include "supplierimport/AbreImportacao.h"
+#include "supplierimport/RegraImpostoEntrada.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "tests/support/StandInTest.h"
+
+using data::Value;
+
+namespace {
+
+std::string fixture(const char* nome) { return files::readTextFile(std::string(SUPPLIERIMPORT_FIXTURES) + "/" + nome); }
+
+class Importacao : public StandInTest {
+protected:
+    Importacao() {
+        mem.session().setUser("COMPRADOR", 7);
+        mem.session().set("PKG_KALDO.EMPRESA", Value(1));
+        mem.session().setSysdate(Value(rtl::DateTime::encode(2024, 6, 12, 10, 30)));
+        ui.acknowledgeOkBoxes();
+        for (const char* sql : {
+                 "INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, 'FRIGORIFICO DEMO', "
+                 "'11222333000181', 'SP')",
+                 "INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) VALUES (1, 3)",
+                 "INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO, ESPECIE) VALUES "
+                 "(55, '55', 'NFE')",
+                 "INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO, ESPECIE) VALUES "
+                 "(57, '57', 'CTE')",
+                 "INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO) "
+                 "VALUES (1, 'COMPRA DE INSUMOS', 0)",
+                 "INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO, "
+                 "RELACIONAR_DOCUMENTOS) VALUES (3, 'FRETE SOBRE COMPRAS', 0, 1)",
+                 "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, UF, ATIVA) VALUES (901, 'FRIGOMAQ "
+                 "EMBALAGENS LTDA', '99888777000166', 'SP', 1)",
+                 "INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF) VALUES (501, "
+                 "'FRIGOMAQ EMBALAGENS LTDA', '99888777000166', 901, 'SP')",
+                 "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, UF, ATIVA) VALUES (902, 'TRANSPORTES "
+                 "RAPIDO LTDA', '55444333000122', 'SP', 1)",
+                 "INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF) VALUES (502, "
+                 "'TRANSPORTES RAPIDO LTDA', '55444333000122', 902, 'SP')",
+                 "INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', 'UNIDADE')",
+                 "INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('RL', 'ROLO')",
+                 "INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('SV', 'SERVICO')",
+                 "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+                 "CODIGO_ALMOXARIFADO) VALUES (1001, 'CAIXA PAPELAO 60X40', 'UN', 10)",
+                 "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+                 "CODIGO_ALMOXARIFADO) VALUES (1002, 'FITA ADESIVA', 'RL', 10)",
+                 "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+                 "CODIGO_ALMOXARIFADO) VALUES (2001, 'FRETE SOBRE COMPRAS', 'SV', 10)",
+                 "INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (10, 1001)",
+                 "INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (10, 1002)",
+                 "INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (10, 2001)",
+                 "INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE VALUES (1001, 'UN', 1, 1)",
+                 "INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE VALUES (1002, 'RL', 1, 1)",
+                 "INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE VALUES (2001, 'SV', 1, 1)",
+                 "INSERT INTO KALDO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, "
+                 "CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (100, 501, 1001, 'CX-100')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(1102, 'DE', 'E')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(2102, 'FE', 'E')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(1353, 'DE', 'E')",
+                 "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, OPERACAO) VALUES "
+                 "(5102, 'DE', 'S')",
+                 "INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (1, '5102', '1102')",
+                 "INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA VALUES (1, '000', '000')",
+                 "INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (1, '050', '050')",
+                 "INSERT INTO KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI VALUES (1, '053', '053')",
+                 "INSERT INTO KALDO_MAT.DEPARA_ST_PIS_COFINS VALUES (1, '01', '50')",
+                 "INSERT INTO KALDO_MAT.DEPARA_ST_PIS_COFINS VALUES (1, '07', '70')",
+                 "INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (3, '6353', '1353')",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_TRIBUTACAO) VALUES "
+                 "('000', 1)",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_TRIBUTACAO) VALUES "
+                 "('090', 3)",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, CODIGO_TIPO_TRIBUTACAO) VALUES "
+                 "('020', 1)",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('050', 'TRIBUTADA', 'E', 1)",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI VALUES ('053', 'NAO TRIBUTADA', 'E', 2)",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, OPERACAO, "
+                 "CODIGO_TIPO_TRIBUTACAO) VALUES ('50', 'E', 1)",
+                 "INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, OPERACAO, "
+                 "CODIGO_TIPO_TRIBUTACAO) VALUES ('70', 'E', 2)",
+                 "INSERT INTO KALDO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, "
+                 "SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, "
+                 "CST_IPI, CST_PIS_COFINS, ALIQUOTA_ICMS) VALUES (1, 3, 'Frete', 2001, 'SV', '000', '053', '70', 12)",
+             })
+            exec(sql);
+    }
+
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> forma(const char* arquivo, const char* especie) {
+        auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+        f->CodigoEmpresa = 1;
+        f->UfEmpresa = "SP";
+        f->XMLDocument1.XML = fixture(arquivo);
+        f->ExecutaWS(especie);
+        f->nEspecie = especie;
+        f->HabilitaDesabilitaImpostoEntradaAutomatico();
+        f->CarregaDadosNotaFiscal();
+        return f;
+    }
+    // Entry date (the server's day) and category confirmed.
+    void categoria(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f, const char* c) {
+        f.edt_Data->setText("12/06/2024");
+        f.edt_CategoriaEntrada->setText(c);
+        f.edt_CategoriaEntradaExit();
+    }
+    // The user completes the row of the supplier's code FT-7.
+    void completaFita(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+        data::Dataset& d = *f.RxMemoryData;
+        ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+        d.edit();
+        d.fieldByName("ProdutoPara").setString("1002");
+        d.edit();
+        for (auto [c, v] : {std::pair{"CfopPara", "1102"}, {"IcmsPara", "090"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
+            d.fieldByName(c).setString(v);
+        d.post();
+    }
+    // The fields of a grid row, by the supplier's code.
+    std::string campo(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f, int idItem, const char* nome) {
+        data::Dataset& d = *f.RxMemoryData;
+        if (!d.locate("id_item", Value(idItem))) return "<sem linha>";
+        return d.fieldByName(nome).asString();
+    }
+};
+
+} // namespace
+
+TEST_F(Importacao, LoadReadsTheHeaderAndTheDuplicatas) {
+    auto f = forma("nfe400.xml", "NFE");
+    EXPECT_EQ(f->L_Remetente->caption(), "FRIGOMAQ EMBALAGENS LTDA");
+    EXPECT_EQ(f->codFornec, 501);
+    EXPECT_EQ(f->L_Documento->caption(), "4567");
+    EXPECT_EQ(f->edt_DataEmi->text(), "07/03/2024");
+    EXPECT_FALSE(f->edt_DataEmi->enabled());
+    EXPECT_TRUE(f->lbPreenchimento->visible());
+    EXPECT_FALSE(f->grpDocReferenciados->visible());
+    EXPECT_TRUE(f->RxMemoryData->isEmpty());
+    EXPECT_EQ(linhas("SELECT 1 FROM DUAL").size(), 1u);
+    data::Dataset& t = *f->RxMTitulos;
+    ASSERT_EQ(t.recordCount(), 2);
+    t.last();
+    EXPECT_DOUBLE_EQ(t.fieldByName("Valor").asFloat(), 74.5);
+    EXPECT_EQ(t.fieldByName("NumeroDuplicata").asString(), "002");
+    EXPECT_EQ(rtl::formatDateTime("dd/mm/yyyy", t.fieldByName("DataVencimento").asDateTime()), "06/05/2024");
+    EXPECT_EQ(t.fieldByName("Fornecedor").asInteger(), 501);
+}
+
+TEST_F(Importacao, AnIssuerThatIsNoEntityStopsTheLoad) {
+    exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '1' WHERE ID_ENTIDADE = 901");
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->XMLDocument1.XML = fixture("nfe400.xml");
+    f->ExecutaWS("NFE");
+    f->nEspecie = "NFE";
+    EXPECT_THROW(f->CarregaDadosNotaFiscal(), rtl::Abort);
+    ASSERT_TRUE(ui.lastMessage());
+    EXPECT_EQ(ui.lastMessage()->text, "Entidade não cadastrada");
+    EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
+    EXPECT_TRUE(f->RxMTitulos->isEmpty());
+}
+
+TEST_F(Importacao, TheCategoryMapsEveryItemOnce) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_FALSE(f->lbPreenchimento->visible());
+    EXPECT_EQ(f->lblCategoria->caption(), "COMPRA DE INSUMOS");
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 3);
+    // Linked supplier code: own material, units and the category's codes.
+    EXPECT_EQ(campo(*f, 1, "ProdutoPara"), "1001");
+    EXPECT_EQ(campo(*f, 1, "DescricaoProdutoPara"), "CAIXA PAPELAO 60X40");
+    EXPECT_EQ(campo(*f, 1, "UnidadeMaterial"), "UN");
+    EXPECT_EQ(campo(*f, 1, "QuantidadeConvertida"), "10");
+    EXPECT_EQ(campo(*f, 1, "CodigoAlmoxarifado"), "10");
+    EXPECT_EQ(campo(*f, 1, "CfopPara"), "1102");
+    EXPECT_EQ(campo(*f, 1, "IcmsDe"), "000");
+    EXPECT_EQ(campo(*f, 1, "IcmsPara"), "000");
+    EXPECT_EQ(campo(*f, 1, "IpiPara"), "050");
+    EXPECT_EQ(campo(*f, 1, "CofinsPara"), "50");
+    // Net value: gross + other expenses + the document's IPI; freight stays out.
+    EXPECT_EQ(campo(*f, 1, "ProdutoValorLiquido"), "117,5");
+    EXPECT_EQ(campo(*f, 2, "ProdutoValorLiquido"), "48");
+    EXPECT_EQ(campo(*f, 3, "ProdutoValorLiquido"), "8");
+    // An unlinked code keeps empty own codes for the user.
+    EXPECT_EQ(campo(*f, 3, "ProdutoPara"), "");
+    EXPECT_EQ(campo(*f, 3, "IcmsDe"), "102");
+    EXPECT_EQ(campo(*f, 3, "IcmsPara"), "");
+    // Another category afterwards leaves the mapped rows as they are.
+    exec("INSERT INTO KALDO_MAT.DEPARA_NATUREZA_OPERACAO VALUES (3, '5102', '1949')");
+    categoria(*f, "3");
+    EXPECT_EQ(f->RxMemoryData->recordCount(), 3);
+    EXPECT_EQ(campo(*f, 1, "CfopPara"), "1102");
+}
+
+TEST_F(Importacao, AnUnknownCategoryIsRefusedAndReadsNoItem) {
+    auto f = forma("nfe400.xml", "NFE");
+    f->edt_Data->setText("12/06/2024");
+    f->edt_CategoriaEntrada->setText("77");
+    try {
+        f->edt_CategoriaEntradaExit();
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Categoria de entrada não cadastrada");
+    }
+    EXPECT_TRUE(f->RxMemoryData->isEmpty());
+    EXPECT_EQ(f->old_Categoria, 0);
+}
+
+TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
+    exec("INSERT INTO KALDO_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) VALUES (1, "
+         "'COMPRADOR', 2)");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    f->B_GravaClick();
+    ASSERT_GT(f->SequencialNotaEntrada, 0);
+    EXPECT_EQ(ui.lastMessage()->text, "Documento 4567 - Dados Importados com sucesso.");
+    EXPECT_EQ(linhas("SELECT NOTA_ENTRADA, SERIE, ESPECIE, CODIGO_FORNECEDOR, CHAVE_ACESSO_NFE, VALOR_TOTAL, "
+                     "TOTAL_PRODUTOS, DESCONTOS, DESPESAS_ACESSORIAS, VALOR_IPI, PESO_BRUTO, TIPO_FRETE, SITUACAO, "
+                     "ORIGEM, IMPORTADA, ID_MODELO_DOCUMENTO_EFD, SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, "
+                     "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), TO_CHAR(DATA_ENTRADA, 'DD/MM/YYYY') FROM KALDO_MAT.NOTA_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"4567", "1", "NFe", "501",
+                                                      "35240699888777000166550010000045671000045679", "174,5", "158", "2",
+                                                      "12,5", "5", "22,5", "C", "A", "M", "1", "55", "1", "COMPRADOR",
+                                                      "07/03/2024", "12/06/2024"}}));
+    // Two rows of one material make one item whose tax codes are its last row's; the credit
+    // flags follow the own tax codes.
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, VALOR_MERCADORIA, CODIGO_NATUREZA_OPERACAO, "
+                     "CODIGO_SITUACAO_TRIBUTARIA, CREDITA_ICMS, SITUACAO_TRIBUTARIA_IPI, CREDITA_IPI, "
+                     "SITUACAO_TRIBUTARIA_PIS, CREDITA_PIS, CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA "
+                     "FROM KALDO_MAT.ITEM_ENTRADA ORDER BY CODIGO_MATERIAL"),
+              (std::vector<std::vector<std::string>>{{"1001", "15", "148", "1102", "000", "1", "053", "0", "70", "0", "10", "UN"},
+                                                     {"1002", "2", "8", "1102", "090", "0", "053", "0", "70", "0", "10", "RL"}}));
+    EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR, CODIGO_FORNECEDOR, TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY'), "
+                     "SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPRESA_LOCAL, SITUACAO_APROVACAO FROM KALDO_FIN.TITULO_PAGAR "
+                     "ORDER BY NUMERO_TITULO"),
+              (std::vector<std::vector<std::string>>{{"4567-1", "100", "501", "06/04/2024", "3", "2", "N"},
+                                                     {"4567-2", "74,5", "501", "06/05/2024", "3", "2", "N"}}));
+    // What the user settled is found without him next time.
+    EXPECT_EQ(valor("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 1002"),
+              "7");
+    EXPECT_EQ(valor("SELECT CODIGO_ST_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "090");
+    EXPECT_EQ(valor("SELECT CODIGO_ST_PIS_COFINS_PARA FROM KALDO_MAT.DEPARA_ST_PIS_COFINS WHERE CODIGO_ST_PIS_COFINS_DE "
+                    "= '07'"),
+              "70");
+    EXPECT_NE(valor("SELECT LENGTH(ARQUIVO_XML) FROM KALDO_MAT.NOTA_ENTRADA"), "");
+}
+
+TEST_F(Importacao, ChecksBeforeWritingStopWithTheirBox) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    f->edt_Data->setText("13/06/2024");
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Data Entrada não pode ser superior a data atual.");
+    f->edt_Data->setText("12/06/2024");
+    f->edt_CategoriaEntrada->setText("0");
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Categoria de Entrada deve ser informada.");
+    // Titles of another supplier need the user's word.
+    f->edt_CategoriaEntrada->setText("1");
+    f->RxMTitulos->first();
+    f->RxMTitulos->edit();
+    f->RxMTitulos->fieldByName("Fornecedor").setFloat(502);
+    f->RxMTitulos->post();
+    ui.answerNext("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.", ui::Result_No);
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
+TEST_F(Importacao, AFailureInsideTheBookingLeavesNothingWritten) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&)> estraga;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"CFOP of another state",
+         [](auto& f) {
+             data::Dataset& d = *f.RxMemoryData;
+             d.locate("id_item", Value(2));
+             f.Confere = false;   // typed before the check was armed
+             d.edit();
+             d.fieldByName("CfopPara").setString("2102");
+             d.post();
+         },
+         "Erro ao importar nota 4567 -  - O CFOP informado 2102 está inválido para esta operação! Somente é permitido "
+         "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!"},
+        {"titles against the total",
+         [](auto& f) {
+             f.RxMTitulos->first();
+             f.RxMTitulos->edit();
+             f.RxMTitulos->fieldByName("Valor").setFloat(99.99);
+             f.RxMTitulos->post();
+         },
+         "Erro ao importar nota 4567 - Operação cancelada"},
+        {"warehouse not allowed", [this](auto&) { exec("DELETE FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1002"); },
+         "Erro ao importar nota 4567 - Operação cancelada"},
+    };
+    for (const Caso& c : casos) {
+        auto f = forma("nfe400.xml", "NFE");
+        categoria(*f, "1");
+        completaFita(*f);
+        c.estraga(*f);
+        try {
+            f->B_GravaClick();
+            ADD_FAILURE() << c.nome;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensagem) << c.nome;
+        }
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0") << c.nome;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA"), "0") << c.nome;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR"), "0") << c.nome;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.MATERIAL_FORNECEDOR"), "1") << c.nome;
+        exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) SELECT 10, 1002 FROM DUAL WHERE NOT "
+             "EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1002)");
+    }
+}
+
+TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO) VALUES (77, "
+         "'35240611222333000181550010000077771000077775')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
+         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+    auto f = forma("cte300.xml", "CTE");
+    EXPECT_TRUE(f->grpDocReferenciados->visible());
+    EXPECT_FALSE(f->btnPreview->visible());
+    data::Dataset& r = *f->RxMemoryDocRelacionados;
+    ASSERT_EQ(r.recordCount(), 2);
+    r.first();
+    EXPECT_EQ(r.fieldByName("tipo_doc").asString(), "Saida");
+    EXPECT_EQ(r.fieldByName("Nota").asString(), "7777");
+    EXPECT_EQ(r.fieldByName("NotaNaoEncontrada").asInteger(), 0);
+    r.next();
+    EXPECT_EQ(r.fieldByName("tipo_doc").asString(), "Não Encon.");
+    EXPECT_EQ(r.fieldByName("serie").asString(), "002");
+    EXPECT_EQ(r.fieldByName("Nota").asString(), "9999");
+    EXPECT_EQ(r.fieldByName("Mod").asString(), "55");
+    EXPECT_EQ(r.fieldByName("especie").asString(), "NFe");
+    // The CT-e's billing gives its title.
+    ASSERT_EQ(f->RxMTitulos->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(f->RxMTitulos->fieldByName("Valor").asFloat(), 350);
+}
+
+TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
+         "'35240611222333000181550010000077771000077775', 1, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
+         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
+         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'A', '35240611222333000181550020000099991000099990')");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 3100, OBJETO_CUSTO_FRETE = 77 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 1);
+    EXPECT_EQ(campo(*f, 0, "ProdutoPara"), "2001");
+    EXPECT_EQ(campo(*f, 0, "DescricaoProdutoPara"), "Frete");
+    EXPECT_EQ(campo(*f, 0, "CfopPara"), "1353");
+    EXPECT_EQ(campo(*f, 0, "IcmsPara"), "000");
+    // A referenced entry invoice still open stops the booking before anything is written.
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_NE(ui.lastMessage()->text.find("não está \"FECHADA\"!\rChave de acesso: "
+                                          "35240611222333000181550020000099991000099990"),
+              std::string::npos);
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = 'F' WHERE SEQUENCIAL_NOTA_ENTRADA = 50");
+    f->B_GravaClick();
+    const std::string seq = std::to_string(int(f->SequencialNotaEntrada));
+    EXPECT_EQ(linhas("SELECT ESPECIE, NOTA_ENTRADA, CODIGO_FORNECEDOR, VALOR_SERVICO, TOTAL_PRODUTOS, VALOR_TOTAL, "
+                     "CHAVE_ACESSO_NFE, TIPO_FRETE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + seq),
+              (std::vector<std::vector<std::string>>{
+                  {"CTe", "888", "502", "0", "0", "350", "35240655444333000122570010000008881000008885", "C"}}));
+    // The CT-e's ICMS base is the document's total.
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO_ICMS, ICMS, "
+                     "CREDITA_ICMS, CODIGO_UNIDADE_MEDIDA FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                     seq),
+              (std::vector<std::vector<std::string>>{{"2001", "1", "350", "1353", "350", "12", "1", "SV"}}));
+    EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR, CODIGO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR"),
+              (std::vector<std::vector<std::string>>{{"888-1", "350", "502"}}));
+    // The category relates the documents: the outgoing invoice found by its key, the other one as informed.
+    EXPECT_EQ(linhas("SELECT TIPO, NOTA_SAIDA_RELACIONADA, MODELO, CHAVE_ACESSO FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS "
+                     "ORDER BY CHAVE_ACESSO"),
+              (std::vector<std::vector<std::string>>{{"S", "700", "NFE", "35240611222333000181550010000077771000077775"},
+                                                     {"I", "", "NFE", "35240611222333000181550020000099991000099990"}}));
+    EXPECT_EQ(valor("SELECT TIPO_DOCUMENTOS_RELACIONADOS FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                    seq),
+              "NS");
+    // A freight category distributes the freight to its account and cost object.
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + seq),
+              (std::vector<std::vector<std::string>>{{"2001", "10", "3100", "77", "350"}}));
+    // The stored parameter of the line stays the only one.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"), "1");
+}
+
+TEST_F(Importacao, ACTeLineSettledByTheUserIsMappedTheNextTime) {
+    exec("DELETE FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) "
+         "VALUES (51, 1, 'F', '35240611222333000181550010000077771000077775')");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) "
+         "VALUES (60, 1, 'F', '35240611222333000181550020000099991000099990')");
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "");
+    EXPECT_EQ(d.fieldByName("CfopPara").asString(), "1353");
+    d.edit();
+    d.fieldByName("ProdutoPara").setString("2001");
+    d.edit();
+    for (auto [c, v] : {std::pair{"IcmsPara", "000"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
+        d.fieldByName(c).setString(v);
+    d.post();
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_CATEGORIA_ENTRADA, MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+                     "CST_ICMS, ALIQUOTA_ICMS, CST_IPI, CST_PIS_COFINS FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"),
+              (std::vector<std::vector<std::string>>{{"3", "FRETE", "2001", "SV", "000", "12", "053", "70"}}));
+    auto outra = forma("cte300.xml", "CTE");
+    categoria(*outra, "3");
+    EXPECT_EQ(campo(*outra, 0, "ProdutoPara"), "2001");
+    EXPECT_EQ(campo(*outra, 0, "IpiPara"), "053");
+}
+
+TEST_F(Importacao, TypedTaxCodesAreChecked) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    struct Caso {
+        const char *campo, *valor;
+        const char* mensagem;   // the box, or the raised text
+    };
+    const Caso casos[] = {
+        {"CfopPara", "2102",
+         " - O CFOP informado 2102 está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para "
+         "utilização Dentro do Estado! Por favor, verifique!"},
+        {"CfopPara", "1949", "CFOP Inválido, ou não cadastrado!"},
+        {"IcmsPara", "999", "ICMS inválido."},
+        {"IpiPara", "099", "IPI inválido."},
+        {"CofinsPara", "99", "PIS/Cofins inválido."},
+        {"ReducaoIcms", "10", "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!"},
+    };
+    data::Dataset& d = *f->RxMemoryData;
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(d.locate("id_item", Value(1)));
+        const std::string antes = d.fieldByName(c.campo).asString();
+        ui.clearRecords();
+        d.edit();
+        std::string recusa;
+        try {
+            d.fieldByName(c.campo).setText(c.valor);
+        } catch (const rtl::Abort&) {
+            recusa = ui.lastMessage() ? ui.lastMessage()->text : "";
+        } catch (const rtl::Exception& e) {
+            recusa = e.what();
+        }
+        d.cancel();
+        EXPECT_EQ(recusa, c.mensagem) << c.campo << " " << c.valor;
+        EXPECT_EQ(d.fieldByName(c.campo).asString(), antes) << c.campo;
+    }
+    // The reduction goes with a reduced-base ICMS situation.
+    d.edit();
+    d.fieldByName("IcmsPara").setString("020");
+    d.fieldByName("ReducaoIcms").setFloat(10);
+    d.post();
+    EXPECT_EQ(d.fieldByName("ReducaoIcms").asString(), "10");
+}
+
+TEST_F(Importacao, APisCofinsCodeBringsItsDefaultRates) {
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, ALIQ_COFINS_NAO_CUMULATIVO = "
+         "7.6 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("id_item", Value(3)));
+    d.edit();
+    d.fieldByName("CofinsPara").setString("50");
+    d.post();
+    EXPECT_EQ(d.fieldByName("AliquotaPis").asString(), "1,65");
+    EXPECT_EQ(d.fieldByName("AliquotaCofins").asString(), "7,6");
+    EXPECT_EQ(d.fieldByName("BaseCalculoPIS").asString(), "8");
+    // The mapping applied default rates (row 1), so the rates stay open to the user.
+    EXPECT_TRUE(f->permiteAlterarAliqPISCOFINS);
+    EXPECT_FALSE(f->cxGrid1DBBandedTableView1->columnByFieldName("AliquotaPis")->readOnly);
+}
+
+TEST_F(Importacao, ACTeRowWithoutIcmsCreditHasNoRate) {
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    data::Dataset& d = *f->RxMemoryData;
+    d.first();
+    EXPECT_EQ(d.fieldByName("AliquotaIcms").asString(), "12");
+    EXPECT_FALSE(f->cxGrid1DBBandedTableView1->columnByFieldName("AliquotaIcms")->readOnly);
+    d.edit();
+    d.fieldByName("IcmsPara").setString("090");
+    d.post();
+    EXPECT_EQ(d.fieldByName("AliquotaIcms").asString(), "0");
+    EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("AliquotaIcms")->readOnly);
+}
+
+TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("id_item", Value(3)));
+    auto escolhe = [this](const char* coluna, const Value& valor, int linhas) {
+        ui.onModal<TF_PesquisaGlobal5>([=](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->recordCount(), linhas) << coluna;
+            ASSERT_TRUE(p.Query->locate(coluna, valor));
+            p.B_OK->click();
+        });
+    };
+    // Materials, then the units and warehouses of the chosen one; CFOPs of the supplier's direction.
+    escolhe("Código Material", Value(1002), 3);
+    f->cxGrid1DBBandedTableView1->columnByFieldName("ProdutoPara")->clickButton();
+    EXPECT_EQ(d.fieldByName("ProdutoPara").asString(), "1002");
+    EXPECT_EQ(d.fieldByName("DescricaoProdutoPara").asString(), "FITA ADESIVA");
+    escolhe("Código", Value("RL"), 1);
+    f->cxGrid1DBBandedTableView1->columnByFieldName("UnidadeMaterial")->clickButton();
+    escolhe("Código", Value(1102), 2);
+    f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->clickButton();
+    EXPECT_EQ(d.fieldByName("CfopPara").asString(), "1102");
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) { p.setModalResult(ui::Result_Cancel); });
+    f->cxGrid1DBBandedTableView1->columnByFieldName("IcmsPara")->clickButton();
+    EXPECT_EQ(d.fieldByName("IcmsPara").asString(), "");
+    EXPECT_TRUE(ui.scriptDone());
+    delete F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+}
+
+// ---------------------------------------------------------------- automatic entry taxes
+
+
+class RegrasAutomaticas : public Importacao {
+protected:
+    RegrasAutomaticas() {
+        exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (TO_DATE('01/06/2024', 'DD/MM/YYYY'))");
+        exec("UPDATE KALDO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 48 WHERE CODIGO_MATERIAL = 1001");
+    }
+    // An ICMS rule of category 1 for SP to SP, with the given match keys and validity.
+    void icms(int id, int natureza, int enquadramento, int classificacao, const char* cst,
+              const char* validade = "NULL, NULL") {
+        exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+             "UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, "
+             "DATA_INICIAL, DATA_FINAL, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, ALIQUOTA_REDUCAO) "
+             "VALUES (" + std::to_string(id) + ", 1, 'SP', 'SP', " + std::to_string(natureza) + ", " +
+             std::to_string(enquadramento) + ", " + std::to_string(classificacao) + ", " + validade + ", 1102, '" + cst +
+             "', 18, 0)");
+    }
+    static double id(const supplierimport::TRetornaRegra& r) { return data::valueAsFloat(r.at(0)); }
+    rtl::DateTime hoje = rtl::DateTime::encode(2024, 6, 12, 15, 0);
+};
+
+TEST_F(RegrasAutomaticas, TheBestLevelOfAValidRuleWins) {
+    using supplierimport::RetornaRegraICMS;
+    icms(1, 0, 0, 0, "000");
+    icms(2, 2, 1, 48, "020");
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 2, 1, 48, hoje)), 2);   // level 1 before level 8
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 1, 1, 48, hoje)), 1);   // other nature: the general rule
+    EXPECT_EQ(id(RetornaRegraICMS(1, "RJ", "SP", 2, 1, 48, hoje)), 0);   // other state: none
+    exec("DELETE FROM KALDO_FIS.PARAMETRO_IMP_ENT_ICMS");
+    icms(3, 2, 0, 0, "000");
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 1, 0, 0, hoje)), 0);    // a set key never matches another value
+    // Validity by days: ended yesterday is out, starting later today is in.
+    icms(4, 0, 0, 0, "000", "NULL, TO_DATE('11/06/2024', 'DD/MM/YYYY')");
+    icms(5, 0, 0, 0, "000", "TO_DATE('12/06/2024 23:00', 'DD/MM/YYYY HH24:MI'), NULL");
+    EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 0, 0, 0, hoje)), 5);
+    // IPI: the classification's rule of another entity at level 2; PIS/COFINS: a null entity is 0.
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "ID_ENTIDADE, ID_CLASSIFICACAO_FISCAL, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (7, 1, 555, 48, '050', 5)");
+    EXPECT_EQ(id(supplierimport::RetornaRegraIPI(1, 48, 901, hoje)), 7);
+    EXPECT_EQ(id(supplierimport::RetornaRegraIPI(1, 49, 901, hoje)), 0);
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "ID_CLASSIFICACAO_FISCAL, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (8, 1, 48, '50', "
+         "1.65, 7.6)");
+    auto pis = supplierimport::RetornaRegraPISCOFINS(1, 48, 0, 0, hoje);
+    ASSERT_EQ(pis.size(), 19u);
+    EXPECT_EQ(id(pis), 8);
+    EXPECT_EQ(data::valueAsString(pis[8]), "50");
+}
+
+TEST_F(RegrasAutomaticas, TheSwitchFollowsTheEntryDay) {
+    auto f = forma("nfe400.xml", "NFE");
+    EXPECT_FALSE(f->vImpostoEntradaAutomatico);   // no entry date yet
+    f->edt_Data->setText("01/06/2024");
+    EXPECT_TRUE(f->vImpostoEntradaAutomatico);
+    EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("CfopPara")->readOnly);
+    f->edt_Data->setText("31/05/2024");
+    EXPECT_FALSE(f->vImpostoEntradaAutomatico);
+}
+
+TEST_F(RegrasAutomaticas, ItemsTakeTheirCodesFromTheRulesAndTheBookingKeepsThem) {
+    icms(1, 0, 0, 0, "000");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (2, 1, '053', 0)");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (3, 1, '50', 1.65, 7.6)");
+    exec("INSERT INTO KALDO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, "
+         "CODIGO_MATERIAL_FORNECEDOR) VALUES (101, 501, 1002, 'FT-7')");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_TRUE(f->vImpostoEntradaAutomatico);
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 3);
+    EXPECT_EQ(campo(*f, 3, "CfopPara"), "1102");
+    EXPECT_EQ(campo(*f, 3, "IcmsPara"), "000");
+    EXPECT_EQ(campo(*f, 3, "AliquotaIcms"), "18");
+    EXPECT_EQ(campo(*f, 3, "IpiPara"), "053");
+    EXPECT_EQ(campo(*f, 3, "CofinsPara"), "50");
+    EXPECT_EQ(campo(*f, 3, "AliquotaPis"), "1,65");
+    EXPECT_EQ(campo(*f, 1, "BaseCalculoIcms"), "");   // no document values with the rules
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, IMPOSTO_AUTOMATICO, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
+                     "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS FROM KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1001", "0", "0", "1", "2", "3"}, {"1002", "0", "0", "1", "2", "3"}}));
+}
+
+TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
+    auto f = forma("nfe400.xml", "NFE");
+    try {
+        categoria(*f, "1");
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rNão foi encontrado uma Regra de impostos de "
+                  "ICMS para entrada desse produto: \r Produto: 1001 - CAIXA PAPELAO 60X40\r Categoria: 1 - COMPRA DE "
+                  "INSUMOS\r UF Origem: SP\r UF Destino: SP\r Natureza: 0\r Enquadramento: Nulo\r Data Entrada: "
+                  "12/06/2024");
+    }
+    EXPECT_EQ(f->old_Categoria, 1);   // not tried again in this form
+}
+
+TEST_F(Importacao, ACarriersPaymentRuleMakesTheCTeTitles) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, RELACIONAR_DOCUMENTOS = 0 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO.CONFIG_KALDO (UTILIZA_FECHAMENTO_FIN_FRETE) VALUES (1)");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE, "
+         "ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (1, 'TRANSPORTES RAPIDO', 902, 5, 'S')");
+    exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 5, 1, 33.333, 10)");
+    exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 5, 2, 66.667, 40)");
+    auto f = forma("cte300.xml", "CTE");
+    // Before the category the CT-e's billing gives the title, and the user may change it.
+    ASSERT_EQ(f->RxMTitulos->recordCount(), 1);
+    EXPECT_TRUE(f->sbInserirTitulo->enabled());
+    categoria(*f, "3");
+    data::Dataset& t = *f->RxMTitulos;
+    ASSERT_EQ(t.recordCount(), 2);
+    t.first();
+    EXPECT_DOUBLE_EQ(t.fieldByName("Valor").asFloat(), 116.67);   // 33.333 % of 350.00, halves away from zero
+    EXPECT_EQ(rtl::formatDateTime("dd/mm/yyyy", t.fieldByName("DataVencimento").asDateTime()), "13/06/2024");
+    EXPECT_EQ(t.fieldByName("Aprovado").asInteger(), 1);
+    EXPECT_EQ(t.fieldByName("RazaoSocial").asString(), "TRANSPORTES RAPIDO");
+    t.next();
+    EXPECT_DOUBLE_EQ(t.fieldByName("Valor").asFloat(), 233.33);   // the last takes the rest
+    EXPECT_EQ(t.fieldByName("Aprovado").asInteger(), 0);
+    EXPECT_FALSE(f->sbInserirTitulo->enabled());
+    EXPECT_TRUE(f->cxGrid2DBTableView1->readOnly);
+}
+
+TEST_F(Importacao, TheDivergenceReportListsTodaysImports) {
+    rtl::setNow(rtl::DateTime::encode(2024, 6, 12, 9, 0));
+    exec("INSERT INTO KALDO_MAT.DIVERGENCIAS_SEFAZ VALUES (217, 'NF-e não consta na base de dados da SEFAZ')");
+    exec("INSERT INTO KALDO_MAT.DIVERGENCIA_XML VALUES (1, 1, TO_DATE('12/06/2024', 'DD/MM/YYYY'), 'COMPRADOR', "
+         "'35240699888777000166550010000045671000045679', 217)");
+    exec("INSERT INTO KALDO_MAT.DIVERGENCIA_XML VALUES (2, 1, TO_DATE('11/06/2024', 'DD/MM/YYYY'), 'COMPRADOR', "
+         "'35240699888777000166550010000045681000045684', 217)");
+    auto f = forma("nfe400.xml", "NFE");
+    std::vector<std::string> textos;
+    ui.onModal<TF_Preview>([&](TF_Preview& p) {
+        p.NumEdit1->setFocus();
+        ASSERT_NE(p.Documento(), nullptr);
+        for (const report::Page& pg : p.Documento()->pages)
+            for (const auto& e : pg.elements) textos.push_back(e.text);
+        p.B_Sair->click();
+    });
+    f->Novo1->click();
+    rtl::clearNow();
+    auto tem = [&](const std::string& s) { return std::find(textos.begin(), textos.end(), s) != textos.end(); };
+    EXPECT_TRUE(tem("RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA"));
+    EXPECT_TRUE(tem("FRIGORIFICO DEMO"));
+    EXPECT_TRUE(tem("35240699888777000166550010000045671000045679"));
+    EXPECT_FALSE(tem("35240699888777000166550010000045681000045684"));   // another day
+    EXPECT_TRUE(tem("COMPRADOR"));
+}
+
+TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
+         "(51, 1, 'F', '35240611222333000181550010000077771000077775')");
+    supplierimport::ImportacaoOculta o;
+    o.empresa = 1;
+    o.ufEmpresa = "SP";
+    o.chave = "35240655444333000122570010000008881000008885";
+    o.xml = fixture("cte300.xml");
+    o.categoria = 3;
+    o.conta = 4100;
+    o.objetoCusto = 12;
+    // A referenced NF-e not booked yet: the refusal comes back as the error, nothing shown.
+    try {
+        supplierimport::ImportaCTeOculto(nullptr, o);
+        FAIL();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()).find("Atenção! Não foi encontrada a Nota de Entrada ou Saída"), 0u);
+        EXPECT_NE(std::string(e.what()).find("35240611222333000181550020000099991000099990"), std::string::npos);
+    }
+    EXPECT_TRUE(ui.messages().empty());
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, CHAVE_ACESSO_NFE) VALUES "
+         "(52, 1, 'F', '35240611222333000181550020000099991000099990')");
+    supplierimport::ImportaCTeOculto(nullptr, o);
+    EXPECT_FALSE(ImportacaoMultiCTeOculta);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(linhas("SELECT N.NOTA_ENTRADA, N.CODIGO_FORNECEDOR, I.CODIGO_MATERIAL, C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, "
+                     "C.VALOR FROM KALDO_MAT.NOTA_ENTRADA N JOIN KALDO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_NOTA_ENTRADA = "
+                     "N.SEQUENCIAL_NOTA_ENTRADA JOIN KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA C ON C.SEQUENCIAL_NOTA_ENTRADA = "
+                     "N.SEQUENCIAL_NOTA_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"888", "502", "2001", "4100", "12", "350"}}));
+}
