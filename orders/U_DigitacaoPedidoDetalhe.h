@@ -17,6 +17,7 @@
 #include "platform/ui/Grid.h"
 
 class TF_DigitacaoPedido;
+class TF_DigitacaoPedidoDetalheProduto;
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
 public:
@@ -337,10 +338,25 @@ public:
     void btnSituacaoPagamentoClick();
 
     /// @name Items (edited in the item window)
+    // The item window of the running item action (null between actions).
+    TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto = nullptr;
+    ui::GridColumn *colNumeroItens = nullptr, *colPrecoMinimo = nullptr, *colUnidadeExpedida = nullptr;
     void abreItens();
     void B_AdicionaClick();
     void B_AlteraClick();
     void B_ExcluiClick();
+    void btnCortarProdutoPedidoClick();
+    bool validaItemEmExpedicao();
+    void Q_Item_PedidoBeforeInsert();
+    void Q_Item_PedidoNewRecord();
+    void Q_Item_PedidoBeforeDelete();
+    void Q_Item_PedidoAfterDelete();
+    void Q_Item_PedidoBeforePost();
+    void Q_Item_PedidoAfterPost();
+    void Q_Item_PedidoAfterScroll();
+    void grdItensCustomDraw(ui::CellDraw& d);
+    // Whether item totals keep three decimals (foreign-currency table of a 5860 company).
+    bool totalEmMoedaEstrangeira() const;
 
 private:
     TF_DigitacaoPedido& lista() const;
@@ -361,6 +377,12 @@ private:
     void aplicaTabela(data::Dataset& linha);
     void especieDoPedido(const data::Value& especie);
     void configuraItemColunas();
+    void criaConsultaItens();
+    void configuraGradeItens();
+    void formataItens();
+    void habilitaPartesAposItens();
+    void editaRegistroSeNavegando();
+    void avisoCorteAutomatico();
     void mostraSituacaoSintegra();
     double valorLimitePedido();
     void naoDisponivel(const std::string& acao);
