@@ -73,6 +73,17 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                              auto l = linhaPreco(c.session, c.arg(0), c.arg(1), c.arg(3));
                              return l.rows.empty() ? Value(0.0) : l.rows[0][0];
                          }));
+    // Standard commission of an item: the percentage of the agent's commission type.
+    s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.COMISSAO",
+                         entradas({"P_SEQUENCIAL_PEDIDO", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_TABELA_PRECO"}), true,
+                         [](RoutineCall& c) {
+                             return first(select(c.session,
+                                                 "SELECT MAX(T.PERCENTUAL) FROM KALDO_VEN.PEDIDO P"
+                                                 "  JOIN KALDO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE"
+                                                 "  JOIN KALDO_FIN.TIPO_COMISSAO T ON T.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"
+                                                 " WHERE P.SEQUENCIAL_PEDIDO = :p",
+                                                 {{"p", c.arg(0)}}));
+                         }));
     // Average weight of a unit in stock: the product's net weight here.
     s.addRoutine(routine("KALDO_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO",
                          entradas({"P_SEQUENCIAL_PRODUTO", "P_CODIGO_EMPRESA", "P_DATA", "P_CODIGO_ALMOXARIFADO"}), true,

@@ -8,7 +8,10 @@
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "platform/data/Field.h"
+#include <cmath>
+
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 
@@ -199,7 +202,7 @@ void TF_DigitacaoPedidoDetalhe::configuraGradeItens() {
     lblPrecoMinimo->setVisible(false);
     Adiciona1->shortCut = ui::key::Insert;
     Modifica1->shortCut = ui::shortCut(ui::key::Enter, ui::ssCtrl);
-    Exclui1->caption = "Exclui";
+    Exclui1->setCaption("Exclui");
     B_Adiciona->setHint("Inclui Itens Pedido");
     B_Altera->setHint("Altera Itens Pedido");
     B_Exclui->setHint("Exclui Itens Pedido");
