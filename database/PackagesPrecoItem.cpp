@@ -19,10 +19,11 @@ std::vector<sqlite::RoutineParam> entradas(std::initializer_list<const char*> no
     return p;
 }
 
-// The price row of a product in a table: the payment condition's own row first.
+// The price row of a product in a table: the payment condition's own row first; no
+// maximum set is no limit.
 data::ResultSet linhaPreco(sqlite::Session& s, const Value& tabela, const Value& produto, const Value& condicao) {
     return select(s,
-                  "SELECT NVL(PRECO, 0), NVL(PRECO_MINIMO, 0), NVL(PRECO_PROMOCAO, 0), NVL(PRECO_MAXIMO, 0),"
+                  "SELECT NVL(PRECO, 0), NVL(PRECO_MINIMO, 0), NVL(PRECO_PROMOCAO, 0), NVL(PRECO_MAXIMO, 999999999),"
                   "       NVL(PRECO_ACORDO, 0), NVL(VENDA_LIBERADA, 1)"
                   "  FROM KALDO_VEN.ITEM_PRECO"
                   " WHERE SEQUENCIAL_TABELA_PRECO = :t AND SEQUENCIAL_PRODUTO = :p"

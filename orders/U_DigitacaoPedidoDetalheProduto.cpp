@@ -459,7 +459,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
         if (devolucao)
             sql.push_back("   AND P.CODIGO_MATERIAL IN (SELECT CODIGO_MATERIAL FROM KALDO_MAT.ITEM_ENTRADA"
                           " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA)");
-        auto q = std::make_unique<data::Query>(nullptr);
+        auto q = std::make_unique<data::Query>();
         q->sql = sql;
         q->paramByName("CODIGO").setString(codigo);
         q->paramByName("TABELA").setFloat(vSequencialTabelaPreco);

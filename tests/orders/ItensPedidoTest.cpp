@@ -1,0 +1,209 @@
+// Order items: prices and totals, the items query, and items added, refused and deleted
+// through the item editor.
+#include "orders/RegrasItemPedido.h"
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "tests/orders/Fixture.h"
+
+namespace {
+
+using orders::ChecagemPreco;
+using orders::LinhaPauta;
+
+TEST(RegrasItemPedido, PriceTakesReleasedThenAgreementThenPromotionThenTable) {
+    struct Case {
+        const char* nome;
+        LinhaPauta linha;
+        double preco;
+        const char* rotulo;
+    } casos[] = {
+        {"released beats agreement", {.precoTabela = 10, .precoLiberado = 9.5, .precoAcordo = 9}, 9.5, "(*Preço Liberado*)"},
+        {"agreement beats promotion", {.precoTabela = 10, .precoAcordo = 9, .precoPromocao = 8}, 9,
+         "(*Acordo Comercial sobre Preço Tabela*)"},
+        {"promotion", {.precoTabela = 10, .precoPromocao = 8}, 8, "(*Preço Promocional*)"},
+        {"minimum replaces the table price", {.precoTabela = 10, .precoMinimo = 11}, 11, ""},
+        {"four decimals, half to even", {.precoTabela = 1.00005}, 1.0, ""},
+    };
+    for (const Case& c : casos) {
+        orders::PrecoProduto p = orders::precoProduto(c.linha);
+        EXPECT_DOUBLE_EQ(p.preco, c.preco) << c.nome;
+        EXPECT_EQ(p.descricao.substr(0, std::string(c.rotulo).size()), c.rotulo) << c.nome;
+    }
+    EXPECT_EQ(orders::precoProduto({.precoTabela = 10, .precoMinimo = 11, .precoPromocao = 8}).descricao,
+              "(*Preço Promocional*) - Valor Tabela: 11,0000");
+}
+
+TEST(RegrasItemPedido, MinimumPriceCheckRoundsAsTheTableSays) {
+    struct Case {
+        const char* nome;
+        LinhaPauta linha;
+        double unitario;
+        bool acrescer, campanha;
+        ChecagemPreco::Resultado resultado;
+        double minimo;
+    } casos[] = {
+        {"no base table: 12.34567 counts as 12.3457", {.precoMinimo = 12.3457}, 12.34567, false, false, ChecagemPreco::Aceita, 0},
+        {"below the minimum", {.precoMinimo = 12.3457}, 12.3456, false, false, ChecagemPreco::Recusa, 12.3457},
+        {"base table truncates first", {.precoTabela = 12.3457, .precoBase = 12.3457, .tabelaPrecoBase = 1, .temProdutoBase = true},
+         12.34567, false, false, ChecagemPreco::Recusa, 12.3457},
+        {"base table promotion first",
+         {.precoTabela = 12, .precoBase = 13, .precoPromocao = 12.5, .tabelaPrecoBase = 1, .temProdutoBase = true}, 12.2, false,
+         false, ChecagemPreco::Recusa, 12.5},
+        {"product missing in the base table", {.tabelaPrecoBase = 1}, 10, false, false, ChecagemPreco::SemProdutoBase, 0},
+        {"campaign skips the minimum", {.precoMinimo = 20}, 10, false, true, ChecagemPreco::Aceita, 0},
+        {"surcharge condition: agreement", {.precoAcordo = 11, .precoMinimo = 20}, 10, true, false, ChecagemPreco::Recusa, 11},
+        {"surcharge condition: released price", {.precoLiberado = 9, .precoAcordo = 11}, 10, true, false, ChecagemPreco::Aceita, 0},
+    };
+    for (const Case& c : casos) {
+        ChecagemPreco r = orders::checaPrecoMinimo(c.linha, c.unitario, c.acrescer, c.campanha);
+        EXPECT_EQ(r.resultado, c.resultado) << c.nome;
+        EXPECT_DOUBLE_EQ(r.minimo, c.minimo) << c.nome;
+    }
+    EXPECT_EQ(orders::textoPrecoMinimo(12.3457), "Valor unitário não pode ser menor que 12,3457 !");
+}
+
+TEST(RegrasItemPedido, TotalAndAverageCount) {
+    // units of a product priced per kilo: price x units x average weight, less the discount
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(10, 3, 10, false, "KG", 2.5, false), 67.5);
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(10, 3, 0, true, "KG", 2.5, false), 30);
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(0.333, 1.5, 0, true, "KG", 0, false), 0.5);
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(0.333, 1.5, 0, true, "KG", 0, true), 0.4995);
+    EXPECT_EQ(orders::mediaQuantidade(25, 12), 2);
+    EXPECT_EQ(orders::mediaQuantidade(8, 12), 1);
+    EXPECT_EQ(orders::mediaQuantidade(8, 0), 0);
+}
+
+class ItensPedido : public Pedidos {
+protected:
+    ItensPedido() {
+        exec("UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_LINHA = 7, TIPO_UNIDADE_EXPEDICAO = 'P', FORMA_EXPEDICAO_PADRAO = 'L'");
+        exec("INSERT INTO KALDO_VEN.LINHA_REPRESENTANTE (SEQUENCIAL_LINHA, CODIGO_REPRESENTANTE) VALUES (7, 5)");
+        exec("INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO) VALUES (10, 1, 32.5)");
+    }
+    // Scripts the item editor: `acao` fills it, then "&Grava" saves and closes.
+    void noEditor(std::function<void(TF_DigitacaoPedidoDetalheProduto&)> acao) {
+        ui.onModal<TF_DigitacaoPedidoDetalheProduto>([acao](TF_DigitacaoPedidoDetalheProduto& w) { acao(w); });
+    }
+};
+
+TEST_F(ItensPedido, TheItemsQueryLeavesCancelledItemsOutOfTheTotals) {
+    pedido(1, 2);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_ITEM_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 25, PESO_MEDIO_ESTOQUE = 12 WHERE SEQUENCIAL_ITEM_PEDIDO = 101");
+    auto& w = abre(1);
+    data::Query& i = *w.Q_Item_Pedido;
+    ASSERT_EQ(i.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(i.fieldByName("VALOR_TOTAL_GERAL_PEDIDO").asFloat(), 125);   // 25 kg at 5
+    EXPECT_EQ(i.fieldByName("QUANTIDADE_ITEM").asInteger(), 2);                   // 25 kg of 12 kg units
+    EXPECT_EQ(i.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+    EXPECT_EQ(i.fieldByName("VALOR_TOTAL").displayText(), "125,00");
+    i.next();
+    EXPECT_EQ(w.grdItensView->cellStyle(1, w.grdItensView->columns().at(0)).fontColor, ui::clRed);
+}
+
+TEST_F(ItensPedido, AnItemAddedInTheEditorIsPricedAndStored) {
+    pedido(1, 0);
+    auto& w = abre(1);
+    noEditor([](TF_DigitacaoPedidoDetalheProduto& e) {
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        e.DBEdit2->enter();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(4);
+        e.DBEdit2->exit();
+        e.B_Grava->click();
+    });
+    w.B_Adiciona->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1")), 1);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT VALOR_UNITARIO FROM KALDO_VEN.ITEM_PEDIDO")), 32.5);
+    EXPECT_EQ(data::valueAsString(valor("SELECT TIPO_UNIDADE_MEDIDA FROM KALDO_VEN.ITEM_PEDIDO")), "P");
+    EXPECT_EQ(data::valueAsString(valor("SELECT MODO_EMBARQUE FROM KALDO_VEN.ITEM_PEDIDO")), "L");
+    EXPECT_TRUE(valor("SELECT SEQUENCIAL_TABELA_PRECO FROM KALDO_VEN.ITEM_PEDIDO").isNull());   // the order's table
+    EXPECT_DOUBLE_EQ(w.Q_Item_Pedido->fieldByName("VALOR_TOTAL").asFloat(), 130);
+    EXPECT_FALSE(w.DBEdit4->enabled());                                       // client fixed once the order has items
+    EXPECT_EQ(w.F_DigitacaoPedidoDetalheProduto, nullptr);
+}
+
+TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
+    struct Case {
+        const char* nome;
+        const char* preparo;
+        double quantidade, unitario;
+        const char* mensagem;
+    } casos[] = {
+        {"zero quantity", nullptr, 0, 30, "Valor inválido para o campo quantidade.\rValor informado: 0"},
+        {"below the minimum price", "UPDATE KALDO_VEN.ITEM_PRECO SET PRECO_MINIMO = 32.5", 2, 30,
+         "Valor unitário não pode ser menor que 32,5000 !"},
+        {"product not sold", "UPDATE KALDO_VEN.ITEM_PRECO SET VENDA_LIBERADA = 0", 2, 40,
+         "Este produto não está liberado na tabela de preço ! "},
+        {"item limit reached", "UPDATE KALDO.CONFIG_KALDO SET LIMITE_ITENS_PEDIDO = 1", 2, 40,
+         "Quantidade de itens maior que a quantidade permitida."},
+    };
+    for (const Case& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mem.exec("DELETE FROM KALDO_VEN.ITEM_PEDIDO");
+        mem.exec("DELETE FROM KALDO_VEN.PEDIDO");
+        mem.exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_TABELA_PRECO = 1, LIMITE_ITENS_PEDIDO = 0");
+        mem.exec("UPDATE KALDO_VEN.ITEM_PRECO SET VENDA_LIBERADA = 1, PRECO_MINIMO = NULL");
+        mem.connection().commit();
+        pedido(1, std::string(c.nome) == "item limit reached" ? 1 : 0);
+        if (c.preparo) exec(c.preparo);
+        auto& w = abre(1);
+        const auto antes = data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO"));
+        bool recusado = false;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+            e.DBEdit1->exit();
+            e.MainTable->fieldByName("QUANTIDADE").setFloat(c.quantidade);
+            e.MainTable->fieldByName("VALOR_UNITARIO").setFloat(c.unitario);
+            ui.answerNext(c.mensagem, ui::Result_OK);
+            try {
+                e.B_Grava->click();
+            } catch (const rtl::Abort&) {
+                recusado = true;
+            }
+            EXPECT_EQ(e.MainTable->state(), data::DatasetState::Insert);
+            e.B_Sair->click();
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Adiciona->click();
+        EXPECT_TRUE(recusado);
+        EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), antes);
+        fecha();
+    }
+}
+
+TEST_F(ItensPedido, SavingWithoutAProductAsksForTheData) {
+    pedido(1, 0);
+    auto& w = abre(1);
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        ui.answerNext("Informe os dados antes de gravar !", ui::Result_OK);
+        EXPECT_THROW(e.B_Grava->click(), rtl::Abort);
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 0);
+    EXPECT_TRUE(w.DBEdit4->enabled());
+}
+
+TEST_F(ItensPedido, DeletingAnItemRemovesItsExportRows) {
+    pedido(1, 2);
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 101)");
+    auto& w = abre(1);
+    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    w.B_Exclui->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 101")), 0);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_EXPORTACAO")), 0);
+    EXPECT_EQ(w.Q_Item_Pedido->recordCount(), 1);
+}
+
+TEST_F(ItensPedido, AnItemInExpeditionCannotBeCut) {
+    pedido(1, 1);
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 101)");
+    auto& w = abre(1);
+    ui.answerNext(ui::Result_OK);
+    EXPECT_FALSE(w.validaItemEmExpedicao());
+    EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: O produto 100 - PICANHA encontra-se em expedição! Não será possível "
+                                      "realizar o corte de produtos.");
+}
+
+} // namespace
