@@ -165,7 +165,7 @@ void TF_DigitacaoPedidoDetalhe::configuraGradeItens() {
         {"CODIGO_PRODUTO", "Produto", 60, true},          {"NOME", "Descrição", 260, true},
         {"DATA_VALIDADE", "Validade", 75, true},          {"QUANTIDADE_ITEM_FATOR", "Nº Itens", 60, true},
         {"QUANTIDADE_ITEM", "Quantidade", 75, true},      {"PESO_ITEM", "Peso", 85, true},
-        {"TIPO_UNIDADE_MEDIDA", "Und", 35, true},         {"VALOR_UNITARIO", "Unitário", 85, true},
+        {"TIPO_UNIDADE_MEDIDA", "Und", 40, true},         {"VALOR_UNITARIO", "Unitário", 85, true},
         {"PRECO_MINIMO", "Preço Mínimo", 85, true},       {"VALOR_TOTAL", "Total", 100, true},
         {"QUANTIDADE_ORIGINAL", "Qtde Original", 85, true}, {"QUANTIDADE_EXPEDIDO", "Unidade", 60, true},
         {"SEQUENCIAL_ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", 64, false},

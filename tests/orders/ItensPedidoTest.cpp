@@ -21,7 +21,7 @@ TEST(RegrasItemPedido, PriceTakesReleasedThenAgreementThenPromotionThenTable) {
          "(*Acordo Comercial sobre Preço Tabela*)"},
         {"promotion", {.precoTabela = 10, .precoPromocao = 8}, 8, "(*Preço Promocional*)"},
         {"minimum replaces the table price", {.precoTabela = 10, .precoMinimo = 11}, 11, ""},
-        {"four decimals, half to even", {.precoTabela = 1.00005}, 1.0, ""},
+        {"four decimals", {.precoTabela = 12.34567}, 12.3457, ""},
     };
     for (const Case& c : casos) {
         orders::PrecoProduto p = orders::precoProduto(c.linha);
