@@ -207,3 +207,34 @@ TEST_F(ItensPedido, AnItemInExpeditionCannotBeCut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItensPedido, ChangingAnItemStoresTheNewQuantity) {
+    pedido(1, 1);
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_EQ(e.MainTable->state(), data::DatasetState::Edit);
+        EXPECT_FALSE(e.DBEdit1->enabled());                                   // the product of a stored item is fixed
+        EXPECT_EQ(e.rgTipoMedida->value(), "P");                              // "KG" of the grid back to its code
+        e.DBEdit2->enter();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(12);
+        e.DBEdit2->exit();
+        e.B_Grava->click();
+    });
+    w.grdItensView->onDblClick();
+    EXPECT_TRUE(aberto);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT QUANTIDADE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 101")), 12);
+    EXPECT_DOUBLE_EQ(w.Q_Item_Pedido->fieldByName("VALOR_TOTAL").asFloat(), 60);
+}
+
+TEST_F(ItensPedido, ADoubleClickOnAnEmptyGridDoesNothing) {
+    pedido(1, 0);
+    auto& w = abre(1);
+    w.grdItensView->onDblClick();
+    EXPECT_TRUE(ui.windows().empty() || ui.windows().back().className != "TF_DigitacaoPedidoDetalheProduto");
+}
+
+} // namespace
