@@ -292,6 +292,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     mnuComposicao = PopupMenu2->addItem("mnuComposicao", "Incluir Produto Composição");
     grdItens->setPopupMenu(PopupMenu2);
     configuraGradeItens();
+    criaConsultaPauta();
 
     TabSheet1 = create<ui::TabSheet>("TabSheet1", PageControl1, "&Descontos");
     auto linhaDesconto = [&](const char* painel, const char* titulo, const char* edit, const char* campo, ui::Panel*& p,
@@ -562,7 +563,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
                            std::pair{btnLiberarPrecoVenda, "Liberar Preço de Venda"},
                            std::pair{B_AdicionaComposicao, "Inclui Produto Composição"},
                            std::pair{B_AdicionaItens, "Inclui Produto do Boletim de Ocorrência"},
-                           std::pair{btnCalcular, "Calcular"}, std::pair{btnDestinos, "Destinos"}})
+                           std::pair{btnDestinos, "Destinos"}})
         b->onClick = [this, acao = std::string(acao)] { naoDisponivel(acao); };
     mnuListaCortes->onClick = [this] { btnListaCortesProdutos->click(); };
     mnuCortarProduto->onClick = [this] { btnCortarProdutoPedido->click(); };
@@ -805,7 +806,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     NotaDevolucao_Ok = !devolucao;
     verificaOrdemTransferencia(q.fieldByName("SEQUENCIAL_PEDIDO").asFloat());   // 36
     bloqueiaPedidoTransferencia();
-    pnlMixProduto->setVisible(l.vExibirQtdeNegociadaMixProduto);             // 37
+    atualizaPainelMixProduto();                                              // 37
     vPERMITE_LIBERAR_PRECO_VENDA =                                           // 38
         data::valueAsInteger(U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "NVL(PERMITE_LIBERAR_PRECO_VENDA, 0)", "USERNAME",
                                                    "", Value(U_KALDO::UsuarioAtual()))) == 1;

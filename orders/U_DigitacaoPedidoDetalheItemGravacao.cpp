@@ -122,7 +122,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     // 11: the price-list line
     j->vSequencialTabelaPreco = tabela;
     j->sequencial_produto = i.fieldByName("SEQUENCIAL_PRODUTO").asFloat();
-    const orders::LinhaPauta linha = j->linhaPautaDoItem(q);
+    const orders::LinhaPauta linha = precosDoItem(Value(tabela), i.fieldValue("SEQUENCIAL_PRODUTO"), Value(sequencial_linha), 0,
+                                                  q, item, i.fieldValue("ID_CAMPANHA_FIFO"));
     if (linha.vendaLiberada != 1) recusa("Este produto não está liberado na tabela de preço ! ");
     // 12: FIFO campaign floor price
     const bool campanha = i.fieldByName("ID_CAMPANHA_FIFO").asFloat() != 0;

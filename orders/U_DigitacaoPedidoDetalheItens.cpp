@@ -222,6 +222,8 @@ void TF_DigitacaoPedidoDetalhe::abreItens() {
         Q_Item_Pedido->paramByName("V_INDICE_DOLAR").clear();
     }
     Q_Item_Pedido->open();
+    if (lista().vExibirQtdeNegociadaMixProduto) atualizaRestanteMix();
+    atualizaPrecoMinimoItens();
     Q_Peso->close();
     Q_Peso->paramByName("sequencial_pedido").setValue(pedido);
     Q_Peso->open();
@@ -268,9 +270,9 @@ void TF_DigitacaoPedidoDetalhe::grdItensCustomDraw(ui::CellDraw& d) {
     else d.fontColor = ui::clBlack;
     const auto estado = Q_Item_Pedido->state();
     if (vPERMITE_LIBERAR_PRECO_VENDA && estado != data::DatasetState::Insert && estado != data::DatasetState::Edit) {
-        double unitario = 0, minimo = 0;
-        if (numero(d.valueOf("VALOR_UNITARIO"), unitario) && numero(d.valueOf("PRECO_MINIMO"), minimo) &&
-            unitario < minimo) {
+        double unitario = 0;
+        auto it = precosMinimos_.find(data::valueAsFloat(d.valueOf("SEQUENCIAL_ITEM_PEDIDO")));
+        if (numero(d.valueOf("VALOR_UNITARIO"), unitario) && it != precosMinimos_.end() && unitario < it->second) {
             d.fontColor = ui::clRed;
             lblPrecoMinimo->setVisible(true);
         }

@@ -676,49 +676,6 @@ void TF_DigitacaoPedidoDetalheProduto::CalculaMedia() {
     MediaPeso = porUnidade ? i.fieldByName("QUANTIDADE").asFloat() * xPeso : i.fieldByName("QUANTIDADE").asFloat();
 }
 
-orders::LinhaPauta TF_DigitacaoPedidoDetalheProduto::linhaPauta(double peso, double quantidadePrevista) {
-    data::Query& p = pedido();
-    data::Query& i = item();
-    auto q = consulta::abre(
-        {"/*PRG#270*/ SELECT * FROM TABLE(KALDO_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO(:SEQ_TABELA_PRECO, :SEQ_PRODUTO,",
-         "  :CODIGO_EMPRESA, :CODIGO_CLIENTE, :SEQ_CONDICAO_PAGAMENTO, :DATA, :SEQUENCIAL_LINHA, :SEQUENCIAL_REGIAO_VENDA,",
-         "  :CODIGO_REPRESENTANTE, :SEQ_ESPECIE_COBRANCA, :ID_SECAO_COMERCIAL, :PESO, :QUANTIDADE_PREVISTA,",
-         "  :SEQUENCIAL_ITEM_PEDIDO, :ID_CAMPANHA_FIFO))"},
-        {{"SEQ_TABELA_PRECO", Value(vSequencialTabelaPreco)},
-         {"SEQ_PRODUTO", Value(sequencial_produto)},
-         {"CODIGO_EMPRESA", U_KALDO::CurrentCompany()},
-         {"CODIGO_CLIENTE", p.fieldValue("CODIGO_CLIENTE")},
-         {"SEQ_CONDICAO_PAGAMENTO", p.fieldValue("SEQUENCIAL_CONDICAO_PAGAMENTO")},
-         {"DATA", p.fieldValue("DATA_EMISSAO")},
-         {"SEQUENCIAL_LINHA", Value(pedidoJanela().sequencial_linha)},
-         {"SEQUENCIAL_REGIAO_VENDA", p.fieldValue("SEQUENCIAL_REGIAO_VENDA")},
-         {"CODIGO_REPRESENTANTE", p.fieldValue("CODIGO_REPRESENTANTE")},
-         {"SEQ_ESPECIE_COBRANCA", p.fieldValue("ID_ESPECIE_COBRANCA")},
-         {"ID_SECAO_COMERCIAL", p.fieldValue("ID_SECAO_COMERCIAL")},
-         {"PESO", Value(peso)},
-         {"QUANTIDADE_PREVISTA", Value(quantidadePrevista)},
-         {"SEQUENCIAL_ITEM_PEDIDO", i.fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
-         {"ID_CAMPANHA_FIFO", i.fieldValue("ID_CAMPANHA_FIFO")}});
-    orders::LinhaPauta l;
-    if (q->isEmpty()) return l;
-    auto f = [&](const char* c) { return q->fieldByName(c).asFloat(); };
-    l.vendaLiberada = f("VENDA_LIBERADA");
-    l.precoFifo = f("PRECO_FIFO");
-    l.precoTabela = f("PRECO_TABELA");
-    l.precoLiberado = f("PRECO_LIBERADO");
-    l.precoAcordo = f("PRECO_ACORDO");
-    l.precoMaximo = f("PRECO_MAXIMO");
-    l.precoMinimo = f("PRECO_MINIMO");
-    l.precoMinimoTabela = f("PRECO_MINIMO_TABELA");
-    l.precoBase = f("PRECO_BASE");
-    l.precoPromocao = f("PRECO_PROMOCAO");
-    l.tabelaPrecoBase = f("TABELA_PRECO_BASE");
-    l.pesoMinimoNegociado = f("PESO_MINIMO_NEGOCIADO");
-    l.temProdutoBase = !q->fieldByName("SEQUENCIAL_PRODUTO_BASE").isNull();
-    l.numeroTabelaBase = q->fieldByName("NUMERO_TABELA_BASE").asString();
-    return l;
-}
-
 double TF_DigitacaoPedidoDetalheProduto::RetornaPrecoProduto(const std::string&) {
     data::Query& i = item();
     lblDescricaoPreco->setCaption("");
@@ -737,7 +694,9 @@ double TF_DigitacaoPedidoDetalheProduto::RetornaPrecoProduto(const std::string&)
         peso = i.fieldByName("TIPO_UNIDADE_MEDIDA").asString() != "P" ? q * fator : q;
         prevista = 0;
     }
-    const orders::PrecoProduto p = orders::precoProduto(linhaPauta(peso, prevista));
+    const orders::PrecoProduto p = orders::precoProduto(pedidoJanela().precosDoItem(
+        Value(vSequencialTabelaPreco), Value(sequencial_produto), Value(pedidoJanela().sequencial_linha), peso, prevista,
+        i.fieldValue("SEQUENCIAL_ITEM_PEDIDO"), i.fieldValue("ID_CAMPANHA_FIFO")));
     v_preco_tabela = p.precoTabela;
     lblDescricaoPreco->setCaption(p.descricao);
     return p.preco;

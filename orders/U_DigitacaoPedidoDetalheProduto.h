@@ -110,8 +110,6 @@ public:
     void HabilitaFormaExpedicao();
     void AvancaProximoItem(bool avanca);
     void Estoque_Vendas(const std::string& codigoProduto);
-    // The price-list line of the item for a counting quantity (weight 0).
-    orders::LinhaPauta linhaPautaDoItem(double quantidade) { return linhaPauta(0, quantidade); }
 
 private:
     TF_DigitacaoPedidoDetalhe& pedidoJanela() const;
@@ -126,7 +124,6 @@ private:
     void configuraTabelaPreco();
     void comissaoDoProduto();
     void AplicaPermissaoEdicao();
-    orders::LinhaPauta linhaPauta(double peso, double quantidadePrevista);
     data::Query* Q_Comissao;
     int modoComissao_ = -1, visualizaComissao_ = 0;
 };

@@ -238,3 +238,48 @@ TEST_F(ItensPedido, ADoubleClickOnAnEmptyGridDoesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+class MixProduto : public ItensPedido {
+protected:
+    MixProduto() {
+        exec("UPDATE KALDO_VEN.TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
+        exec("UPDATE KALDO_VEN.ITEM_PRECO SET PRECO_MINIMO = 6");
+        pedido(1, 2);
+        exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 120");
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 50 WHERE SEQUENCIAL_ITEM_PEDIDO = 101");
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 46.5 WHERE SEQUENCIAL_ITEM_PEDIDO = 102");
+    }
+};
+
+TEST_F(MixProduto, TheRemainingQuantityNeverGoesBelowZero) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 90");
+    auto& w = abre(1);
+    EXPECT_TRUE(w.pnlMixProduto->visible());
+    EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
+    registro().fieldByName("QUANTIDADE_PREVISTA").setFloat(100);
+    w.edtQuantidadePrevistaExit();
+    EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 4);   // 96.5 rounds to the even 96
+}
+
+TEST_F(MixProduto, TheGridShowsTheMinimumPriceOfEachItem) {
+    auto& w = abre(1);
+    EXPECT_EQ(w.grdItensView->displayText(0, w.colPrecoMinimo), "6,0000");
+    EXPECT_TRUE(w.colPrecoMinimo->visible);
+}
+
+TEST_F(MixProduto, CalculateAsksToLowerTheExpectedQuantityAndPricesEveryItemAtTheMinimum) {
+    auto& w = abre(1);
+    ui.answerNext("A Quantidade Prevista Negociada não foi atingida", ui::Result_No);
+    EXPECT_THROW(w.btnCalcular->click(), rtl::Abort);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT MAX(VALOR_UNITARIO) FROM KALDO_VEN.ITEM_PEDIDO")), 5);
+    ui.answerNext("A Quantidade Prevista Negociada não foi atingida", ui::Result_Yes);
+    w.btnCalcular->click();
+    EXPECT_DOUBLE_EQ(registro().fieldByName("QUANTIDADE_PREVISTA").asFloat(), 96);
+    EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT MIN(VALOR_UNITARIO) FROM KALDO_VEN.ITEM_PEDIDO")), 6);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT MIN(VALOR_UNITARIO_MINIMO) FROM KALDO_VEN.ITEM_PEDIDO")), 6);
+}
+
+} // namespace
