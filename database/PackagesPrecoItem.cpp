@@ -59,7 +59,7 @@ void installPackagesPrecoItem(sqlite::Session& s) {
         double fifo = 0;
         if (num(c.arg(14)) > 0)
             fifo = num(first(select(c.session,
-                                    "SELECT NVL(MAX(PRECO), 0) FROM KALDO_VEN.CAMPANHA_FIFO"
+                                    "SELECT NVL(MAX(PRECO), 0) FROM KALDO_VEN.CAMPANHA_FIFO_ITEM"
                                     " WHERE ID_CAMPANHA_FIFO = :f AND SEQUENCIAL_PRODUTO = :p",
                                     {{"f", c.arg(14)}, {"p", c.arg(1)}})));
         out.rows.push_back({p[5], Value(fifo), p[0], Value(0.0), p[4], p[3], p[1], p[0], p[0], p[2], Value(0), Value(),

@@ -169,6 +169,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     rgTipoMedida->onClick = [this] { rgTipoMedidaClick(); };
     rgTipoMedida->onExit = [this] { rgTipoMedidaExit(); };
     rgFormaExpedicao->onClick = [this] { rgFormaExpedicaoClick(); };
+    criaCriterios();
     pnlCampanha->setVisible(false);
     setKeyPreview(true);
 }
@@ -259,7 +260,9 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     if (novo) Q_Estoque_venda->close();
     else Estoque_Vendas(i.fieldByName("CODIGO_PRODUTO").asString());
     const bool cco = i.fieldByName("TIPO_CLASSIFICACAO").asString() == "CCO";  // 18
-    edtDestinoAbate->setVisible(cco);
+    for (ui::Control* c : {static_cast<ui::Control*>(edtDestinoAbate), static_cast<ui::Control*>(B_DestinoAbate),
+                           static_cast<ui::Control*>(lblDescDestinoAbate)})
+        c->setVisible(cco);
     const bool simplificado = lista().ProcessoSimplificadoExpedicaoManual != 0;
     const bool alterando = i.state() == data::DatasetState::Edit;              // 19
     rgFormaExpedicao->setEnabled(!alterando && !simplificado);
@@ -268,7 +271,9 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     B_Produto->setEnabled(!alterando);
     const bool semExpedicao = i.fieldByName("EXPEDIDO").asInteger() <= 0;      // 20
     for (ui::Control* c : {static_cast<ui::Control*>(chkProducaoDia), static_cast<ui::Control*>(edtOrdemVenda),
-                           static_cast<ui::Control*>(edtDestinoAbate)})
+                           static_cast<ui::Control*>(B_OrdemVenda), static_cast<ui::Control*>(lblDescOrdemVenda),
+                           static_cast<ui::Control*>(edtDestinoAbate), static_cast<ui::Control*>(B_DestinoAbate),
+                           static_cast<ui::Control*>(lblDescDestinoAbate)})
         c->setEnabled(semExpedicao);
     Gravou = false;                                                            // 21
     pnlCliente->setVisible(w.vExigeInfPedidoCompraXML == 1);                   // 22
@@ -396,7 +401,11 @@ void TF_DigitacaoPedidoDetalheProduto::AvancaProximoItem(bool avanca) {
 
 void TF_DigitacaoPedidoDetalheProduto::FormKeyDown(int& key) {
     if (key == ui::key::F3) {
-        if (activeControl() == DBEdit1) B_Produto->click();
+        const std::pair<ui::Control*, ui::Button*> pesquisas[] = {
+            {DBEdit1, B_Produto}, {edtProdutoFaturamento, B_ProdutoFaturamento}, {DBEdit6, B_UnidadeFaturamento},
+            {edtOrdemVenda, B_OrdemVenda}, {edtDestinoAbate, B_DestinoAbate}, {edtCampanha, B_Campanha}};
+        for (auto [edit, botao] : pesquisas)
+            if (activeControl() == edit && botao->enabled()) botao->click();
         return;
     }
     if (key == ui::key::Enter && activeControl() == DBEdit1 && rtl::trim(DBEdit1->text()).empty()) {
@@ -515,7 +524,9 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
         if (codigo != Old_produto) {                                           // 7
             i.fieldByName("PERMITE_CARREGAR_PRODUCAO_DIA").setValue(prod->fieldValue("PERMITE_CARREGAR_PRODUCAO_DIA"));
             const bool cco = prod->fieldByName("TIPO_CLASSIFICACAO").asString() == "CCO";
-            edtDestinoAbate->setVisible(cco);
+            for (ui::Control* c : {static_cast<ui::Control*>(edtDestinoAbate), static_cast<ui::Control*>(B_DestinoAbate),
+                                   static_cast<ui::Control*>(lblDescDestinoAbate)})
+                c->setVisible(cco);
             if (!cco) {
                 i.fieldByName("ID_DESTINO_ABATE").clear();
                 i.fieldByName("DESCRICAO_DESTINO_ABATE").clear();
@@ -561,7 +572,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
              {"PR", Value(sequencial_produto)}});
         if (!anterior.isNull()) i.fieldByName("CODIGO_PRODUTO_CLIENTE").setValue(anterior);
     }
-    if (codigo.empty() || i.fieldByName("ID_CAMPANHA_FIFO").asFloat() == 0) pnlCampanha->setVisible(false);   // 16
+    ofereceCampanha();                                                         // 16
     HabilitaFormaExpedicao();                                                  // 17
     ui::driver().processMessages();                                            // 18
 }

@@ -56,6 +56,8 @@ public:
     ui::Panel* pnlDesativarContrato;
     ui::DbCheckBox *chkProducaoDia, *chkDesativarContrato;
     ui::DbEdit *edtOrdemVenda, *edtDestinoAbate;
+    ui::Button *B_OrdemVenda, *B_DestinoAbate, *B_Campanha, *B_ProdutoFaturamento, *B_UnidadeFaturamento;
+    ui::DbLabel *lblDescOrdemVenda, *lblDescDestinoAbate;
     ui::DbEdit *edtProdutoFaturamento, *DBEdit6, *edtQuantidadeFaturamento, *edtValorUnitarioFaturamento;
     ui::DbMemo* memoObservacao;
     ui::DbEdit* edtDrawnback;
@@ -99,6 +101,21 @@ public:
     void rgTipoMedidaExit();
     void rgFormaExpedicaoClick();
     void FormKeyDown(int& key);
+    /// @name FIFO campaign, billing criterion, sales order and slaughter destination
+    bool ValidaCampanhaFIFO(const std::string& codigoProduto);
+    void ofereceCampanha();
+    void B_CampanhaClick();
+    void edtCampanhaExit();
+    void CalculaValorFaturamento();
+    void B_ProdutoFaturamentoClick();
+    void edtProdutoFaturamentoExit();
+    void B_UnidadeFaturamentoClick();
+    void DBEdit6Exit();
+    void B_OrdemVendaClick();
+    void edtOrdemVendaExit();
+    void chkDesativarContratoClick();
+    void B_DestinoAbateClick();
+    void edtDestinoAbateExit();
 
     /// @name Prices and totals
     bool PermiteAlterarPreco(double tabela);
@@ -124,6 +141,8 @@ private:
     void configuraTabelaPreco();
     void comissaoDoProduto();
     void AplicaPermissaoEdicao();
+    void criaCriterios();
+    std::string produtoDaUnidadeFaturamento() const;
     data::Query* Q_Comissao;
     int modoComissao_ = -1, visualizaComissao_ = 0;
 };

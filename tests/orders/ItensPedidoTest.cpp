@@ -283,3 +283,130 @@ TEST_F(MixProduto, CalculateAsksToLowerTheExpectedQuantityAndPricesEveryItemAtTh
 }
 
 } // namespace
+
+namespace {
+
+// The item editor on a new item of product 100, for checks of its other fields.
+class CamposItem : public ItensPedido {
+protected:
+    CamposItem() {
+        exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 50");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, PESO_LIQUIDO)"
+             " VALUES (2, '200', 'ALCATRA', 60, 1)");
+        exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
+        exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO) VALUES (60, 'CX')");
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (1, 1, 'QUEIMA JUNHO', DATE '2024-06-01', DATE '2024-06-30')");
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (2, 1, 'MAIO', DATE '2024-05-01', DATE '2024-06-11')");
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (3, 2, 'OUTRA EMPRESA', DATE '2024-06-01', DATE '2024-06-30')");
+        for (int c : {1, 2, 3})
+            exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO, PRECO) VALUES (:c, 1, 30)",
+                 binds({{"c", c}}));
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (4, 1, 'SEM O PRODUTO', DATE '2024-06-01', DATE '2024-06-30')");
+        exec("INSERT INTO KALDO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, ATIVO) VALUES (1, 'CHINA', NULL)");
+        exec("INSERT INTO KALDO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, ATIVO) VALUES (2, 'UNIAO EUROPEIA', 0)");
+        pedido(1, 0);
+    }
+    // Runs `passos` in the editor on a new item of product 100, then leaves without saving.
+    void editor(std::function<void(TF_DigitacaoPedidoDetalheProduto&)> passos) {
+        auto& w = abre(1);
+        bool aberto = false;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            aberto = true;
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+            e.DBEdit1->exit();
+            passos(e);
+            e.B_Sair->click();
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Adiciona->click();
+        EXPECT_TRUE(aberto);
+    }
+};
+
+TEST_F(CamposItem, TheCampaignMustHoldTheProductTheCompanyAndTheEmissionDate) {
+    struct Case {
+        int campanha;
+        const char* mensagem;   // null: accepted
+    } casos[] = {{1, nullptr},
+                 {2, "Data de vigência da campanha 2 está fora da data de emissão deste pedido!"},
+                 {3, "Data de vigência da campanha 3 está fora da data de emissão deste pedido!"},
+                 {4, "Data de vigência da campanha 4 está fora da data de emissão deste pedido!"},
+                 {9, "Não foi localizado Campanha. Por favor verifique."}};
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        for (const Case& c : casos) {
+            SCOPED_TRACE(c.campanha);
+            e.pnlCampanha->setVisible(true);
+            e.MainTable->fieldByName("ID_CAMPANHA_FIFO").setInteger(c.campanha);
+            if (!c.mensagem) {
+                e.edtCampanhaExit();
+                EXPECT_EQ(e.MainTable->fieldByName("DESCRICAO_CAMPANHA").asString(), "QUEIMA JUNHO");
+                continue;
+            }
+            ui.answerNext(c.mensagem, ui::Result_OK);
+            EXPECT_THROW(e.edtCampanhaExit(), rtl::Abort);
+        }
+    });
+}
+
+TEST_F(CamposItem, BillingCriterionAndDestinationChecks) {
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        data::Query& i = *e.MainTable;
+        const std::string unidadeRecusada = "Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida "
+                                            "nas conversões de unidade do cadastro de produto.";
+        i.fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("CX");   // not a unit of product 100
+        ui.answerNext(unidadeRecusada, ui::Result_OK);
+        EXPECT_THROW(e.DBEdit6Exit(), rtl::Abort);
+        i.fieldByName("CODIGO_PRODUTO_FATURAMENTO").setString("200");   // the billing product's units count
+        e.edtProdutoFaturamentoExit();
+        EXPECT_EQ(i.fieldByName("NOME_PRODUTO_FATURAMENTO").asString(), "ALCATRA");
+        e.DBEdit6Exit();
+        EXPECT_EQ(i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").asString(), "CAIXA");
+        i.fieldByName("QUANTIDADE_FATURAMENTO").setFloat(3);
+        i.fieldByName("VALOR_UNITARIO_FATURAMENTO").setFloat(0.3333);
+        e.CalculaValorFaturamento();
+        EXPECT_DOUBLE_EQ(i.fieldByName("VALOR_TOTAL_FATURAMENTO").asFloat(), 0.9999);
+        i.fieldByName("ID_DESTINO_ABATE").setInteger(1);                // empty ATIVO counts as active
+        e.edtDestinoAbateExit();
+        EXPECT_EQ(i.fieldByName("DESCRICAO_DESTINO_ABATE").asString(), "CHINA");
+        i.fieldByName("ID_DESTINO_ABATE").setInteger(2);
+        ui.answerNext("Destino Abate não cadastrado ou inativo!", ui::Result_OK);
+        EXPECT_THROW(e.edtDestinoAbateExit(), rtl::Abort);
+        EXPECT_TRUE(i.fieldByName("ID_DESTINO_ABATE").isNull());
+    });
+}
+
+TEST_F(CamposItem, AProductOutsideThePriceTableIsClearedAndRefused) {
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("200");
+        ui.answerNext("Este produto não pertence à tabela de preço selecionada ! ", ui::Result_OK);
+        EXPECT_THROW(e.DBEdit1->exit(), rtl::Abort);
+        EXPECT_TRUE(e.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+        EXPECT_TRUE(e.MainTable->fieldByName("NOME").isNull());
+    });
+}
+
+TEST_F(CamposItem, ABlockedMaterialIsRefusedByItsLatestHistory) {
+    exec("INSERT INTO KALDO_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+         " VALUES (1, 50, DATE '2024-01-01', 'D')");
+    exec("INSERT INTO KALDO_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+         " VALUES (2, 50, DATE '2024-05-01', 'B')");
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        ui.answerNext("Não é possível realizar esta operação com um material bloqueado", ui::Result_OK);
+        EXPECT_THROW(e.DBEdit1->exit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->title, "Material bloqueado");
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+}
+
+} // namespace
