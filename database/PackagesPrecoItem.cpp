@@ -1,5 +1,6 @@
-// Package routines of item pricing: the price-list line of a product for an order, the
-// table price and the average weight of a unit.
+// Package routines of item pricing and stock for sale: the price-list line of a product for
+// an order, the table price, the average weight of a unit, the stock available for sale and
+// the sales quota.
 #include "database/Rotina.h"
 #include "platform/data/Field.h"
 
@@ -84,6 +85,47 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                                                  "  JOIN KALDO_FIN.TIPO_COMISSAO T ON T.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"
                                                  " WHERE P.SEQUENCIAL_PEDIDO = :p",
                                                  {{"p", c.arg(0)}}));
+                         }));
+    // Stock available for sale of a material: one row per product of the material.
+    auto saldo = [](const char* nome, std::vector<std::string> colunas, bool comEmpresa) {
+        std::vector<sqlite::RoutineParam> p;
+        if (comEmpresa) p.push_back({"P_CODIGO_EMPRESA", ParamDir::In});
+        for (const char* n : {"P_CODIGO_ALMOXARIFADO", "P_CODIGO_MATERIAL", "P_DATA", "P_DATA_EMBARQUE"})
+            p.push_back({n, ParamDir::In});
+        sqlite::Routine r = routine(nome, p, true, nullptr);
+        r.columns = colunas;
+        r.table = [colunas, comEmpresa](RoutineCall& c) {
+            const size_t k = comEmpresa ? 1 : 0;
+            auto rs = select(c.session,
+                             "SELECT P.SEQUENCIAL_PRODUTO, NVL(SUM(S.QUANTIDADE), 0), NVL(SUM(S.PESO), 0)"
+                             "  FROM KALDO_VEN.PRODUTO P JOIN KALDO_MAT.SALDO_DISPONIVEL S ON S.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
+                             " WHERE P.CODIGO_MATERIAL = :m AND NVL(S.CODIGO_ALMOXARIFADO, 0) = NVL(:a, 0)"
+                             "   AND (:e IS NULL OR S.CODIGO_EMPRESA = :e)"
+                             " GROUP BY P.SEQUENCIAL_PRODUTO",
+                             {{"m", c.arg(k + 1)}, {"a", c.arg(k)}, {"e", comEmpresa ? c.arg(0) : Value()}});
+            data::ResultSet out;
+            for (const auto& n : colunas) out.columns.push_back({n});
+            out.rows = std::move(rs.rows);
+            return out;
+        };
+        return r;
+    };
+    s.addRoutine(saldo("KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL",
+                       {"SEQUENCIAL_PRODUTO", "QTDE_DISPONIVEL_PRODUCAO", "PESO_DISPONIVEL_PRODUCAO"}, true));
+    s.addRoutine(saldo("KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL",
+                       {"SEQUENCIAL_PRODUTO", "QUANTIDADE_DISPONIVEL", "PESO_DISPONIVEL"}, false));
+    // Sales quota left of a product: the quota of its region and sector less what open
+    // orders of them hold.
+    s.addRoutine(routine("KALDO_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISPONIVEL_COTA",
+                         entradas({"P_CODIGO_EMPRESA", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_REGIAO_VENDA",
+                                   "P_SEQUENCIAL_SETOR_VENDA", "P_DATA", "P_ID_CAMPANHA_FIFO"}),
+                         true, [](RoutineCall& c) {
+                             return first(select(c.session,
+                                                 "SELECT NVL(SUM(QUANTIDADE), 0) FROM KALDO_VEN.COTA_PRODUTO"
+                                                 " WHERE CODIGO_EMPRESA = :e AND SEQUENCIAL_PRODUTO = :p"
+                                                 "   AND NVL(SEQUENCIAL_REGIAO_VENDA, NVL(:r, 0)) = NVL(:r, 0)"
+                                                 "   AND NVL(ID_CAMPANHA_FIFO, 0) = NVL(:f, 0)",
+                                                 {{"e", c.arg(0)}, {"p", c.arg(1)}, {"r", c.arg(2)}, {"f", c.arg(5)}}));
                          }));
     // Average weight of a unit in stock: the product's net weight here.
     s.addRoutine(routine("KALDO_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO",

@@ -2,6 +2,8 @@
 // unit price, item total and average; price table and commission; the expedition check.
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 
+#include <tuple>
+
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
@@ -103,6 +105,38 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     cbTabelaPreco->listField = "DESCRICAO";
     gbEstoqueComercial = create<ui::GroupBox>("gbEstoqueComercial", tabGeral, "Estoque Comercial");
     gbEstoqueVendas = create<ui::GroupBox>("gbEstoqueVendas", tabGeral, "Estoque Vendas (Cota)");
+    Q_Estoque_venda = create<data::Query>("Q_Estoque_venda");
+    DS_Estoque_venda = create<data::DataSource>("DS_Estoque_venda", Q_Estoque_venda);
+    Q_Disponibilidade = create<data::Query>("Q_Disponibilidade");
+    DS_Disponibilidade = create<data::DataSource>("DS_Disponibilidade", Q_Disponibilidade);
+    Q_Disponibilidade->sql = {
+        "/*PRG#270*/ SELECT X.DISPONIVEL, X.DISPONIVEL * NVL(P.PESO_LIQUIDO, 0) DISPONIVEL_PESO,",
+        "       NVL(P.CODIGO_UNIDADE_PESO, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_MEDIDA",
+        "  FROM (SELECT KALDO_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISPONIVEL_COTA(:p_codigo_empresa,",
+        "          :p_sequencial_produto, :p_sequencial_regiao_venda, :p_sequencial_setor_venda, :p_data,",
+        "          :p_id_campanha_fifo) DISPONIVEL FROM DUAL) X",
+        "  LEFT JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = :p_sequencial_produto"};
+    for (auto [caixa, ds2, caixaCampo, pesoCampo] :
+         {std::tuple{gbEstoqueComercial, DS_Estoque_venda, "DISPONIVEL_CAIXA", "DISPONIVEL_PESO"},
+          std::tuple{gbEstoqueVendas, DS_Disponibilidade, "DISPONIVEL", "DISPONIVEL_PESO"}}) {
+        create<ui::Label>(std::string("lblVolumes") + caixa->name(), caixa, "Volumes");
+        ligado<ui::DbLabel>(this, (std::string("lbl") + caixaCampo + caixa->name()).c_str(), caixa, ds2, caixaCampo);
+        create<ui::Label>(std::string("lblQuantidade") + caixa->name(), caixa, "Quantidade");
+        ligado<ui::DbLabel>(this, (std::string("lbl") + pesoCampo + caixa->name()).c_str(), caixa, ds2, pesoCampo);
+        ligado<ui::DbLabel>(this, (std::string("lblUnidade") + caixa->name()).c_str(), caixa, ds2, "UNIDADE_MEDIDA");
+    }
+    btnAtualizaEstoque = create<ui::Button>("btnAtualizaEstoque", gbEstoqueComercial, "Atualizar");
+    btnAtualizaCota = create<ui::Button>("btnAtualizaCota", gbEstoqueVendas, "Atualizar");
+    for (ui::Button* b : {btnAtualizaEstoque, btnAtualizaCota}) b->setHint("Atualizar Situação do Cliente");
+    btnAtualizaEstoque->onClick = [this] { Estoque_Vendas(rtl::trim(DBEdit1->text())); };
+    btnAtualizaCota->onClick = [this] {
+        Q_Disponibilidade->close();
+        Q_Disponibilidade->open();
+    };
+    Q_Estoque_venda->afterOpen = Q_Disponibilidade->afterOpen = [](data::Dataset& d) {
+        for (const char* c : {"DISPONIVEL_CAIXA", "DISPONIVEL", "DISPONIVEL_PESO"})
+            if (data::Field* f = d.findField(c)) f->setDisplayFormat(",0.000");
+    };
 
     tabCriterioExpedicao = create<ui::TabSheet>("tabCriterioExpedicao", PageControl1, "Critério Expedição");
     chkProducaoDia = ligado<ui::DbCheckBox>(this, "chkProducaoDia", tabCriterioExpedicao, ds, "PERMITE_CARREGAR_PRODUCAO_DIA");
@@ -140,7 +174,6 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     edtDrawnback = ligado<ui::DbEdit>(this, "edtDrawnback", tabExportacao, ds, "NUMERO_DRAWNBACK");
     tabExportacao->setTabVisible(false);
 
-    Q_Estoque_venda = create<data::Query>("Q_Estoque_venda");
     Q_Comissao = create<data::Query>("Q_Comissao");
     Q_Comissao->sql = {"/*PRG#270*/ SELECT R.ID_TIPO_COMISSAO, T.COMPOSICAO, PA.ALTERA_COMISSAO_ITEM_PEDIDO,",
                        "       C.UTILIZA_COMISSAO_PEDIDO",
@@ -223,6 +256,7 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     Old_produto = i.fieldByName("CODIGO_PRODUTO").asString();                  // 4
     sequencial_produto = i.fieldByName("SEQUENCIAL_PRODUTO").asFloat();        // 6
     w.old_sequencial_produto = sequencial_produto;
+    if (!novo) abreCota();                                                     // 5
     Quantidade = i.fieldByName("QUANTIDADE").asFloat();
     PageControl1->setActivePage(tabGeral);                                     // 7
     AlteraPreco = PermiteAlterarPreco(vSequencialTabelaPreco);
@@ -258,7 +292,10 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     gbEstoqueVendas->setVisible(leitor && w.vValidarCotaEstoqueComercial);
     gbEstoqueComercial->setVisible(leitor && !w.vValidarCotaEstoqueComercial);
     if (novo) Q_Estoque_venda->close();
-    else Estoque_Vendas(i.fieldByName("CODIGO_PRODUTO").asString());
+    else {
+        Estoque_Vendas(i.fieldByName("CODIGO_PRODUTO").asString());
+        i.fieldByName("QUANTIDADE").setDisplayFormat("###,###,##0.000");
+    }
     const bool cco = i.fieldByName("TIPO_CLASSIFICACAO").asString() == "CCO";  // 18
     for (ui::Control* c : {static_cast<ui::Control*>(edtDestinoAbate), static_cast<ui::Control*>(B_DestinoAbate),
                            static_cast<ui::Control*>(lblDescDestinoAbate)})
@@ -455,6 +492,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
     data::Query& p = pedido();
     TF_DigitacaoPedidoDetalhe& w = pedidoJanela();
     if (!editandoItem()) return;
+    Q_Disponibilidade->close();                                                // 1
     const std::string codigo = rtl::trim(i.fieldByName("CODIGO_PRODUTO").asString());
     if (!codigo.empty()) {
         New_produto = codigo;                                                  // 3
@@ -546,6 +584,7 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit() {
         w.sequencial_linha = prod->fieldByName("SEQUENCIAL_LINHA").asFloat(); // 10
         sequencial_produto = prod->fieldByName("SEQUENCIAL_PRODUTO").asFloat(); // 11
         i.fieldByName("SEQUENCIAL_PRODUTO").setFloat(sequencial_produto);
+        abreCota();
         // 12: the unit price on product entry
         if (lista().vQtdeNegociadaPorItem) {
             i.fieldByName("VALOR_UNITARIO").setFloat(RetornaPrecoProduto(codigo));
@@ -880,9 +919,43 @@ bool TF_DigitacaoPedidoDetalheProduto::ValidaPermissaoUsuario(double Value) {
 
 // ------------------------------------------------------------------ stock and expedition
 
-void TF_DigitacaoPedidoDetalheProduto::Estoque_Vendas(const std::string&) {
-    // The commercial stock functions are not in this database: the box stays empty.
+void TF_DigitacaoPedidoDetalheProduto::Estoque_Vendas(const std::string& codigoProduto) {
+    if (!gbEstoqueComercial->visible()) return;
+    data::Query& p = pedido();
     Q_Estoque_venda->close();
+    const bool versao2 = data::valueAsInteger(consulta::valor({"SELECT MAX(VERSAO_ESTOQUE_COMERCIAL) FROM KALDO.CONFIG_KALDO"})) == 2;
+    const std::string funcao =
+        versao2 ? "KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL(:CODIGO_ALMOXARIFADO, P.CODIGO_MATERIAL,"
+                  " TRUNC(SYSDATE), :DATA_EMBARQUE)"
+                : "KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL(:CODIGO_EMPRESA, :CODIGO_ALMOXARIFADO, P.CODIGO_MATERIAL,"
+                  " TRUNC(SYSDATE), :DATA_EMBARQUE)";
+    Q_Estoque_venda->sql = {
+        std::string("/*PRG#270*/ SELECT S.") + (versao2 ? "QUANTIDADE_DISPONIVEL" : "QTDE_DISPONIVEL_PRODUCAO") +
+            " DISPONIVEL_CAIXA, S." + (versao2 ? "PESO_DISPONIVEL" : "PESO_DISPONIVEL_PRODUCAO") + " DISPONIVEL_PESO,",
+        "       NVL(P.CODIGO_UNIDADE_PESO, P.CODIGO_UNIDADE_MEDIDA) UNIDADE_MEDIDA",
+        "  FROM KALDO_VEN.PRODUTO P, TABLE(" + funcao + ") S",
+        " WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO AND S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO"};
+    if (!versao2) Q_Estoque_venda->paramByName("CODIGO_EMPRESA").setValue(p.fieldValue("CODIGO_EMPRESA"));
+    Q_Estoque_venda->paramByName("CODIGO_ALMOXARIFADO").setInteger(Codigo_Almoxarifado);
+    Q_Estoque_venda->paramByName("CODIGO_PRODUTO").setString(rtl::trim(codigoProduto));
+    Value embarque = p.fieldValue("DATA_EMBARQUE");
+    if (embarque.isNull()) embarque = p.fieldValue("DATA_ENTREGA");
+    if (embarque.isNull()) embarque = Value(U_KALDO::ServerDateTime().dateOnly());
+    Q_Estoque_venda->paramByName("DATA_EMBARQUE").setValue(embarque);
+    Q_Estoque_venda->open();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::abreCota() {
+    data::Query& p = pedido();
+    Q_Disponibilidade->close();
+    Q_Disponibilidade->paramByName("p_codigo_empresa").setValue(p.fieldValue("CODIGO_EMPRESA"));
+    Q_Disponibilidade->paramByName("p_sequencial_produto").setFloat(sequencial_produto);
+    Q_Disponibilidade->paramByName("p_sequencial_regiao_venda").setValue(p.fieldValue("SEQUENCIAL_REGIAO_VENDA"));
+    const data::Field* setor = p.findField("SEQUENCIAL_SETOR_VENDA");
+    Q_Disponibilidade->paramByName("p_sequencial_setor_venda").setValue(setor ? setor->value() : Value());
+    Q_Disponibilidade->paramByName("p_data").setValue(p.fieldValue("DATA_EMISSAO"));
+    Q_Disponibilidade->paramByName("p_id_campanha_fifo").setValue(item().fieldValue("ID_CAMPANHA_FIFO"));
+    Q_Disponibilidade->open();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::VerificaExpedicao() {

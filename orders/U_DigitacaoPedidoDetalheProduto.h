@@ -63,6 +63,10 @@ public:
     ui::DbEdit* edtDrawnback;
 
     data::Query* Q_Estoque_venda;
+    data::DataSource* DS_Estoque_venda;
+    data::Query* Q_Disponibilidade;
+    data::DataSource* DS_Disponibilidade;
+    ui::Button *btnAtualizaEstoque, *btnAtualizaCota;
     data::Query* Q_TabelaPreco;
     data::DataSource* DS_TabelaPreco;
 
@@ -127,6 +131,7 @@ public:
     void HabilitaFormaExpedicao();
     void AvancaProximoItem(bool avanca);
     void Estoque_Vendas(const std::string& codigoProduto);
+    void abreCota();
 
 private:
     TF_DigitacaoPedidoDetalhe& pedidoJanela() const;

@@ -147,6 +147,7 @@ void TF_DigitacaoPedidoDetalheProduto::edtCampanhaExit() {
     } else {
         i.fieldByName("DESCRICAO_CAMPANHA").clear();
     }
+    if (!codigo.empty()) abreCota();
 }
 
 // ------------------------------------------------------------------ billing criterion

@@ -410,3 +410,57 @@ TEST_F(CamposItem, ABlockedMaterialIsRefusedByItsLatestHistory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CamposItem, TheCommercialStockShowsTheProductsBalanceAndACutIsAnnounced) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+    exec("INSERT INTO KALDO_MAT.SALDO_DISPONIVEL (CODIGO_EMPRESA, CODIGO_MATERIAL, QUANTIDADE, PESO) VALUES (1, 50, 3, 30)");
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_TRUE(e.gbEstoqueComercial->visible());
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        ASSERT_FALSE(e.Q_Estoque_venda->isEmpty());
+        EXPECT_DOUBLE_EQ(e.Q_Estoque_venda->fieldByName("DISPONIVEL_PESO").asFloat(), 30);
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(40);               // kilos, beyond the 30 available
+        ui.answerNext("Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de pedidos!",
+                      ui::Result_OK);
+        e.B_Grava->click();
+    });
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 1);   // the notice refuses nothing
+    const auto textos = ui.messageTexts();
+    EXPECT_NE(std::find(textos.begin(), textos.end(),
+                        "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de pedidos!"),
+              textos.end());
+}
+
+TEST_F(ItensPedido, AQuantityBelowTheExpeditedAmountIsRefused) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 130, QUANTIDADE_PESO = 120.5");
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(120.5);
+        EXPECT_NO_THROW(e.VerificaExpedicao());
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(120.4);
+        try {
+            e.VerificaExpedicao();
+            ADD_FAILURE() << "120,4 kg passed";
+        } catch (const rtl::Exception& x) {
+            EXPECT_STREQ(x.what(), "Este Item está Expedido. Somente quantidades maiores do que a expedida (120,500) serão "
+                                   "aceitas.");
+        }
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+}
+
+} // namespace
