@@ -203,6 +203,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     rgTipoMedida->onExit = [this] { rgTipoMedidaExit(); };
     rgFormaExpedicao->onClick = [this] { rgFormaExpedicaoClick(); };
     criaCriterios();
+    criaCriteriosExpedicao();
     pnlCampanha->setVisible(false);
     setKeyPreview(true);
 }
@@ -284,6 +285,8 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
                                      func->fieldByName("PERMITE_DESATIVAR_VALIDACAO").asInteger() == 1);
     tabCriterioExpedicao->setTabVisible(!func->isEmpty() &&                    // 13
                                         func->fieldByName("VISUALIZA_CRITERIO_EXPEDICAO").asInteger() == 1);
+    AtualizaCriterioExpedicao();                                               // 14
+    situacao_alteracao = 0;
     vVisualizaCriterioFat = int(data::valueAsInteger(U_KALDO::RetornaCampo(  // 15
         "KALDO_VEN.PARAMETROS", "NVL(HABILITA_CRITERIO_FATURAMENTO, 0)", "CODIGO_EMPRESA", "", p.fieldValue("CODIGO_EMPRESA"))));
     tabCriterioFaturamento->setTabVisible(vVisualizaCriterioFat == 1);
@@ -310,7 +313,8 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     for (ui::Control* c : {static_cast<ui::Control*>(chkProducaoDia), static_cast<ui::Control*>(edtOrdemVenda),
                            static_cast<ui::Control*>(B_OrdemVenda), static_cast<ui::Control*>(lblDescOrdemVenda),
                            static_cast<ui::Control*>(edtDestinoAbate), static_cast<ui::Control*>(B_DestinoAbate),
-                           static_cast<ui::Control*>(lblDescDestinoAbate)})
+                           static_cast<ui::Control*>(lblDescDestinoAbate), static_cast<ui::Control*>(btnIncluiCriterio),
+                           static_cast<ui::Control*>(btnAlteraCriterio), static_cast<ui::Control*>(btnExcluiCriterio)})
         c->setEnabled(semExpedicao);
     Gravou = false;                                                            // 21
     pnlCliente->setVisible(w.vExigeInfPedidoCompraXML == 1);                   // 22
@@ -365,8 +369,10 @@ void TF_DigitacaoPedidoDetalheProduto::travasEdicao() {
 void TF_DigitacaoPedidoDetalheProduto::AplicaPermissaoEdicao() {
     TF_DigitacaoPedidoDetalhe& w = pedidoJanela();
     const bool livre = w.alterarPedido();
-    for (ui::TabSheet* t : {tabCriterioExpedicao, tabCriterioFaturamento, tabObservacao})
-        U_KALDO::HabilitaControles(*t, livre);
+    // an order that may change keeps the locks the opening set on these tabs
+    if (!livre)
+        for (ui::TabSheet* t : {tabCriterioExpedicao, tabCriterioFaturamento, tabObservacao})
+            U_KALDO::HabilitaControles(*t, false);
     U_KALDO::HabilitaControles(*ToolBar1, livre);
     B_Sair->setEnabled(true);
     if (w.pnlNotaDevolucao->visible()) rgFormaExpedicao->setEnabled(false);

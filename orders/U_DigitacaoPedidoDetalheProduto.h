@@ -5,11 +5,14 @@
 #include <string>
 
 #include "framework/bases/U_DetailGrid.h"
+#include "framework/bases/U_Pesquisa.h"
 #include "orders/RegrasItemPedido.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
 
 class TF_DigitacaoPedidoDetalhe;
 class TF_DigitacaoPedido;
@@ -60,6 +63,13 @@ public:
     ui::DbLabel *lblDescOrdemVenda, *lblDescDestinoAbate;
     ui::DbEdit *edtProdutoFaturamento, *DBEdit6, *edtQuantidadeFaturamento, *edtValorUnitarioFaturamento;
     ui::DbMemo* memoObservacao;
+    ui::GroupBox* gbFifoFefo;
+    RadioButton *RBDataProducao, *RbDataValidade;
+    ui::Grid* grdCriterio;
+    ui::Button *btnIncluiCriterio, *btnAlteraCriterio, *btnExcluiCriterio;
+    data::Query* Q_CriterioExpedicao;
+    data::UpdateSql* UPD_CriterioExpedicao;
+    data::DataSource* DS_CriterioExpedicao;
     ui::DbEdit* edtDrawnback;
 
     data::Query* Q_Estoque_venda;
@@ -87,6 +97,9 @@ public:
     int vVisualizaCriterioFat = 0;
     double OldComissao = 0;
     std::string vUnidadeMedida;            // "UN" or "KG", the unit type chosen
+    double quantidade_pedido = 0;
+    int situacao_alteracao = 0;
+    int peso_anterior = 0;
 
     /// @name Handlers
     void FormShow();
@@ -133,6 +146,17 @@ public:
     void Estoque_Vendas(const std::string& codigoProduto);
     void abreCota();
 
+    /// @name Expedition criteria
+    void AtualizaCriterioExpedicao();
+    void ConfiguraCriterio();
+    void ConfiguraColunasCriterio();
+    void btnIncluiCriterioClick();
+    void btnAlteraCriterioClick();
+    void btnExcluiCriterioClick();
+    void Q_CriterioExpedicaoBeforePost();
+    // The item's quantity in units (compositions counted); 0 for an item sold by kilo.
+    double quantidadeEmUnidades();
+
 private:
     TF_DigitacaoPedidoDetalhe& pedidoJanela() const;
     TF_DigitacaoPedido& lista() const;
@@ -147,6 +171,8 @@ private:
     void comissaoDoProduto();
     void AplicaPermissaoEdicao();
     void criaCriterios();
+    void criaCriteriosExpedicao();
+    void gravaItemAntesDoDialogo();
     std::string produtoDaUnidadeFaturamento() const;
     data::Query* Q_Comissao;
     int modoComissao_ = -1, visualizaComissao_ = 0;

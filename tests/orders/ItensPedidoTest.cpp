@@ -2,6 +2,7 @@
 // through the item editor.
 #include "orders/RegrasItemPedido.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
 #include "tests/orders/Fixture.h"
 
 namespace {
@@ -461,6 +462,61 @@ TEST_F(ItensPedido, AQuantityBelowTheExpeditedAmountIsRefused) {
     ui.answerWhen("Deseja gravar", ui::Result_No);
     w.B_Altera->click();
     EXPECT_TRUE(aberto);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, CriteriaOfAUnitItemStayWithinItsUnits) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET VISUALIZA_CRITERIO_EXPEDICAO = 1");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 100, TIPO_UNIDADE_MEDIDA = 'U'");
+    exec("INSERT INTO KALDO_VEN.CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, CRITERIO)"
+         " VALUES (901, 101, 60, 'L')");
+    exec("INSERT INTO KALDO_VEN.CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, CRITERIO,"
+         " AUTOMATICO) VALUES (902, 101, 30, 'L', 1)");
+    auto& w = abre(1);
+    struct Case {
+        bool altera;
+        double quantidade;
+        bool aceita;
+    } casos[] = {{false, 11, false}, {true, 71, false}, {true, 70, true}};   // 60 + 30 of 100 units
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    ui.answerWhen("Quantidade do critério(101) deve ser menor ou igual a quantidade do Pedido(100)!!", ui::Result_OK);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_FALSE(e.RBDataProducao->enabled());               // locked to the lot kind of the criteria
+        EXPECT_FALSE(e.RBDataProducao->checked());
+        for (const Case& c : casos) {
+            SCOPED_TRACE(c.quantidade);
+            ui.onModal<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(
+                [&](TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao& d) {
+                    EXPECT_FALSE(d.pnlData->visible());
+                    d.edtNumeroLote->setText("L-7");
+                    d.edtNumeroLote->exit();
+                    e.Q_CriterioExpedicao->fieldByName("QUANTIDADE").setFloat(c.quantidade);
+                    if (c.aceita) {
+                        d.B_Grava->click();
+                        return;
+                    }
+                    EXPECT_THROW(d.B_Grava->click(), rtl::Abort);
+                    d.B_Sair->click();
+                });
+            if (c.altera) e.Q_CriterioExpedicao->locate("ID_CRITERIO_EXPEDICAO", {data::Value(901)});
+            (c.altera ? e.btnAlteraCriterio : e.btnIncluiCriterio)->click();
+        }
+        e.Q_CriterioExpedicao->locate("ID_CRITERIO_EXPEDICAO", {data::Value(902)});
+        ui.answerNext("Critério de Expedição incluido automaticamente, não será possível Excluir !", ui::Result_Yes);
+        EXPECT_THROW(e.btnExcluiCriterio->click(), rtl::Abort);
+        e.B_Sair->click();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT SUM(QUANTIDADE) FROM KALDO_VEN.CRITERIO_EXPEDICAO")), 100);
+    EXPECT_EQ(data::valueAsString(valor("SELECT NUMERO_LOTE FROM KALDO_VEN.CRITERIO_EXPEDICAO WHERE ID_CRITERIO_EXPEDICAO = 901")),
+              "L-7");
 }
 
 } // namespace
