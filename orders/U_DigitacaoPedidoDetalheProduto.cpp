@@ -185,6 +185,11 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
                        " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"};
 
     onShow = [this] { FormShow(); };
+    onActivate = [this] {
+        TF_DetailGrid5::FormActivate();
+        ConfiguraAbaExportacao();
+    };
+    PageControl1->onChange = [this] { PageControl1Change(); };
     onClose = [this](ui::CloseAction& a) { FormClose(a); };
     onKeyDown = [this](int& k, ui::ShiftState) { FormKeyDown(k); };
     B_Novo->onClick = [this] { B_NovoClick(); };
@@ -204,6 +209,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     rgFormaExpedicao->onClick = [this] { rgFormaExpedicaoClick(); };
     criaCriterios();
     criaCriteriosExpedicao();
+    criaExportacao();
     pnlCampanha->setVisible(false);
     setKeyPreview(true);
 }
@@ -320,6 +326,7 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     pnlCliente->setVisible(w.vExigeInfPedidoCompraXML == 1);                   // 22
     pnlQtdeAuxiliar->setVisible(w.vExigeInfQtdeAuxiliar == 1 && i.fieldByName("MODO_EMBARQUE").asString() == "B");
     AplicaPermissaoEdicao();                                                   // 23
+    ConfiguraAbaExportacao();
     if (i.fieldByName("ID_CAMPANHA_FIFO").asFloat() > 0) {                     // 24
         edtCampanha->setEnabled(false);
         DBEdit3->setEnabled(false);
@@ -341,6 +348,7 @@ void TF_DigitacaoPedidoDetalheProduto::travasEdicao() {
                                static_cast<ui::Control*>(DBEdit2), static_cast<ui::Control*>(DBEdit3)})
             c->setEnabled(false);
         pnlRefaturamento->setVisible(false);
+        pnlBotoesExportacao->setEnabled(false);
         return;
     }
     const bool refaturado = data::valueAsInteger(consulta::valor(
@@ -364,6 +372,7 @@ void TF_DigitacaoPedidoDetalheProduto::travasEdicao() {
     B_Produto->setEnabled(true);
     DBEdit2->setEnabled(true);
     pnlRefaturamento->setVisible(false);
+    pnlBotoesExportacao->setEnabled(true);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::AplicaPermissaoEdicao() {
@@ -385,6 +394,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick() {
         if (DBEdit1->canFocus()) DBEdit1->setFocus();
         return;
     }
+    validaQuantidadeExpIndireta();
     DBEdit1->setEnabled(true);
     Valor_Total();
     if (item().fieldByName("ID_CAMPANHA_FIFO").asFloat() == 0) pnlCampanha->setVisible(false);
@@ -407,6 +417,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick() {
         FocaEditAposMensagem();
         throw rtl::Abort();
     }
+    validaQuantidadeExpIndireta();
     Valor_Total();
     Gravou = true;
     try {
@@ -424,6 +435,13 @@ void TF_DigitacaoPedidoDetalheProduto::B_SairClick() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormClose(ui::CloseAction& action) {
+    try {
+        // a new item that was never stored has no referenced invoices to agree with
+        if (!inserindo()) validaQuantidadeExpIndireta();
+    } catch (const rtl::Abort&) {
+        action = ui::CloseAction::None;
+        return;
+    }
     TF_DetailGrid5::FormClose(action);
     if (action == ui::CloseAction::None) return;
     TF_DigitacaoPedidoDetalhe& w = pedidoJanela();

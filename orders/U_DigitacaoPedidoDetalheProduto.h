@@ -16,6 +16,7 @@
 
 class TF_DigitacaoPedidoDetalhe;
 class TF_DigitacaoPedido;
+class TF_DigitacaoPedidoDetalheProdutoExportacao;
 
 class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
 public:
@@ -71,6 +72,15 @@ public:
     data::UpdateSql* UPD_CriterioExpedicao;
     data::DataSource* DS_CriterioExpedicao;
     ui::DbEdit* edtDrawnback;
+    ui::Label *lblProdutoExportacao, *lblQuantidadeExportacao, *lblUnidadeExportacao;
+    ui::GroupBox* gbNotaReferenciada;      // "Nota Entrada Referenciada (Exportação Indireta)"
+    ui::Grid* grdExportacao;
+    ui::Panel* pnlBotoesExportacao;
+    ui::Button *btnIncluiNota, *btnAlteraNota, *btnExcluiNota;
+    data::Query* Q_ItemPedidoExportacao;
+    data::UpdateSql* UPD_ItemPedidoExportacao;
+    data::DataSource* DS_ItemPedidoExportacao;
+    TF_DigitacaoPedidoDetalheProdutoExportacao* F_Exportacao = nullptr;
 
     data::Query* Q_Estoque_venda;
     data::DataSource* DS_Estoque_venda;
@@ -146,6 +156,14 @@ public:
     void Estoque_Vendas(const std::string& codigoProduto);
     void abreCota();
 
+    /// @name Indirect export
+    void ConfiguraAbaExportacao();
+    void validaQuantidadeExpIndireta();
+    void AtualizaNotasExportacao();
+    void PageControl1Change();
+    void acaoNotaExportacao(int acao);   // 0 include, 1 change, 2 delete
+    void Q_ItemPedidoExportacaoBeforePost();
+
     /// @name Expedition criteria
     void AtualizaCriterioExpedicao();
     void ConfiguraCriterio();
@@ -172,6 +190,8 @@ private:
     void AplicaPermissaoEdicao();
     void criaCriterios();
     void criaCriteriosExpedicao();
+    void criaExportacao();
+    double pesoMedioExportacao();
     void gravaItemAntesDoDialogo();
     std::string produtoDaUnidadeFaturamento() const;
     data::Query* Q_Comissao;

@@ -520,3 +520,47 @@ TEST_F(ItensPedido, CriteriaOfAUnitItemStayWithinItsUnits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItensPedido, IndirectExportQuantitiesMustMatchTheItem) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1");
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 1000, MODO_EMBARQUE = 'B'");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO,"
+         " QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (901, 101, 600, 'RE1')");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO,"
+         " QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (902, 101, 399.999, 'RE2')");
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_TRUE(e.tabExportacao->tabVisible());
+        EXPECT_TRUE(e.gbNotaReferenciada->visible());
+        EXPECT_FALSE(e.rgFormaExpedicao->enabled());
+        ui.answerNext("Atenção! Na aba exportação, a quantidade informada que será exportada está menor que a quantidade "
+                      "do item do Pedido! Quantidade exportada:999,999, Quantidade do pedido:1000.  Por Favor verifique!",
+                      ui::Result_OK);
+        EXPECT_THROW(e.validaQuantidadeExpIndireta(), rtl::Abort);
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO_EXPORTACAO SET QUANTIDADE_EXPORTADA = 400.0004 WHERE ID_ITEM_PEDIDO_EXPORTACAO = 902");
+        EXPECT_NO_THROW(e.validaQuantidadeExpIndireta());
+        // a referenced invoice needs its R.E. number and a quantity above zero
+        e.AtualizaNotasExportacao();
+        e.Q_ItemPedidoExportacao->insert();
+        e.Q_ItemPedidoExportacao->fieldByName("QUANTIDADE_EXPORTADA").setFloat(5);
+        ui.answerNext("Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por favor verifique!",
+                      ui::Result_OK);
+        EXPECT_THROW(e.Q_ItemPedidoExportacao->post(), rtl::Abort);
+        e.Q_ItemPedidoExportacao->fieldByName("NUMERO_RE").setString("RE3");
+        e.Q_ItemPedidoExportacao->fieldByName("QUANTIDADE_EXPORTADA").setFloat(0);
+        ui.answerNext("Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!", ui::Result_OK);
+        EXPECT_THROW(e.Q_ItemPedidoExportacao->post(), rtl::Abort);
+        e.Q_ItemPedidoExportacao->cancel();
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+}
+
+} // namespace
