@@ -86,27 +86,26 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                                                  " WHERE P.SEQUENCIAL_PEDIDO = :p",
                                                  {{"p", c.arg(0)}}));
                          }));
-    // Stock available for sale of a material: one row per product of the material.
+    // Stock available for sale of a company on a day, per product of the material (null:
+    // all); the commercial balance is the same stock of every company. The shipping date
+    // may be left out.
     auto saldo = [](const char* nome, std::vector<std::string> colunas, bool comEmpresa) {
         std::vector<sqlite::RoutineParam> p;
         if (comEmpresa) p.push_back({"P_CODIGO_EMPRESA", ParamDir::In});
-        for (const char* n : {"P_CODIGO_ALMOXARIFADO", "P_CODIGO_MATERIAL", "P_DATA", "P_DATA_EMBARQUE"})
-            p.push_back({n, ParamDir::In});
+        for (const char* n : {"P_CODIGO_ALMOXARIFADO", "P_CODIGO_MATERIAL", "P_DATA"}) p.push_back({n, ParamDir::In});
+        p.push_back({"P_DATA_EMBARQUE", ParamDir::In, true, Value()});
         sqlite::Routine r = routine(nome, p, true, nullptr);
         r.columns = colunas;
-        r.table = [colunas, comEmpresa](RoutineCall& c) {
+        r.table = [comEmpresa](RoutineCall& c) {
             const size_t k = comEmpresa ? 1 : 0;
-            auto rs = select(c.session,
-                             "SELECT P.SEQUENCIAL_PRODUTO, NVL(SUM(S.QUANTIDADE), 0), NVL(SUM(S.PESO), 0)"
-                             "  FROM KALDO_VEN.PRODUTO P JOIN KALDO_MAT.SALDO_DISPONIVEL S ON S.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
-                             " WHERE P.CODIGO_MATERIAL = :m AND NVL(S.CODIGO_ALMOXARIFADO, 0) = NVL(:a, 0)"
-                             "   AND (:e IS NULL OR S.CODIGO_EMPRESA = :e)"
-                             " GROUP BY P.SEQUENCIAL_PRODUTO",
-                             {{"m", c.arg(k + 1)}, {"a", c.arg(k)}, {"e", comEmpresa ? c.arg(0) : Value()}});
-            data::ResultSet out;
-            for (const auto& n : colunas) out.columns.push_back({n});
-            out.rows = std::move(rs.rows);
-            return out;
+            return select(c.session,
+                          "SELECT S.SEQUENCIAL_PRODUTO, SUM(S.QTDE_DISPONIVEL_PRODUCAO), SUM(S.PESO_DISPONIVEL_PRODUCAO)"
+                          "  FROM KALDO_MAT.SALDO_DISPONIVEL_PRODUCAO S"
+                          "  JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = S.SEQUENCIAL_PRODUTO"
+                          " WHERE (:e IS NULL OR S.CODIGO_EMPRESA = :e) AND TRUNC(S.DATA) = TRUNC(:d)"
+                          "   AND (:m IS NULL OR P.CODIGO_MATERIAL = :m)"
+                          " GROUP BY S.SEQUENCIAL_PRODUTO",
+                          {{"e", comEmpresa ? c.arg(0) : Value()}, {"m", c.arg(k + 1)}, {"d", c.arg(k + 2)}});
         };
         return r;
     };

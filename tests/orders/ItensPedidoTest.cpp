@@ -416,7 +416,12 @@ namespace {
 
 TEST_F(CamposItem, TheCommercialStockShowsTheProductsBalanceAndACutIsAnnounced) {
     exec("UPDATE KALDO_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
-    exec("INSERT INTO KALDO_MAT.SALDO_DISPONIVEL (CODIGO_EMPRESA, CODIGO_MATERIAL, QUANTIDADE, PESO) VALUES (1, 50, 3, 30)");
+    exec("INSERT INTO KALDO_MAT.SALDO_DISPONIVEL_PRODUCAO (CODIGO_EMPRESA, DATA, SEQUENCIAL_PRODUTO, QTDE_DISPONIVEL_PRODUCAO,"
+         " PESO_DISPONIVEL_PRODUCAO) VALUES (1, DATE '2024-06-12', 1, 3, 30)");
+    // the shipping date may be left out
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM TABLE(KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL("
+                                         "1, NULL, 50, DATE '2024-06-12'))")),
+              1);
     auto& w = abre(1);
     bool aberto = false;
     noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
