@@ -113,18 +113,23 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                        {"SEQUENCIAL_PRODUTO", "QTDE_DISPONIVEL_PRODUCAO", "PESO_DISPONIVEL_PRODUCAO"}, true));
     s.addRoutine(saldo("KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL",
                        {"SEQUENCIAL_PRODUTO", "QUANTIDADE_DISPONIVEL", "PESO_DISPONIVEL"}, false));
-    // Sales quota left of a product: the quota of its region and sector less what open
-    // orders of them hold.
+    // Sales quota left of a product in a region on the order's day: allocated plus
+    // reallocated less sold.
     s.addRoutine(routine("KALDO_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISPONIVEL_COTA",
                          entradas({"P_CODIGO_EMPRESA", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_REGIAO_VENDA",
                                    "P_SEQUENCIAL_SETOR_VENDA", "P_DATA", "P_ID_CAMPANHA_FIFO"}),
                          true, [](RoutineCall& c) {
                              return first(select(c.session,
-                                                 "SELECT NVL(SUM(QUANTIDADE), 0) FROM KALDO_VEN.COTA_PRODUTO"
-                                                 " WHERE CODIGO_EMPRESA = :e AND SEQUENCIAL_PRODUTO = :p"
-                                                 "   AND NVL(SEQUENCIAL_REGIAO_VENDA, NVL(:r, 0)) = NVL(:r, 0)"
-                                                 "   AND NVL(ID_CAMPANHA_FIFO, 0) = NVL(:f, 0)",
-                                                 {{"e", c.arg(0)}, {"p", c.arg(1)}, {"r", c.arg(2)}, {"f", c.arg(5)}}));
+                                                 "SELECT NVL(SUM(NVL(R.QUANTIDADE_INICIAL, 0) + NVL(R.QUANTIDADE_REALOCADA, 0)"
+                                                 "       - NVL(R.VENDIDO, 0)), 0)"
+                                                 "  FROM KALDO_VEN.DISPONIBILIDADE_VENDA V"
+                                                 "  JOIN KALDO_VEN.DISPONIBILIDADE_PRODUTO P"
+                                                 "    ON P.ID_DISPONIBILIDADE_VENDA = V.ID_DISPONIBILIDADE_VENDA"
+                                                 "  JOIN KALDO_VEN.DISPONIBILIDADE_REGIAO R"
+                                                 "    ON R.ID_DISPONIBILIDADE_PRODUTO = P.ID_DISPONIBILIDADE_PRODUTO"
+                                                 " WHERE V.CODIGO_EMPRESA = :e AND TRUNC(V.DATA) = TRUNC(:d)"
+                                                 "   AND P.SEQUENCIAL_PRODUTO = :p AND R.SEQUENCIAL_REGIAO_VENDA = :r",
+                                                 {{"e", c.arg(0)}, {"p", c.arg(1)}, {"r", c.arg(2)}, {"d", c.arg(4)}}));
                          }));
     // Average weight of a unit in stock: the product's net weight here.
     s.addRoutine(routine("KALDO_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO",

@@ -569,3 +569,24 @@ TEST_F(ItensPedido, IndirectExportQuantitiesMustMatchTheItem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CamposItem, TheSalesQuotaIsTheRegionsAllocationLessWhatWasSold) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 1");
+    exec("INSERT INTO KALDO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA)"
+         " VALUES (1, 1, DATE '2024-06-12')");
+    exec("INSERT INTO KALDO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA,"
+         " SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)");
+    exec("INSERT INTO KALDO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO, ID_DISPONIBILIDADE_PRODUTO,"
+         " SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO) VALUES (1, 1, 1, 40, 5, 12)");
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        EXPECT_TRUE(e.gbEstoqueVendas->visible());
+        EXPECT_FALSE(e.gbEstoqueComercial->visible());
+        ASSERT_TRUE(e.Q_Disponibilidade->active());
+        EXPECT_DOUBLE_EQ(e.Q_Disponibilidade->fieldByName("DISPONIVEL").asFloat(), 33);
+        EXPECT_DOUBLE_EQ(e.Q_Disponibilidade->fieldByName("DISPONIVEL_PESO").asFloat(), 33);   // 1 kg a unit
+    });
+}
+
+} // namespace
