@@ -1,6 +1,8 @@
 // The checks and the pricing of an order item before it is stored: price table, limits,
 // product, price list and minimum prices, credit, order total, shipped quantities, billing
 // criterion, grouping and client codes.
+#include <exception>
+
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "orders/RegrasItemPedido.h"
@@ -206,9 +208,23 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         if (!porDia && UltrapassouLimitePedido(d)) advertencia("Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
         if (porDia && UltrapassouLimiteDia(d)) advertencia("Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
     }
-    // 17: the order total follows the item
+    // 17: the order total follows the item; a later refusal puts it back, so the corrected
+    // item posted again adds its difference only once
     editaRegistroSeNavegando();
-    p.fieldByName("VALOR_TOTAL").setFloat(p.fieldByName("VALOR_TOTAL").asFloat() + d);
+    const double totalAntes = p.fieldByName("VALOR_TOTAL").asFloat();
+    p.fieldByName("VALOR_TOTAL").setFloat(totalAntes + d);
+    struct VoltaTotal {
+        data::Field& total;
+        double antes;
+        int excecoes = std::uncaught_exceptions();
+        ~VoltaTotal() {
+            if (std::uncaught_exceptions() <= excecoes) return;
+            try {
+                total.setFloat(antes);
+            } catch (...) {
+            }
+        }
+    } voltaTotal{p.fieldByName("VALOR_TOTAL"), totalAntes};
     // 18: the product is priced in the table
     if (data::valueAsInteger(consulta::valor({"/*PRG#270*/ SELECT COUNT(*) FROM KALDO_VEN.ITEM_PRECO",
                                               " WHERE SEQUENCIAL_PRODUTO = :P AND SEQUENCIAL_TABELA_PRECO = :T"},

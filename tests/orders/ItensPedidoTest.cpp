@@ -590,3 +590,29 @@ TEST_F(CamposItem, TheSalesQuotaIsTheRegionsAllocationLessWhatWasSold) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItensPedido, ALateRefusalLeavesTheOrderTotalAsItWas) {
+    pedido(1, 1);                                                            // 10 kg at 5
+    auto& w = abre(1);
+    const double antes = registro().fieldByName("VALOR_TOTAL").asFloat();
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(4);
+        e.MainTable->fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("ZZ");
+        ui.answerNext("Unidade de Medida não permitida!", ui::Result_OK);
+        EXPECT_THROW(e.B_Grava->click(), rtl::Abort);
+        EXPECT_DOUBLE_EQ(registro().fieldByName("VALOR_TOTAL").asFloat(), antes);
+        e.MainTable->fieldByName("UNIDADE_MEDIDA_FATURAMENTO").clear();
+        e.B_Grava->click();
+    });
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_DOUBLE_EQ(registro().fieldByName("VALOR_TOTAL").asFloat(), antes + 130);
+}
+
+} // namespace
