@@ -556,7 +556,6 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     B_Altera->onClick = [this] { B_AlteraClick(); };
     B_Exclui->onClick = [this] { B_ExcluiClick(); };
     Adiciona1->onClick = [this] { B_Adiciona->click(); };
-    Modifica1->onClick = [this] { B_Altera->click(); };
     Exclui1->onClick = [this] { B_Exclui->click(); };
     btnCortarProdutoPedido->onClick = [this] { btnCortarProdutoPedidoClick(); };
     for (auto [b, acao] : {std::pair{btnListaCortesProdutos, "Lista de Cortes de Produtos"},
