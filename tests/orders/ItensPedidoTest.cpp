@@ -616,3 +616,41 @@ TEST_F(ItensPedido, ALateRefusalLeavesTheOrderTotalAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CamposItem, EnterInAnEmptyProductCodeClosesTheEditor) {
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.DBEdit1->setFocus();
+        e.sendKey(ui::key::Enter);
+        EXPECT_EQ(e.modalResult(), ui::Result_Cancel);
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 0);
+}
+
+TEST_F(CamposItem, WhoMayChangeTheShippingMode) {
+    struct Case {
+        int bloqueioEmpresa;
+        bool usuarioListado;
+        bool permite;
+    } casos[] = {{1, false, false}, {1, true, true}, {0, false, true}};
+    for (const Case& c : casos) {
+        SCOPED_TRACE(c.bloqueioEmpresa * 10 + c.usuarioListado);
+        exec("UPDATE KALDO_VEN.PARAMETROS SET BLOQUEIA_FORMA_EXPEDICAO = :b", binds({{"b", c.bloqueioEmpresa}}));
+        exec("DELETE FROM KALDO_VEN.USUARIO_FORMA_EXPEDICAO");
+        if (c.usuarioListado) exec("INSERT INTO KALDO_VEN.USUARIO_FORMA_EXPEDICAO (USUARIO, CODIGO_EMPRESA) VALUES ('vendas', 1)");
+        editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            EXPECT_EQ(e.PermiteAlterarFormaExpedicao(), c.permite);
+            EXPECT_EQ(e.rgFormaExpedicao->enabled(), c.permite);
+        });
+        fecha();
+    }
+}
+
+} // namespace
