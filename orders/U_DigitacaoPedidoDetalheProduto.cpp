@@ -210,6 +210,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(ui::Component
     criaCriterios();
     criaCriteriosExpedicao();
     criaExportacao();
+    criaReservas();
     pnlCampanha->setVisible(false);
     setKeyPreview(true);
 }
@@ -292,6 +293,7 @@ void TF_DigitacaoPedidoDetalheProduto::aberturaItem() {
     tabCriterioExpedicao->setTabVisible(!func->isEmpty() &&                    // 13
                                         func->fieldByName("VISUALIZA_CRITERIO_EXPEDICAO").asInteger() == 1);
     AtualizaCriterioExpedicao();                                               // 14
+    AtualizaDadosReserva();
     situacao_alteracao = 0;
     vVisualizaCriterioFat = int(data::valueAsInteger(U_KALDO::RetornaCampo(  // 15
         "KALDO_VEN.PARAMETROS", "NVL(HABILITA_CRITERIO_FATURAMENTO, 0)", "CODIGO_EMPRESA", "", p.fieldValue("CODIGO_EMPRESA"))));

@@ -69,6 +69,12 @@ public:
     ui::Grid* grdCriterio;
     ui::Button *btnIncluiCriterio, *btnAlteraCriterio, *btnExcluiCriterio;
     data::Query* Q_CriterioExpedicao;
+    ui::GroupBox* gbReservas;              // " Reservas "
+    ui::Grid *grdReservaPallet, *grdReservaCaixa;
+    ui::Button *btnReservaPallet, *btnReservaCaixa, *btnExcluiReservaPallet, *btnExcluiReservaCaixa;
+    ui::Label *lblFaltam, *lblTotalItemReserva;
+    data::Query *Q_ReservaPallet, *Q_ReservaCaixa, *Q_Reserva;
+    data::DataSource *DS_ReservaPallet, *DS_ReservaCaixa;
     data::UpdateSql* UPD_CriterioExpedicao;
     data::DataSource* DS_CriterioExpedicao;
     ui::DbEdit* edtDrawnback;
@@ -172,6 +178,11 @@ public:
     void btnAlteraCriterioClick();
     void btnExcluiCriterioClick();
     void Q_CriterioExpedicaoBeforePost();
+    void AtualizaDadosReserva();
+    void btnReservaCaixaClick();
+    void btnReservaPalletClick();
+    void btnExcluiReservaPalletClick();
+    void btnExcluiReservaCaixaClick();
     // The item's quantity in units (compositions counted); 0 for an item sold by kilo.
     double quantidadeEmUnidades();
 
@@ -191,6 +202,7 @@ private:
     void criaCriterios();
     void criaCriteriosExpedicao();
     void criaExportacao();
+    void criaReservas();
     double pesoMedioExportacao();
     void gravaItemAntesDoDialogo();
     std::string produtoDaUnidadeFaturamento() const;

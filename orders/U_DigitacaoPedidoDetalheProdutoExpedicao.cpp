@@ -5,6 +5,7 @@
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "orders/U_DigitacaoPedidoDetalheReserva.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -211,4 +212,119 @@ void TF_DigitacaoPedidoDetalheProduto::Q_CriterioExpedicaoBeforePost() {
                        MsgType::Warning, ui::Buttons_OK);
         throw rtl::Abort();
     }
+}
+
+// ------------------------------------------------------------------ reservations
+
+void TF_DigitacaoPedidoDetalheProduto::criaReservas() {
+    gbReservas = create<ui::GroupBox>("gbReservas", tabCriterioExpedicao, " Reservas ");
+    auto grade = [this](const char* nome, data::DataSource* ds,
+                        std::initializer_list<std::pair<const char*, const char*>> colunas) {
+        auto* g = create<ui::Grid>(nome, gbReservas);
+        g->setReadOnly(true);
+        g->view()->setDataSource(ds);
+        for (auto [campo, titulo] : colunas) g->view()->addColumn(campo, titulo);
+        return g;
+    };
+    const std::string local =
+        "  LEFT JOIN KALDO_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = ";
+    Q_ReservaPallet = create<data::Query>("Q_ReservaPallet");
+    Q_ReservaPallet->sql = {
+        "/*PRG#270*/ SELECT R.ID_ITEM_RESERVA_PALLET, R.ID_PALLET, R.DATA_RESERVA, R.USUARIO_RESERVA,",
+        "       R.ID_LOTE_SEPARACAO_LEITURA, R.DATA_CANCELAMENTO, R.USUARIO_CANCELAMENTO, R.QUANTIDADE_RESERVADA,",
+        "       C.DESCRICAO CAMARA_DESCRICAO, E.DESCRICAO ENDERECO_DESCRICAO,",
+        "       NVL((SELECT SUM(CASE WHEN P.FORMA_MOVIMENTACAO = 'L' THEN NVL(L.QUANTIDADE, 0) ELSE 1 END)",
+        "              FROM KALDO_PCP.LOTE_ENTRADA L JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO",
+        "             WHERE L.ID_PALLET = R.ID_PALLET AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO), 0) QUANTIDADE",
+        "  FROM KALDO_VEN.ITEM_RESERVA_PALLET R",
+        "  JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = R.SEQUENCIAL_ITEM_PEDIDO",
+        "  LEFT JOIN KALDO_PCP.PALLET PA ON PA.ID_PALLET = R.ID_PALLET",
+        local + "PA.ID_ENDERECO_ALMOXARIFADO",
+        "  LEFT JOIN KALDO_MAT.CAMARA C ON C.ID_CAMARA = E.ID_CAMARA",
+        " WHERE R.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO ORDER BY R.ID_ITEM_RESERVA_PALLET"};
+    Q_ReservaCaixa = create<data::Query>("Q_ReservaCaixa");
+    Q_ReservaCaixa->sql = {
+        "/*PRG#270*/ SELECT R.ID_ITEM_RESERVA_CAIXA, R.ID_LOTE_ENTRADA, R.DATA_RESERVA, R.USUARIO_RESERVA,",
+        "       R.ID_LOTE_SEPARACAO_LEITURA, R.DATA_CANCELAMENTO, R.USUARIO_CANCELAMENTO, L.NUMERO_CAIXA, L.ID_PALLET,",
+        "       C.DESCRICAO CAMARA_DESCRICAO, E.DESCRICAO ENDERECO_DESCRICAO",
+        "  FROM KALDO_VEN.ITEM_RESERVA_CAIXA R",
+        "  LEFT JOIN KALDO_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = R.ID_LOTE_ENTRADA",
+        "  LEFT JOIN KALDO_PCP.PALLET PA ON PA.ID_PALLET = L.ID_PALLET",
+        local + "NVL(PA.ID_ENDERECO_ALMOXARIFADO, L.ID_ENDERECO_ALMOXARIFADO)",
+        "  LEFT JOIN KALDO_MAT.CAMARA C ON C.ID_CAMARA = E.ID_CAMARA",
+        " WHERE R.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO ORDER BY R.ID_ITEM_RESERVA_CAIXA"};
+    Q_Reserva = create<data::Query>("Q_Reserva");
+    Q_Reserva->sql = {"/*PRG#270*/ SELECT NVL((SELECT SUM(QUANTIDADE_RESERVADA) FROM KALDO_VEN.ITEM_RESERVA_PALLET",
+                      "         WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO), 0)",
+                      "     + (SELECT COUNT(*) FROM KALDO_VEN.ITEM_RESERVA_CAIXA",
+                      "         WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO) TOTAL_RESERVA FROM DUAL"};
+    DS_ReservaPallet = create<data::DataSource>("DS_ReservaPallet", Q_ReservaPallet);
+    DS_ReservaCaixa = create<data::DataSource>("DS_ReservaCaixa", Q_ReservaCaixa);
+    grdReservaPallet = grade("grdReservaPallet", DS_ReservaPallet,
+                             {{"ID_PALLET", "Pallet"}, {"CAMARA_DESCRICAO", "Câmara"}, {"ENDERECO_DESCRICAO", "Endereço"},
+                              {"QUANTIDADE", "Qtde."}, {"QUANTIDADE_RESERVADA", "Reserva"}});
+    grdReservaCaixa = grade("grdReservaCaixa", DS_ReservaCaixa,
+                            {{"NUMERO_CAIXA", "Número Caixa"}, {"ID_PALLET", "Pallet"}, {"CAMARA_DESCRICAO", "Câmara"},
+                             {"ENDERECO_DESCRICAO", "Endereço"}});
+    btnReservaPallet = create<ui::Button>("btnReservaPallet", gbReservas, "Pallet");
+    btnReservaCaixa = create<ui::Button>("btnReservaCaixa", gbReservas, "Caixa");
+    btnExcluiReservaPallet = create<ui::Button>("btnExcluiReservaPallet", gbReservas, "Excluir Pallet");
+    btnExcluiReservaCaixa = create<ui::Button>("btnExcluiReservaCaixa", gbReservas, "Excluir Caixa");
+    for (ui::Button* b : {btnReservaPallet, btnReservaCaixa}) b->setHint("Inclui Itens Pedido");
+    for (ui::Button* b : {btnExcluiReservaPallet, btnExcluiReservaCaixa}) b->setHint("Exclui Itens Pedido");
+    create<ui::Label>("lblFaltamTitulo", gbReservas, "Faltam:");
+    lblFaltam = create<ui::Label>("lblFaltam", gbReservas, "0");
+    create<ui::Label>("lblTotalItemTituloReserva", gbReservas, "Total do Ítem:");
+    lblTotalItemReserva = create<ui::Label>("lblTotalItemReserva", gbReservas, "00");
+    btnReservaPallet->onClick = [this] { btnReservaPalletClick(); };
+    btnReservaCaixa->onClick = [this] { btnReservaCaixaClick(); };
+    btnExcluiReservaPallet->onClick = [this] { btnExcluiReservaPalletClick(); };
+    btnExcluiReservaCaixa->onClick = [this] { btnExcluiReservaCaixaClick(); };
+}
+
+void TF_DigitacaoPedidoDetalheProduto::AtualizaDadosReserva() {
+    const Value item = pedidoJanela().Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO");
+    for (data::Query* q : {Q_ReservaPallet, Q_ReservaCaixa, Q_Reserva}) {
+        q->close();
+        q->paramByName("SEQUENCIAL_ITEM_PEDIDO").setValue(item);
+        q->open();
+    }
+    const long long quantidade = pedidoJanela().Q_Item_Pedido->fieldByName("QUANTIDADE").asInteger();
+    const long long faltam = quantidade - Q_Reserva->fieldByName("TOTAL_RESERVA").asInteger();
+    lblFaltam->setCaption(faltam < 1 ? "0" : rtl::formatFloat("00", double(faltam)));
+    lblTotalItemReserva->setCaption(rtl::formatFloat("00", double(quantidade)));
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnReservaCaixaClick() {
+    ui::Released<TF_DigitacaoPedidoDetalheReservaCaixa> dialogo(new TF_DigitacaoPedidoDetalheReservaCaixa(this));
+    dialogo->B_PesquisaClick();
+    dialogo->showModal();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnReservaPalletClick() {
+    ui::Released<TF_DigitacaoPedidoDetalheReservaPallet> dialogo(new TF_DigitacaoPedidoDetalheReservaPallet(this));
+    dialogo->B_PesquisaClick();
+    dialogo->showModal();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnExcluiReservaPalletClick() {
+    if (!Q_ReservaPallet->active() || Q_ReservaPallet->isEmpty()) return;
+    if (ui::messageDlg("Deseja excluir o Pallet da reserva?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+        consulta::executa({"/*PRG#270*/ DELETE FROM KALDO_VEN.ITEM_RESERVA_PALLET WHERE ID_ITEM_RESERVA_PALLET = :ID"},
+                          {{"ID", Q_ReservaPallet->fieldValue("ID_ITEM_RESERVA_PALLET")}});
+        Q_ReservaPallet->close();
+        Q_ReservaPallet->open();
+    }
+    AtualizaDadosReserva();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::btnExcluiReservaCaixaClick() {
+    if (!Q_ReservaCaixa->active() || Q_ReservaCaixa->isEmpty()) return;
+    if (ui::messageDlg("Deseja excluir a Caixa da reserva?", MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+        consulta::executa({"/*PRG#270*/ DELETE FROM KALDO_VEN.ITEM_RESERVA_CAIXA WHERE ID_ITEM_RESERVA_CAIXA = :ID"},
+                          {{"ID", Q_ReservaCaixa->fieldValue("ID_ITEM_RESERVA_CAIXA")}});
+        Q_ReservaCaixa->close();
+        Q_ReservaCaixa->open();
+    }
+    AtualizaDadosReserva();
 }

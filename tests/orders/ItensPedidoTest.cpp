@@ -3,6 +3,7 @@
 #include "orders/RegrasItemPedido.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "orders/U_DigitacaoPedidoDetalheReserva.h"
 #include "tests/orders/Fixture.h"
 
 namespace {
@@ -651,6 +652,79 @@ TEST_F(CamposItem, WhoMayChangeTheShippingMode) {
         });
         fecha();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, PalletsAndBoxesAreReservedUpToTheItemsUnits) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 10, TIPO_UNIDADE_MEDIDA = 'U'");
+    exec("UPDATE KALDO_VEN.PRODUTO SET PRINCIPAL = 1");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ID_CAMARA_SEPARACAO = 2");
+    for (const char* s : {"INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (1, 'A', 1)",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (1, 'CAMARA 1')",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (2, 'SEPARACAO')",
+                          "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
+                          " ID_ALMOXARIFADO) VALUES (1, 'RUA 1', 1, 1)",
+                          "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
+                          " ID_ALMOXARIFADO) VALUES (2, 'DOCA', 2, 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (1, 'C', 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (2, 'I', 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (3, 'C', 2)"})
+        exec(s);
+    int caixa = 0;
+    for (auto [pallet, caixas] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 1}})
+        for (int n = 0; n < caixas; ++n, ++caixa)
+            exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, ID_PALLET,"
+                 " DATA_PRODUCAO) VALUES (:l, :c, :c, 1, :p, DATE '2024-06-01')",
+                 binds({{"l", std::to_string(caixa)}, {"c", caixa}, {"p", pallet}}));
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_EQ(e.lblFaltam->caption(), "10");
+        ui.onModal<TF_DigitacaoPedidoDetalheReservaPallet>([&](TF_DigitacaoPedidoDetalheReservaPallet& d) {
+            EXPECT_EQ(d.Q_Selecao->recordCount(), 2);                   // not the separation chamber's
+            d.b_SelecionarTodos->click();
+            ui.answerNext("Deseja incluir os Pallet's selecionados na reserva?", ui::Result_Yes);
+            d.B_Grava->click();
+        });
+        e.btnReservaPallet->click();
+        EXPECT_EQ(e.lblFaltam->caption(), "0");
+        EXPECT_EQ(e.lblTotalItemReserva->caption(), "10");
+        e.Q_ReservaPallet->last();
+        ui.answerNext("Deseja excluir o Pallet da reserva?", ui::Result_Yes);
+        e.btnExcluiReservaPallet->click();
+        EXPECT_EQ(e.lblFaltam->caption(), "04");
+        ui.onModal<TF_DigitacaoPedidoDetalheReservaCaixa>([&](TF_DigitacaoPedidoDetalheReservaCaixa& d) {
+            EXPECT_EQ(d.Q_Selecao->recordCount(), 7);                   // the reserved pallet's boxes are not offered
+            d.Word_Search->setText("12");
+            d.B_Pesquisa->click();
+            EXPECT_EQ(d.Q_Selecao->recordCount(), 1);
+            d.Word_Search->setText("");
+            d.B_Pesquisa->click();
+            for (int n = 0; n < 2; ++n) {
+                d.Q_Selecao->setRecNo(n + 1);
+                d.Q_Selecao->edit();
+                d.Q_Selecao->fieldByName("SELECIONADO").setInteger(1);
+                d.Q_Selecao->post();
+            }
+            ui.answerNext("Deseja incluir as Caixas selecionados na reserva?", ui::Result_Yes);
+            d.B_Grava->click();
+        });
+        e.btnReservaCaixa->click();
+        EXPECT_EQ(e.lblFaltam->caption(), "02");
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsString(valor("SELECT LISTAGG(QUANTIDADE_RESERVADA, ',') WITHIN GROUP (ORDER BY ID_PALLET)"
+                                        " FROM KALDO_VEN.ITEM_RESERVA_PALLET")),
+              "6");
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_RESERVA_CAIXA")), 2);
 }
 
 } // namespace
