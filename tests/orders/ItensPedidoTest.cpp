@@ -728,3 +728,49 @@ TEST_F(ItensPedido, PalletsAndBoxesAreReservedUpToTheItemsUnits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItensPedido, ClientCodesAndAuxiliaryQuantityWhenTheOrderAsksForThem) {
+    pedido(1, 0);
+    exec("UPDATE KALDO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1");
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1");
+    auto& w = abre(1);
+    lista->vCalculoFaturamento = "METODO_M";                                  // the category's flag counts
+    struct Passo {
+        const char* campo;
+        data::Value valor;
+        const char* recusa;   // null: stored
+    } passos[] = {
+        {nullptr, {}, "ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!"},
+        {"CODIGO_ITEM_PEDIDO_CLIENTE", data::Value(3), "ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!"},
+        {"CODIGO_PRODUTO_CLIENTE", data::Value("PIC-1"), "ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!"},
+        {"QUANTIDADE_AUXILIAR", data::Value(2), nullptr},
+    };
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.DBEdit1->setFocus();
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit2->setFocus();                                                // leaving the code enters the product
+        e.MainTable->fieldByName("MODO_EMBARQUE").setString("B");
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(2);
+        for (const Passo& p : passos) {
+            SCOPED_TRACE(p.recusa ? p.recusa : "stored");
+            if (p.campo) e.MainTable->fieldByName(p.campo).setValue(p.valor);
+            if (!p.recusa) {
+                e.B_Grava->click();
+                break;
+            }
+            ui.answerNext(p.recusa, ui::Result_OK);
+            EXPECT_THROW(e.B_Grava->click(), rtl::Abort);
+        }
+    });
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsString(valor("SELECT CODIGO_PRODUTO_CLIENTE || '/' || CODIGO_ITEM_PEDIDO_CLIENTE || '/' ||"
+                                        " QUANTIDADE_AUXILIAR || '/' || EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO")),
+              "PIC-1/3/2/1");   // a manual-shipping item is marked shipped
+}
+
+} // namespace
