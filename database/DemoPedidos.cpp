@@ -1,6 +1,7 @@
 // Demo rows for sales order entry: the clerk's order permissions, the agent's entity,
 // clients, region, category, price table, the client situation's payment condition and billing
-// species, and the terms of the demo orders, so that "Editar Pedido" opens and saves them.
+// species, the table's product prices, and the terms of the demo orders, so that "Editar
+// Pedido" opens and saves them and their items.
 #include "database/StandIn.h"
 
 namespace standin {
@@ -50,6 +51,18 @@ void seedDemoPedidos(data::Connection& c) {
         "SEQUENCIAL_REGIAO_VENDA = 1, USUARIO_DIGITACAO = 'DEMO', MERCADO = 'I', TIPO_FRETE = 'C', "
         "DATA_CRIACAO = NVL(DATA_CRIACAO, DATA_EMISSAO) "
         "WHERE CODIGO_REPRESENTANTE = 1 AND SEQUENCIAL_TABELA_PRECO IS NULL",
+        // The products of the price table, their lines released to the agent, sold by kilo
+        // and shipped by the bar-code reader.
+        "UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_LINHA = NVL(SEQUENCIAL_LINHA, 1), TIPO_UNIDADE_EXPEDICAO = 'P', "
+        "FORMA_EXPEDICAO_PADRAO = 'L' WHERE SEQUENCIAL_PRODUTO IN (301, 302, 303)",
+        "INSERT INTO KALDO_VEN.LINHA_REPRESENTANTE (SEQUENCIAL_LINHA, CODIGO_REPRESENTANTE) VALUES (1, 1)",
+        "INSERT INTO KALDO_VEN.LINHA_REPRESENTANTE (SEQUENCIAL_LINHA, CODIGO_REPRESENTANTE) VALUES (2, 1)",
+        "INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_MINIMO) "
+        "VALUES (1, 301, 24.9, 23.5)",
+        "INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_MINIMO) "
+        "VALUES (1, 302, 52.9, 49.9)",
+        "INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_PROMOCAO) "
+        "VALUES (1, 303, 69.9, 64.9)",
     };
     for (const char* l : linhas) {
         data::Params p;

@@ -24,6 +24,7 @@ void installPackagesGeraNota(sqlite::Session& s);
 void installPackagesEntrada(sqlite::Session& s);
 void installPackagesPagar(sqlite::Session& s);
 void installPackagesPedido(sqlite::Session& s);
+void installPackagesPrecoItem(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
 
@@ -256,6 +257,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesEntrada(s);
     installPackagesPagar(s);
     installPackagesPedido(s);
+    installPackagesPrecoItem(s);
     installPackagesRoteirizacao(s);
     installPackagesFrete(s);
 }

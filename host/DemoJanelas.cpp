@@ -82,6 +82,12 @@ bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto) {
             foto.respondeProxima(ui::Result_None);
         }
     }
+    // The order window's items: the first item opens in the item editor.
+    if (f.className() == "TF_DigitacaoPedidoDetalhe") {
+        if (auto* produtos = dynamic_cast<ui::TabSheet*>(f.findComponent("Tab_Produto")))
+            ui::runUserAction([&] { pc->selectPage(produtos); });
+        clica(f, "B_Altera");
+    }
     return true;
 }
 

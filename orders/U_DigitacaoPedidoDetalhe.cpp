@@ -43,35 +43,6 @@ ui::DbLabel* rotuloBD(ui::Component* dono, const char* nome, ui::Control* pai, d
 // Height of one line of the header (a row of edits with their buttons and names).
 constexpr int kLinha = 36;
 
-// The items of the order, their values and the order's totals (cancelled items count 0).
-const char* kItens[] = {
-    "/*PRG#270*/ SELECT X.*, SUM(CASE WHEN NVL(X.ROTULO, ' ') <> 'CANCELADO' THEN X.VALOR_TOTAL ELSE 0 END) OVER ()",
-    "       VALOR_TOTAL_GERAL_PEDIDO,",
-    "       SUM(CASE WHEN NVL(X.ROTULO, ' ') <> 'CANCELADO' THEN X.QUANTIDADE_ITEM_FATOR ELSE 0 END) OVER ()",
-    "       TOTAL_QUANTIDADE_ITEM",
-    "  FROM (SELECT I.*, PR.CODIGO_PRODUTO, PR.DESCRICAO NOME, PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO,",
-    "       DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', 'Unidade', 'Quilos') DESC_UNIDADE,",
-    "       NVL(I.EXPEDIDO, 0) EXPEDIDO_ITEM, TP.NUMERO_TABELA NUMERO_TABELA_ITEM, TP.DESCRICAO DESCRICAO_TABELA_ITEM,",
-    "       KALDO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE_MEDIDA, I.QUANTIDADE_PESO,",
-    "         I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, I.PESO_MEDIO_ESTOQUE, PR.CODIGO_UNIDADE_PESO,",
-    "         PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO, (SELECT MAX(CODIGO_PAIS_EMPRESA) FROM KALDO.CONFIG_KALDO),",
-    "         :V_INDICE_DOLAR, (SELECT MAX(MOEDA_ESTRANGEIRA1) FROM KALDO.CONFIG_KALDO), 2) VALOR_TOTAL,",
-    "       CASE WHEN I.EXPEDIDO = 1 AND NVL(I.QUANTIDADE_PESO, 0) > 0 THEN I.QUANTIDADE_PESO",
-    "            WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE, 0) * NVL(I.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0))",
-    "            ELSE NVL(I.QUANTIDADE, 0) END PESO_ITEM,",
-    "       KALDO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(NVL(I.SEQUENCIAL_TABELA_PRECO, P.SEQUENCIAL_TABELA_PRECO),",
-    "         I.SEQUENCIAL_PRODUTO, CASE WHEN I.EXPEDIDO = 1 THEN NVL(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE)",
-    "         WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE, 0)",
-    "         ELSE NVL(I.QUANTIDADE / NULLIF(NVL(I.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)), 0), 0) END)",
-    "         QUANTIDADE_ITEM_FATOR",
-    "  FROM KALDO_VEN.ITEM_PEDIDO I",
-    "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO",
-    "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-    "  LEFT JOIN KALDO_VEN.TABELA_PRECO TP",
-    "    ON TP.SEQUENCIAL_TABELA_PRECO = NVL(I.SEQUENCIAL_TABELA_PRECO, P.SEQUENCIAL_TABELA_PRECO)",
-    " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.SEQUENCIAL_ITEM_PEDIDO > 0) X",
-    " ORDER BY X.SEQUENCIAL_ITEM_PEDIDO"};
-
 } // namespace
 
 TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_DetailGrid5(owner) {
@@ -87,31 +58,12 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
 
     // Queries first: the data-aware controls below list some of them.
     Q_Item_Pedido = create<data::Query>("Q_Item_Pedido");
-    Q_Item_Pedido->sql = {std::begin(kItens), std::end(kItens)};
     Q_Item_Pedido->setCachedUpdates(true);
     UpdQ_Item_Pedido = create<data::UpdateSql>("UpdQ_Item_Pedido");
-    UpdQ_Item_Pedido->modifySql = {
-        "/*PRG#270*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,",
-        "  TIPO_UNIDADE_MEDIDA = :TIPO_UNIDADE_MEDIDA, QUANTIDADE = :QUANTIDADE, VALOR_UNITARIO = :VALOR_UNITARIO,",
-        "  MODO_EMBARQUE = :MODO_EMBARQUE, SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO,",
-        "  LIMITE_CREDITO_CLIENTE = :LIMITE_CREDITO_CLIENTE",
-        " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO"};
-    UpdQ_Item_Pedido->insertSql = {
-        "/*PRG#270*/ INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,",
-        "  TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_ORIGINAL, VALOR_UNITARIO, MODO_EMBARQUE, SEQUENCIAL_TABELA_PRECO)",
-        "VALUES (:SEQUENCIAL_ITEM_PEDIDO, :SEQUENCIAL_PEDIDO, :SEQUENCIAL_PRODUTO, :TIPO_UNIDADE_MEDIDA, :QUANTIDADE,",
-        "  :QUANTIDADE, :VALOR_UNITARIO, :MODO_EMBARQUE, :SEQUENCIAL_TABELA_PRECO)"};
-    UpdQ_Item_Pedido->deleteSql = {
-        "/*PRG#270*/ DELETE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO"};
     Q_Item_Pedido->setUpdateObject(UpdQ_Item_Pedido);
     DSQ_Item_Pedido = create<data::DataSource>("DSQ_Item_Pedido", Q_Item_Pedido);
     Q_UpdateItemPedido = create<data::Query>("Q_UpdateItemPedido");
-    Q_UpdateItemPedido->sql = {
-        "/*PRG#270*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,",
-        "  TIPO_UNIDADE_MEDIDA = :TIPO_UNIDADE_MEDIDA, QUANTIDADE = :QUANTIDADE, QUANTIDADE_ORIGINAL = :QUANTIDADE,",
-        "  VALOR_UNITARIO = :VALOR_UNITARIO, MODO_EMBARQUE = :MODO_EMBARQUE, COMISSAO = :COMISSAO,",
-        "  SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO, LIMITE_CREDITO_CLIENTE = :LIMITE_CREDITO_CLIENTE",
-        " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO"};
+    criaConsultaItens();
     Q_Peso = create<data::Query>("Q_Peso");
     Q_Peso->sql = {"/*PRG#270*/ SELECT NVL(SUM(CASE WHEN NVL(I.ROTULO, ' ') = 'CANCELADO' THEN 0",
                    "       ELSE NVL(I.QUANTIDADE, 0) * NVL(PR.PESO_BRUTO, 0) END), 0) PESO_BRUTO",
@@ -321,21 +273,6 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     grdItensView = grdItens->view();
     grdItensView->setDataSource(DSQ_Item_Pedido);
     grdItens->setReadOnly(true);
-    for (auto [campo, titulo] :
-         {std::pair{"CODIGO_PRODUTO", "Produto"}, std::pair{"NOME", "Descrição"}, std::pair{"DESC_UNIDADE", "Tipo"},
-          std::pair{"QUANTIDADE", "Quantidade"}, std::pair{"QUANTIDADE_EXPEDIDO", "Unidade"},
-          std::pair{"PESO_ITEM", "Peso"}, std::pair{"VALOR_UNITARIO", "Valor Unitário"},
-          std::pair{"VALOR_TOTAL", "Valor Total"}, std::pair{"NUMERO_TABELA_ITEM", "Código"},
-          std::pair{"DESCRICAO_TABELA_ITEM", "Tabela de Preço"}, std::pair{"QUANTIDADE_ITEM_FATOR", "Nº Itens"},
-          std::pair{"VALOR_UNITARIO_MINIMO", "Preço Mínimo"}})
-        grdItensView->addColumn(campo, titulo);
-    grdItensView->showFooter = true;
-    for (auto [campo, formato] : {std::pair{"VALOR_TOTAL", ",0.00"}, std::pair{"PESO_ITEM", ",0.000"},
-                                  std::pair{"QUANTIDADE", ",0.000"}})
-        if (auto* c = grdItensView->columnByFieldName(campo)) {
-            c->footerKind = ui::SummaryKind::Sum;
-            c->footerFormat = formato;
-        }
     pnlBotoesItens = create<ui::Panel>("pnlBotoesItens", Tab_Produto);
     B_Adiciona = create<ui::Button>("B_Adiciona", pnlBotoesItens, "Inclui Itens Pedido");
     B_Altera = create<ui::Button>("B_Altera", pnlBotoesItens, "Altera Itens Pedido");
@@ -354,6 +291,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     mnuBoletim = PopupMenu2->addItem("mnuBoletim", "Incluir Produto do Boletim Ocorrência");
     mnuComposicao = PopupMenu2->addItem("mnuComposicao", "Incluir Produto Composição");
     grdItens->setPopupMenu(PopupMenu2);
+    configuraGradeItens();
+    criaConsultaPauta();
 
     TabSheet1 = create<ui::TabSheet>("TabSheet1", PageControl1, "&Descontos");
     auto linhaDesconto = [&](const char* painel, const char* titulo, const char* edit, const char* campo, ui::Panel*& p,
@@ -617,14 +556,13 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     B_Altera->onClick = [this] { B_AlteraClick(); };
     B_Exclui->onClick = [this] { B_ExcluiClick(); };
     Adiciona1->onClick = [this] { B_Adiciona->click(); };
-    Modifica1->onClick = [this] { B_Altera->click(); };
     Exclui1->onClick = [this] { B_Exclui->click(); };
+    btnCortarProdutoPedido->onClick = [this] { btnCortarProdutoPedidoClick(); };
     for (auto [b, acao] : {std::pair{btnListaCortesProdutos, "Lista de Cortes de Produtos"},
-                           std::pair{btnCortarProdutoPedido, "Cortar Produto do Pedido"},
                            std::pair{btnLiberarPrecoVenda, "Liberar Preço de Venda"},
                            std::pair{B_AdicionaComposicao, "Inclui Produto Composição"},
                            std::pair{B_AdicionaItens, "Inclui Produto do Boletim de Ocorrência"},
-                           std::pair{btnCalcular, "Calcular"}, std::pair{btnDestinos, "Destinos"}})
+                           std::pair{btnDestinos, "Destinos"}})
         b->onClick = [this, acao = std::string(acao)] { naoDisponivel(acao); };
     mnuListaCortes->onClick = [this] { btnListaCortesProdutos->click(); };
     mnuCortarProduto->onClick = [this] { btnCortarProdutoPedido->click(); };
@@ -852,7 +790,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     pnlBoletim->setVisible(false);
     mnuBoletim->visible = mnuComposicao->visible = false;
     U_KALDO::HabilitaControles(*pnlBoletim, false);
-    if (auto* c = grdItensView->columnByFieldName("QUANTIDADE_EXPEDIDO")) c->visible = false;
+    colUnidadeExpedida->visible = false;
     try {                                                                    // 32
         gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(q.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").asFloat()));
     } catch (const std::exception&) {
@@ -867,12 +805,12 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     NotaDevolucao_Ok = !devolucao;
     verificaOrdemTransferencia(q.fieldByName("SEQUENCIAL_PEDIDO").asFloat());   // 36
     bloqueiaPedidoTransferencia();
-    pnlMixProduto->setVisible(l.vExibirQtdeNegociadaMixProduto);             // 37
+    atualizaPainelMixProduto();                                              // 37
     vPERMITE_LIBERAR_PRECO_VENDA =                                           // 38
         data::valueAsInteger(U_KALDO::RetornaCampo("KALDO_RH.FUNCIONARIO", "NVL(PERMITE_LIBERAR_PRECO_VENDA, 0)", "USERNAME",
                                                    "", Value(U_KALDO::UsuarioAtual()))) == 1;
-    for (const char* c : {"QUANTIDADE_ITEM_FATOR", "VALOR_UNITARIO_MINIMO"})
-        if (auto* col = grdItensView->columnByFieldName(c)) col->visible = q.fieldByName("VARIACAO_UNIDADE_VENDIDA").asInteger() > 0;
+    for (ui::GridColumn* col : {colNumeroItens, colPrecoMinimo})
+        col->visible = q.fieldByName("VARIACAO_UNIDADE_VENDIDA").asInteger() > 0;
     btnLiberarPrecoVenda->setEnabled(B_FecharPedido->caption() == "&Fechar" && q.fieldByName("SEQUENCIAL_PEDIDO_ORIGEM").isNull());
     btnLiberarPrecoVenda->setVisible(vPERMITE_LIBERAR_PRECO_VENDA);
     const bool rede = q.fieldByName("DISTRIBUICAO_REDE").asInteger() == 1;   // 40
@@ -928,7 +866,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
 
 void TF_DigitacaoPedidoDetalhe::configuraItemColunas() {
     const bool multi = data::valueAsString(U_KALDO::ConfigValue("MULTI_TABELA_APP_PEDIDO")) == "1";
-    for (const char* c : {"NUMERO_TABELA_ITEM", "DESCRICAO_TABELA_ITEM"})
+    for (const char* c : {"NUMERO_TABELA", "DESCRICAO_TABELA"})
         if (auto* col = grdItensView->columnByFieldName(c)) col->visible = multi;
 }
 

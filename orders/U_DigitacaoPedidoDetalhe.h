@@ -3,11 +3,13 @@
 // commercial terms, delivery), tabs, client credit, registry situation, states, closing
 // and reopening. Its header controls are bound to the list's record; the items tab is a
 // grid over the items query whose editing belongs to the item window.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/bases/U_DetailGrid.h"
+#include "orders/RegrasItemPedido.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/StoredProc.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Grid.h"
 
 class TF_DigitacaoPedido;
+class TF_DigitacaoPedidoDetalheProduto;
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
 public:
@@ -337,10 +340,45 @@ public:
     void btnSituacaoPagamentoClick();
 
     /// @name Items (edited in the item window)
+    // The item window of the running item action (null between actions).
+    TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto = nullptr;
+    ui::GridColumn *colNumeroItens = nullptr, *colPrecoMinimo = nullptr, *colUnidadeExpedida = nullptr;
     void abreItens();
     void B_AdicionaClick();
     void B_AlteraClick();
     void B_ExcluiClick();
+    void btnCortarProdutoPedidoClick();
+    bool validaItemEmExpedicao();
+    void Q_Item_PedidoBeforeInsert();
+    void Q_Item_PedidoNewRecord();
+    void Q_Item_PedidoBeforeDelete();
+    void Q_Item_PedidoAfterDelete();
+    void Q_Item_PedidoBeforePost();
+    void Q_Item_PedidoAfterPost();
+    void Q_Item_PedidoAfterScroll();
+    void grdItensCustomDraw(ui::CellDraw& d);
+    // Whether item totals keep three decimals (foreign-currency table of a 5860 company).
+    bool totalEmMoedaEstrangeira() const;
+
+    /// @name Price-list lines and the product mix
+    data::Query* Q_PPL_TABELA_PRECO = nullptr;
+    // The price-list line (first row of Q_PPL_TABELA_PRECO, zeros when none).
+    orders::LinhaPauta consultaPrecosTabela(const data::Value& tabela, const data::Value& produto,
+                                            const data::Value& empresa, const data::Value& cliente,
+                                            const data::Value& condicao, const data::Value& dataEmissao,
+                                            const data::Value& linha, const data::Value& regiao,
+                                            const data::Value& representante, const data::Value& especie,
+                                            const data::Value& secao, double peso, double quantidade,
+                                            const data::Value& item, const data::Value& campanha);
+    // consultaPrecosTabela with the order's company and commercial terms.
+    orders::LinhaPauta precosDoItem(const data::Value& tabela, const data::Value& produto, const data::Value& linha,
+                                    double peso, double quantidade, const data::Value& item,
+                                    const data::Value& campanha);
+    void atualizaPrecoMinimoItens();
+    void atualizaPainelMixProduto();
+    void atualizaRestanteMix();
+    void edtQuantidadePrevistaExit();
+    void btnCalcularClick();
 
 private:
     TF_DigitacaoPedido& lista() const;
@@ -361,6 +399,15 @@ private:
     void aplicaTabela(data::Dataset& linha);
     void especieDoPedido(const data::Value& especie);
     void configuraItemColunas();
+    void criaConsultaItens();
+    void configuraGradeItens();
+    void formataItens();
+    void habilitaPartesAposItens();
+    void editaRegistroSeNavegando();
+    void avisoCorteAutomatico();
+    void criaConsultaPauta();
+    void salvaOuCancelaPedido();
+    std::map<double, double> precosMinimos_;   // shown minimum price per item key
     void mostraSituacaoSintegra();
     double valorLimitePedido();
     void naoDisponivel(const std::string& acao);

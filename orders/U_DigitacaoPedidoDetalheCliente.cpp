@@ -338,9 +338,8 @@ void TF_DigitacaoPedidoDetalhe::aplicaTabela(data::Dataset& linha) {
     const std::string tipo = linha.fieldByName("TIPO_QTDE_NEGOCIADA").asString();
     l.vExibirQtdeNegociadaMixProduto = variacao && tipo == "P";
     l.vQtdeNegociadaPorItem = variacao && tipo == "I";
-    for (const char* c : {"QUANTIDADE_ITEM_FATOR", "VALOR_UNITARIO_MINIMO"})
-        if (auto* col = grdItensView->columnByFieldName(c))
-            col->visible = linha.fieldByName("VARIACAO_UNIDADE_VENDIDA").asInteger() > 0;
+    for (ui::GridColumn* col : {colNumeroItens, colPrecoMinimo})
+        col->visible = linha.fieldByName("VARIACAO_UNIDADE_VENDIDA").asInteger() > 0;
 }
 
 // Step 11: the payment condition of the client's situation that fits the price table.

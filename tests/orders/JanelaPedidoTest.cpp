@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "orders/EdicaoPedido.h"
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "tests/orders/Fixture.h"
 
 namespace {
@@ -95,7 +96,11 @@ TEST_F(JanelaPedido, TheClientOfANewOrderBringsItsTerms) {
     EXPECT_EQ(q.fieldByName("CODIGO_REPRESENTANTE").asInteger(), 5);
     janela->DBEdit4Enter();
     q.fieldByName("CODIGO_ENTIDADE_CLIENTE").setInteger(100);
-    ui.answerWhen("Inclui Itens Pedido", ui::Result_OK);   // the item window is not in this version
+    bool itemPedido = false;
+    ui.onModal<TF_DigitacaoPedidoDetalheProduto>([&](TF_DigitacaoPedidoDetalheProduto& w) {
+        itemPedido = true;
+        w.B_Sair->click();
+    });
     janela->DBEdit4Exit();
     EXPECT_EQ(q.fieldByName("CODIGO_CLIENTE").asInteger(), 100);
     EXPECT_EQ(q.fieldByName("SEQUENCIAL_REGIAO_VENDA").asInteger(), 1);
@@ -108,7 +113,10 @@ TEST_F(JanelaPedido, TheClientOfANewOrderBringsItsTerms) {
     EXPECT_EQ(q.fieldByName("DESCR_VALOR_MIN_PARCELA").asString(), "Não há");
     EXPECT_TRUE(janela->Cliente_OK && janela->Categoria_OK && janela->TabelaPreco_OK && janela->CondicaoPagamento_OK);
     // Every flag settled: the item window was asked for.
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Inclui Itens Pedido\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(itemPedido);
+    // the item action saved the order first
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO")), 1);
+    if (lista->Q_Observacoes->state() == data::DatasetState::Browse) lista->Q_Observacoes->edit();
     lista->Q_Observacoes->fieldByName("OBSERVACAO").setString("Portão 2");
     janela->Grava();
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO")), 1);

@@ -1,0 +1,776 @@
+// Order items: prices and totals, the items query, and items added, refused and deleted
+// through the item editor.
+#include "orders/RegrasItemPedido.h"
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
+#include "orders/U_DigitacaoPedidoDetalheReserva.h"
+#include "tests/orders/Fixture.h"
+
+namespace {
+
+using orders::ChecagemPreco;
+using orders::LinhaPauta;
+
+TEST(RegrasItemPedido, PriceTakesReleasedThenAgreementThenPromotionThenTable) {
+    struct Case {
+        const char* nome;
+        LinhaPauta linha;
+        double preco;
+        const char* rotulo;
+    } casos[] = {
+        {"released beats agreement", {.precoTabela = 10, .precoLiberado = 9.5, .precoAcordo = 9}, 9.5, "(*Preço Liberado*)"},
+        {"agreement beats promotion", {.precoTabela = 10, .precoAcordo = 9, .precoPromocao = 8}, 9,
+         "(*Acordo Comercial sobre Preço Tabela*)"},
+        {"promotion", {.precoTabela = 10, .precoPromocao = 8}, 8, "(*Preço Promocional*)"},
+        {"minimum replaces the table price", {.precoTabela = 10, .precoMinimo = 11}, 11, ""},
+        {"four decimals", {.precoTabela = 12.34567}, 12.3457, ""},
+    };
+    for (const Case& c : casos) {
+        orders::PrecoProduto p = orders::precoProduto(c.linha);
+        EXPECT_DOUBLE_EQ(p.preco, c.preco) << c.nome;
+        EXPECT_EQ(p.descricao.substr(0, std::string(c.rotulo).size()), c.rotulo) << c.nome;
+    }
+    EXPECT_EQ(orders::precoProduto({.precoTabela = 10, .precoMinimo = 11, .precoPromocao = 8}).descricao,
+              "(*Preço Promocional*) - Valor Tabela: 11,0000");
+}
+
+TEST(RegrasItemPedido, MinimumPriceCheckRoundsAsTheTableSays) {
+    struct Case {
+        const char* nome;
+        LinhaPauta linha;
+        double unitario;
+        bool acrescer, campanha;
+        ChecagemPreco::Resultado resultado;
+        double minimo;
+    } casos[] = {
+        {"no base table: 12.34567 counts as 12.3457", {.precoMinimo = 12.3457}, 12.34567, false, false, ChecagemPreco::Aceita, 0},
+        {"below the minimum", {.precoMinimo = 12.3457}, 12.3456, false, false, ChecagemPreco::Recusa, 12.3457},
+        {"base table truncates first", {.precoTabela = 12.3457, .precoBase = 12.3457, .tabelaPrecoBase = 1, .temProdutoBase = true},
+         12.34567, false, false, ChecagemPreco::Recusa, 12.3457},
+        {"base table promotion first",
+         {.precoTabela = 12, .precoBase = 13, .precoPromocao = 12.5, .tabelaPrecoBase = 1, .temProdutoBase = true}, 12.2, false,
+         false, ChecagemPreco::Recusa, 12.5},
+        {"product missing in the base table", {.tabelaPrecoBase = 1}, 10, false, false, ChecagemPreco::SemProdutoBase, 0},
+        {"campaign skips the minimum", {.precoMinimo = 20}, 10, false, true, ChecagemPreco::Aceita, 0},
+        {"surcharge condition: agreement", {.precoAcordo = 11, .precoMinimo = 20}, 10, true, false, ChecagemPreco::Recusa, 11},
+        {"surcharge condition: released price", {.precoLiberado = 9, .precoAcordo = 11}, 10, true, false, ChecagemPreco::Aceita, 0},
+    };
+    for (const Case& c : casos) {
+        ChecagemPreco r = orders::checaPrecoMinimo(c.linha, c.unitario, c.acrescer, c.campanha);
+        EXPECT_EQ(r.resultado, c.resultado) << c.nome;
+        EXPECT_DOUBLE_EQ(r.minimo, c.minimo) << c.nome;
+    }
+    EXPECT_EQ(orders::textoPrecoMinimo(12.3457), "Valor unitário não pode ser menor que 12,3457 !");
+}
+
+TEST(RegrasItemPedido, TotalAndAverageCount) {
+    // units of a product priced per kilo: price x units x average weight, less the discount
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(10, 3, 10, false, "KG", 2.5, false), 67.5);
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(10, 3, 0, true, "KG", 2.5, false), 30);
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(0.333, 1.5, 0, true, "KG", 0, false), 0.5);
+    EXPECT_DOUBLE_EQ(orders::valorTotalItem(0.333, 1.5, 0, true, "KG", 0, true), 0.4995);
+    EXPECT_EQ(orders::mediaQuantidade(25, 12), 2);
+    EXPECT_EQ(orders::mediaQuantidade(8, 12), 1);
+    EXPECT_EQ(orders::mediaQuantidade(8, 0), 0);
+}
+
+class ItensPedido : public Pedidos {
+protected:
+    ItensPedido() {
+        exec("UPDATE KALDO_VEN.PRODUTO SET SEQUENCIAL_LINHA = 7, TIPO_UNIDADE_EXPEDICAO = 'P', FORMA_EXPEDICAO_PADRAO = 'L'");
+        exec("INSERT INTO KALDO_VEN.LINHA_REPRESENTANTE (SEQUENCIAL_LINHA, CODIGO_REPRESENTANTE) VALUES (7, 5)");
+        exec("INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO) VALUES (10, 1, 32.5)");
+    }
+    // Scripts the item editor: `acao` fills it, then "&Grava" saves and closes.
+    void noEditor(std::function<void(TF_DigitacaoPedidoDetalheProduto&)> acao) {
+        ui.onModal<TF_DigitacaoPedidoDetalheProduto>([acao](TF_DigitacaoPedidoDetalheProduto& w) { acao(w); });
+    }
+};
+
+TEST_F(ItensPedido, TheItemsQueryLeavesCancelledItemsOutOfTheTotals) {
+    pedido(1, 2);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_ITEM_PEDIDO = 102");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 25, PESO_MEDIO_ESTOQUE = 12 WHERE SEQUENCIAL_ITEM_PEDIDO = 101");
+    auto& w = abre(1);
+    data::Query& i = *w.Q_Item_Pedido;
+    ASSERT_EQ(i.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(i.fieldByName("VALOR_TOTAL_GERAL_PEDIDO").asFloat(), 125);   // 25 kg at 5
+    EXPECT_EQ(i.fieldByName("QUANTIDADE_ITEM").asInteger(), 2);                   // 25 kg of 12 kg units
+    EXPECT_EQ(i.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+    EXPECT_EQ(i.fieldByName("VALOR_TOTAL").displayText(), "125,00");
+    i.next();
+    EXPECT_EQ(w.grdItensView->cellStyle(1, w.grdItensView->columns().at(0)).fontColor, ui::clRed);
+}
+
+TEST_F(ItensPedido, AnItemAddedInTheEditorIsPricedAndStored) {
+    pedido(1, 0);
+    auto& w = abre(1);
+    noEditor([](TF_DigitacaoPedidoDetalheProduto& e) {
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        e.DBEdit2->enter();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(4);
+        e.DBEdit2->exit();
+        e.B_Grava->click();
+    });
+    w.B_Adiciona->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1")), 1);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT VALOR_UNITARIO FROM KALDO_VEN.ITEM_PEDIDO")), 32.5);
+    EXPECT_EQ(data::valueAsString(valor("SELECT TIPO_UNIDADE_MEDIDA FROM KALDO_VEN.ITEM_PEDIDO")), "P");
+    EXPECT_EQ(data::valueAsString(valor("SELECT MODO_EMBARQUE FROM KALDO_VEN.ITEM_PEDIDO")), "L");
+    EXPECT_TRUE(valor("SELECT SEQUENCIAL_TABELA_PRECO FROM KALDO_VEN.ITEM_PEDIDO").isNull());   // the order's table
+    EXPECT_DOUBLE_EQ(w.Q_Item_Pedido->fieldByName("VALOR_TOTAL").asFloat(), 130);
+    EXPECT_FALSE(w.DBEdit4->enabled());                                       // client fixed once the order has items
+    EXPECT_EQ(w.F_DigitacaoPedidoDetalheProduto, nullptr);
+}
+
+TEST_F(ItensPedido, RefusedItemsStayInTheEditorAndAreNotStored) {
+    struct Case {
+        const char* nome;
+        const char* preparo;
+        double quantidade, unitario;
+        const char* mensagem;
+    } casos[] = {
+        {"zero quantity", nullptr, 0, 30, "Valor inválido para o campo quantidade.\rValor informado: 0"},
+        {"below the minimum price", "UPDATE KALDO_VEN.ITEM_PRECO SET PRECO_MINIMO = 32.5", 2, 30,
+         "Valor unitário não pode ser menor que 32,5000 !"},
+        {"product not sold", "UPDATE KALDO_VEN.ITEM_PRECO SET VENDA_LIBERADA = 0", 2, 40,
+         "Este produto não está liberado na tabela de preço ! "},
+        {"item limit reached", "UPDATE KALDO.CONFIG_KALDO SET LIMITE_ITENS_PEDIDO = 1", 2, 40,
+         "Quantidade de itens maior que a quantidade permitida."},
+    };
+    for (const Case& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mem.exec("DELETE FROM KALDO_VEN.ITEM_PEDIDO");
+        mem.exec("DELETE FROM KALDO_VEN.PEDIDO");
+        mem.exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_TABELA_PRECO = 1, LIMITE_ITENS_PEDIDO = 0");
+        mem.exec("UPDATE KALDO_VEN.ITEM_PRECO SET VENDA_LIBERADA = 1, PRECO_MINIMO = NULL");
+        mem.connection().commit();
+        pedido(1, std::string(c.nome) == "item limit reached" ? 1 : 0);
+        if (c.preparo) exec(c.preparo);
+        auto& w = abre(1);
+        const auto antes = data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO"));
+        bool recusado = false;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+            e.DBEdit1->exit();
+            e.MainTable->fieldByName("QUANTIDADE").setFloat(c.quantidade);
+            e.MainTable->fieldByName("VALOR_UNITARIO").setFloat(c.unitario);
+            ui.answerNext(c.mensagem, ui::Result_OK);
+            try {
+                e.B_Grava->click();
+            } catch (const rtl::Abort&) {
+                recusado = true;
+            }
+            EXPECT_EQ(e.MainTable->state(), data::DatasetState::Insert);
+            e.B_Sair->click();
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Adiciona->click();
+        EXPECT_TRUE(recusado);
+        EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), antes);
+        fecha();
+    }
+}
+
+TEST_F(ItensPedido, SavingWithoutAProductAsksForTheData) {
+    pedido(1, 0);
+    auto& w = abre(1);
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        ui.answerNext("Informe os dados antes de gravar !", ui::Result_OK);
+        EXPECT_THROW(e.B_Grava->click(), rtl::Abort);
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 0);
+    EXPECT_TRUE(w.DBEdit4->enabled());
+}
+
+TEST_F(ItensPedido, DeletingAnItemRemovesItsExportRows) {
+    pedido(1, 2);
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 101)");
+    auto& w = abre(1);
+    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    w.B_Exclui->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 101")), 0);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_EXPORTACAO")), 0);
+    EXPECT_EQ(w.Q_Item_Pedido->recordCount(), 1);
+}
+
+TEST_F(ItensPedido, AnItemInExpeditionCannotBeCut) {
+    pedido(1, 1);
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 101)");
+    auto& w = abre(1);
+    ui.answerNext(ui::Result_OK);
+    EXPECT_FALSE(w.validaItemEmExpedicao());
+    EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: O produto 100 - PICANHA encontra-se em expedição! Não será possível "
+                                      "realizar o corte de produtos.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, ChangingAnItemStoresTheNewQuantity) {
+    pedido(1, 1);
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_EQ(e.MainTable->state(), data::DatasetState::Edit);
+        EXPECT_FALSE(e.DBEdit1->enabled());                                   // the product of a stored item is fixed
+        EXPECT_EQ(e.rgTipoMedida->value(), "P");                              // "KG" of the grid back to its code
+        e.DBEdit2->enter();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(12);
+        e.DBEdit2->exit();
+        e.B_Grava->click();
+    });
+    w.grdItensView->onDblClick();
+    EXPECT_TRUE(aberto);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT QUANTIDADE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 101")), 12);
+    EXPECT_DOUBLE_EQ(w.Q_Item_Pedido->fieldByName("VALOR_TOTAL").asFloat(), 60);
+}
+
+TEST_F(ItensPedido, ADoubleClickOnAnEmptyGridDoesNothing) {
+    pedido(1, 0);
+    auto& w = abre(1);
+    w.grdItensView->onDblClick();
+    EXPECT_TRUE(ui.windows().empty() || ui.windows().back().className != "TF_DigitacaoPedidoDetalheProduto");
+}
+
+} // namespace
+
+namespace {
+
+class MixProduto : public ItensPedido {
+protected:
+    MixProduto() {
+        exec("UPDATE KALDO_VEN.TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
+        exec("UPDATE KALDO_VEN.ITEM_PRECO SET PRECO_MINIMO = 6");
+        pedido(1, 2);
+        exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 120");
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 50 WHERE SEQUENCIAL_ITEM_PEDIDO = 101");
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 46.5 WHERE SEQUENCIAL_ITEM_PEDIDO = 102");
+    }
+};
+
+TEST_F(MixProduto, TheRemainingQuantityNeverGoesBelowZero) {
+    exec("UPDATE KALDO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 90");
+    auto& w = abre(1);
+    EXPECT_TRUE(w.pnlMixProduto->visible());
+    EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
+    registro().fieldByName("QUANTIDADE_PREVISTA").setFloat(100);
+    w.edtQuantidadePrevistaExit();
+    EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 4);   // 96.5 rounds to the even 96
+}
+
+TEST_F(MixProduto, TheGridShowsTheMinimumPriceOfEachItem) {
+    auto& w = abre(1);
+    EXPECT_EQ(w.grdItensView->displayText(0, w.colPrecoMinimo), "6,0000");
+    EXPECT_TRUE(w.colPrecoMinimo->visible);
+}
+
+TEST_F(MixProduto, CalculateAsksToLowerTheExpectedQuantityAndPricesEveryItemAtTheMinimum) {
+    auto& w = abre(1);
+    ui.answerNext("A Quantidade Prevista Negociada não foi atingida", ui::Result_No);
+    EXPECT_THROW(w.btnCalcular->click(), rtl::Abort);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT MAX(VALOR_UNITARIO) FROM KALDO_VEN.ITEM_PEDIDO")), 5);
+    ui.answerNext("A Quantidade Prevista Negociada não foi atingida", ui::Result_Yes);
+    w.btnCalcular->click();
+    EXPECT_DOUBLE_EQ(registro().fieldByName("QUANTIDADE_PREVISTA").asFloat(), 96);
+    EXPECT_DOUBLE_EQ(registro().fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT MIN(VALOR_UNITARIO) FROM KALDO_VEN.ITEM_PEDIDO")), 6);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT MIN(VALOR_UNITARIO_MINIMO) FROM KALDO_VEN.ITEM_PEDIDO")), 6);
+}
+
+} // namespace
+
+namespace {
+
+// The item editor on a new item of product 100, for checks of its other fields.
+class CamposItem : public ItensPedido {
+protected:
+    CamposItem() {
+        exec("UPDATE KALDO_VEN.PRODUTO SET CODIGO_MATERIAL = 50");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, PESO_LIQUIDO)"
+             " VALUES (2, '200', 'ALCATRA', 60, 1)");
+        exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
+        exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO) VALUES (60, 'CX')");
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (1, 1, 'QUEIMA JUNHO', DATE '2024-06-01', DATE '2024-06-30')");
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (2, 1, 'MAIO', DATE '2024-05-01', DATE '2024-06-11')");
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (3, 2, 'OUTRA EMPRESA', DATE '2024-06-01', DATE '2024-06-30')");
+        for (int c : {1, 2, 3})
+            exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO, PRECO) VALUES (:c, 1, 30)",
+                 binds({{"c", c}}));
+        exec("INSERT INTO KALDO_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+             " DATA_VIGENCIA_FINAL) VALUES (4, 1, 'SEM O PRODUTO', DATE '2024-06-01', DATE '2024-06-30')");
+        exec("INSERT INTO KALDO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, ATIVO) VALUES (1, 'CHINA', NULL)");
+        exec("INSERT INTO KALDO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, ATIVO) VALUES (2, 'UNIAO EUROPEIA', 0)");
+        pedido(1, 0);
+    }
+    // Runs `passos` in the editor on a new item of product 100, then leaves without saving.
+    void editor(std::function<void(TF_DigitacaoPedidoDetalheProduto&)> passos) {
+        auto& w = abre(1);
+        bool aberto = false;
+        noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            aberto = true;
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+            e.DBEdit1->exit();
+            passos(e);
+            e.B_Sair->click();
+        });
+        ui.answerWhen("Deseja gravar", ui::Result_No);
+        w.B_Adiciona->click();
+        EXPECT_TRUE(aberto);
+    }
+};
+
+TEST_F(CamposItem, TheCampaignMustHoldTheProductTheCompanyAndTheEmissionDate) {
+    struct Case {
+        int campanha;
+        const char* mensagem;   // null: accepted
+    } casos[] = {{1, nullptr},
+                 {2, "Data de vigência da campanha 2 está fora da data de emissão deste pedido!"},
+                 {3, "Data de vigência da campanha 3 está fora da data de emissão deste pedido!"},
+                 {4, "Data de vigência da campanha 4 está fora da data de emissão deste pedido!"},
+                 {9, "Não foi localizado Campanha. Por favor verifique."}};
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        for (const Case& c : casos) {
+            SCOPED_TRACE(c.campanha);
+            e.pnlCampanha->setVisible(true);
+            e.MainTable->fieldByName("ID_CAMPANHA_FIFO").setInteger(c.campanha);
+            if (!c.mensagem) {
+                e.edtCampanhaExit();
+                EXPECT_EQ(e.MainTable->fieldByName("DESCRICAO_CAMPANHA").asString(), "QUEIMA JUNHO");
+                continue;
+            }
+            ui.answerNext(c.mensagem, ui::Result_OK);
+            EXPECT_THROW(e.edtCampanhaExit(), rtl::Abort);
+        }
+    });
+}
+
+TEST_F(CamposItem, BillingCriterionAndDestinationChecks) {
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        data::Query& i = *e.MainTable;
+        const std::string unidadeRecusada = "Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida "
+                                            "nas conversões de unidade do cadastro de produto.";
+        i.fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("CX");   // not a unit of product 100
+        ui.answerNext(unidadeRecusada, ui::Result_OK);
+        EXPECT_THROW(e.DBEdit6Exit(), rtl::Abort);
+        i.fieldByName("CODIGO_PRODUTO_FATURAMENTO").setString("200");   // the billing product's units count
+        e.edtProdutoFaturamentoExit();
+        EXPECT_EQ(i.fieldByName("NOME_PRODUTO_FATURAMENTO").asString(), "ALCATRA");
+        e.DBEdit6Exit();
+        EXPECT_EQ(i.fieldByName("DESC_UNIDADE_MEDIDA_FAT").asString(), "CAIXA");
+        i.fieldByName("QUANTIDADE_FATURAMENTO").setFloat(3);
+        i.fieldByName("VALOR_UNITARIO_FATURAMENTO").setFloat(0.3333);
+        e.CalculaValorFaturamento();
+        EXPECT_DOUBLE_EQ(i.fieldByName("VALOR_TOTAL_FATURAMENTO").asFloat(), 0.9999);
+        i.fieldByName("ID_DESTINO_ABATE").setInteger(1);                // empty ATIVO counts as active
+        e.edtDestinoAbateExit();
+        EXPECT_EQ(i.fieldByName("DESCRICAO_DESTINO_ABATE").asString(), "CHINA");
+        i.fieldByName("ID_DESTINO_ABATE").setInteger(2);
+        ui.answerNext("Destino Abate não cadastrado ou inativo!", ui::Result_OK);
+        EXPECT_THROW(e.edtDestinoAbateExit(), rtl::Abort);
+        EXPECT_TRUE(i.fieldByName("ID_DESTINO_ABATE").isNull());
+    });
+}
+
+TEST_F(CamposItem, AProductOutsideThePriceTableIsClearedAndRefused) {
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("200");
+        ui.answerNext("Este produto não pertence à tabela de preço selecionada ! ", ui::Result_OK);
+        EXPECT_THROW(e.DBEdit1->exit(), rtl::Abort);
+        EXPECT_TRUE(e.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+        EXPECT_TRUE(e.MainTable->fieldByName("NOME").isNull());
+    });
+}
+
+TEST_F(CamposItem, ABlockedMaterialIsRefusedByItsLatestHistory) {
+    exec("INSERT INTO KALDO_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+         " VALUES (1, 50, DATE '2024-01-01', 'D')");
+    exec("INSERT INTO KALDO_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+         " VALUES (2, 50, DATE '2024-05-01', 'B')");
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        ui.answerNext("Não é possível realizar esta operação com um material bloqueado", ui::Result_OK);
+        EXPECT_THROW(e.DBEdit1->exit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->title, "Material bloqueado");
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CamposItem, TheCommercialStockShowsTheProductsBalanceAndACutIsAnnounced) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+    exec("INSERT INTO KALDO_MAT.SALDO_DISPONIVEL_PRODUCAO (CODIGO_EMPRESA, DATA, SEQUENCIAL_PRODUTO, QTDE_DISPONIVEL_PRODUCAO,"
+         " PESO_DISPONIVEL_PRODUCAO) VALUES (1, DATE '2024-06-12', 1, 3, 30)");
+    // the shipping date may be left out
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM TABLE(KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL("
+                                         "1, NULL, 50, DATE '2024-06-12'))")),
+              1);
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_TRUE(e.gbEstoqueComercial->visible());
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        ASSERT_FALSE(e.Q_Estoque_venda->isEmpty());
+        EXPECT_DOUBLE_EQ(e.Q_Estoque_venda->fieldByName("DISPONIVEL_PESO").asFloat(), 30);
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(40);               // kilos, beyond the 30 available
+        ui.answerNext("Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de pedidos!",
+                      ui::Result_OK);
+        e.B_Grava->click();
+    });
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 1);   // the notice refuses nothing
+    const auto textos = ui.messageTexts();
+    EXPECT_NE(std::find(textos.begin(), textos.end(),
+                        "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de pedidos!"),
+              textos.end());
+}
+
+TEST_F(ItensPedido, AQuantityBelowTheExpeditedAmountIsRefused) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 130, QUANTIDADE_PESO = 120.5");
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(120.5);
+        EXPECT_NO_THROW(e.VerificaExpedicao());
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(120.4);
+        try {
+            e.VerificaExpedicao();
+            ADD_FAILURE() << "120,4 kg passed";
+        } catch (const rtl::Exception& x) {
+            EXPECT_STREQ(x.what(), "Este Item está Expedido. Somente quantidades maiores do que a expedida (120,500) serão "
+                                   "aceitas.");
+        }
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, CriteriaOfAUnitItemStayWithinItsUnits) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET VISUALIZA_CRITERIO_EXPEDICAO = 1");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 100, TIPO_UNIDADE_MEDIDA = 'U'");
+    exec("INSERT INTO KALDO_VEN.CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, CRITERIO)"
+         " VALUES (901, 101, 60, 'L')");
+    exec("INSERT INTO KALDO_VEN.CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, CRITERIO,"
+         " AUTOMATICO) VALUES (902, 101, 30, 'L', 1)");
+    auto& w = abre(1);
+    struct Case {
+        bool altera;
+        double quantidade;
+        bool aceita;
+    } casos[] = {{false, 11, false}, {true, 71, false}, {true, 70, true}};   // 60 + 30 of 100 units
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    ui.answerWhen("Quantidade do critério(101) deve ser menor ou igual a quantidade do Pedido(100)!!", ui::Result_OK);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_FALSE(e.RBDataProducao->enabled());               // locked to the lot kind of the criteria
+        EXPECT_FALSE(e.RBDataProducao->checked());
+        for (const Case& c : casos) {
+            SCOPED_TRACE(c.quantidade);
+            ui.onModal<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(
+                [&](TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao& d) {
+                    EXPECT_FALSE(d.pnlData->visible());
+                    d.edtNumeroLote->setText("L-7");
+                    d.edtNumeroLote->exit();
+                    e.Q_CriterioExpedicao->fieldByName("QUANTIDADE").setFloat(c.quantidade);
+                    if (c.aceita) {
+                        d.B_Grava->click();
+                        return;
+                    }
+                    EXPECT_THROW(d.B_Grava->click(), rtl::Abort);
+                    d.B_Sair->click();
+                });
+            if (c.altera) e.Q_CriterioExpedicao->locate("ID_CRITERIO_EXPEDICAO", {data::Value(901)});
+            (c.altera ? e.btnAlteraCriterio : e.btnIncluiCriterio)->click();
+        }
+        e.Q_CriterioExpedicao->locate("ID_CRITERIO_EXPEDICAO", {data::Value(902)});
+        ui.answerNext("Critério de Expedição incluido automaticamente, não será possível Excluir !", ui::Result_Yes);
+        EXPECT_THROW(e.btnExcluiCriterio->click(), rtl::Abort);
+        e.B_Sair->click();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT SUM(QUANTIDADE) FROM KALDO_VEN.CRITERIO_EXPEDICAO")), 100);
+    EXPECT_EQ(data::valueAsString(valor("SELECT NUMERO_LOTE FROM KALDO_VEN.CRITERIO_EXPEDICAO WHERE ID_CRITERIO_EXPEDICAO = 901")),
+              "L-7");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, IndirectExportQuantitiesMustMatchTheItem) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1");
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 1000, MODO_EMBARQUE = 'B'");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO,"
+         " QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (901, 101, 600, 'RE1')");
+    exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO,"
+         " QUANTIDADE_EXPORTADA, NUMERO_RE) VALUES (902, 101, 399.999, 'RE2')");
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_TRUE(e.tabExportacao->tabVisible());
+        EXPECT_TRUE(e.gbNotaReferenciada->visible());
+        EXPECT_FALSE(e.rgFormaExpedicao->enabled());
+        ui.answerNext("Atenção! Na aba exportação, a quantidade informada que será exportada está menor que a quantidade "
+                      "do item do Pedido! Quantidade exportada:999,999, Quantidade do pedido:1000.  Por Favor verifique!",
+                      ui::Result_OK);
+        EXPECT_THROW(e.validaQuantidadeExpIndireta(), rtl::Abort);
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO_EXPORTACAO SET QUANTIDADE_EXPORTADA = 400.0004 WHERE ID_ITEM_PEDIDO_EXPORTACAO = 902");
+        EXPECT_NO_THROW(e.validaQuantidadeExpIndireta());
+        // a referenced invoice needs its R.E. number and a quantity above zero
+        e.AtualizaNotasExportacao();
+        e.Q_ItemPedidoExportacao->insert();
+        e.Q_ItemPedidoExportacao->fieldByName("QUANTIDADE_EXPORTADA").setFloat(5);
+        ui.answerNext("Atenção! É obrigatório informar o Número Registro de Exportação (R.E.)! Por favor verifique!",
+                      ui::Result_OK);
+        EXPECT_THROW(e.Q_ItemPedidoExportacao->post(), rtl::Abort);
+        e.Q_ItemPedidoExportacao->fieldByName("NUMERO_RE").setString("RE3");
+        e.Q_ItemPedidoExportacao->fieldByName("QUANTIDADE_EXPORTADA").setFloat(0);
+        ui.answerNext("Atenção! A quantidade exportada deve ser maior que zero! Por favor verifique!", ui::Result_OK);
+        EXPECT_THROW(e.Q_ItemPedidoExportacao->post(), rtl::Abort);
+        e.Q_ItemPedidoExportacao->cancel();
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CamposItem, TheSalesQuotaIsTheRegionsAllocationLessWhatWasSold) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 1");
+    exec("INSERT INTO KALDO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA)"
+         " VALUES (1, 1, DATE '2024-06-12')");
+    exec("INSERT INTO KALDO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA,"
+         " SEQUENCIAL_PRODUTO) VALUES (1, 1, 1)");
+    exec("INSERT INTO KALDO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO, ID_DISPONIBILIDADE_PRODUTO,"
+         " SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO) VALUES (1, 1, 1, 40, 5, 12)");
+    editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        EXPECT_TRUE(e.gbEstoqueVendas->visible());
+        EXPECT_FALSE(e.gbEstoqueComercial->visible());
+        ASSERT_TRUE(e.Q_Disponibilidade->active());
+        EXPECT_DOUBLE_EQ(e.Q_Disponibilidade->fieldByName("DISPONIVEL").asFloat(), 33);
+        EXPECT_DOUBLE_EQ(e.Q_Disponibilidade->fieldByName("DISPONIVEL_PESO").asFloat(), 33);   // 1 kg a unit
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, ALateRefusalLeavesTheOrderTotalAsItWas) {
+    pedido(1, 1);                                                            // 10 kg at 5
+    auto& w = abre(1);
+    const double antes = registro().fieldByName("VALOR_TOTAL").asFloat();
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit1->exit();
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(4);
+        e.MainTable->fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setString("ZZ");
+        ui.answerNext("Unidade de Medida não permitida!", ui::Result_OK);
+        EXPECT_THROW(e.B_Grava->click(), rtl::Abort);
+        EXPECT_DOUBLE_EQ(registro().fieldByName("VALOR_TOTAL").asFloat(), antes);
+        e.MainTable->fieldByName("UNIDADE_MEDIDA_FATURAMENTO").clear();
+        e.B_Grava->click();
+    });
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_DOUBLE_EQ(registro().fieldByName("VALOR_TOTAL").asFloat(), antes + 130);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CamposItem, EnterInAnEmptyProductCodeClosesTheEditor) {
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.DBEdit1->setFocus();
+        e.sendKey(ui::key::Enter);
+        EXPECT_EQ(e.modalResult(), ui::Result_Cancel);
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO")), 0);
+}
+
+TEST_F(CamposItem, WhoMayChangeTheShippingMode) {
+    struct Case {
+        int bloqueioEmpresa;
+        bool usuarioListado;
+        bool permite;
+    } casos[] = {{1, false, false}, {1, true, true}, {0, false, true}};
+    for (const Case& c : casos) {
+        SCOPED_TRACE(c.bloqueioEmpresa * 10 + c.usuarioListado);
+        exec("UPDATE KALDO_VEN.PARAMETROS SET BLOQUEIA_FORMA_EXPEDICAO = :b", binds({{"b", c.bloqueioEmpresa}}));
+        exec("DELETE FROM KALDO_VEN.USUARIO_FORMA_EXPEDICAO");
+        if (c.usuarioListado) exec("INSERT INTO KALDO_VEN.USUARIO_FORMA_EXPEDICAO (USUARIO, CODIGO_EMPRESA) VALUES ('vendas', 1)");
+        editor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+            EXPECT_EQ(e.PermiteAlterarFormaExpedicao(), c.permite);
+            EXPECT_EQ(e.rgFormaExpedicao->enabled(), c.permite);
+        });
+        fecha();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, PalletsAndBoxesAreReservedUpToTheItemsUnits) {
+    pedido(1, 1);
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 10, TIPO_UNIDADE_MEDIDA = 'U'");
+    exec("UPDATE KALDO_VEN.PRODUTO SET PRINCIPAL = 1");
+    exec("UPDATE KALDO_VEN.PARAMETROS SET ID_CAMARA_SEPARACAO = 2");
+    for (const char* s : {"INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (1, 'A', 1)",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (1, 'CAMARA 1')",
+                          "INSERT INTO KALDO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (2, 'SEPARACAO')",
+                          "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
+                          " ID_ALMOXARIFADO) VALUES (1, 'RUA 1', 1, 1)",
+                          "INSERT INTO KALDO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, DESCRICAO, ID_CAMARA,"
+                          " ID_ALMOXARIFADO) VALUES (2, 'DOCA', 2, 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (1, 'C', 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (2, 'I', 1)",
+                          "INSERT INTO KALDO_PCP.PALLET (ID_PALLET, SITUACAO, ID_ENDERECO_ALMOXARIFADO) VALUES (3, 'C', 2)"})
+        exec(s);
+    int caixa = 0;
+    for (auto [pallet, caixas] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 1}})
+        for (int n = 0; n < caixas; ++n, ++caixa)
+            exec("INSERT INTO KALDO_PCP.LOTE_ENTRADA (ID_LOTE, ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, ID_PALLET,"
+                 " DATA_PRODUCAO) VALUES (:l, :c, :c, 1, :p, DATE '2024-06-01')",
+                 binds({{"l", std::to_string(caixa)}, {"c", caixa}, {"p", pallet}}));
+    auto& w = abre(1);
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        EXPECT_EQ(e.lblFaltam->caption(), "10");
+        ui.onModal<TF_DigitacaoPedidoDetalheReservaPallet>([&](TF_DigitacaoPedidoDetalheReservaPallet& d) {
+            EXPECT_EQ(d.Q_Selecao->recordCount(), 2);                   // not the separation chamber's
+            d.b_SelecionarTodos->click();
+            ui.answerNext("Deseja incluir os Pallet's selecionados na reserva?", ui::Result_Yes);
+            d.B_Grava->click();
+        });
+        e.btnReservaPallet->click();
+        EXPECT_EQ(e.lblFaltam->caption(), "0");
+        EXPECT_EQ(e.lblTotalItemReserva->caption(), "10");
+        e.Q_ReservaPallet->last();
+        ui.answerNext("Deseja excluir o Pallet da reserva?", ui::Result_Yes);
+        e.btnExcluiReservaPallet->click();
+        EXPECT_EQ(e.lblFaltam->caption(), "04");
+        ui.onModal<TF_DigitacaoPedidoDetalheReservaCaixa>([&](TF_DigitacaoPedidoDetalheReservaCaixa& d) {
+            EXPECT_EQ(d.Q_Selecao->recordCount(), 7);                   // the reserved pallet's boxes are not offered
+            d.Word_Search->setText("12");
+            d.B_Pesquisa->click();
+            EXPECT_EQ(d.Q_Selecao->recordCount(), 1);
+            d.Word_Search->setText("");
+            d.B_Pesquisa->click();
+            for (int n = 0; n < 2; ++n) {
+                d.Q_Selecao->setRecNo(n + 1);
+                d.Q_Selecao->edit();
+                d.Q_Selecao->fieldByName("SELECIONADO").setInteger(1);
+                d.Q_Selecao->post();
+            }
+            ui.answerNext("Deseja incluir as Caixas selecionados na reserva?", ui::Result_Yes);
+            d.B_Grava->click();
+        });
+        e.btnReservaCaixa->click();
+        EXPECT_EQ(e.lblFaltam->caption(), "02");
+        e.B_Sair->click();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w.B_Altera->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsString(valor("SELECT LISTAGG(QUANTIDADE_RESERVADA, ',') WITHIN GROUP (ORDER BY ID_PALLET)"
+                                        " FROM KALDO_VEN.ITEM_RESERVA_PALLET")),
+              "6");
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_RESERVA_CAIXA")), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItensPedido, ClientCodesAndAuxiliaryQuantityWhenTheOrderAsksForThem) {
+    pedido(1, 0);
+    exec("UPDATE KALDO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1");
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1");
+    auto& w = abre(1);
+    lista->vCalculoFaturamento = "METODO_M";                                  // the category's flag counts
+    struct Passo {
+        const char* campo;
+        data::Value valor;
+        const char* recusa;   // null: stored
+    } passos[] = {
+        {nullptr, {}, "ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!"},
+        {"CODIGO_ITEM_PEDIDO_CLIENTE", data::Value(3), "ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!"},
+        {"CODIGO_PRODUTO_CLIENTE", data::Value("PIC-1"), "ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!"},
+        {"QUANTIDADE_AUXILIAR", data::Value(2), nullptr},
+    };
+    bool aberto = false;
+    noEditor([&](TF_DigitacaoPedidoDetalheProduto& e) {
+        aberto = true;
+        e.DBEdit1->setFocus();
+        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
+        e.DBEdit2->setFocus();                                                // leaving the code enters the product
+        e.MainTable->fieldByName("MODO_EMBARQUE").setString("B");
+        e.MainTable->fieldByName("QUANTIDADE").setFloat(2);
+        for (const Passo& p : passos) {
+            SCOPED_TRACE(p.recusa ? p.recusa : "stored");
+            if (p.campo) e.MainTable->fieldByName(p.campo).setValue(p.valor);
+            if (!p.recusa) {
+                e.B_Grava->click();
+                break;
+            }
+            ui.answerNext(p.recusa, ui::Result_OK);
+            EXPECT_THROW(e.B_Grava->click(), rtl::Abort);
+        }
+    });
+    w.B_Adiciona->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(data::valueAsString(valor("SELECT CODIGO_PRODUTO_CLIENTE || '/' || CODIGO_ITEM_PEDIDO_CLIENTE || '/' ||"
+                                        " QUANTIDADE_AUXILIAR || '/' || EXPEDIDO FROM KALDO_VEN.ITEM_PEDIDO")),
+              "PIC-1/3/2/1");   // a manual-shipping item is marked shipped
+}
+
+} // namespace
