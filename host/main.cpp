@@ -107,6 +107,7 @@ public:
                     salva(w->grab().toImage(), f.className());
                 }
                 if (f.className() == "TF_Nota_Entrada_Novo") host::historicoNotaEntrada(f);
+                if (f.className() == "TF_DigitacaoPedidoDetalhe") host::historicoCartaoDemo(f);
                 if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
                     detalheMostrado_ = true;
                     detalheDemo(f);
