@@ -4,7 +4,7 @@
 
 TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(ui::Component* owner) : TF_Single_Form5(owner) {
     setCaption("Histórico Transação Pagamento");
-    setWidth(900);
+    setWidth(960);
     setHeight(420);
     Q_HistoricoTransacaoPagamento = create<data::Query>("Q_HistoricoTransacaoPagamento");
     Q_HistoricoTransacaoPagamento->sql = {
@@ -27,9 +27,9 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(ui::Component* ow
     ui::GridView* v = cxGridTransacao->view();
     v->readOnly = true;
     v->allowGrouping = false;
-    for (auto [campo, titulo, largura] : {std::tuple{"OPERACAO", "Operação", 170}, {"DATA", "Data", 120},
-                                          {"DATA_EVENTO", "Data Evento", 120}, {"VIGENCIA_AUTORIZACAO", "Vigência", 120},
-                                          {"VALOR", "Valor", 90}, {"STATUS", "Status", 100}, {"MOTIVO", "Motivo", 200}}) {
+    for (auto [campo, titulo, largura] : {std::tuple{"OPERACAO", "Operação", 160}, {"DATA", "Data", 130},
+                                          {"DATA_EVENTO", "Data Evento", 130}, {"VIGENCIA_AUTORIZACAO", "Vigência", 130},
+                                          {"VALOR", "Valor", 80}, {"STATUS", "Status", 90}, {"MOTIVO", "Motivo", 190}}) {
         ui::GridColumn* c = v->addColumn(campo, titulo);
         c->width = largura;
         c->readOnly = true;
