@@ -9,6 +9,7 @@
 #include "integrations/CieloCheckout.h"
 #include "integrations/U_HistoricoTransacaoPagamento.h"
 #include "integrations/VarquelCheckoutConn.h"
+#include "integrations/testing/CheckoutStandin.h"
 
 namespace {
 
@@ -313,6 +314,25 @@ TEST_F(Checkout, TheHistoryWindowListsTheOrdersTransactionsInWords) {
     });
     janela->showModal();
     janela->release();
+}
+
+// The whole road against the acquirer's stand-in: the token, the link, the customer's
+// payment found by the link, the invoice's check by the order number, the capture.
+TEST_F(Checkout, ALinkPaidAndCapturedAgainstTheAcquirersStandIn) {
+    integrations::testing::CheckoutStandin acquirer("loja", "chave-secreta");
+    exec("UPDATE KALDO_MAT.INTEGRACAO_API SET URL = :u, VALIDADE_TOKEN = NULL", binds({{"u", acquirer.url()}}));
+    ASSERT_EQ(checkout.CriarLinkPagamento("9", resposta), "OK");
+    const std::string link = pedido("ID_LINK");
+    EXPECT_EQ(checkout.ConsultarPagamentoIDLink("9", resposta), "OK");   // nobody paid yet
+    EXPECT_EQ(pedido("CARTAO_SITUACAO"), "P");
+    const std::string ordem = acquirer.paga(link, "Pago");
+    EXPECT_EQ(checkout.ConsultarPagamentoIDLink("9", resposta), "OK");
+    EXPECT_EQ(pedido("ORDER_NUMBER_LINK"), ordem);
+    EXPECT_EQ(checkout.ConsultarPagamentoCheckoutOrderNumber("9", resposta), "OK");
+    EXPECT_EQ(checkout.CapturarTransacao("9", resposta), "OK");
+    EXPECT_EQ(historico(), (Linhas{{"A", "1", "550", "-"}, {"P", "2", "550", "-"}, {"F", "2", "550", "Visa"},
+                                   {"V", "2", "550", "-"}}));
+    EXPECT_EQ(pedido("CARTAO_SITUACAO"), "A");
 }
 
 } // namespace
