@@ -302,6 +302,16 @@ void registra(Registro tipo, TVarquelCheckoutConn& conn, const PedidoCheckout& p
         else if (codigo == 4 || codigo == 5 || codigo == 8) situacao = "C", cartao = "C", operacao = "C";
         else if (codigo == 2 || codigo == 7) situacao = "A", cartao = "A", operacao = "P";
         else return;
+        // The replication mode is the session's: it is turned off again whatever happens.
+        struct Replicacao {
+            TVarquelCheckoutConn& c;
+            ~Replicacao() {
+                try {
+                    c.Conexao().execute("BEGIN KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+                } catch (...) {
+                }
+            }
+        } replicacao{conn};
         emTransacao(conn, [&] {
             conn.Conexao().execute("BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
             executaNaSessao(conn,
@@ -316,7 +326,6 @@ void registra(Registro tipo, TVarquelCheckoutConn& conn, const PedidoCheckout& p
             insereHistorico(conn, p.sequencial, operacao, Value(criado), Value(rtl::now().addDays(kQuinzeDias)),
                             Value(preco / 100), codigo, Value());
         });
-        conn.Conexao().execute("BEGIN KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
         return;
     }
     case Registro::PagamentoOrderNumber: {
