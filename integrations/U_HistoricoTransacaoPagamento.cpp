@@ -27,9 +27,9 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(ui::Component* ow
     ui::GridView* v = cxGridTransacao->view();
     v->readOnly = true;
     v->allowGrouping = false;
-    for (auto [campo, titulo, largura] : {std::tuple{"OPERACAO", "Operação", 160}, {"DATA", "Data", 130},
-                                          {"DATA_EVENTO", "Data Evento", 130}, {"VIGENCIA_AUTORIZACAO", "Vigência", 130},
-                                          {"VALOR", "Valor", 80}, {"STATUS", "Status", 90}, {"MOTIVO", "Motivo", 190}}) {
+    for (auto [campo, titulo, largura] : {std::tuple{"OPERACAO", "Operação", 160}, {"DATA", "Data", 140},
+                                          {"DATA_EVENTO", "Data Evento", 140}, {"VIGENCIA_AUTORIZACAO", "Vigência", 140},
+                                          {"VALOR", "Valor", 80}, {"STATUS", "Status", 90}, {"MOTIVO", "Motivo", 180}}) {
         ui::GridColumn* c = v->addColumn(campo, titulo);
         c->width = largura;
         c->readOnly = true;
