@@ -10,6 +10,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Database.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
@@ -70,12 +71,35 @@ void TF_Faturamento::b_AgruparClick() {
 void TF_Faturamento::b_MonitoramentoClick() {
     if (QuantidadeRomaneiosSelecionados() == 0) avisa("Não foi selecionado um romaneio para realizar o monitoramento.");
     int sel = Q_Romaneio->fieldByName("SELECAO_EDOC").index(), tipo = Q_Romaneio->fieldByName("TIPO_ROMANEIO").index();
+    const int seq = Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").index();
+    double romaneio = 0;  // with several ticked, the last in view order
     for (int linha : grdRomaneio->view()->displayRows())
-        if (data::valueAsInteger(Q_Romaneio->valueAt(linha, sel)) == 1 &&
-            data::valueAsString(Q_Romaneio->valueAt(linha, tipo)) != "I")
-            avisa("Para continuar todas as NFes devem estar na situação \"Autorizado\".");
+        if (data::valueAsInteger(Q_Romaneio->valueAt(linha, sel)) == 1) {
+            if (data::valueAsString(Q_Romaneio->valueAt(linha, tipo)) != "I")
+                avisa("Para continuar todas as NFes devem estar na situação \"Autorizado\".");
+            romaneio = data::valueAsFloat(Q_Romaneio->valueAt(linha, seq));
+        }
     if (!b_Monitoramento->enabled()) return;
-    NaoDisponivel("Monitoramento");
+    const std::string layout = Q_Parametros->active() && !Q_Parametros->isEmpty()
+                                   ? Q_Parametros->fieldByName("LAYOUT_INTEGRACAO").asString()
+                                   : std::string();
+    {
+        ui::Released<TF_IntegracaoMonitoramentoViagens> w(new TF_IntegracaoMonitoramentoViagens(nullptr));
+        F_IntegracaoMonitoramentoViagens = w.get();
+        w->vCodigoEmpresa = int(EmpresaCombo());
+        w->vSequencialRomaneio = romaneio;
+        if (layout == "T") {
+            consulta::executa({"/*PRG# 4405*/ update kaldo_ven.romaneio set status_monitoramento = 0",
+                               " where status_monitoramento = 'P' and sequencial_romaneio = :sequencial_romaneio"},
+                              {{"sequencial_romaneio", Value(romaneio)}});
+        } else if (layout == "X") {
+            w->vForm = "Faturamento";
+            w->btnCorrige->hide();
+            w->btnCancela->setLeft(81);
+        }
+        w->showModal();
+    }
+    LocalizaFaturamento();
 }
 
 void TF_Faturamento::b_MultiCTeClick() {

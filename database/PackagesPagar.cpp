@@ -259,6 +259,14 @@ void installPackagesPagar(sqlite::Session& s) {
                              for (const auto& l : r.rows) out += (out.empty() ? "" : ", ") + data::valueAsString(l[0]);
                              return out.empty() ? Value() : Value(out);
                          }));
+    // The account (CONTA) a commitment books to for a company and cost object: with the unified
+    // chart the commitment's code is the account's.
+    s.addRoutine(routine("KALDO_FIN.PROCURA_CONTA_EMPENHO",
+                         {{"P_CODIGO_EMPENHO", ParamDir::In}, {"P_CODIGO_EMPRESA", ParamDir::In},
+                          {"P_CODIGO_OBJETO_CUSTO", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             return c.arg(0).isNull() ? Value() : Value(data::valueAsString(c.arg(0)));
+                         }));
     s.addRoutine(routine("KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", {{"P_CODIGO_CONTA_CONTABIL", ParamDir::In}}, true,
                          [](RoutineCall& c) {
                              return first(select(c.session,

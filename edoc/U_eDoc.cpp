@@ -9,6 +9,7 @@
 #include "framework/routines/SqlTexto.h"
 #include "integrations/CieloCheckout.h"
 #include "integrations/MonitoramentoRavex.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -489,6 +490,17 @@ void TF_eDoc::ligaEventos() {
     btnComprovante->onClick = [this] { btnComprovanteClick(); };
     btnComprovantePy->onClick = [this] { btnComprovanteClick(); };
     BtnMonitoramento->onClick = [this] { BtnMonitoramentoClick(); };
+    // The trip-monitoring window, owned by the console, run without showing it.
+    criarMonitoramentoViagem = [this](std::int64_t empresa, std::int64_t romaneio) {
+        auto* w = new TF_IntegracaoMonitoramentoViagens(this);
+        F_IntegracaoMonitoramentoViagens = w;
+        if (visible()) w->logExterno = [this](const std::string& t, ui::Color c) { exibirLog(t, c); };
+        w->vCodigoEmpresa = int(empresa);
+        w->vSequencialRomaneio = double(romaneio);
+        w->FormShow();
+        w->btn_EnviaClick();
+        return MonitoramentoViagem{w->vViagemFaturada == 1, w->memoRetorno->text()};
+    };
     btnDesfazer->onClick = [this] { btnDesfazerClick(); };
     btnImprimeNota->onClick = [this] { btnImprimeNotaClick(); };
     BtnCancelaIntegral->onClick = [this] { cancelarImpressao(0); };

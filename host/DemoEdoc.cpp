@@ -1,4 +1,5 @@
 #include "host/DemoEdoc.h"
+#include "host/DemoJanelas.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -100,6 +101,9 @@ void relataIntegracoesDemo(const IntegracoesDemo& i) {
     for (const auto& c : i.monitoramento.chamadas())
         std::printf("brenvo_host: monitoramento de entrega: %s\n", c.operacao.c_str());
     std::printf("brenvo_host: rastreabilidade: %zu documento(s) recebido(s)\n", i.rastreabilidade.envios().size());
+    if (i.pathfind)
+        for (const auto& r : i.pathfind->servidor().requests())
+            std::printf("brenvo_host: monitoramento de viagem: %s %s\n", r.method.c_str(), r.path.c_str());
 }
 
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp) {
@@ -210,5 +214,61 @@ void monitoraViagemNoConsole(ui::Form& f) {
     clica(f, "BtnMonitoramento");
 }
 
+
+} // namespace host
+
+namespace host {
+
+void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long romaneio) {
+    i.pathfind = std::make_unique<integrations::testing::PathFindStandin>();
+    data::Params p;
+    data::ResultSet r;
+    c.execute("SELECT NVL(MAX(ID_INTEGRACAO_API), 0) + 1 FROM KALDO_MAT.INTEGRACAO_API", p, &r);
+    const long long api = data::valueAsInteger(r.rows.at(0).at(0));
+    data::ResultSet rr;
+    c.execute("SELECT NVL(MAX(ID_INTEGRACAO_RECURSO), 0) FROM KALDO_MAT.INTEGRACAO_RECURSO", p, &rr);
+    long long recurso = data::valueAsInteger(rr.rows.at(0).at(0));
+    data::Params a;
+    a["api"].value = api;
+    a["url"].value = i.pathfind->url();
+    a["senha"].value = senhaManager();
+    c.execute("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, DOMINIO) "
+              "VALUES (:api, 'PATHFIND', :url, 'frigorifico', :senha, 'OPERACAO1')",
+              a);
+    for (const auto& [nome, caminho] : integrations::testing::PathFindStandin::recursos()) {
+        data::Params q;
+        q["id"].value = ++recurso;
+        q["api"].value = api;
+        q["nome"].value = nome;
+        q["caminho"].value = caminho;
+        c.execute("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+                  "STORED_PROCEDURE) VALUES (:id, :api, :nome, :caminho)",
+                  q);
+    }
+    c.execute("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'P', ID_API_CARGA_PATHFIND = :api "
+              "WHERE CODIGO_EMPRESA = 1",
+              a);
+    data::Params o;
+    o["r"].value = romaneio;
+    c.execute("UPDATE KALDO_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = 'ROTA-' || :r, "
+              "ROTA_MONITORAMENTO_POI = 'POI-' || SEQUENCIAL_PEDIDO WHERE SEQUENCIAL_ROMANEIO = :r",
+              o);
+    c.execute("UPDATE KALDO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = NULL WHERE SEQUENCIAL_ROMANEIO = :r", o);
+}
+
+void encerraPathFindDemo(data::Connection& c) {
+    data::Params p;
+    c.execute("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'R' WHERE CODIGO_EMPRESA = 1", p);
+}
+
+void abreMonitoramentoDemo(ui::Form& f, long long romaneio) {
+    mostraAba(f, "tbsFaturamento");
+    liga(f, "cbFaturados");
+    liga(f, "cbAutorizados");
+    marcaRomaneio(f, "grdRomaneio", "SELECAO_EDOC", romaneio);
+    clica(f, "b_Monitoramento");
+}
+
+void enviaMonitoramentoDemo(ui::Form& janela) { clica(janela, "btn_Envia"); }
 
 } // namespace host

@@ -6,6 +6,7 @@
 
 #include "edoc/testing/ManagerStandin.h"
 #include "integrations/testing/CadastroStandin.h"
+#include "integrations/testing/MonitoramentoViagemStandin.h"
 #include "integrations/testing/RavexStandin.h"
 #include "integrations/testing/SafeTraceStandin.h"
 #include "platform/net/testing/SmtpStandin.h"
@@ -31,9 +32,18 @@ std::unique_ptr<integrations::testing::CadastroStandin> iniciaCadastroDemo(data:
 struct IntegracoesDemo {
     integrations::testing::RavexStandin monitoramento;
     integrations::testing::SafeTraceStandin rastreabilidade;
+    std::unique_ptr<integrations::testing::PathFindStandin> pathfind;
 };
 std::unique_ptr<IntegracoesDemo> iniciaIntegracoesDemo(data::Connection& c);
 void relataIntegracoesDemo(const IntegracoesDemo& i);
+// Trip monitoring at PathFind for the company (its API on a stand-in, the load list's orders on
+// a route); `encerra` sets the company back to delivery monitoring.
+void iniciaPathFindDemo(data::Connection& c, IntegracoesDemo& i, long long romaneio);
+void encerraPathFindDemo(data::Connection& c);
+// On the billing window: ticks the authorised load list and presses "Monitoramento".
+void abreMonitoramentoDemo(ui::Form& faturamento, long long romaneio);
+// On the trip-monitoring window: "Envia".
+void enviaMonitoramentoDemo(ui::Form& janela);
 
 // One line per e-mail received: its recipients and attached files.
 void relataEmailsDemo(const net::testing::SmtpStandin& smtp);

@@ -1,10 +1,13 @@
 #include "host/DemoPagar.h"
 
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Controls.h"
 
 namespace host {
+
+const char* const kBoletoDemo = "00193373700000001000500940144816060680935031";
 
 void mostraTitulosPagar() {
     auto* lista = new TF_Titulo_Pagar(nullptr);
@@ -21,6 +24,30 @@ void abreTituloDemo(ui::Form& f) {
     if (!lista->Q_TituloPagar->locate("SEQUENCIAL_TITULO_PAGAR", data::Value(9001))) return;
     lista->B_AlteraClick();
     lista->Q_TituloPagar->first();
+}
+
+void reabreTituloDemo(ui::Form& f, int chave) {
+    auto* lista = dynamic_cast<TF_Titulo_Pagar*>(&f);
+    if (!lista || !lista->Q_TituloPagar->locate("SEQUENCIAL_TITULO_PAGAR", data::Value(chave))) return;
+    lista->B_AlteraClick();
+    lista->Q_TituloPagar->first();
+}
+
+void abreModalidadeDemo(ui::Form& editor) {
+    auto* abas = dynamic_cast<ui::PageControl*>(editor.findComponent("PageControl1"));
+    auto* aba = dynamic_cast<ui::TabSheet*>(editor.findComponent("TabSheet4"));
+    if (abas && aba) abas->setActivePage(aba);
+    if (auto* modifica = dynamic_cast<ui::Button*>(editor.findComponent("SpeedButton2"))) modifica->click();
+}
+
+void mostraModalidadeDemo(ui::Form& f) {
+    auto* janela = dynamic_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(&f);
+    auto* codigo = dynamic_cast<ui::Edit*>(f.findComponent("edtCodBarBB"));
+    if (!janela || !codigo || !janela->MainTable) return;
+    // a boleto read into the bar code, split into its fields; the clerk leaves without saving
+    codigo->setText(kBoletoDemo);
+    janela->SetarCodBarraBoleto();
+    janela->MainTable->cancel();
 }
 
 } // namespace host

@@ -10,5 +10,11 @@ void mostraTitulosPagar();
 
 // On the list: every situation is searched and the first demo title is opened in the editor.
 void abreTituloDemo(ui::Form& lista);
+// Opens the title of that key in the editor again.
+void reabreTituloDemo(ui::Form& lista, int chave);
+// On the editor: the "Modalidade Pagamento" tab and its first modality in the modality window.
+void abreModalidadeDemo(ui::Form& editor);
+// On the modality window: a boleto's bar code split into the modality's fields.
+void mostraModalidadeDemo(ui::Form& modalidade);
 
 } // namespace host

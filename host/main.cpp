@@ -485,10 +485,29 @@ int main(int argc, char** argv) {
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::monitoraViagemNoConsole(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);
+                    if (integracoes) {
+                        // With trip monitoring at PathFind, "Monitoramento" on the billed load list
+                        // opens the trip window, which registers the trip.
+                        host::iniciaPathFindDemo(*conexao, *integracoes, host::kRomaneioDemo);
+                        driver.roteiro("TF_Faturamento", [](ui::Form& f) {
+                            host::abreMonitoramentoDemo(f, host::kRomaneioDemo);
+                        });
+                        driver.roteiro("TF_IntegracaoMonitoramentoViagens",
+                                       [](ui::Form& f) { host::enviaMonitoramentoDemo(f); });
+                        executa_faturamento(nullptr, 1);
+                        host::encerraPathFindDemo(*conexao);
+                    }
                 }
                 host::mostraNotasEntrada();
                 // the payables list on the demo titles, and the editor on the first one
-                driver.roteiro("TF_Titulo_Pagar", [](ui::Form& f) { host::abreTituloDemo(f); });
+                // then the second instalment's payment modality, with a boleto read into it
+                driver.roteiro("TF_Titulo_Pagar", [&driver](ui::Form& f) {
+                    host::abreTituloDemo(f);
+                    driver.roteiro("TF_Titulo_Pagar_Detalhe", [](ui::Form& d) { host::abreModalidadeDemo(d); });
+                    driver.roteiro("TF_Titulo_Pagar_Detalhe_Modalidade",
+                                   [](ui::Form& m) { host::mostraModalidadeDemo(m); });
+                    host::reabreTituloDemo(f, 9002);
+                });
                 host::mostraTitulosPagar();
             }
         } else {

@@ -1,4 +1,6 @@
 #include "payables/DetalheComum.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "payables/Satelites.h"
 #include "platform/ui/Driver.h"
@@ -24,12 +26,16 @@ void habilita(std::initializer_list<ui::Control*> controles, bool habilitado) {
 namespace pagar {
 
 FabricaCusto& FabricaJanelaCusto() {
-    static FabricaCusto f;
+    static FabricaCusto f = [](ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
+        return new TF_Titulo_Pagar_Detalhe_Custo(owner, editor);
+    };
     return f;
 }
 
 FabricaModalidade& FabricaJanelaModalidade() {
-    static FabricaModalidade f;
+    static FabricaModalidade f = [](ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
+        return new TF_Titulo_Pagar_Detalhe_Modalidade(owner, editor);
+    };
     return f;
 }
 

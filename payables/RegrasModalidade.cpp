@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "framework/routines/Digitos.h"
+#include "payables/ChavePix.h"
 #include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -45,13 +46,9 @@ Resultado regrasPix45(ModalidadeEditada& m, bool conjuntoB) {
     if (!vazio(m.tipoChave) && vazio(m.chavePix))
         return recusa("O tipo de chave está marcado, necessário informar a chave pix.");
     if (!conjuntoB) contaComZero(m);
-    if (m.tipoChave == "02" && m.chavePix.find('@') == std::string::npos)
-        return recusa("O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.", ui::MsgType::Error);
-    if (m.tipoChave == "03") {
-        int n = rtl::length(rtl::trim(m.chavePix));
-        if (n != 14 && n != 11)
-            return recusa("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.", ui::MsgType::Error);
-    }
+    // e-mail and CPF/CNPJ keys are checked as on leaving the key in the modality window
+    if (m.tipoChave == ChaveEmail || m.tipoChave == ChaveCpfCnpj)
+        if (auto r = ValidaChavePix(m.tipoChave, m.chavePix)) return recusa(r->texto, r->tipo);
     if (conjuntoB) contaComZero(m);
     if (conjuntoB) {
         for (const std::string* c : {&m.tipoChave, &m.chavePix, &m.tipoConta, &m.finalidadeDoc})

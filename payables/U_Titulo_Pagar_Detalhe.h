@@ -103,6 +103,7 @@ public:
     double ValorLiquidoCalculado();
 
 private:
+    friend class TF_Titulo_Pagar_Detalhe_Custo;   // its totals and their refresh
     friend class TF_Titulo_Pagar_Detalhe_Ocorrencia;
     friend class TF_Titulo_Pagar_Detalhe_Anexos;
 

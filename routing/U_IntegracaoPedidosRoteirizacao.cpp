@@ -10,6 +10,7 @@
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Sessao.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
@@ -536,8 +537,11 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
             esconde();
             return;
         }
-        ui::messageDlg("A ação \"Envia Pedidos\" ainda não está disponível nesta versão do sistema.",
-                       MsgType::Information, ui::Buttons_OK);
+        const double pedido = Q_Pedidos->fieldByName("SEQUENCIAL_PEDIDO").asFloat();
+        monitoramentoRavex([pedido](TF_IntegracaoMonitoramentoViagens& w) {
+            w.vSequencialPedido = pedido;
+            w.btnEnviaPedidosClick();
+        });
         esconde();
     } catch (...) {
         // What the steps report themselves is what the user sees; errors they did not
@@ -548,6 +552,20 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
 }
 
 // ---------------------------------------------------------------- planner's return
+
+void TF_IntegracaoPedidosRoteirizacao::monitoramentoRavex(
+    const std::function<void(TF_IntegracaoMonitoramentoViagens&)>& acao) {
+    ui::Released<TF_IntegracaoMonitoramentoViagens> w(new TF_IntegracaoMonitoramentoViagens(this));
+    F_IntegracaoMonitoramentoViagens = w.get();
+    w->vCodigoEmpresa = int(empresaSelecionada());
+    w->vFretePadraoRoteirizador = data::valueAsString(parametro("FRETE_PADRAO"));
+    w->pnlRomaneio->hide();
+    w->pnlOperacoes->hide();
+    w->show();
+    acao(*w);
+    w->hide();
+    w->showModal();
+}
 
 std::string TF_IntegracaoPedidosRoteirizacao::ConsultarRotasVisilog() {
     auto servico = routing::GetVisiLog_Rotas_PRO_WSSoap(false, "", nullptr);
@@ -577,8 +595,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
         return;
     }
     if (l == 4) {
-        ui::messageDlg("A ação \"Processa Retorno\" ainda não está disponível nesta versão do sistema.",
-                       MsgType::Information, ui::Buttons_OK);
+        monitoramentoRavex([](TF_IntegracaoMonitoramentoViagens& w) { w.btnProcessaRetornoClick(); });
+        B_LocalizarClick();
         return;
     }
     const double pedagio = data::valueAsFloat(U_KALDO::Nvl(parametro("ID_TIPO_DESPESA_PEDAGIO"), Value(0)));

@@ -22,6 +22,8 @@
 class TF_RoteirizadosDetalhes;
 class TF_ConsultaClienteSefazMultiSelecao;
 
+class TF_IntegracaoMonitoramentoViagens;
+
 class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5, private routing::Progresso {
 public:
     explicit TF_IntegracaoPedidosRoteirizacao(ui::Component* owner);
@@ -161,6 +163,8 @@ public:
     /// @name Window state read by the other windows of the library
     // The company of the selector (0 when none).
     std::int64_t empresaSelecionada() const;
+    // The trip-monitoring window's Ravex action, its panels hidden; then the user reads its log.
+    void monitoramentoRavex(const std::function<void(TF_IntegracaoMonitoramentoViagens&)>& acao);
     // LAYOUT_EXPORTACAO_DADOS of the sales parameters, 0 when none.
     int layout() const;
     // A column of the sales parameters (null when the company has none).

@@ -1,6 +1,7 @@
 // The tab "Carga Inicial": products of the ticked families and groups, the ticked vehicles
 // and the clients of a billing period, sent to the planner as initial loads.
 #include "framework/routines/Chaves.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Driver.h"
 #include "routing/Consultas.h"
@@ -233,8 +234,16 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick() {
     }
     if (layout() == 4) {
         esconde();
-        ui::messageDlg("A ação \"Envia Carga\" ainda não está disponível nesta versão do sistema.",
-                       MsgType::Information, ui::Buttons_OK);
+        data::Query& lista = *qryVeiculos;
+        monitoramentoRavex([&lista](TF_IntegracaoMonitoramentoViagens& w) {
+            for (lista.first(); !lista.eof(); lista.next())
+                if (lista.fieldByName("SELECIONADO").asInteger() == 1) {
+                    w.vCodigoVeiculoRoteirizador = lista.fieldByName("CODIGO").asFloat();
+                    w.btnEnviaCargaClick();
+                }
+        });
+        lista.close();
+        lista.open();
         return;
     }
     routing::GerarRemessaVeiculosPathfind(pastaExportacao(), *qryRemessaVeiculo);

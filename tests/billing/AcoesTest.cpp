@@ -5,6 +5,7 @@
 #include "billing/U_ExpedicaoLogin.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Agrupar_Romaneios.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sqlite/Sqlite.h"
@@ -149,6 +150,19 @@ TEST_F(Acoes, TransportActionsNeedAuthorisedLists) {
         w.setModalResult(ui::Result_Cancel);
     });
     f.b_MultiCTe->click();   // the one authorised list opens in the transport-platform window
+    EXPECT_TRUE(ui.scriptDone());
+    // Trip monitoring opens its window on the ticked list; with Ravex without "Resolve".
+    exec("UPDATE KALDO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X'");
+    f.Q_Parametros->close();
+    f.Q_Parametros->open();
+    ui.onModal<TF_IntegracaoMonitoramentoViagens>([](TF_IntegracaoMonitoramentoViagens& w) {
+        EXPECT_EQ(w.vSequencialRomaneio, 1);
+        EXPECT_EQ(w.vForm, "Faturamento");
+        EXPECT_FALSE(w.btnCorrige->visible());
+        EXPECT_EQ(w.btnCancela->left(), 81);
+        w.setModalResult(ui::Result_Cancel);
+    });
+    f.b_Monitoramento->click();
     EXPECT_TRUE(ui.scriptDone());
 
     EXPECT_FALSE(f.RomaneioOrdemTransferenciaAbate(1));

@@ -371,6 +371,18 @@ TEST_F(MDFe, TheLoadListConsoleShowsItsMdfeAndGuardsTheInvoicesItCovers) {
     });
 }
 
+TEST_F(MDFe, TheTripMonitoringWindowRunsUnseenAndWritesIntoTheConsolesLog) {
+    romaneioFaturado(2, 1);
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'T'");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+    abreRomaneio({2}, [&](TF_eDoc& f) {
+        f.enviarMonitoramentoViagem();
+        // Trafegus without its API: the window's refusal lands in the console's log.
+        EXPECT_TRUE(logContem("Atenção, API para comunicação com sistema de monitoramento não parametrizada"));
+        EXPECT_TRUE(logContem("Erro: "));
+    });
+}
+
 TEST_F(MDFe, OnlyLoadListsWithoutPendingInvoicesGoToTripMonitoring) {
     romaneioFaturado(1, 1);
     romaneioFaturado(2, 1);

@@ -84,7 +84,7 @@ TEST_F(CargaInicial, TickedActiveVehiclesGoToTheVehicleFile) {
     confereGolden("pathfind_veiculo.txt", pasta.texto("REMESSA_VEICULO-12-06-2024.txt"));
 }
 
-TEST_F(CargaInicial, RavexVehiclesAreNotYetSent) {
+TEST_F(CargaInicial, RavexVehiclesGoThroughTheTripMonitoringWindow) {
     parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(4));
     reabre();
     auto& j = janela();
@@ -96,8 +96,10 @@ TEST_F(CargaInicial, RavexVehiclesAreNotYetSent) {
     j.pgCargaInicial->selectPage(j.tsVeiculos);
     marcaLinhas(*j.qryVeiculos, [](data::Query&) { return true; });
     ui.answerNext("Deseja gerar a carga inicial dos veículos selecionados?", ui::Result_Yes);
+    bool abriu = false;
+    esperaMonitoramentoRavex(abriu);
     j.btnCargaVeiculosClick();
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Envia Carga\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(abriu);
     EXPECT_TRUE(pasta.arquivos().empty());
 }
 

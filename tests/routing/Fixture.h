@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/StandIn.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
@@ -199,6 +200,20 @@ protected:
             q.fieldByName("SELECIONADO").setInteger(sim ? 1 : 0);
             q.post();
         }
+    }
+
+    // The next trip-monitoring window opens on its log alone; without a Ravex login it says so.
+    // OUT abriu: set when it opened.
+    void esperaMonitoramentoRavex(bool& abriu) {
+        ui.onModal<TF_IntegracaoMonitoramentoViagens>([&abriu](TF_IntegracaoMonitoramentoViagens& w) {
+            abriu = true;
+            EXPECT_FALSE(w.pnlRomaneio->visible());
+            EXPECT_FALSE(w.pnlOperacoes->visible());
+            EXPECT_EQ(w.vCodigoEmpresa, 1);
+            EXPECT_NE(w.memoRetorno->text().find("Atenção, recurso login não parametrizado no Console de Integração"),
+                      std::string::npos);
+            w.setModalResult(ui::Result_OK);
+        });
     }
 
     standin::MemoryDatabase mem = standin::memoryDatabase();

@@ -101,7 +101,7 @@ TEST_F(Roteirizacao, ChangingTheCompanyFollowsItsPlannerButKeepsTheCaption) {
     EXPECT_EQ(j.caption(), "Integração Pedidos Pathfind");
 }
 
-TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWhichIsNotYetAvailable) {
+TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWindow) {
     parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(4));
     cliente({.codigo = 100});
     pedido({.seq = 1});
@@ -114,8 +114,10 @@ TEST_F(Roteirizacao, RavexSendsThroughTheTripMonitoringWhichIsNotYetAvailable) {
     j.pgPedidos->setActivePage(j.tsPendentes);
     j.B_LocalizarClick();
     marca(*j.Q_Pedidos, {1});
+    bool abriu = false;
+    esperaMonitoramentoRavex(abriu);
     j.B_GerarClick();
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Envia Pedidos\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(abriu);
     EXPECT_EQ(linhas("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1"), (std::vector<std::vector<std::string>>{{"1"}}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO_INTEGRACAO"), "0");
     EXPECT_FALSE(j.pnlProgressBar->visible());

@@ -76,7 +76,7 @@ TEST_F(Retorno, AnImportWithInconsistenciesShowsItsListAndIsReleased) {
     for (ui::Component* c : janela().components()) EXPECT_NE(c->className(), "TF_ImportacaoPathFindRotas");
 }
 
-TEST_F(Retorno, TheCompanyMustBeChosenAndRavexIsNotYetAvailable) {
+TEST_F(Retorno, TheCompanyMustBeChosenAndRavexImportsThroughTheTripMonitoringWindow) {
     parametro("LAYOUT_EXPORTACAO_DADOS", data::Value(4));
     ui.acknowledgeOkBoxes();
     // A selector left empty (its close-up is what reopens the parameters).
@@ -87,8 +87,10 @@ TEST_F(Retorno, TheCompanyMustBeChosenAndRavexIsNotYetAvailable) {
     EXPECT_EQ(ui.lastMessage()->text, "Atenção! Selecione a empresa que deseja fazer a importação.");
     janela().cmbEmpresa->setKeyValue(data::Value(1));
     janela().cmbEmpresa->onChange = fechou;
+    bool abriu = false;
+    esperaMonitoramentoRavex(abriu);
     processa();
-    EXPECT_EQ(ui.lastMessage()->text, "A ação \"Processa Retorno\" ainda não está disponível nesta versão do sistema.");
+    EXPECT_TRUE(abriu);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.RETORNO_ROTEIRIZADOR"), "0");
 }
 

@@ -1,0 +1,83 @@
+#include "payables/ChavePix.h"
+
+#include <algorithm>
+
+#include "platform/rtl/CpfCnpj.h"
+#include "platform/rtl/Text.h"
+
+namespace pagar {
+
+namespace {
+
+bool digito(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool letra(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+bool hexa(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// 8-4-4-4-12 hexadecimal digits.
+bool chaveAleatoriaValida(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        bool hifen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hifen ? s[i] != '-' : !hexa(s[i])) return false;
+    }
+    return true;
+}
+
+Recusa erro(const std::string& texto) { return Recusa{texto + "\r\nFavor verificar.", ui::MsgType::Error}; }
+
+} // namespace
+
+bool AceitaTeclaChavePix(const std::string& tipo, char32_t tecla) {
+    if (tecla == U'\b') return true;
+    if (tipo == ChaveTelefone) return digito(tecla);
+    if (tipo == ChaveCpfCnpj) return digito(tecla) || letra(tecla);
+    return true;
+}
+
+std::optional<std::string> PrefixoTelefone(const std::string& tipo, const std::string& chave) {
+    if (tipo != ChaveTelefone || chave.size() != 1 || !digito(char32_t(chave[0]))) return std::nullopt;
+    return "+55" + chave;
+}
+
+std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave) {
+    std::string k = rtl::trim(chave);
+    if (k.empty()) return std::nullopt;
+    if (tipo == ChaveEmail) {
+        size_t arroba = k.find('@');
+        if (arroba == std::string::npos || arroba == 0 || arroba + 1 == k.size())
+            return erro("O padrão do Tipo Chave E-mail está incorreto");
+    } else if (tipo == ChaveCpfCnpj) {
+        if (k.size() != 11 && k.size() != 14) return erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!");
+        bool valido = k.size() == 11 ? rtl::isValidCpf(k) : rtl::isValidCnpj(k);
+        if (!valido) return erro("Tipo Chave CPF/CNPJ com dígito verificador incorreto!");
+    } else if (tipo == ChaveTelefone) {
+        bool ok = k.rfind("+55", 0) == 0 && (k.size() == 13 || k.size() == 14) &&
+                  std::all_of(k.begin() + 3, k.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!ok) return erro("O padrão do Tipo Chave Telefone está incorreto (+55, DDD e número)");
+    } else if (tipo == ChaveAleatoria) {
+        if (!chaveAleatoriaValida(k)) return erro("O padrão do Tipo Chave Aleatória está incorreto");
+    }
+    return std::nullopt;
+}
+
+std::string NormalizaChavePix(const std::string& chave) { return rtl::upper(chave); }
+
+std::optional<Recusa> ValidaPixBanrisul(const std::string& modalidade, const std::string& compensacao,
+                                        const std::string& tipoChave, const std::string& chave) {
+    if (compensacao == "009" && modalidade != "45")
+        return Recusa{"Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"",
+                      ui::MsgType::Information};
+    if (modalidade != "45") return std::nullopt;
+    if (rtl::trim(tipoChave).empty())
+        return Recusa{"Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"Tipo PIX\" "
+                      "prenchido! Por favor verifique",
+                      ui::MsgType::Information};
+    if (tipoChave != ChaveDadosBancarios && rtl::trim(chave).empty())
+        return Recusa{"Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"CHAVE PIX\" "
+                      "prenchido! Por favor verifique",
+                      ui::MsgType::Information};
+    return std::nullopt;
+}
+
+} // namespace pagar

@@ -1,0 +1,85 @@
+#pragma once
+// The paying banks of the payment modality window as data: each bank's tab, its selector of
+// the form of payment (a fixed list or the bank's list in the database), its inner pages,
+// which page a modality code shows, and the names of its bar-code entry.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pagar {
+
+// Bradesco's tab depends on its electronic-payment layout.
+enum class LeiauteBradesco { Qualquer, Pagfor, Cnab240 };
+
+struct FormaLancamento {
+    const char* texto;   // the item as the selector lists it (stored in DESCRICAO_MODALIDADE)
+    const char* codigo;  // MODALIDADE_PAGAMENTO
+};
+
+struct PaginaModalidade {
+    const char* nome;
+    const char* titulo;
+    const char* codigos;  // "01, 02, ..." the codes that show this page
+};
+
+struct BancoModalidade {
+    long long banco;
+    LeiauteBradesco leiaute;
+    const char* aba;         // the bank's tab of PageControl1
+    const char* titulo;
+    const char* sufixo;      // of the tab's own controls
+    const char* seletor;     // the selector of the form of payment
+    std::vector<FormaLancamento> formas;   // empty: the bank's list (V_DESCRICAO_MODALIDADE_PAGTO)
+    const char* paginas;     // the inner page control
+    std::vector<PaginaModalidade> pagina;
+    const char* codBarra;    // bar-code edit of its boleto page ("" none)
+    const char* tipoLeiaute; // its " Tipo Lay-Out " group
+    const char* rotuloCodBarra;
+};
+
+const std::vector<BancoModalidade>& BancosModalidade();
+// The tab of a paying bank (nullptr: the bank has none).
+const BancoModalidade* BancoDaModalidade(long long banco, const std::string& leiautePagfor);
+// Index of the page a code shows; nullopt for a code of no page.
+std::optional<int> PaginaDoCodigo(const BancoModalidade& b, const std::string& codigo);
+// Whether code is one of the comma-separated codes of lista.
+bool CodigoNaLista(const std::string& codigo, const char* lista);
+
+// What a new modality of a list-driven bank (41, 422, 637, 756) clears and presets when its
+// code changes; `anterior` is the code handled last, `chaveDadosBancarios` whether Banrisul's
+// PIX key kind is "Dados Bancários".
+struct ResetModalidade {
+    std::vector<std::pair<std::string, std::string>> antes;   // set first, then cleared as the group says
+    std::vector<std::string> limpa;
+    std::vector<std::pair<std::string, std::string>> poe;
+    std::vector<std::pair<std::string, std::string>> poeSeVazio;
+    bool limpaTipoCodBar = false;   // and the bank and type labels
+    bool limpaEntrada = false;      // the bar-code entry and the field grid
+    bool chaveDoFornecedor = false; // an empty PIX key and kind from the supplier
+    bool guardaCodigo = true;       // the code becomes the one handled last
+};
+ResetModalidade ResetCamposLista(long long banco, const std::string& codigo, const std::string& anterior,
+                                 bool chaveDadosBancarios);
+
+// What choosing a form of payment of a fixed-list bank (not Banco do Brasil) presets and
+// clears: the bank's defaults of a new modality first, then the form's own effects.
+struct EfeitosForma {
+    std::vector<std::string> limpa;
+    std::vector<std::pair<std::string, std::string>> poe;
+};
+EfeitosForma EfeitosFormaLancamento(long long banco, const std::string& codigo, bool nova, bool fgts);
+
+// The label of a tax's period (EXERCICIO) and how many characters it takes (0: no limit);
+// an empty caption for a code that has no period.
+struct RotuloExercicio {
+    std::string texto;
+    int tamanho = 0;
+};
+RotuloExercicio ExercicioDaModalidade(long long banco, const std::string& codigo);
+
+// The fixed list of GPS payment codes with their document type (Unibanco tax page) and
+// of the CitiBank branches, as one-row selects from DUAL joined by UNION ALL.
+std::vector<std::string> SqlTipoDocUnb();
+std::vector<std::string> SqlFilialCitiBank();
+
+} // namespace pagar

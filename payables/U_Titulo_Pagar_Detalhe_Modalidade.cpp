@@ -1,0 +1,1340 @@
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "payables/ChavePix.h"
+#include "payables/CodigoBarrasPagamento.h"
+#include "payables/DetalheComum.h"
+#include "payables/U_Banco.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+
+using pagar::detalhe::liga;
+using data::Value;
+
+namespace {
+
+bool vazio(const std::string& s) { return rtl::trim(s).empty(); }
+
+// The reader's settings over the port's defaults; a value not accepted keeps the default.
+files::SerialSettings leConfiguracao(const data::Query& q, files::SerialSettings s) {
+    s.port = q.fieldByName("PORTA_LEITOR").asString().empty() ? s.port : q.fieldByName("PORTA_LEITOR").asString();
+    int bps = q.fieldByName("BITS_SEGUNDOS_LEITOR").isNull() ? 0 : int(q.fieldByName("BITS_SEGUNDOS_LEITOR").asInteger());
+    for (int v : {2400, 4800, 9600, 14400, 19200, 38400})
+        if (bps == v) s.baudRate = v;
+    int dados = q.fieldByName("BITS_DADOS_LEITOR").isNull() ? 0 : int(q.fieldByName("BITS_DADOS_LEITOR").asInteger());
+    if (dados >= 5 && dados <= 8) s.dataBits = dados;
+    double parada = q.fieldByName("BITS_PARADA_LEITOR").isNull() ? 0 : q.fieldByName("BITS_PARADA_LEITOR").asFloat();
+    s.stopBits = parada == 1 ? files::StopBits::One : parada == 1.5 ? files::StopBits::OneAndHalf : files::StopBits::Two;
+    std::string p = q.fieldByName("PARIDADE_LEITOR").asString();
+    s.parity = p == "Nenhum" ? files::Parity::None
+             : p == "Par"    ? files::Parity::Even
+             : p == "Ímpar"  ? files::Parity::Odd
+             : p == "Marca"  ? files::Parity::Mark
+                             : files::Parity::Space;
+    std::string f = q.fieldByName("CONTROLE_FLUXO_LEITOR").asString();
+    if (f == "Nenhum") s.flowControl = files::FlowControl::None;
+    else if (f == "Hardware") s.flowControl = files::FlowControl::Hardware;
+    else if (f == "Software") s.flowControl = files::FlowControl::Software;
+    return s;
+}
+
+} // namespace
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Component* owner,
+                                                                       TF_Titulo_Pagar_Detalhe& editor)
+    : JanelaModalidadeTituloPagar(owner), editor_(editor) {
+    setName("F_Titulo_Pagar_Detalhe_Modalidade");
+    setCaption("Modalidade de Pagamento");
+    data::DataSource* ds = editor.DS_Titulo_Modalidade;
+    B_AtualizaCadForn = create<ui::Button>("B_AtualizaCadForn", ToolBar1, "&Atualizar Fornecedor");
+    B_AtualizaCadForn->setKind(ui::ButtonKind::Tool);
+    B_AtualizaCadForn->setWidth(150);
+    B_AtualizaCadForn->setHint("Atualizar dados de conta corrente no cadastro do fornecedor");
+    B_Leitor = create<ui::Button>("B_Leitor", ToolBar1, "&Leitor");
+    B_Leitor->setKind(ui::ButtonKind::Tool);
+    B_Leitor->setHint("Possibilita configurar o Dispositivo Óptico (Leitor CodBar)");
+    Panel1 = create<ui::Panel>("Panel1", this);
+    Panel1->setAlign(ui::Align::Top);
+    create<ui::Label>("Label1", Panel1, "Banco");
+    DBEdit2 = liga(create<ui::DbEdit>("DBEdit2", Panel1), ds, "CODIGO_BANCO_MODALIDADE");
+    SpeedButton6 = create<ui::Button>("SpeedButton6", Panel1, "...");
+    SpeedButton6->setKind(ui::ButtonKind::Speed);
+    SpeedButton6->setHint("Pesquisa Banco");
+    SpeedButton7 = create<ui::Button>("SpeedButton7", Panel1, "+");
+    SpeedButton7->setKind(ui::ButtonKind::Speed);
+    SpeedButton7->setHint("Cadastrar Bancos");
+    DBText1 = liga(create<ui::DbLabel>("DBText1", Panel1), ds, "BANCO_MODALIDADE");
+    create<ui::Label>("LabelValor", Panel1, "Valor");
+    liga(create<ui::DbEdit>("DBEdit1", Panel1), ds, "VALOR");
+    PageControl1 = create<ui::PageControl>("PageControl1", this);
+    PageControl1->setAlign(ui::Align::Client);
+
+    Q_Grid = create<data::Query>("Q_Grid", "Data_Base");
+    Q_Grid->setCachedUpdates(true);
+    DS_Grid = create<data::DataSource>("DS_Grid", Q_Grid);
+    auto lista = [this](const char* nome, std::initializer_list<std::string> sql) {
+        auto* q = create<data::Query>(nome, "Data_Base");
+        q->sql = sql;
+        return q;
+    };
+    Q_ModalidadePagFor = lista("Q_ModalidadePagFor",
+                               {"/*PRG #6018 */ SELECT modalidade_pagamento, descricao_modalidade, codigo_banco, tipo,",
+                                "       eviar_observacao FROM kaldo_fin.v_descricao_modalidade_pagto",
+                                " WHERE codigo_banco = :codigo_banco ORDER BY descricao_modalidade"});
+    DS_ModalidadePagFor = create<data::DataSource>("DS_ModalidadePagFor", Q_ModalidadePagFor);
+    Q_FinalidadeDocPagto = lista("Q_FinalidadeDocPagto",
+                                 {"/*PRG #6018 */ SELECT finalidade_doc, descricao_finalidade_doc, codigo_banco",
+                                  "  FROM kaldo_fin.v_finalidade_doc_pagto WHERE codigo_banco = :codigo_banco"});
+    Q_CompTipoServicoPagto = lista("Q_CompTipoServicoPagto",
+                                   {"/*PRG #6018 */ SELECT comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco",
+                                    "  FROM kaldo_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :codigo_banco"});
+    Q_FinalidadeTedPagto = lista("Q_FinalidadeTedPagto",
+                                 {"/*PRG #6018 */ SELECT finalidade_ted, descricao_finalidade_ted, codigo_banco",
+                                  "  FROM kaldo_fin.v_finalidade_ted_pagto WHERE codigo_banco = :codigo_banco"});
+    Q_EmpresaLocal = lista("Q_EmpresaLocal", {"/*PRG #6018 */ SELECT CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM KALDO_FIS.EMPRESA",
+                                              " WHERE CODIGO_EMPRESA = :codigo_empresa"});
+    Q_ParametroPerifericos =
+        lista("Q_ParametroPerifericos",
+              {"/*PRG #6018 */ SELECT porta_leitor, bits_segundos_leitor, bits_dados_leitor, Bits_Parada_leitor,",
+               "       Paridade_leitor, Controle_Fluxo_leitor FROM KALDO_PCP.parametro_balanca",
+               " WHERE codigo_empresa = :codigo_empresa AND estacao = :estacao"});
+    for (const auto& b : pagar::BancosModalidade()) CriaAba(b);
+
+    auto* timer = create<ui::Timer>("ComDataPacketLeitor");
+    timer->setInterval(100);
+    timer->onTimer = [this] {
+        if (ComPortLeitor.connected()) ComPortLeitor.poll();
+    };
+    ComPortLeitor.onPacket = [this](const std::string& p) { ComDataPacketLeitorPacket(p); };
+
+    DBEdit2->onExit = [this] { DBEdit2Exit(); };
+    DBEdit2->onKeyDown = [this](int& k, ui::ShiftState) {
+        if (k != ui::key::F3) return;
+        k = 0;
+        SpeedButton6->click();
+    };
+    SpeedButton6->onClick = [this] { SpeedButton6Click(); };
+    SpeedButton7->onClick = [this] { SpeedButton7Click(); };
+    B_Grava->onClick = [this] { B_GravaClick(); };
+    B_AtualizaCadForn->onClick = [this] { B_AtualizaCadFornClick(); };
+    B_Leitor->onClick = [this] { B_LeitorClick(); };
+    onShow = [this] { FormShow(); };
+    FormCreate();
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() { ComPortLeitor.close(); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate() {
+    SQL_TipoDocUnb = pagar::SqlTipoDocUnb();
+    SQL_FilialCitiBank = pagar::SqlFilialCitiBank();
+    SQL_Boleto = "SELECT :DESCRICAO_CAMPO_N DESCRICAO_CAMPO, :VALOR_CAMPO_N VALOR_CAMPO, :NOME_CAMPO_N NOME_CAMPO FROM DUAL";
+}
+
+// Tabs ------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& def) {
+    auto a = std::make_unique<AbaBanco>();
+    AbaBanco& r = *a;
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    std::string s = def.sufixo;
+    r.def = &def;
+    r.aba = create<ui::TabSheet>(def.aba, PageControl1, def.titulo);
+    r.aba->setTabVisible(false);
+    auto* topo = create<ui::Panel>("pnlTopo" + s, r.aba);
+    topo->setAlign(ui::Align::Top);
+    create<ui::Label>("lblFormaLancamento" + s, topo, "Forma de Lançamento");
+    if (!def.formas.empty()) {
+        r.seletorFixo = liga(create<ui::DbComboBox>(def.seletor, topo), ds, "DESCRICAO_MODALIDADE");
+        r.seletorFixo->style = ui::ComboStyle::DropDownList;
+        std::vector<std::string> itens;
+        for (const auto& f : def.formas) itens.push_back(f.texto);
+        r.seletorFixo->setItems(itens);
+        r.seletorFixo->onChange = [this, &r] { FormaLancamentoChange(r); };
+    } else {
+        r.seletorLista = liga(create<ui::DbLookupCombo>(def.seletor, topo), ds, "MODALIDADE_PAGAMENTO");
+        r.seletorLista->listSource = DS_ModalidadePagFor;
+        r.seletorLista->keyField = "MODALIDADE_PAGAMENTO";
+        r.seletorLista->listField = "DESCRICAO_MODALIDADE";
+        r.seletorLista->onCloseUp = [this, &r] { FormaLancamentoChange(r); };
+    }
+    r.favorecido = create<ui::Panel>("pnlFavorecido" + s, r.aba);
+    r.favorecido->setAlign(ui::Align::Top);
+    create<ui::Label>("lblFavorecido" + s, r.favorecido, "Favorecido");
+    liga(create<ui::DbEdit>("dbeFavorecido" + s, r.favorecido), ds, "RAZAO_SOCIAL_FAVORECIDO");
+    auto* pessoa = liga(create<ui::DbRadioGroup>("rgTipoPessoa" + s, r.favorecido), ds, "TIPO_PESSOA_FAVORECIDO");
+    pessoa->setItems({"Física", "Jurídica"});
+    pessoa->values = {"F", "J"};
+    pessoa->columns = 2;
+    r.dadosFavorecido = create<ui::Panel>("pnlDadosFavorecido" + s, r.aba);
+    r.dadosFavorecido->setAlign(ui::Align::Top);
+    create<ui::Label>("lblCnpjCpf" + s, r.dadosFavorecido, "CNPJ/CPF");
+    liga(create<ui::DbEdit>("dbeCnpjCpf" + s, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
+    r.paginas = create<ui::PageControl>(def.paginas, r.aba);
+    r.paginas->setAlign(ui::Align::Client);
+    for (const auto& p : def.pagina) {
+        auto* t = create<ui::TabSheet>(p.nome, r.paginas, p.titulo);
+        r.pagina.push_back(t);
+        std::string titulo = p.titulo;
+        if (titulo == "Liquidação de Títulos em Carteira de Cobrança" || titulo == "Título de Terceiro" ||
+            titulo == "Liquidação de cobrança" || titulo == "Rastreamento de Títulos (DDA)" ||
+            std::string(p.nome) == "TabSheet2")
+            CriaPaginaBoleto(r, t);
+        else if (titulo == "Contas e Tributos com Código de Barras") CriaPaginaConta(r, t);
+        else if (titulo == "Tributo" || titulo == "Ipva") CriaPaginaTributo(r, t);
+        else if (titulo == "Pix") CriaPix(r, t);
+        else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(t);
+        else if (!r.bancoFornecedor) CriaPaginaCredito(r, t);
+    }
+    if (def.banco == 41 && !r.pagina.empty()) CriaPix(r, r.pagina[0]);
+    abas_.push_back(std::move(a));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabSheet* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    std::string s = a.def->sufixo;
+    create<ui::Label>("lblBancoForn" + s, p, "Banco");
+    a.bancoFornecedor = liga(create<ui::DbEdit>("dbeCodBancoForn" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
+    liga(create<ui::DbLabel>("dbtBancoCredito" + s, p), ds, "BANCO_CREDITO");
+    create<ui::Label>("lblAgencia" + s, p, "Agência");
+    liga(create<ui::DbEdit>("dbeAgencia" + s, p), ds, "CODIGO_AGENCIA_FORNECEDOR");
+    liga(create<ui::DbEdit>("dbeDigitoAgencia" + s, p), ds, "DIGITO_AGENCIA_FORNECEDOR");
+    create<ui::Label>("lblConta" + s, p, "Conta Corrente");
+    liga(create<ui::DbEdit>("dbeConta" + s, p), ds, "CONTA_CORRENTE_FORNECEDOR");
+    liga(create<ui::DbEdit>("dbeDigitoConta" + s, p), ds, "DIGITO_CONTA_FORNECEDOR");
+    a.bancoFornecedor->onExit = [this, &a] { BancoFornecedorExit(a); };
+    if (a.def->banco == 399) CriaCodigoInss(a, p);
+    if (a.def->banco == 745) {
+        auto* painel = create<ui::Panel>("pnlFilialCCCtb", p);
+        create<ui::Label>("lblFilial", painel, "Filial");
+        auto* filial = liga(create<ui::DbEdit>("dbeFilialCitiBank", painel), ds, "CODIGO_FILIAL");
+        auto* psq = create<ui::Button>("psqFilialCitiBank", painel, "...");
+        auto* rotulo = create<ui::Label>("lblFilialCitiBank", painel, "");
+        psq->onClick = [this, filial, rotulo] {
+            PesquisaLista(SQL_FilialCitiBank, 1, "CODIGO_FILIAL", filial);
+            FilialCitiBankExit(rotulo);
+        };
+        filial->onExit = [this, rotulo] { FilialCitiBankExit(rotulo); };
+        filial->onKeyDown = [psq](int& k, ui::ShiftState) {
+            if (k != ui::key::F3) return;
+            k = 0;
+            psq->click();
+        };
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSheet* p) {
+    if (a.codBarra) return;
+    a.paginaBoleto = int(a.pagina.size()) - 1;
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    std::string s = a.def->sufixo;
+    create<ui::Label>("lblBancoBoleto" + s, p, "Banco do Fornecedor");
+    a.bancoBoleto = liga(create<ui::DbEdit>("edtBancoBoleto" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
+    a.nomeBancoBoleto = create<ui::Label>("LblBancoForn" + s, p, "");
+    create<ui::Label>("lblTipoCodBar" + s, p, "Tipo CodBar");
+    a.tipoCodBar = liga(create<ui::DbEdit>("edtTipoCodBar" + s, p), ds, "ID_TIPO_CODBAR");
+    a.descricaoTipoCodBar = create<ui::Label>("LblTipoCodigoBarra" + s, p, "");
+    a.tipoLeiaute = create<ui::RadioGroup>(a.def->tipoLeiaute, p);
+    a.tipoLeiaute->setCaption(" Tipo Lay-Out ");
+    a.tipoLeiaute->setItems({"Código de Barra", "Linha Digitável"});
+    a.tipoLeiaute->setItemIndex(0);
+    a.rotuloCodBarra = create<ui::Label>(a.def->rotuloCodBarra, p, "Código de Barra");
+    a.codBarra = create<ui::Edit>(a.def->codBarra, p);
+    a.codBarra->setMaxLength(48);
+    a.grade = create<ui::Grid>("grdCampoBoleto" + s, p);
+    a.grade->setDataSource(DS_Grid);
+    a.grade->setReadOnly(true);
+    a.grade->addColumn("DESCRICAO_CAMPO", "Campo")->width = 200;
+    a.grade->addColumn("VALOR_CAMPO", "Valor")->width = 220;
+    create<ui::Label>("lblCampoBoleto" + s, p, "Valor do Campo");
+    a.valorCampo = liga(create<ui::DbEdit>("dbeCampoBoleto" + s, p), DS_Grid, "VALOR_CAMPO");
+    a.codBarra->onExit = [this, &a] { CodBarraExit(a); };
+    a.codBarra->onKeyDown = [this, &a](int& k, ui::ShiftState) { CodBarraKeyDown(a, k); };
+    a.tipoLeiaute->onClick = [this, &a] { TipoLeiauteClick(a); };
+    a.bancoBoleto->onExit = [this, &a] { BancoBoletoExit(a); };
+    a.tipoCodBar->onExit = [this, &a] { TipoCodBarExit(a); };
+    a.valorCampo->onExit = [this] { SetaValorCampoBoleto(0); };
+    if (a.def->banco == 237)
+        create<ui::Button>("SpeedButton1", p, "Limpa")->onClick = [&a] {
+            a.codBarra->setText("");
+            if (a.codBarra->canFocus()) a.codBarra->setFocus();
+        };
+    if (a.def->banco == 1 || a.def->banco == 356) CriaFgts(a, p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabSheet* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    std::string s = a.def->sufixo;
+    a.tipoLeiauteConta = create<ui::RadioGroup>("RdGTipoLayoutTributos" + s, p);
+    a.tipoLeiauteConta->setCaption(" Tipo Lay-Out ");
+    a.tipoLeiauteConta->setItems({"Código de Barra", "Linha Digitável"});
+    a.tipoLeiauteConta->setItemIndex(0);
+    create<ui::Label>("lblCodBarraConta" + s, p, "Código de Barra");
+    a.codBarraConta = liga(create<ui::DbEdit>("EdtCodBarra" + s + "CtaTriComCodigoBarra", p), ds, "CODIGO_BARRA_BOLETO");
+    create<ui::Label>("lblLinhaConta" + s, p, "Linha Digitável");
+    for (int i = 0; i < 4; ++i) {
+        std::string bloco = "LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1);
+        a.blocos[i] = create<ui::DbEdit>("EdtLinDig" + std::to_string(i + 1) + s + "CtaTriComCodigoBarra", p);
+        a.blocos[i]->setDataSource(ds);
+        a.blocos[i]->setDataField(bloco);
+        a.blocos[i]->setMaxLength(12);
+        a.blocos[i]->onExit = [this, &a, i] { BlocoLinhaExit(a, i); };
+    }
+    create<ui::Label>("lblVencimentoConta" + s, p, "Vencimento");
+    a.vencimentoConta = liga(create<ui::DbDateEdit>("EdtDataVencimento" + s + "CtaTriComCodigoBarra", p), ds,
+                             "DATA_VENCIMENTO_BOLETO");
+    a.codBarraConta->onExit = [this, &a] { CodBarraContaExit(a); };
+    a.tipoLeiauteConta->onClick = [&a] {
+        bool linha = a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel;
+        a.codBarraConta->setReadOnly(linha);
+        for (auto* b : a.blocos) b->setReadOnly(!linha);
+    };
+    a.tipoLeiauteConta->onClick();
+    // clear buttons of the bar code and of the four blocks
+    struct Limpa {
+        long long banco;
+        const char *codigo, *blocos;
+    };
+    static constexpr Limpa kLimpa[] = {{756, "SpeedButton30", "SpeedButton32"},
+                                       {637, "btnCodBarraSofisaCtaTriComCodigoBarra", "btnSofisaCodBrrasLimpaLinhaDigitavel"},
+                                       {41, "SpeedButton39", "btnBanrisulCodBrrasLimpaLinhaDigitavel"},
+                                       {237, "SpeedButton27", "SpeedButton13"},
+                                       {33, "SpeedButton24", "SpeedButton28"}};
+    for (const Limpa& l : kLimpa) {
+        if (l.banco != a.def->banco) continue;
+        create<ui::Button>(l.codigo, p, "Limpa")->onClick = [this, &a] {
+            a.codBarraConta->setText("");
+            if (editando()) campo("CODIGO_BARRA_BOLETO").clear();
+            if (a.codBarraConta->canFocus()) a.codBarraConta->setFocus();
+        };
+        create<ui::Button>(l.blocos, p, "Limpa Linha")->onClick = [this, &a] {
+            for (auto* b : a.blocos) b->setText("");
+            if (editando()) campo("LINHA_DIGITAVEL_BOLETO").clear();
+        };
+    }
+    CriaFgts(a, p);
+}
+
+// The "Pagamento de FGTS" box of a bank: a new FGTS payment takes contributor type 2.
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaFgts(AbaBanco& a, ui::Control* p) {
+    static constexpr std::pair<long long, const char*> kFgts[] = {
+        {756, "CkBPgtoFGTSSicoob"}, {637, "cxDBCheckBox1"}, {41, "cxDBCheckBox2"}, {356, "ckPagFGTSReal"}, {1, "ckPagFGTSBB"}};
+    for (auto [banco, nome] : kFgts) {
+        if (banco != a.def->banco || a.fgts) continue;
+        a.fgts = liga(create<ui::DbCheckBox>(nome, p), editor_.DS_Titulo_Modalidade, "PAGAMENTO_FGTS");
+        a.fgts->setCaption("Pagamento de FGTS");
+        a.fgts->valueChecked = "1";
+        a.fgts->valueUnchecked = "0";
+        a.fgts->onClick = [this] {
+            if (!editando()) return;
+            if (MainTable->state() == data::DatasetState::Insert && texto("PAGAMENTO_FGTS") == "1")
+                campo("TIPO_CONTRIBUINTE").setString("2");
+            AjustaTelaModalidade();
+        };
+    }
+}
+
+// Bradesco PAGFOR's DOC page: same or other holder, the purpose and the account type.
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
+    tipo->setCaption("Tipo DOC/TED");
+    tipo->setItems({"C (Outra Titularidade)", "D (Mesma Titularidade)"});
+    tipo->values = {"C", "D"};
+    auto* completa = liga(create<ui::DbRadioGroup>("AdrockRadioGroup3", p), ds, "FINALIDADE_DOC");
+    completa->setCaption("Finalidade");
+    completa->setItems({"Crédito em Conta Corrente", "Pagamento de Aluguel/Condomínios", "Pagamento de Duplicatas/Títulos",
+                        "Pagamento de Dividendos", "Pagamento de Mensalidades Escolares", "Pagamento de Salários",
+                        "Pagamento de Fornec/Honor.", "Operações de Câmbio/Fundos/Bolsa Valores",
+                        "Repasse Arrec./Pagto Tributos", "Transferência Internac. em Reais", "DOC/TED para Poupança",
+                        "DOC/TED para Depósito Judicial", "Pensão Alimentícia", "Restituição de Imposto de Renda", "Outros"});
+    completa->values = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "99"};
+    auto* curta = liga(create<ui::DbRadioGroup>("AdrockRadioGroup4", p), ds, "FINALIDADE_DOC");
+    curta->setCaption("Finalidade");
+    curta->setItems({"Crédito em Conta Corrente", "DOC para Depósito Judicial"});
+    curta->values = {"1", "12"};
+    curta->setVisible(false);
+    auto* conta = liga(create<ui::DbRadioGroup>("AdrockDBRadioGroup1", p), ds, "TIPO_CONTA");
+    conta->setCaption("Tipo Conta");
+    conta->setItems({"Conta Corrente Individual", "Conta Poupança Individual",
+                     "Cota Depósito judicial/Dep. consignação Individual", "Conta Corrente Conjunta",
+                     "Conta Poupança Conjunta", "Conta depósito judicial/Dep. consignação conjunta"});
+    conta->values = {"01", "02", "03", "11", "12", "13"};
+    tipo->onClick = [tipo, completa, curta] {
+        bool mesma = tipo->value() == "D";
+        curta->setVisible(mesma);
+        completa->setVisible(!mesma);
+    };
+    tipo->onExit = [this, completa, curta] {
+        if (!editando() || !vazio(texto("FINALIDADE_DOC"))) return;
+        campo("FINALIDADE_DOC").setString("1");
+        ui::Control* lista = curta->visible() ? static_cast<ui::Control*>(curta) : completa;
+        if (lista->canFocus()) lista->setFocus();
+    };
+    completa->onExit = [this, conta] {
+        std::string t = texto("TIPO_CONTA");
+        if (!editando() || !(t.empty() || t == "1" || t == "2")) return;
+        campo("TIPO_CONTA").setString("01");
+        if (conta->canFocus()) conta->setFocus();
+    };
+}
+
+namespace {
+
+// The INSS payment-code controls of the tax pages: edit, lookup button, description.
+struct CodigoInss {
+    long long banco;
+    const char *edit, *botao, *descricao;
+};
+constexpr CodigoInss kCodigosInss[] = {
+    {341, "dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", "lblCodigoPagamentoItau"},
+    {237, "dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco", "DBText22"},
+    {756, "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25"},
+    {637, "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+    {41, "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
+    {399, "DBEdit11", "SpeedButton9", "DBText4"},
+};
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaCodigoInss(AbaBanco& a, ui::Control* p) {
+    if (a.codigoInss) return;
+    for (const CodigoInss& c : kCodigosInss) {
+        if (c.banco != a.def->banco) continue;
+        data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+        create<ui::Label>(std::string("lbl") + c.edit, p, "Código Pagamento INSS");
+        a.codigoInss = liga(create<ui::DbEdit>(c.edit, p), ds, "CODIGO_PARAMETRO_PAG_INSS");
+        auto* b = create<ui::Button>(c.botao, p, "...");
+        b->setKind(ui::ButtonKind::Speed);
+        liga(create<ui::DbLabel>(c.descricao, p), ds, "DESCRICAO_PARAMETRO_PAG_INSS");
+        bool hsbc = a.def->banco == 399;
+        ui::DbEdit* e = a.codigoInss;
+        e->onExit = [this, hsbc] { CodigoInssExit(hsbc); };
+        e->onKeyDown = [b, hsbc](int& k, ui::ShiftState) {
+            if (k != ui::key::F3 || (!hsbc && (!b->enabled() || !b->visible()))) return;
+            k = 0;
+            b->click();
+        };
+        b->onClick = [this, e, hsbc] {
+            if (e->canFocus()) e->setFocus();
+            F_PesquisaGlobal->Query->sql = {
+                "/*PRG #6018 */ SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 250) \"Descrição\"",
+                "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
+            F_PesquisaGlobal->ResultField = 1;
+            F_PesquisaGlobal->WordSearch = true;
+            Value v = F_PesquisaGlobal->Open();
+            if (v.isNull()) return;
+            if (!editando()) MainTable->edit();
+            campo("CODIGO_PARAMETRO_PAG_INSS").setValue(v);
+            CodigoInssExit(hsbc);
+        };
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoInssExit(bool silencioso) {
+    if (!editando()) return;
+    const data::Field& f = campo("CODIGO_PARAMETRO_PAG_INSS");
+    if (f.isNull() || vazio(f.asString()) || f.asFloat() == 0) return;
+    std::unique_ptr<data::Query> q;
+    try {
+        q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO",
+                                   "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = :codigo"},
+                                  {{"codigo", Value(static_cast<long long>(f.asFloat()))}});
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!q->isEmpty()) {
+        campo("ID_PARAMETRO_PAGAMENTO_INSS").setValue(q->field(0).value());
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").setString(q->field(1).asString().substr(0, 250));
+    } else if (silencioso) {
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").clear();
+    } else {
+        ui::messageDlg("Atenção! \rCódigo de Pagamento não localizado!", ui::MsgType::Error, ui::Buttons_OK);
+        campo("ID_PARAMETRO_PAGAMENTO_INSS").clear();
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").clear();
+    }
+}
+
+// A fixed list of the window (GPS codes, CitiBank branches) in the lookup; column `coluna` goes to `destino`.
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaLista(const std::vector<std::string>& sql, int coluna,
+                                                       const char* destino, ui::Control* edit) {
+    if (edit->canFocus()) edit->setFocus();
+    F_PesquisaGlobal->Query->sql = sql;
+    F_PesquisaGlobal->ResultField = coluna;
+    F_PesquisaGlobal->WordSearch = false;
+    Value v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return;
+    if (!editando()) MainTable->edit();
+    campo(destino).setString(data::valueAsString(v));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FilialCitiBankExit(ui::Label* rotulo) {
+    if (!MainTable || !MainTable->active() || vazio(texto("CODIGO_FILIAL"))) return rotulo->setCaption("");
+    std::vector<std::string> sql{"SELECT \"Filial\" FROM ("};
+    sql.insert(sql.end(), SQL_FilialCitiBank.begin(), SQL_FilialCitiBank.end());
+    sql.push_back(") WHERE \"Código\" = :codigo");
+    auto q = std::make_unique<data::Query>("Data_Base");
+    q->sql = sql;
+    q->paramByName("codigo").setString(texto("CODIGO_FILIAL"));
+    q->open();
+    rotulo->setCaption(q->isEmpty() ? "" : q->field(0).asString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabSheet* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    std::string s = a.def->sufixo + std::string(p->name());
+    if (std::string(p->caption()) == "Tributo") CriaCodigoInss(a, p);
+    if (a.def->banco == 409 && std::string(p->caption()) == "Tributo") {
+        // the GPS code and the document type it asks for, from the window's fixed list
+        create<ui::Label>("lblCodReceitaUnb", p, "Código Pagamento GPS");
+        auto* receita = liga(create<ui::DbEdit>("dbeCodReceitaUnb", p), ds, "CODIGO_RECEITA_TRIBUTO");
+        auto* psqReceita = create<ui::Button>("psqCodPagGPSUnb", p, "...");
+        create<ui::Label>("lblTipoDocUnb", p, "Tipo Documento");
+        auto* tipo = liga(create<ui::DbEdit>("dbeTipoDocUnb", p), ds, "TIPO_DOCUMENTO");
+        auto* psqTipo = create<ui::Button>("psqTipoDocUnb", p, "...");
+        psqReceita->onClick = [this, receita] { PesquisaLista(SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO", receita); };
+        psqTipo->onClick = [this, tipo] { PesquisaLista(SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO", tipo); };
+        for (auto [e, b] : {std::pair{receita, psqReceita}, std::pair{tipo, psqTipo}})
+            e->onKeyDown = [b = b](int& k, ui::ShiftState) {
+                if (k != ui::key::F3 || !b->visible()) return;
+                k = 0;
+                b->click();
+            };
+        return;
+    }
+    for (auto [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CODIGO_RECEITA_TRIBUTO", "Código Receita"},
+             {"NUMERO_REFERENCIA_TRIBUTO", "Número Referência"},
+             {"EXERCICIO", "Exercício (MMAAAA)"},
+             {"ID_CONTRIBUINTE", "Contribuinte"},
+             {"VALOR_OUTRAS_ENTIDADES", "Valor Outras Entidades"}}) {
+        create<ui::Label>(std::string("lbl") + campo + s, p, rotulo);
+        liga(create<ui::DbEdit>(std::string("dbe") + campo + s, p), ds, campo);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    std::string s = a.def->sufixo;
+    // the names of the PIX fields of each bank
+    std::string tipo = "cxTipoChave", chave = "memoChave", qr = "DBM_pix_qrcode" + s;
+    if (s == "Bradesco") tipo = "cxDBRG_tipo_chave_pix", chave = "DBM_chave_pix", qr = "DBM_pix_qrcode";
+    if (s == "Banrisul") tipo = "ckb_Banrisul_tipo_chave_pix", chave = "edt_Banrisul_chave_pix";
+    if (s == "Sofisa") tipo = "ckb_Sofisa_tipo_chave_pix", chave = "edt_Sofisa_chave_pix";
+    a.tipoChave = liga(create<ui::DbRadioGroup>(tipo, p), ds, "TIPO_CHAVE");
+    a.tipoChave->setCaption("Tipo PIX");
+    std::vector<std::string> itens{"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória"};
+    std::vector<std::string> valores{"01", "02", "03", "04"};
+    if (s == "Banrisul") {
+        itens.push_back("Dados Bancários");
+        valores.push_back("05");
+    }
+    a.tipoChave->setItems(itens);
+    a.tipoChave->values = valores;
+    a.tipoChave->columns = int(itens.size());
+    create<ui::Label>("lblChavePix" + s, p, "Chave PIX");
+    a.chave = liga(create<ui::DbMemo>(chave, p), ds, "CHAVE_PIX");
+    a.chave->wantReturns = false;
+    a.chave->setMaxLength(100);
+    if (s != "Banrisul") {
+        create<ui::Label>("lblQrCode" + s, p, "PIX Copia e Cola");
+        a.qrCode = liga(create<ui::DbMemo>(qr, p), ds, "PIX_QRCODE");
+    }
+    a.chave->onKeyPress = [this, &a](char32_t& k) { ChaveKeyPress(a, k); };
+    a.chave->onExit = [this, &a] { ChaveExit(a); };
+}
+
+// Record helpers -----------------------------------------------------------------------
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::editando() const {
+    return MainTable && (MainTable->state() == data::DatasetState::Edit || MainTable->state() == data::DatasetState::Insert);
+}
+
+data::Field& TF_Titulo_Pagar_Detalhe_Modalidade::campo(const char* nome) const {
+    return (MainTable ? *MainTable : *editor_.Q_Titulo_Modalidade).fieldByName(nome);
+}
+
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::texto(const char* nome) const { return campo(nome).asString(); }
+
+long long TF_Titulo_Pagar_Detalhe_Modalidade::bancoModalidade() const {
+    const data::Field& f = campo("CODIGO_BANCO_MODALIDADE");
+    return f.isNull() ? 0 : f.asInteger();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::limpa(std::initializer_list<const char*> colunas) {
+    if (!editando()) return;
+    for (const char* c : colunas)
+        if (!campo(c).isNull()) campo(c).clear();
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::AbaBanco* TF_Titulo_Pagar_Detalhe_Modalidade::abaAtual() {
+    if (!MainTable || !MainTable->active()) return nullptr;
+    const pagar::BancoModalidade* b = pagar::BancoDaModalidade(bancoModalidade(), leiaute_pagfor);
+    for (auto& a : abas_)
+        if (a->def == b) return a.get();
+    return nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSemMensagem(const std::function<void()>& passo) {
+    try {
+        passo();
+    } catch (const rtl::Abort&) {
+    } catch (const std::exception&) {
+    }
+}
+
+// Show ---------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
+    FirstTabField = DBEdit2;
+    MainTable = editor_.Q_Titulo_Modalidade;
+    TF_Titulo_Pagar& lista = editor_.Lista();
+    B_Novo->setEnabled(B_Novo->enabled() && lista.utiliza_devolucao == 0);
+    if (MainTable->state() == data::DatasetState::Edit) leiaute_pagfor = texto("LEIAUTE_PAGFOR");
+    else if (MainTable->state() == data::DatasetState::Insert) leiaute_pagfor.clear();
+    MostraTabBanco();
+    if (editando() && bancoModalidade() == 1) {
+        AplicaFormaLancamentoBB();
+        AjustaTelaModalidade();
+    }
+    TF_DetailGrid2::FormShow();
+    Q_Grid->close();
+    for (auto& a : abas_) {
+        if (a->codBarra) a->codBarra->setText("");
+        if (a->tipoLeiaute) a->tipoLeiaute->setItemIndex(0);
+        if (a->tipoLeiauteConta) a->tipoLeiauteConta->setItemIndex(0);
+    }
+    data::Query& titulo = *lista.Q_TituloPagar;
+    long long favorecido = titulo.fieldByName("CODIGO_FAVORECIDO").isNull() ? 0 : titulo.fieldByName("CODIGO_FAVORECIDO").asInteger();
+    if (MainTable->state() == data::DatasetState::Insert) {
+        // the supplier's account, column by column
+        Value fornecedor = titulo.fieldByName("CODIGO_FORNECEDOR").value();
+        for (auto [coluna, origem] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO"},
+                 {"CONTA_CORRENTE_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR"},
+                 {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_CORRENTE"},
+                 {"CODIGO_AGENCIA_FORNECEDOR", "CODIGO_AGENCIA"},
+                 {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA"}})
+            ExecutaSemMensagem([&] {
+                if (!vazio(texto(coluna))) return;
+                Value v = U_KALDO::RetornaCampo("KALDO_MAT.Fornecedor", origem, "Codigo_Fornecedor", "", fornecedor);
+                if (!v.isNull()) campo(coluna).setString(data::valueAsString(v));
+            });
+    } else if (MainTable->state() == data::DatasetState::Edit && pagar::CodigoNaLista(texto("MODALIDADE_PAGAMENTO"), "45, 47")) {
+        limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+               "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
+        if (texto("MODALIDADE_PAGAMENTO") == "45") limpa({"PIX_QRCODE"});
+        else limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    }
+    B_AtualizaCadForn->setEnabled(favorecido == 0);
+    ConfiguraLeitorCodBar();
+    bool fechada = editor_.v_nota_entrada_fechado != 0;
+    for (ui::Control* c : {static_cast<ui::Control*>(DBEdit2), static_cast<ui::Control*>(SpeedButton6),
+                           static_cast<ui::Control*>(SpeedButton7), static_cast<ui::Control*>(B_Novo),
+                           static_cast<ui::Control*>(B_Grava), static_cast<ui::Control*>(B_AtualizaCadForn),
+                           static_cast<ui::Control*>(B_Leitor)})
+        if (fechada) c->setEnabled(false);
+    PageControl1->setEnabled(!fechada);
+    if (favorecido > 0) {
+        // the title names its own favoured party: its data is shown, not typed
+        for (auto& a : abas_) {
+            for (ui::Component* c : a->aba->components()) {
+                auto* e = dynamic_cast<ui::DbEdit*>(c);
+                if (!e) continue;
+                std::string f = rtl::upper(e->dataField());
+                if (f == "CODIGO_BANCO_FORNECEDOR" || f == "CODIGO_AGENCIA_FORNECEDOR" || f == "DIGITO_AGENCIA_FORNECEDOR" ||
+                    f == "DIGITO_CONTA_FORNECEDOR" || f == "RAZAO_SOCIAL_FAVORECIDO" || f == "CONTA_CORRENTE_FORNECEDOR" ||
+                    f == "CNPJ_CPF_FAVORECIDO") {
+                    e->setReadOnly(true);
+                    e->setColor(ui::clBtnFace);
+                }
+            }
+        }
+    }
+    NovoCodBanco = campo("CODIGO_BANCO_FORNECEDOR").isNull() ? 0 : campo("CODIGO_BANCO_FORNECEDOR").asFloat();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
+    AbaBanco* atual = abaAtual();
+    for (auto& a : abas_) a->aba->setTabVisible(a.get() == atual);
+    if (atual) PageControl1->setActivePage(atual->aba);
+    V_ModalidadePagamento.clear();
+    if (!atual) return;
+    long long b = atual->def->banco;
+    if (b == 41 || b == 422 || b == 637 || b == 756) AbreListasModalidade();
+    AjustaTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidade() {
+    for (data::Query* q : {Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto}) {
+        q->close();
+        q->paramByName("codigo_banco").setValue(Value(bancoModalidade()));
+        q->open();
+    }
+}
+
+// The page of the code, reachable alone; then the favoured party's defaults.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
+    AbaBanco* a = abaAtual();
+    if (!a) return;
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) {
+        for (size_t k = 0; k < a->pagina.size(); ++k) a->pagina[k]->setTabVisible(int(k) == *i);
+        a->paginas->setActivePage(a->pagina[size_t(*i)]);
+        if (*i == a->paginaBoleto) {
+            // the names of the boleto's bank and bar-code type as stored
+            Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
+            a->nomeBancoBoleto->setCaption(banco.isNull() ? "" : data::valueAsString(U_KALDO::RetornaCampo(
+                                                                     "KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+            a->descricaoTipoCodBar->setCaption(data::valueAsString(U_KALDO::detail::valor(
+                {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo"},
+                {{"tipo", campo("ID_TIPO_CODBAR").value()}})));
+            MontaGridCamposBoleto();
+        }
+    }
+    bool tributo = false, fgts = texto("PAGAMENTO_FGTS") == "1";
+    if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) tributo = std::string(a->def->pagina[size_t(*i)].titulo) == "Tributo";
+    a->favorecido->setVisible(!tributo);
+    a->dadosFavorecido->setVisible(!tributo && !(codigo == "11" && a->def->banco == 1));
+    if (a->fgts && (a->def->banco == 1 || a->def->banco == 356)) a->fgts->setVisible(codigo == "11");
+    if (a->def->banco == 1 && codigo == "11") {
+        a->pagina[2]->setTabVisible(fgts);
+        if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
+    }
+    long long b = a->def->banco;
+    // the period of a tax as the bank writes it
+    pagar::RotuloExercicio exercicio = pagar::ExercicioDaModalidade(b, codigo);
+    for (ui::TabSheet* t : a->pagina) {
+        auto* rotulo = dynamic_cast<ui::Label*>(findComponent("lblEXERCICIO" + std::string(a->def->sufixo) + t->name()));
+        auto* edit = dynamic_cast<ui::DbEdit*>(findComponent("dbeEXERCICIO" + std::string(a->def->sufixo) + t->name()));
+        if (!rotulo || !edit || exercicio.texto.empty()) continue;
+        rotulo->setCaption(exercicio.texto);
+        edit->setMaxLength(exercicio.tamanho);
+    }
+    // which account fields a form takes
+    auto habilita = [&](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome + std::string(a->def->sufixo))))
+            pagar::detalhe::habilita({c}, sim);
+    };
+    bool semConta = pagar::CodigoNaLista(codigo, "02, 10");
+    if (b == 1 || b == 341 || b == 237 || b == 356 || b == 33) {
+        habilita("dbeConta", !semConta);
+        habilita("dbeDigitoConta", !semConta);
+        if (b != 356) {
+            habilita("dbeAgencia", !semConta);
+            habilita("dbeDigitoAgencia", !semConta);
+        }
+    }
+    if (b == 1) habilita("dbeCodBancoForn", codigo != "10");
+    if (b == 356) habilita("dbeCodBancoForn", codigo != "01");
+    if (b == 33) {
+        Value favorecido = editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FAVORECIDO").value();
+        habilita("dbeCodBancoForn", codigo != "01" && (favorecido.isNull() || data::valueAsInteger(favorecido) == 0));
+    }
+    if (b == 745)
+        if (auto* filial = dynamic_cast<ui::Control*>(findComponent("pnlFilialCCCtb"))) filial->setVisible(codigo == "073");
+    if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
+    PadroesFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
+    if (!MainTable || MainTable->state() != data::DatasetState::Insert) return;
+    AbaBanco* a = abaAtual();
+    if (!a) return;
+    data::Query& titulo = *editor_.Lista().Q_TituloPagar;
+    if (vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && a->favorecido->visible())
+        campo("RAZAO_SOCIAL_FAVORECIDO").setString(titulo.fieldByName("RAZAO_SOCIAL_FORNECEDOR").asString());
+    if (vazio(texto("CNPJ_CPF_FAVORECIDO")) && a->dadosFavorecido->visible()) {
+        campo("TIPO_PESSOA_FAVORECIDO").setString(titulo.fieldByName("TIPO_PESSOA_FORNECEDOR").asString());
+        campo("CNPJ_CPF_FAVORECIDO").setString(titulo.fieldByName("CGC_FORNECEDOR").asString());
+    }
+    long long favorecido = titulo.fieldByName("CODIGO_FAVORECIDO").isNull() ? 0 : titulo.fieldByName("CODIGO_FAVORECIDO").asInteger();
+    if (favorecido != 0) {
+        for (auto [destino, origem] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FORNECEDOR"},
+                 {"CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO"},
+                 {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"},
+                 {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
+                 {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"},
+                 {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
+                 {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"},
+                 {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}})
+            if (data::Field* f = titulo.findField(origem)) campo(destino).setString(f->asString());
+        return;
+    }
+    if (!vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && !a->favorecido->visible()) campo("RAZAO_SOCIAL_FAVORECIDO").clear();
+    if (!vazio(texto("CNPJ_CPF_FAVORECIDO")) && !a->dadosFavorecido->visible()) limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
+}
+
+// Forms of payment ---------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFormaLancamentoBB() {
+    if (bancoModalidade() != 1) return;
+    AbaBanco* a = abaAtual();
+    if (!a || !a->seletorFixo) return;
+    int item = a->seletorFixo->itemIndex();
+    if (item < 0) return;
+    bool nova = MainTable->state() == data::DatasetState::Insert;
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (nova) {
+        campo("TIPO_PESSOA_FAVORECIDO").setString("F");
+        campo("Finalidade_Doc").setString("20");
+    }
+    const char* codigo = a->def->formas[size_t(item)].codigo;
+    campo("MODALIDADE_PAGAMENTO").setString(codigo);
+    std::string c = codigo;
+    if (c == "01" || c == "02" || c == "03" || c == "04") limpa({"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"});
+    if (c == "01") campo("codigo_banco_fornecedor").setInteger(1);
+    if (c == "02") {
+        campo("CONTA_CORRENTE_FORNECEDOR").setString("");
+        campo("DIGITO_CONTA_FORNECEDOR").setString("");
+    }
+    if (c == "04") campo("Finalidade_Doc").setString("30");
+    if (c == "10")
+        limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+               "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
+    if (nova && item >= 6) campo("Finalidade_Doc").setString("98");
+    if (nova && c == "18") {
+        campo("codigo_receita_tributo").setString("6106");
+        campo("valor_receita_bruta_acumulada").setFloat(0);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(AbaBanco& a) {
+    if (!editando()) return;
+    std::string codigo;
+    if (a.seletorFixo) {
+        int i = a.seletorFixo->itemIndex();
+        if (i < 0) return;
+        codigo = a.def->formas[size_t(i)].codigo;
+    } else {
+        codigo = data::valueAsString(a.seletorLista->keyValue());
+        campo("DESCRICAO_MODALIDADE").setString(a.seletorLista->text());
+    }
+    long long banco = a.def->banco;
+    auto contas = {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                   "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+    bool nova = MainTable->state() == data::DatasetState::Insert;
+    if (banco == 33 && a.seletorFixo->itemIndex() > 0) RestauraBancoFornecedor();
+    if (banco == 1) {
+        AplicaFormaLancamentoBB();
+    } else {
+        pagar::EfeitosForma e = pagar::EfeitosFormaLancamento(banco, codigo, nova, texto("PAGAMENTO_FGTS") == "1");
+        for (const std::string& c : e.limpa)
+            if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
+        for (const auto& [c, v] : e.poe) campo(c.c_str()).setString(v);
+        campo("MODALIDADE_PAGAMENTO").setString(codigo);
+    }
+    if (banco == 33 && codigo == "01") {
+        campo("CODIGO_COMPENSACAO").setString("000");
+        if (campo("CODIGO_BANCO_FORNECEDOR").isNull() || campo("CODIGO_BANCO_FORNECEDOR").asInteger() != 33) {
+            ui::messageBox("Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar "
+                           "o pagamento!!",
+                           ".:: Somente Transferência Bancária ::.", ui::MsgType::Information, ui::Buttons_OK);
+            campo("CODIGO_BANCO_FORNECEDOR").setInteger(33);
+        }
+    }
+    if (banco == 33 && codigo == "03") campo("CODIGO_COMPENSACAO").setString("700");
+    if ((banco == 341 || banco == 237) && (codigo == "45" || codigo == "47")) {
+        for (const char* c : contas)
+            if (!campo(c).isNull()) campo(c).clear();
+        if (codigo == "47") limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+        else {
+            limpa({"PIX_QRCODE"});
+            ChaveDoFornecedor();
+        }
+        campo("FINALIDADE_DOC").setString(banco == 341 ? "20" : "01");
+    }
+    if (banco == 41 && codigo == "45") campo("CODIGO_COMPENSACAO").setString("009");
+    // Santander sends the title's electronic-payment remark only with some forms
+    if (banco == 33 && !pagar::CodigoNaLista(codigo, "01, 03, 05, 10, 20") &&
+        !vazio(editor_.Lista().Q_TituloPagar->fieldByName("OBSERVACAO_PAGFOR").asString()))
+        ui::messageDlg("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não permite o "
+                       "envio.\r\nPor Favor verificar.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+    AjustaTelaModalidade();
+}
+
+// The supplier's own bank again: the modality's stored one, else the registry's, else its entity's account.
+void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraBancoFornecedor() {
+    Value banco = U_KALDO::detail::valor(
+        {"/*PRG #6018 */ SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
+         "        WHERE M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade),",
+         "       NVL(F.CODIGO_BANCO, (SELECT MIN(C.CODIGO_BANCO) FROM KALDO_FIN.CONTA_CORRENTE_ENTIDADE C",
+         "        WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1))) CODIGO_BANCO_FORNECEDOR",
+         "  FROM KALDO_FIN.TITULO_PAGAR T JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
+         " WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo"},
+        {{"titulo", Value(texto("SEQUENCIAL_TITULO_PAGAR"))}, {"titulo_modalidade", Value(texto("ID_TITULO_PAGAR_MODALIDADE"))}});
+    if (banco.isNull()) return;
+    campo("CODIGO_BANCO_FORNECEDOR").setValue(banco);
+    campo("BANCO_CREDITO").setString(
+        data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+}
+
+// The supplier's PIX key and kind where the modality has none.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveDoFornecedor() {
+    Value fornecedor = editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value();
+    for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
+        if (vazio(texto(c)))
+            campo(c).setString(
+                data::valueAsString(U_KALDO::RetornaCampo("KALDO_MAT.FORNECEDOR", c, "Codigo_Fornecedor", "", fornecedor)));
+}
+
+// A new modality of a list-driven bank: what its code's group clears and presets.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCamposLista(AbaBanco& a) {
+    if (!MainTable || MainTable->state() != data::DatasetState::Insert) return;
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    pagar::ResetModalidade r = pagar::ResetCamposLista(a.def->banco, codigo, V_ModalidadePagamento, texto("TIPO_CHAVE") == "05");
+    for (const auto& [c, v] : r.antes) campo(c.c_str()).setString(v);
+    if (!campo("CODIGO_BANCO_FORNECEDOR").isNull() && campo("CODIGO_BANCO_FORNECEDOR").asFloat() == 0)
+        campo("CODIGO_BANCO_FORNECEDOR").clear();
+    for (const std::string& c : r.limpa)
+        if (!campo(c.c_str()).isNull()) campo(c.c_str()).clear();
+    for (const auto& [c, v] : r.poeSeVazio)
+        if (vazio(texto(c.c_str()))) campo(c.c_str()).setString(v);
+    for (const auto& [c, v] : r.poe) campo(c.c_str()).setString(v);
+    if (r.limpaEntrada) {
+        if (a.codBarra) a.codBarra->setText("");
+        Q_Grid->close();
+    }
+    if (r.limpaTipoCodBar) {
+        campo("ID_TIPO_CODBAR").clear();
+        if (a.nomeBancoBoleto) a.nomeBancoBoleto->setCaption("");
+        if (a.descricaoTipoCodBar) a.descricaoTipoCodBar->setCaption("");
+    }
+    if (r.chaveDoFornecedor) ChaveDoFornecedor();
+    if (r.guardaCodigo) V_ModalidadePagamento = codigo;
+}
+
+// Paying bank --------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
+    if (!editando()) return;
+    Value banco = campo("CODIGO_BANCO_MODALIDADE").value();
+    campo("BANCO_MODALIDADE").setString(
+        data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+    leiaute_pagfor = data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", "", banco));
+    MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
+    F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+                                    " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Value v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return;
+    if (!editando()) MainTable->edit();
+    campo("CODIGO_BANCO_MODALIDADE").setValue(v);
+    DBEdit2Exit();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click() {
+    auto* bancos = new TF_Banco(nullptr);
+    try {
+        bancos->showModal();
+    } catch (...) {
+        bancos->release();
+        throw;
+    }
+    bancos->release();
+}
+
+// Supplier's bank ----------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
+    if (!editando()) return;
+    Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
+    bool banrisul = a.def->banco == 41;
+    if (banco.isNull()) {
+        if (!banrisul) campo("BANCO_CREDITO").clear();
+        return;
+    }
+    Value nome = Value();
+    ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
+    campo("BANCO_CREDITO").setString(data::valueAsString(nome));
+    // Banrisul refuses a payee bank it does not know
+    if (banrisul && nome.isNull()) {
+        ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
+        if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
+        throw rtl::Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(AbaBanco& a) {
+    Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
+    a.nomeBancoBoleto->setCaption(
+        banco.isNull() ? "" : data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+    if (!editando()) return;
+    double codigo = banco.isNull() ? 0 : data::valueAsFloat(banco);
+    bool padrao = campo("ID_TIPO_CODBAR").isNull() || (!vazio(a.bancoBoleto->text()) && codigo != NovoCodBanco);
+    if (padrao) {
+        Value tipo = U_KALDO::detail::valor({"/*PRG #6018 */ SELECT MIN(ID_TIPO_CODBAR) FROM KALDO_FIN.TIPO_CODBAR",
+                                             " WHERE CODIGO_BANCO = :banco AND CODIGO_BARRA_PADRAO = 1"},
+                                            {{"banco", banco}});
+        NovoCodBanco = codigo;
+        if (!tipo.isNull() && data::valueAsInteger(tipo) > 0) campo("ID_TIPO_CODBAR").setValue(tipo);
+    }
+    TipoCodBarExit(a);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
+    if (!vazio(texto("ID_TIPO_CODBAR")) && campo("CODIGO_BANCO_FORNECEDOR").isNull()) {
+        ui::messageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
+        throw rtl::Abort();
+    }
+    Value descricao = U_KALDO::detail::valor(
+        {"/*PRG #6018 */ SELECT DESCRICAO FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :tipo AND CODIGO_BANCO = :banco"},
+        {{"tipo", campo("ID_TIPO_CODBAR").value()}, {"banco", campo("CODIGO_BANCO_FORNECEDOR").value()}});
+    a.descricaoTipoCodBar->setCaption(data::valueAsString(descricao));
+    MontaGridCamposBoleto();
+}
+
+// Bank-slip codes ----------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(AbaBanco& a) {
+    int i = a.tipoLeiaute->itemIndex();
+    if (i >= 0) a.rotuloCodBarra->setCaption(a.tipoLeiaute->items()[size_t(i)]);
+    if (MainTable && MainTable->active()) MontaGridCamposBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
+    long long banco = a.def->banco;
+    std::string codigo = a.codBarra->text();
+    if (banco == 745) codigo = rtl::trim(codigo);
+    bool listaBanco = banco == 41 || banco == 422 || banco == 637 || banco == 756;
+    if (listaBanco && !vazio(codigo) && vazio(a.bancoBoleto->text())) {
+        ui::messageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
+        throw rtl::Abort();
+    }
+    int leiaute = a.tipoLeiaute->itemIndex() == 0 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
+    // the boleto codes of the bank's boleto page are checked
+    std::string modalidade = texto("MODALIDADE_PAGAMENTO");
+    auto i = pagar::PaginaDoCodigo(*a.def, modalidade);
+    bool verificada = i && *i == a.paginaBoleto;
+    if (verificada && !codigo.empty()) {
+        if (auto r = pagar::VerificaCodigoBoleto(codigo, leiaute)) {
+            ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
+            if (a.codBarra->canFocus()) a.codBarra->setFocus();
+            throw rtl::Abort();
+        }
+        if (banco == 33 && editando())
+            campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
+                                                       ? codigo
+                                                       : pagar::LinhaDigitavelParaCodigoBarras(codigo));
+    }
+    if (leiaute == pagar::LeiauteLinhaDigitavel) {
+        int enter = ui::key::Enter;
+        CodBarraKeyDown(a, enter);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraKeyDown(AbaBanco& a, int& key) {
+    if (key != ui::key::Enter) return;
+    std::string codigo = a.def->banco == 745 ? rtl::trim(a.codBarra->text()) : a.codBarra->text();
+    if (codigo.empty() || codigo == "!") return;
+    SetarCodBarraBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
+    AbaBanco* a = abaAtual();
+    if (!a || !a->codBarra) return;
+    std::string codigo = a->codBarra->text();
+    if (codigo.empty() || codigo == "!") return;
+    struct Monta {
+        TF_Titulo_Pagar_Detalhe_Modalidade* w;
+        ~Monta() { w->MontaGridCamposBoleto(); }
+    } monta{this};
+    auto q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT NOME_CAMPO, POSICAO, TAMANHO FROM KALDO_FIN.V_CONFIG_BOLETO",
+                                    " WHERE ID_TIPO_CODBAR = :tipo AND TIPO = :leiaute ORDER BY ORDEM"},
+                                   {{"tipo", campo("ID_TIPO_CODBAR").value()}, {"leiaute", Value(a->tipoLeiaute->itemIndex())}});
+    std::vector<pagar::CampoLeiaute> campos;
+    for (q->first(); !q->eof(); q->next())
+        campos.push_back({q->fieldByName("NOME_CAMPO").asString(), int(q->fieldByName("POSICAO").asInteger()),
+                          int(q->fieldByName("TAMANHO").asInteger())});
+    if (campos.empty()) return;
+    auto numero = [this](const std::string& c) {
+        data::FieldType t = campo(c.c_str()).dataType();
+        return t == data::FieldType::Float || t == data::FieldType::Integer;
+    };
+    int maxima = pagar::PosicaoMaxima(campos);
+    if (int(codigo.size()) < maxima) {
+        ui::messageDlg(pagar::MensagemCodigoCurto(maxima, int(codigo.size())), ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (!editando()) MainTable->edit();
+    for (const auto& c : campos) campo(c.nomeCampo.c_str()).clear();
+    std::optional<std::vector<pagar::ValorColuna>> valores;
+    try {
+        valores = pagar::DecodificaLeiaute(codigo, campos, numero);
+    } catch (const rtl::ConvertError&) {
+        ui::messageDlg("Atenção! O valor do Código de Barra não é um número!", ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    for (const auto& v : *valores) campo(v.coluna.c_str()).setString(v.texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
+    AbaBanco* a = abaAtual();
+    if (!a || !a->tipoLeiaute || vazio(texto("ID_TIPO_CODBAR"))) return;
+    auto q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT DISTINCT DESCRICAO, NOME_CAMPO FROM KALDO_FIN.V_CONFIG_BOLETO",
+                                    " WHERE NVL(ID_TIPO_CODBAR, 0) = :tipo AND TIPO = :leiaute"},
+                                   {{"tipo", campo("ID_TIPO_CODBAR").value()}, {"leiaute", Value(a->tipoLeiaute->itemIndex())}});
+    Q_Grid->close();
+    if (q->isEmpty()) return;
+    std::vector<std::string> sql{"/*PRG #6018 */"};
+    std::vector<std::tuple<std::string, std::string, std::string>> linhas;
+    for (q->first(); !q->eof(); q->next()) {
+        std::string nome = q->fieldByName("NOME_CAMPO").asString();
+        const data::Field& f = campo(nome.c_str());
+        std::string valor;
+        if (f.dataType() == data::FieldType::Float) valor = rtl::formatFloat("0.##", f.isNull() ? 0.0 : f.asFloat());
+        else valor = f.asString().empty() ? " " : f.asString();
+        linhas.emplace_back(q->fieldByName("DESCRICAO").asString(), valor, nome);
+    }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        std::string linha = SQL_Boleto;
+        for (const char* m : {"DESCRICAO_CAMPO_N", "VALOR_CAMPO_N", "NOME_CAMPO_N"}) {
+            size_t p = linha.find(m);
+            linha.replace(p, std::string(m).size(), std::string(m, std::string(m).size() - 1) + std::to_string(i));
+        }
+        sql.push_back((i ? " UNION ALL " : "") + linha);
+    }
+    Q_Grid->sql = sql;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        auto& [descricao, valor, nome] = linhas[i];
+        Q_Grid->paramByName("DESCRICAO_CAMPO_" + std::to_string(i)).setString(descricao);
+        Q_Grid->paramByName("VALOR_CAMPO_" + std::to_string(i)).setString(valor);
+        Q_Grid->paramByName("NOME_CAMPO_" + std::to_string(i)).setString(nome);
+    }
+    Q_Grid->open();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(int todas) {
+    if (!editando() || !Q_Grid->active() || Q_Grid->isEmpty()) return;
+    auto escreve = [this] {
+        std::string nome = Q_Grid->fieldByName("NOME_CAMPO").asString();
+        if (!nome.empty()) campo(nome.c_str()).setString(Q_Grid->fieldByName("VALOR_CAMPO").asString());
+    };
+    if (!todas) return escreve();
+    for (Q_Grid->first(); !Q_Grid->eof(); Q_Grid->next()) escreve();
+}
+
+// Utility bills ------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraContaExit(AbaBanco& a) {
+    std::string codigo = a.codBarraConta->text();
+    if (codigo.empty() || !editando()) return;
+    data::Query& titulo = *editor_.Lista().Q_TituloPagar;
+    rtl::DateTime emissao = titulo.fieldByName("DATA_EMISSAO").isNull() ? rtl::DateTime{0}
+                                                                       : titulo.fieldByName("DATA_EMISSAO").asDateTime();
+    pagar::ResultadoFebraban r = pagar::DecodificaCodBarFEBRABAN(codigo, emissao);
+    if (r.recusa) {
+        ui::messageDlg(r.recusa->texto, r.recusa->tipo, ui::Buttons_OK);
+        if (a.codBarraConta->canFocus()) a.codBarraConta->setFocus();
+        throw rtl::Abort();
+    }
+    const pagar::TCodBarFEBRABAN& c = r.codigo;
+    if (c.DataVencimento.value > 0) campo("DATA_VENCIMENTO_BOLETO").setDateTime(c.DataVencimento);
+    for (int i = 0; i < 4; ++i)
+        campo(("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).c_str()).setString(c.blocos[size_t(i)]);
+    campo("LINHA_DIGITAVEL_BOLETO").setString(c.linhaDigitavel());
+    campo("VALOR").setFloat(c.Valor);
+    if (a.def->banco == 33) campo("VALOR_DOCUMENTO").setFloat(c.Valor);
+    a.vencimentoConta->setReadOnly(c.DataVencimento.value > 0);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(AbaBanco& a, int bloco) {
+    if (a.tipoLeiauteConta->itemIndex() != pagar::LeiauteLinhaDigitavel) return;
+    std::string texto = a.blocos[bloco]->text();
+    if (texto.empty()) return;
+    bool listaBanco = a.def->banco == 41 || a.def->banco == 637;
+    if (auto r = pagar::VerificaBlocoLinha(texto, a.blocos[0]->text())) {
+        ui::messageDlg(r->recusa.texto, r->recusa.tipo, ui::Buttons_OK);
+        ui::Control* foco = a.blocos[bloco];
+        if (listaBanco && r->falha == pagar::FalhaBloco::Bloco1) foco = a.codBarraConta;
+        if (listaBanco && r->falha == pagar::FalhaBloco::Digito) foco = a.blocos[0];
+        if (foco->canFocus()) foco->setFocus();
+        throw rtl::Abort();
+    }
+    std::string linha;
+    for (auto* b : a.blocos) linha += b->text();
+    if (linha.size() != 48 || !editando()) return;
+    std::string codigo;
+    for (auto* b : a.blocos) codigo += b->text().substr(0, 11);
+    campo("CODIGO_BARRA_BOLETO").setString(codigo);
+    CodBarraContaExit(a);
+}
+
+// PIX key --------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveKeyPress(AbaBanco& a, char32_t& key) {
+    std::string tipo = texto("TIPO_CHAVE");
+    if (!pagar::AceitaTeclaChavePix(tipo, key)) {
+        key = 0;
+        return;
+    }
+    // typing goes on at the end of the text
+    if (auto p = pagar::PrefixoTelefone(tipo, a.chave->text())) a.chave->setText(*p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveExit(AbaBanco& a) {
+    if (auto r = pagar::ValidaChavePix(texto("TIPO_CHAVE"), a.chave->text())) {
+        ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
+        if (a.chave->canFocus()) a.chave->setFocus();
+        throw rtl::Abort();
+    }
+    if (editando() && !campo("CHAVE_PIX").isNull()) {
+        std::string normal = pagar::NormalizaChavePix(texto("CHAVE_PIX"));
+        if (normal != texto("CHAVE_PIX")) campo("CHAVE_PIX").setString(normal);
+    }
+}
+
+// Saving -------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+    if (bancoModalidade() == 41)
+        if (auto r = pagar::ValidaPixBanrisul(texto("MODALIDADE_PAGAMENTO"), texto("CODIGO_COMPENSACAO"), texto("TIPO_CHAVE"),
+                                              texto("CHAVE_PIX"))) {
+            ui::messageBox(r->texto, ".:: Opção Não Disponível ::.", r->tipo, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    JanelaModalidadeTituloPagar::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
+    auto chave = [this] {
+        if (auto r = pagar::ValidaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"))) {
+            ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    };
+    if (texto("MODALIDADE_PAGAMENTO") == "45") chave();
+    if (editor_.Lista().utiliza_devolucao == 1) {
+        chave();
+        try {
+            MainTable->post();
+            MainTable->applyUpdates();
+        } catch (...) {
+            if (!editando()) MainTable->edit();
+            throw;
+        }
+        close();
+        return;
+    }
+    JanelaModalidadeTituloPagar::B_GravaClick();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaContaFornecedor() {
+    auto numero = [this](const char* c) {
+        std::string t = rtl::trim(texto(c));
+        return t.empty() ? Value() : Value(data::valueAsFloat(Value(t)));
+    };
+    U_KALDO::detail::executa(
+        {"/*PRG #6018 */ UPDATE KALDO_MAT.FORNECEDOR SET codigo_banco = :banco, codigo_agencia = :agencia,",
+         "       digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta, digito_conta_corrente = :digito_conta",
+         " WHERE codigo_fornecedor = :fornecedor"},
+        {{"banco", numero("CODIGO_BANCO_FORNECEDOR")},
+         {"agencia", numero("CODIGO_AGENCIA_FORNECEDOR")},
+         {"digito_agencia", Value(texto("DIGITO_AGENCIA_FORNECEDOR"))},
+         {"conta", numero("CONTA_CORRENTE_FORNECEDOR")},
+         {"digito_conta", Value(texto("DIGITO_CONTA_FORNECEDOR"))},
+         {"fornecedor", editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value()}});
+    ui::messageDlg("Dados atualizados!", ui::MsgType::Warning, ui::Buttons_OK);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick() {
+    if (ui::messageDlg("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no cadastro do "
+                       "fornecedor?",
+                       ui::MsgType::Information, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    long long banco = bancoModalidade();
+    bool pix = (banco == 341 || banco == 237 || banco == 41 || banco == 637) &&
+               pagar::CodigoNaLista(texto("MODALIDADE_PAGAMENTO"), "45, 47");
+    if (pix)
+        if (auto r = pagar::ValidaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"))) {
+            ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+    try {
+        if (!pix) return AtualizaContaFornecedor();
+        U_KALDO::detail::executa({"/*PRG #6018 */ UPDATE KALDO_MAT.FORNECEDOR SET tipo_chave = :tipo_chave,",
+                                  "       chave_pix = :chave_pix WHERE codigo_fornecedor = :fornecedor"},
+                                 {{"tipo_chave", Value(texto("TIPO_CHAVE"))},
+                                  {"chave_pix", Value(texto("CHAVE_PIX"))},
+                                  {"fornecedor", editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FORNECEDOR").value()}});
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        ui::messageDlg("Não foi possível atualizar os dados no cad. do forncedor!", ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaValor() {
+    if (auto* e = dynamic_cast<ui::Control*>(findComponent("DBEdit1")); e && e->canFocus()) e->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaCodigoBarras() {
+    AbaBanco* a = abaAtual();
+    if (a && a->codBarra && a->codBarra->canFocus()) a->codBarra->setFocus();
+}
+
+// Bar-code reader ------
+
+namespace {
+void AvisaLeitor() {
+    ui::messageDlg("Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no cadastro de "
+                   "parâmetros ou no botão \"Leitor\" desta Tela!",
+                   ui::MsgType::Error, ui::Buttons_OK);
+}
+} // namespace----------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {
+    ComPortLeitor.close();
+    try {
+        Q_ParametroPerifericos->close();
+        Q_ParametroPerifericos->paramByName("codigo_empresa").setValue(U_KALDO::CurrentCompany());
+        Q_ParametroPerifericos->paramByName("estacao").setString(rtl::upper(U_KALDO::NomeEstacao()));
+        Q_ParametroPerifericos->open();
+        if (Q_ParametroPerifericos->isEmpty()) return;
+        configLeitor_ = leConfiguracao(*Q_ParametroPerifericos, configLeitor_);
+        ComPortLeitor.setFraming({"", "\r\n", 0});
+        ComPortLeitor.open(configLeitor_);
+    } catch (const std::exception&) {
+        AvisaLeitor();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
+    std::vector<std::string> valores{configLeitor_.port, std::to_string(configLeitor_.baudRate),
+                                     std::to_string(configLeitor_.dataBits)};
+    if (!ui::inputQuery("Leitor CodBar", {"Porta", "Bits por segundo", "Bits de dados"}, valores)) return;
+    files::SerialSettings s = configLeitor_;
+    s.port = rtl::trim(valores[0]);
+    int bps = 0, dados = 0;
+    if (rtl::tryStrToInt(valores[1], bps) && bps > 0) s.baudRate = bps;
+    if (rtl::tryStrToInt(valores[2], dados) && dados >= 5 && dados <= 8) s.dataBits = dados;
+    try {
+        ComPortLeitor.setFraming({"", "\r\n", 0});
+        ComPortLeitor.open(s);
+        configLeitor_ = s;
+    } catch (const std::exception&) {
+        AvisaLeitor();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::string& pacote) {
+    AbaBanco* a = abaAtual();
+    if (a && a->codBarra) a->codBarra->setText(rtl::trim(pacote));
+}

@@ -1,0 +1,685 @@
+// The payment modality window, driven from the title editor's "Modalidade Pagamento" tab.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "Fixture.h"
+#include "framework/routines/Sessao.h"
+#include "platform/rtl/Text.h"
+#include "payables/U_Banco.h"
+#include "payables/U_TipoCodBar.h"
+#include "payables/U_Banco_Cheque.h"
+#include "payables/U_Banco_Detalhe_Extrato_Bancario.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/ui/Grid.h"
+
+using data::Value;
+using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
+
+namespace {
+const std::string kBoleto = "00193373700000001000500940144816060680935031";
+const std::string kLinha = "00190500954014481606906809350314337370000000100";
+} // namespace
+
+class Modalidade : public Pagar {
+protected:
+    Modalidade() {
+        for (auto [codigo, nome, leiaute] : std::initializer_list<std::tuple<int, const char*, const char*>>{
+                 {1, "BANCO DO BRASIL", "CNAB 240"},
+                 {41, "BANRISUL", "CNAB 240"},
+                 {237, "BRADESCO", "CNAB 400"},
+                 {341, "ITAU", "CNAB 240"},
+                 {104, "CAIXA", "CNAB 240"}})
+            exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES (:c, :n, :l)",
+                 binds({{"c", codigo}, {"n", nome}, {"l", leiaute}}));
+        exec("UPDATE KALDO_MAT.FORNECEDOR SET CODIGO_BANCO = 341, CODIGO_AGENCIA = 1234, DIGITO_AGENCIA = '5', "
+             "CONTA_CORRENTE_FORNECEDOR = 98765, DIGITO_CONTA_CORRENTE = '1' WHERE CODIGO_FORNECEDOR = 10");
+        // Banco do Brasil's default bar-code type: bank, amount and free field of the bar code,
+        // and bank and amount of the typeable line
+        exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
+             "VALUES (5, 1, 'BOLETO BB', 1)");
+        int seq = 100;   // apart from the sequence
+        for (auto [tipo, ordem, nome, descricao, posicao, tamanho] :
+             std::initializer_list<std::tuple<int, int, const char*, const char*, int, int>>{
+                 {0, 1, "CODIGO_BANCO", "Banco", 1, 3},
+                 {0, 2, "VALOR_DOCUMENTO", "Valor", 10, 10},
+                 {0, 3, "NOSSO_NUMERO", "Nosso Número", 20, 11},
+                 {0, 4, "CARTEIRA", "Carteira", 42, 3},
+                 {1, 1, "CODIGO_BANCO", "Banco", 1, 3},
+                 {1, 2, "VALOR_DOCUMENTO", "Valor", 38, 10}})
+            exec("INSERT INTO KALDO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, TIPO, ORDEM, NOME_CAMPO, "
+                 "DESCRICAO, POSICAO, TAMANHO) VALUES (:s, 5, :t, :o, :n, :d, :p, :m)",
+                 binds({{"s", seq++}, {"t", tipo}, {"o", ordem}, {"n", nome}, {"d", descricao}, {"p", posicao},
+                        {"m", tamanho}}));
+        titulo({.chave = 101, .valor = 1000});
+        ui.answerWhen("Dados alterados", ui::Result_No);
+    }
+
+    // Opens the editor on title 101 and the modality window on a new modality (or the first
+    // one); fn drives it and the window is closed afterwards unless fn closed it.
+    void naJanela(const std::function<void(Janela&)>& fn, bool nova = true) {
+        naChave(101);
+        ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            ui.onModal<Janela>([&](Janela& m) {
+                fn(m);
+                if (m.visible()) m.setModalResult(ui::Result_Cancel);
+            });
+            controle<ui::Button>(d, nova ? "SpeedButton1" : "SpeedButton2")->click();
+            d.setModalResult(ui::Result_Cancel);
+        });
+        lista->B_AlteraClick();
+    }
+    // A stored modality of the title.
+    void modalidade(int banco, const char* codigo, const char* extra = "") {
+        exec(std::string("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, "
+                         "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO") +
+                 (*extra ? ", " : "") + extra + ") VALUES (1, 101, 100, :b, :c" + (*extra ? ", :x" : "") + ")",
+             binds({{"b", banco}, {"c", codigo}, {"x", "X"}}));
+    }
+    static data::Query& registro(Janela& m) { return *m.MainTable; }
+    static void banco(Janela& m, int codigo) {
+        registro(m).fieldByName("CODIGO_BANCO_MODALIDADE").setInteger(codigo);
+        dynamic_cast<ui::Control*>(m.findComponent("DBEdit2"))->exit();
+    }
+    std::vector<std::string> abasVisiveis(Janela& m) {
+        std::vector<std::string> v;
+        auto* pc = controle<ui::PageControl>(m, "PageControl1");
+        for (int i = 0; i < pc->pageCount(); ++i)
+            if (pc->page(i)->tabVisible()) v.push_back(pc->page(i)->name());
+        return v;
+    }
+    static void digita(ui::Form& f, ui::Control& c, const std::string& texto) {
+        c.setFocus();
+        f.typeText(texto);
+    }
+};
+
+TEST_F(Modalidade, ThePayingBankShowsItsOwnTabOnly) {
+    struct Caso {
+        int banco;
+        std::vector<std::string> abas;
+    } casos[] = {{1, {"TabBrasil"}}, {237, {"TabBradesco"}}, {341, {"TabItau"}}, {104, {}}};
+    naJanela([&](Janela& m) {
+        EXPECT_TRUE(abasVisiveis(m).empty());   // no paying bank yet
+        for (const Caso& c : casos) {
+            banco(m, c.banco);
+            EXPECT_EQ(abasVisiveis(m), c.abas) << c.banco;
+        }
+        exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+        banco(m, 237);
+        EXPECT_EQ(abasVisiveis(m), std::vector<std::string>{"TabBradescoCNAB240"});
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabBradescoCNAB240")->caption(), "Bradesco");
+    });
+    for (const auto& msg : ui.messages())
+        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+}
+
+TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
+        EXPECT_EQ(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString(), "98765");
+        banco(m, 1);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamento");
+        forma->select(5);   // "OP à disposição"
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "10");
+        EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+        EXPECT_TRUE(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").isNull());
+        EXPECT_FALSE(controle<ui::DbEdit>(m, "dbeContaBB")->enabled());       // no account for "OP à disposição"
+        EXPECT_FALSE(controle<ui::DbEdit>(m, "dbeCodBancoFornBB")->enabled());
+        forma->select(0);
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "dbeContaBB")->enabled());
+        forma->select(6);   // "Liquidação de Títulos do próprio Banco"
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "30");
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
+        auto* paginas = controle<ui::PageControl>(m, "pgFormaLancBB");
+        EXPECT_EQ(paginas->activePage()->name(), "TabDupBB");
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabCreditoCCBB")->tabVisible());
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").asString(), "Fornecedor Alfa");
+    });
+}
+
+TEST_F(Modalidade, ABarCodeIsSplitByItsTypeOnEnterAndTheGridWritesBack) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(6);
+        auto* bancoBoleto = controle<ui::DbEdit>(m, "edtBancoBoletoBB");
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        bancoBoleto->exit();   // bank 1 brings its default type
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
+        EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
+        auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
+        cod->setText(kBoleto);
+        cod->exit();   // checked, not yet split
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        int enter = ui::key::Enter;
+        cod->keyDown(enter);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO").asInteger(), 1);
+        EXPECT_EQ(q.fieldByName("CARTEIRA").asString(), "031");
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1);
+        EXPECT_EQ(q.fieldByName("NOSSO_NUMERO").asString(), kBoleto.substr(19, 11));
+        // the grid shows the fields; a value typed there reaches the record
+        data::Dataset& grade = *controle<ui::Grid>(m, "grdCampoBoletoBB")->view()->dataSet();
+        ASSERT_EQ(grade.recordCount(), 4);
+        ASSERT_TRUE(grade.locate("NOME_CAMPO", Value("VALOR_DOCUMENTO")));
+        EXPECT_EQ(grade.fieldByName("VALOR_CAMPO").asString(), "1");
+        grade.edit();
+        grade.fieldByName("VALOR_CAMPO").setString("1500");
+        m.SetaValorCampoBoleto(1);
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1500);
+    });
+}
+
+TEST_F(Modalidade, WrongOrShortCodesAreRefusedAndTypeableLinesSplitOnLeaving) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(7);   // "31"
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        controle<ui::DbEdit>(m, "edtBancoBoletoBB")->exit();
+        auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
+        std::string errado = kBoleto;
+        errado[4] = '7';
+        cod->setText(errado);
+        ui.answerNext("Dígito verificador do Código de Barras não confere!", ui::Result_OK);
+        EXPECT_THROW(cod->exit(), rtl::Abort);
+        cod->setText(kBoleto.substr(0, 43));
+        int enter = ui::key::Enter;
+        ui.answerNext("até a posição 44 e o código de barras informado possui apenas 43 posições.", ui::Result_OK);
+        EXPECT_THROW(cod->keyDown(enter), rtl::Abort);
+        EXPECT_TRUE(q.fieldByName("NOSSO_NUMERO").isNull());
+        controle<ui::RadioGroup>(m, "rgTipoLayoutBB")->setItemIndex(1);
+        EXPECT_EQ(controle<ui::Label>(m, "lblCodBarBB")->caption(), "Linha Digitável");
+        cod->setText(kLinha);
+        cod->exit();
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1);
+        cod->setText("!");
+        cod->keyDown(enter);   // nothing split
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, BanrisulRefusesPixWithoutItsTransferOrKey) {
+    struct Caso {
+        const char *codigo, *compensacao, *tipo, *chave;
+        const char* mensagem;   // nullptr: saved
+    } casos[] = {
+        {"01", "009", "", "", "Somente é permitido PIX"},
+        {"45", "009", "", "", "\"Tipo PIX\""},
+        {"45", "009", "04", "", "\"CHAVE PIX\""},
+        {"45", "009", "05", "", nullptr},
+    };
+    for (const Caso& c : casos) {
+        ui.clearRecords();
+        naJanela([&](Janela& m) {
+            data::Query& q = registro(m);
+            banco(m, 41);
+            q.fieldByName("MODALIDADE_PAGAMENTO").setString(c.codigo);
+            q.fieldByName("CODIGO_COMPENSACAO").setString(c.compensacao);
+            q.fieldByName("TIPO_CHAVE").setString(c.tipo);
+            q.fieldByName("CHAVE_PIX").setString(c.chave);
+            if (c.mensagem) {
+                ui.answerNext(c.mensagem, ui::Result_OK);
+                EXPECT_THROW(m.Grava(), rtl::Abort) << c.codigo << c.tipo;
+            } else {
+                m.Grava();
+            }
+        });
+        EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE")), c.mensagem ? 0 : 1)
+            << c.codigo << c.tipo;
+        exec("DELETE FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE");
+    }
+}
+
+TEST_F(Modalidade, APixKeyIsTypedAndCheckedByItsKind) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoItau");
+        forma->select(21);   // "PIX TRANSFERÊNCIA"
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
+        EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+        EXPECT_EQ(controle<ui::PageControl>(m, "pgFormaLancItau")->activePage()->name(), "tbPIX");
+        auto* chave = controle<ui::DbMemo>(m, "memoChave");
+        q.fieldByName("TIPO_CHAVE").setString("01");
+        q.fieldByName("CHAVE_PIX").clear();
+        digita(m, *chave, "47a999990000");
+        EXPECT_EQ(chave->text(), "+5547999990000");
+        q.fieldByName("TIPO_CHAVE").setString("02");
+        q.fieldByName("CHAVE_PIX").setString("financeiro.alfa");
+        ui.answerNext("O padrão do Tipo Chave E-mail está incorreto", ui::Result_OK);
+        EXPECT_THROW(chave->exit(), rtl::Abort);
+        q.fieldByName("CHAVE_PIX").setString("financeiro@alfa.com.br");
+        chave->exit();
+        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "FINANCEIRO@ALFA.COM.BR");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, UpdatingTheSupplierWritesItsAccountOnlyWhenConfirmed) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        q.fieldByName("CODIGO_AGENCIA_FORNECEDOR").setString("3030");
+        q.fieldByName("CONTA_CORRENTE_FORNECEDOR").setString("5555");
+        auto* b = controle<ui::Button>(m, "B_AtualizaCadForn");
+        ui.answerNext("Confirma a atualização", ui::Result_No);
+        b->click();
+        EXPECT_EQ(data::valueAsInteger(valor("SELECT CODIGO_BANCO FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 10")), 341);
+        ui.answerNext("Confirma a atualização", ui::Result_Yes);
+        ui.answerNext("Dados atualizados!", ui::Result_OK);
+        b->click();
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    auto r = query("SELECT CODIGO_BANCO, CODIGO_AGENCIA, CONTA_CORRENTE_FORNECEDOR FROM KALDO_MAT.FORNECEDOR "
+                   "WHERE CODIGO_FORNECEDOR = 10");
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][1]), 3030);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][2]), 5555);
+}
+
+TEST_F(Modalidade, AChangedPixModalityShowsWithoutTheAccount) {
+    modalidade(341, "45", "PIX_QRCODE");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
+            EXPECT_TRUE(q.fieldByName("PIX_QRCODE").isNull());
+            EXPECT_EQ(abasVisiveis(m), std::vector<std::string>{"TabItau"});
+        },
+        false);
+}
+
+TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
+    int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    std::string porta = ptsname(mestre);
+    exec("INSERT INTO KALDO_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
+         "BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR) VALUES (1, :e, :p, 57600, 7, 2, 'Qualquer')",
+         binds({{"e", rtl::upper(U_KALDO::NomeEstacao())}, {"p", porta}}));
+    naJanela([&](Janela& m) {
+        banco(m, 1);
+        ASSERT_TRUE(m.PortaLeitor().connected());
+        EXPECT_EQ(m.PortaLeitor().settings().baudRate, 9600);   // 57600 is not taken
+        EXPECT_EQ(m.PortaLeitor().settings().dataBits, 7);
+        EXPECT_EQ(m.PortaLeitor().settings().parity, files::Parity::Space);
+        EXPECT_EQ(m.PortaLeitor().settings().stopBits, files::StopBits::Two);
+        std::string pacote = " " + kBoleto + "\r\n";
+        ASSERT_EQ(write(mestre, pacote.data(), pacote.size()), ssize_t(pacote.size()));
+        for (int i = 0; i < 50 && controle<ui::Edit>(m, "edtCodBarBB")->text().empty(); ++i) {
+            usleep(2000);
+            controle<ui::Timer>(m, "ComDataPacketLeitor")->fire();
+        }
+        EXPECT_EQ(controle<ui::Edit>(m, "edtCodBarBB")->text(), kBoleto);
+    });
+    close(mestre);
+    for (const auto& msg : ui.messages())
+        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+}
+
+TEST_F(Modalidade, AReaderPortThatCannotOpenIsReportedAndTheWindowGoesOn) {
+    exec("INSERT INTO KALDO_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR) VALUES (1, :e, :p)",
+         binds({{"e", rtl::upper(U_KALDO::NomeEstacao())}, {"p", "/nonexistent/leitor" + std::to_string(getpid())}}));
+    ui.answerNext("Problemas ao abrir conexão com o leitor de CodBar!", ui::Result_OK);
+    naJanela([&](Janela& m) { EXPECT_FALSE(m.PortaLeitor().connected()); });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, ANewBankTakesItsDefaultsAndARemittanceNumberOfAtLeastOne) {
+    auto* bancos = new TF_Banco(nullptr);
+    bancos->show();
+    data::Query& q = *bancos->Q_Banco;
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        EXPECT_EQ(q.fieldByName("LEIAUTE_PAGFOR").asString(), "CNAB 240");
+        EXPECT_EQ(q.fieldByName("ANO_QUANTIDADE_CASAS").asInteger(), 4);
+        EXPECT_EQ(q.fieldByName("DESCRICAO_VENCIMENTO").asString(), "BOM PARA ");
+        q.fieldByName("CODIGO_BANCO").setInteger(756);
+        q.fieldByName("NOME").setString("SICOOB");
+        q.fieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").setInteger(0);
+        auto* ispb = controle<ui::DbEdit>(d, "edtCodigoIspb");
+        digita(d, *ispb, "12a345678");
+        EXPECT_EQ(ispb->text(), "12345678");
+        controle<ui::Button>(d, "B_Grava")->click();
+    });
+    bancos->B_Novo->click();
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT NUMERO_INICIAL_REMESSA_PAGFOR FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 756")), 1);
+    bancos->release();
+}
+
+TEST_F(Modalidade, ABankWithHomologatedBoletosKeepsItsCodeAndName) {
+    exec("INSERT INTO KALDO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO) VALUES (1, 41)");
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, SEQUENCIAL_AGENCIA) VALUES (7, 41, 1)");
+    exec("INSERT INTO KALDO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE) VALUES (1, 7)");
+    EXPECT_TRUE(TF_Banco_Detalhe::BancoPossuiHomologacao(Value(41)));
+    EXPECT_FALSE(TF_Banco_Detalhe::BancoPossuiHomologacao(Value(1)));
+    auto* bancos = new TF_Banco(nullptr);
+    bancos->show();
+    ASSERT_TRUE(bancos->Q_Banco->locate("CODIGO_BANCO", Value(41)));
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        EXPECT_TRUE(controle<ui::DbEdit>(d, "DBEdit1")->readOnly());
+        EXPECT_FALSE(controle<ui::DbCheckBox>(d, "DBCheckBox1")->enabled());
+        d.setModalResult(ui::Result_Cancel);
+    });
+    bancos->B_AlteraClick();
+    bancos->release();
+}
+
+// Bar-code types of a bank, from its record window.
+class TiposCodBar : public Modalidade {
+protected:
+    void naBanco(int codigo, const std::function<void(TF_Banco_Detalhe&)>& fn) {
+        auto* bancos = new TF_Banco(nullptr);
+        bancos->show();
+        ASSERT_TRUE(bancos->Q_Banco->locate("CODIGO_BANCO", Value(codigo)));
+        ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+            fn(d);
+            d.setModalResult(ui::Result_Cancel);
+        });
+        bancos->B_AlteraClick();
+        bancos->release();
+    }
+    long long conta(const std::string& sql) { return data::valueAsInteger(valor(sql)); }
+};
+
+TEST_F(TiposCodBar, ASecondDefaultTypeOfABankIsRefused) {
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_TipoCodBar>([&](TF_TipoCodBar& t) {
+            t.MainTable->fieldByName("DESCRICAO").setString("CONCESSIONÁRIAS");
+            t.MainTable->fieldByName("CODIGO_BARRA_PADRAO").setString("1");
+            ui.answerNext("Já existe um Tipo de Codigo de Barras Padrão para este Banco.", ui::Result_OK);
+            EXPECT_THROW(t.Grava(), rtl::Abort);
+            t.MainTable->fieldByName("CODIGO_BARRA_PADRAO").setString("0");
+            controle<ui::Button>(t, "B_Grava")->click();
+        });
+        controle<ui::Button>(d, "btnAdicionaTipo")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1 AND CODIGO_BARRA_PADRAO = 1"), 1);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(TiposCodBar, NewFieldsAreNumberedWithinTheBarCodeFieldsAndMustNameAModalityColumn) {
+    exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (8, 41, 'NOVO', 0)");
+    naBanco(41, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_TipoCodBar>([&](TF_TipoCodBar& t) {
+            auto adiciona = [&](const char* campo, int tipo) {
+                ui.onModal<TF_Config_Boleto>([&, campo, tipo](TF_Config_Boleto& c) {
+                    data::Query& q = *c.MainTable;
+                    q.fieldByName("NOME_CAMPO").setString(campo);
+                    q.fieldByName("POSICAO").setInteger(1);
+                    q.fieldByName("TAMANHO").setInteger(3);
+                    q.fieldByName("TIPO").setInteger(tipo);
+                    if (std::string(campo) == "NAO_EXISTE") {
+                        // said on leaving the field, and again when the post is refused
+                        ui.answerWhen("Nome de Campo Inválido!", ui::Result_OK, 2);
+                        EXPECT_THROW(c.Grava(), rtl::Abort);
+                        c.setModalResult(ui::Result_Cancel);
+                        return;
+                    }
+                    controle<ui::Button>(c, "B_Grava")->click();
+                });
+                controle<ui::Button>(t, "B_Adiciona")->click();
+            };
+            adiciona("CODIGO_BANCO", 1);
+            adiciona("VALOR_DOCUMENTO", 0);
+            adiciona("NOSSO_NUMERO", 0);
+            adiciona("NAO_EXISTE", 0);
+            t.setModalResult(ui::Result_Cancel);
+        });
+        controle<ui::Button>(d, "btnModificaTipo")->click();
+    });
+    auto r = query("SELECT NOME_CAMPO, TIPO, ORDEM, DESCRICAO FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 8 "
+                   "ORDER BY SEQUENCIAL_CONFIG_BOLETO");
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][2]), 1);   // typeable line
+    EXPECT_EQ(data::valueAsInteger(r.rows[1][2]), 1);   // first bar-code field
+    EXPECT_EQ(data::valueAsInteger(r.rows[2][2]), 2);
+    EXPECT_EQ(data::valueAsString(r.rows[2][3]), "NOSSO_NUMERO");   // the name as description
+}
+
+TEST_F(TiposCodBar, DeletingATypeWithFieldsAsksFirst) {
+    auto exclui = [&](ui::ModalResult resposta) {
+        naBanco(1, [&](TF_Banco_Detalhe& d) {
+            ui.answerNext("Existem registros de campos para esse tipo de CodBar.", resposta);
+            if (resposta == ui::Result_Yes) ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+            controle<ui::Button>(d, "btnExcluiTipo")->click();
+        });
+    };
+    exclui(ui::Result_No);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 6);
+    exclui(ui::Result_Yes);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = 5"), 0);
+    ui.answerNext("Não foi encontrado nenhum \"Tipo de CodBar\" para ser excluído!", ui::Result_OK);
+    naBanco(1, [&](TF_Banco_Detalhe& d) { controle<ui::Button>(d, "btnExcluiTipo")->click(); });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(TiposCodBar, ATypeIsCopiedWithItsFieldsToAnotherBankOnly) {
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_Copia_Config_Boleto>([&](TF_Copia_Config_Boleto& c) {
+            auto* destino = controle<ui::Edit>(c, "edtBancoDestino");
+            destino->setText("999");
+            ui.answerNext("Banco Destino informado (999) não encontrado !", ui::Result_OK);
+            controle<ui::Button>(c, "B_OK")->click();
+            EXPECT_TRUE(c.visible());
+            destino->setText("341");
+            controle<ui::Button>(c, "B_OK")->click();
+        });
+        controle<ui::Button>(d, "btnCopiaTipo")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 341 AND CODIGO_BARRA_PADRAO = 0 "
+                    "AND DESCRICAO = 'BOLETO BB'"),
+              1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO C JOIN KALDO_FIN.TIPO_CODBAR T ON T.ID_TIPO_CODBAR = "
+                    "C.ID_TIPO_CODBAR WHERE T.CODIGO_BANCO = 341 AND C.CODIGO_BANCO = 341"),
+              6);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 5"), 6);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"41", "TED - Outra Titularidade"}, {"30", "Liquidação de Títulos"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (41, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        auto* lista = controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade");
+        ASSERT_EQ(lista->listItems().size(), 2u);
+        lista->select(1);   // "TED - Outra Titularidade" (ordered by description)
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "41");
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(999);   // a payee bank nobody registered
+        ui.answerNext("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::Result_OK);
+        EXPECT_THROW(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->exit(), rtl::Abort);
+        EXPECT_TRUE(q.fieldByName("BANCO_CREDITO").isNull());
+        EXPECT_EQ(q.fieldByName("DESCRICAO_MODALIDADE").asString(), "TED - Outra Titularidade");
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "20");
+        lista->select(0);
+        EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "30");
+        EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "3");
+        EXPECT_EQ(controle<ui::PageControl>(m, "pgcBanrisulTipoDocumentos")->activePage()->name(), "tabBanrisulTT");
+    });
+}
+
+TEST_F(TiposCodBar, AStatementHistoryStartsUpdatingAndTakesOnlyACreditHistoryForCredit) {
+    exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (1, 'ENTRADAS', 'C')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES (2, 'SAIDAS', 'D')");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) "
+         "VALUES (10, 'DEPOSITO', 1)");
+    exec("INSERT INTO KALDO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) "
+         "VALUES (20, 'TARIFA', 2)");
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_Banco_Detalhe_Extrato_Bancario>([&](TF_Banco_Detalhe_Extrato_Bancario& h) {
+            data::Query& q = *h.MainTable;
+            EXPECT_EQ(q.fieldByName("ATUALIZA_EXTRATO").asInteger(), 1);
+            EXPECT_EQ(q.fieldByName("FORMA_BUSCA_HIST_BANCARIO").asInteger(), 0);
+            ui.answerNext("Campo descrição precisa ser preenchido.", ui::Result_OK);
+            EXPECT_THROW(h.Grava(), rtl::Abort);
+            q.fieldByName("HISTORICO_CORRESPONDENTE").setString("DEP DINHEIRO");
+            q.fieldByName("CODIGO_HISTORICO_BANCARIO").setInteger(20);
+            ui.answerNext("Histórico Bancário não é do tipo 'Crédito'.", ui::Result_OK);
+            EXPECT_THROW(controle<ui::DbEdit>(h, "edtCredito")->exit(), rtl::Abort);
+            q.fieldByName("CODIGO_HISTORICO_BANCARIO").setInteger(99);
+            ui.answerNext("Histórico Bancário Inexistente.", ui::Result_OK);
+            EXPECT_THROW(controle<ui::DbEdit>(h, "edtCredito")->exit(), rtl::Abort);
+            q.fieldByName("CODIGO_HISTORICO_BANCARIO").setInteger(10);
+            controle<ui::DbEdit>(h, "edtCredito")->exit();
+            EXPECT_EQ(q.fieldByName("DESC_HIST_CRE").asString(), "DEPOSITO");
+            controle<ui::Button>(h, "B_Grava")->click();
+        });
+        controle<ui::Button>(d, "btnAdicionaExtrato")->click();
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(conta("SELECT CODIGO_HISTORICO_BANCARIO FROM KALDO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE CODIGO_BANCO = 1"), 10);
+}
+
+TEST_F(TiposCodBar, AChequePositionTypedIsKeptWhenTheDialogCloses) {
+    auto* bancos = new TF_Banco(nullptr);
+    bancos->show();
+    data::Query& q = *bancos->Q_Banco;
+    ui.onModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        q.fieldByName("CODIGO_BANCO").setInteger(748);
+        ui.onModal<TF_Detalhe_Banco_Cheque_Ano>([&](TF_Detalhe_Banco_Cheque_Ano& a) {
+            EXPECT_EQ(controle<ui::DbComboBox>(a, "cmbCasas")->text(), "4 - AAAA");
+            auto* linha = controle<ui::DbNumberEdit>(a, "edtLinha");
+            linha->setFocus();
+            a.typeText("12");
+            controle<ui::Button>(a, "B_Sair")->click();
+        });
+        controle<ui::Button>(d, "b_ano")->click();
+        EXPECT_EQ(q.fieldByName("LINHA_ANO").asInteger(), 12);
+        d.setModalResult(ui::Result_Cancel);
+    });
+    bancos->B_Novo->click();
+    bancos->release();
+}
+
+TEST_F(Modalidade, PaymentCodesGpsCodesAndBranchesAreLookedUp) {
+    exec("INSERT INTO KALDO_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, DESCRICAO) "
+         "VALUES (7, '2100', 'Empresas em Geral CNPJ')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (409, 'UNIBANCO')");
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (745, 'CITIBANK')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        controle<ui::DbComboBox>(m, "dbFormaLancamentoItau")->select(8);   // "DARF NORMAL"
+        EXPECT_EQ(controle<ui::PageControl>(m, "pgFormaLancItau")->activePage()->name(), "TabTributoItau");
+        EXPECT_EQ(controle<ui::Label>(m, "lblEXERCICIOItauTabTributoItau")->caption(), "Exercício (DDMMAAAA)");
+        auto* codigo = controle<ui::DbEdit>(m, "dbtCodigoPagamentoItau");
+        q.fieldByName("CODIGO_PARAMETRO_PAG_INSS").setString("2100");
+        codigo->exit();
+        EXPECT_EQ(q.fieldByName("ID_PARAMETRO_PAGAMENTO_INSS").asInteger(), 7);
+        EXPECT_EQ(q.fieldByName("DESCRICAO_PARAMETRO_PAG_INSS").asString(), "Empresas em Geral CNPJ");
+        q.fieldByName("CODIGO_PARAMETRO_PAG_INSS").setString("9999");
+        ui.answerNext("Código de Pagamento não localizado!", ui::Result_OK);
+        codigo->exit();
+        EXPECT_TRUE(q.fieldByName("ID_PARAMETRO_PAGAMENTO_INSS").isNull());
+        // HSBC takes an unknown code silently
+        banco(m, 399);
+        q.fieldByName("CODIGO_PARAMETRO_PAG_INSS").setString("9999");
+        controle<ui::DbEdit>(m, "DBEdit11")->exit();
+        EXPECT_TRUE(q.fieldByName("DESCRICAO_PARAMETRO_PAG_INSS").isNull());
+        // Unibanco: the GPS list gives the code and its document type
+        banco(m, 409);
+        auto escolhe = [&](const char* botao) {
+            ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+                ASSERT_TRUE(p.Query->locate("Código", Value(2100)));
+                p.B_OK->click();
+            });
+            controle<ui::Button>(m, botao)->click();
+        };
+        escolhe("psqCodPagGPSUnb");
+        EXPECT_EQ(q.fieldByName("CODIGO_RECEITA_TRIBUTO").asString(), "2100");
+        escolhe("psqTipoDocUnb");
+        EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "3");
+        // CitiBank's branch shows its name
+        banco(m, 745);
+        auto* rotulo = controle<ui::Label>(m, "lblFilialCitiBank");
+        for (auto [filial, nome] : {std::pair{"010", "CURITUBA"}, std::pair{"002", ""}}) {
+            q.fieldByName("CODIGO_FILIAL").setString(filial);
+            controle<ui::DbEdit>(m, "dbeFilialCitiBank")->exit();
+            EXPECT_EQ(rotulo->caption(), nome);
+        }
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(TiposCodBar, AFinancialProductIsLinkedOnceAndRemovedAtOnce) {
+    for (auto [id, nome] : {std::pair{1, "CAPITAL DE GIRO"}, std::pair{2, "CONTA GARANTIDA"}})
+        exec("INSERT INTO KALDO_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO) VALUES (:i, :d)",
+             binds({{"i", id}, {"d", nome}}));
+    exec("INSERT INTO KALDO_FIN.BANCO_PRODUTO_FINANCEIRO (ID_BANCO_PRODUTO_FINANCEIRO, ID_PRODUTO_FINANCEIRO, CODIGO_BANCO) "
+         "VALUES (100, 1, 1)");
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& f) {
+            EXPECT_EQ(f.Query->recordCount(), 1);   // only the product the bank has not got
+            f.B_OK->click();
+        });
+        controle<ui::Button>(d, "btnAdicionaProduto")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 1"), 2);
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.answerNext("Deseja excluir o registro ?", ui::Result_Yes);
+        controle<ui::Button>(d, "btnExcluiProduto")->click();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 1"), 1);
+}
+
+TEST_F(Modalidade, BradescoDocPurposesFollowTheHolderAndTheFgtsBoxSetsTheContributor) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 237);   // PAGFOR layout
+        controle<ui::DbComboBox>(m, "DBComboBox1")->select(2);   // "DOC - Documento Ordem de Crédito"
+        EXPECT_EQ(controle<ui::PageControl>(m, "PageControl2")->activePage()->name(), "TabSheet_doc");
+        auto* tipo = controle<ui::DbRadioGroup>(m, "AdrockRadioGroup2");
+        tipo->select(1);   // "D (Mesma Titularidade)"
+        EXPECT_TRUE(controle<ui::DbRadioGroup>(m, "AdrockRadioGroup4")->visible());
+        EXPECT_FALSE(controle<ui::DbRadioGroup>(m, "AdrockRadioGroup3")->visible());
+        q.fieldByName("FINALIDADE_DOC").clear();
+        tipo->exit();
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "1");
+        tipo->select(0);
+        q.fieldByName("TIPO_CONTA").setString("2");
+        controle<ui::DbRadioGroup>(m, "AdrockRadioGroup3")->exit();
+        EXPECT_EQ(q.fieldByName("TIPO_CONTA").asString(), "01");
+        // Banco do Brasil: a new FGTS bill takes contributor type 2 and reaches the tax page
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(8);   // "11"
+        auto* fgts = controle<ui::DbCheckBox>(m, "ckPagFGTSBB");
+        EXPECT_TRUE(fgts->visible());
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabTributoBB")->tabVisible());
+        fgts->userClick();
+        EXPECT_EQ(q.fieldByName("PAGAMENTO_FGTS").asString(), "1");
+        EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), "2");
+        EXPECT_TRUE(controle<ui::TabSheet>(m, "TabTributoBB")->tabVisible());
+    });
+}
+
+TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSupplierBankBack) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 33);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoSantander");
+        ui.answerNext("É necessário que o fornecedor, possua uma conta no Banco Santander", ui::Result_OK);
+        forma->select(0);   // "Crédito em Conta Corrente"
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 33);
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "000");
+        forma->select(1);   // "Transferências para outros bancos"
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
+        EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "ITAU");
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
