@@ -226,6 +226,33 @@ void installPackagesPedido(sqlite::Session& s) {
                                                  "  FROM KALDO_FIN.LOCAL_ENTREGA WHERE CODIGO_CLIENTE = :c AND ID_LOCAL_ENTREGA = :l",
                                                  {{"c", c.arg(0)}, {"l", c.arg(1)}}));
                          }));
+    // The amount a card pre-authorisation asks for: the order's items at their value, plus the
+    // increase its billing species gives for pre-authorisations.
+    s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.BUSCA_VALOR_PRE_AUTORIZACAO", entradas({"P_SEQUENCIAL_PEDIDO"}), true,
+                         [](RoutineCall& c) -> Value {
+                             auto r = select(c.session,
+                                             "SELECT I.EXPEDIDO, I.TIPO_UNIDADE_MEDIDA, I.QUANTIDADE_PESO, I.VALOR_UNITARIO,"
+                                             "       I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, I.PESO_MEDIO_ESTOQUE, PR.CODIGO_UNIDADE_PESO,"
+                                             "       PR.CODIGO_UNIDADE_MEDIDA, PR.PESO_LIQUIDO, NVL(E.PREC_ACRESC_PRE_AUTORIZADO, 0)"
+                                             "  FROM KALDO_VEN.ITEM_PEDIDO I"
+                                             "  JOIN KALDO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO"
+                                             "  JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+                                             "  LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA"
+                                             " WHERE I.SEQUENCIAL_PEDIDO = :p AND NVL(I.ROTULO, ' ') <> 'CANCELADO'",
+                                             {{"p", c.arg(0)}});
+                             if (r.rows.empty()) return Value();
+                             double total = 0;
+                             for (const auto& i : r.rows)
+                                 total += valorItem(num(i[0]), txt(i[1]), num(i[2]), num(i[3]), num(i[4]), num(i[5]),
+                                                    num(i[6]), txt(i[7]), txt(i[8]), num(i[9]));
+                             return Value(std::nearbyint(total * (1 + num(r.rows[0][10]) / 100) * 100) / 100);
+                         }));
+    // The increase lives on the billing species here; nothing to bring up to date.
+    s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.ATUALIZA_PERC_PRE_AUTORIZACAO", entradas({"P_SEQUENCIAL_PEDIDO"}), false,
+                         [](RoutineCall&) { return Value(); }));
+    // The customer's e-mail about a new payment link is the outside sender's business here.
+    s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO", entradas({"P_SEQUENCIAL_PEDIDO"}), false,
+                         [](RoutineCall&) { return Value(); }));
 }
 
 } // namespace standin

@@ -7,6 +7,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "integrations/CieloCheckout.h"
 #include "integrations/MonitoramentoRavex.h"
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/data/Field.h"
@@ -53,6 +54,18 @@ TF_eDoc::TF_eDoc(ui::Component* owner) : TF_Single_Form5(owner) {
     criaControles();
     criaConsultas();
     criaConsultasTX2();
+    // The card-payment client of the integrations, one per send.
+    criarClienteCartao = [] {
+        auto c = std::make_unique<ClienteCartao>();
+        auto cliente = std::make_shared<integrations::TCieloCheckout>();
+        c->ConsultarPagamentoCheckoutOrderNumber = [cliente](const std::string& p, std::string& j, std::string& r) {
+            r = cliente->ConsultarPagamentoCheckoutOrderNumber(p, j);
+        };
+        c->CapturarTransacao = [cliente](const std::string& p, std::string& j, std::string& r) {
+            r = cliente->CapturarTransacao(p, j);
+        };
+        return c;
+    };
     criaConsultasCTe();
     criaRelatorioAbastecimento();
     criaEventos();

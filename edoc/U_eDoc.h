@@ -162,8 +162,8 @@ public:
     std::string vDataFaturamento;
     int vCodigoEmpresa = 0;
 
-    // The card-link client's two calls (another subsystem's module): order number, reply
-    // JSON, result text ("OK" on success). Unset, card-paid invoices fail their check.
+    // The card-link client's two calls: order number, reply JSON, result text ("OK" on
+    // success). The integrations' client unless a test installs another.
     struct ClienteCartao {
         std::function<void(const std::string& pedido, std::string& json, std::string& resultado)>
             ConsultarPagamentoCheckoutOrderNumber, CapturarTransacao;

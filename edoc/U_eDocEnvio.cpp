@@ -232,7 +232,7 @@ void TF_eDoc::verificarPreAutorizacaoCartao() {
         exibirLog("Integração Vendas Cartão - Consultando Pagamento ..." + Q_VendasCartao->fieldByName("DOCUMENTO").asString());
         try {
             if (!cliente)
-                throw rtl::Exception("A ação \"Integração Vendas Cartão\" ainda não está disponível nesta versão do sistema.");
+                throw rtl::Exception("O cliente do Checkout Cielo não está instalado.");
             std::string json, resultado;
             cliente->ConsultarPagamentoCheckoutOrderNumber(pedido, json, resultado);
             if (resultado != "OK") throw rtl::Exception(resultado);
@@ -269,7 +269,7 @@ void TF_eDoc::capturarTransacoesCartao() {
                   Q_VendasCartao->fieldByName("DOCUMENTO").asString());
         try {
             if (!cliente)
-                throw rtl::Exception("A ação \"Integração Vendas Cartão\" ainda não está disponível nesta versão do sistema.");
+                throw rtl::Exception("O cliente do Checkout Cielo não está instalado.");
             std::string json, resultado;
             cliente->CapturarTransacao(Q_VendasCartao->fieldByName("SEQUENCIAL_PEDIDO").asString(), json, resultado);
             if (resultado != "OK") throw rtl::Exception(resultado);

@@ -5,8 +5,8 @@
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
-#include "framework/routines/Notificacoes.h"
 #include "framework/routines/Sessao.h"
+#include "integrations/U_Notify.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
@@ -106,10 +106,16 @@ void TF_eDoc::EnviarEmailTransportadora(data::Query& query) {
             bool algum = false;
             for (destinos->first(); !destinos->eof(); destinos->next()) {
                 try {
-                    U_KALDO::EnfileiraNotificacao({modelo->fieldValue("ID_PROCESSO_NOTIFICACAO"),
-                                          destinos->fieldByName("REMETENTE").asString(),
-                                          destinos->fieldByName("DESTINO").asString(), assunto, corpo, chaveNotificacao,
-                                          empresa, "KALDO_NFE.NOTA_FISCAL"});
+                    TNotificacoes n;
+                    n.idProcesso = modelo->fieldValue("ID_PROCESSO_NOTIFICACAO");
+                    n.remetente = destinos->fieldByName("REMETENTE").asString();
+                    n.destinatario = destinos->fieldByName("DESTINO").asString();
+                    n.assunto = assunto;
+                    n.mensagem = corpo;
+                    n.chave = chaveNotificacao;
+                    n.codigoEmpresa = empresa;
+                    n.tabela = "KALDO_NFE.NOTA_FISCAL";
+                    integrations::InsereNotificacao(n);
                     algum = true;
                 } catch (const std::exception&) {
                     exibirLog("Erro ao enviar email. Verifique os dados do Remetente e/ou Destinatário");
@@ -141,16 +147,22 @@ void TF_eDoc::notificarArquivoExpedicao(const std::string& arquivo, const std::s
     }
     std::string pedido = Q_Romaneio->active() && !Q_Romaneio->isEmpty() ? Q_Romaneio->fieldByName("NUMERO_PEDIDO").asString()
                                                                         : std::string();
-    U_KALDO::Notificacao n{Value(7), modelo->fieldByName("REMETENTE_DEFAULT").asString(), destinatario,
-                  substituiTag(modelo->fieldByName("ASSUNTO").asString(), "<NUMERO_PEDIDO>", pedido),
-                  substituiTag(modelo->fieldByName("MENSAGEM").asString(), "<NUMERO_PEDIDO>", pedido), chave,
-                  Value(codigo_empresa), "KALDO_NFE.NOTA_FISCAL"};
+    TNotificacoes n;
+    n.idProcesso = Value(7);
+    n.remetente = modelo->fieldByName("REMETENTE_DEFAULT").asString();
+    n.destinatario = destinatario;
+    n.assunto = substituiTag(modelo->fieldByName("ASSUNTO").asString(), "<NUMERO_PEDIDO>", pedido);
+    n.mensagem = substituiTag(modelo->fieldByName("MENSAGEM").asString(), "<NUMERO_PEDIDO>", pedido);
+    n.chave = chave;
+    n.codigoEmpresa = Value(codigo_empresa);
+    n.tabela = "KALDO_NFE.NOTA_FISCAL";
     // The notification and its file go together or not at all.
     data::Database& db = data::Database::byName("Data_Base");
     try {
         if (!db.inTransaction()) db.startTransaction();
-        std::int64_t id = U_KALDO::EnfileiraNotificacao(n);
-        U_KALDO::AnexaNotificacao(id, arquivo);
+        TAnexo anexo;
+        anexo.caminhoArquivo = arquivo;
+        integrations::InsereAnexoNotificacao(integrations::InsereNotificacao(n), anexo);
         db.commit();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();

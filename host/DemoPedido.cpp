@@ -27,4 +27,9 @@ void editaPedidoDemo(ui::Form& f, long long pedido) {
     ui::runUserAction([editar] { editar->click(); });
 }
 
+void historicoCartaoDemo(ui::Form& pedido) {
+    if (auto* b = dynamic_cast<ui::Button*>(pedido.findComponent("btnSituacaoPagamento")))
+        ui::runUserAction([b] { b->click(); });
+}
+
 } // namespace host

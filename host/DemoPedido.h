@@ -8,5 +8,7 @@ namespace host {
 inline constexpr long long kPedidoDemo = 10011;
 
 void editaPedidoDemo(ui::Form& faturamento, long long pedido = kPedidoDemo);
+// On the order window, the payment button opens the order's card-transaction history.
+void historicoCartaoDemo(ui::Form& pedido);
 
 } // namespace host

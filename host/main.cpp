@@ -111,6 +111,7 @@ public:
                     host::historicoNotaEntrada(f);
                     host::importaNotaDemo(f);
                 }
+                if (f.className() == "TF_DigitacaoPedidoDetalhe") host::historicoCartaoDemo(f);
                 if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
                     detalheMostrado_ = true;
                     detalheDemo(f);

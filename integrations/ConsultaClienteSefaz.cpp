@@ -2,6 +2,7 @@
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "integrations/OcorrenciaSefaz.h"
 #include "integrations/U_SEFAZ.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
@@ -121,38 +122,6 @@ std::string TF_ConsultaClienteSefaz::tipoUltimoBloqueio(double cliente) {
     return q->isEmpty() ? std::string("N") : q->fieldByName("TIPO").asString();
 }
 
-void TF_ConsultaClienteSefaz::gravarOcorrenciaCliente(double cliente, const std::string& cgc, const std::string& xml) {
-    std::string arquivo, nome;
-    if (!xml.empty()) {
-        // the answer as lines, each ended by a line break
-        size_t inicio = 0;
-        while (inicio <= xml.size()) {
-            size_t fim = xml.find('\n', inicio);
-            std::string linha = xml.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-            if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-            arquivo += linha + "\r\n";
-            if (fim == std::string::npos) break;
-            inicio = fim + 1;
-        }
-        nome = cgc + rtl::formatDateTime("ddmmyyyy", rtl::now()) + ".xml";
-    }
-    executa({"INSERT INTO KALDO_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE, CODIGO_CLIENTE, DATA, TIPO_CONSULTA,",
-             "  TIPO_OCORRENCIA, HISTORICO, DATA_CRIACAO, USUARIO, NOME_ARQUIVO, ARQUIVO)",
-             "VALUES (:seq, :cliente, SYSDATE, 'Z', 0, 'Consulta Automática Sefaz', SYSDATE, USER, :nome, :arquivo)"},
-            {{"seq", Value(double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_OCORRENCIA_CLIENTE")))},
-             {"cliente", Value(cliente)},
-             {"nome", nome.empty() ? Value() : Value(nome)},
-             {"arquivo", arquivo.empty() ? Value() : Value(arquivo)}});
-}
-
-void TF_ConsultaClienteSefaz::gravarHistoricoBloqueio(double cliente) {
-    executa({"INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, DATA, MOTIVO, TIPO, CODIGO_CLIENTE,",
-             "  USUARIO, TIPO_MOTIVO)",
-             "VALUES (:id, SYSDATE, 'NEGATIVADO - INATIVO NA SEFAZ', 'B', :cliente, USER, 7)"},
-            {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE")))},
-             {"cliente", Value(cliente)}});
-}
-
 void TF_ConsultaClienteSefaz::atualizarSituacaoSefazPedido(double pedido, int tipo, const std::string& situacao) {
     const std::string coluna = faturamento_ ? "SITUACAO_SEFAZ_FATURAMENTO" : "SITUACAO_SEFAZ_EXPEDICAO";
     executa({"UPDATE KALDO_VEN.PEDIDO SET " + coluna + " = DECODE(:TIPO, 1, :SITUACAO, " + coluna + "),",
@@ -202,9 +171,8 @@ void TF_ConsultaClienteSefaz::consultarClientesRomaneio(double romaneio) {
             const std::string cgc = q->fieldByName("CGC").asString();
             int r = F_SEFAZ->ConsultaCNPJ(q->fieldByName("CODIGO_EMPRESA").asFloat(), cgc, q->fieldByName("UF").asString());
             const std::string xml = F_SEFAZ->XMLCadastro.XML;
-            gravarOcorrenciaCliente(cliente, cgc, xml);
+            integrations::GravaConsultaSefaz(Value(cliente), cgc, xml, r == 1, integrations::RespostaSefaz::Linhas);
             if (r == 1) {
-                gravarHistoricoBloqueio(cliente);
                 atualizarSituacaoSefazPedido(pedido, tipo, "B");
                 adicionarLinhaResultado(prefixo + " BLOQUEADO       |     SIM    |", kVermelho);
                 bloqueia();

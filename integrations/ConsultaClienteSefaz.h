@@ -42,8 +42,6 @@ private:
     static std::string tipoUltimoBloqueio(double cliente);
     void adicionarLinhaResultado(const std::string& texto, ui::Color cor);
     void limparResultado();
-    static void gravarOcorrenciaCliente(double cliente, const std::string& cgc, const std::string& xml);
-    static void gravarHistoricoBloqueio(double cliente);
     void atualizarSituacaoSefazPedido(double pedido, int tipo, const std::string& situacao);
 
     bool faturamento_;

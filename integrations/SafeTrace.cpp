@@ -5,6 +5,7 @@
 
 #include "framework/routines/Sessao.h"
 #include "integrations/Gravacao.h"
+#include "integrations/U_Notify.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -308,19 +309,8 @@ std::string TransmiteXMLSafeTrace(const Parametros& p, double pedido, double rom
     return respostas;
 }
 
-std::string substituiSemCaixa(std::string s, const std::string& de, const std::string& para) {
-    std::string alta = rtl::upper(s);
-    std::string deAlta = rtl::upper(de);
-    std::size_t i = 0;
-    while ((i = alta.find(deAlta, i)) != std::string::npos) {
-        s.replace(i, de.size(), para);
-        alta.replace(i, de.size(), para);
-        i += para.size();
-    }
-    return s;
-}
-
 void NotificaFalhaSafeTrace(const Parametros& p, const std::string& resposta, int empresa, double romaneio) {
+    TNotificacoes n;
     try {
         data::Query t;
         t.sql = {"/*PRG# 4406*/ SELECT pn.REMETENTE_DEFAULT, pn.ID_PROCESSO_NOTIFICACAO, a.ASSUNTO, a.MENSAGEM",
@@ -329,43 +319,29 @@ void NotificaFalhaSafeTrace(const Parametros& p, const std::string& resposta, in
                  " WHERE a.ID_AUTO_TEXTO = :id"};
         t.paramByName("id").setValue(p.idAutoTexto);
         t.open();
-        std::string remetente = t.fieldByName("REMETENTE_DEFAULT").asString();
-        std::int64_t processo = t.isEmpty() ? 0 : t.fieldByName("ID_PROCESSO_NOTIFICACAO").asInteger();
-        std::string assunto = t.fieldByName("ASSUNTO").asString();
-        std::string mensagem = t.fieldByName("MENSAGEM").asString();
+        n.remetente = t.fieldByName("REMETENTE_DEFAULT").asString();
+        n.idProcesso = data::Value(t.isEmpty() ? 0 : t.fieldByName("ID_PROCESSO_NOTIFICACAO").asInteger());
+        n.assunto = t.fieldByName("ASSUNTO").asString();
+        n.mensagem = t.fieldByName("MENSAGEM").asString();
         data::Query s;
         s.sql = {"/*PRG# 4406*/ SELECT ID_SAFETRACE FROM KALDO_VEN.SAFETRACE WHERE SEQUENCIAL_ROMANEIO = :r"};
         s.paramByName("r").setFloat(romaneio);
         s.open();
-        std::int64_t idSafeTrace = s.isEmpty() ? 0 : s.fieldByName("ID_SAFETRACE").asInteger();
-
-        if (mensagem.empty())
-            mensagem = "Falha ao enviar o XML de Integração Safe Trace para o romanenio <SEQUENCIAL_ROMANEIO>.";
-        mensagem = substituiSemCaixa(mensagem + resposta, "<SEQUENCIAL_ROMANEIO>",
-                                     rtl::floatToStr(romaneio));
-        if (assunto.empty()) assunto = "Falha envio/estrutura Integração Safe Trace";
-
-        data::Query n;
-        n.sql = {"/*PRG# 4406*/ BEGIN",
-                 "  INSERT INTO KALDO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO,",
-                 "    USUARIO_CRIACAO, TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE,",
-                 "    CODIGO_EMPRESA)",
-                 "  VALUES (KALDO.SQ_NOTIFICACAO.NEXTVAL, :processo, TRUNC(SYSDATE), TRIM(USER), 'E', :remetente,",
-                 "    :destinatario, :assunto, :mensagem, 0, 'KALDO_VEN.SAFETRACE', :chave, :empresa);",
-                 "  COMMIT;",
-                 "END;"};
-        n.paramByName("processo").setInteger(processo);
-        n.paramByName("remetente").setString(remetente);
-        n.paramByName("destinatario").setString(p.destinatario);
-        n.paramByName("assunto").setString(assunto);
-        n.paramByName("mensagem").setMemo(mensagem);
-        n.paramByName("chave").setInteger(idSafeTrace);
-        n.paramByName("empresa").setInteger(empresa);
-        n.execSql();
+        n.chave = std::to_string(s.isEmpty() ? 0 : s.fieldByName("ID_SAFETRACE").asInteger());
     } catch (const std::exception& e) {
         ui::messageDlg(std::string("Erro ao gerar Notificação. Erro: ") + e.what(), ui::MsgType::Error,
                        ui::Buttons_OK);
+        return;
     }
+    if (n.mensagem.empty())
+        n.mensagem = "Falha ao enviar o XML de Integração Safe Trace para o romanenio <SEQUENCIAL_ROMANEIO>.";
+    n.mensagem += resposta;
+    if (n.assunto.empty()) n.assunto = "Falha envio/estrutura Integração Safe Trace";
+    n.destinatario = p.destinatario;
+    n.tabela = "KALDO_VEN.SAFETRACE";
+    n.codigoEmpresa = data::Value(empresa);
+    n.Entidade.adicionarTag("<SEQUENCIAL_ROMANEIO>", rtl::floatToStr(romaneio));
+    integrations::notificar({n});
 }
 
 void marcaRomaneio(double romaneio, bool enviado) {

@@ -1,8 +1,7 @@
 #pragma once
-// The card checkout of an order (the acquirer's payment links). The external integrations
-// complete this client (their own session, the transaction history, the other calls); the
-// order window needs creating and deleting a link. Every error comes back as the result text
-// ("OK" on success); nothing raises.
+// The card checkout of an order (the acquirer's payment links) as the order window calls it:
+// the integrations' card-payment client unless another is installed (tests install their
+// own). Every error comes back as the result text ("OK" on success); nothing raises.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,21 +15,8 @@ public:
     virtual void ExcluirLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) = 0;
 };
 
-// The checkout the order window uses (TCieloCheckout unless the integrations install another).
 std::unique_ptr<CheckoutCartao> criaCheckoutCartao();
+// Installs the checkout the order window creates (an empty function puts the client back).
 void setFabricaCheckoutCartao(std::function<std::unique_ptr<CheckoutCartao>()> f);
 
 } // namespace orders
-
-// The acquirer's checkout API: the base address is the integration's KALDO_MAT.INTEGRACAO_API
-// row of the billing species; the access token is the installation setting "CheckoutToken"
-// (environment BRENVO_CHECKOUT_TOKEN). A call is made only when the integration names the
-// resource ("CriarLinkPagamento", "ExcluirLinkPagamento"); each call is logged in
-// KALDO_MAT.INTEGRACAO_LOG, without the token.
-class TCieloCheckout : public orders::CheckoutCartao {
-public:
-    void CriarLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) override;
-    void ExcluirLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) override;
-    // The text value of a field of a JSON text ("" when absent or not JSON).
-    static void getCamposJsonString(const std::string& json, const std::string& campo, std::string& valor);
-};

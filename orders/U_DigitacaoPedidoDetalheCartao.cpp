@@ -1,6 +1,7 @@
 // The card payment link of an order whose billing species is paid by card, and the history
 // of its card transactions.
 #include "framework/routines/Sessao.h"
+#include "integrations/U_HistoricoTransacaoPagamento.h"
 #include "orders/CheckoutCartao.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/data/Field.h"
@@ -51,4 +52,9 @@ bool TF_DigitacaoPedidoDetalhe::ExcluiSuperLinkCartao() {
     return false;
 }
 
-void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick() { naoDisponivel("Histórico Transação Pagamento"); }
+void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick() {
+    auto* janela = new TF_HistoricoTransacaoPagamento(this);
+    janela->SetSequencialPedido(registro().fieldByName("SEQUENCIAL_PEDIDO").asFloat());
+    janela->showModal();
+    janela->release();
+}

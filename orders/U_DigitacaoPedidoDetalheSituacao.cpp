@@ -344,7 +344,7 @@ void TF_DigitacaoPedidoDetalhe::reabrirPedido() {
         q.fieldByName("SEQUENCIAL_PEDIDO_ORIGEM").isNull() && q.fieldByName("DISTRIBUICAO_REDE").asInteger() == 1 &&
         !consulta::abre({"SELECT 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :P"}, {{"P", pedido}})->isEmpty();
     // The link is made again when the order closes; the old one must not stay payable.
-    if (!data::valueAsString(U_KALDO::RetornaCampo("KALDO_VEN.PEDIDO", "ID_LINK_CHECKOUT", "SEQUENCIAL_PEDIDO", "", pedido))
+    if (!data::valueAsString(U_KALDO::RetornaCampo("KALDO_VEN.PEDIDO", "ID_LINK", "SEQUENCIAL_PEDIDO", "", pedido))
              .empty())
         ExcluiSuperLinkCartao();
     if (distribuicaoGerada) {

@@ -3,6 +3,7 @@
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "integrations/OcorrenciaSefaz.h"
 #include "orders/RegrasPedido.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
@@ -151,21 +152,8 @@ std::string TF_DigitacaoPedido::consultaSituacaoClienteSefaz(double codigoClient
     } catch (const std::exception&) {
         return "N";
     }
-    Value cliente(codigoCliente);
-    consulta::executa({"/*PRG# 0263*/ INSERT INTO KALDO_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE, CODIGO_CLIENTE,",
-                       "  DATA, DATA_CRIACAO, TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, USUARIO, NOME_ARQUIVO, ARQUIVO)",
-                       "VALUES (KALDO_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :CLIENTE, SYSDATE, SYSDATE, 'Z', 0,",
-                       "  'Consulta Automática Sefaz', USER, :NOME_ARQUIVO, :ARQUIVO)"},
-                      {{"CLIENTE", cliente},
-                       {"NOME_ARQUIVO", Value(cgc + rtl::formatDateTime("ddmmyyyy", rtl::now()) + ".xml")},
-                       {"ARQUIVO", Value(xml)}});
-    if (resposta != 1) return "H";
-    consulta::executa({"/*PRG# 0263*/ INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, DATA, MOTIVO,",
-                       "  TIPO, CODIGO_CLIENTE, USUARIO, TIPO_MOTIVO)",
-                       "VALUES (KALDO_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE.NEXTVAL, SYSDATE, 'NEGATIVADO - INATIVO NA SEFAZ',",
-                       "  'B', :CLIENTE, USER, 7)"},
-                      {{"CLIENTE", cliente}});
-    return "B";
+    integrations::GravaConsultaSefaz(Value(codigoCliente), cgc, xml, resposta == 1, integrations::RespostaSefaz::Texto);
+    return resposta == 1 ? "B" : "H";
 }
 
 void TF_DigitacaoPedido::ConsultaClienteNotaRemessaSituacaoSEFAZ() {

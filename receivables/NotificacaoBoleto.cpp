@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "framework/routines/Consulta.h"
-#include "framework/routines/Notificacoes.h"
 #include "framework/routines/Sessao.h"
+#include "integrations/U_Notify.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
@@ -24,49 +24,6 @@ bool AvisoNotificacaoExibido = false;
 std::string texto(const data::Dataset& q, const char* campo) {
     const auto& f = q.fieldByName(campo);
     return f.isNull() ? std::string() : f.asString();
-}
-
-std::string trocaTags(std::string t, const std::vector<std::pair<std::string, std::string>>& tags) {
-    for (const auto& [tag, valor] : tags)
-        for (size_t p = t.find(tag); p != std::string::npos; p = t.find(tag, p + valor.size())) t.replace(p, tag.size(), valor);
-    return t;
-}
-
-struct NotificacaoBoleto {
-    std::string chave, remetente, destinatario, assunto, mensagem;
-    Value empresa, processo;
-    std::vector<std::pair<std::string, std::string>> tags;
-    std::string arquivo;   // attachment, "" for none
-};
-
-// The notification and its attachment, each committed; false (after saying so) when the queue
-// refuses one.
-bool notificar(const NotificacaoBoleto& n) {
-    data::Database& db = data::Database::byName("Data_Base");
-    std::int64_t id = 0;
-    try {
-        if (!db.inTransaction()) db.startTransaction();
-        id = U_KALDO::EnfileiraNotificacao({n.processo, n.remetente, n.destinatario, trocaTags(n.assunto, n.tags),
-                                            trocaTags(n.mensagem, n.tags), n.chave, n.empresa,
-                                            "KALDO_FIN.TITULO_RECEBER"});
-        db.commit();
-    } catch (const std::exception& e) {
-        if (db.inTransaction()) db.rollback();
-        ui::messageDlg("Erro ao gerar Notificação. Erro: " + std::string(e.what()), ui::MsgType::Error, ui::Buttons_OK);
-        return false;
-    }
-    if (n.arquivo.empty()) return true;
-    try {
-        if (!db.inTransaction()) db.startTransaction();
-        U_KALDO::AnexaNotificacao(id, n.arquivo);
-        db.commit();
-    } catch (const std::exception& e) {
-        if (db.inTransaction()) db.rollback();
-        ui::messageDlg("Erro ao gerar Anexo Notificação. Erro: " + std::string(e.what()), ui::MsgType::Error,
-                       ui::Buttons_OK);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -121,32 +78,34 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     }
     d->first();
     const std::string destinatarios = EmailsFinanceirosEntidade(d->fieldValue("ID_ENTIDADE"));
-    NotificacaoBoleto n;
+    TNotificacoes n;
     n.chave = rtl::floatToStr(SequencialTitulo);
     n.remetente = texto(*d, "REMETENTE_DEFAULT");
     n.destinatario = destinatarios;
     n.assunto = texto(*d, "ASSUNTO");
     n.mensagem = texto(*d, "MENSAGEM");
-    n.empresa = d->fieldValue("CODIGO_EMPRESA");
-    n.processo = d->fieldValue("ID_PROCESSO_NOTIFICACAO");
+    n.codigoEmpresa = d->fieldValue("CODIGO_EMPRESA");
+    n.idProcesso = d->fieldValue("ID_PROCESSO_NOTIFICACAO");
     for (const char* c : {"EMPRESA_CNPJ", "EMPRESA_RAZAO_SOCIAL", "EMPRESA_ENDERECO", "EMPRESA_CEP", "EMPRESA_UF",
                           "EMPRESA_CIDADE", "CLIENTE_CNPJ"})
-        n.tags.emplace_back("<" + std::string(c) + ">", texto(*d, c));
-    n.tags.emplace_back("<CLIENTE_RAZAO_SOCIAL>", texto(*d, "RAZAO_SOCIAL"));
+        n.Entidade.adicionarTag("<" + std::string(c) + ">", texto(*d, c));
+    n.Entidade.adicionarTag("<CLIENTE_RAZAO_SOCIAL>", texto(*d, "RAZAO_SOCIAL"));
     for (const char* c : {"<CLIENTE_LISTA_ATRASADOS>", "<CLIENTE_TOTAL_ATRASADOS>", "<CLIENTE_LISTA_VENCER>",
                           "<CLIENTE_TOTAL_VENCER>", "<CLIENTE_LISTA_ABERTOS>", "<CLIENTE_TOTAL_ABERTOS>",
                           "<CLIENTE_LIMITE_CREDITO>", "<CLIENTE_SALDO_LIMITE_CREDITO>"})
-        n.tags.emplace_back(c, "");
-    n.tags.emplace_back("<TITULO_DATA_VENCIMENTO>", d->fieldByName("DATA_VENCIMENTO").isNull()
+        n.Entidade.adicionarTag(c, "");
+    n.Entidade.adicionarTag("<TITULO_DATA_VENCIMENTO>", d->fieldByName("DATA_VENCIMENTO").isNull()
                                                         ? std::string()
                                                         : rtl::dateToStr(d->fieldByName("DATA_VENCIMENTO").asDateTime()));
-    n.tags.emplace_back("<TITULO_NUMERO_NOTA>", texto(*d, "NOTA_SAIDA"));
-    n.arquivo = Caminho.empty() ? carregarBoleto(SequencialTitulo) : Caminho;
-    std::string anexos;
-    if (!n.arquivo.empty()) anexos = std::filesystem::path(n.arquivo).filename().string();
-    n.tags.emplace_back("<LISTA_ANEXO>", anexos);
+    n.Entidade.adicionarTag("<TITULO_NUMERO_NOTA>", texto(*d, "NOTA_SAIDA"));
+    n.tabela = "KALDO_FIN.TITULO_RECEBER";
+    n.Entidade.idEntidade = d->fieldByName("ID_ENTIDADE").asFloat();
+    const std::string arquivo = Caminho.empty() ? carregarBoleto(SequencialTitulo) : Caminho;
+    if (!arquivo.empty())
+        n.ListaAnexos.push_back({std::filesystem::path(arquivo).filename().string(), arquivo, "", 0});
+    n.Entidade.adicionarTag("<LISTA_ANEXO>", "");   // the attachments' names
 
-    if (!rtl::trim(destinatarios).empty() && !rtl::trim(n.remetente).empty()) return notificar(n);
+    if (!rtl::trim(destinatarios).empty() && !rtl::trim(n.remetente).empty()) return integrations::notificar({n});
     if (AvisoNotificacaoExibido || !ConsoleEdocBoleto) return true;
     auto nfe = U_KALDO::detail::abre(
         {"SELECT NF.NUMERO_DOCUMENTO, NF.SERIE FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R",

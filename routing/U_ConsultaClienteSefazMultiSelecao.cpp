@@ -1,6 +1,7 @@
 #include "routing/U_ConsultaClienteSefazMultiSelecao.h"
 
 #include "framework/routines/Sessao.h"
+#include "integrations/OcorrenciaSefaz.h"
 #include "integrations/U_SEFAZ.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -169,22 +170,9 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarDadosSefaz() {
             std::string xml;
             const int r = consulta(cgc, q->fieldByName("UF").asString(), q->fieldByName("CODIGO_EMPRESA").asInteger(),
                                    xml);
-            const std::string nome = xml.empty() ? std::string()
-                                                 : cgc + rtl::formatDateTime("ddmmyyyy", rtl::now()) + ".xml";
-            executa({"/*PRG #9001*/ INSERT INTO KALDO_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE,",
-                     "       CODIGO_CLIENTE, DATA, DATA_CRIACAO, TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, USUARIO,",
-                     "       ARQUIVO, NOME_ARQUIVO)",
-                     "VALUES (KALDO_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :CODIGO_CLIENTE, SYSDATE, SYSDATE, 'Z', 0,",
-                     "        'Consulta Automática Sefaz', USER, :ARQUIVO, :NOME_ARQUIVO)"},
-                    {{"CODIGO_CLIENTE", codigoCliente},
-                     {"ARQUIVO", xml.empty() ? Value() : Value(xml)},
-                     {"NOME_ARQUIVO", nome.empty() ? Value() : Value(nome)}});
+            integrations::GravaConsultaSefaz(codigoCliente, cgc, xml, r == 1, integrations::RespostaSefaz::Texto);
+            if (data::Database& db = data::Database::byName("Data_Base"); !db.inTransaction()) db.commit();
             if (r == 1) {
-                executa({"/*PRG #9001*/ INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, DATA,",
-                         "       MOTIVO, TIPO, CODIGO_CLIENTE, USUARIO, TIPO_MOTIVO)",
-                         "VALUES (KALDO_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE.NEXTVAL, SYSDATE,",
-                         "        'NEGATIVADO - INATIVO NA SEFAZ', 'B', :CODIGO_CLIENTE, USER, 7)"},
-                        {{"CODIGO_CLIENTE", codigoCliente}});
                 situacaoSintegra("B");
                 resultado(pedido, cliente, "BLOQUEADO", "Red", "SIM");
                 q->edit();

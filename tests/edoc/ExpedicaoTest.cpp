@@ -145,7 +145,7 @@ TEST_F(Expedicao, TheFileIsQueuedWithTheCompanysTextToEachAddressAndThenDeleted)
     exec("UPDATE KALDO_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 2");
     layout("E", {{"CODIGO_BARRAS", "Codigo", "XXXXXXXXXXXXX"}});
     console().enviarArquivoExpedicao(*campos_, "1011", 1, "MERCADO CENTRAL LTDA", 5, double(ids[0]), 1021);
-    auto r = query("SELECT N.DESTINATARIO, N.TABELA, N.CHAVE, A.NOME_ARQUIVO, A.ARQUIVO FROM KALDO.NOTIFICACAO N "
+    auto r = query("SELECT N.DESTINATARIO, N.TABELA, N.CHAVE, A.NOME_ARQUIVO, A.ANEXO FROM KALDO.NOTIFICACAO N "
                    "JOIN KALDO.NOTIFICACAO_ANEXO A ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO ORDER BY N.ID_NOTIFICACAO");
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(data::valueAsString(r.rows[0][0]), "compras@mercado.com.br");

@@ -103,7 +103,7 @@ TEST_F(Notificacao, TheExpeditionFileIsQueuedWithItsAttachmentOrNotAtAll) {
     std::filesystem::remove(arquivo);
     EXPECT_TRUE(contem(linhas, "porque o Auto Texto não foi configurado!"));
     EXPECT_TRUE(contem(linhas, "ocorreu um erro e não foi possível gerar na Notificação o Layout da Expedição"));
-    auto r = query("SELECT N.ASSUNTO, N.MENSAGEM, N.REMETENTE, A.NOME_ARQUIVO, A.ARQUIVO, N.ID_PROCESSO_NOTIFICACAO "
+    auto r = query("SELECT N.ASSUNTO, N.MENSAGEM, N.REMETENTE, A.NOME_ARQUIVO, A.ANEXO, N.ID_PROCESSO_NOTIFICACAO "
                    "FROM KALDO.NOTIFICACAO N JOIN KALDO.NOTIFICACAO_ANEXO A ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO");
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(data::valueAsString(r.rows[0][0]), "Pedido 11");

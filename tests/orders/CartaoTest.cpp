@@ -1,10 +1,12 @@
 // The card payment link: closing an order paid by card creates its link at the checkout
 // (a stand-in on 127.0.0.1), a refusal stops the closing, and reopening deletes the link
 // unless the card operator already got a pre-authorization.
+#include <cstdlib>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "integrations/U_HistoricoTransacaoPagamento.h"
 #include "orders/CheckoutCartao.h"
 #include "platform/net/testing/StandinServer.h"
 #include "tests/orders/Fixture.h"
@@ -17,12 +19,20 @@ class Cartao : public Pedidos {
 protected:
     Cartao() {
         ui.acknowledgeOkBoxes();
-        exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'CIELO', :u)",
-             binds({{"u", checkout.url("/")}}));
-        exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO)"
-             " VALUES (1, 1, 'CriarLinkPagamento')");
-        exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO)"
-             " VALUES (2, 1, 'ExcluirLinkPagamento')");
+        // The checkout works on a session of its own.
+        setenv("BRENVO_KALDO_USER_ROLE_PASSWORD", "papel-de-teste", 1);
+        standin::setRolePassword(mem.connection(), "papel-de-teste");
+        standin::createUser(mem.connection(), "VENDAS", "senha-de-vendas", 7);
+        db.params.setValue("USER NAME", "VENDAS");
+        db.params.setValue("PASSWORD", "senha-de-vendas");
+        data::setDriver(standin::sessionDriver());
+        exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, TOKEN, VALIDADE_TOKEN)"
+             " VALUES (1, 'CIELO', :u, 'tk', :v)",
+             binds({{"u", checkout.url("/")}, {"v", rtl::DateTime::encode(2024, 6, 13)}}));
+        exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)"
+             " VALUES (1, 1, 'CriarLinkPagamento', 'api/public/v1/products')");
+        exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)"
+             " VALUES (2, 1, 'ExcluirLinkPagamento', 'api/public/v1/products')");
         exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO, TIPO_INTEGRACAO_API,"
              " ID_INTEGRACAO_API) VALUES (31, 'CT', 'CARTAO', 1, 1)");
         exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, PEDIDO_MINIMO)"
@@ -30,8 +40,12 @@ protected:
         pedido(1);
         exec("UPDATE KALDO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 31");
     }
+    ~Cartao() override {
+        data::setDriver({});
+        unsetenv("BRENVO_KALDO_USER_ROLE_PASSWORD");
+    }
     std::string link() {
-        return data::valueAsString(valor("SELECT ID_LINK_CHECKOUT FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1"));
+        return data::valueAsString(valor("SELECT ID_LINK FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1"));
     }
     long long fechado() { return data::valueAsInteger(valor("SELECT FECHADO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1")); }
 
@@ -39,27 +53,29 @@ protected:
 };
 
 TEST_F(Cartao, ClosingCreatesTheLinkWithTheOrdersValueAndKeepsItsId) {
-    checkout.on("POST", "/api/public/v1/products/", Reply::json(R"({"id":"lnk-77","shortUrl":"https://x/y"})", 201));
+    checkout.on("POST", "/api/public/v1/products", Reply::json(R"({"id":"lnk-77","shortUrl":"https://x/y","price":5000})", 201));
     abre(1);
     janela->B_FecharPedidoClick();
     EXPECT_EQ(fechado(), 1);
     EXPECT_EQ(link(), "lnk-77");
     ASSERT_EQ(checkout.requestCount(), 1u);
     auto corpo = nlohmann::json::parse(checkout.lastRequest().body);
-    EXPECT_EQ(corpo["price"], 5000);   // 10 kg at 5, in cents
+    EXPECT_EQ(corpo["price"], "5000");   // 10 kg at 5, in cents
     EXPECT_EQ(corpo["name"], "Pedido (1)");
     EXPECT_EQ(data::valueAsString(valor("SELECT SITUACAO FROM KALDO_MAT.INTEGRACAO_LOG WHERE CHAVE = '1'")),
               "Integração Concluida");
 }
 
 TEST_F(Cartao, ARefusalStopsTheClosingWithTheAcquirersText) {
-    checkout.on("POST", "/api/public/v1/products/", Reply::json(R"({"message":"Merchant inválido"})", 401));
+    checkout.on("POST", "/api/public/v1/products", Reply::json(R"({"message":"Merchant inválido"})", 401));
     abre(1);
     try {
         janela->B_FecharPedidoClick();
         FAIL() << "closing should stop";
     } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Erro ao comunicar com a Cielo \rMerchant inválido");
+        EXPECT_EQ(std::string(e.what()),
+                  "Erro ao comunicar com a Cielo \r"
+                  R"({"errorCode":"404","status":"Erro","message":"Erro ao executar {\"message\":\"Merchant inválido\"}"})");
     }
     EXPECT_EQ(fechado(), 0);
     EXPECT_EQ(link(), "");
@@ -75,10 +91,10 @@ TEST_F(Cartao, NonsenseOrNoAnswerStopsTheClosingAndKeepsTheOrderOpen) {
         const char* texto;
     };
     const Caso casos[] = {
-        {"html", [](auto& s) { s.on("POST", "/api/public/v1/products/", Reply::text("<html>erro</html>", 200)); },
-         "Erro ao comunicar com a Cielo \rResposta inválida do Checkout (HTTP 200)."},
-        {"sem id", [](auto& s) { s.on("POST", "/api/public/v1/products/", Reply::json(R"({"shortUrl":"x"})", 201)); },
-         "Erro ao comunicar com a Cielo \rResposta inválida do Checkout (HTTP 201)."},
+        {"html", [](auto& s) { s.on("POST", "/api/public/v1/products", Reply::text("<html>erro</html>", 200)); },
+         "Erro ao comunicar com a Cielo \rRetorno da API não é um objeto JSON. Por favor verifique."},
+        {"sem id", [](auto& s) { s.on("POST", "/api/public/v1/products", Reply::json(R"({"shortUrl":"x"})", 201)); },
+         "Erro ao comunicar com a Cielo \rRetorno da API sem o campo \"id\". Por favor verifique."},
         {"fora do ar", [](auto& s) { s.stop(); }, "Erro ao comunicar com a Cielo \r"},
     };
     for (const Caso& c : casos) {
@@ -106,7 +122,7 @@ TEST_F(Cartao, SpeciesOutsideTheCheckoutCloseWithoutACall) {
 }
 
 TEST_F(Cartao, ReopeningDeletesTheLinkUnlessTheOperatorHasAPreAuthorization) {
-    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1, ID_LINK_CHECKOUT = 'lnk-77'");
+    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1, ID_LINK = 'lnk-77'");
     checkout.on("DELETE", "/api/public/v1/products/lnk-77", Reply::text("", 204));
     abre(1);
     janela->B_FecharPedidoClick();
@@ -115,7 +131,7 @@ TEST_F(Cartao, ReopeningDeletesTheLinkUnlessTheOperatorHasAPreAuthorization) {
     EXPECT_EQ(checkout.requestCount(), 1u);
     fecha();
 
-    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1, ID_LINK_CHECKOUT = 'lnk-78', ORDER_NUMBER_LINK = 'ord-1'");
+    exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1, ID_LINK = 'lnk-78', ORDER_NUMBER_LINK = 'ord-1', CARTAO_SITUACAO = NULL");
     abre(1);
     try {
         janela->B_FecharPedidoClick();
@@ -125,6 +141,19 @@ TEST_F(Cartao, ReopeningDeletesTheLinkUnlessTheOperatorHasAPreAuthorization) {
     }
     EXPECT_EQ(fechado(), 1);
     EXPECT_EQ(checkout.requestCount(), 1u);
+}
+
+TEST_F(Cartao, ThePaymentButtonShowsTheOrdersCardHistory) {
+    exec("INSERT INTO KALDO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO,"
+         " STATUS, VALOR) VALUES (1, 1, 'A', 1, 50)");
+    abre(1);
+    int linhas = -1;
+    ui.onModal<TF_HistoricoTransacaoPagamento>([&](TF_HistoricoTransacaoPagamento& w) {
+        linhas = w.cxGridTransacao->view()->displayRowCount();
+        w.close();
+    });
+    janela->btnSituacaoPagamento->click();
+    EXPECT_EQ(linhas, 1);
 }
 
 } // namespace
