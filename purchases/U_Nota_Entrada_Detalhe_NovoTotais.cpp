@@ -1,0 +1,115 @@
+// The invoice total and the edits that feed it, the company edit, and the automatic tax
+// lines of the invoice.
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
+#include "purchases/FechamentoNotaEntrada.h"
+#include "purchases/Importacao.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_NovoInterno.h"
+
+using data::Value;
+
+namespace {
+
+bool editando(const data::Dataset& d) {
+    return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
+}
+
+double numero(const data::Dataset& d, const char* campo) {
+    data::Field* f = d.findField(campo);
+    return f && !f->isNull() ? f->asFloat() : 0.0;
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::Valor_Total() {
+    if (v_nf_importacao_cat108) return;
+    data::Query& n = nota();
+    try {
+        editaNota();
+        purchases::TotaisNota t{numero(n, "TOTAL_PRODUTOS"), numero(n, "DESCONTOS"), numero(n, "FRETE"),
+                                numero(n, "DESPESAS_ACESSORIAS"), numero(n, "VALOR_IPI"), numero(n, "SUBSTITUICAO_ICMS"),
+                                numero(n, "VALOR_SERVICO")};
+        n.fieldByName("VALOR_TOTAL").setFloat(purchases::ValorTotalNota(t));
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        if (editando(n)) n.fieldByName("VALOR_TOTAL").setFloat(0);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit() {
+    if (!editando(nota())) return;
+    if (numero(nota(), "TOTAL_PRODUTOS") > 0) Valor_Total();
+    new_total_produtos = numero(nota(), "TOTAL_PRODUTOS");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit8Exit() {
+    if (!editando(nota())) return;
+    new_descontos = numero(nota(), "DESCONTOS");
+    if (numero(nota(), "TOTAL_PRODUTOS") > 0) Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit() {
+    if (!editando(nota())) return;
+    new_despesas_acessorias = numero(nota(), "DESPESAS_ACESSORIAS");
+    if (numero(nota(), "TOTAL_PRODUTOS") > 0) Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit() {
+    if (!editando(nota())) return;
+    auto q = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT E.RAZAO_SOCIAL, E.UF, P.CODIGO_PAIS",
+         "  FROM KALDO_FIS.EMPRESA E JOIN KALDO_FIS.PAIS P ON P.CODIGO_PAIS = E.ID_PAIS",
+         " WHERE E.CODIGO_EMPRESA = :empresa AND KALDO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1"},
+        {{"empresa", campo("CODIGO_EMPRESA")}});
+    if (q->isEmpty()) {
+        ui::messageDlg("Empresa não permitida ou não cadastrada!", ui::MsgType::Error, ui::Buttons_OK);
+        nota().fieldByName("CODIGO_EMPRESA").clear();
+        if (DBEdit5->canFocus()) DBEdit5->setFocus();
+        throw rtl::Abort();
+    }
+    nota().fieldByName("RAZAO_SOCIAL_EMPRESA").setValue(q->fieldByName("RAZAO_SOCIAL").value());
+    nota().fieldByName("UF_EMPRESA").setValue(q->fieldByName("UF").value());
+    nota().fieldByName("CODIGO_PAIS").setValue(q->fieldByName("CODIGO_PAIS").value());
+    if (!texto("CHAVE_ACESSO_NFE").empty()) {
+        v_ChaveAcessoNfe.clear();
+        ErroChaveAcessoSefaz_ = "N";
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
+    Value chave = chaveNota();
+    U_KALDO::detail::executa({"/*PRG# 4488*/ DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
+                              " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND NVL(ORIGEM, 'A') = 'A'"},
+                             {{"nota", chave}});
+    U_KALDO::detail::executa(
+        {"/*PRG# 4488*/ BEGIN KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:sequencial_nota); COMMIT; END;"},
+        {{"sequencial_nota", chave}});
+    CarregaTributacaoNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick() {
+    if (!b_exclui_tributacao->enabled()) return;
+    if (Q_Grid_Tributacao->isEmpty()) {
+        ui::messageBox("Não existe Tributação gerada para ser removida!", ".:: Advertência ::.", ui::MsgType::Warning,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    data::Query& t = *Q_Grid_Tributacao;
+    U_KALDO::detail::executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
+                              " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND CODIGO_TIPO_IMPOSTO = :imposto",
+                              "   AND CODIGO_TIPO_TRIBUTACAO = :tributacao",
+                              "   AND NVL(CODIGO_NATUREZA_OPERACAO, 0) = NVL(:natureza, 0)"},
+                             {{"nota", chaveNota()},
+                              {"imposto", t.fieldByName("CODIGO_TIPO_IMPOSTO").value()},
+                              {"tributacao", t.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()},
+                              {"natureza", t.fieldByName("CODIGO_NATUREZA_OPERACAO").value()}});
+    nota_entrada::gravaSemTransacao();
+    CarregaTributacaoNota();
+}
