@@ -611,12 +611,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     plano_contas_unificado_ = configInt("PLANO_CONTAS_UNIFICADO");
 
     leCategoria();
-    bool devolucao = texto("ORIGEM") == "R";
-    botoesTitulo(!devolucao && v_credito_icms_ativo_permanente == 0);
-    grd_Titulo->setEnabled(true);
-    GroupBox1->setEnabled(!devolucao);
-    b_add_item->setEnabled(!devolucao);
-    b_exclui_item->setEnabled(!devolucao);
+    botoesTitulo(v_credito_icms_ativo_permanente == 0);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{grd_Titulo, GroupBox1, b_add_item, b_exclui_item})
+        c->setEnabled(true);
 
     bool inserindo = nota().state() == data::DatasetState::Insert;
     for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit28, b_categoria, DBEdit31, b_moeda}) {
@@ -663,6 +660,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     }
 
     ativaDesativaTela(!em(sit, {"F", "C", "R", "O"}));
+    // a return's titles are shown, never typed; nor its items and orders
+    if (texto("ORIGEM") == "R") {
+        botoesTitulo(false);
+        grd_Titulo->setEnabled(true);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{GroupBox1, b_add_item, b_exclui_item})
+            c->setEnabled(false);
+    }
     v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
     v_sequencial_categoria_entrada_old = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
     ErroChaveAcessoSefaz_ = "N";

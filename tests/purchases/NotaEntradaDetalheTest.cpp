@@ -1,0 +1,333 @@
+// The purchase-invoice window on the browser's record: show, save, closing and reopening,
+// totals and tax lines.
+#include <memory>
+
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "purchases/FechamentoNotaEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "tests/purchases/Fixture.h"
+
+using data::Value;
+
+namespace {
+
+class Detalhe : public Compras {
+protected:
+    // Invoice 1 (number 101) of products 100 with one item of `valorItens`.
+    void notaComItem(const std::string& situacao, double valorItens = 100, const std::string& extra = {},
+                     const std::string& extraValores = {}) {
+        nota(1, 101, situacao, "2024-06-10", ", TOTAL_PRODUTOS, CHAVE_ACESSO_NFE" + extra,
+             ", 100, '" + chaveNFe(101, "44555666000122") + "'" + extraValores);
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (7, 'CAIXA PAPELAO')");
+        exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 10, :v / 10, :v)",
+             binds({{"v", Value(valorItens)}}));
+    }
+    // The window on invoice 101, in edit state, shown.
+    TF_Nota_Entrada_Detalhe_Novo& abre() {
+        browser();
+        for (ui::CheckBox* c : {b->tela().CkbFechadas, b->tela().CkbAdvertencia}) c->setChecked(true);
+        b->btnLocalizaClick();
+        data::Query& q = *b->Q_Nota_Entrada;
+        EXPECT_TRUE(q.locate("NOTA_ENTRADA", Value(101)));
+        w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+        w->MainTable = &q;
+        q.edit();
+        w->FormShow();
+        return *w;
+    }
+    std::string situacaoGravada() { return texto("SELECT SITUACAO FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"); }
+    const TelaNotaEntradaDetalhe& tela() { return w->tela(); }
+
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_Novo> w;
+};
+
+} // namespace
+
+TEST(RegrasFechamentoNota, InvoiceTotalAddsChargesAndTakesDiscounts) {
+    EXPECT_DOUBLE_EQ(purchases::ValorTotalNota({1000, 50, 30, 20, 10.5, 5.25, 0.1}), 1015.85);
+    EXPECT_DOUBLE_EQ(purchases::ValorTotalNota({}), 0);
+    EXPECT_DOUBLE_EQ(purchases::ValorTotalNota({0.1, 0, 0.2}), 0.3);
+}
+
+TEST(RegrasFechamentoNota, TheTaxAuthoritysSituationNamesTheRefusal) {
+    struct Caso {
+        const char* situacao;
+        const char* fim;   // "" when closing may go on
+    } casos[] = {
+        {"100|Autorizado o uso da NF-e|AUTORIZADA", ""},
+        {"101|Cancelamento de NF-e homologado|CANCELADA", "situação na sefaz de: CANCELADA!"},
+        {"EXCEPTION: serviço fora do ar", "situação na sefaz de: !"},
+    };
+    for (const Caso& c : casos) {
+        std::string msg = purchases::RecusaSituacaoSefaz("101", "3524", c.situacao);
+        if (!*c.fim) {
+            EXPECT_EQ(msg, "") << c.situacao;
+            continue;
+        }
+        EXPECT_EQ(msg.rfind("Nota de Entrada 101, Chave de Acesso 3524 não pode ser fechada", 0), 0u) << c.situacao;
+        EXPECT_TRUE(msg.size() >= std::string(c.fim).size() && msg.substr(msg.size() - std::string(c.fim).size()) == c.fim)
+            << msg;
+    }
+    EXPECT_EQ(purchases::TextoAposUltimaBarra("a|b|c"), "c");
+    EXPECT_EQ(purchases::TextoAposUltimaBarra("abc"), "");
+}
+
+TEST(RegrasFechamentoNota, ApprovedTitlesForbidReopeningAsTheParametersSay) {
+    using purchases::TituloAprovacao;
+    struct Caso {
+        const char* nome;
+        std::vector<TituloAprovacao> titulos;
+        int aprovaFechamento, permiteCriador;
+        bool alcada, bloqueia;
+    } casos[] = {
+        {"approved, no species needs approval", {{"A", 0}}, 0, 0, false, true},
+        {"visaed counts as approved", {{"V", 0}}, 0, 0, false, true},
+        {"pending titles", {{"P", 0}}, 0, 0, false, false},
+        {"species needs approval, creator may not approve", {{"A", 1}}, 0, 0, false, false},
+        {"approval at closing", {{"A", 0}}, 1, 0, false, false},
+        {"creator approves, user without level", {{"A", 1}}, 0, 1, false, true},
+        {"creator approves, user with level", {{"A", 1}}, 0, 1, true, false},
+        {"no titles", {}, 0, 0, false, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(purchases::ReaberturaBloqueadaPorAprovacao(c.titulos, {c.aprovaFechamento, c.permiteCriador}, c.alcada),
+                  c.bloqueia)
+            << c.nome;
+}
+
+TEST_F(Detalhe, ShowingAnOpenInvoiceListsItsItemsAndLeavesItEditable) {
+    notaComItem("A");
+    abre();
+    EXPECT_EQ(tela().Q_Item_Entrada->recordCount(), 1);
+    EXPECT_EQ(tela().Q_Item_Entrada->fieldByName("NOME_MATERIAL").asString(), "CAIXA PAPELAO");
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    EXPECT_FALSE(tela().DBEdit7->readOnly());
+    EXPECT_FALSE(tela().btnProtocolo->enabled());
+    EXPECT_TRUE(tela().b_add_vencimento->enabled());
+    EXPECT_FALSE(tela().gbCartaFrete->visible());
+}
+
+TEST_F(Detalhe, AClosedInvoiceIsReadOnlyAndOffersReopening) {
+    notaComItem("F");
+    abre();
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Reabrir Nota");
+    EXPECT_EQ(tela().FecharNota1->caption(), "Reabrir Nota");
+    EXPECT_TRUE(tela().DBEdit7->readOnly());
+    EXPECT_TRUE(tela().b_modifica_item->enabled());
+    EXPECT_TRUE(tela().btnProtocolo->enabled());
+    EXPECT_TRUE(w->Reabrindo());
+}
+
+TEST_F(Detalhe, AReturnInvoiceShowsTitlesButOffersNoTitleItemOrOrderButtons) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ORIGEM = 'R'");
+    abre();
+    EXPECT_TRUE(tela().grd_Titulo->enabled());
+    for (ui::Control* c : std::initializer_list<ui::Control*>{tela().b_add_vencimento, tela().b_exclui_vencimento,
+                                                              tela().GroupBox1, tela().b_add_item, tela().b_exclui_item})
+        EXPECT_FALSE(c->enabled()) << c->name();
+}
+
+TEST_F(Detalhe, AnAssetCreditCategoryNeverOffersTheTitleButtons) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITO_ICMS_ATIVO_PERMANENTE = 1");
+    abre();
+    EXPECT_FALSE(tela().b_add_vencimento->enabled());
+    EXPECT_FALSE(tela().Adiciona2->enabled);
+    w->ativaDesativaTela(true);
+    EXPECT_FALSE(tela().b_modifica_vencimento->enabled());
+}
+
+TEST_F(Detalhe, SavingAnInvoiceWithoutDivergencesClosesIt) {
+    notaComItem("A");
+    abre();
+    w->B_GravaClick();
+    EXPECT_EQ(situacaoGravada(), "F");
+    EXPECT_EQ(w->EnviaWebHooks, "S");
+}
+
+TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference) {
+    notaComItem("A", 90);
+    abre();
+    ui.answerNext("Ainda possue(m) divergência(s)", ui::Result_Yes);
+    w->B_GravaClick();
+    EXPECT_EQ(situacaoGravada(), "D");
+    EXPECT_EQ(w->Tipo_Operacao, "I");
+    EXPECT_EQ(tela().PageControl1->activePage(), tela().TabSheetConferencia);
+    EXPECT_EQ(tela().Q_Compra->recordCount(), 1);
+    EXPECT_TRUE(tela().b_baixar->enabled());
+}
+
+TEST_F(Detalhe, LeavingADivergentInvoiceAsksAndNoKeepsTheRecordInEdit) {
+    notaComItem("D", 90);
+    abre();
+    ui.answerNext("Ainda possue(m) divergência(s)", ui::Result_No);
+    ui::CloseAction a = ui::CloseAction::Hide;
+    w->FormClose(a);
+    EXPECT_EQ(a, ui::CloseAction::None);
+    EXPECT_EQ(b->Q_Nota_Entrada->state(), data::DatasetState::Edit);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, ClosingRefusalsLeaveTheInvoiceOpen) {
+    struct Caso {
+        const char* ajuste;
+        const char* mensagem;
+    } casos[] = {
+        {"IMPORTACAO_VARQUEL_API = 5", "Esse Documento foi importado pela API Contábil"},
+        {"DATA_EMISSAO = NULL", "Data de Emissão deve ser preenchida! "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+        exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");
+        exec("DELETE FROM KALDO_MAT.MATERIAL");
+        notaComItem("A");
+        exec(std::string("UPDATE KALDO_MAT.NOTA_ENTRADA SET ") + c.ajuste);
+        w.reset();
+        abre();
+        ui.clearRecords();
+        EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_EQ(ui.lastMessage()->text.rfind(c.mensagem, 0), 0u) << ui.lastMessage()->text;
+        EXPECT_EQ(situacaoGravada(), "A");
+    }
+}
+
+TEST_F(Detalhe, AnAutomaticInvoiceIsNotClosedNorReopened) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ORIGEM = 'A'");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. Por favor Verifique.");
+    EXPECT_EQ(situacaoGravada(), "A");
+}
+
+TEST_F(Detalhe, ReopeningAClosedInvoiceOpensItAndClearsTheWriteOff) {
+    notaComItem("F", 100, ", USUARIO_BAIXA_DIVERGENCIA, VALOR_RESSARCIMENTO", ", 'ANA', 15");
+    abre();
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+    EXPECT_EQ(texto("SELECT NVL(USUARIO_BAIXA_DIVERGENCIA, '-') || VALOR_RESSARCIMENTO FROM KALDO_MAT.NOTA_ENTRADA"), "-0");
+    EXPECT_EQ(w->Tipo_Operacao, "D");
+    EXPECT_EQ(w->EnviaWebHooks, "S");
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+}
+
+TEST_F(Detalhe, AReturnInvoiceLinkBlocksReopeningUntilItIsCancelled) {
+    for (const char* situacaoDevolucao : {"A", "C"}) {
+        SCOPED_TRACE(situacaoDevolucao);
+        for (const char* t : {"KALDO_MAT.NOTA_ENTRADA", "KALDO_MAT.ITEM_ENTRADA", "KALDO_MAT.MATERIAL",
+                              "KALDO_NFE.NOTA_FISCAL", "KALDO_MAT.NOTA_SAIDA", "KALDO_MAT.NOTA_DEVOLUCAO",
+                              "KALDO_MAT.ENTRADA_NOTA_DEVOLUCAO"})
+            exec(std::string("DELETE FROM ") + t);
+        notaComItem("F");
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1");
+        exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (50, :s)",
+             binds({{"s", Value(situacaoDevolucao)}}));
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL) VALUES (40, 50)");
+        exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (30, 40)");
+        exec("INSERT INTO KALDO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_ENTRADA_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_DEVOLUCAO, "
+             "SEQUENCIAL_NOTA_ENTRADA) VALUES (1, 30, 1)");
+        w.reset();
+        abre();
+        if (std::string(situacaoDevolucao) == "A") {
+            EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+            EXPECT_NE(ui.lastMessage()->text.find("vinculada a uma Nota de Devolução"), std::string::npos);
+            EXPECT_EQ(situacaoGravada(), "F");
+        } else {
+            w->b_conferir_notaClick();
+            EXPECT_EQ(situacaoGravada(), "A");
+            EXPECT_EQ(texto("SELECT IMPORTADA FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+        }
+    }
+}
+
+TEST_F(Detalhe, ApprovedTitlesRefuseReopeningAndLeaveTheInvoiceClosed) {
+    notaComItem("F");
+    exec("UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1");
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, APROVA_TITULO_FECHAMENTO_NOTA, PERMITE_APROVACAO_CRIADOR) "
+         "VALUES (1, 0, 0)");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO) VALUES (3, 'DUP', 0)");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
+         "SITUACAO_APROVACAO, SEQUENCIAL_ESPECIE_TITULO) VALUES (70, 1, 100, 'M', 'A', 3)");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Os títulos a pagar dessa nota já passaram por aprovação financeira!", 0), 0u);
+    EXPECT_EQ(situacaoGravada(), "F");
+    EXPECT_EQ(tela().Q_Titulo_Pagar->recordCount(), 1);
+}
+
+TEST_F(Detalhe, TotalEditsRecomputeTheInvoiceTotalButAnImportCategoryKeepsIt) {
+    notaComItem("A");
+    abre();
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("TOTAL_PRODUTOS").setFloat(200);
+    q.fieldByName("DESCONTOS").setFloat(10);
+    q.fieldByName("FRETE").setFloat(15.5);
+    w->DBEdit8Exit();
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_TOTAL").asFloat(), 205.5);
+    EXPECT_DOUBLE_EQ(w->new_descontos, 10);
+    w->v_nf_importacao_cat108 = true;
+    q.fieldByName("TOTAL_PRODUTOS").setFloat(300);
+    w->DBEdit7Exit();
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_TOTAL").asFloat(), 205.5);
+}
+
+TEST_F(Detalhe, ProcessingTaxesReplacesTheAutomaticLinesAndKeepsManualOnes) {
+    notaComItem("A", 100, ", ALIQUOTA_ICMS, CODIGO_NATUREZA_OPERACAO", ", 12, 1102");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 1, 1, 50, 7, 3.5, 'A')");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 2, 1, 100, 5, 5, 'M')");
+    abre();
+    w->b_gera_tributacaoClick();
+    auto linhas = mem.query("SELECT CODIGO_TIPO_IMPOSTO || ORIGEM || ':' || IMPOSTO_CREDITADO FROM "
+                            "KALDO_MAT.TRIBUTACAO_ENTRADA ORDER BY CODIGO_TIPO_IMPOSTO");
+    ASSERT_EQ(linhas.rows.size(), 2u);
+    EXPECT_EQ(data::valueAsString(linhas.rows[0][0]), "1A:12");
+    EXPECT_EQ(data::valueAsString(linhas.rows[1][0]), "2M:5");
+    EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 2);
+    EXPECT_EQ(tela().Edit1->text(), "1102");
+}
+
+TEST_F(Detalhe, RemovingATaxLineOfAnInvoiceWithoutLinesWarns) {
+    notaComItem("A");
+    abre();
+    EXPECT_THROW(w->b_exclui_tributacaoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Não existe Tributação gerada para ser removida!");
+    EXPECT_EQ(ui.lastMessage()->title, ".:: Advertência ::.");
+}
+
+TEST_F(Detalhe, SendingDivergencesForAnalysisTogglesAndIsUndone) {
+    notaComItem("D", 90);
+    abre();
+    w->Verifica_Divergencia();   // the divergence rows
+    b->Q_Nota_Entrada->cancel();
+    ui.answerNext("Confirma o envio", ui::Result_Yes);
+    w->b_EnviarAnaliseClick();
+    EXPECT_EQ(texto("SELECT SITUACAO || SITUACAO_ANTERIOR FROM KALDO_MAT.NOTA_ENTRADA"), "OD");
+    EXPECT_EQ(tela().b_EnviarAnalise->caption(), "Desfazer Envio");
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    ui.answerNext("desfazer", ui::Result_Yes);
+    w->b_EnviarAnaliseClick();
+    EXPECT_EQ(situacaoGravada(), "D");
+    EXPECT_EQ(tela().b_EnviarAnalise->caption(), "Enviar para Análise");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, NewAndChangedItemsGoThroughTheItemWindow) {
+    notaComItem("A");
+    abre();
+    std::vector<bool> chamadas;
+    w->abreItem = [&](data::Query& itens, bool novo) {
+        EXPECT_EQ(&itens, tela().Q_Item_Entrada);
+        chamadas.push_back(novo);
+    };
+    w->b_add_itemClick();
+    w->b_modifica_itemClick();
+    EXPECT_EQ(chamadas, (std::vector<bool>{true, false}));
+}
