@@ -15,20 +15,10 @@
 TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
 
 using data::Value;
+using nota_entrada::consulta;
+using nota_entrada::fonte;
 
 namespace {
-
-data::Query* consulta(ui::Component& dono, const char* nome, std::vector<std::string> sql) {
-    auto* q = dono.create<data::Query>(nome);
-    q->sql = std::move(sql);
-    return q;
-}
-
-data::DataSource* fonte(ui::Component& dono, const char* nome, data::Dataset* ds) {
-    auto* s = dono.create<data::DataSource>(nome);
-    s->setDataSet(ds);
-    return s;
-}
 
 ui::DbEdit* campoEdit(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo,
                       data::DataSource* ds, const char* field) {
