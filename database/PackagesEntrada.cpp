@@ -356,6 +356,31 @@ void installPackagesEntrada(sqlite::Session& s) {
                                   {{"n", c.arg(0)}});
                              return Value();
                          }));
+    // DIFAL of an entry item: the base is the goods value (or the typed base when released);
+    // the value is the rate differential on the base, in cents.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",
+                         {{"P_FORMA_CALCULO_DIFAL", ParamDir::In, true},
+                          {"P_VALOR_MERCADORIA", ParamDir::In},
+                          {"P_DIFERENCIAL_ALIQUOTA", ParamDir::In},
+                          {"P_ALIQUOTA_ESTADO_ORIGEM", ParamDir::In},
+                          {"P_ALIQUOTA_ICMS_INTERNO", ParamDir::In},
+                          {"P_LIBERA_BASE_DIF_ALIQUOTA", ParamDir::In},
+                          {"P_BASE_DIFERENCIAL_ALIQUOTA", ParamDir::In, true}},
+                         true, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             return Value(num(c.arg(5)) == 1 ? num(c.arg(6)) : num(c.arg(1)));
+                         }));
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA",
+                         {{"P_FORMA_CALCULO_DIFAL", ParamDir::In, true},
+                          {"P_VALOR_MERCADORIA", ParamDir::In},
+                          {"P_BASE_DIFERENCIAL_ALIQUOTA", ParamDir::In},
+                          {"P_DIFERENCIAL_ALIQUOTA", ParamDir::In},
+                          {"P_ALIQUOTA_ICMS_INTERNO", ParamDir::In},
+                          {"P_ALIQUOTA_ESTADO_ORIGEM", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             return Value(rtl::roundTo(num(c.arg(2)) * num(c.arg(3)) / 100, -2));
+                         }));
     s.addRoutine(routine("KALDO_FIS.PKG_MDE.FN_SITUACAO_CHAVE",
                          {{"PN_COD_EMPRESA", ParamDir::In}, {"PV_TIPO_CONSULTA", ParamDir::In}, {"PV_CHAVE", ParamDir::In}},
                          true, situacaoChave));
