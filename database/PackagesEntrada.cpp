@@ -354,6 +354,11 @@ void installPackagesEntrada(sqlite::Session& s) {
                                   "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n AND NVL(N.ALIQUOTA_ICMS, 0) > 0 "
                                   "GROUP BY N.SEQUENCIAL_NOTA_ENTRADA, N.CODIGO_NATUREZA_OPERACAO, N.ALIQUOTA_ICMS",
                                   {{"n", c.arg(0)}});
+                             exec(c.session,
+                                  "UPDATE KALDO_MAT.TRIBUTACAO_ENTRADA SET SEQUENCIAL_TRIBUTACAO_ENTRADA = "
+                                  "KALDO_MAT.SQ_TRIBUTACAO_ENTRADA.NEXTVAL WHERE SEQUENCIAL_NOTA_ENTRADA = :n "
+                                  "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
+                                  {{"n", c.arg(0)}});
                              return Value();
                          }));
     // DIFAL of an entry item: the base is the goods value (or the typed base when released);

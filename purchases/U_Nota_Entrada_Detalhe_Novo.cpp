@@ -9,6 +9,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "purchases/U_Nota_Entrada_NovoInterno.h"
 
@@ -188,22 +190,78 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DS_Item_Entrada = fonte(*this, "DS_Item_Entrada", Q_Item_Entrada);
     Q_Grid_Tributacao = consulta(
         *this, "Q_Grid_Tributacao",
-        {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO,",
+        {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO,",
+         "       T.CODIGO_TIPO_TRIBUTACAO,",
          "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, 'ICMS', 2, 'IPI', 3, 'PIS', 4, 'COFINS', 5, 'ISS') DESC_IMPOSTO,",
-         "       T.CODIGO_NATUREZA_OPERACAO, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.OBSERVACOES,",
-         "       NVL(T.ORIGEM, 'A') ORIGEM, :frete FRETE",
+         "       T.CODIGO_NATUREZA_OPERACAO, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.ALIQUOTA_ICMS_CORRESP,",
+         "       T.OBSERVACOES, NVL(T.ORIGEM, 'A') ORIGEM, :frete FRETE",
          "  FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_IMPOSTO <= 5",
          " ORDER BY T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO"});
     DS_Grid_Tributacao = fonte(*this, "DS_Grid_Tributacao", Q_Grid_Tributacao);
     Q_Outra_Tributacao = consulta(
         *this, "Q_Outra_Tributacao",
-        {"/*PRG# 1754*/ SELECT T.CODIGO_TIPO_IMPOSTO, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO,",
+        {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO,",
+         "       TI.DESCRICAO NOME_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_RETENCAO, R.DESCRICAO DESCRICAO_CODIGO_RETENCAO,",
+         "       T.ID_TIPO_RETENCAO_IRRF, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.LIBERADO_IMPOSTO_CREDITADO,",
          "       NVL(T.ORIGEM, 'A') ORIGEM, :codigo_pais CODIGO_PAIS, :frete FRETE",
          "  FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
+         "  LEFT JOIN KALDO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
+         "  LEFT JOIN KALDO_FIS.TIPO_RETENCAO_IRRF R ON R.ID_TIPO_RETENCAO_IRRF = T.ID_TIPO_RETENCAO_IRRF",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_IMPOSTO > 5",
          " ORDER BY T.CODIGO_TIPO_IMPOSTO"});
     DS_Outra_Tributacao = fonte(*this, "DS_Outra_Tributacao", Q_Outra_Tributacao);
+    Upd_Grid_Tributacao = create<data::UpdateSql>("Upd_Grid_Tributacao");
+    Upd_Grid_Tributacao->insertSql.setText(
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,\n"
+        "  CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA,\n"
+        "  IMPOSTO_CREDITADO, ALIQUOTA_ICMS_CORRESP, OBSERVACOES, ORIGEM)\n"
+        "VALUES (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO, :CODIGO_TIPO_TRIBUTACAO,\n"
+        "  :CODIGO_NATUREZA_OPERACAO, NVL(:BASE_CALCULO, 0), NVL(:ALIQUOTA, 0), NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  :ALIQUOTA_ICMS_CORRESP, :OBSERVACOES, :ORIGEM)");
+    Upd_Grid_Tributacao->modifySql.setText(
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,\n"
+        "  CODIGO_TIPO_TRIBUTACAO = :CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO = NVL(:BASE_CALCULO, 0),\n"
+        "  ALIQUOTA = NVL(:ALIQUOTA, 0), IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  ALIQUOTA_ICMS_CORRESP = :ALIQUOTA_ICMS_CORRESP, OBSERVACOES = :OBSERVACOES\n"
+        " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA");
+    Upd_Grid_Tributacao->deleteSql.setText("/*PRG# 1754*/ DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA\n"
+                                           " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA");
+    Q_Grid_Tributacao->setCachedUpdates(true);
+    Q_Grid_Tributacao->setUpdateObject(Upd_Grid_Tributacao);
+    Upd_Outra_Tributacao = create<data::UpdateSql>("Upd_Outra_Tributacao");
+    Upd_Outra_Tributacao->insertSql.setText(
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,\n"
+        "  CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_RETENCAO, ID_TIPO_RETENCAO_IRRF, BASE_CALCULO, ALIQUOTA,\n"
+        "  IMPOSTO_CREDITADO, LIBERADO_IMPOSTO_CREDITADO, ORIGEM)\n"
+        "VALUES (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO, 1, :CODIGO_RETENCAO,\n"
+        "  :ID_TIPO_RETENCAO_IRRF, NVL(:BASE_CALCULO, 0), NVL(:ALIQUOTA, 0), NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  NVL(:LIBERADO_IMPOSTO_CREDITADO, 0), :ORIGEM)");
+    Upd_Outra_Tributacao->modifySql.setText(
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,\n"
+        "  CODIGO_RETENCAO = :CODIGO_RETENCAO, ID_TIPO_RETENCAO_IRRF = :ID_TIPO_RETENCAO_IRRF,\n"
+        "  BASE_CALCULO = NVL(:BASE_CALCULO, 0), ALIQUOTA = NVL(:ALIQUOTA, 0), IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  LIBERADO_IMPOSTO_CREDITADO = NVL(:LIBERADO_IMPOSTO_CREDITADO, 0)\n"
+        " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA");
+    Upd_Outra_Tributacao->deleteSql.setText(Upd_Grid_Tributacao->deleteSql.text());
+    Q_Outra_Tributacao->setCachedUpdates(true);
+    Q_Outra_Tributacao->setUpdateObject(Upd_Outra_Tributacao);
+    auto novaLinha = [this](data::Dataset& d) {
+        d.fieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").setValue(
+            Value(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_TRIBUTACAO_ENTRADA")));
+        d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+        d.fieldByName("ORIGEM").setString("M");
+    };
+    Q_Grid_Tributacao->afterInsert = [this, novaLinha](data::Dataset& d) {
+        novaLinha(d);
+        d.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(1);
+        double cfop = std::atof(Edit1->text().c_str());
+        if (cfop > 0) d.fieldByName("CODIGO_NATUREZA_OPERACAO").setFloat(cfop);
+    };
+    Q_Outra_Tributacao->afterInsert = [novaLinha](data::Dataset& d) {
+        novaLinha(d);
+        d.fieldByName("CODIGO_TIPO_TRIBUTACAO").setInteger(1);
+    };
     Q_Titulo_Pagar = consulta(
         *this, "Q_Titulo_Pagar",
         {"/*PRG# 1754*/ SELECT * FROM (",
@@ -307,8 +365,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Edit1 = create<ui::Edit>("Edit1", Panel8);
     Label32 = create<ui::Label>("Label32", Panel8);
     b_gera_tributacao = create<ui::Button>("b_gera_tributacao", Panel8, "Processar");
+    b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel8, "Adicionar");
     b_exclui_tributacao = create<ui::Button>("b_exclui_tributacao", Panel8, "Excluir");
-    b_del_tributacao = b_exclui_tributacao;
     gbTributacao = create<ui::GroupBox>("gbTributacao", TabSheetImpostos, "ICMS/IPI/PIS/COFINS/ISS");
     gbTributacao->setAlign(ui::Align::Client);
     grd_Tributacao = grade(*this, "grd_Tributacao", gbTributacao, DS_Grid_Tributacao,
@@ -321,6 +379,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Panel13 = create<ui::Panel>("Panel13", TabSheetImpostos);
     Panel13->setAlign(ui::Align::Bottom);
     Panel12 = create<ui::Panel>("Panel12", Panel13);
+    Panel12->setAlign(ui::Align::Right);
+    b_add_tributacao = create<ui::Button>("b_add_tributacao", Panel12, "Adicionar");
+    b_modifica_tributacao = create<ui::Button>("b_modifica_tributacao", Panel12, "Modificar");
+    b_del_tributacao = create<ui::Button>("b_del_tributacao", Panel12, "Excluir");
     grd_OutrosImpostos = grade(*this, "grd_OutrosImpostos", Panel13, DS_Outra_Tributacao,
                                {{"CODIGO_TIPO_IMPOSTO", "Imposto"},
                                 {"BASE_CALCULO", "Base Cálculo"},
@@ -402,6 +464,24 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_exclui_item->onClick = [this] { b_exclui_itemClick(); };
     b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
+    b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
+    PopupMenu4 = create<ui::Menu>("PopupMenu4");
+    MenuItem1 = PopupMenu4->addItem("MenuItem1", "Adiciona");
+    MenuItem3 = PopupMenu4->addItem("MenuItem3", "Exclui");
+    MenuItem1->onClick = [this] { b_adiciona_tributacao->click(); };
+    MenuItem3->onClick = [this] { b_exclui_tributacao->click(); };
+    grd_Tributacao->setPopupMenu(PopupMenu4);
+    b_add_tributacao->onClick = [this] { b_add_tributacaoClick(); };
+    b_modifica_tributacao->onClick = [this] { b_modifica_tributacaoClick(); };
+    grd_OutrosImpostos->onDblClick = [this] { if (b_modifica_tributacao->enabled()) b_modifica_tributacao->click(); };
+    b_del_tributacao->onClick = [this] { b_del_tributacaoClick(); };
+    F_Nota_Entrada_Detalhe_Tributacao_Novo = new TF_Nota_Entrada_Detalhe_Tributacao_Novo(
+        this, DS_Grid_Tributacao, browser.Q_Nota_Entrada, [this](const Value& tipoTributacao, const Value& tipoImposto) {
+            return Observacao_Imposto(Value(std::atof(Edit1->text().c_str())), tipoImposto, tipoTributacao,
+                                      campo("CODIGO_EMPRESA"));
+        });
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
+        new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(this, DS_Outra_Tributacao, browser.Q_Nota_Entrada);
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
     DBEdit7->onExit = [this] { DBEdit7Exit(); };
     DBEdit8->onExit = [this] { DBEdit8Exit(); };
@@ -687,7 +767,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
              Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13, grd_OutrosImpostos, Panel12,
              Panel16, grd_Custo, grd_Titulo, Panel35, Panel3})
         U_KALDO::HabilitaControles(*c, status);
-    b_del_tributacao->setEnabled(status);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{b_del_tributacao, b_modifica_tributacao, b_add_tributacao})
+        c->setEnabled(status);
     Edit1->setEnabled(status);
     if (status && v_credito_icms_ativo_permanente == 1) botoesTitulo(false);
     U_KALDO::HabilitaControles(*TabSheetConferencia, status);
@@ -706,6 +787,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     Protocolo1->enabled = sit == "F";
     if (!Q_Outra_Tributacao->isEmpty()) {
         bool manual = Q_Outra_Tributacao->fieldByName("ORIGEM").asString() != "A";
+        b_modifica_tributacao->setEnabled(manual);
         b_del_tributacao->setEnabled(b_del_tributacao->enabled() && manual);
     }
     bool importada = data::valueAsInteger(campo("IMPORTADA")) == 1;

@@ -8,12 +8,15 @@
 #include "framework/bases/U_DetailGrid.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
 #include "purchases/JanelaNotaEntrada.h"
 
 class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
+class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 
 // The window's controls and queries under their names.
 struct TelaNotaEntradaDetalhe {
@@ -55,7 +58,10 @@ struct TelaNotaEntradaDetalhe {
     ui::Panel *Panel8, *Panel12, *Panel13;
     ui::Edit* Edit1;
     ui::Label* Label32;
-    ui::Button *b_gera_tributacao, *b_exclui_tributacao, *b_del_tributacao;
+    ui::Button *b_gera_tributacao, *b_adiciona_tributacao, *b_exclui_tributacao;
+    ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao;
+    ui::Menu* PopupMenu4;
+    ui::MenuItem *MenuItem1, *MenuItem3;
     ui::GroupBox* gbTributacao;
     ui::Grid *grd_Tributacao, *grd_OutrosImpostos;
     ui::GroupBox *GrCusto, *GrTitulo;
@@ -77,6 +83,7 @@ struct TelaNotaEntradaDetalhe {
     // Queries.
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
+    data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
         *Q_ModalidadeTransporte, *Q_BO;
@@ -138,6 +145,17 @@ public:
     void b_modifica_itemClick();
     void b_exclui_itemClick();
     void CarregaTributacaoNota();
+    void b_adiciona_tributacaoClick();
+    void b_add_tributacaoClick();
+    void b_modifica_tributacaoClick();
+    void b_del_tributacaoClick();
+    // The remark of KALDO_MAT.OBSERVACAO_IMPOSTO for the nature, tax, taxation and company ("" when none).
+    std::string Observacao_Imposto(const data::Value& natureza, const data::Value& tipoImposto,
+                                   const data::Value& tipoTributacao, const data::Value& empresa);
+
+    /// @name Satellite windows
+    TF_Nota_Entrada_Detalhe_Tributacao_Novo* F_Nota_Entrada_Detalhe_Tributacao_Novo;
+    TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 
     /// @name State (see the window's fields)
     std::string Tipo_Operacao = "N", EnviaWebHooks = "N";

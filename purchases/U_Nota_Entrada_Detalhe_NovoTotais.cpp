@@ -8,6 +8,8 @@
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_NovoInterno.h"
 
 using data::Value;
@@ -99,17 +101,44 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick() {
                        ui::Buttons_OK);
         throw rtl::Abort();
     }
-    if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-        return;
-    data::Query& t = *Q_Grid_Tributacao;
-    U_KALDO::detail::executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
-                              " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND CODIGO_TIPO_IMPOSTO = :imposto",
-                              "   AND CODIGO_TIPO_TRIBUTACAO = :tributacao",
-                              "   AND NVL(CODIGO_NATUREZA_OPERACAO, 0) = NVL(:natureza, 0)"},
-                             {{"nota", chaveNota()},
-                              {"imposto", t.fieldByName("CODIGO_TIPO_IMPOSTO").value()},
-                              {"tributacao", t.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()},
-                              {"natureza", t.fieldByName("CODIGO_NATUREZA_OPERACAO").value()}});
-    nota_entrada::gravaSemTransacao();
+    F_Nota_Entrada_Detalhe_Tributacao_Novo->ExcluiRegistro(*Q_Grid_Tributacao);
     CarregaTributacaoNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick() {
+    if (!b_adiciona_tributacao->enabled()) return;
+    F_Nota_Entrada_Detalhe_Tributacao_Novo->NovoRegistro(*Q_Grid_Tributacao);
+    CarregaTributacaoNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick() {
+    if (!b_add_tributacao->enabled()) return;
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->NovoRegistro(*Q_Outra_Tributacao);
+    CarregaTributacaoNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_tributacaoClick() {
+    if (Q_Outra_Tributacao->isEmpty()) return;
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(*Q_Outra_Tributacao);
+    CarregaTributacaoNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_del_tributacaoClick() {
+    if (!b_del_tributacao->enabled() || Q_Outra_Tributacao->isEmpty()) return;
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->ExcluiRegistro(*Q_Outra_Tributacao);
+    CarregaTributacaoNota();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::Observacao_Imposto(const Value& natureza, const Value& tipoImposto,
+                                                             const Value& tipoTributacao, const Value& empresa) {
+    auto q = U_KALDO::detail::abre({"/*PRG# 1754*/ SELECT OBSERVACAO FROM KALDO_MAT.OBSERVACAO_IMPOSTO",
+                                    " WHERE SEQUENCIAL_NATUREZA_OPERACAO = :natureza",
+                                    "   AND CODIGO_TIPO_IMPOSTO = :tipo_imposto",
+                                    "   AND CODIGO_TIPO_TRIBUTACAO = :tipo_tributacao",
+                                    "   AND (CODIGO_EMPRESA = :empresa OR CODIGO_EMPRESA IS NULL)"},
+                                   {{"natureza", Value(data::valueAsString(natureza))},
+                                    {"tipo_imposto", tipoImposto},
+                                    {"tipo_tributacao", tipoTributacao},
+                                    {"empresa", empresa}});
+    return q->isEmpty() ? std::string() : q->fieldByName("OBSERVACAO").asString();
 }
