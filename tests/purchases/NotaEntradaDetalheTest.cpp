@@ -6,6 +6,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "tests/purchases/Fixture.h"
 
 using data::Value;
@@ -330,4 +332,124 @@ TEST_F(Detalhe, NewAndChangedItemsGoThroughTheItemWindow) {
     w->b_add_itemClick();
     w->b_modifica_itemClick();
     EXPECT_EQ(chamadas, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Detalhe, AHandTypedIcmsLineStartsExemptWithRateAndValueLocked) {
+    notaComItem("A", 100, ", CODIGO_NATUREZA_OPERACAO", ", 1102");
+    exec("INSERT INTO KALDO_MAT.OBSERVACAO_IMPOSTO (SEQUENCIAL_OBSERVACAO_IMPOSTO, SEQUENCIAL_NATUREZA_OPERACAO, "
+         "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, OBSERVACAO) VALUES (1, '1102', 1, 2, 'ISENTO CONFORME RICMS')");
+    abre();
+    tela().Edit1->setText("1102");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Tributacao_Novo>([](TF_Nota_Entrada_Detalhe_Tributacao_Novo& t) {
+        EXPECT_EQ(t.cx->value(), "2");
+        EXPECT_FALSE(t.cx->itemEnabled(0));
+        EXPECT_TRUE(t.cx->itemEnabled(2));
+        EXPECT_FALSE(t.DBEdit2->enabled());
+        EXPECT_FALSE(t.DBEdit3->enabled());
+        t.DBEdit1->setText("250");
+        t.DBEdit1->exit();
+        t.cxExit();
+        t.B_Grava->click();
+    });
+    w->b_adiciona_tributacaoClick();
+    EXPECT_EQ(texto("SELECT ORIGEM || CODIGO_TIPO_IMPOSTO || CODIGO_TIPO_TRIBUTACAO || ':' || BASE_CALCULO || ':' || "
+                    "OBSERVACOES FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
+              "M12:250:ISENTO CONFORME RICMS");
+    EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 1);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, AFreightInvoiceLocksTheTaxLineWindow) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1");
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Tributacao_Novo>([](TF_Nota_Entrada_Detalhe_Tributacao_Novo& t) {
+        for (ui::Control* c : std::initializer_list<ui::Control*>{t.DBEdit1, t.cx, t.rtipoimposto, t.DBEdit2, t.DBEdit4})
+            EXPECT_FALSE(c->enabled()) << c->name();
+        t.close();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w->b_adiciona_tributacaoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "0");
+}
+
+namespace {
+
+// Withheld taxes of company 1's country: IRRF (declared in the DIRF, code 1708 allowed) and
+// INSS at a fixed 11 %, and a tax limited to another category.
+void impostosRetidos(const std::function<void(const std::string&)>& exec) {
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, RETENCAO_FONTE, INCLUIR_DIRF, "
+         "TIPO_ALIQUOTA_IMP_RETENCAO, ALIQUOTA_FIXA_IMP_RETENCAO, PERMITIR_TODAS_CATEGORIAS) VALUES "
+         "(20, 'IRRF', 1, 1, 1, 'V', NULL, 1), (21, 'INSS', 1, 1, 0, 'F', 11, 1), (22, 'FUNRURAL', 1, 1, 0, 'V', NULL, 0)");
+    exec("INSERT INTO KALDO_FIS.PAIS_TIPO_IMPOSTO (CODIGO_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, 20), (1058, 21), (1058, 22)");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA (CODIGO_TIPO_IMPOSTO, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (22, 2)");
+    exec("INSERT INTO KALDO_FIS.TIPO_RETENCAO_IRRF (ID_TIPO_RETENCAO_IRRF, CODIGO_RETENCAO, DESCRICAO) VALUES "
+         "(1, 1708, 'SERVICOS PROFISSIONAIS'), (2, 5952, 'CSRF')");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO_RET_PERMITIDO (ID_TIPO_RETENCAO_IRRF, CODIGO_TIPO_IMPOSTO) VALUES (1, 20)");
+}
+
+} // namespace
+
+TEST_F(Detalhe, AWithheldTaxDeclaredInTheDirfNeedsAnAllowedWithholdingCode) {
+    notaComItem("A");
+    impostosRetidos([this](const std::string& s) { exec(s); });
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>([this](TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo& t) {
+        data::Dataset& l = *tela().Q_Outra_Tributacao;
+        l.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(20);
+        t.DBEdit4Exit();
+        EXPECT_TRUE(t.PanelCodigoRetencao->visible());
+        EXPECT_EQ(l.fieldByName("NOME_IMPOSTO").asString(), "IRRF");
+        l.fieldByName("CODIGO_RETENCAO").setInteger(5952);
+        EXPECT_THROW(t.DBEdit5Exit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Atenção! Este tipo de retenção não é permitido para este imposto! Verifique o cadastro de Tipo Imposto!");
+        l.fieldByName("CODIGO_RETENCAO").setInteger(1708);
+        t.DBEdit5Exit();
+        l.fieldByName("BASE_CALCULO").setFloat(1000);
+        t.DBEdit1Exit();
+        l.fieldByName("ALIQUOTA").setFloat(1.5);
+        t.DBEdit2Exit();
+        EXPECT_DOUBLE_EQ(l.fieldByName("IMPOSTO_CREDITADO").asFloat(), 15);
+        t.B_Grava->click();
+    });
+    w->b_add_tributacaoClick();
+    EXPECT_EQ(texto("SELECT CODIGO_TIPO_IMPOSTO || ':' || CODIGO_RETENCAO || ':' || ID_TIPO_RETENCAO_IRRF || ':' || "
+                    "IMPOSTO_CREDITADO || ':' || ORIGEM FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
+              "20:1708:1:15:M");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, OtherTaxRulesFixedRateNoDirfAndCategoryLimits) {
+    notaComItem("A");
+    impostosRetidos([this](const std::string& s) { exec(s); });
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>([this](TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo& t) {
+        data::Dataset& l = *tela().Q_Outra_Tributacao;
+        l.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(21);
+        l.fieldByName("CODIGO_RETENCAO").setInteger(1708);
+        t.DBEdit4Exit();
+        EXPECT_FALSE(t.PanelCodigoRetencao->visible());
+        EXPECT_TRUE(l.fieldByName("CODIGO_RETENCAO").isNull());
+        EXPECT_DOUBLE_EQ(l.fieldByName("ALIQUOTA").asFloat(), 11);
+        EXPECT_FALSE(t.DBEdit2->enabled());
+        // a typed value: changing the base drops the release and recomputes
+        l.fieldByName("BASE_CALCULO").setFloat(200);
+        t.DBEdit1Exit();
+        t.chkLiberadoImposto->setChecked(true);
+        l.fieldByName("IMPOSTO_CREDITADO").setFloat(30);
+        EXPECT_FALSE(t.DBEdit3->readOnly());
+        l.fieldByName("BASE_CALCULO").setFloat(300);
+        t.DBEdit1Exit();
+        EXPECT_FALSE(t.chkLiberadoImposto->checked());
+        EXPECT_DOUBLE_EQ(l.fieldByName("IMPOSTO_CREDITADO").asFloat(), 33);
+        l.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(22);
+        EXPECT_THROW(t.DBEdit4Exit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Atenção! Este tipo de imposto não é permitido para esta operação de entrada! "
+                                          "Verifique o cadastro de Tipo Imposto!");
+        t.close();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w->b_add_tributacaoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "0");
 }
