@@ -497,6 +497,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Novo1->onClick = [this] { B_NovoClick(); };
     onShow = [this] { FormShow(); };
     onClose = [this](ui::CloseAction& a) { FormClose(a); };
+    OnCommit = [this](bool exclusao) { EnviaWebHookReclassificacao(exclusao); };
     FirstTabField = DBEdit1;
 }
 

@@ -145,6 +145,13 @@ public:
     void b_modifica_itemClick();
     void b_exclui_itemClick();
     void CarregaTributacaoNota();
+    // True, after its message, when a finished inventory forbids "Fechar" or "Reabrir".
+    bool ExisteInventarioFinalizado(const std::string& acao);
+    // True, after its message, when the entry period's ICMS/IPI or PIS/COFINS assessment is closed.
+    bool ApuracaoFechada();
+    bool PossuiItensCompostos(const data::Value& nota);
+    // The window's commit hook: the reclassification webhook after a close or a reopen.
+    void EnviaWebHookReclassificacao(bool exclusao);
     void b_adiciona_tributacaoClick();
     void b_add_tributacaoClick();
     void b_modifica_tributacaoClick();
@@ -185,6 +192,7 @@ private:
     void aposGravarSituacao();
     void TituloIndisponivel();
     void verificaSefaz();
+    int lotesDevolucao();
     void RecarregaNota();
     data::Value chaveNota() const;
     static int configInt(const char* nome);

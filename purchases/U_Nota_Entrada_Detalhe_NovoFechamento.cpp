@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "integrations/Reclassificacao.h"
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
@@ -119,13 +120,18 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
             nota().fieldByName("IMPORTADA").setInteger(0);
         }
     }
+    if (lotesDevolucao() > 0)
+        executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER",
+                 " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
     std::vector<Value> lembrados;
     for (const char* c : kCamposSituacao) lembrados.push_back(campo(c));
 
     if (fechar) {
+        if (ExisteInventarioFinalizado("Fechar")) throw rtl::Abort();
         Verifica_Divergencia();
         Tipo_Operacao = "I";
     } else {
+        if (ExisteInventarioFinalizado("Reabrir") || ApuracaoFechada()) throw rtl::Abort();
         reabreNota();
     }
 
@@ -183,6 +189,9 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreNota() {
              "   WHERE NUMERO_NOTA_ENTRADA = :numero AND SERIE = :serie;",
              "  KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
             {{"nota", chave}, {"numero", campo("NOTA_ENTRADA")}, {"serie", campo("SERIE")}});
+    if (lotesDevolucao() > 0)
+        executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
+                 " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 80)"});
     verificaReabertura();
     editaNota();
     data::Query& n = nota();
@@ -228,7 +237,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaReabertura() {
                           "  JOIN KALDO_GER.ALCADA_HIERARQUIA H ON H.ID_ALCADA = A.ID_ALCADA AND H.TIPO IN ('V', 'A')",
                           "  JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = H.CODIGO_FUNCIONARIO",
                           " WHERE F.USERNAME = USER",
-                          "   AND T.SEQUENCIAL_TITULO_PAGAR IN (SELECT VALOR FROM KALDO.CLAUSULA_IN WHERE CHAVE = 10)"});
+                          "   AND T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 10)"});
     purchases::ParametrosAprovacao p;
     if (!Q_ParametrosFinanceiro->isEmpty()) {
         p.APROVA_TITULO_FECHAMENTO_NOTA = int(Q_ParametrosFinanceiro->fieldByName("APROVA_TITULO_FECHAMENTO_NOTA").asInteger());
@@ -290,4 +299,96 @@ void TF_Nota_Entrada_Detalhe_Novo::RecarregaNota() {
     n.close();
     n.open();
     n.locate("SEQUENCIAL_NOTA_ENTRADA", chave);
+}
+
+// The return lots of the invoice's occurrence bulletins into key 80; how many there are.
+int TF_Nota_Entrada_Detalhe_Novo::lotesDevolucao() {
+    U_KALDO::LimpaClausulaIn(80);
+    auto q = abre({"/*PRG# 1754*/ SELECT L.ID_LOTE_DEVOLUCAO FROM KALDO_VEN.LOTE_DEVOLUCAO L",
+                   "  JOIN KALDO_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = L.SEQUENCIAL_NOTA_SAIDA",
+                   "  JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO",
+                   "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
+                   " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                  {{"nota", chaveNota()}});
+    int n = 0;
+    for (q->first(); !q->eof(); q->next(), ++n) U_KALDO::InsereClausulaIn(80, q->fieldByName("ID_LOTE_DEVOLUCAO").value());
+    return n;
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::ExisteInventarioFinalizado(const std::string& acao) {
+    const char* condicao =
+        acao == "Fechar"
+            ? "((I.UTILIZA_DATA_BASE_INVENTARIO = 1 AND N.DATA_ENTRADA < TRUNC(I.DATA_BASE_ESTOQUE))"
+              " OR (I.UTILIZA_DATA_BASE_INVENTARIO = 0 AND N.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM)))"
+            : "((I.UTILIZA_DATA_BASE_INVENTARIO = 1 AND N.DATA_ENTRADA <= I.DATA_BASE_ESTOQUE)"
+              " OR (I.UTILIZA_DATA_BASE_INVENTARIO = 0 AND N.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM))"
+              " OR (I.UTILIZA_DATA_BASE_INVENTARIO = 0 AND N.DATA_ENTRADA = TRUNC(N.DATA_CRIACAO)"
+              "     AND N.DATA_CRIACAO <= I.DATA_FIM_CONTAGEM))";
+    Value inventario = valor(
+        {"/*PRG# 1754*/ SELECT MIN(I.ID_INVENTARIO) FROM KALDO_PCP.INVENTARIO I",
+         "  JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = I.ID_ALMOXARIFADO",
+         "  JOIN KALDO_PCP.PARAMETROS PP ON PP.CODIGO_EMPRESA = A.CODIGO_EMPRESA",
+         "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.CODIGO_EMPRESA = A.CODIGO_EMPRESA",
+         "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota AND I.SITUACAO = 2 AND C.ATUALIZA_ESTOQUE_ENTRADA = 'N'",
+         "   AND EXISTS (SELECT 1 FROM KALDO_PCP.INVENTARIO_PRODUTO IP",
+         "                 JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO",
+         "                 JOIN KALDO_MAT.ITEM_ENTRADA IE ON IE.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+         "                WHERE IP.ID_INVENTARIO = I.ID_INVENTARIO",
+         "                  AND IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)",
+         std::string("   AND ") + condicao},
+        {{"nota", chaveNota()}});
+    if (inventario.isNull()) return false;
+    ui::messageDlg("Atenção! Não é possível " + acao + " a Nota pois existe o Inventário " +
+                       data::valueAsString(inventario) + " finalizado com data posterior a data de Entrada da Nota.",
+                   ui::MsgType::Error, ui::Buttons_OK);
+    return true;
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::ApuracaoFechada() {
+    auto fechadas = [&](const char* visao, const char* apuracao) {
+        return inteiro(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA N",
+                              std::string("  JOIN KALDO_FIS.") + visao + " V ON V.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
+                              std::string("  JOIN KALDO_FIS.") + apuracao + " A ON A.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
+                              "   AND N.DATA_ENTRADA BETWEEN A.DATA_INICIAL AND A.DATA_FINAL AND A.DATA_FECHAMENTO IS NOT NULL",
+                              " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                             {{"nota", chaveNota()}})) > 0;
+    };
+    bool icms = fechadas("V_NOTA_ENTRADA_ICMS", "APURACAO_ICMS");
+    bool pis = fechadas("V_NOTA_ENTRADA_PIS_COFINS", "APURACAO_PIS_COFINS");
+    if (!icms && !pis) return false;
+    ui::messageDlg(icms && pis ? "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período já "
+                                 "estão fechadas. Por favor, reabra as apurações para prosseguir com a reabertura da Nota!"
+                   : icms ? "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está fechada. Por "
+                            "favor, reabra a apuração para prosseguir com a reabertura da Nota!"
+                          : "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está fechada. Por "
+                            "favor, reabra a apuração para prosseguir com a reabertura da Nota!",
+                   ui::MsgType::Error, ui::Buttons_OK);
+    return true;
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::PossuiItensCompostos(const Value& nota) {
+    return inteiro(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_COMPOSTO C",
+                          "  JOIN KALDO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_ITEM_ENTRADA = C.SEQUENCIAL_ITEM_ENTRADA",
+                          "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = C.CODIGO_MATERIAL_COMPOSTO",
+                          "  JOIN KALDO_MAT.CONTA_CORRENTE_ESTOQUE E ON E.SEQUENCIAL_ESTOQUE = C.SEQUENCIAL_ESTOQUE",
+                          " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :nota AND M.ID_TIPO_ITEM_EFD IS NOT NULL",
+                          "   AND EXISTS (SELECT 1 FROM KALDO_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = I.CODIGO_MATERIAL)",
+                          "   AND EXISTS (SELECT 1 FROM KALDO_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL)"},
+                         {{"nota", nota}})) > 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EnviaWebHookReclassificacao(bool exclusao) {
+    if (exclusao || !U_KALDO::IntegracaoApiConfigurada("VarquelWebhooks", "Reclassificacao")) return;
+    if ((Tipo_Operacao != "I" && Tipo_Operacao != "D") || EnviaWebHooks != "S") return;
+    Value nota = chaveNota();
+    if (!PossuiItensCompostos(nota)) return;
+    try {
+        std::string r = integrations::TReclassificacao().Post_Reclassificacao(data::valueAsString(nota), Tipo_Operacao,
+                                                                               "NF", "N");
+        if (r != "OK") throw rtl::Exception(r);
+        EnviaWebHooks = "N";
+    } catch (const std::exception& e) {
+        throw rtl::Exception(std::string("Erro ao comunicar com o WebHooks ") + e.what());
+    }
 }

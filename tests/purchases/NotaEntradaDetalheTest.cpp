@@ -453,3 +453,87 @@ TEST_F(Detalhe, OtherTaxRulesFixedRateNoDirfAndCategoryLimits) {
     w->b_add_tributacaoClick();
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "0");
 }
+
+TEST_F(Detalhe, AFinishedInventoryAfterTheEntryForbidsClosing) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = 'N'");
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (3, 'CENTRAL', 1)");
+    exec("INSERT INTO KALDO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (70, 7)");
+    exec("INSERT INTO KALDO_PCP.INVENTARIO (ID_INVENTARIO, ID_ALMOXARIFADO, SITUACAO, UTILIZA_DATA_BASE_INVENTARIO, "
+         "DATA_FIM_CONTAGEM) VALUES (44, 3, 2, 0, TO_DATE('2024-06-11', 'YYYY-MM-DD')), "
+         "(45, 3, 1, 0, TO_DATE('2024-06-11', 'YYYY-MM-DD'))");
+    exec("INSERT INTO KALDO_PCP.INVENTARIO_PRODUTO (ID_INVENTARIO, SEQUENCIAL_PRODUTO) VALUES (44, 70), (45, 70)");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível Fechar a Nota pois existe o Inventário 44 finalizado com "
+                                      "data posterior a data de Entrada da Nota.");
+    EXPECT_EQ(situacaoGravada(), "A");
+}
+
+TEST_F(Detalhe, AClosedAssessmentOfThePeriodForbidsReopening) {
+    struct Caso {
+        bool icms, pis;
+        const char* inicio;
+    } casos[] = {
+        {true, true, "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período"},
+        {true, false, "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está fechada."},
+        {false, true, "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está fechada."},
+    };
+    notaComItem("F");
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        exec("DELETE FROM KALDO_FIS.APURACAO_ICMS");
+        exec("DELETE FROM KALDO_FIS.APURACAO_PIS_COFINS");
+        if (c.icms)
+            exec("INSERT INTO KALDO_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, "
+                 "DATA_FECHAMENTO) VALUES (1, 1, TO_DATE('2024-06-01', 'YYYY-MM-DD'), TO_DATE('2024-06-30', 'YYYY-MM-DD'), "
+                 "TO_DATE('2024-07-05', 'YYYY-MM-DD'))");
+        if (c.pis)
+            exec("INSERT INTO KALDO_FIS.APURACAO_PIS_COFINS (ID_APURACAO_PIS_COFINS, CODIGO_EMPRESA, DATA_INICIAL, "
+                 "DATA_FINAL, DATA_FECHAMENTO) VALUES (1, 1, TO_DATE('2024-06-01', 'YYYY-MM-DD'), "
+                 "TO_DATE('2024-06-30', 'YYYY-MM-DD'), TO_DATE('2024-07-05', 'YYYY-MM-DD'))");
+        EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text.rfind(c.inicio, 0), 0u) << ui.lastMessage()->text;
+        EXPECT_EQ(situacaoGravada(), "F");
+    }
+    exec("UPDATE KALDO_FIS.APURACAO_PIS_COFINS SET DATA_FECHAMENTO = NULL");
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+}
+
+TEST_F(Detalhe, ClosingEndsTheReturnLotsOfTheBulletinAndReopeningReopensThem) {
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, SITUACAO) "
+         "VALUES (9, 600, 'A')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 600)");
+    exec("INSERT INTO KALDO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (5, 61)");
+    notaComItem("A", 100, ", ID_BOLETIM_OCORRENCIA_DEV", ", 9");
+    abre();
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "F");
+    EXPECT_EQ(texto("SELECT USUARIO_FIM_PROCESSO FROM KALDO_VEN.LOTE_DEVOLUCAO"), "COMPRADOR");
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+    EXPECT_EQ(texto("SELECT NVL(USUARIO_FIM_PROCESSO, '-') FROM KALDO_VEN.LOTE_DEVOLUCAO"), "-");
+}
+
+TEST_F(Detalhe, AnApproverOfTheTitlesMayReopenWhenTheCreatorMayApprove) {
+    notaComItem("F");
+    exec("UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1");
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, APROVA_TITULO_FECHAMENTO_NOTA, PERMITE_APROVACAO_CRIADOR) "
+         "VALUES (1, 0, 1)");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO, ID_TIPO_ALCADA) "
+         "VALUES (3, 'DUP', 1, 8)");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
+         "SITUACAO_APROVACAO, SEQUENCIAL_ESPECIE_TITULO) VALUES (70, 1, 100, 'M', 'V', 3)");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);   // no approval level yet
+    EXPECT_EQ(situacaoGravada(), "F");
+    exec("INSERT INTO KALDO_GER.ALCADA (ID_ALCADA, ID_TIPO_ALCADA) VALUES (2, 8)");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME) VALUES (31, 'COMPRADOR', 'ANA')");
+    exec("INSERT INTO KALDO_GER.ALCADA_HIERARQUIA (ID_ALCADA_HIERARQUIA, ID_ALCADA, TIPO, CODIGO_FUNCIONARIO) "
+         "VALUES (1, 2, 'A', 31)");
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+}
