@@ -483,6 +483,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
         new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(this, DS_Outra_Tributacao, browser.Q_Nota_Entrada);
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
+    b_empresa->onClick = [this] { b_empresaClick(); };
+    b_categoria->onClick = [this] { b_categoriaClick(); };
+    DBEdit5->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == ui::key::F3) b_empresa->click();
+    };
     DBEdit7->onExit = [this] { DBEdit7Exit(); };
     DBEdit8->onExit = [this] { DBEdit8Exit(); };
     DBEdit9->onExit = [this] { DBEdit9Exit(); };
@@ -702,6 +707,19 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     Protocolo1->enabled = sit == "F";
     if (nota().state() == data::DatasetState::Edit) numero_antigo = campo("NOTA_ENTRADA");
 
+    // the cost distribution from the day the system starts keeping it
+    Value inicioCusto = U_KALDO::ConfigValue("DATA_SISTEMA_CUSTO_NE");
+    if (inserindo) {
+        GrCusto->setVisible(!inicioCusto.isNull());
+        if (!inicioCusto.isNull()) {
+            grd_Titulo->setEnabled(true);
+            botoesTitulo(false);
+        }
+    } else {
+        Value entrada = campo("DATA_ENTRADA");
+        GrCusto->setVisible(!inicioCusto.isNull() && !entrada.isNull() &&
+                            data::valueAsFloat(inicioCusto) <= data::valueAsFloat(entrada));
+    }
     GroupBox6->setVisible(solicita_boletim_ocorrencia == 1 || !Q_BO->isEmpty());
     panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa_ == 0);
 
@@ -929,6 +947,14 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
     TF_DetailGrid2::FormClose(action);
     if (action == ui::CloseAction::None) return;
     Q_Item_Entrada->close();
+    // the browser shows the invoice as it was saved
+    data::Query& q = nota();
+    if (!editando(q) && q.active()) {
+        Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
+        q.close();
+        q.open();
+        if (!chave.isNull()) q.locate("SEQUENCIAL_NOTA_ENTRADA", chave);
+    }
 }
 
 // ---- Items ---------------------------------------------------------------------------

@@ -136,6 +136,8 @@ public:
     bool ExisteDivergenciaRecepcaoFisica();
     void Valor_Total();
     void DBEdit5Exit();
+    void b_empresaClick();
+    void b_categoriaClick();
     void DBEdit7Exit();
     void DBEdit8Exit();
     void DBEdit9Exit();

@@ -1,5 +1,6 @@
 // The invoice total and the edits that feed it, the company edit, and the automatic tax
 // lines of the invoice.
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
@@ -141,4 +142,44 @@ std::string TF_Nota_Entrada_Detalhe_Novo::Observacao_Imposto(const Value& nature
                                     {"tipo_tributacao", tipoTributacao},
                                     {"empresa", empresa}});
     return q->isEmpty() ? std::string() : q->fieldByName("OBSERVACAO").asString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_empresaClick() {
+    if (DBEdit5->canFocus()) DBEdit5->setFocus();
+    TF_PesquisaGlobal pesquisa(this);
+    pesquisa.Query->sql = {"/*PRG# 1754*/ SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\"",
+                           "  FROM KALDO_FIS.EMPRESA WHERE KALDO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
+                           " ORDER BY CODIGO_EMPRESA"};
+    pesquisa.ResultField = 1;
+    pesquisa.WordSearch = false;
+    Value v = pesquisa.Open();
+    if (v.isNull()) return;
+    editaNota();
+    nota().fieldByName("CODIGO_EMPRESA").setValue(v);
+    DBEdit5Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick() {
+    if (nota().findField("CODIGO_FUNCIONARIO")) {
+        editaNota();
+        nota().fieldByName("CODIGO_FUNCIONARIO").clear();
+        nota().fieldByName("NOME").clear();
+    }
+    if (!DBEdit28->canFocus()) return;
+    DBEdit28->setFocus();
+    TF_PesquisaGlobal pesquisa(this);
+    pesquisa.Query->sql = {"/*PRG# 1754*/ SELECT C.DESCRICAO \"Descrição\", C.SEQUENCIAL_CATEGORIA_ENTRADA \"Código\"",
+                           "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                           " WHERE C.ATIVA = 1 AND C.DESCRICAO LIKE :WordSearch",
+                           "   AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR EXISTS (SELECT 1",
+                           "        FROM KALDO_MAT.CATEGORIA_ENTRADA_USUARIO U",
+                           "       WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA AND U.USUARIO = USER))",
+                           " ORDER BY C.DESCRICAO"};
+    pesquisa.ResultField = 2;
+    pesquisa.WordSearch = true;
+    Value v = pesquisa.Open();
+    if (v.isNull()) return;
+    editaNota();
+    nota().fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setValue(v);
+    if (DBEdit28->onExit) DBEdit28->onExit();
 }

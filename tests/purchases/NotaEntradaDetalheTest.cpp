@@ -537,3 +537,17 @@ TEST_F(Detalhe, AnApproverOfTheTitlesMayReopenWhenTheCreatorMayApprove) {
     w->b_conferir_notaClick();
     EXPECT_EQ(situacaoGravada(), "A");
 }
+
+TEST_F(Detalhe, ACompanyTheUserMayNotUseIsRefusedAndCleared) {
+    notaComItem("A");
+    abre();
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("CODIGO_EMPRESA").setInteger(99);
+    EXPECT_THROW(w->DBEdit5Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Empresa não permitida ou não cadastrada!");
+    EXPECT_TRUE(q.fieldByName("CODIGO_EMPRESA").isNull());
+    q.fieldByName("CODIGO_EMPRESA").setInteger(2);
+    w->DBEdit5Exit();
+    EXPECT_EQ(q.fieldByName("UF_EMPRESA").asString(), "RS");
+    EXPECT_EQ(q.fieldByName("CODIGO_PAIS").asString(), "598");
+}
