@@ -386,6 +386,36 @@ void installPackagesEntrada(sqlite::Session& s) {
                              auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
                              return Value(rtl::roundTo(num(c.arg(2)) * num(c.arg(3)) / 100, -2));
                          }));
+    // The number of a purchase invoice's payable title: the invoice number, with the
+    // complement number when the invoice has one, and "/" and the title's order when the
+    // company numbers the titles of an invoice.
+    s.addRoutine(routine("KALDO_FIN.COMPLEMENTO_TITULO",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In},
+                          {"P_COMPLEMENTO_TITULO", ParamDir::In, true},
+                          {"P_NUMERO_COMPLEMENTO", ParamDir::In, true},
+                          {"P_COMPLEMENTO_TITULO_NUMERO", ParamDir::Out}},
+                         false, [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT N.NOTA_ENTRADA, (SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR T "
+                                             "WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                                             "FROM KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n",
+                                             {{"n", c.arg(0)}});
+                             if (r.rows.empty()) throw std::runtime_error("ORA-20002: Nota de entrada não encontrada");
+                             std::string numero = texto(r.rows[0][0]);
+                             if (!c.arg(2).isNull() && data::valueAsInteger(c.arg(2)) != 0)
+                                 numero += "-" + texto(c.arg(2));
+                             if (!c.arg(1).isNull() && data::valueAsInteger(c.arg(1)) == 1)
+                                 numero += "/" + std::to_string(data::valueAsInteger(r.rows[0][1]) + 1);
+                             c.arg(3) = Value(numero);
+                             return Value();
+                         }));
+    // The payment date of a withheld tax's title follows its invoice's titles; the stand-in
+    // keeps no such dates.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.ATUALIZAIMPOSTOTITULODATAPGTO",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In},
+                          {"P_SEQUENCIAL_TRIBUTACAO_ENTRADA", ParamDir::In, true},
+                          {"P_CODIGO_EMPRESA", ParamDir::In, true}},
+                         false, [](RoutineCall&) { return Value(); }));
     s.addRoutine(routine("KALDO_FIS.PKG_MDE.FN_SITUACAO_CHAVE",
                          {{"PN_COD_EMPRESA", ParamDir::In}, {"PV_TIPO_CONSULTA", ParamDir::In}, {"PV_CHAVE", ParamDir::In}},
                          true, situacaoChave));

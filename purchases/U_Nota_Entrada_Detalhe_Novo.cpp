@@ -67,6 +67,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     setName("F_Nota_Entrada_Detalhe_Novo");
     setCaption("Detalhes Nota Entrada");
     F_Nota_Entrada_Detalhe_Novo = this;
+    pagar::NotaEntradaAberta() = this;
     MainTable = browser.Q_Nota_Entrada;
     DS_Nota = fonte(*this, "DS_Nota", browser.Q_Nota_Entrada);
     data::DataSource* ds = DS_Nota;
@@ -452,9 +453,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     ReabrirDivergncias1->onClick = [this] { b_reabrir->click(); };
     b_add_ordem->onClick = [] { AcaoIndisponivel("Adicionar Ordem de Compra"); };
     b_exclui_ordem->onClick = [] { AcaoIndisponivel("Excluir Ordem de Compra"); };
-    b_add_vencimento->onClick = [this] { TituloIndisponivel(); };
-    b_modifica_vencimento->onClick = [this] { TituloIndisponivel(); };
-    b_exclui_vencimento->onClick = [this] { TituloIndisponivel(); };
+    b_add_vencimento->onClick = [this] { b_add_vencimentoClick(); };
+    b_modifica_vencimento->onClick = [this] { b_modifica_vencimentoClick(); };
+    grd_Titulo->onDblClick = [this] { if (b_modifica_vencimento->enabled()) b_modifica_vencimento->click(); };
+    b_exclui_vencimento->onClick = [this] { b_exclui_vencimentoClick(); };
     Adiciona2->onClick = [this] { if (b_add_vencimento->enabled()) b_add_vencimento->click(); };
     Modifica2->onClick = [this] { if (b_modifica_vencimento->enabled()) b_modifica_vencimento->click(); };
     Exclui2->onClick = [this] { if (b_exclui_vencimento->enabled()) b_exclui_vencimento->click(); };
@@ -508,6 +510,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
     if (F_Nota_Entrada_Detalhe_Novo == this) F_Nota_Entrada_Detalhe_Novo = nullptr;
+    if (pagar::NotaEntradaAberta() == this) pagar::NotaEntradaAberta() = nullptr;
 }
 
 int TF_Nota_Entrada_Detalhe_Novo::configInt(const char* nome) {
@@ -994,4 +997,3 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
     reabreListas();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::TituloIndisponivel() { AcaoIndisponivel("Títulos a Pagar da Nota de Entrada"); }

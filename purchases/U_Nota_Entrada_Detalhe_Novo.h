@@ -3,9 +3,11 @@
 // Q_Nota_Entrada): header, items, tax lines, titles, conference and totals; closing and
 // reopening the invoice. Source files: U_Nota_Entrada_Detalhe_Novo*.cpp.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/bases/U_DetailGrid.h"
+#include "payables/Satelites.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -89,7 +91,10 @@ struct TelaNotaEntradaDetalhe {
         *Q_ModalidadeTransporte, *Q_BO;
 };
 
-class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2, public JanelaNotaEntrada, private TelaNotaEntradaDetalhe {
+class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
+                                     public JanelaNotaEntrada,
+                                     public JanelaTitulosNotaEntrada,
+                                     private TelaNotaEntradaDetalhe {
 public:
     explicit TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner, TF_Nota_Entrada_Novo& browser);
     ~TF_Nota_Entrada_Detalhe_Novo() override;
@@ -117,6 +122,20 @@ public:
     void FocaChaveAcesso() override;
     void FocaSerie() override;
     void FocaModeloDocumento() override;
+
+    /// @name What the payables windows read (JanelaTitulosNotaEntrada)
+    data::Dataset& NotaAtual() override { return nota(); }
+    std::string flag() const override { return flag_; }
+    std::string InsereDataVencimentoTitulo() const override { return InsereDataVencimentoTitulo_; }
+
+    /// @name Payable titles
+    void b_add_vencimentoClick();
+    void b_modifica_vencimentoClick();
+    void b_exclui_vencimentoClick();
+    double ValorNotaTransferenciaICMS(const data::Value& sequencialNotaEntrada);
+    // The first due date suggested for a new title ("" when none): 1 from the purchase
+    // orders the invoice delivers.
+    std::string SugereVencimento(int origem);
 
     /// @name The item window (a later window fills it): new (true) or current item
     std::function<void(data::Query& itens, bool novo)> abreItem;
@@ -176,6 +195,8 @@ public:
     std::string V_Ressarcimento_Automatico = "N";
     // The invoice key while the supplier document import saves through the window.
     double SequenceNotaEntradaImportacao = 0;
+    int NFE_transferenciaICMS = 0;
+    bool nao_gravou_detalhe = false;
     int obriga_ordem_compra = 1, solicita_boletim_ocorrencia = 0, utiliza_workflow = 0;
 
 private:
@@ -192,13 +213,18 @@ private:
     void reabreNota();
     void verificaReabertura();
     void aposGravarSituacao();
-    void TituloIndisponivel();
     void verificaSefaz();
+    void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
+                       const data::Value& empresaLocal);
+    std::unique_ptr<data::Query> VerificaTransportadora();
+    bool geraTituloFreteAuto();
+    void tituloPelaLista(double valorTitulo, const data::Value& favorecido, const data::Value& empresaLocal);
     int lotesDevolucao();
     void RecarregaNota();
     data::Value chaveNota() const;
     static int configInt(const char* nome);
 
+    std::string flag_, InsereDataVencimentoTitulo_;
     TF_Nota_Entrada_Novo& browser_;
     std::string ErroChaveAcessoSefaz_ = "N", v_ChaveAcessoNfe;
     int plano_contas_unificado_ = 0, contrato_despesa_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/FechamentoNotaEntrada.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
@@ -550,4 +551,91 @@ TEST_F(Detalhe, ACompanyTheUserMayNotUseIsRefusedAndCleared) {
     w->DBEdit5Exit();
     EXPECT_EQ(q.fieldByName("UF_EMPRESA").asString(), "RS");
     EXPECT_EQ(q.fieldByName("CODIGO_PAIS").asString(), "598");
+}
+
+TEST_F(Detalhe, TitlesAreRefusedForAZeroTotalOrWhenTheyAlreadyExceedIt) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 0");
+    abre();
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM) "
+         "VALUES (70, 1, 100, 'M')");
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior "
+                                      "ao valor total da nota!");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR"), "1");
+}
+
+TEST_F(Detalhe, TheCarriersRulesSplitTheOpenValueAndTheLastInstalmentTakesTheRest) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 1000.01");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, SEQUENCIAL_ESPECIE_TITULO = 3");
+    exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+         "VALUES (3, 3, 'CTE', 'CONHECIMENTO')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+    exec("INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) VALUES (1, 3)");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, ID_TRANSP_PARAMETROS_REGRAS) "
+         "VALUES (8, 901, 5)");
+    exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS (ID_TRANSP_PARAMETROS_REGRAS, NUMERO, PERCENTUAL, "
+         "DIAS_VENCIMENTO) VALUES (5, 1, 40, 30), (5, 2, 60, 60)");
+    abre();
+    w->b_add_vencimentoClick();
+    auto r = mem.query("SELECT VALOR, DATA_VENCIMENTO - DATA_EMISSAO, NUMERO_TITULO, ORIGEM FROM KALDO_FIN.TITULO_PAGAR "
+                       "WHERE SEQUENCIAL_NOTA_ENTRADA = 1 ORDER BY DATA_VENCIMENTO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][0]), 400.00);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[1][0]), 600.01);
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), "30");
+    EXPECT_EQ(data::valueAsString(r.rows[1][2]), "101");
+    EXPECT_EQ(data::valueAsString(r.rows[1][3]), "M");
+    EXPECT_EQ(tela().Q_Titulo_Pagar->recordCount(), 2);
+    // deleting one deletes the carrier's instalments together
+    w->b_exclui_vencimentoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR"), "0");
+    EXPECT_TRUE(tela().Q_Titulo_Pagar->isEmpty());
+}
+
+TEST_F(Detalhe, AnAdvanceTitleIsUnlinkedNotDeleted) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
+         "DATA_VENCIMENTO) VALUES (71, 1, 300, 'A', TO_DATE('2024-06-01', 'YYYY-MM-DD'))");
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) "
+         "VALUES (1, 71, 300)");
+    abre();
+    ASSERT_EQ(tela().Q_Titulo_Pagar->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(tela().Q_Titulo_Pagar->fieldByName("VALOR_TITULO").asFloat(), 300);
+    ui.answerNext("Deseja DESVINCULAR", ui::Result_No);
+    EXPECT_THROW(w->b_exclui_vencimentoClick(), rtl::Abort);
+    EXPECT_TRUE(tela().b_exclui_vencimento->enabled());
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.VENCIMENTOS_NOTA"), "1");
+    ui.answerNext("Deseja DESVINCULAR", ui::Result_Yes);
+    w->b_exclui_vencimentoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.VENCIMENTOS_NOTA"), "0");
+    EXPECT_EQ(texto("SELECT NVL(SEQUENCIAL_NOTA_ENTRADA, 0) || ORIGEM FROM KALDO_FIN.TITULO_PAGAR"), "0A");
+    EXPECT_TRUE(tela().Q_Titulo_Pagar->isEmpty());
+}
+
+TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 3");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+         "VALUES (3, 3, 'DUP', 'DUPLICATA')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) VALUES (1, 10)");
+    abre();
+    bool editou = false;
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& e) {
+        editou = true;
+        EXPECT_FALSE(e.B_Novo->visible());
+        EXPECT_EQ(w->flag(), "Adiciona");
+        data::Dataset& t = *e.MainTable;
+        EXPECT_DOUBLE_EQ(t.fieldByName("VALOR").asFloat(), 1500.5);
+        EXPECT_EQ(t.fieldByName("NUMERO_TITULO").asString(), "101");
+        e.close();
+    });
+    ui.answerWhen("gravar", ui::Result_No);
+    w->b_add_vencimentoClick();
+    EXPECT_TRUE(editou);
 }
