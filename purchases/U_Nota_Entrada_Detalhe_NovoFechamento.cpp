@@ -10,6 +10,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "integrations/Reclassificacao.h"
+#include "purchases/CamposJanela.h"
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
@@ -23,9 +24,7 @@ using U_KALDO::detail::valor;
 
 namespace {
 
-bool editando(const data::Dataset& d) {
-    return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
-}
+using purchases::editando;
 
 [[noreturn]] void recusa(const std::string& msg, ui::MsgType tipo = ui::MsgType::Error) {
     ui::messageDlg(msg, tipo, ui::Buttons_OK);
