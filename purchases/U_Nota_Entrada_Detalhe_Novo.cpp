@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
 #include "purchases/CamposJanela.h"
+#include "purchases/U_Consulta_Divergencia.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
@@ -411,6 +412,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Panel22->setAlign(ui::Align::Top);
     b_baixar = create<ui::Button>("b_baixar", Panel22, "&Baixar Divergências");
     b_reabrir = create<ui::Button>("b_reabrir", Panel22, "Rea&brir Divergências");
+    b_reabrir->setVisible(false);
     b_EnviarAnalise = create<ui::Button>("b_EnviarAnalise", Panel22, "Enviar para Análise");
     grd_Conferencia = grade(*this, "grd_Conferencia", TabSheetConferencia, DS_Compra,
                             {{"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}, {"TIPO", "Tipo"}});
@@ -439,7 +441,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(); };
     btnProtocolo->onClick = [] { AcaoIndisponivel("Protocolo"); };
     Protocolo1->onClick = [this] { btnProtocolo->click(); };
-    b_baixar->onClick = [] { AcaoIndisponivel("Baixar Divergências"); };
+    b_baixar->onClick = [this] { b_baixarClick(); };
     BaixarDivergncias1->onClick = [this] { b_baixar->click(); };
     b_reabrir->onClick = [] { AcaoIndisponivel("Reabrir Divergências"); };
     ReabrirDivergncias1->onClick = [this] { b_reabrir->click(); };
@@ -476,6 +478,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         });
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
         new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(this, DS_Outra_Tributacao, browser.Q_Nota_Entrada);
+    F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(this);
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
     b_empresa->onClick = [this] { b_empresaClick(); };
     b_categoria->onClick = [this] { b_categoriaClick(); };
@@ -790,6 +793,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
         pnTopoEsquerdo->setEnabled(status);
         U_KALDO::HabilitaControles(*Panel22, status);
     }
+    // reopening divergences belongs to the approval workflow, which the write-off here does not use
+    b_reabrir->setEnabled(false);
+    ReabrirDivergncias1->enabled = false;
     if (!status) {
         b_modifica_item->setEnabled(true);
         b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);
