@@ -102,4 +102,6 @@ void historicoNotaEntrada(ui::Form& f) {
     ui::runUserAction([&] { b->B_AlteraClick(); });
 }
 
+void fechaNotaEntradaDemo(ui::Form& f) { clica(f, "b_conferir_nota"); }
+
 } // namespace host

@@ -29,5 +29,7 @@ void mostraAba(ui::Form& f, const std::string& aba);
 void mostraNotasEntrada();
 // On the shown browser: the manifestation history of the first invoice that has one.
 void historicoNotaEntrada(ui::Form& f);
+// On the purchase-invoice window: closes the demo invoice ("&Fechar Nota").
+void fechaNotaEntradaDemo(ui::Form& f);
 
 } // namespace host

@@ -485,6 +485,7 @@ int main(int argc, char** argv) {
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);
                 }
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) { host::fechaNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
                 // the payables list on the demo titles, and the editor on the first one
                 driver.roteiro("TF_Titulo_Pagar", [](ui::Form& f) { host::abreTituloDemo(f); });

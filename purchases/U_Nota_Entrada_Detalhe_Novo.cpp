@@ -770,6 +770,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     }
     // automatic reimbursement of advances is not offered yet
     V_Ressarcimento_Automatico = "N";
+    mostraSituacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::mostraSituacao() {
     lbDescricaoSituacao->setCaption(texto("DESCRICAO_SITUACAO") + "   " + texto("SEQUENCIAL_NOTA_ENTRADA"));
 }
 

@@ -215,6 +215,7 @@ private:
     void reabreNota();
     void verificaReabertura();
     void aposGravarSituacao();
+    void mostraSituacao();
     void verificaSefaz();
     void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
                        const data::Value& empresaLocal);

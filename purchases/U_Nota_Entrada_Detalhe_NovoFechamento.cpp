@@ -249,6 +249,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaReabertura() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::aposGravarSituacao() {
+    mostraSituacao();
     std::string sit = situacao();
     bool editavel = sit != "F" && sit != "C" && sit != "R" && sit != "O";
     ativaDesativaTela(editavel);
@@ -448,4 +449,5 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
     }
     std::string sit = situacao();
     if (sit != "F" && sit != "C" && sit != "R") ativaDesativaTela(true);
+    mostraSituacao();
 }

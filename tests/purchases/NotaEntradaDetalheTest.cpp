@@ -227,6 +227,7 @@ TEST_F(Detalhe, ReopeningAClosedInvoiceOpensItAndClearsTheWriteOff) {
     EXPECT_EQ(w->Tipo_Operacao, "D");
     EXPECT_EQ(w->EnviaWebHooks, "S");
     EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    EXPECT_EQ(tela().lbDescricaoSituacao->caption(), "Aberta   1");
 }
 
 TEST_F(Detalhe, AReturnInvoiceLinkBlocksReopeningUntilItIsCancelled) {
