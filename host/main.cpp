@@ -506,6 +506,7 @@ int main(int argc, char** argv) {
                 // the received NF-e 77502 imported and booked from the browser's "Importação XML"
                 supplierimport::RegistraImportacao();
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) { host::fechaNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it
