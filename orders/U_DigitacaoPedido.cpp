@@ -300,8 +300,8 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
                                                          "Somente Pedidos aguardando li&beração de preço");
     chkSomenteAguardandoLiberacao->onClick = [this] { Localiza(); };
 
-    B_Cancela = create<ui::Button>("B_Cancela", ToolBar1, "Cancela");
-    B_Mover = create<ui::Button>("B_Mover", ToolBar1, "Mover");
+    B_Cancela = create<ui::Button>("B_Cancela", ToolBar1, "&Cancela");
+    B_Mover = create<ui::Button>("B_Mover", ToolBar1, "&Mover");
     B_Carregamento = create<ui::Button>("B_Carregamento", ToolBar1, "&Gerar Romaneio");
     B_Estoque = create<ui::Button>("B_Estoque", ToolBar1, "Est&oque");
     B_Exportar = create<ui::Button>("B_Exportar", ToolBar1, "Exportar para Excel");
@@ -311,10 +311,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
     B_Expandir = create<ui::Button>("B_Expandir", ToolBar1, "Expandir Ítens");
     B_Retrair = create<ui::Button>("B_Retrair", ToolBar1, "Retrair Ítens");
     B_Cancela->setEnabled(false);
-    for (auto [b, acao] : {std::pair{B_Cancela, "Cancela"}, std::pair{B_Mover, "Mover"},
-                           std::pair{B_Carregamento, "Gerar Romaneio"}, std::pair{B_Estoque, "Estoque"},
-                           std::pair{B_Exportar, "Exportar para Excel"}, std::pair{B_Print, "Imprime"}})
-        b->onClick = [this, acao = std::string(acao)] { B_AcaoNaoDisponivel(acao); };
+    B_Cancela->setHint("Cancelar Pedido");
+    B_Mover->setHint("Mover o pedido para outra Empresa");
+    B_Carregamento->setHint("Gerar Romaneio");
+    B_Exportar->setHint("Exportar para Excel");
+    cxButton1 = create<ui::Button>("cxButton1", ToolBar1);
+    cxButton1->setVisible(false);
+    B_Cancela->onClick = [this] { B_CancelaClick(); };
+    B_Mover->onClick = [this] { B_MoverPedidoClick(); };
+    B_Carregamento->onClick = [this] { B_CarregamentoClick(); };
+    B_Exportar->onClick = [this] { btnExportaExcelClick(); };
+    B_Print->onClick = [this] { B_PrintClick(); };
+    cxButton1->onClick = [this] { cxButton1Click(); };
+    B_Estoque->onClick = [this] { B_AcaoNaoDisponivel("Estoque"); };
     B_SelecionarTodos->onClick = [this] { Marca(1); };
     B_DesmarcarTodos->onClick = [this] { Marca(0); };
     B_InverterSelecao->onClick = [this] { Marca(-1); };
@@ -879,6 +888,8 @@ void TF_DigitacaoPedido::cxGridPedidoFocusedRecordChanged() {
     }
     B_Altera->setEnabled(MainTable->fieldByName("ID_CONTRATO").isNull());
 }
+
+std::vector<std::string> TF_DigitacaoPedido::SqlListaPedidos() { return sqlMainTable(); }
 
 void TF_DigitacaoPedido::B_AcaoNaoDisponivel(const std::string& acao) {
     ui::messageDlg(billing::textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
