@@ -242,6 +242,7 @@ const std::vector<std::string> kObservacoes = {"OBSERVACAO",        "OBSERVACAO_
 
 TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(owner) {
     setCaption("Digitação Pedido Venda");
+    setName("F_DigitacaoPedido");
     F_DigitacaoPedido = this;
 
     pnlFiltro = create<ui::Panel>("pnlFiltro", this);
@@ -413,7 +414,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
     Q_Empresa = create<data::Query>("Q_Empresa");
     Q_Empresa->sql = {
         "/*PRG# 0263*/ SELECT E.CODIGO_EMPRESA, '(' || TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ') ' || E.RAZAO_SOCIAL DESCRICAO,",
-        "       P.FRETE_PADRAO, NVL(P.TIPO_NOME_CLIENTE, 'F') TIPO_NOME_CLIENTE,",
+        "       E.RAZAO_SOCIAL, P.FRETE_PADRAO, NVL(P.TIPO_NOME_CLIENTE, 'F') TIPO_NOME_CLIENTE,",
         "       DECODE(NVL(P.TIPO_NOME_CLIENTE, 'F'), 'R', 'Razão Social', 'Nome Fantasia') LABEL_NOME_CLIENTE,",
         "       NVL(P.EXPEDICAO_MANUAL_SIMPLIFICADA, 0) EXPEDICAO_MANUAL_SIMPLIFICADA",
         "  FROM KALDO_FIS.EMPRESA E",
@@ -433,7 +434,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
         "/*PRG# 0263*/ SELECT NVL(VISUALIZAR_PEDIDOS, 0) VISUALIZAR_PEDIDOS,",
         "       NVL(VISUALIZA_PEDIDOS_USUARIO, 0) VISUALIZA_PEDIDOS_USUARIO, NVL(ALTERAR_PEDIDOS, 0) ALTERAR_PEDIDOS,",
         "       NVL(ALTERA_PEDIDO_APROVADO, 0) ALTERA_PEDIDO_APROVADO, NVL(CANCELAR_PEDIDO, 0) CANCELAR_PEDIDO,",
-        "       NVL(VISUALIZAR_REGIOES, 0) VISUALIZAR_REGIOES",
+        "       NVL(VISUALIZAR_REGIOES, 0) VISUALIZAR_REGIOES, NVL(PERMITE_GERAR_ROM_TELA_PEDIDO, 0) PERMITE_GERAR_ROM_TELA_PEDIDO",
         "  FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :USUARIO"};
     Q_Funcionario = create<data::Query>("Q_Funcionario");
     Q_Funcionario->sql = {"/*PRG# 0263*/ SELECT NVL(PERMITE_LIBERAR_PRECO_VENDA, 0) PERMITE_LIBERAR_PRECO_VENDA",
