@@ -1310,7 +1310,8 @@ CREATE TABLE KALDO_VEN.ITEM_PEDIDO_LOG (
 -- Who may ask for a higher credit limit.
 CREATE TABLE KALDO_VEN.PERMISSAO_ANALISE_CREDITO (
   USERNAME VARCHAR2(30) NOT NULL,
-  SOLICITAR_CREDITO NUMBER(1)
+  SOLICITAR_CREDITO NUMBER(1),
+  CODIGO_EMPRESA NUMBER(5)
 );
 
 -- Clients sent to a route planner: 'E' sent, 'P' to be sent again.
