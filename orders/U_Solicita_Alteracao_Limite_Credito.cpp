@@ -60,7 +60,7 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(ui::C
         "/*PRG# 9086*/ SELECT NVL(P.ATIVAR_CONTROLE_ANALI_CREDITO, 0) ATIVAR_CONTROLE_ANALI_CREDITO,",
         "       NVL(A.SOLICITAR_CREDITO, 0) SOLICITAR_CREDITO",
         "  FROM KALDO_VEN.PARAMETROS P",
-        "  LEFT JOIN KALDO_VEN.PERMISSAO_ANALISE_CREDITO A ON A.USERNAME = :USUARIO",
+        "  JOIN KALDO_VEN.PERMISSAO_ANALISE_CREDITO A ON A.USERNAME = :USUARIO",
         "        AND NVL(A.CODIGO_EMPRESA, P.CODIGO_EMPRESA) = P.CODIGO_EMPRESA",
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
 
@@ -137,6 +137,7 @@ bool TF_Solicita_Alteracao_Limite_Credito::ValidaPermissaoSolicitacao() {
     Q_ValidaUsuario->paramByName("CODIGO_EMPRESA").setValue(U_KALDO::CurrentCompany());
     Q_ValidaUsuario->open();
     const bool controle = !Q_ValidaUsuario->isEmpty() && Q_ValidaUsuario->fieldByName("ATIVAR_CONTROLE_ANALI_CREDITO").asInteger() != 0;
+    // A user without a permission row reads as the control being off.
     const bool solicita = !Q_ValidaUsuario->isEmpty() && Q_ValidaUsuario->fieldByName("SOLICITAR_CREDITO").asInteger() != 0;
     if (controle && solicita) return true;
     ui::messageDlg(controle ? "Atenção! Usuário concectado não possui permissão para Solicitar Crédito! Por favor, verifique em "
