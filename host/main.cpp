@@ -34,6 +34,7 @@
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
+#include "host/DemoListaPedidos.h"
 #include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
@@ -486,6 +487,10 @@ int main(int argc, char** argv) {
                     executa_faturamento(nullptr, 1);
                 }
                 host::mostraNotasEntrada();
+                // the order list: its current order printed and previewed
+                driver.roteiro("TF_DigitacaoPedido", [](ui::Form& f) { host::imprimePedidoDemo(f); });
+                driver.roteiro("TF_DigitacaoPedidoParametroRelatorio", [](ui::Form& f) { host::visualizaPedidosDemo(f); });
+                host::mostraListaPedidos();
                 // the payables list on the demo titles, and the editor on the first one
                 driver.roteiro("TF_Titulo_Pagar", [](ui::Form& f) { host::abreTituloDemo(f); });
                 host::mostraTitulosPagar();
