@@ -18,6 +18,7 @@ void imprimePedidoDemo(ui::Form& f) {
     ui::runUserAction([lista] {
         lista->ComboPeriodo->setItemIndex(1);
         lista->ComboPeriodoCloseUp();
+        lista->Localiza();
     });
     if (!lista->MainTable->active() || lista->MainTable->isEmpty()) return;
     ui::runUserAction([lista] { lista->B_Print->click(); });

@@ -324,7 +324,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
     B_Exportar->onClick = [this] { btnExportaExcelClick(); };
     B_Print->onClick = [this] { B_PrintClick(); };
     cxButton1->onClick = [this] { cxButton1Click(); };
-    B_Estoque->onClick = [this] { B_AcaoNaoDisponivel("Estoque"); };
+    B_Estoque->onClick = [this] { B_EstoqueClick(); };
     B_SelecionarTodos->onClick = [this] { Marca(1); };
     B_DesmarcarTodos->onClick = [this] { Marca(0); };
     B_InverterSelecao->onClick = [this] { Marca(-1); };

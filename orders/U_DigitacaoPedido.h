@@ -143,6 +143,7 @@ public:
     void B_PrintClick();
     void btnExportaExcelClick();
     void cxButton1Click();
+    void B_EstoqueClick();
     // The list's order query as designed (markers and parameters unset).
     static std::vector<std::string> SqlListaPedidos();
     // Reopens the list and returns to the same order while it exists.

@@ -10,6 +10,7 @@
 #include "framework/routines/SqlTexto.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoCancelamento.h"
+#include "orders/U_DigitacaoPedidoConsultaSaldo.h"
 #include "orders/U_DigitacaoPedidoMover.h"
 #include "orders/U_DigitacaoPedidoParametroRelatorio.h"
 #include "platform/data/Database.h"
@@ -193,4 +194,10 @@ void TF_DigitacaoPedido::cxButton1Click() {
         return;
     U_KALDO::GravaPreferenciaUsuario(name(), *gbSituacao);
     if (data::Database* db = data::Database::find("Data_Base")) db->commit();
+}
+
+void TF_DigitacaoPedido::B_EstoqueClick() {
+    auto* w = new TF_DigitacaoPedidoConsultaSaldo(this, *this);
+    Libera<TF_DigitacaoPedidoConsultaSaldo> libera{w};
+    w->showModal();
 }
