@@ -1,5 +1,6 @@
 #include "host/DemoListaPedidos.h"
 
+#include "framework/bases/U_Preview.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoParametroRelatorio.h"
 #include "platform/ui/Form.h"
@@ -28,6 +29,10 @@ void visualizaPedidosDemo(ui::Form& f) {
     auto* w = dynamic_cast<TF_DigitacaoPedidoParametroRelatorio*>(&f);
     if (!w) return;
     ui::runUserAction([w] { w->B_Visualiza->click(); });
+}
+
+void produzVisualizacao(ui::Form& f) {
+    if (auto* p = dynamic_cast<TF_Preview*>(&f)) ui::runUserAction([p] { p->ProduzRelatorio(); });
 }
 
 } // namespace host

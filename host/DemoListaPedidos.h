@@ -11,5 +11,7 @@ void mostraListaPedidos();
 void imprimePedidoDemo(ui::Form& lista);
 // On the shown print window: the preview of the chosen layout.
 void visualizaPedidosDemo(ui::Form& impressao);
+// On a shown report viewer: its pages produced, the first one drawn.
+void produzVisualizacao(ui::Form& visualizador);
 
 } // namespace host
