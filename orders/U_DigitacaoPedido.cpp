@@ -892,10 +892,6 @@ void TF_DigitacaoPedido::cxGridPedidoFocusedRecordChanged() {
 
 std::vector<std::string> TF_DigitacaoPedido::SqlListaPedidos() { return sqlMainTable(); }
 
-void TF_DigitacaoPedido::B_AcaoNaoDisponivel(const std::string& acao) {
-    ui::messageDlg(billing::textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
-}
-
 void TF_DigitacaoPedido::ComboEmpresaCloseUp() {
     if (!visible()) return;
     Localiza();

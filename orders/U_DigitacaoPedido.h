@@ -133,7 +133,6 @@ public:
     void B_AlteraClick() override;
     // The user may change the current order (the checks of "Altera"; the refusal shown).
     bool podeAlterar();
-    void B_AcaoNaoDisponivel(const std::string& acao);
 
     /// @name Actions on the current or marked orders
     void B_CancelaClick();

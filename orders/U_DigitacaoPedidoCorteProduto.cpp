@@ -4,6 +4,7 @@
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "orders/Replicacao.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
@@ -96,8 +97,7 @@ void TF_DigitacaoPedidoCorteProduto::btnCortarProdutoClick() {
         consulta::executa({"/*PRG #8960*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = :quantidade",
                            " WHERE SEQUENCIAL_ITEM_PEDIDO = :item"},
                           {{"quantidade", Value(nova)}, {"item", item_}});
-        consulta::executa({"BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE; END;"});
-        try {
+        orders::comReplicacao([&] {
             consulta::executa({"/*PRG #8960*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_RESGATADA = 0, DATA_CORTE = :data,",
                                "  USUARIO_CORTE = USER, QUANTIDADE_CORTE = :corte, JUSTIFICATIVA_CORTE = :justificativa,",
                                "  EXPEDIDO = :expedido WHERE SEQUENCIAL_ITEM_PEDIDO = :item"},
@@ -106,11 +106,7 @@ void TF_DigitacaoPedidoCorteProduto::btnCortarProdutoClick() {
                                {"justificativa", Value(memJustificativa->text())},
                                {"expedido", Value(nova == 0 ? 1 : 0)},
                                {"item", item_}});
-        } catch (...) {
-            consulta::executa({"BEGIN KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"});
-            throw;
-        }
-        consulta::executa({"BEGIN KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"});
+        });
         if (db) db->commit();
     } catch (...) {
         if (db) db->rollback();

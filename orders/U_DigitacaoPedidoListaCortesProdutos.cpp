@@ -5,6 +5,7 @@
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "orders/Replicacao.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -332,16 +333,11 @@ void TF_DigitacaoPedidoListaCortesProdutos::btnRecuperarClick() {
                                    {"modo", c.modoEmbarque},
                                    {"tipo", c.tipoUnidade}});
             }
-            consulta::executa({"BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE; END;"});
-            try {
+            orders::comReplicacao([&] {
                 consulta::executa({"/*PRG #8959*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_RESGATADA = :recuperado",
                                    " WHERE SEQUENCIAL_ITEM_PEDIDO = :item"},
                                   {{"recuperado", Value(recuperado)}, {"item", c.item}});
-            } catch (...) {
-                consulta::executa({"BEGIN KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"});
-                throw;
-            }
-            consulta::executa({"BEGIN KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"});
+            });
         }
         if (db) db->commit();
     } catch (...) {

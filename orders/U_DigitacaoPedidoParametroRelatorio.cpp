@@ -384,26 +384,9 @@ report::Report& TF_DigitacaoPedidoParametroRelatorio::relatorio(Layout l) {
 
     auto& rodape = r.addBand(BandKind::PageFooter, "ppFooterBand1", 8);
     rodape.label("lblSistema", 0, 2, 60, 4, "VARQUEL Software");
-    report::Item data;
-    data.kind = report::ItemKind::SysData;
-    data.sysData = report::SysDataKind::DateTime;
-    data.name = "ppSystemVariable1";
-    data.left = 70;
-    data.top = 2;
-    data.width = 50;
-    data.height = 4;
-    rodape.add(data);
+    rodape.sysData("ppSystemVariable1", report::SysDataKind::DateTime, 70, 2, 50, 4);
     if (l == ModeloB) rodape.dataText("USUARIO_DIGITACAO", 120, 2, 40, 4, "USUARIO_DIGITACAO");
-    report::Item pagina;
-    pagina.kind = report::ItemKind::SysData;
-    pagina.sysData = report::SysDataKind::PageNofM;
-    pagina.name = "ppSystemVariable2";
-    pagina.left = 160;
-    pagina.top = 2;
-    pagina.width = 30;
-    pagina.height = 4;
-    pagina.align = report::Align::Right;
-    rodape.add(pagina);
+    rodape.sysData("ppSystemVariable2", report::SysDataKind::PageNofM, 160, 2, 30, 4).align = report::Align::Right;
     if (l == ModeloB) rodape.label("lblUsuario", 105, 2, 15, 4, "Usuário: ");
     return r;
 }
