@@ -34,6 +34,7 @@
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
+#include "host/DemoListaPedidos.h"
 #include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
@@ -508,6 +509,15 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) { host::fechaNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
+                // the order list: its current order printed and previewed
+                driver.roteiro("TF_DigitacaoPedido", [](ui::Form& f) { host::imprimePedidoDemo(f); });
+                driver.roteiro("TF_DigitacaoPedidoParametroRelatorio", [](ui::Form& f) { host::visualizaPedidosDemo(f); });
+                // the list's own listing, then the orders' report (also kept as PDF)
+                driver.roteiro("TF_Preview", [](ui::Form& f) { host::produzVisualizacao(f); });
+                driver.roteiro("TF_Preview", [&o](ui::Form& f) {
+                    host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/pedidos-venda.pdf");
+                });
+                host::mostraListaPedidos();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it
                 driver.roteiro("TF_Titulo_Pagar", [&driver](ui::Form& f) {
