@@ -220,23 +220,6 @@ void installPackagesPedido(sqlite::Session& s) {
                                   {{"p", pedido}});
                              return Value();
                          }));
-    // Stock available for sale of a company on a day, per product of the material (null: all).
-    {
-        sqlite::Routine saldo;
-        saldo.name = "KALDO_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL";
-        saldo.params = entradas({"P_CODIGO_EMPRESA", "P_CODIGO_ALMOXARIFADO", "P_CODIGO_MATERIAL", "P_DATA"});
-        saldo.columns = {"SEQUENCIAL_PRODUTO", "QTDE_DISPONIVEL_PRODUCAO", "PESO_DISPONIVEL_PRODUCAO"};
-        saldo.table = [](RoutineCall& c) {
-            return select(c.session,
-                          "SELECT S.SEQUENCIAL_PRODUTO, S.QTDE_DISPONIVEL_PRODUCAO, S.PESO_DISPONIVEL_PRODUCAO"
-                          "  FROM KALDO_MAT.SALDO_DISPONIVEL_PRODUCAO S"
-                          "  JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = S.SEQUENCIAL_PRODUTO"
-                          " WHERE S.CODIGO_EMPRESA = :e AND TRUNC(S.DATA) = TRUNC(:d)"
-                          "   AND (:m IS NULL OR P.CODIGO_MATERIAL = :m)",
-                          {{"e", c.arg(0)}, {"m", c.arg(2)}, {"d", c.arg(3)}});
-        };
-        s.addRoutine(saldo);
-    }
     s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", entradas({"P_SEQUENCIAL_PEDIDO"}), false,
                          [](RoutineCall& c) -> Value {
                              exec(c.session,
