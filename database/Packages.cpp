@@ -26,6 +26,7 @@ void installPackagesPagar(sqlite::Session& s);
 void installPackagesPedido(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
+void installPackagesReceber(sqlite::Session& s);
 
 namespace {
 
@@ -258,6 +259,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesPedido(s);
     installPackagesRoteirizacao(s);
     installPackagesFrete(s);
+    installPackagesReceber(s);
 }
 
 } // namespace standin
