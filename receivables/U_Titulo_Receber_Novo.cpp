@@ -557,7 +557,9 @@ void TF_Titulo_Receber_Novo::ProrrogaVencimento() {
         return;
     if (q.state() == data::DatasetState::Browse) q.edit();
     q.fieldByName("DATA_VENCIMENTO").setValue(prorrogado);
+    q.post();
     q.applyUpdates();
+    q.commitUpdates();
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost() {

@@ -1,0 +1,1 @@
+#include "tests/receivables/TituloFixture.h"
