@@ -93,6 +93,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(ui::Component* ow
     PageControl1->setAlign(ui::Align::Client);
     CriaAbaDocumento();
     CriaAbaBoleto();
+    CriaPesquisas();
 
     B_Novo->onClick = [this] { B_NovoClick(); };
     Novo1->onClick = [this] { B_Novo->click(); };

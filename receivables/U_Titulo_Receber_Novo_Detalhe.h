@@ -172,6 +172,7 @@ private:
     data::Value pesquisa(const std::string& sql, int coluna, bool palavra,
                          std::initializer_list<std::pair<const char*, data::Value>> binds = {});
     void CriaPesquisas();
+    data::Value pesquisaContaCorrente(int coluna);
 };
 
 extern TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe;

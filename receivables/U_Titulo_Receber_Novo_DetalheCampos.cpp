@@ -2,6 +2,8 @@
 // unusable codes; the value, discount, index and due dates with what follows from them.
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
+#include <functional>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -36,7 +38,169 @@ void habilita(ui::Control* c, bool pode) {
     pagar::detalhe::cor(c);
 }
 
+// F3 in the edit presses its lookup button.
+void f3(ui::Control* edit, ui::Button* botao) {
+    edit->onKeyDown = [botao](int& k, ui::ShiftState) {
+        if (k != ui::key::F3 || !botao->enabled()) return;
+        k = 0;
+        botao->click();
+    };
+}
+
 } // namespace
+
+// Each lookup button focuses its code, writes the chosen value and runs the code's exit.
+void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas() {
+    struct Escolha {
+        ui::Button* botao;
+        ui::DbEdit* edit;
+        const char* campo;
+        std::function<Value()> abre;
+        std::function<void()> sai;
+    };
+    const std::string empresas = "/*PRG #4050*/ SELECT RAZAO_SOCIAL \"Empresa\", CODIGO_EMPRESA \"Código\" "
+                                 "FROM KALDO_FIS.EMPRESA WHERE KALDO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 "
+                                 "AND UPPER(RAZAO_SOCIAL) LIKE :WordSearch";
+    const std::string clientes = "/*PRG #4050*/ SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\"";
+    std::vector<Escolha> escolhas{
+        {btnEmpresa, edtEmpresa, "CODIGO_EMPRESA", [=, this] { return pesquisa(empresas, 2, true); },
+         [this] { EmpresaExit(); }},
+        {btnLocal, edtLocal, "CODIGO_EMPRESA_LOCAL", [=, this] { return pesquisa(empresas, 2, true); },
+         [this] { EmpresaLocalExit(); }},
+        {btnEspecie, edtEspecie, "CODIGO_ESPECIE",
+         [this] {
+             return pesquisa("/*PRG #4050*/ SELECT DESCRICAO \"Descrição\", CODIGO_ESPECIE \"Código\" "
+                             "FROM KALDO_FIN.ESPECIE_TITULO ORDER BY DESCRICAO",
+                             2, false);
+         },
+         [this] { EspecieExit(); }},
+        {btnCliente, edtCliente, "CODIGO_CLIENTE",
+         [=, this] {
+             return pesquisa(clientes + ", C.CGC \"CGC\" FROM KALDO_FIN.CLIENTE C "
+                                        "WHERE C.ID_ENTIDADE IN (SELECT ID_ENTIDADE FROM KALDO_VEN.V_ENTIDADE) "
+                                        "AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch",
+                             2, true);
+         },
+         [this] { ClienteExit(); }},
+        {btnEmitente, edtEmitente, "CODIGO_CLIENTE_EMITENTE",
+         [=, this] {
+             return pesquisa(clientes + " FROM KALDO_FIN.CLIENTE C "
+                                        "WHERE C.ID_ENTIDADE IN (SELECT ID_ENTIDADE FROM KALDO_VEN.V_ENTIDADE) "
+                                        "AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch",
+                             2, true);
+         },
+         [this] { EmitenteExit(); }},
+        {btnAgente, edtAgente, "CODIGO_REPRESENTANTE",
+         [this] {
+             const bool filtra = inteiro(U_KALDO::ConfigValue("FILTRA_AGENTE_TITULO_RECEBER")) == 1;
+             return pesquisa(std::string("/*PRG #4050*/ SELECT R.RAZAO_SOCIAL \"Razão Social\", R.CODIGO_REPRESENTANTE "
+                                         "\"Código\" FROM KALDO_FIN.REPRESENTANTE R WHERE R.ID_ENTIDADE IS NOT NULL "
+                                         "AND UPPER(R.RAZAO_SOCIAL) LIKE :WordSearch") +
+                                 (filtra ? " AND R.CODIGO_REPRESENTANTE IN (SELECT CR.CODIGO_REPRESENTANTE FROM "
+                                           "KALDO_FIN.CLIENTE_REPRESENTANTE CR WHERE CR.CODIGO_CLIENTE = :CLIENTE)"
+                                         : ""),
+                             2, true, filtra ? std::initializer_list<std::pair<const char*, Value>>{{"CLIENTE", campo("CODIGO_CLIENTE").value()}}
+                                             : std::initializer_list<std::pair<const char*, Value>>{});
+         },
+         [this] { AgenteExit(); }},
+        {btnEmpenho, edtEmpenho, "CODIGO_EMPENHO",
+         [this] {
+             std::string sql = "/*PRG #4050*/ SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" "
+                               "FROM KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO G "
+                               "ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO "
+                               "WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('R', 'I') "
+                               "AND UPPER(E.DESCRICAO) LIKE :WordSearch";
+             if (plano_contas_unificado == 1)
+                 sql += " AND EXISTS (SELECT 1 FROM KALDO_FIS.CONTA_CONTABIL C WHERE C.CONTA = E.CODIGO_EMPENHO "
+                        "AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+                        "KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+                        "AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)";
+             sql += " ORDER BY E.CODIGO_EMPENHO";
+             if (plano_contas_unificado == 1) return pesquisa(sql, 2, true, {{"EMPRESA", campo("CODIGO_EMPRESA").value()}});
+             return pesquisa(sql, 2, true);
+         },
+         [this] { EmpenhoExit(); }},
+        {btnObjetoCusto, edtObjetoCusto, "CODIGO_OBJETO_CUSTO",
+         [this]() -> Value {
+             if (plano_contas_unificado == 1) verifica_conta_contabil(texto(campo("CODIGO_EMPENHO").value()));
+             if (!F_PesquisaGlobal5) return {};
+             std::string sql = "/*PRG #4050*/ SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" "
+                               "FROM KALDO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1";
+             F_PesquisaGlobal5->Valores.clear();
+             if (plano_contas_unificado == 1 && !Q_ContaContabil->isEmpty() &&
+                 inteiro(Q_ContaContabil->fieldByName("POSSUI_OBJETO_CUSTO").value()) > 1) {
+                 sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM "
+                        "KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_CONTA_CONTABIL = :CONTA)";
+                 F_PesquisaGlobal5->Valores = {{"CONTA", Q_ContaContabil->fieldByName("CODIGO_CONTA_CONTABIL").value()}};
+             }
+             return F_PesquisaGlobal5->Open(sql, 2, 1, 3, pgWordSearch, "");
+         },
+         [this] { ObjetoCustoExit(); }},
+        {btnEspecieCobranca, edtEspecieCobranca, "ID_ESPECIE_COBRANCA",
+         [this] {
+             return pesquisa("/*PRG #4050*/ SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\" "
+                             "FROM KALDO_FIN.ESPECIE_COBRANCA WHERE UPPER(DESCRICAO) LIKE :WordSearch",
+                             1, true);
+         },
+         [this] { EspecieCobrancaExit(); }},
+        {btnBanco, edtBanco, "CODIGO_BANCO",
+         [this] {
+             return pesquisa("/*PRG #4050*/ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO "
+                             "WHERE UPPER(NOME) LIKE :WordSearch",
+                             2, true);
+         },
+         [this] { BancoExit(); }},
+        {btnIndice, edtIndice, "CODIGO_INDICE",
+         [this] {
+             return pesquisa("/*PRG #4050*/ SELECT DESCRICAO \"Descricao\", CODIGO_INDICE \"Código\" FROM KALDO_FIN.INDICE",
+                             2, false);
+         },
+         [this] { IndiceExit(); }},
+    };
+    for (const Escolha& e : escolhas) {
+        f3(e.edit, e.botao);
+        e.botao->onClick = [this, e] {
+            if (e.edit->canFocus()) e.edit->setFocus();
+            Value v = e.abre();
+            if (v.isNull() || !lista_) return;
+            editaTitulo();
+            campo(e.campo).setValue(v);
+            e.sai();
+        };
+    }
+    f3(edtConta, btnConta);
+    btnConta->onClick = [this] {
+        if (!lista_) return;
+        if (edtConta->canFocus()) edtConta->setFocus();
+        Value v = pesquisaContaCorrente(5);
+        if (v.isNull()) return;
+        editaTitulo();
+        auto c = abre({"/*PRG #4050*/ SELECT SEQUENCIAL_CONTA_CORRENTE, NUMERO_CONTA, NOME FROM KALDO_FIN.CONTA_CORRENTE",
+                       " WHERE SEQUENCIAL_CONTA_CORRENTE = :C"},
+                      {{"C", v}});
+        if (c->isEmpty()) return;
+        campo("SEQUENCIAL_CONTA_CORRENTE").setValue(c->field(0).value());
+        campo("NUMERO_CONTA").setValue(c->field(1).value());
+        campo("NOME_CONTA_CORRENTE").setValue(c->field(2).value());
+        PesquisarConta = false;
+    };
+}
+
+// The accounts of the title's bank (with the local-company rule); `coluna` is the result column.
+Value TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int coluna) {
+    std::string sql = "/*PRG #4050*/ SELECT C.NUMERO_CONTA \"Conta\", C.NOME \"Nome\", B.NOME \"Banco\", "
+                      "A.CODIGO_AGENCIA \"Agência\", C.SEQUENCIAL_CONTA_CORRENTE \"ID\" FROM KALDO_FIN.CONTA_CORRENTE C "
+                      "JOIN KALDO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+                      "JOIN KALDO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO WHERE A.CODIGO_BANCO = :BANCO "
+                      "AND UPPER(C.NOME) LIKE :WordSearch";
+    if (nUtilizaEmpresaLocal == 1) {
+        sql += " AND (C.CODIGO_EMPRESA = :LOCAL OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F "
+               "WHERE F.CODIGO_EMPRESA_FILIAL = :LOCAL))";
+        return pesquisa(sql, coluna, true,
+                        {{"BANCO", campo("CODIGO_BANCO").value()}, {"LOCAL", campo("CODIGO_EMPRESA_LOCAL").value()}});
+    }
+    return pesquisa(sql, coluna, true, {{"BANCO", campo("CODIGO_BANCO").value()}});
+}
 
 Value TF_Titulo_Receber_Novo_Detalhe::pesquisa(const std::string& sql, int coluna, bool palavra,
                                                std::initializer_list<std::pair<const char*, Value>> binds) {
@@ -275,13 +439,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ContaExit() {
         ui::messageDlg("Existem várias contas correntes com o número informado..\r Informe a conta corrente desejada na "
                        "pesquisa a seguir!",
                        ui::MsgType::Warning, ui::Buttons_OK);
-        Value escolhida = pesquisa("/*PRG #4050*/ SELECT C.NUMERO_CONTA \"Conta\", C.NOME \"Nome\", B.NOME \"Banco\", "
-                                   "A.CODIGO_AGENCIA \"Agência\", C.SEQUENCIAL_CONTA_CORRENTE \"ID\" "
-                                   "FROM KALDO_FIN.CONTA_CORRENTE C "
-                                   "JOIN KALDO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-                                   "JOIN KALDO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO "
-                                   "WHERE A.CODIGO_BANCO = :BANCO",
-                                   5, true, {{"BANCO", campo("CODIGO_BANCO").value()}});
+        Value escolhida = pesquisaContaCorrente(5);
         if (escolhida.isNull()) {
             LimpaContaCorrente();
             return;

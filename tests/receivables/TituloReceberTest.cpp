@@ -192,3 +192,19 @@ TEST_F(TituloReceber, TheExitsOfTheCodesFillNamesAndRefuseUnusableCodes) {
         EXPECT_TRUE(w.dtDesconto->readOnly());
     });
 }
+
+TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
+    titulo({.chave = 1, .cliente = std::nullopt});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+            p.Word_Search->setText("alf");
+            p.B_Pesquisa->click();
+            ASSERT_EQ(p.Query->recordCount(), 1);
+            p.B_OK->click();
+        });
+        w.btnCliente->click();
+        EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 10);
+        EXPECT_EQ(campo("RAZAO_SOCIAL_CLIENTE").asString(), "Açougue Alfa");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
