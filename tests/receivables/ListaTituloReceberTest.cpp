@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/rtl/Exceptions.h"
+#include "billing/TitulosNotaSaida.h"
 #include "platform/rtl/Format.h"
+#include "receivables/TitulosDaNota.h"
 
 using data::Value;
 using rtl::DateTime;
@@ -233,4 +235,44 @@ TEST_F(Receber, ATitleSavedForABilledInvoiceIsTiedToItAndItsOrder) {
     EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 77);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][1]), 500);
     EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_RECEBER")), 900);
+}
+
+TEST_F(Receber, TheBilledInvoiceAddsATitleOfOriginFaturamentoTiedToTheInvoice) {
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO, SEQUENCIAL_ESPECIE_TITULO, "
+         "CODIGO_EMPENHO) VALUES (5, 'CA', 'CARTEIRA', 1, 310)");
+    receber::instalaTitulosDaNota();
+    struct Desinstala {
+        ~Desinstala() { billing::setJanelaTitulosNota({}); }
+    } desinstala;
+    billing::TituloDaNota t;
+    t.notaSaida = Value(500);
+    t.pedido = Value(77);
+    t.empresa = Value(1);
+    t.cliente = Value(10);
+    t.emissao = Value(hoje);
+    t.especieCobranca = Value(5);
+    t.agente = Value();
+    t.valor = Value(1234.5);
+    t.numero = Value(std::string("8801-1"));
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        EXPECT_FALSE(w.B_Novo->visible());
+        EXPECT_FALSE(w.AdrockDBRadioGroup1->enabled());
+        data::Query& q = *w.MainTable;
+        q.fieldByName("DATA_VENCIMENTO_ORIGINAL").setDateTime(hoje.addDays(28));
+        q.fieldByName("DATA_VENCIMENTO").setDateTime(hoje.addDays(28));
+        w.B_Grava->click();
+    });
+    billing::janelaTitulosNota()(nullptr, t);
+    EXPECT_TRUE(ui.scriptDone());
+    auto r = mem.query("SELECT T.ORIGEM, T.NUMERO_TITULO, T.VALOR, T.CODIGO_EMPENHO, T.SEQUENCIAL_ESPECIE_TITULO, "
+                       "R.SEQUENCIAL_NOTA_SAIDA, R.SEQUENCIAL_PEDIDO FROM KALDO_FIN.TITULO_RECEBER T "
+                       "JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]), "F");
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), "8801-1");
+    EXPECT_EQ(data::valueAsFloat(r.rows[0][2]), 1234.5);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][3]), 310);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][4]), 1);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][5]), 500);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][6]), 77);
 }
