@@ -1,5 +1,5 @@
 // Routines of receivable titles: the amounts settled and cancelled of a title (open and
-// updated values are with the billed invoices' routines).
+// updated values are with the billed invoices' routines), and who may give an instruction.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -54,6 +54,16 @@ void installPackagesReceber(sqlite::Session& s) {
                           {"P_CODIGO_INDICE", ParamDir::In, true, Value()}},
                          true, [](RoutineCall& c) { return Value(valorLiquidado(c.session, c.arg(0))); }));
     // no settlement of a receivable title is cancelled in the stand-in
+    // 1 when the user may give the instruction: no user listed for it, or the user among them
+    s.addRoutine(routine("KALDO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", {{"P_CODIGO_INSTRUCAO", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT COUNT(*), SUM(CASE WHEN USUARIO = USER THEN 1 ELSE 0 END) "
+                                             "FROM KALDO_FIN.INSTRUCAO_COBRANCA_USUARIO WHERE CODIGO_INSTRUCAO_COBRANCA = :i",
+                                             {{"i", c.arg(0)}});
+                             const double listados = numero(r.rows[0][0]), usuario = numero(r.rows[0][1]);
+                             return Value(listados == 0 || usuario > 0 ? 1 : 0);
+                         }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO", chave, true,
                          [](RoutineCall&) { return Value(0.0); }));
 }

@@ -92,6 +92,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(ui::Component* ow
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     PageControl1->setAlign(ui::Align::Client);
     CriaAbaDocumento();
+    CriaAbasInstrucoes();
     CriaAbaBoleto();
     CriaPesquisas();
 
@@ -103,6 +104,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(ui::Component* ow
     b_parcela->onClick = [this] { b_parcelaClick(); };
     B_EnviarAprovacao->onClick = [this] { B_EnviarAprovacaoClick(); };
     AdrockDBRadioGroup1->onClick = [this] { AdrockDBRadioGroup1Change(); };
+    PageControl1->onChange = [this] { PageControl1Change(); };
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onActivate = [this] { FormActivate(); };
@@ -370,6 +372,9 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
     if (!inserindo() && plano_contas_unificado == 1 && !campo("CODIGO_EMPENHO").isNull())
         verifica_conta_contabil(campo("CODIGO_EMPENHO").asString());
     MostraCorrespondente(!campo("SEQ_CONTA_CORRESPONDENTE").isNull());
+    CHAVE = num(campo("CHAVE").value());
+    ReabreListasTitulo();
+    TabSheetObservacoes->setTabVisible(config("codigo_cooperativa") > 0);
     lblCgc->setCaption(texto(U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE", "",
                                                    campo("CODIGO_CLIENTE").value())));
     PageControl1->setActivePage(TabSheetDocumento);
@@ -680,6 +685,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
 
 void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick() {
     ExecutaOnExit();
+    GravaObservacoes();
     if (ModoDevolucao) {
         if (editando()) T().post();
         T().applyUpdates();
@@ -687,6 +693,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick() {
         close();
         return;
     }
+    Q_Observacao->commitUpdates();
     TF_DetailGrid2::Grava();
     close();
     AplicaTravasInstrucao();

@@ -12,12 +12,15 @@
 #include "framework/bases/U_DetailGrid.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 
 class TF_Titulo_Receber_Novo;
+class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
+class TF_Acompanhamento_Titulo_Receber;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
 public:
@@ -130,6 +133,33 @@ public:
         *Q_ParametrosVenda;
     data::DataSource* DS_TituloReceberBoleto;
 
+    /// @name "Instruções", "Observações", "Comentários"
+    ui::TabSheet *TabSheetInstrucoes, *TabSheetObservacoes, *TabSheetComentarios;
+    ui::Grid *DBGrid2, *DBGrid3, *DBGrid4;
+    ui::Button *b_add_instrucao, *b_mod_Instrucao, *b_del_instrucao;
+    ui::Button *b_add_pagar, *b_modifica_pagar, *b_exclui_pagar;
+    ui::Button *b_add_adiciona, *b_Mod_Comentario, *b_exclui_comentario;
+    ui::Menu* PopupInstrucao;
+    ui::MenuItem *Adiciona2, *Exclui2;
+    data::Query *Q_Instrucao, *Q_Observacao, *Q_Comentario;
+    data::DataSource *DSQ_Instrucao_Titulo, *DS_Observacao, *DS_Comentario;
+    data::UpdateSql *Upd_Instrucao, *Upd_Observacao, *Upd_Comentario;
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao* F_Titulo_Receber_Novo_Detalhe_Instrucao = nullptr;
+    TF_Acompanhamento_Titulo_Receber* F_Acompanhamento_Titulo_Receber = nullptr;
+
+    void b_add_instrucaoClick();
+    void b_mod_InstrucaoClick();
+    void b_del_instrucaoClick();
+    void DBGrid2DblCick();
+    void b_add_pagarClick();
+    void b_modifica_pagarClick();
+    void b_exclui_pagarClick();
+    void b_add_adicionaClick();
+    void b_Mod_ComentarioClick();
+    void b_exclui_comentarioClick();
+    void PageControl1Change();
+    void ReabreListasTitulo();
+
     /// @name Queries of the window
     data::Query *Q_Parametros, *Q_ContaContabil, *Q_DocumentoOrigem;
 
@@ -156,6 +186,13 @@ private:
     void CriaCabecalho();
     void CriaAbaDocumento();
     void CriaAbaBoleto();
+    void CriaAbasInstrucoes();
+    void Q_InstrucaoAfterInsert();
+    void Q_InstrucaoBeforePost();
+    void Q_InstrucaoBeforeDelete();
+    void Q_InstrucaoAfterScroll();
+    void salvaAntesDaInstrucao(bool conferirAlteracao);
+    void GravaObservacoes();
     void FormCreate();
     void FormShow();
     void FormActivate();
