@@ -53,6 +53,10 @@ void installPackagesReceber(sqlite::Session& s) {
                           {"P_DATA", ParamDir::In, true, Value()},
                           {"P_CODIGO_INDICE", ParamDir::In, true, Value()}},
                          true, [](RoutineCall& c) { return Value(valorLiquidado(c.session, c.arg(0))); }));
+    // the transaction code of a settlement: its settlement type's kind
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO",
+                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true,
+                         [](RoutineCall& c) { return c.arg(1); }));
     // no settlement of a receivable title is cancelled in the stand-in
     // 1 when the user may give the instruction: no user listed for it, or the user among them
     s.addRoutine(routine("KALDO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", {{"P_CODIGO_INSTRUCAO", ParamDir::In}}, true,

@@ -94,6 +94,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(ui::Component* ow
     CriaAbaDocumento();
     CriaAbasInstrucoes();
     CriaAbaBoleto();
+    CriaAbasHistorico();
     CriaPesquisas();
 
     B_Novo->onClick = [this] { B_NovoClick(); };
@@ -329,6 +330,14 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate() {
     }
     AdrockDBRadioGroup1->setItems(legendas);
     AdrockDBRadioGroup1->values = letras;
+    auto indices = abre({"/*PRG #4050*/ SELECT CODIGO_INDICE, DESCRICAO FROM KALDO_FIN.INDICE ORDER BY CODIGO_INDICE"});
+    std::vector<std::string> descricoes, codigos;
+    for (indices->first(); !indices->eof(); indices->next()) {
+        codigos.push_back(indices->field(0).asString());
+        descricoes.push_back(indices->field(1).asString());
+    }
+    DBLookupComboBox3->setItems(descricoes);
+    DBLookupComboBox3->values = codigos;
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
 }
@@ -374,7 +383,9 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
     MostraCorrespondente(!campo("SEQ_CONTA_CORRESPONDENTE").isNull());
     CHAVE = num(campo("CHAVE").value());
     ReabreListasTitulo();
+    ReabreHistorico();
     TabSheetObservacoes->setTabVisible(config("codigo_cooperativa") > 0);
+    TabSheetLucrosPerdas->setTabVisible(config("controla_lucro_perda") == 1);
     lblCgc->setCaption(texto(U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE", "",
                                                    campo("CODIGO_CLIENTE").value())));
     PageControl1->setActivePage(TabSheetDocumento);
@@ -469,6 +480,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
         lista_->Word_Search->setText(numero);
     }
     lista_->id_adiantamento_fornecedor = 0;
+    lblLiquidado->setCaption("Liquidado");
+    lblMoedaNacional->setCaption("Moeda Nacional");
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroCampo() {

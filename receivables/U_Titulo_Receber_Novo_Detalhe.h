@@ -160,6 +160,21 @@ public:
     void PageControl1Change();
     void ReabreListasTitulo();
 
+    /// @name "Histórico Recebimento", "Conversão", "Lucros e Perdas", "Hist. Cancelamento Baixa"
+    ui::TabSheet *TabSheetHistorico, *TabSheetConversao, *TabSheetLucrosPerdas, *TabSheetCancelamento;
+    ui::Grid *DBGrid1, *grdOrigem, *grdDestino;
+    data::DataSource* DS_Baixa;
+    ui::Panel* pnlResumo;
+    ui::Label *lblMoedaNacional, *lblMoedaTitulo, *lblLiquidado;
+    ui::Edit *edtLiquidadoN, *edtLiquidadoDolar;
+    data::Query *Q_Conversao, *Q_Origem, *Q_Destino, *Q_HistCancelamentoBaixa;
+    ui::DbEdit* edtValorLucroPerda;
+    ui::DbComboBox* DBLookupComboBox3;
+    ui::DbDateEdit* dtLucroPerda;
+    double ValorLiquidoN = 0, ValorLiquidoDolar = 0;   // settled, in national and in the title's currency
+    void ReabreHistorico();
+    void DBLookupComboBox3Exit();
+
     /// @name Queries of the window
     data::Query *Q_Parametros, *Q_ContaContabil, *Q_DocumentoOrigem;
 
@@ -187,6 +202,7 @@ private:
     void CriaAbaDocumento();
     void CriaAbaBoleto();
     void CriaAbasInstrucoes();
+    void CriaAbasHistorico();
     void Q_InstrucaoAfterInsert();
     void Q_InstrucaoBeforePost();
     void Q_InstrucaoBeforeDelete();

@@ -71,9 +71,6 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto() {
                      "       NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE))",
                      "  LEFT JOIN KALDO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
                      " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE"};
-    Q_Baixa = create<data::Query>("Q_Baixa");
-    Q_Baixa->sql = {"SELECT 1 FROM KALDO_FIN.TITULO_RECEBER",
-                    " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE AND NVL(VALOR_RECEBIDO, 0) > 0"};
     Q_InstrucaoValor = create<data::Query>("Q_InstrucaoValor");
     Q_InstrucaoValor->sql = {"SELECT 1 FROM KALDO_FIN.INSTRUCAO_TITULO IT",
                              "  JOIN KALDO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",

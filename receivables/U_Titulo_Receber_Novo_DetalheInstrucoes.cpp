@@ -246,11 +246,6 @@ void TF_Titulo_Receber_Novo_Detalhe::ReabreListasTitulo() {
     Q_Comentario->close();
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
-    if (PageControl1->activePage() == TabSheetComentarios && !Q_Comentario->active()) Q_Comentario->open();
-    AplicaTravasInstrucao();
-}
-
 // ---- instructions
 
 // The title is saved before its instructions change it in the database.

@@ -162,3 +162,40 @@ TEST_F(Instrucoes, CommentsAreChangedByTheirAuthorAndDeletedAsTheSalesParameters
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(data::valueAsString(r.rows[0][0]), "OUTRO");
 }
+
+TEST_F(Instrucoes, ASettlementKeptOnTheTitleAloneShowsUntilAReceiptExists) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, VALOR_RECEBIDO = 1000");
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_EQ(w.Q_Baixa->recordCount(), 1);
+        EXPECT_EQ(w.Q_Baixa->fieldByName("ESPECIE").asString(), "BAI");
+        EXPECT_EQ(w.ValorLiquidoN, 1000);
+        exec("INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, DATA, "
+             "VALOR_BRUTO, ACRESCIMO1, VALOR_LIQUIDO) VALUES (1, 1, SYSDATE, 980, 20, 1000)");
+        w.ReabreHistorico();
+        ASSERT_EQ(w.Q_Baixa->recordCount(), 1);
+        EXPECT_EQ(w.Q_Baixa->fieldByName("ACRESCIMOS").asFloat(), 20);
+        EXPECT_EQ(w.Q_Baixa->fieldByName("SITUACAO").asString(), "Aprovação");
+    });
+}
+
+TEST_F(Instrucoes, AConversionTitleShowsTheOriginsOfAllItsConversionsAndTheDestinationsOfTheLast) {
+    titulo({.chave = 2});
+    titulo({.chave = 3});
+    titulo({.chave = 4});
+    // conversion 7: 2 became 1; conversion 8: 1 and 3 became 4
+    for (auto [id, conv, origem, destino] : {std::tuple{1, 7, 2, 1}, {2, 8, 1, 4}, {3, 8, 3, 4}})
+        exec("INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_CONVERSAO, "
+             "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, ORIGEM) VALUES (:i, :c, :o, :d, 'C')",
+             binds({{"i", id}, {"c", conv}, {"o", origem}, {"d", destino}}));
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        w.PageControl1->setActivePage(w.TabSheetConversao);
+        w.PageControl1Change();
+        std::vector<long long> origens, destinos;
+        for (w.Q_Origem->first(); !w.Q_Origem->eof(); w.Q_Origem->next())
+            origens.push_back(w.Q_Origem->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger());
+        for (w.Q_Destino->first(); !w.Q_Destino->eof(); w.Q_Destino->next())
+            destinos.push_back(w.Q_Destino->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger());
+        EXPECT_EQ(origens, (std::vector<long long>{1, 2, 3}));
+        EXPECT_EQ(destinos, (std::vector<long long>{4}));
+    });
+}
