@@ -117,8 +117,16 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaCabecalho() {
     Panel_Cabecalho = create<ui::Panel>("Panel_Cabecalho", this);
     Panel_Cabecalho->setAlign(ui::Align::Top);
     data::DataSource* ds = lista_ ? lista_->DS_Titulo_Receber : nullptr;
+    ui::Control* pai = Panel_Cabecalho;   // the row being filled
+    auto linha = [&](const std::string& nome) {
+        auto* l = create<ui::Panel>(nome, Panel_Cabecalho);
+        l->setAlign(ui::Align::Top);
+        l->setHeight(26);
+        pai = l;
+        return l;
+    };
     auto edita = [&](const char* nome, const char* campo) {
-        auto* e = create<ui::DbEdit>(nome, Panel_Cabecalho);
+        auto* e = create<ui::DbEdit>(nome, pai);
         if (ds) liga(e, ds, campo);
         return e;
     };
@@ -129,9 +137,10 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaCabecalho() {
         e->setColor(ui::clBtnFace);
         return e;
     };
-    create<ui::Label>("lblNumero", Panel_Cabecalho, "Número");
+    linha("pnlNumero");
+    create<ui::Label>("lblNumero", pai, "Número");
     edtNumero = edita("edtNumero", "NUMERO_TITULO");
-    create<ui::Label>("lblChave", Panel_Cabecalho, "Chave");
+    create<ui::Label>("lblChave", pai, "Chave");
     edtChave = nome("edtChave", "CHAVE");
     struct Codigo {
         const char *rotulo, *campo, *campoNome;
@@ -160,20 +169,31 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaCabecalho() {
     int i = 0;
     for (const Codigo& c : codigos) {
         const std::string n = std::to_string(i++);
-        ui::Label* l = create<ui::Label>("lblCodigo" + n, Panel_Cabecalho, c.rotulo);
-        if (c.label != &semRotulo) *c.label = l;
+        ui::Panel* l = linha("pnlCodigo" + n);
+        ui::Label* r = create<ui::Label>("lblCodigo" + n, pai, c.rotulo);
+        r->setWidth(110);
+        if (c.label != &semRotulo) *c.label = r;
         *c.edit = edita(("edtCodigo" + n).c_str(), c.campo);
         (*c.edit)->setName(std::string("edt") + c.campo);
-        if (c.botao) *c.botao = create<ui::Button>("btn" + std::string(c.campo), Panel_Cabecalho, "...");
+        if (c.botao) {
+            *c.botao = create<ui::Button>("btn" + std::string(c.campo), pai, "...");
+            (*c.botao)->setWidth(28);
+        }
         *c.nome = nome(("edtNome" + n).c_str(), c.campoNome);
+        (*c.nome)->setWidth(360);
+        if (std::string(c.campo) == "CODIGO_CLIENTE") lblCgc = create<ui::Label>("lblCgc", l, "");
     }
-    lblCgc = create<ui::Label>("lblCgc", Panel_Cabecalho, "");
+    pai = Panel_Cabecalho;
+
     lblDocumentoOrigem = create<ui::Label>("lblDocumentoOrigem", Panel_Cabecalho, "Documento Origem");
     lblDocumentoOrigem->setVisible(false);
     lblObjetoCusto->setVisible(false);
     edtObjetoCusto->setVisible(false);
     btnObjetoCusto->setVisible(false);
     edtNomeObjetoCusto->setVisible(false);
+    edtObjetoCusto->parent()->setVisible(false);
+    setWidth(980);
+    setHeight(860);
 
     AdrockDBRadioGroup1 = create<ui::DbRadioGroup>("AdrockDBRadioGroup1", Panel_Cabecalho);
     AdrockDBRadioGroup1->setCaption("Origem");
@@ -419,7 +439,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
         btnEmitente->setEnabled(emitente);
     }
     const bool contaVisivel = config("conta_corrente_titulo_receber") == 1;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{edtConta, btnConta, edtNomeConta, lblConta})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{edtConta, btnConta, edtNomeConta, lblConta, edtConta->parent()})
         c->setVisible(contaVisivel);
     const Value nacional = U_KALDO::ConfigValue("MOEDA_NACIONAL");
     const bool estrangeira = !campo("CODIGO_INDICE").isNull() && num(campo("CODIGO_INDICE").value()) != num(nacional);

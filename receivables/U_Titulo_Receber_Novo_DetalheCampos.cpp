@@ -7,6 +7,7 @@
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
 #include "payables/DetalheComum.h"
 #include "platform/data/Field.h"
@@ -36,15 +37,6 @@ std::string texto(const Value& v) { return v.isNull() ? std::string() : data::va
 void habilita(ui::Control* c, bool pode) {
     c->setEnabled(pode);
     pagar::detalhe::cor(c);
-}
-
-// F3 in the edit presses its lookup button.
-void f3(ui::Control* edit, ui::Button* botao) {
-    edit->onKeyDown = [botao](int& k, ui::ShiftState) {
-        if (k != ui::key::F3 || !botao->enabled()) return;
-        k = 0;
-        botao->click();
-    };
 }
 
 } // namespace
@@ -158,7 +150,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas() {
          [this] { IndiceExit(); }},
     };
     for (const Escolha& e : escolhas) {
-        f3(e.edit, e.botao);
+        U_KALDO::PesquisaComF3(*e.edit, *e.botao);
         e.botao->onClick = [this, e] {
             if (e.edit->canFocus()) e.edit->setFocus();
             Value v = e.abre();
@@ -168,7 +160,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas() {
             e.sai();
         };
     }
-    f3(edtConta, btnConta);
+    U_KALDO::PesquisaComF3(*edtConta, *btnConta);
     btnConta->onClick = [this] {
         if (!lista_) return;
         if (edtConta->canFocus()) edtConta->setFocus();
@@ -243,7 +235,8 @@ void TF_Titulo_Receber_Novo_Detalhe::EmpresaExit() {
             .setValue(U_KALDO::RetornaCampo("KALDO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", campo("CODIGO_EMPRESA").value()));
     ReabreParametrosEmpresa();
     const bool obrigatorio = !Q_Parametros->isEmpty() && inteiro(Q_Parametros->fieldByName("OBRIGATORIO_OBJETO_CUSTO").value()) == 1;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{edtObjetoCusto, lblObjetoCusto, btnObjetoCusto, edtNomeObjetoCusto})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{edtObjetoCusto, lblObjetoCusto, btnObjetoCusto,
+                                                              edtNomeObjetoCusto, edtObjetoCusto->parent()})
         c->setVisible(obrigatorio);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -35,11 +36,7 @@ TF_Titulo_Receber_Novo_Detalhe_Instrucao::TF_Titulo_Receber_Novo_Detalhe_Instruc
         c->setDataField(campo);
     }
     DBEdit1->onExit = [this] { DBEdit1Exit(); };
-    DBEdit1->onKeyDown = [this](int& k, ui::ShiftState) {
-        if (k != ui::key::F3 || !b_instrucao->enabled()) return;
-        k = 0;
-        b_instrucao->click();
-    };
+    U_KALDO::PesquisaComF3(*DBEdit1, *b_instrucao);
     b_instrucao->onClick = [this] { b_instrucaoClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     onShow = [this] { FormShow(); };
