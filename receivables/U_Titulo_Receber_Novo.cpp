@@ -10,12 +10,14 @@
 #include "payables/Regras.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Field.h"
+#include "platform/files/FileIO.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "receivables/RegrasTituloReceber.h"
 #include "receivables/TituloReceberSql.h"
+#include "receivables/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 TF_Titulo_Receber_Novo* F_Titulo_Receber_Novo = nullptr;
@@ -106,6 +108,12 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
                       "  FROM KALDO_FIS.EMPRESA E WHERE KALDO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
                       " ORDER BY 2"};
 
+    pnlSelecao = create<ui::Panel>("pnlSelecao", this);
+    pnlSelecao->setAlign(ui::Align::Bottom);
+    btnSelecionarTodos = create<ui::Button>("btnSelecionarTodos", pnlSelecao, "Selecionar Todos");
+    btnDesmarcarTodos = create<ui::Button>("btnDesmarcarTodos", pnlSelecao, "Desmarcar Todos");
+    btnInverterSelecao = create<ui::Button>("btnInverterSelecao", pnlSelecao, "Inverter Seleção");
+
     DBGrid1 = create<ui::Grid>("DBGrid1", this);
     DBGrid1->setAlign(ui::Align::Client);
     DBGrid1->setDataSource(DS_Titulo_Receber);
@@ -138,6 +146,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     v->onCustomDrawCell = [this](ui::CellDraw& c) { DBGrid1DrawColumnCell(c); };
     v->onDblClick = [this] { B_Altera->click(); };
     v->onSortingChanged = [this] { DBGrid1SortingChanged(); };
+    v->onCellClick = [this](int linha, ui::GridColumn* c) { DBGrid1CellClick(linha, c); };
+    v->columnByFieldName("GERADO")->setCaption("Gerado");
 
     Pesquisa1 = PopupMenu1->addItem("Pesquisa1", "Pesquisa", ui::key::F9);
     Pesquisa1->visible = false;
@@ -153,10 +163,15 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     Q_Titulo_Receber->afterPost = [this](data::Dataset&) { Q_Titulo_ReceberAfterPost(); };
     B_Pesquisa->onClick = [this] { B_PesquisaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
-    // the exports, boletos and reopening of checked titles come with the list's operations
-    B_Exportar->onClick = [] { billing::avisaNaoDisponivel("Exportar"); };
+    B_Exportar->onClick = [this] { B_ExportarClick(); };
+    // the boleto batch of the checked titles is not part of this list yet
     B_Boleto->onClick = [] { billing::avisaNaoDisponivel("Boleto"); };
-    B_Reabertura->onClick = [] { billing::avisaNaoDisponivel("Reabertura"); };
+    B_Reabertura->onClick = [this] { B_ReaberturaClick(); };
+    B_Reabertura->setVisible(false);
+    B_Reabertura->setEnabled(false);
+    btnSelecionarTodos->onClick = [this] { btnSelecionarTodosClick(); };
+    btnDesmarcarTodos->onClick = [this] { btnDesmarcarTodosClick(); };
+    btnInverterSelecao->onClick = [this] { btnInverterSelecaoClick(); };
     Combo_Empresa->onSelect = [this] { Combo_EmpresaSelect(); };
     ComboBox1->onSelect = [this] { ComboBox1Change(); };
     for (ui::CheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) c->onClick = [this, c] { EstadoClick(c); };
@@ -625,4 +640,119 @@ void TF_Titulo_Receber_Novo::DBGrid1DrawColumnCell(ui::CellDraw& c) {
     const Value venc = c.valueOf("DATA_VENCIMENTO");
     const bool vencido = !venc.isNull() && std::floor(data::valueAsDateTime(venc).value) < std::floor(rtl::date().value);
     c.fontColor = vencido ? ui::clRed : ui::clBlue;
+}
+
+// ---- operations on the rows
+
+// A click on the check cell of a row checks or unchecks it; a click on the "Gerado" cell of
+// a title whose boletos failed shows why.
+void TF_Titulo_Receber_Novo::DBGrid1CellClick(int, ui::GridColumn* coluna) {
+    if (!coluna || !Q_Titulo_Receber->active() || Q_Titulo_Receber->isEmpty()) return;
+    if (coluna->fieldName == "GERADO") {
+        if (Q_Titulo_Receber->fieldByName("GERADO").asString() == "Não" &&
+            Q_Titulo_Receber->fieldByName("QTDE_INCONSISTENCIAS").asInteger() > 0)
+            MostraInconsistencias();
+        return;
+    }
+    if (coluna->fieldName != "check") return;
+    vSelecao = true;
+    data::Query& q = *Q_Titulo_Receber;
+    q.edit();
+    q.fieldByName("check").setValue(Value(q.fieldByName("check").asInteger() == 1 ? 0 : 1));
+    q.post();
+}
+
+void TF_Titulo_Receber_Novo::MarcaLinhas(int modo) {
+    data::Query& q = *Q_Titulo_Receber;
+    if (!q.active()) return;
+    ui::BusyCursor espera;
+    for (q.first(); !q.eof(); q.next()) {
+        vSelecao = true;
+        const int atual = int(q.fieldByName("check").asInteger());
+        q.edit();
+        q.fieldByName("check").setValue(Value(modo < 0 ? (atual == 1 ? 0 : 1) : modo));
+        q.post();
+    }
+    q.first();
+}
+
+void TF_Titulo_Receber_Novo::btnSelecionarTodosClick() { MarcaLinhas(1); }
+void TF_Titulo_Receber_Novo::btnDesmarcarTodosClick() { MarcaLinhas(0); }
+void TF_Titulo_Receber_Novo::btnInverterSelecaoClick() { MarcaLinhas(-1); }
+
+void TF_Titulo_Receber_Novo::InsereInconsistencia(const Value& sequencial_titulo_receber, const std::string& msg) {
+    U_KALDO::detail::executa({"/*PRG #4049*/ INSERT INTO KALDO_FIN.TITULO_RECEB_INCONSISTENCIA",
+                              "       (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM)",
+                              "VALUES (KALDO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :TITULO, :MSG)"},
+                             {{"TITULO", sequencial_titulo_receber}, {"MSG", Value(msg)}});
+}
+
+void TF_Titulo_Receber_Novo::MostraInconsistencias() {
+    ui::Released<TF_Titulo_Receber_Inconsistencias> v(new TF_Titulo_Receber_Inconsistencias(this));
+    v->showModal();
+}
+
+// The listed titles as comma-separated text.
+void TF_Titulo_Receber_Novo::B_ExportarClick() {
+    ui::SaveDialog d(nullptr);
+    if (!d.execute()) return;
+    if (rtl::trim(d.fileName).empty()) {
+        ui::messageDlg("ATENÇÃO: Escolha um arquivo de saída válido !", ui::MsgType::Error, ui::Buttons_OK);
+        return;
+    }
+    data::Query& q = *Q_Titulo_Receber;
+    if (!q.active() || q.isEmpty()) {
+        ui::messageDlg("Não há dados para serem gerados !", ui::MsgType::Information, ui::Buttons_OK);
+        return;
+    }
+    auto texto = [&](const char* c) { return q.fieldByName(c).displayText(); };
+    auto valor = [&](const char* c) {
+        const data::Field& f = q.fieldByName(c);
+        return U_KALDO::SubstituiTexto(rtl::formatFloat("0.00", f.isNull() ? 0 : f.asFloat()), ",", ".");
+    };
+    std::string saida = "Empresa ,Chave ,Espécie ,Titulo ,Descrição ,Cliente ,Empenho ,Emissão ,Vencimento ,"
+                        "Vencimento Original ,Valor ,Data Baixa ,Valor Baixa ,Tipo Baixa, Espécie Cobrança \r\n";
+    for (q.first(); !q.eof(); q.next()) {
+        for (const char* c : {"CODIGO_EMPRESA", "CHAVE", "CODIGO_ESPECIE", "NUMERO_TITULO", "DESCRICAO_TITULO",
+                              "CODIGO_CLIENTE", "CODIGO_EMPENHO", "DATA_EMISSAO", "DATA_VENCIMENTO",
+                              "DATA_VENCIMENTO_ORIGINAL"})
+            saida += texto(c) + ",";
+        saida += valor("VALOR") + "," + texto("DATA_BAIXA") + "," + valor("VALOR_RECEBIDO") + "," +
+                 texto("CODIGO_TIPO_BAIXA") + ", " + texto("DESCRICAO_ESPECIE_COBRANCA") + "\r\n";
+    }
+    q.last();
+    files::writeTextFile(d.fileName + ".csv", rtl::toWindows1252(saida));
+    ui::messageDlg("Arquivo gerado !", ui::MsgType::Information, ui::Buttons_OK);
+}
+
+// A settled title reopened as a new one that takes its values.
+void TF_Titulo_Receber_Novo::B_ReaberturaClick() {
+    if (!Q_Titulo_Receber->active() || Q_Titulo_Receber->isEmpty()) return;
+    const Value usuario(static_cast<long long>(U_KALDO::CodigoUsuario()));
+    const std::string especie = Q_Titulo_Receber->fieldByName("CODIGO_ESPECIE").asString();
+    auto t = abre({"/*PRG #4049*/ SELECT NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_EMPENHO, DATA_VENCIMENTO,",
+                   "       DATA_VENCIMENTO_ORIGINAL, VALOR, MULTA, MORA_DIARIA, DESCONTO, DATA_DESCONTO, ABATIMENTO, DESPESAS,",
+                   "       NUMERO_TITULO_BANCO, CODIGO_EMPRESA_ORIGEM, CODIGO_REPRESENTANTE, COMISSAO, TERMO_RESPONSABILIDADE,",
+                   "       SEQUENCIAL_ESPECIE_TITULO",
+                   "  FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
+                  {{"CHAVE", Q_Titulo_Receber->fieldByName("CHAVE").value()}});
+    if (t->isEmpty()) return;
+    const Value anterior = Q_Titulo_Receber->fieldByName("CHAVE").value();
+    data::Query& q = *Q_Titulo_Receber;
+    q.insert();
+    for (const char* c : {"CODIGO_CLIENTE", "CODIGO_EMPENHO", "DATA_VENCIMENTO", "DATA_VENCIMENTO_ORIGINAL", "VALOR",
+                          "MULTA", "MORA_DIARIA", "DESCONTO", "ABATIMENTO", "DESPESAS", "NUMERO_TITULO_BANCO",
+                          "CODIGO_EMPRESA_ORIGEM", "CODIGO_REPRESENTANTE", "COMISSAO", "TERMO_RESPONSABILIDADE",
+                          "SEQUENCIAL_ESPECIE_TITULO"})
+        q.fieldByName(c).setValue(t->fieldByName(c).value());
+    q.fieldByName("NUMERO_TITULO").setString(t->fieldByName("NUMERO_TITULO").asString() + "-1");
+    if (!t->fieldByName("DATA_DESCONTO").isNull()) q.fieldByName("DATA_DESCONTO").setValue(t->fieldByName("DATA_DESCONTO").value());
+    q.fieldByName("CODIGO_ESPECIE").setString(especie);
+    q.fieldByName("SEQUENCIAL_TITULO_ANTERIOR").setValue(anterior);
+    q.fieldByName("DATA_REABERTURA").setDateTime(rtl::date());
+    q.fieldByName("DATA_EMISSAO").setDateTime(rtl::date());
+    q.fieldByName("ORIGEM").setString("D");
+    q.fieldByName("USUARIO_REABERTURA").setValue(usuario);
+    q.fieldByName("CODIGO_EMPRESA").setValue(U_KALDO::CurrentCompany());
+    F_Titulo_Receber_Novo_Detalhe->AlteraRegistro(q);
 }

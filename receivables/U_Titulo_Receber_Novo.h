@@ -47,6 +47,14 @@ public:
     void B_ExcluiClick() override;
     // Back to the open titles of every company, searched by number with an empty text.
     void RestauraFiltros();
+    void btnSelecionarTodosClick();
+    void btnDesmarcarTodosClick();
+    void btnInverterSelecaoClick();
+    void B_ExportarClick();
+    void B_ReaberturaClick();
+    void MostraInconsistencias();
+    // Why a boleto of the title failed, in the current transaction.
+    void InsereInconsistencia(const data::Value& sequencial_titulo_receber, const std::string& msg);
 
     // Whether the emission-date rule applies: a new "Diversos" title while loose titles have a
     // window of days (the accounting parameter p$dias_emissao_titulo_avulso).
@@ -61,6 +69,8 @@ public:
     ui::DateEdit *DataInicial, *DataFinal;
     RadioButton *RadioMaiuscula, *RadioMinuscula, *RadioIdentico;
     ui::Button *B_Pesquisa, *B_Exportar, *B_Boleto, *B_Reabertura;
+    ui::Panel* pnlSelecao;
+    ui::Button *btnSelecionarTodos, *btnDesmarcarTodos, *btnInverterSelecao;
     ui::Grid* DBGrid1;
     ui::MenuItem *Pesquisa1, *Exportar1;
 
@@ -73,6 +83,8 @@ private:
     void Word_SearchExit();
     void DBGrid1SortingChanged();
     void DBGrid1DrawColumnCell(ui::CellDraw& c);
+    void DBGrid1CellClick(int linha, ui::GridColumn* coluna);
+    void MarcaLinhas(int modo);   // 1 check, 0 uncheck, -1 invert
 
     // Events of the title record.
     void Q_Titulo_ReceberBeforeOpen();

@@ -2,12 +2,19 @@
 // of a new title and the checks and steps around saving one.
 #include "tests/receivables/TituloFixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/rtl/Exceptions.h"
 #include "billing/TitulosNotaSaida.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "receivables/TitulosDaNota.h"
+#include "receivables/U_Titulo_Receber_Inconsistencias.h"
 
 using data::Value;
 using rtl::DateTime;
@@ -275,4 +282,61 @@ TEST_F(Receber, TheBilledInvoiceAddsATitleOfOriginFaturamentoTiedToTheInvoice) {
     EXPECT_EQ(data::valueAsInteger(r.rows[0][4]), 1);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][5]), 500);
     EXPECT_EQ(data::valueAsInteger(r.rows[0][6]), 77);
+}
+
+TEST_F(Receber, InvertingTheSelectionChecksTheOthersAndWritesNoTitle) {
+    for (int k = 1; k <= 5; ++k) titulo({.chave = k});
+    auto& l = mostra();
+    data::Query& q = *l.Q_Titulo_Receber;
+    ui::GridView* v = l.DBGrid1->view();
+    for (int k : {2, 4}) {
+        ASSERT_TRUE(q.locate("CHAVE", Value(k)));
+        v->onCellClick(q.recNo() - 1, v->columnByFieldName("check"));
+    }
+    l.btnInverterSelecaoClick();
+    std::vector<long long> marcados;
+    for (q.first(); !q.eof(); q.next())
+        if (q.fieldByName("check").asInteger() == 1) marcados.push_back(q.fieldByName("CHAVE").asInteger());
+    std::sort(marcados.begin(), marcados.end());
+    EXPECT_EQ(marcados, (std::vector<long long>{1, 3, 5}));
+    EXPECT_TRUE(ui.messages().empty());   // no save check ran
+}
+
+TEST_F(Receber, TheExportWritesTheListedTitlesWithDotDecimals) {
+    titulo({.chave = 1, .numero = "AV-1", .valor = 1234.5});
+    auto& l = mostra();
+    const std::string base = (std::filesystem::temp_directory_path() / ("titulos_" + std::to_string(getpid()) + ".csv")).string();
+    ui.answerFile(base);
+    l.B_ExportarClick();
+    const std::string arquivo = base + ".csv";   // the extension is always appended
+    std::ifstream f(arquivo, std::ios::binary);
+    std::stringstream conteudo;
+    conteudo << f.rdbuf();
+    std::filesystem::remove(arquivo);
+    const std::string t = rtl::fromWindows1252(conteudo.str());
+    EXPECT_EQ(t.substr(0, 16), "Empresa ,Chave ,");
+    EXPECT_NE(t.find(",1234.50,"), std::string::npos) << t;
+    EXPECT_NE(t.find("AV-1,Açougue Alfa,10,310,"), std::string::npos) << t;
+    EXPECT_EQ(ui.lastMessage()->text, "Arquivo gerado !");
+}
+
+TEST_F(Receber, TheReasonsOfAFailedBoletoAreKeptAndShownInTheirOrder) {
+    titulo({.chave = 1});
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER) VALUES (1, 1)");
+    auto& l = mostra();
+    l.InsereInconsistencia(Value(1), "Não é permitido gerar boleto de títulos liquidados!");
+    l.InsereInconsistencia(Value(1), "Conta sem convênio");
+    l.B_PesquisaClick();
+    data::Query& q = *l.Q_Titulo_Receber;
+    EXPECT_EQ(q.fieldByName("GERADO").asString(), "Não");
+    EXPECT_EQ(q.fieldByName("QTDE_INCONSISTENCIAS").asInteger(), 2);
+    ui.onModal<TF_Titulo_Receber_Inconsistencias>([](TF_Titulo_Receber_Inconsistencias& v) {
+        ASSERT_EQ(v.Q_Inconsistencias->recordCount(), 2);
+        v.Q_Inconsistencias->first();
+        EXPECT_EQ(v.Q_Inconsistencias->fieldByName("MENSAGEM").asString(),
+                  "Não é permitido gerar boleto de títulos liquidados!");
+        v.close();
+    });
+    l.DBGrid1->view()->onCellClick(0, l.DBGrid1->view()->columnByFieldName("GERADO"));
+    EXPECT_TRUE(ui.scriptDone());
 }

@@ -90,7 +90,7 @@ TEST_F(UiGrid, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
     v->clickTitle(peso, true);                           // with Shift: a second key
     EXPECT_EQ(v->sortedColumns(), (std::vector<ui::GridColumn*>{v->columnByFieldName("UF"), peso}));
     EXPECT_EQ(avisos, 2);
-    v->clickTitle(peso);
+    v->clearSorting();
     ui::GridColumn* clicked = nullptr;
     v->onTitleClick = [&](ui::GridColumn* c) { clicked = c; };
     v->clickTitle(peso);
