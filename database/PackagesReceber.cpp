@@ -57,6 +57,26 @@ void installPackagesReceber(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO",
                          {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_TIPO", ParamDir::In}}, true,
                          [](RoutineCall& c) { return c.arg(1); }));
+    // A title number of an instalment: prefix, the separator and the counter in the format
+    // (the company's when none is given); the counter alone without prefix.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.FORMATANUMEROTITULORECEBER",
+                         {{"P_CODIGO_EMPRESA", ParamDir::In}, {"P_NUMERO", ParamDir::In}, {"P_PARCELA", ParamDir::In},
+                          {"P_SEPARADOR", ParamDir::In, true, Value()}, {"P_FORMATO", ParamDir::In, true, Value()}},
+                         true, [](RoutineCall& c) {
+                             auto p = select(c.session,
+                                             "SELECT SEPARADOR_SUFIXO_PARCELA, FORMATO_SUFIXO_PARCELA FROM KALDO_FIN.PARAMETROS "
+                                             "WHERE CODIGO_EMPRESA = :e",
+                                             {{"e", c.arg(0)}});
+                             auto texto = [](const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); };
+                             std::string sep = texto(c.arg(3)), formato = texto(c.arg(4));
+                             if (sep.empty() && !p.rows.empty()) sep = texto(p.rows[0][0]);
+                             if (formato.empty() && !p.rows.empty()) formato = texto(p.rows[0][1]);
+                             if (sep.empty()) sep = "-";
+                             std::string parcela = std::to_string(static_cast<long long>(numero(c.arg(2))));
+                             while (parcela.size() < formato.size()) parcela = "0" + parcela;
+                             const std::string prefixo = texto(c.arg(1));
+                             return Value(prefixo.empty() ? parcela : prefixo + sep + parcela);
+                         }));
     // no settlement of a receivable title is cancelled in the stand-in
     // 1 when the user may give the instruction: no user listed for it, or the user among them
     s.addRoutine(routine("KALDO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", {{"P_CODIGO_INSTRUCAO", ParamDir::In}}, true,

@@ -15,6 +15,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "receivables/RegrasTituloReceber.h"
+#include "receivables/U_GerarParcelasContasReceber.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe = nullptr;
@@ -360,6 +361,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate() {
     DBLookupComboBox3->values = codigos;
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
+    F_GerarParcelasContasReceber = new TF_GerarParcelasContasReceber(this, *this);
 }
 
 int TF_Titulo_Receber_Novo_Detalhe::indiceOrigem(const std::string& letra) const {
@@ -757,7 +759,26 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick() {
         return;
     }
     if (editando()) TF_DetailGrid2::Grava();
-    billing::avisaNaoDisponivel("Gerar Parcelas");
+    TF_GerarParcelasContasReceber& d = *F_GerarParcelasContasReceber;
+    d.Label3->setCaption(campo("DATA_VENCIMENTO_ORIGINAL").isNull()
+                             ? std::string()
+                             : rtl::dateToStr(campo("DATA_VENCIMENTO_ORIGINAL").asDateTime()));
+    d.Label7->setCaption(rtl::formatFloat("##,###,##0.00", num(campo("VALOR").value())));
+    d.Edit1->setText("1");
+    for (ui::Label* l : {d.Label5, d.Label8, d.Label6}) l->setVisible(false);
+    d.AdrockRadioGroup1->setItemIndex(1);
+    d.showModal();
+    const double chave = d.v_new_sequencial != 0 ? d.v_new_sequencial : num(campo("CHAVE").value());
+    data::Query& q = T();
+    q.close();
+    q.paramByName("EMPRESA").setValue(Value(0));
+    q.paramByName("CHAVE").setValue(Value(chave));
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(p).setValue(Value(std::string("S")));
+    q.open();
+    q.edit();
+    PageControl1->setActivePage(TabSheetDocumento);
+    if (dtVencimentoOriginal->canFocus()) dtVencimentoOriginal->setFocus();
+    gerou_parcela = 1;
 }
 
 // ---- re-reading the title

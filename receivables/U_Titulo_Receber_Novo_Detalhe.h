@@ -21,6 +21,7 @@
 class TF_Titulo_Receber_Novo;
 class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
 class TF_Acompanhamento_Titulo_Receber;
+class TF_GerarParcelasContasReceber;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
 public:
@@ -146,6 +147,7 @@ public:
     data::UpdateSql *Upd_Instrucao, *Upd_Observacao, *Upd_Comentario;
     TF_Titulo_Receber_Novo_Detalhe_Instrucao* F_Titulo_Receber_Novo_Detalhe_Instrucao = nullptr;
     TF_Acompanhamento_Titulo_Receber* F_Acompanhamento_Titulo_Receber = nullptr;
+    TF_GerarParcelasContasReceber* F_GerarParcelasContasReceber = nullptr;
 
     void b_add_instrucaoClick();
     void b_mod_InstrucaoClick();

@@ -4,6 +4,7 @@
 
 #include "platform/data/UpdateSql.h"
 #include "platform/rtl/Exceptions.h"
+#include "receivables/U_GerarParcelasContasReceber.h"
 
 using data::Value;
 
@@ -207,4 +208,43 @@ TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
         EXPECT_EQ(campo("RAZAO_SOCIAL_CLIENTE").asString(), "Açougue Alfa");
     });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
+    struct Caso {
+        const char *numero, *separador, *prefixo;
+        long long contador;
+    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "", 501}, {"AB", "-", "", 1}, {"77.2", ".", "77", 3}};
+    for (const Caso& c : casos) {
+        receber::ProximaParcela p = receber::SeparaParcela(c.numero, c.separador);
+        EXPECT_EQ(p.prefixo, c.prefixo) << c.numero;
+        EXPECT_EQ(p.contador, c.contador) << c.numero;
+    }
+}
+
+TEST_F(TituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEPARADOR_SUFIXO_PARCELA) VALUES (1, '-')");
+    titulo({.chave = 500, .numero = "123/1", .valor = 400});
+    altera(500, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.onModal<TF_GerarParcelasContasReceber>([&](TF_GerarParcelasContasReceber& d) {
+            EXPECT_EQ(d.Edit1->text(), "1");
+            d.Edit1->setText("3");
+            ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+            d.B_OKClick();
+            EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
+            d.close();
+        });
+        w.b_parcelaClick();
+        EXPECT_EQ(w.gerou_parcela, 1);
+    });
+    auto r = mem.query("SELECT NUMERO_TITULO, DATA_VENCIMENTO, VALOR FROM KALDO_FIN.TITULO_RECEBER "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER <> 500 ORDER BY DATA_VENCIMENTO");
+    ASSERT_EQ(r.rows.size(), 3u);
+    const rtl::DateTime venc = rtl::DateTime::encode(2024, 6, 20);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(data::valueAsString(r.rows[size_t(i)][0]), "123-" + std::to_string(i + 2));
+        EXPECT_EQ(data::valueAsDateTime(r.rows[size_t(i)][1]).value, venc.addDays(30 * (i + 1)).value);
+        EXPECT_EQ(data::valueAsFloat(r.rows[size_t(i)][2]), 400);
+    }
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 3);
 }
