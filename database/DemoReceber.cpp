@@ -28,6 +28,7 @@ bool seedDemoReceber(data::Connection& c) {
     c.startTransaction();
     try {
         const char* linhas[] = {
+            "UPDATE KALDO_FIN.INDICE SET CIFRA = NVL(CIFRA, 'R$') WHERE CODIGO_INDICE = 1",
             "UPDATE KALDO_FIN.ESPECIE_TITULO SET SEQUENCIAL_ESPECIE_TITULO = ID_ESPECIE_TITULO "
             "WHERE SEQUENCIAL_ESPECIE_TITULO IS NULL",
             "INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) SELECT 91, 'RECEITAS DE VENDAS', 'R' "

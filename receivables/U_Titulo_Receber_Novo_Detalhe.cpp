@@ -67,6 +67,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(ui::Component* ow
     B_EnviarAprovacao = create<ui::Button>("B_EnviarAprovacao", ToolBar1, "Enviar Aprovação");
     B_EnviarAprovacao->setHint("Enviar para Aprovação");
     B_EnviarAprovacao->setShowHint(true);
+    b_parcela->setWidth(110);
+    B_EnviarAprovacao->setWidth(130);
 
     Q_Parametros = create<data::Query>("Q_Parametros", "Data_Base");
     Q_Parametros->sql = {"/*PRG #4050*/ SELECT CODIGO_ESPECIE_COBRANCA, JUROS_MORA, OBRIG_APROV_RECEBER_MANUAIS,",
