@@ -65,12 +65,12 @@ bool seedDemoReceber(data::Connection& c) {
         };
         for (const Titulo& t : titulos) {
             const std::string k = std::to_string(t.chave);
-            exec(c, "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, NUMERO_TITULO_BANCO, "
+            exec(c, "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, "
                     "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, CODIGO_CEDENTE, CODIGO_EMPENHO, "
                     "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, "
                     "VALOR, VALOR_RECEBIDO, DATA_BAIXA, ORIGEM, MANUAL, SITUACAO_APROVACAO, USUARIO_CRIACAO, DATA_CRIACAO, "
                     "MULTA, MORA_DIARIA, DESCONTO, OBSERVACAO) VALUES (" +
-                        k + ", '" + t.numero + "', '.', 1, 1, " + std::to_string(t.cliente) + ", " +
+                        k + ", '" + t.numero + "', 1, 1, " + std::to_string(t.cliente) + ", " +
                         std::to_string(t.cliente) + ", " + std::to_string(t.empenho) + ", 1, 1, TRUNC(SYSDATE) + " +
                         std::to_string(t.emissao) + ", TRUNC(SYSDATE) + " + std::to_string(t.vencimento) +
                         ", TRUNC(SYSDATE) + " + std::to_string(t.vencimento) + ", " + std::to_string(t.valor) + ", " +

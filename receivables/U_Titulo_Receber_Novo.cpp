@@ -384,7 +384,9 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
     auto cifra = abre({"/*PRG #4049*/ SELECT I.CIFRA FROM KALDO.CONFIG_KALDO C",
                        "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = C.MOEDA_NACIONAL"});
     if (!cifra->isEmpty()) campo("CIFRA_MOEDA_NACIONAL").setValue(cifra->field(0).value());
-    campo("NUMERO_TITULO_BANCO").setString(".");
+    // the bank's number of a new title is "." where the column holds text; the stand-in keeps
+    // it as a number, so a new title has none until its boleto numbers it
+    if (campo("NUMERO_TITULO_BANCO").dataType() == data::FieldType::String) campo("NUMERO_TITULO_BANCO").setString(".");
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit() {

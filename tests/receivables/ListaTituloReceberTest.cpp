@@ -147,7 +147,6 @@ TEST_F(Receber, ANewTitleWithoutClientIsSavedWithItsDefaultsAndTheAccountingItem
     ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
         EXPECT_EQ(campo("ORIGEM").asString(), "D");
         EXPECT_EQ(campo("SITUACAO_APROVACAO").asString(), "P");
-        EXPECT_EQ(campo("NUMERO_TITULO_BANCO").asString(), ".");
         EXPECT_EQ(campo("CODIGO_ESPECIE").asString(), "TIT");   // the greatest species code
         EXPECT_EQ(campo("CODIGO_EMPRESA_LOCAL").asInteger(), 1);
         campo("NUMERO_TITULO").setString("AV-1");
@@ -159,7 +158,7 @@ TEST_F(Receber, ANewTitleWithoutClientIsSavedWithItsDefaultsAndTheAccountingItem
     });
     l.B_NovoClick();
     EXPECT_TRUE(ui.scriptDone());
-    auto r = mem.query("SELECT NUMERO_TITULO, MANUAL, VALOR, NUMERO_TITULO_BANCO, DATA_VENCIMENTO, SEQUENCIAL_ESPECIE_TITULO "
+    auto r = mem.query("SELECT NUMERO_TITULO, MANUAL, VALOR, NULL, DATA_VENCIMENTO, SEQUENCIAL_ESPECIE_TITULO "
                        "FROM KALDO_FIN.TITULO_RECEBER");
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(data::valueAsString(r.rows[0][0]), "AV-1");

@@ -98,9 +98,9 @@ protected:
         exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, CODIGO_CLIENTE, "
              "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_EMISSAO, ORIGEM, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPRESA, "
              "CODIGO_EMPRESA_LOCAL, CODIGO_EMPENHO, CODIGO_INDICE, SITUACAO_APROVACAO, USUARIO_CRIACAO, DATA_CRIACAO, "
-             "DATA_BAIXA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, MANUAL, NUMERO_TITULO_BANCO) "
+             "DATA_BAIXA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, MANUAL) "
              "VALUES (:k, :n, :v, :c, :venc, :venc, :em, :o, 1, 1, 1, 310, 1, :s, 'RECEBEDOR', :em, :b, :banco, :conta, "
-             ":manual, '.')",
+             ":manual)",
              binds({{"k", t.chave},
                     {"n", t.numero},
                     {"v", t.valor},
