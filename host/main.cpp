@@ -38,6 +38,7 @@
 #include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
+#include "host/DemoReceber.h"
 #include "host/DemoRoteirizacao.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
@@ -210,7 +211,8 @@ private:
     // Windows photographed tab by tab: the billing window and the order window.
     static bool comAbas(const ui::Form& f) {
         return f.className() == "TF_Faturamento" || f.className() == "TF_DigitacaoPedidoDetalhe" ||
-               f.className() == "TF_Nota_Entrada_Novo" || f.className() == "TF_Titulo_Pagar_Detalhe";
+               f.className() == "TF_Nota_Entrada_Novo" || f.className() == "TF_Titulo_Pagar_Detalhe" ||
+               f.className() == "TF_Titulo_Receber_Novo_Detalhe";
     }
     // On the billing window, "Frete" (Ctrl+T) on the pending demo list opens its detail window,
     // which is photographed like any window.
@@ -400,6 +402,7 @@ int main(int argc, char** argv) {
         standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoImportacao(*conexao);
         standin::seedDemoPagar(*conexao);
+        standin::seedDemoReceber(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
@@ -528,6 +531,9 @@ int main(int argc, char** argv) {
                     host::reabreTituloDemo(f, 9002);
                 });
                 host::mostraTitulosPagar();
+                // the receivable titles in every state, and the title window on a manual title
+                driver.roteiro("TF_Titulo_Receber_Novo", [](ui::Form& f) { host::abreTituloReceberDemo(f); });
+                host::mostraTitulosReceber();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
