@@ -72,7 +72,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     SpeedButton7->setHint("Cadastrar Bancos");
     DBText1 = liga(create<ui::DbLabel>("DBText1", Panel1), ds, "BANCO_MODALIDADE");
     create<ui::Label>("LabelValor", Panel1, "Valor");
-    liga(create<ui::DbEdit>("DBEdit1", Panel1), ds, "VALOR");
+    DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", Panel1), ds, "VALOR");
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     PageControl1->setAlign(ui::Align::Client);
 
@@ -183,13 +183,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         r.pagina.push_back(t);
         std::string titulo = p.titulo;
         if (titulo == "Liquidação de Títulos em Carteira de Cobrança" || titulo == "Título de Terceiro" ||
-            titulo == "Liquidação de cobrança" || titulo == "Rastreamento de Títulos (DDA)" ||
+            titulo == "Liquidação de cobrança" ||
             std::string(p.nome) == "TabSheet2")
             CriaPaginaBoleto(r, t);
         else if (titulo == "Contas e Tributos com Código de Barras") CriaPaginaConta(r, t);
         else if (titulo == "Tributo" || titulo == "Ipva") CriaPaginaTributo(r, t);
         else if (titulo == "Pix") CriaPix(r, t);
         else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(t);
+        else if (std::string(p.nome) == "TabDDA") CriaPaginaDda(t);
         else if (!r.bancoFornecedor) CriaPaginaCredito(r, t);
     }
     if (def.banco == 41 && !r.pagina.empty()) CriaPix(r, r.pagina[0]);
@@ -201,6 +202,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     std::string s = a.def->sufixo;
     create<ui::Label>("lblBancoForn" + s, p, "Banco");
     a.bancoFornecedor = liga(create<ui::DbEdit>("dbeCodBancoForn" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
+    std::string pesquisa = s == "Bradesco" ? "psqBancoBradesco" : s == "Pagfor" ? "SpeedButton29" : s == "HSBC" ? "SpeedButton8"
+                                                                                                     : "psqBanco" + s + "1";
+    a.pesquisaBanco = create<ui::Button>(pesquisa, p, "...");
+    a.pesquisaBanco->setKind(ui::ButtonKind::Speed);
+    a.pesquisaBanco->setHint("Pesquisa Banco");
+    a.pesquisaBanco->onClick = [this, &a] {
+        if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
+        F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+                                        " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+        F_PesquisaGlobal->ResultField = 2;
+        F_PesquisaGlobal->WordSearch = true;
+        Value v = F_PesquisaGlobal->Open();
+        if (v.isNull()) return;
+        if (!editando()) MainTable->edit();
+        campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+        BancoFornecedorExit(a);
+    };
     liga(create<ui::DbLabel>("dbtBancoCredito" + s, p), ds, "BANCO_CREDITO");
     create<ui::Label>("lblAgencia" + s, p, "Agência");
     liga(create<ui::DbEdit>("dbeAgencia" + s, p), ds, "CODIGO_AGENCIA_FORNECEDOR");
@@ -209,6 +227,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     liga(create<ui::DbEdit>("dbeConta" + s, p), ds, "CONTA_CORRENTE_FORNECEDOR");
     liga(create<ui::DbEdit>("dbeDigitoConta" + s, p), ds, "DIGITO_CONTA_FORNECEDOR");
     a.bancoFornecedor->onExit = [this, &a] { BancoFornecedorExit(a); };
+    a.bancoFornecedor->onKeyDown = [&a](int& k, ui::ShiftState) {
+        if (k != ui::key::F3 || !a.pesquisaBanco->enabled()) return;
+        k = 0;
+        a.pesquisaBanco->click();
+    };
+    if (a.def->leiaute == pagar::LeiauteBradesco::Pagfor) {
+        auto* tipo = create<ui::Panel>("pnlTipoDocumentoPagfor", p);
+        create<ui::Label>("lblTipoDocumentoPagfor", tipo, "Tipo de Documento");
+        liga(create<ui::DbEdit>("dbeTipoDocumentoPagfor", tipo), ds, "TIPO_DOCUMENTO");
+        CriaHoraConsulta("pnlHoraConsultaSaldoPagfor", p);
+    }
+    if (a.def->banco == 341 || a.def->banco == 237)
+        a.finalidades = CriaFinalidades("rgTipoServico" + s, p, pagar::FinalidadesCredito());
     if (a.def->banco == 399) CriaCodigoInss(a, p);
     if (a.def->banco == 745) {
         auto* painel = create<ui::Panel>("pnlFilialCCCtb", p);
@@ -265,7 +296,43 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
             a.codBarra->setText("");
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
         };
+    if (a.def->banco == 341 || (a.def->banco == 237 && a.def->leiaute == pagar::LeiauteBradesco::Cnab240))
+        a.finalidadesBoleto = CriaFinalidades("rgTipoServicoDup" + s, p, pagar::FinalidadesBoleto());
+    if (a.def->banco == 341) {
+        // payer and drawer of the boleto
+        auto* pagador = create<ui::Panel>("pnlPagadorItau", p);
+        for (auto [nome, rotulo, coluna] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+                 {"dbePagadorItau", "Pagador", "RAZAO_SOCIAL_PAGADOR"},
+                 {"dbeCnpjCpfPagadorItau", "CNPJ/CPF Pagador", "CNPJ_CPF_PAGADOR"},
+                 {"dbeSacadorItau", "Sacador/Avalista", "RAZAO_SOCIAL_SACADOR"},
+                 {"dbeCnpjCpfSacadorItau", "CNPJ/CPF Sacador", "CNPJ_CPF_SACADOR"}}) {
+            create<ui::Label>(std::string("lbl") + nome, pagador, rotulo);
+            liga(create<ui::DbEdit>(nome, pagador), ds, coluna);
+        }
+        for (auto [nome, coluna] : {std::pair{"rgTipoPessoaPagadorItau", "TIPO_PESSOA_PAGADOR"},
+                                    std::pair{"rgTipoPessoaSacadorItau", "TIPO_PESSOA_SACADOR"}}) {
+            auto* pessoa = liga(create<ui::DbRadioGroup>(nome, pagador), ds, coluna);
+            pessoa->setItems({"Física", "Jurídica"});
+            pessoa->values = {"F", "J"};
+            pessoa->columns = 2;
+        }
+    }
     if (a.def->banco == 1 || a.def->banco == 356) CriaFgts(a, p);
+}
+
+ui::RadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::CriaFinalidades(const std::string& nome, ui::Control* p,
+                                                                    const std::vector<pagar::Finalidade>& itens) {
+    auto* g = liga(create<ui::DbRadioGroup>(nome, p), editor_.DS_Titulo_Modalidade, "FINALIDADE_DOC");
+    g->setCaption("Finalidade");
+    std::vector<std::string> textos, valores;
+    for (const auto& f : itens) {
+        textos.push_back(f.texto);
+        valores.push_back(f.valor);
+    }
+    g->setItems(textos);
+    g->values = valores;
+    g->columns = 2;
+    return g;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabSheet* p) {
@@ -340,9 +407,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaFgts(AbaBanco& a, ui::Control* p) {
     }
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaHoraConsulta(const std::string& nome, ui::Control* p) {
+    auto* hora = create<ui::Panel>(nome, p);
+    create<ui::Label>("lbl" + nome, hora, "Hora Consulta Saldo");
+    liga(create<ui::DbEdit>("dbe" + nome, hora), editor_.DS_Titulo_Modalidade, "HORA_CONSULTA_SALDO")->setMaxLength(8);
+}
+
+// Bradesco PAGFOR's DDA page: the tracked title's code, the debt acknowledged and its currency.
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDda(ui::TabSheet* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    create<ui::Label>("lblCodigoRastreamento", p, "Código Rastreamento");
+    liga(create<ui::DbEdit>("dbeCodigoRastreamento", p), ds, "CODIGO_RASTREAMENTO");
+    auto* reconhece = liga(create<ui::DbCheckBox>("ckReconhecimentoDivida", p), ds, "RECONHECIMENTO_DIVIDA");
+    reconhece->setCaption("Reconhecimento da Dívida");
+    reconhece->valueChecked = "S";
+    reconhece->valueUnchecked = "N";
+    create<ui::Label>("lblMotivoAlegacao", p, "Motivo Alegação");
+    liga(create<ui::DbEdit>("dbeMotivoAlegacao", p), ds, "CODIGO_MOTIVO_ALEGACAO");
+    auto* moeda = create<ui::Panel>("pnlMoedaDDA", p);
+    create<ui::Label>("lblMoedaDDA", moeda, "Moeda");
+    liga(create<ui::DbEdit>("dbeMoedaDDA", moeda), ds, "MOEDA");
+}
+
 // Bradesco PAGFOR's DOC page: same or other holder, the purpose and the account type.
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    CriaHoraConsulta("pnlHoraConsultaSaldoDoc", p);
     auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
     tipo->setCaption("Tipo DOC/TED");
     tipo->setItems({"C (Outra Titularidade)", "D (Mesma Titularidade)"});
@@ -486,18 +576,44 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FilialCitiBankExit(ui::Label* rotulo) {
     rotulo->setCaption(q->isEmpty() ? "" : q->field(0).asString());
 }
 
+namespace {
+
+// The panels of a tax page: family, panel name (before the bank's suffix), caption, column.
+struct PainelTributoDef {
+    unsigned familia;
+    const char *painel, *rotulo, *coluna;
+};
+constexpr PainelTributoDef kPaineisTributo[] = {
+    {pagar::PnData, "pnlDataExercicio", "Exercício (MMAAAA)", "EXERCICIO"},
+    {pagar::PnParcela, "pnlParcelaTributo", "Nº Parcela / Notificação", "NUMERO_PARCELA_NOTIFICACAO"},
+    {pagar::PnReceita, "pnlReceitaTributo", "Receita Bruta Acumulada", "VALOR_RECEITA_BRUTA_ACUMULADA"},
+    {pagar::PnOutrasEntidades, "pnlValorOutrasEntidades", "Valor Outras Entidades", "VALOR_OUTRAS_ENTIDADES"},
+    {pagar::PnIe, "pnlIeTributo", "Inscrição Estadual", "INSCRICAO_ESTADUAL"},
+    {pagar::PnDividaAtiva, "pnlDividaAtivaTributo", "Dívida Ativa", "CODIGO_DIVIDA_ATIVA"},
+    {pagar::PnServico, "pnlTipoServicoTributo", "Tipo de Serviço", "COMP_TIPO_SERVICO"},
+    {pagar::PnHonorario, "pnlHonorario", "Valor Honorário", "VALOR_HONORARIO"},
+    {pagar::PnCodigoPagamento, "pnlCodigoPagamento", "Código Receita", "CODIGO_RECEITA_TRIBUTO"},
+    {pagar::PnReferencia, "pnlNumReferencia", "Número Referência", "NUMERO_REFERENCIA_TRIBUTO"},
+    {pagar::PnFgts, "pnlFGTS", "Identificador FGTS", "ID_FGTS"},
+};
+
+} // namespace
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo + std::string(p->name());
-    if (std::string(p->caption()) == "Tributo") CriaCodigoInss(a, p);
-    if (a.def->banco == 409 && std::string(p->caption()) == "Tributo") {
+    bool tributo = std::string(p->caption()) == "Tributo";
+    if (tributo) CriaCodigoInss(a, p);
+    if (a.def->banco == 409 && tributo) {
         // the GPS code and the document type it asks for, from the window's fixed list
         create<ui::Label>("lblCodReceitaUnb", p, "Código Pagamento GPS");
         auto* receita = liga(create<ui::DbEdit>("dbeCodReceitaUnb", p), ds, "CODIGO_RECEITA_TRIBUTO");
         auto* psqReceita = create<ui::Button>("psqCodPagGPSUnb", p, "...");
-        create<ui::Label>("lblTipoDocUnb", p, "Tipo Documento");
-        auto* tipo = liga(create<ui::DbEdit>("dbeTipoDocUnb", p), ds, "TIPO_DOCUMENTO");
-        auto* psqTipo = create<ui::Button>("psqTipoDocUnb", p, "...");
+        auto* painelTipo = create<ui::Panel>("pnlTipoDocumentoTribUnb", p);
+        a.paineisTributo.push_back({pagar::PnTipoDocumento, painelTipo});
+        create<ui::Label>("lblTipoDocUnb", painelTipo, "Tipo Documento");
+        auto* tipo = liga(create<ui::DbEdit>("dbeTipoDocUnb", painelTipo), ds, "TIPO_DOCUMENTO");
+        auto* psqTipo = create<ui::Button>("psqTipoDocUnb", painelTipo, "...");
         psqReceita->onClick = [this, receita] { PesquisaLista(SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO", receita); };
         psqTipo->onClick = [this, tipo] { PesquisaLista(SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO", tipo); };
         for (auto [e, b] : {std::pair{receita, psqReceita}, std::pair{tipo, psqTipo}})
@@ -506,17 +622,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabS
                 k = 0;
                 b->click();
             };
-        return;
     }
-    for (auto [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"CODIGO_RECEITA_TRIBUTO", "Código Receita"},
-             {"NUMERO_REFERENCIA_TRIBUTO", "Número Referência"},
-             {"EXERCICIO", "Exercício (MMAAAA)"},
-             {"ID_CONTRIBUINTE", "Contribuinte"},
-             {"VALOR_OUTRAS_ENTIDADES", "Valor Outras Entidades"}}) {
-        create<ui::Label>(std::string("lbl") + campo + s, p, rotulo);
-        liga(create<ui::DbEdit>(std::string("dbe") + campo + s, p), ds, campo);
+    if (!tributo) {
+        for (auto [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"CODIGO_RECEITA_TRIBUTO", "Código Receita"}, {"EXERCICIO", "Exercício (MMAAAA)"}}) {
+            create<ui::Label>(std::string("lbl") + campo + s, p, rotulo);
+            liga(create<ui::DbEdit>(std::string("dbe") + campo + s, p), ds, campo);
+        }
+    } else {
+        for (const PainelTributoDef& d : kPaineisTributo) {
+            if (a.def->banco == 409 && d.familia == pagar::PnCodigoPagamento) continue;
+            auto* painel = create<ui::Panel>(d.painel + std::string(a.def->sufixo), p);
+            a.paineisTributo.push_back({d.familia, painel});
+            create<ui::Label>(std::string("lbl") + d.coluna + s, painel, d.rotulo);
+            liga(create<ui::DbEdit>(std::string("dbe") + d.coluna + s, painel), ds, d.coluna);
+        }
     }
+    create<ui::Label>("lblID_CONTRIBUINTE" + s, p, "Contribuinte");
+    liga(create<ui::DbEdit>("dbeID_CONTRIBUINTE" + s, p), ds, "ID_CONTRIBUINTE");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
@@ -598,6 +721,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     B_Novo->setEnabled(B_Novo->enabled() && lista.utiliza_devolucao == 0);
     if (MainTable->state() == data::DatasetState::Edit) leiaute_pagfor = texto("LEIAUTE_PAGFOR");
     else if (MainTable->state() == data::DatasetState::Insert) leiaute_pagfor.clear();
+    if (auto* pagador = dynamic_cast<ui::Control*>(findComponent("pnlPagadorItau"))) pagador->setVisible(false);
     MostraTabBanco();
     if (editando() && bancoModalidade() == 1) {
         AplicaFormaLancamentoBB();
@@ -644,17 +768,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     if (favorecido > 0) {
         // the title names its own favoured party: its data is shown, not typed
         for (auto& a : abas_) {
-            for (ui::Component* c : a->aba->components()) {
+            if (a->pesquisaBanco) a->pesquisaBanco->setEnabled(false);
+            ui::forEachControl(a->aba, [](ui::Control* c) {
+                if (auto* g = dynamic_cast<ui::DbRadioGroup*>(c); g && rtl::upper(g->dataField()) == "TIPO_PESSOA_FAVORECIDO")
+                    g->setReadOnly(true);
                 auto* e = dynamic_cast<ui::DbEdit*>(c);
-                if (!e) continue;
+                if (!e) return;
                 std::string f = rtl::upper(e->dataField());
                 if (f == "CODIGO_BANCO_FORNECEDOR" || f == "CODIGO_AGENCIA_FORNECEDOR" || f == "DIGITO_AGENCIA_FORNECEDOR" ||
                     f == "DIGITO_CONTA_FORNECEDOR" || f == "RAZAO_SOCIAL_FAVORECIDO" || f == "CONTA_CORRENTE_FORNECEDOR" ||
-                    f == "CNPJ_CPF_FAVORECIDO") {
+                    f == "CNPJ_CPF_FAVORECIDO")
                     e->setReadOnly(true);
-                    e->setColor(ui::clBtnFace);
-                }
-            }
+                if (e->readOnly()) e->setColor(ui::clBtnFace);
+            });
         }
     }
     NovoCodBanco = campo("CODIGO_BANCO_FORNECEDOR").isNull() ? 0 : campo("CODIGO_BANCO_FORNECEDOR").asFloat();
@@ -683,10 +809,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidade() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     AbaBanco* a = abaAtual();
     if (!a) return;
+    if (auto* pix = dynamic_cast<ui::TabSheet*>(findComponent("TabPix"))) pix->setTabVisible(false);
     std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    long long b = a->def->banco;
+    // Itaú keeps the credit page (and for PIX the active page) as it was
+    bool itau = b == 341;
+    bool creditoAntes = !a->pagina.empty() && a->pagina[0]->tabVisible();
+    ui::TabSheet* ativaAntes = a->paginas->activePage();
     if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) {
         for (size_t k = 0; k < a->pagina.size(); ++k) a->pagina[k]->setTabVisible(int(k) == *i);
         a->paginas->setActivePage(a->pagina[size_t(*i)]);
+        if (itau && pagar::CodigoNaLista(codigo, "16, 17, 18, 22, 45, 47")) a->pagina[0]->setTabVisible(creditoAntes);
+        if (itau && pagar::CodigoNaLista(codigo, "45, 47") && ativaAntes && ativaAntes->tabVisible())
+            a->paginas->setActivePage(ativaAntes);
         if (*i == a->paginaBoleto) {
             // the names of the boleto's bank and bar-code type as stored
             Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
@@ -698,16 +833,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
             MontaGridCamposBoleto();
         }
     }
-    bool tributo = false, fgts = texto("PAGAMENTO_FGTS") == "1";
-    if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) tributo = std::string(a->def->pagina[size_t(*i)].titulo) == "Tributo";
-    a->favorecido->setVisible(!tributo);
-    a->dadosFavorecido->setVisible(!tributo && !(codigo == "11" && a->def->banco == 1));
-    if (a->fgts && (a->def->banco == 1 || a->def->banco == 356)) a->fgts->setVisible(codigo == "11");
-    if (a->def->banco == 1 && codigo == "11") {
+    bool fgts = texto("PAGAMENTO_FGTS") == "1";
+    if (auto v = pagar::FavorecidoDoCodigo(*a->def, codigo)) {
+        a->favorecido->setVisible(v->favorecido);
+        a->dadosFavorecido->setVisible(v->dados);
+    } else if (auto i = pagar::PaginaDoCodigo(*a->def, codigo);
+               i && std::string(a->def->pagina[size_t(*i)].titulo) != "Pix") {
+        bool tributo = std::string(a->def->pagina[size_t(*i)].titulo) == "Tributo";
+        a->favorecido->setVisible(!tributo);
+        a->dadosFavorecido->setVisible(!tributo);
+    }
+    if (a->fgts && (b == 1 || b == 356)) a->fgts->setVisible(codigo == "11");
+    if ((b == 1 || b == 356) && codigo == "11") {
         a->pagina[2]->setTabVisible(fgts);
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
     }
-    long long b = a->def->banco;
+    // the tax page's panels
+    if (auto pt = pagar::PaineisDoTributo(b, codigo, fgts)) {
+        for (auto [familia, painel] : a->paineisTributo) painel->setVisible((pt->visiveis & familia) != 0);
+        if (pt->referencia >= 0)
+            for (auto [familia, painel] : a->paineisTributo)
+                if (familia == pagar::PnReferencia)
+                    ui::forEachControl(painel, [&](ui::Control* c) { pagar::detalhe::habilita({c}, pt->referencia == 1); });
+    }
     // the period of a tax as the bank writes it
     pagar::RotuloExercicio exercicio = pagar::ExercicioDaModalidade(b, codigo);
     for (ui::TabSheet* t : a->pagina) {
@@ -722,6 +870,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome + std::string(a->def->sufixo))))
             pagar::detalhe::habilita({c}, sim);
     };
+    auto habilitaBanco = [&](bool sim) {
+        habilita("dbeCodBancoForn", sim);
+        if (a->pesquisaBanco) a->pesquisaBanco->setEnabled(sim);
+    };
     bool semConta = pagar::CodigoNaLista(codigo, "02, 10");
     if (b == 1 || b == 341 || b == 237 || b == 356 || b == 33) {
         habilita("dbeConta", !semConta);
@@ -731,29 +883,146 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
             habilita("dbeDigitoAgencia", !semConta);
         }
     }
-    if (b == 1) habilita("dbeCodBancoForn", codigo != "10");
-    if (b == 356) habilita("dbeCodBancoForn", codigo != "01");
+    if (b == 1) habilitaBanco(codigo != "10");
+    if (b == 356) habilitaBanco(codigo != "01");
     if (b == 33) {
         Value favorecido = editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FAVORECIDO").value();
-        habilita("dbeCodBancoForn", codigo != "01" && (favorecido.isNull() || data::valueAsInteger(favorecido) == 0));
+        habilitaBanco(codigo != "01" && (favorecido.isNull() || data::valueAsInteger(favorecido) == 0));
     }
+    // Itaú's and Bradesco CNAB 240's purposes and PIX
+    for (auto [grupo, boleto] : {std::pair{a->finalidades, false}, std::pair{a->finalidadesBoleto, true}})
+        if (grupo)
+            for (int i = 0; i < int(grupo->items().size()); ++i)
+                grupo->setItemEnabled(i, pagar::FinalidadeHabilitada(b, boleto, i, codigo));
+    if (a->tipoChave && (b == 341 || b == 237) && pagar::CodigoNaLista(codigo, "45, 47")) {
+        bool chave = codigo == "45";
+        pagar::detalhe::habilita({a->tipoChave, a->chave}, chave);
+        if (a->qrCode) pagar::detalhe::habilita({a->qrCode}, !chave);
+        if (editando()) campo(b == 341 ? "FINALIDADE_DOC" : "INDICATIVO_FORMA_PAGAMENTO").setString(b == 341 ? "20" : "01");
+    }
+    if (itau)
+        if (auto* pagador = dynamic_cast<ui::Control*>(findComponent("pnlPagadorItau")))
+            pagador->setVisible(pagar::CodigoNaLista(codigo, "30, 31"));
     if (b == 745)
         if (auto* filial = dynamic_cast<ui::Control*>(findComponent("pnlFilialCCCtb"))) filial->setVisible(codigo == "073");
+    if (b == 399) AjustaHsbc(*a);
+    if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
     PadroesFavorecido();
 }
 
+// HSBC: the credit page's caption and which of agency and account take typing, by code.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaHsbc(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    auto somenteLeitura = [this](const char* nome, bool editavel) {
+        auto* e = dynamic_cast<ui::DbEdit*>(findComponent(nome));
+        if (!e) return;
+        e->setReadOnly(!editavel);
+        e->setColor(editavel ? ui::clWindow : ui::clMenu);
+    };
+    if (auto h = pagar::CreditoHsbcDoCodigo(codigo)) {
+        a.pagina[0]->setCaption(h->titulo);
+        somenteLeitura("dbeAgenciaHSBC", h->agencia);
+        somenteLeitura("dbeDigitoAgenciaHSBC", h->agencia);
+        somenteLeitura("dbeContaHSBC", h->conta);
+        somenteLeitura("dbeDigitoContaHSBC", h->conta);
+        for (const char* nome : {"lblDBEdit11", "DBEdit11", "SpeedButton9", "DBText4"})
+            if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(h->inss);
+        if (codigo != "07" && codigo != "34") somenteLeitura("DBEdit1", true);
+    } else if (codigo == "30" || codigo == "31") {
+        a.pagina[1]->setCaption(codigo == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
+                                               : "Liquidação de Títulos em Carteira em outros Bancos");
+        if (editando() && !campo("CODIGO_BANCO_FORNECEDOR").isNull() && campo("CODIGO_BANCO_FORNECEDOR").asFloat() > 0)
+            BancoBoletoExit(a);
+    }
+}
+
+// Bradesco PAGFOR: page captions, document kind, balance-check time, amount and DDA currency by code.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPagfor(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    bool nova = MainTable->state() == data::DatasetState::Insert;
+    auto mostra = [this](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(sim);
+    };
+    auto valor = [this](bool editavel) {
+        DBEdit1->setReadOnly(!editavel);
+        DBEdit1->setColor(editavel ? ui::clWindow : ui::clBtnFace);
+    };
+    struct Linha {
+        const char *codigo, *titulo;
+        int pagina;         // of the PAGFOR pages (CC, DOC, Terceiro, Cheque OP, DDA)
+        int tipoDocumento;  // -1 as it was
+        int hora;
+        int valorEditavel;
+    };
+    static constexpr Linha kPagfor[] = {
+        {"01", "Crédito em Conta Corrente", 0, 1, 0, 1},
+        {"02", nullptr, 3, -1, -1, 0},
+        {"03", "DOC - Documento de Ordem de Crédito", 1, -1, 0, 1},
+        {"05", "Crédito em Conta Corrente Real Time", 0, 0, 1, 1},
+        {"07", "TED CIP", 1, -1, 1, 0},
+        {"08", "TED STR", 1, -1, 1, 1},
+        {"31", nullptr, 2, -1, -1, 0},
+        {"30", "Rastreamento de Titulos (DDA)", 4, -1, -1, -1},
+    };
+    for (const Linha& l : kPagfor) {
+        if (codigo != l.codigo) continue;
+        if (l.titulo) a.pagina[size_t(l.pagina)]->setCaption(l.titulo);
+        if (codigo == "31") {
+            // the DDA page keeps its state
+            bool dda = a.pagina[4]->tabVisible();
+            for (size_t k = 0; k < a.pagina.size(); ++k) a.pagina[k]->setTabVisible(k == 2);
+            a.pagina[4]->setTabVisible(dda);
+            a.paginas->setActivePage(a.pagina[2]);
+            if (editando() && !campo("CODIGO_BANCO_FORNECEDOR").isNull() && campo("CODIGO_BANCO_FORNECEDOR").asFloat() > 0)
+                BancoBoletoExit(a);
+        }
+        if (l.tipoDocumento >= 0) mostra("pnlTipoDocumentoPagfor", l.tipoDocumento == 1);
+        if (l.hora >= 0) mostra(l.pagina == 0 ? "pnlHoraConsultaSaldoPagfor" : "pnlHoraConsultaSaldoDoc", l.hora == 1);
+        if (l.valorEditavel >= 0) valor(l.valorEditavel == 1);
+        if (l.pagina == 1)
+            for (const char* nome : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"})
+                if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setEnabled(true);
+    }
+    if (nova && codigo == "01") campo("TIPO_DOCUMENTO").setString("05");
+    if (nova && codigo == "07") campo("CAMPO_LIVRE").setString("C");
+    if (codigo == "30") {
+        const data::Field& banco = campo("CODIGO_BANCO_FORNECEDOR");
+        mostra("pnlMoedaDDA", !banco.isNull() && banco.asFloat() != 0 && banco.asInteger() != 237);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesItau(AbaBanco& a) {
+    if (a.def->banco != 341 || !a.favorecido->visible() || !editando()) return;
+    data::Query& titulo = *editor_.Lista().Q_TituloPagar;
+    Q_EmpresaLocal->close();
+    Q_EmpresaLocal->paramByName("codigo_empresa").setValue(titulo.fieldByName("CODIGO_EMPRESA_LOCAL").value());
+    Q_EmpresaLocal->open();
+    if (vazio(texto("RAZAO_SOCIAL_SACADOR"))) campo("RAZAO_SOCIAL_SACADOR").setString(texto("RAZAO_SOCIAL_FAVORECIDO"));
+    if (!Q_EmpresaLocal->isEmpty() && vazio(texto("RAZAO_SOCIAL_PAGADOR"))) {
+        campo("RAZAO_SOCIAL_PAGADOR").setString(Q_EmpresaLocal->fieldByName("RAZAO_SOCIAL").asString());
+        campo("TIPO_PESSOA_PAGADOR").setString(Q_EmpresaLocal->fieldByName("TIPO_PESSOA").asString());
+        campo("CNPJ_CPF_PAGADOR").setString(Q_EmpresaLocal->fieldByName("CGC").asString());
+    }
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
-    if (!MainTable || MainTable->state() != data::DatasetState::Insert) return;
     AbaBanco* a = abaAtual();
     if (!a) return;
     data::Query& titulo = *editor_.Lista().Q_TituloPagar;
-    if (vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && a->favorecido->visible())
+    bool nova = MainTable->state() == data::DatasetState::Insert;
+    if (nova && vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && a->favorecido->visible())
         campo("RAZAO_SOCIAL_FAVORECIDO").setString(titulo.fieldByName("RAZAO_SOCIAL_FORNECEDOR").asString());
-    if (vazio(texto("CNPJ_CPF_FAVORECIDO")) && a->dadosFavorecido->visible()) {
+    PadroesItau(*a);
+    if (nova && vazio(texto("CNPJ_CPF_FAVORECIDO")) && a->dadosFavorecido->visible()) {
         campo("TIPO_PESSOA_FAVORECIDO").setString(titulo.fieldByName("TIPO_PESSOA_FORNECEDOR").asString());
         campo("CNPJ_CPF_FAVORECIDO").setString(titulo.fieldByName("CGC_FORNECEDOR").asString());
     }
+    if (a->def->banco == 341 && a->favorecido->visible() && editando() && vazio(texto("CNPJ_CPF_SACADOR"))) {
+        campo("TIPO_PESSOA_SACADOR").setString(texto("TIPO_PESSOA_FAVORECIDO"));
+        campo("CNPJ_CPF_SACADOR").setString(texto("CNPJ_CPF_FAVORECIDO"));
+    }
+    if (!nova) return;
     long long favorecido = titulo.fieldByName("CODIGO_FAVORECIDO").isNull() ? 0 : titulo.fieldByName("CODIGO_FAVORECIDO").asInteger();
     if (favorecido != 0) {
         for (auto [destino, origem] : std::initializer_list<std::pair<const char*, const char*>>{

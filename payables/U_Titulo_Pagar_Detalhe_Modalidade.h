@@ -73,6 +73,9 @@ private:
         ui::DbMemo* qrCode = nullptr;
         ui::DbEdit* codigoInss = nullptr;
         ui::DbCheckBox* fgts = nullptr;
+        std::vector<std::pair<unsigned, ui::Panel*>> paineisTributo;   // family, panel of the tax page
+        ui::RadioGroup *finalidades = nullptr, *finalidadesBoleto = nullptr;
+        ui::Button* pesquisaBanco = nullptr;        // the favoured bank's lookup
     };
 
     void FormCreate();
@@ -86,6 +89,12 @@ private:
     void CriaCodigoInss(AbaBanco& a, ui::Control* p);
     void CriaFgts(AbaBanco& a, ui::Control* p);
     void CriaPaginaDoc(ui::TabSheet* p);
+    void CriaPaginaDda(ui::TabSheet* p);
+    void CriaHoraConsulta(const std::string& nome, ui::Control* p);
+    ui::RadioGroup* CriaFinalidades(const std::string& nome, ui::Control* p, const std::vector<pagar::Finalidade>& itens);
+    void AjustaHsbc(AbaBanco& a);
+    void AjustaPagfor(AbaBanco& a);
+    void PadroesItau(AbaBanco& a);
     // silencioso: the HSBC code, whose unknown codes pass without a message.
     void CodigoInssExit(bool silencioso);
     void PesquisaLista(const std::vector<std::string>& sql, int coluna, const char* destino, ui::Control* edit);
@@ -135,7 +144,7 @@ private:
 
     ui::Button *B_AtualizaCadForn, *B_Leitor;
     ui::Panel* Panel1;
-    ui::DbEdit* DBEdit2;
+    ui::DbEdit *DBEdit2, *DBEdit1;
     ui::Button *SpeedButton6, *SpeedButton7;
     ui::DbLabel* DBText1;
     ui::PageControl* PageControl1;

@@ -242,7 +242,14 @@ TEST_F(Modalidade, APixKeyIsTypedAndCheckedByItsKind) {
         forma->select(21);   // "PIX TRANSFERÊNCIA"
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
         EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
-        EXPECT_EQ(controle<ui::PageControl>(m, "pgFormaLancItau")->activePage()->name(), "tbPIX");
+        // Itaú keeps the page it was on and makes the PIX page reachable
+        auto* paginas = controle<ui::PageControl>(m, "pgFormaLancItau");
+        EXPECT_EQ(paginas->activePage()->name(), "TabCreditoCCItau");
+        ASSERT_TRUE(controle<ui::TabSheet>(m, "tbPIX")->tabVisible());
+        paginas->setActivePage(controle<ui::TabSheet>(m, "tbPIX"));
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabDupItau")->tabVisible());
+        EXPECT_TRUE(controle<ui::DbRadioGroup>(m, "cxTipoChave")->enabled());
+        EXPECT_FALSE(controle<ui::DbMemo>(m, "DBM_pix_qrcodeItau")->enabled());
         auto* chave = controle<ui::DbMemo>(m, "memoChave");
         q.fieldByName("TIPO_CHAVE").setString("01");
         q.fieldByName("CHAVE_PIX").clear();
@@ -680,6 +687,119 @@ TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSup
         EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
         EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "ITAU");
         EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
+    for (auto [codigo, nome] : {std::pair{356, "REAL"}, std::pair{33, "SANTANDER"}})
+        exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:c, :n)", binds({{"c", codigo}, {"n", nome}}));
+    struct Caso {
+        int banco;
+        const char* seletor;
+        int item;
+        std::vector<std::string> visiveis, ocultos, habilitados, desabilitados;
+    };
+    const Caso casos[] = {
+        {1, "dbFormaLancamento", 9,   // 16 DARF Normal
+         {"pnlDataExercicioBB", "pnlValorOutrasEntidadesBB"},
+         {"pnlReceitaTributoBB", "pnlIeTributoBB", "pnlFGTSBB", "pnlFavorecidoBB", "pnlDadosFavorecidoBB"}},
+        {1, "dbFormaLancamento", 13,   // 22 GARE-SP ICMS
+         {"pnlDataExercicioBB", "pnlParcelaTributoBB", "pnlIeTributoBB", "pnlDividaAtivaTributoBB"},
+         {"pnlReceitaTributoBB", "pnlTipoServicoTributoBB"}},
+        {1, "dbFormaLancamento", 5, {}, {}, {}, {"dbeCodBancoFornBB", "psqBancoBB1", "dbeContaBB"}},   // 10 OP
+        {341, "dbFormaLancamentoItau", 10,   // 18 DARF Simples
+         {"pnlDataExercicioItau", "pnlReceitaTributoItau", "pnlValorOutrasEntidadesItau", "pnlTipoServicoTributoItau",
+          "pnlFavorecidoItau"},
+         {"pnlParcelaTributoItau", "pnlHonorarioItau", "pnlCodigoPagamentoItau", "pnlDadosFavorecidoItau"}},
+        {341, "dbFormaLancamentoItau", 8, {"pnlCodigoPagamentoItau", "pnlNumReferenciaItau"}, {"pnlReceitaTributoItau"}},
+        {356, "dbFormaLancamentoReal", 5, {}, {}, {"dbeNUMERO_REFERENCIA_TRIBUTORealTabTributoReal"}},   // 16
+        {356, "dbFormaLancamentoReal", 6, {"pnlTipoServicoTributoReal"}, {}, {}, {"dbeNUMERO_REFERENCIA_TRIBUTORealTabTributoReal"}},
+        {356, "dbFormaLancamentoReal", 0, {}, {}, {}, {"dbeCodBancoFornReal", "psqBancoReal1"}},   // 01
+        {356, "dbFormaLancamentoReal", 2, {}, {}, {"dbeCodBancoFornReal", "psqBancoReal1"}},       // 03
+        {33, "dbFormaLancamentoSantander", 0, {}, {}, {}, {"psqBancoSantander1"}},                 // 01
+        {33, "dbFormaLancamentoSantander", 1, {}, {}, {"psqBancoSantander1"}},                     // 03
+    };
+    ui.answerWhen("conta no Banco Santander", ui::Result_OK);
+    naJanela([&](Janela& m) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(c.banco) + " item " + std::to_string(c.item));
+            banco(m, c.banco);
+            controle<ui::DbComboBox>(m, c.seletor)->select(c.item);
+            for (const auto& n : c.visiveis)
+                EXPECT_TRUE(controle<ui::Control>(m, n.c_str())->visible()) << n;
+            for (const auto& n : c.ocultos) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->visible()) << n;
+            for (const auto& n : c.habilitados) EXPECT_TRUE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
+            for (const auto& n : c.desabilitados) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
+        }
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, ItauPurposesFollowTheCodeAndItsBoletoTakesTheCompanyAsPayer) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoItau");
+        auto* credito = controle<ui::RadioGroup>(m, "rgTipoServicoItau");
+        auto* boleto = controle<ui::RadioGroup>(m, "rgTipoServicoDupItau");
+        forma->select(3);   // 05 poupança
+        EXPECT_TRUE(credito->itemEnabled(0));
+        EXPECT_FALSE(credito->itemEnabled(1));
+        EXPECT_FALSE(credito->itemEnabled(3));
+        EXPECT_TRUE(credito->itemEnabled(8));   // the ninth takes the later rule
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlPagadorItau")->visible());
+        forma->select(16);   // 30 títulos no Itaú
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlPagadorItau")->visible());
+        EXPECT_TRUE(boleto->itemEnabled(0));
+        EXPECT_FALSE(boleto->itemEnabled(2));
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_PAGADOR").asString(), "FRIGORIFICO UM");
+        EXPECT_EQ(q.fieldByName("CNPJ_CPF_PAGADOR").asString(), "11222333000181");
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_SACADOR").asString(), q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").asString());
+        EXPECT_EQ(q.fieldByName("CNPJ_CPF_SACADOR").asString(), q.fieldByName("CNPJ_CPF_FAVORECIDO").asString());
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 399);
+        auto* forma = controle<ui::DbComboBox>(m, "DBComboBox2");
+        auto* conta = controle<ui::DbEdit>(m, "dbeContaHSBC");
+        auto* agencia = controle<ui::DbEdit>(m, "dbeAgenciaHSBC");
+        forma->select(1);   // 02
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet1")->caption(), "Crédito Administrativo");
+        EXPECT_TRUE(conta->readOnly());
+        EXPECT_EQ(conta->color(), ui::clMenu);
+        EXPECT_FALSE(agencia->readOnly());
+        EXPECT_FALSE(controle<ui::Control>(m, "DBEdit11")->visible());
+        forma->select(5);   // 34
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet1")->caption(), "Arrecadação de Tributos Federeais");
+        EXPECT_TRUE(agencia->readOnly());
+        EXPECT_TRUE(controle<ui::Control>(m, "DBEdit11")->visible());
+        // Bradesco PAGFOR
+        banco(m, 237);
+        forma = controle<ui::DbComboBox>(m, "DBComboBox1");
+        forma->select(0);   // 01
+        EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "05");
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlTipoDocumentoPagfor")->visible());
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlHoraConsultaSaldoPagfor")->visible());
+        forma->select(3);   // 05
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet_cc")->caption(), "Crédito em Conta Corrente Real Time");
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlTipoDocumentoPagfor")->visible());
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlHoraConsultaSaldoPagfor")->visible());
+        forma->select(4);   // 07
+        EXPECT_EQ(q.fieldByName("CAMPO_LIVRE").asString(), "C");
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet_doc")->caption(), "TED CIP");
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "DBEdit1")->readOnly());
+        for (auto [fornecedor, moeda] : {std::pair{341, true}, std::pair{237, false}}) {
+            q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(fornecedor);
+            forma->select(7);   // 30 DDA
+            EXPECT_EQ(controle<ui::Control>(m, "pnlMoedaDDA")->visible(), moeda) << fornecedor;
+            forma->select(0);
+        }
     });
     EXPECT_TRUE(ui.scriptDone());
 }
