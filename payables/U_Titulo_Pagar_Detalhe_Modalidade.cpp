@@ -193,7 +193,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         else if (std::string(p.nome) == "TabDDA") CriaPaginaDda(t);
         else if (!r.bancoFornecedor) CriaPaginaCredito(r, t);
     }
-    if (def.banco == 41 && !r.pagina.empty()) CriaPix(r, r.pagina[0]);
+    if (def.banco == 41 && !r.pagina.empty()) {
+        // the clearing house and, for PIX, the key
+        auto* camara = liga(create<ui::DbRadioGroup>("rgpBanrisulCamaraCompensacao", r.pagina[0]), ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED", "PIX"});
+        camara->values = {"700", "018", "009"};
+        camara->columns = 3;
+        camara->onClick = [this, camara, &r] { CamaraCompensacaoClick(r, *camara); };
+        CriaPix(r, create<ui::Panel>("pnlBanrisulPix", r.pagina[0]));
+    }
     abas_.push_back(std::move(a));
 }
 
@@ -907,8 +916,38 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (auto* filial = dynamic_cast<ui::Control*>(findComponent("pnlFilialCCCtb"))) filial->setVisible(codigo == "073");
     if (b == 399) AjustaHsbc(*a);
     if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
+    if (b == 41) AjustaBanrisul(*a);
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
     PadroesFavorecido();
+}
+
+// Banrisul's credit page: the clearing house for transfers, the PIX key for "45".
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
+    auto* camara = dynamic_cast<ui::DbRadioGroup*>(findComponent("rgpBanrisulCamaraCompensacao"));
+    auto* pix = dynamic_cast<ui::Control*>(findComponent("pnlBanrisulPix"));
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    if (!camara || !pix || !pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
+    bool chave = codigo == "45";
+    camara->setEnabled(!pagar::CodigoNaLista(codigo, "03, 05, 41, 43, 45"));
+    pagar::detalhe::habilita({pix, a.tipoChave, a.chave}, chave);
+    if (!editando()) return;
+    if (pagar::CodigoNaLista(codigo, "03, 05")) campo("CODIGO_COMPENSACAO").setString("700");
+    if (pagar::CodigoNaLista(codigo, "41, 43")) campo("CODIGO_COMPENSACAO").setString("018");
+    if (chave) campo("CODIGO_COMPENSACAO").setString("009");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara) {
+    bool pix = camara.itemIndex() == 2;
+    if (camara.enabled())
+        if (auto* painel = dynamic_cast<ui::Control*>(findComponent("pnlBanrisulPix")))
+            pagar::detalhe::habilita({painel, a.tipoChave, a.chave}, pix);
+    bool transferenciaPix = texto("MODALIDADE_PAGAMENTO") == "45";
+    if (!transferenciaPix && editando()) limpa({"CHAVE_PIX", "TIPO_CHAVE"});
+    if (pix && !transferenciaPix) {
+        ui::messageBox("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"",
+                       ".:: Opção Não Disponível ::.", ui::MsgType::Information, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
 }
 
 // HSBC: the credit page's caption and which of agency and account take typing, by code.

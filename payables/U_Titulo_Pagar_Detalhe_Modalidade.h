@@ -95,6 +95,8 @@ private:
     void AjustaHsbc(AbaBanco& a);
     void AjustaPagfor(AbaBanco& a);
     void PadroesItau(AbaBanco& a);
+    void AjustaBanrisul(AbaBanco& a);
+    void CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara);
     // silencioso: the HSBC code, whose unknown codes pass without a message.
     void CodigoInssExit(bool silencioso);
     void PesquisaLista(const std::vector<std::string>& sql, int coluna, const char* destino, ui::Control* edit);

@@ -803,3 +803,22 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
     });
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        auto* camara = controle<ui::DbRadioGroup>(m, "rgpBanrisulCamaraCompensacao");
+        q.fieldByName("MODALIDADE_PAGAMENTO").setString("01");
+        q.fieldByName("CHAVE_PIX").setString("12345678909");
+        ui.answerNext("Somente é permitido PIX", ui::Result_OK);
+        EXPECT_THROW(camara->select(2), rtl::Abort);
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_EQ(ui.lastMessage()->title, ".:: Opção Não Disponível ::.");
+        EXPECT_TRUE(q.fieldByName("CHAVE_PIX").isNull());
+        camara->select(1);   // TED
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlBanrisulPix")->enabled());
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
