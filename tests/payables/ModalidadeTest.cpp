@@ -405,6 +405,14 @@ TEST_F(TiposCodBar, ASecondDefaultTypeOfABankIsRefused) {
             controle<ui::Button>(t, "B_Grava")->click();
         });
         controle<ui::Button>(d, "btnAdicionaTipo")->click();
+        // the default type is drawn in blue, the other in black, white while selected
+        ui::GridView* v = controle<ui::Grid>(d, "grdTipoCodBar")->view();
+        for (int linha : {0, 1}) {
+            ui::CellDraw c = v->cellStyle(linha, v->column(1));
+            bool padrao = data::valueAsInteger(c.valueOf("CODIGO_BARRA_PADRAO")) == 1;
+            ui::Color esperada = c.selected ? ui::clWhite : padrao ? ui::clBlue : ui::clBlack;
+            EXPECT_EQ(c.fontColor, esperada) << linha;
+        }
     });
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1"), 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1 AND CODIGO_BARRA_PADRAO = 1"), 1);
