@@ -14,6 +14,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/SerialPortDialog.h"
 
 using pagar::detalhe::liga;
 using data::Value;
@@ -1624,15 +1625,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {
     }
 }
 
+// The port's set-up dialog; the open port changes, the workstation's row does not.
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
-    std::vector<std::string> valores{configLeitor_.port, std::to_string(configLeitor_.baudRate),
-                                     std::to_string(configLeitor_.dataBits)};
-    if (!ui::inputQuery("Leitor CodBar", {"Porta", "Bits por segundo", "Bits de dados"}, valores)) return;
     files::SerialSettings s = configLeitor_;
-    s.port = rtl::trim(valores[0]);
-    int bps = 0, dados = 0;
-    if (rtl::tryStrToInt(valores[1], bps) && bps > 0) s.baudRate = bps;
-    if (rtl::tryStrToInt(valores[2], dados) && dados >= 5 && dados <= 8) s.dataBits = dados;
+    if (!ui::serialPortSetup(s)) return;
     try {
         ComPortLeitor.setFraming({"", "\r\n", 0});
         ComPortLeitor.open(s);

@@ -14,6 +14,7 @@
 #include "payables/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/SerialPortDialog.h"
 
 using data::Value;
 using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
@@ -324,6 +325,15 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
             controle<ui::Timer>(m, "ComDataPacketLeitor")->fire();
         }
         EXPECT_EQ(controle<ui::Edit>(m, "edtCodBarBB")->text(), kBoleto);
+        // "Leitor" sets the open port up again
+        ui.onModal<ui::SerialPortDialog>([](ui::SerialPortDialog& d) {
+            d.BaudRate->setText("19200");
+            d.B_OK->click();
+        });
+        controle<ui::Button>(m, "B_Leitor")->click();
+        ASSERT_TRUE(m.PortaLeitor().connected());
+        EXPECT_EQ(m.PortaLeitor().settings().baudRate, 19200);
+        EXPECT_EQ(m.PortaLeitor().settings().port, porta);
     });
     close(mestre);
     for (const auto& msg : ui.messages())
