@@ -177,6 +177,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     r.dadosFavorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblCnpjCpf" + s, r.dadosFavorecido, "CNPJ/CPF");
     liga(create<ui::DbEdit>("dbeCnpjCpf" + s, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
+    if (def.banco == 33) {
+        // the title's remark for the bank's file
+        auto* obs = create<ui::Panel>("pnlObservacao", r.aba);
+        obs->setAlign(ui::Align::Top);
+        create<ui::Label>("lblObservacao", obs, "Observação");
+        create<ui::Memo>("mmObservacao", obs)->setReadOnly(true);
+    }
     r.paginas = create<ui::PageControl>(def.paginas, r.aba);
     r.paginas->setAlign(ui::Align::Client);
     for (const auto& p : def.pagina) {
@@ -250,6 +257,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     }
     if (a.def->banco == 341 || a.def->banco == 237)
         a.finalidades = CriaFinalidades("rgTipoServico" + s, p, pagar::FinalidadesCredito());
+    if (a.def->banco == 1)
+        a.finalidades = CriaFinalidades("rgTipoServicoBB", create<ui::Panel>("pnlTipoServPagBB", p), pagar::FinalidadesBoleto());
+    if (a.def->banco == 33)
+        for (auto [painel, rotulo, coluna] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+                 {"pnlTipoContaSantander", "Tipo Conta", "TIPO_CONTA"},
+                 {"pnlCompensacaoSantander", "Câmara de Compensação", "CODIGO_COMPENSACAO"},
+                 {"pnlServicoSantander", "Tipo de Serviço", "COMP_TIPO_SERVICO"}}) {
+            auto* pn = create<ui::Panel>(painel, p);
+            create<ui::Label>(std::string("lbl") + painel, pn, rotulo);
+            liga(create<ui::DbEdit>(std::string("dbe") + painel, pn), ds, coluna);
+        }
     if (a.def->banco == 399) CriaCodigoInss(a, p);
     if (a.def->banco == 745) {
         auto* painel = create<ui::Panel>("pnlFilialCCCtb", p);
@@ -306,6 +324,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
             a.codBarra->setText("");
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
         };
+    if (a.def->banco == 1 || a.def->banco == 356)
+        a.finalidadesBoleto = CriaFinalidades("rgTipoServicoDup" + s, p, pagar::FinalidadesBoleto());
     if (a.def->banco == 341 || (a.def->banco == 237 && a.def->leiaute == pagar::LeiauteBradesco::Cnab240))
         a.finalidadesBoleto = CriaFinalidades("rgTipoServicoDup" + s, p, pagar::FinalidadesBoleto());
     if (a.def->banco == 341) {
@@ -633,6 +653,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabS
                 b->click();
             };
     }
+    if (!tributo && a.def->banco == 356) {
+        auto* parcela = create<ui::Panel>("pnlParcelaIpvaReal", p);
+        create<ui::Label>("lblParcelaIpvaReal", parcela, "Nº Parcela");
+        liga(create<ui::DbEdit>("dbeParcelaIpvaReal", parcela), ds, "NUMERO_PARCELA_NOTIFICACAO");
+    }
     if (!tributo) {
         for (auto [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"CODIGO_RECEITA_TRIBUTO", "Código Receita"}, {"EXERCICIO", "Exercício (MMAAAA)"}}) {
@@ -913,8 +938,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if (itau)
         if (auto* pagador = dynamic_cast<ui::Control*>(findComponent("pnlPagadorItau")))
             pagador->setVisible(pagar::CodigoNaLista(codigo, "30, 31"));
-    if (b == 745)
-        if (auto* filial = dynamic_cast<ui::Control*>(findComponent("pnlFilialCCCtb"))) filial->setVisible(codigo == "073");
+    auto mostra = [this](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(sim);
+    };
+    if (b == 1) {
+        if (a->finalidades) a->finalidades->setItemEnabled(0, codigo != "05");
+        mostra("pnlTipoServPagBB", codigo != "04");
+    }
+    if ((b == 1 || b == 356) && a->finalidadesBoleto)
+        pagar::detalhe::habilita({a->finalidadesBoleto}, !pagar::CodigoNaLista(codigo, "30, 31"));
+    if (b == 356) mostra("pnlParcelaIpvaReal", codigo != "27");
+    if (b == 409) mostra("psqCodPagGPSUnb", codigo == "07");
+    mostra("pnlObservacao", false);
+    if (b == 33) AjustaSantander(*a);
+    if (b == 745) {
+        mostra("pnlFilialCCCtb", codigo == "073");
+        if (a->pagina[0]->tabVisible())
+            if (auto* rotulo = dynamic_cast<ui::Label*>(findComponent("lblFilialCitiBank"))) FilialCitiBankExit(rotulo);
+    }
     if (b == 399) AjustaHsbc(*a);
     if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
     if (b == 41) AjustaBanrisul(*a);
@@ -949,6 +990,33 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CamaraCompensacaoClick(AbaBanco& a, ui:
                        ".:: Opção Não Disponível ::.", ui::MsgType::Information, ui::Buttons_OK);
         throw rtl::Abort();
     }
+}
+
+// Santander: page captions from the chosen form, the credit page's panels and the remark.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaSantander(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    auto i = pagar::PaginaDoCodigo(*a.def, codigo);
+    if (!i) return;
+    std::string forma = a.seletorFixo ? a.seletorFixo->text() : "";
+    if (vazio(forma)) forma = texto("DESCRICAO_MODALIDADE");
+    std::string titulo = a.def->pagina[size_t(*i)].titulo;
+    bool tributo = titulo == "Tributo" || titulo == "Ipva";
+    a.pagina[size_t(*i)]->setCaption(tributo ? "Tributos e Impostos SEM código de barras - " + forma : forma);
+    auto mostra = [this](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(sim);
+    };
+    if (pagar::CodigoNaLista(codigo, "01, 03, 05, 10, 20, 35")) {
+        bool transferencia = codigo == "03";
+        mostra("pnlTipoContaSantander", transferencia);
+        mostra("pnlCompensacaoSantander", transferencia);
+        mostra("pnlServicoSantander", true);
+        if (codigo != "35") {
+            mostra("pnlObservacao", true);
+            if (auto* m = dynamic_cast<ui::Memo*>(findComponent("mmObservacao")))
+                if (data::Field* f = editor_.Lista().Q_TituloPagar->findField("OBSERVACAO_PAGFOR")) m->setText(f->asString());
+        }
+    }
+    if (codigo == "11" && editando()) campo("FINALIDADE_DOC").setString("98");
 }
 
 // HSBC: the credit page's caption and which of agency and account take typing, by code.

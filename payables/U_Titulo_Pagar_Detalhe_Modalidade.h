@@ -96,6 +96,7 @@ private:
     void AjustaPagfor(AbaBanco& a);
     void PadroesItau(AbaBanco& a);
     void AjustaBanrisul(AbaBanco& a);
+    void AjustaSantander(AbaBanco& a);
     void CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara);
     // silencioso: the HSBC code, whose unknown codes pass without a message.
     void CodigoInssExit(bool silencioso);

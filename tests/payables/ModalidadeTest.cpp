@@ -710,13 +710,14 @@ TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSup
 }
 
 TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
-    for (auto [codigo, nome] : {std::pair{356, "REAL"}, std::pair{33, "SANTANDER"}})
+    for (auto [codigo, nome] : {std::pair{356, "REAL"}, std::pair{33, "SANTANDER"}, std::pair{409, "UNIBANCO"}})
         exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:c, :n)", binds({{"c", codigo}, {"n", nome}}));
     struct Caso {
         int banco;
         const char* seletor;
         int item;
         std::vector<std::string> visiveis, ocultos, habilitados, desabilitados;
+        std::pair<const char*, const char*> titulo{};   // a page and its caption
     };
     const Caso casos[] = {
         {1, "dbFormaLancamento", 9,   // 16 DARF Normal
@@ -735,8 +736,15 @@ TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
         {356, "dbFormaLancamentoReal", 6, {"pnlTipoServicoTributoReal"}, {}, {}, {"dbeNUMERO_REFERENCIA_TRIBUTORealTabTributoReal"}},
         {356, "dbFormaLancamentoReal", 0, {}, {}, {}, {"dbeCodBancoFornReal", "psqBancoReal1"}},   // 01
         {356, "dbFormaLancamentoReal", 2, {}, {}, {"dbeCodBancoFornReal", "psqBancoReal1"}},       // 03
-        {33, "dbFormaLancamentoSantander", 0, {}, {}, {}, {"psqBancoSantander1"}},                 // 01
-        {33, "dbFormaLancamentoSantander", 1, {}, {}, {"psqBancoSantander1"}},                     // 03
+        {33, "dbFormaLancamentoSantander", 0, {"pnlObservacao"}, {"pnlTipoContaSantander", "pnlCompensacaoSantander"},
+         {}, {"psqBancoSantander1"}},   // 01
+        {33, "dbFormaLancamentoSantander", 1, {"pnlTipoContaSantander", "pnlCompensacaoSantander", "pnlObservacao"}, {},
+         {"psqBancoSantander1"}},   // 03
+        {33, "dbFormaLancamentoSantander", 17, {}, {"pnlObservacao"}},   // 35
+        {33, "dbFormaLancamentoSantander", 5, {}, {"pnlObservacao"}, {}, {},
+         {"TabTributoSantander", "Tributos e Impostos SEM código de barras - Tributo - DARF Normal"}},
+        {409, "dbFormaLancamentoUnb", 8, {"psqCodPagGPSUnb", "pnlTipoDocumentoTribUnb"}, {"pnlReceitaTributoUnb"}},   // 07
+        {409, "dbFormaLancamentoUnb", 6, {"pnlReceitaTributoUnb"}, {"psqCodPagGPSUnb", "pnlTipoDocumentoTribUnb"}},   // 05
     };
     ui.answerWhen("conta no Banco Santander", ui::Result_OK);
     naJanela([&](Janela& m) {
@@ -749,6 +757,7 @@ TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
             for (const auto& n : c.ocultos) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->visible()) << n;
             for (const auto& n : c.habilitados) EXPECT_TRUE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
             for (const auto& n : c.desabilitados) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
+            if (c.titulo.first) EXPECT_EQ(controle<ui::TabSheet>(m, c.titulo.first)->caption(), c.titulo.second);
         }
     });
     EXPECT_TRUE(ui.scriptDone());
