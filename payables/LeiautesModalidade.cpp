@@ -637,24 +637,101 @@ std::optional<VisaoFavorecido> FavorecidoDoCodigo(const BancoModalidade& b, cons
     return VisaoFavorecido{true, true};
 }
 
-const std::vector<Finalidade>& FinalidadesCredito() {
-    static const std::vector<Finalidade> v{{"Pagamento Fornecedor", "20"},
-                                           {"Pagamento Salários", "30"},
-                                           {"Pagamentos Diversos", "98"},
-                                           {"Pagamento de Contas, Tributos e Impostos", "22"},
-                                           {"Pagamento de Sinistros Segurados", "50"},
-                                           {"Pagamento Despesas Viajante em Trânsito", "60"},
-                                           {"Pagamento Autorizado", "70"},
-                                           {"Pagamento Credenciados", "75"},
-                                           {"Pagamento Representantes", "80"},
-                                           {"Benefícios", "90"}};
-    return v;
-}
-
-const std::vector<Finalidade>& FinalidadesBoleto() {
-    static const std::vector<Finalidade> v{
-        {"Pagamento Fornecedor", "20"}, {"Pagamentos Diversos", "98"}, {"Pagamento de Contas, Tributos e Impostos", "22"}};
-    return v;
+const std::vector<Finalidade>& FinalidadesDaPagina(long long banco, bool boleto) {
+    static const std::vector<Finalidade> kNenhuma;
+    static const std::vector<Finalidade> kBB{{"Pagamento Fornecedor", "20"},
+                                             {"Pagamento Salários", "30"},
+                                             {"Pagamento Sinistros Segurados", "50"},
+                                             {"Pagamento Despesas Viajante em Trânsito", "60"},
+                                             {"Pagamento Autorizado", "70"},
+                                             {"Pagamento Credenciados", "75"},
+                                             {"Pagto Representantes/Vendedores Autorizados", "80"},
+                                             {"Pagamento Benefícios", "90"},
+                                             {"Pagamento Diversos", "98"},
+                                             {"Pagamento de Contas, Tributos e Impostos", "22"}};
+    static const std::vector<Finalidade> kBoletoBBReal{{"Consulta de Tributos a pagar", "14"},
+                                                       {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                                       {"Pagamento Benefícios", "90"},
+                                                       {"Pagamentos Diversos", "98"}};
+    auto realSantander = [](bool real) {
+        std::vector<Finalidade> v{{"Bloqueto Eletrônico", "03"},
+                                  {"Pagamento Dividendos", "10"},
+                                  {"Consulta de Tributos a pagar", "14"},
+                                  {"Pagamento Fornecedor", "20"},
+                                  {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                  {"Alegação do Sacado", "29"}};
+        if (real) v.push_back({"Pagamento Salários", "30"});
+        for (Finalidade f : {Finalidade{"Pagamento Sinistros Segurados", "50"},
+                             Finalidade{"Pagamento Despesas Viajante em Trânsito", "60"},
+                             Finalidade{"Pagamento Autorizado", "70"}, Finalidade{"Pagamento Credenciados", "75"},
+                             Finalidade{"Pagamento Representantes/Vendedores Autorizados", "80"},
+                             Finalidade{"Pagamento Benefícios", "90"}, Finalidade{"Pagamentos Diversos", "98"}})
+            v.push_back(f);
+        return v;
+    };
+    static const std::vector<Finalidade> kReal = realSantander(true), kSantander = realSantander(false);
+    static const std::vector<Finalidade> kHsbc{{"Pagamento de Dividendos", "10"},
+                                               {"Pagamento de Fornecedores", "20"},
+                                               {"Paramento de Tributos de Impostos", "22"},
+                                               {"Pagamento de Empréstimos", "34"},
+                                               {"Pagamento de Comissões", "36"},
+                                               {"Pagamento de Lojistas ", "40"},
+                                               {"Pagamento Despesas Viajante em Trânsito", "60"},
+                                               {"Pag. Adiantamento/Acerto despesa de Viagens", "61"},
+                                               {"Reembolso de Despesas", "62"},
+                                               {"Reembolso Autorizado", "70"},
+                                               {"Pagamento de Benefícios (Complementação Aposentaria/Pensão)", "90"},
+                                               {"Pagamento Assistência Médica/Odontológica", "91"},
+                                               {"Pagamento PIS/PASEP", "92"},
+                                               {"Pagamento da Guia da Previdência Social", "95"},
+                                               {"Pagamento Salário", "30"},
+                                               {"Pagamento Adiantamento Salário", "31"},
+                                               {"Pagamento Décimo Terceiro", "32"},
+                                               {"Pagamento de Férias", "33"},
+                                               {"Pagamento Aposentadoria/Outras", "39"}};
+    static const std::vector<Finalidade> kUnibanco{{"Pagamento Salários", "1"},     {"Pagamento de Fornecedores", "2"},
+                                                   {"Pagamento de Terceiros", "3"}, {"Seviços", "4"},
+                                                   {"Ordem de Pagamento", "7"},     {"Cheque Administrativo", "8"}};
+    static const std::vector<Finalidade> kItau{{"Dividendos", "10"},
+                                               {"Debêntures ", "15"},
+                                               {"Fornecedores", "20"},
+                                               {"Tributos", "22"},
+                                               {"Salários", "30"},
+                                               {"Fundos De Investimentos", "40"},
+                                               {"Sinistros De Seguros", "50"},
+                                               {"Despesas Viajante Em Trânsito", "60"},
+                                               {"Representantes Autorizados", "80"},
+                                               {"Benefícios", "90"},
+                                               {"Diversos", "98"}};
+    static const std::vector<Finalidade> kBoletoItauBradesco{
+        {"Pagamento Fornecedores", "20"}, {"Pagamentos Diversos", "98"}, {"Tributos", "22"}};
+    static const std::vector<Finalidade> kBradesco{{" Crédito em Conta", "01"},
+                                                   {"Pagamento de Aluguel/Condomínio", "02"},
+                                                   {"Pagamento de Duplicata/Títulos", "03"},
+                                                   {"Pagamento de Dividendos", "04"},
+                                                   {"Pagamento de Mensalidade Escolar", "05"},
+                                                   {"Pagamento de Salários", "06"},
+                                                   {"Pagamento a Fornecedores", "07"},
+                                                   {"Operações de Câmbios/Fundos/Bolsa de Valores", "08"},
+                                                   {"Repasse de Arrecadação/Pagamento de Tributos", "09"},
+                                                   {"Transferência Internacional em Real", "10"},
+                                                   {"DOC para Poupança", "11"},
+                                                   {"DOC para Depósito Judicial", "12"},
+                                                   {"Outros", "13"},
+                                                   {"Pagamento de bolsa auxílio", "16"},
+                                                   {"Remuneração à cooperado", "17"},
+                                                   {"Pagamento de honorários", "18"},
+                                                   {"Pagamento de prebenda (Remuneração a padres e sacerdotes)", "19"}};
+    switch (banco) {
+    case 1: return boleto ? kBoletoBBReal : kBB;
+    case 356: return boleto ? kBoletoBBReal : kReal;
+    case 33: return kSantander;
+    case 399: return boleto ? kNenhuma : kHsbc;
+    case 409: return boleto ? kNenhuma : kUnibanco;
+    case 341: return boleto ? kBoletoItauBradesco : kItau;
+    case 237: return boleto ? kBoletoItauBradesco : kBradesco;
+    default: return kNenhuma;
+    }
 }
 
 bool FinalidadeHabilitada(long long banco, bool boleto, int item, const std::string& codigo) {

@@ -114,14 +114,14 @@ struct VisaoFavorecido {
 };
 std::optional<VisaoFavorecido> FavorecidoDoCodigo(const BancoModalidade& b, const std::string& codigo);
 
-// The purposes (FINALIDADE_DOC) of Itaú's and Bradesco CNAB 240's credit and boleto pages, and
-// whether an item is enabled for a code.
+// The purposes (FINALIDADE_DOC) of the credit and boleto pages, and whether an item of Itaú's
+// or Bradesco CNAB 240's is enabled for a code.
 struct Finalidade {
     const char* texto;
     const char* valor;
 };
-const std::vector<Finalidade>& FinalidadesCredito();
-const std::vector<Finalidade>& FinalidadesBoleto();
+// The purposes of a bank's credit page (boleto: its boleto page); empty when the page has none.
+const std::vector<Finalidade>& FinalidadesDaPagina(long long banco, bool boleto);
 bool FinalidadeHabilitada(long long banco, bool boleto, int item, const std::string& codigo);
 
 // HSBC's credit page for a code: its caption, whether agency and account take typing,

@@ -255,19 +255,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         liga(create<ui::DbEdit>("dbeTipoDocumentoPagfor", tipo), ds, "TIPO_DOCUMENTO");
         CriaHoraConsulta("pnlHoraConsultaSaldoPagfor", p);
     }
-    if (a.def->banco == 341 || a.def->banco == 237)
-        a.finalidades = CriaFinalidades("rgTipoServico" + s, p, pagar::FinalidadesCredito());
-    if (a.def->banco == 1)
-        a.finalidades = CriaFinalidades("rgTipoServicoBB", create<ui::Panel>("pnlTipoServPagBB", p), pagar::FinalidadesBoleto());
-    if (a.def->banco == 33)
-        for (auto [painel, rotulo, coluna] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
-                 {"pnlTipoContaSantander", "Tipo Conta", "TIPO_CONTA"},
-                 {"pnlCompensacaoSantander", "Câmara de Compensação", "CODIGO_COMPENSACAO"},
-                 {"pnlServicoSantander", "Tipo de Serviço", "COMP_TIPO_SERVICO"}}) {
-            auto* pn = create<ui::Panel>(painel, p);
-            create<ui::Label>(std::string("lbl") + painel, pn, rotulo);
-            liga(create<ui::DbEdit>(std::string("dbe") + painel, pn), ds, coluna);
-        }
+    if (a.def->leiaute != pagar::LeiauteBradesco::Pagfor && !pagar::FinalidadesDaPagina(a.def->banco, false).empty())
+        a.finalidades = CriaFinalidades("rgTipoServico" + s,
+                                        a.def->banco == 1 ? static_cast<ui::Control*>(create<ui::Panel>("pnlTipoServPagBB", p))
+                                                          : p,
+                                        pagar::FinalidadesDaPagina(a.def->banco, false));
+    if (a.def->banco == 33) {
+        auto* conta = liga(create<ui::DbRadioGroup>("rgTipoContaSantander", create<ui::Panel>("pnlTipoContaSantander", p)),
+                           ds, "TIPO_CONTA");
+        conta->setCaption("Tipo Conta");
+        conta->setItems({"1 - Conta Corrente", "2 - Poupança"});
+        conta->values = {"CC", "PP"};
+        auto* camara = liga(create<ui::DbRadioGroup>("rgCamaraCompensacaoSantander",
+                                                     create<ui::Panel>("pnlCompensacaoSantander", p)),
+                            ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"TED CIP", "TED STR", "DOC", "TED CIP ou STR"});
+        camara->values = {"018", "810", "700", "888"};
+    }
+    if (a.def->banco == 409) {
+        auto* camara = liga(create<ui::DbRadioGroup>("rgCamaraCompensacaoUnb", p), ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED", "TED Especial"});
+        camara->values = {"5", "7", "8"};
+    }
     if (a.def->banco == 399) CriaCodigoInss(a, p);
     if (a.def->banco == 745) {
         auto* painel = create<ui::Panel>("pnlFilialCCCtb", p);
@@ -324,10 +335,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
             a.codBarra->setText("");
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
         };
-    if (a.def->banco == 1 || a.def->banco == 356)
-        a.finalidadesBoleto = CriaFinalidades("rgTipoServicoDup" + s, p, pagar::FinalidadesBoleto());
-    if (a.def->banco == 341 || (a.def->banco == 237 && a.def->leiaute == pagar::LeiauteBradesco::Cnab240))
-        a.finalidadesBoleto = CriaFinalidades("rgTipoServicoDup" + s, p, pagar::FinalidadesBoleto());
+    if (a.def->leiaute != pagar::LeiauteBradesco::Pagfor && !pagar::FinalidadesDaPagina(a.def->banco, true).empty())
+        a.finalidadesBoleto = CriaFinalidades("rgTipoServicoDup" + s, p, pagar::FinalidadesDaPagina(a.def->banco, true));
     if (a.def->banco == 341) {
         // payer and drawer of the boleto
         auto* pagador = create<ui::Panel>("pnlPagadorItau", p);
@@ -926,7 +935,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     }
     // Itaú's and Bradesco CNAB 240's purposes and PIX
     for (auto [grupo, boleto] : {std::pair{a->finalidades, false}, std::pair{a->finalidadesBoleto, true}})
-        if (grupo)
+        if (grupo && (b == 341 || b == 237))
             for (int i = 0; i < int(grupo->items().size()); ++i)
                 grupo->setItemEnabled(i, pagar::FinalidadeHabilitada(b, boleto, i, codigo));
     if (a->tipoChave && (b == 341 || b == 237) && pagar::CodigoNaLista(codigo, "45, 47")) {
@@ -948,7 +957,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if ((b == 1 || b == 356) && a->finalidadesBoleto)
         pagar::detalhe::habilita({a->finalidadesBoleto}, !pagar::CodigoNaLista(codigo, "30, 31"));
     if (b == 356) mostra("pnlParcelaIpvaReal", codigo != "27");
-    if (b == 409) mostra("psqCodPagGPSUnb", codigo == "07");
+    if (b == 409) {
+        mostra("psqCodPagGPSUnb", codigo == "07");
+        if (auto* camara = dynamic_cast<ui::RadioGroup*>(findComponent("rgCamaraCompensacaoUnb")))
+            camara->setItemEnabled(2, codigo == "01");
+        if (a->finalidades)
+            for (int i = 0; i < 6; ++i)
+                a->finalidades->setItemEnabled(i, i < 4 ? pagar::CodigoNaLista(codigo, "01, 02") : codigo == "04" || codigo.empty());
+    }
     mostra("pnlObservacao", false);
     if (b == 33) AjustaSantander(*a);
     if (b == 745) {
@@ -1013,7 +1029,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaSantander(AbaBanco& a) {
         if (codigo != "35") {
             mostra("pnlObservacao", true);
             if (auto* m = dynamic_cast<ui::Memo*>(findComponent("mmObservacao")))
-                if (data::Field* f = editor_.Lista().Q_TituloPagar->findField("OBSERVACAO_PAGFOR")) m->setText(f->asString());
+                if (data::Field* f = editor_.Lista().Q_TituloPagar->findField("OBSERVACAO_PAGFOR")) m->setText(rtl::upper(f->asString()));
         }
     }
     if (codigo == "11" && editando()) campo("FINALIDADE_DOC").setString("98");
@@ -1034,6 +1050,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaHsbc(AbaBanco& a) {
         somenteLeitura("dbeDigitoAgenciaHSBC", h->agencia);
         somenteLeitura("dbeContaHSBC", h->conta);
         somenteLeitura("dbeDigitoContaHSBC", h->conta);
+        if (a.finalidades) a.finalidades->setReadOnly(!h->finalidades);
         for (const char* nome : {"lblDBEdit11", "DBEdit11", "SpeedButton9", "DBText4"})
             if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(h->inss);
         if (codigo != "07" && codigo != "34") somenteLeitura("DBEdit1", true);

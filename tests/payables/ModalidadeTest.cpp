@@ -764,6 +764,7 @@ TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
 }
 
 TEST_F(Modalidade, ItauPurposesFollowTheCodeAndItsBoletoTakesTheCompanyAsPayer) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (409, 'UNIBANCO')");
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
         banco(m, 341);
@@ -784,6 +785,16 @@ TEST_F(Modalidade, ItauPurposesFollowTheCodeAndItsBoletoTakesTheCompanyAsPayer) 
         EXPECT_EQ(q.fieldByName("CNPJ_CPF_PAGADOR").asString(), "11222333000181");
         EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_SACADOR").asString(), q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").asString());
         EXPECT_EQ(q.fieldByName("CNPJ_CPF_SACADOR").asString(), q.fieldByName("CNPJ_CPF_FAVORECIDO").asString());
+        // Unibanco: "TED Especial" only for 01, salaries to services for 01 and 02, the last two for 04
+        banco(m, 409);
+        auto* camara = controle<ui::RadioGroup>(m, "rgCamaraCompensacaoUnb");
+        auto* servico = controle<ui::RadioGroup>(m, "rgTipoServicoUnb");
+        for (auto [item, especial, salarios, ordem] : {std::tuple{0, true, true, false}, std::tuple{3, false, false, true}}) {
+            controle<ui::DbComboBox>(m, "dbFormaLancamentoUnb")->select(item);
+            EXPECT_EQ(camara->itemEnabled(2), especial) << item;
+            EXPECT_EQ(servico->itemEnabled(0), salarios) << item;
+            EXPECT_EQ(servico->itemEnabled(4), ordem) << item;
+        }
     });
     EXPECT_TRUE(ui.scriptDone());
 }
