@@ -1309,17 +1309,47 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCamposLista(AbaBanco& a) {
 // Paying bank --------------------------------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
-    if (!editando()) return;
+    if (!MainTable || !MainTable->active()) return;
     Value banco = campo("CODIGO_BANCO_MODALIDADE").value();
-    campo("BANCO_MODALIDADE").setString(
-        data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
-    leiaute_pagfor = data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", "", banco));
+    if (banco.isNull() || data::valueAsFloat(banco) == 0) return MostraTabBanco();
+    if (editando()) {
+        // the payee's bank proposed for the title: the saved modality's, the supplier's, its first active account's
+        data::Query& titulo = *editor_.Lista().Q_TituloPagar;
+        Value proposto = U_KALDO::detail::valor(
+            {"/*PRG #6018 */ SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
+             "                          WHERE M.ID_TITULO_PAGAR_MODALIDADE = :modalidade),",
+             "       NVL((SELECT F.CODIGO_BANCO FROM KALDO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :fornecedor),",
+             "           (SELECT MIN(C.CODIGO_BANCO) FROM KALDO_FIN.CONTA_CORRENTE_ENTIDADE C",
+             "             JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE",
+             "            WHERE F.CODIGO_FORNECEDOR = :fornecedor AND C.ATIVA = 1))) FROM DUAL"},
+            {{"modalidade", campo("ID_TITULO_PAGAR_MODALIDADE").value()},
+             {"fornecedor", titulo.fieldByName("CODIGO_FORNECEDOR").value()}});
+        bool insere = MainTable->state() == data::DatasetState::Insert;
+        if (!proposto.isNull()) {
+            if ((!insere || campo("CODIGO_BANCO_FORNECEDOR").isNull()) && !campo("CODIGO_BANCO_FORNECEDOR").readOnly())
+                campo("CODIGO_BANCO_FORNECEDOR").setValue(proposto);
+            campo("BANCO_CREDITO").setString(data::valueAsString(
+                U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", proposto)));
+        }
+    }
+    // only banks that send electronic payments
+    auto q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT NOME, LEIAUTE_PAGFOR FROM KALDO_FIN.BANCO",
+                                    " WHERE CODIGO_BANCO = :banco AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL"},
+                                   {{"banco", banco}});
+    std::string nome = q->isEmpty() ? "" : q->field(0).asString();
+    if (editando()) campo("BANCO_MODALIDADE").setString(nome);
+    leiaute_pagfor = q->isEmpty() ? "" : q->field(1).asString();
+    if (vazio(leiaute_pagfor)) {
+        ui::messageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
+        for (auto& a : abas_) a->aba->setTabVisible(false);
+        return;
+    }
     MostraTabBanco();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
     F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                    " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+                                    " WHERE NOME LIKE :WordSearch AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ORDER BY NOME"};
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     Value v = F_PesquisaGlobal->Open();
@@ -1355,6 +1385,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     campo("BANCO_CREDITO").setString(data::valueAsString(nome));
     // Banrisul refuses a payee bank it does not know
     if (banrisul && nome.isNull()) {
+        campo("BANCO_CREDITO").clear();
         ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
         if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
         throw rtl::Abort();

@@ -80,7 +80,10 @@ protected:
              binds({{"b", banco}, {"c", codigo}, {"x", "X"}}));
     }
     static data::Query& registro(Janela& m) { return *m.MainTable; }
-    static void banco(Janela& m, int codigo) {
+    // Chooses a paying bank; every bank of the tests sends electronic payments.
+    void banco(Janela& m, int codigo) {
+        exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR', "
+             "LEIAUTE_PAGFOR = NVL(LEIAUTE_PAGFOR, 'CNAB 240') WHERE REMESSA_PAGAMENTO_ELETRONICO IS NULL");
         registro(m).fieldByName("CODIGO_BANCO_MODALIDADE").setInteger(codigo);
         dynamic_cast<ui::Control*>(m.findComponent("DBEdit2"))->exit();
     }
@@ -112,9 +115,25 @@ TEST_F(Modalidade, ThePayingBankShowsItsOwnTabOnly) {
         banco(m, 237);
         EXPECT_EQ(abasVisiveis(m), std::vector<std::string>{"TabBradescoCNAB240"});
         EXPECT_EQ(controle<ui::TabSheet>(m, "TabBradescoCNAB240")->caption(), "Bradesco");
+        // the supplier's bank is proposed as the payee's
+        EXPECT_EQ(registro(m).fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
+        EXPECT_EQ(registro(m).fieldByName("BANCO_CREDITO").asString(), "ITAU");
     });
     for (const auto& msg : ui.messages())
         if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+}
+
+TEST_F(Modalidade, APayingBankWithoutElectronicPaymentsIsNotFound) {
+    naJanela([&](Janela& m) {
+        banco(m, 1);
+        exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL WHERE CODIGO_BANCO = 341");
+        registro(m).fieldByName("CODIGO_BANCO_MODALIDADE").setInteger(341);
+        ui.answerNext("Banco não Localizado! Por favor, verifique!", ui::Result_OK);
+        controle<ui::Control>(m, "DBEdit2")->exit();
+        EXPECT_TRUE(abasVisiveis(m).empty());
+        EXPECT_TRUE(registro(m).fieldByName("BANCO_MODALIDADE").asString().empty());
+    });
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
@@ -522,6 +541,7 @@ TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
         ASSERT_EQ(lista->listItems().size(), 2u);
         lista->select(1);   // "TED - Outra Titularidade" (ordered by description)
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "41");
+        controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->setFocus();
         q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(999);   // a payee bank nobody registered
         ui.answerNext("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::Result_OK);
         EXPECT_THROW(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->exit(), rtl::Abort);
@@ -693,6 +713,7 @@ TEST_F(Modalidade, BradescoDocPurposesFollowTheHolderAndTheFgtsBoxSetsTheContrib
 }
 
 TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSupplierBankBack) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
         banco(m, 33);
