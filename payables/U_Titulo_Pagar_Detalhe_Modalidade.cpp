@@ -114,6 +114,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
         if (ComPortLeitor.connected()) ComPortLeitor.poll();
     };
     ComPortLeitor.onPacket = [this](const std::string& p) { ComDataPacketLeitorPacket(p); };
+    ComPortLeitor.onConnectionChange = [this](bool ligado) {
+        for (auto& a : abas_)
+            if (auto* l = dynamic_cast<ui::Label*>(findComponent("lblLeitor" + std::string(a->def->sufixo))))
+                l->setCaption(ligado ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
+    };
 
     DBEdit2->onExit = [this] { DBEdit2Exit(); };
     DBEdit2->onKeyDown = [this](int& k, ui::ShiftState) {
@@ -130,7 +135,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     FormCreate();
 }
 
-TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() { ComPortLeitor.close(); }
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+    ComPortLeitor.onConnectionChange = nullptr;
+    ComPortLeitor.close();
+}
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate() {
     SQL_TipoDocUnb = pagar::SqlTipoDocUnb();
@@ -151,6 +159,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     auto* topo = create<ui::Panel>("pnlTopo" + s, r.aba);
     topo->setAlign(ui::Align::Top);
     create<ui::Label>("lblFormaLancamento" + s, topo, "Forma de Lançamento");
+    create<ui::Label>("lblLeitor" + s, topo, "Leitor CodBar desativado");
     if (!def.formas.empty()) {
         r.seletorFixo = liga(create<ui::DbComboBox>(def.seletor, topo), ds, "DESCRICAO_MODALIDADE");
         r.seletorFixo->style = ui::ComboStyle::DropDownList;
@@ -1755,6 +1764,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::string& pacote) {
+    if (!MainTable || !MainTable->active() || (MainTable->isEmpty() && !editando())) return;
     AbaBanco* a = abaAtual();
-    if (a && a->codBarra) a->codBarra->setText(rtl::trim(pacote));
+    if (!a || (!a->codBarra && !a->codBarraConta)) {
+        ui::messageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!", ui::MsgType::Error, ui::Buttons_OK);
+        return;
+    }
+    // utility bills go to the bills page's bar code, bank slips to the boleto page's
+    ui::Edit* destino = texto("MODALIDADE_PAGAMENTO") == "11" && a->codBarraConta ? a->codBarraConta : a->codBarra;
+    if (!destino) destino = a->codBarraConta;
+    destino->setText(rtl::trim(pacote));
 }

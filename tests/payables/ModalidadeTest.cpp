@@ -344,6 +344,11 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
             controle<ui::Timer>(m, "ComDataPacketLeitor")->fire();
         }
         EXPECT_EQ(controle<ui::Edit>(m, "edtCodBarBB")->text(), kBoleto);
+        EXPECT_EQ(controle<ui::Label>(m, "lblLeitorBB")->caption(), "Leitor CodBar ativado");
+        // a bank with no tab cannot take the reading
+        banco(m, 104);
+        ui.answerNext("Informe o Banco da Modalidade para Ler o Codbar!", ui::Result_OK);
+        m.ComDataPacketLeitorPacket(kBoleto);
         // "Leitor" sets the open port up again
         ui.onModal<ui::SerialPortDialog>([](ui::SerialPortDialog& d) {
             d.BaudRate->setText("19200");
@@ -356,7 +361,8 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
     });
     close(mestre);
     for (const auto& msg : ui.messages())
-        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+        if (msg.text.find("Dados alterados") == std::string::npos && msg.text.find("Ler o Codbar") == std::string::npos)
+            ADD_FAILURE() << msg.text;
 }
 
 TEST_F(Modalidade, AReaderPortThatCannotOpenIsReportedAndTheWindowGoesOn) {
