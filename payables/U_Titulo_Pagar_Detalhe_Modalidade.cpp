@@ -1392,6 +1392,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     Value nome = Value();
     ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
     campo("BANCO_CREDITO").setString(data::valueAsString(nome));
+    if (nome.isNull() && a.def->leiaute == pagar::LeiauteBradesco::Cnab240) BancoNaoEncontrado(a.bancoFornecedor);
     // Banrisul refuses a payee bank it does not know
     if (banrisul && nome.isNull()) {
         campo("BANCO_CREDITO").clear();
@@ -1401,10 +1402,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     }
 }
 
+// Bradesco CNAB 240 names an unknown payee bank and keeps the focus on it.
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoNaoEncontrado(ui::Control* edit) {
+    ui::messageDlg("Banco não encontrado. Verifique!", ui::MsgType::Error, ui::Buttons_OK);
+    if (edit && edit->canFocus()) edit->setFocus();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(AbaBanco& a) {
     Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
     a.nomeBancoBoleto->setCaption(
         banco.isNull() ? "" : data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+    if (!banco.isNull() && a.nomeBancoBoleto->caption().empty() && a.def->leiaute == pagar::LeiauteBradesco::Cnab240)
+        BancoNaoEncontrado(a.bancoBoleto);
     if (!editando()) return;
     double codigo = banco.isNull() ? 0 : data::valueAsFloat(banco);
     bool padrao = campo("ID_TIPO_CODBAR").isNull() || (!vazio(a.bancoBoleto->text()) && codigo != NovoCodBanco);

@@ -116,6 +116,7 @@ private:
     void CodBarraKeyDown(AbaBanco& a, int& key);
     void TipoLeiauteClick(AbaBanco& a);
     void BancoBoletoExit(AbaBanco& a);
+    void BancoNaoEncontrado(ui::Control* edit);
     void TipoCodBarExit(AbaBanco& a);
     void BancoFornecedorExit(AbaBanco& a);
     void CodBarraContaExit(AbaBanco& a);

@@ -118,9 +118,15 @@ TEST_F(Modalidade, ThePayingBankShowsItsOwnTabOnly) {
         // the supplier's bank is proposed as the payee's
         EXPECT_EQ(registro(m).fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
         EXPECT_EQ(registro(m).fieldByName("BANCO_CREDITO").asString(), "ITAU");
+        // Bradesco CNAB 240 names an unknown payee bank
+        registro(m).fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(999);
+        ui.answerNext("Banco não encontrado. Verifique!", ui::Result_OK);
+        controle<ui::DbEdit>(m, "dbeCodBancoFornBradesco")->exit();
     });
     for (const auto& msg : ui.messages())
-        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+        if (msg.text.find("Dados alterados") == std::string::npos && msg.text.find("Banco não encontrado") == std::string::npos)
+            ADD_FAILURE() << msg.text;
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Modalidade, APayingBankWithoutElectronicPaymentsIsNotFound) {
