@@ -893,3 +893,18 @@ TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
     });
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(Modalidade, ATitleWithItsOwnFavouredPartyLocksTheFavouredAccount) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 10 WHERE SEQUENCIAL_TITULO_PAGAR = 101");
+    naJanela([&](Janela& m) {
+        banco(m, 341);
+        EXPECT_FALSE(controle<ui::Button>(m, "psqBancoItau1")->enabled());
+        EXPECT_FALSE(controle<ui::Button>(m, "B_AtualizaCadForn")->enabled());
+        for (const char* nome : {"dbeCodBancoFornItau", "dbeContaItau", "dbeCnpjCpfItau"}) {
+            EXPECT_TRUE(controle<ui::DbEdit>(m, nome)->readOnly()) << nome;
+            EXPECT_EQ(controle<ui::DbEdit>(m, nome)->color(), ui::clBtnFace) << nome;
+        }
+        EXPECT_TRUE(controle<ui::DbRadioGroup>(m, "rgTipoPessoaItau")->readOnly());
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
