@@ -259,9 +259,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         a.pesquisaBanco->click();
     };
     if (a.def->leiaute == pagar::LeiauteBradesco::Pagfor) {
-        auto* tipo = create<ui::Panel>("pnlTipoDocumentoPagfor", p);
-        create<ui::Label>("lblTipoDocumentoPagfor", tipo, "Tipo de Documento");
-        liga(create<ui::DbEdit>("dbeTipoDocumentoPagfor", tipo), ds, "TIPO_DOCUMENTO");
+        auto* tipo = liga(create<ui::DbRadioGroup>("rgTipoDocumentoPagfor", create<ui::Panel>("pnlTipoDocumentoPagfor", p)),
+                          ds, "TIPO_DOCUMENTO");
+        tipo->setCaption("Tipo de Documento");
+        tipo->setItems({"01- Nota Fiscal / Fatura", "02 - Fatura", "03 - Nota Fiscal", "04 - Duplicata", "05 - Outros"});
+        tipo->values = {"01", "02", "03", "04", "05"};
         CriaHoraConsulta("pnlHoraConsultaSaldoPagfor", p);
     }
     if (a.def->leiaute != pagar::LeiauteBradesco::Pagfor && !pagar::FinalidadesDaPagina(a.def->banco, false).empty())
@@ -281,6 +283,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         camara->setCaption("Câmara de Compensação");
         camara->setItems({"TED CIP", "TED STR", "DOC", "TED CIP ou STR"});
         camara->values = {"018", "810", "700", "888"};
+    }
+    if (a.def->banco == 756 || a.def->banco == 637 || a.def->banco == 422) {
+        // how the paying account is debited (Sicoob, Sofisa) or what the record asks of the bank (Safra)
+        auto* indicativo =
+            liga(create<ui::DbRadioGroup>("rgIndicativoFormaPagamento" + s, p), ds, "INDICATIVO_FORMA_PAGAMENTO");
+        indicativo->setCaption("Forma de Pagamento");
+        if (a.def->banco == 422) {
+            indicativo->setItems({"Inclusão", "Alteração", "Exclusão", "Autorização", "Bloqueio", "Desbloqueio"});
+            indicativo->values = {"01", "02", "03", "04", "05", "06"};
+        } else {
+            indicativo->setItems({"Débito em Conta Corrente", "Débito Empréstimo/Financiamento", "Débito Cartão de Crédito"});
+            indicativo->values = {"01", "02", "03"};
+        }
     }
     if (a.def->banco == 409) {
         auto* camara = liga(create<ui::DbRadioGroup>("rgCamaraCompensacaoUnb", p), ds, "CODIGO_COMPENSACAO");
@@ -714,6 +729,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
     a.tipoChave->setItems(itens);
     a.tipoChave->values = valores;
     a.tipoChave->columns = int(itens.size());
+    auto* conta = liga(create<ui::DbRadioGroup>("rgTipoContaPix" + s, p), ds, "TIPO_CONTA");
+    conta->setCaption("Tipo Conta");
+    conta->setItems({"Conta Corrente", "Conta Pagamento", "Conta Poupança"});
+    conta->values = {"01", "02", "03"};
     create<ui::Label>("lblChavePix" + s, p, "Chave PIX");
     a.chave = liga(create<ui::DbMemo>(chave, p), ds, "CHAVE_PIX");
     a.chave->wantReturns = false;
@@ -1065,7 +1084,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaHsbc(AbaBanco& a) {
         if (codigo != "07" && codigo != "34") somenteLeitura("DBEdit1", true);
     } else if (codigo == "30" || codigo == "31") {
         a.pagina[1]->setCaption(codigo == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
-                                               : "Liquidação de Títulos em Carteira em outros Bancos");
+                                               : "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");
         if (editando() && !campo("CODIGO_BANCO_FORNECEDOR").isNull() && campo("CODIGO_BANCO_FORNECEDOR").asFloat() > 0)
             BancoBoletoExit(a);
     }

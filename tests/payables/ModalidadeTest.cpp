@@ -850,11 +850,14 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
         EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet1")->caption(), "Arrecadação de Tributos Federeais");
         EXPECT_TRUE(agencia->readOnly());
         EXPECT_TRUE(controle<ui::Control>(m, "DBEdit11")->visible());
+        forma->select(7);   // 31
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet2")->caption(), "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");
         // Bradesco PAGFOR
         banco(m, 237);
         forma = controle<ui::DbComboBox>(m, "DBComboBox1");
         forma->select(0);   // 01
         EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "05");
+        EXPECT_EQ(controle<ui::DbRadioGroup>(m, "rgTipoDocumentoPagfor")->value(), "05");
         EXPECT_TRUE(controle<ui::Control>(m, "pnlTipoDocumentoPagfor")->visible());
         EXPECT_FALSE(controle<ui::Control>(m, "pnlHoraConsultaSaldoPagfor")->visible());
         forma->select(3);   // 05
