@@ -159,7 +159,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     auto* topo = create<ui::Panel>("pnlTopo" + s, r.aba);
     topo->setAlign(ui::Align::Top);
     create<ui::Label>("lblFormaLancamento" + s, topo, "Forma de Lançamento");
-    create<ui::Label>("lblLeitor" + s, topo, "Leitor CodBar desativado");
     if (!def.formas.empty()) {
         r.seletorFixo = liga(create<ui::DbComboBox>(def.seletor, topo), ds, "DESCRICAO_MODALIDADE");
         r.seletorFixo->style = ui::ComboStyle::DropDownList;
@@ -174,6 +173,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         r.seletorLista->listField = "DESCRICAO_MODALIDADE";
         r.seletorLista->onCloseUp = [this, &r] { FormaLancamentoChange(r); };
     }
+    create<ui::Label>("lblLeitor" + s, topo, "Leitor CodBar desativado");
     r.favorecido = create<ui::Panel>("pnlFavorecido" + s, r.aba);
     r.favorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblFavorecido" + s, r.favorecido, "Favorecido");
