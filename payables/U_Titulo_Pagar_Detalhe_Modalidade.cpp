@@ -801,6 +801,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     }
     TF_DetailGrid2::FormShow();
     Q_Grid->close();
+    if (AbaBanco* a = abaAtual(); a && a->def->leiaute == pagar::LeiauteBradesco::Pagfor &&
+                                  !pagar::CodigoNaLista(texto("MODALIDADE_PAGAMENTO"), "45, 47") &&
+                                  !campo("CODIGO_BANCO_FORNECEDOR").isNull())
+        ExecutaSemMensagem([&] { BancoFornecedorExit(*a); });
     for (auto& a : abas_) {
         if (a->codBarra) a->codBarra->setText("");
         if (a->tipoLeiaute) a->tipoLeiaute->setItemIndex(0);
@@ -1404,13 +1408,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     if (!editando()) return;
     Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
     bool banrisul = a.def->banco == 41;
+    auto* moeda = a.def->leiaute == pagar::LeiauteBradesco::Pagfor ? dynamic_cast<ui::Control*>(findComponent("pnlMoedaDDA"))
+                                                                    : nullptr;
     if (banco.isNull()) {
         if (!banrisul) campo("BANCO_CREDITO").clear();
+        if (moeda) moeda->setVisible(false);
         return;
     }
     Value nome = Value();
     ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
     campo("BANCO_CREDITO").setString(data::valueAsString(nome));
+    if (moeda) moeda->setVisible(data::valueAsInteger(banco) != 237);
     if (nome.isNull() && a.def->leiaute == pagar::LeiauteBradesco::Cnab240) BancoNaoEncontrado(a.bancoFornecedor);
     // Banrisul refuses a payee bank it does not know
     if (banrisul && nome.isNull()) {

@@ -874,6 +874,10 @@ TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
             EXPECT_EQ(controle<ui::Control>(m, "pnlMoedaDDA")->visible(), moeda) << fornecedor;
             forma->select(0);
         }
+        // leaving the payee's bank shows the currency again
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(341);
+        controle<ui::DbEdit>(m, "dbeCodBancoFornPagfor")->exit();
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlMoedaDDA")->visible());
     });
     EXPECT_TRUE(ui.scriptDone());
 }
