@@ -637,6 +637,41 @@ std::optional<VisaoFavorecido> FavorecidoDoCodigo(const BancoModalidade& b, cons
     return VisaoFavorecido{true, true};
 }
 
+const std::vector<Finalidade>& FinalidadesDoTributo(long long banco) {
+    static const std::vector<Finalidade> kNenhuma;
+    static const std::vector<Finalidade> kConsulta{{"Consulta de Tributos a pagar", "14"},
+                                                   {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                                   {"Pagamento Benefícios", "90"},
+                                                   {"Pagamentos Diversos", "98"}};
+    static const std::vector<Finalidade> kItauBradesco{
+        {"Pagamento de Tributos", "22"}, {"Pagamento Benefícios", "90"}, {"Pagamentos Diversos", "98"}};
+    switch (banco) {
+    case 1: case 356: case 409: case 33: return kConsulta;
+    case 341: case 237: return kItauBradesco;
+    default: return kNenhuma;
+    }
+}
+
+std::vector<Finalidade> TiposContribuinte(long long banco, bool ipva) {
+    // CNPJ 1 and CPF 2: Banco do Brasil, Real, Bradesco CNAB 240 and the IPVA pages of Itaú and Santander
+    bool cnpjUm = banco == 1 || banco == 356 || banco == 237 || (ipva && (banco == 341 || banco == 33));
+    return {{"CNPJ", cnpjUm ? "1" : "2"}, {"CPF", cnpjUm ? "2" : "1"}, {"NIT / PIS / PASEP", "3"}, {"CEI", "4"},
+            {"NB", "6"},                  {"Nº do Título", "7"},         {"DEBCAD", "8"},            {"REFERÊNCIA", "9"}};
+}
+
+const std::vector<Finalidade>& DocumentosSafra() {
+    static const std::vector<Finalidade> k{{"Duplicata", "DUP"}, {"Nota Fiscal", "NF"}, {"Recibo", "REC"},
+                                           {"NFF", "NFF"},       {"Bloqueto", "BLQ"},   {"Outros", "OUT"},
+                                           {"Nota Promissória", "NP"}};
+    return k;
+}
+
+const std::vector<Finalidade>& OcorrenciasSafra() {
+    static const std::vector<Finalidade> k{{"Inclusão", "01"},    {"Alteração", "02"}, {"Exclusão", "03"},
+                                           {"Autorização", "04"}, {"Bloqueio", "05"},  {"Desbloqueio", "06"}};
+    return k;
+}
+
 const std::vector<Finalidade>& FinalidadesDaPagina(long long banco, bool boleto) {
     static const std::vector<Finalidade> kNenhuma;
     static const std::vector<Finalidade> kBB{{"Pagamento Fornecedor", "20"},

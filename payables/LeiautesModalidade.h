@@ -123,6 +123,15 @@ struct Finalidade {
 // The purposes of a bank's credit page (boleto: its boleto page); empty when the page has none.
 const std::vector<Finalidade>& FinalidadesDaPagina(long long banco, bool boleto);
 bool FinalidadeHabilitada(long long banco, bool boleto, int item, const std::string& codigo);
+// The purposes of a bank's tax page; empty for the banks whose list is in the database
+// (Sicoob, Sofisa, Banrisul) and for banks with no tax page.
+const std::vector<Finalidade>& FinalidadesDoTributo(long long banco);
+// The contributor types (TIPO_CONTRIBUINTE) of a bank's tax or vehicle-tax page: some banks
+// store CNPJ as 1 and CPF as 2, the others the reverse.
+std::vector<Finalidade> TiposContribuinte(long long banco, bool ipva);
+// Safra's document types (TIPO_DOCUMENTO) and occurrences (INDICATIVO_FORMA_PAGAMENTO).
+const std::vector<Finalidade>& DocumentosSafra();
+const std::vector<Finalidade>& OcorrenciasSafra();
 
 // HSBC's credit page for a code: its caption, whether agency and account take typing,
 // whether the purposes do and whether the INSS code shows; nullopt for a code of no credit.

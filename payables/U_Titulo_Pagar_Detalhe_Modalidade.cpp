@@ -93,6 +93,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     Q_FinalidadeDocPagto = lista("Q_FinalidadeDocPagto",
                                  {"/*PRG #6018 */ SELECT finalidade_doc, descricao_finalidade_doc, codigo_banco",
                                   "  FROM kaldo_fin.v_finalidade_doc_pagto WHERE codigo_banco = :codigo_banco"});
+    DS_FinalidadeDocPagto = create<data::DataSource>("DS_FinalidadeDocPagto", Q_FinalidadeDocPagto);
     Q_CompTipoServicoPagto = lista("Q_CompTipoServicoPagto",
                                    {"/*PRG #6018 */ SELECT comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco",
                                     "  FROM kaldo_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :codigo_banco"});
@@ -193,6 +194,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         create<ui::Label>("lblObservacao", obs, "Observação");
         create<ui::Memo>("mmObservacao", obs)->setReadOnly(true);
     }
+    if (def.banco == 422) {
+        // what the record asks of the bank and the kind of document paid
+        auto* doc = create<ui::Panel>("pnlSafraDocumento", r.aba);
+        doc->setAlign(ui::Align::Top);
+        auto grupo = [&](const char* nome, const char* titulo, const char* coluna, const std::vector<pagar::Finalidade>& itens) {
+            auto* g = liga(create<ui::DbRadioGroup>(nome, doc), ds, coluna);
+            g->setCaption(titulo);
+            std::vector<std::string> textos, valores;
+            for (const auto& f : itens) textos.push_back(f.texto), valores.push_back(f.valor);
+            g->setItems(textos);
+            g->values = valores;
+            g->columns = 4;
+        };
+        grupo("rgSafraTipoDocumento", "Tipo Documento", "TIPO_DOCUMENTO", pagar::DocumentosSafra());
+        grupo("rgSafraOcorrencia", "Ocorrência", "INDICATIVO_FORMA_PAGAMENTO", pagar::OcorrenciasSafra());
+    }
     r.paginas = create<ui::PageControl>(def.paginas, r.aba);
     r.paginas->setAlign(ui::Align::Client);
     for (const auto& p : def.pagina) {
@@ -284,18 +301,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
         camara->setItems({"TED CIP", "TED STR", "DOC", "TED CIP ou STR"});
         camara->values = {"018", "810", "700", "888"};
     }
-    if (a.def->banco == 756 || a.def->banco == 637 || a.def->banco == 422) {
-        // how the paying account is debited (Sicoob, Sofisa) or what the record asks of the bank (Safra)
+    if (a.def->banco == 756 || a.def->banco == 637) {
+        // how the paying account is debited
         auto* indicativo =
             liga(create<ui::DbRadioGroup>("rgIndicativoFormaPagamento" + s, p), ds, "INDICATIVO_FORMA_PAGAMENTO");
         indicativo->setCaption("Forma de Pagamento");
-        if (a.def->banco == 422) {
-            indicativo->setItems({"Inclusão", "Alteração", "Exclusão", "Autorização", "Bloqueio", "Desbloqueio"});
-            indicativo->values = {"01", "02", "03", "04", "05", "06"};
-        } else {
-            indicativo->setItems({"Débito em Conta Corrente", "Débito Empréstimo/Financiamento", "Débito Cartão de Crédito"});
-            indicativo->values = {"01", "02", "03"};
-        }
+        indicativo->setItems({"Débito em Conta Corrente", "Débito Empréstimo/Financiamento", "Débito Cartão de Crédito"});
+        indicativo->values = {"01", "02", "03"};
+    }
+    if (a.def->banco == 422) {
+        auto* camara = liga(create<ui::DbRadioGroup>("rgpSafraCamaraCompensacao", create<ui::Panel>("pnlSafraCamaraCompensacao", p)),
+                            ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED", "CC"});
+        camara->values = {"01", "02", "03"};
+        camara->columns = 3;
+        // Safra takes no PIX key
+        camara->onClick = [this] {
+            if (editando()) limpa({"CHAVE_PIX", "TIPO_CHAVE"});
+        };
     }
     if (a.def->banco == 409) {
         auto* camara = liga(create<ui::DbRadioGroup>("rgCamaraCompensacaoUnb", p), ds, "CODIGO_COMPENSACAO");
@@ -420,10 +444,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
     a.vencimentoConta = liga(create<ui::DbDateEdit>("EdtDataVencimento" + s + "CtaTriComCodigoBarra", p), ds,
                              "DATA_VENCIMENTO_BOLETO");
     a.codBarraConta->onExit = [this, &a] { CodBarraContaExit(a); };
-    a.tipoLeiauteConta->onClick = [&a] {
-        bool linha = a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel;
-        a.codBarraConta->setReadOnly(linha);
-        for (auto* b : a.blocos) b->setReadOnly(!linha);
+    a.tipoLeiauteConta->onClick = [this, &a] {
+        AlternaCodigoBarra(a, a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel);
     };
     a.tipoLeiauteConta->onClick();
     // clear buttons of the bar code and of the four blocks
@@ -706,6 +728,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabS
             liga(create<ui::DbEdit>(std::string("dbe") + d.coluna + s, painel), ds, d.coluna);
         }
     }
+    if (tributo) {
+        // the page's purposes: a fixed list, or the paying bank's list in the database
+        ui::Control* servico = p;
+        for (auto [familia, painel] : a.paineisTributo)
+            if (familia == pagar::PnServico) servico = painel;
+        const auto& finalidades = pagar::FinalidadesDoTributo(a.def->banco);
+        if (!finalidades.empty()) CriaFinalidades("rgFinalidadeTributo" + s, servico, finalidades);
+        else if (a.def->banco == 41 || a.def->banco == 637 || a.def->banco == 756) {
+            auto* lista = liga(create<ui::DbLookupCombo>("cmbFinalidadeTributo" + s, servico), ds, "FINALIDADE_DOC");
+            lista->listSource = DS_FinalidadeDocPagto;
+            lista->keyField = "FINALIDADE_DOC";
+            lista->listField = "DESCRICAO_FINALIDADE_DOC";
+        }
+    }
+    auto* tipo = liga(create<ui::DbRadioGroup>("rgTipoContribuinte" + s, p), ds, "TIPO_CONTRIBUINTE");
+    tipo->setCaption("Tipo Contribuinte");
+    std::vector<std::string> textos, valores;
+    for (const auto& f : pagar::TiposContribuinte(a.def->banco, !tributo)) textos.push_back(f.texto), valores.push_back(f.valor);
+    tipo->setItems(textos);
+    tipo->values = valores;
+    tipo->columns = 4;
     create<ui::Label>("lblID_CONTRIBUINTE" + s, p, "Contribuinte");
     liga(create<ui::DbEdit>("dbeID_CONTRIBUINTE" + s, p), ds, "ID_CONTRIBUINTE");
 }
@@ -1007,6 +1050,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     if (b == 399) AjustaHsbc(*a);
     if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
     if (b == 41) AjustaBanrisul(*a);
+    if (b == 422) AjustaSafra(*a);
+    if ((b == 33 || a->def->leiaute == pagar::LeiauteBradesco::Cnab240) && codigo == "11") AlternaCodigoBarraLinhaDigitavel("B");
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
     PadroesFavorecido();
 }
@@ -1065,6 +1110,41 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaSantander(AbaBanco& a) {
         }
     }
     if (codigo == "11" && editando()) campo("FINALIDADE_DOC").setString("98");
+}
+
+// Safra: the credit page's caption and clearing house by code; the document and occurrence
+// a transfer takes, and a boleto's when none is chosen.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaSafra(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    auto i = pagar::PaginaDoCodigo(*a.def, codigo);
+    if (!i) return;
+    bool credito = *i == 0;
+    if (credito) {
+        bool cheque = codigo == "CHQ";
+        a.pagina[0]->setCaption(cheque ? "Cheque Administrativo" : "DOC / TED / Crédito em Conta");
+        if (auto* painel = dynamic_cast<ui::Control*>(findComponent("pnlSafraCamaraCompensacao"))) painel->setVisible(!cheque);
+        if (auto* camara = dynamic_cast<ui::Control*>(findComponent("rgpSafraCamaraCompensacao"))) camara->setEnabled(false);
+    }
+    if (!editando()) return;
+    if (credito && codigo != "CHQ")
+        campo("CODIGO_COMPENSACAO").setString(codigo == "DOC" ? "01" : codigo == "TED" ? "02" : "03");
+    if (credito || vazio(texto("TIPO_DOCUMENTO"))) campo("TIPO_DOCUMENTO").setString("OUT");
+    if (credito || vazio(texto("INDICATIVO_FORMA_PAGAMENTO"))) campo("INDICATIVO_FORMA_PAGAMENTO").setString("01");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarraLinhaDigitavel(const std::string& tipo) {
+    AbaBanco* a = abaAtual();
+    if (!a || !a->codBarraConta || (tipo != "B" && tipo != "L")) return;
+    int item = tipo == "L" ? pagar::LeiauteLinhaDigitavel : 0;
+    if (a->tipoLeiauteConta->itemIndex() != item) a->tipoLeiauteConta->setItemIndex(item);   // its click switches
+    else AlternaCodigoBarra(*a, tipo == "L");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarra(AbaBanco& a, bool linha) {
+    a.codBarraConta->setReadOnly(linha);
+    for (auto* b : a.blocos) b->setReadOnly(!linha);
+    if (a.vencimentoConta && MainTable && MainTable->active())
+        a.vencimentoConta->setReadOnly(!vazio(texto("CODIGO_BARRA_BOLETO")));
 }
 
 // HSBC: the credit page's caption and which of agency and account take typing, by code.

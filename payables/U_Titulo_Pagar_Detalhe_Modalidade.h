@@ -35,6 +35,9 @@ public:
     void AtualizaContaFornecedor();
     // The reader's packet: the code goes into the bank's bar-code entry.
     void ComDataPacketLeitorPacket(const std::string& pacote);
+    // On the bills-with-bar-code page of the modality's bank: "B" takes the bar code, "L" the
+    // typeable line's blocks; the due date is typed only while no bar code is stored.
+    void AlternaCodigoBarraLinhaDigitavel(const std::string& tipo);
     // The port the reader was opened on (tests).
     const files::SerialPort& PortaLeitor() const { return ComPortLeitor; }
 
@@ -97,6 +100,8 @@ private:
     void PadroesItau(AbaBanco& a);
     void AjustaBanrisul(AbaBanco& a);
     void AjustaSantander(AbaBanco& a);
+    void AjustaSafra(AbaBanco& a);
+    void AlternaCodigoBarra(AbaBanco& a, bool linha);
     void CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara);
     // silencioso: the HSBC code, whose unknown codes pass without a message.
     void CodigoInssExit(bool silencioso);
@@ -154,5 +159,5 @@ private:
     ui::PageControl* PageControl1;
     data::Query *Q_Grid, *Q_ModalidadePagFor, *Q_FinalidadeDocPagto, *Q_CompTipoServicoPagto, *Q_FinalidadeTedPagto,
         *Q_EmpresaLocal, *Q_ParametroPerifericos;
-    data::DataSource *DS_Grid, *DS_ModalidadePagFor;
+    data::DataSource *DS_Grid, *DS_ModalidadePagFor, *DS_FinalidadeDocPagto;
 };

@@ -915,3 +915,132 @@ TEST_F(Modalidade, ATitleWithItsOwnFavouredPartyLocksTheFavouredAccount) {
     });
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(Modalidade, TaxPagesOfferTheirBanksPurposesAndContributorTypes) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+         "VALUES (41, '16', 'DARF Normal')");
+    exec("INSERT INTO KALDO_FIN.LISTA_PAGTO_BANCO (LISTA, CODIGO_BANCO, CODIGO, DESCRICAO) "
+         "VALUES ('FINALIDADE_DOC', 41, '22', 'Tributos Banrisul')");
+    struct Caso {
+        int banco;
+        const char* seletor;
+        int item;
+        const char* pagina;         // suffix and page of the tax page's controls
+        const char* cnpj;           // TIPO_CONTRIBUINTE stored for "CNPJ"
+        const char* finalidade;     // first purpose of the page ("" a list of the bank)
+    };
+    const Caso casos[] = {
+        {33, "dbFormaLancamentoSantander", 5, "SantanderTabTributoSantander", "2", "Consulta de Tributos a pagar"},   // 16
+        {33, "dbFormaLancamentoSantander", 12, "SantanderTabIpvaSantander", "1", nullptr},                          // 25
+        {237, "DBCBFormaLancamentoBradesco", 22, "BradescoTabTributoBradesco", "1", "Pagamento de Tributos"},        // 16
+        {1, "dbFormaLancamento", 9, "BBTabTributoBB", "1", "Consulta de Tributos a pagar"},                          // 16
+        {41, nullptr, 0, "BanrisultabBanrisulTributo", "2", ""},                                                     // 16
+    };
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.pagina);
+            banco(m, c.banco);
+            if (c.seletor) controle<ui::DbComboBox>(m, c.seletor)->select(c.item);
+            else controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade")->select(c.item);
+            auto* tipo = controle<ui::DbRadioGroup>(m, (std::string("rgTipoContribuinte") + c.pagina).c_str());
+            ASSERT_EQ(tipo->items().size(), 8u);
+            tipo->setItemIndex(0);   // "CNPJ"
+            EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), c.cnpj);
+            tipo->setItemIndex(6);
+            EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), "8");   // "DEBCAD" on every bank
+            if (!c.finalidade) {
+                EXPECT_EQ(m.findComponent(std::string("rgFinalidadeTributo") + c.pagina), nullptr);
+            } else if (*c.finalidade) {
+                auto* g = controle<ui::DbRadioGroup>(m, (std::string("rgFinalidadeTributo") + c.pagina).c_str());
+                EXPECT_EQ(g->items().front(), c.finalidade);
+                g->setItemIndex(int(g->items().size()) - 1);
+                EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
+            } else {
+                auto* lista = controle<ui::DbLookupCombo>(m, (std::string("cmbFinalidadeTributo") + c.pagina).c_str());
+                ASSERT_EQ(lista->listItems().size(), 1u);
+                EXPECT_EQ(lista->listItems()[0].second, "Tributos Banrisul");
+                lista->select(0);
+                EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "22");
+            }
+        }
+    });
+}
+
+TEST_F(Modalidade, SafraTransfersTakeOtherDocumentsAndBoletosKeepTheirs) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (422, 'SAFRA')");
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CHQ", "Cheque Administrativo"}, {"COB", "Cobrança"}, {"TED", "TED"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (422, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR', LEIAUTE_PAGFOR = 'CNAB 240'");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
+         "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, TIPO_DOCUMENTO) VALUES (1, 101, 100, 422, 'COB', 'DUP')");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            auto* paginas = controle<ui::PageControl>(m, "pgcSafraTipoDocumentos");
+            // a boleto keeps its document and takes "Inclusão" when it has no occurrence
+            EXPECT_EQ(paginas->activePage()->name(), "tabSafraTitulo");
+            EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "DUP");
+            EXPECT_EQ(q.fieldByName("INDICATIVO_FORMA_PAGAMENTO").asString(), "01");
+            EXPECT_EQ(controle<ui::DbRadioGroup>(m, "rgSafraTipoDocumento")->itemIndex(), 0);
+            controle<ui::DbRadioGroup>(m, "rgSafraOcorrencia")->setItemIndex(4);
+            EXPECT_EQ(q.fieldByName("INDICATIVO_FORMA_PAGAMENTO").asString(), "05");   // "Bloqueio"
+            auto* lista = controle<ui::DbLookupCombo>(m, "cmbSafraModalidade");
+            lista->select(2);   // TED
+            EXPECT_EQ(paginas->activePage()->name(), "tabSafraContaCorrente");
+            EXPECT_EQ(paginas->activePage()->caption(), "DOC / TED / Crédito em Conta");
+            EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "OUT");
+            EXPECT_EQ(q.fieldByName("INDICATIVO_FORMA_PAGAMENTO").asString(), "01");
+            EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "02");
+            EXPECT_TRUE(controle<ui::Control>(m, "pnlSafraCamaraCompensacao")->visible());
+            EXPECT_FALSE(controle<ui::Control>(m, "rgpSafraCamaraCompensacao")->enabled());
+            lista->select(0);   // CHQ
+            EXPECT_EQ(paginas->activePage()->caption(), "Cheque Administrativo");
+            EXPECT_FALSE(controle<ui::Control>(m, "pnlSafraCamaraCompensacao")->visible());
+        },
+        false);
+}
+
+TEST_F(Modalidade, BillsWithBarCodeTakeTheBarCodeOrTheTypeableLine) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    struct Caso {
+        int banco;
+        const char *seletor, *sufixo;
+        int item;
+    };
+    const Caso casos[] = {{33, "dbFormaLancamentoSantander", "Santander", 4}, {237, "DBCBFormaLancamentoBradesco", "Bradesco", 15}};
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.sufixo);
+            std::string s = c.sufixo;
+            banco(m, c.banco);
+            auto* codigo = controle<ui::Control>(m, ("EdtCodBarra" + s + "CtaTriComCodigoBarra").c_str());
+            auto* bloco = controle<ui::Control>(m, ("EdtLinDig3" + s + "CtaTriComCodigoBarra").c_str());
+            auto* vencimento = controle<ui::Control>(m, ("EdtDataVencimento" + s + "CtaTriComCodigoBarra").c_str());
+            auto* leiaute = controle<ui::RadioGroup>(m, ("RdGTipoLayoutTributos" + s).c_str());
+            leiaute->setItemIndex(1);   // left on the typeable line by an earlier form
+            q.fieldByName("CODIGO_BARRA_BOLETO").clear();
+            controle<ui::DbComboBox>(m, c.seletor)->select(c.item);   // 11
+            if (c.banco == 33) EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
+            EXPECT_EQ(leiaute->itemIndex(), 0);
+            EXPECT_FALSE(codigo->readOnly());
+            EXPECT_TRUE(bloco->readOnly());
+            EXPECT_FALSE(vencimento->readOnly());
+            m.AlternaCodigoBarraLinhaDigitavel("L");
+            EXPECT_TRUE(codigo->readOnly());
+            EXPECT_FALSE(bloco->readOnly());
+            q.fieldByName("CODIGO_BARRA_BOLETO").setString(kBoleto);   // the due date comes from the stored code
+            m.AlternaCodigoBarraLinhaDigitavel("B");
+            EXPECT_FALSE(codigo->readOnly());
+            EXPECT_TRUE(bloco->readOnly());
+            EXPECT_TRUE(vencimento->readOnly());
+        }
+    });
+}
