@@ -14,6 +14,7 @@
 #include "platform/ui/Driver.h"
 #include "receivables/LinhaBaixa.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
@@ -332,7 +333,24 @@ void TF_Recebimento_Titulo::baixaLote() {
                    ui::MsgType::Information, {ui::Button_OK});
 }
 
+// The current open title in the title window, read-only but for its exit.
 void TF_Recebimento_Titulo::b_detalhesClick() {
-    ui::messageDlg("A ação \"Detalhes\" ainda não está disponível nesta versão do sistema.", ui::MsgType::Information,
-                   {ui::Button_OK});
+    if (!Q_Titulo_Aberto->active() || Q_Titulo_Aberto->isEmpty()) return;
+    auto* lista = new TF_Titulo_Receber_Novo(nullptr);
+    try {
+        data::Query& q = *lista->Q_Titulo_Receber;
+        q.close();
+        q.paramByName("EMPRESA").setValue(Q_Titulo_Aberto->fieldValue("CODIGO_EMPRESA"));
+        q.paramByName("CHAVE").setValue(Q_Titulo_Aberto->fieldValue("SEQUENCIAL_TITULO_RECEBER"));
+        for (const char* estado : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(estado).setValue(Value(std::string("S")));
+        q.open();
+        auto& detalhe = *lista->F_Titulo_Receber_Novo_Detalhe;
+        U_KALDO::HabilitaControles(detalhe, false);
+        detalhe.B_Sair->setEnabled(true);
+        detalhe.showModal();
+    } catch (...) {
+        lista->release();
+        throw;
+    }
+    lista->release();
 }

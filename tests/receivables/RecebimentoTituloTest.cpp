@@ -161,3 +161,18 @@ TEST_F(Baixa, RefusalsPrepareNothing) {
         exec("DELETE FROM KALDO_FIN.TIPO_BAIXA_ESPECIE_COBRANCA");
     }
 }
+
+TEST_F(Baixa, DetailsShowTheCurrentTitleReadOnly) {
+    abre();
+    posiciona(2);
+    bool visto = false;
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& d) {
+        visto = true;
+        EXPECT_EQ(F_Titulo_Receber_Novo->Q_Titulo_Receber->fieldByName("CHAVE").asInteger(), 2);
+        EXPECT_FALSE(d.B_Grava->enabled());
+        EXPECT_TRUE(d.B_Sair->enabled());
+        d.close();
+    });
+    w->b_detalhesClick();
+    EXPECT_TRUE(visto);
+}
