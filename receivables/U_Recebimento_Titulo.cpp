@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Controles.h"
@@ -55,12 +56,18 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
     DataBase = create<ui::DateEdit>("DataBase", TabSheet1);
     Edit2 = create<ui::Edit>("Edit2", TabSheet1);
     Edit2->setNumbersOnly(true);
+    ComboBox1 = create<ui::ComboBox>("ComboBox1", TabSheet1);
+    ComboBox1->style = ui::ComboStyle::DropDownList;
+    ComboBox1->setItems({"Vencimento", "Chave", "Cliente", "Documento"});
+    b_cliente = create<ui::Button>("b_cliente", TabSheet1);
+    b_cliente->setVisible(false);
     Label2 = create<ui::Label>("Label2", TabSheet1);
     Edit_Mes = create<ui::Edit>("Edit_Mes", TabSheet1);
     Edit_Mes->setNumbersOnly(true);
     Edit3 = create<ui::Edit>("Edit3", TabSheet1);
     Edit3->setNumbersOnly(true);
     Label4 = create<ui::Label>("Label4", TabSheet1);
+    b_tipobaixa = create<ui::Button>("b_tipobaixa", TabSheet1);
     Q_Titulo_Aberto = create<data::Query>("Q_Titulo_Aberto", "Data_Base");
     DS_Titulo_Aberto = create<data::DataSource>("DS_Titulo_Aberto", Q_Titulo_Aberto);
     DBGrid3 = create<ui::Grid>("DBGrid3", TabSheet1);
@@ -96,6 +103,10 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
         if (b_detalhes->enabled()) b_detalhesClick();
     };
     Edit3->onExit = [this] { Edit3Exit(); };
+    b_tipobaixa->onClick = [this] { b_tipobaixaClick(); };
+    U_KALDO::PesquisaComF3(*Edit3, *b_tipobaixa);
+    ComboBox1->onChange = [this] { ComboBox1Change(); };
+    PageControl1->onChange = [this] { PageControl1Change(); };
     onShow = [this] { FormShow(); };
     created();
 }
@@ -103,6 +114,60 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
 void TF_Recebimento_Titulo::FormShow() {
     PageControl1->setActivePage(TabSheet1);
     b_executaClick();
+    Value cancela = valor({"/*PRG# 4412*/ SELECT CANCELAR_LIQUIDACAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :usuario"},
+                          {{"usuario", Value(U_KALDO::UsuarioAtual())}});
+    permite_cancelar = static_cast<int>(numero(cancela));
+}
+
+void TF_Recebimento_Titulo::AbreDevolucao(long long cliente, bool integral) {
+    devolucao = true;
+    devolucao_integral = integral;
+    empresa = local = 0;
+    DataBase->setDate(rtl::DateTime(std::floor(rtl::now().value)));
+    ComboBox1->setItemIndex(2);
+    ComboBox1Change();
+    Edit2->setText(std::to_string(cliente));
+    Value nome = U_KALDO::RetornaCampo("KALDO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "", Value(cliente));
+    Label2->setCaption(nome.isNull() ? std::string() : data::valueAsString(nome));
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DataBase, ComboBox1, Edit2, Edit_Mes, b_cliente})
+        c->setEnabled(false);
+    try {
+        showModal();
+    } catch (...) {
+        devolucao = false;
+        throw;
+    }
+    devolucao = false;
+}
+
+// Only the criterion "Cliente" is offered by the return flow.
+void TF_Recebimento_Titulo::ComboBox1Change() {
+    Q_Titulo_Aberto->close();
+    const bool cliente = ComboBox1->itemIndex() == 2;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{Edit2, b_cliente, Label2, Edit_Mes, b_executa})
+        c->setVisible(cliente);
+    b_detalhes->setEnabled(false);
+}
+
+void TF_Recebimento_Titulo::PageControl1Change() {
+    b_detalhes->setEnabled(PageControl1->activePage() == TabSheet1 && Q_Titulo_Aberto->active() &&
+                           !Q_Titulo_Aberto->isEmpty());
+}
+
+void TF_Recebimento_Titulo::b_tipobaixaClick() {
+    if (!F_PesquisaGlobal) return;
+    F_PesquisaGlobal->Query->sql.setText(
+        "/*PRG# 4412*/ SELECT Descricao \"Descrição\", Codigo_Tipo_Baixa \"Código\", DECODE(TIPO, 'D', 'A Vista', "
+        "'F', 'Desconto Folha', 'N', 'Cancelamento', 'B', 'Banco', 'C', 'Cheque Pré-Datado', 'V', 'Conversão', '') "
+        "\"Tipo\" FROM KALDO_FIN.TIPO_BAIXA WHERE TIPO IN ('C', 'B', 'N', 'D', 'F', 'V') AND RECEBER = 1 "
+        "AND kaldo_fin.pkg_tipo_baixa.permissao_usuario(codigo_tipo_baixa) = 1 "
+        "AND UPPER(Descricao) LIKE :WordSearch ORDER BY Descricao");
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Value v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return;
+    Edit3->setText(data::valueAsString(v));
+    Edit3Exit();
 }
 
 void TF_Recebimento_Titulo::b_executaClick() {

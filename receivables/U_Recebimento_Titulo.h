@@ -38,15 +38,26 @@ public:
     data::DataSource* DS_Titulo_Aberto;
 
     std::string v_tipo_baixa;
+    int permite_cancelar = 0;
+
+    ui::ComboBox* ComboBox1;
+    ui::Button* b_cliente;
+    ui::Button* b_tipobaixa;
+
+    // The return wizard's opening: one client, everything but the settlement locked; shown modally.
+    void AbreDevolucao(long long cliente, bool integral);
 
     void b_executaClick();
     void Reativa_Sql();
     void Edit3Exit();
     void b_baixarClick();
     void b_detalhesClick();
+    void b_tipobaixaClick();
+    void ComboBox1Change();
 
 private:
     void FormShow();
+    void PageControl1Change();
     void preparaLinha(bool zerada);
     void baixaDireta();
     void baixaLote();

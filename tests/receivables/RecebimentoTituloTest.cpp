@@ -176,3 +176,23 @@ TEST_F(Baixa, DetailsShowTheCurrentTitleReadOnly) {
     w->b_detalhesClick();
     EXPECT_TRUE(visto);
 }
+
+TEST_F(Baixa, TheReturnOpensItOnItsClientWithTheCriteriaLocked) {
+    exec("UPDATE KALDO_RH.FUNCIONARIO SET CANCELAR_LIQUIDACAO = 1 WHERE USERNAME = 'RECEBEDOR'");
+    w = new TF_Recebimento_Titulo(nullptr);
+    bool visto = false;
+    ui.onModal<TF_Recebimento_Titulo>([&](TF_Recebimento_Titulo& j) {
+        visto = true;
+        EXPECT_TRUE(j.devolucao);
+        EXPECT_EQ(j.Label2->caption(), "Açougue Alfa");
+        EXPECT_EQ(j.Q_Titulo_Aberto->recordCount(), 2);
+        EXPECT_EQ(j.permite_cancelar, 1);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{j.DataBase, j.ComboBox1, j.Edit2, j.Edit_Mes})
+            EXPECT_FALSE(c->enabled()) << c->name();
+        EXPECT_TRUE(j.Edit3->enabled());
+        j.close();
+    });
+    w->AbreDevolucao(10, false);
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(w->devolucao);
+}
