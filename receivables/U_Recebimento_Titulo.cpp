@@ -85,6 +85,32 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
             Q_Titulo_Aberto->fieldByName(f).setDisplayFormat("##,###,##0.00");
     };
 
+    Q_Recebimento_Titulo = create<data::Query>("Q_Recebimento_Titulo", "Data_Base");
+    Q_Recebimento_Titulo->sql = {
+        "/*PRG# 4412*/ SELECT WORK_RECEBIMENTO.*, E.CODIGO_ESPECIE, T.CODIGO_CLIENTE, T.CODIGO_EMPENHO, T.CODIGO_EMPRESA,",
+        " T.CODIGO_INDICE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.DATA_DESCONTO, T.DESCONTO, T.VALOR,",
+        " T.CODIGO_REPRESENTANTE, T.ID_ESPECIE_COBRANCA, CA1.CONTA CONTA_CA1, CA2.CONTA CONTA_CA2, CD1.CONTA CONTA_CD1,",
+        " CD2.CONTA CONTA_CD2,",
+        " KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER, WORK_RECEBIMENTO.DATA)",
+        " VALOR_ABERTO, NVL(WORK_RECEBIMENTO.ACRESCIMO1 + WORK_RECEBIMENTO.ACRESCIMO2, 0) ACRESCIMOS,",
+        " NVL(WORK_RECEBIMENTO.DESCONTO1 + WORK_RECEBIMENTO.DESCONTO2, 0) DESCONTOS",
+        "  FROM WORK_RECEBIMENTO",
+        "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER",
+        "  LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+        "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL CA1 ON CA1.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_ACRESCIMO1",
+        "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL CA2 ON CA2.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_ACRESCIMO2",
+        "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL CD1 ON CD1.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_DESCONTO1",
+        "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL CD2 ON CD2.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_DESCONTO2",
+        " WHERE WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER > 0 AND WORK_RECEBIMENTO.SEQUENCIAL_MOVIMENTO_BANCARIO > 0",
+        "   AND WORK_RECEBIMENTO.SEQUENCIAL_CHEQUE_PRE > 0"};
+    sql_anterior = Q_Recebimento_Titulo->text();
+    DS_Recebimento_Titulo = create<data::DataSource>("DS_Recebimento_Titulo", Q_Recebimento_Titulo);
+    Q_Recebimento_Titulo->afterOpen = [this](data::Dataset&) {
+        for (const char* f : {"VALOR_BRUTO", "VALOR_LIQUIDO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2",
+                              "VALOR_ABERTO", "ACRESCIMOS", "DESCONTOS", "VALOR"})
+            Q_Recebimento_Titulo->fieldByName(f).setDisplayFormat("##,###,##0.00");
+    };
+
     // the work table is the user's own: dropped and made again by every window
     try {
         executa({"DROP table work_recebimento"});
@@ -350,19 +376,39 @@ void TF_Recebimento_Titulo::preparaLinha(bool zerada) {
 // The current title's line becomes a settlement row, in the return flow's transaction.
 void TF_Recebimento_Titulo::baixaDireta() {
     preparaLinha(devolucao_integral);
-    const Value titulo = Q_Titulo_Aberto->fieldValue("SEQUENCIAL_TITULO_RECEBER");
-    auto w = abre({"SELECT * FROM work_recebimento WHERE SEQUENCIAL_TITULO_RECEBER = :t"}, {{"t", titulo}});
-    auto n = [&](const char* f) { return Value(numero(w->fieldValue(f))); };
-    executa({"/*PRG# 4412*/ INSERT INTO KALDO_FIN.RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_RECEBER,",
-             " CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1,",
-             " DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)",
-             " VALUES (KALDO_FIN.SQ_RECEBIMENTO_FATURA.NEXTVAL, :titulo, :ca1, :tipo, :bruto, :liquido, :a1, :a2, :d1,",
-             " :d2, :data, :ca2, :cd1, :cd2, :obs)"},
-            {{"titulo", n("SEQUENCIAL_TITULO_RECEBER")}, {"ca1", n("CONTA_ACRESCIMO1")},
-             {"tipo", n("CODIGO_TIPO_BAIXA")}, {"bruto", n("VALOR_BRUTO")}, {"liquido", n("VALOR_LIQUIDO")},
-             {"a1", n("ACRESCIMO1")}, {"a2", n("ACRESCIMO2")}, {"d1", n("DESCONTO1")}, {"d2", n("DESCONTO2")},
-             {"data", w->fieldValue("DATA")}, {"ca2", n("CONTA_ACRESCIMO2")}, {"cd1", n("CONTA_DESCONTO1")},
-             {"cd2", n("CONTA_DESCONTO2")}, {"obs", w->fieldValue("OBSERVACAO")}});
+    abreLinhas("AND WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER IN (" +
+               std::to_string(Q_Titulo_Aberto->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger()) + ")");
+    data::Query& w = *Q_Recebimento_Titulo;
+    auto n = [&](const char* f) { return Value(numero(w.fieldValue(f))); };
+    try {
+        executa({"/*PRG# 4412*/ INSERT INTO KALDO_FIN.RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_RECEBER,",
+                 " CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1,",
+                 " DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)",
+                 " VALUES (KALDO_FIN.SQ_RECEBIMENTO_FATURA.NEXTVAL, :titulo, :ca1, :tipo, :bruto, :liquido, :a1, :a2, :d1,",
+                 " :d2, :data, :ca2, :cd1, :cd2, :obs)"},
+                {{"titulo", n("SEQUENCIAL_TITULO_RECEBER")}, {"ca1", n("CONTA_ACRESCIMO1")},
+                 {"tipo", n("CODIGO_TIPO_BAIXA")}, {"bruto", n("VALOR_BRUTO")}, {"liquido", n("VALOR_LIQUIDO")},
+                 {"a1", n("ACRESCIMO1")}, {"a2", n("ACRESCIMO2")}, {"d1", n("DESCONTO1")}, {"d2", n("DESCONTO2")},
+                 {"data", w.fieldValue("DATA")}, {"ca2", n("CONTA_ACRESCIMO2")}, {"cd1", n("CONTA_DESCONTO1")},
+                 {"cd2", n("CONTA_DESCONTO2")}, {"obs", w.fieldValue("OBSERVACAO")}});
+    } catch (...) {
+        limpaLinhas();
+        throw;
+    }
+    limpaLinhas();
+}
+
+// The lines of the run: the design text with one condition more.
+void TF_Recebimento_Titulo::abreLinhas(const std::string& filtro) {
+    Q_Recebimento_Titulo->close();
+    Q_Recebimento_Titulo->sql.setText(sql_anterior);
+    Q_Recebimento_Titulo->sql.add(filtro);
+    Q_Recebimento_Titulo->open();
+}
+
+void TF_Recebimento_Titulo::limpaLinhas() {
+    Q_Recebimento_Titulo->close();
+    Q_Recebimento_Titulo->sql.setText(sql_anterior);
 }
 
 // One line per selected title (the current one when none is selected); the step of the kind follows.
@@ -384,6 +430,19 @@ void TF_Recebimento_Titulo::baixaLote() {
     Q_Titulo_Aberto->first();
     Q_Titulo_Aberto->enableControls();
     view.selectNone();
+    std::string chaves;
+    for (const auto& b : linhas) {
+        Q_Titulo_Aberto->gotoBookmark(b);
+        chaves += (chaves.empty() ? "" : ",") +
+                  std::to_string(Q_Titulo_Aberto->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger());
+    }
+    Q_Titulo_Aberto->first();
+    abreLinhas("AND (WORK_RECEBIMENTO.SEQUENCIAL_MOVIMENTO_BANCARIO = 1) AND WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER IN (" +
+               chaves + ")");
+    struct Limpa {
+        TF_Recebimento_Titulo* j;
+        ~Limpa() { j->limpaLinhas(); }
+    } limpa{this};
     if (v_tipo_baixa == "V") {
         auto clientes = abre({"select distinct t.codigo_cliente from work_recebimento w, kaldo_fin.titulo_receber t",
                               " where t.sequencial_titulo_receber = w.sequencial_titulo_receber"});

@@ -36,6 +36,9 @@ public:
     ui::Grid* DBGrid3;
     data::Query* Q_Titulo_Aberto;
     data::DataSource* DS_Titulo_Aberto;
+    data::Query* Q_Recebimento_Titulo;   // the lines of the run, with their titles and accounts
+    data::DataSource* DS_Recebimento_Titulo;
+    std::string sql_anterior;
 
     std::string v_tipo_baixa;
     int permite_cancelar = 0;
@@ -61,6 +64,8 @@ private:
     void preparaLinha(bool zerada);
     void baixaDireta();
     void baixaLote();
+    void abreLinhas(const std::string& filtro);
+    void limpaLinhas();
 };
 
 // The open-titles query with the updated values at :data_base, for :empresa and :local (0 = any).

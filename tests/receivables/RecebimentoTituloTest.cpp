@@ -116,6 +116,9 @@ TEST_F(Baixa, BatchSettlementPreparesALinePerSelectedTitle) {
     EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT SUM(VALOR_LIQUIDO) FROM work_recebimento")), 152.5);
     EXPECT_NE(ui.lastMessage()->text.find("ainda não está disponível"), std::string::npos);
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.RECEBIMENTO_FATURA")), 0);
+    EXPECT_FALSE(w->Q_Recebimento_Titulo->active()) << "the lines are cleared after the run";
+    EXPECT_EQ(w->Q_Recebimento_Titulo->text(), w->sql_anterior);
+    EXPECT_EQ(w->DBGrid3->view()->selectedCount(), 0);
     // nothing selected: the title under the cursor
     posiciona(2);
     w->b_baixarClick();
