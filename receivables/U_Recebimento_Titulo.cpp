@@ -23,7 +23,7 @@ using U_KALDO::detail::executa;
 using U_KALDO::detail::valor;
 
 const char* const kSqlTitulosAbertos =
-    "/*PRG# 4412*/ SELECT V.*,"
+    "SELECT V.*,"
     " KALDO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MULTA,"
     " KALDO_FIN.PKG_TITULO_RECEBER.VALOR_MORA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MORA,"
     " KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_ATUALIZADO"
@@ -87,7 +87,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
 
     Q_Recebimento_Titulo = create<data::Query>("Q_Recebimento_Titulo", "Data_Base");
     Q_Recebimento_Titulo->sql = {
-        "/*PRG# 4412*/ SELECT WORK_RECEBIMENTO.*, E.CODIGO_ESPECIE, T.CODIGO_CLIENTE, T.CODIGO_EMPENHO, T.CODIGO_EMPRESA,",
+        "SELECT WORK_RECEBIMENTO.*, E.CODIGO_ESPECIE, T.CODIGO_CLIENTE, T.CODIGO_EMPENHO, T.CODIGO_EMPRESA,",
         " T.CODIGO_INDICE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.DATA_DESCONTO, T.DESCONTO, T.VALOR,",
         " T.CODIGO_REPRESENTANTE, T.ID_ESPECIE_COBRANCA, CA1.CONTA CONTA_CA1, CA2.CONTA CONTA_CA2, CD1.CONTA CONTA_CD1,",
         " CD2.CONTA CONTA_CD2,",
@@ -140,7 +140,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
 void TF_Recebimento_Titulo::FormShow() {
     PageControl1->setActivePage(TabSheet1);
     b_executaClick();
-    Value cancela = valor({"/*PRG# 4412*/ SELECT CANCELAR_LIQUIDACAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :usuario"},
+    Value cancela = valor({"SELECT CANCELAR_LIQUIDACAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :usuario"},
                           {{"usuario", Value(U_KALDO::UsuarioAtual())}});
     permite_cancelar = static_cast<int>(numero(cancela));
 }
@@ -183,7 +183,7 @@ void TF_Recebimento_Titulo::PageControl1Change() {
 void TF_Recebimento_Titulo::b_tipobaixaClick() {
     if (!F_PesquisaGlobal) return;
     F_PesquisaGlobal->Query->sql.setText(
-        "/*PRG# 4412*/ SELECT Descricao \"Descrição\", Codigo_Tipo_Baixa \"Código\", DECODE(TIPO, 'D', 'A Vista', "
+        "SELECT Descricao \"Descrição\", Codigo_Tipo_Baixa \"Código\", DECODE(TIPO, 'D', 'A Vista', "
         "'F', 'Desconto Folha', 'N', 'Cancelamento', 'B', 'Banco', 'C', 'Cheque Pré-Datado', 'V', 'Conversão', '') "
         "\"Tipo\" FROM KALDO_FIN.TIPO_BAIXA WHERE TIPO IN ('C', 'B', 'N', 'D', 'F', 'V') AND RECEBER = 1 "
         "AND kaldo_fin.pkg_tipo_baixa.permissao_usuario(codigo_tipo_baixa) = 1 "
@@ -272,7 +272,7 @@ void TF_Recebimento_Titulo::b_baixarClick() {
     }
     Q_Titulo_Aberto->gotoBookmark(posicao);
 
-    auto barrados = abre({"/*PRG# 4412*/ SELECT DISTINCT T.NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER T",
+    auto barrados = abre({"SELECT DISTINCT T.NUMERO_TITULO FROM KALDO_FIN.TITULO_RECEBER T",
                           " JOIN KALDO.CLAUSULA_IN C ON C.CHAVE = 1 AND C.NUMERO = T.SEQUENCIAL_TITULO_RECEBER",
                           " JOIN KALDO_FIN.TIPO_BAIXA_ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
                           "  AND E.CODIGO_TIPO_BAIXA = :tipo ORDER BY 1"},
@@ -297,7 +297,7 @@ void TF_Recebimento_Titulo::b_baixarClick() {
 namespace {
 
 receber::ParametrosBaixa parametros(const Value& local) {
-    auto p = abre({"/*PRG# 4412*/ SELECT P.*, A1.CONTA NUM_A1, A2.CONTA NUM_A2, D1.CONTA NUM_D1, D2.CONTA NUM_D2",
+    auto p = abre({"SELECT P.*, A1.CONTA NUM_A1, A2.CONTA NUM_A2, D1.CONTA NUM_D1, D2.CONTA NUM_D2",
                    "  FROM KALDO_FIN.PARAMETROS P",
                    "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL A1 ON A1.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO1",
                    "  LEFT JOIN KALDO_FIS.CONTA_CONTABIL A2 ON A2.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO2",
@@ -326,7 +326,7 @@ receber::ParametrosBaixa parametros(const Value& local) {
 // null for 0, not found, or when the amount is 0.
 Value chaveConta(std::int64_t conta, double valor, const Value& local) {
     if (conta == 0 || valor == 0) return Value();
-    return U_KALDO::detail::valor({"/*PRG# 4412*/ SELECT MIN(CODIGO_CONTA_CONTABIL) FROM KALDO_FIS.CONTA_CONTABIL WHERE CONTA = :conta",
+    return U_KALDO::detail::valor({"SELECT MIN(CODIGO_CONTA_CONTABIL) FROM KALDO_FIS.CONTA_CONTABIL WHERE CONTA = :conta",
                   "   AND (CODIGO_EMPRESA = :local OR CODIGO_EMPRESA IN",
                   "        (SELECT CODIGO_EMPRESA FROM KALDO_FIS.FILIAL WHERE CODIGO_EMPRESA_FILIAL = :local))"},
                  {{"conta", Value(conta)}, {"local", local}});
@@ -353,7 +353,7 @@ void TF_Recebimento_Titulo::preparaLinha(bool zerada) {
              .desconto = numero(Q_Titulo_Aberto->fieldValue("DESCONTO")),
              .abatimento = numero(Q_Titulo_Aberto->fieldValue("ABATIMENTO"))},
             p, dataBase);
-    executa({"/*PRG# 4412*/ INSERT INTO work_recebimento (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE,",
+    executa({"INSERT INTO work_recebimento (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE,",
              " SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1,",
              " ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2)",
              " VALUES (1, 1, :titulo, :ca1, :tipo, ROUND(:bruto, 2), ROUND(:liquido, 2), ROUND(:a1, 2), ROUND(:a2, 2),",
@@ -381,7 +381,7 @@ void TF_Recebimento_Titulo::baixaDireta() {
     data::Query& w = *Q_Recebimento_Titulo;
     auto n = [&](const char* f) { return Value(numero(w.fieldValue(f))); };
     try {
-        executa({"/*PRG# 4412*/ INSERT INTO KALDO_FIN.RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_RECEBER,",
+        executa({"INSERT INTO KALDO_FIN.RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_RECEBER,",
                  " CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1,",
                  " DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)",
                  " VALUES (KALDO_FIN.SQ_RECEBIMENTO_FATURA.NEXTVAL, :titulo, :ca1, :tipo, :bruto, :liquido, :a1, :a2, :d1,",
