@@ -16,7 +16,7 @@ class Ordens : public Compras {
 protected:
     Ordens() {
         nota(1, 101, "A", "2024-06-10", ", TOTAL_PRODUTOS, DESCONTOS, CHAVE_ACESSO_NFE",
-             ", 0, 5, '" + chaveNFe(101, "44555666000122") + "'");
+             ", 100, 5, '" + chaveNFe(101, "44555666000122") + "'");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, CGC_MATRIZ, SITUACAO) "
              "VALUES (502, 'CASA DAS EMBALAGENS FILIAL', '44555666000203', '44555666000122', 'A')");
         exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, SITUACAO) "
