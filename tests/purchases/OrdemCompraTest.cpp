@@ -4,6 +4,8 @@
 
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "framework/bases/U_Pesquisa.h"
+#include "platform/rtl/Text.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "tests/purchases/Fixture.h"
@@ -202,4 +204,28 @@ TEST_F(Ordens, RemovingAnOrderDeletesItsLink) {
     ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
     w->tela().b_exclui_ordem->click();
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"), "0");
+}
+
+TEST_F(Ordens, TheLookupOffersTheCompanysOpenOrdersNotDeliveredByAnOpenInvoice) {
+    ordem(11, 502, 1234.5);
+    ordem(12, 501, 100);   // delivered by the open invoice 2
+    ordem(13, 501, 100);   // of company 2
+    exec("UPDATE KALDO_MAT.ORDEM_COMPRA SET CODIGO_EMPRESA = 2 WHERE NUMERO_ORDEM_COMPRA = 13");
+    nota(2, 102, "A");
+    exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
+         "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 2, 12, 2024)");
+    abre();
+    ordens().append();
+    ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& f) {
+        ASSERT_EQ(f.Query->recordCount(), 1);
+        EXPECT_EQ(f.Query->fieldByName("Ordem Compra").asString(), "2024/11");
+        EXPECT_EQ(rtl::trim(f.Query->fieldByName("Valor").asString()), "1.234,50");
+        EXPECT_EQ(f.width(), 750);
+        f.B_OK->click();
+    });
+    janelaOrdem().b_pesquisa->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(ordens().fieldByName("NUMERO_ORDEM").asString(), "OC-11");
+    EXPECT_EQ(ordens().fieldByName("NUMERO_ORDEM_COMPRA").asInteger(), 11);
+    EXPECT_EQ(janelaOrdem().Edit4->text(), "1.234,50");
 }
