@@ -229,3 +229,24 @@ TEST_F(Ordens, TheLookupOffersTheCompanysOpenOrdersNotDeliveredByAnOpenInvoice) 
     EXPECT_EQ(ordens().fieldByName("NUMERO_ORDEM_COMPRA").asInteger(), 11);
     EXPECT_EQ(janelaOrdem().Edit4->text(), "1.234,50");
 }
+
+TEST_F(Ordens, NovoSavesTheOrderGeneratesItsItemsAndStartsAnother) {
+    ordem(11, 501, 300, 50);
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Ordem_Novo>([this](TF_Nota_Entrada_Detalhe_Ordem_Novo& o) {
+        o.DBEdit1->setText("OC-11");
+        o.DBEdit1Exit();
+        o.B_Novo->click();
+        EXPECT_EQ(ordens().state(), data::DatasetState::Insert);
+        EXPECT_TRUE(ordens().fieldByName("NUMERO_ORDEM").isNull());
+        EXPECT_EQ(o.Edit4->text(), "");
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+        o.B_Sair->click();
+    });
+    w->tela().b_add_ordem->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"), "1");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"), "2");
+    EXPECT_DOUBLE_EQ(notaGravada("TOTAL_PRODUTOS"), 300);
+    EXPECT_DOUBLE_EQ(notaGravada("VALOR_SERVICO"), 50);
+}
