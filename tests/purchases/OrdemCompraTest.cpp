@@ -250,3 +250,35 @@ TEST_F(Ordens, NovoSavesTheOrderGeneratesItsItemsAndStartsAnother) {
     EXPECT_DOUBLE_EQ(notaGravada("TOTAL_PRODUTOS"), 300);
     EXPECT_DOUBLE_EQ(notaGravada("VALOR_SERVICO"), 50);
 }
+
+TEST_F(Ordens, PostingARowChecksTheSupplierAndTheOrdersIssueDate) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET VALIDAR_EMISSAO_ORDEM_COMPRA = 1");
+    ordem(11, 501, 100);
+    ordem(12, 503, 100);
+    ordem(13, 501, 100, 0, 0, "DATA_EMISSAO = TO_DATE('2024-06-15', 'YYYY-MM-DD'), CODIGO_EMPENHO = 77");
+    abre();
+    struct Caso {
+        const char* documento;
+        const char* recusa;   // nullptr: posted
+    } casos[] = {
+        {"OC-12", "Ordem compra inexistente ou não pertence ao mesmo fornecedor da nota !"},
+        {"OC-13", "A emissão da ordem compra (15/06/2024) não pode ser maior que a emissão da nota (10/06/2024) !"},
+        {"OC-11", nullptr},
+    };
+    for (const Caso& c : casos) {
+        ordens().append();
+        ordens().fieldByName("NUMERO_ORDEM").setString(c.documento);
+        if (c.recusa) {
+            ui.answerNext(c.recusa, ui::Result_OK);
+            EXPECT_THROW(ordens().post(), rtl::Abort) << c.documento;
+            ordens().cancel();
+        } else {
+            ordens().post();
+            EXPECT_EQ(ordens().fieldByName("NUMERO_ORDEM_COMPRA").asInteger(), 11);
+        }
+    }
+    EXPECT_TRUE(ui.scriptDone());
+    ordens().append();
+    EXPECT_THROW(ordens().post(), rtl::Abort);   // no order typed: silent
+    EXPECT_EQ(ui.messages().size(), 2u);
+}
