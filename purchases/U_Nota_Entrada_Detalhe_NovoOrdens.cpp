@@ -110,8 +110,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Ordem_Compra_EntregueBeforePost(data::Datas
     if (numero.isNull()) throw rtl::Abort();
     auto q = U_KALDO::detail::abre(
         {"/*PRG# 1754*/ SELECT O.NUMERO_ORDEM_COMPRA, O.ANO_ORDEM_COMPRA, O.CODIGO_EMPENHO, O.DATA_EMISSAO,",
-         "       SUBSTR(KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO(O.NUMERO_ORDEM_COMPRA,",
-         "              O.ANO_ORDEM_COMPRA), 1, 40) PRAZO_PAGAMENTO",
+         "       " + purchases::prazoPagamentoSql("O") + " PRAZO_PAGAMENTO",
          "  FROM KALDO_MAT.ORDEM_COMPRA O",
          " WHERE RTRIM(LTRIM(O.NUMERO_ORDEM)) = RTRIM(LTRIM(:numero_ordem))", purchases::kGrupoFornecedor},
         {{"numero_ordem", numero.value()}, {"fornecedor", purchases::chaveFornecedor(nota())}});

@@ -93,6 +93,17 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::DBEdit1KeyDown(int& key, ui::ShiftState
     if (key == ui::key::F3) b_pesquisa->click();
 }
 
+std::string purchases::prazoPagamentoSql(const std::string& o) {
+    return "SUBSTR(NVL((SELECT MAX(CP.DESCRICAO) FROM KALDO_MAT.COTACAO_COMPRA C"
+           " JOIN KALDO_MAT.COTACAO_COMPRA_FORNECEDOR CF ON CF.ID_COTACAO_COMPRA = C.ID_COTACAO_COMPRA"
+           " JOIN KALDO_MAT.CONDICAO_PAGAMENTO_COMPRA CP"
+           " ON CP.ID_CONDICAO_PAGAMENTO_COMPRA = CF.ID_CONDICAO_PAGAMENTO_COMPRA"
+           " WHERE C.ANO_PROCESSO = " + o + ".ANO_PROCESSO AND C.NUMERO_PROCESSO = " + o + ".NUMERO_PROCESSO"
+           " AND CF.CODIGO_FORNECEDOR = " + o + ".CODIGO_FORNECEDOR),"
+           " KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO(" + o + ".NUMERO_ORDEM_COMPRA, " + o +
+           ".ANO_ORDEM_COMPRA)), 1, 40)";
+}
+
 Value purchases::chaveFornecedor(const data::Dataset& nota) {
     std::string matriz = texto(nota, "CGC_MATRIZ");
     return Value(matriz.empty() ? texto(nota, "CGC_FORNECEDOR") : matriz);
@@ -112,8 +123,7 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::b_pesquisaClick() {
         "       TO_CHAR(SUM((I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0)) * I.VALOR_UNITARIO) * " + fator +
             ", '999G999G999G999D99') \"Vr.Pendente\",",
         "       D.DESCRICAO \"Índice\", TO_CHAR(O.VALOR_TOTAL, '999G999G999G999D99') \"Valor Índice\",",
-        "       SUBSTR(KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO(O.NUMERO_ORDEM_COMPRA, O.ANO_ORDEM_COMPRA),"
-        " 1, 40) \"Prazo Pagamento\"",
+        "       " + purchases::prazoPagamentoSql("O") + " \"Prazo Pagamento\"",
         kAbertas,
         "/* Filter */",
         kFornecedor,
@@ -123,7 +133,8 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::b_pesquisaClick() {
         "                    WHERE E.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA",
         "                      AND E.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND N.SITUACAO <> 'F')",
         " GROUP BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.NUMERO_ORDEM, O.DATA_EMISSAO, O.ID_INTEGRACAO,",
-        "          P.ANO_PROCESSO, P.NUMERO_PROCESSO, O.PREVISAO_ENTREGA, O.VALOR_TOTAL, D.CODIGO_INDICE, D.DESCRICAO"};
+        "          P.ANO_PROCESSO, P.NUMERO_PROCESSO, O.PREVISAO_ENTREGA, O.VALOR_TOTAL, D.CODIGO_INDICE, D.DESCRICAO,",
+        "          O.ANO_PROCESSO, O.NUMERO_PROCESSO, O.CODIGO_FORNECEDOR"};
     pesquisa.Query->paramByName("fornecedor").setValue(chaveFornecedor(nota()));
     pesquisa.Query->paramByName("data_emissao").setValue(nota().fieldByName("DATA_EMISSAO").value());
     pesquisa.Query->paramByName("codigo_empresa").setValue(nota().fieldByName("CODIGO_EMPRESA").value());

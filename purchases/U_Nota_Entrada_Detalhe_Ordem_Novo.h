@@ -29,6 +29,10 @@ namespace purchases {
 extern const char* const kGrupoFornecedor;
 // :fornecedor of an invoice: its head-office CNPJ, or its CNPJ when that is empty.
 data::Value chaveFornecedor(const data::Dataset& nota);
+// The payment term of the order aliased `o` (columns of KALDO_MAT.ORDEM_COMPRA): the payment
+// condition its supplier quoted in the order's purchase process, else the order's payment
+// forms; 40 characters at most.
+std::string prazoPagamentoSql(const std::string& o);
 } // namespace purchases
 
 class TF_Nota_Entrada_Detalhe_Ordem_Novo : public TF_DetailGrid2 {

@@ -214,12 +214,21 @@ TEST_F(Ordens, TheLookupOffersTheCompanysOpenOrdersNotDeliveredByAnOpenInvoice) 
     nota(2, 102, "A");
     exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
          "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 2, 12, 2024)");
+    // Order 11 came from process 2024/5, where its supplier quoted "30/60 DIAS".
+    exec("UPDATE KALDO_MAT.ORDEM_COMPRA SET ANO_PROCESSO = 2024, NUMERO_PROCESSO = 5 WHERE NUMERO_ORDEM_COMPRA = 11");
+    exec("INSERT INTO KALDO_MAT.PROCESSO_COMPRA (ANO_PROCESSO, NUMERO_PROCESSO) VALUES (2024, 5)");
+    exec("INSERT INTO KALDO_MAT.CONDICAO_PAGAMENTO_COMPRA (ID_CONDICAO_PAGAMENTO_COMPRA, DESCRICAO) VALUES (3, '30/60 DIAS')");
+    exec("INSERT INTO KALDO_MAT.COTACAO_COMPRA (ID_COTACAO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO) VALUES (1, 2024, 5)");
+    exec("INSERT INTO KALDO_MAT.COTACAO_COMPRA_FORNECEDOR (ID_COTACAO_COMPRA_FORNECEDOR, ID_COTACAO_COMPRA, "
+         "CODIGO_FORNECEDOR, ID_CONDICAO_PAGAMENTO_COMPRA) VALUES (1, 1, 502, 3)");
     abre();
     ordens().append();
     ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& f) {
         ASSERT_EQ(f.Query->recordCount(), 1);
         EXPECT_EQ(f.Query->fieldByName("Ordem Compra").asString(), "2024/11");
         EXPECT_EQ(rtl::trim(f.Query->fieldByName("Valor").asString()), "1.234,50");
+        EXPECT_EQ(f.Query->fieldByName("Processo Compra").asString(), "2024/5");
+        EXPECT_EQ(f.Query->fieldByName("Prazo Pagamento").asString(), "30/60 DIAS");
         EXPECT_EQ(f.width(), 750);
         f.B_OK->click();
     });
@@ -228,6 +237,9 @@ TEST_F(Ordens, TheLookupOffersTheCompanysOpenOrdersNotDeliveredByAnOpenInvoice) 
     EXPECT_EQ(ordens().fieldByName("NUMERO_ORDEM").asString(), "OC-11");
     EXPECT_EQ(ordens().fieldByName("NUMERO_ORDEM_COMPRA").asInteger(), 11);
     EXPECT_EQ(janelaOrdem().Edit4->text(), "1.234,50");
+    EXPECT_EQ(janelaOrdem().Edit2->text(), "2024/5");
+    ordens().post();
+    EXPECT_EQ(ordens().fieldByName("PRAZO_PAGAMENTO").asString(), "30/60 DIAS");
 }
 
 TEST_F(Ordens, NovoSavesTheOrderGeneratesItsItemsAndStartsAnother) {
