@@ -11,6 +11,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/U_Consulta_Divergencia.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
@@ -275,8 +276,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
          ") ORDER BY DATA_VENCIMENTO"});
     DS_Titulo_Pagar = fonte(*this, "DS_Titulo_Pagar", Q_Titulo_Pagar);
     Q_Ordem_Compra_Entregue = consulta(*this, "Q_Ordem_Compra_Entregue",
-                                       {"/*PRG# 1754*/ SELECT V.*, V.NUMERO_ORDEM_COMPRA NUMERO_ORDEM",
+                                       {"/*PRG# 1754*/ SELECT V.*, " + purchases::prazoPagamentoSql("O") +
+                                            " PRAZO_PAGAMENTO",
                                         "  FROM KALDO_MAT.V_ORDEM_COMPRA_ENTREGUE V",
+                                        "  JOIN KALDO_MAT.ORDEM_COMPRA O ON O.NUMERO_ORDEM_COMPRA = V.NUMERO_ORDEM_COMPRA",
+                                        "   AND O.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA",
                                         " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
     DS_Ordem_Compra_Entregue = fonte(*this, "DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
     Q_DistribuicaoCusto = consulta(*this, "Q_DistribuicaoCusto",
@@ -445,8 +449,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     BaixarDivergncias1->onClick = [this] { b_baixar->click(); };
     b_reabrir->onClick = [] { AcaoIndisponivel("Reabrir Divergências"); };
     ReabrirDivergncias1->onClick = [this] { b_reabrir->click(); };
-    b_add_ordem->onClick = [] { AcaoIndisponivel("Adicionar Ordem de Compra"); };
-    b_exclui_ordem->onClick = [] { AcaoIndisponivel("Excluir Ordem de Compra"); };
+    ligaOrdens();
     b_add_vencimento->onClick = [this] { b_add_vencimentoClick(); };
     b_modifica_vencimento->onClick = [this] { b_modifica_vencimentoClick(); };
     grd_Titulo->onDblClick = [this] { if (b_modifica_vencimento->enabled()) b_modifica_vencimento->click(); };
