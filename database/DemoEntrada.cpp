@@ -118,6 +118,12 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                         {"sit", n.situacao}, {"valor", n.valor}, {"modelo", n.modelo}, {"imp", n.importada},
                         {"chave", chave(cnpj, n.modelo, n.numero)}}));
         }
+        // The items of the first one, adding up to its products total.
+        exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES "
+                "(95001, 'CAIXA PAPELAO ONDULADO 60X40', 'UN'), (95002, 'FITA ADESIVA 48MM', 'UN')");
+        exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+                "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (95001, 5001, 95001, 1500, 2.85, 4275.00), "
+                "(95002, 5001, 95002, 250, 2.381, 595.25)");
         // The recipient's manifestations of two of them.
         exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
                 "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9001, :k1, '2', SYSDATE - 2, 'DEMO', "

@@ -3,6 +3,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 
 namespace host {
@@ -84,6 +85,7 @@ bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto) {
 namespace host {
 
 void mostraNotasEntrada() {
+    RegistraNotaEntradaDetalhe();
     ui::Released<TF_Nota_Entrada_Novo> browser(new TF_Nota_Entrada_Novo(nullptr));
     browser->showModal();
 }
@@ -96,6 +98,8 @@ void historicoNotaEntrada(ui::Form& f) {
     if (!q.active() || !q.locate("MDE", data::Value("Sim/Confirmado"))) return;
     if (ui::GridColumn* mde = b->tela().view_NotasEntrada->columnByFieldName("ULTIMO_EVENTO"))
         ui::runUserAction([&] { mde->clickButton(); });
+    // the purchase-invoice window on the same invoice
+    ui::runUserAction([&] { b->B_AlteraClick(); });
 }
 
 } // namespace host

@@ -33,8 +33,8 @@ FabricaModalidade& FabricaJanelaModalidade() {
     return f;
 }
 
-JanelaNotaEntrada*& NotaEntradaAberta() {
-    static JanelaNotaEntrada* j = nullptr;
+JanelaTitulosNotaEntrada*& NotaEntradaAberta() {
+    static JanelaTitulosNotaEntrada* j = nullptr;
     return j;
 }
 
