@@ -1,0 +1,139 @@
+#pragma once
+// "Detalhes Item Entrada": the record window of one purchase-invoice item (the current row
+// of the item list it is opened on), over the invoice header of the browser. Material and
+// warehouse, quantities and values, the automatic entry-tax rules, the item's tax codes and
+// the checks of saving and closing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/bases/U_DetailGrid.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+
+// An entry-tax rule's columns in the rule table's order (element 0 the rule id), or the
+// single 0 when no rule fits.
+using TRetornaRegra = std::vector<data::Value>;
+
+// The lookups of the automatic entry-tax rules the window applies.
+struct RegrasImpostoEntrada {
+    std::function<TRetornaRegra(int categoria, const std::string& ufOrigem, const std::string& ufDestino,
+                                int natureza, int enquadramento, int classificacaoFiscal, rtl::DateTime entrada)>
+        icms;
+    std::function<TRetornaRegra(int categoria, int classificacaoFiscal, int entidade, rtl::DateTime entrada)> ipi;
+    std::function<TRetornaRegra(int categoria, int classificacaoFiscal, int enquadramento, int entidade,
+                                rtl::DateTime entrada)>
+        pisCofins;
+};
+
+// The window's controls and queries under their names.
+struct TelaItemEntrada {
+    ui::Panel *Panel1, *pnlCodigo, *pnlValores, *pnlCodigoProduto, *pnlNotaSaida, *pnlFabricante, *pnlAplicacaoDireta;
+    ui::DbEdit *DBEdit1, *DBEdit11, *edtNotaRemessa;
+    ui::DbLabel *DBText1, *DBText3;
+    ui::Button *b_fornecedor, *b_almoxarifado, *btnNotaRemessa, *btnVisualizaRegrasImpostos;
+    ui::Edit* Edit1;
+    ui::CheckBox* cbTipoAplicacao;
+    ui::GroupBox* GroupBox2;
+    ui::Label *Label23, *Label10;
+    ui::DbEdit *DBEdit19, *DBEdit13, *DBTxtQdtEstoque, *DBEdit3, *DBEdit12, *DBEdit17, *DBEdit14, *DBEdit15,
+        *DBEdit46, *DBEdit10;
+    ui::DbCheckBox* cbNaoConsideraDesconto;
+    ui::DbCheckBox *cbIcms, *cbIpi, *cbPis, *cbCofins, *CBICMSST, *cbxDifAliquota;
+
+    ui::GroupBox* GroupBox1;
+    ui::PageControl* PageControlImpostos;
+    ui::TabSheet *TabICMS, *TabICMSST, *TabIPI, *TabPISCOFINS, *TabISS, *TabIVA;
+    ui::DbEdit *DBEdit18, *DBEdit20, *DBEdit4, *DBEdit16, *edtIcmsDiferido, *DBEdit45, *Edt_AliquotaEstadoOrigem,
+        *DBEdit37, *DbEdtAliquotaRedAproveitamentoICMSST, *DbEdtAliquotaAproveitamentoICMSST, *DBEdit38, *DBEdit5,
+        *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit53, *DBEdit54;
+    ui::Button *b_cfop, *b_STributaria, *SpeedButton11, *b_base_credito, *b_tipo_credito, *b_sit_pis_cofins;
+    ui::CheckBox *chkLiberadaBaseICMS, *chkLiberadoICMS, *chkLiberadoIPI, *chkLiberadoPIS, *chkLiberadoCOFINS,
+        *chkLiberadoISS, *chkLiberadaValorDesoneracao;
+    ui::CheckBox* chkPossuiContribuicao;
+
+    ui::PageControl* PageControl1;
+    ui::TabSheet *TabSheet2, *TabLoteValidade, *TabPatrimonio, *TabImportacao;
+
+    data::DataSource* DS_Item;
+    data::UpdateSql* Upd_Item_Entrada;
+    data::Query *Q_Categoria, *Q_TotalLote;
+};
+
+class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2, private TelaItemEntrada {
+public:
+    // `nota`: the invoice header; `config`: the configuration row (CODIGO_PAIS_EMPRESA), may be null.
+    TF_Nota_Entrada_Detalhe_Item_Novo(ui::Component* owner, data::Dataset& nota, data::Dataset* config,
+                                      RegrasImpostoEntrada regras = {});
+
+    const TelaItemEntrada& tela() const { return *this; }
+    TelaItemEntrada& tela() { return *this; }
+
+    // Opens the window on the item list: a new item (true) or the current one. Items are
+    // saved through the window's own update statements when the list has none.
+    void Abre(data::Query& itens, bool novo);
+
+    /// @name Commands
+    void FormShow();
+    void FormClose(ui::CloseAction& action);
+    void B_GravaClick();
+    void B_NovoClick();
+    void B_SairClick();
+    void AjustaForm();
+    void DBEdit1Exit();
+    void DBEdit11Exit();
+    void b_almoxarifadoClick();
+    void btnVisualizaRegrasImpostosClick();
+    void DBEdit3Exit();
+    void DBEdit12Exit();
+    void DBEdit13Exit();
+    void DBEdit14Exit();
+    void DBEdit15Exit();
+    void DBEdit17Exit();
+    void DBEdit46Exit();
+    void Valor_Total_Item();
+    void Valor_Total();
+    void Valor_Unitario_Item();
+
+    /// @name Rounding: in the database (half away from zero) and in memory (ties to even)
+    double Redonda(int casas, double valor);
+    static double RedondaValores(int casas, double valor);
+
+    /// @name State
+    bool Novo = false;
+    bool vImpostoEntradaAutomatico = false;
+    rtl::DateTime vDataImpostoEntradaAutomatico{};
+    bool vCalculaQtdeEstoque = true;
+    int controle_patrimonial = 0;
+    std::string vOperacaoControlePatrimonial;
+    double old_total_item = 0, new_total_item = 0;
+
+private:
+    data::Dataset& item() const { return *MainTable; }
+    data::Field& f(const char* nome) const;
+    double num(const char* nome) const;
+    bool editando() const;
+    bool inserindo() const;
+    std::string situacao() const;
+    int categoria(const char* coluna);
+    int paisEmpresa() const;
+    void VerificaImpostoEntradaAutomatico();
+    void AplicaRegras();
+    void LimpaCodigosTributacao();
+    void DesabilitaCodigosTributacao();
+    void Libera(std::initializer_list<ui::CheckBox*> caixas);
+    void saiValor(ui::DbEdit* edit, const char* campo, double velho, const std::function<void()>& recalcula,
+                  std::initializer_list<ui::CheckBox*> caixas);
+    bool ValidaLotes();
+
+    data::Dataset& nota_;
+    data::Dataset* config_;
+    RegrasImpostoEntrada regras_;
+    std::vector<ui::Control*> codigosRegra_;
+    double entrada_ = 0;
+};
+
