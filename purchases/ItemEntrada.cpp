@@ -40,6 +40,35 @@ Posicao MantemNaTela(Posicao p, int largura, int altura, int larguraTela, int al
     return p;
 }
 
+void RecalculaImpostosItem(ImpostosItem& i, int tipoIpi, int tipoPisCofins, bool naoConsideraDesconto,
+                           bool notaComplemento, const RecalculoImpostos& r) {
+    double q = naoConsideraDesconto ? 0 : i.desconto;
+    if (tipoIpi == 1) {
+        if (r.baseIpi) i.baseIpi = i.mercadoria + i.despesas - q + i.frete;
+        if (r.valorIpi) i.valorIpiNfe = i.aliquotaIpi * i.baseIpi / 100;
+    } else {
+        i.aliquotaIpi = 0;
+        if (r.baseIpi) i.baseIpi = i.despesas + i.mercadoria - q + i.valorIpi + i.frete;
+        if (r.valorIpi) i.valorIpiNfe = 0;
+    }
+    if (r.basePisCofins && !notaComplemento) {
+        i.basePis = i.despesas + i.mercadoria - i.desconto + i.frete;
+        i.baseCofins = i.basePis;
+    }
+    if (tipoPisCofins == 1 || tipoPisCofins == 3) {
+        if (r.valorPis) i.valorPis = i.aliquotaPis * i.basePis / 100;
+        if (r.valorCofins) {
+            if (i.icmsDestacado == 0) i.baseCofins = i.basePis;
+            i.valorCofins = i.aliquotaCofins * i.baseCofins / 100;
+        }
+    } else {
+        i.aliquotaPis = i.aliquotaCofins = 0;
+        i.valorPis = i.valorCofins = 0;
+    }
+    if (r.baseIss) i.baseIss = i.despesas + i.mercadoria - q;
+    if (r.valorIss) i.valorIss = i.aliquotaIss * i.baseIss / 100;
+}
+
 std::string TextoNaturezaEstabelecimento(int natureza) {
     switch (natureza) {
     case 1: return "Distribuidor";

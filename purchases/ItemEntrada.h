@@ -24,6 +24,25 @@ struct Posicao {
 };
 Posicao MantemNaTela(Posicao p, int largura, int altura, int larguraTela, int alturaTela, int margem);
 
+// The IPI, PIS/COFINS and ISS of an item recomputed from its values and situation codes.
+struct ImpostosItem {
+    double mercadoria = 0, frete = 0, despesas = 0, desconto = 0, valorIpi = 0;   // G, F, E, Q
+    double aliquotaIpi = 0, baseIpi = 0, valorIpiNfe = 0;
+    double aliquotaPis = 0, aliquotaCofins = 0, basePis = 0, baseCofins = 0, valorPis = 0, valorCofins = 0;
+    double aliquotaIss = 0, baseIss = 0, valorIss = 0;
+    double icmsDestacado = 0;
+};
+// What the caller asks to recompute (a released value is kept).
+struct RecalculoImpostos {
+    bool baseIpi = false, valorIpi = false, basePisCofins = false, valorPis = false, valorCofins = false,
+         baseIss = false, valorIss = false;
+};
+// `tipoIpi`/`tipoPisCofins`: the tax types of the codes (1 taxed; PIS/COFINS 3 as 1). The
+// discount is left out of the IPI and ISS bases when `naoConsideraDesconto`; a complement
+// invoice keeps its PIS/COFINS bases. Values are not rounded.
+void RecalculaImpostosItem(ImpostosItem& i, int tipoIpi, int tipoPisCofins, bool naoConsideraDesconto,
+                           bool notaComplemento, const RecalculoImpostos& r);
+
 // "Distribuidor", "Fabricante", "Operador Logístico", "Importador"; "" otherwise.
 std::string TextoNaturezaEstabelecimento(int natureza);
 // "Consumidor", "Simples Nacional"; "" otherwise.

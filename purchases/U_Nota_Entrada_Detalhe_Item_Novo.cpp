@@ -6,7 +6,9 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
+#include "framework/routines/IcmsEntrada.h"
 #include "purchases/Importacao.h"
+#include "purchases/TributosEntrada.h"
 #include "purchases/ItemEntrada.h"
 #include "purchases/U_MsgRegraNaoLocalizada.h"
 
@@ -74,7 +76,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     Q_Categoria->sql = {"/*PRG #1757*/ SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL,",
                         "       SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO, IMPORTACAO, NOTA_TRANSFERENCIA_ICMS,",
                         "       NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL, ESTOQUE, DEVOLUCAO,",
-                        "       OBJETO_CUSTO_ITEM_NOTA_ENTRADA, UTILIZA_QUANTIDADE_CAIXA",
+                        "       OBJETO_CUSTO_ITEM_NOTA_ENTRADA, UTILIZA_QUANTIDADE_CAIXA, CREDITA_ICMS, CREDITA_IPI",
                         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
     Q_TotalLote = create<data::Query>("Q_TotalLote");
@@ -212,7 +214,15 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "  ID_PARAMETRO_IMP_ENT_PISCOFINS = :ID_PARAMETRO_IMP_ENT_PISCOFINS,",
         "  ID_CLASSIFICACAO_FISCAL = :ID_CLASSIFICACAO_FISCAL, UTILIZA_LOTE_VALIDADE = :UTILIZA_LOTE_VALIDADE,",
         "  APLICACAO_DIRETA = :APLICACAO_DIRETA, UTILIZACAO = :UTILIZACAO, NOTA_REMESSA = :NOTA_REMESSA,",
-        "  CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_SERVICO = :CODIGO_TIPO_SERVICO",
+        "  CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_SERVICO = :CODIGO_TIPO_SERVICO,",
+        "  BASE_CALCULO_ICMS = :BASE_CALCULO_ICMS, VALOR_ICMS_NFE = :VALOR_ICMS_NFE,",
+        "  DESPESAS_ACESSORIAS = :DESPESAS_ACESSORIAS, DESCONTO_NOTA = :DESCONTO_NOTA,",
+        "  CODIGO_TIPO_TRIBUTACAO = :CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO_IPI = :BASE_CALCULO_IPI,",
+        "  VALOR_IPI_NFE = :VALOR_IPI_NFE, BASE_CALCULO_PIS = :BASE_CALCULO_PIS, BASE_CALCULO_COFINS = :BASE_CALCULO_COFINS,",
+        "  VALOR_PIS_NFE = :VALOR_PIS_NFE, VALOR_COFINS_NFE = :VALOR_COFINS_NFE, BASE_CALCULO_ISS = :BASE_CALCULO_ISS,",
+        "  VALOR_ISS = :VALOR_ISS, VALOR_ICMS_DESTACADO_NFE = :VALOR_ICMS_DESTACADO_NFE,",
+        "  UNIDADE_ENTRADA = :UNIDADE_ENTRADA, CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, CODIGO_NCM = :CODIGO_NCM,",
+        "  FORMATO_ICMS_ST_RETIDO = :FORMATO_ICMS_ST_RETIDO",
         " WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA"};
     Upd_Item_Entrada->insertSql = {
         "/*PRG #1757*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA)",
@@ -231,6 +241,30 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit15->onExit = [this] { DBEdit15Exit(); };
     DBEdit17->onExit = [this] { DBEdit17Exit(); };
     DBEdit46->onExit = [this] { DBEdit46Exit(); };
+    DBEdit3->onEnter = [this] { valor_unitario_Old = num("VALOR_UNITARIO_ITEM"); };
+    DBEdit12->onEnter = [this] { desconto_Old = num("PERCENTUAL_DESCONTO_ITEM"); };
+    DBEdit13->onEnter = [this] {
+        quantidade_Old = DBEdit13->text().empty() ? 0 : num("QUANTIDADE_CONVERSAO");
+        quantidade_new = quantidade_Old;
+        qtd_estoque_old = num("QUANTIDADE_UND");
+    };
+    DBEdit14->onEnter = [this] { valor_total_Old = num("VALOR_MERCADORIA"); };
+    DBEdit15->onEnter = [this] { valor_ipi_Old = num("VALOR_IPI"); };
+    DBEdit17->onEnter = [this] { valorDescontoOld = num("VALOR_DESCONTO_ITEM"); };
+    DBEdit19->onEnter = [this] { qtde_caixas_Old = num("QUANTIDADE_CAIXA"); };
+    DBEdit19->onExit = [this] { qtde_caixas_New = num("QUANTIDADE_CAIXA"); };
+    DBEdit46->onEnter = [this] { valor_frete_Old = num("VALOR_FRETE"); };
+    DBEdit18->onEnter = [this] { Cfop_Old = num("CODIGO_NATUREZA_OPERACAO"); };
+    DBEdit20->onEnter = [this] { sit_trib_Old = f("CODIGO_SITUACAO_TRIBUTARIA").asString(); };
+    DBEdit38->onEnter = [this] { sitTribIPIOld = f("SITUACAO_TRIBUTARIA_IPI").asString(); };
+    DBEdit51->onEnter = [this] { sit_trib_pis_cofins_old = f("SITUACAO_TRIBUTARIA_PIS").asString(); };
+    DBEdit18->onExit = [this] { DBEdit18Exit(); };
+    DBEdit20->onExit = [this] { DBEdit20Exit(); };
+    DBEdit38->onExit = [this] { DBEdit38Exit(); };
+    DBEdit51->onExit = [this] { DBEdit51Exit(); };
+    DBEdit20->onKeyPress = [](char32_t& k) {
+        if (!(k >= U'0' && k <= U'9') && k != 8) k = 0;
+    };
     auto f3 = [](ui::Button* b) {
         return [b](int& key, ui::ShiftState) {
             if (key == 114 && b->enabled()) b->click();
@@ -326,6 +360,31 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         f("SEQUENCIAL_ITEM_ENTRADA").setValue(seq.fieldByName("SEQ").value());
         f("SEQUENCIAL_NOTA_ENTRADA").setValue(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
     }
+
+    executaVerificaSituacao = false;
+    V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
+    V_CodigoSituacaoTributaria.clear();
+    V_Categoria_CreditaICMS = categoria("CREDITA_ICMS");
+    V_Categoria_CreditaIPI = categoria("CREDITA_IPI");
+    if (editando() && f("ALIQUOTA_ESTADO_ORIGEM").isNull() && num("ALIQUOTAESTADOORIGEM") > 0)
+        f("ALIQUOTA_ESTADO_ORIGEM").setFloat(num("ALIQUOTAESTADOORIGEM"));
+    valor_total_Old = valor_total_New = num("VALOR_MERCADORIA");
+    valor_frete_Old = valor_frete_New = num("VALOR_FRETE");
+    quantidade_Old = quantidade_new = num("QUANTIDADE_CONVERSAO");
+    qtd_estoque_old = num("QUANTIDADE_UND");
+    valor_unitario_Old = valor_unitario_new = num("VALOR_UNITARIO_ITEM");
+    valor_ipi_Old = valor_ipi_New = num("VALOR_IPI");
+    desconto_Old = desconto_New = num("PERCENTUAL_DESCONTO_ITEM");
+    valorDescontoOld = valorDescontoNew = num("VALOR_DESCONTO_ITEM");
+    qtde_caixas_Old = qtde_caixas_New = num("QUANTIDADE_CAIXA");
+    Cfop_Old = CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
+    sit_trib_Old = sit_trib_New = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
+    sitTribIPIOld = sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
+    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
+    V_CodigoTipoTributacao = sit_trib_Old.empty() ? -1 : int(num("CODIGO_TIPO_TRIBUTACAO"));
+    executaVerificaSituacao = true;
+    if (it.state() == data::DatasetState::Edit)
+        verifica_situacao(sit_trib_Old, sitTribIPIOld, sit_trib_pis_cofins_old, {});
 
     // Country of the company: Paraguay keeps only its VAT tab.
     bool paraguai = paisEmpresa() == 5860;
@@ -765,30 +824,57 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Libera(std::initializer_list<ui::CheckBo
     for (ui::CheckBox* c : caixas) c->setChecked(false);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::saiValor(ui::DbEdit* edit, const char* campo, double velho,
-                                                 const std::function<void()>& recalcula,
-                                                 std::initializer_list<ui::CheckBox*> caixas) {
-    if (!edit->enabled() || edit->readOnly() || !editando()) return;
-    recalcula();
-    if (num(campo) != velho) Libera(caixas);
+void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaSeis() {
+    Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS, chkLiberadoISS});
+}
+
+FlagsVerificaSituacao TF_Nota_Entrada_Detalhe_Item_Novo::flagsValores(bool mudou) const {
+    FlagsVerificaSituacao v;
+    v.atualiza_base = !chkLiberadaBaseICMS->checked();
+    v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
+    v.atualiza_base_ipi = mudou;
+    v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
+    v.atualiza_base_pis_cofins = mudou;
+    v.atualiza_base_iss = mudou;
+    v.atualiza_valor_pis = !chkLiberadoPIS->checked();
+    v.atualiza_valor_cofins = !chkLiberadoCOFINS->checked();
+    v.atualiza_valor_iss = !chkLiberadoISS->checked();
+    return v;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verificaComCodigos(const FlagsVerificaSituacao& v) {
+    verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), f("SITUACAO_TRIBUTARIA_IPI").asString(),
+                      f("SITUACAO_TRIBUTARIA_PIS").asString(), v);
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::podeSair(ui::DbEdit* edit) const {
+    return edit->enabled() && !edit->readOnly() && editando();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Exit() {
-    saiValor(DBEdit3, "VALOR_UNITARIO_ITEM", num("VALOR_UNITARIO_ITEM"), [this] {
-        Valor_Total_Item();
-        Valor_Total();
-    }, {});
+    if (!podeSair(DBEdit3)) return;
+    valor_unitario_new = num("VALOR_UNITARIO_ITEM");
+    Valor_Total_Item();
+    Valor_Total();
+    bool mudou = valor_unitario_new != valor_unitario_Old;
+    if (mudou)
+        Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS, chkLiberadoISS,
+                chkLiberadaValorDesoneracao});
+    verificaComCodigos(flagsValores(mudou));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit() {
-    saiValor(DBEdit12, "PERCENTUAL_DESCONTO_ITEM", num("PERCENTUAL_DESCONTO_ITEM"), [this] {
-        Valor_Total_Item();
-        Valor_Total();
-    }, {});
+    if (!podeSair(DBEdit12)) return;
+    Valor_Total_Item();
+    Valor_Total();
+    desconto_New = num("PERCENTUAL_DESCONTO_ITEM");
+    bool mudou = desconto_New != desconto_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit() {
-    if (!DBEdit13->enabled() || DBEdit13->readOnly() || !editando()) return;
+    if (!podeSair(DBEdit13)) return;
     if (vCalculaQtdeEstoque) {
         data::Query q(nullptr);
         q.sql = {"SELECT /*PRG #1757*/ FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
@@ -802,26 +888,289 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit() {
     Valor_Total_Item();
     Valor_Unitario_Item();
     Valor_Total();
+    quantidade_new = num("QUANTIDADE_CONVERSAO");
+    bool mudou = quantidade_new != quantidade_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
+    quantidade_Old = quantidade_new;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Exit() {
-    saiValor(DBEdit14, "VALOR_MERCADORIA", num("VALOR_MERCADORIA"), [this] {
-        Valor_Total();
-        Valor_Unitario_Item();
-    }, {});
+    if (!podeSair(DBEdit14)) return;
+    Valor_Total();
+    Valor_Unitario_Item();
+    valor_total_New = num("VALOR_MERCADORIA");
+    bool mudou = valor_total_New != valor_total_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit() {
-    saiValor(DBEdit15, "VALOR_IPI", num("VALOR_IPI"), [this] { Valor_Total(); }, {});
+    if (!podeSair(DBEdit15)) return;
+    Valor_Total();
+    valor_ipi_New = num("VALOR_IPI");
+    bool mudou = valor_ipi_New != valor_ipi_Old;
+    if (mudou) Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI});
+    FlagsVerificaSituacao v;
+    v.atualiza_base = !chkLiberadaBaseICMS->checked();
+    v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
+    v.atualiza_base_ipi = mudou;
+    v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
+    verificaComCodigos(v);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit() {
-    saiValor(DBEdit17, "VALOR_DESCONTO_ITEM", num("VALOR_DESCONTO_ITEM"), [this] {
+    if (!podeSair(DBEdit17)) return;
+    valorDescontoNew = num("VALOR_DESCONTO_ITEM");
+    bool mudou = valorDescontoNew != valorDescontoOld;
+    if (mudou) {
         Valor_Total_Item();
         Valor_Total();
-    }, {});
+        LiberaSeis();
+    }
+    verificaComCodigos(flagsValores(mudou));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Exit() {
-    saiValor(DBEdit46, "VALOR_FRETE", num("VALOR_FRETE"), [this] { Valor_Total(); }, {});
+    if (!podeSair(DBEdit46)) return;
+    Valor_Total();
+    valor_frete_New = num("VALOR_FRETE");
+    bool mudou = valor_frete_New != valor_frete_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
+}
+
+// ---- Tax codes and the recalculation --------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
+    CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
+    if (DBEdit18->text().empty()) {
+        f("CODIGO_NATUREZA_OPERACAO").clear();
+        throw rtl::Abort();
+    }
+    auto recusa = [this](const std::string& texto) {
+        ui::messageDlg(texto, ui::MsgType::Error, {ui::Button_OK});
+        if (DBEdit18->canFocus()) DBEdit18->setFocus();
+        throw rtl::Abort();
+    };
+    bool paraguai = paisEmpresa() == 5860;
+    if (!paraguai && !purchases::ValidaCFOPEntrada(CFOP_new)) {
+        if (DBEdit18->canFocus()) DBEdit18->setFocus();
+        throw rtl::Abort();
+    }
+    data::Query q(nullptr);
+    q.sql = {"SELECT /*PRG #1757*/ TIPO_NATUREZA, NOME FROM KALDO_MAT.NATUREZA_OPERACAO",
+             " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"};
+    q.paramByName("CFOP").setValue(CFOP_new);
+    q.open();
+    if (q.isEmpty()) recusa("CFOP inexistente !");
+    data::Field* frete = nota_.findField("EH_FRETE");
+    if (!(frete && !frete->isNull() && frete->asFloat() != 0)) {
+        std::string tipo = q.fieldByName("TIPO_NATUREZA").asString();
+        std::string ufEmpresa = nota_.fieldByName("UF_EMPRESA").asString();
+        std::string ufEmitente = nota_.fieldByName("UF_CLIENTE_FORNECEDOR").asString();
+        if (!paraguai) {
+            if (ufEmpresa == ufEmitente && tipo != "DE")
+                recusa("Não pode utilizar este CFOP, pois não é de Dentro do Estado!");
+            if (ufEmitente == "EX" && tipo != "EI")
+                recusa("Não pode utilizar esta CFOP, pois não é Exportação/Importação !");
+            if (ufEmpresa != ufEmitente && tipo != "FE" && ufEmitente != "EX")
+                recusa("Não pode utilizar este CFOP, pois não é Fora do Estado!");
+        }
+        if (data::Field* d = item().findField("DESCRICAO_NATUREZA_OPERACAO")) d->setValue(q.fieldByName("NOME").value());
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
+    if (DBEdit20->text().empty()) return;
+    sit_trib_New = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
+    bool mudou = sit_trib_New != sit_trib_Old;
+    if (mudou) Libera({chkLiberadoICMS});
+    bool noventa = (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 || categoria("POSSUI_REGIME_ESPECIAL") == 1) &&
+                   sit_trib_New == "090";
+    if (noventa) {
+        if (!vImpostoEntradaAutomatico) estado(DBEdit4, true);
+    } else if (!purchases::ValidaSituacaoTributariaICMS(sit_trib_New, false, DBEdit4,
+                                                        categoria("NOTA_TRANSFERENCIA_ICMS"), nullptr, chkLiberadoICMS,
+                                                        nota_.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").asString(),
+                                                        categoria("POSSUI_REGIME_ESPECIAL"))) {
+        if (paisEmpresa() != 5860) {
+            PageControlImpostos->setActivePage(TabICMS);
+            if (DBEdit20->canFocus()) DBEdit20->setFocus();
+            return;
+        }
+    }
+    data::Query q(nullptr);
+    q.sql = {"SELECT /*PRG #1757*/ DESCRICAO, CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA",
+             " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO"};
+    q.paramByName("CODIGO").setValue(sit_trib_New);
+    q.open();
+    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_TRIBUTARIA"))
+        d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
+    V_CodigoTipoTributacao = q.isEmpty() ? 0 : int(comoNumero(q.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()));
+    if (mudou) f("VALOR_ICMS_DESTACADO_NFE").setFloat(0);
+    FlagsVerificaSituacao v;
+    v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
+    verificaComCodigos(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit() {
+    sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
+    if (DBEdit38->text().empty()) return;
+    bool mudou = sitTribIPINew != sitTribIPIOld;
+    if (mudou) Libera({chkLiberadoIPI});
+    if (!purchases::ValidaSituacaoTributariaIPI(sitTribIPINew, false, DBEdit5, nullptr, chkLiberadoIPI) &&
+        paisEmpresa() != 5860) {
+        PageControlImpostos->setActivePage(TabIPI);
+        if (DBEdit38->canFocus()) DBEdit38->setFocus();
+        return;
+    }
+    FlagsVerificaSituacao v;
+    v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
+    v.atualiza_base_ipi = mudou;
+    verificaComCodigos(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit() {
+    if (DBEdit51->text().empty()) return;
+    sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
+    bool mudou = sit_trib_pis_cofins_new != sit_trib_pis_cofins_old;
+    if (mudou) Libera({chkLiberadoPIS, chkLiberadoCOFINS});
+    if (!purchases::ValidaSituacaoTributariaPisCofins(sit_trib_pis_cofins_new, false, DBEdit53, nullptr, DBEdit54,
+                                                      nullptr, chkLiberadoPIS, chkLiberadoCOFINS) &&
+        paisEmpresa() != 5860) {
+        PageControlImpostos->setActivePage(TabPISCOFINS);
+        if (DBEdit51->canFocus()) DBEdit51->setFocus();
+        return;
+    }
+    FlagsVerificaSituacao v;
+    v.atualiza_base_pis_cofins = mudou;
+    v.atualiza_valor_pis = !chkLiberadoPIS->checked();
+    v.atualiza_valor_cofins = !chkLiberadoCOFINS->checked();
+    verificaComCodigos(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& situacao_icms,
+                                                         const std::string& situacao_ipi,
+                                                         const std::string& situacao_pis_cofins,
+                                                         const FlagsVerificaSituacao& v) {
+    if (!executaVerificaSituacao || situacao() == "F" || !editando()) return;
+    bool noventa = (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 || categoria("POSSUI_REGIME_ESPECIAL") == 1) &&
+                   situacao_icms == "090";
+    double r0 = noventa ? num("ICMS") : 0;
+
+    auto le = [](const char* sql, const char* param, const std::string& codigo, const char* col) {
+        data::Query q(nullptr);
+        q.sql = {sql};
+        q.paramByName(param).setValue(codigo);
+        q.open();
+        return q.isEmpty() ? 0 : int(comoNumero(q.fieldByName(col).value()));
+    };
+    const char* sqlIcms = "SELECT /*PRG #1757*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0) T, NVL(SUBSTITUICAO_TRIBUTARIA, 0) S,"
+                          " NVL(CODIGO_TIPO_REDUCAO, 0) RT, NVL(DIFERIMENTO, 0) D FROM KALDO_FIS.SITUACAO_TRIBUTARIA"
+                          " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO";
+    int t = le(sqlIcms, "CODIGO", situacao_icms, "T");
+    int rt = le(sqlIcms, "CODIGO", situacao_icms, "RT");
+    int s = le(sqlIcms, "CODIGO", situacao_icms, "S");
+    V_Diferimento = le(sqlIcms, "CODIGO", situacao_icms, "D");
+    int ti = le("SELECT /*PRG #1757*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0) T FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI"
+                " WHERE CODIGO_SITUACAO_IPI = :CODIGO",
+                "CODIGO", situacao_ipi, "T");
+    const char* sqlPis = "SELECT /*PRG #1757*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0) T, NVL(INCIDE_CUSTO_MEDIO, 0) M"
+                         " FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :CODIGO";
+    int tp = le(sqlPis, "CODIGO", situacao_pis_cofins, "T");
+    int m = le(sqlPis, "CODIGO", situacao_pis_cofins, "M");
+    V_CodigoTipoTributacao = t;
+    V_CodigoTipoReducao = rt;
+    V_CodigoSituacaoTributaria = situacao_icms;
+
+    if (!vImpostoEntradaAutomatico) {
+        if (t != 1) {
+            DBEdit16->setEnabled(false);
+            f("ICMS").setFloat(r0);
+            f("REDUCAO_ICMS").setFloat(0);
+        } else if (rt != 0) {
+            DBEdit16->setEnabled(true);
+        } else {
+            DBEdit16->setEnabled(false);
+            f("REDUCAO_ICMS").setFloat(0);
+        }
+    }
+
+    double e = 0, q = 0;
+    data::Field* ciap = nota_.findField("CREDITO_CIAP");
+    if (!ciap || ciap->isNull() || ciap->asFloat() == 0) {
+        double aliquota = num("ICMS"), reducao = num("REDUCAO_ICMS"), base = num("BASE_CALCULO_ICMS"), valor = 0;
+        double pauta = num("VALOR_UNITARIO_PAUTA") > 0 ? Redonda(2, num("QUANTIDADE_CONVERSAO") * num("VALOR_UNITARIO_PAUTA")) : 0;
+        double ipiBase = num("DESTACA_IPI_BASE_CALCULO_ICMS") == 1 ? num("VALOR_IPI") : 0;
+        auto h = [this](const char* c) {
+            data::Field* x = nota_.findField(c);
+            return x && !x->isNull() ? x->asFloat() : 0.0;
+        };
+        double descontoNota = descontoNota_ ? descontoNota_() : 0;
+        U_KALDO::CalculaICMSItemEntrada(
+            aliquota, reducao, base, valor, e, q, num("VALOR_MERCADORIA"), num("VALOR_DESCONTO_ITEM"), descontoNota,
+            h("DESPESAS_ACESSORIAS"), h("TOTAL_PRODUTOS") + h("VALOR_SERVICO"), num("VALOR_FRETE"), ipiBase, t,
+            noventa ? 1 : 0, num("NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0, pauta, int(num("MODALIDADE_ICMS")),
+            num("ICMS_DIFERIDO"), (std::int64_t)num("SEQUENCIAL_ITEM_ENTRADA"), (std::int64_t)h("SEQUENCIAL_NOTA_ENTRADA"),
+            1, v.atualiza_base ? 1 : 0, 1);
+        f("ICMS").setFloat(aliquota);
+        f("REDUCAO_ICMS").setFloat(reducao);
+        if (!(categoria("IMPORTACAO") == 1 || categoria("NOTA_COMPLEMENTO") == 1) || num("BASE_CALCULO_ICMS") == 0)
+            f("BASE_CALCULO_ICMS").setFloat(base);
+        if (v.atualiza_valor_imposto) f("VALOR_ICMS_NFE").setFloat(valor);
+        f("DESPESAS_ACESSORIAS").setFloat(e);
+        f("DESCONTO_NOTA").setFloat(q);
+        f("CODIGO_TIPO_TRIBUTACAO").setInteger(t);
+    }
+
+    purchases::ImpostosItem i;
+    i.mercadoria = num("VALOR_MERCADORIA");
+    i.frete = num("VALOR_FRETE");
+    i.despesas = e;
+    i.desconto = q;
+    i.valorIpi = num("VALOR_IPI");
+    i.aliquotaIpi = num("IPI");
+    i.baseIpi = num("BASE_CALCULO_IPI");
+    i.valorIpiNfe = num("VALOR_IPI_NFE");
+    i.aliquotaPis = num("ALIQUOTA_PERCENTUAL_PIS");
+    i.aliquotaCofins = num("ALIQUOTA_PERCENTUAL_COFINS");
+    i.basePis = num("BASE_CALCULO_PIS");
+    i.baseCofins = num("BASE_CALCULO_COFINS");
+    i.valorPis = num("VALOR_PIS_NFE");
+    i.valorCofins = num("VALOR_COFINS_NFE");
+    i.aliquotaIss = num("ALIQUOTA_ISS");
+    i.baseIss = num("BASE_CALCULO_ISS");
+    i.valorIss = num("VALOR_ISS");
+    i.icmsDestacado = num("VALOR_ICMS_DESTACADO_NFE");
+    data::Field* complemento = nota_.findField("CATEGORIA_NOTA_COMPLEMENTO");
+    purchases::RecalculaImpostosItem(
+        i, ti, tp, num("NAO_CONSIDERA_DESCONTO") == 1, complemento && !complemento->isNull() && complemento->asFloat() != 0,
+        {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, v.atualiza_valor_pis,
+         v.atualiza_valor_cofins, v.atualiza_base_iss, v.atualiza_valor_iss});
+    f("IPI").setFloat(i.aliquotaIpi);
+    f("BASE_CALCULO_IPI").setFloat(i.baseIpi);
+    f("VALOR_IPI_NFE").setFloat(i.valorIpiNfe);
+    f("ALIQUOTA_PERCENTUAL_PIS").setFloat(i.aliquotaPis);
+    f("ALIQUOTA_PERCENTUAL_COFINS").setFloat(i.aliquotaCofins);
+    f("BASE_CALCULO_PIS").setFloat(i.basePis);
+    f("BASE_CALCULO_COFINS").setFloat(i.baseCofins);
+    f("VALOR_PIS_NFE").setFloat(i.valorPis);
+    f("VALOR_COFINS_NFE").setFloat(i.valorCofins);
+    f("BASE_CALCULO_ISS").setFloat(i.baseIss);
+    f("VALOR_ISS").setFloat(i.valorIss);
+
+    // Stock credits follow a changed code unless the automatic rules set them.
+    if ((situacao_icms != sit_trib_Old || situacao_ipi != sitTribIPIOld ||
+         situacao_pis_cofins != sit_trib_pis_cofins_old) &&
+        !vImpostoEntradaAutomatico) {
+        cbIcms->setChecked(V_Categoria_CreditaICMS == 1 && t == 1);
+        CBICMSST->setChecked(s == 1);
+        cbIpi->setChecked(V_Categoria_CreditaIPI == 1 && ti == 1);
+        cbPis->setChecked(tp == 1 && m == 1);
+        cbCofins->setChecked(tp == 1 && m == 1);
+    }
+    sit_trib_Old = situacao_icms;
+    sitTribIPIOld = situacao_ipi;
+    sit_trib_pis_cofins_old = situacao_pis_cofins;
 }

@@ -30,6 +30,14 @@ struct RegrasImpostoEntrada {
         pisCofins;
 };
 
+// What the item-tax recalculation recomputes (a released value is kept).
+struct FlagsVerificaSituacao {
+    bool pergunta = false, atualiza_base = false, atualiza_valor_imposto = false, atualiza_base_ipi = false,
+         atualiza_valor_ipi = false, atualiza_base_pis_cofins = false, atualiza_base_iss = false,
+         atualiza_valor_pis = false, atualiza_valor_cofins = false, atualiza_valor_iss = false,
+         atualiza_valor_desoneracao = false;
+};
+
 // The window's controls and queries under their names.
 struct TelaItemEntrada {
     ui::Panel *Panel1, *pnlCodigo, *pnlValores, *pnlCodigoProduto, *pnlNotaSaida, *pnlFabricante, *pnlAplicacaoDireta;
@@ -95,6 +103,13 @@ public:
     void DBEdit15Exit();
     void DBEdit17Exit();
     void DBEdit46Exit();
+    void DBEdit18Exit();
+    void DBEdit20Exit();
+    void DBEdit38Exit();
+    void DBEdit51Exit();
+    // Recomputes the item's ICMS, IPI, PIS/COFINS and ISS from the three situation codes.
+    void verifica_situacao(const std::string& situacao_icms, const std::string& situacao_ipi,
+                           const std::string& situacao_pis_cofins, const FlagsVerificaSituacao& v);
     void Valor_Total_Item();
     void Valor_Total();
     void Valor_Unitario_Item();
@@ -111,6 +126,18 @@ public:
     int controle_patrimonial = 0;
     std::string vOperacaoControlePatrimonial;
     double old_total_item = 0, new_total_item = 0;
+    bool executaVerificaSituacao = false;
+    int V_CodigoTipoTributacao = 0, V_Diferimento = 0, V_CodigoTipoReducao = 0;
+    std::string V_CodigoSituacaoTributaria;
+    int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
+    double valor_unitario_Old = 0, valor_unitario_new = 0, desconto_Old = 0, desconto_New = 0, valorDescontoOld = 0,
+           valorDescontoNew = 0, quantidade_Old = 0, quantidade_new = 0, qtd_estoque_old = 0, valor_total_Old = 0,
+           valor_total_New = 0, valor_ipi_Old = 0, valor_ipi_New = 0, valor_frete_Old = 0, valor_frete_New = 0,
+           qtde_caixas_Old = 0, qtde_caixas_New = 0, Cfop_Old = 0, CFOP_new = 0;
+    std::string sit_trib_Old, sit_trib_New, sitTribIPIOld, sitTribIPINew, sit_trib_pis_cofins_old,
+        sit_trib_pis_cofins_new;
+    // The invoice-level discount that goes into the ICMS share (the detail window's, when it has one).
+    std::function<double()> descontoNota_;
 
 private:
     data::Dataset& item() const { return *MainTable; }
@@ -129,6 +156,11 @@ private:
     void saiValor(ui::DbEdit* edit, const char* campo, double velho, const std::function<void()>& recalcula,
                   std::initializer_list<ui::CheckBox*> caixas);
     bool ValidaLotes();
+    bool podeSair(ui::DbEdit* edit) const;
+    FlagsVerificaSituacao flagsValores(bool mudou) const;
+    void verificaComCodigos(const FlagsVerificaSituacao& v);
+    // Clears the six value releases (ICMS base and value, IPI, COFINS, PIS, ISS).
+    void LiberaSeis();
 
     data::Dataset& nota_;
     data::Dataset* config_;
