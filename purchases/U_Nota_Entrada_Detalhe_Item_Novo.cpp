@@ -10,6 +10,7 @@
 #include "purchases/Importacao.h"
 #include "purchases/TributosEntrada.h"
 #include "purchases/ItemEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_MsgRegraNaoLocalizada.h"
 
 using data::Value;
@@ -1101,9 +1102,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             data::Field* x = nota_.findField(c);
             return x && !x->isNull() ? x->asFloat() : 0.0;
         };
-        double descontoNota = descontoNota_ ? descontoNota_() : 0;
+        double descNota = descontoNota ? descontoNota() : 0;
         U_KALDO::CalculaICMSItemEntrada(
-            aliquota, reducao, base, valor, e, q, num("VALOR_MERCADORIA"), num("VALOR_DESCONTO_ITEM"), descontoNota,
+            aliquota, reducao, base, valor, e, q, num("VALOR_MERCADORIA"), num("VALOR_DESCONTO_ITEM"), descNota,
             h("DESPESAS_ACESSORIAS"), h("TOTAL_PRODUTOS") + h("VALOR_SERVICO"), num("VALOR_FRETE"), ipiBase, t,
             noventa ? 1 : 0, num("NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0, pauta, int(num("MODALIDADE_ICMS")),
             num("ICMS_DIFERIDO"), (std::int64_t)num("SEQUENCIAL_ITEM_ENTRADA"), (std::int64_t)h("SEQUENCIAL_NOTA_ENTRADA"),
@@ -1167,4 +1168,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     sit_trib_Old = situacao_icms;
     sitTribIPIOld = situacao_ipi;
     sit_trib_pis_cofins_old = situacao_pis_cofins;
+}
+
+void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo) {
+    auto* janela = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(detalhe.findComponent("F_Nota_Entrada_Detalhe_Item_Novo"));
+    if (!janela) {
+        janela = new TF_Nota_Entrada_Detalhe_Item_Novo(&detalhe, detalhe.NotaAtual(), config);
+        ui::DbEdit* desconto = detalhe.tela().DBEdit8;
+        janela->descontoNota = [desconto, &detalhe] {
+            double d = comoNumero(detalhe.NotaAtual().fieldByName("DESCONTOS").value());
+            return desconto->enabled() && d != 0 ? d : 0.0;
+        };
+    }
+    janela->Abre(itens, novo);
 }

@@ -137,7 +137,7 @@ public:
     std::string sit_trib_Old, sit_trib_New, sitTribIPIOld, sitTribIPINew, sit_trib_pis_cofins_old,
         sit_trib_pis_cofins_new;
     // The invoice-level discount that goes into the ICMS share (the detail window's, when it has one).
-    std::function<double()> descontoNota_;
+    std::function<double()> descontoNota;
 
 private:
     data::Dataset& item() const { return *MainTable; }
@@ -169,3 +169,8 @@ private:
     double entrada_ = 0;
 };
 
+
+class TF_Nota_Entrada_Detalhe_Novo;
+// The purchase-invoice window's item list opens its one item window (created on first use,
+// owned by that window): a new item (true) or the current one.
+void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo);
