@@ -313,7 +313,7 @@ int TF_Nota_Entrada_Detalhe_Item_Novo::paisEmpresa() const {
 }
 
 double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(int casas, double valor) {
-    data::Query q(nullptr);
+    data::Query q;
     q.sql = {"select /*PRG #1757*/ round(:valor,:casas_decimais) valor from dual"};
     q.paramByName("valor").setValue(valor);
     q.paramByName("casas_decimais").setValue(casas);
@@ -349,7 +349,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     std::string sit = situacao();
     bool travada = sit == "C" || sit == "F" || sit == "O" || sit == "R";
     if (inserindo() && f("SEQUENCIAL_ITEM_ENTRADA").isNull()) {
-        data::Query seq(nullptr);
+        data::Query seq;
         seq.sql = {"SELECT /*PRG #1757*/ KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL SEQ FROM DUAL"};
         seq.open();
         f("SEQUENCIAL_ITEM_ENTRADA").setValue(seq.fieldByName("SEQ").value());
@@ -509,7 +509,7 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
         if (item().state() == data::DatasetState::Browse) item().edit();
         return false;
     }
-    data::Query apaga(nullptr);
+    data::Query apaga;
     apaga.sql = {"/*PRG #1757*/ DELETE FROM KALDO_MAT.LOTE_VALIDADE",
                  " WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND QUANTIDADE = 0"};
     apaga.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
@@ -545,7 +545,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     if (!editando() || DBEdit1->text().empty()) return;
     double material = num("CODIGO_MATERIAL");
     if (item().modified()) {
-        data::Query q(nullptr);
+        data::Query q;
         q.sql = {"SELECT /*PRG #1757*/ M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, M.ID_CLASSIFICACAO_FISCAL, M.SITUACAO,",
                  "       M.CODIGO_ALMOXARIFADO, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL, NVL(M.APLICACAO_DIRETA, 0) AD,",
                  "       C.CODIGO_NCM",
@@ -573,7 +573,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
         if (inserindo() && material != 0) {
             Value almox = q.fieldByName("CODIGO_ALMOXARIFADO").value();
             if (almox.isNull()) {
-                data::Query e(nullptr);
+                data::Query e;
                 e.sql = {"SELECT /*PRG #1757*/ MIN(CODIGO_ALMOXARIFADO) ALMOX FROM KALDO_MAT.ESTOQUE",
                          " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"};
                 e.paramByName("CODIGO_MATERIAL").setValue(material);
@@ -608,7 +608,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
     if (!DBEdit11->enabled() || DBEdit11->readOnly() || !editando()) return;
     std::string nome;
     if (num("CODIGO_ALMOXARIFADO") > 0) {
-        data::Query q(nullptr);
+        data::Query q;
         q.sql = {"SELECT /*PRG #1757*/ DESCRICAO FROM KALDO_MAT.ALMOXARIFADO",
                  " WHERE ID_ALMOXARIFADO = :ALMOXARIFADO AND (CODIGO_EMPRESA IS NULL OR CODIGO_EMPRESA = :EMPRESA)"};
         q.paramByName("ALMOXARIFADO").setValue(f("CODIGO_ALMOXARIFADO").value());
@@ -677,7 +677,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
     auto t = [this](const char* c) { return nota_.fieldByName(c).asString(); };
     int entidade = 0;
     {
-        data::Query q(nullptr);
+        data::Query q;
         q.sql = {"SELECT /*PRG #1757*/ NVL(F.ID_ENTIDADE, C.ID_ENTIDADE) ID_ENTIDADE FROM DUAL",
                  "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = :FORNECEDOR",
                  "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CLIENTE"};
@@ -871,7 +871,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit() {
     if (!podeSair(DBEdit13)) return;
     if (vCalculaQtdeEstoque) {
-        data::Query q(nullptr);
+        data::Query q;
         q.sql = {"SELECT /*PRG #1757*/ FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
                  " WHERE CODIGO_MATERIAL = :cod_material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"};
         q.paramByName("cod_material").setValue(f("CODIGO_MATERIAL").value());
@@ -953,7 +953,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
         if (DBEdit18->canFocus()) DBEdit18->setFocus();
         throw rtl::Abort();
     }
-    data::Query q(nullptr);
+    data::Query q;
     q.sql = {"SELECT /*PRG #1757*/ TIPO_NATUREZA, NOME FROM KALDO_MAT.NATUREZA_OPERACAO",
              " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"};
     q.paramByName("CFOP").setValue(CFOP_new);
@@ -995,7 +995,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
             return;
         }
     }
-    data::Query q(nullptr);
+    data::Query q;
     q.sql = {"SELECT /*PRG #1757*/ DESCRICAO, CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA",
              " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO"};
     q.paramByName("CODIGO").setValue(sit_trib_New);
@@ -1055,7 +1055,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     double r0 = noventa ? num("ICMS") : 0;
 
     auto le = [](const char* sql, const char* param, const std::string& codigo, const char* col) {
-        data::Query q(nullptr);
+        data::Query q;
         q.sql = {sql};
         q.paramByName(param).setValue(codigo);
         q.open();
