@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
 #include "framework/routines/IcmsEntrada.h"
+#include "framework/routines/SqlTexto.h"
 #include "purchases/Importacao.h"
 #include "purchases/TributosEntrada.h"
 #include "purchases/ItemEntrada.h"
@@ -518,24 +519,26 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
-    if (!MainTable) return;
+    if (!MainTable || SomenteLeitura()) return;
     if (!ValidaLotes()) {
         action = ui::CloseAction::None;
-        throw rtl::Abort();
+        return;
     }
-    if (item().updatesPending() || editando()) {
-        ui::ModalResult r = ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation,
-                                           ui::Buttons_YesNoCancel);
-        if (r == ui::Result_Cancel) {
-            action = ui::CloseAction::None;
-            return;
-        }
-        if (r == ui::Result_Yes) {
+    if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
+    ui::ModalResult r =
+        ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
+    if (r == ui::Result_Cancel) {
+        action = ui::CloseAction::None;
+    } else if (r == ui::Result_Yes) {
+        try {
             Grava();
-        } else {
-            if (inserindo() && !item().updatesPending()) f("CODIGO_MATERIAL").clear();
-            Cancela();
+        } catch (const rtl::Abort&) {
+            action = ui::CloseAction::None;
         }
+    } else {
+        // a new item that never reached the database leaves no material behind
+        if (inserindo() && !item().updatesPending()) f("CODIGO_MATERIAL").clear();
+        Cancela();
     }
 }
 
@@ -544,7 +547,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     if (!editando() || DBEdit1->text().empty()) return;
     double material = num("CODIGO_MATERIAL");
-    if (item().modified()) {
+    if (U_KALDO::RegistroAlterado(MainTable)) {
         data::Query q;
         q.sql = {"SELECT /*PRG #1757*/ M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, M.ID_CLASSIFICACAO_FISCAL, M.SITUACAO,",
                  "       M.CODIGO_ALMOXARIFADO, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL, NVL(M.APLICACAO_DIRETA, 0) AD,",

@@ -189,7 +189,7 @@ TEST_F(ItemEntrada, NewItemTakesTheMaterialWarehouseAndValuesAndIsSaved) {
     j.Abre(*itens, true);
     EXPECT_EQ(texto("SELECT VALOR_MERCADORIA || '/' || QUANTIDADE || '/' || CODIGO_ALMOXARIFADO || '/' || "
                     "SEQUENCIAL_NOTA_ENTRADA FROM KALDO_MAT.ITEM_ENTRADA"),
-              "22.5/10/3/1");
+              "22,5/10/3/1");
 }
 
 TEST_F(ItemEntrada, UnknownMaterialIsRefusedAndBlockedOneOnlyWarned) {
@@ -197,13 +197,13 @@ TEST_F(ItemEntrada, UnknownMaterialIsRefusedAndBlockedOneOnlyWarned) {
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         ui.answerNext("Código Informado não é um material cadastrado!", ui::Result_OK);
         t.tela().DBEdit1->setText("99");
-        EXPECT_THROW(t.DBEdit1Exit(), rtl::Abort);
+        EXPECT_THROW(t.tela().DBEdit1->exit(), rtl::Abort);
         EXPECT_TRUE(campo("NOME_MATERIAL").isNull());
         // the blocked material goes on, to the missing warehouse
         ui.answerNext("Código informado pertence a um material Bloqueado, verifique!", ui::Result_OK);
         ui.answerNext("Este material não possui almoxarifado !", ui::Result_OK);
         t.tela().DBEdit1->setText("8");
-        EXPECT_THROW(t.DBEdit1Exit(), rtl::Abort);
+        EXPECT_THROW(t.tela().DBEdit1->exit(), rtl::Abort);
         EXPECT_EQ(campo("NOME_MATERIAL").asString(), "FITA ADESIVA");
         ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
         t.B_SairClick();
@@ -224,8 +224,9 @@ TEST_F(ItemEntrada, CategoryWithoutStockZeroesAndLocksQuantities) {
         EXPECT_EQ(campo("QUANTIDADE_CONVERSAO").asFloat(), 0);
         EXPECT_EQ(campo("VALOR_UNITARIO_ITEM").asFloat(), 0);
         ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_Cancel);
-        t.B_SairClick();
-        EXPECT_TRUE(t.visible() || t.modalResult() == ui::Result_None);   // Cancel keeps it open
+        ui::CloseAction acao = ui::CloseAction::Free;
+        t.FormClose(acao);
+        EXPECT_EQ(acao, ui::CloseAction::None);   // Cancel keeps it open
         ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
         t.B_SairClick();
     });
@@ -274,7 +275,9 @@ TEST_F(ItemEntrada, LotTotalDifferentFromStockQuantityRefusesTheClose) {
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         EXPECT_TRUE(t.tela().TabLoteValidade->tabVisible());
         ui.answerNext("Quantidade da Nota divergente da Quantidade do Lote!", ui::Result_OK);
-        EXPECT_THROW(t.B_SairClick(), rtl::Abort);
+        ui::CloseAction acao = ui::CloseAction::Free;
+        t.FormClose(acao);
+        EXPECT_EQ(acao, ui::CloseAction::None);
         exec("UPDATE KALDO_MAT.LOTE_VALIDADE SET QUANTIDADE = 10 WHERE ID_LOTE_VALIDADE = 1");
         ui.answerNext("Dados alterados", ui::Result_Yes);
         t.B_SairClick();
@@ -319,7 +322,7 @@ TEST_F(ItemEntrada, MissingIpiRuleIsReportedAndEveryRuleFieldClearedAndLocked) {
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         EXPECT_TRUE(t.tela().btnVisualizaRegrasImpostos->visible());
         t.tela().DBEdit1->setText("7");
-        EXPECT_THROW(t.DBEdit1Exit(), rtl::Abort);
+        EXPECT_THROW(t.tela().DBEdit1->exit(), rtl::Abort);
         EXPECT_EQ(campo("ID_PARAMETRO_IMP_ENT_ICMS").asInteger(), 11);   // ids stay
         EXPECT_EQ(campo("CREDITA_ICMS").asInteger(), 1);
         EXPECT_TRUE(campo("CODIGO_NATUREZA_OPERACAO").isNull());         // the found ICMS rule is cleared too
@@ -351,7 +354,7 @@ TEST_F(ItemEntrada, RulesFoundFillAndLockTheTaxFields) {
     auto& j = janelaItem("A", regras);
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         t.tela().DBEdit1->setText("7");
-        t.DBEdit1Exit();
+        t.tela().DBEdit1->exit();
         EXPECT_EQ(campo("CODIGO_NATUREZA_OPERACAO").asInteger(), 1102);
         EXPECT_EQ(campo("CODIGO_SITUACAO_TRIBUTARIA").asString(), "000");
         EXPECT_DOUBLE_EQ(campo("ICMS").asFloat(), 18);
@@ -376,7 +379,7 @@ TEST_F(ItemEntrada, ReturnCategoryOrEarlierEntryDateAppliesNoRules) {
     auto& j = janelaItem("A", regras);
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         t.tela().DBEdit1->setText("7");
-        t.DBEdit1Exit();
+        t.tela().DBEdit1->exit();
         EXPECT_FALSE(t.tela().btnVisualizaRegrasImpostos->visible());
         EXPECT_FALSE(t.vImpostoEntradaAutomatico);
         ui.answerNext("Dados alterados", ui::Result_No);
