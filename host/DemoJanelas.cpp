@@ -102,4 +102,15 @@ void historicoNotaEntrada(ui::Form& f) {
     ui::runUserAction([&] { b->B_AlteraClick(); });
 }
 
+void abreItemNotaEntradaDemo(ui::Form& f) {
+    auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
+    if (!d || !d->tela().Q_Item_Entrada->active() || d->tela().Q_Item_Entrada->isEmpty()) return;
+    d->tela().Q_Item_Entrada->first();
+    clica(f, "b_modifica_item");
+}
+
+void fechaItemNotaEntradaDemo(ui::Form& f) {
+    if (auto* w = dynamic_cast<TF_DetailGridBase*>(&f); w && w->MainTable) w->Cancela();
+}
+
 } // namespace host

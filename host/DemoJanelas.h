@@ -29,5 +29,9 @@ void mostraAba(ui::Form& f, const std::string& aba);
 void mostraNotasEntrada();
 // On the shown browser: the manifestation history of the first invoice that has one.
 void historicoNotaEntrada(ui::Form& f);
+// On the purchase-invoice window: "Modifica" on its first item opens the item window.
+void abreItemNotaEntradaDemo(ui::Form& f);
+// The item window leaves its item as it found it.
+void fechaItemNotaEntradaDemo(ui::Form& f);
 
 } // namespace host

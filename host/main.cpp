@@ -497,6 +497,9 @@ int main(int argc, char** argv) {
                         host::encerraPathFindDemo(*conexao);
                     }
                 }
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) { host::abreItemNotaEntradaDemo(f); });
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
+                               [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
                 // the payables list on the demo titles, and the editor on the first one
                 driver.roteiro("TF_Titulo_Pagar", [](ui::Form& f) { host::abreTituloDemo(f); });

@@ -279,6 +279,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
 
 data::Field& TF_Nota_Entrada_Detalhe_Item_Novo::f(const char* nome) const { return item().fieldByName(nome); }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::poe(const char* nome, double valor) {
+    // an unchanged value (null read as 0) leaves the record as it was
+    if (num(nome) != valor || (f(nome).isNull() && valor != 0)) f(nome).setFloat(valor);
+}
+
 double TF_Nota_Entrada_Detalhe_Item_Novo::num(const char* nome) const {
     data::Field* c = item().findField(nome);
     return c && !c->isNull() ? c->asFloat() : 0;
@@ -451,6 +456,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     TF_DetailGrid2::FormShow();
 
     old_total_item = new_total_item = inserindo() ? 0 : num("VALOR_MERCADORIA");
+    VerificaAplicacaoDireta();
     AjustaForm();
     VerificaImpostoEntradaAutomatico();
 }
@@ -577,8 +583,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
             Value almox = q.fieldByName("CODIGO_ALMOXARIFADO").value();
             if (almox.isNull()) {
                 data::Query e;
-                e.sql = {"SELECT /*PRG #1757*/ MIN(CODIGO_ALMOXARIFADO) ALMOX FROM KALDO_MAT.ESTOQUE",
-                         " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"};
+                e.sql = {"SELECT /*PRG #1757*/ MIN(E.CODIGO_ALMOXARIFADO) ALMOX FROM KALDO_MAT.ESTOQUE E",
+                         "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
+                         " WHERE E.CODIGO_MATERIAL = :CODIGO_MATERIAL AND E.ATIVO = 1",
+                         "   AND (A.CODIGO_EMPRESA = :EMPRESA OR A.CODIGO_EMPRESA IS NULL)"};
+                e.paramByName("EMPRESA").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
                 e.paramByName("CODIGO_MATERIAL").setValue(material);
                 e.open();
                 almox = e.fieldByName("ALMOX").value();
@@ -604,26 +613,49 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     }
     VerificaImpostoEntradaAutomatico();
     if (vImpostoEntradaAutomatico) AplicaRegras();
+    VerificaAplicacaoDireta();
     AjustaForm();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::ValidaAlmoxarifado(double almoxarifado, double empresa,
+                                                                   double material) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ A.DESCRICAO NOME, NVL(E.ATIVO, 0) ATIVO",
+             "  FROM KALDO_MAT.ALMOXARIFADO A",
+             "  JOIN KALDO_MAT.ESTOQUE E ON E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
+             " WHERE A.ID_ALMOXARIFADO = :ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA",
+             "   AND E.CODIGO_MATERIAL = :MATERIAL"};
+    q.paramByName("ALMOXARIFADO").setValue(almoxarifado);
+    q.paramByName("EMPRESA").setValue(empresa);
+    q.paramByName("MATERIAL").setValue(material);
+    q.open();
+    auto n = [](double v) { return std::to_string((long long)v); };
+    if (q.isEmpty()) {
+        ui::messageDlg("ATENÇÃO: O almoxarifado " + n(almoxarifado) + " não pertence a empresa " + n(empresa) +
+                           ", ou não pertence ao material " + n(material) + "! Por favor, verifique! ",
+                       ui::MsgType::Error, {ui::Button_OK});
+        return {};
+    }
+    if (comoNumero(q.fieldByName("ATIVO").value()) == 0) {
+        ui::messageDlg("Operação não permitida! Almoxarifado " + n(almoxarifado) + " desativado para o Material " +
+                           n(material) + "! Verifique o cadastro de Materiais!",
+                       ui::MsgType::Error, {ui::Button_OK});
+        return {};
+    }
+    return q.fieldByName("NOME").asString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
     if (!DBEdit11->enabled() || DBEdit11->readOnly() || !editando()) return;
+    double empresa = inserindo() || !item().findField("CODIGO_EMPRESA")
+                         ? comoNumero(nota_.fieldByName("CODIGO_EMPRESA").value())
+                         : num("CODIGO_EMPRESA");
     std::string nome;
     if (num("CODIGO_ALMOXARIFADO") > 0) {
-        data::Query q;
-        q.sql = {"SELECT /*PRG #1757*/ DESCRICAO FROM KALDO_MAT.ALMOXARIFADO",
-                 " WHERE ID_ALMOXARIFADO = :ALMOXARIFADO AND (CODIGO_EMPRESA IS NULL OR CODIGO_EMPRESA = :EMPRESA)"};
-        q.paramByName("ALMOXARIFADO").setValue(f("CODIGO_ALMOXARIFADO").value());
-        q.paramByName("EMPRESA").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
-        q.open();
-        if (q.isEmpty()) {
-            ui::messageDlg("Almoxarifado não pertence à empresa!", ui::MsgType::Warning, {ui::Button_OK});
-            throw rtl::Abort();
-        }
-        nome = q.fieldByName("DESCRICAO").asString();
+        nome = ValidaAlmoxarifado(num("CODIGO_ALMOXARIFADO"), empresa, num("CODIGO_MATERIAL"));
+        if (nome.empty()) throw rtl::Abort();
     }
-    if (data::Field* n = item().findField("NOME_ALMOXARIFADO")) n->setString(nome);
+    if (data::Field* c = item().findField("NOME_ALMOXARIFADO")) c->setString(nome);
     DBText3->setCaption(nome);
 }
 
@@ -636,6 +668,44 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
     ui::messageDlg("A ação \"Visualizar Regras de Impostos\" ainda não está disponível nesta versão do sistema.",
                    ui::MsgType::Information, {ui::Button_OK});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ExisteOrdemCompraEntregue(double material, double nota) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ 1 FROM KALDO_MAT.V_ORDEM_COMPRA_ENTREGUE V",
+             "  JOIN KALDO_MAT.ITEM_COMPRA I ON I.NUMERO_ORDEM_COMPRA = V.NUMERO_ORDEM_COMPRA",
+             "   AND I.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA",
+             " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND I.APROVADO = 1 AND I.CODIGO_MATERIAL = :MATERIAL"};
+    q.paramByName("NOTA").setValue(nota);
+    q.paramByName("MATERIAL").setValue(material);
+    q.open();
+    return !q.isEmpty();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaAplicacaoDireta() {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ NVL(APLICACAO_DIRETA, 0) APLICACAO_DIRETA, TIPO_MATERIAL FROM KALDO_MAT.MATERIAL",
+             " WHERE CODIGO_MATERIAL = :MATERIAL"};
+    q.paramByName("MATERIAL").setValue(f("CODIGO_MATERIAL").value());
+    q.open();
+    if (q.isEmpty()) return;
+    std::string tipo = q.fieldByName("TIPO_MATERIAL").asString();
+    if (tipo == "P" && cbTipoAplicacao->checked()) {
+        ui::messageDlg("ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um produto e "
+                       "Aplicação Direta somente é permitido para Material e Serviço. Por favor verifique.",
+                       ui::MsgType::Error, {ui::Button_OK});
+        cbTipoAplicacao->setChecked(false);
+        throw rtl::Abort();
+    }
+    if (tipo == "M" && editando() &&
+        !ExisteOrdemCompraEntregue(num("CODIGO_MATERIAL"), comoNumero(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value()))) {
+        if (comoNumero(q.fieldByName("APLICACAO_DIRETA").value()) == 1) {
+            f("APLICACAO_DIRETA").setInteger(1);
+            cbTipoAplicacao->setEnabled(false);
+        } else {
+            cbTipoAplicacao->setEnabled(true);
+        }
+    }
 }
 
 // ---- Automatic entry taxes ---------------------------------------------------------------
@@ -1085,13 +1155,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     if (!vImpostoEntradaAutomatico) {
         if (t != 1) {
             DBEdit16->setEnabled(false);
-            f("ICMS").setFloat(r0);
-            f("REDUCAO_ICMS").setFloat(0);
+            poe("ICMS", r0);
+            poe("REDUCAO_ICMS", 0);
         } else if (rt != 0) {
             DBEdit16->setEnabled(true);
         } else {
             DBEdit16->setEnabled(false);
-            f("REDUCAO_ICMS").setFloat(0);
+            poe("REDUCAO_ICMS", 0);
         }
     }
 
@@ -1112,14 +1182,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             noventa ? 1 : 0, num("NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0, pauta, int(num("MODALIDADE_ICMS")),
             num("ICMS_DIFERIDO"), (std::int64_t)num("SEQUENCIAL_ITEM_ENTRADA"), (std::int64_t)h("SEQUENCIAL_NOTA_ENTRADA"),
             1, v.atualiza_base ? 1 : 0, 1);
-        f("ICMS").setFloat(aliquota);
-        f("REDUCAO_ICMS").setFloat(reducao);
+        poe("ICMS", aliquota);
+        poe("REDUCAO_ICMS", reducao);
         if (!(categoria("IMPORTACAO") == 1 || categoria("NOTA_COMPLEMENTO") == 1) || num("BASE_CALCULO_ICMS") == 0)
-            f("BASE_CALCULO_ICMS").setFloat(base);
-        if (v.atualiza_valor_imposto) f("VALOR_ICMS_NFE").setFloat(valor);
-        f("DESPESAS_ACESSORIAS").setFloat(e);
-        f("DESCONTO_NOTA").setFloat(q);
-        f("CODIGO_TIPO_TRIBUTACAO").setInteger(t);
+            poe("BASE_CALCULO_ICMS", base);
+        if (v.atualiza_valor_imposto) poe("VALOR_ICMS_NFE", valor);
+        poe("DESPESAS_ACESSORIAS", e);
+        poe("DESCONTO_NOTA", q);
+        poe("CODIGO_TIPO_TRIBUTACAO", t);
     }
 
     purchases::ImpostosItem i;
@@ -1146,17 +1216,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         i, ti, tp, num("NAO_CONSIDERA_DESCONTO") == 1, complemento && !complemento->isNull() && complemento->asFloat() != 0,
         {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, v.atualiza_valor_pis,
          v.atualiza_valor_cofins, v.atualiza_base_iss, v.atualiza_valor_iss});
-    f("IPI").setFloat(i.aliquotaIpi);
-    f("BASE_CALCULO_IPI").setFloat(i.baseIpi);
-    f("VALOR_IPI_NFE").setFloat(i.valorIpiNfe);
-    f("ALIQUOTA_PERCENTUAL_PIS").setFloat(i.aliquotaPis);
-    f("ALIQUOTA_PERCENTUAL_COFINS").setFloat(i.aliquotaCofins);
-    f("BASE_CALCULO_PIS").setFloat(i.basePis);
-    f("BASE_CALCULO_COFINS").setFloat(i.baseCofins);
-    f("VALOR_PIS_NFE").setFloat(i.valorPis);
-    f("VALOR_COFINS_NFE").setFloat(i.valorCofins);
-    f("BASE_CALCULO_ISS").setFloat(i.baseIss);
-    f("VALOR_ISS").setFloat(i.valorIss);
+    poe("IPI", i.aliquotaIpi);
+    poe("BASE_CALCULO_IPI", i.baseIpi);
+    poe("VALOR_IPI_NFE", i.valorIpiNfe);
+    poe("ALIQUOTA_PERCENTUAL_PIS", i.aliquotaPis);
+    poe("ALIQUOTA_PERCENTUAL_COFINS", i.aliquotaCofins);
+    poe("BASE_CALCULO_PIS", i.basePis);
+    poe("BASE_CALCULO_COFINS", i.baseCofins);
+    poe("VALOR_PIS_NFE", i.valorPis);
+    poe("VALOR_COFINS_NFE", i.valorCofins);
+    poe("BASE_CALCULO_ISS", i.baseIss);
+    poe("VALOR_ISS", i.valorIss);
 
     // Stock credits follow a changed code unless the automatic rules set them.
     if ((situacao_icms != sit_trib_Old || situacao_ipi != sitTribIPIOld ||

@@ -94,6 +94,8 @@ public:
     void AjustaForm();
     void DBEdit1Exit();
     void DBEdit11Exit();
+    // The warehouse's name when it belongs to the company and is active for the material; "" after a message.
+    std::string ValidaAlmoxarifado(double almoxarifado, double empresa, double material);
     void b_almoxarifadoClick();
     void btnVisualizaRegrasImpostosClick();
     void DBEdit3Exit();
@@ -143,12 +145,15 @@ private:
     data::Dataset& item() const { return *MainTable; }
     data::Field& f(const char* nome) const;
     double num(const char* nome) const;
+    void poe(const char* nome, double valor);
     bool editando() const;
     bool inserindo() const;
     std::string situacao() const;
     int categoria(const char* coluna);
     int paisEmpresa() const;
     void VerificaImpostoEntradaAutomatico();
+    void VerificaAplicacaoDireta();
+    bool ExisteOrdemCompraEntregue(double material, double nota);
     void AplicaRegras();
     void LimpaCodigosTributacao();
     void DesabilitaCodigosTributacao();

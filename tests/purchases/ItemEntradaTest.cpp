@@ -5,6 +5,7 @@
 
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
 #include "purchases/ItemEntrada.h"
 #include "purchases/U_MsgRegraNaoLocalizada.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -111,6 +112,7 @@ protected:
         exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, SITUACAO) "
              "VALUES (8, 'FITA ADESIVA', 'UN', 'B')");
         exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (3, 'INSUMOS', 1)");
+        exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (3, 7, 1)");
         exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO) "
              "VALUES (7, 'UN', 1)");
         exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (40, '4819.10.00')");
@@ -410,4 +412,46 @@ TEST_F(ItemEntrada, ChangedValuesRecomputeTaxesAndClearTheReleases) {
     });
     j.Abre(*itens, false);
     EXPECT_EQ(texto("SELECT VALOR_TOTAL FROM KALDO_MAT.ITEM_ENTRADA"), "2055");
+}
+
+TEST_F(ItemEntrada, WindowMovedOffTheScreenComesBackAboveTheBottomMargin) {
+    itemGravado();
+    auto& j = janelaItem();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_EQ(t.height(), 515);   // no lower tab shown
+        t.setLeft(-40);
+        t.setTop(700);
+        t.AjustaForm();
+        ui::Driver::ScreenSize tela = ui::driver().screenSize();
+        EXPECT_EQ(t.left(), 0);
+        EXPECT_EQ(t.top() + t.height(), tela.height - 30);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemEntrada, WarehouseMustBelongToTheCompanyAndBeActiveForTheMaterial) {
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (4, 'OUTRA', 2)");
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (6, 'VELHO', 1)");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (6, 7, 0)");
+    auto& j = janelaItem();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        digita(t.tela().DBEdit1, "7");
+        ui.answerNext("ATENÇÃO: O almoxarifado 4 não pertence a empresa 1, ou não pertence ao material 7! Por favor, "
+                      "verifique! ",
+                      ui::Result_OK);
+        t.tela().DBEdit11->setText("4");
+        EXPECT_THROW(t.tela().DBEdit11->exit(), rtl::Abort);
+        ui.answerNext("Operação não permitida! Almoxarifado 6 desativado para o Material 7!", ui::Result_OK);
+        t.tela().DBEdit11->setText("6");
+        EXPECT_THROW(t.tela().DBEdit11->exit(), rtl::Abort);
+        // an empty warehouse passes and clears the name
+        t.tela().DBEdit11->setText("");
+        t.tela().DBEdit11->exit();
+        EXPECT_EQ(campo("NOME_ALMOXARIFADO").asString(), "");
+        ui.answerNext("Dados alterados", ui::Result_No);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, true);
+    EXPECT_TRUE(ui.scriptDone());
 }
