@@ -425,6 +425,7 @@ TEST_F(ItemEntrada, WindowMovedOffTheScreenComesBackAboveTheBottomMargin) {
         ui::Driver::ScreenSize tela = ui::driver().screenSize();
         EXPECT_EQ(t.left(), 0);
         EXPECT_EQ(t.top() + t.height(), tela.height - 30);
+        ui.answerNext("Dados alterados", ui::Result_No);   // the empty use became "C"
         t.B_SairClick();
     });
     j.Abre(*itens, false);
