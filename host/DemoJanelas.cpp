@@ -112,5 +112,6 @@ void abreItemNotaEntradaDemo(ui::Form& f) {
 void fechaItemNotaEntradaDemo(ui::Form& f) {
     if (auto* w = dynamic_cast<TF_DetailGridBase*>(&f); w && w->MainTable) w->Cancela();
 }
+void fechaNotaEntradaDemo(ui::Form& f) { clica(f, "b_conferir_nota"); }
 
 } // namespace host

@@ -33,5 +33,7 @@ void historicoNotaEntrada(ui::Form& f);
 void abreItemNotaEntradaDemo(ui::Form& f);
 // The item window leaves its item as it found it.
 void fechaItemNotaEntradaDemo(ui::Form& f);
+// On the purchase-invoice window: closes the demo invoice ("&Fechar Nota").
+void fechaNotaEntradaDemo(ui::Form& f);
 
 } // namespace host

@@ -497,7 +497,11 @@ int main(int argc, char** argv) {
                         host::encerraPathFindDemo(*conexao);
                     }
                 }
-                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) { host::abreItemNotaEntradaDemo(f); });
+                // the purchase-invoice window opens its first item, then closes the demo invoice
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) {
+                    host::abreItemNotaEntradaDemo(f);
+                    host::fechaNotaEntradaDemo(f);
+                });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();

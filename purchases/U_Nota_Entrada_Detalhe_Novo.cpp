@@ -10,6 +10,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchases/CamposJanela.h"
+#include "purchases/U_Consulta_Divergencia.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
@@ -23,14 +25,7 @@ using nota_entrada::fonte;
 
 namespace {
 
-ui::DbEdit* campoEdit(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo,
-                      data::DataSource* ds, const char* field) {
-    if (rotulo) dono.create<ui::Label>(std::string("lb_") + nome, pai, rotulo);
-    auto* e = dono.create<ui::DbEdit>(nome, pai);
-    e->setDataSource(ds);
-    e->setDataField(field);
-    return e;
-}
+using purchases::campoRotulado;
 
 ui::Grid* grade(ui::Component& dono, const char* nome, ui::Control* pai, data::DataSource* ds,
                 std::initializer_list<std::pair<const char*, const char*>> colunas) {
@@ -42,9 +37,7 @@ ui::Grid* grade(ui::Component& dono, const char* nome, ui::Control* pai, data::D
     return g;
 }
 
-bool editando(const data::Dataset& d) {
-    return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
-}
+using purchases::editando;
 
 bool em(const std::string& s, std::initializer_list<const char*> lista) {
     for (const char* x : lista)
@@ -91,39 +84,39 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Panel1->setAlign(ui::Align::Top);
     pnTopoEsquerdo = create<ui::Panel>("pnTopoEsquerdo", Panel1);
     pnTopoEsquerdo->setAlign(ui::Align::Left);
-    DBEdit5 = campoEdit(*this, "DBEdit5", pnTopoEsquerdo, "Empresa", ds, "CODIGO_EMPRESA");
+    DBEdit5 = campoRotulado(*this, "DBEdit5", pnTopoEsquerdo, "Empresa", ds, "CODIGO_EMPRESA");
     b_empresa = create<ui::Button>("b_empresa", pnTopoEsquerdo, "...");
     lbRazaoEmpresa = create<ui::Label>("lbRazaoEmpresa", pnTopoEsquerdo);
-    DBEdit1 = campoEdit(*this, "DBEdit1", pnTopoEsquerdo, "Fornecedor", ds, "CODIGO_FORNECEDOR");
-    DBEdtCNPJPessoa = campoEdit(*this, "DBEdtCNPJPessoa", pnTopoEsquerdo, "CNPJ/CPF", ds, "CGC_FORNECEDOR");
+    DBEdit1 = campoRotulado(*this, "DBEdit1", pnTopoEsquerdo, "Fornecedor", ds, "CODIGO_FORNECEDOR");
+    DBEdtCNPJPessoa = campoRotulado(*this, "DBEdtCNPJPessoa", pnTopoEsquerdo, "CNPJ/CPF", ds, "CGC_FORNECEDOR");
     b_fornecedor = create<ui::Button>("b_fornecedor", pnTopoEsquerdo, "...");
     lbRazaoFornecedor = create<ui::Label>("lbRazaoFornecedor", pnTopoEsquerdo);
-    DBEdit28 = campoEdit(*this, "DBEdit28", pnTopoEsquerdo, "Categoria", ds, "SEQUENCIAL_CATEGORIA_ENTRADA");
+    DBEdit28 = campoRotulado(*this, "DBEdit28", pnTopoEsquerdo, "Categoria", ds, "SEQUENCIAL_CATEGORIA_ENTRADA");
     b_categoria = create<ui::Button>("b_categoria", pnTopoEsquerdo, "...");
     lbCategoria = create<ui::Label>("lbCategoria", pnTopoEsquerdo);
-    DBEdit31 = campoEdit(*this, "DBEdit31", pnTopoEsquerdo, "Moeda", ds, "CODIGO_INDICE");
+    DBEdit31 = campoRotulado(*this, "DBEdit31", pnTopoEsquerdo, "Moeda", ds, "CODIGO_INDICE");
     b_moeda = create<ui::Button>("b_moeda", pnTopoEsquerdo, "...");
     lbMoeda = create<ui::Label>("lbMoeda", pnTopoEsquerdo);
     create<ui::Label>("lb_DBDateEdit1", pnTopoEsquerdo, "Data Entrada");
     DBDateEdit1 = create<ui::DbDateEdit>("DBDateEdit1", pnTopoEsquerdo);
     DBDateEdit1->setDataSource(ds);
     DBDateEdit1->setDataField("DATA_ENTRADA");
-    DBEdit4 = campoEdit(*this, "DBEdit4", pnTopoEsquerdo, "Nota", ds, "NOTA_ENTRADA");
-    DBEdit25 = campoEdit(*this, "DBEdit25", pnTopoEsquerdo, "Documento", ds, "DOCUMENTO");
-    DBEdit30 = campoEdit(*this, "DBEdit30", pnTopoEsquerdo, nullptr, ds, "NUMERO_COMPLEMENTO");
+    DBEdit4 = campoRotulado(*this, "DBEdit4", pnTopoEsquerdo, "Nota", ds, "NOTA_ENTRADA");
+    DBEdit25 = campoRotulado(*this, "DBEdit25", pnTopoEsquerdo, "Documento", ds, "DOCUMENTO");
+    DBEdit30 = campoRotulado(*this, "DBEdit30", pnTopoEsquerdo, nullptr, ds, "NUMERO_COMPLEMENTO");
     Label_a = create<ui::Label>("Label_a", pnTopoEsquerdo, "a");
-    DBEdit3 = campoEdit(*this, "DBEdit3", pnTopoEsquerdo, "Série", ds, "SERIE");
-    DBEdit2 = campoEdit(*this, "DBEdit2", pnTopoEsquerdo, "Espécie", ds, "ESPECIE");
+    DBEdit3 = campoRotulado(*this, "DBEdit3", pnTopoEsquerdo, "Série", ds, "SERIE");
+    DBEdit2 = campoRotulado(*this, "DBEdit2", pnTopoEsquerdo, "Espécie", ds, "ESPECIE");
     DBEdtModeloDocumento =
-        campoEdit(*this, "DBEdtModeloDocumento", pnTopoEsquerdo, "Modelo", ds, "CODIGO_MODELO_DOCUMENTO");
+        campoRotulado(*this, "DBEdtModeloDocumento", pnTopoEsquerdo, "Modelo", ds, "CODIGO_MODELO_DOCUMENTO");
     create<ui::Label>("lb_dbDataEmissao", pnTopoEsquerdo, "Data Emissão");
     dbDataEmissao = create<ui::DbDateEdit>("dbDataEmissao", pnTopoEsquerdo);
     dbDataEmissao->setDataSource(ds);
     dbDataEmissao->setDataField("DATA_EMISSAO");
-    DBEdit_ChaveAcessoNFe = campoEdit(*this, "DBEdit_ChaveAcessoNFe", pnTopoEsquerdo, "Chave de Acesso", ds,
+    DBEdit_ChaveAcessoNFe = campoRotulado(*this, "DBEdit_ChaveAcessoNFe", pnTopoEsquerdo, "Chave de Acesso", ds,
                                       "CHAVE_ACESSO_NFE");
-    dbNFOrigem = campoEdit(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
-    dbSerieOrigem = campoEdit(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
+    dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
+    dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
 
     pnTopoDireito = create<ui::Panel>("pnTopoDireito", Panel1);
     pnTopoDireito->setAlign(ui::Align::Client);
@@ -136,7 +129,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GroupBox6 = create<ui::GroupBox>("GroupBox6", pnTopoDireito, "Boletim Ocorrência");
     GroupBox1 = create<ui::GroupBox>("GroupBox1", pnTopoDireito, "Ordem Compra");
     panel_Solicitante = create<ui::Panel>("panel_Solicitante", GroupBox1);
-    DBEdit_Solicitante = campoEdit(*this, "DBEdit_Solicitante", panel_Solicitante, "Solicitante", ds,
+    DBEdit_Solicitante = campoRotulado(*this, "DBEdit_Solicitante", panel_Solicitante, "Solicitante", ds,
                                    "CODIGO_FUNCIONARIO");
     b_add_ordem = create<ui::Button>("b_add_ordem", GroupBox1, "Adicionar");
     b_exclui_ordem = create<ui::Button>("b_exclui_ordem", GroupBox1, "Excluir");
@@ -158,29 +151,29 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     cbModalidadeFrete->setDataField("TIPO_FRETE");
     pnlModalidadeTransporte = create<ui::Panel>("pnlModalidadeTransporte", PnlTransporte);
     lbModalidadeTransporte = create<ui::Label>("lbModalidadeTransporte", pnlModalidadeTransporte, "Modalidade Transporte");
-    DBEdtModalidade = campoEdit(*this, "DBEdtModalidade", pnlModalidadeTransporte, nullptr, ds,
+    DBEdtModalidade = campoRotulado(*this, "DBEdtModalidade", pnlModalidadeTransporte, nullptr, ds,
                                 "CODIGO_MODALIDADE_TRANSPORTE");
     b_modalidade = create<ui::Button>("b_modalidade", pnlModalidadeTransporte, "...");
     Panel4 = create<ui::Panel>("Panel4", PnlTransporte);
     lbTransportadora = create<ui::Label>("lbTransportadora", Panel4, "Transportadora");
-    DBEdtTransportadora = campoEdit(*this, "DBEdtTransportadora", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
+    DBEdtTransportadora = campoRotulado(*this, "DBEdtTransportadora", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
     b_transportadora = create<ui::Button>("b_transportadora", Panel4, "...");
     lbPlaca = create<ui::Label>("lbPlaca", Panel4, "Placa");
-    DBEdtPlaca = campoEdit(*this, "DBEdtPlaca", Panel4, nullptr, ds, "PLACA_VEICULO");
-    DBEdtUFPlaca = campoEdit(*this, "DBEdtUFPlaca", Panel4, nullptr, ds, "UF_PLACA");
+    DBEdtPlaca = campoRotulado(*this, "DBEdtPlaca", Panel4, nullptr, ds, "PLACA_VEICULO");
+    DBEdtUFPlaca = campoRotulado(*this, "DBEdtUFPlaca", Panel4, nullptr, ds, "UF_PLACA");
     lbVolumes = create<ui::Label>("lbVolumes", Panel4, "Volumes");
-    DBEdtQtdeVolumes = campoEdit(*this, "DBEdtQtdeVolumes", Panel4, nullptr, ds, "QUANTIDADE_VOLUMES");
-    DBEdtEspecieVolumes = campoEdit(*this, "DBEdtEspecieVolumes", Panel4, nullptr, ds, "ESPECIE_VOLUMES");
+    DBEdtQtdeVolumes = campoRotulado(*this, "DBEdtQtdeVolumes", Panel4, nullptr, ds, "QUANTIDADE_VOLUMES");
+    DBEdtEspecieVolumes = campoRotulado(*this, "DBEdtEspecieVolumes", Panel4, nullptr, ds, "ESPECIE_VOLUMES");
     lbCidadeOrigem = create<ui::Label>("lbCidadeOrigem", Panel4, "Cidade Origem");
-    DBEdtOrigem = campoEdit(*this, "DBEdtOrigem", Panel4, nullptr, ds, "ORIGEM_FRETE");
+    DBEdtOrigem = campoRotulado(*this, "DBEdtOrigem", Panel4, nullptr, ds, "ORIGEM_FRETE");
     btnCidadeOrigem = create<ui::Button>("btnCidadeOrigem", Panel4, "...");
     lbCidadeDestino = create<ui::Label>("lbCidadeDestino", Panel4, "Cidade Destino");
-    DBEdtDestino = campoEdit(*this, "DBEdtDestino", Panel4, nullptr, ds, "DESTINO_FRETE");
+    DBEdtDestino = campoRotulado(*this, "DBEdtDestino", Panel4, nullptr, ds, "DESTINO_FRETE");
     btnCidadeDestino = create<ui::Button>("btnCidadeDestino", Panel4, "...");
-    DBEdtEmpenho = campoEdit(*this, "DBEdtEmpenho", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
-    DBEdtObjetoCusto = campoEdit(*this, "DBEdtObjetoCusto", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
-    DBEdtTipoLigacao = campoEdit(*this, "DBEdtTipoLigacao", tbsEnergia, "Tipo Ligação", ds, "CODIGO_TIPO_LIGACAO");
-    DBEdtGrupoTensao = campoEdit(*this, "DBEdtGrupoTensao", tbsEnergia, "Grupo Tensão", ds, "CODIGO_GRUPO_TENSAO");
+    DBEdtEmpenho = campoRotulado(*this, "DBEdtEmpenho", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
+    DBEdtObjetoCusto = campoRotulado(*this, "DBEdtObjetoCusto", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
+    DBEdtTipoLigacao = campoRotulado(*this, "DBEdtTipoLigacao", tbsEnergia, "Tipo Ligação", ds, "CODIGO_TIPO_LIGACAO");
+    DBEdtGrupoTensao = campoRotulado(*this, "DBEdtGrupoTensao", tbsEnergia, "Grupo Tensão", ds, "CODIGO_GRUPO_TENSAO");
 
     // Queries of the lists.
     Q_Item_Entrada = consulta(*this, "Q_Item_Entrada",
@@ -420,6 +413,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Panel22->setAlign(ui::Align::Top);
     b_baixar = create<ui::Button>("b_baixar", Panel22, "&Baixar Divergências");
     b_reabrir = create<ui::Button>("b_reabrir", Panel22, "Rea&brir Divergências");
+    b_reabrir->setVisible(false);
     b_EnviarAnalise = create<ui::Button>("b_EnviarAnalise", Panel22, "Enviar para Análise");
     grd_Conferencia = grade(*this, "grd_Conferencia", TabSheetConferencia, DS_Compra,
                             {{"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}, {"TIPO", "Tipo"}});
@@ -427,14 +421,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     // Bottom: totals and remarks.
     Panel3 = create<ui::Panel>("Panel3", pnBottom);
     Panel3->setAlign(ui::Align::Top);
-    DBEdit7 = campoEdit(*this, "DBEdit7", Panel3, "Total Produtos", ds, "TOTAL_PRODUTOS");
-    DBEdit6 = campoEdit(*this, "DBEdit6", Panel3, "Frete", ds, "FRETE");
-    DBEdit27 = campoEdit(*this, "DBEdit27", Panel3, "Valor IPI", ds, "VALOR_IPI");
-    DBEdit11 = campoEdit(*this, "DBEdit11", Panel3, "Valor Serviço", ds, "VALOR_SERVICO");
-    DBEdit8 = campoEdit(*this, "DBEdit8", Panel3, "Descontos", ds, "DESCONTOS");
-    DBEdit9 = campoEdit(*this, "DBEdit9", Panel3, "Despesas Acessórias", ds, "DESPESAS_ACESSORIAS");
-    DBEdit12 = campoEdit(*this, "DBEdit12", Panel3, "Substituição ICMS", ds, "SUBSTITUICAO_ICMS");
-    DBEdit10 = campoEdit(*this, "DBEdit10", Panel3, "Valor Total", ds, "VALOR_TOTAL");
+    DBEdit7 = campoRotulado(*this, "DBEdit7", Panel3, "Total Produtos", ds, "TOTAL_PRODUTOS");
+    DBEdit6 = campoRotulado(*this, "DBEdit6", Panel3, "Frete", ds, "FRETE");
+    DBEdit27 = campoRotulado(*this, "DBEdit27", Panel3, "Valor IPI", ds, "VALOR_IPI");
+    DBEdit11 = campoRotulado(*this, "DBEdit11", Panel3, "Valor Serviço", ds, "VALOR_SERVICO");
+    DBEdit8 = campoRotulado(*this, "DBEdit8", Panel3, "Descontos", ds, "DESCONTOS");
+    DBEdit9 = campoRotulado(*this, "DBEdit9", Panel3, "Despesas Acessórias", ds, "DESPESAS_ACESSORIAS");
+    DBEdit12 = campoRotulado(*this, "DBEdit12", Panel3, "Substituição ICMS", ds, "SUBSTITUICAO_ICMS");
+    DBEdit10 = campoRotulado(*this, "DBEdit10", Panel3, "Valor Total", ds, "VALOR_TOTAL");
     Panel35 = create<ui::Panel>("Panel35", pnBottom);
     Panel35->setAlign(ui::Align::Client);
     create<ui::Label>("lb_DBMemo1", Panel35, " Observação ");
@@ -448,7 +442,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(); };
     btnProtocolo->onClick = [] { AcaoIndisponivel("Protocolo"); };
     Protocolo1->onClick = [this] { btnProtocolo->click(); };
-    b_baixar->onClick = [] { AcaoIndisponivel("Baixar Divergências"); };
+    b_baixar->onClick = [this] { b_baixarClick(); };
     BaixarDivergncias1->onClick = [this] { b_baixar->click(); };
     b_reabrir->onClick = [] { AcaoIndisponivel("Reabrir Divergências"); };
     ReabrirDivergncias1->onClick = [this] { b_reabrir->click(); };
@@ -486,6 +480,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
         new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(this, DS_Outra_Tributacao, browser.Q_Nota_Entrada);
     abreItem = [this, &browser](data::Query& q, bool novo) { AbreItemNotaEntrada(*this, browser.Q_ConfigKaldo, q, novo); };
+    F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(this);
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
     b_empresa->onClick = [this] { b_empresaClick(); };
     b_categoria->onClick = [this] { b_categoriaClick(); };
@@ -777,6 +772,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     }
     // automatic reimbursement of advances is not offered yet
     V_Ressarcimento_Automatico = "N";
+    mostraSituacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::mostraSituacao() {
     lbDescricaoSituacao->setCaption(texto("DESCRICAO_SITUACAO") + "   " + texto("SEQUENCIAL_NOTA_ENTRADA"));
 }
 
@@ -800,6 +799,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
         pnTopoEsquerdo->setEnabled(status);
         U_KALDO::HabilitaControles(*Panel22, status);
     }
+    // reopening divergences belongs to the approval workflow, which the write-off here does not use
+    b_reabrir->setEnabled(false);
+    ReabrirDivergncias1->enabled = false;
     if (!status) {
         b_modifica_item->setEnabled(true);
         b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);

@@ -18,6 +18,7 @@
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
+class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 
 // The window's controls and queries under their names.
@@ -139,8 +140,6 @@ public:
 
     /// @name The item window (a later window fills it): new (true) or current item
     std::function<void(data::Query& itens, bool novo)> abreItem;
-    /// @name The divergence summary shown when closing finds divergences (replaceable)
-    std::function<void(data::Query& divergencias)> mostraDivergencias;
 
     /// @name Commands
     void FormShow();
@@ -151,6 +150,8 @@ public:
     void HabilitaTransporte();
     void b_conferir_notaClick();
     void b_EnviarAnaliseClick();
+    // Write-off of the warnings ("Baixar Divergências").
+    void b_baixarClick();
     void Verifica_Divergencia();
     bool ExisteDivergenciaRecepcaoFisica();
     void Valor_Total();
@@ -184,6 +185,7 @@ public:
     /// @name Satellite windows
     TF_Nota_Entrada_Detalhe_Tributacao_Novo* F_Nota_Entrada_Detalhe_Tributacao_Novo;
     TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+    TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
 
     /// @name State (see the window's fields)
     std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
@@ -213,6 +215,7 @@ private:
     void reabreNota();
     void verificaReabertura();
     void aposGravarSituacao();
+    void mostraSituacao();
     void verificaSefaz();
     void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
                        const data::Value& empresaLocal);

@@ -10,6 +10,9 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "integrations/Reclassificacao.h"
+#include "framework/bases/U_Login_Confirmacao.h"
+#include "purchases/CamposJanela.h"
+#include "purchases/U_Consulta_Divergencia.h"
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
@@ -23,9 +26,7 @@ using U_KALDO::detail::valor;
 
 namespace {
 
-bool editando(const data::Dataset& d) {
-    return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
-}
+using purchases::editando;
 
 [[noreturn]] void recusa(const std::string& msg, ui::MsgType tipo = ui::MsgType::Error) {
     ui::messageDlg(msg, tipo, ui::Buttons_OK);
@@ -80,9 +81,8 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia() {
     if (sit != "D" && sit != "V") return;
     if (ImportacaoGravando) {
         browser_.encontrouDivergencia = true;
-    } else if (mostraDivergencias) {
-        mostraDivergencias(*Q_Compra);
     } else {
+        F_Consulta_Divergencia_Detalhe_Novo->Mostra(chave);
         PageControl1->setActivePage(TabSheetConferencia);
     }
 }
@@ -249,6 +249,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaReabertura() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::aposGravarSituacao() {
+    mostraSituacao();
     std::string sit = situacao();
     bool editavel = sit != "F" && sit != "C" && sit != "R" && sit != "O";
     ativaDesativaTela(editavel);
@@ -391,4 +392,62 @@ void TF_Nota_Entrada_Detalhe_Novo::EnviaWebHookReclassificacao(bool exclusao) {
     } catch (const std::exception& e) {
         throw rtl::Exception(std::string("Erro ao comunicar com o WebHooks ") + e.what());
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
+    if (!b_baixar->enabled()) return;
+    EnviaWebHooks = "N";
+    Value chave = chaveNota();
+    Value recepcao = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA",
+                            " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND TIPO_DIVERGENCIA = 'RF'"},
+                           {{"nota", chave}});
+    if (inteiro(recepcao) > 0 && configInt("VERSAO_CONTROLE_ESTOQUE") == 2)
+        recusa("Não é possível baixar divergências do tipo Recepção Física.", ui::MsgType::Warning);
+    Value empresa = campo("CODIGO_EMPRESA");
+    Value permite = valor({"/*PRG# 1754*/ SELECT NVL(PERMITE_BAIXAR_DIVERGENCIA_NE, 0) FROM KALDO_MAT.PARAMETRO_MATERIAIS",
+                           " WHERE CODIGO_EMPRESA = :e"},
+                          {{"e", empresa}});
+    if (inteiro(permite) == 1) {
+        ui::Released<TF_Login_Confirmacao> login(new TF_Login_Confirmacao(this));
+        login->showModal();
+        if (!login->conectou) throw rtl::Abort();
+        Value usuario = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_MATERIAIS_USUARIO_CP",
+                               " WHERE CODIGO_EMPRESA = :e AND USUARIO = TRIM(UPPER(:u))"},
+                              {{"e", empresa}, {"u", Value(login->current_user)}});
+        if (inteiro(usuario) == 0)
+            recusa("ATENÇÃO! Usuário sem permissão para Baixar Divergência!\rVerifique em Parâmetros de Materiais, aba "
+                   "Compras, sub-aba Usuários!");
+    }
+    Value forma = valor({"/*PRG# 1754*/ SELECT NVL(FORMA_BAIXAR_DIVERGENCIA, 0) FROM KALDO_MAT.NOTA_ENTRADA_PARAMETROS",
+                         " WHERE CODIGO_EMPRESA = :e"},
+                        {{"e", empresa}});
+    if (inteiro(forma) != 0) {
+        AcaoIndisponivel("Baixar Divergências pelo workflow");
+        return;
+    }
+    // direct write-off: no obligatory divergence may remain
+    executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;"},
+            {{"SEQUENCIAL_NOTA", chave}});
+    Value obrigatorias = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA",
+                                " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND TIPO = 'O'"},
+                               {{"nota", chave}});
+    if (inteiro(obrigatorias) > 0)
+        recusa("É necessário resolver todas as divergências do tipo \"Obrigatório!\"", ui::MsgType::Information);
+    ui::Released<TF_Consulta_Divergencia_Baixar> justificativa(new TF_Consulta_Divergencia_Baixar(this));
+    if (justificativa->showModal() == ui::Result_OK) {
+        auto agora = abre({"/*PRG# 1754*/ SELECT USER USUARIO, SYSDATE DATA FROM DUAL"});
+        editaNota();
+        data::Query& n = nota();
+        n.fieldByName("USUARIO_BAIXA_DIVERGENCIA").setValue(agora->fieldByName("USUARIO").value());
+        n.fieldByName("DATA_BAIXA_DIVERGENCIA").setValue(agora->fieldByName("DATA").value());
+        n.fieldByName("JUSTIFICATIVA_BAIXA_DIVERGEN").setString(justificativa->Memo1->text());
+        n.fieldByName("DESCRICAO_SITUACAO").setString("FECHADA");
+        n.fieldByName("SITUACAO").setString("F");
+        EnviaWebHooks = "S";
+        Tipo_Operacao = "I";
+        if (editando(n)) gravaNota();
+    }
+    std::string sit = situacao();
+    if (sit != "F" && sit != "C" && sit != "R") ativaDesativaTela(true);
+    mostraSituacao();
 }

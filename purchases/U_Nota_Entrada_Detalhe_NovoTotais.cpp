@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
+#include "purchases/CamposJanela.h"
 #include "purchases/FechamentoNotaEntrada.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
@@ -17,9 +18,7 @@ using data::Value;
 
 namespace {
 
-bool editando(const data::Dataset& d) {
-    return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
-}
+using purchases::editando;
 
 double numero(const data::Dataset& d, const char* campo) {
     data::Field* f = d.findField(campo);

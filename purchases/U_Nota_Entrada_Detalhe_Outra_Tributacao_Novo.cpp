@@ -3,6 +3,7 @@
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
 #include "platform/data/Field.h"
+#include "purchases/CamposJanela.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -11,18 +12,11 @@ using data::Value;
 
 namespace {
 
+using purchases::habilitaCampo;
+
 ui::DbEdit* campo(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo, data::DataSource* ds,
                   const char* field) {
-    dono.create<ui::Label>(std::string("lb_") + nome, pai, rotulo);
-    auto* e = dono.create<ui::DbEdit>(nome, pai);
-    e->setDataSource(ds);
-    e->setDataField(field);
-    return e;
-}
-
-void estado(ui::Control* c, bool habilitado) {
-    c->setEnabled(habilitado);
-    c->setColor(habilitado ? ui::clWindow : ui::clMenu);
+    return purchases::campoRotulado(dono, nome, pai, rotulo, ds, field);
 }
 
 double numero(data::Dataset& d, const char* nome) {
@@ -116,23 +110,23 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::FormShow() {
     B_Grava->setEnabled(!fechada);
     if (fechada) {
         for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit4, DBEdit5, DBEdit1, DBEdit2, DBEdit3})
-            estado(c, false);
+            habilitaCampo(c, false);
         b_imposto->setEnabled(false);
         b_CodigoRetencao->setEnabled(false);
         chkLiberadoImposto->setEnabled(false);
     } else {
-        for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit1, DBEdit2, DBEdit3}) estado(c, true);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit1, DBEdit2, DBEdit3}) habilitaCampo(c, true);
         chkLiberadoImposto->setEnabled(true);
         bool nova = l.state() == data::DatasetState::Insert;
-        estado(DBEdit4, nova);
-        estado(DBEdit5, nova);
+        habilitaCampo(DBEdit4, nova);
+        habilitaCampo(DBEdit5, nova);
         b_imposto->setEnabled(nova);
         b_CodigoRetencao->setEnabled(nova);
         if (!nova) {
             Value fixa = U_KALDO::detail::valor({"/*PRG #1754*/ SELECT TIPO_ALIQUOTA_IMP_RETENCAO FROM KALDO_FIS.TIPO_IMPOSTO",
                                                  " WHERE CODIGO_TIPO_IMPOSTO = :c"},
                                                 {{"c", l.fieldByName("CODIGO_TIPO_IMPOSTO").value()}});
-            if (!fixa.isNull() && data::valueAsString(fixa) == "F") estado(DBEdit2, false);
+            if (!fixa.isNull() && data::valueAsString(fixa) == "F") habilitaCampo(DBEdit2, false);
         }
     }
     if (DBEdit4->canFocus())
@@ -186,10 +180,10 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::DBEdit4Exit() {
             recusa("Atenção! Este tipo de imposto não é permitido para esta operação de entrada! Verifique o cadastro "
                    "de Tipo Imposto!");
         if (q->fieldByName("TIPO_ALIQUOTA_IMP_RETENCAO").asString() == "F") {
-            estado(DBEdit2, false);
+            habilitaCampo(DBEdit2, false);
             if (editando()) l.fieldByName("ALIQUOTA").setValue(q->fieldByName("ALIQUOTA_FIXA_IMP_RETENCAO").value());
         } else if (!notaFechada()) {
-            estado(DBEdit2, true);
+            habilitaCampo(DBEdit2, true);
         }
         dirf = q->fieldByName("INCLUIR_DIRF").asInteger() == 1;
     }

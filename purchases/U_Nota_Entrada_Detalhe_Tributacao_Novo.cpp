@@ -1,21 +1,15 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 
 #include "platform/data/Field.h"
+#include "purchases/CamposJanela.h"
 
 namespace {
 
+using purchases::habilitaCampo;
+
 ui::DbEdit* campo(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo, data::DataSource* ds,
                   const char* field) {
-    dono.create<ui::Label>(std::string("lb_") + nome, pai, rotulo);
-    auto* e = dono.create<ui::DbEdit>(nome, pai);
-    e->setDataSource(ds);
-    e->setDataField(field);
-    return e;
-}
-
-void estado(ui::Control* c, bool habilitado) {
-    c->setEnabled(habilitado);
-    c->setColor(habilitado ? ui::clWindow : ui::clMenu);
+    return purchases::campoRotulado(dono, nome, pai, rotulo, ds, field);
 }
 
 } // namespace
@@ -72,19 +66,19 @@ void TF_Nota_Entrada_Detalhe_Tributacao_Novo::HabilitaDesabilita() {
     bool manual = linha().state() == data::DatasetState::Edit && linha().fieldByName("ORIGEM").asString() == "M";
     bool aberta = !ehFrete && (inserindo || manual);
     if (aberta) {
-        estado(DBEdit1, true);
+        habilitaCampo(DBEdit1, true);
         rtipoimposto->setEnabled(true);
         cx->setEnabled(true);
         cx->setReadOnly(false);
         if (inserindo) linha().fieldByName("CODIGO_TIPO_TRIBUTACAO").setInteger(2);
         for (int i = 0; i < 5; ++i) cx->setItemEnabled(i, i == 1 || i == 2);
-        estado(DBEdit2, false);
-        estado(DBEdit3, false);
-        estado(DBEdit4, true);
-        estado(DBEdit5, true);
+        habilitaCampo(DBEdit2, false);
+        habilitaCampo(DBEdit3, false);
+        habilitaCampo(DBEdit4, true);
+        habilitaCampo(DBEdit5, true);
     } else {
         for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit1, rtipoimposto, cx, DBEdit2, DBEdit3, DBEdit4})
-            estado(c, false);
+            habilitaCampo(c, false);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/FechamentoNotaEntrada.h"
+#include "purchases/U_Consulta_Divergencia.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
@@ -154,8 +155,16 @@ TEST_F(Detalhe, SavingAnInvoiceWithoutDivergencesClosesIt) {
 TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference) {
     notaComItem("A", 90);
     abre();
+    int resumos = 0;
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [&](ui::Form& f) {
+        auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
+        EXPECT_EQ(d.Q_Compra->fieldByName("TIPO").asString(), "O");
+        ++resumos;
+        f.setModalResult(ui::Result_OK);
+    });
     ui.answerNext("Ainda possue(m) divergência(s)", ui::Result_Yes);
     w->B_GravaClick();
+    EXPECT_EQ(resumos, 2);   // the save's conference and the closing it presses
     EXPECT_EQ(situacaoGravada(), "D");
     EXPECT_EQ(w->Tipo_Operacao, "I");
     EXPECT_EQ(tela().PageControl1->activePage(), tela().TabSheetConferencia);
@@ -218,6 +227,7 @@ TEST_F(Detalhe, ReopeningAClosedInvoiceOpensItAndClearsTheWriteOff) {
     EXPECT_EQ(w->Tipo_Operacao, "D");
     EXPECT_EQ(w->EnviaWebHooks, "S");
     EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    EXPECT_EQ(tela().lbDescricaoSituacao->caption(), "Aberta   1");
 }
 
 TEST_F(Detalhe, AReturnInvoiceLinkBlocksReopeningUntilItIsCancelled) {
@@ -308,6 +318,7 @@ TEST_F(Detalhe, RemovingATaxLineOfAnInvoiceWithoutLinesWarns) {
 TEST_F(Detalhe, SendingDivergencesForAnalysisTogglesAndIsUndone) {
     notaComItem("D", 90);
     abre();
+    ui.onModal("TF_Consulta_Divergencia_Detalhe_Novo", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
     w->Verifica_Divergencia();   // the divergence rows
     b->Q_Nota_Entrada->cancel();
     ui.answerNext("Confirma o envio", ui::Result_Yes);
@@ -638,4 +649,32 @@ TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
     ui.answerWhen("gravar", ui::Result_No);
     w->b_add_vencimentoClick();
     EXPECT_TRUE(editou);
+}
+
+TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
+    notaComItem("V", 100);
+    exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");   // an invoice without items: a warning
+    abre();
+    ASSERT_TRUE(tela().b_baixar->enabled());
+    ui.onModal<TF_Consulta_Divergencia_Baixar>([this](TF_Consulta_Divergencia_Baixar& j) {
+        j.B_OK->click();
+        EXPECT_EQ(ui.lastMessage()->text, "Justificativa inválida !");
+        j.Memo1->setText("Conferido com o fornecedor");
+        j.B_OK->click();
+    });
+    w->b_baixarClick();
+    EXPECT_EQ(texto("SELECT SITUACAO || ':' || USUARIO_BAIXA_DIVERGENCIA || ':' || JUSTIFICATIVA_BAIXA_DIVERGEN "
+                    "FROM KALDO_MAT.NOTA_ENTRADA"),
+              "F:COMPRADOR:Conferido com o fornecedor");
+    EXPECT_EQ(w->Tipo_Operacao, "I");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, ObligatoryDivergencesCannotBeWrittenOff) {
+    notaComItem("V", 90);
+    abre();
+    tela().b_baixar->setEnabled(true);
+    EXPECT_THROW(w->b_baixarClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "É necessário resolver todas as divergências do tipo \"Obrigatório!\"");
+    EXPECT_EQ(situacaoGravada(), "V");
 }
