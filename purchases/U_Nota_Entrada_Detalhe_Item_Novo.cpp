@@ -78,7 +78,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     Q_Categoria->sql = {"/*PRG #1757*/ SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL,",
                         "       SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO, IMPORTACAO, NOTA_TRANSFERENCIA_ICMS,",
                         "       NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL, ESTOQUE, DEVOLUCAO,",
-                        "       OBJETO_CUSTO_ITEM_NOTA_ENTRADA, UTILIZA_QUANTIDADE_CAIXA, CREDITA_ICMS, CREDITA_IPI",
+                        "       OBJETO_CUSTO_ITEM_NOTA_ENTRADA, UTILIZA_QUANTIDADE_CAIXA, CREDITA_ICMS, CREDITA_IPI,",
+                        "       REALIZAR_APONTAMENTO_RET_REM",
                         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
     Q_TotalLote = create<data::Query>("Q_TotalLote");
@@ -206,6 +207,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "CREDITA_ICMS_ST", "CREDITA_DIFERENCIAL_ALIQUOTA", "CREDITA_IPI", "CREDITA_PIS", "CREDITA_COFINS",
         "ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI", "ID_PARAMETRO_IMP_ENT_PISCOFINS",
         "ID_CLASSIFICACAO_FISCAL", "UTILIZA_LOTE_VALIDADE", "APLICACAO_DIRETA", "UTILIZACAO", "NOTA_REMESSA",
+        "SEQUENCIAL_NOTA_SAIDA",
         "CODIGO_TIPO_IMPOSTO", "CODIGO_TIPO_SERVICO", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE", "DESPESAS_ACESSORIAS",
         "DESCONTO_NOTA", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS",
         "BASE_CALCULO_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS",
@@ -228,6 +230,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
 
     DBEdit1->onExit = [this] { DBEdit1Exit(); };
     DBEdit11->onExit = [this] { DBEdit11Exit(); };
+    edtNotaRemessa->onExit = [this] { edtNotaRemessaExit(); };
     b_almoxarifado->onClick = [this] { b_almoxarifadoClick(); };
     btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
     DBEdit3->onExit = [this] { DBEdit3Exit(); };
@@ -456,6 +459,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     TF_DetailGrid2::FormShow();
 
     old_total_item = new_total_item = inserindo() ? 0 : num("VALOR_MERCADORIA");
+    PosicionaPaineisNotaRemessa();
     VerificaAplicacaoDireta();
     AjustaForm();
     VerificaImpostoEntradaAutomatico();
@@ -657,6 +661,49 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
     }
     if (data::Field* c = item().findField("NOME_ALMOXARIFADO")) c->setString(nome);
     DBText3->setCaption(nome);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PosicionaPaineisNotaRemessa() {
+    bool remessa = categoria("REALIZAR_APONTAMENTO_RET_REM") == 1;
+    pnlNotaSaida->setVisible(remessa);
+    int direita = pnlCodigoProduto->left() + pnlCodigoProduto->width();
+    if (remessa) {
+        pnlNotaSaida->setLeft(direita);
+        direita += pnlNotaSaida->width();
+    }
+    pnlFabricante->setLeft(direita);
+    pnlAplicacaoDireta->setLeft(direita + pnlFabricante->width());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
+    if (edtNotaRemessa->text().empty()) {
+        f("SEQUENCIAL_NOTA_SAIDA").clear();
+        return;
+    }
+    // the outgoing invoices that are storage remittances to this supplier with this material
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ NS.SEQUENCIAL_NOTA_SAIDA",
+             "  FROM KALDO_MAT.NOTA_SAIDA NS",
+             "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
+             "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+             "  JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE",
+             " WHERE NS.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :FORNECEDOR",
+             "   AND NS.NOTA_SAIDA = :NOTA_REMESSA",
+             "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
+             "                 JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+             "                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND P.CODIGO_MATERIAL = :MATERIAL)",
+             " ORDER BY NS.DATA_SAIDA"};
+    q.paramByName("FORNECEDOR").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
+    q.paramByName("NOTA_REMESSA").setValue(f("NOTA_REMESSA").asString());
+    q.paramByName("MATERIAL").setValue(f("CODIGO_MATERIAL").value());
+    q.open();
+    if (q.isEmpty()) {
+        ui::messageDlg("Atenção! Nota Remessa não localizada. Por favor verifique.", ui::MsgType::Information,
+                       {ui::Button_OK});
+        f("SEQUENCIAL_NOTA_SAIDA").clear();
+        throw rtl::Abort();
+    }
+    f("SEQUENCIAL_NOTA_SAIDA").setValue(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").value());
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {

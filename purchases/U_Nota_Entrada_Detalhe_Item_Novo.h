@@ -97,6 +97,8 @@ public:
     // The warehouse's name when it belongs to the company and is active for the material; "" after a message.
     std::string ValidaAlmoxarifado(double almoxarifado, double empresa, double material);
     void b_almoxarifadoClick();
+    void PosicionaPaineisNotaRemessa();
+    void edtNotaRemessaExit();
     void btnVisualizaRegrasImpostosClick();
     void DBEdit3Exit();
     void DBEdit12Exit();

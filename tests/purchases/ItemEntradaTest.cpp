@@ -456,3 +456,34 @@ TEST_F(ItemEntrada, WarehouseMustBelongToTheCompanyAndBeActiveForTheMaterial) {
     j.Abre(*itens, true);
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(ItemEntrada, RemittanceInvoiceMustBeAStorageRemittanceOfTheSupplierWithTheMaterial) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, REMESSA_ARMAZENAGEM) "
+         "VALUES (70, 'REMESSA ARMAZEM', 1), (71, 'VENDA', 0)");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (801, 901)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (60, 7)");
+    // 300 is a storage remittance with the material; 301 a sale
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO, CODIGO_CLIENTE, "
+         "SEQUENCIAL_CATEGORIA_PEDIDO, DATA_SAIDA) VALUES (40, 300, 'I', 801, 70, SYSDATE), "
+         "(41, 301, 'I', 801, 71, SYSDATE)");
+    exec("INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+         "VALUES (1, 40, 60), (2, 41, 60)");
+    itemGravado();
+    auto& j = janelaItem();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_TRUE(t.tela().pnlNotaSaida->visible());
+        EXPECT_EQ(t.tela().pnlFabricante->left(), t.tela().pnlNotaSaida->left() + t.tela().pnlNotaSaida->width());
+        ui.answerNext("Atenção! Nota Remessa não localizada. Por favor verifique.", ui::Result_OK);
+        t.tela().edtNotaRemessa->setText("301");
+        EXPECT_THROW(t.tela().edtNotaRemessa->exit(), rtl::Abort);
+        EXPECT_TRUE(campo("SEQUENCIAL_NOTA_SAIDA").isNull());
+        t.tela().edtNotaRemessa->setText("300");
+        t.tela().edtNotaRemessa->exit();
+        EXPECT_EQ(campo("SEQUENCIAL_NOTA_SAIDA").asInteger(), 40);
+        t.B_GravaClick();
+    });
+    j.Abre(*itens, false);
+    EXPECT_EQ(texto("SELECT SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.ITEM_ENTRADA"), "40");
+    EXPECT_TRUE(ui.scriptDone());
+}
