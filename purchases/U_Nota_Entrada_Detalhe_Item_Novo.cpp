@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/IcmsEntrada.h"
 #include "framework/routines/SqlTexto.h"
 #include "purchases/Importacao.h"
@@ -708,8 +709,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
     if (DBEdit11->canFocus()) DBEdit11->setFocus();
-    ui::messageDlg("A ação \"Pesquisa de Almoxarifado\" ainda não está disponível nesta versão do sistema.",
-                   ui::MsgType::Information, {ui::Button_OK});
+    TF_PesquisaGlobal d(this);
+    d.Query->sql = {"SELECT /*PRG #1757*/ A.DESCRICAO \"Nome\", A.ID_ALMOXARIFADO \"Código\"",
+                    "  FROM KALDO_MAT.ALMOXARIFADO A",
+                    " WHERE A.CODIGO_EMPRESA = :empresa",
+                    "   AND EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
+                    "                  AND E.CODIGO_MATERIAL = :codigo_material AND E.ATIVO = 1)",
+                    " ORDER BY 1"};
+    d.Query->paramByName("empresa").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+    d.Query->paramByName("codigo_material").setValue(f("CODIGO_MATERIAL").value());
+    d.ResultField = 2;
+    Value v = d.Open();
+    if (v.isNull()) return;
+    f("CODIGO_ALMOXARIFADO").setValue(v);
+    DBEdit11Exit();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {

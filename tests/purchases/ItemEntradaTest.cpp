@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
+#include "framework/bases/U_Pesquisa.h"
 #include "purchases/ItemEntrada.h"
 #include "purchases/U_MsgRegraNaoLocalizada.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -486,4 +487,24 @@ TEST_F(ItemEntrada, RemittanceInvoiceMustBeAStorageRemittanceOfTheSupplierWithTh
     j.Abre(*itens, false);
     EXPECT_EQ(texto("SELECT SEQUENCIAL_NOTA_SAIDA FROM KALDO_MAT.ITEM_ENTRADA"), "40");
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItemEntrada, WarehouseLookupListsTheCompanysActiveWarehousesOfTheMaterial) {
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (6, 'VELHO', 1)");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (6, 7, 0)");
+    auto& j = janelaItem();
+    ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+        EXPECT_EQ(p.Query->recordCount(), 1);   // the deactivated one is not offered
+        p.B_OK->click();
+    });
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        digita(t.tela().DBEdit1, "7");
+        campo("CODIGO_ALMOXARIFADO").clear();
+        t.b_almoxarifadoClick();
+        EXPECT_EQ(campo("CODIGO_ALMOXARIFADO").asInteger(), 3);
+        EXPECT_EQ(campo("NOME_ALMOXARIFADO").asString(), "INSUMOS");
+        ui.answerNext("Dados alterados", ui::Result_No);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, true);
 }
