@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/U_Consulta_Divergencia.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
@@ -481,6 +482,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         });
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
         new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(this, DS_Outra_Tributacao, browser.Q_Nota_Entrada);
+    abreItem = [this, &browser](data::Query& q, bool novo) { AbreItemNotaEntrada(*this, browser.Q_ConfigKaldo, q, novo); };
     F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(this);
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
     b_empresa->onClick = [this] { b_empresaClick(); };
