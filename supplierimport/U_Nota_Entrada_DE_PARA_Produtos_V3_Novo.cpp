@@ -91,6 +91,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 
     criaTabelas();
     criaGrade();
+    criaDistribuicao();
     criaRelatorio();
 
     pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
@@ -418,6 +419,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
 
     RxMTitulos->close();
     RxMTitulos->open();
+    RxMDistribuicaoCusto->close();
+    RxMDistribuicaoCusto->open();
     RxMemoryDocRelacionados->close();
     RxMemoryDocRelacionados->open();
     preencheTitulos();
@@ -1195,6 +1198,55 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                                "KALDO_MAT.UNIDADE_MEDIDA U WHERE EXISTS (SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE C "
                                "WHERE C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " + m +
                                    ") ORDER BY 1",
+                               2);
+    }
+    case 8: {
+        // the budget accounts the material's group allows
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        auto g = abre({"/*PRG# 1754*/ SELECT G.CODIGO_FAMILIA, G.CODIGO_GRUPO, G.CODIGO_EMPENHO,",
+                       "       NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) PERMITE_TODAS",
+                       "  FROM KALDO_MAT.MATERIAL M JOIN KALDO_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
+                       "   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO WHERE M.CODIGO_MATERIAL = :material"},
+                      {{"material", Value(double(inteiro(m)))}});
+        std::string condicao;
+        if (g->isEmpty())
+            return {};
+        if (numero(*g, "PERMITE_TODAS") != 1) {
+            if (!g->fieldByName("CODIGO_EMPENHO").isNull())
+                condicao = " AND E.CODIGO_EMPENHO = " + rtl::floatToStr(numero(*g, "CODIGO_EMPENHO"));
+            else
+                condicao = " AND E.CODIGO_EMPENHO IN (SELECT O.CODIGO_EMPENHO FROM KALDO_MAT.GRUPO_OBJETO_EMPENHO O "
+                           "WHERE O.CODIGO_FAMILIA = " + rtl::floatToStr(numero(*g, "CODIGO_FAMILIA")) +
+                           " AND O.CODIGO_GRUPO = " + rtl::floatToStr(numero(*g, "CODIGO_GRUPO")) + ")";
+        }
+        return executaPesquisa("SELECT E.CODIGO_EMPENHO \"Conta Contábil\", E.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO GE ON GE.CODIGO_GRUPO_EMPENHO = "
+                               "E.CODIGO_GRUPO_EMPENHO WHERE E.ATIVO = 1 AND GE.TIPO IN ('D', 'I')" + condicao +
+                                   " ORDER BY 1",
+                               2);
+    }
+    case 9: {
+        // the user's cost objects; only the account's own when it has several
+        std::string condicao;
+        const double conta = numero(*RxMDistribuicaoCusto, "CodigoContaContabil");
+        auto c = abre({"/*PRG# 1754*/ SELECT MIN(C.CODIGO_CONTA_CONTABIL) CODIGO_CONTA_CONTABIL,",
+                       "       (SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O",
+                       "         WHERE O.CODIGO_CONTA_CONTABIL = MIN(C.CODIGO_CONTA_CONTABIL)) POSSUI_OBJETO_CUSTO",
+                       "  FROM KALDO_FIS.CONTA_CONTABIL C",
+                       " WHERE C.CONTA = :codigo_empenho AND (C.CODIGO_EMPRESA = :codigo_empresa OR C.CODIGO_EMPRESA IN",
+                       "   (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = "
+                       ":codigo_empresa))"},
+                      {{"codigo_empenho", Value(conta)}, {"codigo_empresa", Value(CodigoEmpresa)}});
+        if (!c->isEmpty() && numero(*c, "POSSUI_OBJETO_CUSTO") > 1)
+            condicao = " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM "
+                       "KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_CONTA_CONTABIL = " +
+                       rtl::floatToStr(numero(*c, "CODIGO_CONTA_CONTABIL")) + ")";
+        return executaPesquisa("SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1 AND EXISTS (SELECT 1 FROM "
+                               "KALDO_GER.OBJETO_CUSTO_FUNCIONARIO OF JOIN KALDO_RH.FUNCIONARIO F ON "
+                               "F.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO WHERE OF.CODIGO_OBJETO_CUSTO = "
+                               "O.CODIGO_OBJETO_CUSTO AND F.USERNAME = USER)" + condicao + " ORDER BY 1",
                                2);
     }
     }

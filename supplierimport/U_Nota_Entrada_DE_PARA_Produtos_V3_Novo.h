@@ -61,7 +61,8 @@ public:
 
     /// @name Lookups of the grids
     // The chosen code of a lookup kind (0 material, 1 CFOP, 2 ICMS, 3 IPI, 4 PIS/COFINS,
-    // 5 warehouse, 6 supplier, 7 unit) as text; "" when cancelled or for another kind.
+    // 5 warehouse, 6 supplier, 7 unit, 8 budget account, 9 cost object) as text; "" when
+    // cancelled or for another kind.
     std::string abrePesquisa(int tipo);
     std::string executaPesquisa(const std::string& sql, int colunaPadrao);
 
@@ -70,6 +71,19 @@ public:
     void geraTitulosAutomaticos();
     void sbInserirTituloClick();
     void sbExcluirTituloClick();
+
+    /// @name Cost distribution of direct-application items
+    // Shows the rows of the current item's material when it is of direct application.
+    void RxMemoryDataAfterScroll();
+    void BIncluirDistribuicaoClick();
+    void BExcluirDistribuicaoClick();
+    data::MemTable* RxMDistribuicaoCusto;
+    data::MemTable* RxMDistribuicaoCustoAux;
+    data::DataSource* DS_RxMDistribuicaoCusto;
+    ui::GroupBox* grpDistribuicao;
+    ui::Button *BIncluirDistribuicao, *BExcluirDistribuicao;
+    ui::Grid* cxGrid5;
+    ui::GridView* cxGrid5DBTableView1;
 
     /// @name Preview and report
     // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
@@ -170,14 +184,25 @@ private:
                             double aliqCofins);
     void gravaDocumentosReferenciados(double sequencial);
     std::vector<supplierimport::LinhaItem> linhasGrade();
-    // The cost rows the booking adds: the unattended CT-e's and the freight category's.
+    // The cost rows the booking adds to the grid: the unattended CT-e's and the freight
+    // category's (by the referenced invoice's stock accounts when the category says so).
     struct Custo {
         int id_item = 0;
         std::string ProdutoPara;
         double CodigoAlmoxarifado = 0, CodigoContaContabil = 0, Valor = 0;
         std::optional<double> CodigoObjetoCusto;
+        std::string ContaContabil, ObjetoCusto;
     };
-    std::vector<Custo> distribuicaoAutomatica(const std::vector<supplierimport::LinhaItem>& linhas);
+    void adicionaCusto(const Custo& c);
+    void geraDistribuicaoMultiCte();
+    void geraDistribuicaoFrete(const std::vector<supplierimport::LinhaItem>& linhas);
+    // The sum of each direct-application material's cost rows against its items; raises.
+    void confereDistribuicao(const std::vector<supplierimport::LinhaItem>& linhas);
+    void gravaDistribuicao(double sequencial, double ultimoAlmoxarifado);
+    void criaDistribuicao();
+    void RxMDistribuicaoCustoCodigoContaContabilChange(data::Field& f);
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(data::Field& f);
+    void RxMDistribuicaoCustoBeforePost();
     // Checks and follow-ups of the tax codes of a grid row (armed by Confere).
     bool cfopPermitido(const std::string& cfop);
     void CfopParaValidate(data::Field& f);

@@ -115,45 +115,6 @@ std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
     return r;
 }
 
-std::vector<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Custo>
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::distribuicaoAutomatica(const std::vector<LinhaItem>& linhas) {
-    std::vector<Custo> custos;
-    if (linhas.empty()) return custos;
-    // the item grid's first row, as the grid shows it
-    data::Dataset& grade = *RxMemoryData;
-    grade.first();
-    Custo base;
-    base.id_item = int(numero(grade, "id_item"));
-    base.ProdutoPara = texto(grade, "ProdutoPara");
-    base.CodigoAlmoxarifado = numero(grade, "CodigoAlmoxarifado");
-    if (ImportacaoMultiCTeOculta) {
-        Custo c = base;
-        c.CodigoContaContabil = MultiCte_CONTA;
-        if (MultiCte_OBJETO_CUSTO > 0) c.CodigoObjetoCusto = MultiCte_OBJETO_CUSTO;
-        c.Valor = R(numero(grade, "ProdutoValor"));
-        custos.push_back(c);
-    }
-    data::Query& cat = *q_CategoriaEntrada;
-    if (numero(cat, "FRETE") == 1) {
-        data::Dataset& r = *RxMemoryDocRelacionados;
-        if (numero(cat, "OBTER_CONTA_DOC_REFERENCIADO") == 1 && r.active() && !r.isEmpty()) {
-            r.last();
-            if (texto(r, "tipo_doc").rfind("E", 0) == 0)
-                throw rtl::Exception(
-                    "A ação \"Distribuição pelas contas do documento referenciado\" ainda não está disponível nesta "
-                    "versão do sistema.");
-        }
-        double soma = 0;
-        for (const LinhaItem& l : linhas) soma += l.ProdutoValorLiquido;
-        Custo c = base;
-        c.CodigoContaContabil = numero(cat, "EMPENHO_FRETE");
-        if (!cat.fieldByName("OBJETO_CUSTO_FRETE").isNull()) c.CodigoObjetoCusto = numero(cat, "OBJETO_CUSTO_FRETE");
-        c.Valor = R(soma);
-        custos.push_back(c);
-    }
-    return custos;
-}
-
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada() {
     data::Dataset& d = *RxMemoryData;
     bool excecao = false;
@@ -313,23 +274,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             recusa("Existe campo Nota Remessa que deve ser informado.");
     }
     const std::vector<LinhaItem> linhas = linhasGrade();
-    const std::vector<Custo> custos = distribuicaoAutomatica(linhas);
-
-    // Direct-application materials need their whole cost distributed.
-    std::vector<std::string> diretos;
-    for (const LinhaItem& l : linhas)
-        if (l.AplicacaoDireta == 1 && std::find(diretos.begin(), diretos.end(), l.ProdutoPara) == diretos.end())
-            diretos.push_back(l.ProdutoPara);
-    for (const std::string& m : diretos) {
-        double soma = 0, distribuido = 0;
-        for (const LinhaItem& l : linhas)
-            if (l.ProdutoPara == m) soma += l.ProdutoValorLiquido + l.ValorIcmsST;
-        for (const Custo& c : custos)
-            if (c.ProdutoPara == m) distribuido += c.Valor;
-        if (rtl::floatToStr(soma) != rtl::floatToStr(distribuido))
-            throw rtl::Exception(nNF + " - Valor da Distribuição Financeira " + rtl::floatToStr(distribuido) +
-                                 " não confere com os itens da nota. Item:" + m + " = " + rtl::floatToStr(soma));
-    }
+    // Automatic cost rows, then each direct-application material's sum.
+    geraDistribuicaoMultiCte();
+    geraDistribuicaoFrete(linhas);
+    confereDistribuicao(linhas);
 
     // Titles against the document's total.
     if (!RxMTitulos->isEmpty()) {
@@ -685,19 +633,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
 
     // Cost-distribution rows; one without a warehouse takes the last item's.
-    const double ultimoAlmoxarifado = itens.empty() ? 0 : itens.back().CodigoAlmoxarifado;
-    for (const Custo& c : custos)
-        executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
-                 "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,",
-                 "   CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
-                 " VALUES (:id, :nota, :material, :almox, :objeto, :empenho, :valor)"},
-                {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA")))},
-                 {"nota", Value(seq)},
-                 {"material", Value(codigo(c.ProdutoPara))},
-                 {"almox", Value(c.CodigoAlmoxarifado != 0 ? c.CodigoAlmoxarifado : ultimoAlmoxarifado)},
-                 {"objeto", c.CodigoObjetoCusto ? Value(*c.CodigoObjetoCusto) : Value()},
-                 {"empenho", Value(c.CodigoContaContabil)},
-                 {"valor", Value(c.Valor)}});
+    gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
 
     // Payable titles, in due-date order, collected by the user's local company.
     Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
