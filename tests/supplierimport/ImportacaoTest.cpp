@@ -408,6 +408,132 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"), "1");
 }
 
+TEST_F(Importacao, AFreightCategoryTakesTheAccountsOfTheReferencedInvoice) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
+         "'35240611222333000181550010000077771000077775', 1, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
+         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
+         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', '35240611222333000181550020000099991000099990')");
+    // The referenced invoice: 70.00 and 30.00 of two groups with their own stock accounts.
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = CODIGO_MATERIAL - 1000 WHERE "
+             "CODIGO_MATERIAL IN (1001, 1002)",
+             "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "VALOR_TOTAL) VALUES (901, 50, 1001, 70)",
+             "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "VALOR_TOTAL) VALUES (902, 50, 1002, 30)",
+             "INSERT INTO KALDO_MAT.GRUPO_CONTA_CONTABIL VALUES (1, 1, 1, 10)",
+             "INSERT INTO KALDO_MAT.GRUPO_CONTA_CONTABIL VALUES (1, 1, 2, 20)",
+             "INSERT INTO KALDO_MAT.GRUPO_CONTA_CONTABIL VALUES (2, 1, 2, 30)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (10, 1150, 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (20, 1160, 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (30, 1170, 2)",
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 3100, OBJETO_CUSTO_FRETE = 77, "
+             "OBTER_CONTA_DOC_REFERENCIADO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3",
+         })
+        exec(sql);
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    f->B_GravaClick();
+    const std::string seq = std::to_string(int(f->SequencialNotaEntrada));
+    // 350.00 of freight in the invoice's shares, on the CT-e's first item.
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + seq + " ORDER BY VALOR"),
+              (std::vector<std::vector<std::string>>{{"2001", "10", "1160", "77", "105"},
+                                                     {"2001", "10", "1150", "77", "245"}}));
+}
+
+TEST_F(Importacao, ADirectApplicationMaterialIsBookedWithItsWholeCostDistributed) {
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001",
+             "INSERT INTO KALDO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (5, 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(1, 3101, 'EMBALAGENS', 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(2, 3205, 'MANUTENCAO', 9)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(3, 3300, 'DESPESAS DA MATRIZ', 5)",
+             "INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (11, 'Desossa', 1)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    data::Dataset& item = *f->RxMemoryData;
+    data::Dataset& c = *f->RxMDistribuicaoCusto;
+    ASSERT_TRUE(item.locate("id_item", Value(3)));
+    EXPECT_FALSE(f->grpDistribuicao->visible());
+    f->BExcluirDistribuicaoClick();   // nothing to delete
+    ASSERT_TRUE(item.locate("id_item", Value(1)));
+    EXPECT_TRUE(f->grpDistribuicao->visible());
+    f->BIncluirDistribuicaoClick();
+    ASSERT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(c.fieldByName("ProdutoPara").asString(), "1001");
+    EXPECT_EQ(c.fieldByName("CodigoAlmoxarifado").asString(), "10");
+    // Accounts of the company or of its head company only.
+    struct {
+        double conta;
+        const char* descricao;   // nullptr: refused
+    } const contas[] = {{9999, nullptr}, {3205, nullptr}, {3300, "DESPESAS DA MATRIZ"}, {3101, "EMBALAGENS"}};
+    for (const auto& k : contas) {
+        c.edit();
+        if (!k.descricao) {
+            try {
+                c.fieldByName("CodigoContaContabil").setFloat(k.conta);
+                ADD_FAILURE() << k.conta;
+            } catch (const rtl::Exception& e) {
+                EXPECT_STREQ(e.what(), "Conta Contábil não existe!");
+            }
+            c.cancel();
+        } else {
+            c.fieldByName("CodigoContaContabil").setFloat(k.conta);
+            EXPECT_EQ(c.fieldByName("ContaContabil").asString(), k.descricao);
+        }
+    }
+    try {
+        c.fieldByName("CodigoObjetoCusto").setString("99");
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Objeto de Custo não existe!");
+    }
+    c.fieldByName("CodigoObjetoCusto").setString("11");
+    EXPECT_EQ(c.fieldByName("ObjetoCusto").asString(), "Desossa");
+    // An account without a value is not posted.
+    try {
+        c.post();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "É necessário informar o Valor! ");
+    }
+    c.fieldByName("Valor").setFloat(165.49);
+    c.post();
+    // The other item of the material shares the list.
+    ASSERT_TRUE(item.locate("id_item", Value(2)));
+    EXPECT_TRUE(f->grpDistribuicao->visible());
+    EXPECT_EQ(c.recordCount(), 1);
+    // Both items of 1001 make 165.50: one cent short stops the booking.
+    try {
+        f->B_GravaClick();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(" - Valor da Distribuição Financeira 165,49 não confere com os itens da "
+                                             "nota. Item:1001 = 165,5"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+    c.setFiltered(false);
+    c.first();
+    c.edit();
+    c.fieldByName("Valor").setFloat(165.5);
+    c.post();
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "3101", "11", "165,5"}}));
+}
+
 TEST_F(Importacao, ACTeLineSettledByTheUserIsMappedTheNextTime) {
     exec("DELETE FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE");
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
