@@ -669,6 +669,73 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     F_PesquisaGlobal5 = nullptr;
 }
 
+TEST_F(Importacao, CostLookupsOfferTheGroupsAccountsAndTheUsersCostObjects) {
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1, CODIGO_FAMILIA = 1, CODIGO_GRUPO = 1 WHERE "
+             "CODIGO_MATERIAL = 1001",
+             "INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (1, 1)",
+             "INSERT INTO KALDO_MAT.GRUPO_OBJETO_EMPENHO VALUES (1, 1, 3101)",
+             "INSERT INTO KALDO_MAT.GRUPO_OBJETO_EMPENHO VALUES (1, 1, 3205)",
+             "INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, TIPO) VALUES (1, 'D')",
+             "INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, TIPO) VALUES (2, 'R')",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3101, "
+             "'EMBALAGENS', 1, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3205, "
+             "'MANUTENCAO', 1, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3300, "
+             "'LIMPEZA', 1, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3400, "
+             "'INATIVA', 0, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (4100, "
+             "'RECEITA', 1, 2)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(1, 3101, 'EMBALAGENS', 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(2, 3205, 'MANUTENCAO', 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (1, 11)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (2, 11)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (2, 12)",
+             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME) VALUES (40, 'COMPRADOR')",
+         })
+        exec(sql);
+    for (int o : {11, 12, 13, 14}) {
+        exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (" + std::to_string(o) +
+             ", 'OBJETO', " + (o == 14 ? "0" : "1") + ")");
+        exec("INSERT INTO KALDO_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (" + std::to_string(o) + ", 40)");
+    }
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    f->BIncluirDistribuicaoClick();
+    auto oferece = [&](const char* coluna, const char* campo) {
+        std::vector<std::string> r;
+        ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            for (p.Query->first(); !p.Query->eof(); p.Query->next()) r.push_back(p.Query->fieldByName(coluna).asString());
+            p.setModalResult(ui::Result_Cancel);
+        });
+        f->cxGrid5DBTableView1->columnByFieldName(campo)->clickButton();
+        return r;
+    };
+    using L = std::vector<std::string>;
+    // Accounts: the group's list, its own account, or every active expense account.
+    EXPECT_EQ(oferece("Conta Contábil", "CodigoContaContabil"), (L{"3101", "3205"}));
+    exec("UPDATE KALDO_MAT.GRUPO SET CODIGO_EMPENHO = 3300");
+    EXPECT_EQ(oferece("Conta Contábil", "CodigoContaContabil"), (L{"3300"}));
+    exec("UPDATE KALDO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 1");
+    EXPECT_EQ(oferece("Conta Contábil", "CodigoContaContabil"), (L{"3101", "3205", "3300"}));
+    // Cost objects: the user's active ones; an account with several restricts them to its own.
+    data::Dataset& c = *f->RxMDistribuicaoCusto;
+    c.edit();
+    c.fieldByName("CodigoContaContabil").setFloat(3101);
+    EXPECT_EQ(oferece("Código", "CodigoObjetoCusto"), (L{"11", "12", "13"}));
+    c.fieldByName("CodigoContaContabil").setFloat(3205);
+    EXPECT_EQ(oferece("Código", "CodigoObjetoCusto"), (L{"11", "12"}));
+    EXPECT_TRUE(ui.scriptDone());
+    delete F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+}
+
 // ---------------------------------------------------------------- automatic entry taxes
 
 
