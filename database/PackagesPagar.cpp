@@ -195,6 +195,23 @@ void installPackagesPagar(sqlite::Session& s) {
                          [](RoutineCall& c) { return Value(valorPago(c.session, c.arg(0))); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", chaveData, true,
                          [](RoutineCall& c) { return Value(valorAberto(c.session, c.arg(0))); }));
+    // Of an advance: what came back through its refund titles; of a title: what advances paid of it.
+    s.addRoutine(routine("KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO",
+                         {{"P_ID_ADIANTAMENTO_FORNECEDOR", ParamDir::In}}, true, [](RoutineCall& c) {
+                             return Value(numero(first(select(
+                                 c.session,
+                                 "SELECT SUM(T.VALOR_RECEBIDO) FROM KALDO_FIN.ADIANTAMENTO_RESARCIMENTO R JOIN "
+                                 "KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+                                 "WHERE R.ID_ADIANTAMENTO_FORNECEDOR = :a",
+                                 {{"a", c.arg(0)}}))));
+                         }));
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO",
+                         {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}}, true, [](RoutineCall& c) {
+                             return first(select(c.session,
+                                                 "SELECT SUM(VALOR_PAGO) FROM KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO "
+                                                 "WHERE SEQUENCIAL_TITULO_ADIANTAMENTO = :t",
+                                                 {{"t", c.arg(0)}}));
+                         }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", chaveData, true,
                          [](RoutineCall& c) { return Value(valorAtualizado(c.session, c.arg(0), c.arg(1))); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",

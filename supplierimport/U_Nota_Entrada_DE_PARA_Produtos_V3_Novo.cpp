@@ -1,5 +1,7 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <algorithm>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/bases/U_Preview.h"
 #include "framework/routines/Consulta.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/RegraImpostoEntrada.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
+#include "framework/routines/Chaves.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
@@ -196,6 +200,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMTitulos->addField("Aprovado", FieldType::Integer);
     RxMTitulos->addField("Adiantamento", FieldType::Integer);
     RxMTitulos->addField("SequencialTitulo", FieldType::Float);
+    RxMTitulos->addField("AdiantamentoDescricao", FieldType::String, 40, data::FieldKind::Calculated);
+    RxMTitulos->onNewRecord = [](data::Dataset& d) {
+        d.fieldByName("Adiantamento").setInteger(0);
+        d.fieldByName("Sequencial").setInteger(0);
+    };
+    RxMTitulos->onCalcFields = [](data::Dataset& d) {
+        d.fieldByName("AdiantamentoDescricao")
+            .setString(d.fieldByName("Adiantamento").asInteger() == 1 ? "Adiantamento" : "");
+    };
     DS_RxMTitulos = create<data::DataSource>("DS_RxMTitulos");
     DS_RxMTitulos->setDataSet(RxMTitulos);
 
@@ -213,6 +226,56 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMemoryDocRelacionados->addField("situacao", FieldType::String, 30);
     DS_RxMemoryDocRelacionados = create<data::DataSource>("DS_RxMemoryDocRelacionados");
     DS_RxMemoryDocRelacionados->setDataSet(RxMemoryDocRelacionados);
+
+    Q_Titulo_Adiantamento = create<data::Query>("Q_Titulo_Adiantamento");
+    Q_Titulo_Adiantamento->sql = {
+        "/*PRG 1766*/ SELECT * FROM (SELECT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, T.NUMERO_TITULO,",
+        "       T.DATA_VENCIMENTO, T.VALOR,",
+        "       T.VALOR - (NVL((SELECT SUM(V.VALOR_PAGO) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+        "                        WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)",
+        "                + NVL(KALDO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(T.SEQUENCIAL_TITULO_PAGAR), 0)",
+        "                + NVL(KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(A.ID_ADIANTAMENTO_FORNECEDOR), 0)) "
+        "VALOR_ABERTO,",
+        "       NVL((SELECT SUM(KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(R.SEQUENCIAL_TITULO_RECEBER, SYSDATE))",
+        "              FROM KALDO_FIN.ADIANTAMENTO_RESARCIMENTO R",
+        "             WHERE R.ID_ADIANTAMENTO_FORNECEDOR = A.ID_ADIANTAMENTO_FORNECEDOR), 0) RESSARCIMENTO_ABERTO,",
+        "       T.DATA_BAIXA,",
+        "       CASE T.ORIGEM WHEN 'M' THEN 'Materiais' WHEN 'T' THEN 'Contratos' WHEN 'A' THEN 'Adiantamento'",
+        "                     WHEN 'D' THEN 'Diversos' WHEN 'P' THEN 'Previsões' END DESCRICAO_ORIGEM,",
+        "       T.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,",
+        "       CASE WHEN T.SITUACAO_APROVACAO = 'A' THEN 1 ELSE 0 END SITUACAO_APROVACAO,",
+        "       CASE WHEN NVL(A.ANO_ORDEM_COMPRA, 0) <> 0 AND NVL(A.NUMERO_ORDEM_COMPRA, 0) <> 0",
+        "            THEN A.ANO_ORDEM_COMPRA || '/' || A.NUMERO_ORDEM_COMPRA END OC,",
+        "       A.ANO_ORDEM_COMPRA, A.NUMERO_ORDEM_COMPRA,",
+        "       (SELECT SUM(V.VALOR_PAGO) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+        "         WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) PAGO,",
+        "       (SELECT COUNT(*) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+        "         WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) VENCIMENTOS,",
+        "       T.SEQUENCIAL_NOTA_ENTRADA,",
+        "       NVL(KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(A.ID_ADIANTAMENTO_FORNECEDOR), 0) RESSARCIDO",
+        "  FROM KALDO_FIN.TITULO_PAGAR T",
+        "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
+        "  LEFT JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR A ON A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+        " WHERE T.ORIGEM IN ('A', 'T')",
+        "   AND T.SEQUENCIAL_TITULO_PAGAR NOT IN (SELECT C.NUMERO FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 1)",
+        "   AND (F.CGC = :CGC_FORNECEDOR OR F.CGC_MATRIZ = :CGC_FORNECEDOR",
+        "        OR EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR E WHERE E.CGC = :CGC_FORNECEDOR",
+        "                      AND E.CGC_MATRIZ IS NOT NULL AND (F.CGC_MATRIZ = E.CGC_MATRIZ OR F.CGC = E.CGC_MATRIZ)))",
+        "   AND (T.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "        OR T.CODIGO_EMPRESA IN (SELECT L.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL L",
+        "                                 WHERE L.CODIGO_EMPRESA = :CODIGO_EMPRESA)",
+        "        OR T.CODIGO_EMPRESA IN (SELECT L.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL L",
+        "                                 WHERE L.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)",
+        "        OR T.CODIGO_EMPRESA IN (SELECT L2.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL L",
+        "                                 JOIN KALDO_FIS.FILIAL L2 ON L2.CODIGO_EMPRESA = L.CODIGO_EMPRESA",
+        "                                 WHERE L.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))) X",
+        " WHERE ((X.VENCIMENTOS = 0 AND X.SEQUENCIAL_NOTA_ENTRADA IS NULL)",
+        "        OR X.VALOR > NVL(X.PAGO, 0) + X.RESSARCIDO)",
+        "   AND X.VALOR_ABERTO > 0",
+        " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA"};
+    Q_Titulo_Adiantamento->afterOpen = [](data::Dataset& d) {
+        for (const char* c : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"}) d.fieldByName(c).setDisplayFormat(",0.00");
+    };
 
     q_CategoriaEntrada = create<data::Query>("q_CategoriaEntrada");
     q_CategoriaEntrada->sql = {
@@ -262,6 +325,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
                         {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
+    cxGrid2DBTableView1->addColumn("AdiantamentoDescricao", "Observação")->readOnly = true;
+    // an attached advance stays as it is, in blue
+    cxGrid2DBTableView1->onEditing = [this](ui::GridColumn*, bool& permite) {
+        if (RxMTitulos->fieldByName("Adiantamento").asInteger() == 1) permite = false;
+    };
+    cxGrid2DBTableView1->onCustomDrawCell = [](ui::CellDraw& c) {
+        c.fontColor = c.valueOf("Adiantamento").isNull() || data::valueAsInteger(c.valueOf("Adiantamento")) != 1
+                          ? ui::clWindowText
+                          : ui::clBlue;
+    };
 
     cxGrid1 = create<ui::Grid>("cxGrid1", this);
     cxGrid1->setAlign(ui::Align::Client);
@@ -472,8 +545,8 @@ std::unique_ptr<data::Query> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraTran
 
 // The carrier's instalments over the total: each its share (halves away from zero), the last
 // one the rest (at the load only for carriers that approve by instalments).
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bool naCarga) {
-    const double total = ValorXmlOuZero(doc.ValorTotal);
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bool naCarga, double adiantado) {
+    const double total = ValorXmlOuZero(doc.ValorTotal) - adiantado;
     double acumulado = 0;
     int sequencial = 0;
     for (r.first(); !r.eof(); r.next()) {
@@ -496,12 +569,80 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bo
 }
 
 // NF-e: one title per duplicata; CT-e: the carrier's payment rule, else one per billing element.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abreTitulosAdiantamento() {
+    Q_Titulo_Adiantamento->close();
+    Q_Titulo_Adiantamento->paramByName("CGC_FORNECEDOR").setValue(Value(CNPJEmitente));
+    Q_Titulo_Adiantamento->paramByName("CODIGO_EMPRESA").setValue(Value(CodigoEmpresa));
+    Q_Titulo_Adiantamento->open();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereAdiantamento(data::Dataset& q, double total, double fornecedor,
+                                                                const std::string& razaoSocial) {
+    data::Dataset& t = *RxMTitulos;
+    const double aberto = numero(q, "VALOR_ABERTO");
+    t.append();
+    t.fieldByName("Valor").setFloat(aberto > total ? total : aberto);
+    t.fieldByName("NumeroDuplicata").setString(texto(q, "NUMERO_TITULO").substr(0, 7));
+    t.fieldByName("DataVencimento").setValue(q.fieldByName("DATA_VENCIMENTO").value());
+    t.fieldByName("Fornecedor").setFloat(fornecedor);
+    t.fieldByName("RazaoSocial").setString(razaoSocial);
+    t.fieldByName("Sequencial").setInteger(int(numero(q, "SEQUENCIAL_TITULO_PAGAR")));
+    t.fieldByName("Aprovado").setInteger(int(numero(q, "SITUACAO_APROVACAO")));
+    t.fieldByName("SequencialTitulo").setFloat(numero(q, "SEQUENCIAL_TITULO_PAGAR"));
+    t.fieldByName("Adiantamento").setInteger(1);
+    t.post();
+}
+
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ofereceAdiantamentos() {
+    U_KALDO::LimpaClausulaIn(1);
+    abreTitulosAdiantamento();
+    data::Query& q = *Q_Titulo_Adiantamento;
+    const int n = q.recordCount();
+    if (n == 1) {
+        if (ui::messageDlg("Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja adicionar esse "
+                           "título na Nota Entrada?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+            q.first();
+            insereAdiantamento(q, nValotTotalNF, codFornec, nomeEmitente);
+        }
+    } else if (n > 1) {
+        if (ui::messageDlg("Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os títulos "
+                           "para adicionar na Nota Entrada?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+            TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 picker(nullptr, *this);
+            picker.rVALOR_TOTAL = nValotTotalNF;
+            picker.showModal();
+        }
+    }
+    double soma = 0;
+    data::Dataset& t = *RxMTitulos;
+    for (t.first(); !t.eof(); t.next())
+        if (numero(t, "Adiantamento") == 1) soma += numero(t, "Valor");
+    return soma;
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
     int sequencial = 1;
+    const double adiantado = ofereceAdiantamentos();
+    // advances that cover a non-zero total leave no title of the document
+    if (nValotTotalNF != 0 && nValotTotalNF <= adiantado) {
+        RxMTitulos->first();
+        return;
+    }
+    // the advances are taken off the titles in the document's order, once in all
+    double aDeduzir = adiantado;
+    auto menos = [&aDeduzir](const std::string& v) {
+        if (v.empty()) return std::optional<double>();
+        const double bruto = ValorXml(v), deduz = std::min(bruto, aDeduzir);
+        aDeduzir -= deduz;
+        return std::optional<double>(R(bruto - deduz));
+    };
     if (especieDocumento == "NFe") {
         for (const DuplicataDocumento& d : doc.duplicatas) {
             rtl::DateTime venc;
-            insereTitulo(d.vDup.empty() ? std::nullopt : std::optional<double>(ValorXml(d.vDup)), d.nDup,
+            const std::optional<double> v = menos(d.vDup);
+            if (adiantado > 0 && v && *v == 0) continue;   // covered by the advances
+            insereTitulo(v, d.nDup,
                          rtl::tryStrToDate(DataXmlTexto(d.dVenc), venc) ? std::optional<rtl::DateTime>(venc) : std::nullopt,
                          nomeEmitente, sequencial++, 0);
         }
@@ -510,11 +651,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
         const bool automatica = !regra->isEmpty() && numero(*regra, "GERA_TITULO_FRETE_AUTO") == 1;
         habilitaTitulos(!automatica);
         if (automatica) {
-            titulosDaRegra(*regra, true);
+            titulosDaRegra(*regra, true, adiantado);
         } else {
             for (const CobrancaCTe& c : doc.cobrancaCTe) {
-                const std::string& v = !c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro;
-                insereTitulo(v.empty() ? std::nullopt : std::optional<double>(ValorXml(v)), doc.NumeroNota, dataEmissao(),
+                const std::optional<double> v = menos(!c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro);
+                if (adiantado > 0 && v && *v == 0) continue;
+                insereTitulo(v, doc.NumeroNota, dataEmissao(),
                              nomeEmitente, sequencial++, 0);
             }
         }

@@ -71,6 +71,12 @@ public:
     void geraTitulosAutomaticos();
     void sbInserirTituloClick();
     void sbExcluirTituloClick();
+    // The supplier's open advance titles (payable titles of origin 'A' or 'T' of the company,
+    // its branches and head companies, not yet attached through the picker).
+    data::Query* Q_Titulo_Adiantamento;
+    void abreTitulosAdiantamento();
+    // An advance of the list as a title of the invoice, capped at the invoice total.
+    void insereAdiantamento(data::Dataset& q, double total, double fornecedor, const std::string& razaoSocial);
 
     /// @name Cost distribution of direct-application items
     // Shows the rows of the current item's material when it is of direct application.
@@ -158,11 +164,13 @@ private:
     void criaTabelas();
     void criaGrade();
     void preencheTitulos();
+    // Offers the supplier's open advances at the load; their sum.
+    double ofereceAdiantamentos();
     void insereTitulo(std::optional<double> valor, const std::string& duplicata, std::optional<rtl::DateTime> vencimento,
                       const std::string& razaoSocial, int sequencial, int aprovado);
     std::optional<rtl::DateTime> dataEmissao() const;
     std::unique_ptr<data::Query> regraTransportadora(const data::Value& categoria);
-    void titulosDaRegra(data::Query& regra, bool naCarga);
+    void titulosDaRegra(data::Query& regra, bool naCarga, double adiantado = 0);
     void habilitaTitulos(bool livre);
     void preencheDocumentosReferenciados();
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);

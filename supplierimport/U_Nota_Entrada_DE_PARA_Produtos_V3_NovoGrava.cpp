@@ -649,32 +649,50 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (entidade.isNull() || U_KALDO::EntidadeAtiva(data::valueAsInteger(entidade)) == 0)
             throw rtl::Exception(
                 nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
-        if (numero(t, "Adiantamento") == 1)
-            throw rtl::Exception("A ação \"Títulos de Adiantamento\" ainda não está disponível nesta versão do sistema.");
-        const double titulo = double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
-        executa({"/*PRG# 1754*/ BEGIN",
-                 " INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-                 "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO,",
-                 "   VALOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-                 "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE,",
-                 "   ORIGEM, NUMERO_TITULO_BANCO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, "
-                 "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA)",
-                 " VALUES (:titulo, :fornecedor, :emissao, :vencimento, :vencimento, :valor, :numero, :nota, :empresa, "
-                 ":local,",
-                 "   (SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
-                 ":empresa),",
-                 "   (SELECT CODIGO_INDICE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota),",
-                 "   'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0);",
-                 " END;"},
-                {{"titulo", Value(titulo)},
-                 {"fornecedor", t.fieldByName("Fornecedor").value()},
-                 {"emissao", Value(edt_Data->date()->dateOnly())},
-                 {"vencimento", t.fieldByName("DataVencimento").value()},
-                 {"valor", Value(numero(t, "Valor"))},
-                 {"numero", Value(doc.NumeroNota + "-" + std::to_string(posicao))},
-                 {"nota", Value(seq)},
-                 {"empresa", Value(CodigoEmpresa)},
-                 {"local", local}});
+        double titulo;
+        if (numero(t, "Adiantamento") == 1) {
+            // an advance taken over: linked to the invoice, not written again
+            titulo = numero(t, "SequencialTitulo");
+            executa({"/*PRG# 1754*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :nota",
+                     " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"},
+                    {{"nota", Value(seq)}, {"titulo", Value(titulo)}});
+            const double pago = data::valueAsFloat(
+                valor({"/*PRG# 1754*/ SELECT NVL(SUM(V.VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+                       "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR",
+                       " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL"},
+                      {{"nota", Value(seq)}}));
+            if (pago == 0 && nValotTotalNF == 0)
+                throw rtl::Exception(nNF + "Atenção! Não é possível adicionar título, pois o valor total da nota é igual "
+                                           "a zero!");
+            if (pago > nValotTotalNF)
+                throw rtl::Exception(nNF + "Atenção! Não é possível adicionar título, pois a somatória dos títulos é "
+                                           "superior ao valor total da nota!");
+        } else {
+            titulo = double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
+            executa({"/*PRG# 1754*/ BEGIN",
+                     " INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
+                     "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO,",
+                     "   VALOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+                     "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE,",
+                     "   ORIGEM, NUMERO_TITULO_BANCO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, "
+                     "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA)",
+                     " VALUES (:titulo, :fornecedor, :emissao, :vencimento, :vencimento, :valor, :numero, :nota, :empresa, "
+                     ":local,",
+                     "   (SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
+                     ":empresa),",
+                     "   (SELECT CODIGO_INDICE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota),",
+                     "   'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0);",
+                     " END;"},
+                    {{"titulo", Value(titulo)},
+                     {"fornecedor", t.fieldByName("Fornecedor").value()},
+                     {"emissao", Value(edt_Data->date()->dateOnly())},
+                     {"vencimento", t.fieldByName("DataVencimento").value()},
+                     {"valor", Value(numero(t, "Valor"))},
+                     {"numero", Value(doc.NumeroNota + "-" + std::to_string(posicao))},
+                     {"nota", Value(seq)},
+                     {"empresa", Value(CodigoEmpresa)},
+                     {"local", local}});
+        }
         executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:nota, :titulo, "
                  ":vencimento); END;"},
                 {{"nota", Value(seq)}, {"titulo", Value(titulo)}, {"vencimento", t.fieldByName("DataVencimento").value()}});
