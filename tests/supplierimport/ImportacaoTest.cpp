@@ -16,6 +16,7 @@
 #include "supplierimport/AbreImportacao.h"
 #include "supplierimport/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "tests/support/StandInTest.h"
 
 using data::Value;
@@ -129,6 +130,25 @@ protected:
         for (auto [c, v] : {std::pair{"CfopPara", "1102"}, {"IcmsPara", "090"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
             d.fieldByName(c).setString(v);
         d.post();
+    }
+    // The given fields of every row of a dataset, as text.
+    static std::vector<std::vector<std::string>> linhasDe(data::Dataset& d, std::initializer_list<const char*> campos) {
+        std::vector<std::vector<std::string>> r;
+        for (d.first(); !d.eof(); d.next()) {
+            r.emplace_back();
+            for (const char* c : campos) r.back().push_back(d.fieldByName(c).asString());
+        }
+        return r;
+    }
+    // An advance title of the supplier 501 in company 1.
+    void adiantamento(int seq, const char* numero, int valor, bool liquidado, int ordem) {
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, CODIGO_FORNECEDOR, "
+               "CODIGO_EMPRESA, ORIGEM, VALOR, DATA_VENCIMENTO, DATA_BAIXA, SITUACAO_APROVACAO) VALUES (" +
+               std::to_string(seq) + ", '" + numero + "', 501, 1, 'A', " + std::to_string(valor) +
+               ", DATE '2024-03-01', " + (liquidado ? "DATE '2024-03-01'" : "NULL") + ", 'A')");
+        exec("INSERT INTO KALDO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_PAGAR, "
+               "CODIGO_FORNECEDOR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (" + std::to_string(seq) + ", " +
+               std::to_string(seq) + ", 501, 2024, " + std::to_string(ordem) + ")");
     }
     // The fields of a grid row, by the supplier's code.
     std::string campo(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f, int idItem, const char* nome) {
@@ -532,6 +552,64 @@ TEST_F(Importacao, ADirectApplicationMaterialIsBookedWithItsWholeCostDistributed
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
                      "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"1001", "10", "3101", "11", "165,5"}}));
+}
+
+TEST_F(Importacao, AnOfferedAdvanceIsTakenOffTheDuplicatasAndLinkedToTheInvoice) {
+    adiantamento(8001, "ADT-1", 120, true, 1);
+    ui.answerNext("Foi localizado um título de adiantamento", ui::Result_Yes);
+    auto f = forma("nfe400.xml", "NFE");
+    // 120.00 of advance: the first duplicata (100.00) is covered, 20.00 come off the second.
+    EXPECT_EQ(linhasDe(*f->RxMTitulos, {"NumeroDuplicata", "Valor", "Adiantamento", "Aprovado", "AdiantamentoDescricao"}),
+              (std::vector<std::vector<std::string>>{{"ADT-1", "120", "1", "1", "Adiantamento"},
+                                                     {"002", "54,5", "0", "0", ""}}));
+    // An advance row is not edited in the grid.
+    f->RxMTitulos->first();
+    EXPECT_FALSE(f->cxGrid2DBTableView1->canEdit(0, f->cxGrid2DBTableView1->columnByFieldName("Valor")));
+    categoria(*f, "1");
+    completaFita(*f);
+    f->B_GravaClick();
+    const std::string seq = std::to_string(int(f->SequencialNotaEntrada));
+    EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR, SEQUENCIAL_NOTA_ENTRADA FROM KALDO_FIN.TITULO_PAGAR ORDER BY "
+                     "DATA_VENCIMENTO"),
+              (std::vector<std::vector<std::string>>{{"ADT-1", "120", seq}, {"4567-2", "54,5", seq}}));
+}
+
+TEST_F(Importacao, ThePickerAttachesSettledAdvancesOnly) {
+    adiantamento(8001, "ADT-1", 60, true, 1);
+    adiantamento(8002, "ADT-2", 30, false, 2);
+    adiantamento(8003, "ADT-3", 500, true, 3);
+    // neither another company's advance nor a purchase title is offered
+    adiantamento(8004, "ADT-4", 10, true, 4);
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET CODIGO_EMPRESA = 9 WHERE SEQUENCIAL_TITULO_PAGAR = 8004");
+    adiantamento(8005, "ADT-5", 10, true, 5);
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET ORIGEM = 'M' WHERE SEQUENCIAL_TITULO_PAGAR = 8005");
+    ui.answerNext("Foram localizados adiantamentos", ui::Result_Yes);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>([this](TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3& p) {
+        EXPECT_DOUBLE_EQ(p.rVALOR_TOTAL, 174.5);
+        ui::GridView* v = p.DBGrid1->view();
+        ASSERT_EQ(v->displayBookmarks().size(), 3u);
+        p.btnAdicionaVencimentoClick();
+        EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+        // Several above the total are refused as a whole.
+        v->selectRow(0, true);
+        v->selectRow(2, true);
+        p.btnAdicionaVencimentoClick();
+        EXPECT_NE(ui.lastMessage()->text.find("superior ao valor total da nota"), std::string::npos);
+        v->unselectRow(2);
+        v->selectRow(1, true);
+        p.btnAdicionaVencimentoClick();
+        EXPECT_EQ(ui.lastMessage()->text, "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2) "
+                                          "para poder inclui-lo nos Vencimentos desta Nota!");
+        // The attached one leaves the list.
+        EXPECT_EQ(p.DBGrid1->view()->displayBookmarks().size(), 2u);
+        p.setModalResult(ui::Result_OK);
+    });
+    auto f = forma("nfe400.xml", "NFE");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(linhasDe(*f->RxMTitulos, {"NumeroDuplicata", "Valor", "Adiantamento", "SequencialTitulo"}),
+              (std::vector<std::vector<std::string>>{{"ADT-1", "60", "1", "8001"},
+                                                     {"001", "40", "0", ""},
+                                                     {"002", "74,5", "0", ""}}));
 }
 
 TEST_F(Importacao, ACTeLineSettledByTheUserIsMappedTheNextTime) {
