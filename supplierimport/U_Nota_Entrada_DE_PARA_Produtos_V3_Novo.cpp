@@ -96,6 +96,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     criaTabelas();
     criaGrade();
     criaDistribuicao();
+    criaVinculos();
     criaRelatorio();
 
     pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
@@ -799,6 +800,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         for (const char* n : {"QuantidadeConvertida", "QuantidadeCompra"})
             cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
         geraTitulosAutomaticos();
+    }
+    if (RxMemoryData->active() && !RxMemoryData->isEmpty() && q_CategoriaEntrada->active() &&
+        !q_CategoriaEntrada->isEmpty()) {
+        limpaVinculosCategoria();
+        configuraPaineisCategoria();
     }
     atualizaDica();
     HabilitaDesabilitaImpostoEntradaAutomatico();

@@ -91,6 +91,21 @@ public:
     ui::Grid* cxGrid5;
     ui::GridView* cxGrid5DBTableView1;
 
+    /// @name Links of the category
+    // Cattle purchase orders ("Ordem Compra Animais"), when the category requires them.
+    void btnAdicionaOcAnimaisClick();
+    void btnExcluiOcAnimaisClick();
+    // Every link dropped and the category's flags cleared; then the panels and flags of
+    // the category.
+    void limpaVinculosCategoria();
+    void configuraPaineisCategoria();
+    int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
+    data::MemTable* RxMemoryOcAnimais;
+    data::DataSource* DS_RxMemoryOcAnimais;
+    ui::GroupBox* gbOrdemCompraAnimais;
+    ui::Button *btnAdicionaOcAnimais, *btnExcluiOcAnimais;
+    ui::Grid* cxGridOcAnimais;
+
     /// @name Preview and report
     // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
     void btnPreviewClick();
@@ -208,6 +223,8 @@ private:
     void confereDistribuicao(const std::vector<supplierimport::LinhaItem>& linhas);
     void gravaDistribuicao(double sequencial, double ultimoAlmoxarifado);
     void criaDistribuicao();
+    void criaVinculos();
+    void gravaOrdensCompraAnimais(double sequencial);
     void RxMDistribuicaoCustoCodigoContaContabilChange(data::Field& f);
     void RxMDistribuicaoCustoCodigoObjetoCustoChange(data::Field& f);
     void RxMDistribuicaoCustoBeforePost();

@@ -143,8 +143,11 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
                edt_DataEmi);
     if (categoria == 0 || !q_CategoriaEntrada->active() || q_CategoriaEntrada->isEmpty())
         recusa("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
-    // Orders, expense contracts, cattle orders and occurrence reports are not linked by this form yet.
-    for (const char* exige : {"SOLICITAR_BOLETIM_OCORRENCIA", "CONTRATO_DESPESA", "EXIGE_ORDEM_COMPRA_ANIMAIS"})
+    if (ordem_compra_animais == 1 && RxMemoryOcAnimais->isEmpty())
+        recusa("Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na Categoria Informada é "
+               "Obrigatório.");
+    // Expense contracts and occurrence reports are not linked by this form yet.
+    for (const char* exige : {"SOLICITAR_BOLETIM_OCORRENCIA", "CONTRATO_DESPESA"})
         if (numero(*q_CategoriaEntrada, exige) == 1)
             recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
                    "versão do sistema.");
@@ -634,6 +637,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
 
     // Cost-distribution rows; one without a warehouse takes the last item's.
     gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
+    gravaOrdensCompraAnimais(seq);
 
     // Payable titles, in due-date order, collected by the user's local company.
     Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",

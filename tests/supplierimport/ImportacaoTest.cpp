@@ -814,6 +814,62 @@ TEST_F(Importacao, CostLookupsOfferTheGroupsAccountsAndTheUsersCostObjects) {
     F_PesquisaGlobal5 = nullptr;
 }
 
+TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_ORDEM_COMPRA_ANIMAIS = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (950, 'JOAO PECUARISTA', 1)",
+             "INSERT INTO KALDO_PEC.PECUARISTA (ID_PECUARISTA, ID_ENTIDADE) VALUES (60, 950)",
+             "INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (70, 'FAZENDA BOA VISTA')",
+             "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, ID_PROPRIEDADE_RURAL, "
+             "VALOR_TOTAL, DATA_EMISSAO) VALUES (3001, 60, 70, 84500, DATE '2024-06-01')",
+             "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, VALOR_TOTAL) VALUES (3002, "
+             "60, 0)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_TRUE(f->gbOrdemCompraAnimais->visible());
+    completaFita(*f);
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois "
+                                      "na Categoria Informada é Obrigatório.");
+    // Only orders with a total are offered.
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->recordCount(), 1);
+        p.B_OK->click();
+    });
+    f->btnAdicionaOcAnimaisClick();
+    data::Dataset& o = *f->RxMemoryOcAnimais;
+    ASSERT_EQ(o.recordCount(), 1);
+    EXPECT_EQ(o.fieldByName("PECUARISTA").asString(), "JOAO PECUARISTA");
+    EXPECT_EQ(o.fieldByName("PROPRIEDADE").asString(), "FAZENDA BOA VISTA");
+    ui.answerNext("Confirma exclusão", ui::Result_No);
+    f->btnExcluiOcAnimaisClick();
+    EXPECT_EQ(o.recordCount(), 1);
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO FROM KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO"),
+              (std::vector<std::vector<std::string>>{{std::to_string(int(f->SequencialNotaEntrada)), "3001"}}));
+    EXPECT_TRUE(ui.scriptDone());
+    delete F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+}
+
+TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinks) {
+    exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO, "
+         "EXIGE_ORDEM_COMPRA_ANIMAIS) VALUES (4, 'COMPRA DE GADO', 0, 1)");
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "4");
+    f->RxMemoryOcAnimais->appendRecord({Value(), Value(), Value(3001), Value("JOAO"), Value("FAZENDA"), Value(10)});
+    categoria(*f, "4");
+    EXPECT_TRUE(f->RxMemoryOcAnimais->isEmpty());
+    EXPECT_EQ(f->ordem_compra_animais, 1);
+    categoria(*f, "1");
+    EXPECT_FALSE(f->gbOrdemCompraAnimais->visible());
+    EXPECT_EQ(f->ordem_compra_animais, 0);
+}
+
 // ---------------------------------------------------------------- automatic entry taxes
 
 
