@@ -291,6 +291,10 @@ void installPackagesPagar(sqlite::Session& s) {
                                                  "WHERE CODIGO_CONTA_PAI = :c) THEN 1 ELSE 0 END FROM DUAL",
                                                  {{"c", c.arg(0)}}));
                          }));
+    // The box quantities a purchase invoice brings to the plant's transfer orders: the stand-in
+    // keeps no transfer stock, so the call only has to exist.
+    s.addRoutine(routine("KALDO_PCP.PKG_ORDEM_TRANSFERENCIA.ATUALIZA_QTDE_CX_NOTA_ENTRADA",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, false, [](RoutineCall&) { return Value(); }));
     // The cost lines of an invoice's title follow its value: its lines scaled to it.
     s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR",
                          {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}, {"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In},

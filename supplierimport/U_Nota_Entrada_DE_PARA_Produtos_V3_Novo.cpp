@@ -360,7 +360,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         {"QuantidadeCompra", "Qtde Compra", 1, true}, {"FatorConversao", "Fator", 1, false},
         {"UnidadeEstoque", "Und Estoque", 1, true}, {"QuantidadeConvertida", "Qtde Estoque", 1, true},
         {"AplicacaoDireta", "Ap.D", 1, true},      {"CodigoAlmoxarifado", "Almox", 1, false},
-        {"AgruparMaterial", "Agrupar Qtde*", 1, false}, {"CfopDe", "DE", 2, true},
+        {"AgruparMaterial", "Agrupar Qtde*", 1, false}, {"QtdeCxPc", "Qtde Cx/Pç", 1, false},
+        {"CfopDe", "DE", 2, true},
         {"CfopPara", "PARA", 2, false},            {"IcmsDe", "DE", 3, true},
         {"IcmsPara", "PARA", 3, false},            {"AliquotaIcms", "Alíq.", 3, false},
         {"ReducaoIcms", "% Redução", 3, false},    {"FORMATO_ICMS_ST_RETIDO", "Formato", 4, false},
@@ -399,6 +400,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         c->buttons = {"..."};
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
+    v->columnByFieldName("QtdeCxPc")->visible = false;
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
     agrupa->kind = ui::ColumnKind::CheckBox;
     agrupa->valueChecked = "True";
@@ -785,6 +787,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         q_CategoriaEntrada->close();
         q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));
         q_CategoriaEntrada->open();
+        cxGrid1DBBandedTableView1->columnByFieldName("QtdeCxPc")->visible =
+            !q_CategoriaEntrada->isEmpty() && numero(*q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1;
         if (q_CategoriaEntrada->isEmpty()) {
             edt_CategoriaEntrada->setFocus();
             throw rtl::Exception("Categoria de entrada não cadastrada");

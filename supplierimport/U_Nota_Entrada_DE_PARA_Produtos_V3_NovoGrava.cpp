@@ -711,6 +711,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
 
     gravaDocumentosReferenciados(seq);
+    executa({"/*PRG# 1754*/ BEGIN KALDO_PCP.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:nota); END;"},
+            {{"nota", Value(seq)}});
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(double seq) {

@@ -856,16 +856,20 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
     F_PesquisaGlobal5 = nullptr;
 }
 
-TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinks) {
+TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesTheBoxColumn) {
     exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO, "
-         "EXIGE_ORDEM_COMPRA_ANIMAIS) VALUES (4, 'COMPRA DE GADO', 0, 1)");
+         "EXIGE_ORDEM_COMPRA_ANIMAIS, UTILIZA_QUANTIDADE_CAIXA) VALUES (4, 'COMPRA DE GADO', 0, 1, 1)");
     auto f = forma("nfe400.xml", "NFE");
+    ui::GridColumn* caixas = f->cxGrid1DBBandedTableView1->columnByFieldName("QtdeCxPc");
+    EXPECT_FALSE(caixas->visible);
     categoria(*f, "4");
+    EXPECT_TRUE(caixas->visible);
     f->RxMemoryOcAnimais->appendRecord({Value(), Value(), Value(3001), Value("JOAO"), Value("FAZENDA"), Value(10)});
     categoria(*f, "4");
     EXPECT_TRUE(f->RxMemoryOcAnimais->isEmpty());
     EXPECT_EQ(f->ordem_compra_animais, 1);
     categoria(*f, "1");
+    EXPECT_FALSE(caixas->visible);
     EXPECT_FALSE(f->gbOrdemCompraAnimais->visible());
     EXPECT_EQ(f->ordem_compra_animais, 0);
 }
