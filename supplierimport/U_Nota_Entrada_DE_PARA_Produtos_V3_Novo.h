@@ -100,6 +100,21 @@ public:
     void limpaVinculosCategoria();
     void configuraPaineisCategoria();
     int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
+    // Occurrence reports ("Boletim Ocorrência") of a customer's return, of the customer the
+    // issuer is; the refund rule ("Regra Financeira") from the new financial return on.
+    void btnAdicionaBOClick();
+    void btnExcluiBOClick();
+    bool usaNovaDevolucaoFinanceira();
+    // Whether a report answered by the invoice belongs to a sales order paid by card.
+    bool verificaBoletimPedidoCartao(double sequencial);
+    double ClienteBOCodigo = 0;
+    std::string ClienteBOCnpj;
+    data::MemTable* RxMemoryBO;
+    data::DataSource* DS_RxMemoryBO;
+    ui::GroupBox *gbBoletimOcorrencia, *GRB_RegraFinanceira;
+    ui::RadioGroup* cxDB_RegraFinanceira;
+    ui::Button *btnAdicionaBO, *btnExcluiBO;
+    ui::Grid* cxGridBO;
     data::MemTable* RxMemoryOcAnimais;
     data::DataSource* DS_RxMemoryOcAnimais;
     ui::GroupBox* gbOrdemCompraAnimais;
@@ -225,6 +240,7 @@ private:
     void criaDistribuicao();
     void criaVinculos();
     void gravaOrdensCompraAnimais(double sequencial);
+    void gravaBoletinsOcorrencia(double sequencial);
     void RxMDistribuicaoCustoCodigoContaContabilChange(data::Field& f);
     void RxMDistribuicaoCustoCodigoObjetoCustoChange(data::Field& f);
     void RxMDistribuicaoCustoBeforePost();

@@ -146,11 +146,13 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
     if (ordem_compra_animais == 1 && RxMemoryOcAnimais->isEmpty())
         recusa("Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na Categoria Informada é "
                "Obrigatório.");
-    // Expense contracts and occurrence reports are not linked by this form yet.
-    for (const char* exige : {"SOLICITAR_BOLETIM_OCORRENCIA", "CONTRATO_DESPESA"})
-        if (numero(*q_CategoriaEntrada, exige) == 1)
-            recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
-                   "versão do sistema.");
+    if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->isEmpty())
+        recusa("Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria Informada é "
+               "Obrigatório.");
+    // Expense contracts are not linked by this form yet.
+    if (numero(*q_CategoriaEntrada, "CONTRATO_DESPESA") == 1)
+        recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
+               "versão do sistema.");
     if (!RxMTitulos->isEmpty() && numero(*RxMTitulos, "Fornecedor") != codFornecNf) {
         if (ui::messageDlg("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\r"
                            "Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da "
@@ -638,6 +640,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     // Cost-distribution rows; one without a warehouse takes the last item's.
     gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
     gravaOrdensCompraAnimais(seq);
+    gravaBoletinsOcorrencia(seq);
 
     // Payable titles, in due-date order, collected by the user's local company.
     Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",

@@ -856,6 +856,61 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
     F_PesquisaGlobal5 = nullptr;
 }
 
+TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) {
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+             "INSERT INTO KALDO.CONFIG_KALDO (INICIO_NOVA_DEV_FINANCEIRA) VALUES (DATE '2024-01-01')",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC) VALUES (701, 901, "
+             "'FRIGOMAQ EMBALAGENS LTDA', '99888777000166')",
+             "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (5, 'CT')",
+             "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, ID_ESPECIE_COBRANCA) VALUES (900, 5)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, OPERACAO, "
+             "DATA, CODIGO_EMPRESA, CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (41, 900, 'I', DATE '2024-06-01', 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, ID_BOLETIM_OCORRENCIA) "
+             "VALUES (1, 41)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (42, 'R', 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (43, 'P', 1, 701, 0)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_TRUE(f->gbBoletimOcorrencia->visible());
+    EXPECT_TRUE(f->GRB_RegraFinanceira->visible());
+    completaFita(*f);
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
+                                      "Categoria Informada é Obrigatório.");
+    // Reports of other operations are not offered; one without items is refused.
+    for (int escolha : {43, 41})
+        ui.onModal<TF_PesquisaGlobal5>([escolha](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->recordCount(), 2);
+            ASSERT_TRUE(p.Query->locate("Número", Value(escolha)));
+            p.B_OK->click();
+        });
+    f->btnAdicionaBOClick();
+    EXPECT_EQ(ui.lastMessage()->text, "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ");
+    EXPECT_TRUE(f->RxMemoryBO->isEmpty());
+    f->btnAdicionaBOClick();
+    ASSERT_EQ(f->RxMemoryBO->recordCount(), 1);
+    EXPECT_EQ(f->RxMemoryBO->fieldByName("TIPO_DEVOLUCAO").asString(), "Integral");
+    f->B_GravaClick();
+    const std::string seq = std::to_string(int(f->SequencialNotaEntrada));
+    EXPECT_EQ(linhas("SELECT ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA FROM "
+                     "KALDO_VEN.BOLETIM_OCORRENCIA_DEV ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"41", seq, "1"}, {"42", "", "0"}, {"43", "", "0"}}));
+    // The order was paid by card: the refund rule is fixed.
+    EXPECT_EQ(valor("SELECT REGRA_FINANCEIRA_DEVOLUCAO FROM KALDO_MAT.NOTA_ENTRADA"), "R");
+    EXPECT_EQ(f->cxDB_RegraFinanceira->value(), "R");
+    EXPECT_FALSE(f->cxDB_RegraFinanceira->enabled());
+    EXPECT_TRUE(ui.scriptDone());
+    delete F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+}
+
 TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesTheBoxColumn) {
     exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO, "
          "EXIGE_ORDEM_COMPRA_ANIMAIS, UTILIZA_QUANTIDADE_CAIXA) VALUES (4, 'COMPRA DE GADO', 0, 1, 1)");
