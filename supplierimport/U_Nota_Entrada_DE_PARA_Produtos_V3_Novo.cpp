@@ -15,6 +15,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
+#include "supplierimport/CamposForm.h"
 #include "supplierimport/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "framework/routines/Chaves.h"
@@ -27,12 +28,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Nov
 
 namespace {
 
-std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
-double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
 
-void editando(data::Dataset& d) {
-    if (d.state() != data::DatasetState::Edit && d.state() != data::DatasetState::Insert) d.edit();
-}
 
 const char* descricaoEnquadramento(int v) {
     switch (v) {

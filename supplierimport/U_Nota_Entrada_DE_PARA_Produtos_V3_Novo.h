@@ -237,6 +237,17 @@ private:
     // The sum of each direct-application material's cost rows against its items; raises.
     void confereDistribuicao(const std::vector<supplierimport::LinhaItem>& linhas);
     void gravaDistribuicao(double sequencial, double ultimoAlmoxarifado);
+    // A group box with "+" and "-" buttons beside a grid over `dados` (hidden at first).
+    struct PainelLista {
+        ui::GroupBox* grupo;
+        ui::Button *inclui, *exclui;
+        ui::Grid* grade;
+    };
+    PainelLista criaPainelLista(const std::string& nome, ui::Control* pai, const std::string& titulo,
+                                const std::string& inclui, const std::string& exclui, const std::string& grade,
+                                data::DataSource* dados);
+    // A cost row on the item grid's first row.
+    Custo custoDaPrimeiraLinha();
     void criaDistribuicao();
     void criaVinculos();
     void gravaOrdensCompraAnimais(double sequencial);

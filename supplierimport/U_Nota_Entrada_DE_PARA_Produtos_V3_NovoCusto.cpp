@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "purchases/Importacao.h"
+#include "supplierimport/CamposForm.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
@@ -20,8 +21,6 @@ using namespace supplierimport;
 
 namespace {
 
-std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
-double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
 
 // A code read as a whole number; a text that is no number counts as 0.
 long long inteiro(const std::string& s) {
@@ -29,9 +28,6 @@ long long inteiro(const std::string& s) {
     return rtl::tryStrToFloat(rtl::trim(s), v) ? static_cast<long long>(v) : 0;
 }
 
-void editando(data::Dataset& d) {
-    if (d.state() != data::DatasetState::Edit && d.state() != data::DatasetState::Insert) d.edit();
-}
 
 } // namespace
 
@@ -67,23 +63,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaDistribuicao() {
     RxMDistribuicaoCusto->open();
     RxMDistribuicaoCustoAux->open();
 
-    grpDistribuicao = create<ui::GroupBox>("grpDistribuicao", this, "Distribuição Financeira");
+    PainelLista p = criaPainelLista("grpDistribuicao", this, "Distribuição Financeira", "BIncluirDistribuicao",
+                                    "BExcluirDistribuicao", "cxGrid5", DS_RxMDistribuicaoCusto);
+    grpDistribuicao = p.grupo;
     grpDistribuicao->setAlign(ui::Align::Bottom);
-    grpDistribuicao->setVisible(false);
-    ui::Panel* botoes = create<ui::Panel>("pDistribuicao", grpDistribuicao);
-    botoes->setAlign(ui::Align::Left);
-    BIncluirDistribuicao = create<ui::Button>("BIncluirDistribuicao", botoes, "+");
+    BIncluirDistribuicao = p.inclui;
     BIncluirDistribuicao->setHint("Inclui Distribuição Financeira");
     BIncluirDistribuicao->onClick = [this] { BIncluirDistribuicaoClick(); };
-    BExcluirDistribuicao = create<ui::Button>("BExcluirDistribuicao", botoes, "-");
+    BExcluirDistribuicao = p.exclui;
     BExcluirDistribuicao->setHint("Exclui Distribuição Financeira");
     BExcluirDistribuicao->onClick = [this] { BExcluirDistribuicaoClick(); };
-    cxGrid5 = create<ui::Grid>("cxGrid5", grpDistribuicao);
-    cxGrid5->setAlign(ui::Align::Client);
-    cxGrid5DBTableView1 = create<ui::GridView>("cxGrid5DBTableView1");
-    cxGrid5->setView(cxGrid5DBTableView1);
+    cxGrid5 = p.grade;
+    cxGrid5DBTableView1 = cxGrid5->view();
     ui::GridView* v = cxGrid5DBTableView1;
-    v->setDataSource(DS_RxMDistribuicaoCusto);
     for (auto [c, t] : {std::pair{"CodigoContaContabil", "Código"}, {"ContaContabil", "Conta Contábil"},
                         {"CodigoObjetoCusto", "Código"}, {"ObjetoCusto", "Objeto Custo"}, {"Valor", "Valor"}})
         v->addColumn(c, t);
@@ -196,21 +188,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::adicionaCusto(const Custo& c) {
     d.post();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraDistribuicaoMultiCte() {
-    if (!ImportacaoMultiCTeOculta) return;
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Custo TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::custoDaPrimeiraLinha() {
     data::Dataset& grade = *RxMemoryData;
     grade.first();
     Custo c;
     c.id_item = int(numero(grade, "id_item"));
     c.ProdutoPara = texto(grade, "ProdutoPara");
     c.CodigoAlmoxarifado = numero(grade, "CodigoAlmoxarifado");
+    return c;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraDistribuicaoMultiCte() {
+    if (!ImportacaoMultiCTeOculta) return;
+    Custo c = custoDaPrimeiraLinha();
     c.CodigoContaContabil = MultiCte_CONTA;
     c.ContaContabil = MultiCte_DESCR_CONTA_CONTABIL_MC;
     if (MultiCte_OBJETO_CUSTO > 0) {
         c.CodigoObjetoCusto = MultiCte_OBJETO_CUSTO;
         c.ObjetoCusto = MultiCte_DESCR_OBJETO_CUSTO_MC;
     }
-    c.Valor = R(numero(grade, "ProdutoValor"));
+    c.Valor = R(numero(*RxMemoryData, "ProdutoValor"));
     adicionaCusto(c);
 }
 
@@ -219,12 +216,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraDistribuicaoFrete(const std::
     if (numero(cat, "FRETE") != 1) return;
     double soma = 0;
     for (const LinhaItem& l : linhas) soma += l.ProdutoValorLiquido;
-    data::Dataset& grade = *RxMemoryData;
-    grade.first();
-    Custo base;
-    base.id_item = int(numero(grade, "id_item"));
-    base.ProdutoPara = texto(grade, "ProdutoPara");
-    base.CodigoAlmoxarifado = numero(grade, "CodigoAlmoxarifado");
+    Custo base = custoDaPrimeiraLinha();
     if (!cat.fieldByName("OBJETO_CUSTO_FRETE").isNull()) base.CodigoObjetoCusto = numero(cat, "OBJETO_CUSTO_FRETE");
 
     if (numero(cat, "OBTER_CONTA_DOC_REFERENCIADO") == 1) {

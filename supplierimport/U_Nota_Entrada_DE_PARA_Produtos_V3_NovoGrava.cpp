@@ -13,6 +13,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
+#include "supplierimport/CamposForm.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
@@ -23,8 +24,6 @@ using namespace supplierimport;
 
 namespace {
 
-std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
-double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
 
 // A box, then a silent stop; the text itself during an unattended import.
 [[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr) {

@@ -15,6 +15,23 @@ using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::executa;
 
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PainelLista TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaPainelLista(
+    const std::string& nome, ui::Control* pai, const std::string& titulo, const std::string& inclui,
+    const std::string& exclui, const std::string& grade, data::DataSource* dados) {
+    PainelLista p;
+    p.grupo = create<ui::GroupBox>(nome, pai, titulo);
+    p.grupo->setAlign(ui::Align::Right);
+    p.grupo->setVisible(false);
+    ui::Panel* botoes = create<ui::Panel>("p" + nome, p.grupo);
+    botoes->setAlign(ui::Align::Left);
+    p.inclui = create<ui::Button>(inclui, botoes, "+");
+    p.exclui = create<ui::Button>(exclui, botoes, "-");
+    p.grade = create<ui::Grid>(grade, p.grupo);
+    p.grade->setAlign(ui::Align::Client);
+    p.grade->setDataSource(dados);
+    return p;
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
     using data::FieldType;
     RxMemoryOcAnimais = create<data::MemTable>("RxMemoryOcAnimais");
@@ -27,18 +44,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
     RxMemoryOcAnimais->open();
     DS_RxMemoryOcAnimais = create<data::DataSource>("DS_RxMemoryOcAnimais", RxMemoryOcAnimais);
 
-    gbOrdemCompraAnimais = create<ui::GroupBox>("gbOrdemCompraAnimais", pnlCabecalho, "Ordem Compra Animais");
-    gbOrdemCompraAnimais->setAlign(ui::Align::Right);
-    gbOrdemCompraAnimais->setVisible(false);
-    ui::Panel* botoes = create<ui::Panel>("pOcAnimais", gbOrdemCompraAnimais);
-    botoes->setAlign(ui::Align::Left);
-    btnAdicionaOcAnimais = create<ui::Button>("btnAdicionaOcAnimais", botoes, "+");
+    PainelLista oc = criaPainelLista("gbOrdemCompraAnimais", pnlCabecalho, "Ordem Compra Animais",
+                                     "btnAdicionaOcAnimais", "btnExcluiOcAnimais", "cxGridOcAnimais",
+                                     DS_RxMemoryOcAnimais);
+    gbOrdemCompraAnimais = oc.grupo;
+    btnAdicionaOcAnimais = oc.inclui;
     btnAdicionaOcAnimais->onClick = [this] { btnAdicionaOcAnimaisClick(); };
-    btnExcluiOcAnimais = create<ui::Button>("btnExcluiOcAnimais", botoes, "-");
+    btnExcluiOcAnimais = oc.exclui;
     btnExcluiOcAnimais->onClick = [this] { btnExcluiOcAnimaisClick(); };
-    cxGridOcAnimais = create<ui::Grid>("cxGridOcAnimais", gbOrdemCompraAnimais);
-    cxGridOcAnimais->setAlign(ui::Align::Client);
-    cxGridOcAnimais->setDataSource(DS_RxMemoryOcAnimais);
+    cxGridOcAnimais = oc.grade;
     cxGridOcAnimais->view()->readOnly = true;
     for (auto [c, t] : {std::pair{"ID_ORDEM_COMPRA_GADO", "Número"}, {"PECUARISTA", "Pecuarista"},
                         {"PROPRIEDADE", "Propriedade"}, {"VALOR_TOTAL", "Valor Total"}})
@@ -53,18 +67,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
     RxMemoryBO->addField("TIPO_DEVOLUCAO", FieldType::String, 8);
     RxMemoryBO->open();
     DS_RxMemoryBO = create<data::DataSource>("DS_RxMemoryBO", RxMemoryBO);
-    gbBoletimOcorrencia = create<ui::GroupBox>("gbBoletimOcorrencia", pnlCabecalho, "Boletim Ocorrência");
-    gbBoletimOcorrencia->setAlign(ui::Align::Right);
-    gbBoletimOcorrencia->setVisible(false);
-    ui::Panel* botoesBO = create<ui::Panel>("pBoletim", gbBoletimOcorrencia);
-    botoesBO->setAlign(ui::Align::Left);
-    btnAdicionaBO = create<ui::Button>("btnAdicionaBO", botoesBO, "+");
+    PainelLista bo = criaPainelLista("gbBoletimOcorrencia", pnlCabecalho, "Boletim Ocorrência", "btnAdicionaBO",
+                                     "btnExcluiBO", "cxGridBO", DS_RxMemoryBO);
+    gbBoletimOcorrencia = bo.grupo;
+    btnAdicionaBO = bo.inclui;
     btnAdicionaBO->onClick = [this] { btnAdicionaBOClick(); };
-    btnExcluiBO = create<ui::Button>("btnExcluiBO", botoesBO, "-");
+    btnExcluiBO = bo.exclui;
     btnExcluiBO->onClick = [this] { btnExcluiBOClick(); };
-    cxGridBO = create<ui::Grid>("cxGridBO", gbBoletimOcorrencia);
-    cxGridBO->setAlign(ui::Align::Client);
-    cxGridBO->setDataSource(DS_RxMemoryBO);
+    cxGridBO = bo.grade;
     cxGridBO->view()->readOnly = true;
     for (auto [c, t] : {std::pair{"ID_BOLETIM_OCORRENCIA_DEV", "B.O."}, {"DATA", "Data"}, {"SEQUENCIAL_PEDIDO", "Pedido"},
                         {"DESC_RECEPCAO_FISICA", "Efetuar Devolução Física"}, {"NF", "N.F."},

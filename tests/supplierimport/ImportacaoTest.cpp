@@ -103,6 +103,13 @@ protected:
             exec(sql);
     }
 
+    ~Importacao() override {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+    }
+    // The lookup dialog of the grid buttons, released with the test.
+    void abrePesquisas() { F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr); }
+
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> forma(const char* arquivo, const char* especie) {
         auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
         f->CodigoEmpresa = 1;
@@ -717,7 +724,7 @@ TEST_F(Importacao, ACTeRowWithoutIcmsCreditHasNoRate) {
 }
 
 TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    abrePesquisas();
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
     data::Dataset& d = *f->RxMemoryData;
@@ -743,12 +750,10 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     f->cxGrid1DBBandedTableView1->columnByFieldName("IcmsPara")->clickButton();
     EXPECT_EQ(d.fieldByName("IcmsPara").asString(), "");
     EXPECT_TRUE(ui.scriptDone());
-    delete F_PesquisaGlobal5;
-    F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(Importacao, CostLookupsOfferTheGroupsAccountsAndTheUsersCostObjects) {
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    abrePesquisas();
     for (const char* sql : {
              "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1, CODIGO_FAMILIA = 1, CODIGO_GRUPO = 1 WHERE "
              "CODIGO_MATERIAL = 1001",
@@ -810,12 +815,10 @@ TEST_F(Importacao, CostLookupsOfferTheGroupsAccountsAndTheUsersCostObjects) {
     c.fieldByName("CodigoContaContabil").setFloat(3205);
     EXPECT_EQ(oferece("Código", "CodigoObjetoCusto"), (L{"11", "12"}));
     EXPECT_TRUE(ui.scriptDone());
-    delete F_PesquisaGlobal5;
-    F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    abrePesquisas();
     for (const char* sql : {
              "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_ORDEM_COMPRA_ANIMAIS = 1 WHERE "
              "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
@@ -852,12 +855,10 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
     EXPECT_EQ(linhas("SELECT SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO FROM KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO"),
               (std::vector<std::vector<std::string>>{{std::to_string(int(f->SequencialNotaEntrada)), "3001"}}));
     EXPECT_TRUE(ui.scriptDone());
-    delete F_PesquisaGlobal5;
-    F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) {
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    abrePesquisas();
     for (const char* sql : {
              "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
              "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
@@ -907,8 +908,6 @@ TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) 
     EXPECT_EQ(f->cxDB_RegraFinanceira->value(), "R");
     EXPECT_FALSE(f->cxDB_RegraFinanceira->enabled());
     EXPECT_TRUE(ui.scriptDone());
-    delete F_PesquisaGlobal5;
-    F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesTheBoxColumn) {
