@@ -4,6 +4,7 @@
 
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/bases/U_Preview.h"
+#include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
@@ -17,8 +18,8 @@
 #include "purchases/Importacao.h"
 #include "supplierimport/CamposForm.h"
 #include "supplierimport/RegraImpostoEntrada.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
-#include "framework/routines/Chaves.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
@@ -85,6 +86,12 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     lbPreenchimento = create<ui::Label>("lbPreenchimento", pnlCabecalho,
                                         "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
     lbPreenchimento->setFontColor(ui::clRed);
+    btnVisualizaRegrasImpostos = create<ui::Button>("btnVisualizaRegrasImpostos", pnlCabecalho, "...");
+    btnVisualizaRegrasImpostos->setHint("Visualizar Regras de Impostos");
+    btnVisualizaRegrasImpostos->setVisible(false);
+    btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto = create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(
+        "F_Nota_Entrada_Detalhe_Item_RegrasImposto", this);
     btnPreview = create<ui::Button>("btnPreview", pnlCabecalho, "&DANFE");
     btnPreview->onClick = [this] { btnPreviewClick(); };
     FirstTabField = edt_Data;
@@ -421,11 +428,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow() {
     vCategoriaServico = 0;
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick() {
+    data::Dataset& d = *RxMemoryData;
+    if (!d.active() || d.isEmpty() || !F_Nota_Entrada_Detalhe_Item_RegrasImposto) return;
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(numero(d, "id_parametro_imp_ent_ICMS"),
+                                                        numero(d, "id_parametro_imp_ent_IPI"),
+                                                        numero(d, "id_parametro_imp_ent_PISCOFINS"));
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
     vImpostoEntradaAutomatico = false;
     std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
     if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
         vImpostoEntradaAutomatico = true;
+    btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
     // with the rules the own tax codes are theirs; the supplier's stay read-only anyway
     for (const char* c : {"CfopPara", "IcmsPara", "IpiPara", "CofinsPara"})
         cxGrid1DBBandedTableView1->columnByFieldName(c)->readOnly = vImpostoEntradaAutomatico;

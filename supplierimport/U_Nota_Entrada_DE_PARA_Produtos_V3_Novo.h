@@ -53,6 +53,10 @@ public:
     // on or after their start).
     void HabilitaDesabilitaImpostoEntradaAutomatico();
 
+    // "Visualizar Regras de Impostos": the rules of the current item (shown while they apply).
+    ui::Button* btnVisualizaRegrasImpostos;
+    void btnVisualizaRegrasImpostosClick();
+
     /// @name Mapping by entry category
     void edt_CategoriaEntradaExit();
     void edt_CategoriaEntradaChange();

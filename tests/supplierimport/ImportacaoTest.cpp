@@ -16,6 +16,7 @@
 #include "supplierimport/AbreImportacao.h"
 #include "supplierimport/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "tests/support/StandInTest.h"
 
@@ -1012,6 +1013,42 @@ TEST_F(RegrasAutomaticas, ItemsTakeTheirCodesFromTheRulesAndTheBookingKeepsThem)
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, IMPOSTO_AUTOMATICO, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
                      "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS FROM KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"1001", "0", "0", "1", "2", "3"}, {"1002", "0", "0", "1", "2", "3"}}));
+}
+
+TEST_F(RegrasAutomaticas, TheViewerShowsTheRulesOfTheCurrentItem) {
+    icms(1, 2, 1, 48, "000");
+    exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (48, '48191000')");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "ID_ENTIDADE, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (3, 1, 901, '50', 1.65, 7.6)");
+    auto f = forma("nfe400.xml", "NFE");
+    f->edt_Data->setText("12/06/2024");
+    EXPECT_TRUE(f->btnVisualizaRegrasImpostos->visible());
+    f->RxMemoryData->close();
+    f->RxMemoryData->open();
+    f->btnVisualizaRegrasImpostos->click();   // no item: nothing opens
+    f->RxMemoryData->appendRecord({});
+    f->RxMemoryData->edit();
+    f->RxMemoryData->fieldByName("id_parametro_imp_ent_ICMS").setFloat(1);
+    f->RxMemoryData->fieldByName("id_parametro_imp_ent_PISCOFINS").setFloat(3);
+    f->RxMemoryData->post();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>([](TF_Nota_Entrada_Detalhe_Item_RegrasImposto& v) {
+        auto valor = [](TF_Nota_Entrada_Detalhe_Item_RegrasImposto::Quadro& q, const char* titulo) {
+            return q.linhas->locate("Campo", Value(std::string(titulo))) ? q.linhas->fieldByName("Valor").asString()
+                                                                        : std::string("<sem linha>");
+        };
+        EXPECT_EQ(valor(v.ICMS, "Categoria"), "COMPRA DE INSUMOS");
+        EXPECT_EQ(valor(v.ICMS, "Natureza"), "Fabricante");
+        EXPECT_EQ(valor(v.ICMS, "Enquadramento"), "Consumidor");
+        EXPECT_EQ(valor(v.ICMS, "NCM"), "48191000");
+        EXPECT_EQ(valor(v.ICMS, "Alíquota"), "18,00");
+        EXPECT_EQ(valor(v.ICMS, "Forma Cálculo"), "Base Única (Por Fora)");
+        EXPECT_TRUE(v.IPI.linhas->isEmpty());   // no rule: an empty box
+        EXPECT_EQ(valor(v.PISCOFINS, "Razão Social"), "FRIGOMAQ EMBALAGENS LTDA");
+        EXPECT_EQ(valor(v.PISCOFINS, "Alíquota COFINS"), "7,60");
+        v.setModalResult(ui::Result_Cancel);
+    });
+    f->btnVisualizaRegrasImpostos->click();
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
