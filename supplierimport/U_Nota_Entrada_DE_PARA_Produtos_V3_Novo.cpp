@@ -819,6 +819,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
     }
     if (RxMemoryData->active() && !RxMemoryData->isEmpty() && q_CategoriaEntrada->active() &&
         !q_CategoriaEntrada->isEmpty()) {
+        // "% Redução" for a taxed ICMS situation with a base reduction, by the current row's
+        auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO TIPO_TRIBUTACAO_ICMS, CODIGO_TIPO_REDUCAO "
+                        "TIPO_REDUCAO_ICMS",
+                        "  FROM KALDO_FIS.SITUACAO_TRIBUTARIA WHERE TO_NUMBER(CODIGO_SITUACAO_TRIBUTARIA) = :situacao_icms"},
+                       {{"situacao_icms", Value(double(inteiro(texto(*RxMemoryData, "IcmsDe"))))}});
+        cxGrid1DBBandedTableView1->columnByFieldName("ReducaoIcms")->visible =
+            !st->isEmpty() && numero(*st, "TIPO_TRIBUTACAO_ICMS") == 1 && numero(*st, "TIPO_REDUCAO_ICMS") != 0;
         limpaVinculosCategoria();
         configuraPaineisCategoria();
     }

@@ -911,7 +911,7 @@ TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) 
     EXPECT_TRUE(ui.scriptDone());
 }
 
-TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesTheBoxColumn) {
+TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesColumns) {
     exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO, "
          "EXIGE_ORDEM_COMPRA_ANIMAIS, UTILIZA_QUANTIDADE_CAIXA) VALUES (4, 'COMPRA DE GADO', 0, 1, 1)");
     auto f = forma("nfe400.xml", "NFE");
@@ -923,6 +923,14 @@ TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesTheBoxColumn) 
     categoria(*f, "4");
     EXPECT_TRUE(f->RxMemoryOcAnimais->isEmpty());
     EXPECT_EQ(f->ordem_compra_animais, 1);
+    // "% Redução" follows the ICMS situation of the current row.
+    ui::GridColumn* reducao = f->cxGrid1DBBandedTableView1->columnByFieldName("ReducaoIcms");
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_REDUCAO = 1 WHERE CODIGO_SITUACAO_TRIBUTARIA = '000'");
+    for (auto [item, visivel] : {std::pair{1, true}, {3, false}}) {
+        ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(item)));
+        f->edt_CategoriaEntradaExit();
+        EXPECT_EQ(reducao->visible, visivel) << item;
+    }
     categoria(*f, "1");
     EXPECT_FALSE(caixas->visible);
     EXPECT_FALSE(f->gbOrdemCompraAnimais->visible());
