@@ -191,6 +191,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMemoryData->fieldByName("CofinsPara").onValidate = [this](data::Field& f) { CofinsParaValidate(f); };
     RxMemoryData->fieldByName("CofinsPara").onChange = [this](data::Field& f) { CofinsParaChange(f); };
     RxMemoryData->fieldByName("ReducaoIcms").onValidate = [this](data::Field& f) { ReducaoIcmsValidate(f); };
+    RxMemoryData->fieldByName("NotaRemessa").onValidate = [this](data::Field& f) { NotaRemessaValidate(f); };
     DS_RxMemoryData = create<data::DataSource>("DS_RxMemoryData");
     DS_RxMemoryData->setDataSet(RxMemoryData);
 
@@ -364,6 +365,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         {"UnidadeEstoque", "Und Estoque", 1, true}, {"QuantidadeConvertida", "Qtde Estoque", 1, true},
         {"AplicacaoDireta", "Ap.D", 1, true},      {"CodigoAlmoxarifado", "Almox", 1, false},
         {"AgruparMaterial", "Agrupar Qtde*", 1, false}, {"QtdeCxPc", "Qtde Cx/Pç", 1, false},
+        {"NotaRemessa", "Nota Remessa", 1, false},
         {"CfopDe", "DE", 2, true},
         {"CfopPara", "PARA", 2, false},            {"IcmsDe", "DE", 3, true},
         {"IcmsPara", "PARA", 3, false},            {"AliquotaIcms", "Alíq.", 3, false},
@@ -397,13 +399,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     const Botao botoes[] = {{v, RxMemoryData, "ProdutoPara", 0, false},   {v, RxMemoryData, "CfopPara", 1, false},
                             {v, RxMemoryData, "IcmsPara", 2, false},      {v, RxMemoryData, "IpiPara", 3, false},
                             {v, RxMemoryData, "CofinsPara", 4, false},    {v, RxMemoryData, "CodigoAlmoxarifado", 5, true},
-                            {v, RxMemoryData, "UnidadeMaterial", 7, false}, {cxGrid2DBTableView1, RxMTitulos, "Fornecedor", 6, true}};
+                            {v, RxMemoryData, "UnidadeMaterial", 7, false}, {v, RxMemoryData, "NotaRemessa", 10, false}, {cxGrid2DBTableView1, RxMTitulos, "Fornecedor", 6, true}};
     for (const Botao& b : botoes) {
         ui::GridColumn* c = b.view->columnByFieldName(b.campo);
         c->buttons = {"..."};
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
     v->columnByFieldName("QtdeCxPc")->visible = false;
+    v->columnByFieldName("NotaRemessa")->visible = false;
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
     agrupa->kind = ui::ColumnKind::CheckBox;
     agrupa->valueChecked = "True";
@@ -829,8 +832,47 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         limpaVinculosCategoria();
         configuraPaineisCategoria();
     }
+    exibeColunaNotaRemessa();
     atualizaDica();
     HabilitaDesabilitaImpostoEntradaAutomatico();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::exibeColunaNotaRemessa() {
+    cxGrid1DBBandedTableView1->columnByFieldName("NotaRemessa")->visible = vRealizaApontamentoRetornoNotaRemessa == 1;
+}
+
+namespace {
+
+// Issued storage shipments to the supplier's entity holding the material.
+const char* const kNotasRemessa =
+    " FROM KALDO_MAT.NOTA_SAIDA S"
+    " JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO"
+    " JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE"
+    " JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE"
+    " WHERE S.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :fornecedor"
+    " AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I JOIN KALDO_VEN.PRODUTO P"
+    " ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA"
+    " AND P.CODIGO_MATERIAL = :material)";
+
+} // namespace
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate(data::Field& f) {
+    data::Dataset& d = *RxMemoryData;
+    if (f.isNull() || f.asString().empty()) {
+        d.fieldByName("SequencialNotaSaida").clear();
+        return;
+    }
+    const Value s = U_KALDO::detail::valor(
+        {std::string("/*PRG# 1754*/ SELECT MIN(S.SEQUENCIAL_NOTA_SAIDA)") + kNotasRemessa + " AND S.NOTA_SAIDA = :nota"},
+        {{"fornecedor", Value(codigo_fornecedor)},
+         {"material", Value(double(inteiro(texto(d, "ProdutoPara"))))},
+         {"nota", Value(f.asFloat())}});
+    if (s.isNull()) {
+        d.fieldByName("SequencialNotaSaida").clear();
+        ui::messageBox("Nota Remessa inválido ou não localizada.", "Nota Remessa", ui::MsgType::Information);
+        throw rtl::Abort();
+    }
+    d.fieldByName("SequencialNotaSaida").setValue(s);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
@@ -1370,6 +1412,16 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                                "WHERE C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " + m +
                                    ") ORDER BY 1",
                                2);
+    }
+    case 10: {
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        // the lookup's text holds numbers only
+        std::string sql = std::string("SELECT S.NOTA_SAIDA \"Nota Saída\", S.DATA_SAIDA \"Data Saída\"") + kNotasRemessa +
+                          " ORDER BY S.DATA_SAIDA";
+        sql = Substitui(sql, ":fornecedor", rtl::floatToStr(codigo_fornecedor));
+        sql = Substitui(sql, ":material", m);
+        return executaPesquisa(sql, 2);
     }
     case 8: {
         // the budget accounts the material's group allows

@@ -65,8 +65,8 @@ public:
 
     /// @name Lookups of the grids
     // The chosen code of a lookup kind (0 material, 1 CFOP, 2 ICMS, 3 IPI, 4 PIS/COFINS,
-    // 5 warehouse, 6 supplier, 7 unit, 8 budget account, 9 cost object) as text; "" when
-    // cancelled or for another kind.
+    // 5 warehouse, 6 supplier, 7 unit, 8 budget account, 9 cost object, 10 storage shipment
+    // note) as text; "" when cancelled or for another kind.
     std::string abrePesquisa(int tipo);
     std::string executaPesquisa(const std::string& sql, int colunaPadrao);
 
@@ -269,6 +269,10 @@ private:
     void CofinsParaValidate(data::Field& f);
     void CofinsParaChange(data::Field& f);
     void ReducaoIcmsValidate(data::Field& f);
+    // The storage shipment the row answers (own issued invoice of a storage category to the
+    // supplier's entity, holding the row's material).
+    void NotaRemessaValidate(data::Field& f);
+    void exibeColunaNotaRemessa();
     [[noreturn]] void recusaCodigo(const char* texto, const char* titulo);
     data::Value tipoTributacao(const char* tabela, const char* coluna, const std::string& codigo, bool entrada);
     void abreAliquota(const char* campo, bool aberta);

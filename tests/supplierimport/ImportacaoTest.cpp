@@ -858,6 +858,44 @@ TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(Importacao, TheShipmentNoteMustBeAStorageShipmentToTheSupplierOfTheMaterial) {
+    abrePesquisas();
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+             "INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, REMESSA_ARMAZENAGEM) VALUES (7, 1)",
+             "INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, REMESSA_ARMAZENAGEM) VALUES (8, 0)",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (701, 901)",
+             "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (90, 1001)",
+             "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+             "CODIGO_CLIENTE, DATA_SAIDA) VALUES (800, 5555, 'I', 7, 701, DATE '2024-05-02')",
+             "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+             "CODIGO_CLIENTE) VALUES (801, 5556, 'I', 8, 701)",
+             "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+             "VALUES (1, 800, 90)",
+             "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+             "VALUES (2, 801, 90)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("NotaRemessa")->visible);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("id_item", Value(1)));
+    d.edit();
+    EXPECT_THROW(d.fieldByName("NotaRemessa").setInteger(5556), rtl::Abort);   // not a storage shipment
+    EXPECT_EQ(ui.lastMessage()->text, "Nota Remessa inválido ou não localizada.");
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->recordCount(), 1);
+        p.B_OK->click();
+    });
+    d.cancel();
+    f->cxGrid1DBBandedTableView1->columnByFieldName("NotaRemessa")->clickButton();
+    EXPECT_EQ(d.fieldByName("NotaRemessa").asString(), "5555");
+    EXPECT_EQ(d.fieldByName("SequencialNotaSaida").asString(), "800");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) {
     abrePesquisas();
     for (const char* sql : {
