@@ -195,6 +195,23 @@ void installPackagesPagar(sqlite::Session& s) {
                          [](RoutineCall& c) { return Value(valorPago(c.session, c.arg(0))); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", chaveData, true,
                          [](RoutineCall& c) { return Value(valorAberto(c.session, c.arg(0))); }));
+    // Of an advance: what came back through its refund titles; of a title: what advances paid of it.
+    s.addRoutine(routine("KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO",
+                         {{"P_ID_ADIANTAMENTO_FORNECEDOR", ParamDir::In}}, true, [](RoutineCall& c) {
+                             return Value(numero(first(select(
+                                 c.session,
+                                 "SELECT SUM(T.VALOR_RECEBIDO) FROM KALDO_FIN.ADIANTAMENTO_RESARCIMENTO R JOIN "
+                                 "KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+                                 "WHERE R.ID_ADIANTAMENTO_FORNECEDOR = :a",
+                                 {{"a", c.arg(0)}}))));
+                         }));
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO",
+                         {{"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In}}, true, [](RoutineCall& c) {
+                             return first(select(c.session,
+                                                 "SELECT SUM(VALOR_PAGO) FROM KALDO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO "
+                                                 "WHERE SEQUENCIAL_TITULO_ADIANTAMENTO = :t",
+                                                 {{"t", c.arg(0)}}));
+                         }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", chaveData, true,
                          [](RoutineCall& c) { return Value(valorAtualizado(c.session, c.arg(0), c.arg(1))); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
@@ -274,6 +291,10 @@ void installPackagesPagar(sqlite::Session& s) {
                                                  "WHERE CODIGO_CONTA_PAI = :c) THEN 1 ELSE 0 END FROM DUAL",
                                                  {{"c", c.arg(0)}}));
                          }));
+    // The box quantities a purchase invoice brings to the plant's transfer orders: the stand-in
+    // keeps no transfer stock, so the call only has to exist.
+    s.addRoutine(routine("KALDO_PCP.PKG_ORDEM_TRANSFERENCIA.ATUALIZA_QTDE_CX_NOTA_ENTRADA",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, false, [](RoutineCall&) { return Value(); }));
     // The cost lines of an invoice's title follow its value: its lines scaled to it.
     s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR",
                          {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}, {"P_SEQUENCIAL_TITULO_PAGAR", ParamDir::In},

@@ -1,7 +1,10 @@
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
+#include <algorithm>
+
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/bases/U_Preview.h"
+#include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
@@ -13,7 +16,10 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
+#include "supplierimport/CamposForm.h"
 #include "supplierimport/RegraImpostoEntrada.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
@@ -23,12 +29,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Nov
 
 namespace {
 
-std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
-double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
 
-void editando(data::Dataset& d) {
-    if (d.state() != data::DatasetState::Edit && d.state() != data::DatasetState::Insert) d.edit();
-}
 
 const char* descricaoEnquadramento(int v) {
     switch (v) {
@@ -85,12 +86,20 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     lbPreenchimento = create<ui::Label>("lbPreenchimento", pnlCabecalho,
                                         "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
     lbPreenchimento->setFontColor(ui::clRed);
+    btnVisualizaRegrasImpostos = create<ui::Button>("btnVisualizaRegrasImpostos", pnlCabecalho, "...");
+    btnVisualizaRegrasImpostos->setHint("Visualizar Regras de Impostos");
+    btnVisualizaRegrasImpostos->setVisible(false);
+    btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto = create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(
+        "F_Nota_Entrada_Detalhe_Item_RegrasImposto", this);
     btnPreview = create<ui::Button>("btnPreview", pnlCabecalho, "&DANFE");
     btnPreview->onClick = [this] { btnPreviewClick(); };
     FirstTabField = edt_Data;
 
     criaTabelas();
     criaGrade();
+    criaDistribuicao();
+    criaVinculos();
     criaRelatorio();
 
     pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
@@ -182,6 +191,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMemoryData->fieldByName("CofinsPara").onValidate = [this](data::Field& f) { CofinsParaValidate(f); };
     RxMemoryData->fieldByName("CofinsPara").onChange = [this](data::Field& f) { CofinsParaChange(f); };
     RxMemoryData->fieldByName("ReducaoIcms").onValidate = [this](data::Field& f) { ReducaoIcmsValidate(f); };
+    RxMemoryData->fieldByName("NotaRemessa").onValidate = [this](data::Field& f) { NotaRemessaValidate(f); };
     DS_RxMemoryData = create<data::DataSource>("DS_RxMemoryData");
     DS_RxMemoryData->setDataSet(RxMemoryData);
 
@@ -195,6 +205,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMTitulos->addField("Aprovado", FieldType::Integer);
     RxMTitulos->addField("Adiantamento", FieldType::Integer);
     RxMTitulos->addField("SequencialTitulo", FieldType::Float);
+    RxMTitulos->addField("AdiantamentoDescricao", FieldType::String, 40, data::FieldKind::Calculated);
+    RxMTitulos->onNewRecord = [](data::Dataset& d) {
+        d.fieldByName("Adiantamento").setInteger(0);
+        d.fieldByName("Sequencial").setInteger(0);
+    };
+    RxMTitulos->onCalcFields = [](data::Dataset& d) {
+        d.fieldByName("AdiantamentoDescricao")
+            .setString(d.fieldByName("Adiantamento").asInteger() == 1 ? "Adiantamento" : "");
+    };
     DS_RxMTitulos = create<data::DataSource>("DS_RxMTitulos");
     DS_RxMTitulos->setDataSet(RxMTitulos);
 
@@ -212,6 +231,56 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
     RxMemoryDocRelacionados->addField("situacao", FieldType::String, 30);
     DS_RxMemoryDocRelacionados = create<data::DataSource>("DS_RxMemoryDocRelacionados");
     DS_RxMemoryDocRelacionados->setDataSet(RxMemoryDocRelacionados);
+
+    Q_Titulo_Adiantamento = create<data::Query>("Q_Titulo_Adiantamento");
+    Q_Titulo_Adiantamento->sql = {
+        "/*PRG 1766*/ SELECT * FROM (SELECT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, T.NUMERO_TITULO,",
+        "       T.DATA_VENCIMENTO, T.VALOR,",
+        "       T.VALOR - (NVL((SELECT SUM(V.VALOR_PAGO) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+        "                        WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)",
+        "                + NVL(KALDO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(T.SEQUENCIAL_TITULO_PAGAR), 0)",
+        "                + NVL(KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(A.ID_ADIANTAMENTO_FORNECEDOR), 0)) "
+        "VALOR_ABERTO,",
+        "       NVL((SELECT SUM(KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(R.SEQUENCIAL_TITULO_RECEBER, SYSDATE))",
+        "              FROM KALDO_FIN.ADIANTAMENTO_RESARCIMENTO R",
+        "             WHERE R.ID_ADIANTAMENTO_FORNECEDOR = A.ID_ADIANTAMENTO_FORNECEDOR), 0) RESSARCIMENTO_ABERTO,",
+        "       T.DATA_BAIXA,",
+        "       CASE T.ORIGEM WHEN 'M' THEN 'Materiais' WHEN 'T' THEN 'Contratos' WHEN 'A' THEN 'Adiantamento'",
+        "                     WHEN 'D' THEN 'Diversos' WHEN 'P' THEN 'Previsões' END DESCRICAO_ORIGEM,",
+        "       T.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,",
+        "       CASE WHEN T.SITUACAO_APROVACAO = 'A' THEN 1 ELSE 0 END SITUACAO_APROVACAO,",
+        "       CASE WHEN NVL(A.ANO_ORDEM_COMPRA, 0) <> 0 AND NVL(A.NUMERO_ORDEM_COMPRA, 0) <> 0",
+        "            THEN A.ANO_ORDEM_COMPRA || '/' || A.NUMERO_ORDEM_COMPRA END OC,",
+        "       A.ANO_ORDEM_COMPRA, A.NUMERO_ORDEM_COMPRA,",
+        "       (SELECT SUM(V.VALOR_PAGO) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+        "         WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) PAGO,",
+        "       (SELECT COUNT(*) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+        "         WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) VENCIMENTOS,",
+        "       T.SEQUENCIAL_NOTA_ENTRADA,",
+        "       NVL(KALDO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(A.ID_ADIANTAMENTO_FORNECEDOR), 0) RESSARCIDO",
+        "  FROM KALDO_FIN.TITULO_PAGAR T",
+        "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
+        "  LEFT JOIN KALDO_FIN.ADIANTAMENTO_FORNECEDOR A ON A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+        " WHERE T.ORIGEM IN ('A', 'T')",
+        "   AND T.SEQUENCIAL_TITULO_PAGAR NOT IN (SELECT C.NUMERO FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 1)",
+        "   AND (F.CGC = :CGC_FORNECEDOR OR F.CGC_MATRIZ = :CGC_FORNECEDOR",
+        "        OR EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR E WHERE E.CGC = :CGC_FORNECEDOR",
+        "                      AND E.CGC_MATRIZ IS NOT NULL AND (F.CGC_MATRIZ = E.CGC_MATRIZ OR F.CGC = E.CGC_MATRIZ)))",
+        "   AND (T.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "        OR T.CODIGO_EMPRESA IN (SELECT L.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL L",
+        "                                 WHERE L.CODIGO_EMPRESA = :CODIGO_EMPRESA)",
+        "        OR T.CODIGO_EMPRESA IN (SELECT L.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL L",
+        "                                 WHERE L.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)",
+        "        OR T.CODIGO_EMPRESA IN (SELECT L2.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL L",
+        "                                 JOIN KALDO_FIS.FILIAL L2 ON L2.CODIGO_EMPRESA = L.CODIGO_EMPRESA",
+        "                                 WHERE L.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))) X",
+        " WHERE ((X.VENCIMENTOS = 0 AND X.SEQUENCIAL_NOTA_ENTRADA IS NULL)",
+        "        OR X.VALOR > NVL(X.PAGO, 0) + X.RESSARCIDO)",
+        "   AND X.VALOR_ABERTO > 0",
+        " ORDER BY X.ANO_ORDEM_COMPRA, X.NUMERO_ORDEM_COMPRA"};
+    Q_Titulo_Adiantamento->afterOpen = [](data::Dataset& d) {
+        for (const char* c : {"VALOR", "VALOR_ABERTO", "RESSARCIMENTO_ABERTO"}) d.fieldByName(c).setDisplayFormat(",0.00");
+    };
 
     q_CategoriaEntrada = create<data::Query>("q_CategoriaEntrada");
     q_CategoriaEntrada->sql = {
@@ -261,6 +330,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
                         {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
+    cxGrid2DBTableView1->addColumn("AdiantamentoDescricao", "Observação")->readOnly = true;
+    // an attached advance stays as it is, in blue
+    cxGrid2DBTableView1->onEditing = [this](ui::GridColumn*, bool& permite) {
+        if (RxMTitulos->fieldByName("Adiantamento").asInteger() == 1) permite = false;
+    };
+    cxGrid2DBTableView1->onCustomDrawCell = [](ui::CellDraw& c) {
+        c.fontColor = c.valueOf("Adiantamento").isNull() || data::valueAsInteger(c.valueOf("Adiantamento")) != 1
+                          ? ui::clWindowText
+                          : ui::clBlue;
+    };
 
     cxGrid1 = create<ui::Grid>("cxGrid1", this);
     cxGrid1->setAlign(ui::Align::Client);
@@ -285,7 +364,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         {"QuantidadeCompra", "Qtde Compra", 1, true}, {"FatorConversao", "Fator", 1, false},
         {"UnidadeEstoque", "Und Estoque", 1, true}, {"QuantidadeConvertida", "Qtde Estoque", 1, true},
         {"AplicacaoDireta", "Ap.D", 1, true},      {"CodigoAlmoxarifado", "Almox", 1, false},
-        {"AgruparMaterial", "Agrupar Qtde*", 1, false}, {"CfopDe", "DE", 2, true},
+        {"AgruparMaterial", "Agrupar Qtde*", 1, false}, {"QtdeCxPc", "Qtde Cx/Pç", 1, false},
+        {"NotaRemessa", "Nota Remessa", 1, false},
+        {"CfopDe", "DE", 2, true},
         {"CfopPara", "PARA", 2, false},            {"IcmsDe", "DE", 3, true},
         {"IcmsPara", "PARA", 3, false},            {"AliquotaIcms", "Alíq.", 3, false},
         {"ReducaoIcms", "% Redução", 3, false},    {"FORMATO_ICMS_ST_RETIDO", "Formato", 4, false},
@@ -318,12 +399,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     const Botao botoes[] = {{v, RxMemoryData, "ProdutoPara", 0, false},   {v, RxMemoryData, "CfopPara", 1, false},
                             {v, RxMemoryData, "IcmsPara", 2, false},      {v, RxMemoryData, "IpiPara", 3, false},
                             {v, RxMemoryData, "CofinsPara", 4, false},    {v, RxMemoryData, "CodigoAlmoxarifado", 5, true},
-                            {v, RxMemoryData, "UnidadeMaterial", 7, false}, {cxGrid2DBTableView1, RxMTitulos, "Fornecedor", 6, true}};
+                            {v, RxMemoryData, "UnidadeMaterial", 7, false}, {v, RxMemoryData, "NotaRemessa", 10, false}, {cxGrid2DBTableView1, RxMTitulos, "Fornecedor", 6, true}};
     for (const Botao& b : botoes) {
         ui::GridColumn* c = b.view->columnByFieldName(b.campo);
         c->buttons = {"..."};
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
+    v->columnByFieldName("QtdeCxPc")->visible = false;
+    v->columnByFieldName("NotaRemessa")->visible = false;
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
     agrupa->kind = ui::ColumnKind::CheckBox;
     agrupa->valueChecked = "True";
@@ -348,11 +431,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow() {
     vCategoriaServico = 0;
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick() {
+    data::Dataset& d = *RxMemoryData;
+    if (!d.active() || d.isEmpty() || !F_Nota_Entrada_Detalhe_Item_RegrasImposto) return;
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(numero(d, "id_parametro_imp_ent_ICMS"),
+                                                        numero(d, "id_parametro_imp_ent_IPI"),
+                                                        numero(d, "id_parametro_imp_ent_PISCOFINS"));
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
     vImpostoEntradaAutomatico = false;
     std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
     if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
         vImpostoEntradaAutomatico = true;
+    btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
     // with the rules the own tax codes are theirs; the supplier's stay read-only anyway
     for (const char* c : {"CfopPara", "IcmsPara", "IpiPara", "CofinsPara"})
         cxGrid1DBBandedTableView1->columnByFieldName(c)->readOnly = vImpostoEntradaAutomatico;
@@ -418,6 +510,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
 
     RxMTitulos->close();
     RxMTitulos->open();
+    RxMDistribuicaoCusto->close();
+    RxMDistribuicaoCusto->open();
     RxMemoryDocRelacionados->close();
     RxMemoryDocRelacionados->open();
     preencheTitulos();
@@ -469,8 +563,8 @@ std::unique_ptr<data::Query> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraTran
 
 // The carrier's instalments over the total: each its share (halves away from zero), the last
 // one the rest (at the load only for carriers that approve by instalments).
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bool naCarga) {
-    const double total = ValorXmlOuZero(doc.ValorTotal);
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bool naCarga, double adiantado) {
+    const double total = ValorXmlOuZero(doc.ValorTotal) - adiantado;
     double acumulado = 0;
     int sequencial = 0;
     for (r.first(); !r.eof(); r.next()) {
@@ -493,12 +587,80 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::titulosDaRegra(data::Query& r, bo
 }
 
 // NF-e: one title per duplicata; CT-e: the carrier's payment rule, else one per billing element.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abreTitulosAdiantamento() {
+    Q_Titulo_Adiantamento->close();
+    Q_Titulo_Adiantamento->paramByName("CGC_FORNECEDOR").setValue(Value(CNPJEmitente));
+    Q_Titulo_Adiantamento->paramByName("CODIGO_EMPRESA").setValue(Value(CodigoEmpresa));
+    Q_Titulo_Adiantamento->open();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::insereAdiantamento(data::Dataset& q, double total, double fornecedor,
+                                                                const std::string& razaoSocial) {
+    data::Dataset& t = *RxMTitulos;
+    const double aberto = numero(q, "VALOR_ABERTO");
+    t.append();
+    t.fieldByName("Valor").setFloat(aberto > total ? total : aberto);
+    t.fieldByName("NumeroDuplicata").setString(texto(q, "NUMERO_TITULO").substr(0, 7));
+    t.fieldByName("DataVencimento").setValue(q.fieldByName("DATA_VENCIMENTO").value());
+    t.fieldByName("Fornecedor").setFloat(fornecedor);
+    t.fieldByName("RazaoSocial").setString(razaoSocial);
+    t.fieldByName("Sequencial").setInteger(int(numero(q, "SEQUENCIAL_TITULO_PAGAR")));
+    t.fieldByName("Aprovado").setInteger(int(numero(q, "SITUACAO_APROVACAO")));
+    t.fieldByName("SequencialTitulo").setFloat(numero(q, "SEQUENCIAL_TITULO_PAGAR"));
+    t.fieldByName("Adiantamento").setInteger(1);
+    t.post();
+}
+
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ofereceAdiantamentos() {
+    U_KALDO::LimpaClausulaIn(1);
+    abreTitulosAdiantamento();
+    data::Query& q = *Q_Titulo_Adiantamento;
+    const int n = q.recordCount();
+    if (n == 1) {
+        if (ui::messageDlg("Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja adicionar esse "
+                           "título na Nota Entrada?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+            q.first();
+            insereAdiantamento(q, nValotTotalNF, codFornec, nomeEmitente);
+        }
+    } else if (n > 1) {
+        if (ui::messageDlg("Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os títulos "
+                           "para adicionar na Nota Entrada?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+            TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 picker(nullptr, *this);
+            picker.rVALOR_TOTAL = nValotTotalNF;
+            picker.showModal();
+        }
+    }
+    double soma = 0;
+    data::Dataset& t = *RxMTitulos;
+    for (t.first(); !t.eof(); t.next())
+        if (numero(t, "Adiantamento") == 1) soma += numero(t, "Valor");
+    return soma;
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
     int sequencial = 1;
+    const double adiantado = ofereceAdiantamentos();
+    // advances that cover a non-zero total leave no title of the document
+    if (nValotTotalNF != 0 && nValotTotalNF <= adiantado) {
+        RxMTitulos->first();
+        return;
+    }
+    // the advances are taken off the titles in the document's order, once in all
+    double aDeduzir = adiantado;
+    auto menos = [&aDeduzir](const std::string& v) {
+        if (v.empty()) return std::optional<double>();
+        const double bruto = ValorXml(v), deduz = std::min(bruto, aDeduzir);
+        aDeduzir -= deduz;
+        return std::optional<double>(R(bruto - deduz));
+    };
     if (especieDocumento == "NFe") {
         for (const DuplicataDocumento& d : doc.duplicatas) {
             rtl::DateTime venc;
-            insereTitulo(d.vDup.empty() ? std::nullopt : std::optional<double>(ValorXml(d.vDup)), d.nDup,
+            const std::optional<double> v = menos(d.vDup);
+            if (adiantado > 0 && v && *v == 0) continue;   // covered by the advances
+            insereTitulo(v, d.nDup,
                          rtl::tryStrToDate(DataXmlTexto(d.dVenc), venc) ? std::optional<rtl::DateTime>(venc) : std::nullopt,
                          nomeEmitente, sequencial++, 0);
         }
@@ -507,11 +669,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
         const bool automatica = !regra->isEmpty() && numero(*regra, "GERA_TITULO_FRETE_AUTO") == 1;
         habilitaTitulos(!automatica);
         if (automatica) {
-            titulosDaRegra(*regra, true);
+            titulosDaRegra(*regra, true, adiantado);
         } else {
             for (const CobrancaCTe& c : doc.cobrancaCTe) {
-                const std::string& v = !c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro;
-                insereTitulo(v.empty() ? std::nullopt : std::optional<double>(ValorXml(v)), doc.NumeroNota, dataEmissao(),
+                const std::optional<double> v = menos(!c.vOrig.empty() ? c.vOrig : doc.vCompPrimeiro);
+                if (adiantado > 0 && v && *v == 0) continue;
+                insereTitulo(v, doc.NumeroNota, dataEmissao(),
                              nomeEmitente, sequencial++, 0);
             }
         }
@@ -639,6 +802,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
         q_CategoriaEntrada->close();
         q_CategoriaEntrada->paramByName("sequencial_categoria_entrada").setValue(Value(categoria));
         q_CategoriaEntrada->open();
+        cxGrid1DBBandedTableView1->columnByFieldName("QtdeCxPc")->visible =
+            !q_CategoriaEntrada->isEmpty() && numero(*q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1;
         if (q_CategoriaEntrada->isEmpty()) {
             edt_CategoriaEntrada->setFocus();
             throw rtl::Exception("Categoria de entrada não cadastrada");
@@ -655,8 +820,59 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             cxGrid1DBBandedTableView1->columnByFieldName(n)->readOnly = !quantidadeEditavel;
         geraTitulosAutomaticos();
     }
+    if (RxMemoryData->active() && !RxMemoryData->isEmpty() && q_CategoriaEntrada->active() &&
+        !q_CategoriaEntrada->isEmpty()) {
+        // "% Redução" for a taxed ICMS situation with a base reduction, by the current row's
+        auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO TIPO_TRIBUTACAO_ICMS, CODIGO_TIPO_REDUCAO "
+                        "TIPO_REDUCAO_ICMS",
+                        "  FROM KALDO_FIS.SITUACAO_TRIBUTARIA WHERE TO_NUMBER(CODIGO_SITUACAO_TRIBUTARIA) = :situacao_icms"},
+                       {{"situacao_icms", Value(double(inteiro(texto(*RxMemoryData, "IcmsDe"))))}});
+        cxGrid1DBBandedTableView1->columnByFieldName("ReducaoIcms")->visible =
+            !st->isEmpty() && numero(*st, "TIPO_TRIBUTACAO_ICMS") == 1 && numero(*st, "TIPO_REDUCAO_ICMS") != 0;
+        limpaVinculosCategoria();
+        configuraPaineisCategoria();
+    }
+    exibeColunaNotaRemessa();
     atualizaDica();
     HabilitaDesabilitaImpostoEntradaAutomatico();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::exibeColunaNotaRemessa() {
+    cxGrid1DBBandedTableView1->columnByFieldName("NotaRemessa")->visible = vRealizaApontamentoRetornoNotaRemessa == 1;
+}
+
+namespace {
+
+// Issued storage shipments to the supplier's entity holding the material.
+const char* const kNotasRemessa =
+    " FROM KALDO_MAT.NOTA_SAIDA S"
+    " JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO"
+    " JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = S.CODIGO_CLIENTE"
+    " JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE"
+    " WHERE S.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :fornecedor"
+    " AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I JOIN KALDO_VEN.PRODUTO P"
+    " ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA"
+    " AND P.CODIGO_MATERIAL = :material)";
+
+} // namespace
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NotaRemessaValidate(data::Field& f) {
+    data::Dataset& d = *RxMemoryData;
+    if (f.isNull() || f.asString().empty()) {
+        d.fieldByName("SequencialNotaSaida").clear();
+        return;
+    }
+    const Value s = U_KALDO::detail::valor(
+        {std::string("/*PRG# 1754*/ SELECT MIN(S.SEQUENCIAL_NOTA_SAIDA)") + kNotasRemessa + " AND S.NOTA_SAIDA = :nota"},
+        {{"fornecedor", Value(codigo_fornecedor)},
+         {"material", Value(double(inteiro(texto(d, "ProdutoPara"))))},
+         {"nota", Value(f.asFloat())}});
+    if (s.isNull()) {
+        d.fieldByName("SequencialNotaSaida").clear();
+        ui::messageBox("Nota Remessa inválido ou não localizada.", "Nota Remessa", ui::MsgType::Information);
+        throw rtl::Abort();
+    }
+    d.fieldByName("SequencialNotaSaida").setValue(s);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
@@ -1195,6 +1411,65 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                                "KALDO_MAT.UNIDADE_MEDIDA U WHERE EXISTS (SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE C "
                                "WHERE C.UNIDADE_MEDIDA_CONVERSAO = U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " + m +
                                    ") ORDER BY 1",
+                               2);
+    }
+    case 10: {
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        // the lookup's text holds numbers only
+        std::string sql = std::string("SELECT S.NOTA_SAIDA \"Nota Saída\", S.DATA_SAIDA \"Data Saída\"") + kNotasRemessa +
+                          " ORDER BY S.DATA_SAIDA";
+        sql = Substitui(sql, ":fornecedor", rtl::floatToStr(codigo_fornecedor));
+        sql = Substitui(sql, ":material", m);
+        return executaPesquisa(sql, 2);
+    }
+    case 8: {
+        // the budget accounts the material's group allows
+        const std::string m = materialDaLinha();
+        if (m.empty()) return {};
+        auto g = abre({"/*PRG# 1754*/ SELECT G.CODIGO_FAMILIA, G.CODIGO_GRUPO, G.CODIGO_EMPENHO,",
+                       "       NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) PERMITE_TODAS",
+                       "  FROM KALDO_MAT.MATERIAL M JOIN KALDO_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
+                       "   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO WHERE M.CODIGO_MATERIAL = :material"},
+                      {{"material", Value(double(inteiro(m)))}});
+        std::string condicao;
+        if (g->isEmpty())
+            return {};
+        if (numero(*g, "PERMITE_TODAS") != 1) {
+            if (!g->fieldByName("CODIGO_EMPENHO").isNull())
+                condicao = " AND E.CODIGO_EMPENHO = " + rtl::floatToStr(numero(*g, "CODIGO_EMPENHO"));
+            else
+                condicao = " AND E.CODIGO_EMPENHO IN (SELECT O.CODIGO_EMPENHO FROM KALDO_MAT.GRUPO_OBJETO_EMPENHO O "
+                           "WHERE O.CODIGO_FAMILIA = " + rtl::floatToStr(numero(*g, "CODIGO_FAMILIA")) +
+                           " AND O.CODIGO_GRUPO = " + rtl::floatToStr(numero(*g, "CODIGO_GRUPO")) + ")";
+        }
+        return executaPesquisa("SELECT E.CODIGO_EMPENHO \"Conta Contábil\", E.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO GE ON GE.CODIGO_GRUPO_EMPENHO = "
+                               "E.CODIGO_GRUPO_EMPENHO WHERE E.ATIVO = 1 AND GE.TIPO IN ('D', 'I')" + condicao +
+                                   " ORDER BY 1",
+                               2);
+    }
+    case 9: {
+        // the user's cost objects; only the account's own when it has several
+        std::string condicao;
+        const double conta = numero(*RxMDistribuicaoCusto, "CodigoContaContabil");
+        auto c = abre({"/*PRG# 1754*/ SELECT MIN(C.CODIGO_CONTA_CONTABIL) CODIGO_CONTA_CONTABIL,",
+                       "       (SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O",
+                       "         WHERE O.CODIGO_CONTA_CONTABIL = MIN(C.CODIGO_CONTA_CONTABIL)) POSSUI_OBJETO_CUSTO",
+                       "  FROM KALDO_FIS.CONTA_CONTABIL C",
+                       " WHERE C.CONTA = :codigo_empenho AND (C.CODIGO_EMPRESA = :codigo_empresa OR C.CODIGO_EMPRESA IN",
+                       "   (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = "
+                       ":codigo_empresa))"},
+                      {{"codigo_empenho", Value(conta)}, {"codigo_empresa", Value(CodigoEmpresa)}});
+        if (!c->isEmpty() && numero(*c, "POSSUI_OBJETO_CUSTO") > 1)
+            condicao = " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM "
+                       "KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_CONTA_CONTABIL = " +
+                       rtl::floatToStr(numero(*c, "CODIGO_CONTA_CONTABIL")) + ")";
+        return executaPesquisa("SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM "
+                               "KALDO_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1 AND EXISTS (SELECT 1 FROM "
+                               "KALDO_GER.OBJETO_CUSTO_FUNCIONARIO OF JOIN KALDO_RH.FUNCIONARIO F ON "
+                               "F.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO WHERE OF.CODIGO_OBJETO_CUSTO = "
+                               "O.CODIGO_OBJETO_CUSTO AND F.USERNAME = USER)" + condicao + " ORDER BY 1",
                                2);
     }
     }

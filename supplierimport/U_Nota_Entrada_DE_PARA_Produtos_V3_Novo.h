@@ -53,6 +53,10 @@ public:
     // on or after their start).
     void HabilitaDesabilitaImpostoEntradaAutomatico();
 
+    // "Visualizar Regras de Impostos": the rules of the current item (shown while they apply).
+    ui::Button* btnVisualizaRegrasImpostos;
+    void btnVisualizaRegrasImpostosClick();
+
     /// @name Mapping by entry category
     void edt_CategoriaEntradaExit();
     void edt_CategoriaEntradaChange();
@@ -61,7 +65,8 @@ public:
 
     /// @name Lookups of the grids
     // The chosen code of a lookup kind (0 material, 1 CFOP, 2 ICMS, 3 IPI, 4 PIS/COFINS,
-    // 5 warehouse, 6 supplier, 7 unit) as text; "" when cancelled or for another kind.
+    // 5 warehouse, 6 supplier, 7 unit, 8 budget account, 9 cost object, 10 storage shipment
+    // note) as text; "" when cancelled or for another kind.
     std::string abrePesquisa(int tipo);
     std::string executaPesquisa(const std::string& sql, int colunaPadrao);
 
@@ -70,6 +75,55 @@ public:
     void geraTitulosAutomaticos();
     void sbInserirTituloClick();
     void sbExcluirTituloClick();
+    // The supplier's open advance titles (payable titles of origin 'A' or 'T' of the company,
+    // its branches and head companies, not yet attached through the picker).
+    data::Query* Q_Titulo_Adiantamento;
+    void abreTitulosAdiantamento();
+    // An advance of the list as a title of the invoice, capped at the invoice total.
+    void insereAdiantamento(data::Dataset& q, double total, double fornecedor, const std::string& razaoSocial);
+
+    /// @name Cost distribution of direct-application items
+    // Shows the rows of the current item's material when it is of direct application.
+    void RxMemoryDataAfterScroll();
+    void BIncluirDistribuicaoClick();
+    void BExcluirDistribuicaoClick();
+    data::MemTable* RxMDistribuicaoCusto;
+    data::MemTable* RxMDistribuicaoCustoAux;
+    data::DataSource* DS_RxMDistribuicaoCusto;
+    ui::GroupBox* grpDistribuicao;
+    ui::Button *BIncluirDistribuicao, *BExcluirDistribuicao;
+    ui::Grid* cxGrid5;
+    ui::GridView* cxGrid5DBTableView1;
+
+    /// @name Links of the category
+    // Cattle purchase orders ("Ordem Compra Animais"), when the category requires them.
+    void btnAdicionaOcAnimaisClick();
+    void btnExcluiOcAnimaisClick();
+    // Every link dropped and the category's flags cleared; then the panels and flags of
+    // the category.
+    void limpaVinculosCategoria();
+    void configuraPaineisCategoria();
+    int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
+    // Occurrence reports ("Boletim Ocorrência") of a customer's return, of the customer the
+    // issuer is; the refund rule ("Regra Financeira") from the new financial return on.
+    void btnAdicionaBOClick();
+    void btnExcluiBOClick();
+    bool usaNovaDevolucaoFinanceira();
+    // Whether a report answered by the invoice belongs to a sales order paid by card.
+    bool verificaBoletimPedidoCartao(double sequencial);
+    double ClienteBOCodigo = 0;
+    std::string ClienteBOCnpj;
+    data::MemTable* RxMemoryBO;
+    data::DataSource* DS_RxMemoryBO;
+    ui::GroupBox *gbBoletimOcorrencia, *GRB_RegraFinanceira;
+    ui::RadioGroup* cxDB_RegraFinanceira;
+    ui::Button *btnAdicionaBO, *btnExcluiBO;
+    ui::Grid* cxGridBO;
+    data::MemTable* RxMemoryOcAnimais;
+    data::DataSource* DS_RxMemoryOcAnimais;
+    ui::GroupBox* gbOrdemCompraAnimais;
+    ui::Button *btnAdicionaOcAnimais, *btnExcluiOcAnimais;
+    ui::Grid* cxGridOcAnimais;
 
     /// @name Preview and report
     // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
@@ -144,11 +198,13 @@ private:
     void criaTabelas();
     void criaGrade();
     void preencheTitulos();
+    // Offers the supplier's open advances at the load; their sum.
+    double ofereceAdiantamentos();
     void insereTitulo(std::optional<double> valor, const std::string& duplicata, std::optional<rtl::DateTime> vencimento,
                       const std::string& razaoSocial, int sequencial, int aprovado);
     std::optional<rtl::DateTime> dataEmissao() const;
     std::unique_ptr<data::Query> regraTransportadora(const data::Value& categoria);
-    void titulosDaRegra(data::Query& regra, bool naCarga);
+    void titulosDaRegra(data::Query& regra, bool naCarga, double adiantado = 0);
     void habilitaTitulos(bool livre);
     void preencheDocumentosReferenciados();
     void insereDocumentoReferenciado(const std::string& chave, const char* especieNaoEncontrada);
@@ -170,14 +226,39 @@ private:
                             double aliqCofins);
     void gravaDocumentosReferenciados(double sequencial);
     std::vector<supplierimport::LinhaItem> linhasGrade();
-    // The cost rows the booking adds: the unattended CT-e's and the freight category's.
+    // The cost rows the booking adds to the grid: the unattended CT-e's and the freight
+    // category's (by the referenced invoice's stock accounts when the category says so).
     struct Custo {
         int id_item = 0;
         std::string ProdutoPara;
         double CodigoAlmoxarifado = 0, CodigoContaContabil = 0, Valor = 0;
         std::optional<double> CodigoObjetoCusto;
+        std::string ContaContabil, ObjetoCusto;
     };
-    std::vector<Custo> distribuicaoAutomatica(const std::vector<supplierimport::LinhaItem>& linhas);
+    void adicionaCusto(const Custo& c);
+    void geraDistribuicaoMultiCte();
+    void geraDistribuicaoFrete(const std::vector<supplierimport::LinhaItem>& linhas);
+    // The sum of each direct-application material's cost rows against its items; raises.
+    void confereDistribuicao(const std::vector<supplierimport::LinhaItem>& linhas);
+    void gravaDistribuicao(double sequencial, double ultimoAlmoxarifado);
+    // A group box with "+" and "-" buttons beside a grid over `dados` (hidden at first).
+    struct PainelLista {
+        ui::GroupBox* grupo;
+        ui::Button *inclui, *exclui;
+        ui::Grid* grade;
+    };
+    PainelLista criaPainelLista(const std::string& nome, ui::Control* pai, const std::string& titulo,
+                                const std::string& inclui, const std::string& exclui, const std::string& grade,
+                                data::DataSource* dados);
+    // A cost row on the item grid's first row.
+    Custo custoDaPrimeiraLinha();
+    void criaDistribuicao();
+    void criaVinculos();
+    void gravaOrdensCompraAnimais(double sequencial);
+    void gravaBoletinsOcorrencia(double sequencial);
+    void RxMDistribuicaoCustoCodigoContaContabilChange(data::Field& f);
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(data::Field& f);
+    void RxMDistribuicaoCustoBeforePost();
     // Checks and follow-ups of the tax codes of a grid row (armed by Confere).
     bool cfopPermitido(const std::string& cfop);
     void CfopParaValidate(data::Field& f);
@@ -188,6 +269,10 @@ private:
     void CofinsParaValidate(data::Field& f);
     void CofinsParaChange(data::Field& f);
     void ReducaoIcmsValidate(data::Field& f);
+    // The storage shipment the row answers (own issued invoice of a storage category to the
+    // supplier's entity, holding the row's material).
+    void NotaRemessaValidate(data::Field& f);
+    void exibeColunaNotaRemessa();
     [[noreturn]] void recusaCodigo(const char* texto, const char* titulo);
     data::Value tipoTributacao(const char* tabela, const char* coluna, const std::string& codigo, bool entrada);
     void abreAliquota(const char* campo, bool aberta);

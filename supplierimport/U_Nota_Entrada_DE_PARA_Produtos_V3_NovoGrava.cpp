@@ -13,6 +13,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
+#include "supplierimport/CamposForm.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
@@ -23,8 +24,6 @@ using namespace supplierimport;
 
 namespace {
 
-std::string texto(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
-double numero(data::Dataset& d, const char* campo) { return d.fieldByName(campo).asFloat(); }
 
 // A box, then a silent stop; the text itself during an unattended import.
 [[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr) {
@@ -115,45 +114,6 @@ std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
     return r;
 }
 
-std::vector<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Custo>
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::distribuicaoAutomatica(const std::vector<LinhaItem>& linhas) {
-    std::vector<Custo> custos;
-    if (linhas.empty()) return custos;
-    // the item grid's first row, as the grid shows it
-    data::Dataset& grade = *RxMemoryData;
-    grade.first();
-    Custo base;
-    base.id_item = int(numero(grade, "id_item"));
-    base.ProdutoPara = texto(grade, "ProdutoPara");
-    base.CodigoAlmoxarifado = numero(grade, "CodigoAlmoxarifado");
-    if (ImportacaoMultiCTeOculta) {
-        Custo c = base;
-        c.CodigoContaContabil = MultiCte_CONTA;
-        if (MultiCte_OBJETO_CUSTO > 0) c.CodigoObjetoCusto = MultiCte_OBJETO_CUSTO;
-        c.Valor = R(numero(grade, "ProdutoValor"));
-        custos.push_back(c);
-    }
-    data::Query& cat = *q_CategoriaEntrada;
-    if (numero(cat, "FRETE") == 1) {
-        data::Dataset& r = *RxMemoryDocRelacionados;
-        if (numero(cat, "OBTER_CONTA_DOC_REFERENCIADO") == 1 && r.active() && !r.isEmpty()) {
-            r.last();
-            if (texto(r, "tipo_doc").rfind("E", 0) == 0)
-                throw rtl::Exception(
-                    "A ação \"Distribuição pelas contas do documento referenciado\" ainda não está disponível nesta "
-                    "versão do sistema.");
-        }
-        double soma = 0;
-        for (const LinhaItem& l : linhas) soma += l.ProdutoValorLiquido;
-        Custo c = base;
-        c.CodigoContaContabil = numero(cat, "EMPENHO_FRETE");
-        if (!cat.fieldByName("OBJETO_CUSTO_FRETE").isNull()) c.CodigoObjetoCusto = numero(cat, "OBJETO_CUSTO_FRETE");
-        c.Valor = R(soma);
-        custos.push_back(c);
-    }
-    return custos;
-}
-
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada() {
     data::Dataset& d = *RxMemoryData;
     bool excecao = false;
@@ -182,11 +142,16 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
                edt_DataEmi);
     if (categoria == 0 || !q_CategoriaEntrada->active() || q_CategoriaEntrada->isEmpty())
         recusa("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
-    // Orders, expense contracts, cattle orders and occurrence reports are not linked by this form yet.
-    for (const char* exige : {"SOLICITAR_BOLETIM_OCORRENCIA", "CONTRATO_DESPESA", "EXIGE_ORDEM_COMPRA_ANIMAIS"})
-        if (numero(*q_CategoriaEntrada, exige) == 1)
-            recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
-                   "versão do sistema.");
+    if (ordem_compra_animais == 1 && RxMemoryOcAnimais->isEmpty())
+        recusa("Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na Categoria Informada é "
+               "Obrigatório.");
+    if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->isEmpty())
+        recusa("Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria Informada é "
+               "Obrigatório.");
+    // Expense contracts are not linked by this form yet.
+    if (numero(*q_CategoriaEntrada, "CONTRATO_DESPESA") == 1)
+        recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
+               "versão do sistema.");
     if (!RxMTitulos->isEmpty() && numero(*RxMTitulos, "Fornecedor") != codFornecNf) {
         if (ui::messageDlg("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\r"
                            "Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da "
@@ -313,23 +278,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             recusa("Existe campo Nota Remessa que deve ser informado.");
     }
     const std::vector<LinhaItem> linhas = linhasGrade();
-    const std::vector<Custo> custos = distribuicaoAutomatica(linhas);
-
-    // Direct-application materials need their whole cost distributed.
-    std::vector<std::string> diretos;
-    for (const LinhaItem& l : linhas)
-        if (l.AplicacaoDireta == 1 && std::find(diretos.begin(), diretos.end(), l.ProdutoPara) == diretos.end())
-            diretos.push_back(l.ProdutoPara);
-    for (const std::string& m : diretos) {
-        double soma = 0, distribuido = 0;
-        for (const LinhaItem& l : linhas)
-            if (l.ProdutoPara == m) soma += l.ProdutoValorLiquido + l.ValorIcmsST;
-        for (const Custo& c : custos)
-            if (c.ProdutoPara == m) distribuido += c.Valor;
-        if (rtl::floatToStr(soma) != rtl::floatToStr(distribuido))
-            throw rtl::Exception(nNF + " - Valor da Distribuição Financeira " + rtl::floatToStr(distribuido) +
-                                 " não confere com os itens da nota. Item:" + m + " = " + rtl::floatToStr(soma));
-    }
+    // Automatic cost rows, then each direct-application material's sum.
+    geraDistribuicaoMultiCte();
+    geraDistribuicaoFrete(linhas);
+    confereDistribuicao(linhas);
 
     // Titles against the document's total.
     if (!RxMTitulos->isEmpty()) {
@@ -685,19 +637,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
 
     // Cost-distribution rows; one without a warehouse takes the last item's.
-    const double ultimoAlmoxarifado = itens.empty() ? 0 : itens.back().CodigoAlmoxarifado;
-    for (const Custo& c : custos)
-        executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
-                 "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,",
-                 "   CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
-                 " VALUES (:id, :nota, :material, :almox, :objeto, :empenho, :valor)"},
-                {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA")))},
-                 {"nota", Value(seq)},
-                 {"material", Value(codigo(c.ProdutoPara))},
-                 {"almox", Value(c.CodigoAlmoxarifado != 0 ? c.CodigoAlmoxarifado : ultimoAlmoxarifado)},
-                 {"objeto", c.CodigoObjetoCusto ? Value(*c.CodigoObjetoCusto) : Value()},
-                 {"empenho", Value(c.CodigoContaContabil)},
-                 {"valor", Value(c.Valor)}});
+    gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
+    gravaOrdensCompraAnimais(seq);
+    gravaBoletinsOcorrencia(seq);
 
     // Payable titles, in due-date order, collected by the user's local company.
     Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
@@ -713,32 +655,50 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (entidade.isNull() || U_KALDO::EntidadeAtiva(data::valueAsInteger(entidade)) == 0)
             throw rtl::Exception(
                 nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
-        if (numero(t, "Adiantamento") == 1)
-            throw rtl::Exception("A ação \"Títulos de Adiantamento\" ainda não está disponível nesta versão do sistema.");
-        const double titulo = double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
-        executa({"/*PRG# 1754*/ BEGIN",
-                 " INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-                 "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO,",
-                 "   VALOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-                 "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE,",
-                 "   ORIGEM, NUMERO_TITULO_BANCO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, "
-                 "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA)",
-                 " VALUES (:titulo, :fornecedor, :emissao, :vencimento, :vencimento, :valor, :numero, :nota, :empresa, "
-                 ":local,",
-                 "   (SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
-                 ":empresa),",
-                 "   (SELECT CODIGO_INDICE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota),",
-                 "   'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0);",
-                 " END;"},
-                {{"titulo", Value(titulo)},
-                 {"fornecedor", t.fieldByName("Fornecedor").value()},
-                 {"emissao", Value(edt_Data->date()->dateOnly())},
-                 {"vencimento", t.fieldByName("DataVencimento").value()},
-                 {"valor", Value(numero(t, "Valor"))},
-                 {"numero", Value(doc.NumeroNota + "-" + std::to_string(posicao))},
-                 {"nota", Value(seq)},
-                 {"empresa", Value(CodigoEmpresa)},
-                 {"local", local}});
+        double titulo;
+        if (numero(t, "Adiantamento") == 1) {
+            // an advance taken over: linked to the invoice, not written again
+            titulo = numero(t, "SequencialTitulo");
+            executa({"/*PRG# 1754*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :nota",
+                     " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"},
+                    {{"nota", Value(seq)}, {"titulo", Value(titulo)}});
+            const double pago = data::valueAsFloat(
+                valor({"/*PRG# 1754*/ SELECT NVL(SUM(V.VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA V",
+                       "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR",
+                       " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL"},
+                      {{"nota", Value(seq)}}));
+            if (pago == 0 && nValotTotalNF == 0)
+                throw rtl::Exception(nNF + "Atenção! Não é possível adicionar título, pois o valor total da nota é igual "
+                                           "a zero!");
+            if (pago > nValotTotalNF)
+                throw rtl::Exception(nNF + "Atenção! Não é possível adicionar título, pois a somatória dos títulos é "
+                                           "superior ao valor total da nota!");
+        } else {
+            titulo = double(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
+            executa({"/*PRG# 1754*/ BEGIN",
+                     " INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
+                     "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO,",
+                     "   VALOR, NUMERO_TITULO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+                     "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE,",
+                     "   ORIGEM, NUMERO_TITULO_BANCO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, "
+                     "DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA)",
+                     " VALUES (:titulo, :fornecedor, :emissao, :vencimento, :vencimento, :valor, :numero, :nota, :empresa, "
+                     ":local,",
+                     "   (SELECT SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
+                     ":empresa),",
+                     "   (SELECT CODIGO_INDICE FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota),",
+                     "   'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0);",
+                     " END;"},
+                    {{"titulo", Value(titulo)},
+                     {"fornecedor", t.fieldByName("Fornecedor").value()},
+                     {"emissao", Value(edt_Data->date()->dateOnly())},
+                     {"vencimento", t.fieldByName("DataVencimento").value()},
+                     {"valor", Value(numero(t, "Valor"))},
+                     {"numero", Value(doc.NumeroNota + "-" + std::to_string(posicao))},
+                     {"nota", Value(seq)},
+                     {"empresa", Value(CodigoEmpresa)},
+                     {"local", local}});
+        }
         executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:nota, :titulo, "
                  ":vencimento); END;"},
                 {{"nota", Value(seq)}, {"titulo", Value(titulo)}, {"vencimento", t.fieldByName("DataVencimento").value()}});
@@ -753,6 +713,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
 
     gravaDocumentosReferenciados(seq);
+    executa({"/*PRG# 1754*/ BEGIN KALDO_PCP.pkg_ordem_transferencia.atualiza_qtde_cx_nota_entrada(:nota); END;"},
+            {{"nota", Value(seq)}});
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(double seq) {

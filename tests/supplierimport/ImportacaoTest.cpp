@@ -16,6 +16,8 @@
 #include "supplierimport/AbreImportacao.h"
 #include "supplierimport/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "tests/support/StandInTest.h"
 
 using data::Value;
@@ -102,6 +104,13 @@ protected:
             exec(sql);
     }
 
+    ~Importacao() override {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+    }
+    // The lookup dialog of the grid buttons, released with the test.
+    void abrePesquisas() { F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr); }
+
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> forma(const char* arquivo, const char* especie) {
         auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
         f->CodigoEmpresa = 1;
@@ -129,6 +138,25 @@ protected:
         for (auto [c, v] : {std::pair{"CfopPara", "1102"}, {"IcmsPara", "090"}, {"IpiPara", "053"}, {"CofinsPara", "70"}})
             d.fieldByName(c).setString(v);
         d.post();
+    }
+    // The given fields of every row of a dataset, as text.
+    static std::vector<std::vector<std::string>> linhasDe(data::Dataset& d, std::initializer_list<const char*> campos) {
+        std::vector<std::vector<std::string>> r;
+        for (d.first(); !d.eof(); d.next()) {
+            r.emplace_back();
+            for (const char* c : campos) r.back().push_back(d.fieldByName(c).asString());
+        }
+        return r;
+    }
+    // An advance title of the supplier 501 in company 1.
+    void adiantamento(int seq, const char* numero, int valor, bool liquidado, int ordem) {
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, CODIGO_FORNECEDOR, "
+               "CODIGO_EMPRESA, ORIGEM, VALOR, DATA_VENCIMENTO, DATA_BAIXA, SITUACAO_APROVACAO) VALUES (" +
+               std::to_string(seq) + ", '" + numero + "', 501, 1, 'A', " + std::to_string(valor) +
+               ", DATE '2024-03-01', " + (liquidado ? "DATE '2024-03-01'" : "NULL") + ", 'A')");
+        exec("INSERT INTO KALDO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_PAGAR, "
+               "CODIGO_FORNECEDOR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (" + std::to_string(seq) + ", " +
+               std::to_string(seq) + ", 501, 2024, " + std::to_string(ordem) + ")");
     }
     // The fields of a grid row, by the supplier's code.
     std::string campo(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f, int idItem, const char* nome) {
@@ -408,6 +436,190 @@ TEST_F(Importacao, BooksTheCTeFromItsStoredParameter) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE"), "1");
 }
 
+TEST_F(Importacao, AFreightCategoryTakesTheAccountsOfTheReferencedInvoice) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, CODIGO_EMPRESA, TIPO_DOCUMENTO) VALUES (77, "
+         "'35240611222333000181550010000077771000077775', 1, 1)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
+         "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, SITUACAO, "
+         "CHAVE_ACESSO_NFE) VALUES (50, 9999, 1, 'F', '35240611222333000181550020000099991000099990')");
+    // The referenced invoice: 70.00 and 30.00 of two groups with their own stock accounts.
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = CODIGO_MATERIAL - 1000 WHERE "
+             "CODIGO_MATERIAL IN (1001, 1002)",
+             "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "VALOR_TOTAL) VALUES (901, 50, 1001, 70)",
+             "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "VALOR_TOTAL) VALUES (902, 50, 1002, 30)",
+             "INSERT INTO KALDO_MAT.GRUPO_CONTA_CONTABIL VALUES (1, 1, 1, 10)",
+             "INSERT INTO KALDO_MAT.GRUPO_CONTA_CONTABIL VALUES (1, 1, 2, 20)",
+             "INSERT INTO KALDO_MAT.GRUPO_CONTA_CONTABIL VALUES (2, 1, 2, 30)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (10, 1150, 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (20, 1160, 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (30, 1170, 2)",
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 3100, OBJETO_CUSTO_FRETE = 77, "
+             "OBTER_CONTA_DOC_REFERENCIADO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3",
+         })
+        exec(sql);
+    auto f = forma("cte300.xml", "CTE");
+    categoria(*f, "3");
+    f->B_GravaClick();
+    const std::string seq = std::to_string(int(f->SequencialNotaEntrada));
+    // 350.00 of freight in the invoice's shares, on the CT-e's first item.
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + seq + " ORDER BY VALOR"),
+              (std::vector<std::vector<std::string>>{{"2001", "10", "1160", "77", "105"},
+                                                     {"2001", "10", "1150", "77", "245"}}));
+}
+
+TEST_F(Importacao, ADirectApplicationMaterialIsBookedWithItsWholeCostDistributed) {
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001",
+             "INSERT INTO KALDO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (5, 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(1, 3101, 'EMBALAGENS', 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(2, 3205, 'MANUTENCAO', 9)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(3, 3300, 'DESPESAS DA MATRIZ', 5)",
+             "INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (11, 'Desossa', 1)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    completaFita(*f);
+    data::Dataset& item = *f->RxMemoryData;
+    data::Dataset& c = *f->RxMDistribuicaoCusto;
+    ASSERT_TRUE(item.locate("id_item", Value(3)));
+    EXPECT_FALSE(f->grpDistribuicao->visible());
+    f->BExcluirDistribuicaoClick();   // nothing to delete
+    ASSERT_TRUE(item.locate("id_item", Value(1)));
+    EXPECT_TRUE(f->grpDistribuicao->visible());
+    f->BIncluirDistribuicaoClick();
+    ASSERT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(c.fieldByName("ProdutoPara").asString(), "1001");
+    EXPECT_EQ(c.fieldByName("CodigoAlmoxarifado").asString(), "10");
+    // Accounts of the company or of its head company only.
+    struct {
+        double conta;
+        const char* descricao;   // nullptr: refused
+    } const contas[] = {{9999, nullptr}, {3205, nullptr}, {3300, "DESPESAS DA MATRIZ"}, {3101, "EMBALAGENS"}};
+    for (const auto& k : contas) {
+        c.edit();
+        if (!k.descricao) {
+            try {
+                c.fieldByName("CodigoContaContabil").setFloat(k.conta);
+                ADD_FAILURE() << k.conta;
+            } catch (const rtl::Exception& e) {
+                EXPECT_STREQ(e.what(), "Conta Contábil não existe!");
+            }
+            c.cancel();
+        } else {
+            c.fieldByName("CodigoContaContabil").setFloat(k.conta);
+            EXPECT_EQ(c.fieldByName("ContaContabil").asString(), k.descricao);
+        }
+    }
+    try {
+        c.fieldByName("CodigoObjetoCusto").setString("99");
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Objeto de Custo não existe!");
+    }
+    c.fieldByName("CodigoObjetoCusto").setString("11");
+    EXPECT_EQ(c.fieldByName("ObjetoCusto").asString(), "Desossa");
+    // An account without a value is not posted.
+    try {
+        c.post();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "É necessário informar o Valor! ");
+    }
+    c.fieldByName("Valor").setFloat(165.49);
+    c.post();
+    // The other item of the material shares the list.
+    ASSERT_TRUE(item.locate("id_item", Value(2)));
+    EXPECT_TRUE(f->grpDistribuicao->visible());
+    EXPECT_EQ(c.recordCount(), 1);
+    // Both items of 1001 make 165.50: one cent short stops the booking.
+    try {
+        f->B_GravaClick();
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(" - Valor da Distribuição Financeira 165,49 não confere com os itens da "
+                                             "nota. Item:1001 = 165,5"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+    c.setFiltered(false);
+    c.first();
+    c.edit();
+    c.fieldByName("Valor").setFloat(165.5);
+    c.post();
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "3101", "11", "165,5"}}));
+}
+
+TEST_F(Importacao, AnOfferedAdvanceIsTakenOffTheDuplicatasAndLinkedToTheInvoice) {
+    adiantamento(8001, "ADT-1", 120, true, 1);
+    ui.answerNext("Foi localizado um título de adiantamento", ui::Result_Yes);
+    auto f = forma("nfe400.xml", "NFE");
+    // 120.00 of advance: the first duplicata (100.00) is covered, 20.00 come off the second.
+    EXPECT_EQ(linhasDe(*f->RxMTitulos, {"NumeroDuplicata", "Valor", "Adiantamento", "Aprovado", "AdiantamentoDescricao"}),
+              (std::vector<std::vector<std::string>>{{"ADT-1", "120", "1", "1", "Adiantamento"},
+                                                     {"002", "54,5", "0", "0", ""}}));
+    // An advance row is not edited in the grid.
+    f->RxMTitulos->first();
+    EXPECT_FALSE(f->cxGrid2DBTableView1->canEdit(0, f->cxGrid2DBTableView1->columnByFieldName("Valor")));
+    categoria(*f, "1");
+    completaFita(*f);
+    f->B_GravaClick();
+    const std::string seq = std::to_string(int(f->SequencialNotaEntrada));
+    EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR, SEQUENCIAL_NOTA_ENTRADA FROM KALDO_FIN.TITULO_PAGAR ORDER BY "
+                     "DATA_VENCIMENTO"),
+              (std::vector<std::vector<std::string>>{{"ADT-1", "120", seq}, {"4567-2", "54,5", seq}}));
+}
+
+TEST_F(Importacao, ThePickerAttachesSettledAdvancesOnly) {
+    adiantamento(8001, "ADT-1", 60, true, 1);
+    adiantamento(8002, "ADT-2", 30, false, 2);
+    adiantamento(8003, "ADT-3", 500, true, 3);
+    // neither another company's advance nor a purchase title is offered
+    adiantamento(8004, "ADT-4", 10, true, 4);
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET CODIGO_EMPRESA = 9 WHERE SEQUENCIAL_TITULO_PAGAR = 8004");
+    adiantamento(8005, "ADT-5", 10, true, 5);
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET ORIGEM = 'M' WHERE SEQUENCIAL_TITULO_PAGAR = 8005");
+    ui.answerNext("Foram localizados adiantamentos", ui::Result_Yes);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>([this](TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3& p) {
+        EXPECT_DOUBLE_EQ(p.rVALOR_TOTAL, 174.5);
+        ui::GridView* v = p.DBGrid1->view();
+        ASSERT_EQ(v->displayBookmarks().size(), 3u);
+        p.btnAdicionaVencimentoClick();
+        EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+        // Several above the total are refused as a whole.
+        v->selectRow(0, true);
+        v->selectRow(2, true);
+        p.btnAdicionaVencimentoClick();
+        EXPECT_NE(ui.lastMessage()->text.find("superior ao valor total da nota"), std::string::npos);
+        v->unselectRow(2);
+        v->selectRow(1, true);
+        p.btnAdicionaVencimentoClick();
+        EXPECT_EQ(ui.lastMessage()->text, "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2) "
+                                          "para poder inclui-lo nos Vencimentos desta Nota!");
+        // The attached one leaves the list.
+        EXPECT_EQ(p.DBGrid1->view()->displayBookmarks().size(), 2u);
+        p.setModalResult(ui::Result_OK);
+    });
+    auto f = forma("nfe400.xml", "NFE");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(linhasDe(*f->RxMTitulos, {"NumeroDuplicata", "Valor", "Adiantamento", "SequencialTitulo"}),
+              (std::vector<std::vector<std::string>>{{"ADT-1", "60", "1", "8001"},
+                                                     {"001", "40", "0", ""},
+                                                     {"002", "74,5", "0", ""}}));
+}
+
 TEST_F(Importacao, ACTeLineSettledByTheUserIsMappedTheNextTime) {
     exec("DELETE FROM KALDO_MAT.PARAMETRO_IMPORT_XML_CTE");
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 3");
@@ -513,7 +725,7 @@ TEST_F(Importacao, ACTeRowWithoutIcmsCreditHasNoRate) {
 }
 
 TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    abrePesquisas();
     auto f = forma("nfe400.xml", "NFE");
     categoria(*f, "1");
     data::Dataset& d = *f->RxMemoryData;
@@ -539,8 +751,228 @@ TEST_F(Importacao, GridButtonsWriteTheLookupsAnswer) {
     f->cxGrid1DBBandedTableView1->columnByFieldName("IcmsPara")->clickButton();
     EXPECT_EQ(d.fieldByName("IcmsPara").asString(), "");
     EXPECT_TRUE(ui.scriptDone());
-    delete F_PesquisaGlobal5;
-    F_PesquisaGlobal5 = nullptr;
+}
+
+TEST_F(Importacao, CostLookupsOfferTheGroupsAccountsAndTheUsersCostObjects) {
+    abrePesquisas();
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1, CODIGO_FAMILIA = 1, CODIGO_GRUPO = 1 WHERE "
+             "CODIGO_MATERIAL = 1001",
+             "INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (1, 1)",
+             "INSERT INTO KALDO_MAT.GRUPO_OBJETO_EMPENHO VALUES (1, 1, 3101)",
+             "INSERT INTO KALDO_MAT.GRUPO_OBJETO_EMPENHO VALUES (1, 1, 3205)",
+             "INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, TIPO) VALUES (1, 'D')",
+             "INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, TIPO) VALUES (2, 'R')",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3101, "
+             "'EMBALAGENS', 1, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3205, "
+             "'MANUTENCAO', 1, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3300, "
+             "'LIMPEZA', 1, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (3400, "
+             "'INATIVA', 0, 1)",
+             "INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, CODIGO_GRUPO_EMPENHO) VALUES (4100, "
+             "'RECEITA', 1, 2)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(1, 3101, 'EMBALAGENS', 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) VALUES "
+             "(2, 3205, 'MANUTENCAO', 1)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (1, 11)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (2, 11)",
+             "INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (2, 12)",
+             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME) VALUES (40, 'COMPRADOR')",
+         })
+        exec(sql);
+    for (int o : {11, 12, 13, 14}) {
+        exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (" + std::to_string(o) +
+             ", 'OBJETO', " + (o == 14 ? "0" : "1") + ")");
+        exec("INSERT INTO KALDO_GER.OBJETO_CUSTO_FUNCIONARIO VALUES (" + std::to_string(o) + ", 40)");
+    }
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    f->BIncluirDistribuicaoClick();
+    auto oferece = [&](const char* coluna, const char* campo) {
+        std::vector<std::string> r;
+        ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            for (p.Query->first(); !p.Query->eof(); p.Query->next()) r.push_back(p.Query->fieldByName(coluna).asString());
+            p.setModalResult(ui::Result_Cancel);
+        });
+        f->cxGrid5DBTableView1->columnByFieldName(campo)->clickButton();
+        return r;
+    };
+    using L = std::vector<std::string>;
+    // Accounts: the group's list, its own account, or every active expense account.
+    EXPECT_EQ(oferece("Conta Contábil", "CodigoContaContabil"), (L{"3101", "3205"}));
+    exec("UPDATE KALDO_MAT.GRUPO SET CODIGO_EMPENHO = 3300");
+    EXPECT_EQ(oferece("Conta Contábil", "CodigoContaContabil"), (L{"3300"}));
+    exec("UPDATE KALDO_MAT.GRUPO SET PERMITE_TODAS_CONTAS_CONSUMO = 1");
+    EXPECT_EQ(oferece("Conta Contábil", "CodigoContaContabil"), (L{"3101", "3205", "3300"}));
+    // Cost objects: the user's active ones; an account with several restricts them to its own.
+    data::Dataset& c = *f->RxMDistribuicaoCusto;
+    c.edit();
+    c.fieldByName("CodigoContaContabil").setFloat(3101);
+    EXPECT_EQ(oferece("Código", "CodigoObjetoCusto"), (L{"11", "12", "13"}));
+    c.fieldByName("CodigoContaContabil").setFloat(3205);
+    EXPECT_EQ(oferece("Código", "CodigoObjetoCusto"), (L{"11", "12"}));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Importacao, ACattleCategoryBooksItsCattleOrders) {
+    abrePesquisas();
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_ORDEM_COMPRA_ANIMAIS = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (950, 'JOAO PECUARISTA', 1)",
+             "INSERT INTO KALDO_PEC.PECUARISTA (ID_PECUARISTA, ID_ENTIDADE) VALUES (60, 950)",
+             "INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO) VALUES (70, 'FAZENDA BOA VISTA')",
+             "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, ID_PROPRIEDADE_RURAL, "
+             "VALOR_TOTAL, DATA_EMISSAO) VALUES (3001, 60, 70, 84500, DATE '2024-06-01')",
+             "INSERT INTO KALDO_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, ID_PECUARISTA, VALOR_TOTAL) VALUES (3002, "
+             "60, 0)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_TRUE(f->gbOrdemCompraAnimais->visible());
+    completaFita(*f);
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois "
+                                      "na Categoria Informada é Obrigatório.");
+    // Only orders with a total are offered.
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->recordCount(), 1);
+        p.B_OK->click();
+    });
+    f->btnAdicionaOcAnimaisClick();
+    data::Dataset& o = *f->RxMemoryOcAnimais;
+    ASSERT_EQ(o.recordCount(), 1);
+    EXPECT_EQ(o.fieldByName("PECUARISTA").asString(), "JOAO PECUARISTA");
+    EXPECT_EQ(o.fieldByName("PROPRIEDADE").asString(), "FAZENDA BOA VISTA");
+    ui.answerNext("Confirma exclusão", ui::Result_No);
+    f->btnExcluiOcAnimaisClick();
+    EXPECT_EQ(o.recordCount(), 1);
+    f->B_GravaClick();
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO FROM KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO"),
+              (std::vector<std::vector<std::string>>{{std::to_string(int(f->SequencialNotaEntrada)), "3001"}}));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Importacao, TheShipmentNoteMustBeAStorageShipmentToTheSupplierOfTheMaterial) {
+    abrePesquisas();
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+             "INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, REMESSA_ARMAZENAGEM) VALUES (7, 1)",
+             "INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, REMESSA_ARMAZENAGEM) VALUES (8, 0)",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (701, 901)",
+             "INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (90, 1001)",
+             "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+             "CODIGO_CLIENTE, DATA_SAIDA) VALUES (800, 5555, 'I', 7, 701, DATE '2024-05-02')",
+             "INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+             "CODIGO_CLIENTE) VALUES (801, 5556, 'I', 8, 701)",
+             "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+             "VALUES (1, 800, 90)",
+             "INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+             "VALUES (2, 801, 90)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_TRUE(f->cxGrid1DBBandedTableView1->columnByFieldName("NotaRemessa")->visible);
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("id_item", Value(1)));
+    d.edit();
+    EXPECT_THROW(d.fieldByName("NotaRemessa").setInteger(5556), rtl::Abort);   // not a storage shipment
+    EXPECT_EQ(ui.lastMessage()->text, "Nota Remessa inválido ou não localizada.");
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->recordCount(), 1);
+        p.B_OK->click();
+    });
+    d.cancel();
+    f->cxGrid1DBBandedTableView1->columnByFieldName("NotaRemessa")->clickButton();
+    EXPECT_EQ(d.fieldByName("NotaRemessa").asString(), "5555");
+    EXPECT_EQ(d.fieldByName("SequencialNotaSaida").asString(), "800");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Importacao, AReturnCategoryBooksItsOccurrenceReportAndTheCardRefundRule) {
+    abrePesquisas();
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE "
+             "SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+             "INSERT INTO KALDO.CONFIG_KALDO (INICIO_NOVA_DEV_FINANCEIRA) VALUES (DATE '2024-01-01')",
+             "INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC) VALUES (701, 901, "
+             "'FRIGOMAQ EMBALAGENS LTDA', '99888777000166')",
+             "INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (5, 'CT')",
+             "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, ID_ESPECIE_COBRANCA) VALUES (900, 5)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, OPERACAO, "
+             "DATA, CODIGO_EMPRESA, CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (41, 900, 'I', DATE '2024-06-01', 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, ID_BOLETIM_OCORRENCIA) "
+             "VALUES (1, 41)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (42, 'R', 1, 701, 0)",
+             "INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, OPERACAO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, NOTA_ENTRADA) VALUES (43, 'P', 1, 701, 0)",
+         })
+        exec(sql);
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    EXPECT_TRUE(f->gbBoletimOcorrencia->visible());
+    EXPECT_TRUE(f->GRB_RegraFinanceira->visible());
+    completaFita(*f);
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na "
+                                      "Categoria Informada é Obrigatório.");
+    // Reports of other operations are not offered; one without items is refused.
+    for (int escolha : {43, 41})
+        ui.onModal<TF_PesquisaGlobal5>([escolha](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->recordCount(), 2);
+            ASSERT_TRUE(p.Query->locate("Número", Value(escolha)));
+            p.B_OK->click();
+        });
+    f->btnAdicionaBOClick();
+    EXPECT_EQ(ui.lastMessage()->text, "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ");
+    EXPECT_TRUE(f->RxMemoryBO->isEmpty());
+    f->btnAdicionaBOClick();
+    ASSERT_EQ(f->RxMemoryBO->recordCount(), 1);
+    EXPECT_EQ(f->RxMemoryBO->fieldByName("TIPO_DEVOLUCAO").asString(), "Integral");
+    f->B_GravaClick();
+    const std::string seq = std::to_string(int(f->SequencialNotaEntrada));
+    EXPECT_EQ(linhas("SELECT ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA FROM "
+                     "KALDO_VEN.BOLETIM_OCORRENCIA_DEV ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"41", seq, "1"}, {"42", "", "0"}, {"43", "", "0"}}));
+    // The order was paid by card: the refund rule is fixed.
+    EXPECT_EQ(valor("SELECT REGRA_FINANCEIRA_DEVOLUCAO FROM KALDO_MAT.NOTA_ENTRADA"), "R");
+    EXPECT_EQ(f->cxDB_RegraFinanceira->value(), "R");
+    EXPECT_FALSE(f->cxDB_RegraFinanceira->enabled());
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Importacao, LeavingTheCategoryAgainDropsTheLinksAndSwitchesColumns) {
+    exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, DEVOLUCAO, "
+         "EXIGE_ORDEM_COMPRA_ANIMAIS, UTILIZA_QUANTIDADE_CAIXA) VALUES (4, 'COMPRA DE GADO', 0, 1, 1)");
+    auto f = forma("nfe400.xml", "NFE");
+    ui::GridColumn* caixas = f->cxGrid1DBBandedTableView1->columnByFieldName("QtdeCxPc");
+    EXPECT_FALSE(caixas->visible);
+    categoria(*f, "4");
+    EXPECT_TRUE(caixas->visible);
+    f->RxMemoryOcAnimais->appendRecord({Value(), Value(), Value(3001), Value("JOAO"), Value("FAZENDA"), Value(10)});
+    categoria(*f, "4");
+    EXPECT_TRUE(f->RxMemoryOcAnimais->isEmpty());
+    EXPECT_EQ(f->ordem_compra_animais, 1);
+    // "% Redução" follows the ICMS situation of the current row.
+    ui::GridColumn* reducao = f->cxGrid1DBBandedTableView1->columnByFieldName("ReducaoIcms");
+    exec("UPDATE KALDO_FIS.SITUACAO_TRIBUTARIA SET CODIGO_TIPO_REDUCAO = 1 WHERE CODIGO_SITUACAO_TRIBUTARIA = '000'");
+    for (auto [item, visivel] : {std::pair{1, true}, {3, false}}) {
+        ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(item)));
+        f->edt_CategoriaEntradaExit();
+        EXPECT_EQ(reducao->visible, visivel) << item;
+    }
+    categoria(*f, "1");
+    EXPECT_FALSE(caixas->visible);
+    EXPECT_FALSE(f->gbOrdemCompraAnimais->visible());
+    EXPECT_EQ(f->ordem_compra_animais, 0);
 }
 
 // ---------------------------------------------------------------- automatic entry taxes
@@ -627,6 +1059,42 @@ TEST_F(RegrasAutomaticas, ItemsTakeTheirCodesFromTheRulesAndTheBookingKeepsThem)
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, IMPOSTO_AUTOMATICO, LIBERADO_VALOR_ICMS_NFE, ID_PARAMETRO_IMP_ENT_ICMS, "
                      "ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS FROM KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"1001", "0", "0", "1", "2", "3"}, {"1002", "0", "0", "1", "2", "3"}}));
+}
+
+TEST_F(RegrasAutomaticas, TheViewerShowsTheRulesOfTheCurrentItem) {
+    icms(1, 2, 1, 48, "000");
+    exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (48, '48191000')");
+    exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
+         "ID_ENTIDADE, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (3, 1, 901, '50', 1.65, 7.6)");
+    auto f = forma("nfe400.xml", "NFE");
+    f->edt_Data->setText("12/06/2024");
+    EXPECT_TRUE(f->btnVisualizaRegrasImpostos->visible());
+    f->RxMemoryData->close();
+    f->RxMemoryData->open();
+    f->btnVisualizaRegrasImpostos->click();   // no item: nothing opens
+    f->RxMemoryData->appendRecord({});
+    f->RxMemoryData->edit();
+    f->RxMemoryData->fieldByName("id_parametro_imp_ent_ICMS").setFloat(1);
+    f->RxMemoryData->fieldByName("id_parametro_imp_ent_PISCOFINS").setFloat(3);
+    f->RxMemoryData->post();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>([](TF_Nota_Entrada_Detalhe_Item_RegrasImposto& v) {
+        auto valor = [](TF_Nota_Entrada_Detalhe_Item_RegrasImposto::Quadro& q, const char* titulo) {
+            return q.linhas->locate("Campo", Value(std::string(titulo))) ? q.linhas->fieldByName("Valor").asString()
+                                                                        : std::string("<sem linha>");
+        };
+        EXPECT_EQ(valor(v.ICMS, "Categoria"), "COMPRA DE INSUMOS");
+        EXPECT_EQ(valor(v.ICMS, "Natureza"), "Fabricante");
+        EXPECT_EQ(valor(v.ICMS, "Enquadramento"), "Consumidor");
+        EXPECT_EQ(valor(v.ICMS, "NCM"), "48191000");
+        EXPECT_EQ(valor(v.ICMS, "Alíquota"), "18,00");
+        EXPECT_EQ(valor(v.ICMS, "Forma Cálculo"), "Base Única (Por Fora)");
+        EXPECT_TRUE(v.IPI.linhas->isEmpty());   // no rule: an empty box
+        EXPECT_EQ(valor(v.PISCOFINS, "Razão Social"), "FRIGOMAQ EMBALAGENS LTDA");
+        EXPECT_EQ(valor(v.PISCOFINS, "Alíquota COFINS"), "7,60");
+        v.setModalResult(ui::Result_Cancel);
+    });
+    f->btnVisualizaRegrasImpostos->click();
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(RegrasAutomaticas, AMissingRuleStopsTheMappingWithWhatWasLookedFor) {
