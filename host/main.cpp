@@ -34,6 +34,7 @@
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
+#include "host/DemoListaPedidos.h"
 #include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
@@ -506,6 +507,12 @@ int main(int argc, char** argv) {
                 supplierimport::RegistraImportacao();
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
                 host::mostraNotasEntrada();
+                // the order list: its current order printed and previewed
+                driver.roteiro("TF_DigitacaoPedido", [](ui::Form& f) { host::imprimePedidoDemo(f); });
+                driver.roteiro("TF_DigitacaoPedidoParametroRelatorio", [](ui::Form& f) { host::visualizaPedidosDemo(f); });
+                for (int i = 0; i < 2; ++i)   // the list's own listing, then the orders' report
+                    driver.roteiro("TF_Preview", [](ui::Form& f) { host::produzVisualizacao(f); });
+                host::mostraListaPedidos();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it
                 driver.roteiro("TF_Titulo_Pagar", [&driver](ui::Form& f) {

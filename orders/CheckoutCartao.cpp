@@ -35,7 +35,7 @@ const char* kServico = "Checkout Cielo";
 
 struct PedidoCheckout {
     bool encontrado = false;
-    std::string numero, linkId, url;
+    std::string numero, linkId, url, orderNumber;
     int tipoIntegracao = 0;
     Value api;
     double valor = 0, peso = 0;
@@ -44,7 +44,7 @@ struct PedidoCheckout {
 PedidoCheckout lePedido(const std::string& pedido) {
     PedidoCheckout p;
     auto q = consulta::abre(
-        {"SELECT P.NUMERO_PEDIDO, P.ID_LINK_CHECKOUT, NVL(E.TIPO_INTEGRACAO_API, 0) TIPO_INTEGRACAO_API, E.ID_INTEGRACAO_API,",
+        {"SELECT P.NUMERO_PEDIDO, P.ID_LINK_CHECKOUT, P.ORDER_NUMBER_LINK, NVL(E.TIPO_INTEGRACAO_API, 0) TIPO_INTEGRACAO_API, E.ID_INTEGRACAO_API,",
          "       A.URL,",
          "       NVL((SELECT SUM(KALDO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE_MEDIDA,",
          "             I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, I.PESO_MEDIO_ESTOQUE,",
@@ -63,6 +63,7 @@ PedidoCheckout lePedido(const std::string& pedido) {
     p.encontrado = true;
     p.numero = q->fieldByName("NUMERO_PEDIDO").asString();
     p.linkId = q->fieldByName("ID_LINK_CHECKOUT").asString();
+    p.orderNumber = q->fieldByName("ORDER_NUMBER_LINK").asString();
     p.tipoIntegracao = int(q->fieldByName("TIPO_INTEGRACAO_API").asInteger());
     p.api = q->fieldValue("ID_INTEGRACAO_API");
     p.url = q->fieldByName("URL").asString();
@@ -210,6 +211,88 @@ void TCieloCheckout::ExcluirLinkPagamento(const std::string& pedido, std::string
                           {{"PEDIDO", Value(rtl::strToFloatDef(pedido, -1))}});
         commita();
         resultado = "OK";
+    } catch (const std::exception& e) {
+        resultado = e.what();
+    }
+}
+
+namespace {
+
+// The common path of the calls on an existing link: the order, its integration, the resource.
+// False with the refusal in `resultado`, or true with nothing to send when the resource is off.
+bool preparaChamada(const std::string& pedido, const std::string& recurso, PedidoCheckout& p, bool& enviar,
+                    std::string& resultado) {
+    p = lePedido(pedido);
+    enviar = false;
+    if (!p.encontrado) {
+        resultado = "Pedido não foi encontrado, Verifique.";
+        return false;
+    }
+    if (p.tipoIntegracao != 1) {
+        resultado = "Espécie de Cobrança não configurada para Checkout Cielo, Verifique.";
+        return false;
+    }
+    enviar = recursoAtivo(p.api, recurso) && !p.url.empty();
+    return true;
+}
+
+std::string falha(const net::rest::JsonReply& r) {
+    std::string mensagem;
+    TCieloCheckout::getCamposJsonString(r.text, "message", mensagem);
+    return !mensagem.empty() ? mensagem : "Resposta inválida do Checkout (HTTP " + std::to_string(r.status) + ").";
+}
+
+} // namespace
+
+void TCieloCheckout::ConsultarPagamentoIDLink(const std::string& pedido, std::string& json, std::string& resultado) {
+    json.clear();
+    try {
+        PedidoCheckout p;
+        bool enviar = false;
+        if (!preparaChamada(pedido, "ConsultarPagamentoIDLink", p, enviar, resultado)) return;
+        if (p.linkId.empty()) {
+            resultado = "ID Link Checkout Cielo não localizado, Verifique.";
+            return;
+        }
+        if (!enviar) {
+            resultado = "OK";
+            return;
+        }
+        net::Request req;
+        req.method = net::Method::Get;
+        req.url = base(p.url) + "/api/public/v1/products/" + net::urlEncode(p.linkId) + "/payments";
+        auto r = chama(req);
+        json = r.text;
+        registra(p.api, "ConsultarPagamentoIDLink", pedido, r.status, "", r.text);
+        commita();
+        resultado = r.status >= 200 && r.status < 300 ? "OK" : falha(r);
+    } catch (const std::exception& e) {
+        resultado = e.what();
+    }
+}
+
+void TCieloCheckout::CancelarTransacao(const std::string& pedido, std::string& json, std::string& resultado) {
+    json.clear();
+    try {
+        PedidoCheckout p;
+        bool enviar = false;
+        if (!preparaChamada(pedido, "CancelarTransacao", p, enviar, resultado)) return;
+        if (p.orderNumber.empty()) {
+            resultado = "Número do pedido Cielo não localizado, Verifique.";
+            return;
+        }
+        if (!enviar) {
+            resultado = "OK";
+            return;
+        }
+        net::Request req;
+        req.method = net::Method::Put;
+        req.url = base(p.url) + "/api/public/v2/orders/" + net::urlEncode(p.orderNumber) + "/void";
+        auto r = chama(req);
+        json = r.text;
+        registra(p.api, "CancelarTransacao", pedido, r.status, "", r.text);
+        commita();
+        resultado = r.status >= 200 && r.status < 300 ? "OK" : falha(r);
     } catch (const std::exception& e) {
         resultado = e.what();
     }

@@ -14,6 +14,18 @@ public:
     virtual ~CheckoutCartao() = default;
     virtual void CriarLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) = 0;
     virtual void ExcluirLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) = 0;
+    // The payments of the order's link (the acquirer's order number in "orderNumber").
+    virtual void ConsultarPagamentoIDLink(const std::string& pedido, std::string& json, std::string& resultado) {
+        json.clear();
+        resultado = "Consulta de pagamento não disponível neste checkout.";
+        (void)pedido;
+    }
+    // Voids the order's card transaction (its acquirer order number known).
+    virtual void CancelarTransacao(const std::string& pedido, std::string& json, std::string& resultado) {
+        json.clear();
+        resultado = "Cancelamento de transação não disponível neste checkout.";
+        (void)pedido;
+    }
 };
 
 // The checkout the order window uses (TCieloCheckout unless the integrations install another).
@@ -31,6 +43,8 @@ class TCieloCheckout : public orders::CheckoutCartao {
 public:
     void CriarLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) override;
     void ExcluirLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) override;
+    void ConsultarPagamentoIDLink(const std::string& pedido, std::string& json, std::string& resultado) override;
+    void CancelarTransacao(const std::string& pedido, std::string& json, std::string& resultado) override;
     // The text value of a field of a JSON text ("" when absent or not JSON).
     static void getCamposJsonString(const std::string& json, const std::string& campo, std::string& valor);
 };
