@@ -37,10 +37,6 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(ui::Component* owner) : TF_EntryGrid5(owner
     Q_Parametros = create<data::Query>("Q_Parametros");
     Q_Parametros->sql = {"/*PRG#295*/ SELECT NVL(TABELA_PRECO_DESCENTRALIZADA, 0) TABELA_PRECO_DESCENTRALIZADA",
                          "  FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"};
-    Q_PermissaoUsuario = create<data::Query>("Q_PermissaoUsuario");
-    Q_PermissaoUsuario->sql = {"/*PRG#295*/ SELECT PERMITE_PREC_FORA_FX_LIBERACAO FROM KALDO_RH.FUNCIONARIO",
-                               " WHERE USERNAME = USER"};
-
     MainTable->sql = {
         "/*PRG#295*/ SELECT L.ID_LIBERACAO_PRECO, L.CODIGO_EMPRESA, L.CODIGO_CLIENTE, EC.CODIGO_ENTIDADE CODIGO_ENTIDADE_CLIENTE,",
         "       EC.CPF_CNPJ CGC_CLIENTE, EC.FANTASIA \"Cliente\", EC.NOME RAZAO_SOCIAL_CLIENTE,",

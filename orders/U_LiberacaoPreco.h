@@ -26,7 +26,6 @@ public:
     data::DataSource* DS_Empresa;
     ui::DbLookupCombo* DBLookupComboBox1;
     data::Query* Q_Parametros;
-    data::Query* Q_PermissaoUsuario;
     ui::Grid* DBGrid1;
     ui::Button* SpeedButton1;
     TF_DetailGrid5* F_LiberacaoPrecoDetalhe = nullptr;
