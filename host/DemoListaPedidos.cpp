@@ -31,8 +31,13 @@ void visualizaPedidosDemo(ui::Form& f) {
     ui::runUserAction([w] { w->B_Visualiza->click(); });
 }
 
-void produzVisualizacao(ui::Form& f) {
-    if (auto* p = dynamic_cast<TF_Preview*>(&f)) ui::runUserAction([p] { p->ProduzRelatorio(); });
+void produzVisualizacao(ui::Form& f, const std::string& pdf) {
+    auto* p = dynamic_cast<TF_Preview*>(&f);
+    if (!p) return;
+    ui::runUserAction([p, &pdf] {
+        p->ProduzRelatorio();
+        if (!pdf.empty()) p->ExportaPDF(pdf);
+    });
 }
 
 } // namespace host

@@ -510,8 +510,11 @@ int main(int argc, char** argv) {
                 // the order list: its current order printed and previewed
                 driver.roteiro("TF_DigitacaoPedido", [](ui::Form& f) { host::imprimePedidoDemo(f); });
                 driver.roteiro("TF_DigitacaoPedidoParametroRelatorio", [](ui::Form& f) { host::visualizaPedidosDemo(f); });
-                for (int i = 0; i < 2; ++i)   // the list's own listing, then the orders' report
-                    driver.roteiro("TF_Preview", [](ui::Form& f) { host::produzVisualizacao(f); });
+                // the list's own listing, then the orders' report (also kept as PDF)
+                driver.roteiro("TF_Preview", [](ui::Form& f) { host::produzVisualizacao(f); });
+                driver.roteiro("TF_Preview", [&o](ui::Form& f) {
+                    host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/pedidos-venda.pdf");
+                });
                 host::mostraListaPedidos();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it

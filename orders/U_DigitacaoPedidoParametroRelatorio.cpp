@@ -6,6 +6,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "framework/routines/Texto.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "platform/data/Field.h"
 #include "platform/report/Format.h"
@@ -254,32 +255,37 @@ report::Report& TF_DigitacaoPedidoParametroRelatorio::relatorio(Layout l) {
     auto& g = r.addGroup("NUMERO_PEDIDO", l == Distribuicao ? 20 : 42, 22);
     g.keepTogether = true;
     auto& gh = *g.header;
+    // CNPJ fields are labels filled from the row with the CNPJ mask.
     auto campo = [&gh](const Campo& c) {
-        gh.label(std::string("lbl") + c.campo, c.x, c.y, 28, 4, c.rotulo).font.bold = true;
-        gh.dataText(c.campo, c.x + 28, c.y, c.largura, 4, c.campo, c.formato);
+        auto& rotulo = gh.label(std::string("lbl") + c.campo, c.x, c.y, 32, 4, c.rotulo);
+        rotulo.font.bold = true;
+        rotulo.font.size = 8;
+        auto& valor = std::string(c.formato) == kCnpj ? gh.label(c.campo, c.x + 32, c.y, c.largura, 4, "")
+                                                       : gh.dataText(c.campo, c.x + 32, c.y, c.largura, 4, c.campo, c.formato);
+        valor.font.size = 8;
     };
     if (l == Distribuicao) {
-        for (const Campo& c : {Campo{"Número Pedido:", "NUMERO_PEDIDO", 0, 1, 30}, Campo{"Cliente:", "NOME_CLIENTE", 62, 1, 100},
-                               Campo{"Data Emissão:", "DATA_EMISSAO", 0, 6, 30}, Campo{"Cidade:", "CLIENTE_CIDADE", 62, 6, 50},
+        for (const Campo& c : {Campo{"Número Pedido:", "NUMERO_PEDIDO", 0, 1, 30}, Campo{"Cliente:", "NOME_CLIENTE", 64, 1, 94},
+                               Campo{"Data Emissão:", "DATA_EMISSAO", 0, 6, 30}, Campo{"Cidade:", "CLIENTE_CIDADE", 64, 6, 30},
                                Campo{"UF:", "CLIENTE_UF", 142, 6, 10}, Campo{"CEP:", "CLIENTE_CEP", 0, 11, 30},
-                               Campo{"Data Entrega:", "DATA_ENTREGA", 62, 11, 30},
-                               Campo{"Data Embarque:", "DATA_FATURAMENTO", 122, 11, 30}})
+                               Campo{"Data Entrega:", "DATA_ENTREGA", 64, 11, 30},
+                               Campo{"Data Embarque:", "DATA_FATURAMENTO", 128, 11, 30}})
             campo(c);
     } else {
         const bool b = l == ModeloB;
         for (const Campo& c :
-             {Campo{"Número Pedido:", "NUMERO_PEDIDO", 0, 1, 30}, Campo{"Situação:", "SITUACAO_PED", 62, 1, 30},
-              Campo{"Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 6, 70}, Campo{"CNPJ:", "CNPJ_EMPRESA", 122, 6, 40, kCnpj},
-              Campo{"Cliente:", "NOME_CLIENTE", 0, 11, 70}, Campo{"CNPJ:", "CGC_CLIENTE", 122, 11, 40, kCnpj},
+             {Campo{"Número Pedido:", "NUMERO_PEDIDO", 0, 1, 30}, Campo{"Situação:", "SITUACAO_PED", 64, 1, 30},
+              Campo{"Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 6, 70}, Campo{"CNPJ:", "CNPJ_EMPRESA", 128, 6, 30, kCnpj},
+              Campo{"Cliente:", "NOME_CLIENTE", 0, 11, 70}, Campo{"CNPJ:", "CGC_CLIENTE", 128, 11, 30, kCnpj},
               Campo{"Endereço:", "ENDERECO_CLIENTE", 0, 16, 90}, Campo{"Cidade:", "CLIENTE_CIDADE", 0, 21, 50},
-              Campo{"UF:", "CLIENTE_UF", 82, 21, 10}, Campo{"CEP:", "CLIENTE_CEP", 122, 21, 30},
+              Campo{"UF:", "CLIENTE_UF", 82, 21, 10}, Campo{"CEP:", "CLIENTE_CEP", 128, 21, 30},
               Campo{b ? "Emissão:" : "Data Emissão:", "DATA_EMISSAO", 0, 26, 30},
-              Campo{"Data Entrega:", "DATA_ENTREGA", 62, 26, 30}, Campo{"Agente:", "RAZAO_SOCIAL_REPRESENTANTE", 122, 26, 40},
+              Campo{"Data Entrega:", "DATA_ENTREGA", 64, 26, 30}, Campo{"Agente:", "RAZAO_SOCIAL_REPRESENTANTE", 128, 26, 30},
               Campo{b ? "Ordem Entrega:" : "Ordem de Entrega:", "ORDEM_CARREGAMENTO", 0, 31, 30},
-              Campo{"Romaneio:", "SEQUENCIAL_ROMANEIO", 62, 31, 30}, Campo{"Categoria:", "DESCRICAO_CATEGORIA", 122, 31, 40},
+              Campo{"Romaneio:", "SEQUENCIAL_ROMANEIO", 64, 31, 30}, Campo{"Categoria:", "DESCRICAO_CATEGORIA", 128, 31, 30},
               Campo{b ? "Tabela de Preço:" : "Tabela Preço:", "DESCRICAO_TABELA_PRECO", 0, 36, 30},
-              Campo{"Condição Pgto:", "DESCRICAO_CONDICAO_PAGAMENTO", 62, 36, 30},
-              Campo{"Espécie Pgto:", "DESCRICAO_ESPECIE_COBRANCA", 122, 36, 40}})
+              Campo{"Condição Pgto:", "DESCRICAO_CONDICAO_PAGAMENTO", 64, 36, 30},
+              Campo{"Espécie Pgto:", "DESCRICAO_ESPECIE_COBRANCA", 128, 36, 30}})
             campo(c);
     }
 
@@ -324,6 +330,7 @@ report::Report& TF_DigitacaoPedidoParametroRelatorio::relatorio(Layout l) {
     for (const Coluna& c : colunas) {
         auto& t = th.label(std::string("lbl") + c.campo, c.x, 0, c.largura, 4, c.titulo);
         t.font.bold = true;
+        t.font.size = 7;
         if (c.direita) t.align = report::Align::Right;
         if (std::string(c.campo) == "ITEM") {
             td.label("ITEM", c.x, 0, c.largura, 4, "");
@@ -358,6 +365,13 @@ report::Report& TF_DigitacaoPedidoParametroRelatorio::relatorio(Layout l) {
                 soma += Q_ItemPedido->fieldByName(f).asFloat();
             b.item(std::string("TOTAL_") + f).text = report::formatFloat(soma, formato);
         }
+    };
+    gh.beforePrint = [this](report::Band& b, int) {
+        for (const char* f : {"CNPJ_EMPRESA", "CGC_CLIENTE"})
+            if (report::Item* i = b.find(f)) {
+                std::string cnpj = Q_Pedidos->fieldByName(f).asString();
+                i->text = cnpj.empty() ? std::string() : Rotinas::FormataCNPJ(cnpj);
+            }
     };
     gh.subReport = subItens_.get();
 

@@ -63,6 +63,7 @@ TEST_F(ImpressaoPedidos, WithNoRowTickedTheCurrentOrderPrintsAlone) {
         EXPECT_EQ(paginaCom(d, "1"), 0);
         EXPECT_TRUE(d.pages[0].contains("Pedidos de Venda"));
         EXPECT_TRUE(d.pages[0].contains("VARQUEL Software"));
+        EXPECT_TRUE(d.pages[0].contains("11.222.333/0001-81"));   // the company's CNPJ, masked
     });
 }
 
