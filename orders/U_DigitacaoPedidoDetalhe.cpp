@@ -8,6 +8,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "orders/U_DigitacaoPedido.h"
+#include "orders/U_LiberacaoPreco.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -558,9 +559,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     Adiciona1->onClick = [this] { B_Adiciona->click(); };
     Exclui1->onClick = [this] { B_Exclui->click(); };
     btnCortarProdutoPedido->onClick = [this] { btnCortarProdutoPedidoClick(); };
-    for (auto [b, acao] : {std::pair{btnListaCortesProdutos, "Lista de Cortes de Produtos"},
-                           std::pair{btnLiberarPrecoVenda, "Liberar Preço de Venda"},
-                           std::pair{B_AdicionaComposicao, "Inclui Produto Composição"},
+    btnListaCortesProdutos->onClick = [this] { btnListaCortesProdutosClick(); };
+    btnLiberarPrecoVenda->onClick = [this] { btnLiberarPrecoVendaClick(); };
+    for (auto [b, acao] : {std::pair{B_AdicionaComposicao, "Inclui Produto Composição"},
                            std::pair{B_AdicionaItens, "Inclui Produto do Boletim de Ocorrência"},
                            std::pair{btnDestinos, "Destinos"}})
         b->onClick = [this, acao = std::string(acao)] { naoDisponivel(acao); };
@@ -574,9 +575,11 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
         tabDistribuicaoRede->setTabVisible(ckbDistribuicaoRede->checked());
     };
     criaConsultasCredito();
+    criaLiberacaoPreco();
 }
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
+    if (F_LiberacaoPreco) F_LiberacaoPreco->release();
     if (F_DigitacaoPedidoDetalhe == this) F_DigitacaoPedidoDetalhe = nullptr;
 }
 

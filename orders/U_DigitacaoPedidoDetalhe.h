@@ -20,6 +20,7 @@
 
 class TF_DigitacaoPedido;
 class TF_DigitacaoPedidoDetalheProduto;
+class TF_LiberacaoPreco;
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
 public:
@@ -162,6 +163,9 @@ public:
     data::UpdateSql* UpdQ_Item_Pedido;
     data::DataSource* DSQ_Item_Pedido;
     data::Query* Q_Peso;
+    data::Query* Q_LiberacaoPreco;
+    // The price-release list, driven unseen by "Liberar Preço de Venda".
+    TF_LiberacaoPreco* F_LiberacaoPreco = nullptr;
     data::Query* Q_Credito_Cliente;
     data::DataSource* DS_Credito_Cliente;
     data::Query* Q_CreditoCliente;          // templates of the credit row, never opened
@@ -348,6 +352,9 @@ public:
     void B_AlteraClick();
     void B_ExcluiClick();
     void btnCortarProdutoPedidoClick();
+    void btnListaCortesProdutosClick();
+    void btnLiberarPrecoVendaClick();
+    void criaLiberacaoPreco();
     bool validaItemEmExpedicao();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoNewRecord();

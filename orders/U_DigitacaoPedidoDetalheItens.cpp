@@ -6,7 +6,9 @@
 #include "framework/routines/Sessao.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "orders/U_DigitacaoPedidoCorteProduto.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "platform/data/Field.h"
 #include <cmath>
 
@@ -538,5 +540,24 @@ bool TF_DigitacaoPedidoDetalhe::validaItemEmExpedicao() {
 void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
     if (!btnCortarProdutoPedido->enabled() || !Q_Item_Pedido->active() || Q_Item_Pedido->isEmpty()) return;
     if (!validaItemEmExpedicao()) throw rtl::Abort();
-    naoDisponivel("Cortar Produto do Pedido");
+    struct Recarrega {
+        TF_DigitacaoPedidoDetalhe* w;
+        ~Recarrega() { w->abreItens(); }
+    } recarrega{this};
+    ui::Released<TF_DigitacaoPedidoCorteProduto> dialogo(
+        new TF_DigitacaoPedidoCorteProduto(this, Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO")));
+    dialogo->showModal();
+}
+
+void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
+    if (!btnListaCortesProdutos->enabled()) return;
+    struct Recarrega {
+        TF_DigitacaoPedidoDetalhe* w;
+        ~Recarrega() {
+            w->abreItens();
+            w->atualizaCreditoCliente();
+        }
+    } recarrega{this};
+    ui::Released<TF_DigitacaoPedidoListaCortesProdutos> lista(new TF_DigitacaoPedidoListaCortesProdutos(this, *this));
+    lista->showModal();
 }

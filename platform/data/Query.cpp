@@ -210,7 +210,7 @@ void scanSql(const std::string& s, OnParam onParam, std::string* out)
                 i = n;
             } else {
                 onParam(s.substr(i + 2, end - i - 2));
-                copy(i, end + 1);
+                if (out) *out += ":" + quotedParamName(s.substr(i + 2, end - i - 2));
                 i = end + 1;
             }
         } else if (c == ':' && i + 1 < n && nameChar(s[i + 1])) {
@@ -240,9 +240,28 @@ std::vector<std::string> parseParamNames(const std::string& sql)
     return names;
 }
 
+std::string quotedParamName(const std::string& name)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "QP_";
+    for (unsigned char c : name) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+void paramsForDatabase(const std::string& sql, Params& params)
+{
+    if (sql.find(":\"") == std::string::npos) return;
+    Params quoted;
+    for (const auto& [name, p] : params) quoted[quotedParamName(name)] = p;
+    params.insert(quoted.begin(), quoted.end());
+}
+
 std::string sqlForDatabase(const std::string& sql)
 {
-    if (sql.find("::") == std::string::npos) return sql;
+    if (sql.find("::") == std::string::npos && sql.find(":\"") == std::string::npos) return sql;
     std::string out;
     out.reserve(sql.size());
     scanSql(sql, [](const std::string&) {}, &out);
@@ -358,6 +377,7 @@ Database& Query::prepareRun(std::string& statement, Params& p)
     params();
     bindMaster();
     p = params_.toParams();
+    paramsForDatabase(text, p);
     statement = sqlForDatabase(text);
     return db;
 }

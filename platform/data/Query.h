@@ -80,7 +80,12 @@ private:
 // literal colon; nothing inside quotes, double quotes or comments counts.
 std::vector<std::string> parseParamNames(const std::string& sql);
 // The text as the database gets it: "::" outside comments and double quotes becomes ":".
+// A :"quoted name" parameter (a field alias with blanks or accents) reaches the
+// database as :QP_<hex of the name>.
 std::string sqlForDatabase(const std::string& sql);
+std::string quotedParamName(const std::string& name);
+/// OUT params: gains each value under its quoted-parameter name when the text has one.
+void paramsForDatabase(const std::string& sql, Params& params);
 
 class Query : public Dataset {
 public:

@@ -91,6 +91,7 @@ void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const 
     // what another session changed meanwhile.
     if (kind == UpdateKind::Modify && writesFields && !changed) return;
 
+    paramsForDatabase(text, params);
     query->database().execute(sqlForDatabase(text), params);
 }
 

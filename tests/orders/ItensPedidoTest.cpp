@@ -1,6 +1,8 @@
 // Order items: prices and totals, the items query, and items added, refused and deleted
 // through the item editor.
 #include "orders/RegrasItemPedido.h"
+#include "orders/U_DigitacaoPedidoCorteProduto.h"
+#include "orders/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
 #include "orders/U_DigitacaoPedidoDetalheReserva.h"
@@ -206,6 +208,26 @@ TEST_F(ItensPedido, AnItemInExpeditionCannotBeCut) {
     EXPECT_FALSE(w.validaItemEmExpedicao());
     EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: O produto 100 - PICANHA encontra-se em expedição! Não será possível "
                                       "realizar o corte de produtos.");
+}
+
+TEST_F(ItensPedido, CutButtonsOpenTheirDialogsAndShowTheStoredItemsAfter) {
+    pedido(1, 1);
+    auto& w = abre(1);
+    ASSERT_TRUE(w.btnCortarProdutoPedido->enabled());
+    ui.onModal<TF_DigitacaoPedidoCorteProduto>([this](TF_DigitacaoPedidoCorteProduto& d) {
+        exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 4");   // as the dialog writes a cut
+        d.close();
+    });
+    w.btnCortarProdutoPedido->click();
+    EXPECT_EQ(w.Q_Item_Pedido->fieldByName("QUANTIDADE").asFloat(), 4);
+    bool lista = false;
+    ui.onModal<TF_DigitacaoPedidoListaCortesProdutos>([&lista](TF_DigitacaoPedidoListaCortesProdutos& l) {
+        lista = true;
+        l.close();
+    });
+    w.btnListaCortesProdutos->click();
+    EXPECT_TRUE(lista);
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 } // namespace

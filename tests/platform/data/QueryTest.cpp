@@ -64,6 +64,13 @@ TEST(QueryText, ParameterNames)
     for (const auto& c : cases) EXPECT_EQ(parseParamNames(c.sql), c.names) << c.sql;
     EXPECT_EQ(sqlForDatabase("A = ::X AND TO_CHAR(D, 'HH24::MI') = '10:30' /* :: */ AND \"a::b\" = 1"),
               "A = :X AND TO_CHAR(D, 'HH24:MI') = '10:30' /* :: */ AND \"a::b\" = 1");
+    // A quoted parameter reaches the database under a plain name that carries its value.
+    const std::string quoted = "SET P = :\"Pr\u00e7o L\" WHERE ID = :ID";
+    EXPECT_EQ(sqlForDatabase(quoted), "SET P = :QP_5072C3A76F204C WHERE ID = :ID");
+    Params p;
+    p["Pr\u00e7o L"].value = Value(9.5);
+    paramsForDatabase(quoted, p);
+    EXPECT_EQ(p["QP_5072C3A76F204C"].value, Value(9.5));
 }
 
 TEST_F(QueryTest, ParametersFollowTheTextAndKeepTheirValues)
