@@ -2,6 +2,7 @@
 // generation by the database package from an agent, a charging species and a payment
 // condition, and the hand-over to the receivable-title window.
 #include "billing/Pesquisas.h"
+#include "billing/TitulosNotaSaida.h"
 #include "billing/Faturar.h"
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Nota_Faturada.h"
@@ -140,11 +141,44 @@ void TF_Faturamento_Nota_Saida::b_AdicionarTitulosClick() {
     }
     ValidaAgenteEspecie();
     // The title is typed in the receivable-title window of the receivables.
-    billing::avisaNaoDisponivel("Adicionar Títulos");
+    const billing::JanelaTitulosNota& janela = billing::janelaTitulosNota();
+    if (!janela) {
+        billing::avisaNaoDisponivel("Adicionar Títulos");
+        return;
+    }
+    billing::TituloDaNota t;
+    t.notaSaida = MainTable->fieldValue("SEQUENCIAL_NOTA_SAIDA");
+    t.pedido = MainTable->fieldValue("SEQUENCIAL_PEDIDO");
+    t.empresa = MainTable->fieldValue("CODIGO_EMPRESA");
+    t.cliente = MainTable->fieldValue("CODIGO_CLIENTE");
+    t.emissao = MainTable->fieldValue("DATA_EMISSAO");
+    t.especieCobranca = Value(edtEspecieCobranca->valueOr(0));
+    t.agente = Value(edtAgente->valueOr(0));
+    if (FrigSoap()) {
+        t.valor = MainTable->fieldValue("VALOR_TOTAL");
+        data::Dataset* q = DS_Titulos->dataSet();
+        const std::string contador = q && q->active() && !q->isEmpty() && q->findField("CONTADOR")
+                                         ? q->fieldByName("CONTADOR").asString()
+                                         : "1";
+        t.numero = Value(MainTable->fieldByName("NOTA_SAIDA").asString() + "-" + contador);
+    }
+    janela(this, t);
     AbreTitulos();
 }
 
 void TF_Faturamento_Nota_Saida::b_ModificarTitulosClick() {
-    billing::avisaNaoDisponivel("Modificar Títulos");
+    const billing::JanelaTitulosNota& janela = billing::janelaTitulosNota();
+    data::Dataset* q = DS_Titulos->dataSet();
+    if (!janela) {
+        billing::avisaNaoDisponivel("Modificar Títulos");
+        return;
+    }
+    if (!q || !q->active() || q->isEmpty()) return;
+    billing::TituloDaNota t;
+    t.notaSaida = MainTable->fieldValue("SEQUENCIAL_NOTA_SAIDA");
+    t.pedido = MainTable->fieldValue("SEQUENCIAL_PEDIDO");
+    t.titulo = q->fieldByName("SEQUENCIAL_TITULO_RECEBER").value();
+    t.empresa = q->fieldByName("CODIGO_EMPRESA").value();
+    janela(this, t);
     AbreTitulos();
 }

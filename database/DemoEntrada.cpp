@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "database/StandIn.h"
+#include "platform/data/Field.h"
 
 namespace standin {
 
@@ -19,11 +20,12 @@ bool existe(data::Connection& c, const std::string& sql) {
     return !r.rows.empty();
 }
 
-// A 44-digit access key: state 35, June 2024, the issuer's CNPJ, model, series 1, number,
-// and the modulus-11 check digit.
-std::string chave(const std::string& cnpj, int modelo, int numero) {
+// A 44-digit access key: state 35, the year and month of issue (June 2024 unless given), the
+// issuer's CNPJ, model, series 1, number, and the modulus-11 check digit.
+std::string chave(const std::string& cnpj, int modelo, int numero, const std::string& aamm = "2406") {
     char base[64];
-    std::snprintf(base, sizeof base, "352406%s%02d001%09d1%08d", cnpj.c_str(), modelo, numero, 40000000 + numero);
+    std::snprintf(base, sizeof base, "35%s%s%02d001%09d1%08d", aamm.c_str(), cnpj.c_str(), modelo, numero,
+                  40000000 + numero);
     std::string k = base;
     int soma = 0, peso = 2;
     for (int i = int(k.size()) - 1; i >= 0; --i) {
@@ -72,6 +74,15 @@ std::string xml77502(const std::string& chave) {
            "</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>";
 }
 
+// Year and month ("YYMM") of a day that many days before yesterday, by the database clock.
+std::string aammEmissao(data::Connection& c, int dias) {
+    data::Params p;
+    p["d"].value = data::Value(dias);
+    data::ResultSet r;
+    c.execute("SELECT TO_CHAR(TRUNC(SYSDATE) - :d - 1, 'YYMM') FROM DUAL", p, &r);
+    return r.rows.empty() ? std::string("2406") : data::valueAsString(r.rows[0][0]);
+}
+
 } // namespace
 
 bool seedDemoNotasEntrada(data::Connection& c) {
@@ -106,6 +117,14 @@ bool seedDemoNotasEntrada(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA, "
                 "DEVOLUCAO, FRETE, IMPRIME_NOTA_DEVOLUCAO, ATUALIZA_ESTOQUE_ENTRADA, ID_MODELO_DOCUMENTO_EFD, "
                 "UTILIZA_PERMISSAO_USUARIO, LIVRO_FISCAL) VALUES (9002, 'FRETE SOBRE COMPRAS', 1, 0, 1, 0, 'N', 57, 0, 1)");
+        // The tax authority's code of the suppliers' states (the access-key checks need it).
+        for (auto [uf, codigo] : {std::pair{"SP", 35}, {"PR", 41}}) {
+            exec(c, "INSERT INTO KALDO_MAT.ESTADO (UF) SELECT :uf FROM DUAL "
+                    "WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.ESTADO WHERE UF = :uf)",
+                 binds({{"uf", uf}}));
+            exec(c, "UPDATE KALDO_MAT.ESTADO SET CODIGO_ORGAO_SEFAZ = :codigo WHERE UF = :uf AND CODIGO_ORGAO_SEFAZ IS NULL",
+                 binds({{"uf", uf}, {"codigo", codigo}}));
+        }
         struct Fornecedor {
             int codigo;
             const char* nome;
@@ -148,15 +167,22 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                  binds({{"seq", n.seq}, {"forn", n.fornecedor}, {"num", n.numero},
                         {"esp", n.modelo == 57 ? "CTE" : "NFE"}, {"dias", n.dias}, {"cat", n.categoria},
                         {"sit", n.situacao}, {"valor", n.valor}, {"modelo", n.modelo}, {"imp", n.importada},
-                        {"chave", chave(cnpj, n.modelo, n.numero)}}));
+                        {"chave", chave(cnpj, n.modelo, n.numero, aammEmissao(c, n.dias))}}));
         }
+        // The items of the first one, adding up to its products total.
+        exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES "
+                "(95001, 'CAIXA PAPELAO ONDULADO 60X40', 'UN'), (95002, 'FITA ADESIVA 48MM', 'UN')");
+        exec(c, "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+                "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (95001, 5001, 95001, 1500, 2.85, 4275.00), "
+                "(95002, 5001, 95002, 250, 2.381, 595.25)");
         // The recipient's manifestations of two of them.
         exec(c, "INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, "
                 "USUARIO, WEBSERVICE_RETORNO, CODIGO_EMPRESA) VALUES (9001, :k1, '2', SYSDATE - 2, 'DEMO', "
                 "'AUTORIZADA|135240000010001|Evento registrado', 1), (9002, :k1, '1', SYSDATE - 1, 'DEMO', "
                 "'AUTORIZADA|135240000010002|Evento registrado', 1), (9003, :k2, '2', SYSDATE - 4, 'DEMO', "
                 "'AUTORIZADA|135240000010003|Evento registrado', 1)",
-             binds({{"k1", chave("44555666000122", 55, 18230)}, {"k2", chave("55666777000133", 55, 77410)}}));
+             binds({{"k1", chave("44555666000122", 55, 18230, aammEmissao(c, 1))},
+                    {"k2", chave("55666777000133", 55, 77410, aammEmissao(c, 3))}}));
         // Documents received for the company that have no invoice yet.
         struct Recebido {
             int id, numero;

@@ -27,6 +27,7 @@ void installPackagesPedido(sqlite::Session& s);
 void installPackagesPrecoItem(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
+void installPackagesReceber(sqlite::Session& s);
 
 namespace {
 
@@ -260,6 +261,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesPrecoItem(s);
     installPackagesRoteirizacao(s);
     installPackagesFrete(s);
+    installPackagesReceber(s);
 }
 
 } // namespace standin

@@ -3,6 +3,7 @@
 // manifestation package, which talks to the tax authority's event, protocol and
 // distribution services at the company's MDE_URL (KALDO_NFE.PARAMETROS).
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -300,6 +301,121 @@ void installPackagesEntrada(sqlite::Session& s) {
                           {"PV_CODIGO_EMPRESA", ParamDir::In},
                           {"PV_JUSTIFICATIVA", ParamDir::In, true}},
                          false, manifesto));
+    // The invoice's validation: the divergences it wrote before (open ones) are replaced by
+    // what it finds now: items whose total differs from the products total (obligatory), an
+    // invoice without items (warning). Resolved divergences stay.
+    s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, false,
+                         [](RoutineCall& c) {
+                             Value nota = c.arg(0);
+                             exec(c.session, "DELETE FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :n "
+                                             "AND NVL(SITUACAO, 'P') <> 'R'", {{"n", nota}});
+                             auto r = select(c.session,
+                                             "SELECT NVL(N.TOTAL_PRODUTOS, 0), (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I "
+                                             "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), "
+                                             "(SELECT NVL(SUM(I.VALOR_TOTAL), 0) FROM KALDO_MAT.ITEM_ENTRADA I "
+                                             "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                                             "FROM KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n",
+                                             {{"n", nota}});
+                             if (r.rows.empty()) throw std::runtime_error("ORA-20001: Nota de entrada não encontrada");
+                             double total = data::valueAsFloat(r.rows[0][0]);
+                             long long itens = data::valueAsInteger(r.rows[0][1]);
+                             double soma = data::valueAsFloat(r.rows[0][2]);
+                             auto diverge = [&](const char* descricao, const std::string& a, const std::string& b,
+                                                const char* tipo) {
+                                 exec(c.session, "INSERT INTO KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, "
+                                                 "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, VALOR_A, VALOR_B, TIPO, SITUACAO) VALUES "
+                                                 "(KALDO_MAT.SQ_NOTA_ENTRADA_DIVERGENCIA.NEXTVAL, :n, :d, :a, :b, :t, 'P')",
+                                      {{"n", nota}, {"d", Value(descricao)}, {"a", Value(a)}, {"b", Value(b)},
+                                       {"t", Value(tipo)}});
+                             };
+                             if (itens == 0)
+                                 diverge("Nota de entrada sem itens", "0", "0", "A");
+                             else if (std::abs(soma - total) >= 0.005)
+                                 diverge("Total dos itens diferente do total dos produtos", rtl::formatFloat("0.00", soma),
+                                         rtl::formatFloat("0.00", total), "O");
+                             return Value();
+                         }));
+    // The item list in the titles' remarks is not kept by the stand-in.
+    for (const char* nome : {"KALDO_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO",
+                             "KALDO_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO"})
+        s.addRoutine(routine(nome, {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, false,
+                             [](RoutineCall&) { return Value(); }));
+    // The automatic tax lines of an invoice: one ICMS line over its items at the invoice's
+    // ICMS rate, when it has one.
+    s.addRoutine(routine("KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             exec(c.session,
+                                  "INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, "
+                                  "CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) "
+                                  "SELECT N.SEQUENCIAL_NOTA_ENTRADA, 1, 1, N.CODIGO_NATUREZA_OPERACAO, SUM(I.VALOR_TOTAL), "
+                                  "N.ALIQUOTA_ICMS, ROUND(SUM(I.VALOR_TOTAL) * N.ALIQUOTA_ICMS / 100, 2), 'A' "
+                                  "FROM KALDO_MAT.NOTA_ENTRADA N JOIN KALDO_MAT.ITEM_ENTRADA I "
+                                  "ON I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
+                                  "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n AND NVL(N.ALIQUOTA_ICMS, 0) > 0 "
+                                  "GROUP BY N.SEQUENCIAL_NOTA_ENTRADA, N.CODIGO_NATUREZA_OPERACAO, N.ALIQUOTA_ICMS",
+                                  {{"n", c.arg(0)}});
+                             exec(c.session,
+                                  "UPDATE KALDO_MAT.TRIBUTACAO_ENTRADA SET SEQUENCIAL_TRIBUTACAO_ENTRADA = "
+                                  "KALDO_MAT.SQ_TRIBUTACAO_ENTRADA.NEXTVAL WHERE SEQUENCIAL_NOTA_ENTRADA = :n "
+                                  "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
+                                  {{"n", c.arg(0)}});
+                             return Value();
+                         }));
+    // DIFAL of an entry item: the base is the goods value (or the typed base when released);
+    // the value is the rate differential on the base, in cents.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",
+                         {{"P_FORMA_CALCULO_DIFAL", ParamDir::In, true},
+                          {"P_VALOR_MERCADORIA", ParamDir::In},
+                          {"P_DIFERENCIAL_ALIQUOTA", ParamDir::In},
+                          {"P_ALIQUOTA_ESTADO_ORIGEM", ParamDir::In},
+                          {"P_ALIQUOTA_ICMS_INTERNO", ParamDir::In},
+                          {"P_LIBERA_BASE_DIF_ALIQUOTA", ParamDir::In},
+                          {"P_BASE_DIFERENCIAL_ALIQUOTA", ParamDir::In, true}},
+                         true, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             return Value(num(c.arg(5)) == 1 ? num(c.arg(6)) : num(c.arg(1)));
+                         }));
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA",
+                         {{"P_FORMA_CALCULO_DIFAL", ParamDir::In, true},
+                          {"P_VALOR_MERCADORIA", ParamDir::In},
+                          {"P_BASE_DIFERENCIAL_ALIQUOTA", ParamDir::In},
+                          {"P_DIFERENCIAL_ALIQUOTA", ParamDir::In},
+                          {"P_ALIQUOTA_ICMS_INTERNO", ParamDir::In},
+                          {"P_ALIQUOTA_ESTADO_ORIGEM", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             return Value(rtl::roundTo(num(c.arg(2)) * num(c.arg(3)) / 100, -2));
+                         }));
+    // The number of a purchase invoice's payable title: the invoice number, with the
+    // complement number when the invoice has one, and "/" and the title's order when the
+    // company numbers the titles of an invoice.
+    s.addRoutine(routine("KALDO_FIN.COMPLEMENTO_TITULO",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In},
+                          {"P_COMPLEMENTO_TITULO", ParamDir::In, true},
+                          {"P_NUMERO_COMPLEMENTO", ParamDir::In, true},
+                          {"P_COMPLEMENTO_TITULO_NUMERO", ParamDir::Out}},
+                         false, [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT N.NOTA_ENTRADA, (SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR T "
+                                             "WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                                             "FROM KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n",
+                                             {{"n", c.arg(0)}});
+                             if (r.rows.empty()) throw std::runtime_error("ORA-20002: Nota de entrada não encontrada");
+                             std::string numero = texto(r.rows[0][0]);
+                             if (!c.arg(2).isNull() && data::valueAsInteger(c.arg(2)) != 0)
+                                 numero += "-" + texto(c.arg(2));
+                             if (!c.arg(1).isNull() && data::valueAsInteger(c.arg(1)) == 1)
+                                 numero += "/" + std::to_string(data::valueAsInteger(r.rows[0][1]) + 1);
+                             c.arg(3) = Value(numero);
+                             return Value();
+                         }));
+    // The payment date of a withheld tax's title follows its invoice's titles; the stand-in
+    // keeps no such dates.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_PAGAR.ATUALIZAIMPOSTOTITULODATAPGTO",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In},
+                          {"P_SEQUENCIAL_TRIBUTACAO_ENTRADA", ParamDir::In, true},
+                          {"P_CODIGO_EMPRESA", ParamDir::In, true}},
+                         false, [](RoutineCall&) { return Value(); }));
     s.addRoutine(routine("KALDO_FIS.PKG_MDE.FN_SITUACAO_CHAVE",
                          {{"PN_COD_EMPRESA", ParamDir::In}, {"PV_TIPO_CONSULTA", ParamDir::In}, {"PV_CHAVE", ParamDir::In}},
                          true, situacaoChave));

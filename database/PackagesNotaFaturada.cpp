@@ -92,10 +92,12 @@ void geraTitulos(Consulta& q, const Value& nota, const Value& agente, const Valu
         q.exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_EMISSAO, "
                "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
                "CODIGO_EMPRESA, EMPRESA_LOCAL, PARCELA, SITUACAO, SITUACAO_DUPLICATA, ORIGEM, CODIGO_BANCO, "
-               "ID_ESPECIE_TITULO, MULTA, MORA_DIARIA) "
+               "ID_ESPECIE_TITULO, MULTA, MORA_DIARIA, CODIGO_EMPRESA_LOCAL, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPENHO, "
+               "MANUAL, CODIGO_INDICE) "
                "SELECT :id, :num, :emissao, :emissao + :dias, :emissao + :dias, :valor, E.ID_ESPECIE_COBRANCA, :cliente, "
                ":agente, :empresa, :empresa, :parcela, 'G', 'G', 'F', E.CODIGO_BANCO, E.SEQUENCIAL_ESPECIE_TITULO, "
-               "E.MULTA, E.MORA FROM KALDO_FIN.ESPECIE_COBRANCA E WHERE E.ID_ESPECIE_COBRANCA = :especie",
+               "E.MULTA, E.MORA, :empresa, E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_EMPENHO, 0, 1 "
+               "FROM KALDO_FIN.ESPECIE_COBRANCA E WHERE E.ID_ESPECIE_COBRANCA = :especie",
                {{"id", id},
                 {"num", Value(numero)},
                 {"emissao", nr[1]},

@@ -225,10 +225,13 @@ long long gravaNota(sqlite::Session& s, const NotaNova& n) {
         exec(s, "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, "
                 "DATA_VENCIMENTO_ORIGINAL, VALOR, ID_ESPECIE_COBRANCA, SITUACAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
                 "DATA_EMISSAO, SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, EMPRESA_LOCAL, PARCELA, CODIGO_BANCO, MULTA, "
-                "MORA_DIARIA) VALUES (:t, :num, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
+                "MORA_DIARIA, CODIGO_EMPRESA_LOCAL, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPENHO, ORIGEM, MANUAL, "
+                "CODIGO_INDICE) VALUES (:t, :num, :v, :v, :valor, :esp, 'A', :cli, :rep, :emi, :n, :e, :e, :parcela, "
                 "(SELECT CODIGO_BANCO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
                 "(SELECT MULTA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
-                "(SELECT MORA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp))",
+                "(SELECT MORA FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), :e, "
+                "(SELECT SEQUENCIAL_ESPECIE_TITULO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), "
+                "(SELECT CODIGO_EMPENHO FROM KALDO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :esp), 'F', 0, 1)",
              {{"t", titulo},
               {"e", n.empresa},
               {"parcela", static_cast<long long>(k + 1)},

@@ -162,6 +162,64 @@ void installPackagesPedido(sqlite::Session& s) {
                                   {{"p", pedido}});
                              return Value();
                          }));
+    // Cancels an order as of a date with a reason; a billed order keeps its invoices' rule:
+    // it is refused while one of them is not cancelled.
+    s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.CANCELAR", entradas({"P_SEQUENCIAL_PEDIDO", "P_DATA", "P_SEQUENCIAL_MOTIVO"}),
+                         false, [](RoutineCall& c) -> Value {
+                             auto p = select(c.session, "SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p",
+                                             {{"p", c.arg(0)}});
+                             if (p.rows.empty())
+                                 throw data::DatabaseError("ORA-20001", "ORA-20001: Pedido não encontrado.");
+                             if (num(first(select(c.session,
+                                                  "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :p"
+                                                  "   AND NVL(SITUACAO, ' ') <> 'C'",
+                                                  {{"p", c.arg(0)}}))) > 0)
+                                 throw data::DatabaseError("ORA-20002", "ORA-20002: Pedido possui nota fiscal não cancelada.");
+                             exec(c.session,
+                                  "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = :d,"
+                                  " SEQUENCIAL_MOTIVO_CANCELAMENTO = :m, USUARIO_CANCELAMENTO = USER"
+                                  " WHERE SEQUENCIAL_PEDIDO = :p",
+                                  {{"p", c.arg(0)}, {"d", c.arg(1)}, {"m", c.arg(2)}});
+                             return Value();
+                         }));
+    // Moves an order to another company: a copy with its items under a new key in the target
+    // company, the original cancelled.
+    s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA",
+                         entradas({"P_SEQUENCIAL_PEDIDO_ORIGEM", "P_CODIGO_EMPRESA_DESTINO"}), false,
+                         [](RoutineCall& c) -> Value {
+                             Value pedido = c.arg(0), destino = c.arg(1);
+                             if (num(first(select(c.session, "SELECT COUNT(*) FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e",
+                                                  {{"e", destino}}))) == 0)
+                                 throw data::DatabaseError("ORA-20001", "ORA-20001: Empresa de destino não cadastrada.");
+                             if (num(first(select(c.session, "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p",
+                                                  {{"p", pedido}}))) == 0)
+                                 throw data::DatabaseError("ORA-20001", "ORA-20001: Pedido não encontrado.");
+                             Value novo = first(select(c.session, "SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"));
+                             exec(c.session,
+                                  "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO,"
+                                  " FECHADO, DATA_EMISSAO, DATA_ENTREGA, DATA_CRIACAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE,"
+                                  " SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO,"
+                                  " ID_ESPECIE_COBRANCA, SEQUENCIAL_REGIAO_VENDA, ID_EQUIPE_VENDA, CODIGO_MODALIDADE_FRETE,"
+                                  " TIPO_FRETE, USUARIO_DIGITACAO, MERCADO, OBSERVACAO, SEQUENCIAL_PEDIDO_ORIGEM)"
+                                  " SELECT :n, :n, :e, SITUACAO, FECHADO, DATA_EMISSAO, DATA_ENTREGA, SYSDATE, CODIGO_CLIENTE,"
+                                  " CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_TABELA_PRECO,"
+                                  " SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SEQUENCIAL_REGIAO_VENDA, ID_EQUIPE_VENDA,"
+                                  " CODIGO_MODALIDADE_FRETE, TIPO_FRETE, USER, MERCADO, OBSERVACAO, SEQUENCIAL_PEDIDO"
+                                  "  FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p",
+                                  {{"n", novo}, {"e", destino}, {"p", pedido}});
+                             exec(c.session,
+                                  "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+                                  " TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO, QUANTIDADE, QUANTIDADE_ORIGINAL, MODO_EMBARQUE)"
+                                  " SELECT KALDO_VEN.SQ_ITEM_PEDIDO.NEXTVAL, :n, SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA,"
+                                  " VALOR_UNITARIO, QUANTIDADE, QUANTIDADE_ORIGINAL, MODO_EMBARQUE"
+                                  "  FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :p ORDER BY SEQUENCIAL_ITEM_PEDIDO",
+                                  {{"n", novo}, {"p", pedido}});
+                             exec(c.session,
+                                  "UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = SYSDATE,"
+                                  " USUARIO_CANCELAMENTO = USER WHERE SEQUENCIAL_PEDIDO = :p",
+                                  {{"p", pedido}});
+                             return Value();
+                         }));
     s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", entradas({"P_SEQUENCIAL_PEDIDO"}), false,
                          [](RoutineCall& c) -> Value {
                              exec(c.session,

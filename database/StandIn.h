@@ -86,6 +86,9 @@ bool seedDemoImportacao(data::Connection& c);
 // occurrence and a payment. Does nothing when they are there already; returns whether it
 // wrote anything.
 bool seedDemoPagar(data::Connection& c);
+// Receivable titles of the demo company (after the billed invoices): manual titles in every
+// state, and the billed ones completed with their species and accounting item.
+bool seedDemoReceber(data::Connection& c);
 // Demo rows of the document templates and the expedition file (after seedDemoEDoc): the
 // commitment-term template of the console for DEMO and SUPERVISOR, and client 201's CSV
 // expedition layout with the boxes read for load list 1008. Does nothing the second time.

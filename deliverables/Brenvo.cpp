@@ -3,6 +3,7 @@
 #include "deliverables/Inicializacao.h"
 #include "framework/shell/Library.h"
 #include "orders/EdicaoPedido.h"
+#include "receivables/TitulosDaNota.h"
 
 #define BRENVO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -12,6 +13,7 @@ namespace {
 // the data module.
 __attribute__((constructor)) void inicializa() {
     orders::instalaEdicaoPedido();
+    receber::instalaTitulosDaNota();
     deliverables::Inicializa();
 }
 

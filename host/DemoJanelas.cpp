@@ -8,6 +8,7 @@
 #include "framework/routines/Sessao.h"
 #include "platform/rtl/Format.h"
 #include "purchases/DocumentoRecebido.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
@@ -96,6 +97,7 @@ bool fotografaAbas(ui::Form& f, data::Connection& c, const Fotografo& foto) {
 namespace host {
 
 void mostraNotasEntrada() {
+    RegistraNotaEntradaDetalhe();
     ui::Released<TF_Nota_Entrada_Novo> browser(new TF_Nota_Entrada_Novo(nullptr));
     browser->showModal();
 }
@@ -108,6 +110,8 @@ void historicoNotaEntrada(ui::Form& f) {
     if (!q.active() || !q.locate("MDE", data::Value("Sim/Confirmado"))) return;
     if (ui::GridColumn* mde = b->tela().view_NotasEntrada->columnByFieldName("ULTIMO_EVENTO"))
         ui::runUserAction([&] { mde->clickButton(); });
+    // the purchase-invoice window on the same invoice
+    ui::runUserAction([&] { b->B_AlteraClick(); });
 }
 
 // The tax authority's check of the key is not part of the demo: the import opens as the
@@ -143,5 +147,7 @@ void lancaImportacaoDemo(ui::Form& f) {
     });
     clica(f, "B_Grava");
 }
+
+void fechaNotaEntradaDemo(ui::Form& f) { clica(f, "b_conferir_nota"); }
 
 } // namespace host

@@ -33,5 +33,7 @@ void historicoNotaEntrada(ui::Form& f);
 void importaNotaDemo(ui::Form& f);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);
+// On the purchase-invoice window: closes the demo invoice ("&Fechar Nota").
+void fechaNotaEntradaDemo(ui::Form& f);
 
 } // namespace host

@@ -34,9 +34,11 @@
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
+#include "host/DemoListaPedidos.h"
 #include "host/DemoPedido.h"
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
+#include "host/DemoReceber.h"
 #include "host/DemoRoteirizacao.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
@@ -209,7 +211,8 @@ private:
     // Windows photographed tab by tab: the billing window and the order window.
     static bool comAbas(const ui::Form& f) {
         return f.className() == "TF_Faturamento" || f.className() == "TF_DigitacaoPedidoDetalhe" ||
-               f.className() == "TF_Nota_Entrada_Novo" || f.className() == "TF_Titulo_Pagar_Detalhe";
+               f.className() == "TF_Nota_Entrada_Novo" || f.className() == "TF_Titulo_Pagar_Detalhe" ||
+               f.className() == "TF_Titulo_Receber_Novo_Detalhe";
     }
     // On the billing window, "Frete" (Ctrl+T) on the pending demo list opens its detail window,
     // which is photographed like any window.
@@ -399,6 +402,7 @@ int main(int argc, char** argv) {
         standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoImportacao(*conexao);
         standin::seedDemoPagar(*conexao);
+        standin::seedDemoReceber(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
@@ -506,7 +510,17 @@ int main(int argc, char** argv) {
                 // the received NF-e 77502 imported and booked from the browser's "Importação XML"
                 supplierimport::RegistraImportacao();
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) { host::fechaNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
+                // the order list: its current order printed and previewed
+                driver.roteiro("TF_DigitacaoPedido", [](ui::Form& f) { host::imprimePedidoDemo(f); });
+                driver.roteiro("TF_DigitacaoPedidoParametroRelatorio", [](ui::Form& f) { host::visualizaPedidosDemo(f); });
+                // the list's own listing, then the orders' report (also kept as PDF)
+                driver.roteiro("TF_Preview", [](ui::Form& f) { host::produzVisualizacao(f); });
+                driver.roteiro("TF_Preview", [&o](ui::Form& f) {
+                    host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/pedidos-venda.pdf");
+                });
+                host::mostraListaPedidos();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it
                 driver.roteiro("TF_Titulo_Pagar", [&driver](ui::Form& f) {
@@ -517,6 +531,9 @@ int main(int argc, char** argv) {
                     host::reabreTituloDemo(f, 9002);
                 });
                 host::mostraTitulosPagar();
+                // the receivable titles in every state, and the title window on a manual title
+                driver.roteiro("TF_Titulo_Receber_Novo", [](ui::Form& f) { host::abreTituloReceberDemo(f); });
+                host::mostraTitulosReceber();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

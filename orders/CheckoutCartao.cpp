@@ -14,6 +14,12 @@ public:
     void ExcluirLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) override {
         resultado = cliente_.ExcluirLinkPagamento(pedido, json);
     }
+    void ConsultarPagamentoIDLink(const std::string& pedido, std::string& json, std::string& resultado) override {
+        resultado = cliente_.ConsultarPagamentoIDLink(pedido, json);
+    }
+    void CancelarTransacao(const std::string& pedido, std::string& json, std::string& resultado) override {
+        resultado = cliente_.CancelarTransacao(pedido, json);
+    }
 
 private:
     integrations::TCieloCheckout cliente_;

@@ -13,6 +13,18 @@ public:
     virtual ~CheckoutCartao() = default;
     virtual void CriarLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) = 0;
     virtual void ExcluirLinkPagamento(const std::string& pedido, std::string& json, std::string& resultado) = 0;
+    // The payments of the order's link (the acquirer's order number in "orderNumber").
+    virtual void ConsultarPagamentoIDLink(const std::string& pedido, std::string& json, std::string& resultado) {
+        json.clear();
+        resultado = "Consulta de pagamento não disponível neste checkout.";
+        (void)pedido;
+    }
+    // Voids the order's card transaction (its acquirer order number known).
+    virtual void CancelarTransacao(const std::string& pedido, std::string& json, std::string& resultado) {
+        json.clear();
+        resultado = "Cancelamento de transação não disponível neste checkout.";
+        (void)pedido;
+    }
 };
 
 std::unique_ptr<CheckoutCartao> criaCheckoutCartao();

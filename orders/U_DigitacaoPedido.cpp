@@ -242,6 +242,7 @@ const std::vector<std::string> kObservacoes = {"OBSERVACAO",        "OBSERVACAO_
 
 TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(owner) {
     setCaption("Digitação Pedido Venda");
+    setName("F_DigitacaoPedido");
     F_DigitacaoPedido = this;
 
     pnlFiltro = create<ui::Panel>("pnlFiltro", this);
@@ -300,8 +301,8 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
                                                          "Somente Pedidos aguardando li&beração de preço");
     chkSomenteAguardandoLiberacao->onClick = [this] { Localiza(); };
 
-    B_Cancela = create<ui::Button>("B_Cancela", ToolBar1, "Cancela");
-    B_Mover = create<ui::Button>("B_Mover", ToolBar1, "Mover");
+    B_Cancela = create<ui::Button>("B_Cancela", ToolBar1, "&Cancela");
+    B_Mover = create<ui::Button>("B_Mover", ToolBar1, "&Mover");
     B_Carregamento = create<ui::Button>("B_Carregamento", ToolBar1, "&Gerar Romaneio");
     B_Estoque = create<ui::Button>("B_Estoque", ToolBar1, "Est&oque");
     B_Exportar = create<ui::Button>("B_Exportar", ToolBar1, "Exportar para Excel");
@@ -311,10 +312,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
     B_Expandir = create<ui::Button>("B_Expandir", ToolBar1, "Expandir Ítens");
     B_Retrair = create<ui::Button>("B_Retrair", ToolBar1, "Retrair Ítens");
     B_Cancela->setEnabled(false);
-    for (auto [b, acao] : {std::pair{B_Cancela, "Cancela"}, std::pair{B_Mover, "Mover"},
-                           std::pair{B_Carregamento, "Gerar Romaneio"}, std::pair{B_Estoque, "Estoque"},
-                           std::pair{B_Exportar, "Exportar para Excel"}, std::pair{B_Print, "Imprime"}})
-        b->onClick = [this, acao = std::string(acao)] { B_AcaoNaoDisponivel(acao); };
+    B_Cancela->setHint("Cancelar Pedido");
+    B_Mover->setHint("Mover o pedido para outra Empresa");
+    B_Carregamento->setHint("Gerar Romaneio");
+    B_Exportar->setHint("Exportar para Excel");
+    cxButton1 = create<ui::Button>("cxButton1", ToolBar1);
+    cxButton1->setVisible(false);
+    B_Cancela->onClick = [this] { B_CancelaClick(); };
+    B_Mover->onClick = [this] { B_MoverPedidoClick(); };
+    B_Carregamento->onClick = [this] { B_CarregamentoClick(); };
+    B_Exportar->onClick = [this] { btnExportaExcelClick(); };
+    B_Print->onClick = [this] { B_PrintClick(); };
+    cxButton1->onClick = [this] { cxButton1Click(); };
+    B_Estoque->onClick = [this] { B_EstoqueClick(); };
     B_SelecionarTodos->onClick = [this] { Marca(1); };
     B_DesmarcarTodos->onClick = [this] { Marca(0); };
     B_InverterSelecao->onClick = [this] { Marca(-1); };
@@ -404,7 +414,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
     Q_Empresa = create<data::Query>("Q_Empresa");
     Q_Empresa->sql = {
         "/*PRG# 0263*/ SELECT E.CODIGO_EMPRESA, '(' || TO_CHAR(E.CODIGO_EMPRESA, 'FM09') || ') ' || E.RAZAO_SOCIAL DESCRICAO,",
-        "       P.FRETE_PADRAO, NVL(P.TIPO_NOME_CLIENTE, 'F') TIPO_NOME_CLIENTE,",
+        "       E.RAZAO_SOCIAL, P.FRETE_PADRAO, NVL(P.TIPO_NOME_CLIENTE, 'F') TIPO_NOME_CLIENTE,",
         "       DECODE(NVL(P.TIPO_NOME_CLIENTE, 'F'), 'R', 'Razão Social', 'Nome Fantasia') LABEL_NOME_CLIENTE,",
         "       NVL(P.EXPEDICAO_MANUAL_SIMPLIFICADA, 0) EXPEDICAO_MANUAL_SIMPLIFICADA",
         "  FROM KALDO_FIS.EMPRESA E",
@@ -424,7 +434,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(ui::Component* owner) : TF_EntryGrid5(own
         "/*PRG# 0263*/ SELECT NVL(VISUALIZAR_PEDIDOS, 0) VISUALIZAR_PEDIDOS,",
         "       NVL(VISUALIZA_PEDIDOS_USUARIO, 0) VISUALIZA_PEDIDOS_USUARIO, NVL(ALTERAR_PEDIDOS, 0) ALTERAR_PEDIDOS,",
         "       NVL(ALTERA_PEDIDO_APROVADO, 0) ALTERA_PEDIDO_APROVADO, NVL(CANCELAR_PEDIDO, 0) CANCELAR_PEDIDO,",
-        "       NVL(VISUALIZAR_REGIOES, 0) VISUALIZAR_REGIOES",
+        "       NVL(VISUALIZAR_REGIOES, 0) VISUALIZAR_REGIOES, NVL(PERMITE_GERAR_ROM_TELA_PEDIDO, 0) PERMITE_GERAR_ROM_TELA_PEDIDO",
         "  FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :USUARIO"};
     Q_Funcionario = create<data::Query>("Q_Funcionario");
     Q_Funcionario->sql = {"/*PRG# 0263*/ SELECT NVL(PERMITE_LIBERAR_PRECO_VENDA, 0) PERMITE_LIBERAR_PRECO_VENDA",
@@ -880,9 +890,7 @@ void TF_DigitacaoPedido::cxGridPedidoFocusedRecordChanged() {
     B_Altera->setEnabled(MainTable->fieldByName("ID_CONTRATO").isNull());
 }
 
-void TF_DigitacaoPedido::B_AcaoNaoDisponivel(const std::string& acao) {
-    ui::messageDlg(billing::textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
-}
+std::vector<std::string> TF_DigitacaoPedido::SqlListaPedidos() { return sqlMainTable(); }
 
 void TF_DigitacaoPedido::ComboEmpresaCloseUp() {
     if (!visible()) return;

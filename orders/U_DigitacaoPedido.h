@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "billing/DigitacaoPedido.h"
 #include "framework/bases/U_EntryGrid.h"
@@ -44,6 +45,7 @@ public:
     /// @name Toolbar actions of the list
     ui::Button *B_Cancela, *B_Mover, *B_Carregamento, *B_Estoque, *B_Exportar, *B_SelecionarTodos, *B_DesmarcarTodos,
         *B_InverterSelecao, *B_Expandir, *B_Retrair;
+    ui::Button* cxButton1;   // saves the situation choices (hidden as designed)
 
     /// @name Grid
     ui::Grid* cxGrid;
@@ -131,7 +133,20 @@ public:
     void B_AlteraClick() override;
     // The user may change the current order (the checks of "Altera"; the refusal shown).
     bool podeAlterar();
-    void B_AcaoNaoDisponivel(const std::string& acao);
+
+    /// @name Actions on the current or marked orders
+    void B_CancelaClick();
+    void Cancela_Pedido();
+    void B_MoverPedidoClick();
+    void B_CarregamentoClick();
+    void B_PrintClick();
+    void btnExportaExcelClick();
+    void cxButton1Click();
+    void B_EstoqueClick();
+    // The list's order query as designed (markers and parameters unset).
+    static std::vector<std::string> SqlListaPedidos();
+    // Reopens the list and returns to the same order while it exists.
+    void AtualizaListaPedidos();
     void FormShow();
     void ComboEmpresaCloseUp();
     void ComboPeriodoCloseUp();

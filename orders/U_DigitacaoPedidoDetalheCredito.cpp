@@ -3,6 +3,8 @@
 #include "billing/RegrasDetalheRomaneio.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "orders/U_Solicita_Alteracao_Limite_Credito.h"
+#include "orders/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "orders/RegrasPedido.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
@@ -290,5 +292,10 @@ void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick() {
         if (DBEdit4->canFocus()) DBEdit4->setFocus();
         return;
     }
-    naoDisponivel("Solicitar Crédito");
+    auto* lista = new TF_Solicita_Alteracao_Limite_Credito(ui::application());
+    struct Libera {
+        TF_Solicita_Alteracao_Limite_Credito* l;
+        ~Libera() { l->release(); }
+    } libera{lista};
+    lista->F_Detalhe->DadosCliente(registro().fieldByName("CODIGO_CLIENTE").asFloat(), "PD");
 }

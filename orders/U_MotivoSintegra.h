@@ -1,5 +1,5 @@
 #pragma once
-// The reason a user gives for enabling an order whose client could not be consulted.
+// The reason a user gives for enabling an order whose client the tax authority did not enable.
 #include "framework/bases/U_Global_Form.h"
 #include "platform/ui/Controls.h"
 
@@ -7,9 +7,12 @@ class TF_MotivoSintegra : public TF_Single_Form5 {
 public:
     explicit TF_MotivoSintegra(ui::Component* owner);
     ui::Memo* Memo1;
-    ui::Button* B_Ok;
-    ui::Button* B_Cancelar;
+    ui::Button* SpeedButton1;   // "&Cancelar"
+    // Confirmed with a reason.
     bool ok = false;
-    void B_OkClick();
-    void B_CancelarClick();
+    void FormShow();
+    // "&Ok" (also Esc): confirms and closes.
+    void B_SairClick();
+    void SpeedButton1Click();
+    void FormCloseQuery(bool& canClose);
 };

@@ -39,8 +39,8 @@ FabricaModalidade& FabricaJanelaModalidade() {
     return f;
 }
 
-JanelaNotaEntrada*& NotaEntradaAberta() {
-    static JanelaNotaEntrada* j = nullptr;
+JanelaTitulosNotaEntrada*& NotaEntradaAberta() {
+    static JanelaTitulosNotaEntrada* j = nullptr;
     return j;
 }
 

@@ -36,9 +36,9 @@ public:
 };
 
 // What the payables windows read of the purchase-invoice window while it exists.
-class JanelaNotaEntrada {
+class JanelaTitulosNotaEntrada {
 public:
-    virtual ~JanelaNotaEntrada() = default;
+    virtual ~JanelaTitulosNotaEntrada() = default;
     virtual data::Dataset& NotaAtual() = 0;              // the invoice record (its MainTable)
     virtual std::string flag() const = 0;                // "Adiciona" while it adds a title
     virtual std::string InsereDataVencimentoTitulo() const = 0;
@@ -55,7 +55,7 @@ FabricaCusto& FabricaJanelaCusto();
 FabricaModalidade& FabricaJanelaModalidade();
 
 // The purchase-invoice window while it exists (set and cleared by that window).
-JanelaNotaEntrada*& NotaEntradaAberta();
+JanelaTitulosNotaEntrada*& NotaEntradaAberta();
 
 // «A ação "…" ainda não está disponível nesta versão do sistema.», shown as information.
 void AvisaNaoDisponivel(const std::string& acao);

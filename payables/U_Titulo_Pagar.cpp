@@ -394,7 +394,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert() {
 
 // A title added by the purchase-invoice window takes the invoice's data.
 void TF_Titulo_Pagar::PreencheDaNotaEntrada() {
-    JanelaNotaEntrada* janela = pagar::NotaEntradaAberta();
+    JanelaTitulosNotaEntrada* janela = pagar::NotaEntradaAberta();
     if (!janela) return;
     data::Dataset& nota = janela->NotaAtual();
     data::Query& q = *Q_TituloPagar;

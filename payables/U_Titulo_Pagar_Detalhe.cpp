@@ -264,7 +264,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
         !porNotaEntrada())
         RG_Origem->setEnabled(true);
     gerou_parcela = 0;
-    if (JanelaNotaEntrada* nota = pagar::NotaEntradaAberta(); nota && nota->flag() == "Adiciona") {
+    if (JanelaTitulosNotaEntrada* nota = pagar::NotaEntradaAberta(); nota && nota->flag() == "Adiciona") {
         if (nota->InsereDataVencimentoTitulo().empty()) {
             campo("DATA_VENCIMENTO_ORIGINAL").clear();
             campo("DATA_VENCIMENTO").clear();

@@ -25,17 +25,8 @@ using purchases::AbaNotaEntrada;
 
 namespace {
 
-data::Query* consulta(ui::Component& dono, const char* nome, const std::vector<std::string>& sql) {
-    auto* q = dono.create<data::Query>(nome);
-    q->sql = sql;
-    return q;
-}
-
-data::DataSource* fonte(ui::Component& dono, const char* nome, data::Dataset* ds) {
-    auto* s = dono.create<data::DataSource>(nome);
-    s->setDataSet(ds);
-    return s;
-}
+using nota_entrada::consulta;
+using nota_entrada::fonte;
 
 ui::GridColumn* coluna(ui::GridView* v, const char* campo, const char* titulo, bool visivel = true) {
     ui::GridColumn* c = v->addColumn(campo, titulo);
@@ -493,3 +484,19 @@ void TF_Nota_Entrada_Novo::GravaLogErroMultiCTE(const std::string& protocolo, co
                               {"protocolo", Value(protocolo)}});
     nota_entrada::gravaSemTransacao();
 }
+
+namespace nota_entrada {
+
+data::Query* consulta(ui::Component& dono, const char* nome, const std::vector<std::string>& sql) {
+    auto* q = dono.create<data::Query>(nome);
+    q->sql = sql;
+    return q;
+}
+
+data::DataSource* fonte(ui::Component& dono, const char* nome, data::Dataset* ds) {
+    auto* s = dono.create<data::DataSource>(nome);
+    s->setDataSet(ds);
+    return s;
+}
+
+} // namespace nota_entrada

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/data/Query.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/UpdateSql.h"
+#include "platform/ui/Component.h"
 
 namespace nota_entrada {
 
@@ -23,6 +25,9 @@ std::vector<std::string> sqlParametrosEDoc();
 std::vector<std::string> sqlBuscaNFOrigem();
 
 /// @name Queries
+// A query and a data source owned by a window, under their names.
+data::Query* consulta(ui::Component& dono, const char* nome, const std::vector<std::string>& sql);
+data::DataSource* fonte(ui::Component& dono, const char* nome, data::Dataset* ds);
 using Bind = std::pair<const char*, data::Value>;
 // Closes the query, binds the values and opens it again.
 void reabre(data::Query& q, std::initializer_list<Bind> binds = {});

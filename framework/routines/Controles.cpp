@@ -138,4 +138,14 @@ void FocaControle(ui::Control& controle)
     }
 }
 
+void PesquisaComF3(ui::Control& edit, ui::Button& botao)
+{
+    ui::Button* b = &botao;
+    edit.onKeyDown = [b](int& k, ui::ShiftState) {
+        if (k != ui::key::F3 || !b->enabled()) return;
+        k = 0;
+        b->click();
+    };
+}
+
 } // namespace U_KALDO

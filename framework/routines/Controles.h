@@ -9,6 +9,7 @@
 #include <string>
 
 namespace ui {
+class Button;
 class Control;
 class ToolBar;
 }
@@ -33,5 +34,7 @@ void HabilitaIcmsDiferido(const std::string& codigoSituacao, ui::Control& edit, 
 void OrdenaBotoesToolBar(ui::Control& toolbar);
 // Shows the tab pages that hold the control and focuses it.
 void FocaControle(ui::Control& controle);
+// F3 in the edit presses its lookup button while the button is enabled.
+void PesquisaComF3(ui::Control& edit, ui::Button& botao);
 
 } // namespace U_KALDO

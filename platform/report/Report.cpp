@@ -35,6 +35,17 @@ Item& Band::dataText(std::string name, double left, double top, double width, do
     return add(std::move(it));
 }
 
+Item& Band::sysData(std::string name, SysDataKind kind, double left, double top, double width, double height,
+                    std::string prefix) {
+    Item it;
+    it.kind = ItemKind::SysData;
+    it.name = std::move(name);
+    it.sysData = kind;
+    it.left = left, it.top = top, it.width = width, it.height = height;
+    it.text = std::move(prefix);
+    return add(std::move(it));
+}
+
 Item* Band::find(std::string_view name) {
     for (auto& i : items_)
         if (i->name == name) return i.get();

@@ -88,6 +88,9 @@ public:
     Item& label(std::string name, double left, double top, double width, double height, std::string text);
     Item& dataText(std::string name, double left, double top, double width, double height, std::string field,
                    std::string displayFormat = {});
+    // A system value (page number, date, ...) printed after `prefix`.
+    Item& sysData(std::string name, SysDataKind kind, double left, double top, double width, double height,
+                  std::string prefix = {});
     Item* find(std::string_view name);
     Item& item(std::string_view name);          // std::out_of_range when missing
     const std::vector<std::unique_ptr<Item>>& items() const { return items_; }

@@ -509,6 +509,7 @@ void GridView::clickTitle(GridColumn* c, bool shift) {
             if (o != c) o->setSortOrder(SortOrder::None);
     }
     c->setSortOrder(next);
+    if (onSortingChanged) onSortingChanged();
 }
 
 void GridView::clearSorting() {

@@ -187,6 +187,8 @@ public:
     // Sorting: the title click (with Shift: adds to the sort); onTitleClick replaces it.
     void clickTitle(GridColumn* c, bool shift = false);
     std::function<void(GridColumn*)> onTitleClick;
+    // After a title click changed the grid's own sort.
+    std::function<void()> onSortingChanged;
     void clearSorting();
     std::vector<GridColumn*> sortedColumns() const;
 

@@ -338,10 +338,11 @@ TEST_F(HabilitaPedido, AConfirmedReasonEnablesTheOrder) {
     abre(1);
     login("SUPERVISOR");
     ui.onModal<TF_MotivoSintegra>([&](TF_MotivoSintegra& m) {
-        m.B_OkClick();
+        m.B_Sair->click();
+        EXPECT_FALSE(m.closeModal());
         EXPECT_EQ(ui.lastMessage()->text, "Informe um Motivo!");
         m.Memo1->setText("Cliente regular, consulta fora do ar");
-        m.B_OkClick();
+        m.B_Sair->click();
     });
     janela->btnHabilitaPedidoClick();
     EXPECT_TRUE(ui.scriptDone());

@@ -49,12 +49,14 @@ TEST_F(AbaBoleto, UpdateMakesANewBoletoAndTheListShowsItFirst) {
 
 TEST_F(AbaBoleto, RefusalsOfUpdate) {
     struct Caso {
-        const char *nome, *preparo, *desfaz, *texto;
+        std::string nome, preparo, desfaz, texto;
     };
     const std::string t = std::to_string(titulo);
     const Caso casos[] = {
-        {"recebido", "UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 10",
-         "UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = NULL",
+        {"recebido",
+         "INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, "
+         "VALOR_LIQUIDO) VALUES (1, " + t + ", SYSDATE, 10, 10)",
+         "DELETE FROM KALDO_FIN.RECEBIMENTO_TITULO",
          "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize a opção "
          "Complementar!"},
         {"nao homologado", "DELETE FROM KALDO_FIN.HOMOLOGACAO_BOLETO",

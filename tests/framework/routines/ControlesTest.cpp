@@ -189,3 +189,15 @@ TEST(Controles, FocusShowsTheTabPagesThatHoldTheControl)
     EXPECT_EQ(pc2->activePage(), abaB);
     EXPECT_TRUE(e2->focused());
 }
+
+TEST(Controles, F3InTheEditPressesItsLookupButtonOnlyWhileEnabled) {
+    Janela j;
+    int cliques = 0;
+    j.grava->onClick = [&] { ++cliques; };
+    PesquisaComF3(*j.edit, *j.grava);
+    EXPECT_EQ(j.edit->keyDown(ui::key::F3), 0);   // taken
+    j.edit->keyDown(ui::key::F2);
+    j.grava->setEnabled(false);
+    j.edit->keyDown(ui::key::F3);
+    EXPECT_EQ(cliques, 1);
+}

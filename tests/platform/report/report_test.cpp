@@ -30,14 +30,7 @@ struct Sample {
         Band& header = rep.addBand(BandKind::PageHeader, "Header", 20);
         header.label("QRLabel1", 0, 0, 190, 8, "Títulos por cliente");
         Band& footer = rep.addBand(BandKind::PageFooter, "Footer", 10);
-        Item pages;
-        pages.kind = ItemKind::SysData;
-        pages.sysData = SysDataKind::PageNofM;
-        pages.name = "QRSysData2";
-        pages.text = "Página: ";
-        pages.width = 40;
-        pages.height = 5;
-        footer.add(pages);
+        footer.sysData("QRSysData2", SysDataKind::PageNofM, 0, 0, 40, 5, "Página: ");
         Group& g = rep.addGroup("CLIENTE", 10, 10);
         g.header->dataText("Cliente", 0, 0, 100, 5, "CLIENTE");
         g.footer->label("Fim", 0, 0, 50, 5, "Último: ");

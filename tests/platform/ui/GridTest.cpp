@@ -83,8 +83,14 @@ TEST_F(UiGrid, TitleClicksSortInsideTheGridUnlessTheWindowTakesThem) {
     EXPECT_EQ(shown("ROMANEIO"), (std::vector<std::string>{"4", "3", "5", "1", "2"}));   // null first
     v->clickTitle(peso);
     EXPECT_EQ(shown("ROMANEIO"), (std::vector<std::string>{"2", "1", "5", "3", "4"}));
+    int avisos = 0;
+    v->onSortingChanged = [&] { ++avisos; };
     v->clickTitle(v->columnByFieldName("UF"));           // another column replaces the sort
     EXPECT_EQ(v->sortedColumns().size(), 1u);
+    v->clickTitle(peso, true);                           // with Shift: a second key
+    EXPECT_EQ(v->sortedColumns(), (std::vector<ui::GridColumn*>{v->columnByFieldName("UF"), peso}));
+    EXPECT_EQ(avisos, 2);
+    v->clearSorting();
     ui::GridColumn* clicked = nullptr;
     v->onTitleClick = [&](ui::GridColumn* c) { clicked = c; };
     v->clickTitle(peso);

@@ -134,7 +134,7 @@ TEST_F(Mivrel, CompanyThreeGoesToTheQuindralForm)
     lista.push_back({.descricao = "FRETE INTERNO", .total = 40, .tipo = "S"});
     itens(1, lista);
     exec("UPDATE KALDO_MAT.ITEM_NOTA_SERVICO SET ISS = 5 WHERE TIPO = 'S'");
-    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO VALUES (5, 'PIS')");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO) VALUES (5, 'PIS')");
     exec("INSERT INTO KALDO_FIS.TRIBUTACAO_SAIDA VALUES (1, 5, 1, '5101', 340, 0.65, 2.21, 'PIS RETIDO')");
     titulo(11, 1, "PROV-1", "15/01/2027");
     seleciona({1});

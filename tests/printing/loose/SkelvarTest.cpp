@@ -20,7 +20,7 @@ protected:
         lista[1].unitario = 12.5;
         itens(1, lista);
         for (int c = 3; c <= 9; ++c) {
-            exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL VALUES (:c, :cod, :ncm)",
+            exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, CODIGO_NCM) VALUES (:c, :cod, :ncm)",
                  binds({{"c", c}, {"cod", "02" + std::to_string(10 + c)}, {"ncm", "0210" + std::to_string(1000 + c)}}));
             exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, ID_CLASSIFICACAO_FISCAL)"
                  " VALUES (:c, :p, :c)",

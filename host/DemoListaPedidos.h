@@ -1,0 +1,20 @@
+#pragma once
+// The order list on the demo company, shown modally as a host of the list would show it (no
+// entry point of the library shows it): its current order is printed through "Impressão de
+// Pedidos" and previewed in the sales layout.
+#include <string>
+
+#include "platform/ui/Form.h"
+
+namespace host {
+
+void mostraListaPedidos();
+// On the shown list: "Imprime", then the print window's preview.
+void imprimePedidoDemo(ui::Form& lista);
+// On the shown print window: the preview of the chosen layout.
+void visualizaPedidosDemo(ui::Form& impressao);
+// On a shown report viewer: its pages produced, the first one drawn, and written as PDF
+// when a path is given.
+void produzVisualizacao(ui::Form& visualizador, const std::string& pdf = {});
+
+} // namespace host

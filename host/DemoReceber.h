@@ -1,0 +1,14 @@
+#pragma once
+// The receivables part of the demo: the receivable titles on the demo titles, and the title
+// window on a manual title.
+#include "platform/ui/Form.h"
+
+namespace host {
+
+// Creates the receivable-titles list, shows it modally and frees it.
+void mostraTitulosReceber();
+
+// On the list: every state is searched and the demo's pending manual title is opened.
+void abreTituloReceberDemo(ui::Form& lista);
+
+} // namespace host

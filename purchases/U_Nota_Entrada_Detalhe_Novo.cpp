@@ -1,0 +1,1001 @@
+// The purchase-invoice window: creation, show, editable areas, save, new and close.
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Controles.h"
+#include "framework/routines/Chaves.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Driver.h"
+#include "purchases/CamposJanela.h"
+#include "purchases/U_Consulta_Divergencia.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Novo.h"
+#include "purchases/U_Nota_Entrada_NovoInterno.h"
+
+TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
+
+using data::Value;
+using nota_entrada::consulta;
+using nota_entrada::fonte;
+
+namespace {
+
+using purchases::campoRotulado;
+
+ui::Grid* grade(ui::Component& dono, const char* nome, ui::Control* pai, data::DataSource* ds,
+                std::initializer_list<std::pair<const char*, const char*>> colunas) {
+    auto* g = dono.create<ui::Grid>(nome, pai);
+    g->setAlign(ui::Align::Client);
+    g->setDataSource(ds);
+    g->view()->readOnly = true;
+    for (auto [f, t] : colunas) g->addColumn(f, t);
+    return g;
+}
+
+using purchases::editando;
+
+bool em(const std::string& s, std::initializer_list<const char*> lista) {
+    for (const char* x : lista)
+        if (s == x) return true;
+    return false;
+}
+
+// The invoice key of every list of the window.
+const char* kPorNota = " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA";
+
+} // namespace
+
+void RegistraNotaEntradaDetalhe() {
+    JanelaNotaEntrada::Registra([](TF_Nota_Entrada_Novo& b) -> JanelaNotaEntrada* {
+        return new TF_Nota_Entrada_Detalhe_Novo(nullptr, b);
+    });
+}
+
+TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner, TF_Nota_Entrada_Novo& browser)
+    : TF_DetailGrid2(owner), browser_(browser) {
+    setName("F_Nota_Entrada_Detalhe_Novo");
+    setCaption("Detalhes Nota Entrada");
+    F_Nota_Entrada_Detalhe_Novo = this;
+    pagar::NotaEntradaAberta() = this;
+    MainTable = browser.Q_Nota_Entrada;
+    DS_Nota = fonte(*this, "DS_Nota", browser.Q_Nota_Entrada);
+    data::DataSource* ds = DS_Nota;
+
+    // Toolbar and the base popup menu.
+    b_conferir_nota = create<ui::Button>("b_conferir_nota", ToolBar1, "&Fechar Nota");
+    b_conferir_nota->setHint("Fecha/Reabre a Nota");
+    btnProtocolo = create<ui::Button>("btnProtocolo", ToolBar1, "Protocolo");
+    btnProtocolo->setHint("Imprime Protocolo de Pagamento");
+    PopupMenu1->addItem("N5", "-");
+    FecharNota1 = PopupMenu1->addItem("FecharNota1", "Fechar Nota");
+    PopupMenu1->addItem("N6", "-");
+    BaixarDivergncias1 = PopupMenu1->addItem("BaixarDivergncias1", "Baixar Divergências");
+    ReabrirDivergncias1 = PopupMenu1->addItem("ReabrirDivergncias1", "Reabrir Divergências");
+    PopupMenu1->addItem("N7", "-");
+    Protocolo1 = PopupMenu1->addItem("Protocolo1", "Protocolo");
+
+    // Header.
+    Panel1 = create<ui::Panel>("Panel1", this);
+    Panel1->setAlign(ui::Align::Top);
+    pnTopoEsquerdo = create<ui::Panel>("pnTopoEsquerdo", Panel1);
+    pnTopoEsquerdo->setAlign(ui::Align::Left);
+    DBEdit5 = campoRotulado(*this, "DBEdit5", pnTopoEsquerdo, "Empresa", ds, "CODIGO_EMPRESA");
+    b_empresa = create<ui::Button>("b_empresa", pnTopoEsquerdo, "...");
+    lbRazaoEmpresa = create<ui::Label>("lbRazaoEmpresa", pnTopoEsquerdo);
+    DBEdit1 = campoRotulado(*this, "DBEdit1", pnTopoEsquerdo, "Fornecedor", ds, "CODIGO_FORNECEDOR");
+    DBEdtCNPJPessoa = campoRotulado(*this, "DBEdtCNPJPessoa", pnTopoEsquerdo, "CNPJ/CPF", ds, "CGC_FORNECEDOR");
+    b_fornecedor = create<ui::Button>("b_fornecedor", pnTopoEsquerdo, "...");
+    lbRazaoFornecedor = create<ui::Label>("lbRazaoFornecedor", pnTopoEsquerdo);
+    DBEdit28 = campoRotulado(*this, "DBEdit28", pnTopoEsquerdo, "Categoria", ds, "SEQUENCIAL_CATEGORIA_ENTRADA");
+    b_categoria = create<ui::Button>("b_categoria", pnTopoEsquerdo, "...");
+    lbCategoria = create<ui::Label>("lbCategoria", pnTopoEsquerdo);
+    DBEdit31 = campoRotulado(*this, "DBEdit31", pnTopoEsquerdo, "Moeda", ds, "CODIGO_INDICE");
+    b_moeda = create<ui::Button>("b_moeda", pnTopoEsquerdo, "...");
+    lbMoeda = create<ui::Label>("lbMoeda", pnTopoEsquerdo);
+    create<ui::Label>("lb_DBDateEdit1", pnTopoEsquerdo, "Data Entrada");
+    DBDateEdit1 = create<ui::DbDateEdit>("DBDateEdit1", pnTopoEsquerdo);
+    DBDateEdit1->setDataSource(ds);
+    DBDateEdit1->setDataField("DATA_ENTRADA");
+    DBEdit4 = campoRotulado(*this, "DBEdit4", pnTopoEsquerdo, "Nota", ds, "NOTA_ENTRADA");
+    DBEdit25 = campoRotulado(*this, "DBEdit25", pnTopoEsquerdo, "Documento", ds, "DOCUMENTO");
+    DBEdit30 = campoRotulado(*this, "DBEdit30", pnTopoEsquerdo, nullptr, ds, "NUMERO_COMPLEMENTO");
+    Label_a = create<ui::Label>("Label_a", pnTopoEsquerdo, "a");
+    DBEdit3 = campoRotulado(*this, "DBEdit3", pnTopoEsquerdo, "Série", ds, "SERIE");
+    DBEdit2 = campoRotulado(*this, "DBEdit2", pnTopoEsquerdo, "Espécie", ds, "ESPECIE");
+    DBEdtModeloDocumento =
+        campoRotulado(*this, "DBEdtModeloDocumento", pnTopoEsquerdo, "Modelo", ds, "CODIGO_MODELO_DOCUMENTO");
+    create<ui::Label>("lb_dbDataEmissao", pnTopoEsquerdo, "Data Emissão");
+    dbDataEmissao = create<ui::DbDateEdit>("dbDataEmissao", pnTopoEsquerdo);
+    dbDataEmissao->setDataSource(ds);
+    dbDataEmissao->setDataField("DATA_EMISSAO");
+    DBEdit_ChaveAcessoNFe = campoRotulado(*this, "DBEdit_ChaveAcessoNFe", pnTopoEsquerdo, "Chave de Acesso", ds,
+                                      "CHAVE_ACESSO_NFE");
+    dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
+    dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
+
+    pnTopoDireito = create<ui::Panel>("pnTopoDireito", Panel1);
+    pnTopoDireito->setAlign(ui::Align::Client);
+    gbCartaFrete = create<ui::GroupBox>("gbCartaFrete", pnTopoDireito, "Carta Frete");
+    lbNumeroCTe = create<ui::Label>("lbNumeroCTe", gbCartaFrete);
+    lbValorCTe = create<ui::Label>("lbValorCTe", gbCartaFrete);
+    lbNumeroCartaFrete = create<ui::Label>("lbNumeroCartaFrete", gbCartaFrete);
+    lbValorCartaFrete = create<ui::Label>("lbValorCartaFrete", gbCartaFrete);
+    lbEmpresaCTe = create<ui::Label>("lbEmpresaCTe", gbCartaFrete);
+    GroupBox6 = create<ui::GroupBox>("GroupBox6", pnTopoDireito, "Boletim Ocorrência");
+    GroupBox1 = create<ui::GroupBox>("GroupBox1", pnTopoDireito, "Ordem Compra");
+    panel_Solicitante = create<ui::Panel>("panel_Solicitante", GroupBox1);
+    DBEdit_Solicitante = campoRotulado(*this, "DBEdit_Solicitante", panel_Solicitante, "Solicitante", ds,
+                                   "CODIGO_FUNCIONARIO");
+    b_add_ordem = create<ui::Button>("b_add_ordem", GroupBox1, "Adicionar");
+    b_exclui_ordem = create<ui::Button>("b_exclui_ordem", GroupBox1, "Excluir");
+    GroupBox5 = create<ui::GroupBox>("GroupBox5", pnTopoDireito, "Situação");
+    lbDescricaoSituacao = create<ui::Label>("lbDescricaoSituacao", GroupBox5);
+
+    // Upper tabs.
+    PageControl2 = create<ui::PageControl>("PageControl2", this);
+    PageControl2->setAlign(ui::Align::Top);
+    tbsTransporte = create<ui::TabSheet>("tbsTransporte", PageControl2, "Transporte");
+    tbsContabil = create<ui::TabSheet>("tbsContabil", PageControl2, "Contábil");
+    tbsEnergia = create<ui::TabSheet>("tbsEnergia", PageControl2, "Energia");
+    PnlTransporte = create<ui::Panel>("PnlTransporte", tbsTransporte);
+    PnlTransporte->setAlign(ui::Align::Client);
+    pnlModalidadeFrete = create<ui::Panel>("pnlModalidadeFrete", PnlTransporte);
+    lbModalidadeFrete = create<ui::Label>("lbModalidadeFrete", pnlModalidadeFrete, "Modalidade Frete");
+    cbModalidadeFrete = create<ui::DbComboBox>("cbModalidadeFrete", pnlModalidadeFrete);
+    cbModalidadeFrete->setDataSource(ds);
+    cbModalidadeFrete->setDataField("TIPO_FRETE");
+    pnlModalidadeTransporte = create<ui::Panel>("pnlModalidadeTransporte", PnlTransporte);
+    lbModalidadeTransporte = create<ui::Label>("lbModalidadeTransporte", pnlModalidadeTransporte, "Modalidade Transporte");
+    DBEdtModalidade = campoRotulado(*this, "DBEdtModalidade", pnlModalidadeTransporte, nullptr, ds,
+                                "CODIGO_MODALIDADE_TRANSPORTE");
+    b_modalidade = create<ui::Button>("b_modalidade", pnlModalidadeTransporte, "...");
+    Panel4 = create<ui::Panel>("Panel4", PnlTransporte);
+    lbTransportadora = create<ui::Label>("lbTransportadora", Panel4, "Transportadora");
+    DBEdtTransportadora = campoRotulado(*this, "DBEdtTransportadora", Panel4, nullptr, ds, "SEQUENCIAL_TRANSPORTADORA");
+    b_transportadora = create<ui::Button>("b_transportadora", Panel4, "...");
+    lbPlaca = create<ui::Label>("lbPlaca", Panel4, "Placa");
+    DBEdtPlaca = campoRotulado(*this, "DBEdtPlaca", Panel4, nullptr, ds, "PLACA_VEICULO");
+    DBEdtUFPlaca = campoRotulado(*this, "DBEdtUFPlaca", Panel4, nullptr, ds, "UF_PLACA");
+    lbVolumes = create<ui::Label>("lbVolumes", Panel4, "Volumes");
+    DBEdtQtdeVolumes = campoRotulado(*this, "DBEdtQtdeVolumes", Panel4, nullptr, ds, "QUANTIDADE_VOLUMES");
+    DBEdtEspecieVolumes = campoRotulado(*this, "DBEdtEspecieVolumes", Panel4, nullptr, ds, "ESPECIE_VOLUMES");
+    lbCidadeOrigem = create<ui::Label>("lbCidadeOrigem", Panel4, "Cidade Origem");
+    DBEdtOrigem = campoRotulado(*this, "DBEdtOrigem", Panel4, nullptr, ds, "ORIGEM_FRETE");
+    btnCidadeOrigem = create<ui::Button>("btnCidadeOrigem", Panel4, "...");
+    lbCidadeDestino = create<ui::Label>("lbCidadeDestino", Panel4, "Cidade Destino");
+    DBEdtDestino = campoRotulado(*this, "DBEdtDestino", Panel4, nullptr, ds, "DESTINO_FRETE");
+    btnCidadeDestino = create<ui::Button>("btnCidadeDestino", Panel4, "...");
+    DBEdtEmpenho = campoRotulado(*this, "DBEdtEmpenho", tbsContabil, "Empenho", ds, "CODIGO_EMPENHO");
+    DBEdtObjetoCusto = campoRotulado(*this, "DBEdtObjetoCusto", tbsContabil, "Objeto Custo", ds, "CODIGO_OBJETO_CUSTO");
+    DBEdtTipoLigacao = campoRotulado(*this, "DBEdtTipoLigacao", tbsEnergia, "Tipo Ligação", ds, "CODIGO_TIPO_LIGACAO");
+    DBEdtGrupoTensao = campoRotulado(*this, "DBEdtGrupoTensao", tbsEnergia, "Grupo Tensão", ds, "CODIGO_GRUPO_TENSAO");
+
+    // Queries of the lists.
+    Q_Item_Entrada = consulta(*this, "Q_Item_Entrada",
+                              {"/*PRG# 1754*/ SELECT I.*, M.DESCRICAO NOME_MATERIAL, M.CODIGO_UNIDADE_MEDIDA",
+                               "  FROM KALDO_MAT.ITEM_ENTRADA I",
+                               "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                               " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                               " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"});
+    DS_Item_Entrada = fonte(*this, "DS_Item_Entrada", Q_Item_Entrada);
+    Q_Grid_Tributacao = consulta(
+        *this, "Q_Grid_Tributacao",
+        {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO,",
+         "       T.CODIGO_TIPO_TRIBUTACAO,",
+         "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, 'ICMS', 2, 'IPI', 3, 'PIS', 4, 'COFINS', 5, 'ISS') DESC_IMPOSTO,",
+         "       T.CODIGO_NATUREZA_OPERACAO, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.ALIQUOTA_ICMS_CORRESP,",
+         "       T.OBSERVACOES, NVL(T.ORIGEM, 'A') ORIGEM, :frete FRETE",
+         "  FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
+         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_IMPOSTO <= 5",
+         " ORDER BY T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO"});
+    DS_Grid_Tributacao = fonte(*this, "DS_Grid_Tributacao", Q_Grid_Tributacao);
+    Q_Outra_Tributacao = consulta(
+        *this, "Q_Outra_Tributacao",
+        {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO,",
+         "       TI.DESCRICAO NOME_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_RETENCAO, R.DESCRICAO DESCRICAO_CODIGO_RETENCAO,",
+         "       T.ID_TIPO_RETENCAO_IRRF, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.LIBERADO_IMPOSTO_CREDITADO,",
+         "       NVL(T.ORIGEM, 'A') ORIGEM, :codigo_pais CODIGO_PAIS, :frete FRETE",
+         "  FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
+         "  LEFT JOIN KALDO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
+         "  LEFT JOIN KALDO_FIS.TIPO_RETENCAO_IRRF R ON R.ID_TIPO_RETENCAO_IRRF = T.ID_TIPO_RETENCAO_IRRF",
+         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_IMPOSTO > 5",
+         " ORDER BY T.CODIGO_TIPO_IMPOSTO"});
+    DS_Outra_Tributacao = fonte(*this, "DS_Outra_Tributacao", Q_Outra_Tributacao);
+    Upd_Grid_Tributacao = create<data::UpdateSql>("Upd_Grid_Tributacao");
+    Upd_Grid_Tributacao->insertSql.setText(
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,\n"
+        "  CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA,\n"
+        "  IMPOSTO_CREDITADO, ALIQUOTA_ICMS_CORRESP, OBSERVACOES, ORIGEM)\n"
+        "VALUES (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO, :CODIGO_TIPO_TRIBUTACAO,\n"
+        "  :CODIGO_NATUREZA_OPERACAO, NVL(:BASE_CALCULO, 0), NVL(:ALIQUOTA, 0), NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  :ALIQUOTA_ICMS_CORRESP, :OBSERVACOES, :ORIGEM)");
+    Upd_Grid_Tributacao->modifySql.setText(
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,\n"
+        "  CODIGO_TIPO_TRIBUTACAO = :CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO = NVL(:BASE_CALCULO, 0),\n"
+        "  ALIQUOTA = NVL(:ALIQUOTA, 0), IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  ALIQUOTA_ICMS_CORRESP = :ALIQUOTA_ICMS_CORRESP, OBSERVACOES = :OBSERVACOES\n"
+        " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA");
+    Upd_Grid_Tributacao->deleteSql.setText("/*PRG# 1754*/ DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA\n"
+                                           " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA");
+    Q_Grid_Tributacao->setCachedUpdates(true);
+    Q_Grid_Tributacao->setUpdateObject(Upd_Grid_Tributacao);
+    Upd_Outra_Tributacao = create<data::UpdateSql>("Upd_Outra_Tributacao");
+    Upd_Outra_Tributacao->insertSql.setText(
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,\n"
+        "  CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_RETENCAO, ID_TIPO_RETENCAO_IRRF, BASE_CALCULO, ALIQUOTA,\n"
+        "  IMPOSTO_CREDITADO, LIBERADO_IMPOSTO_CREDITADO, ORIGEM)\n"
+        "VALUES (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO, 1, :CODIGO_RETENCAO,\n"
+        "  :ID_TIPO_RETENCAO_IRRF, NVL(:BASE_CALCULO, 0), NVL(:ALIQUOTA, 0), NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  NVL(:LIBERADO_IMPOSTO_CREDITADO, 0), :ORIGEM)");
+    Upd_Outra_Tributacao->modifySql.setText(
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,\n"
+        "  CODIGO_RETENCAO = :CODIGO_RETENCAO, ID_TIPO_RETENCAO_IRRF = :ID_TIPO_RETENCAO_IRRF,\n"
+        "  BASE_CALCULO = NVL(:BASE_CALCULO, 0), ALIQUOTA = NVL(:ALIQUOTA, 0), IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),\n"
+        "  LIBERADO_IMPOSTO_CREDITADO = NVL(:LIBERADO_IMPOSTO_CREDITADO, 0)\n"
+        " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA");
+    Upd_Outra_Tributacao->deleteSql.setText(Upd_Grid_Tributacao->deleteSql.text());
+    Q_Outra_Tributacao->setCachedUpdates(true);
+    Q_Outra_Tributacao->setUpdateObject(Upd_Outra_Tributacao);
+    auto novaLinha = [this](data::Dataset& d) {
+        d.fieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").setValue(
+            Value(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_TRIBUTACAO_ENTRADA")));
+        d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+        d.fieldByName("ORIGEM").setString("M");
+    };
+    Q_Grid_Tributacao->afterInsert = [this, novaLinha](data::Dataset& d) {
+        novaLinha(d);
+        d.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(1);
+        double cfop = std::atof(Edit1->text().c_str());
+        if (cfop > 0) d.fieldByName("CODIGO_NATUREZA_OPERACAO").setFloat(cfop);
+    };
+    Q_Outra_Tributacao->afterInsert = [novaLinha](data::Dataset& d) {
+        novaLinha(d);
+        d.fieldByName("CODIGO_TIPO_TRIBUTACAO").setInteger(1);
+    };
+    Q_Titulo_Pagar = consulta(
+        *this, "Q_Titulo_Pagar",
+        {"/*PRG# 1754*/ SELECT * FROM (",
+         "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
+         "       T.VALOR, T.VALOR VALOR_TITULO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR",
+         "  FROM KALDO_FIN.V_TITULO_PAGAR T LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
+         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
+         "                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
+         "UNION ALL",
+         "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
+         "       T.VALOR, VN.VALOR_PAGO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR",
+         "  FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
+         "  JOIN KALDO_FIN.V_TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
+         "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
+         " WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         ") ORDER BY DATA_VENCIMENTO"});
+    DS_Titulo_Pagar = fonte(*this, "DS_Titulo_Pagar", Q_Titulo_Pagar);
+    Q_Ordem_Compra_Entregue = consulta(*this, "Q_Ordem_Compra_Entregue",
+                                       {"/*PRG# 1754*/ SELECT V.*, V.NUMERO_ORDEM_COMPRA NUMERO_ORDEM",
+                                        "  FROM KALDO_MAT.V_ORDEM_COMPRA_ENTREGUE V",
+                                        " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
+    DS_Ordem_Compra_Entregue = fonte(*this, "DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
+    Q_DistribuicaoCusto = consulta(*this, "Q_DistribuicaoCusto",
+                                   {"/*PRG# 1754*/ SELECT I.SEQUENCIAL_ITEM_ENTRADA, I.CODIGO_MATERIAL, I.VALOR_TOTAL VALOR,",
+                                    "       'A' ORIGEM FROM KALDO_MAT.ITEM_ENTRADA I",
+                                    " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND 1 = 0"});
+    DS_DistribuicaoCusto = fonte(*this, "DS_DistribuicaoCusto", Q_DistribuicaoCusto);
+    Q_Compra = consulta(*this, "Q_Compra",
+                        {"/*PRG# 1754*/ SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO,",
+                         "       D.ID_NOTA_ENTRADA_DIVERGENCIA, NVL(D.SITUACAO, 'P') SITUACAO",
+                         "  FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
+                         std::string(" ") + kPorNota + " AND NVL(D.SITUACAO, 'P') <> 'R'",
+                         " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    DS_Compra = fonte(*this, "DS_Compra", Q_Compra);
+    Q_Parametros = consulta(
+        *this, "Q_Parametros",
+        {"/*PRG# 1754*/ SELECT V.SERIE_MATERIA_PRIMA, V.ESPECIE_MATERIA_PRIMA, NVL(V.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
+         "       NVL(F.UTILIZA_COMPENSACAO_FINANCEIRA, 0) UTILIZA_COMPENSACAO_FINANCEIRA",
+         "  FROM KALDO_VEN.PARAMETROS V LEFT JOIN KALDO_FIN.PARAMETROS F ON F.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
+         " WHERE V.CODIGO_EMPRESA = :codigo_empresa"});
+    Q_ParametrosFinanceiro = consulta(
+        *this, "Q_ParametrosFinanceiro",
+        {"/*PRG# 1754*/ SELECT NVL(APROVA_TITULO_FECHAMENTO_NOTA, 0) APROVA_TITULO_FECHAMENTO_NOTA,",
+         "       NVL(PERMITE_APROVACAO_CRIADOR, 0) PERMITE_APROVACAO_CRIADOR, :data_entrada DATA_ENTRADA",
+         "  FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"});
+    Q_CartaFrete = consulta(
+        *this, "Q_CartaFrete",
+        {"/*PRG# 1754*/ SELECT C.ID_CTE CHAVE_CTE, C.NUMERO NUMERO_CTE, C.VALOR_TOTAL_SERVICO VALOR_CTE,",
+         "       CF.ID_CTE_CARTA_FRETE CHAVE_CARTA_FRETE, TO_NUMBER(C.SERIE || C.NUMERO) NUMERO_CARTA_FRETE,",
+         "       CF.VALOR_SUBCONTRATACAO VALOR_CARTA_FRETE, E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL EMPRESA_CTE",
+         "  FROM KALDO_FIS.CTE_CARTA_FRETE CF",
+         "  JOIN KALDO_FIS.CTE C ON C.ID_CTE = CF.ID_CTE",
+         "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
+         " WHERE CF.ID_CTE_CARTA_FRETE = :sequencial_carta_frete"});
+    Q_ModalidadeTransporte = consulta(
+        *this, "Q_ModalidadeTransporte",
+        {"/*PRG# 1754*/ SELECT C.TIPO_FRETE, C.ID_MODALIDADE_TRANSPORTE, M.CODIGO CODIGO_MODALIDADE",
+         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+         "  LEFT JOIN KALDO_FIS.MODALIDADE_TRANSPORTE M ON M.ID_MODALIDADE_TRANSPORTE = C.ID_MODALIDADE_TRANSPORTE",
+         " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada",
+         "   AND (C.TIPO_FRETE IS NOT NULL OR C.ID_MODALIDADE_TRANSPORTE IS NOT NULL)"});
+    Q_BO = consulta(*this, "Q_BO",
+                    {"/*PRG# 1754*/ SELECT B.ID_BOLETIM_OCORRENCIA_DEV, B.SEQUENCIAL_PEDIDO",
+                     "  FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN KALDO_MAT.NOTA_ENTRADA N",
+                     "    ON N.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
+                     " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
+
+    grd_OrdemCompra = grade(*this, "grd_OrdemCompra", GroupBox1, DS_Ordem_Compra_Entregue,
+                            {{"NUMERO_ORDEM_COMPRA", "Ordem"}, {"ANO_ORDEM_COMPRA", "Ano"}, {"DATA_EMISSAO", "Emissão"}});
+
+    // Lower tabs.
+    pnBottom = create<ui::Panel>("pnBottom", this);
+    pnBottom->setAlign(ui::Align::Bottom);
+    PageControl1 = create<ui::PageControl>("PageControl1", this);
+    PageControl1->setAlign(ui::Align::Client);
+    TabSheetItens = create<ui::TabSheet>("TabSheetItens", PageControl1, "I&tens");
+    TabSheetImpostos = create<ui::TabSheet>("TabSheetImpostos", PageControl1, "Imp&ostos");
+    TabSheetFinanceiro = create<ui::TabSheet>("TabSheetFinanceiro", PageControl1, "Fin&anceiro");
+    TabSheetConferencia = create<ui::TabSheet>("TabSheetConferencia", PageControl1, "Conferência");
+
+    GroupBox2 = create<ui::GroupBox>("GroupBox2", TabSheetItens, "Pesquisa");
+    GroupBox2->setAlign(ui::Align::Top);
+    edtPesquisaItem = create<ui::Edit>("edtPesquisaItem", GroupBox2);
+    Panel7 = create<ui::Panel>("Panel7", TabSheetItens);
+    Panel7->setAlign(ui::Align::Right);
+    b_add_item = create<ui::Button>("b_add_item", Panel7, "Adicionar");
+    b_modifica_item = create<ui::Button>("b_modifica_item", Panel7, "Modificar");
+    b_exclui_item = create<ui::Button>("b_exclui_item", Panel7, "Excluir");
+    grd_ItensEntrada = grade(*this, "grd_ItensEntrada", TabSheetItens, DS_Item_Entrada,
+                             {{"CODIGO_MATERIAL", "Material"},
+                              {"NOME_MATERIAL", "Descrição"},
+                              {"CODIGO_UNIDADE_MEDIDA", "Un."},
+                              {"QUANTIDADE", "Quantidade"},
+                              {"VALOR_UNITARIO", "Valor Unitário"},
+                              {"VALOR_TOTAL", "Valor Total"}});
+
+    Panel8 = create<ui::Panel>("Panel8", TabSheetImpostos);
+    Panel8->setAlign(ui::Align::Top);
+    create<ui::Label>("lb_Edit1", Panel8, "Natureza Operação");
+    Edit1 = create<ui::Edit>("Edit1", Panel8);
+    Label32 = create<ui::Label>("Label32", Panel8);
+    b_gera_tributacao = create<ui::Button>("b_gera_tributacao", Panel8, "Processar");
+    b_adiciona_tributacao = create<ui::Button>("b_adiciona_tributacao", Panel8, "Adicionar");
+    b_exclui_tributacao = create<ui::Button>("b_exclui_tributacao", Panel8, "Excluir");
+    gbTributacao = create<ui::GroupBox>("gbTributacao", TabSheetImpostos, "ICMS/IPI/PIS/COFINS/ISS");
+    gbTributacao->setAlign(ui::Align::Client);
+    grd_Tributacao = grade(*this, "grd_Tributacao", gbTributacao, DS_Grid_Tributacao,
+                           {{"DESC_IMPOSTO", "Imposto"},
+                            {"CODIGO_NATUREZA_OPERACAO", "Natureza"},
+                            {"BASE_CALCULO", "Base Cálculo"},
+                            {"ALIQUOTA", "Alíquota"},
+                            {"IMPOSTO_CREDITADO", "Imposto Creditado"},
+                            {"ORIGEM", "Origem"}});
+    Panel13 = create<ui::Panel>("Panel13", TabSheetImpostos);
+    Panel13->setAlign(ui::Align::Bottom);
+    Panel12 = create<ui::Panel>("Panel12", Panel13);
+    Panel12->setAlign(ui::Align::Right);
+    b_add_tributacao = create<ui::Button>("b_add_tributacao", Panel12, "Adicionar");
+    b_modifica_tributacao = create<ui::Button>("b_modifica_tributacao", Panel12, "Modificar");
+    b_del_tributacao = create<ui::Button>("b_del_tributacao", Panel12, "Excluir");
+    grd_OutrosImpostos = grade(*this, "grd_OutrosImpostos", Panel13, DS_Outra_Tributacao,
+                               {{"CODIGO_TIPO_IMPOSTO", "Imposto"},
+                                {"BASE_CALCULO", "Base Cálculo"},
+                                {"ALIQUOTA", "Alíquota"},
+                                {"IMPOSTO_CREDITADO", "Valor"}});
+
+    GrCusto = create<ui::GroupBox>("GrCusto", TabSheetFinanceiro, "Distribuição Financeira");
+    GrCusto->setAlign(ui::Align::Top);
+    Panel16 = create<ui::Panel>("Panel16", GrCusto);
+    grd_Custo = grade(*this, "grd_Custo", GrCusto, DS_DistribuicaoCusto, {{"CODIGO_MATERIAL", "Material"}, {"VALOR", "Valor"}});
+    GrTitulo = create<ui::GroupBox>("GrTitulo", TabSheetFinanceiro, " Títulos a Pagar ");
+    GrTitulo->setAlign(ui::Align::Client);
+    pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
+    pnTitulos->setAlign(ui::Align::Right);
+    b_add_vencimento = create<ui::Button>("b_add_vencimento", pnTitulos, "Adicionar");
+    b_modifica_vencimento = create<ui::Button>("b_modifica_vencimento", pnTitulos, "Modificar");
+    b_exclui_vencimento = create<ui::Button>("b_exclui_vencimento", pnTitulos, "Excluir");
+    grd_Titulo = grade(*this, "grd_Titulo", GrTitulo, DS_Titulo_Pagar,
+                       {{"DATA_VENCIMENTO", "Vencimento"},
+                        {"TITULO", "Título"},
+                        {"CIFRA", "Moeda"},
+                        {"MORA_DIARIA", "Mora Diária"},
+                        {"MULTA", "Multa"},
+                        {"VALOR_TITULO", "Valor"}});
+    view_Titulo_Pagar = grd_Titulo->view();
+    PopupMenu3 = create<ui::Menu>("PopupMenu3");
+    Adiciona2 = PopupMenu3->addItem("Adiciona2", "Adiciona");
+    Modifica2 = PopupMenu3->addItem("Modifica2", "Modifica");
+    Exclui2 = PopupMenu3->addItem("Exclui2", "Exclui");
+    grd_Titulo->setPopupMenu(PopupMenu3);
+
+    Panel22 = create<ui::Panel>("Panel22", TabSheetConferencia);
+    Panel22->setAlign(ui::Align::Top);
+    b_baixar = create<ui::Button>("b_baixar", Panel22, "&Baixar Divergências");
+    b_reabrir = create<ui::Button>("b_reabrir", Panel22, "Rea&brir Divergências");
+    b_reabrir->setVisible(false);
+    b_EnviarAnalise = create<ui::Button>("b_EnviarAnalise", Panel22, "Enviar para Análise");
+    grd_Conferencia = grade(*this, "grd_Conferencia", TabSheetConferencia, DS_Compra,
+                            {{"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}, {"TIPO", "Tipo"}});
+
+    // Bottom: totals and remarks.
+    Panel3 = create<ui::Panel>("Panel3", pnBottom);
+    Panel3->setAlign(ui::Align::Top);
+    DBEdit7 = campoRotulado(*this, "DBEdit7", Panel3, "Total Produtos", ds, "TOTAL_PRODUTOS");
+    DBEdit6 = campoRotulado(*this, "DBEdit6", Panel3, "Frete", ds, "FRETE");
+    DBEdit27 = campoRotulado(*this, "DBEdit27", Panel3, "Valor IPI", ds, "VALOR_IPI");
+    DBEdit11 = campoRotulado(*this, "DBEdit11", Panel3, "Valor Serviço", ds, "VALOR_SERVICO");
+    DBEdit8 = campoRotulado(*this, "DBEdit8", Panel3, "Descontos", ds, "DESCONTOS");
+    DBEdit9 = campoRotulado(*this, "DBEdit9", Panel3, "Despesas Acessórias", ds, "DESPESAS_ACESSORIAS");
+    DBEdit12 = campoRotulado(*this, "DBEdit12", Panel3, "Substituição ICMS", ds, "SUBSTITUICAO_ICMS");
+    DBEdit10 = campoRotulado(*this, "DBEdit10", Panel3, "Valor Total", ds, "VALOR_TOTAL");
+    Panel35 = create<ui::Panel>("Panel35", pnBottom);
+    Panel35->setAlign(ui::Align::Client);
+    create<ui::Label>("lb_DBMemo1", Panel35, " Observação ");
+    DBMemo1 = create<ui::DbMemo>("DBMemo1", Panel35);
+    DBMemo1->setDataSource(ds);
+    DBMemo1->setDataField("OBSERVACOES");
+
+    // Events.
+    b_conferir_nota->onClick = [this] { b_conferir_notaClick(); };
+    FecharNota1->onClick = [this] { b_conferir_notaClick(); };
+    b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(); };
+    btnProtocolo->onClick = [] { AcaoIndisponivel("Protocolo"); };
+    Protocolo1->onClick = [this] { btnProtocolo->click(); };
+    b_baixar->onClick = [this] { b_baixarClick(); };
+    BaixarDivergncias1->onClick = [this] { b_baixar->click(); };
+    b_reabrir->onClick = [] { AcaoIndisponivel("Reabrir Divergências"); };
+    ReabrirDivergncias1->onClick = [this] { b_reabrir->click(); };
+    b_add_ordem->onClick = [] { AcaoIndisponivel("Adicionar Ordem de Compra"); };
+    b_exclui_ordem->onClick = [] { AcaoIndisponivel("Excluir Ordem de Compra"); };
+    b_add_vencimento->onClick = [this] { b_add_vencimentoClick(); };
+    b_modifica_vencimento->onClick = [this] { b_modifica_vencimentoClick(); };
+    grd_Titulo->onDblClick = [this] { if (b_modifica_vencimento->enabled()) b_modifica_vencimento->click(); };
+    b_exclui_vencimento->onClick = [this] { b_exclui_vencimentoClick(); };
+    Adiciona2->onClick = [this] { if (b_add_vencimento->enabled()) b_add_vencimento->click(); };
+    Modifica2->onClick = [this] { if (b_modifica_vencimento->enabled()) b_modifica_vencimento->click(); };
+    Exclui2->onClick = [this] { if (b_exclui_vencimento->enabled()) b_exclui_vencimento->click(); };
+    b_add_item->onClick = [this] { b_add_itemClick(); };
+    b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
+    grd_ItensEntrada->onDblClick = [this] { if (b_modifica_item->enabled()) b_modifica_item->click(); };
+    b_exclui_item->onClick = [this] { b_exclui_itemClick(); };
+    b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
+    b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
+    b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
+    PopupMenu4 = create<ui::Menu>("PopupMenu4");
+    MenuItem1 = PopupMenu4->addItem("MenuItem1", "Adiciona");
+    MenuItem3 = PopupMenu4->addItem("MenuItem3", "Exclui");
+    MenuItem1->onClick = [this] { b_adiciona_tributacao->click(); };
+    MenuItem3->onClick = [this] { b_exclui_tributacao->click(); };
+    grd_Tributacao->setPopupMenu(PopupMenu4);
+    b_add_tributacao->onClick = [this] { b_add_tributacaoClick(); };
+    b_modifica_tributacao->onClick = [this] { b_modifica_tributacaoClick(); };
+    grd_OutrosImpostos->onDblClick = [this] { if (b_modifica_tributacao->enabled()) b_modifica_tributacao->click(); };
+    b_del_tributacao->onClick = [this] { b_del_tributacaoClick(); };
+    F_Nota_Entrada_Detalhe_Tributacao_Novo = new TF_Nota_Entrada_Detalhe_Tributacao_Novo(
+        this, DS_Grid_Tributacao, browser.Q_Nota_Entrada, [this](const Value& tipoTributacao, const Value& tipoImposto) {
+            return Observacao_Imposto(Value(std::atof(Edit1->text().c_str())), tipoImposto, tipoTributacao,
+                                      campo("CODIGO_EMPRESA"));
+        });
+    F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
+        new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(this, DS_Outra_Tributacao, browser.Q_Nota_Entrada);
+    F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(this);
+    DBEdit5->onExit = [this] { DBEdit5Exit(); };
+    b_empresa->onClick = [this] { b_empresaClick(); };
+    b_categoria->onClick = [this] { b_categoriaClick(); };
+    DBEdit5->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == ui::key::F3) b_empresa->click();
+    };
+    DBEdit7->onExit = [this] { DBEdit7Exit(); };
+    DBEdit8->onExit = [this] { DBEdit8Exit(); };
+    DBEdit9->onExit = [this] { DBEdit9Exit(); };
+    DBEdit6->onExit = [this] { if (editando(nota())) Valor_Total(); };
+    DBEdit27->onExit = [this] { if (editando(nota())) Valor_Total(); };
+    DBEdit11->onExit = [this] { if (editando(nota())) Valor_Total(); };
+    DBEdit12->onExit = [this] { if (editando(nota())) Valor_Total(); };
+    DBEdit10->onEnter = [this] { Valor_Total(); };
+    B_Grava->onClick = [this] { B_GravaClick(); };
+    Grava1->onClick = [this] { B_GravaClick(); };
+    B_Novo->onClick = [this] { B_NovoClick(); };
+    Novo1->onClick = [this] { B_NovoClick(); };
+    onShow = [this] { FormShow(); };
+    onClose = [this](ui::CloseAction& a) { FormClose(a); };
+    OnCommit = [this](bool exclusao) { EnviaWebHookReclassificacao(exclusao); };
+    FirstTabField = DBEdit1;
+}
+
+TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
+    if (F_Nota_Entrada_Detalhe_Novo == this) F_Nota_Entrada_Detalhe_Novo = nullptr;
+    if (pagar::NotaEntradaAberta() == this) pagar::NotaEntradaAberta() = nullptr;
+}
+
+int TF_Nota_Entrada_Detalhe_Novo::configInt(const char* nome) {
+    Value v = U_KALDO::ConfigValue(nome);
+    return v.isNull() ? 0 : int(data::valueAsInteger(v));
+}
+
+Value TF_Nota_Entrada_Detalhe_Novo::campo(const char* nome) const {
+    data::Field* f = nota().findField(nome);
+    return f ? f->value() : Value();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::texto(const char* nome) const {
+    Value v = campo(nome);
+    return v.isNull() ? std::string() : data::valueAsString(v);
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::situacao() const { return texto("SITUACAO"); }
+
+void TF_Nota_Entrada_Detalhe_Novo::editaNota() {
+    if (!editando(nota())) nota().edit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::gravaNota() {
+    editaNota();
+    Grava();
+    editaNota();
+}
+
+// ---- Record window operations -------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::NovoRegistro(data::Query& registro) { TF_DetailGrid2::NovoRegistro(registro); }
+void TF_Nota_Entrada_Detalhe_Novo::AlteraRegistro(data::Query& registro) { TF_DetailGrid2::AlteraRegistro(registro); }
+void TF_Nota_Entrada_Detalhe_Novo::ExcluiRegistro(data::Query& registro) { TF_DetailGrid2::ExcluiRegistro(registro); }
+
+void TF_Nota_Entrada_Detalhe_Novo::LiberaEmpresaParaNovaNota() {
+    DBEdit5->setEnabled(true);
+    DBEdit5->setColor(ui::clWindow);
+    b_empresa->setEnabled(true);
+    DBDateEdit1->setEnabled(true);
+    dbDataEmissao->setEnabled(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PreparaAlteracao() {
+    DBEdit5->setEnabled(false);
+    DBEdit5->setColor(ui::clMenu);
+    b_empresa->setEnabled(false);
+    DBDateEdit1->setEnabled(false);
+    PageControl1->setActivePage(TabSheetItens);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::NotaGravada(bool temCategoria, bool temEmpresa) {
+    if (temCategoria) {
+        DBEdit28->setEnabled(false);
+        b_categoria->setEnabled(false);
+    }
+    if (temEmpresa) {
+        DBEdit5->setEnabled(false);
+        b_empresa->setEnabled(false);
+    }
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::validar_emissao_compra() const {
+    Value categoria = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
+    if (categoria.isNull()) return false;
+    Value v = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT NVL(VALIDAR_EMISSAO_ORDEM_COMPRA, 0)",
+                                      "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                                      " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+                                     {{"c", categoria}});
+    return !v.isNull() && data::valueAsInteger(v) == 1;
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::Reabrindo() const { return b_conferir_nota->caption() != "&Fechar Nota"; }
+std::string TF_Nota_Entrada_Detalhe_Novo::CampoEmitente() const { return DBEdit1->dataField(); }
+bool TF_Nota_Entrada_Detalhe_Novo::ChaveAcessoHabilitada() const { return DBEdit_ChaveAcessoNFe->enabled(); }
+void TF_Nota_Entrada_Detalhe_Novo::FocaEmitente() { if (DBEdit1->canFocus()) DBEdit1->setFocus(); }
+void TF_Nota_Entrada_Detalhe_Novo::FocaChaveAcesso() {
+    if (DBEdit_ChaveAcessoNFe->canFocus()) DBEdit_ChaveAcessoNFe->setFocus();
+}
+void TF_Nota_Entrada_Detalhe_Novo::FocaSerie() { if (DBEdit3->canFocus()) DBEdit3->setFocus(); }
+void TF_Nota_Entrada_Detalhe_Novo::FocaModeloDocumento() {
+    PageControl1->setActivePage(TabSheetItens);
+    if (DBEdtModeloDocumento->canFocus()) DBEdtModeloDocumento->setFocus();
+}
+
+// ---- Show ---------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
+    Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
+    for (data::Query* q : {Q_Item_Entrada, Q_Titulo_Pagar, Q_Ordem_Compra_Entregue, Q_DistribuicaoCusto, Q_Compra, Q_BO}) {
+        q->close();
+        q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+        q->open();
+    }
+    CarregaTributacaoNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
+    Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
+    Q_Grid_Tributacao->close();
+    Q_Grid_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+    Q_Grid_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
+    Q_Grid_Tributacao->open();
+    for (const char* f : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
+        Q_Grid_Tributacao->fieldByName(f).setDisplayFormat("#,###,###,##0.00");
+    Q_Grid_Tributacao->fieldByName("ALIQUOTA").setDisplayFormat("#,###,###,##0.0000");
+    if (!Q_Grid_Tributacao->isEmpty())
+        Edit1->setText(Q_Grid_Tributacao->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
+    Q_Outra_Tributacao->close();
+    Q_Outra_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+    Q_Outra_Tributacao->paramByName("codigo_pais").setValue(campo("CODIGO_PAIS"));
+    Q_Outra_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
+    Q_Outra_Tributacao->open();
+}
+
+// The entry category's flags the window follows.
+void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
+    auto q = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT NVL(OBRIGATORIO_ORDEM_COMPRA, 1) OBRIGATORIO_ORDEM_COMPRA,",
+         "       NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA,",
+         "       NVL(CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
+         "       NVL(PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013, NVL(IMPORTACAO, 0) IMPORTACAO",
+         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+        {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    if (q->isEmpty()) {
+        obriga_ordem_compra = 1;
+        contrato_despesa_ = solicita_boletim_ocorrencia = v_credito_icms_ativo_permanente = 0;
+        v_nf_importacao_cat108 = false;
+        return;
+    }
+    obriga_ordem_compra = int(q->fieldByName("OBRIGATORIO_ORDEM_COMPRA").asInteger());
+    contrato_despesa_ = int(q->fieldByName("CONTRATO_DESPESA").asInteger());
+    solicita_boletim_ocorrencia = int(q->fieldByName("SOLICITAR_BOLETIM_OCORRENCIA").asInteger());
+    v_credito_icms_ativo_permanente = int(q->fieldByName("CREDITO_ICMS_ATIVO_PERMANENTE").asInteger());
+    v_nf_importacao_cat108 =
+        q->fieldByName("IMPORTACAO").asInteger() == 1 && q->fieldByName("PORTARIA_CAT108_2013").asInteger() == 1;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::botoesTitulo(bool habilita) {
+    b_add_vencimento->setEnabled(habilita);
+    b_modifica_vencimento->setEnabled(habilita);
+    b_exclui_vencimento->setEnabled(habilita);
+    Adiciona2->enabled = habilita;
+    Modifica2->enabled = habilita;
+    Exclui2->enabled = habilita;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
+    setWindowState(ui::WindowState::Maximized);
+    v_credito_icms_ativo_permanente = 0;
+    Tipo_Operacao = "N";
+    EnviaWebHooks = "N";
+    PageControl2->setHeight(95);
+    TF_DetailGrid2::FormShow();
+    reabreListas();
+
+    Label32->setCaption("");
+    PageControl1->setActivePage(TabSheetItens);
+    bool complemento = configInt("VISUALIZA_NUMERO_COMPLEMENTO") == 1;
+    DBEdit30->setVisible(complemento);
+    if (configInt("DOCUMENTO_NOTA_ENTRADA") == 1) {
+        DBEdit25->setVisible(true);
+        DBEdit25->setLeft(240);
+        DBEdit25->setTabOrder(3);
+        DBEdit30->setLeft(316);
+        DBEdit30->setTabOrder(4);
+        Label_a->setVisible(DBEdit30->visible());
+    } else {
+        DBEdit25->setVisible(false);
+        Label_a->setVisible(false);
+        DBEdit30->setLeft(240);
+        DBEdit30->setTabOrder(3);
+        DBEdit25->setLeft(316);
+        DBEdit25->setTabOrder(4);
+    }
+    tbsContabil->setTabVisible(configInt("UTILIZA_OBJETO_CUSTO_ENTRADA") == 1);
+    plano_contas_unificado_ = configInt("PLANO_CONTAS_UNIFICADO");
+
+    leCategoria();
+    botoesTitulo(v_credito_icms_ativo_permanente == 0);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{grd_Titulo, GroupBox1, b_add_item, b_exclui_item})
+        c->setEnabled(true);
+
+    bool inserindo = nota().state() == data::DatasetState::Insert;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit28, b_categoria, DBEdit31, b_moeda}) {
+        c->setEnabled(inserindo);
+        c->setColor(inserindo ? ui::clWindow : ui::clMenu);
+    }
+
+    std::string sit = situacao();
+    b_baixar->setEnabled(sit == "V");
+    b_reabrir->setEnabled(false);
+    BaixarDivergncias1->enabled = sit == "V";
+    ReabrirDivergncias1->enabled = false;
+    b_conferir_nota->setEnabled(sit != "C" && sit != "R");
+    btnProtocolo->setEnabled(sit == "F");
+    Protocolo1->enabled = sit == "F";
+    if (nota().state() == data::DatasetState::Edit) numero_antigo = campo("NOTA_ENTRADA");
+
+    // the cost distribution from the day the system starts keeping it
+    Value inicioCusto = U_KALDO::ConfigValue("DATA_SISTEMA_CUSTO_NE");
+    if (inserindo) {
+        GrCusto->setVisible(!inicioCusto.isNull());
+        if (!inicioCusto.isNull()) {
+            grd_Titulo->setEnabled(true);
+            botoesTitulo(false);
+        }
+    } else {
+        Value entrada = campo("DATA_ENTRADA");
+        GrCusto->setVisible(!inicioCusto.isNull() && !entrada.isNull() &&
+                            data::valueAsFloat(inicioCusto) <= data::valueAsFloat(entrada));
+    }
+    GroupBox6->setVisible(solicita_boletim_ocorrencia == 1 || !Q_BO->isEmpty());
+    panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa_ == 0);
+
+    old_despesas_acessorias = new_despesas_acessorias = data::valueAsFloat(campo("DESPESAS_ACESSORIAS"));
+    old_total_produtos = new_total_produtos = data::valueAsFloat(campo("TOTAL_PRODUTOS"));
+    old_descontos = new_descontos = data::valueAsFloat(campo("DESCONTOS"));
+
+    gbTributacao->setCaption(data::valueAsInteger(browser_.Q_ConfigKaldo->fieldByName("CODIGO_PAIS_EMPRESA").value()) ==
+                                     5860
+                                 ? "IVA"
+                                 : "ICMS/IPI/PIS/COFINS/ISS");
+
+    Value carta = campo("SEQUENCIAL_CARTA_FRETE");
+    Q_CartaFrete->close();
+    gbCartaFrete->setVisible(!carta.isNull());
+    if (!carta.isNull()) {
+        Q_CartaFrete->paramByName("sequencial_carta_frete").setValue(carta);
+        Q_CartaFrete->open();
+        if (!Q_CartaFrete->isEmpty()) {
+            lbNumeroCTe->setCaption("CT-e: " + Q_CartaFrete->fieldByName("NUMERO_CTE").asString());
+            lbValorCTe->setCaption("Valor: " + rtl::formatFloat("#,##0.00", Q_CartaFrete->fieldByName("VALOR_CTE").asFloat()));
+            lbNumeroCartaFrete->setCaption("Carta Frete: " + Q_CartaFrete->fieldByName("NUMERO_CARTA_FRETE").asString());
+            lbValorCartaFrete->setCaption(
+                "Valor: " + rtl::formatFloat("#,##0.00", Q_CartaFrete->fieldByName("VALOR_CARTA_FRETE").asFloat()));
+            lbEmpresaCTe->setCaption(Q_CartaFrete->fieldByName("EMPRESA_CTE").asString());
+        }
+    }
+
+    ativaDesativaTela(!em(sit, {"F", "C", "R", "O"}));
+    // a return's titles are shown, never typed; nor its items and orders
+    if (texto("ORIGEM") == "R") {
+        botoesTitulo(false);
+        grd_Titulo->setEnabled(true);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{GroupBox1, b_add_item, b_exclui_item})
+            c->setEnabled(false);
+    }
+    v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
+    v_sequencial_categoria_entrada_old = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
+    ErroChaveAcessoSefaz_ = "N";
+    v_ChaveAcessoNfe.clear();
+    HabilitaTransporte();
+    if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);
+    if (texto("SITUACAO_NOTA") == "O") {
+        ativaDesativaTela(false);
+        b_conferir_nota->setCaption("&Fechar Nota");
+        FecharNota1->setCaption("Fechar Nota");
+        b_EnviarAnalise->setCaption("Desfazer Envio");
+    } else {
+        b_EnviarAnalise->setCaption("Enviar para Análise");
+    }
+    // automatic reimbursement of advances is not offered yet
+    V_Ressarcimento_Automatico = "N";
+    mostraSituacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::mostraSituacao() {
+    lbDescricaoSituacao->setCaption(texto("DESCRICAO_SITUACAO") + "   " + texto("SEQUENCIAL_NOTA_ENTRADA"));
+}
+
+// ---- Editable areas -------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
+    std::string sit = situacao();
+    bool fechar = status || sit == "O";
+    b_conferir_nota->setCaption(fechar ? "&Fechar Nota" : "&Reabrir Nota");
+    FecharNota1->setCaption(fechar ? "Fechar Nota" : "Reabrir Nota");
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13, grd_OutrosImpostos, Panel12,
+             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3})
+        U_KALDO::HabilitaControles(*c, status);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{b_del_tributacao, b_modifica_tributacao, b_add_tributacao})
+        c->setEnabled(status);
+    Edit1->setEnabled(status);
+    if (status && v_credito_icms_ativo_permanente == 1) botoesTitulo(false);
+    U_KALDO::HabilitaControles(*TabSheetConferencia, status);
+    if (sit != "F") {
+        pnTopoEsquerdo->setEnabled(status);
+        U_KALDO::HabilitaControles(*Panel22, status);
+    }
+    // reopening divergences belongs to the approval workflow, which the write-off here does not use
+    b_reabrir->setEnabled(false);
+    ReabrirDivergncias1->enabled = false;
+    if (!status) {
+        b_modifica_item->setEnabled(true);
+        b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);
+        Modifica2->enabled = v_credito_icms_ativo_permanente == 0;
+    }
+    b_baixar->setEnabled(sit == "V" && !b_reabrir->enabled());
+    BaixarDivergncias1->enabled = sit == "V";
+    btnProtocolo->setEnabled(sit == "F");
+    Protocolo1->enabled = sit == "F";
+    if (!Q_Outra_Tributacao->isEmpty()) {
+        bool manual = Q_Outra_Tributacao->fieldByName("ORIGEM").asString() != "A";
+        b_modifica_tributacao->setEnabled(manual);
+        b_del_tributacao->setEnabled(b_del_tributacao->enabled() && manual);
+    }
+    bool importada = data::valueAsInteger(campo("IMPORTADA")) == 1;
+    if (!importada || nota().state() == data::DatasetState::Insert) {
+        if (sit == "A" || sit == "D") b_add_ordem->setEnabled(true);
+    } else {
+        b_add_item->setEnabled(false);
+        if (!em(sit, {"C", "F", "O", "R"})) {
+            DBEdit27->setEnabled(true);
+            DBEdit27->setReadOnly(false);
+        }
+        b_add_ordem->setEnabled(false);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{PnlTransporte, tbsContabil, tbsEnergia})
+            U_KALDO::HabilitaControles(*c, false);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
+    if (!tbsTransporte->tabVisible()) return;
+    const std::initializer_list<ui::Control*> rotulos = {lbModalidadeFrete, lbModalidadeTransporte, lbTransportadora,
+                                                        lbPlaca, lbCidadeOrigem, lbCidadeDestino, lbVolumes};
+    const std::initializer_list<ui::Control*> botoes = {b_modalidade, b_transportadora, btnCidadeOrigem,
+                                                       btnCidadeDestino};
+    const std::initializer_list<ui::Control*> edits = {DBEdtModalidade, DBEdtTransportadora, DBEdtPlaca, DBEdtUFPlaca,
+                                                      DBEdtOrigem, DBEdtDestino, DBEdtQtdeVolumes,
+                                                      DBEdtEspecieVolumes, cbModalidadeFrete};
+    auto trava = [&](bool livre) {
+        if (livre) U_KALDO::HabilitaControles(*PnlTransporte, true);
+        for (ui::Control* c : {static_cast<ui::Control*>(PnlTransporte), static_cast<ui::Control*>(Panel4),
+                               static_cast<ui::Control*>(pnlModalidadeFrete),
+                               static_cast<ui::Control*>(pnlModalidadeTransporte)})
+            c->setEnabled(livre);
+        for (ui::Control* c : rotulos) c->setEnabled(livre);
+        for (ui::Control* c : botoes) c->setEnabled(livre);
+        for (ui::Control* c : edits) c->setColor(livre ? ui::clWindow : ui::clMenu);
+    };
+    std::string modelo = texto("CODIGO_MODELO_DOCUMENTO");
+    if (!em(modelo, {"57", "63", "67"})) {
+        trava(true);
+        return;
+    }
+    if (!editando(nota())) {
+        trava(situacao() != "F");
+        return;
+    }
+    trava(false);
+    Q_ModalidadeTransporte->close();
+    Q_ModalidadeTransporte->paramByName("sequencial_categoria_entrada").setValue(campo("SEQUENCIAL_CATEGORIA_ENTRADA"));
+    Q_ModalidadeTransporte->open();
+    if (Q_ModalidadeTransporte->isEmpty()) return;
+    bool mudou = !(campo("SEQUENCIAL_CATEGORIA_ENTRADA") == v_sequencial_categoria_entrada_old) ||
+                 !(campo("CODIGO_MODELO_DOCUMENTO") == v_codigo_modelo_documento_old);
+    std::string tipoFrete = Q_ModalidadeTransporte->fieldByName("TIPO_FRETE").asString();
+    if (!tipoFrete.empty()) {
+        pnlModalidadeFrete->setEnabled(false);
+        lbModalidadeFrete->setEnabled(false);
+        cbModalidadeFrete->setColor(ui::clMenu);
+        if (mudou) nota().fieldByName("TIPO_FRETE").setString(tipoFrete);
+    } else {
+        pnlModalidadeFrete->setEnabled(true);
+        lbModalidadeFrete->setEnabled(true);
+        cbModalidadeFrete->setColor(ui::clWindow);
+    }
+    if (!Q_ModalidadeTransporte->fieldByName("ID_MODALIDADE_TRANSPORTE").isNull()) {
+        if (mudou) {
+            nota().fieldByName("ID_MODALIDADE_TRANSPORTE")
+                .setValue(Q_ModalidadeTransporte->fieldByName("ID_MODALIDADE_TRANSPORTE").value());
+            nota().fieldByName("CODIGO_MODALIDADE_TRANSPORTE")
+                .setValue(Q_ModalidadeTransporte->fieldByName("CODIGO_MODALIDADE").value());
+        }
+        if (!em(situacao(), {"C", "F", "R"})) trava(true);
+    } else {
+        lbModalidadeTransporte->setEnabled(true);
+        pnlModalidadeTransporte->setEnabled(true);
+        DBEdtModalidade->setColor(ui::clWindow);
+    }
+}
+
+// ---- Save, new, close ----------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
+    ExecutaOnExit();
+    Verifica_Divergencia();
+    if (!em(situacao(), {"F", "C", "R"})) {
+        if (GroupBox1->visible() && panel_Solicitante->visible() && Q_Ordem_Compra_Entregue->isEmpty() &&
+            campo("CODIGO_FUNCIONARIO").isNull()) {
+            PageControl1->setActivePage(TabSheetItens);
+            if (DBEdit_Solicitante->canFocus()) DBEdit_Solicitante->setFocus();
+            ui::messageDlg("Informe o solicitante da ordem de compra!", ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        if (DBEdit1->enabled() && DBEdit1->canFocus()) DBEdit1->setFocus();
+        if (campo("DATA_BAIXA_DIVERGENCIA").isNull() && b_conferir_nota->enabled()) b_conferir_nota->click();
+    }
+    Value numero = campo("NOTA_ENTRADA");
+    if (!numero_antigo.isNull() && !(numero == numero_antigo)) {
+        std::string usuario = U_KALDO::UsuarioAtual();
+        U_KALDO::Registra_Log_Kaldo("(Alteração) Numero Antigo da Nota: " + data::valueAsString(numero_antigo) + " - " +
+                                        "Numero Novo da Nota: " + data::valueAsString(numero) +
+                                        " - Usuário: " + usuario + " - Data: " +
+                                        rtl::formatDateTime("dd/mm/yyyy", U_KALDO::ServerDateTime()),
+                                    "update", "F_Nota_Entrada_Detalhe");
+        numero_antigo = numero;
+    }
+    if (editando(nota())) {
+        Grava();
+    }
+    close();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick() {
+    if (!em(situacao(), {"F", "C", "R"})) {
+        DBEdit1->setEnabled(true);
+        DBEdtCNPJPessoa->setEnabled(true);
+        if (DBEdtCNPJPessoa->canFocus()) DBEdtCNPJPessoa->setFocus();
+        Edit1->setText("");
+        if (campo("DATA_BAIXA_DIVERGENCIA").isNull() && b_conferir_nota->enabled()) {
+            b_conferir_nota->click();
+            if (situacao() == "D") {
+                editaNota();
+                throw rtl::Abort();
+            }
+        }
+    }
+    ativaDesativaTela(true);
+    TF_DetailGrid2::B_NovoClick();
+    DBEdit5->setColor(ui::clWindow);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
+    if (situacao() == "D" &&
+        ui::messageDlg("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?", ui::MsgType::Confirmation,
+                       ui::Buttons_YesNo) != ui::Result_Yes) {
+        action = ui::CloseAction::None;
+        if (!editando(nota())) nota().edit();
+        return;
+    }
+    TF_DetailGrid2::FormClose(action);
+    if (action == ui::CloseAction::None) return;
+    Q_Item_Entrada->close();
+    // the browser shows the invoice as it was saved
+    data::Query& q = nota();
+    if (!editando(q) && q.active()) {
+        Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
+        q.close();
+        q.open();
+        if (!chave.isNull()) q.locate("SEQUENCIAL_NOTA_ENTRADA", chave);
+    }
+}
+
+// ---- Items ---------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick() {
+    if (!b_add_item->enabled()) return;
+    gravaNota();
+    if (abreItem)
+        abreItem(*Q_Item_Entrada, true);
+    else
+        AcaoIndisponivel("Item da Nota de Entrada");
+    reabreListas();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick() {
+    if (!b_modifica_item->enabled() || Q_Item_Entrada->isEmpty()) return;
+    if (abreItem)
+        abreItem(*Q_Item_Entrada, false);
+    else
+        AcaoIndisponivel("Item da Nota de Entrada");
+    reabreListas();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
+    if (!b_exclui_item->enabled() || Q_Item_Entrada->isEmpty()) return;
+    if (data::valueAsInteger(campo("IMPORTADA")) == 1) {
+        ui::messageDlg("Nota importada: selecione todos os itens para excluir!", ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    U_KALDO::detail::executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.ITEM_ENTRADA",
+                              " WHERE SEQUENCIAL_ITEM_ENTRADA = :item AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                             {{"item", Q_Item_Entrada->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value()},
+                              {"nota", campo("SEQUENCIAL_NOTA_ENTRADA")}});
+    nota_entrada::gravaSemTransacao();
+    reabreListas();
+}
+

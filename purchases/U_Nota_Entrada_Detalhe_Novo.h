@@ -1,0 +1,241 @@
+#pragma once
+// "Detalhes Nota Entrada": the record window of one purchase invoice (the browser's
+// Q_Nota_Entrada): header, items, tax lines, titles, conference and totals; closing and
+// reopening the invoice. Source files: U_Nota_Entrada_Detalhe_Novo*.cpp.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/bases/U_DetailGrid.h"
+#include "payables/Satelites.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSql.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
+#include "purchases/JanelaNotaEntrada.h"
+
+class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
+class TF_Consulta_Divergencia_Detalhe_Novo;
+class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+
+// The window's controls and queries under their names.
+struct TelaNotaEntradaDetalhe {
+    ui::Button *b_conferir_nota, *btnProtocolo;
+    ui::MenuItem *FecharNota1, *BaixarDivergncias1, *ReabrirDivergncias1, *Protocolo1;
+
+    // Header.
+    ui::Panel *Panel1, *pnTopoEsquerdo, *pnTopoDireito, *panel_Solicitante;
+    ui::DbEdit *DBEdit5, *DBEdit1, *DBEdtCNPJPessoa, *DBEdit28, *DBEdit31, *DBEdit4, *DBEdit25, *DBEdit30, *DBEdit3,
+        *DBEdit2, *DBEdtModeloDocumento, *DBEdit_ChaveAcessoNFe, *dbNFOrigem, *dbSerieOrigem, *DBEdit_Solicitante;
+    ui::DbDateEdit *DBDateEdit1, *dbDataEmissao;
+    ui::Label *lbRazaoEmpresa, *lbRazaoFornecedor, *lbCategoria, *lbMoeda, *Label_a, *lbDescricaoSituacao;
+    ui::Button *b_empresa, *b_fornecedor, *b_categoria, *b_moeda;
+    ui::GroupBox *GroupBox1, *gbCartaFrete, *GroupBox6, *GroupBox5;
+    ui::Grid* grd_OrdemCompra;
+    ui::Button *b_add_ordem, *b_exclui_ordem;
+    ui::Label *lbNumeroCTe, *lbValorCTe, *lbNumeroCartaFrete, *lbValorCartaFrete, *lbEmpresaCTe;
+
+    // Upper tabs.
+    ui::PageControl* PageControl2;
+    ui::TabSheet *tbsTransporte, *tbsContabil, *tbsEnergia;
+    ui::Panel *PnlTransporte, *Panel4, *pnlModalidadeFrete, *pnlModalidadeTransporte;
+    ui::DbComboBox* cbModalidadeFrete;
+    ui::Label *lbModalidadeFrete, *lbModalidadeTransporte, *lbTransportadora, *lbPlaca, *lbCidadeOrigem,
+        *lbCidadeDestino, *lbVolumes;
+    ui::DbEdit *DBEdtModalidade, *DBEdtTransportadora, *DBEdtPlaca, *DBEdtUFPlaca, *DBEdtOrigem, *DBEdtDestino,
+        *DBEdtQtdeVolumes, *DBEdtEspecieVolumes;
+    ui::Button *b_modalidade, *b_transportadora, *btnCidadeOrigem, *btnCidadeDestino;
+    ui::DbEdit *DBEdtEmpenho, *DBEdtObjetoCusto, *DBEdtTipoLigacao, *DBEdtGrupoTensao;
+
+    // Lower tabs.
+    ui::PageControl* PageControl1;
+    ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFinanceiro, *TabSheetConferencia;
+    ui::GroupBox* GroupBox2;
+    ui::Edit* edtPesquisaItem;
+    ui::Grid* grd_ItensEntrada;
+    ui::Panel* Panel7;
+    ui::Button *b_add_item, *b_modifica_item, *b_exclui_item;
+    ui::Panel *Panel8, *Panel12, *Panel13;
+    ui::Edit* Edit1;
+    ui::Label* Label32;
+    ui::Button *b_gera_tributacao, *b_adiciona_tributacao, *b_exclui_tributacao;
+    ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao;
+    ui::Menu* PopupMenu4;
+    ui::MenuItem *MenuItem1, *MenuItem3;
+    ui::GroupBox* gbTributacao;
+    ui::Grid *grd_Tributacao, *grd_OutrosImpostos;
+    ui::GroupBox *GrCusto, *GrTitulo;
+    ui::Grid *grd_Custo, *grd_Titulo;
+    ui::GridView* view_Titulo_Pagar;
+    ui::Panel *Panel16, *pnTitulos;
+    ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
+    ui::Menu* PopupMenu3;
+    ui::MenuItem *Adiciona2, *Modifica2, *Exclui2;
+    ui::Grid* grd_Conferencia;
+    ui::Panel* Panel22;
+    ui::Button *b_baixar, *b_reabrir, *b_EnviarAnalise;
+
+    // Bottom.
+    ui::Panel *pnBottom, *Panel3, *Panel35;
+    ui::DbEdit *DBEdit7, *DBEdit6, *DBEdit27, *DBEdit11, *DBEdit8, *DBEdit9, *DBEdit12, *DBEdit10;
+    ui::DbMemo* DBMemo1;
+
+    // Queries.
+    data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
+        *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
+    data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao;
+    data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
+        *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
+        *Q_ModalidadeTransporte, *Q_BO;
+};
+
+class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
+                                     public JanelaNotaEntrada,
+                                     public JanelaTitulosNotaEntrada,
+                                     private TelaNotaEntradaDetalhe {
+public:
+    explicit TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner, TF_Nota_Entrada_Novo& browser);
+    ~TF_Nota_Entrada_Detalhe_Novo() override;
+
+    const TelaNotaEntradaDetalhe& tela() const { return *this; }
+    TelaNotaEntradaDetalhe& tela() { return *this; }
+
+    /// @name What the browser uses (JanelaNotaEntrada)
+    ui::Form* Formulario() override { return this; }
+    bool Mostrando() const override { return visible(); }
+    void NovoRegistro(data::Query& registro) override;
+    void AlteraRegistro(data::Query& registro) override;
+    void ExcluiRegistro(data::Query& registro) override;
+    void LiberaEmpresaParaNovaNota() override;
+    void PreparaAlteracao() override;
+    void NotaGravada(bool temCategoria, bool temEmpresa) override;
+    std::string ErroChaveAcessoSefaz() const override { return ErroChaveAcessoSefaz_; }
+    int plano_contas_unificado() const override { return plano_contas_unificado_; }
+    int contrato_despesa() const override { return contrato_despesa_; }
+    bool validar_emissao_compra() const override;
+    bool Reabrindo() const override;
+    std::string CampoEmitente() const override;
+    bool ChaveAcessoHabilitada() const override;
+    void FocaEmitente() override;
+    void FocaChaveAcesso() override;
+    void FocaSerie() override;
+    void FocaModeloDocumento() override;
+
+    /// @name What the payables windows read (JanelaTitulosNotaEntrada)
+    data::Dataset& NotaAtual() override { return nota(); }
+    std::string flag() const override { return flag_; }
+    std::string InsereDataVencimentoTitulo() const override { return InsereDataVencimentoTitulo_; }
+
+    /// @name Payable titles
+    void b_add_vencimentoClick();
+    void b_modifica_vencimentoClick();
+    void b_exclui_vencimentoClick();
+    double ValorNotaTransferenciaICMS(const data::Value& sequencialNotaEntrada);
+    // The first due date suggested for a new title ("" when none): 1 from the purchase
+    // orders the invoice delivers.
+    std::string SugereVencimento(int origem);
+
+    /// @name The item window (a later window fills it): new (true) or current item
+    std::function<void(data::Query& itens, bool novo)> abreItem;
+
+    /// @name Commands
+    void FormShow();
+    void FormClose(ui::CloseAction& action);
+    void B_GravaClick();
+    void B_NovoClick();
+    void ativaDesativaTela(bool status);
+    void HabilitaTransporte();
+    void b_conferir_notaClick();
+    void b_EnviarAnaliseClick();
+    // Write-off of the warnings ("Baixar Divergências").
+    void b_baixarClick();
+    void Verifica_Divergencia();
+    bool ExisteDivergenciaRecepcaoFisica();
+    void Valor_Total();
+    void DBEdit5Exit();
+    void b_empresaClick();
+    void b_categoriaClick();
+    void DBEdit7Exit();
+    void DBEdit8Exit();
+    void DBEdit9Exit();
+    void b_gera_tributacaoClick();
+    void b_exclui_tributacaoClick();
+    void b_add_itemClick();
+    void b_modifica_itemClick();
+    void b_exclui_itemClick();
+    void CarregaTributacaoNota();
+    // True, after its message, when a finished inventory forbids "Fechar" or "Reabrir".
+    bool ExisteInventarioFinalizado(const std::string& acao);
+    // True, after its message, when the entry period's ICMS/IPI or PIS/COFINS assessment is closed.
+    bool ApuracaoFechada();
+    bool PossuiItensCompostos(const data::Value& nota);
+    // The window's commit hook: the reclassification webhook after a close or a reopen.
+    void EnviaWebHookReclassificacao(bool exclusao);
+    void b_adiciona_tributacaoClick();
+    void b_add_tributacaoClick();
+    void b_modifica_tributacaoClick();
+    void b_del_tributacaoClick();
+    // The remark of KALDO_MAT.OBSERVACAO_IMPOSTO for the nature, tax, taxation and company ("" when none).
+    std::string Observacao_Imposto(const data::Value& natureza, const data::Value& tipoImposto,
+                                   const data::Value& tipoTributacao, const data::Value& empresa);
+
+    /// @name Satellite windows
+    TF_Nota_Entrada_Detalhe_Tributacao_Novo* F_Nota_Entrada_Detalhe_Tributacao_Novo;
+    TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+    TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
+
+    /// @name State (see the window's fields)
+    std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
+    int v_credito_icms_ativo_permanente = 0;
+    bool v_nf_importacao_cat108 = false;
+    double new_total_produtos = 0, old_total_produtos = 0, new_descontos = 0, old_descontos = 0,
+           new_despesas_acessorias = 0, old_despesas_acessorias = 0;
+    data::Value numero_antigo;
+    std::string V_Ressarcimento_Automatico = "N";
+    // The invoice key while the supplier document import saves through the window.
+    double SequenceNotaEntradaImportacao = 0;
+    int NFE_transferenciaICMS = 0;
+    bool nao_gravou_detalhe = false;
+    int obriga_ordem_compra = 1, solicita_boletim_ocorrencia = 0, utiliza_workflow = 0;
+
+private:
+    data::Query& nota() const { return *MainTable; }
+    data::Value campo(const char* nome) const;
+    std::string texto(const char* nome) const;
+    std::string situacao() const;
+    void editaNota();
+    void gravaNota();
+    void reabreListas();
+    void leCategoria();
+    void botoesTitulo(bool habilita);
+    void fechaNota();
+    void reabreNota();
+    void verificaReabertura();
+    void aposGravarSituacao();
+    void mostraSituacao();
+    void verificaSefaz();
+    void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
+                       const data::Value& empresaLocal);
+    std::unique_ptr<data::Query> VerificaTransportadora();
+    bool geraTituloFreteAuto();
+    void tituloPelaLista(double valorTitulo, const data::Value& favorecido, const data::Value& empresaLocal);
+    int lotesDevolucao();
+    void RecarregaNota();
+    data::Value chaveNota() const;
+    static int configInt(const char* nome);
+
+    std::string flag_, InsereDataVencimentoTitulo_;
+    TF_Nota_Entrada_Novo& browser_;
+    std::string ErroChaveAcessoSefaz_ = "N", v_ChaveAcessoNfe;
+    int plano_contas_unificado_ = 0, contrato_despesa_ = 0;
+    data::Value v_codigo_modelo_documento_old, v_sequencial_categoria_entrada_old;
+};
+
+// The window in use (nullptr when none).
+extern TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo;
+
+// Registers the window with the purchase-invoice browser.
+void RegistraNotaEntradaDetalhe();

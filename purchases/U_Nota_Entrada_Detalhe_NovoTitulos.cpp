@@ -1,0 +1,395 @@
+// The payable titles of a purchase invoice: adding them (the carrier's freight instalments or
+// one title through the payables list and its editor), changing and deleting them.
+#include <cmath>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "framework/routines/Texto.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/StoredProc.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+#include "purchases/Importacao.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_NovoInterno.h"
+
+using data::Value;
+using U_KALDO::detail::abre;
+using U_KALDO::detail::executa;
+using U_KALDO::detail::valor;
+
+namespace {
+
+double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
+
+[[noreturn]] void recusa(const std::string& msg, ui::MsgType tipo) {
+    ui::messageDlg(msg, tipo, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+// The payables list, not shown, on one title (chave) or ready for a new one (chave 1).
+void abreLista(TF_Titulo_Pagar& lista, const Value& chave) {
+    lista.Q_Empresa->close();
+    lista.Q_Empresa->open();
+    data::Query& q = *lista.Q_TituloPagar;
+    q.close();
+    q.paramByName("CHAVE").setValue(chave);
+    q.paramByName("EMPRESA").setValue(Value(0));
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(p).setString("S");
+    q.open();
+}
+
+// The editor of a title the purchase invoice owns: no new title from it, origin locked.
+void preparaEditor(TF_Titulo_Pagar_Detalhe& editor) {
+    editor.AtivaOuDesativa = 1;
+    editor.B_Novo->setVisible(false);
+    editor.Novo1->visible = false;
+    editor.Novo1->enabled = false;
+    editor.Novo1->shortCut = 0;
+    if (auto* origem = dynamic_cast<ui::Control*>(editor.findComponent("RG_Origem"))) {
+        origem->setReadOnly(true);
+        origem->setEnabled(false);
+    }
+}
+
+} // namespace
+
+double TF_Nota_Entrada_Detalhe_Novo::ValorNotaTransferenciaICMS(const Value& sequencialNotaEntrada) {
+    if (numero(sequencialNotaEntrada) <= 0) return 0;
+    return numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(IMPOSTO_CREDITADO), 0) FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
+                         " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND CODIGO_TIPO_IMPOSTO = 1",
+                         "   AND CODIGO_TIPO_TRIBUTACAO <> 2 AND IMPOSTO_CREDITADO > 0"},
+                        {{"nota", sequencialNotaEntrada}}));
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::SugereVencimento(int origem) {
+    if (origem != 1) return {};
+    Value dias = valor({"/*PRG# 1754*/ SELECT DIAS_MINIMO_VENCIMENTO FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
+                       {{"e", campo("CODIGO_EMPRESA")}});
+    if (numero(dias) <= 0 || campo("DATA_EMISSAO").isNull()) return {};
+    return rtl::dateToStr(rtl::DateTime(data::valueAsFloat(campo("DATA_EMISSAO")) + numero(dias)));
+}
+
+// The carrier's instalment rules for the invoice (Q_VerificaTransportadora), one row per instalment.
+std::unique_ptr<data::Query> TF_Nota_Entrada_Detalhe_Novo::VerificaTransportadora() {
+    return abre(
+        {"/*PRG# 1754*/ SELECT DECODE(NVL(C.FRETE, 0), 1, DECODE(SIGN(NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0)), 1,",
+         "         DECODE(NVL(K.UTILIZA_FECHAMENTO_FIN_FRETE, 0), 1, 1, 0), 0), 0) GERA_TITULO_FRETE_AUTO,",
+         "       P.NUMERO, P.PERCENTUAL, P.DIAS_VENCIMENTO, NVL(P.CRITERIO_APROVACAO_PARCELAS, 'T') CRITERIO_APROVACAO_PARCELAS,",
+         "       (SELECT MAX(P2.NUMERO) FROM KALDO_VEN.TRANSP_PARAMETROS_PARCELAS P2",
+         "         WHERE P2.ID_TRANSP_PARAMETROS_REGRAS = T.ID_TRANSP_PARAMETROS_REGRAS) ULTIMA_PARCELA",
+         "  FROM KALDO_MAT.NOTA_ENTRADA N",
+         "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+         "  JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+         "  JOIN KALDO_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = F.ID_ENTIDADE",
+         "  JOIN KALDO_VEN.TRANSP_PARAMETROS_PARCELAS P ON P.ID_TRANSP_PARAMETROS_REGRAS = T.ID_TRANSP_PARAMETROS_REGRAS",
+         "  LEFT JOIN KALDO.CONFIG_KALDO K ON 1 = 1",
+         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
+         " ORDER BY P.NUMERO"},
+        {{"sequencial_nota_entrada", chaveNota()}});
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::geraTituloFreteAuto() {
+    auto q = VerificaTransportadora();
+    return !q->isEmpty() && q->fieldByName("GERA_TITULO_FRETE_AUTO").asInteger() != 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
+    if (!b_add_vencimento->enabled()) return;
+    flag_ = "Adiciona";
+    gravaNota();
+    Value chave = chaveNota();
+    double total = numero(campo("VALOR_TOTAL"));
+    if (total == 0 && NFE_transferenciaICMS == 1) total = ValorNotaTransferenciaICMS(chave);
+    // what the invoice's titles already pay: linked titles and its own titles (tax titles aside)
+    double pagoTitulos = numero(valor(
+        {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR), 0) FROM (",
+         "SELECT VN.VALOR_PAGO VALOR FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
+         "  JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
+         " WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
+         "UNION ALL",
+         "SELECT T.VALOR FROM KALDO_FIN.TITULO_PAGAR T",
+         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
+         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
+         "                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))"},
+        {{"nota", chave}}));
+    if (pagoTitulos == 0 && total == 0)
+        recusa("Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!",
+               ui::MsgType::Warning);
+    if (pagoTitulos > total)
+        recusa("Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao valor total da nota!",
+               ui::MsgType::Warning);
+    double restante = total - pagoTitulos;
+    double retido = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
+                                  "  JOIN KALDO_FIS.TIPO_IMPOSTO I ON I.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
+                                  " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND I.RETENCAO_FONTE = 1",
+                                  "   AND ((I.GERA_TITULO_PAGAR = 1 AND I.CONSIDERA_VALOR_FINANCEIRO = 1)",
+                                  "        OR I.GERA_TITULO_PAGAR = 0)"},
+                                 {{"nota", chave}}));
+    double retidoCentavos = Rotinas::ArredondaDecimais(2, retido);
+    if (Rotinas::ArredondaDecimais(2, restante) - retidoCentavos > 0) {
+        // the local company of the title
+        Value empresaLocal = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM KALDO_FIN.PARAMETROS",
+                                    " WHERE CODIGO_EMPRESA = :e"},
+                                   {{"e", U_KALDO::CurrentCompany()}});
+        if (empresaLocal.isNull())
+            empresaLocal = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
+                                  " WHERE USUARIO = :u AND CODIGO_EMPRESA = :e"},
+                                 {{"u", Value(rtl::trim(U_KALDO::UsuarioAtual()))}, {"e", campo("CODIGO_EMPRESA")}});
+        if (empresaLocal.isNull()) empresaLocal = U_KALDO::CurrentCompany();
+        // the payee: the supplier, or a customer that is a supplier entity
+        Value favorecido = campo("CODIGO_FORNECEDOR");
+        if (numero(favorecido) == 0) {
+            Value fornecedor = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_VEN.ENTIDADE E",
+                                      "  JOIN KALDO_VEN.RELACIONAMENTO_ENTIDADE R ON R.ID_ENTIDADE = E.ID_ENTIDADE",
+                                      "  JOIN KALDO_VEN.TIPO_ENTIDADE T ON T.ID_TIPO_ENTIDADE = R.ID_TIPO_ENTIDADE",
+                                      " WHERE E.ID_ENTIDADE = :codigo AND T.CODIGO_TIPO_ENTIDADE = 3"},
+                                     {{"codigo", campo("CODIGO_CLIENTE")}});
+            if (numero(fornecedor) == 0) recusa("Atenção! Este cliente não é um fornecedor!", ui::MsgType::Warning);
+            favorecido = campo("CODIGO_CLIENTE");
+        }
+        auto parcelas = VerificaTransportadora();
+        if (!parcelas->isEmpty() && parcelas->fieldByName("GERA_TITULO_FRETE_AUTO").asInteger() != 0)
+            parcelasFrete(*parcelas, restante, retidoCentavos, favorecido, empresaLocal);
+        else
+            tituloPelaLista(restante - retido, favorecido, empresaLocal);
+    }
+    Q_Titulo_Pagar->close();
+    Q_Titulo_Pagar->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
+    Q_Titulo_Pagar->open();
+    nao_gravou_detalhe = false;
+}
+
+// The carrier's instalments, all or none.
+void TF_Nota_Entrada_Detalhe_Novo::parcelasFrete(data::Query& parcelas, double restante, double retido,
+                                                 const Value& favorecido, const Value& empresaLocal) {
+    Value especie = valor({"/*PRG# 1754*/ SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                           "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
+                           " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND U.USUARIO = UPPER(TRIM(USER))"},
+                          {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    if (especie.isNull())
+        recusa("Espécie de Título não permitida para o usuário! Por favor, verifique!", ui::MsgType::Warning);
+    Value chave = chaveNota();
+    auto parametros = abre({"/*PRG# 1754*/ SELECT SEQUENCIAL_ESPECIE_DEFAULT, COMPLEMENTO_TITULO",
+                            "  FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :e"},
+                           {{"e", campo("CODIGO_EMPRESA")}});
+    Value especieDefault = parametros->isEmpty() ? Value() : parametros->fieldByName("SEQUENCIAL_ESPECIE_DEFAULT").value();
+    Value complemento = parametros->isEmpty() ? Value() : parametros->fieldByName("COMPLEMENTO_TITULO").value();
+    data::Database& db = data::Database::byName("Data_Base");
+    bool propria = !db.inTransaction();
+    if (propria) db.startTransaction();
+    try {
+        double acumulado = 0;
+        Value entrada = campo("DATA_ENTRADA");
+        for (parcelas.first(); !parcelas.eof(); parcelas.next()) {
+            Value titulo(U_KALDO::ProximoSequencial("KALDO_FIN.SQ_TITULO_PAGAR"));
+            Value vencimento(rtl::DateTime(numero(entrada) + numero(parcelas.fieldByName("DIAS_VENCIMENTO").value())));
+            double parcela;
+            long long numeroParcela = parcelas.fieldByName("NUMERO").asInteger();
+            long long ultima = parcelas.fieldByName("ULTIMA_PARCELA").asInteger();
+            if (numeroParcela != ultima) {
+                parcela = Rotinas::ArredondaDecimais(2, parcelas.fieldByName("PERCENTUAL").asFloat() * restante / 100);
+                acumulado += parcela;
+            } else {
+                parcela = restante - acumulado;
+            }
+            data::StoredProc numeroTitulo;
+            numeroTitulo.storedProcName = "KALDO_FIN.COMPLEMENTO_TITULO";
+            numeroTitulo.addParam("P_SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+            numeroTitulo.addParam("P_COMPLEMENTO_TITULO").setValue(complemento);
+            numeroTitulo.addParam("p_numero_complemento").setValue(campo("NUMERO_COMPLEMENTO"));
+            numeroTitulo.addParam("P_COMPLEMENTO_TITULO_NUMERO", data::ParamDir::Out);
+            numeroTitulo.execProc();
+            executa({"/*PRG# 1754*/ INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR,",
+                     "  DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, MORA_DIARIA,",
+                     "  DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA,",
+                     "  SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO,",
+                     "  SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL)",
+                     "SELECT :chave, :favorecido, N.DATA_ENTRADA, :vencimento, :vencimento, :valor, :numero, 0, 0,",
+                     "       0, 0, 0, 0, 0, 0, 0, :especie, 'M', N.CODIGO_EMPRESA, N.CODIGO_INDICE, '.',",
+                     "       N.SEQUENCIAL_NOTA_ENTRADA, :local",
+                     "  FROM KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                    {{"chave", titulo},
+                     {"favorecido", favorecido},
+                     {"vencimento", vencimento},
+                     {"valor", Value(parcela - retido)},
+                     {"numero", numeroTitulo.paramByName("P_COMPLEMENTO_TITULO_NUMERO").value()},
+                     {"especie", especieDefault},
+                     {"local", empresaLocal},
+                     {"nota", chave}});
+            executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:nota, :titulo, :vencimento);",
+                     "END;"},
+                    {{"nota", chave}, {"titulo", titulo}, {"vencimento", vencimento}});
+            if (parcelas.fieldByName("CRITERIO_APROVACAO_PARCELAS").asString() == "S" && numeroParcela == 1 && ultima > 1)
+                executa({"/*PRG# 1754*/ BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
+                         "  UPDATE KALDO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A'",
+                         "   WHERE SEQUENCIAL_TITULO_PAGAR = :titulo AND NVL(SITUACAO_APROVACAO, 'X') <> 'A';",
+                         "  KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
+                        {{"titulo", titulo}});
+        }
+        if (propria) db.commit();
+    } catch (...) {
+        if (propria) db.rollback();
+        throw;
+    }
+}
+
+// One title through the payables list and its editor.
+void TF_Nota_Entrada_Detalhe_Novo::tituloPelaLista(double valorTitulo, const Value& favorecido, const Value& empresaLocal) {
+    Value especie = valor({"/*PRG# 1754*/ SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                           "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
+                           " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c AND U.USUARIO = UPPER(TRIM(USER))"},
+                          {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    if (numero(especie) == 0) {
+        especie = valor({"/*PRG# 1754*/ SELECT P.SEQUENCIAL_ESPECIE_DEFAULT FROM KALDO_MAT.PARAMETRO_MATERIAIS P",
+                         "  JOIN KALDO_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT",
+                         " WHERE P.CODIGO_EMPRESA = :e AND U.USUARIO = UPPER(TRIM(USER))"},
+                        {{"e", campo("CODIGO_EMPRESA")}});
+        if (especie.isNull()) recusa("Espécie de Título não permitida para o usuário! Verifique!", ui::MsgType::Error);
+    }
+    std::string sugerido = Q_Ordem_Compra_Entregue->isEmpty() ? std::string() : SugereVencimento(1);
+    ui::Released<TF_Titulo_Pagar> lista(new TF_Titulo_Pagar(this));
+    abreLista(*lista, Value(1));
+    lista->titulo = true;
+    data::Query& t = *lista->Q_TituloPagar;
+    t.insert();
+    t.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
+    t.fieldByName("CODIGO_EMPRESA").setValue(campo("CODIGO_EMPRESA"));
+    t.fieldByName("CODIGO_EMPRESA_LOCAL").setValue(empresaLocal);
+    // due date: the entry plus the company's minimum days, or a later suggested date
+    Value dias = valor({"/*PRG# 1754*/ SELECT NVL(DIAS_MINIMO_VENCIMENTO, 0) FROM KALDO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
+                       {{"e", campo("CODIGO_EMPRESA")}});
+    double vencimento = numero(campo("DATA_ENTRADA")) + (numero(dias) > 0 ? numero(dias) : 0);
+    if (!sugerido.empty()) {
+        InsereDataVencimentoTitulo_ = "S";
+        rtl::DateTime d = rtl::strToDateDef(sugerido, rtl::date());
+        if (d.value > vencimento) vencimento = d.value;
+    } else {
+        InsereDataVencimentoTitulo_.clear();
+    }
+    Value venc{rtl::DateTime(vencimento)};
+    t.fieldByName("CODIGO_FORNECEDOR").setValue(favorecido);
+    t.fieldByName("DATA_EMISSAO").setValue(campo("DATA_ENTRADA"));
+    t.fieldByName("DATA_VENCIMENTO_ORIGINAL").setValue(venc);
+    t.fieldByName("DATA_VENCIMENTO").setValue(venc);
+    t.fieldByName("ORIGEM").setString("M");
+    t.fieldByName("VALOR").setFloat(valorTitulo);
+    t.fieldByName("NUMERO_TITULO_BANCO").setString(".");
+    t.fieldByName("CODIGO_EMPENHO").setValue(valor({"/*PRG# 1754*/ SELECT CODIGO_EMPENHO FROM KALDO_MAT.FORNECEDOR",
+                                                    " WHERE CODIGO_FORNECEDOR = :CODIGO_Fornecedor"},
+                                                   {{"CODIGO_Fornecedor", Value(DBEdit1->text())}}));
+    t.fieldByName("CODIGO_INDICE").setValue(campo("CODIGO_INDICE"));
+    t.fieldByName("DESCRICAO_INDICE").setValue(campo("DESCRICAO_INDICE"));
+    t.fieldByName("SEQUENCIAL_ESPECIE_TITULO").setValue(especie);
+    data::StoredProc numeroTitulo;
+    numeroTitulo.storedProcName = "KALDO_FIN.COMPLEMENTO_TITULO";
+    numeroTitulo.addParam("P_SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+    numeroTitulo.addParam("P_COMPLEMENTO_TITULO")
+        .setValue(valor({"/*PRG# 1754*/ SELECT COMPLEMENTO_TITULO FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :e"},
+                        {{"e", campo("CODIGO_EMPRESA")}}));
+    numeroTitulo.addParam("p_numero_complemento").setValue(campo("NUMERO_COMPLEMENTO"));
+    numeroTitulo.addParam("P_COMPLEMENTO_TITULO_NUMERO", data::ParamDir::Out);
+    numeroTitulo.execProc();
+    t.fieldByName("NUMERO_TITULO").setValue(numeroTitulo.paramByName("P_COMPLEMENTO_TITULO_NUMERO").value());
+    t.fieldByName("RAZAO_SOCIAL_FORNECEDOR")
+        .setValue(valor({"/*PRG# 1754*/ SELECT RAZAO_SOCIAL FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :f"},
+                        {{"f", favorecido}}));
+    TF_Titulo_Pagar_Detalhe& editor = *lista->F_Titulo_Pagar_Detalhe;
+    preparaEditor(editor);
+    editor.MainTable = &t;
+    editor.showModal();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
+    if (!b_modifica_vencimento->enabled() || Q_Titulo_Pagar->isEmpty()) return;
+    flag_ = "Modifica";
+    ImportacaoGravando = false;
+    {
+        ui::Released<TF_Titulo_Pagar> lista(new TF_Titulo_Pagar(this));
+        abreLista(*lista, Q_Titulo_Pagar->fieldByName("SEQUENCIAL_TITULO_PAGAR").value());
+        if (!lista->Q_TituloPagar->isEmpty()) {
+            TF_Titulo_Pagar_Detalhe& editor = *lista->F_Titulo_Pagar_Detalhe;
+            preparaEditor(editor);
+            std::string sit = situacao();
+            editor.v_nota_entrada_fechado = sit == "C" || sit == "F" || sit == "R" || geraTituloFreteAuto() ? 1 : 0;
+            lista->B_Altera->click();
+        } else {
+            ui::messageDlg("Usuário não possui direitos para alterar este vencimento !", ui::MsgType::Information,
+                           ui::Buttons_OK);
+        }
+    }
+    Q_Titulo_Pagar->close();
+    Q_Titulo_Pagar->open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
+    if (!b_exclui_vencimento->enabled() || Q_Titulo_Pagar->isEmpty()) return;
+    b_exclui_vencimento->setEnabled(false);
+    struct Botao {
+        TF_Nota_Entrada_Detalhe_Novo* w;
+        ~Botao() {
+            if (!w->Q_Titulo_Pagar->isEmpty()) w->b_exclui_vencimento->setEnabled(w->v_credito_icms_ativo_permanente == 0);
+        }
+    } botao{this};
+    data::Query& q = *Q_Titulo_Pagar;
+    Value titulo = q.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    std::string origem = q.fieldByName("ORIGEM").asString();
+    Value nota = chaveNota();
+    if (geraTituloFreteAuto()) {
+        // the carrier's instalments go together: advances are unlinked, the rest deleted
+        executa({"/*PRG# 1754*/ BEGIN",
+                 "  FOR R IN (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.ORIGEM FROM KALDO_FIN.TITULO_PAGAR T",
+                 "             WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                 "                OR T.SEQUENCIAL_TITULO_PAGAR IN (SELECT VN.SEQUENCIAL_TITULO_PAGAR",
+                 "                     FROM KALDO_MAT.VENCIMENTOS_NOTA VN WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :nota)) LOOP",
+                 "    IF R.ORIGEM IN ('A', 'T') THEN",
+                 "      UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL",
+                 "       WHERE SEQUENCIAL_TITULO_PAGAR = R.SEQUENCIAL_TITULO_PAGAR;",
+                 "      DELETE FROM KALDO_MAT.VENCIMENTOS_NOTA",
+                 "       WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND SEQUENCIAL_TITULO_PAGAR = R.SEQUENCIAL_TITULO_PAGAR;",
+                 "    ELSE",
+                 "      DELETE FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = R.SEQUENCIAL_TITULO_PAGAR;",
+                 "    END IF;",
+                 "  END LOOP;",
+                 "END;"},
+                {{"nota", nota}});
+        nota_entrada::gravaSemTransacao();
+    } else if (origem != "A" && origem != "T") {
+        Value tributacao = valor({"/*PRG# 1754*/ SELECT SEQUENCIAL_TRIBUTACAO_ENTRADA FROM KALDO_FIN.TITULO_PAGAR",
+                                  " WHERE SEQUENCIAL_TITULO_PAGAR = :t"},
+                                 {{"t", titulo}});
+        Value empresa = q.fieldByName("CODIGO_EMPRESA").value();
+        {
+            ui::Released<TF_Titulo_Pagar> lista(new TF_Titulo_Pagar(this));
+            abreLista(*lista, titulo);
+            if (!lista->Q_TituloPagar->isEmpty()) {
+                lista->v_origem = "O";
+                lista->F_Titulo_Pagar_Detalhe->ExcluiRegistro(*lista->Q_TituloPagar);
+            } else {
+                ui::messageDlg("Usuário não possui direitos para excluir este vencimento !", ui::MsgType::Information,
+                               ui::Buttons_OK);
+            }
+        }
+        executa({"/*PRG# 1754*/ BEGIN KALDO_FIN.PKG_TITULO_PAGAR.ATUALIZAIMPOSTOTITULODATAPGTO(:nota, :tributacao, :empresa);",
+                 "  COMMIT; END;"},
+                {{"nota", nota}, {"tributacao", tributacao}, {"empresa", empresa}});
+    } else {
+        if (origem == "A" && ui::messageDlg("Deseja DESVINCULAR o título de adiantamento da Nota?",
+                                            ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+            throw rtl::Abort();
+        executa({"/*PRG# 1754*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL",
+                 " WHERE SEQUENCIAL_TITULO_PAGAR = :t"},
+                {{"t", titulo}});
+        executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.VENCIMENTOS_NOTA",
+                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND SEQUENCIAL_TITULO_PAGAR = :t"},
+                {{"nota", nota}, {"t", titulo}});
+        nota_entrada::gravaSemTransacao();
+    }
+    q.close();
+    q.open();
+}

@@ -1,0 +1,254 @@
+// The "Boleto" tab of the title window: the boletos filed for the title, newest first, with
+// "Visualiza", "Envia", "Atualizar", "Substituir" and "Complementar".
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include "billing/Faturar.h"
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Verificacoes.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+
+using data::Value;
+
+namespace {
+
+const char kInformacao[] = ".:: Informação ::.";
+const char kHistorico[] = "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize "
+                          "a opção Complementar!";
+
+void informa(const std::string& t) { ui::messageBox(t, kInformacao, ui::MsgType::Information, ui::Buttons_OK); }
+
+} // namespace
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto() {
+    TabSheetBoleto = create<ui::TabSheet>("TabSheetBoleto", PageControl1, "Boleto");
+    pnlBotoesBoleto = create<ui::Panel>("pnlBotoesBoleto", TabSheetBoleto);
+    pnlBotoesBoleto->setAlign(ui::Align::Right);
+    pnlBotoesBoleto->setWidth(110);
+    btnVisualizaBoleto = create<ui::Button>("btnVisualizaBoleto", pnlBotoesBoleto, "Visualiza");
+    btnEnvia = create<ui::Button>("btnEnvia", pnlBotoesBoleto, "Envia");
+    btnNovoBoleto = create<ui::Button>("btnNovoBoleto", pnlBotoesBoleto, "Atualizar");
+    btnSubstituirBoleto = create<ui::Button>("btnSubstituirBoleto", pnlBotoesBoleto, "Substituir");
+    btnComplementar = create<ui::Button>("btnComplementar", pnlBotoesBoleto, "Complementar");
+
+    qryTituloReceberBoleto = create<data::Query>("qryTituloReceberBoleto");
+    qryTituloReceberBoleto->sql = {
+        "SELECT ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, BOLETO_IMPRESSO, NOME_ARQUIVO, USUARIO_CRIACAO,",
+        "       DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA,",
+        "       DECODE(ORIGEM, 'A', 'Faturamento', 'Manual') DESCRICAO_ORIGEM",
+        "  FROM KALDO_FIN.TITULO_RECEBER_BOLETO",
+        " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
+        " ORDER BY DATA_CRIACAO DESC, ID_TITULO_RECEBER_BOLETO DESC"};
+    qryTituloReceberBoleto->setCachedUpdates(true);
+    qryTituloReceberBoleto->beforeOpen = [this](data::Dataset&) {
+        qryTituloReceberBoleto->paramByName("SEQUENCIAL_TITULO_RECEBER").setFloat(CHAVE);
+    };
+    qryTituloReceberBoleto->afterOpen = [this](data::Dataset&) {
+        qryTituloReceberBoleto->fieldByName("VALOR_BOLETO").setDisplayFormat(",0.00");
+    };
+    DS_TituloReceberBoleto = create<data::DataSource>("DS_TituloReceberBoleto", qryTituloReceberBoleto);
+    grdBoleto = create<ui::Grid>("grdBoleto", TabSheetBoleto);
+    grdBoleto->setAlign(ui::Align::Client);
+    grdBoleto->setDataSource(DS_TituloReceberBoleto);
+    grdBoleto->view()->readOnly = true;
+    grdBoleto->addColumn("DESCRICAO_ORIGEM", "Origem");
+    grdBoleto->addColumn("DATA_CRIACAO", "Criação");
+    grdBoleto->addColumn("USUARIO_CRIACAO", "Usuário");
+    grdBoleto->addColumn("VALOR_BOLETO", "Valor Boleto");
+    grdBoleto->addColumn("JUSTIFICATIVA", "Justificativa");
+
+    Q_Titulo = create<data::Query>("Q_Titulo");
+    Q_Titulo->sql = {"SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.CODIGO_EMPRESA, T.ID_ESPECIE_COBRANCA,",
+                     "       T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE, T.SUPPLIER_CODIGO_AUTORIZACAO,",
+                     "       C.SEQUENCIAL_CONTA_CORRENTE CONTA_BOLETO, C.NUMERO_CONTA, CL.CODIGO_CLIENTE, CL.RAZAO_SOCIAL",
+                     "  FROM KALDO_FIN.TITULO_RECEBER T",
+                     "  LEFT JOIN KALDO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+                     // the account that charges the boleto, as the engine takes it
+                     "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE =",
+                     "       NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE))",
+                     "  LEFT JOIN KALDO_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
+                     " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE"};
+    Q_InstrucaoValor = create<data::Query>("Q_InstrucaoValor");
+    Q_InstrucaoValor->sql = {"SELECT 1 FROM KALDO_FIN.INSTRUCAO_TITULO IT",
+                             "  JOIN KALDO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA",
+                             " WHERE IT.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND IC.CAMPO_MODIFICACAO = 'V'",
+                             "   AND IC.TIPO_COMPLEMENTO = 'N' AND IC.ATUALIZA_TITULO = 1",
+                             "   AND EXISTS (SELECT 1 FROM KALDO_FIN.TITULO_RECEBER_BOLETO B",
+                             "                WHERE B.SEQUENCIAL_TITULO_RECEBER = IT.SEQUENCIAL_TITULO_RECEBER)"};
+    Q_VerficaConversao = create<data::Query>("Q_VerficaConversao");
+    Q_VerficaConversao->sql = {"SELECT 1 FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER",
+                               " WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE AND ORIGEM = 'B'"};
+    Q_ParametrosVenda = create<data::Query>("Q_ParametrosVenda");
+    Q_ParametrosVenda->sql = {"SELECT DESCONTO_ABATIMENTO_BOLETO FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"};
+
+    btnVisualizaBoleto->onClick = [this] { btnVisualizaBoletoClick(); };
+    btnEnvia->onClick = [this] { btnEnviaClick(); };
+    btnNovoBoleto->onClick = [this] { btnNovoBoletoClick(); };
+    btnSubstituirBoleto->onClick = [this] { btnSubstituirBoletoClick(); };
+    btnComplementar->onClick = [this] { btnComplementarClick(); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::setChave(double chave) {
+    CHAVE = chave;
+    Q_Titulo->close();
+    Q_Titulo->paramByName("CHAVE").setFloat(chave);
+    Q_Titulo->open();
+    reabreBoletos();
+}
+
+std::string TF_Titulo_Receber_Novo_Detalhe::titulo(const char* campo) const {
+    if (!Q_Titulo->active() || Q_Titulo->isEmpty() || Q_Titulo->fieldByName(campo).isNull()) return {};
+    return Q_Titulo->fieldByName(campo).asString();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::reabreBoletos() {
+    qryTituloReceberBoleto->close();
+    qryTituloReceberBoleto->open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaBotoesBoletoAutorizacao() {
+    const bool autorizacao = !titulo("SUPPLIER_CODIGO_AUTORIZACAO").empty();
+    for (ui::Button* b : {btnNovoBoleto, btnSubstituirBoleto, btnComplementar}) b->setEnabled(!autorizacao);
+    btnVisualizaBoleto->setEnabled(true);
+    btnEnvia->setEnabled(true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VerificaSituacaoNota(double t) {
+    auto q = U_KALDO::detail::abre({"SELECT NF.SITUACAO, NF.NUMERO_DOCUMENTO",
+                                    "  FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R",
+                                    "  JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA",
+                                    "  JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+                                    " WHERE R.SEQUENCIAL_TITULO_RECEBER = :TITULO"},
+                                   {{"TITULO", Value(t)}});
+    if (q->isEmpty() || q->fieldByName("SITUACAO").asString() == "A") return;
+    const std::string texto = "Só é possível visualizar o boleto se a Nota Fiscal " +
+                              q->fieldByName("NUMERO_DOCUMENTO").asString() + " estiver Autorizada!";
+    if (ImpressaoBoletoPelaTelaTituloReceber) throw rtl::Exception(texto);
+    ui::messageDlg(texto + " Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::temHistorico() {
+    Q_Baixa->close();
+    Q_Baixa->paramByName("CHAVE").setFloat(CHAVE);
+    Q_Baixa->open();
+    return !Q_Baixa->isEmpty();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::origemBoleto() {
+    Q_VerficaConversao->close();
+    Q_VerficaConversao->paramByName("CHAVE").setFloat(CHAVE);
+    Q_VerficaConversao->open();
+    return !Q_VerficaConversao->isEmpty();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoClick() {
+    ImpressaoBoletoPelaTelaTituloReceber = false;
+    if (!temBoleto()) {
+        if (ui::messageDlg("ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", ui::MsgType::Warning,
+                           ui::Buttons_YesNo) == ui::Result_Yes)
+            btnNovoBoleto->click();
+        return;
+    }
+    VerificaSituacaoNota(CHAVE);
+    auto* motor = new TF_eDocImpressaoBoleto(this);
+    struct Libera {
+        TF_eDocImpressaoBoleto* m;
+        ~Libera() { m->release(); }
+    } libera{motor};
+    motor->ImpressaoBoletoPelaTelaTituloReceber = false;
+    motor->Empresa = rtl::strToFloatDef(titulo("CODIGO_EMPRESA"), 0);
+    motor->ImprimeBoletoGerado(CHAVE, true);
+}
+
+// The newest boleto e-mailed with the company's template; the composer of the notification
+// window is not part of this system, so the e-mail goes straight to the queue.
+void TF_Titulo_Receber_Novo_Detalhe::btnEnviaClick() {
+    if (!temBoleto()) {
+        if (ui::messageDlg("ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", ui::MsgType::Warning,
+                           ui::Buttons_YesNo) == ui::Result_Yes)
+            btnNovoBoleto->click();
+        return;
+    }
+    if (ui::messageBox("Deseja Gerar Notificação para o Título Selecionado?", ".:: Confirmação ::.",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    auto* motor = new TF_eDocImpressaoBoleto(this);
+    struct Libera {
+        TF_eDocImpressaoBoleto* m;
+        ~Libera() { m->release(); }
+    } libera{motor};
+    if (motor->GerarNotificacaoEnvioBoleto(CHAVE, true))
+        ui::messageDlg("Notificação de Envio de E-mail gerado com sucesso!", ui::MsgType::Information, ui::Buttons_OK);
+    else
+        ui::messageDlg("Não foi possível gerar a notificação. Verifique se o email do destinatário para o tipo "
+                       "Financeiro está preenchido!",
+                       ui::MsgType::Error, ui::Buttons_OK);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {
+    if (!btnNovoBoleto->enabled()) return;
+    VerificaSituacaoNota(CHAVE);
+    if (temHistorico()) return informa(kHistorico);
+    Q_InstrucaoValor->close();
+    Q_InstrucaoValor->paramByName("CHAVE").setFloat(CHAVE);
+    Q_InstrucaoValor->open();
+    if (!Q_InstrucaoValor->isEmpty())
+        return informa("Operação não permitida porque o valor original do título já foi modificado. Por favor utilize "
+                       "a opção Substituir ou Complementar!");
+    if (!U_KALDO::VerificaHomologacaoBoleto(titulo("NUMERO_CONTA"), true,
+                                            std::int64_t(rtl::strToFloatDef(titulo("ID_ESPECIE_COBRANCA"), 0)),
+                                            std::int64_t(rtl::strToFloatDef(titulo("CONTA_BOLETO"), 0))))
+        return;
+    Q_ParametrosVenda->close();
+    Q_ParametrosVenda->paramByName("EMPRESA").setValue(Q_Titulo->fieldValue("CODIGO_EMPRESA"));
+    Q_ParametrosVenda->open();
+    const bool trava = !Q_ParametrosVenda->isEmpty() &&
+                       Q_ParametrosVenda->fieldByName("DESCONTO_ABATIMENTO_BOLETO").asInteger() == 1;
+    auto* d = new TF_Titulo_Receber_Novo_Detalhe_Boleto(this, &lote);
+    struct Libera {
+        TF_Titulo_Receber_Novo_Detalhe_Boleto* d;
+        ~Libera() { d->release(); }
+    } libera{d};
+    d->setSequencialTitulo(CHAVE);
+    d->habilitaOpcaoValorDocumento(trava);
+    d->showModal();
+    if (d->getNovoBoletoGerado()) reabreBoletos();
+}
+
+// The substitute and complementary boleto window belongs to another part of the receivables:
+// the checks run, and then the window says it is not there yet.
+void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick() {
+    if (!btnSubstituirBoleto->enabled()) return;
+    if (!temBoleto())
+        return informa("Não é permitido gerar um complemento se não foi gerado boleto! Por favor, verifique!");
+    VerificaSituacaoNota(CHAVE);
+    if (origemBoleto()) {
+        ui::messageDlg("Não é permitido gerar um Boleto Substituto de um Título que foi originado de um Boleto "
+                       "Substituto ou Complementar! ",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (temHistorico()) return informa(kHistorico);
+    billing::avisaNaoDisponivel("Boleto Substituto");
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick() {
+    if (!btnComplementar->enabled()) return;
+    if (!temBoleto())
+        return informa("Não é permitido gerar um complemento se não foi gerado boleto! Por favor, verifique!");
+    VerificaSituacaoNota(CHAVE);
+    if (origemBoleto()) {
+        ui::messageDlg("Não é permitido gerar um Boleto Complementar de um Título que foi originado de um Boleto "
+                       "Substituto ou Complementar! ",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (!temHistorico())
+        return informa("Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize a "
+                       "opção Substituir!");
+    billing::avisaNaoDisponivel("Boleto Complementar");
+}

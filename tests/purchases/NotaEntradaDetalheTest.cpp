@@ -1,0 +1,680 @@
+// The purchase-invoice window on the browser's record: show, save, closing and reopening,
+// totals and tax lines.
+#include <memory>
+
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "purchases/FechamentoNotaEntrada.h"
+#include "purchases/U_Consulta_Divergencia.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
+#include "tests/purchases/Fixture.h"
+
+using data::Value;
+
+namespace {
+
+class Detalhe : public Compras {
+protected:
+    // Invoice 1 (number 101) of products 100 with one item of `valorItens`.
+    void notaComItem(const std::string& situacao, double valorItens = 100, const std::string& extra = {},
+                     const std::string& extraValores = {}) {
+        nota(1, 101, situacao, "2024-06-10", ", TOTAL_PRODUTOS, CHAVE_ACESSO_NFE" + extra,
+             ", 100, '" + chaveNFe(101, "44555666000122") + "'" + extraValores);
+        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (7, 'CAIXA PAPELAO')");
+        exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 10, :v / 10, :v)",
+             binds({{"v", Value(valorItens)}}));
+    }
+    // The window on invoice 101, in edit state, shown.
+    TF_Nota_Entrada_Detalhe_Novo& abre() {
+        browser();
+        for (ui::CheckBox* c : {b->tela().CkbFechadas, b->tela().CkbAdvertencia}) c->setChecked(true);
+        b->btnLocalizaClick();
+        data::Query& q = *b->Q_Nota_Entrada;
+        EXPECT_TRUE(q.locate("NOTA_ENTRADA", Value(101)));
+        w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+        w->MainTable = &q;
+        q.edit();
+        w->FormShow();
+        return *w;
+    }
+    std::string situacaoGravada() { return texto("SELECT SITUACAO FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"); }
+    const TelaNotaEntradaDetalhe& tela() { return w->tela(); }
+
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_Novo> w;
+};
+
+} // namespace
+
+TEST(RegrasFechamentoNota, InvoiceTotalAddsChargesAndTakesDiscounts) {
+    EXPECT_DOUBLE_EQ(purchases::ValorTotalNota({1000, 50, 30, 20, 10.5, 5.25, 0.1}), 1015.85);
+    EXPECT_DOUBLE_EQ(purchases::ValorTotalNota({}), 0);
+    EXPECT_DOUBLE_EQ(purchases::ValorTotalNota({0.1, 0, 0.2}), 0.3);
+}
+
+TEST(RegrasFechamentoNota, TheTaxAuthoritysSituationNamesTheRefusal) {
+    struct Caso {
+        const char* situacao;
+        const char* fim;   // "" when closing may go on
+    } casos[] = {
+        {"100|Autorizado o uso da NF-e|AUTORIZADA", ""},
+        {"101|Cancelamento de NF-e homologado|CANCELADA", "situação na sefaz de: CANCELADA!"},
+        {"EXCEPTION: serviço fora do ar", "situação na sefaz de: !"},
+    };
+    for (const Caso& c : casos) {
+        std::string msg = purchases::RecusaSituacaoSefaz("101", "3524", c.situacao);
+        if (!*c.fim) {
+            EXPECT_EQ(msg, "") << c.situacao;
+            continue;
+        }
+        EXPECT_EQ(msg.rfind("Nota de Entrada 101, Chave de Acesso 3524 não pode ser fechada", 0), 0u) << c.situacao;
+        EXPECT_TRUE(msg.size() >= std::string(c.fim).size() && msg.substr(msg.size() - std::string(c.fim).size()) == c.fim)
+            << msg;
+    }
+    EXPECT_EQ(purchases::TextoAposUltimaBarra("a|b|c"), "c");
+    EXPECT_EQ(purchases::TextoAposUltimaBarra("abc"), "");
+}
+
+TEST(RegrasFechamentoNota, ApprovedTitlesForbidReopeningAsTheParametersSay) {
+    using purchases::TituloAprovacao;
+    struct Caso {
+        const char* nome;
+        std::vector<TituloAprovacao> titulos;
+        int aprovaFechamento, permiteCriador;
+        bool alcada, bloqueia;
+    } casos[] = {
+        {"approved, no species needs approval", {{"A", 0}}, 0, 0, false, true},
+        {"visaed counts as approved", {{"V", 0}}, 0, 0, false, true},
+        {"pending titles", {{"P", 0}}, 0, 0, false, false},
+        {"species needs approval, creator may not approve", {{"A", 1}}, 0, 0, false, false},
+        {"approval at closing", {{"A", 0}}, 1, 0, false, false},
+        {"creator approves, user without level", {{"A", 1}}, 0, 1, false, true},
+        {"creator approves, user with level", {{"A", 1}}, 0, 1, true, false},
+        {"no titles", {}, 0, 0, false, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(purchases::ReaberturaBloqueadaPorAprovacao(c.titulos, {c.aprovaFechamento, c.permiteCriador}, c.alcada),
+                  c.bloqueia)
+            << c.nome;
+}
+
+TEST_F(Detalhe, ShowingAnOpenInvoiceListsItsItemsAndLeavesItEditable) {
+    notaComItem("A");
+    abre();
+    EXPECT_EQ(tela().Q_Item_Entrada->recordCount(), 1);
+    EXPECT_EQ(tela().Q_Item_Entrada->fieldByName("NOME_MATERIAL").asString(), "CAIXA PAPELAO");
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    EXPECT_FALSE(tela().DBEdit7->readOnly());
+    EXPECT_FALSE(tela().btnProtocolo->enabled());
+    EXPECT_TRUE(tela().b_add_vencimento->enabled());
+    EXPECT_FALSE(tela().gbCartaFrete->visible());
+}
+
+TEST_F(Detalhe, AClosedInvoiceIsReadOnlyAndOffersReopening) {
+    notaComItem("F");
+    abre();
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Reabrir Nota");
+    EXPECT_EQ(tela().FecharNota1->caption(), "Reabrir Nota");
+    EXPECT_TRUE(tela().DBEdit7->readOnly());
+    EXPECT_TRUE(tela().b_modifica_item->enabled());
+    EXPECT_TRUE(tela().btnProtocolo->enabled());
+    EXPECT_TRUE(w->Reabrindo());
+}
+
+TEST_F(Detalhe, AReturnInvoiceShowsTitlesButOffersNoTitleItemOrOrderButtons) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ORIGEM = 'R'");
+    abre();
+    EXPECT_TRUE(tela().grd_Titulo->enabled());
+    for (ui::Control* c : std::initializer_list<ui::Control*>{tela().b_add_vencimento, tela().b_exclui_vencimento,
+                                                              tela().GroupBox1, tela().b_add_item, tela().b_exclui_item})
+        EXPECT_FALSE(c->enabled()) << c->name();
+}
+
+TEST_F(Detalhe, AnAssetCreditCategoryNeverOffersTheTitleButtons) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITO_ICMS_ATIVO_PERMANENTE = 1");
+    abre();
+    EXPECT_FALSE(tela().b_add_vencimento->enabled());
+    EXPECT_FALSE(tela().Adiciona2->enabled);
+    w->ativaDesativaTela(true);
+    EXPECT_FALSE(tela().b_modifica_vencimento->enabled());
+}
+
+TEST_F(Detalhe, SavingAnInvoiceWithoutDivergencesClosesIt) {
+    notaComItem("A");
+    abre();
+    w->B_GravaClick();
+    EXPECT_EQ(situacaoGravada(), "F");
+    EXPECT_EQ(w->EnviaWebHooks, "S");
+}
+
+TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference) {
+    notaComItem("A", 90);
+    abre();
+    int resumos = 0;
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [&](ui::Form& f) {
+        auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
+        EXPECT_EQ(d.Q_Compra->fieldByName("TIPO").asString(), "O");
+        ++resumos;
+        f.setModalResult(ui::Result_OK);
+    });
+    ui.answerNext("Ainda possue(m) divergência(s)", ui::Result_Yes);
+    w->B_GravaClick();
+    EXPECT_EQ(resumos, 2);   // the save's conference and the closing it presses
+    EXPECT_EQ(situacaoGravada(), "D");
+    EXPECT_EQ(w->Tipo_Operacao, "I");
+    EXPECT_EQ(tela().PageControl1->activePage(), tela().TabSheetConferencia);
+    EXPECT_EQ(tela().Q_Compra->recordCount(), 1);
+    EXPECT_TRUE(tela().b_baixar->enabled());
+}
+
+TEST_F(Detalhe, LeavingADivergentInvoiceAsksAndNoKeepsTheRecordInEdit) {
+    notaComItem("D", 90);
+    abre();
+    ui.answerNext("Ainda possue(m) divergência(s)", ui::Result_No);
+    ui::CloseAction a = ui::CloseAction::Hide;
+    w->FormClose(a);
+    EXPECT_EQ(a, ui::CloseAction::None);
+    EXPECT_EQ(b->Q_Nota_Entrada->state(), data::DatasetState::Edit);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, ClosingRefusalsLeaveTheInvoiceOpen) {
+    struct Caso {
+        const char* ajuste;
+        const char* mensagem;
+    } casos[] = {
+        {"IMPORTACAO_VARQUEL_API = 5", "Esse Documento foi importado pela API Contábil"},
+        {"DATA_EMISSAO = NULL", "Data de Emissão deve ser preenchida! "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+        exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");
+        exec("DELETE FROM KALDO_MAT.MATERIAL");
+        notaComItem("A");
+        exec(std::string("UPDATE KALDO_MAT.NOTA_ENTRADA SET ") + c.ajuste);
+        w.reset();
+        abre();
+        ui.clearRecords();
+        EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_EQ(ui.lastMessage()->text.rfind(c.mensagem, 0), 0u) << ui.lastMessage()->text;
+        EXPECT_EQ(situacaoGravada(), "A");
+    }
+}
+
+TEST_F(Detalhe, AnAutomaticInvoiceIsNotClosedNorReopened) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ORIGEM = 'A'");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. Por favor Verifique.");
+    EXPECT_EQ(situacaoGravada(), "A");
+}
+
+TEST_F(Detalhe, ReopeningAClosedInvoiceOpensItAndClearsTheWriteOff) {
+    notaComItem("F", 100, ", USUARIO_BAIXA_DIVERGENCIA, VALOR_RESSARCIMENTO", ", 'ANA', 15");
+    abre();
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+    EXPECT_EQ(texto("SELECT NVL(USUARIO_BAIXA_DIVERGENCIA, '-') || VALOR_RESSARCIMENTO FROM KALDO_MAT.NOTA_ENTRADA"), "-0");
+    EXPECT_EQ(w->Tipo_Operacao, "D");
+    EXPECT_EQ(w->EnviaWebHooks, "S");
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    EXPECT_EQ(tela().lbDescricaoSituacao->caption(), "Aberta   1");
+}
+
+TEST_F(Detalhe, AReturnInvoiceLinkBlocksReopeningUntilItIsCancelled) {
+    for (const char* situacaoDevolucao : {"A", "C"}) {
+        SCOPED_TRACE(situacaoDevolucao);
+        for (const char* t : {"KALDO_MAT.NOTA_ENTRADA", "KALDO_MAT.ITEM_ENTRADA", "KALDO_MAT.MATERIAL",
+                              "KALDO_NFE.NOTA_FISCAL", "KALDO_MAT.NOTA_SAIDA", "KALDO_MAT.NOTA_DEVOLUCAO",
+                              "KALDO_MAT.ENTRADA_NOTA_DEVOLUCAO"})
+            exec(std::string("DELETE FROM ") + t);
+        notaComItem("F");
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1");
+        exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (50, :s)",
+             binds({{"s", Value(situacaoDevolucao)}}));
+        exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL) VALUES (40, 50)");
+        exec("INSERT INTO KALDO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (30, 40)");
+        exec("INSERT INTO KALDO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_ENTRADA_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_DEVOLUCAO, "
+             "SEQUENCIAL_NOTA_ENTRADA) VALUES (1, 30, 1)");
+        w.reset();
+        abre();
+        if (std::string(situacaoDevolucao) == "A") {
+            EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+            EXPECT_NE(ui.lastMessage()->text.find("vinculada a uma Nota de Devolução"), std::string::npos);
+            EXPECT_EQ(situacaoGravada(), "F");
+        } else {
+            w->b_conferir_notaClick();
+            EXPECT_EQ(situacaoGravada(), "A");
+            EXPECT_EQ(texto("SELECT IMPORTADA FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+        }
+    }
+}
+
+TEST_F(Detalhe, ApprovedTitlesRefuseReopeningAndLeaveTheInvoiceClosed) {
+    notaComItem("F");
+    exec("UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1");
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, APROVA_TITULO_FECHAMENTO_NOTA, PERMITE_APROVACAO_CRIADOR) "
+         "VALUES (1, 0, 0)");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO) VALUES (3, 'DUP', 0)");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
+         "SITUACAO_APROVACAO, SEQUENCIAL_ESPECIE_TITULO) VALUES (70, 1, 100, 'M', 'A', 3)");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Os títulos a pagar dessa nota já passaram por aprovação financeira!", 0), 0u);
+    EXPECT_EQ(situacaoGravada(), "F");
+    EXPECT_EQ(tela().Q_Titulo_Pagar->recordCount(), 1);
+}
+
+TEST_F(Detalhe, TotalEditsRecomputeTheInvoiceTotalButAnImportCategoryKeepsIt) {
+    notaComItem("A");
+    abre();
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("TOTAL_PRODUTOS").setFloat(200);
+    q.fieldByName("DESCONTOS").setFloat(10);
+    q.fieldByName("FRETE").setFloat(15.5);
+    w->DBEdit8Exit();
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_TOTAL").asFloat(), 205.5);
+    EXPECT_DOUBLE_EQ(w->new_descontos, 10);
+    w->v_nf_importacao_cat108 = true;
+    q.fieldByName("TOTAL_PRODUTOS").setFloat(300);
+    w->DBEdit7Exit();
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_TOTAL").asFloat(), 205.5);
+}
+
+TEST_F(Detalhe, ProcessingTaxesReplacesTheAutomaticLinesAndKeepsManualOnes) {
+    notaComItem("A", 100, ", ALIQUOTA_ICMS, CODIGO_NATUREZA_OPERACAO", ", 12, 1102");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 1, 1, 50, 7, 3.5, 'A')");
+    exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+         "BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 2, 1, 100, 5, 5, 'M')");
+    abre();
+    w->b_gera_tributacaoClick();
+    auto linhas = mem.query("SELECT CODIGO_TIPO_IMPOSTO || ORIGEM || ':' || IMPOSTO_CREDITADO FROM "
+                            "KALDO_MAT.TRIBUTACAO_ENTRADA ORDER BY CODIGO_TIPO_IMPOSTO");
+    ASSERT_EQ(linhas.rows.size(), 2u);
+    EXPECT_EQ(data::valueAsString(linhas.rows[0][0]), "1A:12");
+    EXPECT_EQ(data::valueAsString(linhas.rows[1][0]), "2M:5");
+    EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 2);
+    EXPECT_EQ(tela().Edit1->text(), "1102");
+}
+
+TEST_F(Detalhe, RemovingATaxLineOfAnInvoiceWithoutLinesWarns) {
+    notaComItem("A");
+    abre();
+    EXPECT_THROW(w->b_exclui_tributacaoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Não existe Tributação gerada para ser removida!");
+    EXPECT_EQ(ui.lastMessage()->title, ".:: Advertência ::.");
+}
+
+TEST_F(Detalhe, SendingDivergencesForAnalysisTogglesAndIsUndone) {
+    notaComItem("D", 90);
+    abre();
+    ui.onModal("TF_Consulta_Divergencia_Detalhe_Novo", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    w->Verifica_Divergencia();   // the divergence rows
+    b->Q_Nota_Entrada->cancel();
+    ui.answerNext("Confirma o envio", ui::Result_Yes);
+    w->b_EnviarAnaliseClick();
+    EXPECT_EQ(texto("SELECT SITUACAO || SITUACAO_ANTERIOR FROM KALDO_MAT.NOTA_ENTRADA"), "OD");
+    EXPECT_EQ(tela().b_EnviarAnalise->caption(), "Desfazer Envio");
+    EXPECT_EQ(tela().b_conferir_nota->caption(), "&Fechar Nota");
+    ui.answerNext("desfazer", ui::Result_Yes);
+    w->b_EnviarAnaliseClick();
+    EXPECT_EQ(situacaoGravada(), "D");
+    EXPECT_EQ(tela().b_EnviarAnalise->caption(), "Enviar para Análise");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, NewAndChangedItemsGoThroughTheItemWindow) {
+    notaComItem("A");
+    abre();
+    std::vector<bool> chamadas;
+    w->abreItem = [&](data::Query& itens, bool novo) {
+        EXPECT_EQ(&itens, tela().Q_Item_Entrada);
+        chamadas.push_back(novo);
+    };
+    w->b_add_itemClick();
+    w->b_modifica_itemClick();
+    EXPECT_EQ(chamadas, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Detalhe, AHandTypedIcmsLineStartsExemptWithRateAndValueLocked) {
+    notaComItem("A", 100, ", CODIGO_NATUREZA_OPERACAO", ", 1102");
+    exec("INSERT INTO KALDO_MAT.OBSERVACAO_IMPOSTO (SEQUENCIAL_OBSERVACAO_IMPOSTO, SEQUENCIAL_NATUREZA_OPERACAO, "
+         "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, OBSERVACAO) VALUES (1, '1102', 1, 2, 'ISENTO CONFORME RICMS')");
+    abre();
+    tela().Edit1->setText("1102");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Tributacao_Novo>([](TF_Nota_Entrada_Detalhe_Tributacao_Novo& t) {
+        EXPECT_EQ(t.cx->value(), "2");
+        EXPECT_FALSE(t.cx->itemEnabled(0));
+        EXPECT_TRUE(t.cx->itemEnabled(2));
+        EXPECT_FALSE(t.DBEdit2->enabled());
+        EXPECT_FALSE(t.DBEdit3->enabled());
+        t.DBEdit1->setText("250");
+        t.DBEdit1->exit();
+        t.cxExit();
+        t.B_Grava->click();
+    });
+    w->b_adiciona_tributacaoClick();
+    EXPECT_EQ(texto("SELECT ORIGEM || CODIGO_TIPO_IMPOSTO || CODIGO_TIPO_TRIBUTACAO || ':' || BASE_CALCULO || ':' || "
+                    "OBSERVACOES FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
+              "M12:250:ISENTO CONFORME RICMS");
+    EXPECT_EQ(tela().Q_Grid_Tributacao->recordCount(), 1);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, AFreightInvoiceLocksTheTaxLineWindow) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1");
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Tributacao_Novo>([](TF_Nota_Entrada_Detalhe_Tributacao_Novo& t) {
+        for (ui::Control* c : std::initializer_list<ui::Control*>{t.DBEdit1, t.cx, t.rtipoimposto, t.DBEdit2, t.DBEdit4})
+            EXPECT_FALSE(c->enabled()) << c->name();
+        t.close();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w->b_adiciona_tributacaoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "0");
+}
+
+namespace {
+
+// Withheld taxes of company 1's country: IRRF (declared in the DIRF, code 1708 allowed) and
+// INSS at a fixed 11 %, and a tax limited to another category.
+void impostosRetidos(const std::function<void(const std::string&)>& exec) {
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO (CODIGO_TIPO_IMPOSTO, DESCRICAO, ENTRADA, RETENCAO_FONTE, INCLUIR_DIRF, "
+         "TIPO_ALIQUOTA_IMP_RETENCAO, ALIQUOTA_FIXA_IMP_RETENCAO, PERMITIR_TODAS_CATEGORIAS) VALUES "
+         "(20, 'IRRF', 1, 1, 1, 'V', NULL, 1), (21, 'INSS', 1, 1, 0, 'F', 11, 1), (22, 'FUNRURAL', 1, 1, 0, 'V', NULL, 0)");
+    exec("INSERT INTO KALDO_FIS.PAIS_TIPO_IMPOSTO (CODIGO_PAIS, CODIGO_TIPO_IMPOSTO) VALUES (1058, 20), (1058, 21), (1058, 22)");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA (CODIGO_TIPO_IMPOSTO, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (22, 2)");
+    exec("INSERT INTO KALDO_FIS.TIPO_RETENCAO_IRRF (ID_TIPO_RETENCAO_IRRF, CODIGO_RETENCAO, DESCRICAO) VALUES "
+         "(1, 1708, 'SERVICOS PROFISSIONAIS'), (2, 5952, 'CSRF')");
+    exec("INSERT INTO KALDO_FIS.TIPO_IMPOSTO_RET_PERMITIDO (ID_TIPO_RETENCAO_IRRF, CODIGO_TIPO_IMPOSTO) VALUES (1, 20)");
+}
+
+} // namespace
+
+TEST_F(Detalhe, AWithheldTaxDeclaredInTheDirfNeedsAnAllowedWithholdingCode) {
+    notaComItem("A");
+    impostosRetidos([this](const std::string& s) { exec(s); });
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>([this](TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo& t) {
+        data::Dataset& l = *tela().Q_Outra_Tributacao;
+        l.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(20);
+        t.DBEdit4Exit();
+        EXPECT_TRUE(t.PanelCodigoRetencao->visible());
+        EXPECT_EQ(l.fieldByName("NOME_IMPOSTO").asString(), "IRRF");
+        l.fieldByName("CODIGO_RETENCAO").setInteger(5952);
+        EXPECT_THROW(t.DBEdit5Exit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Atenção! Este tipo de retenção não é permitido para este imposto! Verifique o cadastro de Tipo Imposto!");
+        l.fieldByName("CODIGO_RETENCAO").setInteger(1708);
+        t.DBEdit5Exit();
+        l.fieldByName("BASE_CALCULO").setFloat(1000);
+        t.DBEdit1Exit();
+        l.fieldByName("ALIQUOTA").setFloat(1.5);
+        t.DBEdit2Exit();
+        EXPECT_DOUBLE_EQ(l.fieldByName("IMPOSTO_CREDITADO").asFloat(), 15);
+        t.B_Grava->click();
+    });
+    w->b_add_tributacaoClick();
+    EXPECT_EQ(texto("SELECT CODIGO_TIPO_IMPOSTO || ':' || CODIGO_RETENCAO || ':' || ID_TIPO_RETENCAO_IRRF || ':' || "
+                    "IMPOSTO_CREDITADO || ':' || ORIGEM FROM KALDO_MAT.TRIBUTACAO_ENTRADA"),
+              "20:1708:1:15:M");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, OtherTaxRulesFixedRateNoDirfAndCategoryLimits) {
+    notaComItem("A");
+    impostosRetidos([this](const std::string& s) { exec(s); });
+    abre();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>([this](TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo& t) {
+        data::Dataset& l = *tela().Q_Outra_Tributacao;
+        l.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(21);
+        l.fieldByName("CODIGO_RETENCAO").setInteger(1708);
+        t.DBEdit4Exit();
+        EXPECT_FALSE(t.PanelCodigoRetencao->visible());
+        EXPECT_TRUE(l.fieldByName("CODIGO_RETENCAO").isNull());
+        EXPECT_DOUBLE_EQ(l.fieldByName("ALIQUOTA").asFloat(), 11);
+        EXPECT_FALSE(t.DBEdit2->enabled());
+        // a typed value: changing the base drops the release and recomputes
+        l.fieldByName("BASE_CALCULO").setFloat(200);
+        t.DBEdit1Exit();
+        t.chkLiberadoImposto->setChecked(true);
+        l.fieldByName("IMPOSTO_CREDITADO").setFloat(30);
+        EXPECT_FALSE(t.DBEdit3->readOnly());
+        l.fieldByName("BASE_CALCULO").setFloat(300);
+        t.DBEdit1Exit();
+        EXPECT_FALSE(t.chkLiberadoImposto->checked());
+        EXPECT_DOUBLE_EQ(l.fieldByName("IMPOSTO_CREDITADO").asFloat(), 33);
+        l.fieldByName("CODIGO_TIPO_IMPOSTO").setInteger(22);
+        EXPECT_THROW(t.DBEdit4Exit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Atenção! Este tipo de imposto não é permitido para esta operação de entrada! "
+                                          "Verifique o cadastro de Tipo Imposto!");
+        t.close();
+    });
+    ui.answerWhen("Deseja gravar", ui::Result_No);
+    w->b_add_tributacaoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "0");
+}
+
+TEST_F(Detalhe, AFinishedInventoryAfterTheEntryForbidsClosing) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = 'N'");
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (3, 'CENTRAL', 1)");
+    exec("INSERT INTO KALDO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (70, 7)");
+    exec("INSERT INTO KALDO_PCP.INVENTARIO (ID_INVENTARIO, ID_ALMOXARIFADO, SITUACAO, UTILIZA_DATA_BASE_INVENTARIO, "
+         "DATA_FIM_CONTAGEM) VALUES (44, 3, 2, 0, TO_DATE('2024-06-11', 'YYYY-MM-DD')), "
+         "(45, 3, 1, 0, TO_DATE('2024-06-11', 'YYYY-MM-DD'))");
+    exec("INSERT INTO KALDO_PCP.INVENTARIO_PRODUTO (ID_INVENTARIO, SEQUENCIAL_PRODUTO) VALUES (44, 70), (45, 70)");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível Fechar a Nota pois existe o Inventário 44 finalizado com "
+                                      "data posterior a data de Entrada da Nota.");
+    EXPECT_EQ(situacaoGravada(), "A");
+}
+
+TEST_F(Detalhe, AClosedAssessmentOfThePeriodForbidsReopening) {
+    struct Caso {
+        bool icms, pis;
+        const char* inicio;
+    } casos[] = {
+        {true, true, "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período"},
+        {true, false, "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está fechada."},
+        {false, true, "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está fechada."},
+    };
+    notaComItem("F");
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        exec("DELETE FROM KALDO_FIS.APURACAO_ICMS");
+        exec("DELETE FROM KALDO_FIS.APURACAO_PIS_COFINS");
+        if (c.icms)
+            exec("INSERT INTO KALDO_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, "
+                 "DATA_FECHAMENTO) VALUES (1, 1, TO_DATE('2024-06-01', 'YYYY-MM-DD'), TO_DATE('2024-06-30', 'YYYY-MM-DD'), "
+                 "TO_DATE('2024-07-05', 'YYYY-MM-DD'))");
+        if (c.pis)
+            exec("INSERT INTO KALDO_FIS.APURACAO_PIS_COFINS (ID_APURACAO_PIS_COFINS, CODIGO_EMPRESA, DATA_INICIAL, "
+                 "DATA_FINAL, DATA_FECHAMENTO) VALUES (1, 1, TO_DATE('2024-06-01', 'YYYY-MM-DD'), "
+                 "TO_DATE('2024-06-30', 'YYYY-MM-DD'), TO_DATE('2024-07-05', 'YYYY-MM-DD'))");
+        EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text.rfind(c.inicio, 0), 0u) << ui.lastMessage()->text;
+        EXPECT_EQ(situacaoGravada(), "F");
+    }
+    exec("UPDATE KALDO_FIS.APURACAO_PIS_COFINS SET DATA_FECHAMENTO = NULL");
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+}
+
+TEST_F(Detalhe, ClosingEndsTheReturnLotsOfTheBulletinAndReopeningReopensThem) {
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, SITUACAO) "
+         "VALUES (9, 600, 'A')");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (61, 600)");
+    exec("INSERT INTO KALDO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (5, 61)");
+    notaComItem("A", 100, ", ID_BOLETIM_OCORRENCIA_DEV", ", 9");
+    abre();
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "F");
+    EXPECT_EQ(texto("SELECT USUARIO_FIM_PROCESSO FROM KALDO_VEN.LOTE_DEVOLUCAO"), "COMPRADOR");
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+    EXPECT_EQ(texto("SELECT NVL(USUARIO_FIM_PROCESSO, '-') FROM KALDO_VEN.LOTE_DEVOLUCAO"), "-");
+}
+
+TEST_F(Detalhe, AnApproverOfTheTitlesMayReopenWhenTheCreatorMayApprove) {
+    notaComItem("F");
+    exec("UPDATE KALDO.CONFIG_KALDO SET APROVACAO_PAGAMENTO = 1");
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, APROVA_TITULO_FECHAMENTO_NOTA, PERMITE_APROVACAO_CRIADOR) "
+         "VALUES (1, 0, 1)");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO, ID_TIPO_ALCADA) "
+         "VALUES (3, 'DUP', 1, 8)");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
+         "SITUACAO_APROVACAO, SEQUENCIAL_ESPECIE_TITULO) VALUES (70, 1, 100, 'M', 'V', 3)");
+    abre();
+    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);   // no approval level yet
+    EXPECT_EQ(situacaoGravada(), "F");
+    exec("INSERT INTO KALDO_GER.ALCADA (ID_ALCADA, ID_TIPO_ALCADA) VALUES (2, 8)");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME) VALUES (31, 'COMPRADOR', 'ANA')");
+    exec("INSERT INTO KALDO_GER.ALCADA_HIERARQUIA (ID_ALCADA_HIERARQUIA, ID_ALCADA, TIPO, CODIGO_FUNCIONARIO) "
+         "VALUES (1, 2, 'A', 31)");
+    w->b_conferir_notaClick();
+    EXPECT_EQ(situacaoGravada(), "A");
+}
+
+TEST_F(Detalhe, ACompanyTheUserMayNotUseIsRefusedAndCleared) {
+    notaComItem("A");
+    abre();
+    data::Query& q = *b->Q_Nota_Entrada;
+    q.fieldByName("CODIGO_EMPRESA").setInteger(99);
+    EXPECT_THROW(w->DBEdit5Exit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Empresa não permitida ou não cadastrada!");
+    EXPECT_TRUE(q.fieldByName("CODIGO_EMPRESA").isNull());
+    q.fieldByName("CODIGO_EMPRESA").setInteger(2);
+    w->DBEdit5Exit();
+    EXPECT_EQ(q.fieldByName("UF_EMPRESA").asString(), "RS");
+    EXPECT_EQ(q.fieldByName("CODIGO_PAIS").asString(), "598");
+}
+
+TEST_F(Detalhe, TitlesAreRefusedForAZeroTotalOrWhenTheyAlreadyExceedIt) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 0");
+    abre();
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM) "
+         "VALUES (70, 1, 100, 'M')");
+    EXPECT_THROW(w->b_add_vencimentoClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior "
+                                      "ao valor total da nota!");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR"), "1");
+}
+
+TEST_F(Detalhe, TheCarriersRulesSplitTheOpenValueAndTheLastInstalmentTakesTheRest) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_TOTAL = 1000.01");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, SEQUENCIAL_ESPECIE_TITULO = 3");
+    exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+         "VALUES (3, 3, 'CTE', 'CONHECIMENTO')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+    exec("INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_DEFAULT) VALUES (1, 3)");
+    exec("INSERT INTO KALDO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, ID_TRANSP_PARAMETROS_REGRAS) "
+         "VALUES (8, 901, 5)");
+    exec("INSERT INTO KALDO_VEN.TRANSP_PARAMETROS_PARCELAS (ID_TRANSP_PARAMETROS_REGRAS, NUMERO, PERCENTUAL, "
+         "DIAS_VENCIMENTO) VALUES (5, 1, 40, 30), (5, 2, 60, 60)");
+    abre();
+    w->b_add_vencimentoClick();
+    auto r = mem.query("SELECT VALOR, DATA_VENCIMENTO - DATA_EMISSAO, NUMERO_TITULO, ORIGEM FROM KALDO_FIN.TITULO_PAGAR "
+                       "WHERE SEQUENCIAL_NOTA_ENTRADA = 1 ORDER BY DATA_VENCIMENTO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][0]), 400.00);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[1][0]), 600.01);
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), "30");
+    EXPECT_EQ(data::valueAsString(r.rows[1][2]), "101");
+    EXPECT_EQ(data::valueAsString(r.rows[1][3]), "M");
+    EXPECT_EQ(tela().Q_Titulo_Pagar->recordCount(), 2);
+    // deleting one deletes the carrier's instalments together
+    w->b_exclui_vencimentoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR"), "0");
+    EXPECT_TRUE(tela().Q_Titulo_Pagar->isEmpty());
+}
+
+TEST_F(Detalhe, AnAdvanceTitleIsUnlinkedNotDeleted) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
+         "DATA_VENCIMENTO) VALUES (71, 1, 300, 'A', TO_DATE('2024-06-01', 'YYYY-MM-DD'))");
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO) "
+         "VALUES (1, 71, 300)");
+    abre();
+    ASSERT_EQ(tela().Q_Titulo_Pagar->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(tela().Q_Titulo_Pagar->fieldByName("VALOR_TITULO").asFloat(), 300);
+    ui.answerNext("Deseja DESVINCULAR", ui::Result_No);
+    EXPECT_THROW(w->b_exclui_vencimentoClick(), rtl::Abort);
+    EXPECT_TRUE(tela().b_exclui_vencimento->enabled());
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.VENCIMENTOS_NOTA"), "1");
+    ui.answerNext("Deseja DESVINCULAR", ui::Result_Yes);
+    w->b_exclui_vencimentoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.VENCIMENTOS_NOTA"), "0");
+    EXPECT_EQ(texto("SELECT NVL(SEQUENCIAL_NOTA_ENTRADA, 0) || ORIGEM FROM KALDO_FIN.TITULO_PAGAR"), "0A");
+    EXPECT_TRUE(tela().Q_Titulo_Pagar->isEmpty());
+}
+
+TEST_F(Detalhe, OneTitleGoesThroughThePayablesEditorWithTheInvoicesData) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 3");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) "
+         "VALUES (3, 3, 'DUP', 'DUPLICATA')");
+    exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (3, 'COMPRADOR')");
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) VALUES (1, 10)");
+    abre();
+    bool editou = false;
+    ui.onModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& e) {
+        editou = true;
+        EXPECT_FALSE(e.B_Novo->visible());
+        EXPECT_EQ(w->flag(), "Adiciona");
+        data::Dataset& t = *e.MainTable;
+        EXPECT_DOUBLE_EQ(t.fieldByName("VALOR").asFloat(), 1500.5);
+        EXPECT_EQ(t.fieldByName("NUMERO_TITULO").asString(), "101");
+        e.close();
+    });
+    ui.answerWhen("gravar", ui::Result_No);
+    w->b_add_vencimentoClick();
+    EXPECT_TRUE(editou);
+}
+
+TEST_F(Detalhe, WritingOffWarningsNeedsAJustificationAndClosesTheInvoice) {
+    notaComItem("V", 100);
+    exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");   // an invoice without items: a warning
+    abre();
+    ASSERT_TRUE(tela().b_baixar->enabled());
+    ui.onModal<TF_Consulta_Divergencia_Baixar>([this](TF_Consulta_Divergencia_Baixar& j) {
+        j.B_OK->click();
+        EXPECT_EQ(ui.lastMessage()->text, "Justificativa inválida !");
+        j.Memo1->setText("Conferido com o fornecedor");
+        j.B_OK->click();
+    });
+    w->b_baixarClick();
+    EXPECT_EQ(texto("SELECT SITUACAO || ':' || USUARIO_BAIXA_DIVERGENCIA || ':' || JUSTIFICATIVA_BAIXA_DIVERGEN "
+                    "FROM KALDO_MAT.NOTA_ENTRADA"),
+              "F:COMPRADOR:Conferido com o fornecedor");
+    EXPECT_EQ(w->Tipo_Operacao, "I");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Detalhe, ObligatoryDivergencesCannotBeWrittenOff) {
+    notaComItem("V", 90);
+    abre();
+    tela().b_baixar->setEnabled(true);
+    EXPECT_THROW(w->b_baixarClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "É necessário resolver todas as divergências do tipo \"Obrigatório!\"");
+    EXPECT_EQ(situacaoGravada(), "V");
+}

@@ -1,0 +1,201 @@
+// The instructions, observation lines and follow-up comments of a title, and the windows
+// that edit them.
+#include "tests/receivables/TituloFixture.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "receivables/U_Acompanhamento_Titulo_Receber.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
+
+using data::Value;
+
+class Instrucoes : public Receber {
+protected:
+    Instrucoes() {
+        exec("INSERT INTO KALDO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, CAMPO_MODIFICACAO, "
+             "COMPLEMENTO, TIPO_COMPLEMENTO, VISIVEL_TITULO_RECEBER, ATUALIZA_TITULO) VALUES (1, 'PROTESTAR', NULL, 0, NULL, 1, 0)");
+        exec("INSERT INTO KALDO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, CAMPO_MODIFICACAO, "
+             "COMPLEMENTO, TIPO_COMPLEMENTO, VISIVEL_TITULO_RECEBER, ATUALIZA_TITULO) VALUES (2, 'ABATIMENTO', 'V', 1, 'V', 1, 1)");
+        exec("UPDATE KALDO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_INSTRUCOES = 1");
+        titulo({.chave = 1});
+    }
+    void instrucao(int id, int codigo, int criada, std::optional<int> remessa = std::nullopt) {
+        exec("INSERT INTO KALDO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+             "CODIGO_INSTRUCAO_COBRANCA, DATA, DATA_CRIACAO, COMPLEMENTO, OBSERVACAO, SEQUENCIAL_REMESSA) "
+             "VALUES (:i, 1, :c, :d, :d, '.', 'Pedido do cliente', :r)",
+             binds({{"i", id}, {"c", codigo}, {"d", hoje.addDays(criada)}, {"r", remessa ? Value(*remessa) : Value()}}));
+    }
+    // The title window on title 1; `fn` runs while it is shown.
+    void janelaDoTitulo(std::function<void(TF_Titulo_Receber_Novo_Detalhe&)> fn) {
+        naChave(1);
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+            fn(w);
+            if (!w.visible()) return;
+            lista->Q_Titulo_Receber->cancel();
+            w.close();
+        });
+        lista->B_AlteraClick();
+    }
+};
+
+TEST_F(Instrucoes, ANewInstructionIsWrittenWithItsUserAndTheTitleReadAgain) {
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Instrucao>([&](TF_Titulo_Receber_Novo_Detalhe_Instrucao& i) {
+            EXPECT_TRUE(i.DBEdit1->enabled());
+            i.MainTable->fieldByName("CODIGO_INSTRUCAO_COBRANCA").setValue(Value(1));
+            i.DBEdit1->setText("1");
+            i.DBEdit1Exit();
+            EXPECT_EQ(i.MainTable->fieldByName("COMPLEMENTO").asString(), ".");   // takes no complement
+            EXPECT_FALSE(i.DBEdit2->enabled());
+            EXPECT_EQ(i.MainTable->fieldByName("DESCRICAO").asString(), "PROTESTAR");
+            // the database changes the title meanwhile; the hook brings it in
+            exec("UPDATE KALDO_FIN.TITULO_RECEBER SET ABATIMENTO = 50 WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+            i.B_Grava->click();
+        });
+        w.b_add_instrucaoClick();
+        EXPECT_EQ(campo("ABATIMENTO").asFloat(), 50);
+        EXPECT_EQ(w.Q_Instrucao->recordCount(), 1);
+        EXPECT_TRUE(w.b_del_instrucao->enabled());
+    });
+    auto r = mem.query("SELECT CODIGO_INSTRUCAO_COBRANCA, USUARIO_CRIACAO, COMPLEMENTO, USUARIO FROM KALDO_FIN.INSTRUCAO_TITULO");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), "RECEBEDOR");
+    EXPECT_EQ(data::valueAsString(r.rows[0][2]), ".");
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][3]), 7);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Instrucoes, AChangedInstructionOnlyWritesItsObservation) {
+    instrucao(1, 1, -2);
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe_Instrucao>([&](TF_Titulo_Receber_Novo_Detalhe_Instrucao& i) {
+            EXPECT_FALSE(i.DBEdit1->enabled());   // an existing instruction keeps its code
+            i.MainTable->fieldByName("COMPLEMENTO").setString("X");
+            i.MainTable->fieldByName("OBSERVACAO").setString("Cliente pediu prazo");
+            i.B_Grava->click();
+        });
+        w.b_mod_InstrucaoClick();
+    });
+    auto r = mem.query("SELECT COMPLEMENTO, OBSERVACAO FROM KALDO_FIN.INSTRUCAO_TITULO");
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]), ".");
+    EXPECT_EQ(data::valueAsString(r.rows[0][1]), "Cliente pediu prazo");
+}
+
+TEST_F(Instrucoes, DeletingFollowsRightsRemittancesAndTheOrderOfTitleUpdates) {
+    instrucao(1, 2, -3);            // updates the title, older
+    instrucao(2, 2, -1);            // updates the title, newer
+    instrucao(3, 1, -2, 77);        // sent in a remittance
+    exec("INSERT INTO KALDO_FIN.REMESSA (SEQUENCIAL_REMESSA, NUMERO_REMESSA, DATA) VALUES (77, 12, SYSDATE)");
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        data::Query& q = *w.Q_Instrucao;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_INSTRUCAO_RECEBER", Value(3)));
+        EXPECT_FALSE(w.b_del_instrucao->enabled());
+        ASSERT_TRUE(q.locate("SEQUENCIAL_INSTRUCAO_RECEBER", Value(1)));
+        EXPECT_TRUE(w.b_del_instrucao->enabled());
+        ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+        EXPECT_THROW(w.b_del_instrucaoClick(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Exclusão Não Permitida! As instruções que estão configuradas para atualizar dados do titulo devem ser "
+                  "excluídas de acordo com a ordem de criação das mesmas, a última criada deverá ser a primeira a ser "
+                  "excluída.");
+        ASSERT_TRUE(q.locate("SEQUENCIAL_INSTRUCAO_RECEBER", Value(2)));
+        ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+        w.b_del_instrucaoClick();
+        exec("UPDATE KALDO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_INSTRUCOES = 0");
+        q.first();
+        EXPECT_THROW(w.b_del_instrucaoClick(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Usuário não possui permissão para excluir a Instrução !");
+    });
+    auto r = mem.query("SELECT SEQUENCIAL_INSTRUCAO_RECEBER FROM KALDO_FIN.INSTRUCAO_TITULO ORDER BY 1");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 1);
+    EXPECT_EQ(data::valueAsInteger(r.rows[1][0]), 3);
+}
+
+TEST_F(Instrucoes, ObservationLinesWithoutDayOrValueAreNeverWritten) {
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        w.b_add_pagarClick();
+        w.Q_Observacao->fieldByName("DIA").setString("15");
+        w.Q_Observacao->post();   // no value: the line goes away
+        EXPECT_TRUE(w.Q_Observacao->isEmpty());
+        w.b_add_pagarClick();
+        w.Q_Observacao->fieldByName("DIA").setString("20");
+        w.Q_Observacao->fieldByName("VALOR").setString("350");
+        w.B_Grava->click();
+    });
+    auto r = mem.query("SELECT OBSERVACAO1, OBSERVACAO4 FROM KALDO_FIN.TITULO_RECEBER_OBSERVACAO");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]), "20");
+}
+
+TEST_F(Instrucoes, CommentsAreChangedByTheirAuthorAndDeletedAsTheSalesParametersAllow) {
+    exec("INSERT INTO KALDO_FIN.COMENTARIO_TITULO_RECEBER (ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+         "DATA_OCORRENCIA, COMENTARIO, USUARIO) VALUES (90, 1, SYSDATE - 1, 'Ligar na sexta', 'OUTRO')");
+    exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, BO_PERMITE_USUARIO_EXCLUIR, BO_PERMITE_OUTROS_EXCLUIR) "
+         "VALUES (1, 1, 0)");
+    const std::string longo(260, 'x');
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        w.PageControl1->setActivePage(w.TabSheetComentarios);
+        w.PageControl1Change();
+        ASSERT_EQ(w.Q_Comentario->recordCount(), 1);
+        w.b_Mod_ComentarioClick();
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!");
+        w.b_exclui_comentarioClick();
+        EXPECT_EQ(ui.lastMessage()->text, "Não foi possível excluir o comentário. Por favor, verifique os parametros de "
+                                          "\"Crédito e Cobrança\" nos Parâmetros de Vendas!");
+        ui.onModal<TF_Acompanhamento_Titulo_Receber>([&](TF_Acompanhamento_Titulo_Receber& a) {
+            EXPECT_FALSE(a.cbProxAcompanhamento->checked());
+            EXPECT_FALSE(a.DBEDATA_PROX_OCORRENCIA->enabled());
+            a.MainTable->fieldByName("COMENTARIO").setString(longo);
+            a.B_Grava->click();
+        });
+        w.b_add_adicionaClick();
+        std::string mostrado;
+        w.Q_Comentario->first();
+        w.DBGrid4->view()->columnByFieldName("COMENTARIO")->onGetDisplayText(0, mostrado);
+        EXPECT_EQ(mostrado.size(), 200u);
+        ui.answerNext("Deseja excluir", ui::Result_Yes);
+        w.b_exclui_comentarioClick();   // his own comment
+    });
+    auto r = mem.query("SELECT USUARIO FROM KALDO_FIN.COMENTARIO_TITULO_RECEBER");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsString(r.rows[0][0]), "OUTRO");
+}
+
+TEST_F(Instrucoes, ASettlementKeptOnTheTitleAloneShowsUntilAReceiptExists) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, VALOR_RECEBIDO = 1000");
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_EQ(w.Q_Baixa->recordCount(), 1);
+        EXPECT_EQ(w.Q_Baixa->fieldByName("ESPECIE").asString(), "BAI");
+        EXPECT_EQ(w.ValorLiquidoN, 1000);
+        exec("INSERT INTO KALDO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, DATA, "
+             "VALOR_BRUTO, ACRESCIMO1, VALOR_LIQUIDO) VALUES (1, 1, SYSDATE, 980, 20, 1000)");
+        w.ReabreHistorico();
+        ASSERT_EQ(w.Q_Baixa->recordCount(), 1);
+        EXPECT_EQ(w.Q_Baixa->fieldByName("ACRESCIMOS").asFloat(), 20);
+        EXPECT_EQ(w.Q_Baixa->fieldByName("SITUACAO").asString(), "Aprovação");
+    });
+}
+
+TEST_F(Instrucoes, AConversionTitleShowsTheOriginsOfAllItsConversionsAndTheDestinationsOfTheLast) {
+    titulo({.chave = 2});
+    titulo({.chave = 3});
+    titulo({.chave = 4});
+    // conversion 7: 2 became 1; conversion 8: 1 and 3 became 4
+    for (auto [id, conv, origem, destino] : {std::tuple{1, 7, 2, 1}, {2, 8, 1, 4}, {3, 8, 3, 4}})
+        exec("INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_CONVERSAO, "
+             "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, ORIGEM) VALUES (:i, :c, :o, :d, 'C')",
+             binds({{"i", id}, {"c", conv}, {"o", origem}, {"d", destino}}));
+    janelaDoTitulo([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        w.PageControl1->setActivePage(w.TabSheetConversao);
+        w.PageControl1Change();
+        std::vector<long long> origens, destinos;
+        for (w.Q_Origem->first(); !w.Q_Origem->eof(); w.Q_Origem->next())
+            origens.push_back(w.Q_Origem->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger());
+        for (w.Q_Destino->first(); !w.Q_Destino->eof(); w.Q_Destino->next())
+            destinos.push_back(w.Q_Destino->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger());
+        EXPECT_EQ(origens, (std::vector<long long>{1, 2, 3}));
+        EXPECT_EQ(destinos, (std::vector<long long>{4}));
+    });
+}

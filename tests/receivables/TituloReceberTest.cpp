@@ -1,0 +1,250 @@
+// The title window: approval of manual titles, the bank-account check, the origin choices,
+// the instruction locks, re-reading a title and the exits of its codes.
+#include "tests/receivables/TituloFixture.h"
+
+#include "platform/data/UpdateSql.h"
+#include "platform/rtl/Exceptions.h"
+#include "receivables/U_GerarParcelasContasReceber.h"
+
+using data::Value;
+
+
+class TituloReceber : public Receber {
+protected:
+    // The window opened by "Altera" on the title; `fn` runs while it is shown.
+    void altera(int chave, std::function<void(TF_Titulo_Receber_Novo_Detalhe&)> fn) {
+        naChave(chave);
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+            fn(w);
+            if (w.visible()) {
+                if (editando()) lista->Q_Titulo_Receber->cancel();
+                w.close();
+            }
+        });
+        lista->B_AlteraClick();
+    }
+    bool editando() {
+        auto s = lista->Q_Titulo_Receber->state();
+        return s == data::DatasetState::Edit || s == data::DatasetState::Insert;
+    }
+};
+
+TEST_F(TituloReceber, AManualTitleIsSentToApprovalAndCannotBeSentTwice) {
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, OBRIG_APROV_RECEBER_MANUAIS) VALUES (1, 1)");
+    titulo({.chave = 1});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_TRUE(w.B_EnviarAprovacao->visible());
+        EXPECT_EQ(w.B_EnviarAprovacao->caption(), "Enviar Aprovação");
+        ui.answerNext("Deseja Enviar para Aprovação o Título à Receber?", ui::Result_Yes);
+        w.B_EnviarAprovacao->click();
+        EXPECT_EQ(w.B_EnviarAprovacao->caption(), "Retornar Edição");
+        EXPECT_EQ(campo("DESCRICAO_SITUACAO_APROVACAO").asString(), "Aguardando Aprovação");
+        EXPECT_TRUE(w.edtValor->readOnly());   // sent: the document is locked
+        EXPECT_THROW(w.B_EnviarAprovacao->click(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo processo de "
+                  "Aprovação para Reabrir e realizar novas alterações!.");
+    });
+    EXPECT_EQ(data::valueAsString(valor("SELECT SITUACAO_APROVACAO FROM KALDO_FIN.TITULO_RECEBER")), "N");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(TituloReceber, AnApprovedTitleReturnsToEditingAndASettledOneRefusesBoth) {
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, OBRIG_APROV_RECEBER_MANUAIS) VALUES (1, 1)");
+    titulo({.chave = 1, .situacao = "A"});
+    titulo({.chave = 2, .situacao = "A", .baixa = hoje});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.answerNext("Título a Receber já Aprovado! Deseja Deseja remover a aprovação?", ui::Result_Yes);
+        w.B_EnviarAprovacao->click();
+        EXPECT_EQ(w.B_EnviarAprovacao->caption(), "Enviar Aprovação");
+    });
+    EXPECT_EQ(data::valueAsString(valor("SELECT SITUACAO_APROVACAO FROM KALDO_FIN.TITULO_RECEBER WHERE "
+                                        "SEQUENCIAL_TITULO_RECEBER = 1")),
+              "P");
+    lista->release();
+    lista = nullptr;
+    altera(2, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        EXPECT_THROW(w.B_EnviarAprovacao->click(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Operação não permitida! O Título já foi baixado.");
+    });
+}
+
+TEST_F(TituloReceber, TheBankAccountMustBelongToTheTitlesBank) {
+    titulo({.chave = 1, .banco = 237, .conta = 2371});
+    titulo({.chave = 2, .baixa = hoje, .banco = 237, .conta = 2371});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        campo("SEQUENCIAL_CONTA_CORRENTE").setValue(Value(11));   // an account of another bank
+        EXPECT_THROW(w.ValidaContaCorrente(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Conta corrente inválida ou não pertence ao banco informado!");
+        EXPECT_TRUE(campo("SEQUENCIAL_CONTA_CORRENTE").isNull());
+        EXPECT_TRUE(w.PesquisarConta);
+    });
+    lista->release();
+    lista = nullptr;
+    altera(2, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        campo("SEQUENCIAL_CONTA_CORRENTE").setValue(Value(11));
+        EXPECT_NO_THROW(w.ValidaContaCorrente());   // a settled title is only remembered
+        EXPECT_EQ(w.old_conta, 11);
+    });
+}
+
+TEST_F(TituloReceber, AnAccountWithACorrespondentMovesTheTitleToIt) {
+    exec("UPDATE KALDO_FIN.BANCO SET BANCO_CORRESPONDENTE = 1 WHERE CODIGO_BANCO = 237");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET SEQ_CONTA_CORRESPONDENTE = 11 WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    titulo({.chave = 1});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        campo("CODIGO_BANCO").setValue(Value(237));
+        campo("SEQUENCIAL_CONTA_CORRENTE").setValue(Value(2371));
+        campo("NUMERO_CONTA").setString("23710");
+        w.ValidaContaCorrente();
+        EXPECT_EQ(campo("CODIGO_BANCO").asInteger(), 1);
+        EXPECT_EQ(campo("SEQUENCIAL_CONTA_CORRENTE").asInteger(), 11);
+        EXPECT_EQ(campo("NUMERO_CONTA").asString(), "00110");
+        EXPECT_EQ(campo("BANCO_CORRESPONDENTE").asInteger(), 237);
+        EXPECT_EQ(campo("SEQ_CONTA_CORRESPONDENTE").asInteger(), 2371);
+        EXPECT_EQ(campo("NOME_CONTA_CORRES").asString(), "COBRANCA BRADESCO");
+    });
+}
+
+TEST_F(TituloReceber, TheOriginChoicesFollowTheTitle) {
+    titulo({.chave = 1, .origem = "F"});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_EQ(w.AdrockDBRadioGroup1->items().size(), 6u);
+        EXPECT_EQ(w.AdrockDBRadioGroup1->items()[5], "Conversão");
+        for (int i = 0; i < 6; ++i) EXPECT_FALSE(w.AdrockDBRadioGroup1->itemEnabled(i)) << i;
+        EXPECT_TRUE(w.edtNumero->readOnly());   // billed: the document is locked
+    });
+    lista->release();
+    lista = nullptr;
+    exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_ACADEMICO = 1");
+    mostra();
+    ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_EQ(w.AdrockDBRadioGroup1->items().size(), 7u);
+        EXPECT_EQ(w.AdrockDBRadioGroup1->items()[6], "Conversão");
+        std::vector<bool> habilitados;
+        for (int i = 0; i < 7; ++i) habilitados.push_back(w.AdrockDBRadioGroup1->itemEnabled(i));
+        EXPECT_EQ(habilitados, (std::vector<bool>{true, true, false, false, false, false, false}));
+        lista->Q_Titulo_Receber->cancel();
+        w.close();
+    });
+    lista->B_NovoClick();
+}
+
+TEST_F(TituloReceber, InstructionsOnTheDiscountOrTheLocalCompanyLockThem) {
+    exec("INSERT INTO KALDO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, CAMPO_MODIFICACAO) "
+         "VALUES (9, 'CONCEDER DESCONTO', 'T')");
+    titulo({.chave = 1});
+    titulo({.chave = 2});
+    exec("INSERT INTO KALDO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA) VALUES (1, 9)");
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        EXPECT_FALSE(w.edtDesconto->enabled());
+        EXPECT_FALSE(w.dtDesconto->enabled());
+        EXPECT_TRUE(w.edtLocal->enabled());
+    });
+    lista->release();
+    lista = nullptr;
+    altera(2, [&](TF_Titulo_Receber_Novo_Detalhe& w) { EXPECT_TRUE(w.edtDesconto->enabled()); });
+}
+
+TEST_F(TituloReceber, ReReadingATitleTakesTheDatabasesValuesWithoutWritingThem) {
+    titulo({.chave = 1});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        exec("UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR = 750, ABATIMENTO = 250 WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+        const auto modifica = lista->Upd_Titulo_Receber->modifySql.text();
+        w.AtualizaTituloReceber();
+        EXPECT_EQ(campo("VALOR").asFloat(), 750);
+        EXPECT_EQ(campo("ABATIMENTO").asFloat(), 250);
+        EXPECT_EQ(lista->Upd_Titulo_Receber->modifySql.text(), modifica);
+        EXPECT_TRUE(editando());
+    });
+    EXPECT_EQ(data::valueAsFloat(valor("SELECT VALOR FROM KALDO_FIN.TITULO_RECEBER")), 750);
+}
+
+TEST_F(TituloReceber, TheExitsOfTheCodesFillNamesAndRefuseUnusableCodes) {
+    exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO, CODIGO_BANCO, "
+         "PERCENTUAL_MORA_DIARIA, MULTA) VALUES (5, 'CO', 'COBRANCA BRADESCO', 237, 0.2, 2)");
+    titulo({.chave = 1, .cliente = std::nullopt});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        campo("CODIGO_CLIENTE").setValue(Value(11));
+        w.edtCliente->setText("11");
+        EXPECT_THROW(w.ClienteExit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text,
+                  "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+        campo("CODIGO_CLIENTE").setValue(Value(10));
+        w.edtCliente->setText("10");
+        w.ClienteExit();
+        EXPECT_EQ(campo("CODIGO_CEDENTE").asInteger(), 10);   // its own assignor
+        EXPECT_EQ(campo("RAZAO_SOCIAL_CEDENTE").asString(), "Açougue Alfa");
+        EXPECT_EQ(w.lblCgc->caption(), "11444777000161");
+        // a registered-collection species fixes the bank and brings its mora and fine
+        campo("ID_ESPECIE_COBRANCA").setValue(Value(5));
+        w.EspecieCobrancaExit();
+        EXPECT_EQ(campo("CODIGO_BANCO").asInteger(), 237);
+        EXPECT_FALSE(w.edtBanco->enabled());
+        campo("VALOR").setFloat(1000);
+        w.ValorExit();
+        EXPECT_DOUBLE_EQ(campo("MORA_DIARIA").asFloat(), 2);   // 0.2 % of the value a day
+        EXPECT_DOUBLE_EQ(campo("MULTA").asFloat(), 2);
+        // leaving the discount at 0 empties and locks its date
+        campo("DATA_DESCONTO").setDateTime(hoje);
+        campo("DESCONTO").setFloat(0);
+        w.DescontoExit();
+        EXPECT_TRUE(campo("DATA_DESCONTO").isNull());
+        EXPECT_TRUE(w.dtDesconto->readOnly());
+    });
+}
+
+TEST_F(TituloReceber, ALookupWritesTheChosenCodeAndRunsItsExit) {
+    titulo({.chave = 1, .cliente = std::nullopt});
+    altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+            p.Word_Search->setText("alf");
+            p.B_Pesquisa->click();
+            ASSERT_EQ(p.Query->recordCount(), 1);
+            p.B_OK->click();
+        });
+        w.btnCliente->click();
+        EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 10);
+        EXPECT_EQ(campo("RAZAO_SOCIAL_CLIENTE").asString(), "Açougue Alfa");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST(ParcelasReceber, TheFirstNewInstalmentFollowsTheNumbersInstalmentField) {
+    struct Caso {
+        const char *numero, *separador, *prefixo;
+        long long contador;
+    } casos[] = {{"123/1", "-", "123", 2}, {"500", "-", "", 501}, {"AB", "-", "", 1}, {"77.2", ".", "77", 3}};
+    for (const Caso& c : casos) {
+        receber::ProximaParcela p = receber::SeparaParcela(c.numero, c.separador);
+        EXPECT_EQ(p.prefixo, c.prefixo) << c.numero;
+        EXPECT_EQ(p.contador, c.contador) << c.numero;
+    }
+}
+
+TEST_F(TituloReceber, InstalmentsCopyTheTitleWithTheirNumbersAndDueDates) {
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEPARADOR_SUFIXO_PARCELA) VALUES (1, '-')");
+    titulo({.chave = 500, .numero = "123/1", .valor = 400});
+    altera(500, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ui.onModal<TF_GerarParcelasContasReceber>([&](TF_GerarParcelasContasReceber& d) {
+            EXPECT_EQ(d.Edit1->text(), "1");
+            d.Edit1->setText("3");
+            ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+            d.B_OKClick();
+            EXPECT_EQ(ui.lastMessage()->text, "Parcelas geradas com sucesso !");
+            d.close();
+        });
+        w.b_parcelaClick();
+        EXPECT_EQ(w.gerou_parcela, 1);
+    });
+    auto r = mem.query("SELECT NUMERO_TITULO, DATA_VENCIMENTO, VALOR FROM KALDO_FIN.TITULO_RECEBER "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER <> 500 ORDER BY DATA_VENCIMENTO");
+    ASSERT_EQ(r.rows.size(), 3u);
+    const rtl::DateTime venc = rtl::DateTime::encode(2024, 6, 20);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(data::valueAsString(r.rows[size_t(i)][0]), "123-" + std::to_string(i + 2));
+        EXPECT_EQ(data::valueAsDateTime(r.rows[size_t(i)][1]).value, venc.addDays(30 * (i + 1)).value);
+        EXPECT_EQ(data::valueAsFloat(r.rows[size_t(i)][2]), 400);
+    }
+    EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 33")), 3);
+}
