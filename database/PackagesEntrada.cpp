@@ -361,6 +361,31 @@ void installPackagesEntrada(sqlite::Session& s) {
                                   {{"n", c.arg(0)}});
                              return Value();
                          }));
+    // Invoice items from a delivered purchase order: one item per order item still to be
+    // received, for the quantity left; the order items count it as received.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA",
+                         {{"P_SEQUENCIAL_NOTA", ParamDir::In}, {"P_ANO", ParamDir::In}, {"P_ORDEM", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             Binds chave{{"n", c.arg(0)}, {"a", c.arg(1)}, {"o", c.arg(2)}};
+                             exec(c.session,
+                                  "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+                                  "CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) "
+                                  "SELECT KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :n, I.CODIGO_MATERIAL, "
+                                  "I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0), I.VALOR_UNITARIO, "
+                                  "ROUND((I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0)) * I.VALOR_UNITARIO, 2) "
+                                  "FROM KALDO_MAT.ITEM_COMPRA I WHERE I.ANO_ORDEM_COMPRA = :a "
+                                  "AND I.NUMERO_ORDEM_COMPRA = :o AND NVL(I.QUANTIDADE_RECEBIDA, 0) < I.QUANTIDADE",
+                                  chave);
+                             exec(c.session,
+                                  "UPDATE KALDO_MAT.ITEM_COMPRA SET QUANTIDADE_RECEBIDA = QUANTIDADE "
+                                  "WHERE ANO_ORDEM_COMPRA = :a AND NUMERO_ORDEM_COMPRA = :o",
+                                  {{"a", c.arg(1)}, {"o", c.arg(2)}});
+                             return Value();
+                         }));
+    // The stand-in keeps no payment forms of the orders.
+    s.addRoutine(routine("KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO",
+                         {{"P_NUMERO_ORDEM_COMPRA", ParamDir::In}, {"P_ANO_ORDEM_COMPRA", ParamDir::In}}, true,
+                         [](RoutineCall&) { return Value(); }));
     // DIFAL of an entry item: the base is the goods value (or the typed base when released);
     // the value is the rate differential on the base, in cents.
     s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",

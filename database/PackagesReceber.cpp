@@ -88,6 +88,28 @@ void installPackagesReceber(sqlite::Session& s) {
                              const double listados = numero(r.rows[0][0]), usuario = numero(r.rows[0][1]);
                              return Value(listados == 0 || usuario > 0 ? 1 : 0);
                          }));
+    // The fine and the interest of the open value at a date, as the updated value adds them.
+    const std::vector<sqlite::RoutineParam> chaveData{{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In},
+                                                      {"P_DATA", ParamDir::In}};
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", chaveData, true, [](RoutineCall& c) {
+        auto r = select(c.session,
+                        "SELECT CASE WHEN DATA_BAIXA IS NULL AND :d > DATA_VENCIMENTO THEN ROUND((NVL(VALOR, 0) - "
+                        "NVL(VALOR_RECEBIDO, 0)) * NVL(MULTA, 0) / 100, 2) ELSE 0 END "
+                        "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                        {{"t", c.arg(0)}, {"d", c.arg(1)}});
+        return r.rows.empty() ? Value(0.0) : Value(numero(r.rows[0][0]));
+    }));
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_MORA", chaveData, true, [](RoutineCall& c) {
+        auto r = select(c.session,
+                        "SELECT CASE WHEN DATA_BAIXA IS NULL AND :d > DATA_VENCIMENTO THEN ROUND((NVL(VALOR, 0) - "
+                        "NVL(VALOR_RECEBIDO, 0)) * NVL(MORA_DIARIA, 0) / 100 * (:d - DATA_VENCIMENTO), 2) ELSE 0 END "
+                        "FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                        {{"t", c.arg(0)}, {"d", c.arg(1)}});
+        return r.rows.empty() ? Value(0.0) : Value(numero(r.rows[0][0]));
+    }));
+    // every user may use every settlement type in the stand-in
+    s.addRoutine(routine("KALDO_FIN.PKG_TIPO_BAIXA.PERMISSAO_USUARIO", {{"P_CODIGO_TIPO_BAIXA", ParamDir::In}}, true,
+                         [](RoutineCall&) { return Value(1); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO", chave, true,
                          [](RoutineCall&) { return Value(0.0); }));
 }

@@ -3,6 +3,7 @@
 #include "deliverables/Inicializacao.h"
 #include "framework/shell/Library.h"
 #include "orders/EdicaoPedido.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "receivables/TitulosDaNota.h"
 
 #define BRENVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,6 +15,7 @@ namespace {
 __attribute__((constructor)) void inicializa() {
     orders::instalaEdicaoPedido();
     receber::instalaTitulosDaNota();
+    RegistraNotaEntradaDetalhe();
     deliverables::Inicializa();
 }
 

@@ -6,7 +6,6 @@
 #include "platform/qt/PageRender.h"
 #include "platform/qt/QtDriver.h"
 #include "platform/ui/Driver.h"
-#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
 namespace deliverables {
 
@@ -27,7 +26,6 @@ void Inicializa() {
                        dialogo("TF_PesquisaGlobal2", F_PesquisaGlobal2),
                        dialogo("TF_PesquisaGlobal5", F_PesquisaGlobal5),
                        dialogo("TF_PesquisaGlobal5Report", F_PesquisaGlobal5Report)});
-    RegistraNotaEntradaDetalhe();
 }
 
 void GaranteDriverJanelas() {

@@ -148,6 +148,16 @@ void lancaImportacaoDemo(ui::Form& f) {
     clica(f, "B_Grava");
 }
 
+void abreItemNotaEntradaDemo(ui::Form& f) {
+    auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
+    if (!d || !d->tela().Q_Item_Entrada->active() || d->tela().Q_Item_Entrada->isEmpty()) return;
+    d->tela().Q_Item_Entrada->first();
+    clica(f, "b_modifica_item");
+}
+
+void fechaItemNotaEntradaDemo(ui::Form& f) {
+    if (auto* w = dynamic_cast<TF_DetailGridBase*>(&f); w && w->MainTable) w->Cancela();
+}
 void fechaNotaEntradaDemo(ui::Form& f) { clica(f, "b_conferir_nota"); }
 
 } // namespace host

@@ -33,6 +33,10 @@ void historicoNotaEntrada(ui::Form& f);
 void importaNotaDemo(ui::Form& f);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);
+// On the purchase-invoice window: "Modifica" on its first item opens the item window.
+void abreItemNotaEntradaDemo(ui::Form& f);
+// The item window leaves its item as it found it.
+void fechaItemNotaEntradaDemo(ui::Form& f);
 // On the purchase-invoice window: closes the demo invoice ("&Fechar Nota").
 void fechaNotaEntradaDemo(ui::Form& f);
 

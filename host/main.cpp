@@ -510,7 +510,13 @@ int main(int argc, char** argv) {
                 // the received NF-e 77502 imported and booked from the browser's "Importação XML"
                 supplierimport::RegistraImportacao();
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
-                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) { host::fechaNotaEntradaDemo(f); });
+                // the purchase-invoice window opens its first item, then closes the demo invoice
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) {
+                    host::abreItemNotaEntradaDemo(f);
+                    host::fechaNotaEntradaDemo(f);
+                });
+                driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
+                               [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
                 // the order list: its current order printed and previewed
                 driver.roteiro("TF_DigitacaoPedido", [](ui::Form& f) { host::imprimePedidoDemo(f); });

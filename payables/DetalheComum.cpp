@@ -10,7 +10,7 @@ namespace pagar::detalhe {
 void cor(ui::Control* c) {
     if (!c) return;
     if (c->isA<ui::Edit>() || c->isA<ui::DateEdit>() || c->isA<ui::ComboBox>() || c->isA<ui::NumberEdit>())
-        c->setColor(c->enabled() ? ui::clWindow : ui::clBtnFace);
+        c->setColor(c->enabled() && !c->readOnly() ? ui::clWindow : ui::clBtnFace);
 }
 
 void habilita(std::initializer_list<ui::Control*> controles, bool habilitado) {

@@ -565,3 +565,243 @@ std::vector<std::string> SqlFilialCitiBank() {
 }
 
 } // namespace pagar
+
+namespace pagar {
+
+namespace {
+
+struct LinhaTributo {
+    long long banco;
+    const char* codigos;
+    unsigned paineis;
+    int referencia;
+};
+constexpr unsigned D = PnData, P = PnParcela, R = PnReceita, O = PnOutrasEntidades, I = PnIe, V = PnDividaAtiva,
+                   S = PnServico, H = PnHonorario, C = PnCodigoPagamento, F = PnReferencia;
+// Itaú and Bradesco CNAB 240 share one table (bank 0).
+constexpr LinhaTributo kTributos[] = {
+    {1, "01, 02, 03, 04, 05, 10, 30, 31", 0, -1},
+    {1, "11", 0, -1},
+    {1, "16, 17", D | O, -1},
+    {1, "18", D | R | O, -1},
+    {1, "21", D | I, -1},
+    {1, "22, 23, 24", D | P | O | I | V, -1},
+    {33, "16", D | O | S, 1},
+    {33, "17", D | O | S, 0},
+    {33, "18", D | R | O | S, -1},
+    {33, "22, 23, 24", D | P | I | V | S, -1},
+    {356, "01, 02, 03, 10", 0, -1},
+    {356, "11", 0, -1},
+    {356, "16", D | O | S, 1},
+    {356, "17", D | O | S, 0},
+    {356, "18", D | R | O | S, -1},
+    {356, "19", S, -1},
+    {356, "22, 23, 24", D | P | I | V | S, -1},
+    {409, "05", D | R | O | S, 0},
+    {409, "06", D | O | S, 1},
+    {409, "07", D | O | S | PnTipoDocumento, 1},
+    {0, "16", D | S | O | C | F, -1},
+    {0, "17", D | S | O, -1},
+    {0, "18", D | S | R | O, -1},
+    {0, "22", D | S | P | I | V | H, -1},
+};
+
+} // namespace
+
+std::optional<PaineisTributo> PaineisDoTributo(long long banco, const std::string& codigo, bool fgts) {
+    long long tabela = banco == 341 || banco == 237 ? 0 : banco;
+    for (const LinhaTributo& l : kTributos) {
+        if (l.banco != tabela || !CodigoNaLista(codigo, l.codigos)) continue;
+        PaineisTributo p{l.paineis, l.referencia};
+        // the payment code and the reference are panels of their own on Itaú and Bradesco only
+        if (tabela != 0 && banco != 409) p.visiveis |= C | F;
+        if (codigo == "11" && fgts) p.visiveis |= PnFgts;
+        return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<VisaoFavorecido> FavorecidoDoCodigo(const BancoModalidade& b, const std::string& codigo) {
+    static constexpr long long kBancos[] = {1, 33, 341, 237, 356, 409, 745};
+    if (b.leiaute == LeiauteBradesco::Pagfor || std::find(std::begin(kBancos), std::end(kBancos), b.banco) == std::end(kBancos))
+        return std::nullopt;
+    auto i = PaginaDoCodigo(b, codigo);
+    if (!i) return std::nullopt;
+    std::string titulo = b.pagina[size_t(*i)].titulo;
+    if (titulo == kPix) return std::nullopt;
+    if (titulo == kTrib || titulo == kIpva) {
+        bool fav = b.banco == 341 || b.banco == 237 || b.banco == 409;
+        return VisaoFavorecido{fav, false};
+    }
+    if (codigo == "11" && (b.banco == 1 || b.banco == 356)) return VisaoFavorecido{true, false};
+    return VisaoFavorecido{true, true};
+}
+
+const std::vector<Finalidade>& FinalidadesDoTributo(long long banco) {
+    static const std::vector<Finalidade> kNenhuma;
+    static const std::vector<Finalidade> kConsulta{{"Consulta de Tributos a pagar", "14"},
+                                                   {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                                   {"Pagamento Benefícios", "90"},
+                                                   {"Pagamentos Diversos", "98"}};
+    static const std::vector<Finalidade> kItauBradesco{
+        {"Pagamento de Tributos", "22"}, {"Pagamento Benefícios", "90"}, {"Pagamentos Diversos", "98"}};
+    switch (banco) {
+    case 1: case 356: case 409: case 33: return kConsulta;
+    case 341: case 237: return kItauBradesco;
+    default: return kNenhuma;
+    }
+}
+
+std::vector<Finalidade> TiposContribuinte(long long banco, bool ipva) {
+    // CNPJ 1 and CPF 2: Banco do Brasil, Real, Bradesco CNAB 240 and the IPVA pages of Itaú and Santander
+    bool cnpjUm = banco == 1 || banco == 356 || banco == 237 || (ipva && (banco == 341 || banco == 33));
+    return {{"CNPJ", cnpjUm ? "1" : "2"}, {"CPF", cnpjUm ? "2" : "1"}, {"NIT / PIS / PASEP", "3"}, {"CEI", "4"},
+            {"NB", "6"},                  {"Nº do Título", "7"},         {"DEBCAD", "8"},            {"REFERÊNCIA", "9"}};
+}
+
+const std::vector<Finalidade>& DocumentosSafra() {
+    static const std::vector<Finalidade> k{{"Duplicata", "DUP"}, {"Nota Fiscal", "NF"}, {"Recibo", "REC"},
+                                           {"NFF", "NFF"},       {"Bloqueto", "BLQ"},   {"Outros", "OUT"},
+                                           {"Nota Promissória", "NP"}};
+    return k;
+}
+
+const std::vector<Finalidade>& OcorrenciasSafra() {
+    static const std::vector<Finalidade> k{{"Inclusão", "01"},    {"Alteração", "02"}, {"Exclusão", "03"},
+                                           {"Autorização", "04"}, {"Bloqueio", "05"},  {"Desbloqueio", "06"}};
+    return k;
+}
+
+const std::vector<Finalidade>& FinalidadesDaPagina(long long banco, bool boleto) {
+    static const std::vector<Finalidade> kNenhuma;
+    static const std::vector<Finalidade> kBB{{"Pagamento Fornecedor", "20"},
+                                             {"Pagamento Salários", "30"},
+                                             {"Pagamento Sinistros Segurados", "50"},
+                                             {"Pagamento Despesas Viajante em Trânsito", "60"},
+                                             {"Pagamento Autorizado", "70"},
+                                             {"Pagamento Credenciados", "75"},
+                                             {"Pagto Representantes/Vendedores Autorizados", "80"},
+                                             {"Pagamento Benefícios", "90"},
+                                             {"Pagamento Diversos", "98"},
+                                             {"Pagamento de Contas, Tributos e Impostos", "22"}};
+    static const std::vector<Finalidade> kBoletoBBReal{{"Consulta de Tributos a pagar", "14"},
+                                                       {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                                       {"Pagamento Benefícios", "90"},
+                                                       {"Pagamentos Diversos", "98"}};
+    auto realSantander = [](bool real) {
+        std::vector<Finalidade> v{{"Bloqueto Eletrônico", "03"},
+                                  {"Pagamento Dividendos", "10"},
+                                  {"Consulta de Tributos a pagar", "14"},
+                                  {"Pagamento Fornecedor", "20"},
+                                  {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                  {"Alegação do Sacado", "29"}};
+        if (real) v.push_back({"Pagamento Salários", "30"});
+        for (Finalidade f : {Finalidade{"Pagamento Sinistros Segurados", "50"},
+                             Finalidade{"Pagamento Despesas Viajante em Trânsito", "60"},
+                             Finalidade{"Pagamento Autorizado", "70"}, Finalidade{"Pagamento Credenciados", "75"},
+                             Finalidade{"Pagamento Representantes/Vendedores Autorizados", "80"},
+                             Finalidade{"Pagamento Benefícios", "90"}, Finalidade{"Pagamentos Diversos", "98"}})
+            v.push_back(f);
+        return v;
+    };
+    static const std::vector<Finalidade> kReal = realSantander(true), kSantander = realSantander(false);
+    static const std::vector<Finalidade> kHsbc{{"Pagamento de Dividendos", "10"},
+                                               {"Pagamento de Fornecedores", "20"},
+                                               {"Paramento de Tributos de Impostos", "22"},
+                                               {"Pagamento de Empréstimos", "34"},
+                                               {"Pagamento de Comissões", "36"},
+                                               {"Pagamento de Lojistas ", "40"},
+                                               {"Pagamento Despesas Viajante em Trânsito", "60"},
+                                               {"Pag. Adiantamento/Acerto despesa de Viagens", "61"},
+                                               {"Reembolso de Despesas", "62"},
+                                               {"Reembolso Autorizado", "70"},
+                                               {"Pagamento de Benefícios (Complementação Aposentaria/Pensão)", "90"},
+                                               {"Pagamento Assistência Médica/Odontológica", "91"},
+                                               {"Pagamento PIS/PASEP", "92"},
+                                               {"Pagamento da Guia da Previdência Social", "95"},
+                                               {"Pagamento Salário", "30"},
+                                               {"Pagamento Adiantamento Salário", "31"},
+                                               {"Pagamento Décimo Terceiro", "32"},
+                                               {"Pagamento de Férias", "33"},
+                                               {"Pagamento Aposentadoria/Outras", "39"}};
+    static const std::vector<Finalidade> kUnibanco{{"Pagamento Salários", "1"},     {"Pagamento de Fornecedores", "2"},
+                                                   {"Pagamento de Terceiros", "3"}, {"Seviços", "4"},
+                                                   {"Ordem de Pagamento", "7"},     {"Cheque Administrativo", "8"}};
+    static const std::vector<Finalidade> kItau{{"Dividendos", "10"},
+                                               {"Debêntures ", "15"},
+                                               {"Fornecedores", "20"},
+                                               {"Tributos", "22"},
+                                               {"Salários", "30"},
+                                               {"Fundos De Investimentos", "40"},
+                                               {"Sinistros De Seguros", "50"},
+                                               {"Despesas Viajante Em Trânsito", "60"},
+                                               {"Representantes Autorizados", "80"},
+                                               {"Benefícios", "90"},
+                                               {"Diversos", "98"}};
+    static const std::vector<Finalidade> kBoletoItauBradesco{
+        {"Pagamento Fornecedores", "20"}, {"Pagamentos Diversos", "98"}, {"Tributos", "22"}};
+    static const std::vector<Finalidade> kBradesco{{" Crédito em Conta", "01"},
+                                                   {"Pagamento de Aluguel/Condomínio", "02"},
+                                                   {"Pagamento de Duplicata/Títulos", "03"},
+                                                   {"Pagamento de Dividendos", "04"},
+                                                   {"Pagamento de Mensalidade Escolar", "05"},
+                                                   {"Pagamento de Salários", "06"},
+                                                   {"Pagamento a Fornecedores", "07"},
+                                                   {"Operações de Câmbios/Fundos/Bolsa de Valores", "08"},
+                                                   {"Repasse de Arrecadação/Pagamento de Tributos", "09"},
+                                                   {"Transferência Internacional em Real", "10"},
+                                                   {"DOC para Poupança", "11"},
+                                                   {"DOC para Depósito Judicial", "12"},
+                                                   {"Outros", "13"},
+                                                   {"Pagamento de bolsa auxílio", "16"},
+                                                   {"Remuneração à cooperado", "17"},
+                                                   {"Pagamento de honorários", "18"},
+                                                   {"Pagamento de prebenda (Remuneração a padres e sacerdotes)", "19"}};
+    switch (banco) {
+    case 1: return boleto ? kBoletoBBReal : kBB;
+    case 356: return boleto ? kBoletoBBReal : kReal;
+    case 33: return kSantander;
+    case 399: return boleto ? kNenhuma : kHsbc;
+    case 409: return boleto ? kNenhuma : kUnibanco;
+    case 341: return boleto ? kBoletoItauBradesco : kItau;
+    case 237: return boleto ? kBoletoItauBradesco : kBradesco;
+    default: return kNenhuma;
+    }
+}
+
+bool FinalidadeHabilitada(long long banco, bool boleto, int item, const std::string& codigo) {
+    // one row per item: Itaú's codes, Bradesco CNAB 240's; the ninth takes the later rule
+    static constexpr const char* kCredito[][2] = {
+        {"01, 02, 03, 05, 10, 41", "01, 02, 03, 05, 10, 41"},
+        {"01, 02, 03, 10, 41", "01, 02, 03, 10, 41"},
+        {"01, 02, 03, 05, 06, 07, 10, 13, 30, 31, 41, 43", "01, 02, 03, 05, 10, 30, 31, 41, 43"},
+        {"16, 17, 18, 19, 21, 22, 25, 27, 28, 29", "16, 17, 18, 19, 21, 22, 25, 27"},
+        {"01, 02, 03, 10, 41, 60", "01, 02, 03, 04, 10, 41"},
+        {"01, 02, 03, 05, 10, 41", "01, 02, 03, 05, 10, 41"},
+        {"01, 02, 03, 10, 41", "01, 02, 03, 10, 41"},
+        {"01, 02, 03, 10, 41", "01, 02, 03, 10, 41"},
+        {"01, 02, 03, 05, 06, 07, 10, 13, 30, 31, 41, 43", "01, 02, 03, 05, 06, 10, 30, 31, 41, 43"},
+    };
+    static constexpr const char* kBoleto[][2] = {
+        {"13, 30, 31", "30, 31"}, {"13, 30, 31", "13, 30, 31"}, {"19, 28", "19, 28"}};
+    int coluna = banco == 341 ? 0 : 1;
+    if (boleto) return item < 0 || item >= 3 || CodigoNaLista(codigo, kBoleto[item][coluna]);
+    if (item < 0 || item >= int(std::size(kCredito))) return true;
+    return CodigoNaLista(codigo, kCredito[item][coluna]);
+}
+
+std::optional<CreditoHsbc> CreditoHsbcDoCodigo(const std::string& codigo) {
+    static constexpr std::pair<const char*, CreditoHsbc> kHsbc[] = {
+        {"01", {"Crédito em Conta Corrente", true, true, true, false}},
+        {"02", {"Crédito Administrativo", true, false, true, false}},
+        {"03", {"DOC - Documento de Ordem de Crédito", true, true, true, false}},
+        {"05", {"Crédito em Conta Poupança", false, true, true, false}},
+        {"07", {"Emissão de Cheque Salário", false, false, true, false}},
+        {"34", {"Arrecadação de Tributos Federeais", false, false, false, true}},
+    };
+    for (const auto& [c, h] : kHsbc)
+        if (codigo == c) return h;
+    return std::nullopt;
+}
+
+} // namespace pagar

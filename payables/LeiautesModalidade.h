@@ -83,3 +83,62 @@ std::vector<std::string> SqlTipoDocUnb();
 std::vector<std::string> SqlFilialCitiBank();
 
 } // namespace pagar
+
+namespace pagar {
+
+// The panels of a bank's tax page, as bits.
+enum PainelTributo : unsigned {
+    PnData = 1u << 0,           // EXERCICIO and its label
+    PnParcela = 1u << 1,
+    PnReceita = 1u << 2,
+    PnOutrasEntidades = 1u << 3,
+    PnIe = 1u << 4,
+    PnDividaAtiva = 1u << 5,
+    PnServico = 1u << 6,
+    PnHonorario = 1u << 7,
+    PnCodigoPagamento = 1u << 8,
+    PnReferencia = 1u << 9,
+    PnFgts = 1u << 10,
+    PnTipoDocumento = 1u << 11,
+};
+struct PaineisTributo {
+    unsigned visiveis = 0;
+    int referencia = -1;        // the reference edit: -1 as it was, 0 disabled, 1 enabled
+};
+// The tax panels a code shows (fgts: PAGAMENTO_FGTS is 1); nullopt leaves them as they were.
+std::optional<PaineisTributo> PaineisDoTributo(long long banco, const std::string& codigo, bool fgts);
+
+// Whether the favoured panel and the favoured data panel show for a code; nullopt: as they were.
+struct VisaoFavorecido {
+    bool favorecido, dados;
+};
+std::optional<VisaoFavorecido> FavorecidoDoCodigo(const BancoModalidade& b, const std::string& codigo);
+
+// The purposes (FINALIDADE_DOC) of the credit and boleto pages, and whether an item of Itaú's
+// or Bradesco CNAB 240's is enabled for a code.
+struct Finalidade {
+    const char* texto;
+    const char* valor;
+};
+// The purposes of a bank's credit page (boleto: its boleto page); empty when the page has none.
+const std::vector<Finalidade>& FinalidadesDaPagina(long long banco, bool boleto);
+bool FinalidadeHabilitada(long long banco, bool boleto, int item, const std::string& codigo);
+// The purposes of a bank's tax page; empty for the banks whose list is in the database
+// (Sicoob, Sofisa, Banrisul) and for banks with no tax page.
+const std::vector<Finalidade>& FinalidadesDoTributo(long long banco);
+// The contributor types (TIPO_CONTRIBUINTE) of a bank's tax or vehicle-tax page: some banks
+// store CNPJ as 1 and CPF as 2, the others the reverse.
+std::vector<Finalidade> TiposContribuinte(long long banco, bool ipva);
+// Safra's document types (TIPO_DOCUMENTO) and occurrences (INDICATIVO_FORMA_PAGAMENTO).
+const std::vector<Finalidade>& DocumentosSafra();
+const std::vector<Finalidade>& OcorrenciasSafra();
+
+// HSBC's credit page for a code: its caption, whether agency and account take typing,
+// whether the purposes do and whether the INSS code shows; nullopt for a code of no credit.
+struct CreditoHsbc {
+    const char* titulo;
+    bool agencia, conta, finalidades, inss;
+};
+std::optional<CreditoHsbc> CreditoHsbcDoCodigo(const std::string& codigo);
+
+} // namespace pagar

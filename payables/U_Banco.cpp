@@ -226,6 +226,12 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(ui::Component* owner, TF_Banco& lista) : TF_D
     exclui->onClick = [this] { ExcluiTipoClick(); };
     copia->onClick = [this] { CopiaTipoClick(); };
     grade->view()->onDblClick = [modifica] { modifica->click(); };
+    // the bank's default type in blue, white while selected
+    grade->view()->onCustomDrawCell = [](ui::CellDraw& c) {
+        data::Value padrao = c.valueOf("CODIGO_BARRA_PADRAO");
+        if (c.selected) c.fontColor = ui::clWhite;
+        else c.fontColor = !padrao.isNull() && data::valueAsInteger(padrao) == 1 ? ui::clBlue : ui::clBlack;
+    };
     Q_TipoCodBar->setCachedUpdates(true);
     Upd_TipoCodBar = create<data::UpdateSql>("Upd_TipoCodBar");
     Upd_TipoCodBar->insertSql = {"--PRG# 3467",

@@ -14,6 +14,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/SerialPortDialog.h"
 
 using pagar::detalhe::liga;
 using data::Value;
@@ -72,7 +73,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     SpeedButton7->setHint("Cadastrar Bancos");
     DBText1 = liga(create<ui::DbLabel>("DBText1", Panel1), ds, "BANCO_MODALIDADE");
     create<ui::Label>("LabelValor", Panel1, "Valor");
-    liga(create<ui::DbEdit>("DBEdit1", Panel1), ds, "VALOR");
+    DBEdit1 = liga(create<ui::DbEdit>("DBEdit1", Panel1), ds, "VALOR");
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     PageControl1->setAlign(ui::Align::Client);
 
@@ -92,6 +93,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     Q_FinalidadeDocPagto = lista("Q_FinalidadeDocPagto",
                                  {"/*PRG #6018 */ SELECT finalidade_doc, descricao_finalidade_doc, codigo_banco",
                                   "  FROM kaldo_fin.v_finalidade_doc_pagto WHERE codigo_banco = :codigo_banco"});
+    DS_FinalidadeDocPagto = create<data::DataSource>("DS_FinalidadeDocPagto", Q_FinalidadeDocPagto);
     Q_CompTipoServicoPagto = lista("Q_CompTipoServicoPagto",
                                    {"/*PRG #6018 */ SELECT comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco",
                                     "  FROM kaldo_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :codigo_banco"});
@@ -113,6 +115,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
         if (ComPortLeitor.connected()) ComPortLeitor.poll();
     };
     ComPortLeitor.onPacket = [this](const std::string& p) { ComDataPacketLeitorPacket(p); };
+    ComPortLeitor.onConnectionChange = [this](bool ligado) {
+        for (auto& a : abas_)
+            if (auto* l = dynamic_cast<ui::Label*>(findComponent("lblLeitor" + std::string(a->def->sufixo))))
+                l->setCaption(ligado ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
+    };
 
     DBEdit2->onExit = [this] { DBEdit2Exit(); };
     DBEdit2->onKeyDown = [this](int& k, ui::ShiftState) {
@@ -129,7 +136,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     FormCreate();
 }
 
-TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() { ComPortLeitor.close(); }
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+    ComPortLeitor.onConnectionChange = nullptr;
+    ComPortLeitor.close();
+}
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate() {
     SQL_TipoDocUnb = pagar::SqlTipoDocUnb();
@@ -164,6 +174,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         r.seletorLista->listField = "DESCRICAO_MODALIDADE";
         r.seletorLista->onCloseUp = [this, &r] { FormaLancamentoChange(r); };
     }
+    create<ui::Label>("lblLeitor" + s, topo, "Leitor CodBar desativado");
     r.favorecido = create<ui::Panel>("pnlFavorecido" + s, r.aba);
     r.favorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblFavorecido" + s, r.favorecido, "Favorecido");
@@ -176,6 +187,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     r.dadosFavorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblCnpjCpf" + s, r.dadosFavorecido, "CNPJ/CPF");
     liga(create<ui::DbEdit>("dbeCnpjCpf" + s, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
+    if (def.banco == 33) {
+        // the title's remark for the bank's file
+        auto* obs = create<ui::Panel>("pnlObservacao", r.aba);
+        obs->setAlign(ui::Align::Top);
+        create<ui::Label>("lblObservacao", obs, "Observação");
+        create<ui::Memo>("mmObservacao", obs)->setReadOnly(true);
+    }
+    if (def.banco == 422) {
+        // what the record asks of the bank and the kind of document paid
+        auto* doc = create<ui::Panel>("pnlSafraDocumento", r.aba);
+        doc->setAlign(ui::Align::Top);
+        auto grupo = [&](const char* nome, const char* titulo, const char* coluna, const std::vector<pagar::Finalidade>& itens) {
+            auto* g = liga(create<ui::DbRadioGroup>(nome, doc), ds, coluna);
+            g->setCaption(titulo);
+            std::vector<std::string> textos, valores;
+            for (const auto& f : itens) textos.push_back(f.texto), valores.push_back(f.valor);
+            g->setItems(textos);
+            g->values = valores;
+            g->columns = 4;
+        };
+        grupo("rgSafraTipoDocumento", "Tipo Documento", "TIPO_DOCUMENTO", pagar::DocumentosSafra());
+        grupo("rgSafraOcorrencia", "Ocorrência", "INDICATIVO_FORMA_PAGAMENTO", pagar::OcorrenciasSafra());
+    }
     r.paginas = create<ui::PageControl>(def.paginas, r.aba);
     r.paginas->setAlign(ui::Align::Client);
     for (const auto& p : def.pagina) {
@@ -183,16 +217,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         r.pagina.push_back(t);
         std::string titulo = p.titulo;
         if (titulo == "Liquidação de Títulos em Carteira de Cobrança" || titulo == "Título de Terceiro" ||
-            titulo == "Liquidação de cobrança" || titulo == "Rastreamento de Títulos (DDA)" ||
+            titulo == "Liquidação de cobrança" ||
             std::string(p.nome) == "TabSheet2")
             CriaPaginaBoleto(r, t);
         else if (titulo == "Contas e Tributos com Código de Barras") CriaPaginaConta(r, t);
         else if (titulo == "Tributo" || titulo == "Ipva") CriaPaginaTributo(r, t);
         else if (titulo == "Pix") CriaPix(r, t);
         else if (std::string(p.nome) == "TabSheet_doc") CriaPaginaDoc(t);
+        else if (std::string(p.nome) == "TabDDA") CriaPaginaDda(t);
         else if (!r.bancoFornecedor) CriaPaginaCredito(r, t);
     }
-    if (def.banco == 41 && !r.pagina.empty()) CriaPix(r, r.pagina[0]);
+    if (def.banco == 41 && !r.pagina.empty()) {
+        // the clearing house and, for PIX, the key
+        auto* camara = liga(create<ui::DbRadioGroup>("rgpBanrisulCamaraCompensacao", r.pagina[0]), ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED", "PIX"});
+        camara->values = {"700", "018", "009"};
+        camara->columns = 3;
+        camara->onClick = [this, camara, &r] { CamaraCompensacaoClick(r, *camara); };
+        CriaPix(r, create<ui::Panel>("pnlBanrisulPix", r.pagina[0]));
+    }
     abas_.push_back(std::move(a));
 }
 
@@ -201,6 +245,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     std::string s = a.def->sufixo;
     create<ui::Label>("lblBancoForn" + s, p, "Banco");
     a.bancoFornecedor = liga(create<ui::DbEdit>("dbeCodBancoForn" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
+    std::string pesquisa = s == "Bradesco" ? "psqBancoBradesco" : s == "Pagfor" ? "SpeedButton29" : s == "HSBC" ? "SpeedButton8"
+                                                                                                     : "psqBanco" + s + "1";
+    a.pesquisaBanco = create<ui::Button>(pesquisa, p, "...");
+    a.pesquisaBanco->setKind(ui::ButtonKind::Speed);
+    a.pesquisaBanco->setHint("Pesquisa Banco");
+    a.pesquisaBanco->onClick = [this, &a] {
+        if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
+        F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+                                        " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+        F_PesquisaGlobal->ResultField = 2;
+        F_PesquisaGlobal->WordSearch = true;
+        Value v = F_PesquisaGlobal->Open();
+        if (v.isNull()) return;
+        if (!editando()) MainTable->edit();
+        campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+        BancoFornecedorExit(a);
+    };
     liga(create<ui::DbLabel>("dbtBancoCredito" + s, p), ds, "BANCO_CREDITO");
     create<ui::Label>("lblAgencia" + s, p, "Agência");
     liga(create<ui::DbEdit>("dbeAgencia" + s, p), ds, "CODIGO_AGENCIA_FORNECEDOR");
@@ -209,6 +270,63 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     liga(create<ui::DbEdit>("dbeConta" + s, p), ds, "CONTA_CORRENTE_FORNECEDOR");
     liga(create<ui::DbEdit>("dbeDigitoConta" + s, p), ds, "DIGITO_CONTA_FORNECEDOR");
     a.bancoFornecedor->onExit = [this, &a] { BancoFornecedorExit(a); };
+    a.bancoFornecedor->onKeyDown = [&a](int& k, ui::ShiftState) {
+        if (k != ui::key::F3 || !a.pesquisaBanco->enabled()) return;
+        k = 0;
+        a.pesquisaBanco->click();
+    };
+    if (a.def->leiaute == pagar::LeiauteBradesco::Pagfor) {
+        auto* tipo = liga(create<ui::DbRadioGroup>("rgTipoDocumentoPagfor", create<ui::Panel>("pnlTipoDocumentoPagfor", p)),
+                          ds, "TIPO_DOCUMENTO");
+        tipo->setCaption("Tipo de Documento");
+        tipo->setItems({"01- Nota Fiscal / Fatura", "02 - Fatura", "03 - Nota Fiscal", "04 - Duplicata", "05 - Outros"});
+        tipo->values = {"01", "02", "03", "04", "05"};
+        CriaHoraConsulta("pnlHoraConsultaSaldoPagfor", p);
+    }
+    if (a.def->leiaute != pagar::LeiauteBradesco::Pagfor && !pagar::FinalidadesDaPagina(a.def->banco, false).empty())
+        a.finalidades = CriaFinalidades("rgTipoServico" + s,
+                                        a.def->banco == 1 ? static_cast<ui::Control*>(create<ui::Panel>("pnlTipoServPagBB", p))
+                                                          : p,
+                                        pagar::FinalidadesDaPagina(a.def->banco, false));
+    if (a.def->banco == 33) {
+        auto* conta = liga(create<ui::DbRadioGroup>("rgTipoContaSantander", create<ui::Panel>("pnlTipoContaSantander", p)),
+                           ds, "TIPO_CONTA");
+        conta->setCaption("Tipo Conta");
+        conta->setItems({"1 - Conta Corrente", "2 - Poupança"});
+        conta->values = {"CC", "PP"};
+        auto* camara = liga(create<ui::DbRadioGroup>("rgCamaraCompensacaoSantander",
+                                                     create<ui::Panel>("pnlCompensacaoSantander", p)),
+                            ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"TED CIP", "TED STR", "DOC", "TED CIP ou STR"});
+        camara->values = {"018", "810", "700", "888"};
+    }
+    if (a.def->banco == 756 || a.def->banco == 637) {
+        // how the paying account is debited
+        auto* indicativo =
+            liga(create<ui::DbRadioGroup>("rgIndicativoFormaPagamento" + s, p), ds, "INDICATIVO_FORMA_PAGAMENTO");
+        indicativo->setCaption("Forma de Pagamento");
+        indicativo->setItems({"Débito em Conta Corrente", "Débito Empréstimo/Financiamento", "Débito Cartão de Crédito"});
+        indicativo->values = {"01", "02", "03"};
+    }
+    if (a.def->banco == 422) {
+        auto* camara = liga(create<ui::DbRadioGroup>("rgpSafraCamaraCompensacao", create<ui::Panel>("pnlSafraCamaraCompensacao", p)),
+                            ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED", "CC"});
+        camara->values = {"01", "02", "03"};
+        camara->columns = 3;
+        // Safra takes no PIX key
+        camara->onClick = [this] {
+            if (editando()) limpa({"CHAVE_PIX", "TIPO_CHAVE"});
+        };
+    }
+    if (a.def->banco == 409) {
+        auto* camara = liga(create<ui::DbRadioGroup>("rgCamaraCompensacaoUnb", p), ds, "CODIGO_COMPENSACAO");
+        camara->setCaption("Câmara de Compensação");
+        camara->setItems({"DOC", "TED", "TED Especial"});
+        camara->values = {"5", "7", "8"};
+    }
     if (a.def->banco == 399) CriaCodigoInss(a, p);
     if (a.def->banco == 745) {
         auto* painel = create<ui::Panel>("pnlFilialCCCtb", p);
@@ -265,7 +383,43 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
             a.codBarra->setText("");
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
         };
+    if (a.def->leiaute != pagar::LeiauteBradesco::Pagfor && !pagar::FinalidadesDaPagina(a.def->banco, true).empty())
+        a.finalidadesBoleto = CriaFinalidades("rgTipoServicoDup" + s, p, pagar::FinalidadesDaPagina(a.def->banco, true));
+    if (a.def->banco == 341) {
+        // payer and drawer of the boleto
+        auto* pagador = create<ui::Panel>("pnlPagadorItau", p);
+        for (auto [nome, rotulo, coluna] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+                 {"dbePagadorItau", "Pagador", "RAZAO_SOCIAL_PAGADOR"},
+                 {"dbeCnpjCpfPagadorItau", "CNPJ/CPF Pagador", "CNPJ_CPF_PAGADOR"},
+                 {"dbeSacadorItau", "Sacador/Avalista", "RAZAO_SOCIAL_SACADOR"},
+                 {"dbeCnpjCpfSacadorItau", "CNPJ/CPF Sacador", "CNPJ_CPF_SACADOR"}}) {
+            create<ui::Label>(std::string("lbl") + nome, pagador, rotulo);
+            liga(create<ui::DbEdit>(nome, pagador), ds, coluna);
+        }
+        for (auto [nome, coluna] : {std::pair{"rgTipoPessoaPagadorItau", "TIPO_PESSOA_PAGADOR"},
+                                    std::pair{"rgTipoPessoaSacadorItau", "TIPO_PESSOA_SACADOR"}}) {
+            auto* pessoa = liga(create<ui::DbRadioGroup>(nome, pagador), ds, coluna);
+            pessoa->setItems({"Física", "Jurídica"});
+            pessoa->values = {"F", "J"};
+            pessoa->columns = 2;
+        }
+    }
     if (a.def->banco == 1 || a.def->banco == 356) CriaFgts(a, p);
+}
+
+ui::RadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::CriaFinalidades(const std::string& nome, ui::Control* p,
+                                                                    const std::vector<pagar::Finalidade>& itens) {
+    auto* g = liga(create<ui::DbRadioGroup>(nome, p), editor_.DS_Titulo_Modalidade, "FINALIDADE_DOC");
+    g->setCaption("Finalidade");
+    std::vector<std::string> textos, valores;
+    for (const auto& f : itens) {
+        textos.push_back(f.texto);
+        valores.push_back(f.valor);
+    }
+    g->setItems(textos);
+    g->values = valores;
+    g->columns = 2;
+    return g;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabSheet* p) {
@@ -290,10 +444,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
     a.vencimentoConta = liga(create<ui::DbDateEdit>("EdtDataVencimento" + s + "CtaTriComCodigoBarra", p), ds,
                              "DATA_VENCIMENTO_BOLETO");
     a.codBarraConta->onExit = [this, &a] { CodBarraContaExit(a); };
-    a.tipoLeiauteConta->onClick = [&a] {
-        bool linha = a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel;
-        a.codBarraConta->setReadOnly(linha);
-        for (auto* b : a.blocos) b->setReadOnly(!linha);
+    a.tipoLeiauteConta->onClick = [this, &a] {
+        AlternaCodigoBarra(a, a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel);
     };
     a.tipoLeiauteConta->onClick();
     // clear buttons of the bar code and of the four blocks
@@ -340,9 +492,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaFgts(AbaBanco& a, ui::Control* p) {
     }
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaHoraConsulta(const std::string& nome, ui::Control* p) {
+    auto* hora = create<ui::Panel>(nome, p);
+    create<ui::Label>("lbl" + nome, hora, "Hora Consulta Saldo");
+    liga(create<ui::DbEdit>("dbe" + nome, hora), editor_.DS_Titulo_Modalidade, "HORA_CONSULTA_SALDO")->setMaxLength(8);
+}
+
+// Bradesco PAGFOR's DDA page: the tracked title's code, the debt acknowledged and its currency.
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDda(ui::TabSheet* p) {
+    data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    create<ui::Label>("lblCodigoRastreamento", p, "Código Rastreamento");
+    liga(create<ui::DbEdit>("dbeCodigoRastreamento", p), ds, "CODIGO_RASTREAMENTO");
+    auto* reconhece = liga(create<ui::DbCheckBox>("ckReconhecimentoDivida", p), ds, "RECONHECIMENTO_DIVIDA");
+    reconhece->setCaption("Reconhecimento da Dívida");
+    reconhece->valueChecked = "S";
+    reconhece->valueUnchecked = "N";
+    create<ui::Label>("lblMotivoAlegacao", p, "Motivo Alegação");
+    liga(create<ui::DbEdit>("dbeMotivoAlegacao", p), ds, "CODIGO_MOTIVO_ALEGACAO");
+    auto* moeda = create<ui::Panel>("pnlMoedaDDA", p);
+    create<ui::Label>("lblMoedaDDA", moeda, "Moeda");
+    liga(create<ui::DbEdit>("dbeMoedaDDA", moeda), ds, "MOEDA");
+}
+
 // Bradesco PAGFOR's DOC page: same or other holder, the purpose and the account type.
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaDoc(ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
+    CriaHoraConsulta("pnlHoraConsultaSaldoDoc", p);
     auto* tipo = liga(create<ui::DbRadioGroup>("AdrockRadioGroup2", p), ds, "CAMPO_LIVRE");
     tipo->setCaption("Tipo DOC/TED");
     tipo->setItems({"C (Outra Titularidade)", "D (Mesma Titularidade)"});
@@ -486,18 +661,44 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FilialCitiBankExit(ui::Label* rotulo) {
     rotulo->setCaption(q->isEmpty() ? "" : q->field(0).asString());
 }
 
+namespace {
+
+// The panels of a tax page: family, panel name (before the bank's suffix), caption, column.
+struct PainelTributoDef {
+    unsigned familia;
+    const char *painel, *rotulo, *coluna;
+};
+constexpr PainelTributoDef kPaineisTributo[] = {
+    {pagar::PnData, "pnlDataExercicio", "Exercício (MMAAAA)", "EXERCICIO"},
+    {pagar::PnParcela, "pnlParcelaTributo", "Nº Parcela / Notificação", "NUMERO_PARCELA_NOTIFICACAO"},
+    {pagar::PnReceita, "pnlReceitaTributo", "Receita Bruta Acumulada", "VALOR_RECEITA_BRUTA_ACUMULADA"},
+    {pagar::PnOutrasEntidades, "pnlValorOutrasEntidades", "Valor Outras Entidades", "VALOR_OUTRAS_ENTIDADES"},
+    {pagar::PnIe, "pnlIeTributo", "Inscrição Estadual", "INSCRICAO_ESTADUAL"},
+    {pagar::PnDividaAtiva, "pnlDividaAtivaTributo", "Dívida Ativa", "CODIGO_DIVIDA_ATIVA"},
+    {pagar::PnServico, "pnlTipoServicoTributo", "Tipo de Serviço", "COMP_TIPO_SERVICO"},
+    {pagar::PnHonorario, "pnlHonorario", "Valor Honorário", "VALOR_HONORARIO"},
+    {pagar::PnCodigoPagamento, "pnlCodigoPagamento", "Código Receita", "CODIGO_RECEITA_TRIBUTO"},
+    {pagar::PnReferencia, "pnlNumReferencia", "Número Referência", "NUMERO_REFERENCIA_TRIBUTO"},
+    {pagar::PnFgts, "pnlFGTS", "Identificador FGTS", "ID_FGTS"},
+};
+
+} // namespace
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo + std::string(p->name());
-    if (std::string(p->caption()) == "Tributo") CriaCodigoInss(a, p);
-    if (a.def->banco == 409 && std::string(p->caption()) == "Tributo") {
+    bool tributo = std::string(p->caption()) == "Tributo";
+    if (tributo) CriaCodigoInss(a, p);
+    if (a.def->banco == 409 && tributo) {
         // the GPS code and the document type it asks for, from the window's fixed list
         create<ui::Label>("lblCodReceitaUnb", p, "Código Pagamento GPS");
         auto* receita = liga(create<ui::DbEdit>("dbeCodReceitaUnb", p), ds, "CODIGO_RECEITA_TRIBUTO");
         auto* psqReceita = create<ui::Button>("psqCodPagGPSUnb", p, "...");
-        create<ui::Label>("lblTipoDocUnb", p, "Tipo Documento");
-        auto* tipo = liga(create<ui::DbEdit>("dbeTipoDocUnb", p), ds, "TIPO_DOCUMENTO");
-        auto* psqTipo = create<ui::Button>("psqTipoDocUnb", p, "...");
+        auto* painelTipo = create<ui::Panel>("pnlTipoDocumentoTribUnb", p);
+        a.paineisTributo.push_back({pagar::PnTipoDocumento, painelTipo});
+        create<ui::Label>("lblTipoDocUnb", painelTipo, "Tipo Documento");
+        auto* tipo = liga(create<ui::DbEdit>("dbeTipoDocUnb", painelTipo), ds, "TIPO_DOCUMENTO");
+        auto* psqTipo = create<ui::Button>("psqTipoDocUnb", painelTipo, "...");
         psqReceita->onClick = [this, receita] { PesquisaLista(SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO", receita); };
         psqTipo->onClick = [this, tipo] { PesquisaLista(SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO", tipo); };
         for (auto [e, b] : {std::pair{receita, psqReceita}, std::pair{tipo, psqTipo}})
@@ -506,17 +707,50 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(AbaBanco& a, ui::TabS
                 k = 0;
                 b->click();
             };
-        return;
     }
-    for (auto [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"CODIGO_RECEITA_TRIBUTO", "Código Receita"},
-             {"NUMERO_REFERENCIA_TRIBUTO", "Número Referência"},
-             {"EXERCICIO", "Exercício (MMAAAA)"},
-             {"ID_CONTRIBUINTE", "Contribuinte"},
-             {"VALOR_OUTRAS_ENTIDADES", "Valor Outras Entidades"}}) {
-        create<ui::Label>(std::string("lbl") + campo + s, p, rotulo);
-        liga(create<ui::DbEdit>(std::string("dbe") + campo + s, p), ds, campo);
+    if (!tributo && a.def->banco == 356) {
+        auto* parcela = create<ui::Panel>("pnlParcelaIpvaReal", p);
+        create<ui::Label>("lblParcelaIpvaReal", parcela, "Nº Parcela");
+        liga(create<ui::DbEdit>("dbeParcelaIpvaReal", parcela), ds, "NUMERO_PARCELA_NOTIFICACAO");
     }
+    if (!tributo) {
+        for (auto [campo, rotulo] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"CODIGO_RECEITA_TRIBUTO", "Código Receita"}, {"EXERCICIO", "Exercício (MMAAAA)"}}) {
+            create<ui::Label>(std::string("lbl") + campo + s, p, rotulo);
+            liga(create<ui::DbEdit>(std::string("dbe") + campo + s, p), ds, campo);
+        }
+    } else {
+        for (const PainelTributoDef& d : kPaineisTributo) {
+            if (a.def->banco == 409 && d.familia == pagar::PnCodigoPagamento) continue;
+            auto* painel = create<ui::Panel>(d.painel + std::string(a.def->sufixo), p);
+            a.paineisTributo.push_back({d.familia, painel});
+            create<ui::Label>(std::string("lbl") + d.coluna + s, painel, d.rotulo);
+            liga(create<ui::DbEdit>(std::string("dbe") + d.coluna + s, painel), ds, d.coluna);
+        }
+    }
+    if (tributo) {
+        // the page's purposes: a fixed list, or the paying bank's list in the database
+        ui::Control* servico = p;
+        for (auto [familia, painel] : a.paineisTributo)
+            if (familia == pagar::PnServico) servico = painel;
+        const auto& finalidades = pagar::FinalidadesDoTributo(a.def->banco);
+        if (!finalidades.empty()) CriaFinalidades("rgFinalidadeTributo" + s, servico, finalidades);
+        else if (a.def->banco == 41 || a.def->banco == 637 || a.def->banco == 756) {
+            auto* lista = liga(create<ui::DbLookupCombo>("cmbFinalidadeTributo" + s, servico), ds, "FINALIDADE_DOC");
+            lista->listSource = DS_FinalidadeDocPagto;
+            lista->keyField = "FINALIDADE_DOC";
+            lista->listField = "DESCRICAO_FINALIDADE_DOC";
+        }
+    }
+    auto* tipo = liga(create<ui::DbRadioGroup>("rgTipoContribuinte" + s, p), ds, "TIPO_CONTRIBUINTE");
+    tipo->setCaption("Tipo Contribuinte");
+    std::vector<std::string> textos, valores;
+    for (const auto& f : pagar::TiposContribuinte(a.def->banco, !tributo)) textos.push_back(f.texto), valores.push_back(f.valor);
+    tipo->setItems(textos);
+    tipo->values = valores;
+    tipo->columns = 4;
+    create<ui::Label>("lblID_CONTRIBUINTE" + s, p, "Contribuinte");
+    liga(create<ui::DbEdit>("dbeID_CONTRIBUINTE" + s, p), ds, "ID_CONTRIBUINTE");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
@@ -538,6 +772,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
     a.tipoChave->setItems(itens);
     a.tipoChave->values = valores;
     a.tipoChave->columns = int(itens.size());
+    auto* conta = liga(create<ui::DbRadioGroup>("rgTipoContaPix" + s, p), ds, "TIPO_CONTA");
+    conta->setCaption("Tipo Conta");
+    conta->setItems({"Conta Corrente", "Conta Pagamento", "Conta Poupança"});
+    conta->values = {"01", "02", "03"};
     create<ui::Label>("lblChavePix" + s, p, "Chave PIX");
     a.chave = liga(create<ui::DbMemo>(chave, p), ds, "CHAVE_PIX");
     a.chave->wantReturns = false;
@@ -598,6 +836,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     B_Novo->setEnabled(B_Novo->enabled() && lista.utiliza_devolucao == 0);
     if (MainTable->state() == data::DatasetState::Edit) leiaute_pagfor = texto("LEIAUTE_PAGFOR");
     else if (MainTable->state() == data::DatasetState::Insert) leiaute_pagfor.clear();
+    if (auto* pagador = dynamic_cast<ui::Control*>(findComponent("pnlPagadorItau"))) pagador->setVisible(false);
     MostraTabBanco();
     if (editando() && bancoModalidade() == 1) {
         AplicaFormaLancamentoBB();
@@ -605,6 +844,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     }
     TF_DetailGrid2::FormShow();
     Q_Grid->close();
+    if (AbaBanco* a = abaAtual(); a && a->def->leiaute == pagar::LeiauteBradesco::Pagfor &&
+                                  !pagar::CodigoNaLista(texto("MODALIDADE_PAGAMENTO"), "45, 47") &&
+                                  !campo("CODIGO_BANCO_FORNECEDOR").isNull())
+        ExecutaSemMensagem([&] { BancoFornecedorExit(*a); });
     for (auto& a : abas_) {
         if (a->codBarra) a->codBarra->setText("");
         if (a->tipoLeiaute) a->tipoLeiaute->setItemIndex(0);
@@ -644,17 +887,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     if (favorecido > 0) {
         // the title names its own favoured party: its data is shown, not typed
         for (auto& a : abas_) {
-            for (ui::Component* c : a->aba->components()) {
+            if (a->pesquisaBanco) a->pesquisaBanco->setEnabled(false);
+            ui::forEachControl(a->aba, [](ui::Control* c) {
+                if (auto* g = dynamic_cast<ui::DbRadioGroup*>(c); g && rtl::upper(g->dataField()) == "TIPO_PESSOA_FAVORECIDO")
+                    g->setReadOnly(true);
                 auto* e = dynamic_cast<ui::DbEdit*>(c);
-                if (!e) continue;
+                if (!e) return;
                 std::string f = rtl::upper(e->dataField());
                 if (f == "CODIGO_BANCO_FORNECEDOR" || f == "CODIGO_AGENCIA_FORNECEDOR" || f == "DIGITO_AGENCIA_FORNECEDOR" ||
                     f == "DIGITO_CONTA_FORNECEDOR" || f == "RAZAO_SOCIAL_FAVORECIDO" || f == "CONTA_CORRENTE_FORNECEDOR" ||
-                    f == "CNPJ_CPF_FAVORECIDO") {
+                    f == "CNPJ_CPF_FAVORECIDO")
                     e->setReadOnly(true);
-                    e->setColor(ui::clBtnFace);
-                }
-            }
+                if (e->readOnly()) e->setColor(ui::clBtnFace);
+            });
         }
     }
     NovoCodBanco = campo("CODIGO_BANCO_FORNECEDOR").isNull() ? 0 : campo("CODIGO_BANCO_FORNECEDOR").asFloat();
@@ -683,10 +928,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidade() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
     AbaBanco* a = abaAtual();
     if (!a) return;
+    if (auto* pix = dynamic_cast<ui::TabSheet*>(findComponent("TabPix"))) pix->setTabVisible(false);
     std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    long long b = a->def->banco;
+    // Itaú keeps the credit page (and for PIX the active page) as it was
+    bool itau = b == 341;
+    bool creditoAntes = !a->pagina.empty() && a->pagina[0]->tabVisible();
+    ui::TabSheet* ativaAntes = a->paginas->activePage();
     if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) {
         for (size_t k = 0; k < a->pagina.size(); ++k) a->pagina[k]->setTabVisible(int(k) == *i);
         a->paginas->setActivePage(a->pagina[size_t(*i)]);
+        if (itau && pagar::CodigoNaLista(codigo, "16, 17, 18, 22, 45, 47")) a->pagina[0]->setTabVisible(creditoAntes);
+        if (itau && pagar::CodigoNaLista(codigo, "45, 47") && ativaAntes && ativaAntes->tabVisible())
+            a->paginas->setActivePage(ativaAntes);
         if (*i == a->paginaBoleto) {
             // the names of the boleto's bank and bar-code type as stored
             Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
@@ -698,16 +952,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
             MontaGridCamposBoleto();
         }
     }
-    bool tributo = false, fgts = texto("PAGAMENTO_FGTS") == "1";
-    if (auto i = pagar::PaginaDoCodigo(*a->def, codigo)) tributo = std::string(a->def->pagina[size_t(*i)].titulo) == "Tributo";
-    a->favorecido->setVisible(!tributo);
-    a->dadosFavorecido->setVisible(!tributo && !(codigo == "11" && a->def->banco == 1));
-    if (a->fgts && (a->def->banco == 1 || a->def->banco == 356)) a->fgts->setVisible(codigo == "11");
-    if (a->def->banco == 1 && codigo == "11") {
+    bool fgts = texto("PAGAMENTO_FGTS") == "1";
+    if (auto v = pagar::FavorecidoDoCodigo(*a->def, codigo)) {
+        a->favorecido->setVisible(v->favorecido);
+        a->dadosFavorecido->setVisible(v->dados);
+    } else if (auto i = pagar::PaginaDoCodigo(*a->def, codigo);
+               i && std::string(a->def->pagina[size_t(*i)].titulo) != "Pix") {
+        bool tributo = std::string(a->def->pagina[size_t(*i)].titulo) == "Tributo";
+        a->favorecido->setVisible(!tributo);
+        a->dadosFavorecido->setVisible(!tributo);
+    }
+    if (a->fgts && (b == 1 || b == 356)) a->fgts->setVisible(codigo == "11");
+    if ((b == 1 || b == 356) && codigo == "11") {
         a->pagina[2]->setTabVisible(fgts);
         if (editando() && !fgts) campo("FINALIDADE_DOC").setString("98");
     }
-    long long b = a->def->banco;
+    // the tax page's panels
+    if (auto pt = pagar::PaineisDoTributo(b, codigo, fgts)) {
+        for (auto [familia, painel] : a->paineisTributo) painel->setVisible((pt->visiveis & familia) != 0);
+        if (pt->referencia >= 0)
+            for (auto [familia, painel] : a->paineisTributo)
+                if (familia == pagar::PnReferencia)
+                    ui::forEachControl(painel, [&](ui::Control* c) { pagar::detalhe::habilita({c}, pt->referencia == 1); });
+    }
     // the period of a tax as the bank writes it
     pagar::RotuloExercicio exercicio = pagar::ExercicioDaModalidade(b, codigo);
     for (ui::TabSheet* t : a->pagina) {
@@ -722,6 +989,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome + std::string(a->def->sufixo))))
             pagar::detalhe::habilita({c}, sim);
     };
+    auto habilitaBanco = [&](bool sim) {
+        habilita("dbeCodBancoForn", sim);
+        if (a->pesquisaBanco) a->pesquisaBanco->setEnabled(sim);
+    };
     bool semConta = pagar::CodigoNaLista(codigo, "02, 10");
     if (b == 1 || b == 341 || b == 237 || b == 356 || b == 33) {
         habilita("dbeConta", !semConta);
@@ -731,29 +1002,264 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
             habilita("dbeDigitoAgencia", !semConta);
         }
     }
-    if (b == 1) habilita("dbeCodBancoForn", codigo != "10");
-    if (b == 356) habilita("dbeCodBancoForn", codigo != "01");
+    if (b == 1) habilitaBanco(codigo != "10");
+    if (b == 356) habilitaBanco(codigo != "01");
     if (b == 33) {
         Value favorecido = editor_.Lista().Q_TituloPagar->fieldByName("CODIGO_FAVORECIDO").value();
-        habilita("dbeCodBancoForn", codigo != "01" && (favorecido.isNull() || data::valueAsInteger(favorecido) == 0));
+        habilitaBanco(codigo != "01" && (favorecido.isNull() || data::valueAsInteger(favorecido) == 0));
     }
-    if (b == 745)
-        if (auto* filial = dynamic_cast<ui::Control*>(findComponent("pnlFilialCCCtb"))) filial->setVisible(codigo == "073");
+    // Itaú's and Bradesco CNAB 240's purposes and PIX
+    for (auto [grupo, boleto] : {std::pair{a->finalidades, false}, std::pair{a->finalidadesBoleto, true}})
+        if (grupo && (b == 341 || b == 237))
+            for (int i = 0; i < int(grupo->items().size()); ++i)
+                grupo->setItemEnabled(i, pagar::FinalidadeHabilitada(b, boleto, i, codigo));
+    if (a->tipoChave && (b == 341 || b == 237) && pagar::CodigoNaLista(codigo, "45, 47")) {
+        bool chave = codigo == "45";
+        pagar::detalhe::habilita({a->tipoChave, a->chave}, chave);
+        if (a->qrCode) pagar::detalhe::habilita({a->qrCode}, !chave);
+        if (editando()) campo(b == 341 ? "FINALIDADE_DOC" : "INDICATIVO_FORMA_PAGAMENTO").setString(b == 341 ? "20" : "01");
+    }
+    if (itau)
+        if (auto* pagador = dynamic_cast<ui::Control*>(findComponent("pnlPagadorItau")))
+            pagador->setVisible(pagar::CodigoNaLista(codigo, "30, 31"));
+    auto mostra = [this](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(sim);
+    };
+    if (b == 1) {
+        if (a->finalidades) a->finalidades->setItemEnabled(0, codigo != "05");
+        mostra("pnlTipoServPagBB", codigo != "04");
+    }
+    if ((b == 1 || b == 356) && a->finalidadesBoleto)
+        pagar::detalhe::habilita({a->finalidadesBoleto}, !pagar::CodigoNaLista(codigo, "30, 31"));
+    if (b == 356) mostra("pnlParcelaIpvaReal", codigo != "27");
+    if (b == 409) {
+        mostra("psqCodPagGPSUnb", codigo == "07");
+        if (auto* camara = dynamic_cast<ui::RadioGroup*>(findComponent("rgCamaraCompensacaoUnb")))
+            camara->setItemEnabled(2, codigo == "01");
+        if (a->finalidades)
+            for (int i = 0; i < 6; ++i)
+                a->finalidades->setItemEnabled(i, i < 4 ? pagar::CodigoNaLista(codigo, "01, 02") : codigo == "04" || codigo.empty());
+    }
+    mostra("pnlObservacao", false);
+    if (b == 33) AjustaSantander(*a);
+    if (b == 745) {
+        mostra("pnlFilialCCCtb", codigo == "073");
+        if (a->pagina[0]->tabVisible())
+            if (auto* rotulo = dynamic_cast<ui::Label*>(findComponent("lblFilialCitiBank"))) FilialCitiBankExit(rotulo);
+    }
+    if (b == 399) AjustaHsbc(*a);
+    if (a->def->leiaute == pagar::LeiauteBradesco::Pagfor) AjustaPagfor(*a);
+    if (b == 41) AjustaBanrisul(*a);
+    if (b == 422) AjustaSafra(*a);
+    if ((b == 33 || a->def->leiaute == pagar::LeiauteBradesco::Cnab240) && codigo == "11") AlternaCodigoBarraLinhaDigitavel("B");
     if (b == 41 || b == 422 || b == 637 || b == 756) AjustaCamposLista(*a);
     PadroesFavorecido();
 }
 
+// Banrisul's credit page: the clearing house for transfers, the PIX key for "45".
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaBanrisul(AbaBanco& a) {
+    auto* camara = dynamic_cast<ui::DbRadioGroup*>(findComponent("rgpBanrisulCamaraCompensacao"));
+    auto* pix = dynamic_cast<ui::Control*>(findComponent("pnlBanrisulPix"));
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    if (!camara || !pix || !pagar::CodigoNaLista(codigo, a.def->pagina[0].codigos)) return;
+    bool chave = codigo == "45";
+    camara->setEnabled(!pagar::CodigoNaLista(codigo, "03, 05, 41, 43, 45"));
+    pagar::detalhe::habilita({pix, a.tipoChave, a.chave}, chave);
+    if (!editando()) return;
+    if (pagar::CodigoNaLista(codigo, "03, 05")) campo("CODIGO_COMPENSACAO").setString("700");
+    if (pagar::CodigoNaLista(codigo, "41, 43")) campo("CODIGO_COMPENSACAO").setString("018");
+    if (chave) campo("CODIGO_COMPENSACAO").setString("009");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara) {
+    bool pix = camara.itemIndex() == 2;
+    if (camara.enabled())
+        if (auto* painel = dynamic_cast<ui::Control*>(findComponent("pnlBanrisulPix")))
+            pagar::detalhe::habilita({painel, a.tipoChave, a.chave}, pix);
+    bool transferenciaPix = texto("MODALIDADE_PAGAMENTO") == "45";
+    if (!transferenciaPix && editando()) limpa({"CHAVE_PIX", "TIPO_CHAVE"});
+    if (pix && !transferenciaPix) {
+        ui::messageBox("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"",
+                       ".:: Opção Não Disponível ::.", ui::MsgType::Information, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+}
+
+// Santander: page captions from the chosen form, the credit page's panels and the remark.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaSantander(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    auto i = pagar::PaginaDoCodigo(*a.def, codigo);
+    if (!i) return;
+    std::string forma = a.seletorFixo ? a.seletorFixo->text() : "";
+    if (vazio(forma)) forma = texto("DESCRICAO_MODALIDADE");
+    std::string titulo = a.def->pagina[size_t(*i)].titulo;
+    bool tributo = titulo == "Tributo" || titulo == "Ipva";
+    a.pagina[size_t(*i)]->setCaption(tributo ? "Tributos e Impostos SEM código de barras - " + forma : forma);
+    auto mostra = [this](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(sim);
+    };
+    if (pagar::CodigoNaLista(codigo, "01, 03, 05, 10, 20, 35")) {
+        bool transferencia = codigo == "03";
+        mostra("pnlTipoContaSantander", transferencia);
+        mostra("pnlCompensacaoSantander", transferencia);
+        mostra("pnlServicoSantander", true);
+        if (codigo != "35") {
+            mostra("pnlObservacao", true);
+            if (auto* m = dynamic_cast<ui::Memo*>(findComponent("mmObservacao")))
+                if (data::Field* f = editor_.Lista().Q_TituloPagar->findField("OBSERVACAO_PAGFOR")) m->setText(rtl::upper(f->asString()));
+        }
+    }
+    if (codigo == "11" && editando()) campo("FINALIDADE_DOC").setString("98");
+}
+
+// Safra: the credit page's caption and clearing house by code; the document and occurrence
+// a transfer takes, and a boleto's when none is chosen.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaSafra(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    auto i = pagar::PaginaDoCodigo(*a.def, codigo);
+    if (!i) return;
+    bool credito = *i == 0;
+    if (credito) {
+        bool cheque = codigo == "CHQ";
+        a.pagina[0]->setCaption(cheque ? "Cheque Administrativo" : "DOC / TED / Crédito em Conta");
+        if (auto* painel = dynamic_cast<ui::Control*>(findComponent("pnlSafraCamaraCompensacao"))) painel->setVisible(!cheque);
+        if (auto* camara = dynamic_cast<ui::Control*>(findComponent("rgpSafraCamaraCompensacao"))) camara->setEnabled(false);
+    }
+    if (!editando()) return;
+    if (credito && codigo != "CHQ")
+        campo("CODIGO_COMPENSACAO").setString(codigo == "DOC" ? "01" : codigo == "TED" ? "02" : "03");
+    if (credito || vazio(texto("TIPO_DOCUMENTO"))) campo("TIPO_DOCUMENTO").setString("OUT");
+    if (credito || vazio(texto("INDICATIVO_FORMA_PAGAMENTO"))) campo("INDICATIVO_FORMA_PAGAMENTO").setString("01");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarraLinhaDigitavel(const std::string& tipo) {
+    AbaBanco* a = abaAtual();
+    if (!a || !a->codBarraConta || (tipo != "B" && tipo != "L")) return;
+    int item = tipo == "L" ? pagar::LeiauteLinhaDigitavel : 0;
+    if (a->tipoLeiauteConta->itemIndex() != item) a->tipoLeiauteConta->setItemIndex(item);   // its click switches
+    else AlternaCodigoBarra(*a, tipo == "L");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarra(AbaBanco& a, bool linha) {
+    a.codBarraConta->setReadOnly(linha);
+    for (auto* b : a.blocos) b->setReadOnly(!linha);
+    if (a.vencimentoConta && MainTable && MainTable->active())
+        a.vencimentoConta->setReadOnly(!vazio(texto("CODIGO_BARRA_BOLETO")));
+}
+
+// HSBC: the credit page's caption and which of agency and account take typing, by code.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaHsbc(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    auto somenteLeitura = [this](const char* nome, bool editavel) {
+        auto* e = dynamic_cast<ui::DbEdit*>(findComponent(nome));
+        if (!e) return;
+        e->setReadOnly(!editavel);
+        e->setColor(editavel ? ui::clWindow : ui::clMenu);
+    };
+    if (auto h = pagar::CreditoHsbcDoCodigo(codigo)) {
+        a.pagina[0]->setCaption(h->titulo);
+        somenteLeitura("dbeAgenciaHSBC", h->agencia);
+        somenteLeitura("dbeDigitoAgenciaHSBC", h->agencia);
+        somenteLeitura("dbeContaHSBC", h->conta);
+        somenteLeitura("dbeDigitoContaHSBC", h->conta);
+        if (a.finalidades) a.finalidades->setReadOnly(!h->finalidades);
+        for (const char* nome : {"lblDBEdit11", "DBEdit11", "SpeedButton9", "DBText4"})
+            if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(h->inss);
+        if (codigo != "07" && codigo != "34") somenteLeitura("DBEdit1", true);
+    } else if (codigo == "30" || codigo == "31") {
+        a.pagina[1]->setCaption(codigo == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
+                                               : "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");
+        if (editando() && !campo("CODIGO_BANCO_FORNECEDOR").isNull() && campo("CODIGO_BANCO_FORNECEDOR").asFloat() > 0)
+            BancoBoletoExit(a);
+    }
+}
+
+// Bradesco PAGFOR: page captions, document kind, balance-check time, amount and DDA currency by code.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPagfor(AbaBanco& a) {
+    std::string codigo = texto("MODALIDADE_PAGAMENTO");
+    bool nova = MainTable->state() == data::DatasetState::Insert;
+    auto mostra = [this](const char* nome, bool sim) {
+        if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setVisible(sim);
+    };
+    auto valor = [this](bool editavel) {
+        DBEdit1->setReadOnly(!editavel);
+        DBEdit1->setColor(editavel ? ui::clWindow : ui::clBtnFace);
+    };
+    struct Linha {
+        const char *codigo, *titulo;
+        int pagina;         // of the PAGFOR pages (CC, DOC, Terceiro, Cheque OP, DDA)
+        int tipoDocumento;  // -1 as it was
+        int hora;
+        int valorEditavel;
+    };
+    static constexpr Linha kPagfor[] = {
+        {"01", "Crédito em Conta Corrente", 0, 1, 0, 1},
+        {"02", nullptr, 3, -1, -1, 0},
+        {"03", "DOC - Documento de Ordem de Crédito", 1, -1, 0, 1},
+        {"05", "Crédito em Conta Corrente Real Time", 0, 0, 1, 1},
+        {"07", "TED CIP", 1, -1, 1, 0},
+        {"08", "TED STR", 1, -1, 1, 1},
+        {"31", nullptr, 2, -1, -1, 0},
+        {"30", "Rastreamento de Titulos (DDA)", 4, -1, -1, -1},
+    };
+    for (const Linha& l : kPagfor) {
+        if (codigo != l.codigo) continue;
+        if (l.titulo) a.pagina[size_t(l.pagina)]->setCaption(l.titulo);
+        if (codigo == "31") {
+            // the DDA page keeps its state
+            bool dda = a.pagina[4]->tabVisible();
+            for (size_t k = 0; k < a.pagina.size(); ++k) a.pagina[k]->setTabVisible(k == 2);
+            a.pagina[4]->setTabVisible(dda);
+            a.paginas->setActivePage(a.pagina[2]);
+            if (editando() && !campo("CODIGO_BANCO_FORNECEDOR").isNull() && campo("CODIGO_BANCO_FORNECEDOR").asFloat() > 0)
+                BancoBoletoExit(a);
+        }
+        if (l.tipoDocumento >= 0) mostra("pnlTipoDocumentoPagfor", l.tipoDocumento == 1);
+        if (l.hora >= 0) mostra(l.pagina == 0 ? "pnlHoraConsultaSaldoPagfor" : "pnlHoraConsultaSaldoDoc", l.hora == 1);
+        if (l.valorEditavel >= 0) valor(l.valorEditavel == 1);
+        if (l.pagina == 1)
+            for (const char* nome : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"})
+                if (auto* c = dynamic_cast<ui::Control*>(findComponent(nome))) c->setEnabled(true);
+    }
+    if (nova && codigo == "01") campo("TIPO_DOCUMENTO").setString("05");
+    if (nova && codigo == "07") campo("CAMPO_LIVRE").setString("C");
+    if (codigo == "30") {
+        const data::Field& banco = campo("CODIGO_BANCO_FORNECEDOR");
+        mostra("pnlMoedaDDA", !banco.isNull() && banco.asFloat() != 0 && banco.asInteger() != 237);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesItau(AbaBanco& a) {
+    if (a.def->banco != 341 || !a.favorecido->visible() || !editando()) return;
+    data::Query& titulo = *editor_.Lista().Q_TituloPagar;
+    Q_EmpresaLocal->close();
+    Q_EmpresaLocal->paramByName("codigo_empresa").setValue(titulo.fieldByName("CODIGO_EMPRESA_LOCAL").value());
+    Q_EmpresaLocal->open();
+    if (vazio(texto("RAZAO_SOCIAL_SACADOR"))) campo("RAZAO_SOCIAL_SACADOR").setString(texto("RAZAO_SOCIAL_FAVORECIDO"));
+    if (!Q_EmpresaLocal->isEmpty() && vazio(texto("RAZAO_SOCIAL_PAGADOR"))) {
+        campo("RAZAO_SOCIAL_PAGADOR").setString(Q_EmpresaLocal->fieldByName("RAZAO_SOCIAL").asString());
+        campo("TIPO_PESSOA_PAGADOR").setString(Q_EmpresaLocal->fieldByName("TIPO_PESSOA").asString());
+        campo("CNPJ_CPF_PAGADOR").setString(Q_EmpresaLocal->fieldByName("CGC").asString());
+    }
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
-    if (!MainTable || MainTable->state() != data::DatasetState::Insert) return;
     AbaBanco* a = abaAtual();
     if (!a) return;
     data::Query& titulo = *editor_.Lista().Q_TituloPagar;
-    if (vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && a->favorecido->visible())
+    bool nova = MainTable->state() == data::DatasetState::Insert;
+    if (nova && vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && a->favorecido->visible())
         campo("RAZAO_SOCIAL_FAVORECIDO").setString(titulo.fieldByName("RAZAO_SOCIAL_FORNECEDOR").asString());
-    if (vazio(texto("CNPJ_CPF_FAVORECIDO")) && a->dadosFavorecido->visible()) {
+    PadroesItau(*a);
+    if (nova && vazio(texto("CNPJ_CPF_FAVORECIDO")) && a->dadosFavorecido->visible()) {
         campo("TIPO_PESSOA_FAVORECIDO").setString(titulo.fieldByName("TIPO_PESSOA_FORNECEDOR").asString());
         campo("CNPJ_CPF_FAVORECIDO").setString(titulo.fieldByName("CGC_FORNECEDOR").asString());
     }
+    if (a->def->banco == 341 && a->favorecido->visible() && editando() && vazio(texto("CNPJ_CPF_SACADOR"))) {
+        campo("TIPO_PESSOA_SACADOR").setString(texto("TIPO_PESSOA_FAVORECIDO"));
+        campo("CNPJ_CPF_SACADOR").setString(texto("CNPJ_CPF_FAVORECIDO"));
+    }
+    if (!nova) return;
     long long favorecido = titulo.fieldByName("CODIGO_FAVORECIDO").isNull() ? 0 : titulo.fieldByName("CODIGO_FAVORECIDO").asInteger();
     if (favorecido != 0) {
         for (auto [destino, origem] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -915,17 +1421,47 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaCamposLista(AbaBanco& a) {
 // Paying bank --------------------------------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
-    if (!editando()) return;
+    if (!MainTable || !MainTable->active()) return;
     Value banco = campo("CODIGO_BANCO_MODALIDADE").value();
-    campo("BANCO_MODALIDADE").setString(
-        data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
-    leiaute_pagfor = data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", "", banco));
+    if (banco.isNull() || data::valueAsFloat(banco) == 0) return MostraTabBanco();
+    if (editando()) {
+        // the payee's bank proposed for the title: the saved modality's, the supplier's, its first active account's
+        data::Query& titulo = *editor_.Lista().Q_TituloPagar;
+        Value proposto = U_KALDO::detail::valor(
+            {"/*PRG #6018 */ SELECT NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
+             "                          WHERE M.ID_TITULO_PAGAR_MODALIDADE = :modalidade),",
+             "       NVL((SELECT F.CODIGO_BANCO FROM KALDO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :fornecedor),",
+             "           (SELECT MIN(C.CODIGO_BANCO) FROM KALDO_FIN.CONTA_CORRENTE_ENTIDADE C",
+             "             JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE",
+             "            WHERE F.CODIGO_FORNECEDOR = :fornecedor AND C.ATIVA = 1))) FROM DUAL"},
+            {{"modalidade", campo("ID_TITULO_PAGAR_MODALIDADE").value()},
+             {"fornecedor", titulo.fieldByName("CODIGO_FORNECEDOR").value()}});
+        bool insere = MainTable->state() == data::DatasetState::Insert;
+        if (!proposto.isNull()) {
+            if ((!insere || campo("CODIGO_BANCO_FORNECEDOR").isNull()) && !campo("CODIGO_BANCO_FORNECEDOR").readOnly())
+                campo("CODIGO_BANCO_FORNECEDOR").setValue(proposto);
+            campo("BANCO_CREDITO").setString(data::valueAsString(
+                U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", proposto)));
+        }
+    }
+    // only banks that send electronic payments
+    auto q = U_KALDO::detail::abre({"/*PRG #6018 */ SELECT NOME, LEIAUTE_PAGFOR FROM KALDO_FIN.BANCO",
+                                    " WHERE CODIGO_BANCO = :banco AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL"},
+                                   {{"banco", banco}});
+    std::string nome = q->isEmpty() ? "" : q->field(0).asString();
+    if (editando()) campo("BANCO_MODALIDADE").setString(nome);
+    leiaute_pagfor = q->isEmpty() ? "" : q->field(1).asString();
+    if (vazio(leiaute_pagfor)) {
+        ui::messageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
+        for (auto& a : abas_) a->aba->setTabVisible(false);
+        return;
+    }
     MostraTabBanco();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
     F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
-                                    " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+                                    " WHERE NOME LIKE :WordSearch AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ORDER BY NOME"};
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     Value v = F_PesquisaGlobal->Open();
@@ -952,25 +1488,39 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     if (!editando()) return;
     Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
     bool banrisul = a.def->banco == 41;
+    auto* moeda = a.def->leiaute == pagar::LeiauteBradesco::Pagfor ? dynamic_cast<ui::Control*>(findComponent("pnlMoedaDDA"))
+                                                                    : nullptr;
     if (banco.isNull()) {
         if (!banrisul) campo("BANCO_CREDITO").clear();
+        if (moeda) moeda->setVisible(false);
         return;
     }
     Value nome = Value();
     ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
     campo("BANCO_CREDITO").setString(data::valueAsString(nome));
+    if (moeda) moeda->setVisible(data::valueAsInteger(banco) != 237);
+    if (nome.isNull() && a.def->leiaute == pagar::LeiauteBradesco::Cnab240) BancoNaoEncontrado(a.bancoFornecedor);
     // Banrisul refuses a payee bank it does not know
     if (banrisul && nome.isNull()) {
+        campo("BANCO_CREDITO").clear();
         ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
         if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
         throw rtl::Abort();
     }
 }
 
+// Bradesco CNAB 240 names an unknown payee bank and keeps the focus on it.
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoNaoEncontrado(ui::Control* edit) {
+    ui::messageDlg("Banco não encontrado. Verifique!", ui::MsgType::Error, ui::Buttons_OK);
+    if (edit && edit->canFocus()) edit->setFocus();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(AbaBanco& a) {
     Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
     a.nomeBancoBoleto->setCaption(
         banco.isNull() ? "" : data::valueAsString(U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+    if (!banco.isNull() && a.nomeBancoBoleto->caption().empty() && a.def->leiaute == pagar::LeiauteBradesco::Cnab240)
+        BancoNaoEncontrado(a.bancoBoleto);
     if (!editando()) return;
     double codigo = banco.isNull() ? 0 : data::valueAsFloat(banco);
     bool padrao = campo("ID_TIPO_CODBAR").isNull() || (!vazio(a.bancoBoleto->text()) && codigo != NovoCodBanco);
@@ -1316,15 +1866,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {
     }
 }
 
+// The port's set-up dialog; the open port changes, the workstation's row does not.
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
-    std::vector<std::string> valores{configLeitor_.port, std::to_string(configLeitor_.baudRate),
-                                     std::to_string(configLeitor_.dataBits)};
-    if (!ui::inputQuery("Leitor CodBar", {"Porta", "Bits por segundo", "Bits de dados"}, valores)) return;
     files::SerialSettings s = configLeitor_;
-    s.port = rtl::trim(valores[0]);
-    int bps = 0, dados = 0;
-    if (rtl::tryStrToInt(valores[1], bps) && bps > 0) s.baudRate = bps;
-    if (rtl::tryStrToInt(valores[2], dados) && dados >= 5 && dados <= 8) s.dataBits = dados;
+    if (!ui::serialPortSetup(s)) return;
     try {
         ComPortLeitor.setFraming({"", "\r\n", 0});
         ComPortLeitor.open(s);
@@ -1335,6 +1880,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::string& pacote) {
+    if (!MainTable || !MainTable->active() || (MainTable->isEmpty() && !editando())) return;
     AbaBanco* a = abaAtual();
-    if (a && a->codBarra) a->codBarra->setText(rtl::trim(pacote));
+    if (!a || (!a->codBarra && !a->codBarraConta)) {
+        ui::messageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!", ui::MsgType::Error, ui::Buttons_OK);
+        return;
+    }
+    // utility bills go to the bills page's bar code, bank slips to the boleto page's
+    ui::Edit* destino = texto("MODALIDADE_PAGAMENTO") == "11" && a->codBarraConta ? a->codBarraConta : a->codBarra;
+    if (!destino) destino = a->codBarraConta;
+    destino->setText(rtl::trim(pacote));
 }

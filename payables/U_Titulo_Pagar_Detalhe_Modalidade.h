@@ -35,6 +35,9 @@ public:
     void AtualizaContaFornecedor();
     // The reader's packet: the code goes into the bank's bar-code entry.
     void ComDataPacketLeitorPacket(const std::string& pacote);
+    // On the bills-with-bar-code page of the modality's bank: "B" takes the bar code, "L" the
+    // typeable line's blocks; the due date is typed only while no bar code is stored.
+    void AlternaCodigoBarraLinhaDigitavel(const std::string& tipo);
     // The port the reader was opened on (tests).
     const files::SerialPort& PortaLeitor() const { return ComPortLeitor; }
 
@@ -73,6 +76,9 @@ private:
         ui::DbMemo* qrCode = nullptr;
         ui::DbEdit* codigoInss = nullptr;
         ui::DbCheckBox* fgts = nullptr;
+        std::vector<std::pair<unsigned, ui::Panel*>> paineisTributo;   // family, panel of the tax page
+        ui::RadioGroup *finalidades = nullptr, *finalidadesBoleto = nullptr;
+        ui::Button* pesquisaBanco = nullptr;        // the favoured bank's lookup
     };
 
     void FormCreate();
@@ -86,6 +92,17 @@ private:
     void CriaCodigoInss(AbaBanco& a, ui::Control* p);
     void CriaFgts(AbaBanco& a, ui::Control* p);
     void CriaPaginaDoc(ui::TabSheet* p);
+    void CriaPaginaDda(ui::TabSheet* p);
+    void CriaHoraConsulta(const std::string& nome, ui::Control* p);
+    ui::RadioGroup* CriaFinalidades(const std::string& nome, ui::Control* p, const std::vector<pagar::Finalidade>& itens);
+    void AjustaHsbc(AbaBanco& a);
+    void AjustaPagfor(AbaBanco& a);
+    void PadroesItau(AbaBanco& a);
+    void AjustaBanrisul(AbaBanco& a);
+    void AjustaSantander(AbaBanco& a);
+    void AjustaSafra(AbaBanco& a);
+    void AlternaCodigoBarra(AbaBanco& a, bool linha);
+    void CamaraCompensacaoClick(AbaBanco& a, ui::RadioGroup& camara);
     // silencioso: the HSBC code, whose unknown codes pass without a message.
     void CodigoInssExit(bool silencioso);
     void PesquisaLista(const std::vector<std::string>& sql, int coluna, const char* destino, ui::Control* edit);
@@ -104,6 +121,7 @@ private:
     void CodBarraKeyDown(AbaBanco& a, int& key);
     void TipoLeiauteClick(AbaBanco& a);
     void BancoBoletoExit(AbaBanco& a);
+    void BancoNaoEncontrado(ui::Control* edit);
     void TipoCodBarExit(AbaBanco& a);
     void BancoFornecedorExit(AbaBanco& a);
     void CodBarraContaExit(AbaBanco& a);
@@ -135,11 +153,11 @@ private:
 
     ui::Button *B_AtualizaCadForn, *B_Leitor;
     ui::Panel* Panel1;
-    ui::DbEdit* DBEdit2;
+    ui::DbEdit *DBEdit2, *DBEdit1;
     ui::Button *SpeedButton6, *SpeedButton7;
     ui::DbLabel* DBText1;
     ui::PageControl* PageControl1;
     data::Query *Q_Grid, *Q_ModalidadePagFor, *Q_FinalidadeDocPagto, *Q_CompTipoServicoPagto, *Q_FinalidadeTedPagto,
         *Q_EmpresaLocal, *Q_ParametroPerifericos;
-    data::DataSource *DS_Grid, *DS_ModalidadePagFor;
+    data::DataSource *DS_Grid, *DS_ModalidadePagFor, *DS_FinalidadeDocPagto;
 };

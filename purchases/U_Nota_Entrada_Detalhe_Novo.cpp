@@ -9,8 +9,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/U_Consulta_Divergencia.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
@@ -275,8 +277,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
          ") ORDER BY DATA_VENCIMENTO"});
     DS_Titulo_Pagar = fonte(*this, "DS_Titulo_Pagar", Q_Titulo_Pagar);
     Q_Ordem_Compra_Entregue = consulta(*this, "Q_Ordem_Compra_Entregue",
-                                       {"/*PRG# 1754*/ SELECT V.*, V.NUMERO_ORDEM_COMPRA NUMERO_ORDEM",
+                                       {"/*PRG# 1754*/ SELECT V.*, " + purchases::prazoPagamentoSql("O") +
+                                            " PRAZO_PAGAMENTO",
                                         "  FROM KALDO_MAT.V_ORDEM_COMPRA_ENTREGUE V",
+                                        "  JOIN KALDO_MAT.ORDEM_COMPRA O ON O.NUMERO_ORDEM_COMPRA = V.NUMERO_ORDEM_COMPRA",
+                                        "   AND O.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA",
                                         " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
     DS_Ordem_Compra_Entregue = fonte(*this, "DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
     Q_DistribuicaoCusto = consulta(*this, "Q_DistribuicaoCusto",
@@ -445,8 +450,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     BaixarDivergncias1->onClick = [this] { b_baixar->click(); };
     b_reabrir->onClick = [] { AcaoIndisponivel("Reabrir Divergências"); };
     ReabrirDivergncias1->onClick = [this] { b_reabrir->click(); };
-    b_add_ordem->onClick = [] { AcaoIndisponivel("Adicionar Ordem de Compra"); };
-    b_exclui_ordem->onClick = [] { AcaoIndisponivel("Excluir Ordem de Compra"); };
+    ligaOrdens();
     b_add_vencimento->onClick = [this] { b_add_vencimentoClick(); };
     b_modifica_vencimento->onClick = [this] { b_modifica_vencimentoClick(); };
     grd_Titulo->onDblClick = [this] { if (b_modifica_vencimento->enabled()) b_modifica_vencimento->click(); };
@@ -478,6 +482,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         });
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo =
         new TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo(this, DS_Outra_Tributacao, browser.Q_Nota_Entrada);
+    abreItem = [this, &browser](data::Query& q, bool novo) { AbreItemNotaEntrada(*this, browser.Q_ConfigKaldo, q, novo); };
     F_Consulta_Divergencia_Detalhe_Novo = new TF_Consulta_Divergencia_Detalhe_Novo(this);
     DBEdit5->onExit = [this] { DBEdit5Exit(); };
     b_empresa->onClick = [this] { b_empresaClick(); };

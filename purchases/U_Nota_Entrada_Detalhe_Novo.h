@@ -20,6 +20,7 @@ class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
+class TF_Nota_Entrada_Detalhe_Ordem_Novo;
 
 // The window's controls and queries under their names.
 struct TelaNotaEntradaDetalhe {
@@ -186,6 +187,11 @@ public:
     TF_Nota_Entrada_Detalhe_Tributacao_Novo* F_Nota_Entrada_Detalhe_Tributacao_Novo;
     TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
     TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
+    TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Nota_Entrada_Detalhe_Ordem_Novo;
+
+    /// @name Purchase orders the invoice delivers
+    void b_add_ordemClick();
+    void b_exclui_ordemClick();
 
     /// @name State (see the window's fields)
     std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
@@ -217,6 +223,9 @@ private:
     void aposGravarSituacao();
     void mostraSituacao();
     void verificaSefaz();
+    void ligaOrdens();
+    void Q_Ordem_Compra_EntregueBeforePost(data::Dataset& ordem);
+    bool permiteVariasOrdens() const;
     void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
                        const data::Value& empresaLocal);
     std::unique_ptr<data::Query> VerificaTransportadora();

@@ -1050,13 +1050,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IcmsParaChange(data::Field& f) {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaValidate(data::Field& f) {
     if (!Confere || f.isNull()) return;
-    if (tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_TRIBUTARIA_IPI", f.asString(), true).isNull())
+    if (tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", f.asString(), true).isNull())
         recusaCodigo("IPI inválido.", "IPI");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::IpiParaChange(data::Field& f) {
     if (!Confere) return;
-    Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_TRIBUTARIA_IPI", f.asString(), true);
+    Value tipo = tipoTributacao("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", f.asString(), true);
     if (!f.isNull() && tipo.isNull()) throw rtl::Exception("IPI inválido.");
     if (especieDocumento == "NFe") return abreAliquota("AliquotaIPI", false);
     const bool tributada = !tipo.isNull() && data::valueAsInteger(tipo) == 1;
@@ -1169,7 +1169,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
                                "KALDO_FIS.SITUACAO_TRIBUTARIA ORDER BY 1",
                                2);
     case 3:
-        return executaPesquisa("SELECT CODIGO_SITUACAO_TRIBUTARIA_IPI \"Código\", DESCRICAO \"Descrição\" FROM "
+        return executaPesquisa("SELECT CODIGO_SITUACAO_IPI \"Código\", DESCRICAO \"Descrição\" FROM "
                                "KALDO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'E' ORDER BY 1",
                                2);
     case 4:

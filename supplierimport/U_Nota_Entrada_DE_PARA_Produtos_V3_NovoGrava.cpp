@@ -535,7 +535,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         const double baseR = R(it.ProdutoValor) - R(it.DescontoItem) + R(it.DespesasAcessorias) + R(it.ValorFrete);
         // IPI
         Value tipoIpi = valor({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI",
-                               " WHERE CODIGO_SITUACAO_TRIBUTARIA_IPI = :codigo"},
+                               " WHERE CODIGO_SITUACAO_IPI = :codigo"},
                               {{"codigo", Value(Zeros3(it.IpiPara))}});
         int creditaIpi = 0;
         double aliqIpiNfe = 0, baseIpi = 0;

@@ -1059,6 +1059,13 @@ int QtDriver::textWidth(const std::string& text, const ui::Font& font) {
     return QFontMetrics(f).horizontalAdvance(qs(text));
 }
 
+ui::Driver::ScreenSize QtDriver::screenSize() {
+    QScreen* tela = QApplication::primaryScreen();
+    if (!tela) return {};
+    QRect r = tela->availableGeometry();
+    return {r.width(), r.height()};
+}
+
 void QtDriver::cursorChanged(ui::Cursor c) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (c == ui::Cursor::HourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -47,6 +47,7 @@ public:
     void cursorChanged(ui::Cursor c) override;
     void modalResultSet(ui::Form& f) override;
     int textWidth(const std::string& text, const ui::Font& font) override;
+    ScreenSize screenSize() override;
 
     // The widget that shows a control (the top-level window for a form); built on demand
     // for forms. nullptr when the control has none.

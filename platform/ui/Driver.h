@@ -96,6 +96,11 @@ public:
     virtual void cursorChanged(Cursor) {}
     // Width in pixels of a text as the renderer draws it (without one: 7 per character).
     virtual int textWidth(const std::string& text, const Font& font);
+    // Size in pixels of the screen the windows open on (without a renderer: 1366 x 768).
+    struct ScreenSize {
+        int width = 1366, height = 768;
+    };
+    virtual ScreenSize screenSize() { return {}; }
     // A modal form got a result: a renderer's modal loop calls closeModal() next.
     virtual void modalResultSet(Form&) {}
 };

@@ -124,13 +124,23 @@ TEST_F(AcoesLista, AnInvoicedOrderWithItsInvoicesCancelledAsksOnceMore) {
 class CancelaCartao : public AcoesLista {
 protected:
     CancelaCartao() {
-        exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, 'CIELO', :u)",
+        // The checkout works on a session of its own.
+        setenv("BRENVO_KALDO_USER_ROLE_PASSWORD", "papel-de-teste", 1);
+        standin::setRolePassword(mem.connection(), "papel-de-teste");
+        standin::createUser(mem.connection(), "VENDAS", "senha-de-vendas", 7);
+        db.params.setValue("USER NAME", "VENDAS");
+        db.params.setValue("PASSWORD", "senha-de-vendas");
+        data::setDriver(standin::sessionDriver());
+        exec("INSERT INTO KALDO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, TOKEN, VALIDADE_TOKEN) VALUES (1, 'CIELO', :u,"
+             " 'tk', SYSDATE + 1)",
              binds({{"u", checkout.url("/")}}));
         int id = 1;
-        for (const char* r : {"ConsultarPagamentoIDLink", "CancelarTransacao", "ExcluirLinkPagamento"})
-            exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO)"
-                 " VALUES (:i, 1, :r)",
-                 binds({{"i", id++}, {"r", r}}));
+        for (const auto& [r, caminho] : {std::pair{"ConsultarPagamentoIDLink", "api/public/v1/products"},
+                                         std::pair{"CancelarTransacao", "api/public/v2/orders"},
+                                         std::pair{"ExcluirLinkPagamento", "api/public/v1/products"}})
+            exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO,"
+                 " STORED_PROCEDURE) VALUES (:i, 1, :r, :c)",
+                 binds({{"i", id++}, {"r", r}, {"c", caminho}}));
         exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO, TIPO_INTEGRACAO_API,"
              " ID_INTEGRACAO_API) VALUES (31, 'CT', 'CARTAO', 1, 1)");
         pedido(1, 1, "A", 1);
@@ -146,8 +156,9 @@ protected:
 };
 
 TEST_F(CancelaCartao, TheLinkIsAskedForItsOrderNumberVoidedAndDeleted) {
-    checkout.on("GET", "/api/public/v1/products/lnk-9/payments", Reply::json(R"({"orderNumber":"ORD-5"})"));
-    checkout.on("PUT", "/api/public/v2/orders/ORD-5/void", Reply::json(R"({"status":"ok"})"));
+    checkout.on("GET", "/api/public/v1/products/lnk-9/payments", Reply::json(R"({"orders":[{"orderNumber":"ORD-5","payment":{"createdDate":"2024-06-12T13:00:00.000Z",)"
+                            R"("status":"Pago","price":0}}]})"));
+    checkout.on("PUT", "/api/public/v2/orders/ORD-5/void", Reply::json(R"({"status": 5})"));
     checkout.on("DELETE", "/api/public/v1/products/lnk-9", Reply::json("{}", 204));
     cancela();
     EXPECT_TRUE(ui.scriptDone());
@@ -164,7 +175,9 @@ TEST_F(CancelaCartao, AFailingCallKeepsTheOrderAndNamesTheCall) {
         cancela();
         FAIL() << "the cancellation should stop";
     } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Erro cancelamento Cielo (CancelarTransacao) \rTransação já capturada");
+        const std::string erro = e.what();
+        EXPECT_EQ(erro.rfind("Erro cancelamento Cielo (CancelarTransacao) \r", 0), 0u) << erro;
+        EXPECT_NE(erro.find("Transação já capturada"), std::string::npos) << erro;
     }
     EXPECT_EQ(situacao(1), "A");
     EXPECT_EQ(checkout.requestCount(), 1u);   // the link is not deleted

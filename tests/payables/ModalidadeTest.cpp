@@ -14,6 +14,7 @@
 #include "payables/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/SerialPortDialog.h"
 
 using data::Value;
 using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
@@ -79,7 +80,10 @@ protected:
              binds({{"b", banco}, {"c", codigo}, {"x", "X"}}));
     }
     static data::Query& registro(Janela& m) { return *m.MainTable; }
-    static void banco(Janela& m, int codigo) {
+    // Chooses a paying bank; every bank of the tests sends electronic payments.
+    void banco(Janela& m, int codigo) {
+        exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR', "
+             "LEIAUTE_PAGFOR = NVL(LEIAUTE_PAGFOR, 'CNAB 240') WHERE REMESSA_PAGAMENTO_ELETRONICO IS NULL");
         registro(m).fieldByName("CODIGO_BANCO_MODALIDADE").setInteger(codigo);
         dynamic_cast<ui::Control*>(m.findComponent("DBEdit2"))->exit();
     }
@@ -111,9 +115,31 @@ TEST_F(Modalidade, ThePayingBankShowsItsOwnTabOnly) {
         banco(m, 237);
         EXPECT_EQ(abasVisiveis(m), std::vector<std::string>{"TabBradescoCNAB240"});
         EXPECT_EQ(controle<ui::TabSheet>(m, "TabBradescoCNAB240")->caption(), "Bradesco");
+        // the supplier's bank is proposed as the payee's
+        EXPECT_EQ(registro(m).fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 341);
+        EXPECT_EQ(registro(m).fieldByName("BANCO_CREDITO").asString(), "ITAU");
+        // Bradesco CNAB 240 names an unknown payee bank
+        registro(m).fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(999);
+        ui.answerNext("Banco não encontrado. Verifique!", ui::Result_OK);
+        controle<ui::DbEdit>(m, "dbeCodBancoFornBradesco")->exit();
     });
     for (const auto& msg : ui.messages())
-        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+        if (msg.text.find("Dados alterados") == std::string::npos && msg.text.find("Banco não encontrado") == std::string::npos)
+            ADD_FAILURE() << msg.text;
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, APayingBankWithoutElectronicPaymentsIsNotFound) {
+    naJanela([&](Janela& m) {
+        banco(m, 1);
+        exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL WHERE CODIGO_BANCO = 341");
+        registro(m).fieldByName("CODIGO_BANCO_MODALIDADE").setInteger(341);
+        ui.answerNext("Banco não Localizado! Por favor, verifique!", ui::Result_OK);
+        controle<ui::Control>(m, "DBEdit2")->exit();
+        EXPECT_TRUE(abasVisiveis(m).empty());
+        EXPECT_TRUE(registro(m).fieldByName("BANCO_MODALIDADE").asString().empty());
+    });
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Modalidade, ANewModalityTakesTheSupplierAccountAndTheFormPicksThePage) {
@@ -242,7 +268,14 @@ TEST_F(Modalidade, APixKeyIsTypedAndCheckedByItsKind) {
         forma->select(21);   // "PIX TRANSFERÊNCIA"
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "45");
         EXPECT_TRUE(q.fieldByName("CODIGO_BANCO_FORNECEDOR").isNull());
-        EXPECT_EQ(controle<ui::PageControl>(m, "pgFormaLancItau")->activePage()->name(), "tbPIX");
+        // Itaú keeps the page it was on and makes the PIX page reachable
+        auto* paginas = controle<ui::PageControl>(m, "pgFormaLancItau");
+        EXPECT_EQ(paginas->activePage()->name(), "TabCreditoCCItau");
+        ASSERT_TRUE(controle<ui::TabSheet>(m, "tbPIX")->tabVisible());
+        paginas->setActivePage(controle<ui::TabSheet>(m, "tbPIX"));
+        EXPECT_FALSE(controle<ui::TabSheet>(m, "TabDupItau")->tabVisible());
+        EXPECT_TRUE(controle<ui::DbRadioGroup>(m, "cxTipoChave")->enabled());
+        EXPECT_FALSE(controle<ui::DbMemo>(m, "DBM_pix_qrcodeItau")->enabled());
         auto* chave = controle<ui::DbMemo>(m, "memoChave");
         q.fieldByName("TIPO_CHAVE").setString("01");
         q.fieldByName("CHAVE_PIX").clear();
@@ -317,10 +350,25 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
             controle<ui::Timer>(m, "ComDataPacketLeitor")->fire();
         }
         EXPECT_EQ(controle<ui::Edit>(m, "edtCodBarBB")->text(), kBoleto);
+        EXPECT_EQ(controle<ui::Label>(m, "lblLeitorBB")->caption(), "Leitor CodBar ativado");
+        // a bank with no tab cannot take the reading
+        banco(m, 104);
+        ui.answerNext("Informe o Banco da Modalidade para Ler o Codbar!", ui::Result_OK);
+        m.ComDataPacketLeitorPacket(kBoleto);
+        // "Leitor" sets the open port up again
+        ui.onModal<ui::SerialPortDialog>([](ui::SerialPortDialog& d) {
+            d.BaudRate->setText("19200");
+            d.B_OK->click();
+        });
+        controle<ui::Button>(m, "B_Leitor")->click();
+        ASSERT_TRUE(m.PortaLeitor().connected());
+        EXPECT_EQ(m.PortaLeitor().settings().baudRate, 19200);
+        EXPECT_EQ(m.PortaLeitor().settings().port, porta);
     });
     close(mestre);
     for (const auto& msg : ui.messages())
-        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+        if (msg.text.find("Dados alterados") == std::string::npos && msg.text.find("Ler o Codbar") == std::string::npos)
+            ADD_FAILURE() << msg.text;
 }
 
 TEST_F(Modalidade, AReaderPortThatCannotOpenIsReportedAndTheWindowGoesOn) {
@@ -398,6 +446,14 @@ TEST_F(TiposCodBar, ASecondDefaultTypeOfABankIsRefused) {
             controle<ui::Button>(t, "B_Grava")->click();
         });
         controle<ui::Button>(d, "btnAdicionaTipo")->click();
+        // the default type is drawn in blue, the other in black, white while selected
+        ui::GridView* v = controle<ui::Grid>(d, "grdTipoCodBar")->view();
+        for (int linha : {0, 1}) {
+            ui::CellDraw c = v->cellStyle(linha, v->column(1));
+            bool padrao = data::valueAsInteger(c.valueOf("CODIGO_BARRA_PADRAO")) == 1;
+            ui::Color esperada = c.selected ? ui::clWhite : padrao ? ui::clBlue : ui::clBlack;
+            EXPECT_EQ(c.fontColor, esperada) << linha;
+        }
     });
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1"), 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1 AND CODIGO_BARRA_PADRAO = 1"), 1);
@@ -497,6 +553,7 @@ TEST_F(Modalidade, ABanrisulFormComesFromItsListAndResetsANewModality) {
         ASSERT_EQ(lista->listItems().size(), 2u);
         lista->select(1);   // "TED - Outra Titularidade" (ordered by description)
         EXPECT_EQ(q.fieldByName("MODALIDADE_PAGAMENTO").asString(), "41");
+        controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->setFocus();
         q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(999);   // a payee bank nobody registered
         ui.answerNext("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::Result_OK);
         EXPECT_THROW(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->exit(), rtl::Abort);
@@ -668,6 +725,7 @@ TEST_F(Modalidade, BradescoDocPurposesFollowTheHolderAndTheFgtsBoxSetsTheContrib
 }
 
 TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSupplierBankBack) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
     naJanela([&](Janela& m) {
         data::Query& q = registro(m);
         banco(m, 33);
@@ -682,4 +740,307 @@ TEST_F(Modalidade, SantanderCreditNeedsASantanderAccountAndOtherFormsBringTheSup
         EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "700");
     });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, EachFormOfPaymentShowsItsTaxPanelsAndEnablesItsFields) {
+    for (auto [codigo, nome] : {std::pair{356, "REAL"}, std::pair{33, "SANTANDER"}, std::pair{409, "UNIBANCO"}})
+        exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:c, :n)", binds({{"c", codigo}, {"n", nome}}));
+    struct Caso {
+        int banco;
+        const char* seletor;
+        int item;
+        std::vector<std::string> visiveis, ocultos, habilitados, desabilitados;
+        std::pair<const char*, const char*> titulo{};   // a page and its caption
+    };
+    const Caso casos[] = {
+        {1, "dbFormaLancamento", 9,   // 16 DARF Normal
+         {"pnlDataExercicioBB", "pnlValorOutrasEntidadesBB"},
+         {"pnlReceitaTributoBB", "pnlIeTributoBB", "pnlFGTSBB", "pnlFavorecidoBB", "pnlDadosFavorecidoBB"}},
+        {1, "dbFormaLancamento", 13,   // 22 GARE-SP ICMS
+         {"pnlDataExercicioBB", "pnlParcelaTributoBB", "pnlIeTributoBB", "pnlDividaAtivaTributoBB"},
+         {"pnlReceitaTributoBB", "pnlTipoServicoTributoBB"}},
+        {1, "dbFormaLancamento", 5, {}, {}, {}, {"dbeCodBancoFornBB", "psqBancoBB1", "dbeContaBB"}},   // 10 OP
+        {341, "dbFormaLancamentoItau", 10,   // 18 DARF Simples
+         {"pnlDataExercicioItau", "pnlReceitaTributoItau", "pnlValorOutrasEntidadesItau", "pnlTipoServicoTributoItau",
+          "pnlFavorecidoItau"},
+         {"pnlParcelaTributoItau", "pnlHonorarioItau", "pnlCodigoPagamentoItau", "pnlDadosFavorecidoItau"}},
+        {341, "dbFormaLancamentoItau", 8, {"pnlCodigoPagamentoItau", "pnlNumReferenciaItau"}, {"pnlReceitaTributoItau"}},
+        {356, "dbFormaLancamentoReal", 5, {}, {}, {"dbeNUMERO_REFERENCIA_TRIBUTORealTabTributoReal"}},   // 16
+        {356, "dbFormaLancamentoReal", 6, {"pnlTipoServicoTributoReal"}, {}, {}, {"dbeNUMERO_REFERENCIA_TRIBUTORealTabTributoReal"}},
+        {356, "dbFormaLancamentoReal", 0, {}, {}, {}, {"dbeCodBancoFornReal", "psqBancoReal1"}},   // 01
+        {356, "dbFormaLancamentoReal", 2, {}, {}, {"dbeCodBancoFornReal", "psqBancoReal1"}},       // 03
+        {33, "dbFormaLancamentoSantander", 0, {"pnlObservacao"}, {"pnlTipoContaSantander", "pnlCompensacaoSantander"},
+         {}, {"psqBancoSantander1"}},   // 01
+        {33, "dbFormaLancamentoSantander", 1, {"pnlTipoContaSantander", "pnlCompensacaoSantander", "pnlObservacao"}, {},
+         {"psqBancoSantander1"}},   // 03
+        {33, "dbFormaLancamentoSantander", 17, {}, {"pnlObservacao"}},   // 35
+        {33, "dbFormaLancamentoSantander", 5, {}, {"pnlObservacao"}, {}, {},
+         {"TabTributoSantander", "Tributos e Impostos SEM código de barras - Tributo - DARF Normal"}},
+        {409, "dbFormaLancamentoUnb", 8, {"psqCodPagGPSUnb", "pnlTipoDocumentoTribUnb"}, {"pnlReceitaTributoUnb"}},   // 07
+        {409, "dbFormaLancamentoUnb", 6, {"pnlReceitaTributoUnb"}, {"psqCodPagGPSUnb", "pnlTipoDocumentoTribUnb"}},   // 05
+    };
+    ui.answerWhen("conta no Banco Santander", ui::Result_OK);
+    naJanela([&](Janela& m) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(c.banco) + " item " + std::to_string(c.item));
+            banco(m, c.banco);
+            controle<ui::DbComboBox>(m, c.seletor)->select(c.item);
+            for (const auto& n : c.visiveis)
+                EXPECT_TRUE(controle<ui::Control>(m, n.c_str())->visible()) << n;
+            for (const auto& n : c.ocultos) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->visible()) << n;
+            for (const auto& n : c.habilitados) EXPECT_TRUE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
+            for (const auto& n : c.desabilitados) EXPECT_FALSE(controle<ui::Control>(m, n.c_str())->enabled()) << n;
+            if (c.titulo.first) EXPECT_EQ(controle<ui::TabSheet>(m, c.titulo.first)->caption(), c.titulo.second);
+        }
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, ItauPurposesFollowTheCodeAndItsBoletoTakesTheCompanyAsPayer) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (409, 'UNIBANCO')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        auto* forma = controle<ui::DbComboBox>(m, "dbFormaLancamentoItau");
+        auto* credito = controle<ui::RadioGroup>(m, "rgTipoServicoItau");
+        auto* boleto = controle<ui::RadioGroup>(m, "rgTipoServicoDupItau");
+        forma->select(3);   // 05 poupança
+        EXPECT_TRUE(credito->itemEnabled(0));
+        EXPECT_FALSE(credito->itemEnabled(1));
+        EXPECT_FALSE(credito->itemEnabled(3));
+        EXPECT_TRUE(credito->itemEnabled(8));   // the ninth takes the later rule
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlPagadorItau")->visible());
+        forma->select(16);   // 30 títulos no Itaú
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlPagadorItau")->visible());
+        EXPECT_TRUE(boleto->itemEnabled(0));
+        EXPECT_FALSE(boleto->itemEnabled(2));
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_PAGADOR").asString(), "FRIGORIFICO UM");
+        EXPECT_EQ(q.fieldByName("CNPJ_CPF_PAGADOR").asString(), "11222333000181");
+        EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL_SACADOR").asString(), q.fieldByName("RAZAO_SOCIAL_FAVORECIDO").asString());
+        EXPECT_EQ(q.fieldByName("CNPJ_CPF_SACADOR").asString(), q.fieldByName("CNPJ_CPF_FAVORECIDO").asString());
+        // Unibanco: "TED Especial" only for 01, salaries to services for 01 and 02, the last two for 04
+        banco(m, 409);
+        auto* camara = controle<ui::RadioGroup>(m, "rgCamaraCompensacaoUnb");
+        auto* servico = controle<ui::RadioGroup>(m, "rgTipoServicoUnb");
+        for (auto [item, especial, salarios, ordem] : {std::tuple{0, true, true, false}, std::tuple{3, false, false, true}}) {
+            controle<ui::DbComboBox>(m, "dbFormaLancamentoUnb")->select(item);
+            EXPECT_EQ(camara->itemEnabled(2), especial) << item;
+            EXPECT_EQ(servico->itemEnabled(0), salarios) << item;
+            EXPECT_EQ(servico->itemEnabled(4), ordem) << item;
+        }
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, HsbcAndPagforPagesFollowTheCode) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 399);
+        auto* forma = controle<ui::DbComboBox>(m, "DBComboBox2");
+        auto* conta = controle<ui::DbEdit>(m, "dbeContaHSBC");
+        auto* agencia = controle<ui::DbEdit>(m, "dbeAgenciaHSBC");
+        forma->select(1);   // 02
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet1")->caption(), "Crédito Administrativo");
+        EXPECT_TRUE(conta->readOnly());
+        EXPECT_EQ(conta->color(), ui::clMenu);
+        EXPECT_FALSE(agencia->readOnly());
+        EXPECT_FALSE(controle<ui::Control>(m, "DBEdit11")->visible());
+        forma->select(5);   // 34
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet1")->caption(), "Arrecadação de Tributos Federeais");
+        EXPECT_TRUE(agencia->readOnly());
+        EXPECT_TRUE(controle<ui::Control>(m, "DBEdit11")->visible());
+        forma->select(7);   // 31
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet2")->caption(), "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");
+        // Bradesco PAGFOR
+        banco(m, 237);
+        forma = controle<ui::DbComboBox>(m, "DBComboBox1");
+        forma->select(0);   // 01
+        EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "05");
+        EXPECT_EQ(controle<ui::DbRadioGroup>(m, "rgTipoDocumentoPagfor")->value(), "05");
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlTipoDocumentoPagfor")->visible());
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlHoraConsultaSaldoPagfor")->visible());
+        forma->select(3);   // 05
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet_cc")->caption(), "Crédito em Conta Corrente Real Time");
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlTipoDocumentoPagfor")->visible());
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlHoraConsultaSaldoPagfor")->visible());
+        forma->select(4);   // 07
+        EXPECT_EQ(q.fieldByName("CAMPO_LIVRE").asString(), "C");
+        EXPECT_EQ(controle<ui::TabSheet>(m, "TabSheet_doc")->caption(), "TED CIP");
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "DBEdit1")->readOnly());
+        for (auto [fornecedor, moeda] : {std::pair{341, true}, std::pair{237, false}}) {
+            q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(fornecedor);
+            forma->select(7);   // 30 DDA
+            EXPECT_EQ(controle<ui::Control>(m, "pnlMoedaDDA")->visible(), moeda) << fornecedor;
+            forma->select(0);
+        }
+        // leaving the payee's bank shows the currency again
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(341);
+        controle<ui::DbEdit>(m, "dbeCodBancoFornPagfor")->exit();
+        EXPECT_TRUE(controle<ui::Control>(m, "pnlMoedaDDA")->visible());
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, BanrisulClearingHouseTakesPixOnlyForAPixTransfer) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        auto* camara = controle<ui::DbRadioGroup>(m, "rgpBanrisulCamaraCompensacao");
+        q.fieldByName("MODALIDADE_PAGAMENTO").setString("01");
+        q.fieldByName("CHAVE_PIX").setString("12345678909");
+        ui.answerNext("Somente é permitido PIX", ui::Result_OK);
+        EXPECT_THROW(camara->select(2), rtl::Abort);
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_EQ(ui.lastMessage()->title, ".:: Opção Não Disponível ::.");
+        EXPECT_TRUE(q.fieldByName("CHAVE_PIX").isNull());
+        camara->select(1);   // TED
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
+        EXPECT_FALSE(controle<ui::Control>(m, "pnlBanrisulPix")->enabled());
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, ATitleWithItsOwnFavouredPartyLocksTheFavouredAccount) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 10 WHERE SEQUENCIAL_TITULO_PAGAR = 101");
+    naJanela([&](Janela& m) {
+        banco(m, 341);
+        EXPECT_FALSE(controle<ui::Button>(m, "psqBancoItau1")->enabled());
+        EXPECT_FALSE(controle<ui::Button>(m, "B_AtualizaCadForn")->enabled());
+        for (const char* nome : {"dbeCodBancoFornItau", "dbeContaItau", "dbeCnpjCpfItau"}) {
+            EXPECT_TRUE(controle<ui::DbEdit>(m, nome)->readOnly()) << nome;
+            EXPECT_EQ(controle<ui::DbEdit>(m, nome)->color(), ui::clBtnFace) << nome;
+        }
+        EXPECT_TRUE(controle<ui::DbRadioGroup>(m, "rgTipoPessoaItau")->readOnly());
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, TaxPagesOfferTheirBanksPurposesAndContributorTypes) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+         "VALUES (41, '16', 'DARF Normal')");
+    exec("INSERT INTO KALDO_FIN.LISTA_PAGTO_BANCO (LISTA, CODIGO_BANCO, CODIGO, DESCRICAO) "
+         "VALUES ('FINALIDADE_DOC', 41, '22', 'Tributos Banrisul')");
+    struct Caso {
+        int banco;
+        const char* seletor;
+        int item;
+        const char* pagina;         // suffix and page of the tax page's controls
+        const char* cnpj;           // TIPO_CONTRIBUINTE stored for "CNPJ"
+        const char* finalidade;     // first purpose of the page ("" a list of the bank)
+    };
+    const Caso casos[] = {
+        {33, "dbFormaLancamentoSantander", 5, "SantanderTabTributoSantander", "2", "Consulta de Tributos a pagar"},   // 16
+        {33, "dbFormaLancamentoSantander", 12, "SantanderTabIpvaSantander", "1", nullptr},                          // 25
+        {237, "DBCBFormaLancamentoBradesco", 22, "BradescoTabTributoBradesco", "1", "Pagamento de Tributos"},        // 16
+        {1, "dbFormaLancamento", 9, "BBTabTributoBB", "1", "Consulta de Tributos a pagar"},                          // 16
+        {41, nullptr, 0, "BanrisultabBanrisulTributo", "2", ""},                                                     // 16
+    };
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.pagina);
+            banco(m, c.banco);
+            if (c.seletor) controle<ui::DbComboBox>(m, c.seletor)->select(c.item);
+            else controle<ui::DbLookupCombo>(m, "cmbBanrisulModalidade")->select(c.item);
+            auto* tipo = controle<ui::DbRadioGroup>(m, (std::string("rgTipoContribuinte") + c.pagina).c_str());
+            ASSERT_EQ(tipo->items().size(), 8u);
+            tipo->setItemIndex(0);   // "CNPJ"
+            EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), c.cnpj);
+            tipo->setItemIndex(6);
+            EXPECT_EQ(q.fieldByName("TIPO_CONTRIBUINTE").asString(), "8");   // "DEBCAD" on every bank
+            if (!c.finalidade) {
+                EXPECT_EQ(m.findComponent(std::string("rgFinalidadeTributo") + c.pagina), nullptr);
+            } else if (*c.finalidade) {
+                auto* g = controle<ui::DbRadioGroup>(m, (std::string("rgFinalidadeTributo") + c.pagina).c_str());
+                EXPECT_EQ(g->items().front(), c.finalidade);
+                g->setItemIndex(int(g->items().size()) - 1);
+                EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
+            } else {
+                auto* lista = controle<ui::DbLookupCombo>(m, (std::string("cmbFinalidadeTributo") + c.pagina).c_str());
+                ASSERT_EQ(lista->listItems().size(), 1u);
+                EXPECT_EQ(lista->listItems()[0].second, "Tributos Banrisul");
+                lista->select(0);
+                EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "22");
+            }
+        }
+    });
+}
+
+TEST_F(Modalidade, SafraTransfersTakeOtherDocumentsAndBoletosKeepTheirs) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (422, 'SAFRA')");
+    for (auto [codigo, descricao] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CHQ", "Cheque Administrativo"}, {"COB", "Cobrança"}, {"TED", "TED"}})
+        exec("INSERT INTO KALDO_FIN.MODALIDADE_PAGTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE) "
+             "VALUES (422, :c, :d)",
+             binds({{"c", codigo}, {"d", descricao}}));
+    exec("UPDATE KALDO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'PAGFOR', LEIAUTE_PAGFOR = 'CNAB 240'");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, "
+         "CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, TIPO_DOCUMENTO) VALUES (1, 101, 100, 422, 'COB', 'DUP')");
+    naJanela(
+        [&](Janela& m) {
+            data::Query& q = registro(m);
+            auto* paginas = controle<ui::PageControl>(m, "pgcSafraTipoDocumentos");
+            // a boleto keeps its document and takes "Inclusão" when it has no occurrence
+            EXPECT_EQ(paginas->activePage()->name(), "tabSafraTitulo");
+            EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "DUP");
+            EXPECT_EQ(q.fieldByName("INDICATIVO_FORMA_PAGAMENTO").asString(), "01");
+            EXPECT_EQ(controle<ui::DbRadioGroup>(m, "rgSafraTipoDocumento")->itemIndex(), 0);
+            controle<ui::DbRadioGroup>(m, "rgSafraOcorrencia")->setItemIndex(4);
+            EXPECT_EQ(q.fieldByName("INDICATIVO_FORMA_PAGAMENTO").asString(), "05");   // "Bloqueio"
+            auto* lista = controle<ui::DbLookupCombo>(m, "cmbSafraModalidade");
+            lista->select(2);   // TED
+            EXPECT_EQ(paginas->activePage()->name(), "tabSafraContaCorrente");
+            EXPECT_EQ(paginas->activePage()->caption(), "DOC / TED / Crédito em Conta");
+            EXPECT_EQ(q.fieldByName("TIPO_DOCUMENTO").asString(), "OUT");
+            EXPECT_EQ(q.fieldByName("INDICATIVO_FORMA_PAGAMENTO").asString(), "01");
+            EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "02");
+            EXPECT_TRUE(controle<ui::Control>(m, "pnlSafraCamaraCompensacao")->visible());
+            EXPECT_FALSE(controle<ui::Control>(m, "rgpSafraCamaraCompensacao")->enabled());
+            lista->select(0);   // CHQ
+            EXPECT_EQ(paginas->activePage()->caption(), "Cheque Administrativo");
+            EXPECT_FALSE(controle<ui::Control>(m, "pnlSafraCamaraCompensacao")->visible());
+        },
+        false);
+}
+
+TEST_F(Modalidade, BillsWithBarCodeTakeTheBarCodeOrTheTypeableLine) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'SANTANDER')");
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    struct Caso {
+        int banco;
+        const char *seletor, *sufixo;
+        int item;
+    };
+    const Caso casos[] = {{33, "dbFormaLancamentoSantander", "Santander", 4}, {237, "DBCBFormaLancamentoBradesco", "Bradesco", 15}};
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.sufixo);
+            std::string s = c.sufixo;
+            banco(m, c.banco);
+            auto* codigo = controle<ui::Control>(m, ("EdtCodBarra" + s + "CtaTriComCodigoBarra").c_str());
+            auto* bloco = controle<ui::Control>(m, ("EdtLinDig3" + s + "CtaTriComCodigoBarra").c_str());
+            auto* vencimento = controle<ui::Control>(m, ("EdtDataVencimento" + s + "CtaTriComCodigoBarra").c_str());
+            auto* leiaute = controle<ui::RadioGroup>(m, ("RdGTipoLayoutTributos" + s).c_str());
+            leiaute->setItemIndex(1);   // left on the typeable line by an earlier form
+            q.fieldByName("CODIGO_BARRA_BOLETO").clear();
+            controle<ui::DbComboBox>(m, c.seletor)->select(c.item);   // 11
+            if (c.banco == 33) EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "98");
+            EXPECT_EQ(leiaute->itemIndex(), 0);
+            EXPECT_FALSE(codigo->readOnly());
+            EXPECT_TRUE(bloco->readOnly());
+            EXPECT_FALSE(vencimento->readOnly());
+            m.AlternaCodigoBarraLinhaDigitavel("L");
+            EXPECT_TRUE(codigo->readOnly());
+            EXPECT_FALSE(bloco->readOnly());
+            q.fieldByName("CODIGO_BARRA_BOLETO").setString(kBoleto);   // the due date comes from the stored code
+            m.AlternaCodigoBarraLinhaDigitavel("B");
+            EXPECT_FALSE(codigo->readOnly());
+            EXPECT_TRUE(bloco->readOnly());
+            EXPECT_TRUE(vencimento->readOnly());
+        }
+    });
 }

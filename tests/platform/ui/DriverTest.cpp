@@ -221,3 +221,10 @@ TEST(UiDriver, DestroyingComesOnceWhileTheControlIsWhole) {
 }
 
 } // namespace
+
+TEST(UiDriver, WithoutARendererTheScreenIsALaptopScreen) {
+    ScriptedDriver d;
+    ui::Driver::ScreenSize s = ui::driver().screenSize();
+    EXPECT_EQ(s.width, 1366);
+    EXPECT_EQ(s.height, 768);
+}

@@ -1,0 +1,1317 @@
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include <cmath>
+
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/IcmsEntrada.h"
+#include "framework/routines/SqlTexto.h"
+#include "purchases/Importacao.h"
+#include "purchases/TributosEntrada.h"
+#include "purchases/ItemEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_MsgRegraNaoLocalizada.h"
+
+using data::Value;
+
+namespace {
+
+ui::DbEdit* campo(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo, data::DataSource* ds,
+                  const char* field) {
+    if (rotulo) dono.create<ui::Label>(std::string("lb_") + nome, pai, rotulo);
+    auto* e = dono.create<ui::DbEdit>(nome, pai);
+    e->setDataSource(ds);
+    e->setDataField(field);
+    return e;
+}
+
+ui::DbCheckBox* caixa(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo,
+                      data::DataSource* ds, const char* field) {
+    auto* c = dono.create<ui::DbCheckBox>(nome, pai, rotulo);
+    c->setDataSource(ds);
+    c->setDataField(field);
+    return c;
+}
+
+void estado(ui::Control* c, bool habilitado) {
+    c->setEnabled(habilitado);
+    c->setColor(habilitado ? ui::clWindow : ui::clMenu);
+}
+
+double comoNumero(const Value& v) {
+    if (v.isNull()) return 0;
+    try {
+        return data::valueAsFloat(v);
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::string comoTexto(const Value& v) {
+    if (v.isNull()) return {};
+    if (v.type() == data::ValueType::String) return v.string();
+    double d = comoNumero(v);
+    if (d == std::floor(d)) return std::to_string((long long)d);
+    return std::to_string(d);
+}
+
+bool regraEncontrada(const TRetornaRegra& r) { return r.size() > 1 && comoNumero(r[0]) > 0; }
+
+Value coluna(const TRetornaRegra& r, size_t i) { return i < r.size() ? r[i] : Value(); }
+
+} // namespace
+
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Component* owner, data::Dataset& nota,
+                                                                     data::Dataset* config,
+                                                                     RegrasImpostoEntrada regras)
+    : TF_DetailGrid2(owner), nota_(nota), config_(config), regras_(std::move(regras)) {
+    setName("F_Nota_Entrada_Detalhe_Item_Novo");
+    setCaption("Detalhes Item Entrada");
+    setHeight(515);
+    setWidth(900);
+
+    DS_Item = create<data::DataSource>("DS_Item");
+    Upd_Item_Entrada = create<data::UpdateSql>("Upd_Item_Entrada");
+    Q_Categoria = create<data::Query>("Q_Categoria");
+    Q_Categoria->sql = {"/*PRG #1757*/ SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL,",
+                        "       SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO, IMPORTACAO, NOTA_TRANSFERENCIA_ICMS,",
+                        "       NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL, ESTOQUE, DEVOLUCAO,",
+                        "       OBJETO_CUSTO_ITEM_NOTA_ENTRADA, UTILIZA_QUANTIDADE_CAIXA, CREDITA_ICMS, CREDITA_IPI,",
+                        "       REALIZAR_APONTAMENTO_RET_REM",
+                        "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                        " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
+    Q_TotalLote = create<data::Query>("Q_TotalLote");
+    Q_TotalLote->sql = {"/*PRG #1757*/ SELECT NVL(SUM(QUANTIDADE), 0) QUANTIDADE FROM KALDO_MAT.LOTE_VALIDADE",
+                        " WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA"};
+
+    Panel1 = create<ui::Panel>("Panel1", this);
+    Panel1->setAlign(ui::Align::Top);
+    pnlCodigo = create<ui::Panel>("pnlCodigo", Panel1);
+    DBEdit1 = campo(*this, "DBEdit1", pnlCodigo, "Material", DS_Item, "CODIGO_MATERIAL");
+    b_fornecedor = create<ui::Button>("b_fornecedor", pnlCodigo, "...");
+    DBText1 = create<ui::DbLabel>("DBText1", pnlCodigo);
+    DBText1->setDataSource(DS_Item);
+    DBText1->setDataField("NOME_MATERIAL");
+    DBEdit11 = campo(*this, "DBEdit11", pnlCodigo, "Almoxarifado", DS_Item, "CODIGO_ALMOXARIFADO");
+    b_almoxarifado = create<ui::Button>("b_almoxarifado", pnlCodigo, "...");
+    DBText3 = create<ui::DbLabel>("DBText3", pnlCodigo);
+    pnlCodigoProduto = create<ui::Panel>("pnlCodigoProduto", pnlCodigo);
+    pnlNotaSaida = create<ui::Panel>("pnlNotaSaida", pnlCodigo);
+    edtNotaRemessa = campo(*this, "edtNotaRemessa", pnlNotaSaida, "Nota Remessa", DS_Item, "NOTA_REMESSA");
+    btnNotaRemessa = create<ui::Button>("btnNotaRemessa", pnlNotaSaida, "...");
+    pnlFabricante = create<ui::Panel>("pnlFabricante", pnlCodigo);
+    create<ui::Label>("lb_Edit1", pnlFabricante, "Código Fabricante");
+    Edit1 = create<ui::Edit>("Edit1", pnlFabricante);
+    pnlAplicacaoDireta = create<ui::Panel>("pnlAplicacaoDireta", pnlCodigo);
+    cbTipoAplicacao = create<ui::CheckBox>("cbTipoAplicacao", pnlAplicacaoDireta, "Aplicação Direta");
+    btnVisualizaRegrasImpostos =
+        create<ui::Button>("btnVisualizaRegrasImpostos", pnlCodigo, "Visualizar Regras de Impostos");
+    btnVisualizaRegrasImpostos->setVisible(false);
+
+    pnlValores = create<ui::Panel>("pnlValores", Panel1);
+    Label23 = create<ui::Label>("Label23", pnlValores, "Quantidade Caixas / Peças");
+    DBEdit19 = campo(*this, "DBEdit19", pnlValores, nullptr, DS_Item, "QUANTIDADE_CAIXA");
+    DBEdit13 = campo(*this, "DBEdit13", pnlValores, "Quantidade Compra", DS_Item, "QUANTIDADE_CONVERSAO");
+    DBTxtQdtEstoque = campo(*this, "DBTxtQdtEstoque", pnlValores, "Quantidade Estoque", DS_Item, "QUANTIDADE_UND");
+    DBEdit3 = campo(*this, "DBEdit3", pnlValores, "Valor Unitário", DS_Item, "VALOR_UNITARIO_ITEM");
+    DBEdit12 = campo(*this, "DBEdit12", pnlValores, "Desconto %", DS_Item, "PERCENTUAL_DESCONTO_ITEM");
+    DBEdit17 = campo(*this, "DBEdit17", pnlValores, nullptr, DS_Item, "VALOR_DESCONTO_ITEM");
+    DBEdit14 = campo(*this, "DBEdit14", pnlValores, "Valor Total", DS_Item, "VALOR_MERCADORIA");
+    DBEdit15 = campo(*this, "DBEdit15", pnlValores, "Valor IPI", DS_Item, "VALOR_IPI");
+    DBEdit46 = campo(*this, "DBEdit46", pnlValores, "Frete", DS_Item, "VALOR_FRETE");
+    cbNaoConsideraDesconto = caixa(*this, "cbNaoConsideraDesconto", pnlValores,
+                                   "Não Considerar Desconto nos Impostos", DS_Item, "NAO_CONSIDERA_DESCONTO");
+    GroupBox2 = create<ui::GroupBox>("GroupBox2", pnlValores, "Estoque");
+    Label10 = create<ui::Label>("Label10", GroupBox2, "Custo Médio Unitário");
+    DBEdit10 = campo(*this, "DBEdit10", GroupBox2, nullptr, DS_Item, "VALOR_UNITARIO");
+    cbIcms = caixa(*this, "cbIcms", GroupBox2, "ICMS (-)", DS_Item, "CREDITA_ICMS");
+    cbIpi = caixa(*this, "cbIpi", GroupBox2, "IPI (-)", DS_Item, "CREDITA_IPI");
+    cbPis = caixa(*this, "cbPis", GroupBox2, "PIS (-)", DS_Item, "CREDITA_PIS");
+    cbCofins = caixa(*this, "cbCofins", GroupBox2, "COFINS (-)", DS_Item, "CREDITA_COFINS");
+    CBICMSST = caixa(*this, "CBICMSST", GroupBox2, "ICMS ST (+)", DS_Item, "CREDITA_ICMS_ST");
+    cbxDifAliquota = caixa(*this, "cbxDifAliquota", GroupBox2, "DIF (+)", DS_Item, "CREDITA_DIFERENCIAL_ALIQUOTA");
+
+    GroupBox1 = create<ui::GroupBox>("GroupBox1", this, "Tributação");
+    GroupBox1->setAlign(ui::Align::Top);
+    PageControlImpostos = create<ui::PageControl>("PageControlImpostos", GroupBox1);
+    auto aba = [this](const char* nome, ui::PageControl* pc, const char* titulo) {
+        auto* t = create<ui::TabSheet>(nome, pc, titulo);
+        t->setPageControl(pc);
+        return t;
+    };
+    TabICMS = aba("TabICMS", PageControlImpostos, "ICMS");
+    TabICMSST = aba("TabICMSST", PageControlImpostos, "ICMS ST");
+    TabIPI = aba("TabIPI", PageControlImpostos, "IPI");
+    TabPISCOFINS = aba("TabPISCOFINS", PageControlImpostos, "PIS/COFINS");
+    TabISS = aba("TabISS", PageControlImpostos, "ISS");
+    TabIVA = aba("TabIVA", PageControlImpostos, "IVA");
+    DBEdit18 = campo(*this, "DBEdit18", TabICMS, "CFOP", DS_Item, "CODIGO_NATUREZA_OPERACAO");
+    b_cfop = create<ui::Button>("b_cfop", TabICMS, "...");
+    DBEdit20 = campo(*this, "DBEdit20", TabICMS, "Situação Tributária", DS_Item, "CODIGO_SITUACAO_TRIBUTARIA");
+    b_STributaria = create<ui::Button>("b_STributaria", TabICMS, "...");
+    DBEdit4 = campo(*this, "DBEdit4", TabICMS, "Alíquota ICMS", DS_Item, "ICMS");
+    DBEdit16 = campo(*this, "DBEdit16", TabICMS, "Redução", DS_Item, "REDUCAO_ICMS");
+    edtIcmsDiferido = campo(*this, "edtIcmsDiferido", TabICMS, "Diferimento", DS_Item, "ICMS_DIFERIDO");
+    DBEdit45 = campo(*this, "DBEdit45", TabICMS, "Diferencial Alíquota", DS_Item, "DIFERENCIAL_ALIQUOTA");
+    Edt_AliquotaEstadoOrigem =
+        campo(*this, "Edt_AliquotaEstadoOrigem", TabICMS, "Alíquota Estado Origem", DS_Item, "ALIQUOTA_ESTADO_ORIGEM");
+    DBEdit37 = campo(*this, "DBEdit37", TabICMS, "Alíquota ICMS Interno", DS_Item, "ALIQUOTA_ICMS_INTERNO");
+    chkLiberadaBaseICMS = create<ui::CheckBox>("chkLiberadaBaseICMS", TabICMS, "Liberar Base");
+    chkLiberadoICMS = create<ui::CheckBox>("chkLiberadoICMS", TabICMS, "Liberar Valor");
+    chkLiberadaValorDesoneracao = create<ui::CheckBox>("chkLiberadaValorDesoneracao", TabICMS, "Liberar Desoneração");
+    DbEdtAliquotaRedAproveitamentoICMSST = campo(*this, "DbEdtAliquotaRedAproveitamentoICMSST", TabICMSST,
+                                                 "Redução Aproveitamento", DS_Item, "ALIQUOTA_REDUCAO_ICMS_ST");
+    DbEdtAliquotaAproveitamentoICMSST = campo(*this, "DbEdtAliquotaAproveitamentoICMSST", TabICMSST,
+                                              "Alíquota Aproveitamento", DS_Item, "ALIQUOTA_ICMS_ST");
+    DBEdit38 = campo(*this, "DBEdit38", TabIPI, "Situação Tributária", DS_Item, "SITUACAO_TRIBUTARIA_IPI");
+    SpeedButton11 = create<ui::Button>("SpeedButton11", TabIPI, "...");
+    DBEdit5 = campo(*this, "DBEdit5", TabIPI, "Alíquota IPI", DS_Item, "IPI");
+    chkLiberadoIPI = create<ui::CheckBox>("chkLiberadoIPI", TabIPI, "Liberar Valor");
+    DBEdit49 = campo(*this, "DBEdit49", TabPISCOFINS, "Base Crédito", DS_Item, "CODIGO_BASE_CREDITO");
+    b_base_credito = create<ui::Button>("b_base_credito", TabPISCOFINS, "...");
+    DBEdit50 = campo(*this, "DBEdit50", TabPISCOFINS, "Tipo Crédito", DS_Item, "CODIGO_TIPO_CREDITO");
+    b_tipo_credito = create<ui::Button>("b_tipo_credito", TabPISCOFINS, "...");
+    DBEdit51 = campo(*this, "DBEdit51", TabPISCOFINS, "Situação Tributária", DS_Item, "SITUACAO_TRIBUTARIA_PIS");
+    b_sit_pis_cofins = create<ui::Button>("b_sit_pis_cofins", TabPISCOFINS, "...");
+    DBEdit53 = campo(*this, "DBEdit53", TabPISCOFINS, "Alíquota PIS", DS_Item, "ALIQUOTA_PERCENTUAL_PIS");
+    DBEdit54 = campo(*this, "DBEdit54", TabPISCOFINS, "Alíquota COFINS", DS_Item, "ALIQUOTA_PERCENTUAL_COFINS");
+    chkLiberadoPIS = create<ui::CheckBox>("chkLiberadoPIS", TabPISCOFINS, "Liberar PIS");
+    chkLiberadoCOFINS = create<ui::CheckBox>("chkLiberadoCOFINS", TabPISCOFINS, "Liberar COFINS");
+    chkLiberadoISS = create<ui::CheckBox>("chkLiberadoISS", TabISS, "Liberar Valor");
+    chkPossuiContribuicao =
+        create<ui::CheckBox>("chkPossuiContribuicao", GroupBox1, "Possui Retenção da Contribuição Previdenciária");
+
+    PageControl1 = create<ui::PageControl>("PageControl1", this);
+    PageControl1->setAlign(ui::Align::Client);
+    TabSheet2 = aba("TabSheet2", PageControl1, "Distribuição Financeira");
+    TabLoteValidade = aba("TabLoteValidade", PageControl1, "Lote Validade");
+    TabPatrimonio = aba("TabPatrimonio", PageControl1, "Patrimônio");
+    TabImportacao = aba("TabImportacao", PageControl1, "Importação");
+
+    codigosRegra_ = {DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45,
+                     DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
+                     DBEdit37, DBEdit38, SpeedButton11, DBEdit5, DBEdit49, b_base_credito, DBEdit50, b_tipo_credito,
+                     DBEdit51, b_sit_pis_cofins, DBEdit53, DBEdit54};
+
+    // The item's columns the window writes (QUANTIDADE follows the stock quantity).
+    static const char* const kColunas[] = {
+        "CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "QUANTIDADE_CAIXA", "QUANTIDADE_CONVERSAO", "QUANTIDADE_UND",
+        "VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA",
+        "VALOR_IPI", "VALOR_FRETE", "VALOR_TOTAL", "VALOR_UNITARIO", "NAO_CONSIDERA_DESCONTO",
+        "CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA", "ICMS", "REDUCAO_ICMS", "ICMS_DIFERIDO",
+        "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ESTADO_ORIGEM", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_REDUCAO_ICMS_ST",
+        "ALIQUOTA_ICMS_ST", "SITUACAO_TRIBUTARIA_IPI", "IPI", "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
+        "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS", "CREDITA_ICMS",
+        "CREDITA_ICMS_ST", "CREDITA_DIFERENCIAL_ALIQUOTA", "CREDITA_IPI", "CREDITA_PIS", "CREDITA_COFINS",
+        "ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI", "ID_PARAMETRO_IMP_ENT_PISCOFINS",
+        "ID_CLASSIFICACAO_FISCAL", "UTILIZA_LOTE_VALIDADE", "APLICACAO_DIRETA", "UTILIZACAO", "NOTA_REMESSA",
+        "SEQUENCIAL_NOTA_SAIDA",
+        "CODIGO_TIPO_IMPOSTO", "CODIGO_TIPO_SERVICO", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE", "DESPESAS_ACESSORIAS",
+        "DESCONTO_NOTA", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS",
+        "BASE_CALCULO_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS",
+        "VALOR_ICMS_DESTACADO_NFE", "UNIDADE_ENTRADA", "CODIGO_UNIDADE_MEDIDA", "CODIGO_NCM",
+        "FORMATO_ICMS_ST_RETIDO",
+    };
+    std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
+                valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
+    for (const char* c : kColunas) {
+        sets += std::string(", ") + c + " = :" + c;
+        nomes += std::string(", ") + c;
+        valores += std::string(", :") + c;
+    }
+    Upd_Item_Entrada->modifySql = {"/*PRG #1757*/ UPDATE KALDO_MAT.ITEM_ENTRADA SET", sets,
+                                   " WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA"};
+    Upd_Item_Entrada->insertSql = {"/*PRG #1757*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA (" + nomes + ")",
+                                   " VALUES (" + valores + ")"};
+    Upd_Item_Entrada->deleteSql = {
+        "/*PRG #1757*/ DELETE FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA"};
+
+    DBEdit1->onExit = [this] { DBEdit1Exit(); };
+    DBEdit11->onExit = [this] { DBEdit11Exit(); };
+    edtNotaRemessa->onExit = [this] { edtNotaRemessaExit(); };
+    b_almoxarifado->onClick = [this] { b_almoxarifadoClick(); };
+    btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
+    DBEdit3->onExit = [this] { DBEdit3Exit(); };
+    DBEdit12->onExit = [this] { DBEdit12Exit(); };
+    DBEdit13->onExit = [this] { DBEdit13Exit(); };
+    DBEdit14->onExit = [this] { DBEdit14Exit(); };
+    DBEdit15->onExit = [this] { DBEdit15Exit(); };
+    DBEdit17->onExit = [this] { DBEdit17Exit(); };
+    DBEdit46->onExit = [this] { DBEdit46Exit(); };
+    DBEdit3->onEnter = [this] { valor_unitario_Old = num("VALOR_UNITARIO_ITEM"); };
+    DBEdit12->onEnter = [this] { desconto_Old = num("PERCENTUAL_DESCONTO_ITEM"); };
+    DBEdit13->onEnter = [this] {
+        quantidade_Old = DBEdit13->text().empty() ? 0 : num("QUANTIDADE_CONVERSAO");
+        quantidade_new = quantidade_Old;
+        qtd_estoque_old = num("QUANTIDADE_UND");
+    };
+    DBEdit14->onEnter = [this] { valor_total_Old = num("VALOR_MERCADORIA"); };
+    DBEdit15->onEnter = [this] { valor_ipi_Old = num("VALOR_IPI"); };
+    DBEdit17->onEnter = [this] { valorDescontoOld = num("VALOR_DESCONTO_ITEM"); };
+    DBEdit19->onEnter = [this] { qtde_caixas_Old = num("QUANTIDADE_CAIXA"); };
+    DBEdit19->onExit = [this] { qtde_caixas_New = num("QUANTIDADE_CAIXA"); };
+    DBEdit46->onEnter = [this] { valor_frete_Old = num("VALOR_FRETE"); };
+    DBEdit18->onEnter = [this] { Cfop_Old = num("CODIGO_NATUREZA_OPERACAO"); };
+    DBEdit20->onEnter = [this] { sit_trib_Old = f("CODIGO_SITUACAO_TRIBUTARIA").asString(); };
+    DBEdit38->onEnter = [this] { sitTribIPIOld = f("SITUACAO_TRIBUTARIA_IPI").asString(); };
+    DBEdit51->onEnter = [this] { sit_trib_pis_cofins_old = f("SITUACAO_TRIBUTARIA_PIS").asString(); };
+    DBEdit18->onExit = [this] { DBEdit18Exit(); };
+    DBEdit20->onExit = [this] { DBEdit20Exit(); };
+    DBEdit38->onExit = [this] { DBEdit38Exit(); };
+    DBEdit51->onExit = [this] { DBEdit51Exit(); };
+    DBEdit20->onKeyPress = [](char32_t& k) {
+        if (!(k >= U'0' && k <= U'9') && k != 8) k = 0;
+    };
+    auto f3 = [](ui::Button* b) {
+        return [b](int& key, ui::ShiftState) {
+            if (key == 114 && b->enabled()) b->click();
+        };
+    };
+    DBEdit1->onKeyDown = f3(b_fornecedor);
+    DBEdit11->onKeyDown = f3(b_almoxarifado);
+    B_Grava->onClick = [this] { B_GravaClick(); };
+    B_Novo->onClick = [this] { B_NovoClick(); };
+    B_Sair->onClick = [this] { B_SairClick(); };
+    onShow = [this] { FormShow(); };
+    onClose = [this](ui::CloseAction& a) { FormClose(a); };
+}
+
+// ---- Small routines ---------------------------------------------------------------------
+
+data::Field& TF_Nota_Entrada_Detalhe_Item_Novo::f(const char* nome) const { return item().fieldByName(nome); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::poe(const char* nome, double valor) {
+    // an unchanged value (null read as 0) leaves the record as it was
+    if (num(nome) != valor || (f(nome).isNull() && valor != 0)) f(nome).setFloat(valor);
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::num(const char* nome) const {
+    data::Field* c = item().findField(nome);
+    return c && !c->isNull() ? c->asFloat() : 0;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::editando() const {
+    return MainTable && (item().state() == data::DatasetState::Edit || inserindo());
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::inserindo() const {
+    return MainTable && item().state() == data::DatasetState::Insert;
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::situacao() const {
+    data::Field* s = nota_.findField("SITUACAO");
+    return s ? s->asString() : std::string();
+}
+
+int TF_Nota_Entrada_Detalhe_Item_Novo::categoria(const char* coluna) {
+    if (!Q_Categoria->active()) {
+        Q_Categoria->paramByName("CODIGO_CATEGORIA").setValue(nota_.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").value());
+        Q_Categoria->open();
+    }
+    if (Q_Categoria->isEmpty()) return 0;
+    data::Field& c = Q_Categoria->fieldByName(coluna);
+    return c.isNull() ? 0 : int(comoNumero(c.value()));
+}
+
+int TF_Nota_Entrada_Detalhe_Item_Novo::paisEmpresa() const {
+    if (!config_ || !config_->active()) return 0;
+    data::Field* p = config_->findField("CODIGO_PAIS_EMPRESA");
+    return p && !p->isNull() ? int(p->asFloat()) : 0;
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(int casas, double valor) {
+    data::Query q;
+    q.sql = {"select /*PRG #1757*/ round(:valor,:casas_decimais) valor from dual"};
+    q.paramByName("valor").setValue(valor);
+    q.paramByName("casas_decimais").setValue(casas);
+    q.open();
+    return comoNumero(q.fieldByName("VALOR").value());
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::RedondaValores(int casas, double valor) {
+    return purchases::RedondaValores(casas, valor);
+}
+
+// ---- Opening, showing, saving, closing ----------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Abre(data::Query& itens, bool novo) {
+    if (!itens.updateObject()) {
+        itens.setUpdateObject(Upd_Item_Entrada);
+        itens.setCachedUpdates(true);
+    }
+    DS_Item->setDataSet(&itens);
+    DBText3->setDataSource(DS_Item);
+    DBText3->setDataField("NOME_ALMOXARIFADO");
+    Q_Categoria->close();
+    if (novo)
+        NovoRegistro(itens);
+    else
+        AlteraRegistro(itens);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
+    vCalculaQtdeEstoque = true;
+    Q_Categoria->close();
+    data::Dataset& it = item();
+    std::string sit = situacao();
+    bool travada = sit == "C" || sit == "F" || sit == "O" || sit == "R";
+    if (inserindo() && f("SEQUENCIAL_ITEM_ENTRADA").isNull()) {
+        data::Query seq;
+        seq.sql = {"SELECT /*PRG #1757*/ KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL SEQ FROM DUAL"};
+        seq.open();
+        f("SEQUENCIAL_ITEM_ENTRADA").setValue(seq.fieldByName("SEQ").value());
+        f("SEQUENCIAL_NOTA_ENTRADA").setValue(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
+    }
+
+    executaVerificaSituacao = false;
+    V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
+    V_CodigoSituacaoTributaria.clear();
+    V_Categoria_CreditaICMS = categoria("CREDITA_ICMS");
+    V_Categoria_CreditaIPI = categoria("CREDITA_IPI");
+    if (editando() && f("ALIQUOTA_ESTADO_ORIGEM").isNull() && num("ALIQUOTAESTADOORIGEM") > 0)
+        f("ALIQUOTA_ESTADO_ORIGEM").setFloat(num("ALIQUOTAESTADOORIGEM"));
+    valor_total_Old = valor_total_New = num("VALOR_MERCADORIA");
+    valor_frete_Old = valor_frete_New = num("VALOR_FRETE");
+    quantidade_Old = quantidade_new = num("QUANTIDADE_CONVERSAO");
+    qtd_estoque_old = num("QUANTIDADE_UND");
+    valor_unitario_Old = valor_unitario_new = num("VALOR_UNITARIO_ITEM");
+    valor_ipi_Old = valor_ipi_New = num("VALOR_IPI");
+    desconto_Old = desconto_New = num("PERCENTUAL_DESCONTO_ITEM");
+    valorDescontoOld = valorDescontoNew = num("VALOR_DESCONTO_ITEM");
+    qtde_caixas_Old = qtde_caixas_New = num("QUANTIDADE_CAIXA");
+    Cfop_Old = CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
+    sit_trib_Old = sit_trib_New = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
+    sitTribIPIOld = sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
+    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
+    V_CodigoTipoTributacao = sit_trib_Old.empty() ? -1 : int(num("CODIGO_TIPO_TRIBUTACAO"));
+    executaVerificaSituacao = true;
+    if (it.state() == data::DatasetState::Edit)
+        verifica_situacao(sit_trib_Old, sitTribIPIOld, sit_trib_pis_cofins_old, {});
+
+    // Country of the company: Paraguay keeps only its VAT tab.
+    bool paraguai = paisEmpresa() == 5860;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->setVisible(!paraguai);
+    Label10->setTop(paraguai ? 17 : 68);
+    DBEdit10->setTop(paraguai ? 13 : 64);
+    GroupBox2->setHeight(paraguai ? 45 : 89);
+    for (ui::TabSheet* t : {TabICMS, TabICMSST, TabIPI, TabPISCOFINS, TabISS}) t->setTabVisible(!paraguai);
+    TabIVA->setTabVisible(paraguai);
+    PageControlImpostos->setActivePage(paraguai ? TabIVA : TabICMS);
+
+    // Material and warehouse.
+    cbTipoAplicacao->setEnabled(it.state() != data::DatasetState::Edit);
+    estado(DBEdit1, true);
+    b_fornecedor->setEnabled(true);
+    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 0) {
+        estado(DBEdit11, inserindo());
+        b_almoxarifado->setEnabled(inserindo());
+    }
+
+    // A category without stock takes no quantities or values.
+    bool semEstoque = categoria("ESTOQUE") == 0;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit19, DBEdit13, DBEdit3, DBEdit12, DBEdit17})
+        estado(c, !semEstoque);
+    if (semEstoque && editando())
+        for (const char* c : {"QUANTIDADE_CAIXA", "QUANTIDADE_CONVERSAO", "QUANTIDADE_UND", "VALOR_UNITARIO_ITEM",
+                              "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM"})
+            f(c).setFloat(0);
+
+    if (editando() && f("UTILIZACAO").asString().empty()) f("UTILIZACAO").setString("C");
+
+    // Tabs.
+    TabSheet2->setTabVisible(categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->checked());
+    std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
+    TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
+                                   sit != "C" && sit != "R" && sit != "O");
+    bool caixas = categoria("UTILIZA_QUANTIDADE_CAIXA") == 1;
+    Label23->setVisible(caixas);
+    DBEdit19->setVisible(caixas);
+    controle_patrimonial = categoria("CONTROLE_PATRIMONIAL");
+    TabPatrimonio->setTabVisible(controle_patrimonial == 1);
+    vOperacaoControlePatrimonial.clear();
+    if (controle_patrimonial == 1) {
+        std::string op = Q_Categoria->fieldByName("OPERACAO_CONTROLE_PATRIMONIAL").asString();
+        vOperacaoControlePatrimonial = op.substr(0, 1);
+    }
+    TabImportacao->setTabVisible(categoria("IMPORTACAO") == 1);
+    if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
+
+    // Tax group for Brazil and Paraguay only.
+    data::Field* pais = nota_.findField("CODIGO_PAIS");
+    int codigoPais = pais && !pais->isNull() ? int(pais->asFloat()) : 55;
+    GroupBox1->setVisible(codigoPais == 55 || paraguai);
+
+    // Locks of the invoice's situation.
+    bool semGravar = sit == "F" || sit == "O";
+    Panel1->setReadOnly(semGravar);
+    PageControl1->setReadOnly(semGravar);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{B_Novo, B_Grava}) c->setEnabled(!semGravar);
+    Novo1->enabled = !semGravar;
+    Grava1->enabled = !semGravar;
+    (void)travada;
+
+    FirstTabField = DBEdit1->enabled() ? static_cast<ui::Control*>(DBEdit1)
+                    : DBEdit11->enabled() ? static_cast<ui::Control*>(DBEdit11)
+                                          : static_cast<ui::Control*>(DBEdit13);
+    TF_DetailGrid2::FormShow();
+
+    old_total_item = new_total_item = inserindo() ? 0 : num("VALOR_MERCADORIA");
+    PosicionaPaineisNotaRemessa();
+    VerificaAplicacaoDireta();
+    AjustaForm();
+    VerificaImpostoEntradaAutomatico();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
+    bool abas = TabSheet2->tabVisible() || TabLoteValidade->tabVisible() || TabPatrimonio->tabVisible() ||
+                TabImportacao->tabVisible();
+    setHeight(abas ? 742 : 515);
+    ui::Driver::ScreenSize tela = ui::driver().screenSize();
+    purchases::Posicao p =
+        purchases::MantemNaTela({left(), top()}, width(), height(), tela.width, tela.height, 30);
+    setLeft(p.left);
+    setTop(p.top);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
+    Valor_Total();
+    if (chkPossuiContribuicao->checked() && (num("CODIGO_TIPO_IMPOSTO") == 0 || num("CODIGO_TIPO_SERVICO") == 0)) {
+        ui::messageDlg("Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de "
+                       "Entrada!",
+                       ui::MsgType::Warning, {ui::Button_OK});
+        throw rtl::Abort();
+    }
+    TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick() {
+    Novo = true;
+    struct Fim {
+        bool& n;
+        ~Fim() { n = false; }
+    } fim{Novo};
+    TF_DetailGrid2::B_NovoClick();
+    estado(DBEdit11, true);
+    b_almoxarifado->setEnabled(true);
+    b_fornecedor->setEnabled(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick() {
+    if (!B_Grava->enabled() && MainTable) {
+        if (item().state() != data::DatasetState::Browse) item().cancel();
+        item().cancelUpdates();
+    }
+    close();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
+    std::string sit = situacao();
+    std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
+    if (f("UTILIZA_LOTE_VALIDADE").asString() != "S" || !(transf.empty() || transf == "0") || sit == "C" || sit == "R")
+        return true;
+    Q_TotalLote->close();
+    Q_TotalLote->paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+    Q_TotalLote->open();
+    if (std::fabs(comoNumero(Q_TotalLote->fieldByName("QUANTIDADE").value()) - num("QUANTIDADE_UND")) > 1e-9) {
+        ui::messageDlg("Quantidade da Nota divergente da Quantidade do Lote!", ui::MsgType::Error, {ui::Button_OK});
+        if (item().state() == data::DatasetState::Browse) item().edit();
+        return false;
+    }
+    data::Query apaga;
+    apaga.sql = {"/*PRG #1757*/ DELETE FROM KALDO_MAT.LOTE_VALIDADE",
+                 " WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND QUANTIDADE = 0"};
+    apaga.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+    apaga.execSql();
+    return true;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
+    if (!MainTable || SomenteLeitura()) return;
+    if (!ValidaLotes()) {
+        action = ui::CloseAction::None;
+        return;
+    }
+    if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
+    ui::ModalResult r =
+        ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
+    if (r == ui::Result_Cancel) {
+        action = ui::CloseAction::None;
+    } else if (r == ui::Result_Yes) {
+        try {
+            Grava();
+        } catch (const rtl::Abort&) {
+            action = ui::CloseAction::None;
+        }
+    } else {
+        // a new item that never reached the database leaves no material behind
+        if (inserindo() && !item().updatesPending()) f("CODIGO_MATERIAL").clear();
+        Cancela();
+    }
+}
+
+// ---- Material and warehouse -------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
+    if (!editando() || DBEdit1->text().empty()) return;
+    double material = num("CODIGO_MATERIAL");
+    if (U_KALDO::RegistroAlterado(MainTable)) {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, M.ID_CLASSIFICACAO_FISCAL, M.SITUACAO,",
+                 "       M.CODIGO_ALMOXARIFADO, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL, NVL(M.APLICACAO_DIRETA, 0) AD,",
+                 "       C.CODIGO_NCM",
+                 "  FROM KALDO_MAT.MATERIAL M",
+                 "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
+                 " WHERE M.CODIGO_MATERIAL = :P_CODIGO_MATERIAL"};
+        q.paramByName("P_CODIGO_MATERIAL").setValue(material);
+        q.open();
+        if (q.isEmpty()) {
+            ui::messageDlg("Código Informado não é um material cadastrado!", ui::MsgType::Error, {ui::Button_OK});
+            if (DBEdit1->canFocus()) DBEdit1->setFocus();
+            throw rtl::Abort();
+        }
+        if (q.fieldByName("SITUACAO").asString() == "B")
+            ui::messageDlg("Código informado pertence a um material Bloqueado, verifique!", ui::MsgType::Information,
+                           {ui::Button_OK});
+        f("NOME_MATERIAL").setString(q.fieldByName("DESCRICAO").asString());
+        if (data::Field* u = item().findField("UNIDADE_ENTRADA")) u->setValue(q.fieldByName("CODIGO_UNIDADE_MEDIDA").value());
+        f("ID_CLASSIFICACAO_FISCAL").setValue(q.fieldByName("ID_CLASSIFICACAO_FISCAL").value());
+        f("CODIGO_NCM").setValue(q.fieldByName("CODIGO_NCM").value());
+        if (f("CODIGO_UNIDADE_MEDIDA").isNull())
+            f("CODIGO_UNIDADE_MEDIDA").setValue(q.fieldByName("CODIGO_UNIDADE_MEDIDA").value());
+
+        // Warehouse of a new item: the material's own, else its first active stock row.
+        if (inserindo() && material != 0) {
+            Value almox = q.fieldByName("CODIGO_ALMOXARIFADO").value();
+            if (almox.isNull()) {
+                data::Query e;
+                e.sql = {"SELECT /*PRG #1757*/ MIN(E.CODIGO_ALMOXARIFADO) ALMOX FROM KALDO_MAT.ESTOQUE E",
+                         "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
+                         " WHERE E.CODIGO_MATERIAL = :CODIGO_MATERIAL AND E.ATIVO = 1",
+                         "   AND (A.CODIGO_EMPRESA = :EMPRESA OR A.CODIGO_EMPRESA IS NULL)"};
+                e.paramByName("EMPRESA").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+                e.paramByName("CODIGO_MATERIAL").setValue(material);
+                e.open();
+                almox = e.fieldByName("ALMOX").value();
+            }
+            if (almox.isNull()) {
+                ui::messageDlg("Este material não possui almoxarifado !", ui::MsgType::Error, {ui::Button_OK});
+                if (DBEdit1->canFocus()) DBEdit1->setFocus();
+                throw rtl::Abort();
+            }
+            f("CODIGO_ALMOXARIFADO").setValue(almox);
+            DBEdit11Exit();
+        }
+
+        // Lot tab and direct application.
+        std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
+        if (transf.empty() || transf == "0") {
+            std::string lote = q.fieldByName("UTILIZA_LOTE_VALIDADE").asString();
+            TabLoteValidade->setTabVisible(lote == "S");
+            f("UTILIZA_LOTE_VALIDADE").setString(lote);
+            if (q.fieldByName("TIPO_MATERIAL").asString() == "S") f("APLICACAO_DIRETA").setInteger(1);
+            cbTipoAplicacao->setEnabled(num("APLICACAO_DIRETA") != 1);
+        }
+    }
+    VerificaImpostoEntradaAutomatico();
+    if (vImpostoEntradaAutomatico) AplicaRegras();
+    VerificaAplicacaoDireta();
+    AjustaForm();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::ValidaAlmoxarifado(double almoxarifado, double empresa,
+                                                                   double material) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ A.DESCRICAO NOME, NVL(E.ATIVO, 0) ATIVO",
+             "  FROM KALDO_MAT.ALMOXARIFADO A",
+             "  JOIN KALDO_MAT.ESTOQUE E ON E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
+             " WHERE A.ID_ALMOXARIFADO = :ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA",
+             "   AND E.CODIGO_MATERIAL = :MATERIAL"};
+    q.paramByName("ALMOXARIFADO").setValue(almoxarifado);
+    q.paramByName("EMPRESA").setValue(empresa);
+    q.paramByName("MATERIAL").setValue(material);
+    q.open();
+    auto n = [](double v) { return std::to_string((long long)v); };
+    if (q.isEmpty()) {
+        ui::messageDlg("ATENÇÃO: O almoxarifado " + n(almoxarifado) + " não pertence a empresa " + n(empresa) +
+                           ", ou não pertence ao material " + n(material) + "! Por favor, verifique! ",
+                       ui::MsgType::Error, {ui::Button_OK});
+        return {};
+    }
+    if (comoNumero(q.fieldByName("ATIVO").value()) == 0) {
+        ui::messageDlg("Operação não permitida! Almoxarifado " + n(almoxarifado) + " desativado para o Material " +
+                           n(material) + "! Verifique o cadastro de Materiais!",
+                       ui::MsgType::Error, {ui::Button_OK});
+        return {};
+    }
+    return q.fieldByName("NOME").asString();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit() {
+    if (!DBEdit11->enabled() || DBEdit11->readOnly() || !editando()) return;
+    double empresa = inserindo() || !item().findField("CODIGO_EMPRESA")
+                         ? comoNumero(nota_.fieldByName("CODIGO_EMPRESA").value())
+                         : num("CODIGO_EMPRESA");
+    std::string nome;
+    if (num("CODIGO_ALMOXARIFADO") > 0) {
+        nome = ValidaAlmoxarifado(num("CODIGO_ALMOXARIFADO"), empresa, num("CODIGO_MATERIAL"));
+        if (nome.empty()) throw rtl::Abort();
+    }
+    if (data::Field* c = item().findField("NOME_ALMOXARIFADO")) c->setString(nome);
+    DBText3->setCaption(nome);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PosicionaPaineisNotaRemessa() {
+    bool remessa = categoria("REALIZAR_APONTAMENTO_RET_REM") == 1;
+    pnlNotaSaida->setVisible(remessa);
+    int direita = pnlCodigoProduto->left() + pnlCodigoProduto->width();
+    if (remessa) {
+        pnlNotaSaida->setLeft(direita);
+        direita += pnlNotaSaida->width();
+    }
+    pnlFabricante->setLeft(direita);
+    pnlAplicacaoDireta->setLeft(direita + pnlFabricante->width());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
+    if (edtNotaRemessa->text().empty()) {
+        f("SEQUENCIAL_NOTA_SAIDA").clear();
+        return;
+    }
+    // the outgoing invoices that are storage remittances to this supplier with this material
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ NS.SEQUENCIAL_NOTA_SAIDA",
+             "  FROM KALDO_MAT.NOTA_SAIDA NS",
+             "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
+             "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+             "  JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE",
+             " WHERE NS.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :FORNECEDOR",
+             "   AND NS.NOTA_SAIDA = :NOTA_REMESSA",
+             "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
+             "                 JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+             "                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND P.CODIGO_MATERIAL = :MATERIAL)",
+             " ORDER BY NS.DATA_SAIDA"};
+    q.paramByName("FORNECEDOR").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
+    q.paramByName("NOTA_REMESSA").setValue(f("NOTA_REMESSA").asString());
+    q.paramByName("MATERIAL").setValue(f("CODIGO_MATERIAL").value());
+    q.open();
+    if (q.isEmpty()) {
+        ui::messageDlg("Atenção! Nota Remessa não localizada. Por favor verifique.", ui::MsgType::Information,
+                       {ui::Button_OK});
+        f("SEQUENCIAL_NOTA_SAIDA").clear();
+        throw rtl::Abort();
+    }
+    f("SEQUENCIAL_NOTA_SAIDA").setValue(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").value());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
+    if (DBEdit11->canFocus()) DBEdit11->setFocus();
+    TF_PesquisaGlobal d(this);
+    d.Query->sql = {"SELECT /*PRG #1757*/ A.DESCRICAO \"Nome\", A.ID_ALMOXARIFADO \"Código\"",
+                    "  FROM KALDO_MAT.ALMOXARIFADO A",
+                    " WHERE A.CODIGO_EMPRESA = :empresa",
+                    "   AND EXISTS (SELECT 1 FROM KALDO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.ID_ALMOXARIFADO",
+                    "                  AND E.CODIGO_MATERIAL = :codigo_material AND E.ATIVO = 1)",
+                    " ORDER BY 1"};
+    d.Query->paramByName("empresa").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+    d.Query->paramByName("codigo_material").setValue(f("CODIGO_MATERIAL").value());
+    d.ResultField = 2;
+    Value v = d.Open();
+    if (v.isNull()) return;
+    f("CODIGO_ALMOXARIFADO").setValue(v);
+    DBEdit11Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
+    ui::messageDlg("A ação \"Visualizar Regras de Impostos\" ainda não está disponível nesta versão do sistema.",
+                   ui::MsgType::Information, {ui::Button_OK});
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ExisteOrdemCompraEntregue(double material, double nota) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ 1 FROM KALDO_MAT.V_ORDEM_COMPRA_ENTREGUE V",
+             "  JOIN KALDO_MAT.ITEM_COMPRA I ON I.NUMERO_ORDEM_COMPRA = V.NUMERO_ORDEM_COMPRA",
+             "   AND I.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA",
+             " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND I.APROVADO = 1 AND I.CODIGO_MATERIAL = :MATERIAL"};
+    q.paramByName("NOTA").setValue(nota);
+    q.paramByName("MATERIAL").setValue(material);
+    q.open();
+    return !q.isEmpty();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaAplicacaoDireta() {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ NVL(APLICACAO_DIRETA, 0) APLICACAO_DIRETA, TIPO_MATERIAL FROM KALDO_MAT.MATERIAL",
+             " WHERE CODIGO_MATERIAL = :MATERIAL"};
+    q.paramByName("MATERIAL").setValue(f("CODIGO_MATERIAL").value());
+    q.open();
+    if (q.isEmpty()) return;
+    std::string tipo = q.fieldByName("TIPO_MATERIAL").asString();
+    if (tipo == "P" && cbTipoAplicacao->checked()) {
+        ui::messageDlg("ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um produto e "
+                       "Aplicação Direta somente é permitido para Material e Serviço. Por favor verifique.",
+                       ui::MsgType::Error, {ui::Button_OK});
+        cbTipoAplicacao->setChecked(false);
+        throw rtl::Abort();
+    }
+    if (tipo == "M" && editando() &&
+        !ExisteOrdemCompraEntregue(num("CODIGO_MATERIAL"), comoNumero(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value()))) {
+        if (comoNumero(q.fieldByName("APLICACAO_DIRETA").value()) == 1) {
+            f("APLICACAO_DIRETA").setInteger(1);
+            cbTipoAplicacao->setEnabled(false);
+        } else {
+            cbTipoAplicacao->setEnabled(true);
+        }
+    }
+}
+
+// ---- Automatic entry taxes ---------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaImpostoEntradaAutomatico() {
+    vImpostoEntradaAutomatico = false;
+    btnVisualizaRegrasImpostos->setVisible(false);
+    if (categoria("DEVOLUCAO") != 0) return;
+    if (!regras_.icms || !ImpostoEntradaAutomaticoAtivo()) return;
+    std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
+    if (!inicio) return;
+    vDataImpostoEntradaAutomatico = *inicio;
+    double entrada = std::floor(nota_.fieldByName("DATA_ENTRADA").asDateTime().value);
+    if (entrada < std::floor(inicio->value)) return;
+    vImpostoEntradaAutomatico = true;
+    btnVisualizaRegrasImpostos->setVisible(true);
+    DesabilitaCodigosTributacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DesabilitaCodigosTributacao() {
+    for (ui::Control* c : codigosRegra_) c->setEnabled(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaCodigosTributacao() {
+    for (const char* c : {"CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA", "ICMS", "REDUCAO_ICMS",
+                          "ICMS_DIFERIDO", "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_REDUCAO_ICMS_ST",
+                          "ALIQUOTA_ICMS_ST", "ALIQUOTA_ESTADO_ORIGEM", "FORMATO_ICMS_ST_RETIDO",
+                          "SITUACAO_TRIBUTARIA_IPI", "IPI", "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
+                          "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"})
+        if (data::Field* c2 = item().findField(c)) c2->clear();
+    for (ui::Control* c : codigosRegra_) {
+        c->setEnabled(false);
+        c->setColor(ui::clBtnFace);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
+    int cat = int(comoNumero(nota_.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").value()));
+    int classe = int(num("ID_CLASSIFICACAO_FISCAL"));
+    rtl::DateTime entrada = nota_.fieldByName("DATA_ENTRADA").asDateTime();
+    auto h = [this](const char* c) { return int(comoNumero(nota_.fieldByName(c).value())); };
+    auto t = [this](const char* c) { return nota_.fieldByName(c).asString(); };
+    int entidade = 0;
+    {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ NVL(F.ID_ENTIDADE, C.ID_ENTIDADE) ID_ENTIDADE FROM DUAL",
+                 "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = :FORNECEDOR",
+                 "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CLIENTE"};
+        double forn = comoNumero(nota_.fieldByName("CODIGO_FORNECEDOR").value());
+        q.paramByName("FORNECEDOR").setValue(forn != 0 ? Value(forn) : Value());
+        data::Field* cli = nota_.findField("CODIGO_CLIENTE");
+        q.paramByName("CLIENTE").setValue(forn == 0 && cli ? cli->value() : Value());
+        try {
+            q.open();
+            entidade = int(comoNumero(q.fieldByName("ID_ENTIDADE").value()));
+        } catch (const std::exception&) {
+            entidade = 0;
+        }
+    }
+
+    // Field set from a rule column: a filled value locks its controls, an empty one frees them.
+    auto aplica = [this](const char* campo, const Value& v, bool texto, std::initializer_list<ui::Control*> cs,
+                         bool liberaVazio = true) {
+        bool preenchido = texto ? !comoTexto(v).empty() : comoNumero(v) > 0;
+        if (preenchido) {
+            if (texto)
+                f(campo).setString(comoTexto(v));
+            else
+                f(campo).setFloat(comoNumero(v));
+        }
+        for (ui::Control* c : cs)
+            if (preenchido || liberaVazio) c->setEnabled(!preenchido);
+    };
+    auto credito = [this](const char* campo, const Value& v, ui::Control* caixa) {
+        f(campo).setInteger((long long)comoNumero(v));
+        caixa->setEnabled(false);
+    };
+
+    bool faltaICMS = false, faltaIPI = false, faltaPIS = false;
+    TRetornaRegra r;
+    try {
+        r = regras_.icms(cat, t("UF_CLIENTE_FORNECEDOR"), t("UF_EMPRESA"), h("NATUREZA_ESTABELECIMENTO"),
+                         h("ENQUADRAMENTO"), classe, entrada);
+    } catch (const std::exception&) {
+        r = {Value(0)};
+    }
+    if (!regraEncontrada(r)) {
+        faltaICMS = true;
+    } else {
+        f("ID_PARAMETRO_IMP_ENT_ICMS").setFloat(comoNumero(r[0]));
+        aplica("CODIGO_NATUREZA_OPERACAO", coluna(r, 8), false, {DBEdit18, b_cfop});
+        aplica("CODIGO_SITUACAO_TRIBUTARIA", coluna(r, 9), true, {DBEdit20, b_STributaria});
+        aplica("ICMS", coluna(r, 10), false, {DBEdit4});
+        aplica("REDUCAO_ICMS", coluna(r, 11), false, {DBEdit16});
+        aplica("ICMS_DIFERIDO", coluna(r, 15), false, {edtIcmsDiferido});
+        aplica("DIFERENCIAL_ALIQUOTA", coluna(r, 21), false, {DBEdit45}, false);
+        aplica("ALIQUOTA_REDUCAO_ICMS_ST", coluna(r, 14), false, {DbEdtAliquotaRedAproveitamentoICMSST});
+        aplica("ALIQUOTA_ICMS_ST", coluna(r, 13), false, {DbEdtAliquotaAproveitamentoICMSST});
+        credito("CREDITA_ICMS", coluna(r, 22), cbIcms);
+        credito("CREDITA_ICMS_ST", coluna(r, 23), CBICMSST);
+        credito("CREDITA_DIFERENCIAL_ALIQUOTA", coluna(r, 24), cbxDifAliquota);
+        std::string formato = comoTexto(coluna(r, 25));
+        if (data::Field* fm = item().findField("FORMATO_ICMS_ST_RETIDO")) {
+            if (formato.empty())
+                fm->clear();
+            else
+                fm->setString(formato);
+        }
+        aplica("ALIQUOTA_ESTADO_ORIGEM", coluna(r, 26), false, {Edt_AliquotaEstadoOrigem}, false);
+        aplica("ALIQUOTA_ICMS_INTERNO", coluna(r, 27), false, {DBEdit37}, false);
+    }
+    try {
+        r = regras_.ipi ? regras_.ipi(cat, classe, entidade, entrada) : TRetornaRegra{Value(0)};
+    } catch (const std::exception&) {
+        r = {Value(0)};
+    }
+    if (!regraEncontrada(r)) {
+        faltaIPI = true;
+    } else {
+        f("ID_PARAMETRO_IMP_ENT_IPI").setFloat(comoNumero(r[0]));
+        aplica("SITUACAO_TRIBUTARIA_IPI", coluna(r, 5), true, {DBEdit38, SpeedButton11});
+        aplica("IPI", coluna(r, 6), false, {DBEdit5});
+        credito("CREDITA_IPI", coluna(r, 12), cbIpi);
+    }
+    try {
+        r = regras_.pisCofins ? regras_.pisCofins(cat, classe, h("ENQUADRAMENTO"), entidade, entrada)
+                              : TRetornaRegra{Value(0)};
+    } catch (const std::exception&) {
+        r = {Value(0)};
+    }
+    if (!regraEncontrada(r)) {
+        faltaPIS = true;
+    } else {
+        f("ID_PARAMETRO_IMP_ENT_PISCOFINS").setFloat(comoNumero(r[0]));
+        aplica("CODIGO_BASE_CREDITO", coluna(r, 6), false, {DBEdit49, b_base_credito});
+        aplica("CODIGO_TIPO_CREDITO", coluna(r, 7), false, {DBEdit50, b_tipo_credito});
+        aplica("SITUACAO_TRIBUTARIA_PIS", coluna(r, 8), true, {DBEdit51, b_sit_pis_cofins});
+        aplica("ALIQUOTA_PERCENTUAL_PIS", coluna(r, 9), false, {DBEdit53});
+        aplica("ALIQUOTA_PERCENTUAL_COFINS", coluna(r, 10), false, {DBEdit54});
+        credito("CREDITA_PIS", coluna(r, 17), cbPis);
+        credito("CREDITA_COFINS", coluna(r, 18), cbCofins);
+    }
+    if (faltaICMS || faltaIPI || faltaPIS) {
+        {
+            ui::Released<TF_MsgRegraNaoLocalizada> msg(new TF_MsgRegraNaoLocalizada(this, item(), nota_));
+            msg->ChamaTela(faltaICMS, faltaIPI, faltaPIS);
+        }
+        LimpaCodigosTributacao();
+        if (DBEdit1->canFocus()) DBEdit1->setFocus();
+        throw rtl::Abort();
+    }
+}
+
+// ---- Quantities and values ---------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total_Item() {
+    double total = Redonda(2, num("QUANTIDADE_CONVERSAO") * num("VALOR_UNITARIO_ITEM"));
+    if (num("VALOR_DESCONTO_ITEM") > total) {
+        ui::messageDlg("O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.",
+                       ui::MsgType::Warning, {ui::Button_OK});
+        f("VALOR_DESCONTO_ITEM").setFloat(0);
+        if (DBEdit17->canFocus()) DBEdit17->setFocus();
+    }
+    if (total != 0)
+        f("VALOR_MERCADORIA")
+            .setFloat(purchases::ValorMercadoria(total, num("PERCENTUAL_DESCONTO_ITEM"), num("VALOR_DESCONTO_ITEM")));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total() {
+    if (!editando()) return;
+    f("VALOR_TOTAL").setFloat(num("VALOR_IPI") + num("VALOR_MERCADORIA") + num("VALOR_ICMS_ST"));
+    old_total_item = new_total_item;
+    new_total_item = num("VALOR_TOTAL");
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario_Item() {
+    if (num("VALOR_MERCADORIA") <= 0 || num("VALOR_UNITARIO_ITEM") > 0) return;
+    f("VALOR_UNITARIO_ITEM")
+        .setFloat(purchases::ValorUnitarioDaMercadoria(num("VALOR_MERCADORIA"), num("QUANTIDADE_CONVERSAO"),
+                                                       num("PERCENTUAL_DESCONTO_ITEM"), num("VALOR_DESCONTO_ITEM")));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Libera(std::initializer_list<ui::CheckBox*> caixas) {
+    for (ui::CheckBox* c : caixas) c->setChecked(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaSeis() {
+    Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS, chkLiberadoISS});
+}
+
+FlagsVerificaSituacao TF_Nota_Entrada_Detalhe_Item_Novo::flagsValores(bool mudou) const {
+    FlagsVerificaSituacao v;
+    v.atualiza_base = !chkLiberadaBaseICMS->checked();
+    v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
+    v.atualiza_base_ipi = mudou;
+    v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
+    v.atualiza_base_pis_cofins = mudou;
+    v.atualiza_base_iss = mudou;
+    v.atualiza_valor_pis = !chkLiberadoPIS->checked();
+    v.atualiza_valor_cofins = !chkLiberadoCOFINS->checked();
+    v.atualiza_valor_iss = !chkLiberadoISS->checked();
+    return v;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verificaComCodigos(const FlagsVerificaSituacao& v) {
+    verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), f("SITUACAO_TRIBUTARIA_IPI").asString(),
+                      f("SITUACAO_TRIBUTARIA_PIS").asString(), v);
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::podeSair(ui::DbEdit* edit) const {
+    return edit->enabled() && !edit->readOnly() && editando();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Exit() {
+    if (!podeSair(DBEdit3)) return;
+    valor_unitario_new = num("VALOR_UNITARIO_ITEM");
+    Valor_Total_Item();
+    Valor_Total();
+    bool mudou = valor_unitario_new != valor_unitario_Old;
+    if (mudou)
+        Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS, chkLiberadoISS,
+                chkLiberadaValorDesoneracao});
+    verificaComCodigos(flagsValores(mudou));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit() {
+    if (!podeSair(DBEdit12)) return;
+    Valor_Total_Item();
+    Valor_Total();
+    desconto_New = num("PERCENTUAL_DESCONTO_ITEM");
+    bool mudou = desconto_New != desconto_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit() {
+    if (!podeSair(DBEdit13)) return;
+    if (vCalculaQtdeEstoque) {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
+                 " WHERE CODIGO_MATERIAL = :cod_material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"};
+        q.paramByName("cod_material").setValue(f("CODIGO_MATERIAL").value());
+        q.paramByName("unidade").setValue(f("CODIGO_UNIDADE_MEDIDA").value());
+        q.open();
+        double fator = q.isEmpty() ? 0 : comoNumero(q.fieldByName("FATOR_CONVERSAO").value());
+        f("QUANTIDADE_UND").setFloat(fator * num("QUANTIDADE_CONVERSAO"));
+    }
+    Valor_Total_Item();
+    Valor_Unitario_Item();
+    Valor_Total();
+    quantidade_new = num("QUANTIDADE_CONVERSAO");
+    bool mudou = quantidade_new != quantidade_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
+    quantidade_Old = quantidade_new;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Exit() {
+    if (!podeSair(DBEdit14)) return;
+    Valor_Total();
+    Valor_Unitario_Item();
+    valor_total_New = num("VALOR_MERCADORIA");
+    bool mudou = valor_total_New != valor_total_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit() {
+    if (!podeSair(DBEdit15)) return;
+    Valor_Total();
+    valor_ipi_New = num("VALOR_IPI");
+    bool mudou = valor_ipi_New != valor_ipi_Old;
+    if (mudou) Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI});
+    FlagsVerificaSituacao v;
+    v.atualiza_base = !chkLiberadaBaseICMS->checked();
+    v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
+    v.atualiza_base_ipi = mudou;
+    v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
+    verificaComCodigos(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit() {
+    if (!podeSair(DBEdit17)) return;
+    valorDescontoNew = num("VALOR_DESCONTO_ITEM");
+    bool mudou = valorDescontoNew != valorDescontoOld;
+    if (mudou) {
+        Valor_Total_Item();
+        Valor_Total();
+        LiberaSeis();
+    }
+    verificaComCodigos(flagsValores(mudou));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Exit() {
+    if (!podeSair(DBEdit46)) return;
+    Valor_Total();
+    valor_frete_New = num("VALOR_FRETE");
+    bool mudou = valor_frete_New != valor_frete_Old;
+    if (mudou) LiberaSeis();
+    verificaComCodigos(flagsValores(mudou));
+}
+
+// ---- Tax codes and the recalculation --------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
+    CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
+    if (DBEdit18->text().empty()) {
+        f("CODIGO_NATUREZA_OPERACAO").clear();
+        throw rtl::Abort();
+    }
+    auto recusa = [this](const std::string& texto) {
+        ui::messageDlg(texto, ui::MsgType::Error, {ui::Button_OK});
+        if (DBEdit18->canFocus()) DBEdit18->setFocus();
+        throw rtl::Abort();
+    };
+    bool paraguai = paisEmpresa() == 5860;
+    if (!paraguai && !purchases::ValidaCFOPEntrada(CFOP_new)) {
+        if (DBEdit18->canFocus()) DBEdit18->setFocus();
+        throw rtl::Abort();
+    }
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ TIPO_NATUREZA, NOME FROM KALDO_MAT.NATUREZA_OPERACAO",
+             " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"};
+    q.paramByName("CFOP").setValue(CFOP_new);
+    q.open();
+    if (q.isEmpty()) recusa("CFOP inexistente !");
+    data::Field* frete = nota_.findField("EH_FRETE");
+    if (!(frete && !frete->isNull() && frete->asFloat() != 0)) {
+        std::string tipo = q.fieldByName("TIPO_NATUREZA").asString();
+        std::string ufEmpresa = nota_.fieldByName("UF_EMPRESA").asString();
+        std::string ufEmitente = nota_.fieldByName("UF_CLIENTE_FORNECEDOR").asString();
+        if (!paraguai) {
+            if (ufEmpresa == ufEmitente && tipo != "DE")
+                recusa("Não pode utilizar este CFOP, pois não é de Dentro do Estado!");
+            if (ufEmitente == "EX" && tipo != "EI")
+                recusa("Não pode utilizar esta CFOP, pois não é Exportação/Importação !");
+            if (ufEmpresa != ufEmitente && tipo != "FE" && ufEmitente != "EX")
+                recusa("Não pode utilizar este CFOP, pois não é Fora do Estado!");
+        }
+        if (data::Field* d = item().findField("DESCRICAO_NATUREZA_OPERACAO")) d->setValue(q.fieldByName("NOME").value());
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
+    if (DBEdit20->text().empty()) return;
+    sit_trib_New = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
+    bool mudou = sit_trib_New != sit_trib_Old;
+    if (mudou) Libera({chkLiberadoICMS});
+    bool noventa = (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 || categoria("POSSUI_REGIME_ESPECIAL") == 1) &&
+                   sit_trib_New == "090";
+    if (noventa) {
+        if (!vImpostoEntradaAutomatico) estado(DBEdit4, true);
+    } else if (!purchases::ValidaSituacaoTributariaICMS(sit_trib_New, false, DBEdit4,
+                                                        categoria("NOTA_TRANSFERENCIA_ICMS"), nullptr, chkLiberadoICMS,
+                                                        nota_.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").asString(),
+                                                        categoria("POSSUI_REGIME_ESPECIAL"))) {
+        if (paisEmpresa() != 5860) {
+            PageControlImpostos->setActivePage(TabICMS);
+            if (DBEdit20->canFocus()) DBEdit20->setFocus();
+            return;
+        }
+    }
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ DESCRICAO, CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA",
+             " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO"};
+    q.paramByName("CODIGO").setValue(sit_trib_New);
+    q.open();
+    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_TRIBUTARIA"))
+        d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
+    V_CodigoTipoTributacao = q.isEmpty() ? 0 : int(comoNumero(q.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()));
+    if (mudou) f("VALOR_ICMS_DESTACADO_NFE").setFloat(0);
+    FlagsVerificaSituacao v;
+    v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
+    verificaComCodigos(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit() {
+    sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
+    if (DBEdit38->text().empty()) return;
+    bool mudou = sitTribIPINew != sitTribIPIOld;
+    if (mudou) Libera({chkLiberadoIPI});
+    if (!purchases::ValidaSituacaoTributariaIPI(sitTribIPINew, false, DBEdit5, nullptr, chkLiberadoIPI) &&
+        paisEmpresa() != 5860) {
+        PageControlImpostos->setActivePage(TabIPI);
+        if (DBEdit38->canFocus()) DBEdit38->setFocus();
+        return;
+    }
+    FlagsVerificaSituacao v;
+    v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
+    v.atualiza_base_ipi = mudou;
+    verificaComCodigos(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit() {
+    if (DBEdit51->text().empty()) return;
+    sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
+    bool mudou = sit_trib_pis_cofins_new != sit_trib_pis_cofins_old;
+    if (mudou) Libera({chkLiberadoPIS, chkLiberadoCOFINS});
+    if (!purchases::ValidaSituacaoTributariaPisCofins(sit_trib_pis_cofins_new, false, DBEdit53, nullptr, DBEdit54,
+                                                      nullptr, chkLiberadoPIS, chkLiberadoCOFINS) &&
+        paisEmpresa() != 5860) {
+        PageControlImpostos->setActivePage(TabPISCOFINS);
+        if (DBEdit51->canFocus()) DBEdit51->setFocus();
+        return;
+    }
+    FlagsVerificaSituacao v;
+    v.atualiza_base_pis_cofins = mudou;
+    v.atualiza_valor_pis = !chkLiberadoPIS->checked();
+    v.atualiza_valor_cofins = !chkLiberadoCOFINS->checked();
+    verificaComCodigos(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& situacao_icms,
+                                                         const std::string& situacao_ipi,
+                                                         const std::string& situacao_pis_cofins,
+                                                         const FlagsVerificaSituacao& v) {
+    if (!executaVerificaSituacao || situacao() == "F" || !editando()) return;
+    bool noventa = (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 || categoria("POSSUI_REGIME_ESPECIAL") == 1) &&
+                   situacao_icms == "090";
+    double r0 = noventa ? num("ICMS") : 0;
+
+    auto le = [](const char* sql, const char* param, const std::string& codigo, const char* col) {
+        data::Query q;
+        q.sql = {sql};
+        q.paramByName(param).setValue(codigo);
+        q.open();
+        return q.isEmpty() ? 0 : int(comoNumero(q.fieldByName(col).value()));
+    };
+    const char* sqlIcms = "SELECT /*PRG #1757*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0) T, NVL(SUBSTITUICAO_TRIBUTARIA, 0) S,"
+                          " NVL(CODIGO_TIPO_REDUCAO, 0) RT, NVL(DIFERIMENTO, 0) D FROM KALDO_FIS.SITUACAO_TRIBUTARIA"
+                          " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO";
+    int t = le(sqlIcms, "CODIGO", situacao_icms, "T");
+    int rt = le(sqlIcms, "CODIGO", situacao_icms, "RT");
+    int s = le(sqlIcms, "CODIGO", situacao_icms, "S");
+    V_Diferimento = le(sqlIcms, "CODIGO", situacao_icms, "D");
+    int ti = le("SELECT /*PRG #1757*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0) T FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI"
+                " WHERE CODIGO_SITUACAO_IPI = :CODIGO",
+                "CODIGO", situacao_ipi, "T");
+    const char* sqlPis = "SELECT /*PRG #1757*/ NVL(CODIGO_TIPO_TRIBUTACAO, 0) T, NVL(INCIDE_CUSTO_MEDIO, 0) M"
+                         " FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :CODIGO";
+    int tp = le(sqlPis, "CODIGO", situacao_pis_cofins, "T");
+    int m = le(sqlPis, "CODIGO", situacao_pis_cofins, "M");
+    V_CodigoTipoTributacao = t;
+    V_CodigoTipoReducao = rt;
+    V_CodigoSituacaoTributaria = situacao_icms;
+
+    if (!vImpostoEntradaAutomatico) {
+        if (t != 1) {
+            DBEdit16->setEnabled(false);
+            poe("ICMS", r0);
+            poe("REDUCAO_ICMS", 0);
+        } else if (rt != 0) {
+            DBEdit16->setEnabled(true);
+        } else {
+            DBEdit16->setEnabled(false);
+            poe("REDUCAO_ICMS", 0);
+        }
+    }
+
+    double e = 0, q = 0;
+    data::Field* ciap = nota_.findField("CREDITO_CIAP");
+    if (!ciap || ciap->isNull() || ciap->asFloat() == 0) {
+        double aliquota = num("ICMS"), reducao = num("REDUCAO_ICMS"), base = num("BASE_CALCULO_ICMS"), valor = 0;
+        double pauta = num("VALOR_UNITARIO_PAUTA") > 0 ? Redonda(2, num("QUANTIDADE_CONVERSAO") * num("VALOR_UNITARIO_PAUTA")) : 0;
+        double ipiBase = num("DESTACA_IPI_BASE_CALCULO_ICMS") == 1 ? num("VALOR_IPI") : 0;
+        auto h = [this](const char* c) {
+            data::Field* x = nota_.findField(c);
+            return x && !x->isNull() ? x->asFloat() : 0.0;
+        };
+        double descNota = descontoNota ? descontoNota() : 0;
+        U_KALDO::CalculaICMSItemEntrada(
+            aliquota, reducao, base, valor, e, q, num("VALOR_MERCADORIA"), num("VALOR_DESCONTO_ITEM"), descNota,
+            h("DESPESAS_ACESSORIAS"), h("TOTAL_PRODUTOS") + h("VALOR_SERVICO"), num("VALOR_FRETE"), ipiBase, t,
+            noventa ? 1 : 0, num("NAO_CONSIDERA_DESCONTO") == 1 ? 1 : 0, pauta, int(num("MODALIDADE_ICMS")),
+            num("ICMS_DIFERIDO"), (std::int64_t)num("SEQUENCIAL_ITEM_ENTRADA"), (std::int64_t)h("SEQUENCIAL_NOTA_ENTRADA"),
+            1, v.atualiza_base ? 1 : 0, 1);
+        poe("ICMS", aliquota);
+        poe("REDUCAO_ICMS", reducao);
+        if (!(categoria("IMPORTACAO") == 1 || categoria("NOTA_COMPLEMENTO") == 1) || num("BASE_CALCULO_ICMS") == 0)
+            poe("BASE_CALCULO_ICMS", base);
+        if (v.atualiza_valor_imposto) poe("VALOR_ICMS_NFE", valor);
+        poe("DESPESAS_ACESSORIAS", e);
+        poe("DESCONTO_NOTA", q);
+        poe("CODIGO_TIPO_TRIBUTACAO", t);
+    }
+
+    purchases::ImpostosItem i;
+    i.mercadoria = num("VALOR_MERCADORIA");
+    i.frete = num("VALOR_FRETE");
+    i.despesas = e;
+    i.desconto = q;
+    i.valorIpi = num("VALOR_IPI");
+    i.aliquotaIpi = num("IPI");
+    i.baseIpi = num("BASE_CALCULO_IPI");
+    i.valorIpiNfe = num("VALOR_IPI_NFE");
+    i.aliquotaPis = num("ALIQUOTA_PERCENTUAL_PIS");
+    i.aliquotaCofins = num("ALIQUOTA_PERCENTUAL_COFINS");
+    i.basePis = num("BASE_CALCULO_PIS");
+    i.baseCofins = num("BASE_CALCULO_COFINS");
+    i.valorPis = num("VALOR_PIS_NFE");
+    i.valorCofins = num("VALOR_COFINS_NFE");
+    i.aliquotaIss = num("ALIQUOTA_ISS");
+    i.baseIss = num("BASE_CALCULO_ISS");
+    i.valorIss = num("VALOR_ISS");
+    i.icmsDestacado = num("VALOR_ICMS_DESTACADO_NFE");
+    data::Field* complemento = nota_.findField("CATEGORIA_NOTA_COMPLEMENTO");
+    purchases::RecalculaImpostosItem(
+        i, ti, tp, num("NAO_CONSIDERA_DESCONTO") == 1, complemento && !complemento->isNull() && complemento->asFloat() != 0,
+        {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, v.atualiza_valor_pis,
+         v.atualiza_valor_cofins, v.atualiza_base_iss, v.atualiza_valor_iss});
+    poe("IPI", i.aliquotaIpi);
+    poe("BASE_CALCULO_IPI", i.baseIpi);
+    poe("VALOR_IPI_NFE", i.valorIpiNfe);
+    poe("ALIQUOTA_PERCENTUAL_PIS", i.aliquotaPis);
+    poe("ALIQUOTA_PERCENTUAL_COFINS", i.aliquotaCofins);
+    poe("BASE_CALCULO_PIS", i.basePis);
+    poe("BASE_CALCULO_COFINS", i.baseCofins);
+    poe("VALOR_PIS_NFE", i.valorPis);
+    poe("VALOR_COFINS_NFE", i.valorCofins);
+    poe("BASE_CALCULO_ISS", i.baseIss);
+    poe("VALOR_ISS", i.valorIss);
+
+    // Stock credits follow a changed code unless the automatic rules set them.
+    if ((situacao_icms != sit_trib_Old || situacao_ipi != sitTribIPIOld ||
+         situacao_pis_cofins != sit_trib_pis_cofins_old) &&
+        !vImpostoEntradaAutomatico) {
+        cbIcms->setChecked(V_Categoria_CreditaICMS == 1 && t == 1);
+        CBICMSST->setChecked(s == 1);
+        cbIpi->setChecked(V_Categoria_CreditaIPI == 1 && ti == 1);
+        cbPis->setChecked(tp == 1 && m == 1);
+        cbCofins->setChecked(tp == 1 && m == 1);
+    }
+    sit_trib_Old = situacao_icms;
+    sitTribIPIOld = situacao_ipi;
+    sit_trib_pis_cofins_old = situacao_pis_cofins;
+}
+
+void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo) {
+    auto* janela = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(detalhe.findComponent("F_Nota_Entrada_Detalhe_Item_Novo"));
+    if (!janela) {
+        janela = new TF_Nota_Entrada_Detalhe_Item_Novo(&detalhe, detalhe.NotaAtual(), config);
+        ui::DbEdit* desconto = detalhe.tela().DBEdit8;
+        janela->descontoNota = [desconto, &detalhe] {
+            double d = comoNumero(detalhe.NotaAtual().fieldByName("DESCONTOS").value());
+            return desconto->enabled() && d != 0 ? d : 0.0;
+        };
+    }
+    janela->Abre(itens, novo);
+}

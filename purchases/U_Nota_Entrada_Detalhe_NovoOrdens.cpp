@@ -1,0 +1,133 @@
+// Purchase orders the invoice delivers: the order list's update, its row events and the
+// add and remove buttons, through the order window.
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
+#include "purchases/CamposJanela.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
+#include "purchases/U_Nota_Entrada_Novo.h"
+
+using data::Value;
+using purchases::editando;
+
+namespace {
+
+const char* const kVariasOrdens =
+    "Operação não permitida! Está configurado nos Parâmetros Nota Entrada que não permite Várias Ordens de Compra "
+    "para a mesma nota fiscal. Por favor verifique.";
+
+bool temOrdemGravada(const Value& nota) {
+    return !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE",
+                                    " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND ROWNUM = 1"},
+                                   {{"nota", nota}})
+                .isNull();
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::ligaOrdens() {
+    auto* upd = create<data::UpdateSql>("Upd_Ordem_Compra_Entregue");
+    upd->insertSql.setText(
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA,\n"
+        "  NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA)\n"
+        "VALUES (:ID_ORDEM_COMPRA_ENTREGUE, :SEQUENCIAL_NOTA_ENTRADA, :NUMERO_ORDEM_COMPRA, :ANO_ORDEM_COMPRA)");
+    upd->modifySql.setText(
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.ORDEM_COMPRA_ENTREGUE SET NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA,\n"
+        "  ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_ENTREGUE = :OLD_ID_ORDEM_COMPRA_ENTREGUE");
+    upd->deleteSql.setText("/*PRG# 1754*/ DELETE FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE\n"
+                           " WHERE ID_ORDEM_COMPRA_ENTREGUE = :OLD_ID_ORDEM_COMPRA_ENTREGUE");
+    Q_Ordem_Compra_Entregue->setCachedUpdates(true);
+    Q_Ordem_Compra_Entregue->setUpdateObject(upd);
+    Q_Ordem_Compra_Entregue->afterInsert = [this](data::Dataset& d) {
+        d.fieldByName("ID_ORDEM_COMPRA_ENTREGUE")
+            .setValue(Value(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_ORDEM_COMPRA_ENTREGUE")));
+        d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
+    };
+    Q_Ordem_Compra_Entregue->beforePost = [this](data::Dataset& d) { Q_Ordem_Compra_EntregueBeforePost(d); };
+
+    NotaDaOrdem n;
+    n.nota = &nota();
+    n.ordens = Q_Ordem_Compra_Entregue;
+    n.fonte = DS_Ordem_Compra_Entregue;
+    n.geraItens = [this] { return configInt("GERAR_ITEM_ENTRADA") == 1 && TabSheetItens->tabVisible(); };
+    n.reabreItens = [this] {
+        Q_Item_Entrada->close();
+        Q_Item_Entrada->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
+        Q_Item_Entrada->open();
+    };
+    n.descontosExit = [this] { DBEdit8Exit(); };
+    n.despesasExit = [this] { DBEdit9Exit(); };
+    F_Nota_Entrada_Detalhe_Ordem_Novo = new TF_Nota_Entrada_Detalhe_Ordem_Novo(this, std::move(n));
+
+    b_add_ordem->onClick = [this] { b_add_ordemClick(); };
+    b_exclui_ordem->onClick = [this] { b_exclui_ordemClick(); };
+    Adiciona1->onClick = [this] { b_add_ordem->click(); };
+    Exclui1->onClick = [this] { b_exclui_ordem->click(); };
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::permiteVariasOrdens() const {
+    Value v = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT NVL(PERMITE_VARIAS_ORDENS_COMPRA, 1)",
+                                      "  FROM KALDO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :empresa"},
+                                     {{"empresa", campo("CODIGO_EMPRESA")}});
+    return v.isNull() || data::valueAsInteger(v) != 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_ordemClick() {
+    if (!b_add_ordem->enabled()) return;
+    Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
+    bool temItens = !U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.ITEM_ENTRADA",
+                                              " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND ROWNUM = 1"},
+                                             {{"nota", chave}})
+                         .isNull();
+    if (temItens && ui::messageDlg("Atencão! Existem itens lançados na Nota de Entrada. Confirmar a Operação ?",
+                                   ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        throw rtl::Abort();
+    gravaNota();
+    if (!permiteVariasOrdens() && temOrdemGravada(campo("SEQUENCIAL_NOTA_ENTRADA"))) {
+        ui::messageDlg(kVariasOrdens, ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    F_Nota_Entrada_Detalhe_Ordem_Novo->NovoRegistro(*Q_Ordem_Compra_Entregue);
+    DBEdit7Exit();
+    if (editando(nota())) Valor_Total();
+    gravaNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_ordemClick() {
+    if (!b_exclui_ordem->enabled() || Q_Ordem_Compra_Entregue->isEmpty()) return;
+    F_Nota_Entrada_Detalhe_Ordem_Novo->ExcluiRegistro(*Q_Ordem_Compra_Entregue);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Ordem_Compra_EntregueBeforePost(data::Dataset& ordem) {
+    data::Field& numero = ordem.fieldByName("NUMERO_ORDEM");
+    if (!permiteVariasOrdens() && temOrdemGravada(campo("SEQUENCIAL_NOTA_ENTRADA")) && !numero.isNull()) {
+        ui::messageDlg(kVariasOrdens, ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (numero.isNull()) throw rtl::Abort();
+    auto q = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT O.NUMERO_ORDEM_COMPRA, O.ANO_ORDEM_COMPRA, O.CODIGO_EMPENHO, O.DATA_EMISSAO,",
+         "       " + purchases::prazoPagamentoSql("O") + " PRAZO_PAGAMENTO",
+         "  FROM KALDO_MAT.ORDEM_COMPRA O",
+         " WHERE RTRIM(LTRIM(O.NUMERO_ORDEM)) = RTRIM(LTRIM(:numero_ordem))", purchases::kGrupoFornecedor},
+        {{"numero_ordem", numero.value()}, {"fornecedor", purchases::chaveFornecedor(nota())}});
+    if (q->isEmpty()) {
+        ui::messageDlg("Ordem compra inexistente ou não pertence ao mesmo fornecedor da nota !", ui::MsgType::Error,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    for (const char* c : {"NUMERO_ORDEM_COMPRA", "ANO_ORDEM_COMPRA", "CODIGO_EMPENHO", "PRAZO_PAGAMENTO"})
+        if (data::Field* f = ordem.findField(c)) f->setValue(q->fieldByName(c).value());
+    data::Field& emissaoNota = nota().fieldByName("DATA_EMISSAO");
+    data::Field& emissaoOrdem = q->fieldByName("DATA_EMISSAO");
+    if (validar_emissao_compra() && !emissaoNota.isNull() && !emissaoOrdem.isNull() &&
+        emissaoNota.asFloat() < emissaoOrdem.asFloat()) {
+        ui::messageDlg("A emissão da ordem compra (" + emissaoOrdem.asString() +
+                           ") não pode ser maior que a emissão da nota (" + emissaoNota.asString() + ") !",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+}
