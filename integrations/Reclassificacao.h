@@ -9,8 +9,9 @@ namespace integrations {
 class TReclassificacao {
 public:
     // "OK", or the failure's text; raises nothing. AOperacao "I" or "D"; ATipoReclassificacao
-    // "FAT" (a billed load list); AJsonRetorno is handed to the request ("N": the reply's
-    // status must be "OK").
+    // "OP" (a reclassification production order), "NF" (a purchase invoice), "FAT" (a billed
+    // load list) or "EP" (a deboning order with composition); AJsonRetorno is handed to the
+    // request ("N": the reply's status must be "OK").
     std::string Post_Reclassificacao(const std::string& AId_Reclassificacao, const std::string& AOperacao,
                                      const std::string& ATipoReclassificacao, const std::string& AJsonRetorno);
 };
