@@ -1306,7 +1306,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
 void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo) {
     auto* janela = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(detalhe.findComponent("F_Nota_Entrada_Detalhe_Item_Novo"));
     if (!janela) {
-        janela = new TF_Nota_Entrada_Detalhe_Item_Novo(&detalhe, detalhe.NotaAtual(), config);
+        janela = new TF_Nota_Entrada_Detalhe_Item_Novo(&detalhe, detalhe.NotaAtual(), config,
+                                                  {purchases::RetornaRegraICMS, purchases::RetornaRegraIPI,
+                                                   purchases::RetornaRegraPISCOFINS});
         ui::DbEdit* desconto = detalhe.tela().DBEdit8;
         janela->descontoNota = [desconto, &detalhe] {
             double d = comoNumero(detalhe.NotaAtual().fieldByName("DESCONTOS").value());

@@ -14,10 +14,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
+#include "purchases/RegraImpostoEntrada.h"
 
-// An entry-tax rule's columns in the rule table's order (element 0 the rule id), or the
-// single 0 when no rule fits.
-using TRetornaRegra = std::vector<data::Value>;
 
 // The lookups of the automatic entry-tax rules the window applies.
 struct RegrasImpostoEntrada {

@@ -17,7 +17,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/CamposForm.h"
-#include "supplierimport/RegraImpostoEntrada.h"
+#include "purchases/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 
@@ -1518,10 +1518,10 @@ int TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::enquadramentoRegra() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento, const TributosICMS& icms) {
     data::Dataset& d = *RxMemoryData;
-    TRetornaRegra r = RetornaRegraICMS(inteiro(data::valueAsString(SeqCategoriaEntrada)), UF, UfEmpresa,
+    TRetornaRegra r = purchases::RetornaRegraICMS(inteiro(data::valueAsString(SeqCategoriaEntrada)), UF, UfEmpresa,
                                        NaturezaEstabelecimento, enquadramentoRegra(), IdClassificacaoFiscal,
                                        edt_Data->dateOr());
-    if (!RegraEncontrada(r)) {
+    if (!purchases::RegraEncontrada(r)) {
         std::string m = faltaRegra("ICMS", true) + "\r Data Entrada: " + edt_Data->text();
         throw rtl::Exception(m);
     }
@@ -1543,9 +1543,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIcms(bool retidoDoDocumento,
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
     data::Dataset& d = *RxMemoryData;
-    TRetornaRegra r = RetornaRegraIPI(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
+    TRetornaRegra r = purchases::RetornaRegraIPI(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
                                       int(IdEntidade), edt_Data->dateOr());
-    if (!RegraEncontrada(r)) throw rtl::Exception(faltaRegra("IPI", false));
+    if (!purchases::RegraEncontrada(r)) throw rtl::Exception(faltaRegra("IPI", false));
     d.fieldByName("id_parametro_imp_ent_IPI").setValue(r[0]);
     d.fieldByName("IpiPara").setString(data::valueAsString(r[5]));
     d.fieldByName("AliquotaIPI").setValue(r[6]);
@@ -1553,9 +1553,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraIpi() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::regraPisCofins() {
     data::Dataset& d = *RxMemoryData;
-    TRetornaRegra r = RetornaRegraPISCOFINS(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
+    TRetornaRegra r = purchases::RetornaRegraPISCOFINS(inteiro(data::valueAsString(SeqCategoriaEntrada)), IdClassificacaoFiscal,
                                             enquadramentoRegra(), int(IdEntidade), edt_Data->dateOr());
-    if (!RegraEncontrada(r)) throw rtl::Exception(faltaRegra("PISCOFINS", true));
+    if (!purchases::RegraEncontrada(r)) throw rtl::Exception(faltaRegra("PISCOFINS", true));
     d.fieldByName("id_parametro_imp_ent_PISCOFINS").setValue(r[0]);
     d.fieldByName("CofinsPara").setString(data::valueAsString(r[8]));
     d.fieldByName("AliquotaPis").setValue(r[9]);

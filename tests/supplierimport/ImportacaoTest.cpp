@@ -14,7 +14,7 @@
 #include "platform/rtl/Format.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/AbreImportacao.h"
-#include "supplierimport/RegraImpostoEntrada.h"
+#include "purchases/RegraImpostoEntrada.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "supplierimport/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
@@ -994,12 +994,12 @@ protected:
              std::to_string(enquadramento) + ", " + std::to_string(classificacao) + ", " + validade + ", 1102, '" + cst +
              "', 18, 0)");
     }
-    static double id(const supplierimport::TRetornaRegra& r) { return data::valueAsFloat(r.at(0)); }
+    static double id(const TRetornaRegra& r) { return data::valueAsFloat(r.at(0)); }
     rtl::DateTime hoje = rtl::DateTime::encode(2024, 6, 12, 15, 0);
 };
 
 TEST_F(RegrasAutomaticas, TheBestLevelOfAValidRuleWins) {
-    using supplierimport::RetornaRegraICMS;
+    using purchases::RetornaRegraICMS;
     icms(1, 0, 0, 0, "000");
     icms(2, 2, 1, 48, "020");
     EXPECT_EQ(id(RetornaRegraICMS(1, "SP", "SP", 2, 1, 48, hoje)), 2);   // level 1 before level 8
@@ -1015,12 +1015,12 @@ TEST_F(RegrasAutomaticas, TheBestLevelOfAValidRuleWins) {
     // IPI: the classification's rule of another entity at level 2; PIS/COFINS: a null entity is 0.
     exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, SEQUENCIAL_CATEGORIA_ENTRADA, "
          "ID_ENTIDADE, ID_CLASSIFICACAO_FISCAL, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA) VALUES (7, 1, 555, 48, '050', 5)");
-    EXPECT_EQ(id(supplierimport::RetornaRegraIPI(1, 48, 901, hoje)), 7);
-    EXPECT_EQ(id(supplierimport::RetornaRegraIPI(1, 49, 901, hoje)), 0);
+    EXPECT_EQ(id(purchases::RetornaRegraIPI(1, 48, 901, hoje)), 7);
+    EXPECT_EQ(id(purchases::RetornaRegraIPI(1, 49, 901, hoje)), 0);
     exec("INSERT INTO KALDO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, SEQUENCIAL_CATEGORIA_ENTRADA, "
          "ID_CLASSIFICACAO_FISCAL, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (8, 1, 48, '50', "
          "1.65, 7.6)");
-    auto pis = supplierimport::RetornaRegraPISCOFINS(1, 48, 0, 0, hoje);
+    auto pis = purchases::RetornaRegraPISCOFINS(1, 48, 0, 0, hoje);
     ASSERT_EQ(pis.size(), 19u);
     EXPECT_EQ(id(pis), 8);
     EXPECT_EQ(data::valueAsString(pis[8]), "50");

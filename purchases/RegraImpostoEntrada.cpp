@@ -1,9 +1,9 @@
-#include "supplierimport/RegraImpostoEntrada.h"
+#include "purchases/RegraImpostoEntrada.h"
 
 #include "framework/routines/Consulta.h"
 #include "platform/data/Field.h"
 
-namespace supplierimport {
+namespace purchases {
 
 namespace {
 
@@ -103,4 +103,4 @@ TRetornaRegra RetornaRegraPISCOFINS(int categoria, int classificacao, int enquad
                   {"Data_entrada", Value(data)}});
 }
 
-} // namespace supplierimport
+} // namespace purchases

@@ -8,9 +8,9 @@
 #include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
 
-namespace supplierimport {
-
 using TRetornaRegra = std::vector<data::Value>;
+
+namespace purchases {
 
 // Element 0 above 0.
 bool RegraEncontrada(const TRetornaRegra& r);
@@ -23,4 +23,4 @@ TRetornaRegra RetornaRegraIPI(int sequencial_categoria_entrada, int id_classific
 TRetornaRegra RetornaRegraPISCOFINS(int sequencial_categoria_entrada, int id_classificacao_fiscal,
                                     int enquadramento_estabelecimento, int id_entidade, rtl::DateTime Data_entrada);
 
-} // namespace supplierimport
+} // namespace purchases
