@@ -761,16 +761,7 @@ void TF_Titulo_Pagar::CriaRelatorio() {
     f.label("ppLabelKaldo", 0, 1, 60, 5, "KALDO - Sistemas Corporativos");
     f.label("ppLabelUsuario", 62, 1, 50, 5, "Usuário: ");
     f.label("ppLabelEmissao", 114, 1, 55, 5, "Emissão:");
-    report::Item pagina;
-    pagina.kind = report::ItemKind::SysData;
-    pagina.sysData = report::SysDataKind::PageNumber;
-    pagina.name = "ppSystemVariable1";
-    pagina.left = 175;
-    pagina.top = 1;
-    pagina.width = 22;
-    pagina.height = 5;
-    pagina.align = report::Align::Right;
-    f.add(pagina);
+    f.sysData("ppSystemVariable1", report::SysDataKind::PageNumber, 175, 1, 22, 5).align = report::Align::Right;
     r.beforeStart = [this](report::Report& rel) {
         auto marca = [](bool v, const char* t) { return std::string(v ? "[X] " : "[ ] ") + t; };
         rel.item("ppCheckBox1")->text = marca(CheckBox1->checked(), "Abertos");

@@ -718,16 +718,7 @@ void TF_Titulo_Pagar_Detalhe::CriaRelatorio() {
     report::Band& f = r.addBand(report::BandKind::PageFooter, "ppFooterBand1", 8);
     f.label("ppLabelKaldo", 0, 1, 80, 5, "KALDO - Sistemas Corporativos (RB)");
     f.label("ppLabelEmissao", 82, 1, 60, 5, "Emissão :");
-    report::Item pagina;
-    pagina.kind = report::ItemKind::SysData;
-    pagina.sysData = report::SysDataKind::PageNofM;
-    pagina.name = "ppSystemVariable1";
-    pagina.left = 150;
-    pagina.top = 1;
-    pagina.width = 47;
-    pagina.height = 5;
-    pagina.align = report::Align::Right;
-    f.add(pagina);
+    f.sysData("ppSystemVariable1", report::SysDataKind::PageNofM, 150, 1, 47, 5).align = report::Align::Right;
     r.beforeStart = [this](report::Report& rel) {
         for (const Cabecalho& c : cab) rel.item(std::string("ppTitulo") + c.campo)->text = campo(c.campo).displayText();
         rel.item("ppLabelEmissao")->text = "Emissão : " + rtl::dateTimeToStr(rtl::now());

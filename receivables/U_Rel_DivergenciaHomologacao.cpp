@@ -71,24 +71,8 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(ui::Component* owne
     rod.label("lblUsuario", 55, 1, 15, 4.5, "Usuário:");
     usuario_ = &rod.label("lblUsuarioNome", 70, 1, 40, 4.5, "");
     rod.label("lblEmissao", 112, 1, 16, 4.5, "Emissão:");
-    report::Item emissao;
-    emissao.kind = report::ItemKind::SysData;
-    emissao.sysData = report::SysDataKind::DateTime;
-    emissao.name = "ppSystemVariableEmissao";
-    emissao.displayFormat = "dd/mm/yyyy h:nn";
-    emissao.left = 128;
-    emissao.top = 1;
-    emissao.width = 35;
-    emissao.height = 4.5;
-    rod.add(emissao);
-    report::Item pagina = emissao;
-    pagina.sysData = report::SysDataKind::PageNofM;
-    pagina.name = "ppSystemVariablePagina";
-    pagina.displayFormat.clear();
-    pagina.left = 165;
-    pagina.width = 30;
-    pagina.align = report::Align::Right;
-    rod.add(pagina);
+    rod.sysData("ppSystemVariableEmissao", report::SysDataKind::DateTime, 128, 1, 35, 4.5).displayFormat = "dd/mm/yyyy h:nn";
+    rod.sysData("ppSystemVariablePagina", report::SysDataKind::PageNofM, 165, 1, 30, 4.5).align = report::Align::Right;
     r.beforeStart = [this](report::Report&) { ppR_DivergenciaHomologacaoBeforePrint(); };
     created();
 }
