@@ -68,6 +68,13 @@ void seedDemoPedidos(data::Connection& c) {
         "VALUES (1, 302, 52.9, 49.9)",
         "INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_PROMOCAO) "
         "VALUES (1, 303, 69.9, 64.9)",
+        // The table's prices as the release windows read them, with their cost.
+        "INSERT INTO KALDO_VEN.V_TABELA_PRECO_VARIACAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_CUSTO) "
+        "VALUES (1, 301, 24.9, 18.4)",
+        "INSERT INTO KALDO_VEN.V_TABELA_PRECO_VARIACAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_CUSTO) "
+        "VALUES (1, 302, 52.9, 39.7)",
+        "INSERT INTO KALDO_VEN.V_TABELA_PRECO_VARIACAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_CUSTO) "
+        "VALUES (1, 303, 69.9, 51.2)",
         // Card transactions of order 10011 (its history window): a link issued, the payment
         // authorised, a capture refused by the issuer.
         "INSERT INTO KALDO_VEN.MOTIVO_AUTORIZACAO_PAGAMENTO (CODIGO_RESPOSTA, SIGNIFICADO) VALUES "

@@ -113,7 +113,10 @@ public:
                     host::historicoNotaEntrada(f);
                     host::importaNotaDemo(f);
                 }
-                if (f.className() == "TF_DigitacaoPedidoDetalhe") host::historicoCartaoDemo(f);
+                if (f.className() == "TF_DigitacaoPedidoDetalhe") {
+                    host::historicoCartaoDemo(f);
+                    host::pedeLiberacaoPrecoDemo(f);
+                }
                 if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
                     detalheMostrado_ = true;
                     detalheDemo(f);
@@ -462,8 +465,10 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
             }
             // Then "Editar Pedido" opens the order window on an order of the pending list.
-            driver.aposFaturar = [envia = driver.aposFaturar](ui::Form& f) {
+            // On it, its item's price is released below the table.
+            driver.aposFaturar = [envia = driver.aposFaturar, &driver](ui::Form& f) {
                 if (envia) envia(f);
+                driver.roteiro("TF_LiberacaoPrecoDetalhe", [](ui::Form& d) { host::liberaPrecoDemo(d); });
                 host::editaPedidoDemo(f);
             };
             if (driver.faturaDemo) {

@@ -102,8 +102,12 @@ TEST_F(DetalheLiberacao, UnknownOrInactiveCodesAreRefusedAndKeepTheFocus) {
             e->setText(c.texto);
             EXPECT_THROW(e->exit(), rtl::Abort);
             EXPECT_EQ(ultima(), c.mensagem);
-            if (c.foco) EXPECT_TRUE(e->focused());
-            if (e == w.DBEdit6) EXPECT_TRUE(w.MainTable->fieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").isNull());
+            if (c.foco) {
+                EXPECT_TRUE(e->focused());
+            }
+            if (e == w.DBEdit6) {
+                EXPECT_TRUE(w.MainTable->fieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").isNull());
+            }
         });
     }
 }
