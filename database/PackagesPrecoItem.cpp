@@ -75,6 +75,16 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                              auto l = linhaPreco(c.session, c.arg(0), c.arg(1), c.arg(3));
                              return l.rows.empty() ? Value(0.0) : l.rows[0][0];
                          }));
+    // The product's minimum price in the table for the condition (0 when it is not in the table).
+    {
+        auto p = entradas({"P_SEQUENCIAL_TABELA_PRECO", "P_SEQUENCIAL_PRODUTO", "P_CODIGO_EMPRESA", "P_CODIGO_CLIENTE",
+                           "P_SEQUENCIAL_CONDICAO_PAGAMENTO", "P_DATA", "P_SEQUENCIAL_LINHA", "P_SEQUENCIAL_REGIAO_VENDA"});
+        p.push_back({"P_CODIGO_REPRESENTANTE", ParamDir::In, true, Value()});
+        s.addRoutine(routine("KALDO_VEN.PKG_TABELA_PRECO.PRECO_MINIMO", p, true, [](RoutineCall& c) {
+            auto l = linhaPreco(c.session, c.arg(0), c.arg(1), c.arg(4));
+            return l.rows.empty() ? Value(0.0) : l.rows[0][1];
+        }));
+    }
     // Standard commission of an item: the percentage of the agent's commission type.
     s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.COMISSAO",
                          entradas({"P_SEQUENCIAL_PEDIDO", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_TABELA_PRECO"}), true,

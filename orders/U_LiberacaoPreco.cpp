@@ -5,6 +5,7 @@
 #include "framework/routines/Sessao.h"
 #include "orders/RegrasLiberacaoPreco.h"
 #include "orders/U_LiberacaoPrecoDetalhe.h"
+#include "orders/U_LiberacaoPrecoProduto.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -149,7 +150,11 @@ void TF_LiberacaoPreco::B_NovoClick(ui::Component* Sender) {
 }
 
 void TF_LiberacaoPreco::SpeedButton1Click() {
-    ui::messageDlg(billing::textoNaoDisponivel("Planilha de Liberação"), MsgType::Information, ui::Buttons_OK);
+    {
+        ui::Released<TF_LiberacaoPrecoProduto> planilha(new TF_LiberacaoPrecoProduto(this));
+        planilha->showModal();
+    }
+    B_LocalizaClick();
 }
 
 void TF_LiberacaoPreco::MainTableAfterOpen() {
