@@ -75,6 +75,13 @@ void seedDemoPedidos(data::Connection& c) {
         "VALUES (1, 302, 52.9, 39.7)",
         "INSERT INTO KALDO_VEN.V_TABELA_PRECO_VARIACAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_CUSTO) "
         "VALUES (1, 303, 69.9, 51.2)",
+        // The clients' entities go by the clients' trade names.
+        "UPDATE KALDO_VEN.ENTIDADE SET FANTASIA = (SELECT MAX(C.NOME_FANTAZIA) FROM KALDO_FIN.CLIENTE C "
+        "WHERE C.ID_ENTIDADE = KALDO_VEN.ENTIDADE.ID_ENTIDADE) WHERE ID_ENTIDADE IN (1021, 1022, 1023) AND FANTASIA IS NULL",
+        // The price-release spreadsheet always lists the table's three products.
+        "INSERT INTO KALDO_VEN.LIBERACAO_PRECO_PRODUTO (ID_LIBERACAO_PRECO_PRODUTO, SEQUENCIAL_PRODUTO) "
+        "SELECT KALDO_VEN.SQ_LIBERACAO_PRECO_PRODUTO.NEXTVAL, SEQUENCIAL_PRODUTO FROM KALDO_VEN.PRODUTO "
+        "WHERE SEQUENCIAL_PRODUTO IN (301, 302, 303)",
         // Card transactions of order 10011 (its history window): a link issued, the payment
         // authorised, a capture refused by the issuer.
         "INSERT INTO KALDO_VEN.MOTIVO_AUTORIZACAO_PAGAMENTO (CODIGO_RESPOSTA, SIGNIFICADO) VALUES "

@@ -14,5 +14,11 @@ void historicoCartaoDemo(ui::Form& pedido);
 void pedeLiberacaoPrecoDemo(ui::Form& pedido);
 // On the release window prefilled from the order: a price 5 % below the table, saved.
 void liberaPrecoDemo(ui::Form& liberacao);
+// The price-release list of the demo company, shown modally as a host would (no entry point
+// shows it); on it "Planilha de Liberação" opens the spreadsheet.
+void mostraLiberacoesPreco();
+void abrePlanilhaDemo(ui::Form& lista);
+// On the spreadsheet: the client's header, and the first product released 5 % below its table.
+void preenchePlanilhaDemo(ui::Form& planilha);
 
 } // namespace host

@@ -532,6 +532,10 @@ int main(int argc, char** argv) {
                     host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/pedidos-venda.pdf");
                 });
                 host::mostraListaPedidos();
+                // the price-release list, its spreadsheet on the demo client with one product released
+                driver.roteiro("TF_LiberacaoPreco", [](ui::Form& f) { host::abrePlanilhaDemo(f); });
+                driver.roteiro("TF_LiberacaoPrecoProduto", [](ui::Form& f) { host::preenchePlanilhaDemo(f); });
+                host::mostraLiberacoesPreco();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it
                 driver.roteiro("TF_Titulo_Pagar", [&driver](ui::Form& f) {

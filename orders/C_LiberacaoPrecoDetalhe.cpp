@@ -28,13 +28,13 @@ TCF_LiberacaoPrecoDetalhe::TCF_LiberacaoPrecoDetalhe(ui::Component* owner, data:
                             ui::Button*& botao, const char* nomeBotao, const char* dica, ui::DbLabel*& texto,
                             const char* nomeTexto, const char* campoTexto) {
         auto* p = create<ui::Panel>(nome, Panel1);
-        create<ui::Label>(std::string("lbl") + nomeEdit, p, rotulo)->setWidth(140);
+        create<ui::Label>(std::string("lbl") + nomeEdit, p, rotulo)->setWidth(130);
         edit = ligado<ui::DbEdit>(this, nomeEdit, p, ds, campo, 90);
         botao = create<ui::Button>(nomeBotao, p, "...");
         botao->setKind(ui::ButtonKind::Speed);
         botao->setHint(dica);
         botao->setShowHint(true);
-        texto = ligado<ui::DbLabel>(this, nomeTexto, p, ds, campoTexto, 320);
+        texto = ligado<ui::DbLabel>(this, nomeTexto, p, ds, campoTexto, 260);
     };
     linha("pnlRepresentante", "Representante", DBEdit3, "DBEdit3", "CODIGO_ENTIDADE_REPRESENTANTE", SpeedButton2,
           "SpeedButton2", "Pesquisa Representantes", DBText3, "DBText3", "Representante");
@@ -49,7 +49,7 @@ TCF_LiberacaoPrecoDetalhe::TCF_LiberacaoPrecoDetalhe(ui::Component* owner, data:
     linha("pnlProduto", "Produto", DBEdit2, "DBEdit2", "CODIGO_PRODUTO", SpeedButton1, "SpeedButton1", "Pesquisa Produtos",
           DBText2, "DBText2", "Produto");
     auto* data = create<ui::Panel>("pnlData", Panel1);
-    create<ui::Label>("lblData", data, "Data")->setWidth(140);
+    create<ui::Label>("lblData", data, "Data")->setWidth(130);
     AdrockDBDateTimeEdit1 = ligado<ui::DbDateEdit>(this, "AdrockDBDateTimeEdit1", data, ds, "Data", 110);
 
     gbAcordoComercial = create<ui::GroupBox>("gbAcordoComercial", Panel1, "Acordo Comercial");
@@ -61,11 +61,11 @@ TCF_LiberacaoPrecoDetalhe::TCF_LiberacaoPrecoDetalhe(ui::Component* owner, data:
     chkDescontoAcrescido->setReadOnly(true);
     gbAcordoComercial->setVisible(false);
 
-    create<ui::Label>("lblQuantidadePrevista", Panel2, "Quantidade Prevista")->setWidth(140);
+    create<ui::Label>("lblQuantidadePrevista", Panel2, "Quantidade Prevista")->setWidth(130);
     DBEdit9 = ligado<ui::DbEdit>(this, "DBEdit9", Panel2, ds, "PESO_MINIMO_LIBERACAO", 110);
 
     auto* precos = create<ui::Panel>("pnlPrecos", Panel3);
-    create<ui::Label>("lblPrecoAnterior", precos, "Preço Anterior")->setWidth(140);
+    create<ui::Label>("lblPrecoAnterior", precos, "Preço Anterior")->setWidth(130);
     DBText4 = ligado<ui::DbLabel>(this, "DBText4", precos, ds, "Preço Anterior", 110);
     create<ui::Label>("lblPrecoLiberado", precos, "Preço Liberado");
     DBEdit4 = ligado<ui::DbEdit>(this, "DBEdit4", precos, ds, "Preço Liberado", 110);
@@ -75,19 +75,19 @@ TCF_LiberacaoPrecoDetalhe::TCF_LiberacaoPrecoDetalhe(ui::Component* owner, data:
         "A venda para o produto ficará liberada, independentemente de estar bloqueada na tabela de preços");
     DBChk_VendaLiberada->setShowHint(true);
     auto* custo = create<ui::Panel>("pnlCusto", Panel3);
-    create<ui::Label>("lblPrecoCustoAnterior", custo, "Preço Custo Anterior")->setWidth(140);
+    create<ui::Label>("lblPrecoCustoAnterior", custo, "Preço Custo Anterior")->setWidth(130);
     DBText8 = ligado<ui::DbLabel>(this, "DBText8", custo, ds, "PRECO_CUSTO_ANTERIOR", 110);
     create<ui::Label>("lblPrecoCustoLiberado", custo, "Preço Custo Liberado");
     DBEdit8 = ligado<ui::DbEdit>(this, "DBEdit8", custo, ds, "PRECO_CUSTO_LIBERADO", 110);
     cxDBCheckBox1 = ligado<ui::DbCheckBox>(this, "cxDBCheckBox1", custo, ds, "ALTERA_PRECO_CUSTO");
     cxDBCheckBox1->setCaption("Altera Preço Custo");
     auto* comissao = create<ui::Panel>("pnlComissao", Panel3);
-    create<ui::Label>("lblComissao", comissao, "Comissão")->setWidth(140);
+    create<ui::Label>("lblComissao", comissao, "Comissão")->setWidth(130);
     DBEdit7 = ligado<ui::DbEdit>(this, "DBEdit7", comissao, ds, "COMISSAO", 110);
     AdrockDBCheckBox1 = ligado<ui::DbCheckBox>(this, "AdrockDBCheckBox1", comissao, ds, "ALTERA_COMISSAO");
     AdrockDBCheckBox1->setCaption("Altera Comissão");
     auto* usuario = create<ui::Panel>("pnlUsuario", Panel3);
-    create<ui::Label>("lblUsuarioLiberacao", usuario, "Usuário Liberação")->setWidth(140);
+    create<ui::Label>("lblUsuarioLiberacao", usuario, "Usuário Liberação")->setWidth(130);
     DBText7 = ligado<ui::DbLabel>(this, "DBText7", usuario, ds, "Usuário Liberação", 200);
 
     qryAcordoComercial = create<data::Query>("qryAcordoComercial");

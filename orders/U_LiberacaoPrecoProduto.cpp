@@ -63,6 +63,7 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(ui::Component* owner) : TF_Si
     B_Adiciona = create<ui::Button>("B_Adiciona", ToolBar1, "&Incluir");
     B_Exclui = create<ui::Button>("B_Exclui", ToolBar1, "&Excluir");
     b_produtos = create<ui::Button>("b_produtos", ToolBar1, "&Produtos Padrão");
+    b_produtos->setWidth(120);
     b_produtos->setHint("Produtos Padrão");
     b_produtos->setShowHint(true);
     PopupMenu1 = create<ui::Menu>("PopupMenu1");
@@ -188,12 +189,17 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(ui::Component* owner) : TF_Si
     DTVProdutoDESCRICAO_PRODUTO->width = 260;
     DTVProdutoPESO_MINIMO = coluna("PESO_MINIMO_LIBERACAO", "Peso Mínimo", false);
     DTVProdutoPESO_MINIMO->displayFormat = "###,##0.000";
+    DTVProdutoPESO_MINIMO->width = 90;
     DTVProdutoPRECO_ANTERIOR = coluna("PRECO_ANTERIOR", "Preço Tabela", true);
+    DTVProdutoPRECO_ANTERIOR->width = 90;
     DTVProdutoPRECO_LIBERADO = coluna("PRECO_LIBERADO", "Preço Liberado", false);
+    DTVProdutoPRECO_LIBERADO->width = 90;
     DTVProdutoVENDA_LIBERADA = coluna("VENDA_LIBERADA", "Forçar Venda Liberada", false);
+    DTVProdutoVENDA_LIBERADA->width = 130;
     DTVProdutoVENDA_LIBERADA->kind = ui::ColumnKind::CheckBox;
     DTVProdutoVENDA_LIBERADA->immediatePost = false;
-    DTVProdutoALTERA_COMISSAO = coluna("ALTERA_COMISSAO", "", false);
+    DTVProdutoALTERA_COMISSAO = coluna("ALTERA_COMISSAO", " ", false);   // no caption
+    DTVProdutoALTERA_COMISSAO->width = 24;
     DTVProdutoALTERA_COMISSAO->kind = ui::ColumnKind::CheckBox;
     DTVProdutoALTERA_COMISSAO->immediatePost = false;
     DTVProdutoCOMISSAO = coluna("COMISSAO", "Comissão", false);
@@ -261,13 +267,14 @@ bool TF_LiberacaoPrecoProduto::quantidadeLivre() const {
 }
 
 void TF_LiberacaoPrecoProduto::FormShow() {
-    v_codigo_empresa = data::valueAsFloat(U_KALDO::Nvl(U_KALDO::CurrentCompany(), Value(0)));
+    const Value empresa = U_KALDO::Nvl(U_KALDO::CurrentCompany(), Value(0));
+    v_codigo_empresa = data::valueAsFloat(empresa);
     const rtl::DateTime hoje = U_KALDO::ServerDateTime().dateOnly();
     AdrockDateTimeEdit1->setDate(hoje);
     AdrockDateTimeEdit2->setDate(hoje);
     QEmpresa->close();
     QEmpresa->open();
-    dblEmpresa->setKeyValue(Value(v_codigo_empresa));
+    dblEmpresa->setKeyValue(empresa);
     Q_Produtos->close();
     Q_Produtos->open();
     if (dblEmpresa->canFocus()) dblEmpresa->setFocus();
