@@ -284,6 +284,12 @@ void TF_LiberacaoPrecoProduto::FormShow() {
 
 // ---- header ------------------------------------------------------------------------
 
+void TF_LiberacaoPrecoProduto::escolhe(ui::Edit* edit, const Value& escolhido) {
+    if (escolhido.isNull()) return;
+    edit->setText(data::valueAsString(escolhido));
+    edit->exit();
+}
+
 void TF_LiberacaoPrecoProduto::SpeedButton8Click() {
     Value v = orders::pesquisa("/*PRG #6575*/ SELECT DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\","
                                " E.NOME \"Razão Social\", E.CPF_CNPJ \"CNPJ\" FROM KALDO_FIN.CLIENTE_REPRESENTANTE CR"
@@ -291,9 +297,7 @@ void TF_LiberacaoPrecoProduto::SpeedButton8Click() {
                                " JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE"
                                " WHERE CR.DATA_EXCLUSAO IS NULL AND CR.USUARIO_EXCLUSAO IS NULL ORDER BY 2",
                                1, 3, 2);
-    if (v.isNull()) return;
-    NumEdit2->setText(data::valueAsString(v));
-    NumEdit2Exit();
+    escolhe(NumEdit2, v);
 }
 
 void TF_LiberacaoPrecoProduto::SpeedButton2Click() {
@@ -304,9 +308,7 @@ void TF_LiberacaoPrecoProduto::SpeedButton2Click() {
                                " WHERE CR.CODIGO_CLIENTE = :CODIGO_CLIENTE"
                                " AND CR.DATA_EXCLUSAO IS NULL AND CR.USUARIO_EXCLUSAO IS NULL ORDER BY 2",
                                1, 3, 2, {{"CODIGO_CLIENTE", Value(v_codigo_cliente)}});
-    if (v.isNull()) return;
-    NumEdit1->setText(data::valueAsString(v));
-    NumEdit1Exit();
+    escolhe(NumEdit1, v);
 }
 
 void TF_LiberacaoPrecoProduto::SpeedButton3Click() {
@@ -317,18 +319,14 @@ void TF_LiberacaoPrecoProduto::SpeedButton3Click() {
                                " AND NVL(T.CANCELADO, 0) <> 1",
                                1, 3, 1,
                                {{"CODIGO_REPRESENTANTE", Value(v_codigo_representante)}, {"CODIGO_EMPRESA", empresaCaixa()}});
-    if (v.isNull()) return;
-    NumEdit3->setText(data::valueAsString(v));
-    NumEdit3Exit();
+    escolhe(NumEdit3, v);
 }
 
 void TF_LiberacaoPrecoProduto::SpeedButton4Click() {
     Value v = orders::pesquisa(orders::SqlCondicoesPermitidas(), 2, 3, 1,
                                {{"CODIGO_CLIENTE", Value(v_codigo_cliente)},
                                 {"SEQUENCIAL_TABELA_PRECO", Value(v_sequencial_tabela_preco)}});
-    if (v.isNull()) return;
-    NumEdit4->setText(data::valueAsString(v));
-    NumEdit4Exit();
+    escolhe(NumEdit4, v);
 }
 
 void TF_LiberacaoPrecoProduto::NumEdit2Exit() {

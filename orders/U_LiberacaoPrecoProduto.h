@@ -68,6 +68,8 @@ public:
 private:
     bool pronto() const { return v_codigo_representante != 0 && v_codigo_cliente != 0 && v_sequencial_tabela_preco != 0; }
     bool editando() const;
+    // A value chosen in a header lookup goes into the edit and the edit's exit runs.
+    void escolhe(ui::Edit* edit, const data::Value& escolhido);
     // Posts the row being typed (and so writes it); false when it was refused.
     bool gravaPendente();
     void abreParametros();
