@@ -20,6 +20,11 @@ const char* const kContasDaEmpresa =
 
 double numero(const data::Field& f) { return f.isNull() ? 0.0 : f.asFloat(); }
 
+// What the user may change on a line.
+constexpr const char* kCamposLinha[] = {"DATA",       "VALOR_BRUTO", "VALOR_LIQUIDO", "ACRESCIMO1", "ACRESCIMO2",
+                                        "DESCONTO1",  "DESCONTO2",   "CONTA_CA1",     "CONTA_CA2",  "CONTA_CD1",
+                                        "CONTA_CD2",  "OBSERVACAO"};
+
 void campo(ui::Control& c, bool habilita) {
     c.setEnabled(habilita);
     c.setColor(habilita ? ui::clWindow : ui::clBtnFace);
@@ -128,6 +133,19 @@ void TF_Recebimento_Titulo_Banco_Detalhe::FormShow() {
         campo(*contas_[i].montante, liga(std::string(chaves[i]) + "_PERMITE_VALOR"));
     }
     for (const Conta& c : contas_) ContaExit(c);
+    original_.clear();
+    data::Query& q = *recebimento_.Q_Recebimento_Titulo;
+    if (q.active())
+        for (const char* f : kCamposLinha)
+            original_.push_back(q.findField(f) ? q.fieldValue(f) : Value());
+}
+
+bool TF_Recebimento_Titulo_Banco_Detalhe::alterada() const {
+    data::Query& q = *recebimento_.Q_Recebimento_Titulo;
+    if (!q.active() || original_.size() != std::size(kCamposLinha)) return false;
+    for (size_t i = 0; i < original_.size(); ++i)
+        if ((q.findField(kCamposLinha[i]) ? q.fieldValue(kCamposLinha[i]) : Value()) != original_[i]) return true;
+    return false;
 }
 
 void TF_Recebimento_Titulo_Banco_Detalhe::Verifica_Opcao() {
@@ -178,6 +196,7 @@ void TF_Recebimento_Titulo_Banco_Detalhe::ContaPesquisa(const Conta& c) {
 
 void TF_Recebimento_Titulo_Banco_Detalhe::B_GravaClick() {
     ExecutaOnExit();
+    const bool alterou = alterada();
     Atualiza_Valor();
     data::Query& q = *recebimento_.Q_Recebimento_Titulo;
     if (!q.active() || q.isEmpty()) return;
@@ -190,7 +209,7 @@ void TF_Recebimento_Titulo_Banco_Detalhe::B_GravaClick() {
         }
     }
     // The typed values reach the line: the settlement rows are written from it.
-    if (gravaLinha) {
+    if (gravaLinha && alterou) {
         q.post();
         q.applyUpdates();
         q.commitUpdates();

@@ -3,6 +3,8 @@
 // gross and net values, two additions and two deductions with their ledger accounts, the
 // date and a note. Its Tag tells the opener the outcome: 1 after "Grava", 0 after "Sair".
 #include "framework/bases/U_DetailGrid.h"
+#include <vector>
+
 #include "platform/ui/DbControls.h"
 
 class TF_Recebimento_Titulo;
@@ -12,6 +14,8 @@ public:
     TF_Recebimento_Titulo_Banco_Detalhe(ui::Component* owner, TF_Recebimento_Titulo& recebimento);
 
     // Off when reviewing a settled line: "Grava" confirms and the line is left as stored.
+    // On, "Grava" stores the line only when the user changed it; a line confirmed untouched
+    // keeps the values the settlement prepared.
     bool gravaLinha = true;
 
     ui::DbLabel *L_Especie, *L_Titulo, *L_Vencimento, *L_Valor, *L_ValorAberto;
@@ -40,6 +44,8 @@ private:
     };
     Conta contas_[4];
     void FormShow();
+    bool alterada() const;
+    std::vector<data::Value> original_;
     void ContaExit(const Conta& c);
     void ContaPesquisa(const Conta& c);
     // The company of the switches and accounts: the local selector's, else the open title's.
