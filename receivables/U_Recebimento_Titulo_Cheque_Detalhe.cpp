@@ -97,6 +97,14 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     CODIGO_EMPENHO->setColor(ui::clBtnFace);
     EMPENHO = rotulo("EMPENHO");
 
+    // the reader's defaults before the workstation's parameters
+    configuracao_.port = "COM2";
+    configuracao_.baudRate = 2400;
+    configuracao_.dataBits = 7;
+    configuracao_.parity = files::Parity::None;
+    configuracao_.stopBits = files::StopBits::One;
+    configuracao_.flowControl = files::FlowControl::None;
+    configuracao_.dtr = configuracao_.rts = false;
     auto* timer = create<ui::Timer>("ComDataPacket1");
     timer->setInterval(100);
     timer->onTimer = [this] {
