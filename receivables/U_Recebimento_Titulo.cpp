@@ -314,6 +314,8 @@ void TF_Recebimento_Titulo::b_executaClick() {
 }
 
 void TF_Recebimento_Titulo::Reativa_Sql() {
+    // a list never opened (no client) stays closed
+    if (rtl::strToIntDef(Edit2->text(), 0) == 0) return;
     Q_Titulo_Aberto->close();
     Q_Titulo_Aberto->open();
     b_detalhes->setEnabled(!Q_Titulo_Aberto->isEmpty());

@@ -343,16 +343,9 @@ void TF_Recebimento_Titulo::SpeedButton2Click() {
         if (db.inTransaction()) db.rollback();
         throw;
     }
-    if (semTitulos) {
-        Q_Baixa->close();
-        Q_Baixa->open();
-    } else {
-        const data::Bookmark b = Q_Baixa->bookmark();
-        Q_Baixa->close();
-        Q_Baixa->open();
-        Q_Baixa->locate("MOVIMENTO_BANCARIO", movimento);
-        (void)b;
-    }
+    Q_Baixa->close();
+    Q_Baixa->open();
+    if (!semTitulos) Q_Baixa->locate("MOVIMENTO_BANCARIO", movimento);
     Reativa_Sql();
 }
 

@@ -25,24 +25,14 @@ void editavel(ui::Edit& e, bool sim) {
     e.setColor(sim ? ui::clWindow : ui::clBtnFace);
 }
 
-std::string texto(const Value& v) { return v.isNull() ? std::string() : data::valueAsString(v); }
-
 } // namespace
 
 TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(ui::Component* owner, TF_Recebimento_Titulo& recebimento)
-    : TFilter(owner), recebimento_(recebimento) {
+    : JanelaContaRecebimento(owner, recebimento, "Edit3") {
     setName("F_Recebimento_Titulo_Banco");
     setCaption("Recebimento Título");
-    auto* topo = create<ui::Panel>("Panel1", this);
-    topo->setAlign(ui::Align::Top);
-    create<ui::Label>("Label1", topo, "Conta");
-    Edit3 = create<ui::Edit>("Edit3", topo);
-    b_conta = create<ui::Button>("b_conta", topo, "...");
-    L_NomeConta = create<ui::Label>("L_NomeConta", topo);
-    L_Banco = create<ui::Label>("L_Banco", topo);
-    L_NomeBanco = create<ui::Label>("L_NomeBanco", topo);
-    L_Agencia = create<ui::Label>("L_Agencia", topo);
-    L_NomeAgencia = create<ui::Label>("L_NomeAgencia", topo);
+    Edit3 = conta_;
+    ui::Panel* topo = PainelConta;
     create<ui::Label>("Label5", topo, "Histórico");
     Edit5 = create<ui::Edit>("Edit5", topo);
     Edit5->setNumbersOnly(true);
@@ -56,6 +46,7 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(ui::Component* owner, T
     Edit7->setText("-");
     create<ui::Label>("Label8", topo, "Data");
     DateEdit1 = create<ui::DateEdit>("DateEdit1", topo);
+    create<ui::Label>("Label10", topo, "Total");
     Label9 = create<ui::Label>("Label9", topo);
     Label14 = create<ui::Label>("Label14", topo);
     auto* grupo = create<ui::GroupBox>("GroupBox1", this);
@@ -65,14 +56,7 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(ui::Component* owner, T
     botoes->setAlign(ui::Align::Top);
     b_modifica = create<ui::Button>("b_modifica", botoes, "Modifica");
     b_exclui = create<ui::Button>("b_exclui", botoes, "Exclui");
-    DBGrid1 = create<ui::Grid>("DBGrid1", grupo);
-    DBGrid1->setAlign(ui::Align::Client);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(recebimento.DS_Recebimento_Titulo);
-    for (auto [campo, titulo] : {std::pair{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"},
-                                 {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"}, {"DESCONTOS", "Descontos"},
-                                 {"VALOR_LIQUIDO", "Líquido"}})
-        DBGrid1->addColumn(campo, titulo);
+    DBGrid1 = gradeLinhas("DBGrid1", grupo, "Bruto");
     Q_Work_Recebimento = create<data::Query>("Q_Work_Recebimento", "Data_Base");
     Q_Work_Recebimento->sql = {
         "SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA,",
@@ -129,21 +113,7 @@ void TF_Recebimento_Titulo_Banco::FormShow() {
     totaliza();
 }
 
-void TF_Recebimento_Titulo_Banco::Edit3Exit(bool doUsuario) {
-    auto conta = recebimento_.ContaRecebimento(Edit3->text());
-    data::Query& q = *conta;
-    if (q.isEmpty()) {
-        if (doUsuario) ui::messageDlg("Número de Conta Corrente Inválido !", ui::MsgType::Error, {ui::Button_OK});
-        if (Edit3->canFocus()) Edit3->setFocus();
-        throw rtl::Abort();
-    }
-    seq_conta = q.fieldByName("SEQUENCIAL_CONTA_CORRENTE").asFloat();
-    L_NomeConta->setCaption(q.fieldByName("NOME").asString());
-    L_Banco->setCaption(q.fieldByName("CODIGO_BANCO").asString());
-    L_NomeBanco->setCaption(q.fieldByName("BANCO").asString());
-    L_Agencia->setCaption(q.fieldByName("CODIGO_AGENCIA").asString());
-    L_NomeAgencia->setCaption(q.fieldByName("AGENCIA").asString());
-}
+void TF_Recebimento_Titulo_Banco::Edit3Exit(bool doUsuario) { seq_conta = validaConta(doUsuario); }
 
 void TF_Recebimento_Titulo_Banco::Edit5Exit(bool doUsuario) {
     const std::string codigo = rtl::trim(Edit5->text());
@@ -178,11 +148,7 @@ void TF_Recebimento_Titulo_Banco::Edit7Exit() {
 }
 
 void TF_Recebimento_Titulo_Banco::b_contaClick() {
-    if (!b_conta->enabled()) return;
-    Value v = recebimento_.PesquisaContaRecebimento();
-    if (v.isNull()) return;
-    Edit3->setText(data::valueAsString(v));
-    Edit3Exit();
+    if (pesquisaConta()) Edit3Exit();
 }
 
 void TF_Recebimento_Titulo_Banco::b_historicoClick() {

@@ -4,14 +4,13 @@
 // transaction that OK commits.
 #include <string>
 
-#include "framework/bases/U_Filtro.h"
 #include "platform/data/Query.h"
-#include "platform/ui/Grid.h"
+#include "receivables/U_Recebimento_Titulo_Conta.h"
 
 class TF_Recebimento_Titulo;
 class TF_Recebimento_Titulo_Banco_Detalhe;
 
-class TF_Recebimento_Titulo_Banco : public TFilter {
+class TF_Recebimento_Titulo_Banco : public JanelaContaRecebimento {
 public:
     TF_Recebimento_Titulo_Banco(ui::Component* owner, TF_Recebimento_Titulo& recebimento);
 
@@ -20,8 +19,6 @@ public:
     std::string operacao;
 
     ui::Edit* Edit3;   // account number
-    ui::Label *L_NomeConta, *L_Banco, *L_NomeBanco, *L_Agencia, *L_NomeAgencia;
-    ui::Button* b_conta;
     ui::Edit* Edit5;   // bank history
     ui::Label* L_Historico;
     ui::Button* b_historico;
@@ -51,5 +48,4 @@ public:
 private:
     void FormShow();
     void totaliza();
-    TF_Recebimento_Titulo& recebimento_;
 };

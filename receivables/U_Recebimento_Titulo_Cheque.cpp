@@ -33,21 +33,12 @@ double soma(data::Query& q, const char* campo) {
 } // namespace
 
 TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(ui::Component* owner, TF_Recebimento_Titulo& recebimento)
-    : TFilter(owner), recebimento_(recebimento) {
+    : JanelaContaRecebimento(owner, recebimento, "Edit1") {
     setName("F_Recebimento_Titulo_Cheque");
     setCaption("Detalhes Recebimento");
     // no border icons: it closes only through OK or Cancela
     systemMenu = minimizeIcon = maximizeIcon = false;
-    auto* topo = create<ui::Panel>("Panel1", this);
-    topo->setAlign(ui::Align::Top);
-    create<ui::Label>("Label1", topo, "Conta");
-    Edit1 = create<ui::Edit>("Edit1", topo);
-    b_conta = create<ui::Button>("b_conta", topo, "...");
-    L_NomeConta = create<ui::Label>("L_NomeConta", topo);
-    L_Banco = create<ui::Label>("L_Banco", topo);
-    L_NomeBanco = create<ui::Label>("L_NomeBanco", topo);
-    L_Agencia = create<ui::Label>("L_Agencia", topo);
-    L_NomeAgencia = create<ui::Label>("L_NomeAgencia", topo);
+    Edit1 = conta_;
 
     auto* titulos = create<ui::GroupBox>("GroupBox1", this);
     titulos->setCaption("Títulos");
@@ -56,14 +47,7 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(ui::Component* owner,
     bt->setAlign(ui::Align::Top);
     b_modifica_titulo = create<ui::Button>("b_modifica_titulo", bt, "Modifica");
     b_exclui_titulo = create<ui::Button>("b_exclui_titulo", bt, "Exclui");
-    DBGrid1 = create<ui::Grid>("DBGrid1", titulos);
-    DBGrid1->setAlign(ui::Align::Client);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setDataSource(recebimento.DS_Recebimento_Titulo);
-    for (auto [campo, titulo] : {std::pair{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"},
-                                 {"VALOR_BRUTO", "Valor"}, {"ACRESCIMOS", "Acréscimos"}, {"DESCONTOS", "Descontos"},
-                                 {"VALOR_LIQUIDO", "Líquido"}})
-        DBGrid1->addColumn(campo, titulo);
+    DBGrid1 = gradeLinhas("DBGrid1", titulos, "Valor");
     L_TotalTitulos = create<ui::Label>("L_TotalTitulos", titulos);
     L_TotalTitulos->setAlign(ui::Align::Bottom);
 
@@ -148,26 +132,10 @@ void TF_Recebimento_Titulo_Cheque::Valor_Total_Cheque() {
     L_TotalCheques->setCaption(rtl::formatFloat(",0.00", soma(*recebimento_.Q_Cheque_Pre, "VALOR")));
 }
 
-void TF_Recebimento_Titulo_Cheque::Edit1Exit(bool doUsuario) {
-    auto conta = recebimento_.ContaRecebimento(Edit1->text());
-    if (conta->isEmpty()) {
-        if (doUsuario) ui::messageDlg("Número de Conta Corrente Inválido !", ui::MsgType::Error, {ui::Button_OK});
-        if (Edit1->canFocus()) Edit1->setFocus();
-        throw rtl::Abort();
-    }
-    L_NomeConta->setCaption(conta->fieldByName("NOME").asString());
-    L_Banco->setCaption(conta->fieldByName("CODIGO_BANCO").asString());
-    L_NomeBanco->setCaption(conta->fieldByName("BANCO").asString());
-    L_Agencia->setCaption(conta->fieldByName("CODIGO_AGENCIA").asString());
-    L_NomeAgencia->setCaption(conta->fieldByName("AGENCIA").asString());
-}
+void TF_Recebimento_Titulo_Cheque::Edit1Exit(bool doUsuario) { validaConta(doUsuario); }
 
 void TF_Recebimento_Titulo_Cheque::b_contaClick() {
-    if (!b_conta->enabled()) return;
-    Value v = recebimento_.PesquisaContaRecebimento();
-    if (v.isNull()) return;
-    Edit1->setText(data::valueAsString(v));
-    Edit1Exit();
+    if (pesquisaConta()) Edit1Exit();
 }
 
 void TF_Recebimento_Titulo_Cheque::regraCheque() {

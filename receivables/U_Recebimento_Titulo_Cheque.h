@@ -5,14 +5,13 @@
 // titles, in one transaction. Cancela removes the cheques of the operation again.
 #include <string>
 
-#include "framework/bases/U_Filtro.h"
-#include "platform/ui/Grid.h"
+#include "receivables/U_Recebimento_Titulo_Conta.h"
 
 class TF_Recebimento_Titulo;
 class TF_Recebimento_Titulo_Banco_Detalhe;
 class TF_Recebimento_Titulo_Cheque_Detalhe;
 
-class TF_Recebimento_Titulo_Cheque : public TFilter {
+class TF_Recebimento_Titulo_Cheque : public JanelaContaRecebimento {
 public:
     TF_Recebimento_Titulo_Cheque(ui::Component* owner, TF_Recebimento_Titulo& recebimento);
     ~TF_Recebimento_Titulo_Cheque() override;
@@ -21,8 +20,6 @@ public:
     std::string operacao;          // "N" adding a cheque, "A" changing one
 
     ui::Edit* Edit1;   // the account that receives the cheques
-    ui::Button* b_conta;
-    ui::Label *L_NomeConta, *L_Banco, *L_NomeBanco, *L_Agencia, *L_NomeAgencia;
     ui::Grid* DBGrid1;   // titles
     ui::Button *b_modifica_titulo, *b_exclui_titulo;
     ui::Label* L_TotalTitulos;
@@ -52,6 +49,5 @@ private:
     void FormShow();
     void totalTitulos();
     std::string condicaoConta() const;
-    TF_Recebimento_Titulo& recebimento_;
     bool transacaoPropria_ = false;   // the open transaction was started here
 };

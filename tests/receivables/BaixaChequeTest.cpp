@@ -195,6 +195,27 @@ TEST_F(BaixaCheque, TheMagneticLineOfANewChequeMustHave30Characters) {
     });
 }
 
+TEST_F(BaixaCheque, ADueDateBeforeTodayIsRefused) {
+    abre();
+    posiciona(2);
+    baixa([&](Dialogo& d) {
+        ui.onModal<Detalhe>([&](Detalhe& r) {
+            data::Query& c = cheques();
+            c.fieldByName("VENCIMENTO_ORIGINAL").setValue(Value(hoje.addDays(-1)));
+            r.VENCIMENTO_ORIGINAL->exit();
+            EXPECT_EQ(ui.lastMessage()->text, "Data de vencimento não pode ser menor que a data atual!");
+            EXPECT_TRUE(c.fieldByName("VENCIMENTO").isNull());
+            c.fieldByName("VENCIMENTO_ORIGINAL").setValue(Value(hoje.addDays(20)));
+            r.VENCIMENTO_ORIGINAL->exit();
+            EXPECT_DOUBLE_EQ(c.fieldByName("VENCIMENTO").asFloat(), hoje.addDays(20).value);
+            ui.answerNext("Dados alterados", ui::Result_No);
+            r.B_Sair->click();
+        });
+        d.b_adiciona->click();
+        d.B_Cancela->click();
+    });
+}
+
 TEST_F(BaixaCheque, WithoutParametersForTheWorkstationNoPortIsOpened) {
     leitor("");
     abre();
