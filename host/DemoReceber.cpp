@@ -1,7 +1,10 @@
 #include "host/DemoReceber.h"
 
 #include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
+#include "receivables/U_Recebimento_Titulo.h"
+#include "receivables/U_Recebimento_Titulo_Banco.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 namespace host {
@@ -21,6 +24,36 @@ void abreTituloReceberDemo(ui::Form& f) {
     if (!lista->Q_Titulo_Receber->locate("CHAVE", data::Value(9101))) return;
     lista->B_AlteraClick();
     lista->Q_Titulo_Receber->first();
+}
+
+void liquidaTitulosDemo() {
+    auto* w = new TF_Recebimento_Titulo(nullptr);
+    try {
+        w->AbreDevolucao(201, false);
+    } catch (...) {
+        w->release();
+        throw;
+    }
+    w->release();
+}
+
+void liquidaTitulosDemo(ui::Form& f) {
+    auto* w = dynamic_cast<TF_Recebimento_Titulo*>(&f);
+    if (!w || !w->Q_Titulo_Aberto->active() || w->Q_Titulo_Aberto->isEmpty()) return;
+    w->Edit3->setText("13");
+    w->Edit3Exit();
+    for (int i = 0; i < w->Q_Titulo_Aberto->recordCount() && i < 2; ++i) w->DBGrid3->view()->selectRow(i, true);
+    try {
+        w->b_baixarClick();
+    } catch (const rtl::Abort&) {
+        return;
+    }
+    w->AdrockDateTimeEdit1->setDate(w->DataBase->date());
+    w->AdrockDateTimeEdit2->setDate(w->DataBase->date());
+    w->PageControl1->setActivePage(w->TabSheet2);
+    w->Q_Tipo_Baixa->open();
+    w->DBLookupComboBox2->setKeyValue(data::Value(0));
+    w->SpeedButton1Click();
 }
 
 } // namespace host

@@ -39,6 +39,7 @@
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
 #include "host/DemoReceber.h"
+#include "receivables/U_Recebimento_Titulo_Banco.h"
 #include "host/DemoRoteirizacao.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
@@ -549,6 +550,12 @@ int main(int argc, char** argv) {
                 // the receivable titles in every state, and the title window on a manual title
                 driver.roteiro("TF_Titulo_Receber_Novo", [](ui::Form& f) { host::abreTituloReceberDemo(f); });
                 host::mostraTitulosReceber();
+                // the settlement of the demo client's open titles by deposit, as a return opens it
+                driver.roteiro("TF_Recebimento_Titulo", [](ui::Form& f) { host::liquidaTitulosDemo(f); });
+                driver.roteiro("TF_Recebimento_Titulo_Banco", [](ui::Form& f) {
+                    if (auto* b = dynamic_cast<TF_Recebimento_Titulo_Banco*>(&f)) b->B_OK->click();
+                });
+                host::liquidaTitulosDemo();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
