@@ -64,7 +64,7 @@ const char kSqlPastasFechadas[] =
     " AND (T.CODIGO_EMPRESA_LOCAL = :codigo_empresa_local OR :codigo_empresa_local = 0)";
 
 const char kSqlInstrucao[] =
-    "/*PRG #4052*/ SELECT GERA_REMESSA, DESCRICAO, TIPO_COMPLEMENTO, COMPLEMENTO,"
+    "/*PRG #4052*/ SELECT GERA_REMESSA, DESCRICAO, TIPO_COMPLEMENTO, COMPLEMENTO, CAMPO_MODIFICACAO,"
     " KALDO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) PERMISSAO"
     " FROM KALDO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :CODIGO";
 
@@ -135,6 +135,8 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(ui::Component* owner) : TF_Single_Form(
     Edit_Especie = create<ui::Edit>("Edit_Especie", topo);
     b_especie = create<ui::Button>("b_especie", topo, "...");
     Lb_Especie = create<ui::Label>("Lb_Especie", topo, "< Nenhum >");
+    Edit_Especie->setEnabled(false);
+    b_especie->setEnabled(false);
     pnlContaCorrente = create<ui::Panel>("pnlContaCorrente", topo);
     create<ui::Label>("Label3", pnlContaCorrente, "Empresa Local");
     EdtEmpresaLocal = create<ui::Edit>("EdtEmpresaLocal", pnlContaCorrente);
@@ -291,6 +293,8 @@ void TF_Instrucao_Titulo::FormShow() {
     U_KALDO::LimpaClausulaIn(0);
     U_KALDO::LimpaClausulaIn(5);
     Lb_Especie->setCaption("< Nenhum >");
+    Edit_Especie->setEnabled(devolucao);
+    b_especie->setEnabled(devolucao);
     if (!devolucao) {
         Lb_Instrucao->setCaption("< Nenhum >");
         Montar_SQL_Titulo();
@@ -339,6 +343,7 @@ TF_Instrucao_Titulo::Instrucao TF_Instrucao_Titulo::leInstrucao(bool comMensagen
     r.descricao = q->fieldByName("DESCRICAO").asString();
     r.tipoComplemento = q->fieldByName("TIPO_COMPLEMENTO").asString();
     r.complemento = static_cast<int>(numero(q->fieldValue("COMPLEMENTO")));
+    r.trocaEspecie = q->fieldByName("CAMPO_MODIFICACAO").asString() == "I";
     if (numero(q->fieldValue("PERMISSAO")) == 0) {
         if (comMensagens) mensagemPermissao(r.descricao);
         throw rtl::Abort();
@@ -718,7 +723,7 @@ void TF_Instrucao_Titulo::preenchePendente(const Value& dia, const Value& comple
     p.fieldByName("DESCRICAO_INSTRUCAO").setString(Lb_Instrucao->caption());
     p.fieldByName("DATA").setValue(dia);
     p.fieldByName("ID_ESPECIE_COBRANCA").setValue(
-        Edit_Especie->enabled() ? Value(rtl::strToFloatDef(rtl::trim(Edit_Especie->text()), 0)) : Value());
+        Edit_Especie->enabled() && !rtl::trim(Edit_Especie->text()).empty() ? Value(rtl::strToFloatDef(rtl::trim(Edit_Especie->text()), 0)) : Value());
     p.fieldByName("NUMERO_TITULO").setValue(t.fieldValue("Numero"));
     p.fieldByName("NUMERO_TITULO_BANCO").setValue(t.fieldValue("NUMERO_TITULO_BANCO"));
     p.fieldByName("DATA_VENCIMENTO").setValue(t.fieldValue("Vencimento"));
@@ -742,7 +747,9 @@ void TF_Instrucao_Titulo::b_adicionaClick() {
     if (pnlContaCorrente->visible() && !ValidaContaInstrucao(false)) return;
     const Instrucao instrucao = leInstrucao(true);
     novoPendente(instrucao);
-    const bool especie = Edit_Especie->enabled();
+    // the species path only for an instruction that changes the species (the return's
+    // species box is open for the proposal, whatever the instruction)
+    const bool especie = Edit_Especie->enabled() && instrucao.trocaEspecie;
     const Value codigoEspecie(rtl::trim(Edit_Especie->text()));
     auto aceito = [&] { return especie || F_Instrucao_Titulo_Detalhe->showModal() == ui::Result_OK; };
     auto& view = *DBGrid1->view();

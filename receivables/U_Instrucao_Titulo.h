@@ -120,6 +120,7 @@ private:
     struct Instrucao {
         bool existe = false;
         int complemento = 0;
+        bool trocaEspecie = false;
         std::string descricao, tipoComplemento;
     };
     Instrucao leInstrucao(bool comMensagens);
