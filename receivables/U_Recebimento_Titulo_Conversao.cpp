@@ -238,7 +238,9 @@ void TF_Recebimento_Titulo_Conversao::Q_Titulo_DestinoAfterInsert() {
         d.fieldByName(f).setValue(o.fieldValue(f));
     d.fieldByName("DATA_EMISSAO").setValue(o.fieldValue("DATA"));
     for (const char* f : {"MULTA", "MORA_DIARIA", "DESCONTO", "ABATIMENTO", "DESPESAS"}) d.fieldByName(f).setValue(Value(0.0));
-    d.fieldByName("NUMERO_TITULO_BANCO").setString(".");
+    // the stand-in keeps the bank's number as a number: there the mark stays empty
+    if (d.fieldByName("NUMERO_TITULO_BANCO").dataType() == data::FieldType::String)
+        d.fieldByName("NUMERO_TITULO_BANCO").setString(".");
     const Value npr = U_KALDO::RetornaCampo("KALDO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE", "", Value("NPR"));
     if (!npr.isNull()) {
         d.fieldByName("CODIGO_ESPECIE").setString("NPR");
