@@ -2,6 +2,9 @@
 
 #include "platform/data/Field.h"
 #include "platform/ui/Controls.h"
+#include "framework/routines/Chaves.h"
+#include "receivables/U_Instrucao_Titulo.h"
+#include "receivables/U_RRelatorioNotaPromissoria.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 namespace host {
@@ -21,6 +24,35 @@ void abreTituloReceberDemo(ui::Form& f) {
     if (!lista->Q_Titulo_Receber->locate("CHAVE", data::Value(9101))) return;
     lista->B_AlteraClick();
     lista->Q_Titulo_Receber->first();
+}
+
+void mostraInstrucoesTitulo() {
+    ui::Released<TF_Instrucao_Titulo> janela(new TF_Instrucao_Titulo(nullptr));
+    janela->showModal();
+}
+
+void instrucaoDemo(ui::Form& f) {
+    auto* janela = dynamic_cast<TF_Instrucao_Titulo*>(&f);
+    if (!janela || !janela->Q_Titulo->active() || janela->Q_Titulo->isEmpty()) return;
+    janela->Edit_Instrucao->setText("4");
+    janela->Edit_InstrucaoExit();
+    janela->Q_Titulo->first();
+    janela->b_adicionaClick();
+}
+
+void detalheInstrucaoDemo(ui::Form& f) {
+    auto* dialogo = dynamic_cast<TF_Instrucao_Titulo_Detalhe*>(&f);
+    if (!dialogo) return;
+    dialogo->DBEdit1->setText("50,00");
+    dialogo->DBMemo1->setText("Abatimento combinado com o cliente");
+    dialogo->B_OK->click();
+}
+
+void mostraNotaPromissoria() {
+    U_KALDO::LimpaClausulaIn(0);
+    U_KALDO::InsereClausulaIn(0, data::Value(9101));
+    TF_RRelatorioNotaPromissoria nota(nullptr);
+    nota.Visualiza();
 }
 
 } // namespace host

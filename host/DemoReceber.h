@@ -11,4 +11,12 @@ void mostraTitulosReceber();
 // On the list: every state is searched and the demo's pending manual title is opened.
 void abreTituloReceberDemo(ui::Form& lista);
 
+// The collection-instruction window on the demo titles, with its steps and the detail dialog's.
+void mostraInstrucoesTitulo();
+void instrucaoDemo(ui::Form& janela);
+void detalheInstrucaoDemo(ui::Form& dialogo);
+
+// The promissory note of the demo's manual title, previewed.
+void mostraNotaPromissoria();
+
 } // namespace host

@@ -403,6 +403,7 @@ int main(int argc, char** argv) {
         standin::seedDemoImportacao(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoReceber(*conexao);
+        standin::seedDemoInstrucoes(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
@@ -540,6 +541,15 @@ int main(int argc, char** argv) {
                 // the receivable titles in every state, and the title window on a manual title
                 driver.roteiro("TF_Titulo_Receber_Novo", [](ui::Form& f) { host::abreTituloReceberDemo(f); });
                 host::mostraTitulosReceber();
+                // collection instructions: an abatement pending on the first open title
+                driver.roteiro("TF_Instrucao_Titulo", [](ui::Form& f) { host::instrucaoDemo(f); });
+                driver.roteiro("TF_Instrucao_Titulo_Detalhe", [](ui::Form& f) { host::detalheInstrucaoDemo(f); });
+                host::mostraInstrucoesTitulo();
+                // the promissory note of a demo title, also kept as PDF
+                driver.roteiro("TF_Preview", [&o](ui::Form& f) {
+                    host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/nota-promissoria.pdf");
+                });
+                host::mostraNotaPromissoria();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
