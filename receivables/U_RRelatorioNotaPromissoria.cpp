@@ -91,7 +91,7 @@ TF_RRelatorioNotaPromissoria::TF_RRelatorioNotaPromissoria(ui::Component* owner)
     d.label("lblValor1", 55, 40, 135, 5, "");
     d.label("lblValor2", 0, 46, 190, 5, "");
     d.label("lblPagavel", 0, 54, 75, 5, "em moeda corrente deste país, pagável em ");
-    d.dataText("CIDADE_UF", 75, 54, 80, 5, "CIDADE_UF");
+    d.dataText("CIDADE_UF", 82, 54, 80, 5, "CIDADE_UF");
     d.dataText("DATA_EMISSAO", 110, 62, 80, 5, "DATA_EMISSAO").align = report::Align::Right;
     linha.name = "linhaAssinatura";
     linha.left = 110, linha.top = 74, linha.width = 80;
@@ -130,8 +130,14 @@ TF_RRelatorioNotaPromissoria::~TF_RRelatorioNotaPromissoria() = default;
 
 std::vector<std::string> TF_RRelatorioNotaPromissoria::DuasLinhas(const std::string& frase, const report::Item& linha) {
     const std::vector<std::string> l = report::wrapText(frase + repete(" *", 300), linha.width, linha.font);
-    const std::string filler = repete(" *", 80);
-    return {(l.size() > 0 ? l[0] : std::string()) + filler, (l.size() > 1 ? l[1] : std::string()) + filler};
+    // the line shows what fits: the filler is cut at the line's end
+    auto cabe = [&](std::string t) {
+        t += repete(" *", 80);
+        while (!t.empty() && report::textWidth(t, linha.font) > linha.width && (t.back() == '*' || t.back() == ' '))
+            t.pop_back();
+        return t;
+    };
+    return {cabe(l.size() > 0 ? l[0] : std::string()), cabe(l.size() > 1 ? l[1] : std::string())};
 }
 
 void TF_RRelatorioNotaPromissoria::DetailBand1BeforePrint() {

@@ -11,13 +11,13 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/EmpenhoTitulo.h"
 #include "receivables/U_RRelatorioNotaPromissoria.h"
 #include "receivables/U_Recebimento_Titulo.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::executa;
-using U_KALDO::detail::valor;
 
 namespace {
 
@@ -256,22 +256,12 @@ void TF_Recebimento_Titulo_Conversao::Q_Titulo_DestinoBeforePost() {
         .setValue(U_KALDO::RetornaCampo("KALDO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_ESPECIE", "",
                                         d.fieldValue("CODIGO_ESPECIE")));
     const Value empenho = d.fieldValue("CODIGO_EMPENHO");
-    const std::string tipo = texto(valor({"/*PRG #4053*/ SELECT G.TIPO FROM KALDO_GER.EMPENHO E",
-                                          "  JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
-                                          " WHERE E.CODIGO_EMPENHO = :E"},
-                                         {{"E", empenho}}));
+    const std::string tipo = receber::TipoGrupoEmpenho(empenho);
     if (tipo != "R" && tipo != "I")
         erro(unificado ? "A conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"
                        : "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
     if (unificado != 1 || empenho.isNull()) return;
-    const Value valida = valor({"/*PRG #4053*/ SELECT COUNT(*) FROM KALDO_GER.EMPENHO E",
-                                "  JOIN KALDO_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO",
-                                " WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1",
-                                "   AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN",
-                                "        (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))",
-                                "   AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0"},
-                               {{"E", empenho}, {"EMPRESA", d.fieldValue("CODIGO_EMPRESA")}});
-    if (numero(valida) == 0)
+    if (!receber::ContaContabilValida(empenho, d.fieldValue("CODIGO_EMPRESA")))
         erro("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "
              "configurá-la no cadastro de Plano de Contas! ");
 }

@@ -182,9 +182,9 @@ TEST_F(Conversao, ThePromissoryNoteWritesDateAndAmountInWordsAndListsTheSettledT
 TEST(NotaPromissoria, TheWordsAreWrappedAtTheLineAndFilled) {
     report::Item linha;
     linha.width = 40;
-    auto l = TF_RRelatorioNotaPromissoria::DuasLinhas("quinze dia(s) do mês de JULHO do ano de dois mil", linha);
+    auto l = TF_RRelatorioNotaPromissoria::DuasLinhas("quinze dia(s) do mês de JULHO", linha);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].rfind("quinze", 0), 0u);
-    EXPECT_NE(l[1].find(" * *"), std::string::npos);
-    EXPECT_LE(report::textWidth(l[0].substr(0, l[0].size() - 160), linha.font), 40.01);
+    EXPECT_NE(l[1].find(" * *"), std::string::npos) << l[0] << "|" << l[1];
+    for (const auto& t : l) EXPECT_LE(report::textWidth(t, linha.font), 40.01) << t;   // cut at the line's end
 }

@@ -38,7 +38,9 @@ TEST(RegrasInstrucao, TheReturnProposesTheInstructionOfItsTypeAndSpecies) {
         d.quebraPeso = c.quebra;
         auto r = receber::propoeInstrucao(d, c.eletronica, p);
         ASSERT_EQ(r.has_value(), c.esperado.has_value()) << c.nome;
-        if (c.esperado) EXPECT_EQ(data::valueAsInteger(*r), *c.esperado) << c.nome;
+        if (c.esperado) {
+            EXPECT_EQ(data::valueAsInteger(*r), *c.esperado) << c.nome;
+        }
     }
 }
 
@@ -104,7 +106,7 @@ protected:
     void naChave(int chave) { ASSERT_TRUE(w->Q_Titulo->locate("Chave", Value(chave))); }
     // The detail dialog answers with the complement and observation typed.
     void dialogo(std::string complemento, std::string observacao) {
-        ui.onModal<TF_Instrucao_Titulo_Detalhe>([=](TF_Instrucao_Titulo_Detalhe& d) {
+        ui.onModal<TF_Instrucao_Titulo_Detalhe>([this, complemento, observacao](TF_Instrucao_Titulo_Detalhe& d) {
             d.DBEdit1->setText(complemento);
             w->Q_Instrucao->fieldByName("COMPLEMENTO").setString(complemento);
             w->Q_Instrucao->fieldByName("OBSERVACAO").setString(observacao);
