@@ -425,3 +425,51 @@ TEST_F(InstrucaoDevolucao, LeavingTheSpeciesProposesTheReturnsInstruction) {
     EXPECT_THROW(w->Edit_EspecieExit(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "É necessário selecionar uma Espécie Cobrança!");
 }
+
+TEST_F(InstrucaoTitulo, PeriodClosedFoldersAndSearchAndAddNarrowTheList) {
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = :d WHERE SEQUENCIAL_TITULO_RECEBER = 2",
+         binds({{"d", hoje}}));
+    abre();
+    w->CheckBox1->setChecked(true);   // "Período", today by due date
+    EXPECT_TRUE(w->DateEdit1->visible());
+    w->Word_Search->setText("");
+    w->B_PesquisaClick();
+    EXPECT_EQ(chavesListadas(), (std::vector<long long>{2}));
+
+    // closed folders: title 1 on a closed load list, sent to the bank, no instruction sent yet
+    for (const char* sql : {
+             "UPDATE KALDO_FIN.ESPECIE_TITULO SET REMESSA_BANCARIA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = 1",
+             "UPDATE KALDO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 5",
+             "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_TITULO_RECEBER) VALUES (900, 1)",
+             "INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_PEDIDO, SEQUENCIAL_TITULO_RECEBER) VALUES (901, 2)",
+             "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, DATA_BAIXA) VALUES (50, TRUNC(SYSDATE))",
+             "INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) VALUES (51)",
+             "INSERT INTO KALDO_VEN.ITEM_ROMANEIO (ID_ITEM_ROMANEIO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO) VALUES (1, 50, 900)",
+             "INSERT INTO KALDO_VEN.ITEM_ROMANEIO (ID_ITEM_ROMANEIO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO) VALUES (2, 50, 900)",
+             "INSERT INTO KALDO_VEN.ITEM_ROMANEIO (ID_ITEM_ROMANEIO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO) VALUES (3, 51, 901)"})
+        exec(sql);
+    w->CheckBox2->setChecked(true);
+    EXPECT_FALSE(w->CheckBox1->checked());
+    EXPECT_TRUE(w->CheckBox3->visible());
+    w->B_PesquisaClick();
+    EXPECT_EQ(chavesListadas(), (std::vector<long long>{1}));   // once, though on two items
+    exec("INSERT INTO KALDO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+         "CODIGO_INSTRUCAO_COBRANCA) VALUES (1, 1, 6)");
+    w->B_PesquisaClick();
+    EXPECT_TRUE(w->Q_Titulo->isEmpty());   // an instruction already sent to the bank
+    w->CheckBox2->setChecked(false);
+
+    // search and add: each run's titles gather under key 0 and the first is added
+    instrucao("6");
+    w->ComboBox1->setItemIndex(1);
+    w->ComboBox2->setItemIndex(3);
+    w->Word_Search->setText("200");
+    ui.onModal<TF_Instrucao_Titulo_Detalhe>([](TF_Instrucao_Titulo_Detalhe& d) { d.B_OK->click(); });
+    w->SpeedButton2Click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = 2"), 1);
+    ASSERT_EQ(w->Q_Instrucao->recordCount(), 1);
+    EXPECT_EQ(w->Q_Instrucao->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger(), 2);
+    EXPECT_EQ(w->filtro_pesquisar_incluir, "WHERE \"Numero\" = :PESQUISA");
+    EXPECT_TRUE(w->Q_Titulo->isEmpty());   // the gathered title is pending
+    EXPECT_TRUE(ui.scriptDone());
+}
