@@ -72,8 +72,8 @@ TF_RRelatorioNotaPromissoria::TF_RRelatorioNotaPromissoria(ui::Component* owner)
     negrito(d.dataText("VALOR", 140, 10, 50, 5, "VALOR", ",0.00")).align = report::Align::Right;
     d.label("lblAos", 0, 18, 14, 5, "Ao (s)");
     d.label("lblData1", 14, 18, 176, 5, "");
-    d.label("lblData2", 0, 24, 100, 5, "");
-    d.label("lblPagarei", 100, 24, 90, 5, "pagarei por esta única via de NOTA PROMISSÓRIA");
+    d.label("lblData2", 0, 24, 98, 5, "");
+    d.label("lblPagarei", 100, 24, 90, 5, "pagarei por esta única via de NOTA PROMISSÓRIA").align = report::Align::Right;
     report::Item linha;
     linha.kind = report::ItemKind::Line;
     linha.penWidth = 0.1;
