@@ -5,6 +5,9 @@
 #include "platform/ui/Controls.h"
 #include "receivables/U_Recebimento_Titulo.h"
 #include "receivables/U_Recebimento_Titulo_Banco.h"
+#include "framework/routines/Chaves.h"
+#include "receivables/U_Instrucao_Titulo.h"
+#include "receivables/U_RRelatorioNotaPromissoria.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 namespace host {
@@ -54,6 +57,35 @@ void liquidaTitulosDemo(ui::Form& f) {
     w->Q_Tipo_Baixa->open();
     w->DBLookupComboBox2->setKeyValue(data::Value(0));
     w->SpeedButton1Click();
+}
+
+void mostraInstrucoesTitulo() {
+    ui::Released<TF_Instrucao_Titulo> janela(new TF_Instrucao_Titulo(nullptr));
+    janela->showModal();
+}
+
+void instrucaoDemo(ui::Form& f) {
+    auto* janela = dynamic_cast<TF_Instrucao_Titulo*>(&f);
+    if (!janela || !janela->Q_Titulo->active() || janela->Q_Titulo->isEmpty()) return;
+    janela->Edit_Instrucao->setText("4");
+    janela->Edit_InstrucaoExit();
+    janela->Q_Titulo->first();
+    janela->b_adicionaClick();
+}
+
+void detalheInstrucaoDemo(ui::Form& f) {
+    auto* dialogo = dynamic_cast<TF_Instrucao_Titulo_Detalhe*>(&f);
+    if (!dialogo) return;
+    dialogo->DBEdit1->setText("50,00");
+    dialogo->DBMemo1->setText("Abatimento combinado com o cliente");
+    dialogo->B_OK->click();
+}
+
+void mostraNotaPromissoria() {
+    U_KALDO::LimpaClausulaIn(0);
+    U_KALDO::InsereClausulaIn(0, data::Value(9101));
+    TF_RRelatorioNotaPromissoria nota(nullptr);
+    nota.Visualiza();
 }
 
 } // namespace host

@@ -407,6 +407,7 @@ int main(int argc, char** argv) {
         standin::seedDemoImportacao(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoReceber(*conexao);
+        standin::seedDemoInstrucoes(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
@@ -556,6 +557,15 @@ int main(int argc, char** argv) {
                     if (auto* b = dynamic_cast<TF_Recebimento_Titulo_Banco*>(&f)) b->B_OK->click();
                 });
                 host::liquidaTitulosDemo();
+                // collection instructions: an abatement pending on the first open title
+                driver.roteiro("TF_Instrucao_Titulo", [](ui::Form& f) { host::instrucaoDemo(f); });
+                driver.roteiro("TF_Instrucao_Titulo_Detalhe", [](ui::Form& f) { host::detalheInstrucaoDemo(f); });
+                host::mostraInstrucoesTitulo();
+                // the promissory note of a demo title, also kept as PDF
+                driver.roteiro("TF_Preview", [&o](ui::Form& f) {
+                    host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/nota-promissoria.pdf");
+                });
+                host::mostraNotaPromissoria();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

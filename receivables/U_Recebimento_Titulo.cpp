@@ -18,6 +18,7 @@
 #include "receivables/U_Recebimento_Titulo_Banco.h"
 #include "receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "receivables/U_Recebimento_Titulo_Cheque.h"
+#include "receivables/U_Recebimento_Titulo_Conversao.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -574,8 +575,7 @@ void TF_Recebimento_Titulo::baixaLote() {
         cheque->operacao_cheque = "N";
         cheque->showModal();
     } else {
-        ui::messageDlg("A ação \"Baixa por Conversão\" ainda não está disponível nesta versão do sistema.",
-                       ui::MsgType::Information, {ui::Button_OK});
+        TF_Recebimento_Titulo_Conversao::Executa(*this);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/ui/Driver.h"
 #include "receivables/U_Recebimento_Titulo.h"
 #include "receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "receivables/U_RRelatorioNotaPromissoria.h"
+#include "framework/routines/Chaves.h"
 
 using data::Value;
 using U_KALDO::detail::executa;
@@ -392,7 +394,15 @@ void TF_Recebimento_Titulo::b_modificaClick() {
     linha->AlteraRegistro(*Q_Recebimento_Titulo);
 }
 
+// The promissory note of a conversion row: its destination titles under key 0.
 void TF_Recebimento_Titulo::B_ImprimeClick() {
-    ui::messageDlg("A ação \"Nota Promissória\" ainda não está disponível nesta versão do sistema.",
-                   ui::MsgType::Information, {ui::Button_OK});
+    if (!Q_Baixa->active() || Q_Baixa->isEmpty()) return;
+    U_KALDO::LimpaClausulaIn(0);
+    auto destinos = U_KALDO::detail::abre({"SELECT SEQUENCIAL_TITULO_DESTINO FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER",
+                                           " WHERE SEQUENCIAL_CONVERSAO = :conversao AND SEQUENCIAL_TITULO_DESTINO IS NOT NULL"},
+                                          {{"conversao", Q_Baixa->fieldValue("SEQUENCIAL_RECEBIMENTO_FATURA")}});
+    for (destinos->first(); !destinos->eof(); destinos->next())
+        U_KALDO::InsereClausulaIn(0, destinos->fieldValue("SEQUENCIAL_TITULO_DESTINO"));
+    TF_RRelatorioNotaPromissoria nota(nullptr);
+    nota.Visualiza();
 }

@@ -89,6 +89,14 @@ TEST_F(Liquidados, EachKindShowsItsTitlesAndItsActions) {
             if (q != c.lista) EXPECT_FALSE(q->active()) << c.nome;
     }
     EXPECT_DOUBLE_EQ(j.Q_Baixa->fieldByName("VALOR").asFloat(), 80) << "a conversion is worth its new titles";
+    // its promissory note is previewed for the new titles
+    long long chaves = 0;   // count * 100 + the key
+    ui.onModal("TF_Preview", [&](ui::Form& f) {
+        chaves = data::valueAsInteger(valor("SELECT COUNT(*) * 100 + MAX(NUMERO) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0"));
+        f.setModalResult(ui::Result_OK);
+    });
+    j.B_Imprime->click();
+    EXPECT_EQ(chaves, 105);
 }
 
 TEST_F(Liquidados, TheTypeSelectorAndTheCancelRightNarrowIt) {

@@ -1,6 +1,7 @@
 // The settlement window: the returning client's open titles, the settlement type's checks,
 // the lines prepared in the work table and the direct settlement row.
 #include "tests/receivables/BaixaFixture.h"
+#include "receivables/U_Recebimento_Titulo_Conversao.h"
 
 using data::Value;
 
@@ -61,10 +62,17 @@ TEST_F(Baixa, BatchSettlementPreparesALinePerSelectedTitle) {
     EXPECT_TRUE(w->DBGrid3->view()->multiSelect);
     w->DBGrid3->view()->selectRow(0, true);
     w->DBGrid3->view()->selectRow(1, true);
+    double totalConversao = -1;
+    ui.onEveryModal("TF_Recebimento_Titulo_Conversao", [&](ui::Form& f) {
+        auto& d = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        if (totalConversao < 0) totalConversao = d.TotalOrigem();
+        d.setModalResult(ui::Result_Cancel);
+    });
     w->b_baixarClick();
     EXPECT_EQ(linhas(), 2);
     EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT SUM(VALOR_LIQUIDO) FROM work_recebimento")), 152.5);
-    EXPECT_NE(ui.lastMessage()->text.find("ainda não está disponível"), std::string::npos);
+    EXPECT_DOUBLE_EQ(totalConversao, data::valueAsFloat(valor("SELECT SUM(VALOR_BRUTO) FROM work_recebimento")))
+        << "a conversion type opens the conversion dialog on the lines";
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.RECEBIMENTO_FATURA")), 0);
     EXPECT_FALSE(w->Q_Recebimento_Titulo->active()) << "the lines are cleared after the run";
     EXPECT_EQ(w->Q_Recebimento_Titulo->text(), w->sql_anterior);
