@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "returns/Consulta.h"
 
 using data::Value;
 using ui::MsgType;
@@ -338,18 +339,19 @@ void PedidoDevolucao::categoria() {
     const std::string doCliente = "SELECT CPC.SEQUENCIAL_CATEGORIA_PEDIDO FROM KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE CPC"
                                   " WHERE CPC.CODIGO_CLIENTE = :CODIGO_CLIENTE";
     const std::string origem = f == 0 ? doAgente : f == 1 ? doCliente : doAgente + " UNION ALL " + doCliente;
-    bool valida = existe({"/*PRG# 0263*/ SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO \"Código\", C.DESCRICAO \"Descrição\",",
-                          "       C.CATEGORIA_DEFAULT \"Default\"",
-                          "  FROM KALDO_VEN.CATEGORIA_PEDIDO C",
-                          " WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
-                          "   AND C.SEQUENCIAL_CATEGORIA_PEDIDO IN (" + origem + ")",
-                          "   AND (NVL(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM KALDO_VEN.CATEGORIA_PEDIDO_EMPRESA CE",
-                          "        WHERE CE.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO",
-                          "          AND CE.CODIGO_EMPRESA = :CODIGO_EMPRESA))"},
-                         {{"CATEGORIA", q.fieldValue("SEQUENCIAL_CATEGORIA_PEDIDO")},
-                          {"CODIGO_REPRESENTANTE", q.fieldValue("CODIGO_REPRESENTANTE")},
-                          {"CODIGO_CLIENTE", q.fieldValue("CODIGO_CLIENTE")},
-                          {"CODIGO_EMPRESA", q.fieldValue("CODIGO_EMPRESA")}});
+    const bool valida =
+        !devolucao::abreCom("/*PRG# 0263*/ SELECT C.SEQUENCIAL_CATEGORIA_PEDIDO \"Código\", C.DESCRICAO \"Descrição\","
+                            " C.CATEGORIA_DEFAULT \"Default\" FROM KALDO_VEN.CATEGORIA_PEDIDO C"
+                            " WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND C.SEQUENCIAL_CATEGORIA_PEDIDO IN (" +
+                                origem +
+                                ") AND (NVL(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM "
+                                "KALDO_VEN.CATEGORIA_PEDIDO_EMPRESA CE WHERE CE.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                                "C.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = :CODIGO_EMPRESA))",
+                            {{"CATEGORIA", q.fieldValue("SEQUENCIAL_CATEGORIA_PEDIDO")},
+                             {"CODIGO_REPRESENTANTE", q.fieldValue("CODIGO_REPRESENTANTE")},
+                             {"CODIGO_CLIENTE", q.fieldValue("CODIGO_CLIENTE")},
+                             {"CODIGO_EMPRESA", q.fieldValue("CODIGO_EMPRESA")}})
+             ->isEmpty();
     if (valida) return;
     if (f == 0)
         recusa("Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!",

@@ -12,6 +12,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "returns/Consulta.h"
 #include "returns/Transacao.h"
 
 using data::Value;
@@ -189,7 +190,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(ui::Component* owner, P
     Q_Credito_Cliente->sql = {
         "SELECT /*PRG #5122*/ X.*, X.LIMITE_CREDITO - X.LIMITE_DEBITO - X.PEDIDOS_PENDENTES SALDO FROM (",
         "SELECT NVL(C.LIMITE_CREDITO, 0) LIMITE_CREDITO,",
-        "       NVL((SELECT SUM(KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
+        "       NVL((SELECT SUM(KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)))",
         "              FROM KALDO_FIN.TITULO_RECEBER T WHERE T.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) +",
         "       NVL((SELECT SUM(KALDO_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(CH.SEQUENCIAL_CHEQUE_PRE, TRUNC(SYSDATE)))",
         "              FROM KALDO_FIN.CHEQUE_PRE CH WHERE CH.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) LIMITE_DEBITO,",
@@ -871,7 +872,7 @@ void TF_DevolucaoDigitacaoPedido::DBEdit3Exit() {
     if (!editando(q) || categoria.isNull() || inteiro(categoria) == 0 || !U_KALDO::RegistroAlterado(&q)) return;
     const std::string sql = sqlCategorias(vFiltroCategoriaVenda, false);
     if (sql.empty()) return;
-    auto c = consulta::abre({"SELECT X.\"Descrição\" DESCRICAO FROM (" + sql + ") X WHERE X.\"Código\" = :CATEGORIA"},
+    auto c = devolucao::abreCom("SELECT X.\"Descrição\" DESCRICAO FROM (" + sql + ") X WHERE X.\"Código\" = :CATEGORIA",
                             {{"CATEGORIA", categoria},
                              {"REPRESENTANTE", q.fieldValue("CODIGO_REPRESENTANTE")},
                              {"CLIENTE", q.fieldValue("CODIGO_CLIENTE")}});

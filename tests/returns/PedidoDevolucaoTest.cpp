@@ -1,0 +1,286 @@
+// The replacement order of a return: the record's defaults and checks, the order window's
+// items and pricing, and what closing the window writes.
+#include "Fixture.h"
+
+#include <memory>
+
+#include "framework/routines/Chaves.h"
+#include "platform/rtl/Exceptions.h"
+#include "returns/PedidoDevolucao.h"
+#include "returns/RegrasPedidoDevolucao.h"
+#include "returns/U_DevolucaoDigitacaoPedido.h"
+
+namespace {
+
+using Linhas = std::vector<std::vector<std::string>>;
+
+// An agent (entity and code 5), a client (entity and code 100) with its situation, region,
+// payment condition, price table 400, category 1 and kind of collection 2 all in place.
+class Reposicao : public Devolucao {
+protected:
+    Reposicao() {
+        exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO DEMO')");
+        exec("INSERT INTO KALDO_VEN.PARAMETROS (CODIGO_EMPRESA, FILTRO_CATEGORIA_PEDIDO, FILTRO_DIGITACAO_PEDIDO, "
+             "TABELA_PRECO_DESCENTRALIZADA) VALUES (1, 0, 'N', 0)");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA) VALUES (5, 5, 'AGENTE SUL LTDA', 'AGENTE SUL')");
+        exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA) VALUES (100, 100, "
+             "'CASA DE CARNES ALFA', 'ALFA')");
+        exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE, VENDA_PADRAO) "
+             "VALUES (5, 'AGENTE SUL LTDA', 5, 'VD')");
+        exec("UPDATE KALDO_FIN.CLIENTE SET ID_ENTIDADE = 100, SEQUENCIAL_SITUACAO_CLIENTE = 1, "
+             "SEQUENCIAL_REGIAO_VENDA = 3 WHERE CODIGO_CLIENTE = 100");
+        exec("INSERT INTO KALDO_FIN.SITUACAO_CLIENTE VALUES (1, 'NORMAL')");
+        exec("INSERT INTO KALDO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (3, 'SUL')");
+        exec("INSERT INTO KALDO_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) VALUES (100, 5)");
+        exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, DESCRICAO) "
+             "VALUES (7, 30, '30 DIAS')");
+        exec("INSERT INTO KALDO_FIN.CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (1, 7)");
+        exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, CODIGO_EMPRESA, "
+             "TIPO_PRECO) VALUES (40, '400', 'TABELA SUL', 1, 'UN')");
+        exec("INSERT INTO KALDO_VEN.TABELA_PRECO_REPRESENTANTE (SEQUENCIAL_TABELA_PRECO, CODIGO_REPRESENTANTE) VALUES (40, 5)");
+        for (int p : {1, 2, 3})
+            exec("INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_MINIMO) "
+                 "VALUES (40, :p, 20, 18)",
+                 binds({{"p", p}}));
+        exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE) VALUES (1, 5)");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO, DESCRICAO) VALUES (2, 'CO', 'BOLETO')");
+        exec("INSERT INTO KALDO_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (5, 2)");
+        exec("UPDATE KALDO_VEN.PRODUTO SET PESO_LIQUIDO = 10, PESO_BRUTO = 10.5");
+        ui.acknowledgeOkBoxes();
+
+        contexto.codigo_empresa = data::Value(1);
+        contexto.id_devolucao_pedido = data::Value(900);
+        contexto.placa_veiculo = data::Value("ABC1D23");
+        contexto.numero_lacre = data::Value("555");
+        contexto.sequencial_transportadora = data::Value(8);
+        // Returned: 4 boxes (38 kg) of product 1 by units, 12.5 kg of product 2 by kilo without a billing unit.
+        devolvidos = std::make_unique<data::Query>();
+        devolvidos->sql = {"SELECT 1 SEQUENCIAL_PRODUTO, 'U' TIPO_UNIDADE_MEDIDA, 38 QUANTIDADE, 4 QUANTIDADE_CAIXAS,",
+                           "       21.5 VALOR_UNITARIO, 'CX' UNIDADE_MEDIDA_FATURAMENTO, 4 QUANTIDADE_FATURAMENTO,",
+                           "       21.5 VALOR_UNITARIO_FATURAMENTO, 19 VALOR_UNITARIO_TABELA FROM DUAL",
+                           "UNION ALL SELECT 2, 'P', 12.5, 1, 30, NULL, NULL, NULL, 25 FROM DUAL"};
+        devolvidos->open();
+        contexto.Q_WorkItemPedido = devolvidos.get();
+        registro = new PedidoDevolucao(nullptr, contexto);
+    }
+    ~Reposicao() override { delete registro; }
+
+    data::Query& q() { return *registro->Q_Pedido; }
+    // A new order with every party and term filled in.
+    void preenche() {
+        registro->AbrePedido(data::Value(0));
+        q().insert();
+        for (auto [campo, valor] : std::initializer_list<std::pair<const char*, data::Value>>{
+                 {"CODIGO_ENTIDADE_REPRESENTANTE", 5}, {"CODIGO_REPRESENTANTE", 5}, {"CODIGO_ENTIDADE_CLIENTE", 100},
+                 {"CODIGO_CLIENTE", 100}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"NUMERO_TABELA", "400"},
+                 {"CODIGO_CONDICAO_PAGAMENTO", 30}, {"ID_ESPECIE_COBRANCA", 2}})
+            q().fieldByName(campo).setValue(valor);
+    }
+    std::string pedidosNaChave0() {
+        return valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = " +
+                     std::to_string(q().fieldByName("SEQUENCIAL_PEDIDO").asInteger()));
+    }
+
+    ContextoDevolucao contexto;
+    std::unique_ptr<data::Query> devolvidos;
+    PedidoDevolucao* registro;
+};
+
+// The record -------------------------------------------------------------------------
+
+TEST_F(Reposicao, ANewOrderTakesItsDefaultsAndWritesItsOccurrenceBeforeItIsSaved) {
+    exec("INSERT INTO KALDO.CONFIG_KALDO (CONTROLA_NUMERACAO_PEDIDO) VALUES (1)");
+    registro->AbrePedido(data::Value(0));
+    q().insert();
+    const std::string seq = q().fieldByName("SEQUENCIAL_PEDIDO").asString();
+    EXPECT_EQ(seq, std::to_string(static_cast<long long>(registro->pedido)));
+    EXPECT_EQ(q().fieldByName("NUMERO_PEDIDO").asString(), seq);
+    EXPECT_EQ(q().fieldByName("CODIGO_EMPRESA").asString() + q().fieldByName("MERCADO").asString() +
+                  q().fieldByName("SITUACAO").asString() + q().fieldByName("USUARIO_DIGITACAO").asString(),
+              "1IAEXPEDICAO");
+    EXPECT_EQ(q().fieldByName("DATA_EMISSAO").asDateTime(), rtl::DateTime::encode(2024, 6, 12));
+    q().cancel();
+    // abandoned, the order leaves its occurrence row
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, STATUS_PEDIDO, USUARIO_ULT_ALT_PEDIDO FROM "
+                     "KALDO_VEN.OCORRENCIA_PEDIDO"),
+              (Linhas{{seq, "1", "0", "EXPEDICAO"}}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), "0");
+}
+
+TEST_F(Reposicao, APostedOrderTakesTheClientsRegionTheAgentsSaleKindAndTheKeysOfItsTerms) {
+    preenche();
+    q().post();
+    q().applyUpdates();
+    q().commitUpdates();
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_REGIAO_VENDA, FORMA_PEDIDO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+                     "PEDIDO_CLIENTE, DESCONTO_PROMOCIONAL, DESCONTO_ESPECIAL, ID_EQUIPE_VENDA FROM KALDO_VEN.PEDIDO"),
+              (Linhas{{"3", "VD", "40", "7", "S/N", "0", "0", ""}}));
+    EXPECT_EQ(pedidosNaChave0(), "1");
+}
+
+// Each failing check shows its message and leaves the record in insert state.
+TEST_F(Reposicao, TheChecksBeforePostRefuseWithTheirMessages) {
+    struct Caso {
+        const char* nome;
+        const char* prepara;
+        const char* mensagem;
+    } casos[] = {
+        {"bloqueado", "INSERT INTO KALDO_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
+                      "VALUES (1, 100, DATE '2024-06-01', 'B')",
+         "Não é possível realizar esta operação com um Cliente Bloqueado!"},
+        {"outro agente", "DELETE FROM KALDO_FIN.CLIENTE_REPRESENTANTE", "Esse Cliente não é desse Representante!"},
+        {"sem região", "UPDATE KALDO_FIN.CLIENTE SET SEQUENCIAL_REGIAO_VENDA = NULL",
+         " Este cliente não tem uma região de venda cadastrada.\r Cadastre uma região para o cliente ou informe uma "
+         "região \r na tela de seleção de pedidos."},
+        {"categoria", "DELETE FROM KALDO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE",
+         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
+        {"categoria da empresa", "UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 1",
+         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!"},
+        {"categoria do cliente", "UPDATE KALDO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 1",
+         "Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!"},
+        {"condição", "DELETE FROM KALDO_FIN.CONDICAO_SITUACAO",
+         "Esta Condição de Pagamento não é autorizada para este Cliente!"},
+        {"espécie", "DELETE FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES", "Essa Espécie de Pagamento não é desse Representante!"},
+        {"seção", "INSERT INTO KALDO_VEN.SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE) VALUES (1, 100)",
+         "Seção inválida para o cliente informado !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mem.connection().startTransaction();
+        mem.exec(c.prepara, {});
+        preenche();
+        if (std::string(c.nome) == "seção") q().fieldByName("ID_SECAO_COMERCIAL").setValue(data::Value(2));
+        ui.clearRecords();
+        EXPECT_THROW(q().post(), rtl::Abort);
+        EXPECT_EQ(q().state(), data::DatasetState::Insert);
+        ASSERT_EQ(ui.messageTexts().size(), 1u);
+        EXPECT_EQ(ui.messageTexts()[0], c.mensagem);
+        // a refusal by the section check comes after the order was put on key 0
+        if (std::string(c.nome) == "seção") EXPECT_EQ(pedidosNaChave0(), "1");
+        q().cancel();
+        mem.connection().rollback();
+    }
+}
+
+TEST_F(Reposicao, CategoryFiltersTwoAndThreeAcceptTheAgentsOrTheClientsCategories) {
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (2, 'BONIFICACAO')");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE) VALUES (2, 100)");
+    for (int filtro : {2, 3})
+        for (int categoria : {1, 2, 9}) {
+            SCOPED_TRACE(std::to_string(filtro) + "/" + std::to_string(categoria));
+            exec("UPDATE KALDO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = :f", binds({{"f", filtro}}));
+            preenche();
+            q().fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(data::Value(categoria));
+            ui.clearRecords();
+            if (categoria == 9) {
+                EXPECT_THROW(q().post(), rtl::Abort);
+                EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Esta não é uma Categoria válida para o "
+                                                                      "Agente/Cliente, ou não permitida para a Empresa do Pedido!!"});
+                q().cancel();
+            } else {
+                q().post();
+                q().cancelUpdates();
+            }
+        }
+}
+
+TEST_F(Reposicao, SalesTeamsByUserWhenAgentsAreChosenByTeam) {
+    exec("INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (61, 11, 'EQUIPE LESTE')");
+    exec("INSERT INTO KALDO_VEN.EQUIPE_VENDA VALUES (62, 12, 'EQUIPE OESTE')");
+    std::string filtro = "E";
+    registro->janela.filtroDigitacao = [&] { return filtro; };
+    struct Caso {
+        const char* equipesDoUsuario;   // ids linked to the user
+        const char* codigo;             // typed team code
+        const char* mensagem;           // "" = accepted
+        const char* id;
+    } casos[] = {
+        {"61", "11", "", "61"},
+        {"61", "", "", "61"},
+        {"61", "12",
+         "O usuário \"EXPEDICAO\" não possui permissão de cadastro de pedidos\rna Equipe de Venda informada ou a equipe "
+         "de venda não existe.\r\rInforme uma Equipe de Venda válida!",
+         ""},
+        {"", "", "O usuário \"EXPEDICAO\" não possui permissão de cadastro de pedidos\rem nenhuma Equipe de Venda. "
+                 "Complemente o cadastro de Equipe de Vendas por usuários.",
+         ""},
+        {"61,62", "0", "O usuário \"EXPEDICAO\" possui permissão de cadastro de pedidos \rem várias Equipes de Vendas. "
+                       "Informe a Equipe de Vendas para continuar.",
+         ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.equipesDoUsuario) + "/" + c.codigo);
+        exec("DELETE FROM KALDO_VEN.EQUIPE_VENDA_USUARIO");
+        exec(std::string("INSERT INTO KALDO_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) SELECT ID_EQUIPE_VENDA, "
+                         "'EXPEDICAO' FROM KALDO_VEN.EQUIPE_VENDA WHERE ID_EQUIPE_VENDA IN (0") +
+             (*c.equipesDoUsuario ? "," : "") + c.equipesDoUsuario + ")");
+        preenche();
+        q().fieldByName("CODIGO_EQUIPE_VENDA").setValue(*c.codigo ? data::Value(c.codigo) : data::Value());
+        ui.clearRecords();
+        if (*c.mensagem) {
+            EXPECT_THROW(q().post(), rtl::Abort);
+            EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{c.mensagem});
+            q().cancel();
+            continue;
+        }
+        q().post();
+        EXPECT_EQ(q().fieldByName("ID_EQUIPE_VENDA").asString(), c.id);
+        EXPECT_EQ(q().fieldByName("DESCRICAO_EQUIPE_VENDA").asString(), "EQUIPE LESTE");
+        q().cancelUpdates();
+    }
+    // With any other way of typing orders the team is dropped.
+    filtro = "R";
+    preenche();
+    q().fieldByName("ID_EQUIPE_VENDA").setValue(data::Value(61));
+    exec("INSERT INTO KALDO_FIN.REGIAO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA) VALUES (5, 3)");
+    exec("INSERT INTO KALDO_FIN.REGIAO_USUARIO (SEQUENCIAL_REGIAO_VENDA, USUARIO) VALUES (3, 'EXPEDICAO')");
+    q().post();
+    EXPECT_TRUE(q().fieldByName("ID_EQUIPE_VENDA").isNull());
+}
+
+// Price rules -------------------------------------------------------------------------
+
+TEST(RegrasPedidoDevolucao, PricesAreComparedInCentsAgainstTheListOrItsBaseTable) {
+    orders::LinhaPauta simples;
+    simples.precoMinimo = 18;
+    orders::LinhaPauta base;
+    base.tabelaPrecoBase = 41;
+    base.temProdutoBase = true;
+    base.numeroTabelaBase = "410";
+    base.precoBase = 20;
+    auto com = [](orders::LinhaPauta l, double liberado, double promocao) {
+        l.precoLiberado = liberado;
+        l.precoPromocao = promocao;
+        return l;
+    };
+    orders::LinhaPauta semProduto = base;
+    semProduto.temProdutoBase = false;
+    struct Caso {
+        const char* nome;
+        orders::LinhaPauta linha;
+        double unitario;
+        std::optional<std::string> recusa;
+    } casos[] = {
+        {"minimo", simples, 17.99, "Valor unitário não pode ser menor que 18,00 !"},
+        {"minimo em centavos", simples, 17.996, std::nullopt},
+        {"acima do minimo", simples, 18, std::nullopt},
+        {"base sem produto", semProduto, 50, "O Produto 1001 não está informado na Tabela Base 410 .Verifique!"},
+        {"base", com(base, 0, 0), 19, "Valor unitário não pode ser menor que 20,00 !"},
+        {"promocao abaixo", com(base, 0, 19.5), 19, "Valor unitário não pode ser menor que 19,50 !"},
+        {"promocao atendida", com(base, 0, 18.5), 19, std::nullopt},
+        {"liberado", com(base, 19.5, 0), 19, "Valor unitário não pode ser menor que 19,50 !"},
+        {"liberado atendido", com(base, 18, 0), 19, std::nullopt},
+        {"acima da base", com(base, 0, 0), 20, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(devolucao::recusaPreco(c.linha, "1001", c.unitario), c.recusa);
+    }
+    EXPECT_EQ(devolucao::unidadeDaTecla(U'k'), "KG");
+    EXPECT_EQ(devolucao::unidadeDaTecla(U'N'), "UN");
+    EXPECT_EQ(devolucao::unidadeDaTecla(U'x'), std::nullopt);
+    EXPECT_EQ(devolucao::unidadeGravada("KG") + devolucao::unidadeGravada("UN") + devolucao::unidadeGravada("CX"), "PUCX");
+}
+
+} // namespace
