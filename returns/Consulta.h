@@ -1,6 +1,6 @@
 #pragma once
-// A statement whose text varies by a setting, opened on "Data_Base" with only the values its
-// text names bound.
+// Statements whose text varies by a setting, on "Data_Base", with only the values their text
+// names bound.
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +18,15 @@ inline std::unique_ptr<data::Query> abreCom(const std::string& sql,
         if (data::QueryParam* p = q->params().find(nome)) p->setValue(valor);
     q->open();
     return q;
+}
+
+// The same for a statement that returns no rows.
+inline void executaCom(const std::string& sql, const std::vector<std::pair<std::string, data::Value>>& valores) {
+    data::Query q;
+    q.sql = {sql};
+    for (const auto& [nome, valor] : valores)
+        if (data::QueryParam* p = q.params().find(nome)) p->setValue(valor);
+    q.execSql();
 }
 
 } // namespace devolucao

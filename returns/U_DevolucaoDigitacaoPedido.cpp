@@ -708,8 +708,9 @@ void TF_DevolucaoDigitacaoPedido::B_EspeciePagamentoClick() {
 void TF_DevolucaoDigitacaoPedido::DBEdit2Exit() {
     data::Query& q = pedido();
     if (!editando(q)) return;
-    q.fieldByName("RAZAO_SOCIAL").setValue(
-        U_KALDO::RetornaCampo("KALDO_FIS.Empresa", "Razao_Social", "CODIGO_EMPRESA", "", q.fieldValue("CODIGO_EMPRESA")));
+    const Value razao =
+        U_KALDO::RetornaCampo("KALDO_FIS.Empresa", "Razao_Social", "CODIGO_EMPRESA", "", q.fieldValue("CODIGO_EMPRESA"));
+    if (data::valueAsString(razao) != q.fieldByName("RAZAO_SOCIAL").asString()) q.fieldByName("RAZAO_SOCIAL").setValue(razao);
 }
 
 void TF_DevolucaoDigitacaoPedido::DBEdit7Exit() {

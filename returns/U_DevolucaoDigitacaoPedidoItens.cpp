@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "returns/Consulta.h"
 #include "returns/RegrasPedidoDevolucao.h"
 #include "returns/Transacao.h"
 #include "returns/U_DevolucaoDigitacaoPedido.h"
@@ -227,8 +228,8 @@ void TF_DevolucaoDigitacaoPedido::b_adicionaClick() {
                 sql += " VALUES (:item, :pedido, :produto, :quantidade, :unitario, :tipo, 'B', :permite, 1, :unidade_fat,"
                        " :unitario_fat, :quantidade_fat";
                 sql += refaturamento ? ", :tabela)" : ")";
-                consulta::executa(
-                    {sql},
+                devolucao::executaCom(
+                    sql,
                     {{"item", Value(U_KALDO::ProximoSequencial("KALDO_VEN.SQ_ITEM_PEDIDO"))},
                      {"pedido", pedidoAtual},
                      {"produto", produto},

@@ -239,6 +239,195 @@ TEST_F(Reposicao, SalesTeamsByUserWhenAgentsAreChosenByTeam) {
     EXPECT_TRUE(q().fieldByName("ID_EQUIPE_VENDA").isNull());
 }
 
+// The window --------------------------------------------------------------------------
+
+class Janela : public Reposicao {
+protected:
+    using W = TF_DevolucaoDigitacaoPedido;
+    // Opens the window on a new replacement order, fills its parties and runs `fn`.
+    void digita(std::function<void(W&)> fn) {
+        ui.onModal<W>([this, fn](W& w) {
+            for (auto [campo, valor] : std::initializer_list<std::pair<const char*, data::Value>>{
+                     {"CODIGO_ENTIDADE_REPRESENTANTE", 5}, {"CODIGO_REPRESENTANTE", 5}, {"CODIGO_ENTIDADE_CLIENTE", 100},
+                     {"CODIGO_CLIENTE", 100}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"NUMERO_TABELA", "400"},
+                     {"CODIGO_CONDICAO_PAGAMENTO", 30}, {"ID_ESPECIE_COBRANCA", 2}})
+                q().fieldByName(campo).setValue(valor);
+            w.DBEdit2Exit();   // the company edit has the focus first
+            fn(w);
+        });
+        W::Digita(nullptr, *registro);
+    }
+    // The order's items: product, quantity, unit price, unit type, table unit value.
+    Linhas itens() {
+        return linhas("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO_TABELA "
+                      "FROM KALDO_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_PRODUTO, QUANTIDADE");
+    }
+    void precifica(W& w, int produto, double preco) {
+        data::Query& it = *w.Q_Item_Pedido;
+        ASSERT_TRUE(it.locate("SEQUENCIAL_PRODUTO", data::Value(produto)));
+        if (it.state() != data::DatasetState::Edit) it.edit();
+        it.fieldByName("VALOR_UNITARIO").setValue(data::Value(preco));
+        it.post();
+    }
+};
+
+TEST_F(Janela, ReturnedItemsBecomeItemsOfTheOrderUnitsCountedInBoxes) {
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        EXPECT_FALSE(w.b_adiciona->enabled());
+        EXPECT_TRUE(w.b_Composicao->enabled());
+        // a unit item brings its boxes; one without a billing unit comes unpriced
+        EXPECT_EQ(itens(), (Linhas{{"1", "4", "21,5", "U", ""}, {"2", "12,5", "0", "P", ""}}));
+        EXPECT_EQ(linhas("SELECT ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO FROM KALDO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"),
+                  (Linhas{{"900", q().fieldByName("SEQUENCIAL_PEDIDO").asString()}}));
+        // the grid shows the unit types as "UN" and "KG", the order's total on every row
+        data::Query& it = *w.Q_Item_Pedido;
+        std::vector<std::string> mostrados;
+        for (it.first(); !it.eof(); it.next())
+            mostrados.push_back(it.fieldByName("TIPO_UNIDADE_MEDIDA").asString() + " " +
+                                it.fieldByName("VALOR_TOTAL_GERAL").asString());
+        EXPECT_EQ(mostrados, (std::vector<std::string>{"UN 860", "KG 860"}));   // 4 x 10 kg x 21,50
+        // after a deletion only the missing product comes back, with one more link row
+        ASSERT_TRUE(w.Q_Item_Pedido->locate("SEQUENCIAL_PRODUTO", data::Value(2)));
+        ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+        w.b_excluiItem->click();
+        EXPECT_TRUE(w.b_adiciona->enabled());
+        precifica(w, 1, 25);
+        w.b_adiciona->click();
+        EXPECT_EQ(itens(), (Linhas{{"1", "4", "25", "U", ""}, {"2", "12,5", "0", "P", ""}}));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"), "2");
+        precifica(w, 2, 30);
+        w.B_Sair->click();
+    });
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), "1");
+}
+
+TEST_F(Janela, RebillingKeepsTheReturnedTableValue) {
+    contexto.tipo_operacao = 1;
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        precifica(w, 2, 31);
+        EXPECT_EQ(itens(), (Linhas{{"1", "4", "21,5", "U", "19"}, {"2", "12,5", "31", "P", "25"}}));
+        w.B_Sair->click();
+    });
+}
+
+TEST_F(Janela, PricesBelowTheListAreRefusedWhenPriceListsAreUsed) {
+    exec("INSERT INTO KALDO.CONFIG_KALDO (UTILIZA_TABELA_PRECO) VALUES (1)");
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        ui.clearRecords();
+        EXPECT_THROW(precifica(w, 2, 17.5), rtl::Abort);
+        EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Valor unitário não pode ser menor que 18,00 !"});
+        EXPECT_EQ(w.Q_Item_Pedido->state(), data::DatasetState::Edit);
+        w.Q_Item_Pedido->cancel();
+        precifica(w, 2, 18);
+        // the list's minimum is the table value
+        EXPECT_EQ(itens()[1], (std::vector<std::string>{"2", "12,5", "18", "P", "18"}));
+        w.B_Sair->click();
+    });
+}
+
+TEST_F(Janela, WithoutPriceListsAnAgentOfCompositionOGetsNoTableValue) {
+    exec("INSERT INTO KALDO.CONFIG_KALDO (VALOR_UNITARIO_TABELA_PRECO) VALUES ('T')");
+    exec("INSERT INTO KALDO_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (1, 'O')");
+    exec("UPDATE KALDO_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 1");
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        precifica(w, 1, 10);   // no minimum applies
+        EXPECT_EQ(itens()[0], (std::vector<std::string>{"1", "4", "10", "U", "0"}));
+        precifica(w, 2, 10);
+        w.B_Sair->click();
+    });
+}
+
+TEST_F(Janela, TypingKInTheUnitColumnStoresAKiloItem) {
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        data::Query& it = *w.Q_Item_Pedido;
+        ASSERT_TRUE(it.locate("SEQUENCIAL_PRODUTO", data::Value(1)));
+        it.edit();
+        w.DBGrid1->view()->setFocusedColumn(w.DBGrid1->view()->columnByFieldName("TIPO_UNIDADE_MEDIDA"));
+        w.DBGrid1->keyPress(U'k');
+        EXPECT_EQ(it.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+        it.post();
+        EXPECT_EQ(itens()[0][3], "P");
+        EXPECT_EQ(it.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+        w.Q_Item_Pedido->cancel();
+        precifica(w, 2, 30);
+        w.B_Sair->click();
+    });
+}
+
+TEST_F(Janela, AComposedProductIsReplacedByItsComponents) {
+    exec("INSERT INTO KALDO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE) VALUES (1, 3, 2)");
+    exec("INSERT INTO KALDO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE) VALUES (1, 2, 1)");
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        ASSERT_TRUE(w.Q_Item_Pedido->locate("SEQUENCIAL_PRODUTO", data::Value(2)));
+        ui.clearRecords();
+        EXPECT_THROW(w.b_ComposicaoClick(), rtl::Abort);
+        EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Este produto não possui composição!"});
+        ASSERT_TRUE(w.Q_Item_Pedido->locate("SEQUENCIAL_PRODUTO", data::Value(1)));
+        w.b_Composicao->click();
+        // the components come at zero with the unit type of the current returned row
+        EXPECT_EQ(itens(), (Linhas{{"2", "0", "0", "P", ""}, {"2", "12,5", "0", "P", ""}, {"3", "0", "0", "P", ""}}));
+        EXPECT_TRUE(w.b_adiciona->enabled());
+        ui.answerNext("Há produto(s) com valor unitário zerado!", ui::Result_Yes);
+        w.B_Sair->click();
+    });
+}
+
+TEST_F(Janela, ClosingWithItemsPricedAtZeroAsksOnceAndYesDeletesTheOrder) {
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        ui.answerNext("Há produto(s) com valor unitário zerado! Se abandonar a tela seu pedido será excluído. Deseja "
+                      "continuar?",
+                      ui::Result_No);
+        ui::CloseAction fecha = ui::CloseAction::Hide;
+        w.FormCloseDevolucao(fecha);
+        EXPECT_EQ(fecha, ui::CloseAction::None);   // the window stays open, the order intact
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO"), "2");
+        ui.answerNext("Há produto(s) com valor unitário zerado!", ui::Result_Yes);
+        w.B_Sair->click();
+    });
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO") + valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO") +
+                  valor("SELECT COUNT(*) FROM KALDO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"),
+              "001");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO"), "0");
+}
+
+TEST_F(Janela, ClosingAnOrderWithoutItemsDeletesItAndItsLink) {
+    devolvidos->close();
+    devolvidos->sql = {"SELECT 1 SEQUENCIAL_PRODUTO, 'U' TIPO_UNIDADE_MEDIDA, 1 QUANTIDADE, 1 QUANTIDADE_CAIXAS, 1 VALOR_UNITARIO,",
+                       "       NULL UNIDADE_MEDIDA_FATURAMENTO, 1 QUANTIDADE_FATURAMENTO, 1 VALOR_UNITARIO_FATURAMENTO,",
+                       "       1 VALOR_UNITARIO_TABELA FROM DUAL WHERE 1 = 0"};
+    devolvidos->open();
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), "1");
+        w.B_Sair->click();
+    });
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO") + valor("SELECT COUNT(*) FROM KALDO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"),
+              "00");
+}
+
+TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedLoadListOfTheReturnedLoad) {
+    digita([&](W& w) {
+        w.b_adiciona->click();
+        precifica(w, 2, 30);
+        w.memoObsRomaneio->setText("REENTREGA DA DEVOLUCAO");
+        w.B_Grava->click();
+    });
+    EXPECT_EQ(linhas("SELECT CODIGO_EMPRESA, SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, OBSERVACOES, PLACA_VEICULO, NUMERO_LACRE, "
+                     "SEQUENCIAL_TRANSPORTADORA, LIBERADO, DATA_SAIDA FROM KALDO_VEN.ROMANEIO"),
+              (Linhas{{"1", "3", "EXPEDICAO", "REENTREGA DA DEVOLUCAO", "ABC1D23", "555", "8", "1",
+                       data::valueAsString(data::Value(rtl::DateTime::encode(2024, 6, 12)))}}));
+    EXPECT_EQ(linhas("SELECT P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_ROMANEIO - R.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO P, "
+                     "KALDO_VEN.ROMANEIO R"),
+              (Linhas{{"0", "0"}}));
+}
+
 // Price rules -------------------------------------------------------------------------
 
 TEST(RegrasPedidoDevolucao, PricesAreComparedInCentsAgainstTheListOrItsBaseTable) {
