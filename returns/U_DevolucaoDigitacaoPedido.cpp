@@ -207,21 +207,23 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(ui::Component* owner, P
     DS_Credito_Cliente = create<data::DataSource>("DS_Credito_Cliente", Q_Credito_Cliente);
     gbSituacaoCliente = create<ui::GroupBox>("gbSituacaoCliente", this, "Situação do Cliente ");
     gbSituacaoCliente->setAlign(ui::Align::Top);
-    gbSituacaoCliente->setHeight(48);
+    gbSituacaoCliente->setHeight(64);
+    auto* credito_ = create<ui::Panel>("pnlCreditoCliente", gbSituacaoCliente);
+    credito_->setAlign(ui::Align::Client);
     auto credito = [&](const char* nome, const char* rotulo, const char* campo, int x) {
-        if (rotulo) create<ui::Label>(std::string(nome) + "_Label", gbSituacaoCliente, rotulo)->setBounds(x, 18, 90, 18);
-        auto* l = create<ui::DbLabel>(nome, gbSituacaoCliente);
+        if (rotulo) create<ui::Label>(std::string(nome) + "_Label", credito_, rotulo)->setBounds(x, 4, 100, 18);
+        auto* l = create<ui::DbLabel>(nome, credito_);
         l->setDataSource(DS_Credito_Cliente);
         l->setDataField(campo);
-        l->setBounds(rotulo ? x + 92 : x, 18, rotulo ? 90 : 160, 18);
+        l->setBounds(rotulo ? x + 100 : x, 4, rotulo ? 84 : 160, 18);
         return l;
     };
     lblSituacao = credito("lblSituacao", nullptr, "DESCRICAO", 8);
-    lblLimitePedido = credito("lblLimitePedido", "Limite p/ Pedido", "LIMITE_PEDIDO", 176);
-    lblLimiteCredito = credito("lblLimiteCredito", "Limite Crédito", "LIMITE_CREDITO", 360);
-    lblDebito = credito("lblDebito", "Débito", "LIMITE_DEBITO", 544);
+    lblLimitePedido = credito("lblLimitePedido", "Limite p/ Pedido", "LIMITE_PEDIDO", 150);
+    lblLimiteCredito = credito("lblLimiteCredito", "Limite Crédito", "LIMITE_CREDITO", 330);
+    lblDebito = credito("lblDebito", "Débito", "LIMITE_DEBITO", 510);
     lblDebito->setFontColor(ui::clRed);
-    lblSaldo = credito("lblSaldo", "Saldo", "SALDO", 728);
+    lblSaldo = credito("lblSaldo", "Saldo", "SALDO", 690);
 
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     PageControl1->setAlign(ui::Align::Client);

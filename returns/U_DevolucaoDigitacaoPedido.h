@@ -144,6 +144,8 @@ public:
     void Q_Item_PedidoAfterPost();
     void DBGrid1KeyPress(char32_t& key);
     void abreItens();
+    void abreCliente();
+    void abreCredito();
 
     // The return details window in its history mode, for "&Devolução" (set by its opener).
     static inline std::function<void(TF_DevolucaoDigitacaoPedido&)> AbreDetalhesDevolucao;
@@ -154,8 +156,6 @@ private:
     data::Query& pedido() const { return *registro_.Q_Pedido; }
     void editaPedido();
     void gravaPedido();
-    void abreCliente();
-    void abreCredito();
     void habilita(ui::DbEdit* edit, ui::Button* botao, bool sim, ui::Color cor = ui::clWindow);
     void focaQuantidade();
     void criaItens();

@@ -132,7 +132,7 @@ void TF_DevolucaoDigitacaoPedido::criaItens() {
                                    {"NOME", "Descrição", false, 260},
                                    {"DATA_VALIDADE", "Validade", false, 80},
                                    {"QUANTIDADE", "Quantidade", true, 80},
-                                   {"TIPO_UNIDADE_MEDIDA", "Und", false, 40},
+                                   {"TIPO_UNIDADE_MEDIDA", "Und", false, 50},
                                    {"VALOR_UNITARIO", "Unitário", true, 80},
                                    {"VALOR_TOTAL", "Total", false, 90},
                                    {"UNIDADE_MEDIDA_FATURAMENTO", "Unidade Faturamento", true, 110},
