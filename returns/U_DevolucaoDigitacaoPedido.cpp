@@ -536,15 +536,19 @@ void TF_DevolucaoDigitacaoPedido::Visualiza_Descontos() {
 
 // Lookups ------------------------------------------------------------------------------
 
+void TF_DevolucaoDigitacaoPedido::escolhido(const char* campo, const Value& v, void (TF_DevolucaoDigitacaoPedido::*saida)()) {
+    if (v.isNull()) return;
+    editaPedido();
+    pedido().fieldByName(campo).setValue(v);
+    (this->*saida)();
+}
+
 void TF_DevolucaoDigitacaoPedido::SpeedButton1Click() {
     if (DBEdit2->canFocus()) DBEdit2->setFocus();
     Value v = pesquisa("SELECT CODIGO_EMPRESA \"Código Empresa\", '('||to_char(codigo_empresa,'09')||') '||razao_social"
                        " \"Razão Social\" FROM kaldo_fis.empresa WHERE KALDO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
                        1, 1, 2);
-    if (v.isNull()) return;
-    editaPedido();
-    pedido().fieldByName("CODIGO_EMPRESA").setValue(v);
-    DBEdit2Exit();
+    escolhido("CODIGO_EMPRESA", v, &TF_DevolucaoDigitacaoPedido::DBEdit2Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::SpeedButton2Click() {
@@ -555,10 +559,7 @@ void TF_DevolucaoDigitacaoPedido::SpeedButton2Click() {
                                " KALDO_FIN.REGIAO_USUARIO RU WHERE RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA"
                                " AND RU.USUARIO = USER",
                        1, 1, 2);
-    if (v.isNull()) return;
-    editaPedido();
-    pedido().fieldByName("SEQUENCIAL_REGIAO_VENDA").setValue(v);
-    DBEdit7Exit();
+    escolhido("SEQUENCIAL_REGIAO_VENDA", v, &TF_DevolucaoDigitacaoPedido::DBEdit7Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::b_EquipeVendaClick() {
@@ -567,10 +568,7 @@ void TF_DevolucaoDigitacaoPedido::b_EquipeVendaClick() {
                        " FROM KALDO_VEN.EQUIPE_VENDA EV JOIN KALDO_VEN.EQUIPE_VENDA_USUARIO EU"
                        " ON EU.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA WHERE EU.USERNAME = USER ORDER BY 2",
                        1, 1, 2);
-    if (v.isNull()) return;
-    editaPedido();
-    pedido().fieldByName("CODIGO_EQUIPE_VENDA").setValue(v);
-    dbEquipeVendaExit();
+    escolhido("CODIGO_EQUIPE_VENDA", v, &TF_DevolucaoDigitacaoPedido::dbEquipeVendaExit);
 }
 
 void TF_DevolucaoDigitacaoPedido::b_representanteClick() {
@@ -599,10 +597,7 @@ void TF_DevolucaoDigitacaoPedido::b_representanteClick() {
         binds.push_back({"TODAS", Value(registro_.janela.visualizarPedidos())});
     }
     Value v = pesquisa(sql, 1, 1, 2, std::move(binds));
-    if (v.isNull()) return;
-    editaPedido();
-    q.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(v);
-    DBEdit1Exit();
+    escolhido("CODIGO_ENTIDADE_REPRESENTANTE", v, &TF_DevolucaoDigitacaoPedido::DBEdit1Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::b_ClienteClick() {
@@ -622,10 +617,7 @@ void TF_DevolucaoDigitacaoPedido::b_ClienteClick() {
         binds.push_back({"REPRESENTANTE", Value(inteiro(q.fieldValue("CODIGO_REPRESENTANTE")))});
     }
     Value v = pesquisa(sql + " ORDER BY 2", 1, 1, 2, std::move(binds));
-    if (v.isNull()) return;
-    editaPedido();
-    q.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(v);
-    DBEdit4Exit();
+    escolhido("CODIGO_ENTIDADE_CLIENTE", v, &TF_DevolucaoDigitacaoPedido::DBEdit4Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::b_secaoClick() {
@@ -634,10 +626,7 @@ void TF_DevolucaoDigitacaoPedido::b_secaoClick() {
                        " JOIN kaldo_ven.secao_comercial_cliente SC ON SC.ID_SECAO_COMERCIAL = S.ID_SECAO_COMERCIAL"
                        " WHERE SC.CODIGO_CLIENTE = :CLIENTE",
                        2, 3, 1, {{"CLIENTE", Value(inteiro(pedido().fieldValue("CODIGO_CLIENTE")))}});
-    if (v.isNull()) return;
-    editaPedido();
-    pedido().fieldByName("ID_SECAO_COMERCIAL").setValue(v);
-    DBEdit9Exit();
+    escolhido("ID_SECAO_COMERCIAL", v, &TF_DevolucaoDigitacaoPedido::DBEdit9Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::B_CategoriaClick() {
@@ -649,10 +638,7 @@ void TF_DevolucaoDigitacaoPedido::B_CategoriaClick() {
     if (vFiltroCategoriaVenda != 1) binds.push_back({"REPRESENTANTE", Value(inteiro(q.fieldValue("CODIGO_REPRESENTANTE")))});
     if (vFiltroCategoriaVenda != 0) binds.push_back({"CLIENTE", Value(inteiro(q.fieldValue("CODIGO_CLIENTE")))});
     Value v = pesquisa(sql, 1, 3, 1, std::move(binds));
-    if (v.isNull()) return;
-    editaPedido();
-    q.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(v);
-    DBEdit3Exit();
+    escolhido("SEQUENCIAL_CATEGORIA_PEDIDO", v, &TF_DevolucaoDigitacaoPedido::DBEdit3Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::B_TabelaPrecoClick() {
@@ -666,10 +652,7 @@ void TF_DevolucaoDigitacaoPedido::B_TabelaPrecoClick() {
                        {{"REPRESENTANTE", Value(inteiro(q.fieldValue("CODIGO_REPRESENTANTE")))},
                         {"DESC", Value(tabela_preco_descentralizada)},
                         {"EMPRESA", Value(inteiro(q.fieldValue("CODIGO_EMPRESA")))}});
-    if (v.isNull()) return;
-    editaPedido();
-    q.fieldByName("NUMERO_TABELA").setValue(v);
-    DBEdit5Exit();
+    escolhido("NUMERO_TABELA", v, &TF_DevolucaoDigitacaoPedido::DBEdit5Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::B_CondicaoPagamentoClick() {
@@ -680,10 +663,7 @@ void TF_DevolucaoDigitacaoPedido::B_CondicaoPagamentoClick() {
                        " JOIN KALDO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE"
                        " WHERE C.CODIGO_CLIENTE = :CLIENTE",
                        2, 1, 1, {{"CLIENTE", Value(inteiro(pedido().fieldValue("CODIGO_CLIENTE")))}});
-    if (v.isNull()) return;
-    editaPedido();
-    pedido().fieldByName("CODIGO_CONDICAO_PAGAMENTO").setValue(v);
-    DBEdit6Exit();
+    escolhido("CODIGO_CONDICAO_PAGAMENTO", v, &TF_DevolucaoDigitacaoPedido::DBEdit6Exit);
 }
 
 void TF_DevolucaoDigitacaoPedido::B_EspeciePagamentoClick() {
@@ -699,10 +679,7 @@ void TF_DevolucaoDigitacaoPedido::B_EspeciePagamentoClick() {
                                         "E.ID_ESPECIE_COBRANCA WHERE X.CODIGO_REPRESENTANTE = :CODIGO"),
                        2, 1, 1,
                        {{"CODIGO", Value(inteiro(q.fieldValue(doCliente ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE")))}});
-    if (v.isNull()) return;
-    editaPedido();
-    q.fieldByName("ID_ESPECIE_COBRANCA").setValue(v);
-    DBEdit11Exit();
+    escolhido("ID_ESPECIE_COBRANCA", v, &TF_DevolucaoDigitacaoPedido::DBEdit11Exit);
 }
 
 // Exit rules ---------------------------------------------------------------------------

@@ -155,6 +155,8 @@ public:
 private:
     data::Query& pedido() const { return *registro_.Q_Pedido; }
     void editaPedido();
+    // A row picked in a lookup: its value into the order's field, then the edit's exit rule.
+    void escolhido(const char* campo, const data::Value& v, void (TF_DevolucaoDigitacaoPedido::*saida)());
     void gravaPedido();
     void habilita(ui::DbEdit* edit, ui::Button* botao, bool sim, ui::Color cor = ui::clWindow);
     void focaQuantidade();

@@ -36,7 +36,7 @@ protected:
              "VALUES (7, 30, '30 DIAS')");
         exec("INSERT INTO KALDO_FIN.CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO) VALUES (1, 7)");
         exec("INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, CODIGO_EMPRESA, "
-             "TIPO_PRECO) VALUES (40, '400', 'TABELA SUL', 1, 'UN')");
+             "TIPO_PRECO, CANCELADO) VALUES (40, '400', 'TABELA SUL', 1, 'UN', 0)");
         exec("INSERT INTO KALDO_VEN.TABELA_PRECO_REPRESENTANTE (SEQUENCIAL_TABELA_PRECO, CODIGO_REPRESENTANTE) VALUES (40, 5)");
         for (int p : {1, 2, 3})
             exec("INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_MINIMO) "
@@ -157,7 +157,9 @@ TEST_F(Reposicao, TheChecksBeforePostRefuseWithTheirMessages) {
         ASSERT_EQ(ui.messageTexts().size(), 1u);
         EXPECT_EQ(ui.messageTexts()[0], c.mensagem);
         // a refusal by the section check comes after the order was put on key 0
-        if (std::string(c.nome) == "seção") EXPECT_EQ(pedidosNaChave0(), "1");
+        if (std::string(c.nome) == "seção") {
+            EXPECT_EQ(pedidosNaChave0(), "1");
+        }
         q().cancel();
         mem.connection().rollback();
     }
@@ -426,6 +428,72 @@ TEST_F(Janela, SavingPutsTheOrdersOfTheReturnOnANewReleasedLoadListOfTheReturned
     EXPECT_EQ(linhas("SELECT P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_ROMANEIO - R.SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO P, "
                      "KALDO_VEN.ROMANEIO R"),
               (Linhas{{"0", "0"}}));
+}
+
+TEST_F(Janela, TheClientBringsItsPriceTableTheOnlyConditionOfItsSituationAndTheAgentsDiscounts) {
+    exec("UPDATE KALDO_FIN.CLIENTE SET SEQUENCIAL_TABELA_PRECO = 40");
+    exec("UPDATE KALDO_FIN.REPRESENTANTE SET DESCONTO_PROMOCIONAL = 1");
+    for (bool duasCondicoes : {false, true}) {
+        SCOPED_TRACE(duasCondicoes ? "duas condições" : "uma condição");
+        if (duasCondicoes) {
+            exec("INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, "
+                 "DESCRICAO) VALUES (8, 60, '60 DIAS')");
+            exec("INSERT INTO KALDO_FIN.CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO) "
+                 "VALUES (1, 8)");
+        }
+        ui.onModal<W>([&](W& w) {
+            EXPECT_FALSE(w.tsDescontos->tabVisible());   // hidden until agent or client are known
+            for (const char* campo : {"NUMERO_TABELA", "CODIGO_CONDICAO_PAGAMENTO", "ID_ESPECIE_COBRANCA"})
+                q().fieldByName(campo).clear();
+            q().fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(data::Value(5));
+            q().fieldByName("CODIGO_REPRESENTANTE").setValue(data::Value(5));
+            q().fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(data::Value(100));
+            w.DBEdit4Exit();
+            EXPECT_EQ(q().fieldByName("CODIGO_CLIENTE").asString() + "|" + q().fieldByName("NOME_FANTASIA_CLIENTE").asString() +
+                          "|" + q().fieldByName("NUMERO_TABELA").asString() + "|" +
+                          q().fieldByName("CODIGO_CONDICAO_PAGAMENTO").asString(),
+                      duasCondicoes ? "100|ALFA|400|" : "100|ALFA|400|30");
+            EXPECT_FALSE(w.B_TabelaPreco->enabled());
+            EXPECT_TRUE(w.tsDescontos->tabVisible());
+            EXPECT_TRUE(w.pnlDescontoPromocional->visible());
+            EXPECT_FALSE(w.pnlDescontoEspecial->visible());
+            // clearing the delivery date box empties the date
+            q().fieldByName("DATA_ENTREGA").setValue(data::Value(rtl::DateTime::encode(2024, 6, 20)));
+            w.ckDataEntrega->setChecked(false);
+            w.ckDataEntregaClick();
+            EXPECT_TRUE(q().fieldByName("DATA_ENTREGA").isNull());
+            w.B_Sair->click();
+            ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+        });
+        W::Digita(nullptr, *registro);
+    }
+}
+
+TEST_F(Janela, ACategoryOfNeitherPartyIsRefusedWhenLeftAndAnOpenedOrderIsOnlyShown) {
+    digita([&](W& w) {
+        q().fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(data::Value(9));
+        ui.clearRecords();
+        EXPECT_THROW(w.DBEdit3Exit(), rtl::Abort);
+        EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Essa Categoria não pertence a este Cliente ou Representante!"});
+        q().fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(data::Value(1));
+        w.DBEdit3Exit();
+        EXPECT_EQ(q().fieldByName("DESCRICAO_CATEGORIA").asString(), "VENDA");
+        w.b_adiciona->click();
+        precifica(w, 2, 30);
+        w.B_Grava->click();
+    });
+    const std::string pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO");
+    // read-only from the return details: nothing can change and closing writes nothing
+    ui.onModal<W>([&](W& w) {
+        EXPECT_EQ(q().fieldByName("NOME_FANTASIA_CLIENTE").asString(), "ALFA");
+        EXPECT_EQ(w.Q_Item_Pedido->recordCount(), 2);
+        EXPECT_FALSE(w.b_adiciona->enabled());
+        EXPECT_TRUE(w.DBEdit4->readOnly());
+        EXPECT_TRUE(w.B_Sair->enabled());
+        w.B_Sair->click();
+    });
+    W::Consulta(nullptr, *registro, data::Value(std::stoll(pedido)));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO"), "1");
 }
 
 // Price rules -------------------------------------------------------------------------
