@@ -191,8 +191,9 @@ void TF_DevolucaoDigitacaoPedido::b_adicionaClick() {
     if (!b_adiciona->enabled() || !b_adiciona->visible()) return;
     data::Query& q = pedido();
     const ContextoDevolucao& ctx = registro_.contexto();
-    if (editando(q)) {
-        q.post();
+    // An order whose last save failed is saved again before items hang on it.
+    if (editando(q) || q.updatesPending()) {
+        if (editando(q)) q.post();
         devolucao::emTransacao([&] {
             q.applyUpdates();
             consulta::executa({"INSERT INTO /*PRG #5122*/ kaldo_ven.devolucao_pedido_refaturado ",
