@@ -31,7 +31,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
-#include "host/DemoDevolucao.h"
+#include "host/DemoPedidoDevolucao.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"

@@ -78,9 +78,24 @@ bool nuloOuZero(const data::Field& f) { return f.isNull() || f.asFloat() == 0; }
 
 } // namespace
 
-PedidoDevolucao::PedidoDevolucao(ui::Component* owner, ContextoDevolucao& contexto)
+PedidoDevolucao::PedidoDevolucao(ui::Component* owner, ContextoPedidoDevolucao& contexto)
     : ui::Component(owner), contexto_(contexto) {
     Q_Pedido = create<data::Query>("Q_Pedido");
+    UPD_Pedido = create<data::UpdateSql>("UPD_Pedido");
+    DS_Pedido = create<data::DataSource>("DS_Pedido", Q_Pedido);
+    prepara();
+}
+
+PedidoDevolucao::PedidoDevolucao(ui::Component* owner, ContextoPedidoDevolucao& contexto, data::Query* pedido,
+                                 data::UpdateSql* upd, data::DataSource* ds)
+    : ui::Component(owner), contexto_(contexto) {
+    Q_Pedido = pedido;
+    UPD_Pedido = upd;
+    DS_Pedido = ds;
+    prepara();
+}
+
+void PedidoDevolucao::prepara() {
     Q_Pedido->sql = {"SELECT X.*,",
                      "       CASE WHEN X.QUANTIA_ITENS > 0 AND X.VALOR_TOTAL >= X.PEDIDO_MINIMO THEN 'C' ELSE 'E' END SITUACAO_PEDIDO,",
                      "       CASE WHEN X.NOTA_SAIDA > 0 THEN 'FATURADO' WHEN X.SEQUENCIAL_ROMANEIO IS NULL THEN 'ABERTO'",
@@ -90,7 +105,6 @@ PedidoDevolucao::PedidoDevolucao(ui::Component* owner, ContextoDevolucao& contex
                      "  FROM (" + ramo(false),
                      " UNION ALL " + ramo(true) + ") X"};
     Q_Pedido->setCachedUpdates(true);
-    UPD_Pedido = create<data::UpdateSql>("UPD_Pedido");
     UPD_Pedido->insertSql = {
         "INSERT /* PRG #5123 */ INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO,",
         "  SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO,",
@@ -129,7 +143,6 @@ PedidoDevolucao::PedidoDevolucao(ui::Component* owner, ContextoDevolucao& contex
     };
     Q_Pedido->afterInsert = [this](data::Dataset&) { Q_PedidoAfterInsert(); };
     Q_Pedido->beforePost = [this](data::Dataset&) { Q_PedidoBeforePost(); };
-    DS_Pedido = create<data::DataSource>("DS_Pedido", Q_Pedido);
 
     I_OcorrenciaPedido = create<data::Query>("I_OcorrenciaPedido");
     I_OcorrenciaPedido->sql = {

@@ -10,8 +10,9 @@
 #include "platform/data/UpdateSql.h"
 #include "platform/ui/Component.h"
 
-// What the return in progress lends to the replacement order (filled by the return wizard).
-struct ContextoDevolucao {
+// What the return in progress lends to the replacement order (filled from the return window's
+// context by whoever opens it).
+struct ContextoPedidoDevolucao {
     data::Value codigo_empresa;
     data::Value id_devolucao_pedido;
     data::Value sequencial_transportadora, placa_veiculo, numero_lacre;   // the returned load
@@ -21,7 +22,11 @@ struct ContextoDevolucao {
 
 class PedidoDevolucao : public ui::Component {
 public:
-    PedidoDevolucao(ui::Component* owner, ContextoDevolucao& contexto);
+    PedidoDevolucao(ui::Component* owner, ContextoPedidoDevolucao& contexto);
+    // Sets up an order query, its update object and data source that the owner already has
+    // (the return wizard's) instead of making its own.
+    PedidoDevolucao(ui::Component* owner, ContextoPedidoDevolucao& contexto, data::Query* pedido, data::UpdateSql* upd,
+                    data::DataSource* ds);
 
     data::Query* Q_Pedido;
     data::UpdateSql* UPD_Pedido;
@@ -30,7 +35,7 @@ public:
     double pedido = 0;                         // key of the order last inserted
     int v_controla_numeracao_pedido = 0;
 
-    ContextoDevolucao& contexto() const { return contexto_; }
+    ContextoPedidoDevolucao& contexto() const { return contexto_; }
 
     // Opens the record query on one order (0: empty, ready for a new order).
     void AbrePedido(const data::Value& sequencialPedido);
@@ -49,8 +54,9 @@ public:
     Janela janela;
 
 private:
+    void prepara();
     void sequencialDaTabela();
     void equipeVenda(const std::string& filtro);
     void categoria();
-    ContextoDevolucao& contexto_;
+    ContextoPedidoDevolucao& contexto_;
 };

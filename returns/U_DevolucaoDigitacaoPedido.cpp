@@ -362,13 +362,20 @@ TF_DevolucaoDigitacaoPedido::~TF_DevolucaoDigitacaoPedido() {
 void TF_DevolucaoDigitacaoPedido::Digita(ui::Component* owner, PedidoDevolucao& registro) {
     registro.AbrePedido(Value(0));
     U_KALDO::LimpaClausulaIn(0);
-    ui::Released<TF_DevolucaoDigitacaoPedido> janela(new TF_DevolucaoDigitacaoPedido(owner, registro));
-    janela->NovoRegistro(*registro.Q_Pedido);
+    Abre(owner, registro, false);
 }
 
 void TF_DevolucaoDigitacaoPedido::Consulta(ui::Component* owner, PedidoDevolucao& registro, const Value& sequencialPedido) {
     registro.AbrePedido(sequencialPedido);
+    Abre(owner, registro, true);
+}
+
+void TF_DevolucaoDigitacaoPedido::Abre(ui::Component* owner, PedidoDevolucao& registro, bool consulta) {
     ui::Released<TF_DevolucaoDigitacaoPedido> janela(new TF_DevolucaoDigitacaoPedido(owner, registro));
+    if (!consulta) {
+        janela->NovoRegistro(*registro.Q_Pedido);
+        return;
+    }
     janela->consulta_ = true;
     U_KALDO::HabilitaControles(*janela, false);
     janela->B_Sair->setEnabled(true);
@@ -397,7 +404,7 @@ void TF_DevolucaoDigitacaoPedido::gravaPedido() {
 
 void TF_DevolucaoDigitacaoPedido::FormShow() {
     TF_DetailGridBase::FormShow();
-    ContextoDevolucao& ctx = registro_.contexto();
+    ContextoPedidoDevolucao& ctx = registro_.contexto();
     vFiltroCategoriaVenda = numero(U_KALDO::RetornaCampo("KALDO_VEN.PARAMETROS", "FILTRO_CATEGORIA_PEDIDO",
                                                               "CODIGO_EMPRESA", "", ctx.codigo_empresa));
     vFiltro_digitacao_pedido = data::valueAsString(U_KALDO::RetornaCampo(
@@ -951,7 +958,7 @@ void TF_DevolucaoDigitacaoPedido::B_GravaDevolucaoClick() {
 void TF_DevolucaoDigitacaoPedido::FormCloseDevolucao(ui::CloseAction& action) {
     FormClose(action);
     if (action == ui::CloseAction::None || consulta_) return;
-    const ContextoDevolucao& ctx = registro_.contexto();
+    const ContextoPedidoDevolucao& ctx = registro_.contexto();
     const Value pedidoWizard(static_cast<long long>(registro_.pedido));
     if (Q_Item_Pedido->active() && Q_Item_Pedido->isEmpty()) {
         devolucao::emTransacao([&] {

@@ -26,10 +26,13 @@ public:
     ~TF_DevolucaoDigitacaoPedido() override;
 
     // A new replacement order of the running return, in insert state (the wizard's
-    // "Gerar Pedido"): key 0 of the key lists is cleared first.
+    // "Gerar Pedido"): the record reopened empty and key 0 of the key lists cleared first.
     static void Digita(ui::Component* owner, PedidoDevolucao& registro);
     // An existing order shown read-only (the return details window).
     static void Consulta(ui::Component* owner, PedidoDevolucao& registro, const data::Value& sequencialPedido);
+    // The window on the record as its owner left it open: a new order, or with `consulta`
+    // the current one read-only; shown modally and freed.
+    static void Abre(ui::Component* owner, PedidoDevolucao& registro, bool consulta);
 
     /// @name Window fields
     bool vRepresentanteDigitando = false;

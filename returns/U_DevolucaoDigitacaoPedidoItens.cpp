@@ -190,7 +190,7 @@ void TF_DevolucaoDigitacaoPedido::focaQuantidade() {
 void TF_DevolucaoDigitacaoPedido::b_adicionaClick() {
     if (!b_adiciona->enabled() || !b_adiciona->visible()) return;
     data::Query& q = pedido();
-    const ContextoDevolucao& ctx = registro_.contexto();
+    const ContextoPedidoDevolucao& ctx = registro_.contexto();
     // An order whose last save failed is saved again before items hang on it.
     if (editando(q) || q.updatesPending()) {
         if (editando(q)) q.post();
@@ -268,7 +268,7 @@ void TF_DevolucaoDigitacaoPedido::b_ComposicaoClick() {
         ui::messageDlg("Este produto não possui composição!", MsgType::Information, ui::Buttons_OK);
         throw rtl::Abort();
     }
-    const ContextoDevolucao& ctx = registro_.contexto();
+    const ContextoPedidoDevolucao& ctx = registro_.contexto();
     const Value tipo = ctx.Q_WorkItemPedido ? ctx.Q_WorkItemPedido->fieldValue("TIPO_UNIDADE_MEDIDA") : Value();
     const Value item = Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO");
     // The composed item and its components are replaced together or not at all.
@@ -311,7 +311,7 @@ void TF_DevolucaoDigitacaoPedido::DBGrid1KeyPress(char32_t& key) {
 void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost() {
     data::Query& it = *Q_Item_Pedido;
     data::Query& q = pedido();
-    const ContextoDevolucao& ctx = registro_.contexto();
+    const ContextoPedidoDevolucao& ctx = registro_.contexto();
     data::Field& unidade = it.fieldByName("TIPO_UNIDADE_MEDIDA");
     unidade.setValue(Value(devolucao::unidadeGravada(unidade.asString())));
 

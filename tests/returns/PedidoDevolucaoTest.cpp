@@ -81,7 +81,7 @@ protected:
                      std::to_string(q().fieldByName("SEQUENCIAL_PEDIDO").asInteger()));
     }
 
-    ContextoDevolucao contexto;
+    ContextoPedidoDevolucao contexto;
     std::unique_ptr<data::Query> devolvidos;
     PedidoDevolucao* registro;
 };
@@ -117,6 +117,32 @@ TEST_F(Reposicao, APostedOrderTakesTheClientsRegionTheAgentsSaleKindAndTheKeysOf
                      "PEDIDO_CLIENTE, DESCONTO_PROMOCIONAL, DESCONTO_ESPECIAL, ID_EQUIPE_VENDA FROM KALDO_VEN.PEDIDO"),
               (Linhas{{"3", "VD", "40", "7", "S/N", "0", "0", ""}}));
     EXPECT_EQ(pedidosNaChave0(), "1");
+}
+
+// The return wizard keeps its own order query; the record sets it up and the window opens on it.
+TEST_F(Reposicao, TheRecordSetsUpTheWizardsOwnOrderQuery) {
+    data::Query doAssistente;
+    data::UpdateSql upd;
+    data::DataSource ds(&doAssistente);
+    PedidoDevolucao r(nullptr, contexto, &doAssistente, &upd, &ds);
+    r.AbrePedido(data::Value(0));
+    doAssistente.insert();
+    EXPECT_EQ(doAssistente.fieldByName("SITUACAO").asString(), "A");
+    for (auto [campo, valor] : std::initializer_list<std::pair<const char*, data::Value>>{
+             {"CODIGO_ENTIDADE_REPRESENTANTE", 5}, {"CODIGO_REPRESENTANTE", 5}, {"CODIGO_ENTIDADE_CLIENTE", 100},
+             {"CODIGO_CLIENTE", 100}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"NUMERO_TABELA", "400"},
+             {"CODIGO_CONDICAO_PAGAMENTO", 30}, {"ID_ESPECIE_COBRANCA", 2}})
+        doAssistente.fieldByName(campo).setValue(valor);
+    doAssistente.post();
+    doAssistente.applyUpdates();
+    doAssistente.commitUpdates();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), "1");
+    ui.onModal<TF_DevolucaoDigitacaoPedido>([&](TF_DevolucaoDigitacaoPedido& w) {
+        EXPECT_EQ(w.MainTable, &doAssistente);
+        EXPECT_TRUE(w.DBEdit1->readOnly());
+        w.B_Sair->click();
+    });
+    TF_DevolucaoDigitacaoPedido::Abre(nullptr, r, true);
 }
 
 // Each failing check shows its message and leaves the record in insert state.

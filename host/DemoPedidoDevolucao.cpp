@@ -1,4 +1,4 @@
-#include "host/DemoDevolucao.h"
+#include "host/DemoPedidoDevolucao.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +27,7 @@ constexpr const char* kCampos[] = {
 
 void digitaPedidoDevolucaoDemo(data::Connection& c, long long romaneio, const Roteiro& roteiro,
                                const std::function<void(ui::ModalResult)>& respondeProxima) {
-    auto contexto = std::make_shared<ContextoDevolucao>();
+    auto contexto = std::make_shared<ContextoPedidoDevolucao>();
     auto origem = std::make_shared<PedidoDevolucao>(nullptr, *contexto);
     // The first order of the load list that the order record shows.
     auto pedidos = consulta::abre({"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R",
