@@ -31,6 +31,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoPedidoDevolucao.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
@@ -92,6 +93,8 @@ public:
     void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) {
         roteiros_[classe].push_back(std::move(passos));
     }
+    // The answer the next message box gets without showing.
+    void respondeProxima(ui::ModalResult r) { resposta_ = r; }
 
     // The demo database, read by the steps taken on a window's tabs.
     void usaConexao(data::Connection* c) { conexao_ = c; }
@@ -566,6 +569,14 @@ int main(int argc, char** argv) {
                     host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/nota-promissoria.pdf");
                 });
                 host::mostraNotaPromissoria();
+                // goods of the billed load list come back: the replacement order typed and saved
+                // onto a new load list of the returned load
+                host::digitaPedidoDevolucaoDemo(
+                    *conexao, host::kRomaneioDemo,
+                    [&driver](const std::string& classe, std::function<void(ui::Form&)> passos) {
+                        driver.roteiro(classe, std::move(passos));
+                    },
+                    [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
