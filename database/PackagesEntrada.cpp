@@ -411,6 +411,17 @@ void installPackagesEntrada(sqlite::Session& s) {
                              auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
                              return Value(rtl::roundTo(num(c.arg(2)) * num(c.arg(3)) / 100, -2));
                          }));
+    // A CT-e owes DIFAL when its issuer is in another state than the company: 1, else 0.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA N "
+                                             "JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+                                             "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                                             "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n AND F.UF <> E.UF",
+                                             {{"n", c.arg(0)}});
+                             return Value(r.rows.empty() || data::valueAsInteger(r.rows[0][0]) == 0 ? 0 : 1);
+                         }));
     // The number of a purchase invoice's payable title: the invoice number, with the
     // complement number when the invoice has one, and "/" and the title's order when the
     // company numbers the titles of an invoice.

@@ -52,15 +52,37 @@ struct TelaItemEntrada {
     ui::DbCheckBox *cbIcms, *cbIpi, *cbPis, *cbCofins, *CBICMSST, *cbxDifAliquota;
 
     ui::GroupBox* GroupBox1;
-    ui::PageControl* PageControlImpostos;
-    ui::TabSheet *TabICMS, *TabICMSST, *TabIPI, *TabPISCOFINS, *TabISS, *TabIVA;
+    ui::PageControl* PageControl4;
+    ui::TabSheet *TabICMS, *TabICMSST, *TabIPI, *TabPISCOFINS, *TabISS, *TabIVA, *tbDifal;
     ui::DbEdit *DBEdit18, *DBEdit20, *DBEdit4, *DBEdit16, *edtIcmsDiferido, *DBEdit45, *Edt_AliquotaEstadoOrigem,
         *DBEdit37, *DbEdtAliquotaRedAproveitamentoICMSST, *DbEdtAliquotaAproveitamentoICMSST, *DBEdit38, *DBEdit5,
         *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit53, *DBEdit54;
     ui::Button *b_cfop, *b_STributaria, *SpeedButton11, *b_base_credito, *b_tipo_credito, *b_sit_pis_cofins;
-    ui::CheckBox *chkLiberadaBaseICMS, *chkLiberadoICMS, *chkLiberadoIPI, *chkLiberadoPIS, *chkLiberadoCOFINS,
+    ui::DbCheckBox *chkLiberadaBaseICMS, *chkLiberadoICMS, *chkLiberadoIPI, *chkLiberadoPIS, *chkLiberadoCOFINS,
         *chkLiberadoISS, *chkLiberadaValorDesoneracao;
     ui::CheckBox* chkPossuiContribuicao;
+    // tax values and bases
+    ui::DbEdit *DBEdit43, *DBEdit44, *Edt_ValorIcmsDestacadoNfe, *Edt_AliquotaDesoneracao, *Edt_ValorDesoneracao,
+        *DbEdtValorAproveitamentoICMSST, *DbEdtValorSAproveitamentoICMSST, *DBEdit47, *DBEdit48, *DBEdit52,
+        *Edt_BaseCalculoCofins, *DBEdit56, *DBEdit57, *DBEdit58, *DBEdit59, *DBEdit60;
+    // DIFAL: the group of the ICMS tab and the split tab
+    ui::GroupBox* GroupBoxDifal;
+    ui::DbEdit *DBEditBASEDIFERENCIAL, *Edt_ValorDiferencialAliquota;
+    ui::DbCheckBox* CKLIBERABASEDIF;
+    ui::DbEdit *edtDifaBaseCalcUFTermino, *edtDifaAliquotaUFDestino, *edtDifaPercentualPartilha,
+        *edtAliquotaReducaoUfDest, *edtDifaAliquotaInterEstadual, *edtDifaValorICMSInicio, *edtDifaValorICMSDestino,
+        *edtDifaPercentualPobreza, *edtDifaValorCombatePobreza;
+    ui::Button* btnCalculoDifal;
+    // Paraguayan VAT
+    ui::DbEdit *DBEditRubro, *DBEditAliquotaIVA, *DBEditBaseIVA, *DBEditImpostoIVA, *DBEditInciso, *DBEditCasilla;
+    ui::Button* B_Rubro;
+    ui::Label* DBTextRubro;
+    // ICMS observations of the fiscal books
+    ui::GroupBox* GPObsIcms;
+    ui::DbCheckBox *dbCheckImprimeObsLivros, *ckbBaseICMSPauta, *ckbBaseICMSSTPauta;
+    ui::DbEdit *DBEditCSTOBS, *DBEditObsAliq, *DBEditObsAliqRed, *DBEditObsBase, *DBEditObsValor;
+    ui::Label* DBText20ObsCst;
+    ui::Button* b_cst_obsicms;
 
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheet2, *TabLoteValidade, *TabPatrimonio, *TabImportacao;
@@ -116,6 +138,51 @@ public:
     void Valor_Total();
     void Valor_Unitario_Item();
 
+    // The unit cost of average costing, over the chain of complementary invoices.
+    void Valor_Unitario();
+    double Custo_medio_unit_old = 0, Custo_medio_unit_new = 0;
+
+    /// @name Released tax values
+    // The shared click handler of the release boxes (told apart by their field).
+    void chkLiberadoICMSClick(ui::CheckBox* sender);
+    void AtualizaIcmsDestacadoNfe();
+    void HabilitaIcmsDestacadoNfe(int tipo_tributacao);
+    void DbEdtValorSAproveitamentoICMSSTExit();
+    int PossuiLiminarExclusaoIcmsPis(double fornecedor);
+
+    /// @name Relieved ICMS
+    void CalculaDesoneracaoIcms();
+    void HabilitaCamposDesoneracao(ui::Control* aliquota, ui::Control* valor, ui::CheckBox* liberado,
+                                   int regimeEspecial);
+    int ExigeBeneficioFiscalIcms(double empresa);
+    int PossuiBeneficioIcms(const std::string& codigo_situacao_tributaria, double codigo_empresa);
+    std::string BuscaCodigoAjusteDesoneracao(const std::string& uf, double sequencial_categoria_entrada);
+
+    /// @name DIFAL
+    bool VerificaDifalCTe();
+    void HabilitaAbaDifal();
+    void CalculaDifalItem();
+    void AtualizaDifalItem();
+    void CalculaDiferencialAliquotaItem();
+    void MarcaCreditoDifal();
+    bool MarcaAutomaticoDifal(double empresa);
+    void CalculaPartilhaDifal();
+    void CKLIBERABASEDIFClick();
+    void btnCalculoDifalClick();
+    bool V_CteDifal = false;
+
+    /// @name Paraguayan VAT, book observations, tax tabs
+    void B_RubroClick();
+    void DBEditRubroExit();
+    void DBEditAliquotaIVAExit();
+    void DBEditBaseIVAExit();
+    void DBEditImpostoIVAExit();
+    void dbCheckImprimeObsLivrosClick();
+    void HabilitaObservacaoIcms(bool ligado);
+    void b_cst_obsicmsClick();
+    void DBEditCSTOBSExit();
+    void PageControl4Change();
+
     /// @name Rounding: in the database (half away from zero) and in memory (ties to even)
     double Redonda(int casas, double valor);
     static double RedondaValores(int casas, double valor);
@@ -138,6 +205,15 @@ public:
            qtde_caixas_Old = 0, qtde_caixas_New = 0, Cfop_Old = 0, CFOP_new = 0;
     std::string sit_trib_Old, sit_trib_New, sitTribIPIOld, sitTribIPINew, sit_trib_pis_cofins_old,
         sit_trib_pis_cofins_new;
+    double aliq_Old = 0, aliq_New = 0, aliq_red_Old = 0, aliq_red_New = 0, base_Old = 0, base_New = 0,
+           valor_icms_old = 0, valor_icms_new = 0, Valor_Icms_Destacado_Nfe_Old = 0, Valor_Icms_Destacado_Nfe_New = 0,
+           aliq_Desoneracao_Old = 0, aliq_Desoneracao_New = 0, aliq_IPI_Old = 0, aliq_IPI_New = 0,
+           base_ipi_old = 0, base_ipi_New = 0, base_pis_cofins_old = 0, base_pis_cofins_new = 0,
+           Base_Calculo_Cofins_old = 0, Base_Calculo_Cofins_new = 0, aliq_pis_old = 0, aliq_pis_new = 0,
+           aliq_cofins_old = 0, aliq_cofins_new = 0, base_iss_old = 0, base_iss_new = 0, aliq_iss_old = 0,
+           aliq_iss_new = 0, aliq_icms_interno_old = 0, aliq_icms_interno_new = 0, aliq_estado_origem_old = 0,
+           aliq_estado_origem_new = 0, icms_diferido_old = 0;
+    std::string sit_trib_iva_old;
     // The invoice-level discount that goes into the ICMS share (the detail window's, when it has one).
     std::function<double()> descontoNota;
 
@@ -166,6 +242,19 @@ private:
     void verificaComCodigos(const FlagsVerificaSituacao& v);
     // Clears the six value releases (ICMS base and value, IPI, COFINS, PIS, ISS).
     void LiberaSeis();
+    void CriaTributos();
+    void LigaTributos();
+    // The release reset: an unchecked box runs its handler once.
+    void ResetaLiberacao(ui::DbCheckBox* caixa);
+    bool ativo(ui::Control* c) const;
+    bool situacaoTravada() const;
+    double cabecalho(const char* nome) const;
+    std::string cabecalhoTexto(const char* nome) const;
+    // A value edit: remembers its value on entry; on leaving resets the releases when the
+    // value changed, recomputes with the flags and runs what follows.
+    void ligaValor(ui::DbEdit* edit, double& velho, double& novo, std::vector<ui::DbCheckBox*> reseta,
+                   std::function<FlagsVerificaSituacao(bool mudou)> flags, std::function<void()> antes = {},
+                   std::function<void(bool mudou)> depois = {});
 
     data::Dataset& nota_;
     data::Dataset* config_;

@@ -245,7 +245,7 @@ TEST_F(ItemEntrada, ParaguayShowsOnlyTheVatTab) {
         EXPECT_TRUE(t.tela().TabIVA->tabVisible());
         EXPECT_FALSE(t.tela().TabICMS->tabVisible());
         EXPECT_FALSE(t.tela().cbIcms->visible());
-        EXPECT_EQ(t.tela().PageControlImpostos->activePage(), t.tela().TabIVA);
+        EXPECT_EQ(t.tela().PageControl4->activePage(), t.tela().TabIVA);
         EXPECT_EQ(t.tela().GroupBox2->height(), 45);
         t.B_SairClick();
     });
