@@ -33,7 +33,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     : TF_DetailGrid2(owner), nota_(nota), config_(config), regras_(std::move(regras)) {
     setName("F_Nota_Entrada_Detalhe_Item_Novo");
     setCaption("Detalhes Item Entrada");
-    setHeight(515);
+    setHeight(kAltura);
     setWidth(900);
 
     DS_Item = create<data::DataSource>("DS_Item");
@@ -460,7 +460,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
     bool abas = TabSheet2->tabVisible() || TabLoteValidade->tabVisible() || TabPatrimonio->tabVisible() ||
                 TabImportacao->tabVisible();
-    setHeight(abas ? 742 : 515);
+    // The flowed layout needs 770 pixels for the whole tax group (a fixed 515 cut it); the
+    // lower tabs add their 227 pixels on top.
+    setHeight(abas ? kAlturaComAbas : kAltura);
     ui::Driver::ScreenSize tela = ui::driver().screenSize();
     purchases::Posicao p =
         purchases::MantemNaTela({left(), top()}, width(), height(), tela.width, tela.height, 30);

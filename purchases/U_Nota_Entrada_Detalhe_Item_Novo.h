@@ -98,6 +98,9 @@ public:
     TF_Nota_Entrada_Detalhe_Item_Novo(ui::Component* owner, data::Dataset& nota, data::Dataset* config,
                                       RegrasImpostoEntrada regras = {});
 
+    // Heights without and with the lower tabs.
+    static constexpr int kAltura = 770, kAlturaComAbas = 997;
+
     const TelaItemEntrada& tela() const { return *this; }
     TelaItemEntrada& tela() { return *this; }
 

@@ -354,13 +354,16 @@ TEST_F(ItemEntrada, WindowMovedOffTheScreenComesBackAboveTheBottomMargin) {
     itemGravado();
     auto& j = janelaItem();
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
-        EXPECT_EQ(t.height(), 515);   // no lower tab shown
+        EXPECT_EQ(t.height(), TF_Nota_Entrada_Detalhe_Item_Novo::kAltura);   // no lower tab shown
         t.setLeft(-40);
         t.setTop(700);
         t.AjustaForm();
         ui::Driver::ScreenSize tela = ui::driver().screenSize();
         EXPECT_EQ(t.left(), 0);
         EXPECT_EQ(t.top() + t.height(), tela.height - 30);
+        t.tela().TabImportacao->setTabVisible(true);
+        t.AjustaForm();
+        EXPECT_EQ(t.height(), TF_Nota_Entrada_Detalhe_Item_Novo::kAlturaComAbas);
         ui.answerNext("Dados alterados", ui::Result_No);   // the empty use became "C"
         t.B_SairClick();
     });
