@@ -148,7 +148,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     TabSheet2 = aba("TabSheet2", PageControl1, "Distribuição Financeira");
     TabLoteValidade = aba("TabLoteValidade", PageControl1, "Lote Validade");
     TabPatrimonio = aba("TabPatrimonio", PageControl1, "Patrimônio");
-    TabImportacao = aba("TabImportacao", PageControl1, "Importação");
+    TS_Importacao = aba("TS_Importacao", PageControl1, "Importação");
+    CriaImportacao();
 
     codigosRegra_ = {DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45,
                      DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
@@ -183,7 +184,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "IMPRIME_OBS_CST_ICMS_NOTA", "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",
         "IMPRIME_OBS_BASE_CALCULO_ICMS", "IMPRIME_OBS_VALOR_ICMS", "VALOR_UNITARIO_PAUTA", "MODALIDADE_ICMS",
         "MODALIDADE_ICMS_ST", "TOTAL_PRODUTOS_NOTA", "DESCONTOS_NOTA", "DESPESAS_ACESSORIAS_NOTA", "FRETE_NOTA",
-        "CODIGO_EMPRESA",
+        "CODIGO_EMPRESA", "TIPO_DI", "NUMERO_DI", "NUMERO_ACDRAW", "DATA_REGISTRO_DI", "UF_DESEMBARACO",
+        "LOCAL_DESEMBARACO", "DATA_DESEMBARACO", "CODIGO_FORNECEDOR_EXPORTADOR", "ID_ENTIDADE_EXPORTADOR",
+        "BASE_CALCULO_IMPORTACAO", "DESPESAS_ADUANEIRAS", "VALOR_IMPOSTO_IMPORTACAO", "IOF",
+        "IMPORT_TIPO_INTERMEDIADOR", "IMPORT_ID_ENTIDADE_INTER", "TPVIA_TRANSPORTE_INTERMEDIARIO",
+        "IMPORT_VALOR_ADICIONAL_RENOV",
     };
     std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
@@ -428,7 +433,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         std::string op = Q_Categoria->fieldByName("OPERACAO_CONTROLE_PATRIMONIAL").asString();
         vOperacaoControlePatrimonial = op.substr(0, 1);
     }
-    TabImportacao->setTabVisible(categoria("IMPORTACAO") == 1);
+    TS_Importacao->setTabVisible(categoria("IMPORTACAO") == 1);
+    AbreAdicoes();
     if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
 
     // Tax group for Brazil and Paraguay only.
@@ -459,7 +465,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
     bool abas = TabSheet2->tabVisible() || TabLoteValidade->tabVisible() || TabPatrimonio->tabVisible() ||
-                TabImportacao->tabVisible();
+                TS_Importacao->tabVisible();
     // The flowed layout needs 770 pixels for the whole tax group (a fixed 515 cut it); the
     // lower tabs add their 227 pixels on top.
     setHeight(abas ? kAlturaComAbas : kAltura);

@@ -4,6 +4,7 @@
 // warehouse, quantities and values, the automatic entry-tax rules, the item's tax codes and
 // the checks of saving and closing.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
 #include "purchases/RegraImpostoEntrada.h"
+#include "purchases/U_NotaEntradaDetalheItemAdicao_Novo.h"
 
 
 // The lookups of the automatic entry-tax rules the window applies.
@@ -85,7 +88,21 @@ struct TelaItemEntrada {
     ui::Button* b_cst_obsicms;
 
     ui::PageControl* PageControl1;
-    ui::TabSheet *TabSheet2, *TabLoteValidade, *TabPatrimonio, *TabImportacao;
+    ui::TabSheet *TabSheet2, *TabLoteValidade, *TabPatrimonio, *TS_Importacao;
+
+    // import data and additions
+    ui::PageControl* PageControl2;
+    ui::TabSheet *tsDeclaracaoImportacao, *tsValores, *tsIntermediador, *tsAdicao;
+    ui::DbRadioGroup *cxDBRadioGroup2, *rgTipoIntermediador, *rgViaTransporteIntermediador;
+    ui::DbEdit *DBEdit62, *DBEdit63, *DBEdit66, *DBEdit67, *DBEdtExportador, *DBEdit26, *DBEdit36, *DBEdit61,
+        *DBEdit64, *DBIntermediador, *DBEValorAdicionalRenovacao;
+    ui::DbDateEdit *cxDBDateEdit1, *cxDBDateEdit2;
+    ui::Label *DBText17, *DBTxtEsportador, *DBTxtIntermediador, *lbIntermediador, *lbValorAdicionalRenovacao;
+    ui::Button *B_UF_Desembaracao, *B_exportador, *b_Intermediador, *SpeedButton12, *SpeedButton13, *SpeedButton14;
+    ui::Grid* cxGrid2;
+    data::Query* Q_Adicao;
+    data::DataSource* DS_Adicao;
+    data::UpdateSql* Upd_Adiciao;
 
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
@@ -174,6 +191,20 @@ public:
     void btnCalculoDifalClick();
     bool V_CteDifal = false;
 
+    /// @name Import data and additions
+    void B_UF_DesembaracaoClick();
+    void DBEdit66Exit();
+    void B_exportadorClick();
+    void DBEdtExportadorExit();
+    void b_IntermediadorClick();
+    void DBIntermediadorExit();
+    void rgTipoIntermediadorClick();
+    void rgViaTransporteIntermediadorClick();
+    void SpeedButton12Click();
+    void SpeedButton13Click();
+    void SpeedButton14Click();
+    std::unique_ptr<TF_NotaEntradaDetalheItemAdicao_Novo> F_NotaEntradaDetalheItemAdicao_Novo;
+
     /// @name Paraguayan VAT, book observations, tax tabs
     void B_RubroClick();
     void DBEditRubroExit();
@@ -246,6 +277,10 @@ private:
     // Clears the six value releases (ICMS base and value, IPI, COFINS, PIS, ISS).
     void LiberaSeis();
     void CriaTributos();
+    void CriaImportacao();
+    void AbreAdicoes();
+    // The description of a looked-up code: in its label and, when the item has it, its field.
+    void descreve(ui::Label* rotulo, const char* campo, const data::Value& texto);
     void LigaTributos();
     // The release reset: an unchecked box runs its handler once.
     void ResetaLiberacao(ui::DbCheckBox* caixa);

@@ -7,30 +7,24 @@
 #include "platform/data/Value.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
+#include "purchases/CamposJanela.h"
 
 namespace item_entrada {
 
-inline ui::DbEdit* campo(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo, data::DataSource* ds,
-                  const char* field) {
-    if (rotulo) dono.create<ui::Label>(std::string("lb_") + nome, pai, rotulo);
-    auto* e = dono.create<ui::DbEdit>(nome, pai);
-    e->setDataSource(ds);
-    e->setDataField(field);
-    return e;
+inline ui::DbEdit* campo(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo,
+                         data::DataSource* ds, const char* field) {
+    return purchases::campoRotulado(dono, nome, pai, rotulo, ds, field);
 }
 
 inline ui::DbCheckBox* caixa(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo,
-                      data::DataSource* ds, const char* field) {
+                             data::DataSource* ds, const char* field) {
     auto* c = dono.create<ui::DbCheckBox>(nome, pai, rotulo);
     c->setDataSource(ds);
     c->setDataField(field);
     return c;
 }
 
-inline void estado(ui::Control* c, bool habilitado) {
-    c->setEnabled(habilitado);
-    c->setColor(habilitado ? ui::clWindow : ui::clMenu);
-}
+inline void estado(ui::Control* c, bool habilitado) { purchases::habilitaCampo(c, habilitado); }
 
 inline double comoNumero(const data::Value& v) {
     if (v.isNull()) return 0;

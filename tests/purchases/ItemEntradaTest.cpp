@@ -361,7 +361,7 @@ TEST_F(ItemEntrada, WindowMovedOffTheScreenComesBackAboveTheBottomMargin) {
         ui::Driver::ScreenSize tela = ui::driver().screenSize();
         EXPECT_EQ(t.left(), 0);
         EXPECT_EQ(t.top() + t.height(), tela.height - 30);
-        t.tela().TabImportacao->setTabVisible(true);
+        t.tela().TS_Importacao->setTabVisible(true);
         t.AjustaForm();
         EXPECT_EQ(t.height(), TF_Nota_Entrada_Detalhe_Item_Novo::kAlturaComAbas);
         ui.answerNext("Dados alterados", ui::Result_No);   // the empty use became "C"
