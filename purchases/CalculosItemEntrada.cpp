@@ -98,4 +98,10 @@ double CustoItemNota(const LinhaCusto& l) {
               R2(l.valorDifal));
 }
 
+bool LinhaCabeNoSaldo(double mercadoria, double despesas, double ipi, double frete, double outrasLinhas,
+                      double icmsSt, double linha) {
+    double saldo = rtl::roundHalfEven((mercadoria + despesas + ipi + frete - outrasLinhas + icmsSt) * 100) / 100;
+    return saldo >= rtl::roundHalfEven(linha * 100) / 100;
+}
+
 } // namespace purchases

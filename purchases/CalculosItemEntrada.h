@@ -59,4 +59,10 @@ struct LinhaCusto {
 // discount share, plus the expense share, freight, ICMS ST and DIFAL.
 double CustoItemNota(const LinhaCusto& l);
 
+/// @name Financial distribution
+// The line fits the item's balance: goods + expenses + IPI + freight - the other lines + ICMS
+// ST, and the line, each in whole cents rounded half to even.
+bool LinhaCabeNoSaldo(double mercadoria, double despesas, double ipi, double frete, double outrasLinhas,
+                      double icmsSt, double linha);
+
 } // namespace purchases

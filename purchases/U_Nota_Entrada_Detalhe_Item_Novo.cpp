@@ -150,6 +150,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     TabPatrimonio = aba("TabPatrimonio", PageControl1, "Patrimônio");
     TS_Importacao = aba("TS_Importacao", PageControl1, "Importação");
     CriaImportacao();
+    CriaDistribuicao();
 
     codigosRegra_ = {DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45,
                      DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
@@ -435,6 +436,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     }
     TS_Importacao->setTabVisible(categoria("IMPORTACAO") == 1);
     AbreAdicoes();
+    AbreDistribuicao();
     if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
 
     // Tax group for Brazil and Paraguay only.

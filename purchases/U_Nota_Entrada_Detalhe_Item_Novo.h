@@ -18,6 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "purchases/RegraImpostoEntrada.h"
 #include "purchases/U_NotaEntradaDetalheItemAdicao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
 
 
 // The lookups of the automatic entry-tax rules the window applies.
@@ -103,6 +104,14 @@ struct TelaItemEntrada {
     data::Query* Q_Adicao;
     data::DataSource* DS_Adicao;
     data::UpdateSql* Upd_Adiciao;
+
+    // financial distribution
+    ui::Panel* pnlDistribuicao;
+    ui::Button *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho;
+    ui::Grid* cxGridDistribuicao;
+    data::Query *Q_Objeto_Custo_Empenho, *Q_Viagem_Despesa, *Q_Total_Custo;
+    data::DataSource *DS_Objeto_Custo_Empenho, *DS_Total_Custo;
+    data::UpdateSql* UPD_Objeto_Custo_Empenho;
 
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
@@ -205,6 +214,20 @@ public:
     void SpeedButton14Click();
     std::unique_ptr<TF_NotaEntradaDetalheItemAdicao_Novo> F_NotaEntradaDetalheItemAdicao_Novo;
 
+    /// @name Financial distribution
+    void b_add_obj_custo_empenhoClick();
+    void b_modify_obj_custo_empenhoClick();
+    void b_exc_obj_custo_empenhoClick();
+    void TabSheet2Show();
+    // Saves the item so its lines refer to a stored item; the item stays in edit.
+    void PreGravaItem();
+    void AbreDistribuicao();
+    bool MaterialFamiliaCombustivel();
+    data::Dataset& ItemAtual() const { return *MainTable; }
+    data::Dataset& Nota() const { return nota_; }
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
+
     /// @name Paraguayan VAT, book observations, tax tabs
     void B_RubroClick();
     void DBEditRubroExit();
@@ -278,6 +301,8 @@ private:
     void LiberaSeis();
     void CriaTributos();
     void CriaImportacao();
+    void CriaDistribuicao();
+    void ValidaLinhaDistribuicao(data::Dataset& linha);
     void AbreAdicoes();
     // The description of a looked-up code: in its label and, when the item has it, its field.
     void descreve(ui::Label* rotulo, const char* campo, const data::Value& texto);
