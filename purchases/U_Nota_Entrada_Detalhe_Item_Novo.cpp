@@ -43,7 +43,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
                         "       SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO, IMPORTACAO, NOTA_TRANSFERENCIA_ICMS,",
                         "       NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL, ESTOQUE, DEVOLUCAO,",
                         "       OBJETO_CUSTO_ITEM_NOTA_ENTRADA, UTILIZA_QUANTIDADE_CAIXA, CREDITA_ICMS, CREDITA_IPI,",
-                        "       REALIZAR_APONTAMENTO_RET_REM",
+                        "       REALIZAR_APONTAMENTO_RET_REM, NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM,",
+                        "       EXIGE_OS_MNT_APLICACAO_DIRETA, TIPO_OS_APLICACAO_DIRETA",
                         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
     Q_TotalLote = create<data::Query>("Q_TotalLote");

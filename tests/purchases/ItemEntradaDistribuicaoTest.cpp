@@ -1,0 +1,126 @@
+// The item window's financial distribution and its detail window.
+#include "platform/rtl/Exceptions.h"
+#include "purchases/CalculosItemEntrada.h"
+#include "tests/purchases/ItemEntradaFixture.h"
+
+TEST(CalculosItemEntrada, LineFitsTheBalanceToTheCent) {
+    // goods 1,000 + expenses 10 + IPI 50 + freight 20 - other lines 300 + ST 5 = 785
+    EXPECT_TRUE(purchases::LinhaCabeNoSaldo(1000, 10, 50, 20, 300, 5, 785));
+    EXPECT_FALSE(purchases::LinhaCabeNoSaldo(1000, 10, 50, 20, 300, 5, 785.01));
+    EXPECT_TRUE(purchases::LinhaCabeNoSaldo(0.1, 0, 0, 0, 0, 0.2, 0.3));   // no floating residue refuses it
+}
+
+namespace {
+
+class ItemDistribuicao : public ItemEntrada {
+protected:
+    ItemDistribuicao() {
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
+        exec("UPDATE KALDO.CONFIG_KALDO SET PLANO_CONTAS_UNIFICADO = 1");
+        exec("INSERT INTO KALDO_GER.GRUPO_EMPENHO (CODIGO_GRUPO_EMPENHO, DESCRICAO, TIPO) VALUES (1, 'DESPESAS', 'D')");
+        exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO, "
+             "CODIGO_GRUPO_EMPENHO) VALUES (3101, 'MATERIAL DE EMBALAGEM', 1, 1, 1)");
+        exec("INSERT INTO KALDO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO, "
+             "CODIGO_GRUPO_EMPENHO) VALUES (3102, 'MANUTENCAO', 1, 1, 1)");
+        exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+             "POSSUI_CENTRO_CUSTO, ATIVA) VALUES (10, 3101, 'MATERIAL DE EMBALAGEM', 1, 1, 1)");
+        exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
+             "POSSUI_CENTRO_CUSTO, ATIVA) VALUES (11, 3102, 'MANUTENCAO', 1, 0, 1)");
+        exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (501, 'ABATE', 1)");
+        exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) "
+             "VALUES (10, 501)");
+        itemGravado(10, 100);
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 1000");
+    }
+    void linha(int id, double valor, int empenho = 3101) {
+        exec("INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+             "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) "
+             "VALUES (:id, 1, 7, 3, 501, :e, :v)",
+             binds({{"id", Value(id)}, {"e", Value(empenho)}, {"v", Value(valor)}}));
+    }
+    void naJanela(const std::function<void(TF_Nota_Entrada_Detalhe_Item_Novo&)>& passos) {
+        auto& j = janelaItem();
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            EXPECT_TRUE(t.tela().TabSheet2->tabVisible());
+            passos(t);
+            ui.answerWhen("Dados alterados", ui::Result_No);
+            t.B_SairClick();
+        });
+        j.Abre(*itens, false);
+    }
+    std::string linhas() {
+        return texto("SELECT LISTAGG(CODIGO_EMPENHO || ':' || NVL(CODIGO_OBJETO_CUSTO, 0) || ':' || VALOR, ' ') "
+                     "WITHIN GROUP (ORDER BY VALOR) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+    }
+};
+
+} // namespace
+
+TEST_F(ItemDistribuicao, FullyDistributedItemRefusesANewLine) {
+    linha(101, 1000);
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.answerNext("Não há mais Saldo a ser Distribuído!!!", ui::Result_OK);
+        t.tela().b_add_obj_custo_empenho->userClick();
+        EXPECT_TRUE(ui.scriptDone());
+    });
+}
+
+TEST_F(ItemDistribuicao, NewLineProposesTheRestAndRefusesACentMoreThanTheBalance) {
+    linha(101, 400);
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(
+            [&](TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo& d) {
+                data::Dataset& l = d.DBEdit3->field()->dataSet();
+                EXPECT_DOUBLE_EQ(l.fieldByName("VALOR").asFloat(), 600);   // what is left
+                EXPECT_EQ(d.DBText4->text(), "600,00");
+                l.fieldByName("VALOR").setFloat(600.01);
+                digita(d.DBEdit2, "3101");   // the account's only cost object, locked
+                EXPECT_EQ(l.fieldByName("CODIGO_OBJETO_CUSTO").asInteger(), 501);
+                EXPECT_TRUE(d.DBEdit1->readOnly());
+                ui.answerNext("Valor maior que saldo a ser Distribuído!!!", ui::Result_OK);
+                d.B_Grava->userClick();
+                l.fieldByName("VALOR").setFloat(600);
+                d.B_GravaClick();
+            });
+        t.tela().b_add_obj_custo_empenho->userClick();
+    });
+    EXPECT_EQ(linhas(), "3101:501:400 3101:501:600");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItemDistribuicao, AccountWithoutCostCentreClearsTheCostObjectAndAnUnknownAccountIsRefused) {
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(
+            [&](TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo& d) {
+                data::Dataset& l = d.DBEdit3->field()->dataSet();
+                l.fieldByName("CODIGO_OBJETO_CUSTO").setInteger(501);
+                digita(d.DBEdit2, "3102");
+                EXPECT_TRUE(l.fieldByName("CODIGO_OBJETO_CUSTO").isNull());
+                EXPECT_FALSE(d.b_objeto_custo->enabled());
+                ui.answerNext("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada "
+                              "como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!",
+                              ui::Result_OK);
+                d.DBEdit2->setFocus();
+                d.DBEdit2->setText("9999");
+                EXPECT_THROW(d.DBEdit2->exit(), rtl::Abort);
+                ui.answerWhen("Dados alterados", ui::Result_No);
+                d.B_SairClick();
+            });
+        t.tela().b_add_obj_custo_empenho->userClick();
+    });
+    EXPECT_EQ(linhas(), "");
+}
+
+TEST_F(ItemDistribuicao, DeletingALineReleasesItsTripExpenseAndTheLastOneFreesTheMaterial) {
+    linha(101, 300);
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, "
+         "ID_OBJETO_CUSTO_ITEM_ENTRADA) VALUES (70, 7, 101)");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_EQ(t.tela().Q_Objeto_Custo_Empenho->recordCount(), 1);
+        ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+        t.tela().b_exc_obj_custo_empenho->userClick();
+        EXPECT_TRUE(t.tela().DBEdit1->enabled());
+    });
+    EXPECT_EQ(linhas(), "");
+    EXPECT_EQ(texto("SELECT NVL(ID_OBJETO_CUSTO_ITEM_ENTRADA, 0) FROM KALDO_FIS.CTE_VIAGEM_DESPESA"), "0");
+}
