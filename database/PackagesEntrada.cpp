@@ -411,6 +411,45 @@ void installPackagesEntrada(sqlite::Session& s) {
                              auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
                              return Value(rtl::roundTo(num(c.arg(2)) * num(c.arg(3)) / 100, -2));
                          }));
+    // An apportionment table applied to an entry item (invoice, material, warehouse): one
+    // distribution line per table entry, its percentage of the item's total in cents, the
+    // last entry taking what rounding left.
+    s.addRoutine(routine("KALDO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA",
+                         {{"P_ID_TABELA_RATEIO", ParamDir::In},
+                          {"P_CODIGO_ALMOXARIFADO", ParamDir::In},
+                          {"P_CODIGO_MATERIAL", ParamDir::In},
+                          {"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             auto t = select(c.session,
+                                             "SELECT SUM(NVL(VALOR_TOTAL, 0) + NVL(DESPESAS_ACESSORIAS, 0) + "
+                                             "NVL(VALOR_FRETE, 0)) FROM KALDO_MAT.ITEM_ENTRADA WHERE "
+                                             "SEQUENCIAL_NOTA_ENTRADA = :n AND CODIGO_MATERIAL = :m AND "
+                                             "CODIGO_ALMOXARIFADO = :a",
+                                             {{"n", c.arg(3)}, {"m", c.arg(2)}, {"a", c.arg(1)}});
+                             double total = t.rows.empty() ? 0 : num(t.rows[0][0]);
+                             auto r = select(c.session,
+                                             "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, NVL(PERCENTUAL, 0) FROM "
+                                             "KALDO_GER.TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = :r "
+                                             "ORDER BY ID_TABELA_RATEIO_ITEM",
+                                             {{"r", c.arg(0)}});
+                             if (r.rows.empty()) throw data::DatabaseError("ORA-20001", "Tabela de rateio sem itens.");
+                             double resto = total;
+                             for (size_t i = 0; i < r.rows.size(); ++i) {
+                                 double v = i + 1 == r.rows.size()
+                                                ? rtl::simpleRoundTo(resto, -2)
+                                                : rtl::simpleRoundTo(total * num(r.rows[i][2]) / 100, -2);
+                                 resto -= v;
+                                 exec(c.session,
+                                      "INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+                                      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, "
+                                      "CODIGO_EMPENHO, VALOR) VALUES (KALDO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA.NEXTVAL, :n, "
+                                      ":m, :a, :o, :e, :v)",
+                                      {{"n", c.arg(3)}, {"m", c.arg(2)}, {"a", c.arg(1)}, {"o", r.rows[i][1]},
+                                       {"e", r.rows[i][0]}, {"v", Value(v)}});
+                             }
+                             return Value();
+                         }));
     // A CT-e owes DIFAL when its issuer is in another state than the company: 1, else 0.
     s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, true,
                          [](RoutineCall& c) {

@@ -70,7 +70,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     create<ui::Label>("lb_Edit1", pnlFabricante, "Código Fabricante");
     Edit1 = create<ui::Edit>("Edit1", pnlFabricante);
     pnlAplicacaoDireta = create<ui::Panel>("pnlAplicacaoDireta", pnlCodigo);
-    cbTipoAplicacao = create<ui::CheckBox>("cbTipoAplicacao", pnlAplicacaoDireta, "Aplicação Direta");
+    cbTipoAplicacao = caixa(*this, "cbTipoAplicacao", pnlAplicacaoDireta, "Aplicação Direta", DS_Item,
+                            "APLICACAO_DIRETA");
+    DBMemo1 = create<ui::DbMemo>("DBMemo1", pnlAplicacaoDireta);
+    DBMemo1->setDataSource(DS_Item);
+    DBMemo1->setDataField("DETALHES");
+    DBMemo1->setHeight(40);
     btnVisualizaRegrasImpostos =
         create<ui::Button>("btnVisualizaRegrasImpostos", pnlCodigo, "Visualizar Regras de Impostos");
     btnVisualizaRegrasImpostos->setVisible(false);
@@ -190,7 +195,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "LOCAL_DESEMBARACO", "DATA_DESEMBARACO", "CODIGO_FORNECEDOR_EXPORTADOR", "ID_ENTIDADE_EXPORTADOR",
         "BASE_CALCULO_IMPORTACAO", "DESPESAS_ADUANEIRAS", "VALOR_IMPOSTO_IMPORTACAO", "IOF",
         "IMPORT_TIPO_INTERMEDIADOR", "IMPORT_ID_ENTIDADE_INTER", "TPVIA_TRANSPORTE_INTERMEDIARIO",
-        "IMPORT_VALOR_ADICIONAL_RENOV",
+        "IMPORT_VALOR_ADICIONAL_RENOV", "DETALHES",
     };
     std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
@@ -422,6 +427,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
     // Tabs.
     TabSheet2->setTabVisible(categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->checked());
+    estado(DBMemo1, cbTipoAplicacao->checked());
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
                                    sit != "C" && sit != "R" && sit != "O");

@@ -47,7 +47,8 @@ struct TelaItemEntrada {
     ui::DbLabel *DBText1, *DBText3;
     ui::Button *b_fornecedor, *b_almoxarifado, *btnNotaRemessa, *btnVisualizaRegrasImpostos;
     ui::Edit* Edit1;
-    ui::CheckBox* cbTipoAplicacao;
+    ui::DbCheckBox* cbTipoAplicacao;
+    ui::DbMemo* DBMemo1;
     ui::GroupBox* GroupBox2;
     ui::Label *Label23, *Label10;
     ui::DbEdit *DBEdit19, *DBEdit13, *DBTxtQdtEstoque, *DBEdit3, *DBEdit12, *DBEdit17, *DBEdit14, *DBEdit15,
@@ -108,6 +109,9 @@ struct TelaItemEntrada {
     // financial distribution
     ui::Panel* pnlDistribuicao;
     ui::Button *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho;
+    ui::Label *Label28, *Label29;
+    ui::Edit* Edit2;
+    ui::Button *SpeedButton1, *SpeedButton2;
     ui::Grid* cxGridDistribuicao;
     data::Query *Q_Objeto_Custo_Empenho, *Q_Viagem_Despesa, *Q_Total_Custo;
     data::DataSource *DS_Objeto_Custo_Empenho, *DS_Total_Custo;
@@ -219,6 +223,10 @@ public:
     void b_modify_obj_custo_empenhoClick();
     void b_exc_obj_custo_empenhoClick();
     void TabSheet2Show();
+    void cbTipoAplicacaoClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Edit2Exit();
     // Saves the item so its lines refer to a stored item; the item stays in edit.
     void PreGravaItem();
     void AbreDistribuicao();

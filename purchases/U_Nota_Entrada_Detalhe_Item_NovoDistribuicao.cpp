@@ -1,6 +1,9 @@
 // The item window's financial distribution: the item's lines (cost object, accounting
 // account, equipment, fuel), their totals, and adding, changing and deleting a line.
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Sessao.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "payables/ContaContabil.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -35,6 +38,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
     b_add_obj_custo_empenho = create<ui::Button>("b_add_obj_custo_empenho", pnlDistribuicao, "Adiciona");
     b_modify_obj_custo_empenho = create<ui::Button>("b_modify_obj_custo_empenho", pnlDistribuicao, "Modifica");
     b_exc_obj_custo_empenho = create<ui::Button>("b_exc_obj_custo_empenho", pnlDistribuicao, "Exclui");
+    Label28 = create<ui::Label>("Label28", pnlDistribuicao, "Tabela");
+    Edit2 = create<ui::Edit>("Edit2", pnlDistribuicao);
+    SpeedButton1 = create<ui::Button>("SpeedButton1", pnlDistribuicao, "...");
+    SpeedButton2 = create<ui::Button>("SpeedButton2", pnlDistribuicao, "Aplicar");
+    Label29 = create<ui::Label>("Label29", pnlDistribuicao, "");
 
     Q_Objeto_Custo_Empenho = create<data::Query>("Q_Objeto_Custo_Empenho");
     Q_Objeto_Custo_Empenho->sql = {
@@ -153,6 +161,83 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
     b_exc_obj_custo_empenho->onClick = [this] { b_exc_obj_custo_empenhoClick(); };
     cxGridDistribuicao->onDblClick = [this] { b_modify_obj_custo_empenho->click(); };
     TabSheet2->onShow = [this] { TabSheet2Show(); };
+    cbTipoAplicacao->onClick = [this] { cbTipoAplicacaoClick(); };
+    SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+    SpeedButton2->onClick = [this] { SpeedButton2Click(); };
+    Edit2->onExit = [this] { Edit2Exit(); };
+    Edit2->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == 114 && SpeedButton1->enabled()) SpeedButton1->click();
+    };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick() {
+    if (!cbTipoAplicacao->checked() && Q_Objeto_Custo_Empenho->active() && !Q_Objeto_Custo_Empenho->isEmpty() &&
+        visible() && !Novo) {
+        cbTipoAplicacao->setChecked(true);
+        recusa("Não é possível desabilitar esta opção, pois existe uma ou mais distribuições financeiras relacionadas !",
+               ui::MsgType::Error);
+    }
+    if (!visible()) return;
+    VerificaAplicacaoDireta();
+    if (categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0) {
+        TabSheet2->setTabVisible(true);
+        TabSheet2Show();
+    } else if (cbTipoAplicacao->checked()) {
+        TabSheet2->setTabVisible(true);
+        TabSheet2Show();
+        estado(DBMemo1, true);
+    } else {
+        TabSheet2->setTabVisible(false);
+        estado(DBMemo1, false);
+        data::Query q;
+        q.sql = {"/*PRG #1757*/ BEGIN",
+                 "  DELETE FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                 "   WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND CODIGO_MATERIAL = :material",
+                 "     AND CODIGO_ALMOXARIFADO = :almoxarifado;",
+                 "  COMMIT;",
+                 "END;"};
+        q.paramByName("nota").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
+        q.paramByName("material").setValue(f("CODIGO_MATERIAL").value());
+        q.paramByName("almoxarifado").setValue(f("CODIGO_ALMOXARIFADO").value());
+        q.execSql();
+        AbreDistribuicao();
+    }
+    AjustaForm();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton1Click() {
+    TF_PesquisaGlobal2 p(this);
+    Value v = p.Open("SELECT /*PRG #1757*/ ID_TABELA_RATEIO \"Tabela\", DESCRICAO \"Descrição\" FROM KALDO_GER.TABELA_RATEIO",
+                     1, 2, 1, pgWordSearch);
+    if (v.isNull()) return;
+    Edit2->setText(data::valueAsString(v));
+    Edit2Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edit2Exit() {
+    if (rtl::trim(Edit2->text()).empty()) return;
+    Value d = U_KALDO::RetornaCampo("KALDO_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "", Value(Edit2->text()));
+    Label29->setCaption(d.isNull() ? std::string() : data::valueAsString(d));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton2Click() {
+    PreGravaItem();
+    if (Edit2->text().empty()) return;
+    if (ui::messageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " + Label29->caption() + "?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    double tabela = rtl::strToFloat(Edit2->text());
+    data::Query q;
+    q.sql = {"/*PRG #1757*/ BEGIN",
+             "  KALDO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA(:tabela, :almoxarifado, :material, :nota);",
+             "  COMMIT;",
+             "END;"};
+    q.paramByName("tabela").setValue(Value(tabela));
+    q.paramByName("almoxarifado").setValue(f("CODIGO_ALMOXARIFADO").value());
+    q.paramByName("material").setValue(f("CODIGO_MATERIAL").value());
+    q.paramByName("nota").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
+    q.execSql();
+    AbreDistribuicao();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreDistribuicao() {

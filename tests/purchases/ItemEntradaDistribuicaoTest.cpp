@@ -124,3 +124,44 @@ TEST_F(ItemDistribuicao, DeletingALineReleasesItsTripExpenseAndTheLastOneFreesTh
     EXPECT_EQ(linhas(), "");
     EXPECT_EQ(texto("SELECT NVL(ID_OBJETO_CUSTO_ITEM_ENTRADA, 0) FROM KALDO_FIS.CTE_VIAGEM_DESPESA"), "0");
 }
+
+TEST_F(ItemDistribuicao, ApportionmentTableCreatesTheLinesAfterTheQuestion) {
+    exec("INSERT INTO KALDO_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (4, 'ABATE E DESOSSA')");
+    exec("INSERT INTO KALDO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, CODIGO_EMPENHO, "
+         "CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (1, 4, 3101, 501, 33.3333), (2, 4, 3102, NULL, 66.6667)");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        t.tela().Edit2->setText("4");
+        t.tela().Edit2->exit();
+        EXPECT_EQ(t.tela().Label29->caption(), "ABATE E DESOSSA");
+        ui.answerNext("Deseja incluir a Distribuição Financeira com base na Tabela ABATE E DESOSSA?", ui::Result_No);
+        t.tela().SpeedButton2->userClick();
+        EXPECT_EQ(linhas(), "");
+        ui.answerNext("Deseja incluir a Distribuição Financeira com base na Tabela ABATE E DESOSSA?", ui::Result_Yes);
+        t.tela().SpeedButton2->userClick();
+        EXPECT_EQ(t.tela().Q_Objeto_Custo_Empenho->recordCount(), 2);
+    });
+    EXPECT_EQ(linhas(), "3101:501:333,33 3102:0:666,67");   // the last entry takes the rounding
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItemDistribuicao, DirectApplicationCannotBeSwitchedOffWhileTheItemHasLines) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 0");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = 1");
+    linha(101, 300);
+    auto& j = janelaItem();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_TRUE(t.tela().TabSheet2->tabVisible());
+        EXPECT_TRUE(t.tela().DBMemo1->enabled());
+        t.tela().cbTipoAplicacao->setEnabled(true);
+        ui.answerNext("Não é possível desabilitar esta opção, pois existe uma ou mais distribuições financeiras "
+                      "relacionadas !",
+                      ui::Result_OK);
+        t.tela().cbTipoAplicacao->userClick();
+        EXPECT_TRUE(t.tela().cbTipoAplicacao->checked());
+        EXPECT_EQ(linhas(), "3101:501:300");
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+    EXPECT_TRUE(ui.scriptDone());
+}
