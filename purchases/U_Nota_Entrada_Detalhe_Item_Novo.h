@@ -111,7 +111,7 @@ struct TelaItemEntrada {
     ui::Button *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho;
     ui::Label *Label28, *Label29;
     ui::Edit* Edit2;
-    ui::Button *SpeedButton1, *SpeedButton2;
+    ui::Button *SpeedButton1, *SpeedButton2, *btnDespesa;
     ui::Grid* cxGridDistribuicao;
     data::Query *Q_Objeto_Custo_Empenho, *Q_Viagem_Despesa, *Q_Total_Custo;
     data::DataSource *DS_Objeto_Custo_Empenho, *DS_Total_Custo;
@@ -224,6 +224,7 @@ public:
     void b_exc_obj_custo_empenhoClick();
     void TabSheet2Show();
     void cbTipoAplicacaoClick();
+    void btnDespesaClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void Edit2Exit();

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
 #include "purchases/CalculosItemEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_NovoInterno.h"
 
@@ -38,6 +39,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
     b_add_obj_custo_empenho = create<ui::Button>("b_add_obj_custo_empenho", pnlDistribuicao, "Adiciona");
     b_modify_obj_custo_empenho = create<ui::Button>("b_modify_obj_custo_empenho", pnlDistribuicao, "Modifica");
     b_exc_obj_custo_empenho = create<ui::Button>("b_exc_obj_custo_empenho", pnlDistribuicao, "Exclui");
+    btnDespesa = create<ui::Button>("btnDespesa", pnlDistribuicao, "Despesa");
+    btnDespesa->setHint("Incluir despesas de viagem");
     Label28 = create<ui::Label>("Label28", pnlDistribuicao, "Tabela");
     Edit2 = create<ui::Edit>("Edit2", pnlDistribuicao);
     SpeedButton1 = create<ui::Button>("SpeedButton1", pnlDistribuicao, "...");
@@ -162,6 +165,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
     cxGridDistribuicao->onDblClick = [this] { b_modify_obj_custo_empenho->click(); };
     TabSheet2->onShow = [this] { TabSheet2Show(); };
     cbTipoAplicacao->onClick = [this] { cbTipoAplicacaoClick(); };
+    btnDespesa->onClick = [this] { btnDespesaClick(); };
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
     Edit2->onExit = [this] { Edit2Exit(); };
@@ -203,6 +207,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick() {
         AbreDistribuicao();
     }
     AjustaForm();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {
+    PreGravaItem();
+    auto* janela = new TF_Nota_Entrada_Detalhe_Item_Despesa_Novo(this, item());
+    struct Fim {
+        TF_Nota_Entrada_Detalhe_Item_Novo& j;
+        TF_Nota_Entrada_Detalhe_Item_Despesa_Novo* w;
+        ~Fim() {
+            w->release();
+            j.AbreDistribuicao();
+        }
+    } fim{*this, janela};
+    janela->Q_ViagemDespesa->close();
+    janela->Q_ViagemDespesa->paramByName("codigo_empresa").setValue(Value(cabecalho("CODIGO_EMPRESA")));
+    janela->Q_ViagemDespesa->paramByName("codigo_fornecedor").setValue(Value(cabecalho("CODIGO_FORNECEDOR")));
+    janela->Q_ViagemDespesa->open();
+    janela->showModal();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton1Click() {

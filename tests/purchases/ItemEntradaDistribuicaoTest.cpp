@@ -1,6 +1,7 @@
 // The item window's financial distribution and its detail window.
 #include "platform/rtl/Exceptions.h"
 #include "purchases/CalculosItemEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
 #include "tests/purchases/ItemEntradaFixture.h"
 
 TEST(CalculosItemEntrada, LineFitsTheBalanceToTheCent) {
@@ -48,9 +49,15 @@ protected:
         });
         j.Abre(*itens, false);
     }
+    // The first column of every row, joined by blanks.
+    std::string lista(const std::string& sql) {
+        std::string r;
+        for (const auto& linha : mem.query(sql).rows) r += (r.empty() ? "" : " ") + data::valueAsString(linha[0]);
+        return r;
+    }
     std::string linhas() {
-        return texto("SELECT LISTAGG(CODIGO_EMPENHO || ':' || NVL(CODIGO_OBJETO_CUSTO, 0) || ':' || VALOR, ' ') "
-                     "WITHIN GROUP (ORDER BY VALOR) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+        return lista("SELECT CODIGO_EMPENHO || ':' || NVL(CODIGO_OBJETO_CUSTO, 0) || ':' || VALOR "
+                     "FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY VALOR");
     }
 };
 
@@ -164,4 +171,41 @@ TEST_F(ItemDistribuicao, DirectApplicationCannotBeSwitchedOffWhileTheItemHasLine
     });
     j.Abre(*itens, false);
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItemDistribuicao, SelectedTripExpensesBecomeLinesLinkedToThem) {
+    exec("UPDATE KALDO_GER.EMPENHO SET CODIGO_CONTA_CONTABIL = 10 WHERE CODIGO_EMPENHO = 3101");
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (9, 'OUTRA', 'SP')");
+    exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) "
+         "VALUES (90, 3101, 'DE OUTRA EMPRESA', 9)");
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, QUANTIDADE, DESPESA_VALOR, "
+         "CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, CODIGO_FORNECEDOR, ID_OBJETO_CUSTO_ITEM_ENTRADA) VALUES "
+         "(71, 7, 120, 700, 10, 501, 501, NULL), (72, 7, 0, 45.5, 11, NULL, 501, NULL), "
+         "(73, 8, 0, 10, 90, NULL, 501, NULL), (74, 8, 0, 10, 10, NULL, 501, 999)");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Despesa_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Despesa_Novo& d) {
+            EXPECT_EQ(d.Q_ViagemDespesa->recordCount(), 2);   // free, of the company's accounts
+            d.ComboCampo->setItemIndex(1);                      // "Viagem", a number
+            d.edPesquisa->setText("sete");
+            ui.answerNext("Valor Inválido!", ui::Result_OK);
+            d.btnLocalizar->userClick();
+            EXPECT_EQ(d.Q_ViagemDespesa->recordCount(), 2);
+            d.btnMarcarTodosImportar->click();
+            EXPECT_EQ(d.lblTotal->caption(), "00.000.745,50");
+            d.Q_ViagemDespesa->locate("ID_CTE_VIAGEM_DESPESA", Value(72));
+            d.Q_ViagemDespesa->edit();
+            d.Q_ViagemDespesa->fieldByName("DESPESA_VALOR").setFloat(40);   // the line takes the typed value
+            d.Q_ViagemDespesa->post();
+            d.btnGravar->click();
+        });
+        t.tela().btnDespesa->click();
+        EXPECT_EQ(t.tela().Q_Objeto_Custo_Empenho->recordCount(), 1);   // the line without commitment is not listed
+    });
+    EXPECT_EQ(lista("SELECT NVL(CODIGO_EMPENHO, 0) || ':' || VALOR || ':' || NVL(QUANTIDADE_COMBUSTIVEL, 0) "
+                    "FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY VALOR"),
+              "0:40:0 3101:700:120");
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_FIS.CTE_VIAGEM_DESPESA D JOIN KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O "
+                    "ON O.ID_OBJETO_CUSTO_ITEM_ENTRADA = D.ID_OBJETO_CUSTO_ITEM_ENTRADA"),
+              "2");
+    EXPECT_EQ(texto("SELECT DESPESA_VALOR FROM KALDO_FIS.CTE_VIAGEM_DESPESA WHERE ID_CTE_VIAGEM_DESPESA = 72"), "45,5");
 }
