@@ -450,6 +450,22 @@ void installPackagesEntrada(sqlite::Session& s) {
                              }
                              return Value();
                          }));
+    // The social-security withholding of an entry item: the principal retention (base x rate)
+    // and the additional one (the three special-retirement bases x their rates), each in cents.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA",
+                         {{"P_PREV_BASE_CALCULO"}, {"P_PREV_ALIQUOTA"}, {"P_PREV_BASE_15_ANOS"},
+                          {"P_PREV_ALIQUOTA_15_ANOS"}, {"P_PREV_BASE_20_ANOS"}, {"P_PREV_ALIQUOTA_20_ANOS"},
+                          {"P_PREV_BASE_25_ANOS"}, {"P_PREV_ALIQUOTA_25_ANOS"}, {"P_VALOR_PRINCIPAL", ParamDir::InOut},
+                          {"P_VALOR_ADICIONAL", ParamDir::InOut}},
+                         false, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             auto parte = [&](int b, int a) {
+                                 return rtl::simpleRoundTo(num(c.arg(b)) * num(c.arg(a)) / 100, -2);
+                             };
+                             c.arg(8) = Value(parte(0, 1));
+                             c.arg(9) = Value(parte(2, 3) + parte(4, 5) + parte(6, 7));
+                             return Value();
+                         }));
     // A CT-e owes DIFAL when its issuer is in another state than the company: 1, else 0.
     s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, true,
                          [](RoutineCall& c) {

@@ -146,8 +146,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit53 = campo(*this, "DBEdit53", TabPISCOFINS, "Alíquota PIS", DS_Item, "ALIQUOTA_PERCENTUAL_PIS");
     DBEdit54 = campo(*this, "DBEdit54", TabPISCOFINS, "Alíquota COFINS", DS_Item, "ALIQUOTA_PERCENTUAL_COFINS");
     CriaTributos();
-    chkPossuiContribuicao =
-        create<ui::CheckBox>("chkPossuiContribuicao", GroupBox1, "Possui Retenção da Contribuição Previdenciária");
+    CriaPrevidencia();
 
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     PageControl1->setAlign(ui::Align::Client);
@@ -195,7 +194,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "LOCAL_DESEMBARACO", "DATA_DESEMBARACO", "CODIGO_FORNECEDOR_EXPORTADOR", "ID_ENTIDADE_EXPORTADOR",
         "BASE_CALCULO_IMPORTACAO", "DESPESAS_ADUANEIRAS", "VALOR_IMPOSTO_IMPORTACAO", "IOF",
         "IMPORT_TIPO_INTERMEDIADOR", "IMPORT_ID_ENTIDADE_INTER", "TPVIA_TRANSPORTE_INTERMEDIARIO",
-        "IMPORT_VALOR_ADICIONAL_RENOV", "DETALHES",
+        "IMPORT_VALOR_ADICIONAL_RENOV", "DETALHES", "PREV_POSSUI_CONTRIBUICAO", "PREV_BASE_CALCULO", "PREV_ALIQUOTA",
+        "PREV_RETENCAO_SUBCONTRATADO", "PREV_BASE_15_ANOS", "PREV_BASE_20_ANOS", "PREV_BASE_25_ANOS",
+        "PREV_ALIQUOTA_15_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_ALIQUOTA_25_ANOS", "PREV_RETENCAO_PRINCIPAL",
+        "PREV_RETENCAO_ADICIONAL", "LIBERA_RETENCAO_PRINCIPAL", "LIBERA_RETENCAO_ADICIONAL",
     };
     std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
@@ -444,6 +446,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     TS_Importacao->setTabVisible(categoria("IMPORTACAO") == 1);
     AbreAdicoes();
     AbreDistribuicao();
+    LeProcessosRetencao();
+    TotalizaRetencaoPrevidencia();
+    pcPrevidencia->setActivePage(tbPrincipal);
+    if (situacao() != "F") chkPossuiContribuicaoClick();
+    chkLiberaRetencaoPrincipal->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
+    chkLiberaRetencaoAdicional->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
     if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
 
     // Tax group for Brazil and Paraguay only.

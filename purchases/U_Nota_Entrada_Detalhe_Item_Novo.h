@@ -65,7 +65,18 @@ struct TelaItemEntrada {
     ui::Button *b_cfop, *b_STributaria, *SpeedButton11, *b_base_credito, *b_tipo_credito, *b_sit_pis_cofins;
     ui::DbCheckBox *chkLiberadaBaseICMS, *chkLiberadoICMS, *chkLiberadoIPI, *chkLiberadoPIS, *chkLiberadoCOFINS,
         *chkLiberadoISS, *chkLiberadaValorDesoneracao;
-    ui::CheckBox* chkPossuiContribuicao;
+    ui::DbCheckBox* chkPossuiContribuicao;
+    // social-security withholding (REINF)
+    ui::TabSheet *tbPrevidencia, *tbPrincipal, *tbAdicional;
+    ui::PageControl* pcPrevidencia;
+    ui::Panel *pnlPrevClient, *pnlTotalPrev;
+    ui::DbEdit *edtTipoImposto, *edtTipoServico, *edtPrevBaseCalculo, *edtPrincipalAliq, *edtPrincipalSub,
+        *edtPrincipalRetApurada, *edt15Anos, *edtAliq15Anos, *edt20anos, *edtAliq20Anos, *edt25Anos, *edtAliq25Anos,
+        *edtAdicionalApurada;
+    ui::Button *btnTipoImposto, *btnTipoServico;
+    ui::Label *lblTipoImposto, *lblTipoServico, *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional,
+        *lblTotalPrincipal, *lblTotalAdicional, *lblTotalGeral;
+    ui::DbCheckBox *chkLiberaRetencaoPrincipal, *chkLiberaRetencaoAdicional;
     // tax values and bases
     ui::DbEdit *DBEdit43, *DBEdit44, *Edt_ValorIcmsDestacadoNfe, *Edt_AliquotaDesoneracao, *Edt_ValorDesoneracao,
         *DbEdtValorAproveitamentoICMSST, *DbEdtValorSAproveitamentoICMSST, *DBEdit47, *DBEdit48, *DBEdit52,
@@ -237,6 +248,23 @@ public:
     std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>
         F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
 
+    /// @name Social-security withholding (REINF)
+    void btnTipoImpostoClick();
+    void edtTipoImpostoExit();
+    void btnTipoServicoClick();
+    void edtTipoServicoExit();
+    void chkPossuiContribuicaoClick();
+    void HabilitaPrevidencia(bool ligado);
+    void CalculaRetencaoPrevidencia();
+    void TotalizaRetencaoPrevidencia();
+    // kind 0 principal, 1 additional; the total goes to the named value.
+    void AbreProcessosRetencao(int tipo, const char* campo, double empresa, double sequencialItem);
+    void tbPrevidenciaShow();
+    void LeProcessosRetencao();
+    double PREV_VALOR_PROCESSO_PRINCIPAL = 0, PREV_VALOR_PROCESSO_ADICIONAL = 0, PREV_TOTAL_PRINCIPAL = 0,
+           PREV_TOTAL_ADICIONAL = 0, PREV_TOTAL_GERAL = 0;
+    bool permitirAliquotasDiversas = false;
+
     /// @name Paraguayan VAT, book observations, tax tabs
     void B_RubroClick();
     void DBEditRubroExit();
@@ -311,6 +339,7 @@ private:
     void CriaTributos();
     void CriaImportacao();
     void CriaDistribuicao();
+    void CriaPrevidencia();
     void ValidaLinhaDistribuicao(data::Dataset& linha);
     void AbreAdicoes();
     // The description of a looked-up code: in its label and, when the item has it, its field.
