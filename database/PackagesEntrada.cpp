@@ -466,6 +466,37 @@ void installPackagesEntrada(sqlite::Session& s) {
                              c.arg(9) = Value(parte(2, 3) + parte(4, 5) + parte(6, 7));
                              return Value();
                          }));
+    // The lots of an entry item when it has none: one lot of quantity 0 for the material's
+    // product in its own unit, when there is exactly one such product.
+    s.addRoutine(routine("KALDO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE",
+                         {{"P_SEQUENCIAL_ITEM_ENTRADA"}, {"P_CODIGO_MATERIAL"}}, false, [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT P.SEQUENCIAL_PRODUTO FROM KALDO_VEN.PRODUTO P JOIN KALDO_MAT.MATERIAL M "
+                                             "ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND M.CODIGO_UNIDADE_MEDIDA = "
+                                             "P.CODIGO_UNIDADE_MEDIDA WHERE P.CODIGO_MATERIAL = :m",
+                                             {{"m", c.arg(1)}});
+                             if (r.rows.size() != 1) return Value();
+                             exec(c.session,
+                                  "INSERT INTO KALDO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+                                  "SEQUENCIAL_PRODUTO, QUANTIDADE) SELECT KALDO_MAT.SQ_LOTE_VALIDADE.NEXTVAL, :i, :p, 0 "
+                                  "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.LOTE_VALIDADE "
+                                  "WHERE SEQUENCIAL_ITEM_ENTRADA = :i)",
+                                  {{"i", c.arg(0)}, {"p", r.rows[0][0]}});
+                             return Value();
+                         }));
+    // A product's quantity in its material's stock unit: boxes count their contents.
+    s.addRoutine(routine("KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA",
+                         {{"P_SEQUENCIAL_PRODUTO"}, {"P_QUANTIDADE"}}, true, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             auto r = select(c.session,
+                                             "SELECT CASE WHEN P.CODIGO_UNIDADE_MEDIDA = M.CODIGO_UNIDADE_MEDIDA THEN 1 "
+                                             "ELSE NVL(P.QUANTIDADE_CAIXA, 1) END FROM KALDO_VEN.PRODUTO P "
+                                             "LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL "
+                                             "WHERE P.SEQUENCIAL_PRODUTO = :p",
+                                             {{"p", c.arg(0)}});
+                             double fator = r.rows.empty() ? 1 : num(r.rows[0][0]);
+                             return Value(num(c.arg(1)) * fator);
+                         }));
     // A CT-e owes DIFAL when its issuer is in another state than the company: 1, else 0.
     s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, true,
                          [](RoutineCall& c) {

@@ -48,8 +48,19 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
                         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
     Q_TotalLote = create<data::Query>("Q_TotalLote");
-    Q_TotalLote->sql = {"/*PRG #1757*/ SELECT NVL(SUM(QUANTIDADE), 0) QUANTIDADE FROM KALDO_MAT.LOTE_VALIDADE",
-                        " WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA"};
+    Q_TotalLote->sql = {
+        "/*PRG #1757*/ SELECT NVL(SUM(Q), 0) QUANTIDADE FROM (",
+        "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, L.QUANTIDADE) Q",
+        "    FROM KALDO_MAT.LOTE_VALIDADE L",
+        "   WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA",
+        "     AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
+        "                      WHERE T.ID_LOTE_VALIDADE = L.ID_LOTE_VALIDADE",
+        "                        AND T.SEQUENCIAL_ITEM_ENTRADA = L.SEQUENCIAL_ITEM_ENTRADA)",
+        "  UNION ALL",
+        "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, T.QUANTIDADE)",
+        "    FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
+        "    JOIN KALDO_MAT.LOTE_VALIDADE L ON L.ID_LOTE_VALIDADE = T.ID_LOTE_VALIDADE",
+        "   WHERE T.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA)"};
 
     Panel1 = create<ui::Panel>("Panel1", this);
     Panel1->setAlign(ui::Align::Top);
@@ -154,6 +165,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     TabLoteValidade = aba("TabLoteValidade", PageControl1, "Lote Validade");
     TabPatrimonio = aba("TabPatrimonio", PageControl1, "Patrimônio");
     TS_Importacao = aba("TS_Importacao", PageControl1, "Importação");
+    CriaLotes();
     CriaImportacao();
     CriaDistribuicao();
 
@@ -433,6 +445,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
                                    sit != "C" && sit != "R" && sit != "O");
+    if (TabLoteValidade->tabVisible()) AbreLotes();
+    ClickAdiciona = false;
     bool caixas = categoria("UTILIZA_QUANTIDADE_CAIXA") == 1;
     Label23->setVisible(caixas);
     DBEdit19->setVisible(caixas);

@@ -128,6 +128,15 @@ struct TelaItemEntrada {
     data::DataSource *DS_Objeto_Custo_Empenho, *DS_Total_Custo;
     data::UpdateSql* UPD_Objeto_Custo_Empenho;
 
+    // lots and validity
+    ui::Panel* pnlLote;
+    ui::Button *b_AdicionaLote, *b_ModificaLote, *b_ExcluiLote;
+    ui::Grid* DBGrid2;
+    ui::DbLabel* DBText2;
+    data::Query* Q_LoteValidade;
+    data::UpdateSql* Upd_LoteValidade;
+    data::DataSource *DS_LoteValidade, *DS_TotalLote;
+
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
     data::Query *Q_Categoria, *Q_TotalLote;
@@ -265,6 +274,17 @@ public:
            PREV_TOTAL_ADICIONAL = 0, PREV_TOTAL_GERAL = 0;
     bool permitirAliquotasDiversas = false;
 
+    /// @name Lots and validity
+    void b_AdicionaLoteClick();
+    void b_ModificaLoteClick();
+    void b_ExcluiLoteClick();
+    void DBGrid2ColExit(int coluna);
+    void PageControl1Change();
+    // Pairs of the material's products with a one-piece product in the material's unit.
+    double QuantidadeProdutosCaixaUnitaria();
+    bool ClickAdiciona = false;
+    int tagLote = 0;
+
     /// @name Paraguayan VAT, book observations, tax tabs
     void B_RubroClick();
     void DBEditRubroExit();
@@ -340,6 +360,11 @@ private:
     void CriaImportacao();
     void CriaDistribuicao();
     void CriaPrevidencia();
+    void CriaLotes();
+    // The lot grid's column set by a check, not left by the user.
+    void FocaColunaLote(int coluna);
+    bool focandoColunaLote_ = false;
+    void AbreLotes();
     void ValidaLinhaDistribuicao(data::Dataset& linha);
     void AbreAdicoes();
     // The description of a looked-up code: in its label and, when the item has it, its field.

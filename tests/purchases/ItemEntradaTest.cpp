@@ -446,3 +446,82 @@ TEST_F(ItemEntrada, WarehouseLookupListsTheCompanysActiveWarehousesOfTheMaterial
     });
     j.Abre(*itens, true);
 }
+
+namespace {
+
+class ItemLote : public ItemEntrada {
+protected:
+    ItemLote() {
+        exec("UPDATE KALDO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'S' WHERE CODIGO_MATERIAL = 7");
+        exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', 'UNIDADE'), "
+             "('CX', 'CAIXA')");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, "
+             "CODIGO_UNIDADE_MEDIDA, QUANTIDADE_CAIXA) VALUES (60, '7001', 'CAIXA PAPELAO UN', 7, 'UN', 1), "
+             "(61, '7012', 'CAIXA PAPELAO CX12', 7, 'CX', 12)");
+        itemGravado(24, 2);
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET UTILIZA_LOTE_VALIDADE = 'S'");
+    }
+};
+
+} // namespace
+
+TEST_F(ItemLote, OpeningTheTabGeneratesALotAndUserEditsAreChecked) {
+    auto& j = janelaItem();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ASSERT_TRUE(t.tela().TabLoteValidade->tabVisible());
+        t.tela().PageControl1->setActivePage(t.tela().TabLoteValidade);
+        t.PageControl1Change();
+        data::Query& l = *t.tela().Q_LoteValidade;
+        ASSERT_EQ(l.recordCount(), 1);   // the material's product in its own unit, quantity 0
+        EXPECT_EQ(l.fieldByName("CODIGO_PRODUTO").asString(), "7001");
+        t.b_ModificaLoteClick();
+        struct Caso {
+            double quantidade;
+            const char* validade;
+            const char* lote;
+            const char* mensagem;
+        } casos[] = {
+            {0, "2025-01-01", "L1", "Quantidade do Lote não pode ser zero! "},
+            {12, nullptr, "L1", "Data de Validade não pode ser nula! "},
+            {12, "2025-01-01", nullptr, "Número do Lote não pode ser nulo! "},
+            {12, "2024-06-12", "L1", "Data de Validade tem que ser maior que a Data Atual !"},   // today is refused
+        };
+        for (const Caso& c : casos) {
+            l.fieldByName("QUANTIDADE").setFloat(c.quantidade);
+            if (c.validade)
+                l.fieldByName("DATA_VALIDADE").setValue(Value(rtl::DateTime::encode(
+                    std::stoi(std::string(c.validade).substr(0, 4)), std::stoi(std::string(c.validade).substr(5, 2)),
+                    std::stoi(std::string(c.validade).substr(8, 2)))));
+            else
+                l.fieldByName("DATA_VALIDADE").clear();
+            if (c.lote)
+                l.fieldByName("NUMERO_LOTE_FABRICA").setString(c.lote);
+            else
+                l.fieldByName("NUMERO_LOTE_FABRICA").clear();
+            ui.answerNext(c.mensagem, ui::Result_OK);
+            EXPECT_THROW(l.post(), rtl::Abort) << c.mensagem;
+        }
+        l.fieldByName("DATA_VALIDADE").setValue(Value(rtl::DateTime::encode(2025, 1, 1)));
+        l.fieldByName("QUANTIDADE").setFloat(12);
+        l.post();
+        // a box of 12 counts 12 units each: two boxes pass the item's 24
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            p.Query->locate("Codigo", Value("7012"));
+            p.B_OK->click();
+        });
+        t.b_AdicionaLoteClick();
+        l.fieldByName("QUANTIDADE").setFloat(2);
+        l.fieldByName("DATA_VALIDADE").setValue(Value(rtl::DateTime::encode(2025, 1, 1)));
+        l.fieldByName("NUMERO_LOTE_FABRICA").setString("L2");
+        ui.answerNext("Quantidade do Lote não pode ser maior que a Quantidade da Nota !", ui::Result_OK);
+        EXPECT_THROW(l.post(), rtl::Abort);
+        EXPECT_DOUBLE_EQ(t.tela().Q_TotalLote->fieldByName("QUANTIDADE").asFloat(), 36);
+        // one box brings the lots to the item's 24
+        exec("UPDATE KALDO_MAT.LOTE_VALIDADE SET QUANTIDADE = 1 WHERE SEQUENCIAL_PRODUTO = 61");
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.LOTE_VALIDADE"), "2");
+    EXPECT_TRUE(ui.scriptDone());
+}
