@@ -497,7 +497,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
     bool abas = TabSheet2->tabVisible() || TabLoteValidade->tabVisible() || TabPatrimonio->tabVisible() ||
                 TS_Importacao->tabVisible();
-    // The flowed layout needs 770 pixels for the whole tax group (a fixed 515 cut it); the
+    // The flowed layout needs 790 pixels for the whole tax group (a fixed 515 cut it); the
     // lower tabs add their 227 pixels on top.
     setHeight(abas ? kAlturaComAbas : kAltura);
     ui::Driver::ScreenSize tela = ui::driver().screenSize();

@@ -149,7 +149,7 @@ public:
                                       RegrasImpostoEntrada regras = {});
 
     // Heights without and with the lower tabs.
-    static constexpr int kAltura = 770, kAlturaComAbas = 997;
+    static constexpr int kAltura = 790, kAlturaComAbas = 1017;
 
     const TelaItemEntrada& tela() const { return *this; }
     TelaItemEntrada& tela() { return *this; }
