@@ -411,6 +411,103 @@ void installPackagesEntrada(sqlite::Session& s) {
                              auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
                              return Value(rtl::roundTo(num(c.arg(2)) * num(c.arg(3)) / 100, -2));
                          }));
+    // An apportionment table applied to an entry item (invoice, material, warehouse): one
+    // distribution line per table entry, its percentage of the item's total in cents, the
+    // last entry taking what rounding left.
+    s.addRoutine(routine("KALDO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_DISTRIBUICAO_ENTRADA",
+                         {{"P_ID_TABELA_RATEIO", ParamDir::In},
+                          {"P_CODIGO_ALMOXARIFADO", ParamDir::In},
+                          {"P_CODIGO_MATERIAL", ParamDir::In},
+                          {"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             auto t = select(c.session,
+                                             "SELECT SUM(NVL(VALOR_TOTAL, 0) + NVL(DESPESAS_ACESSORIAS, 0) + "
+                                             "NVL(VALOR_FRETE, 0)) FROM KALDO_MAT.ITEM_ENTRADA WHERE "
+                                             "SEQUENCIAL_NOTA_ENTRADA = :n AND CODIGO_MATERIAL = :m AND "
+                                             "CODIGO_ALMOXARIFADO = :a",
+                                             {{"n", c.arg(3)}, {"m", c.arg(2)}, {"a", c.arg(1)}});
+                             double total = t.rows.empty() ? 0 : num(t.rows[0][0]);
+                             auto r = select(c.session,
+                                             "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, NVL(PERCENTUAL, 0) FROM "
+                                             "KALDO_GER.TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = :r "
+                                             "ORDER BY ID_TABELA_RATEIO_ITEM",
+                                             {{"r", c.arg(0)}});
+                             if (r.rows.empty()) throw data::DatabaseError("ORA-20001", "Tabela de rateio sem itens.");
+                             double resto = total;
+                             for (size_t i = 0; i < r.rows.size(); ++i) {
+                                 double v = i + 1 == r.rows.size()
+                                                ? rtl::simpleRoundTo(resto, -2)
+                                                : rtl::simpleRoundTo(total * num(r.rows[i][2]) / 100, -2);
+                                 resto -= v;
+                                 exec(c.session,
+                                      "INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+                                      "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, "
+                                      "CODIGO_EMPENHO, VALOR) VALUES (KALDO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA.NEXTVAL, :n, "
+                                      ":m, :a, :o, :e, :v)",
+                                      {{"n", c.arg(3)}, {"m", c.arg(2)}, {"a", c.arg(1)}, {"o", r.rows[i][1]},
+                                       {"e", r.rows[i][0]}, {"v", Value(v)}});
+                             }
+                             return Value();
+                         }));
+    // The social-security withholding of an entry item: the principal retention (base x rate)
+    // and the additional one (the three special-retirement bases x their rates), each in cents.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA",
+                         {{"P_PREV_BASE_CALCULO"}, {"P_PREV_ALIQUOTA"}, {"P_PREV_BASE_15_ANOS"},
+                          {"P_PREV_ALIQUOTA_15_ANOS"}, {"P_PREV_BASE_20_ANOS"}, {"P_PREV_ALIQUOTA_20_ANOS"},
+                          {"P_PREV_BASE_25_ANOS"}, {"P_PREV_ALIQUOTA_25_ANOS"}, {"P_VALOR_PRINCIPAL", ParamDir::InOut},
+                          {"P_VALOR_ADICIONAL", ParamDir::InOut}},
+                         false, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             auto parte = [&](int b, int a) {
+                                 return rtl::simpleRoundTo(num(c.arg(b)) * num(c.arg(a)) / 100, -2);
+                             };
+                             c.arg(8) = Value(parte(0, 1));
+                             c.arg(9) = Value(parte(2, 3) + parte(4, 5) + parte(6, 7));
+                             return Value();
+                         }));
+    // The lots of an entry item when it has none: one lot of quantity 0 for the material's
+    // product in its own unit, when there is exactly one such product.
+    s.addRoutine(routine("KALDO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE",
+                         {{"P_SEQUENCIAL_ITEM_ENTRADA"}, {"P_CODIGO_MATERIAL"}}, false, [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT P.SEQUENCIAL_PRODUTO FROM KALDO_VEN.PRODUTO P JOIN KALDO_MAT.MATERIAL M "
+                                             "ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND M.CODIGO_UNIDADE_MEDIDA = "
+                                             "P.CODIGO_UNIDADE_MEDIDA WHERE P.CODIGO_MATERIAL = :m",
+                                             {{"m", c.arg(1)}});
+                             if (r.rows.size() != 1) return Value();
+                             exec(c.session,
+                                  "INSERT INTO KALDO_MAT.LOTE_VALIDADE (ID_LOTE_VALIDADE, SEQUENCIAL_ITEM_ENTRADA, "
+                                  "SEQUENCIAL_PRODUTO, QUANTIDADE) SELECT KALDO_MAT.SQ_LOTE_VALIDADE.NEXTVAL, :i, :p, 0 "
+                                  "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.LOTE_VALIDADE "
+                                  "WHERE SEQUENCIAL_ITEM_ENTRADA = :i)",
+                                  {{"i", c.arg(0)}, {"p", r.rows[0][0]}});
+                             return Value();
+                         }));
+    // A product's quantity in its material's stock unit: boxes count their contents.
+    s.addRoutine(routine("KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA",
+                         {{"P_SEQUENCIAL_PRODUTO"}, {"P_QUANTIDADE"}}, true, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             auto r = select(c.session,
+                                             "SELECT CASE WHEN P.CODIGO_UNIDADE_MEDIDA = M.CODIGO_UNIDADE_MEDIDA THEN 1 "
+                                             "ELSE NVL(P.QUANTIDADE_CAIXA, 1) END FROM KALDO_VEN.PRODUTO P "
+                                             "LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL "
+                                             "WHERE P.SEQUENCIAL_PRODUTO = :p",
+                                             {{"p", c.arg(0)}});
+                             double fator = r.rows.empty() ? 1 : num(r.rows[0][0]);
+                             return Value(num(c.arg(1)) * fator);
+                         }));
+    // A CT-e owes DIFAL when its issuer is in another state than the company: 1, else 0.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             auto r = select(c.session,
+                                             "SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA N "
+                                             "JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+                                             "JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                                             "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n AND F.UF <> E.UF",
+                                             {{"n", c.arg(0)}});
+                             return Value(r.rows.empty() || data::valueAsInteger(r.rows[0][0]) == 0 ? 0 : 1);
+                         }));
     // The number of a purchase invoice's payable title: the invoice number, with the
     // complement number when the invoice has one, and "/" and the title's order when the
     // company numbers the titles of an invoice.

@@ -14,49 +14,12 @@
 #include "purchases/ItemEntrada.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_MsgRegraNaoLocalizada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_NovoInterno.h"
 
 using data::Value;
+using namespace item_entrada;
 
 namespace {
-
-ui::DbEdit* campo(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo, data::DataSource* ds,
-                  const char* field) {
-    if (rotulo) dono.create<ui::Label>(std::string("lb_") + nome, pai, rotulo);
-    auto* e = dono.create<ui::DbEdit>(nome, pai);
-    e->setDataSource(ds);
-    e->setDataField(field);
-    return e;
-}
-
-ui::DbCheckBox* caixa(ui::Component& dono, const char* nome, ui::Control* pai, const char* rotulo,
-                      data::DataSource* ds, const char* field) {
-    auto* c = dono.create<ui::DbCheckBox>(nome, pai, rotulo);
-    c->setDataSource(ds);
-    c->setDataField(field);
-    return c;
-}
-
-void estado(ui::Control* c, bool habilitado) {
-    c->setEnabled(habilitado);
-    c->setColor(habilitado ? ui::clWindow : ui::clMenu);
-}
-
-double comoNumero(const Value& v) {
-    if (v.isNull()) return 0;
-    try {
-        return data::valueAsFloat(v);
-    } catch (...) {
-        return 0;
-    }
-}
-
-std::string comoTexto(const Value& v) {
-    if (v.isNull()) return {};
-    if (v.type() == data::ValueType::String) return v.string();
-    double d = comoNumero(v);
-    if (d == std::floor(d)) return std::to_string((long long)d);
-    return std::to_string(d);
-}
 
 bool regraEncontrada(const TRetornaRegra& r) { return r.size() > 1 && comoNumero(r[0]) > 0; }
 
@@ -70,7 +33,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     : TF_DetailGrid2(owner), nota_(nota), config_(config), regras_(std::move(regras)) {
     setName("F_Nota_Entrada_Detalhe_Item_Novo");
     setCaption("Detalhes Item Entrada");
-    setHeight(515);
+    setHeight(kAltura);
     setWidth(900);
 
     DS_Item = create<data::DataSource>("DS_Item");
@@ -80,12 +43,24 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
                         "       SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO, IMPORTACAO, NOTA_TRANSFERENCIA_ICMS,",
                         "       NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL, ESTOQUE, DEVOLUCAO,",
                         "       OBJETO_CUSTO_ITEM_NOTA_ENTRADA, UTILIZA_QUANTIDADE_CAIXA, CREDITA_ICMS, CREDITA_IPI,",
-                        "       REALIZAR_APONTAMENTO_RET_REM",
+                        "       REALIZAR_APONTAMENTO_RET_REM, NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM,",
+                        "       EXIGE_OS_MNT_APLICACAO_DIRETA, TIPO_OS_APLICACAO_DIRETA",
                         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
     Q_TotalLote = create<data::Query>("Q_TotalLote");
-    Q_TotalLote->sql = {"/*PRG #1757*/ SELECT NVL(SUM(QUANTIDADE), 0) QUANTIDADE FROM KALDO_MAT.LOTE_VALIDADE",
-                        " WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA"};
+    Q_TotalLote->sql = {
+        "/*PRG #1757*/ SELECT NVL(SUM(Q), 0) QUANTIDADE FROM (",
+        "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, L.QUANTIDADE) Q",
+        "    FROM KALDO_MAT.LOTE_VALIDADE L",
+        "   WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA",
+        "     AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
+        "                      WHERE T.ID_LOTE_VALIDADE = L.ID_LOTE_VALIDADE",
+        "                        AND T.SEQUENCIAL_ITEM_ENTRADA = L.SEQUENCIAL_ITEM_ENTRADA)",
+        "  UNION ALL",
+        "  SELECT KALDO_VEN.PKG_CONTA_CORRENTE_PRODUTO.QUANTIDADE_CONVERTIDA(L.SEQUENCIAL_PRODUTO, T.QUANTIDADE)",
+        "    FROM KALDO_MAT.LOTE_VALIDADE_TRANSFERENCIA T",
+        "    JOIN KALDO_MAT.LOTE_VALIDADE L ON L.ID_LOTE_VALIDADE = T.ID_LOTE_VALIDADE",
+        "   WHERE T.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA)"};
 
     Panel1 = create<ui::Panel>("Panel1", this);
     Panel1->setAlign(ui::Align::Top);
@@ -106,7 +81,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     create<ui::Label>("lb_Edit1", pnlFabricante, "Código Fabricante");
     Edit1 = create<ui::Edit>("Edit1", pnlFabricante);
     pnlAplicacaoDireta = create<ui::Panel>("pnlAplicacaoDireta", pnlCodigo);
-    cbTipoAplicacao = create<ui::CheckBox>("cbTipoAplicacao", pnlAplicacaoDireta, "Aplicação Direta");
+    cbTipoAplicacao = caixa(*this, "cbTipoAplicacao", pnlAplicacaoDireta, "Aplicação Direta", DS_Item,
+                            "APLICACAO_DIRETA");
+    DBMemo1 = create<ui::DbMemo>("DBMemo1", pnlAplicacaoDireta);
+    DBMemo1->setDataSource(DS_Item);
+    DBMemo1->setDataField("DETALHES");
+    DBMemo1->setHeight(40);
     btnVisualizaRegrasImpostos =
         create<ui::Button>("btnVisualizaRegrasImpostos", pnlCodigo, "Visualizar Regras de Impostos");
     btnVisualizaRegrasImpostos->setVisible(false);
@@ -136,18 +116,19 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
 
     GroupBox1 = create<ui::GroupBox>("GroupBox1", this, "Tributação");
     GroupBox1->setAlign(ui::Align::Top);
-    PageControlImpostos = create<ui::PageControl>("PageControlImpostos", GroupBox1);
+    PageControl4 = create<ui::PageControl>("PageControl4", GroupBox1);
     auto aba = [this](const char* nome, ui::PageControl* pc, const char* titulo) {
         auto* t = create<ui::TabSheet>(nome, pc, titulo);
         t->setPageControl(pc);
         return t;
     };
-    TabICMS = aba("TabICMS", PageControlImpostos, "ICMS");
-    TabICMSST = aba("TabICMSST", PageControlImpostos, "ICMS ST");
-    TabIPI = aba("TabIPI", PageControlImpostos, "IPI");
-    TabPISCOFINS = aba("TabPISCOFINS", PageControlImpostos, "PIS/COFINS");
-    TabISS = aba("TabISS", PageControlImpostos, "ISS");
-    TabIVA = aba("TabIVA", PageControlImpostos, "IVA");
+    TabICMS = aba("TabICMS", PageControl4, "ICMS");
+    TabICMSST = aba("TabICMSST", PageControl4, "ICMS ST");
+    TabIPI = aba("TabIPI", PageControl4, "IPI");
+    TabPISCOFINS = aba("TabPISCOFINS", PageControl4, "PIS/COFINS");
+    TabISS = aba("TabISS", PageControl4, "ISS");
+    TabIVA = aba("TabIVA", PageControl4, "IVA");
+    tbDifal = aba("tbDifal", PageControl4, "DIFAL");
     DBEdit18 = campo(*this, "DBEdit18", TabICMS, "CFOP", DS_Item, "CODIGO_NATUREZA_OPERACAO");
     b_cfop = create<ui::Button>("b_cfop", TabICMS, "...");
     DBEdit20 = campo(*this, "DBEdit20", TabICMS, "Situação Tributária", DS_Item, "CODIGO_SITUACAO_TRIBUTARIA");
@@ -155,13 +136,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit4 = campo(*this, "DBEdit4", TabICMS, "Alíquota ICMS", DS_Item, "ICMS");
     DBEdit16 = campo(*this, "DBEdit16", TabICMS, "Redução", DS_Item, "REDUCAO_ICMS");
     edtIcmsDiferido = campo(*this, "edtIcmsDiferido", TabICMS, "Diferimento", DS_Item, "ICMS_DIFERIDO");
-    DBEdit45 = campo(*this, "DBEdit45", TabICMS, "Diferencial Alíquota", DS_Item, "DIFERENCIAL_ALIQUOTA");
+    GroupBoxDifal = create<ui::GroupBox>("GroupBoxDifal", TabICMS, "Diferencial de Alíquota");
+    DBEdit45 = campo(*this, "DBEdit45", GroupBoxDifal, "Diferencial Alíquota", DS_Item, "DIFERENCIAL_ALIQUOTA");
     Edt_AliquotaEstadoOrigem =
-        campo(*this, "Edt_AliquotaEstadoOrigem", TabICMS, "Alíquota Estado Origem", DS_Item, "ALIQUOTA_ESTADO_ORIGEM");
-    DBEdit37 = campo(*this, "DBEdit37", TabICMS, "Alíquota ICMS Interno", DS_Item, "ALIQUOTA_ICMS_INTERNO");
-    chkLiberadaBaseICMS = create<ui::CheckBox>("chkLiberadaBaseICMS", TabICMS, "Liberar Base");
-    chkLiberadoICMS = create<ui::CheckBox>("chkLiberadoICMS", TabICMS, "Liberar Valor");
-    chkLiberadaValorDesoneracao = create<ui::CheckBox>("chkLiberadaValorDesoneracao", TabICMS, "Liberar Desoneração");
+        campo(*this, "Edt_AliquotaEstadoOrigem", GroupBoxDifal, "Alíquota Estado Origem", DS_Item, "ALIQUOTA_ESTADO_ORIGEM");
+    DBEdit37 = campo(*this, "DBEdit37", GroupBoxDifal, "Alíquota ICMS Interno", DS_Item, "ALIQUOTA_ICMS_INTERNO");
     DbEdtAliquotaRedAproveitamentoICMSST = campo(*this, "DbEdtAliquotaRedAproveitamentoICMSST", TabICMSST,
                                                  "Redução Aproveitamento", DS_Item, "ALIQUOTA_REDUCAO_ICMS_ST");
     DbEdtAliquotaAproveitamentoICMSST = campo(*this, "DbEdtAliquotaAproveitamentoICMSST", TabICMSST,
@@ -169,7 +148,6 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit38 = campo(*this, "DBEdit38", TabIPI, "Situação Tributária", DS_Item, "SITUACAO_TRIBUTARIA_IPI");
     SpeedButton11 = create<ui::Button>("SpeedButton11", TabIPI, "...");
     DBEdit5 = campo(*this, "DBEdit5", TabIPI, "Alíquota IPI", DS_Item, "IPI");
-    chkLiberadoIPI = create<ui::CheckBox>("chkLiberadoIPI", TabIPI, "Liberar Valor");
     DBEdit49 = campo(*this, "DBEdit49", TabPISCOFINS, "Base Crédito", DS_Item, "CODIGO_BASE_CREDITO");
     b_base_credito = create<ui::Button>("b_base_credito", TabPISCOFINS, "...");
     DBEdit50 = campo(*this, "DBEdit50", TabPISCOFINS, "Tipo Crédito", DS_Item, "CODIGO_TIPO_CREDITO");
@@ -178,18 +156,18 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     b_sit_pis_cofins = create<ui::Button>("b_sit_pis_cofins", TabPISCOFINS, "...");
     DBEdit53 = campo(*this, "DBEdit53", TabPISCOFINS, "Alíquota PIS", DS_Item, "ALIQUOTA_PERCENTUAL_PIS");
     DBEdit54 = campo(*this, "DBEdit54", TabPISCOFINS, "Alíquota COFINS", DS_Item, "ALIQUOTA_PERCENTUAL_COFINS");
-    chkLiberadoPIS = create<ui::CheckBox>("chkLiberadoPIS", TabPISCOFINS, "Liberar PIS");
-    chkLiberadoCOFINS = create<ui::CheckBox>("chkLiberadoCOFINS", TabPISCOFINS, "Liberar COFINS");
-    chkLiberadoISS = create<ui::CheckBox>("chkLiberadoISS", TabISS, "Liberar Valor");
-    chkPossuiContribuicao =
-        create<ui::CheckBox>("chkPossuiContribuicao", GroupBox1, "Possui Retenção da Contribuição Previdenciária");
+    CriaTributos();
+    CriaPrevidencia();
 
     PageControl1 = create<ui::PageControl>("PageControl1", this);
     PageControl1->setAlign(ui::Align::Client);
     TabSheet2 = aba("TabSheet2", PageControl1, "Distribuição Financeira");
     TabLoteValidade = aba("TabLoteValidade", PageControl1, "Lote Validade");
     TabPatrimonio = aba("TabPatrimonio", PageControl1, "Patrimônio");
-    TabImportacao = aba("TabImportacao", PageControl1, "Importação");
+    TS_Importacao = aba("TS_Importacao", PageControl1, "Importação");
+    CriaLotes();
+    CriaImportacao();
+    CriaDistribuicao();
 
     codigosRegra_ = {DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45,
                      DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
@@ -213,7 +191,25 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "DESCONTO_NOTA", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS",
         "BASE_CALCULO_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS",
         "VALOR_ICMS_DESTACADO_NFE", "UNIDADE_ENTRADA", "CODIGO_UNIDADE_MEDIDA", "CODIGO_NCM",
-        "FORMATO_ICMS_ST_RETIDO",
+        "FORMATO_ICMS_ST_RETIDO", "VALOR_ICMS_ST", "VALOR_ICMS_ST_RETIDO", "ALIQUOTA_ISS",
+        "LIBERADO_VALOR_ICMS_NFE", "LIBERADO_VALOR_IPI_NFE", "TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_PIS_NFE",
+        "LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_ISS", "LIBERA_VALOR_DESONERACAO", "ALIQUOTA_DESONERACAO",
+        "VALOR_DESONERACAO", "MOTIVO_DESONERACAO_ICMS", "COD_AJUSTE_ICMS_DESONERADO", "BASE_DIFERENCIAL_ALIQUOTA",
+        "LIBERA_BASE_DIF_ALIQUOTA", "VALOR_DIFERENCIAL_ALIQUOTA", "FORMA_CALCULO_DIFAL", "DIFAL_BASE_ICMS_DESTINO",
+        "DIFAL_ALIQUOTA_ICMS_DESTINO", "DIFAL_PERCENTUAL_PARTILHA", "DIFAL_ALIQUOTA_REDUCAO_DESTINO",
+        "DIFAL_ALIQUOTA_INTERESTADUAL", "DIFAL_VALOR_ICMS_INICIO", "DIFAL_VALOR_ICMS_DESTINO",
+        "DIFAL_PERCENTUAL_POBREZA", "DIFAL_VALOR_COMBATE_POBREZA", "IVA_INCISO", "IVA_CAIXA", "IMPRIME_OBS_LIVROS",
+        "IMPRIME_OBS_CST_ICMS_NOTA", "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",
+        "IMPRIME_OBS_BASE_CALCULO_ICMS", "IMPRIME_OBS_VALOR_ICMS", "VALOR_UNITARIO_PAUTA", "MODALIDADE_ICMS",
+        "MODALIDADE_ICMS_ST", "TOTAL_PRODUTOS_NOTA", "DESCONTOS_NOTA", "DESPESAS_ACESSORIAS_NOTA", "FRETE_NOTA",
+        "CODIGO_EMPRESA", "TIPO_DI", "NUMERO_DI", "NUMERO_ACDRAW", "DATA_REGISTRO_DI", "UF_DESEMBARACO",
+        "LOCAL_DESEMBARACO", "DATA_DESEMBARACO", "CODIGO_FORNECEDOR_EXPORTADOR", "ID_ENTIDADE_EXPORTADOR",
+        "BASE_CALCULO_IMPORTACAO", "DESPESAS_ADUANEIRAS", "VALOR_IMPOSTO_IMPORTACAO", "IOF",
+        "IMPORT_TIPO_INTERMEDIADOR", "IMPORT_ID_ENTIDADE_INTER", "TPVIA_TRANSPORTE_INTERMEDIARIO",
+        "IMPORT_VALOR_ADICIONAL_RENOV", "DETALHES", "PREV_POSSUI_CONTRIBUICAO", "PREV_BASE_CALCULO", "PREV_ALIQUOTA",
+        "PREV_RETENCAO_SUBCONTRATADO", "PREV_BASE_15_ANOS", "PREV_BASE_20_ANOS", "PREV_BASE_25_ANOS",
+        "PREV_ALIQUOTA_15_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_ALIQUOTA_25_ANOS", "PREV_RETENCAO_PRINCIPAL",
+        "PREV_RETENCAO_ADICIONAL", "LIBERA_RETENCAO_PRINCIPAL", "LIBERA_RETENCAO_ADICIONAL",
     };
     std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
@@ -272,6 +268,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     };
     DBEdit1->onKeyDown = f3(b_fornecedor);
     DBEdit11->onKeyDown = f3(b_almoxarifado);
+    LigaTributos();
     B_Grava->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Sair->onClick = [this] { B_SairClick(); };
@@ -388,8 +385,28 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
     V_CodigoTipoTributacao = sit_trib_Old.empty() ? -1 : int(num("CODIGO_TIPO_TRIBUTACAO"));
     executaVerificaSituacao = true;
-    if (it.state() == data::DatasetState::Edit)
+    HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
+    if (it.state() == data::DatasetState::Edit) {
         verifica_situacao(sit_trib_Old, sitTribIPIOld, sit_trib_pis_cofins_old, {});
+        dbCheckImprimeObsLivrosClick();
+    }
+    sit_trib_iva_old = sit_trib_Old;
+    for (auto [velho, campo] : std::initializer_list<std::pair<double*, const char*>>{
+             {&base_Old, "BASE_CALCULO_ICMS"}, {&aliq_Old, "ICMS"}, {&aliq_red_Old, "REDUCAO_ICMS"},
+             {&aliq_Desoneracao_Old, "ALIQUOTA_DESONERACAO"}, {&aliq_estado_origem_old, "ALIQUOTA_ESTADO_ORIGEM"},
+             {&aliq_icms_interno_old, "ALIQUOTA_ICMS_INTERNO"}})
+        *velho = num(campo);
+    base_New = base_Old, aliq_New = aliq_Old, aliq_red_New = aliq_red_Old;
+    aliq_Desoneracao_New = aliq_Desoneracao_Old, aliq_estado_origem_new = aliq_estado_origem_old;
+    aliq_icms_interno_new = aliq_icms_interno_old;
+    if (inserindo()) {
+        HabilitaObservacaoIcms(false);
+        dbCheckImprimeObsLivros->setEnabled(false);
+    }
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
+                              categoria("POSSUI_REGIME_ESPECIAL"));
+    V_CteDifal = VerificaDifalCTe();
+    HabilitaAbaDifal();
 
     // Country of the company: Paraguay keeps only its VAT tab.
     bool paraguai = paisEmpresa() == 5860;
@@ -400,7 +417,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     GroupBox2->setHeight(paraguai ? 45 : 89);
     for (ui::TabSheet* t : {TabICMS, TabICMSST, TabIPI, TabPISCOFINS, TabISS}) t->setTabVisible(!paraguai);
     TabIVA->setTabVisible(paraguai);
-    PageControlImpostos->setActivePage(paraguai ? TabIVA : TabICMS);
+    PageControl4->setActivePage(paraguai ? TabIVA : TabICMS);
 
     // Material and warehouse.
     cbTipoAplicacao->setEnabled(it.state() != data::DatasetState::Edit);
@@ -424,9 +441,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
     // Tabs.
     TabSheet2->setTabVisible(categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->checked());
+    estado(DBMemo1, cbTipoAplicacao->checked());
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
                                    sit != "C" && sit != "R" && sit != "O");
+    if (TabLoteValidade->tabVisible()) AbreLotes();
+    ClickAdiciona = false;
     bool caixas = categoria("UTILIZA_QUANTIDADE_CAIXA") == 1;
     Label23->setVisible(caixas);
     DBEdit19->setVisible(caixas);
@@ -437,7 +457,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         std::string op = Q_Categoria->fieldByName("OPERACAO_CONTROLE_PATRIMONIAL").asString();
         vOperacaoControlePatrimonial = op.substr(0, 1);
     }
-    TabImportacao->setTabVisible(categoria("IMPORTACAO") == 1);
+    TS_Importacao->setTabVisible(categoria("IMPORTACAO") == 1);
+    AbreAdicoes();
+    AbreDistribuicao();
+    LeProcessosRetencao();
+    TotalizaRetencaoPrevidencia();
+    pcPrevidencia->setActivePage(tbPrincipal);
+    if (situacao() != "F") chkPossuiContribuicaoClick();
+    chkLiberaRetencaoPrincipal->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
+    chkLiberaRetencaoAdicional->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
     if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
 
     // Tax group for Brazil and Paraguay only.
@@ -468,8 +496,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
     bool abas = TabSheet2->tabVisible() || TabLoteValidade->tabVisible() || TabPatrimonio->tabVisible() ||
-                TabImportacao->tabVisible();
-    setHeight(abas ? 742 : 515);
+                TS_Importacao->tabVisible();
+    // The flowed layout needs 790 pixels for the whole tax group (a fixed 515 cut it); the
+    // lower tabs add their 227 pixels on top.
+    setHeight(abas ? kAlturaComAbas : kAltura);
     ui::Driver::ScreenSize tela = ui::driver().screenSize();
     purchases::Posicao p =
         purchases::MantemNaTela({left(), top()}, width(), height(), tela.width, tela.height, 30);
@@ -949,7 +979,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario_Item() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Libera(std::initializer_list<ui::CheckBox*> caixas) {
-    for (ui::CheckBox* c : caixas) c->setChecked(false);
+    for (ui::CheckBox* c : caixas)
+        if (auto* d = dynamic_cast<ui::DbCheckBox*>(c))
+            ResetaLiberacao(d);
+        else
+            c->setChecked(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaSeis() {
@@ -1107,6 +1141,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
         }
         if (data::Field* d = item().findField("DESCRICAO_NATUREZA_OPERACAO")) d->setValue(q.fieldByName("NOME").value());
     }
+    HabilitaAbaDifal();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
@@ -1123,7 +1158,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
                                                         nota_.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").asString(),
                                                         categoria("POSSUI_REGIME_ESPECIAL"))) {
         if (paisEmpresa() != 5860) {
-            PageControlImpostos->setActivePage(TabICMS);
+            PageControl4->setActivePage(TabICMS);
             if (DBEdit20->canFocus()) DBEdit20->setFocus();
             return;
         }
@@ -1137,9 +1172,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
         d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
     V_CodigoTipoTributacao = q.isEmpty() ? 0 : int(comoNumero(q.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()));
     if (mudou) f("VALOR_ICMS_DESTACADO_NFE").setFloat(0);
+    HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
     FlagsVerificaSituacao v;
     v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
     verificaComCodigos(v);
+    if (mudou) CalculaDesoneracaoIcms();
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
+                              categoria("POSSUI_REGIME_ESPECIAL"));
+    if (mudou && editando()) dbCheckImprimeObsLivrosClick();
+    CalculaDifalItem();
+    Valor_Unitario();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit() {
@@ -1149,7 +1191,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit() {
     if (mudou) Libera({chkLiberadoIPI});
     if (!purchases::ValidaSituacaoTributariaIPI(sitTribIPINew, false, DBEdit5, nullptr, chkLiberadoIPI) &&
         paisEmpresa() != 5860) {
-        PageControlImpostos->setActivePage(TabIPI);
+        PageControl4->setActivePage(TabIPI);
         if (DBEdit38->canFocus()) DBEdit38->setFocus();
         return;
     }
@@ -1167,7 +1209,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit() {
     if (!purchases::ValidaSituacaoTributariaPisCofins(sit_trib_pis_cofins_new, false, DBEdit53, nullptr, DBEdit54,
                                                       nullptr, chkLiberadoPIS, chkLiberadoCOFINS) &&
         paisEmpresa() != 5860) {
-        PageControlImpostos->setActivePage(TabPISCOFINS);
+        PageControl4->setActivePage(TabPISCOFINS);
         if (DBEdit51->canFocus()) DBEdit51->setFocus();
         return;
     }
@@ -1250,6 +1292,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         poe("DESPESAS_ACESSORIAS", e);
         poe("DESCONTO_NOTA", q);
         poe("CODIGO_TIPO_TRIBUTACAO", t);
+        AtualizaDifalItem();
     }
 
     purchases::ImpostosItem i;
@@ -1301,6 +1344,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     sit_trib_Old = situacao_icms;
     sitTribIPIOld = situacao_ipi;
     sit_trib_pis_cofins_old = situacao_pis_cofins;
+
+    // Relief of a special-regime category.
+    if (v.atualiza_valor_desoneracao && categoria("POSSUI_REGIME_ESPECIAL") == 1) {
+        if (num("ALIQUOTA_DESONERACAO") > 0) {
+            purchases::IcmsDesonerado d =
+                purchases::CalculaIcmsDesonerado(num("BASE_CALCULO_ICMS"), num("ICMS"), num("ALIQUOTA_DESONERACAO"));
+            poe("VALOR_ICMS_NFE", d.valorIcms);
+            poe("VALOR_DESONERACAO", d.valorDesonerado);
+        } else if (num("VALOR_DESONERACAO") > 0) {
+            poe("VALOR_DESONERACAO", 0);
+        }
+    }
 }
 
 void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo) {

@@ -4,6 +4,7 @@
 // warehouse, quantities and values, the automatic entry-tax rules, the item's tax codes and
 // the checks of saving and closing.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
 #include "purchases/RegraImpostoEntrada.h"
+#include "purchases/U_NotaEntradaDetalheItemAdicao_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
 
 
 // The lookups of the automatic entry-tax rules the window applies.
@@ -43,7 +47,8 @@ struct TelaItemEntrada {
     ui::DbLabel *DBText1, *DBText3;
     ui::Button *b_fornecedor, *b_almoxarifado, *btnNotaRemessa, *btnVisualizaRegrasImpostos;
     ui::Edit* Edit1;
-    ui::CheckBox* cbTipoAplicacao;
+    ui::DbCheckBox* cbTipoAplicacao;
+    ui::DbMemo* DBMemo1;
     ui::GroupBox* GroupBox2;
     ui::Label *Label23, *Label10;
     ui::DbEdit *DBEdit19, *DBEdit13, *DBTxtQdtEstoque, *DBEdit3, *DBEdit12, *DBEdit17, *DBEdit14, *DBEdit15,
@@ -52,18 +57,85 @@ struct TelaItemEntrada {
     ui::DbCheckBox *cbIcms, *cbIpi, *cbPis, *cbCofins, *CBICMSST, *cbxDifAliquota;
 
     ui::GroupBox* GroupBox1;
-    ui::PageControl* PageControlImpostos;
-    ui::TabSheet *TabICMS, *TabICMSST, *TabIPI, *TabPISCOFINS, *TabISS, *TabIVA;
+    ui::PageControl* PageControl4;
+    ui::TabSheet *TabICMS, *TabICMSST, *TabIPI, *TabPISCOFINS, *TabISS, *TabIVA, *tbDifal;
     ui::DbEdit *DBEdit18, *DBEdit20, *DBEdit4, *DBEdit16, *edtIcmsDiferido, *DBEdit45, *Edt_AliquotaEstadoOrigem,
         *DBEdit37, *DbEdtAliquotaRedAproveitamentoICMSST, *DbEdtAliquotaAproveitamentoICMSST, *DBEdit38, *DBEdit5,
         *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit53, *DBEdit54;
     ui::Button *b_cfop, *b_STributaria, *SpeedButton11, *b_base_credito, *b_tipo_credito, *b_sit_pis_cofins;
-    ui::CheckBox *chkLiberadaBaseICMS, *chkLiberadoICMS, *chkLiberadoIPI, *chkLiberadoPIS, *chkLiberadoCOFINS,
+    ui::DbCheckBox *chkLiberadaBaseICMS, *chkLiberadoICMS, *chkLiberadoIPI, *chkLiberadoPIS, *chkLiberadoCOFINS,
         *chkLiberadoISS, *chkLiberadaValorDesoneracao;
-    ui::CheckBox* chkPossuiContribuicao;
+    ui::DbCheckBox* chkPossuiContribuicao;
+    // social-security withholding (REINF)
+    ui::TabSheet *tbPrevidencia, *tbPrincipal, *tbAdicional;
+    ui::PageControl* pcPrevidencia;
+    ui::Panel *pnlPrevClient, *pnlTotalPrev;
+    ui::DbEdit *edtTipoImposto, *edtTipoServico, *edtPrevBaseCalculo, *edtPrincipalAliq, *edtPrincipalSub,
+        *edtPrincipalRetApurada, *edt15Anos, *edtAliq15Anos, *edt20anos, *edtAliq20Anos, *edt25Anos, *edtAliq25Anos,
+        *edtAdicionalApurada;
+    ui::Button *btnTipoImposto, *btnTipoServico;
+    ui::Label *lblTipoImposto, *lblTipoServico, *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional,
+        *lblTotalPrincipal, *lblTotalAdicional, *lblTotalGeral;
+    ui::DbCheckBox *chkLiberaRetencaoPrincipal, *chkLiberaRetencaoAdicional;
+    // tax values and bases
+    ui::DbEdit *DBEdit43, *DBEdit44, *Edt_ValorIcmsDestacadoNfe, *Edt_AliquotaDesoneracao, *Edt_ValorDesoneracao,
+        *DbEdtValorAproveitamentoICMSST, *DbEdtValorSAproveitamentoICMSST, *DBEdit47, *DBEdit48, *DBEdit52,
+        *Edt_BaseCalculoCofins, *DBEdit56, *DBEdit57, *DBEdit58, *DBEdit59, *DBEdit60;
+    // DIFAL: the group of the ICMS tab and the split tab
+    ui::GroupBox* GroupBoxDifal;
+    ui::DbEdit *DBEditBASEDIFERENCIAL, *Edt_ValorDiferencialAliquota;
+    ui::DbCheckBox* CKLIBERABASEDIF;
+    ui::DbEdit *edtDifaBaseCalcUFTermino, *edtDifaAliquotaUFDestino, *edtDifaPercentualPartilha,
+        *edtAliquotaReducaoUfDest, *edtDifaAliquotaInterEstadual, *edtDifaValorICMSInicio, *edtDifaValorICMSDestino,
+        *edtDifaPercentualPobreza, *edtDifaValorCombatePobreza;
+    ui::Button* btnCalculoDifal;
+    // Paraguayan VAT
+    ui::DbEdit *DBEditRubro, *DBEditAliquotaIVA, *DBEditBaseIVA, *DBEditImpostoIVA, *DBEditInciso, *DBEditCasilla;
+    ui::Button* B_Rubro;
+    ui::Label* DBTextRubro;
+    // ICMS observations of the fiscal books
+    ui::GroupBox* GPObsIcms;
+    ui::DbCheckBox *dbCheckImprimeObsLivros, *ckbBaseICMSPauta, *ckbBaseICMSSTPauta;
+    ui::DbEdit *DBEditCSTOBS, *DBEditObsAliq, *DBEditObsAliqRed, *DBEditObsBase, *DBEditObsValor;
+    ui::Label* DBText20ObsCst;
+    ui::Button* b_cst_obsicms;
 
     ui::PageControl* PageControl1;
-    ui::TabSheet *TabSheet2, *TabLoteValidade, *TabPatrimonio, *TabImportacao;
+    ui::TabSheet *TabSheet2, *TabLoteValidade, *TabPatrimonio, *TS_Importacao;
+
+    // import data and additions
+    ui::PageControl* PageControl2;
+    ui::TabSheet *tsDeclaracaoImportacao, *tsValores, *tsIntermediador, *tsAdicao;
+    ui::DbRadioGroup *cxDBRadioGroup2, *rgTipoIntermediador, *rgViaTransporteIntermediador;
+    ui::DbEdit *DBEdit62, *DBEdit63, *DBEdit66, *DBEdit67, *DBEdtExportador, *DBEdit26, *DBEdit36, *DBEdit61,
+        *DBEdit64, *DBIntermediador, *DBEValorAdicionalRenovacao;
+    ui::DbDateEdit *cxDBDateEdit1, *cxDBDateEdit2;
+    ui::Label *DBText17, *DBTxtEsportador, *DBTxtIntermediador, *lbIntermediador, *lbValorAdicionalRenovacao;
+    ui::Button *B_UF_Desembaracao, *B_exportador, *b_Intermediador, *SpeedButton12, *SpeedButton13, *SpeedButton14;
+    ui::Grid* cxGrid2;
+    data::Query* Q_Adicao;
+    data::DataSource* DS_Adicao;
+    data::UpdateSql* Upd_Adiciao;
+
+    // financial distribution
+    ui::Panel* pnlDistribuicao;
+    ui::Button *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho;
+    ui::Label *Label28, *Label29;
+    ui::Edit* Edit2;
+    ui::Button *SpeedButton1, *SpeedButton2, *btnDespesa;
+    ui::Grid* cxGridDistribuicao;
+    data::Query *Q_Objeto_Custo_Empenho, *Q_Viagem_Despesa, *Q_Total_Custo;
+    data::DataSource *DS_Objeto_Custo_Empenho, *DS_Total_Custo;
+    data::UpdateSql* UPD_Objeto_Custo_Empenho;
+
+    // lots and validity
+    ui::Panel* pnlLote;
+    ui::Button *b_AdicionaLote, *b_ModificaLote, *b_ExcluiLote;
+    ui::Grid* DBGrid2;
+    ui::DbLabel* DBText2;
+    data::Query* Q_LoteValidade;
+    data::UpdateSql* Upd_LoteValidade;
+    data::DataSource *DS_LoteValidade, *DS_TotalLote;
 
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
@@ -75,6 +147,9 @@ public:
     // `nota`: the invoice header; `config`: the configuration row (CODIGO_PAIS_EMPRESA), may be null.
     TF_Nota_Entrada_Detalhe_Item_Novo(ui::Component* owner, data::Dataset& nota, data::Dataset* config,
                                       RegrasImpostoEntrada regras = {});
+
+    // Heights without and with the lower tabs.
+    static constexpr int kAltura = 790, kAlturaComAbas = 1017;
 
     const TelaItemEntrada& tela() const { return *this; }
     TelaItemEntrada& tela() { return *this; }
@@ -116,6 +191,112 @@ public:
     void Valor_Total();
     void Valor_Unitario_Item();
 
+    // The unit cost of average costing, over the chain of complementary invoices.
+    void Valor_Unitario();
+    double Custo_medio_unit_old = 0, Custo_medio_unit_new = 0;
+
+    /// @name Released tax values
+    // The shared click handler of the release boxes (told apart by their field).
+    void chkLiberadoICMSClick(ui::CheckBox* sender);
+    void AtualizaIcmsDestacadoNfe();
+    void HabilitaIcmsDestacadoNfe(int tipo_tributacao);
+    void DbEdtValorSAproveitamentoICMSSTExit();
+    int PossuiLiminarExclusaoIcmsPis(double fornecedor);
+
+    /// @name Relieved ICMS
+    void CalculaDesoneracaoIcms();
+    void HabilitaCamposDesoneracao(ui::Control* aliquota, ui::Control* valor, ui::CheckBox* liberado,
+                                   int regimeEspecial);
+    int ExigeBeneficioFiscalIcms(double empresa);
+    int PossuiBeneficioIcms(const std::string& codigo_situacao_tributaria, double codigo_empresa);
+    std::string BuscaCodigoAjusteDesoneracao(const std::string& uf, double sequencial_categoria_entrada);
+
+    /// @name DIFAL
+    bool VerificaDifalCTe();
+    void HabilitaAbaDifal();
+    void CalculaDifalItem();
+    void AtualizaDifalItem();
+    void CalculaDiferencialAliquotaItem();
+    void MarcaCreditoDifal();
+    bool MarcaAutomaticoDifal(double empresa);
+    void CalculaPartilhaDifal();
+    void CKLIBERABASEDIFClick();
+    void btnCalculoDifalClick();
+    bool V_CteDifal = false;
+
+    /// @name Import data and additions
+    void B_UF_DesembaracaoClick();
+    void DBEdit66Exit();
+    void B_exportadorClick();
+    void DBEdtExportadorExit();
+    void b_IntermediadorClick();
+    void DBIntermediadorExit();
+    void rgTipoIntermediadorClick();
+    void rgViaTransporteIntermediadorClick();
+    void SpeedButton12Click();
+    void SpeedButton13Click();
+    void SpeedButton14Click();
+    std::unique_ptr<TF_NotaEntradaDetalheItemAdicao_Novo> F_NotaEntradaDetalheItemAdicao_Novo;
+
+    /// @name Financial distribution
+    void b_add_obj_custo_empenhoClick();
+    void b_modify_obj_custo_empenhoClick();
+    void b_exc_obj_custo_empenhoClick();
+    void TabSheet2Show();
+    void cbTipoAplicacaoClick();
+    void btnDespesaClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void Edit2Exit();
+    // Saves the item so its lines refer to a stored item; the item stays in edit.
+    void PreGravaItem();
+    void AbreDistribuicao();
+    bool MaterialFamiliaCombustivel();
+    data::Dataset& ItemAtual() const { return *MainTable; }
+    data::Dataset& Nota() const { return nota_; }
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>
+        F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
+
+    /// @name Social-security withholding (REINF)
+    void btnTipoImpostoClick();
+    void edtTipoImpostoExit();
+    void btnTipoServicoClick();
+    void edtTipoServicoExit();
+    void chkPossuiContribuicaoClick();
+    void HabilitaPrevidencia(bool ligado);
+    void CalculaRetencaoPrevidencia();
+    void TotalizaRetencaoPrevidencia();
+    // kind 0 principal, 1 additional; the total goes to the named value.
+    void AbreProcessosRetencao(int tipo, const char* campo, double empresa, double sequencialItem);
+    void tbPrevidenciaShow();
+    void LeProcessosRetencao();
+    double PREV_VALOR_PROCESSO_PRINCIPAL = 0, PREV_VALOR_PROCESSO_ADICIONAL = 0, PREV_TOTAL_PRINCIPAL = 0,
+           PREV_TOTAL_ADICIONAL = 0, PREV_TOTAL_GERAL = 0;
+    bool permitirAliquotasDiversas = false;
+
+    /// @name Lots and validity
+    void b_AdicionaLoteClick();
+    void b_ModificaLoteClick();
+    void b_ExcluiLoteClick();
+    void DBGrid2ColExit(int coluna);
+    void PageControl1Change();
+    // Pairs of the material's products with a one-piece product in the material's unit.
+    double QuantidadeProdutosCaixaUnitaria();
+    bool ClickAdiciona = false;
+    int tagLote = 0;
+
+    /// @name Paraguayan VAT, book observations, tax tabs
+    void B_RubroClick();
+    void DBEditRubroExit();
+    void DBEditAliquotaIVAExit();
+    void DBEditBaseIVAExit();
+    void DBEditImpostoIVAExit();
+    void dbCheckImprimeObsLivrosClick();
+    void HabilitaObservacaoIcms(bool ligado);
+    void b_cst_obsicmsClick();
+    void DBEditCSTOBSExit();
+    void PageControl4Change();
+
     /// @name Rounding: in the database (half away from zero) and in memory (ties to even)
     double Redonda(int casas, double valor);
     static double RedondaValores(int casas, double valor);
@@ -138,6 +319,15 @@ public:
            qtde_caixas_Old = 0, qtde_caixas_New = 0, Cfop_Old = 0, CFOP_new = 0;
     std::string sit_trib_Old, sit_trib_New, sitTribIPIOld, sitTribIPINew, sit_trib_pis_cofins_old,
         sit_trib_pis_cofins_new;
+    double aliq_Old = 0, aliq_New = 0, aliq_red_Old = 0, aliq_red_New = 0, base_Old = 0, base_New = 0,
+           valor_icms_old = 0, valor_icms_new = 0, Valor_Icms_Destacado_Nfe_Old = 0, Valor_Icms_Destacado_Nfe_New = 0,
+           aliq_Desoneracao_Old = 0, aliq_Desoneracao_New = 0, aliq_IPI_Old = 0, aliq_IPI_New = 0,
+           base_ipi_old = 0, base_ipi_New = 0, base_pis_cofins_old = 0, base_pis_cofins_new = 0,
+           Base_Calculo_Cofins_old = 0, Base_Calculo_Cofins_new = 0, aliq_pis_old = 0, aliq_pis_new = 0,
+           aliq_cofins_old = 0, aliq_cofins_new = 0, base_iss_old = 0, base_iss_new = 0, aliq_iss_old = 0,
+           aliq_iss_new = 0, aliq_icms_interno_old = 0, aliq_icms_interno_new = 0, aliq_estado_origem_old = 0,
+           aliq_estado_origem_new = 0, icms_diferido_old = 0;
+    std::string sit_trib_iva_old;
     // The invoice-level discount that goes into the ICMS share (the detail window's, when it has one).
     std::function<double()> descontoNota;
 
@@ -166,6 +356,31 @@ private:
     void verificaComCodigos(const FlagsVerificaSituacao& v);
     // Clears the six value releases (ICMS base and value, IPI, COFINS, PIS, ISS).
     void LiberaSeis();
+    void CriaTributos();
+    void CriaImportacao();
+    void CriaDistribuicao();
+    void CriaPrevidencia();
+    void CriaLotes();
+    // The lot grid's column set by a check, not left by the user.
+    void FocaColunaLote(int coluna);
+    bool focandoColunaLote_ = false;
+    void AbreLotes();
+    void ValidaLinhaDistribuicao(data::Dataset& linha);
+    void AbreAdicoes();
+    // The description of a looked-up code: in its label and, when the item has it, its field.
+    void descreve(ui::Label* rotulo, const char* campo, const data::Value& texto);
+    void LigaTributos();
+    // The release reset: an unchecked box runs its handler once.
+    void ResetaLiberacao(ui::DbCheckBox* caixa);
+    bool ativo(ui::Control* c) const;
+    bool situacaoTravada() const;
+    double cabecalho(const char* nome) const;
+    std::string cabecalhoTexto(const char* nome) const;
+    // A value edit: remembers its value on entry; on leaving resets the releases when the
+    // value changed, recomputes with the flags and runs what follows.
+    void ligaValor(ui::DbEdit* edit, double& velho, double& novo, std::vector<ui::DbCheckBox*> reseta,
+                   std::function<FlagsVerificaSituacao(bool mudou)> flags, std::function<void()> antes = {},
+                   std::function<void(bool mudou)> depois = {});
 
     data::Dataset& nota_;
     data::Dataset* config_;

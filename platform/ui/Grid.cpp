@@ -558,6 +558,7 @@ GridColumn* GridView::focusedColumn() const {
 
 void GridView::setFocusedColumn(GridColumn* c) {
     if (grid_ && c != focusedColumn_) grid_->postEditor();
+    if (onColumnExit && focusedColumn_ && c != focusedColumn_) onColumnExit(focusedColumn_);
     focusedColumn_ = c;
     changed();
 }
@@ -567,7 +568,9 @@ void GridView::nextColumn() {
     auto v = visibleColumns();
     if (v.empty()) return;
     auto it = std::find(v.begin(), v.end(), focusedColumn());
-    focusedColumn_ = (it == v.end() || it + 1 == v.end()) ? v.front() : *(it + 1);
+    GridColumn* proxima = (it == v.end() || it + 1 == v.end()) ? v.front() : *(it + 1);
+    if (onColumnExit && focusedColumn_ && proxima != focusedColumn_) onColumnExit(focusedColumn_);
+    focusedColumn_ = proxima;
     changed();
 }
 

@@ -212,6 +212,8 @@ public:
     void focusDataRow(int dataRow);
     GridColumn* focusedColumn() const;
     void setFocusedColumn(GridColumn* c);
+    // Runs before the focus leaves a column for another; throwing (rtl::Abort) keeps it.
+    std::function<void(GridColumn* leaving)> onColumnExit;
     // Next visible column, wrapping to the first after the last.
     void nextColumn();
 

@@ -10,7 +10,7 @@
 #include "purchases/ItemEntrada.h"
 #include "purchases/U_MsgRegraNaoLocalizada.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
-#include "tests/purchases/Fixture.h"
+#include "tests/purchases/ItemEntradaFixture.h"
 
 using data::Value;
 
@@ -103,71 +103,6 @@ TEST(RegrasItemEntrada, IpiPisCofinsAndIssFromTheCodes) {
     EXPECT_EQ(i.basePis, 5);
 }
 
-namespace {
-
-class ItemEntrada : public Compras {
-protected:
-    ItemEntrada() {
-        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, "
-             "SITUACAO, TIPO_MATERIAL, ID_CLASSIFICACAO_FISCAL) VALUES (7, 'CAIXA PAPELAO', 'UN', 3, 'D', 'M', 40)");
-        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, SITUACAO) "
-             "VALUES (8, 'FITA ADESIVA', 'UN', 'B')");
-        exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (3, 'INSUMOS', 1)");
-        exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (3, 7, 1)");
-        exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO) "
-             "VALUES (7, 'UN', 1)");
-        exec("INSERT INTO KALDO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM) VALUES (40, '4819.10.00')");
-        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ESTOQUE = 1");
-        exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, OPERACAO, "
-             "CODIGO_TIPO_TRIBUTACAO) VALUES ('00', 'ENTRADA TRIBUTADA', 'E', 1)");
-        exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, DESCRICAO, OPERACAO, "
-             "CODIGO_TIPO_TRIBUTACAO, INCIDE_CUSTO_MEDIO) VALUES ('50', 'CREDITO', 'E', 1, 1)");
-    }
-
-    // The browser on invoice 101 (situation `situacao`) and the item window over it.
-    TF_Nota_Entrada_Detalhe_Item_Novo& janelaItem(const std::string& situacao = "A", RegrasImpostoEntrada regras = {}) {
-        nota(1, 101, situacao);
-        browser();
-        for (ui::CheckBox* c : {b->tela().CkbFechadas, b->tela().CkbAdvertencia}) c->setChecked(true);
-        b->btnLocalizaClick();
-        EXPECT_TRUE(b->Q_Nota_Entrada->locate("NOTA_ENTRADA", Value(101)));
-        itens = std::make_unique<data::Query>();
-        itens->sql = {"SELECT I.*, M.DESCRICAO NOME_MATERIAL, A.DESCRICAO NOME_ALMOXARIFADO",
-                      "  FROM KALDO_MAT.ITEM_ENTRADA I",
-                      "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-                      "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
-                      " WHERE I.SEQUENCIAL_NOTA_ENTRADA = 1 ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"};
-        itens->open();
-        w = std::make_unique<TF_Nota_Entrada_Detalhe_Item_Novo>(nullptr, *b->Q_Nota_Entrada, b->Q_ConfigKaldo,
-                                                                std::move(regras));
-        return *w;
-    }
-    void itemGravado(double quantidade = 10, double unitario = 2.5) {
-        exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-             "CODIGO_ALMOXARIFADO, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, VALOR_UNITARIO_ITEM, VALOR_MERCADORIA, "
-             "CODIGO_UNIDADE_MEDIDA, UTILIZA_LOTE_VALIDADE) VALUES (5, 1, 7, 3, :q, :q, :u, :q * :u, 'UN', 'N')",
-             binds({{"q", Value(quantidade)}, {"u", Value(unitario)}}));
-    }
-    // Types into a data-aware edit as the user does: enter, text, leave.
-    static void digita(ui::DbEdit* e, const std::string& texto) {
-        if (e->onEnter) e->onEnter();
-        e->setText(texto);
-        e->exit();
-    }
-    data::Field& campo(const char* nome) { return itens->fieldByName(nome); }
-
-    std::unique_ptr<data::Query> itens;
-    std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Novo> w;
-};
-
-TRetornaRegra regraIcms() {
-    TRetornaRegra r(28, Value());
-    r[0] = Value(11), r[8] = Value(1102), r[9] = Value("000"), r[10] = Value(18.0), r[22] = Value("1"),
-    r[23] = Value("0"), r[24] = Value("0");
-    return r;
-}
-
-} // namespace
 
 TEST_F(ItemEntrada, DatabaseRoundingGoesHalfAwayFromZero) {
     auto& j = janelaItem();
@@ -245,7 +180,7 @@ TEST_F(ItemEntrada, ParaguayShowsOnlyTheVatTab) {
         EXPECT_TRUE(t.tela().TabIVA->tabVisible());
         EXPECT_FALSE(t.tela().TabICMS->tabVisible());
         EXPECT_FALSE(t.tela().cbIcms->visible());
-        EXPECT_EQ(t.tela().PageControlImpostos->activePage(), t.tela().TabIVA);
+        EXPECT_EQ(t.tela().PageControl4->activePage(), t.tela().TabIVA);
         EXPECT_EQ(t.tela().GroupBox2->height(), 45);
         t.B_SairClick();
     });
@@ -419,13 +354,16 @@ TEST_F(ItemEntrada, WindowMovedOffTheScreenComesBackAboveTheBottomMargin) {
     itemGravado();
     auto& j = janelaItem();
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
-        EXPECT_EQ(t.height(), 515);   // no lower tab shown
+        EXPECT_EQ(t.height(), TF_Nota_Entrada_Detalhe_Item_Novo::kAltura);   // no lower tab shown
         t.setLeft(-40);
         t.setTop(700);
         t.AjustaForm();
         ui::Driver::ScreenSize tela = ui::driver().screenSize();
         EXPECT_EQ(t.left(), 0);
         EXPECT_EQ(t.top() + t.height(), tela.height - 30);
+        t.tela().TS_Importacao->setTabVisible(true);
+        t.AjustaForm();
+        EXPECT_EQ(t.height(), TF_Nota_Entrada_Detalhe_Item_Novo::kAlturaComAbas);
         ui.answerNext("Dados alterados", ui::Result_No);   // the empty use became "C"
         t.B_SairClick();
     });
@@ -507,4 +445,83 @@ TEST_F(ItemEntrada, WarehouseLookupListsTheCompanysActiveWarehousesOfTheMaterial
         t.B_SairClick();
     });
     j.Abre(*itens, true);
+}
+
+namespace {
+
+class ItemLote : public ItemEntrada {
+protected:
+    ItemLote() {
+        exec("UPDATE KALDO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'S' WHERE CODIGO_MATERIAL = 7");
+        exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('UN', 'UNIDADE'), "
+             "('CX', 'CAIXA')");
+        exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, "
+             "CODIGO_UNIDADE_MEDIDA, QUANTIDADE_CAIXA) VALUES (60, '7001', 'CAIXA PAPELAO UN', 7, 'UN', 1), "
+             "(61, '7012', 'CAIXA PAPELAO CX12', 7, 'CX', 12)");
+        itemGravado(24, 2);
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET UTILIZA_LOTE_VALIDADE = 'S'");
+    }
+};
+
+} // namespace
+
+TEST_F(ItemLote, OpeningTheTabGeneratesALotAndUserEditsAreChecked) {
+    auto& j = janelaItem();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ASSERT_TRUE(t.tela().TabLoteValidade->tabVisible());
+        t.tela().PageControl1->setActivePage(t.tela().TabLoteValidade);
+        t.PageControl1Change();
+        data::Query& l = *t.tela().Q_LoteValidade;
+        ASSERT_EQ(l.recordCount(), 1);   // the material's product in its own unit, quantity 0
+        EXPECT_EQ(l.fieldByName("CODIGO_PRODUTO").asString(), "7001");
+        t.b_ModificaLoteClick();
+        struct Caso {
+            double quantidade;
+            const char* validade;
+            const char* lote;
+            const char* mensagem;
+        } casos[] = {
+            {0, "2025-01-01", "L1", "Quantidade do Lote não pode ser zero! "},
+            {12, nullptr, "L1", "Data de Validade não pode ser nula! "},
+            {12, "2025-01-01", nullptr, "Número do Lote não pode ser nulo! "},
+            {12, "2024-06-12", "L1", "Data de Validade tem que ser maior que a Data Atual !"},   // today is refused
+        };
+        for (const Caso& c : casos) {
+            l.fieldByName("QUANTIDADE").setFloat(c.quantidade);
+            if (c.validade)
+                l.fieldByName("DATA_VALIDADE").setValue(Value(rtl::DateTime::encode(
+                    std::stoi(std::string(c.validade).substr(0, 4)), std::stoi(std::string(c.validade).substr(5, 2)),
+                    std::stoi(std::string(c.validade).substr(8, 2)))));
+            else
+                l.fieldByName("DATA_VALIDADE").clear();
+            if (c.lote)
+                l.fieldByName("NUMERO_LOTE_FABRICA").setString(c.lote);
+            else
+                l.fieldByName("NUMERO_LOTE_FABRICA").clear();
+            ui.answerNext(c.mensagem, ui::Result_OK);
+            EXPECT_THROW(l.post(), rtl::Abort) << c.mensagem;
+        }
+        l.fieldByName("DATA_VALIDADE").setValue(Value(rtl::DateTime::encode(2025, 1, 1)));
+        l.fieldByName("QUANTIDADE").setFloat(12);
+        l.post();
+        // a box of 12 counts 12 units each: two boxes pass the item's 24
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            p.Query->locate("Codigo", Value("7012"));
+            p.B_OK->click();
+        });
+        t.b_AdicionaLoteClick();
+        l.fieldByName("QUANTIDADE").setFloat(2);
+        l.fieldByName("DATA_VALIDADE").setValue(Value(rtl::DateTime::encode(2025, 1, 1)));
+        l.fieldByName("NUMERO_LOTE_FABRICA").setString("L2");
+        ui.answerNext("Quantidade do Lote não pode ser maior que a Quantidade da Nota !", ui::Result_OK);
+        EXPECT_THROW(l.post(), rtl::Abort);
+        EXPECT_DOUBLE_EQ(t.tela().Q_TotalLote->fieldByName("QUANTIDADE").asFloat(), 36);
+        // one box brings the lots to the item's 24
+        exec("UPDATE KALDO_MAT.LOTE_VALIDADE SET QUANTIDADE = 1 WHERE SEQUENCIAL_PRODUTO = 61");
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.LOTE_VALIDADE"), "2");
+    EXPECT_TRUE(ui.scriptDone());
 }

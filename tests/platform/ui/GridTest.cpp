@@ -406,3 +406,18 @@ TEST_F(UiGrid, BestFitMeasuresTheRowsShownAndAroundTheFocus) {
 }
 
 } // namespace
+
+TEST_F(UiGrid, LeavingAColumnRunsItsExitWhichMayKeepTheFocus) {
+    std::vector<std::string> saidas;
+    v->setFocusedColumn(v->columns()[0]);
+    v->onColumnExit = [&](ui::GridColumn* c) {
+        saidas.push_back(c->fieldName);
+        if (c->fieldName == "UF") throw rtl::Abort();
+    };
+    v->nextColumn();
+    v->setFocusedColumn(v->columns()[2]);
+    v->setFocusedColumn(v->columns()[2]);   // staying is no exit
+    EXPECT_THROW(v->nextColumn(), rtl::Abort);
+    EXPECT_EQ(v->focusedColumn(), v->columns()[2]);
+    EXPECT_EQ(saidas, (std::vector<std::string>{"ROMANEIO", "CLIENTE", "UF"}));
+}

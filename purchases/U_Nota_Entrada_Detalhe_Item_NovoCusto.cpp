@@ -1,0 +1,129 @@
+// The item window's unit cost for average costing: the item's cost added up over the
+// chain of complementary invoices and divided by the quantity of the chain's first one.
+#include <set>
+
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "purchases/CalculosItemEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_NovoInterno.h"
+
+using data::Value;
+using namespace item_entrada;
+
+namespace {
+
+struct Elo {
+    double sequencial = 0, empresa = 0, cliFor = 0, devolucao = 0;
+};
+
+// The next invoice of the chain, forwards (the one that complements `e`) or backwards.
+bool proximo(Elo& e, bool adiante) {
+    data::Query q;
+    if (adiante)
+        q.sql = {"/*PRG #1757*/ SELECT NE2.SEQUENCIAL_NOTA_ENTRADA, NE2.CODIGO_EMPRESA,",
+                 "       DECODE(NVL(C.DEVOLUCAO, 0), 0, NE2.CODIGO_FORNECEDOR, NE2.CODIGO_CLIENTE) COD_CLI_FOR,",
+                 "       NVL(C.DEVOLUCAO, 0) DEVOLUCAO",
+                 "  FROM KALDO_MAT.NOTA_ENTRADA NE",
+                 "  JOIN KALDO_MAT.NOTA_ENTRADA NE2 ON NE2.NOTA_COMPLEMENTO = NE.NOTA_ENTRADA",
+                 "   AND NE2.SERIE_COMPLEMENTO = NE.SERIE",
+                 "  LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                 "    ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE2.SEQUENCIAL_CATEGORIA_ENTRADA",
+                 " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND NE.CODIGO_EMPRESA = :empresa",
+                 "   AND :cli_for = DECODE(:devolucao, 0, NE2.CODIGO_FORNECEDOR, NE2.CODIGO_CLIENTE)",
+                 " ORDER BY NE2.SEQUENCIAL_NOTA_ENTRADA"};
+    else
+        q.sql = {"/*PRG #1757*/ SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.CODIGO_EMPRESA,",
+                 "       DECODE(NVL(C.DEVOLUCAO, 0), 0, NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE) COD_CLI_FOR,",
+                 "       NVL(C.DEVOLUCAO, 0) DEVOLUCAO",
+                 "  FROM KALDO_MAT.NOTA_ENTRADA NE2",
+                 "  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE2.NOTA_COMPLEMENTO = NE.NOTA_ENTRADA",
+                 "   AND NE2.SERIE_COMPLEMENTO = NE.SERIE",
+                 "  LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                 "    ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
+                 " WHERE NE2.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND NE.CODIGO_EMPRESA = :empresa",
+                 "   AND :cli_for = DECODE(:devolucao, 0, NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE)",
+                 " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA"};
+    q.paramByName("sequencial_nota_entrada").setValue(e.sequencial);
+    q.paramByName("empresa").setValue(e.empresa);
+    q.paramByName("cli_for").setValue(e.cliFor);
+    q.paramByName("devolucao").setValue(e.devolucao);
+    q.open();
+    if (q.isEmpty()) return false;
+    e = {comoNumero(q.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value()), comoNumero(q.fieldByName("CODIGO_EMPRESA").value()),
+         comoNumero(q.fieldByName("COD_CLI_FOR").value()), comoNumero(q.fieldByName("DEVOLUCAO").value())};
+    return true;
+}
+
+purchases::LinhaCusto linha(const data::Dataset& d) {
+    auto n = [&d](const char* c) {
+        data::Field* x = d.findField(c);
+        return x && !x->isNull() ? comoNumero(x->value()) : 0.0;
+    };
+    purchases::LinhaCusto l;
+    l.quantidadeUnd = n("QUANTIDADE_UND"), l.mercadoria = n("VALOR_MERCADORIA"),
+    l.descontoItem = n("VALOR_DESCONTO_ITEM"), l.valorIpi = n("VALOR_IPI"), l.ipi = n("IPI"), l.icms = n("ICMS"),
+    l.reducaoIcms = n("REDUCAO_ICMS"), l.valorPis = n("VALOR_PIS_NFE"), l.valorCofins = n("VALOR_COFINS_NFE"),
+    l.valorIcmsSt = n("VALOR_ICMS_ST"), l.valorIcmsStRetido = n("VALOR_ICMS_ST_RETIDO"),
+    l.valorDifal = n("VALOR_DIFERENCIAL_ALIQUOTA"), l.frete = n("VALOR_FRETE");
+    l.creditaIpi = n("CREDITA_IPI") == 1, l.creditaIcms = n("CREDITA_ICMS") == 1, l.creditaPis = n("CREDITA_PIS") == 1,
+    l.creditaCofins = n("CREDITA_COFINS") == 1, l.creditaIcmsSt = n("CREDITA_ICMS_ST") == 1;
+    l.totalProdutosNota = n("TOTAL_PRODUTOS_NOTA"), l.descontosNota = n("DESCONTOS_NOTA"),
+    l.despesasNota = n("DESPESAS_ACESSORIAS_NOTA");
+    return l;
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario() {
+    if (!MainTable || !item().active() || !editando()) return;
+    const double atual = cabecalho("SEQUENCIAL_NOTA_ENTRADA");
+    Elo e{atual, cabecalho("CODIGO_EMPRESA"), 0, 0};
+    if (atual != 0)
+        e.devolucao = comoNumero(U_KALDO::RetornaCampo("KALDO_MAT.CATEGORIA_NOTA_ENTRADA", "NVL(DEVOLUCAO, 0)",
+                                                       "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                                                       Value(cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA"))));
+    e.cliFor = cabecalho(e.devolucao == 0 ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE");
+
+    // complement references that loop back stop the walk at the first invoice seen again
+    std::set<double> vistos{e.sequencial};
+    while (proximo(e, true) && vistos.insert(e.sequencial).second) {
+    }
+    vistos.clear();
+    double total = 0, quantidade = 0;
+    do {
+        if (!vistos.insert(e.sequencial).second) break;
+        if (e.sequencial == atual) {
+            poe("CODIGO_EMPRESA", cabecalho("CODIGO_EMPRESA"));
+            poe("TOTAL_PRODUTOS_NOTA", cabecalho("TOTAL_PRODUTOS"));
+            poe("DESCONTOS_NOTA", cabecalho("DESCONTOS"));
+            poe("DESPESAS_ACESSORIAS_NOTA", cabecalho("DESPESAS_ACESSORIAS"));
+            poe("FRETE_NOTA", cabecalho("FRETE"));
+            CalculaDifalItem();
+            purchases::LinhaCusto l = linha(item());
+            quantidade = l.quantidadeUnd;
+            total = purchases::R2(purchases::CustoItemNota(l) + total);
+        } else {
+            data::Query q;
+            q.sql = {"/*PRG #1757*/ SELECT I.*, N.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA, N.DESCONTOS DESCONTOS_NOTA,",
+                     "       N.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, N.FRETE FRETE_NOTA",
+                     "  FROM KALDO_MAT.ITEM_ENTRADA I",
+                     "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
+                     " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
+                     "   AND I.CODIGO_MATERIAL = :codigo_material",
+                     " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"};
+            q.paramByName("sequencial_nota_entrada").setValue(e.sequencial);
+            q.paramByName("codigo_material").setValue(f("CODIGO_MATERIAL").value());
+            q.open();
+            if (!q.isEmpty()) {
+                purchases::LinhaCusto l = linha(q);
+                quantidade = l.quantidadeUnd;
+                total = purchases::R2(purchases::CustoItemNota(l) + total);
+            }
+        }
+    } while (proximo(e, false));
+    if (quantidade == 0) quantidade = 1;
+    Custo_medio_unit_old = num("VALOR_UNITARIO");
+    poe("VALOR_UNITARIO", total / quantidade);
+    Custo_medio_unit_new = num("VALOR_UNITARIO");
+}
