@@ -3,6 +3,7 @@
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "payables/ContaContabil.h"
 #include "payables/DetalheComum.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -13,15 +14,6 @@
 
 using data::Value;
 using pagar::detalhe::liga;
-
-namespace {
-
-// The company's accounts and those of the companies it is a branch of.
-const char* const kContaDaEmpresa =
-    "(CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI "
-    "WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
-
-} // namespace
 
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor)
     : JanelaCustoTituloPagar(owner), editor_(editor) {
@@ -134,7 +126,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Value& empenho
                             "         WHERE E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) DESCRICAO,",
                             "       CC.CODIGO_CONTA_CONTABIL, CC.CONTA",
                             "  FROM KALDO_FIS.CONTA_CONTABIL CC",
-                            " WHERE CC.CONTA = :EMPENHO AND " + std::string(kContaDaEmpresa)};
+                            " WHERE CC.CONTA = :EMPENHO AND " + pagar::ContaDaEmpresaSql("CC")};
     Q_ContaContabil->paramByName("EMPENHO").setValue(empenho);
     Q_ContaContabil->paramByName("EMPRESA").setValue(empresa());
     Q_ContaContabil->open();
@@ -156,35 +148,11 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Value& empenho
 }
 
 std::vector<std::string> TF_Titulo_Pagar_Detalhe_Custo::SqlEmpenho(const Value& codigo) const {
-    std::string filtro = codigo.isNull() ? "" : " AND E.CODIGO_EMPENHO = :CODIGO";
-    if (plano_contas_unificado != 0)
-        return {"/*PRG #4046*/ SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\"",
-                "  FROM KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
-                " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I')" + filtro,
-                "   AND EXISTS (SELECT 1 FROM KALDO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO",
-                "       AND " + std::string(kContaDaEmpresa),
-                "       AND kaldo_fis.pkg_conta_contabil.possui_filhos(CC.CODIGO_CONTA_CONTABIL) = 0)"};
-    return {"/*PRG #4046*/ SELECT DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\"",
-            "  FROM KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
-            "  JOIN KALDO_GER.EMPENHO_CONTA EC ON EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA",
-            "  JOIN KALDO_GER.OBJETO_CUSTO_FUNCIONARIO OF1 ON OF1.CODIGO_OBJETO_CUSTO = EC.CODIGO_OBJETO_CUSTO",
-            "  JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OF1.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
-            " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I')" + filtro};
+    return pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, !codigo.isNull());
 }
 
 std::vector<std::string> TF_Titulo_Pagar_Detalhe_Custo::SqlObjetoCusto() const {
-    std::vector<std::string> sql{
-        "/*PRG #4046*/ SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM KALDO_GER.OBJETO_CUSTO O",
-        "  JOIN KALDO_GER.OBJETO_CUSTO_FUNCIONARIO OF1 ON OF1.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
-        "  JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OF1.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
-        " WHERE O.ATIVO = 1"};
-    if (plano_contas_unificado != 0)
-        sql.push_back("   AND (NVL(:OBJETOS, 0) <= 1 OR O.CODIGO_OBJETO_CUSTO IN (SELECT E.CODIGO_OBJETO_CUSTO"
-                      " FROM kaldo_fis.conta_contabil_objeto_custo E WHERE E.CODIGO_CONTA_CONTABIL = :CONTA))");
-    else
-        sql.push_back("   AND O.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM KALDO_GER.EMPENHO_CONTA EC"
-                      " WHERE EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA)");
-    return sql;
+    return pagar::SqlObjetosCusto(plano_contas_unificado != 0);
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::EmpenhoClick() {
@@ -276,7 +244,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::ObjetoCustoExit() {
 void TF_Titulo_Pagar_Detalhe_Custo::MostraConta() {
     Value conta = U_KALDO::detail::valor(
         {"/*PRG #4046*/ SELECT CC.CONTA || ' - ' || CC.DESCRICAO FROM KALDO_FIS.CONTA_CONTABIL CC",
-         " WHERE CC.CONTA = KALDO_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO) AND " + std::string(kContaDaEmpresa)},
+         " WHERE CC.CONTA = KALDO_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO) AND " + pagar::ContaDaEmpresaSql("CC")},
         {{"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()},
          {"EMPRESA", empresa()},
          {"OBJETO", linha().fieldByName("CODIGO_OBJETO_CUSTO").value()}});

@@ -12,6 +12,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/U_Consulta_Divergencia.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
@@ -262,14 +263,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         *this, "Q_Titulo_Pagar",
         {"/*PRG# 1754*/ SELECT * FROM (",
          "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
-         "       T.VALOR, T.VALOR VALOR_TITULO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR",
+         "       T.VALOR, T.VALOR VALOR_TITULO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,",
+         "       T.SITUACAO_APROVACAO",
          "  FROM KALDO_FIN.V_TITULO_PAGAR T LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
          "                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
          "UNION ALL",
          "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
-         "       T.VALOR, VN.VALOR_PAGO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR",
+         "       T.VALOR, VN.VALOR_PAGO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,",
+         "       T.SITUACAO_APROVACAO",
          "  FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
          "  JOIN KALDO_FIN.V_TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
          "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
@@ -284,11 +287,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                                         "   AND O.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA",
                                         " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
     DS_Ordem_Compra_Entregue = fonte(*this, "DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
-    Q_DistribuicaoCusto = consulta(*this, "Q_DistribuicaoCusto",
-                                   {"/*PRG# 1754*/ SELECT I.SEQUENCIAL_ITEM_ENTRADA, I.CODIGO_MATERIAL, I.VALOR_TOTAL VALOR,",
-                                    "       'A' ORIGEM FROM KALDO_MAT.ITEM_ENTRADA I",
-                                    " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND 1 = 0"});
-    DS_DistribuicaoCusto = fonte(*this, "DS_DistribuicaoCusto", Q_DistribuicaoCusto);
     Q_Compra = consulta(*this, "Q_Compra",
                         {"/*PRG# 1754*/ SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO,",
                          "       D.ID_NOTA_ENTRADA_DIVERGENCIA, NVL(D.SITUACAO, 'P') SITUACAO",
@@ -391,7 +389,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GrCusto = create<ui::GroupBox>("GrCusto", TabSheetFinanceiro, "Distribuição Financeira");
     GrCusto->setAlign(ui::Align::Top);
     Panel16 = create<ui::Panel>("Panel16", GrCusto);
-    grd_Custo = grade(*this, "grd_Custo", GrCusto, DS_DistribuicaoCusto, {{"CODIGO_MATERIAL", "Material"}, {"VALOR", "Valor"}});
+    criaDistribuicao();
     GrTitulo = create<ui::GroupBox>("GrTitulo", TabSheetFinanceiro, " Títulos a Pagar ");
     GrTitulo->setAlign(ui::Align::Client);
     pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
@@ -606,6 +604,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
         q->open();
     }
     CarregaTributacaoNota();
+    ReabreTotalCusto();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
@@ -775,6 +774,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     }
     // automatic reimbursement of advances is not offered yet
     V_Ressarcimento_Automatico = "N";
+    botoesTituloPelaDistribuicao();
     mostraSituacao();
 }
 

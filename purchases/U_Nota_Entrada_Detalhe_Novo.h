@@ -21,6 +21,7 @@ class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Ordem_Novo;
+class TF_Nota_Entrada_Detalhe_Custo_Novo;
 
 // The window's controls and queries under their names.
 struct TelaNotaEntradaDetalhe {
@@ -69,6 +70,13 @@ struct TelaNotaEntradaDetalhe {
     ui::GroupBox* gbTributacao;
     ui::Grid *grd_Tributacao, *grd_OutrosImpostos;
     ui::GroupBox *GrCusto, *GrTitulo;
+    ui::Panel *Panel17, *Panel18;
+    ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto, *SpeedButton2, *SpeedButton3;
+    ui::Edit* Edit2;
+    ui::Label* Label39;
+    ui::DbLabel *DBTextADistribuir, *DBTextDistribuido, *DBTextValorNota;
+    ui::Menu* PopupMenu5;
+    ui::MenuItem *Adiciona4, *Modifica4, *Exclui4;
     ui::Grid *grd_Custo, *grd_Titulo;
     ui::GridView* view_Titulo_Pagar;
     ui::Panel *Panel16, *pnTitulos;
@@ -87,7 +95,9 @@ struct TelaNotaEntradaDetalhe {
     // Queries.
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
-    data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao;
+    data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao, *Upd_DistribuicaoCusto;
+    data::Query* Q_Total_Custo;
+    data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
         *Q_ModalidadeTransporte, *Q_BO;
@@ -139,6 +149,21 @@ public:
     // orders the invoice delivers.
     std::string SugereVencimento(int origem);
 
+    /// @name Financial distribution
+    void b_AdicionaCustoClick();
+    void b_ModificaCustoClick();
+    void b_ExcluiCustoClick();
+    void SpeedButton2Click();
+    void Edit2Exit();
+    void SpeedButton3Click();
+    void Q_DistribuicaoCustoBeforePost();
+    // Re-reads what is distributed and what is left, and sets the title buttons by it.
+    void ReabreTotalCusto();
+    // The invoice's reference indicator (1 related invoices, 2 material groups, else neither).
+    int VerificaNotasReferenciadas() const;
+    // The invoice has related documents.
+    bool DocumentosRelacionados() const;
+
     /// @name The item window (a later window fills it): new (true) or current item
     std::function<void(data::Query& itens, bool novo)> abreItem;
 
@@ -188,6 +213,7 @@ public:
     TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
     TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
     TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Nota_Entrada_Detalhe_Ordem_Novo;
+    TF_Nota_Entrada_Detalhe_Custo_Novo* F_Nota_Entrada_Detalhe_Custo_Novo;
 
     /// @name Purchase orders the invoice delivers
     void b_add_ordemClick();
@@ -224,6 +250,11 @@ private:
     void mostraSituacao();
     void verificaSefaz();
     void ligaOrdens();
+    void criaDistribuicao();
+    void verificaDataCusto();
+    void botoesTituloPelaDistribuicao();
+    // PERMITE_EXCLUIR_DISTRIB_FIN and ALTERAR_DISTRIBUICAO of the user's employee (null: no row).
+    std::pair<data::Value, data::Value> permissaoDistribuicao() const;
     void Q_Ordem_Compra_EntregueBeforePost(data::Dataset& ordem);
     bool permiteVariasOrdens() const;
     void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,
