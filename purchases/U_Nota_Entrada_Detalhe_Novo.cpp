@@ -775,6 +775,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     // automatic reimbursement of advances is not offered yet
     V_Ressarcimento_Automatico = "N";
     botoesTituloPelaDistribuicao();
+    botaoExcluiCusto();
     mostraSituacao();
 }
 

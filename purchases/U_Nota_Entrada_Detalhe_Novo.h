@@ -253,6 +253,7 @@ private:
     void criaDistribuicao();
     void verificaDataCusto();
     void botoesTituloPelaDistribuicao();
+    void botaoExcluiCusto();
     // PERMITE_EXCLUIR_DISTRIB_FIN and ALTERAR_DISTRIBUICAO of the user's employee (null: no row).
     std::pair<data::Value, data::Value> permissaoDistribuicao() const;
     void Q_Ordem_Compra_EntregueBeforePost(data::Dataset& ordem);

@@ -30,6 +30,12 @@ bool editando(const data::Dataset& d) {
     return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
 }
 
+bool em(const std::string& s, std::initializer_list<const char*> lista) {
+    for (const char* x : lista)
+        if (s == x) return true;
+    return false;
+}
+
 [[noreturn]] void recusa(const std::string& msg, ui::MsgType tipo = ui::MsgType::Warning) {
     ui::messageDlg(msg, tipo, ui::Buttons_OK);
     throw rtl::Abort();
@@ -132,11 +138,9 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
         ReabreTotalCusto();
         if (!Q_Total_Custo->isEmpty()) d.fieldByName("VALOR").setValue(Q_Total_Custo->fieldByName("A_DISTRIBUIR").value());
     };
-    Q_DistribuicaoCusto->afterScroll = [this](data::Dataset& d) {
+    Q_DistribuicaoCusto->afterScroll = [this](data::Dataset&) {
         if (situacao() != "F") ReabreTotalCusto();
-        bool manual = d.isEmpty() || d.fieldByName("ORIGEM").asString() != "A";
-        b_ExcluiCusto->setEnabled(manual);
-        Exclui4->enabled = manual;
+        botaoExcluiCusto();
     };
     Q_DistribuicaoCusto->beforePost = [this](data::Dataset&) { Q_DistribuicaoCustoBeforePost(); };
     Q_Total_Custo->afterOpen = [](data::Dataset& d) {
@@ -159,6 +163,19 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
         SpeedButton2->click();
     };
     F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Custo_Novo(this, *this);
+}
+
+// A row from the items' distribution is not deleted here.
+void TF_Nota_Entrada_Detalhe_Novo::botaoExcluiCusto() {
+    data::Query& d = *Q_DistribuicaoCusto;
+    bool manual = !d.active() || d.isEmpty() || d.fieldByName("ORIGEM").asString() != "A";
+    if (!manual) {
+        b_ExcluiCusto->setEnabled(false);
+        Exclui4->enabled = false;
+    } else if (!em(situacao(), {"F", "C", "R", "O"})) {
+        b_ExcluiCusto->setEnabled(true);
+        Exclui4->enabled = true;
+    }
 }
 
 int TF_Nota_Entrada_Detalhe_Novo::VerificaNotasReferenciadas() const {
