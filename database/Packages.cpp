@@ -28,7 +28,7 @@ void installPackagesPrecoItem(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
 void installPackagesReceber(sqlite::Session& s);
-void installPackagesEntradaCusto(sqlite::Session& s);
+void installPackagesEntradaDetalhe(sqlite::Session& s);
 
 namespace {
 
@@ -263,7 +263,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesRoteirizacao(s);
     installPackagesFrete(s);
     installPackagesReceber(s);
-    installPackagesEntradaCusto(s);
+    installPackagesEntradaDetalhe(s);
 }
 
 } // namespace standin

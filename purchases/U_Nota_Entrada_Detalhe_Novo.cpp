@@ -460,6 +460,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     grd_ItensEntrada->onDblClick = [this] { if (b_modifica_item->enabled()) b_modifica_item->click(); };
     b_exclui_item->onClick = [this] { b_exclui_itemClick(); };
+    ligaItens();
     b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
     b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
@@ -1001,6 +1002,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
                               " WHERE SEQUENCIAL_ITEM_ENTRADA = :item AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
                              {{"item", Q_Item_Entrada->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value()},
                               {"nota", campo("SEQUENCIAL_NOTA_ENTRADA")}});
+    if (Q_Item_Entrada->recordCount() <= 1) ExcluiTitulosDifal(campo("CODIGO_EMPRESA"), campo("SEQUENCIAL_NOTA_ENTRADA"));
     nota_entrada::gravaSemTransacao();
     reabreListas();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
 #include "purchases/JanelaNotaEntrada.h"
+#include "purchases/RegrasItemNota.h"
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
@@ -22,6 +23,13 @@ class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Ordem_Novo;
 class TF_Nota_Entrada_Detalhe_Custo_Novo;
+
+// What the item window tells the item rules: it is adding lots, and how to show its
+// "ICMS ST" page with the control a refusal names.
+struct ItemJanela {
+    bool ClickAdiciona = false;
+    std::function<void(purchases::CampoIcmsSt)> focaIcmsSt;
+};
 
 // The window's controls and queries under their names.
 struct TelaNotaEntradaDetalhe {
@@ -67,6 +75,8 @@ struct TelaNotaEntradaDetalhe {
     ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao;
     ui::Menu* PopupMenu4;
     ui::MenuItem *MenuItem1, *MenuItem3;
+    ui::Menu* PopupMenu6;
+    ui::MenuItem *Adiciona3, *Modifica3, *Exclui3;
     ui::GroupBox* gbTributacao;
     ui::Grid *grd_Tributacao, *grd_OutrosImpostos;
     ui::GroupBox *GrCusto, *GrTitulo;
@@ -164,6 +174,14 @@ public:
     // The invoice has related documents.
     bool DocumentosRelacionados() const;
 
+    /// @name Item rules (every item save runs them)
+    // Normalises and checks the item row before it is saved; a refusal shows its message and aborts.
+    void BeforePostItemEntrada(data::Dataset& item, const ItemJanela& janela = {});
+    // The item's cost distribution against its value: false sends the item back to editing.
+    bool Verifica_RateioItem(data::Dataset& item);
+    // Deletes the invoice's DIFAL payable titles when the company generates them.
+    void ExcluiTitulosDifal(const data::Value& empresa, const data::Value& nota);
+
     /// @name The item window (a later window fills it): new (true) or current item
     std::function<void(data::Query& itens, bool novo)> abreItem;
 
@@ -251,6 +269,8 @@ private:
     void verificaSefaz();
     void ligaOrdens();
     void criaDistribuicao();
+    void ligaItens();
+    int paisEmpresa() const;
     void verificaDataCusto();
     void botoesTituloPelaDistribuicao();
     void botaoExcluiCusto();

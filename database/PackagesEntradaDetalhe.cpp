@@ -1,5 +1,6 @@
-// Routines of a purchase invoice's financial distribution: whether the invoice's accounts
-// are limited by related invoices, and the rows an apportionment table adds.
+// Routines of the purchase-invoice window: whether the invoice's accounts are limited by
+// related invoices, the distribution rows an apportionment table adds, and an item's
+// purchase quantity in the stock unit.
 #include <cmath>
 #include <string>
 
@@ -35,7 +36,7 @@ double aDistribuir(sqlite::Session& s, const Value& nota) {
 
 } // namespace
 
-void installPackagesEntradaCusto(sqlite::Session& s) {
+void installPackagesEntradaDetalhe(sqlite::Session& s) {
     // 1 when the invoice's related invoices have a distribution (its accounts must be theirs), else 0.
     s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}},
                          true, [](RoutineCall& c) {
@@ -46,6 +47,18 @@ void installPackagesEntradaCusto(sqlite::Session& s) {
                                                     "WHERE D.SEQUENCIAL_NOTA_ENTRADA = :n",
                                                     {{"n", c.arg(0)}}));
                              return Value(numero(n) > 0 ? 1 : 0);
+                         }));
+    // The purchase quantity in the material's stock unit by the unit's factor; 0 when the
+    // unit has no conversion.
+    s.addRoutine(routine("KALDO_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA",
+                         {{"P_CODIGO_MATERIAL", ParamDir::In}, {"P_QUANTIDADE", ParamDir::In},
+                          {"P_UNIDADE", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             Value fator = first(select(c.session,
+                                                        "SELECT MAX(FATOR_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE "
+                                                        "WHERE CODIGO_MATERIAL = :m AND UNIDADE_MEDIDA_CONVERSAO = :u",
+                                                        {{"m", c.arg(0)}, {"u", c.arg(2)}}));
+                             return Value(numero(fator) * numero(c.arg(1)));
                          }));
     // The table's percentages of what is still to distribute, as typed rows; the last takes the rest.
     s.addRoutine(routine(
