@@ -118,6 +118,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit_ChaveAcessoNFe = campoRotulado(*this, "DBEdit_ChaveAcessoNFe", pnTopoEsquerdo, "Chave de Acesso", ds,
                                       "CHAVE_ACESSO_NFE");
     dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
+    b_NF_Origem = create<ui::Button>("b_NF_Origem", pnTopoEsquerdo, "...");
     dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
 
     pnTopoDireito = create<ui::Panel>("pnTopoDireito", Panel1);
@@ -337,6 +338,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     PageControl1->setAlign(ui::Align::Client);
     TabSheetItens = create<ui::TabSheet>("TabSheetItens", PageControl1, "I&tens");
     TabSheetImpostos = create<ui::TabSheet>("TabSheetImpostos", PageControl1, "Imp&ostos");
+    TabSheetFrete = create<ui::TabSheet>("TabSheetFrete", PageControl1, "Rateio de Frete");
     TabSheetFinanceiro = create<ui::TabSheet>("TabSheetFinanceiro", PageControl1, "Fin&anceiro");
     TabSheetConferencia = create<ui::TabSheet>("TabSheetConferencia", PageControl1, "Conferência");
 
@@ -390,6 +392,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GrCusto->setAlign(ui::Align::Top);
     Panel16 = create<ui::Panel>("Panel16", GrCusto);
     criaDistribuicao();
+    criaFrete();
     GrTitulo = create<ui::GroupBox>("GrTitulo", TabSheetFinanceiro, " Títulos a Pagar ");
     GrTitulo->setAlign(ui::Align::Client);
     pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
@@ -599,7 +602,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FocaModeloDocumento() {
 
 void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
     Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
-    for (data::Query* q : {Q_Item_Entrada, Q_Titulo_Pagar, Q_Ordem_Compra_Entregue, Q_DistribuicaoCusto, Q_Compra, Q_BO}) {
+    for (data::Query* q :
+         {Q_Item_Entrada, Q_Titulo_Pagar, Q_Ordem_Compra_Entregue, Q_DistribuicaoCusto, Q_Compra, Q_BO, Q_Frete_Nota}) {
         q->close();
         q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
         q->open();
@@ -793,7 +797,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     FecharNota1->setCaption(fechar ? "Fechar Nota" : "Reabrir Nota");
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13, grd_OutrosImpostos, Panel12,
-             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3})
+             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3, Panel5})
         U_KALDO::HabilitaControles(*c, status);
     for (ui::Control* c : std::initializer_list<ui::Control*>{b_del_tributacao, b_modifica_tributacao, b_add_tributacao})
         c->setEnabled(status);

@@ -23,6 +23,7 @@ class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Ordem_Novo;
 class TF_Nota_Entrada_Detalhe_Custo_Novo;
+class TF_Nota_Entrada_Frete_Novo;
 
 // What the item window tells the item rules: it is adding lots, and how to show its
 // "ICMS ST" page with the control a refusal names.
@@ -63,6 +64,12 @@ struct TelaNotaEntradaDetalhe {
     // Lower tabs.
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFinanceiro, *TabSheetConferencia;
+    ui::TabSheet* TabSheetFrete;
+    ui::Panel* Panel5;
+    ui::Button *B_Adiciona_Nota, *B_Exclui_Nota, *b_NF_Origem;
+    ui::Grid* grd_Frete;
+    ui::Menu* PopupMenu7;
+    ui::MenuItem *Adiciona5, *Exclui5;
     ui::GroupBox* GroupBox2;
     ui::Edit* edtPesquisaItem;
     ui::Grid* grd_ItensEntrada;
@@ -106,7 +113,9 @@ struct TelaNotaEntradaDetalhe {
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
     data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao, *Upd_DistribuicaoCusto;
-    data::Query* Q_Total_Custo;
+    data::Query *Q_Total_Custo, *Q_Frete_Nota;
+    data::UpdateSql* Upd_Frete_Nota;
+    data::DataSource* DS_Frete_Nota;
     data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
@@ -174,6 +183,12 @@ public:
     // The invoice has related documents.
     bool DocumentosRelacionados() const;
 
+    /// @name Freight distribution and the complemented invoice
+    void B_Adiciona_NotaClick();
+    void B_Exclui_NotaClick();
+    void Q_Frete_NotaBeforePost();
+    void b_NF_OrigemClick();
+
     /// @name Item rules (every item save runs them)
     // Normalises and checks the item row before it is saved; a refusal shows its message and aborts.
     void BeforePostItemEntrada(data::Dataset& item, const ItemJanela& janela = {});
@@ -232,6 +247,7 @@ public:
     TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
     TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Nota_Entrada_Detalhe_Ordem_Novo;
     TF_Nota_Entrada_Detalhe_Custo_Novo* F_Nota_Entrada_Detalhe_Custo_Novo;
+    TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
 
     /// @name Purchase orders the invoice delivers
     void b_add_ordemClick();
@@ -270,6 +286,7 @@ private:
     void ligaOrdens();
     void criaDistribuicao();
     void ligaItens();
+    void criaFrete();
     int paisEmpresa() const;
     void verificaDataCusto();
     void botoesTituloPelaDistribuicao();

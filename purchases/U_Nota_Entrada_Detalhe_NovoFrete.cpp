@@ -1,0 +1,168 @@
+// The purchase invoices whose freight this invoice carries ("Rateio de Frete") and the
+// search of the invoice it complements.
+#include <cmath>
+
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Driver.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Frete_Novo.h"
+#include "purchases/U_Nota_Entrada_NovoInterno.h"
+
+using data::Value;
+using nota_entrada::consulta;
+using nota_entrada::fonte;
+using U_KALDO::detail::abre;
+
+void TF_Nota_Entrada_Detalhe_Novo::criaFrete() {
+    Q_Frete_Nota = consulta(
+        *this, "Q_Frete_Nota",
+        {"/*PRG# 1754*/ SELECT F.SEQUENCIAL_FRETE_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_FRETE, F.SEQUENCIAL_NOTA_ENTRADA,",
+         "       N.NOTA_ENTRADA, N.SERIE, N.ESPECIE, N.DATA_ENTRADA, N.VALOR_TOTAL, FO.RAZAO_SOCIAL, N.CODIGO_FORNECEDOR",
+         "  FROM KALDO_MAT.FRETE_NOTA_ENTRADA F",
+         "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_ENTRADA",
+         "  LEFT JOIN KALDO_MAT.FORNECEDOR FO ON FO.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+         " WHERE F.SEQUENCIAL_NOTA_FRETE = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY F.SEQUENCIAL_FRETE_NOTA_ENTRADA"});
+    DS_Frete_Nota = fonte(*this, "DS_Frete_Nota", Q_Frete_Nota);
+    Upd_Frete_Nota = create<data::UpdateSql>("Upd_Frete_Nota");
+    Upd_Frete_Nota->insertSql = {
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.FRETE_NOTA_ENTRADA (SEQUENCIAL_FRETE_NOTA_ENTRADA, SEQUENCIAL_NOTA_FRETE,",
+        "  SEQUENCIAL_NOTA_ENTRADA) VALUES (:SEQUENCIAL_FRETE_NOTA_ENTRADA, :SEQUENCIAL_NOTA_FRETE, :SEQUENCIAL_NOTA_ENTRADA)"};
+    Upd_Frete_Nota->modifySql = {
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.FRETE_NOTA_ENTRADA SET SEQUENCIAL_NOTA_FRETE = :SEQUENCIAL_NOTA_FRETE,",
+        "  SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+        " WHERE SEQUENCIAL_FRETE_NOTA_ENTRADA = :OLD_SEQUENCIAL_FRETE_NOTA_ENTRADA"};
+    Upd_Frete_Nota->deleteSql = {"/*PRG# 1754*/ DELETE FROM KALDO_MAT.FRETE_NOTA_ENTRADA",
+                                 " WHERE SEQUENCIAL_FRETE_NOTA_ENTRADA = :OLD_SEQUENCIAL_FRETE_NOTA_ENTRADA"};
+    Q_Frete_Nota->setCachedUpdates(true);
+    Q_Frete_Nota->setUpdateObject(Upd_Frete_Nota);
+    Q_Frete_Nota->afterOpen = [](data::Dataset& d) { d.fieldByName("VALOR_TOTAL").setDisplayFormat("###,###,##0.00"); };
+    Q_Frete_Nota->afterInsert = [this](data::Dataset& d) {
+        d.fieldByName("SEQUENCIAL_FRETE_NOTA_ENTRADA")
+            .setValue(U_KALDO::detail::valor({"SELECT /*PRG #1754*/ KALDO_MAT.SQ_FRETE_NOTA_ENTRADA.NEXTVAL SEQUENCIAL FROM DUAL"}));
+        d.fieldByName("SEQUENCIAL_NOTA_FRETE").setValue(chaveNota());
+    };
+    Q_Frete_Nota->beforePost = [this](data::Dataset&) { Q_Frete_NotaBeforePost(); };
+
+    Panel5 = create<ui::Panel>("Panel5", TabSheetFrete);
+    Panel5->setAlign(ui::Align::Right);
+    B_Adiciona_Nota = create<ui::Button>("B_Adiciona_Nota", Panel5, "Adicionar");
+    B_Adiciona_Nota->setHint("Adiciona registro ");
+    B_Exclui_Nota = create<ui::Button>("B_Exclui_Nota", Panel5, "Excluir");
+    B_Exclui_Nota->setHint("Exclui registro ");
+    grd_Frete = create<ui::Grid>("grd_Frete", TabSheetFrete);
+    grd_Frete->setAlign(ui::Align::Client);
+    grd_Frete->setDataSource(DS_Frete_Nota);
+    grd_Frete->view()->readOnly = true;
+    for (auto [campo, titulo] : {std::pair{"ESPECIE", "Esp."}, {"NOTA_ENTRADA", "Nota Entrada"}, {"SERIE", "Série"},
+                                 {"CODIGO_FORNECEDOR", "Fornecedor"}, {"RAZAO_SOCIAL", "Razão Social"},
+                                 {"VALOR_TOTAL", "Valor"}})
+        grd_Frete->addColumn(campo, titulo);
+    PopupMenu7 = create<ui::Menu>("PopupMenu7");
+    Adiciona5 = PopupMenu7->addItem("Adiciona5", "Adiciona");
+    Adiciona5->shortCut = ui::key::Insert;
+    Exclui5 = PopupMenu7->addItem("Exclui5", "Exclui");
+    Exclui5->shortCut = ui::shortCut(ui::key::Delete, ui::ssCtrl);
+    grd_Frete->setPopupMenu(PopupMenu7);
+    B_Adiciona_Nota->onClick = [this] { B_Adiciona_NotaClick(); };
+    B_Exclui_Nota->onClick = [this] { B_Exclui_NotaClick(); };
+    Adiciona5->onClick = [this] { B_Adiciona_Nota->click(); };
+    Exclui5->onClick = [this] { B_Exclui_Nota->click(); };
+    b_NF_Origem->onClick = [this] { b_NF_OrigemClick(); };
+    dbNFOrigem->onKeyDown = [this](int& k, ui::ShiftState) {
+        if (k != ui::key::F3 || !b_NF_Origem->enabled()) return;
+        k = 0;
+        b_NF_Origem->click();
+    };
+    F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Frete_Novo(this, *this);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_Adiciona_NotaClick() {
+    if (!B_Adiciona_Nota->enabled()) return;
+    gravaNota();
+    F_Nota_Entrada_Frete_Novo->NovoRegistro(*Q_Frete_Nota);
+    Q_Frete_Nota->close();
+    Q_Frete_Nota->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+    Q_Frete_Nota->open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_Exclui_NotaClick() {
+    if (!B_Exclui_Nota->enabled() || Q_Frete_Nota->isEmpty()) return;
+    F_Nota_Entrada_Frete_Novo->ExcluiRegistro(*Q_Frete_Nota);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Frete_NotaBeforePost() {
+    data::Query& f = *Q_Frete_Nota;
+    auto nota = abre({"/*PRG# 1754*/ SELECT NOTA_ENTRADA, DATA_ENTRADA FROM KALDO_MAT.NOTA_ENTRADA",
+                      " WHERE SEQUENCIAL_NOTA_ENTRADA = :n"},
+                     {{"n", f.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value()}});
+    // a link to no invoice would be a dangling row
+    if (nota->isEmpty()) {
+        ui::messageDlg("Nota de Entrada não cadastrada para este Fornecedor!", ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    Value entrada = nota->fieldByName("DATA_ENTRADA").value();
+    if (entrada.isNull() || campo("DATA_ENTRADA").isNull() ||
+        std::floor(data::valueAsFloat(entrada)) == std::floor(data::valueAsFloat(campo("DATA_ENTRADA"))))
+        return;
+    auto data = [](const Value& v) { return v.isNull() ? std::string() : rtl::dateToStr(data::valueAsDateTime(v)); };
+    if (ui::messageDlg("A nota entrada " + nota->fieldByName("NOTA_ENTRADA").asString() +
+                           " a qual irá fazer o rateio possui data entrada " + data(entrada) + " diferente da nota do frete " +
+                           data(campo("DATA_EMISSAO")) + ", deseja prosseguir ?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        throw rtl::Abort();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick() {
+    if (dbNFOrigem->canFocus()) dbNFOrigem->setFocus();
+    bool fornecedor = CampoEmitente() != "CODIGO_CLIENTE";
+    auto sql = [&](bool umaNota) {
+        std::vector<std::string> s;
+        if (fornecedor)
+            s = {"/*PRG# 1754*/ SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",",
+                 "       NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) \"Fornecedor\",",
+                 "       NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Razão Social\", N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\",",
+                 "       NVL(F.CGC, C.CGC) \"CGC\""};
+        else
+            s = {"/*PRG# 1754*/ SELECT N.NOTA_ENTRADA \"N° NF\", N.SERIE \"Série\",",
+                 "       NVL(N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) \"Cliente\",",
+                 "       NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) \"Razão Social\", N.SEQUENCIAL_NOTA_ENTRADA \"Chave NF\""};
+        s.insert(s.end(), {"  FROM KALDO_MAT.NOTA_ENTRADA N",
+                           "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = "
+                           "N.SEQUENCIAL_CATEGORIA_ENTRADA",
+                           "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+                           "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+                           " WHERE N.CODIGO_EMPRESA = :EMPRESA"});
+        s.push_back(fornecedor ? "   AND (:FORNECEDOR IS NULL OR N.CODIGO_FORNECEDOR = :FORNECEDOR)"
+                               : "   AND (:CLIENTE IS NULL OR N.CODIGO_CLIENTE = :CLIENTE)");
+        if (umaNota) s.push_back("   AND N.SEQUENCIAL_NOTA_ENTRADA = :CHAVE");
+        return s;
+    };
+    std::vector<std::pair<std::string, Value>> binds{{"EMPRESA", campo("CODIGO_EMPRESA")}};
+    binds.emplace_back(fornecedor ? "FORNECEDOR" : "CLIENTE", campo(fornecedor ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE"));
+    std::string texto;
+    for (const auto& l : sql(false)) texto += l + "\n";
+    F_PesquisaGlobal5->Valores = binds;
+    Value chave = F_PesquisaGlobal5->Open(texto, 5, 1, 1, pgWordSearch, "");
+    if (chave.isNull()) return;
+    auto q = std::make_unique<data::Query>("Data_Base");
+    q->sql = sql(true);
+    for (const auto& [nome, v] : binds) q->paramByName(nome).setValue(v);
+    q->paramByName("CHAVE").setValue(chave);
+    q->open();
+    if (q->isEmpty()) return;
+    editaNota();
+    nota().fieldByName("NOTA_COMPLEMENTO").setValue(q->fieldByName("N° NF").value());
+    nota().fieldByName("SERIE_COMPLEMENTO").setValue(q->fieldByName("Série").value());
+    if (fornecedor)
+        nota().fieldByName("CODIGO_FORNECEDOR").setValue(q->fieldByName("Fornecedor").value());
+    else
+        nota().fieldByName("CODIGO_CLIENTE")
+            .setValue(U_KALDO::RetornaCampo("KALDO_MAT.NOTA_ENTRADA", "CODIGO_CLIENTE", "SEQUENCIAL_NOTA_ENTRADA", "", chave));
+    if (DBEdit1->onExit) DBEdit1->onExit();
+}

@@ -1,0 +1,112 @@
+// The purchase invoices a freight invoice carries and the search of the complemented invoice.
+#include "framework/bases/U_Pesquisa.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "purchases/U_Nota_Entrada_Frete_Novo.h"
+#include "tests/purchases/Detalhe.h"
+
+using data::Value;
+
+namespace {
+
+class FreteNota : public Detalhe {
+protected:
+    void SetUp() override {
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+        notaComItem("A");
+        nota(2, 102, "F", "2024-06-10");
+        nota(3, 103, "F", "2024-06-09");
+        nota(4, 103, "F", "2024-06-08");
+    }
+    void TearDown() override {
+        delete F_PesquisaGlobal2;
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal2 = nullptr;
+        F_PesquisaGlobal5 = nullptr;
+    }
+    data::Query& fretes() { return *tela().Q_Frete_Nota; }
+    // The link window with supplier 501 and invoice number `numero`, saved.
+    void vincula(int numero, std::function<void(TF_Nota_Entrada_Frete_Novo&)> depois = {}) {
+        ui.onModal<TF_Nota_Entrada_Frete_Novo>([=, this](TF_Nota_Entrada_Frete_Novo& j) {
+            EXPECT_FALSE(j.tela().b_Nota->enabled());
+            fretes().fieldByName("CODIGO_FORNECEDOR").setInteger(501);
+            j.DBEdit1Exit();
+            EXPECT_TRUE(j.tela().b_Nota->enabled());
+            EXPECT_EQ(fretes().fieldByName("RAZAO_SOCIAL").asString(), "CASA DAS EMBALAGENS LTDA");
+            fretes().fieldByName("NOTA_ENTRADA").setInteger(numero);
+            if (depois) depois(j);
+            else j.B_GravaClick();
+        });
+        w->B_Adiciona_NotaClick();
+    }
+    std::string vinculadas() {
+        return texto("SELECT LISTAGG(SEQUENCIAL_NOTA_ENTRADA, ',') WITHIN GROUP (ORDER BY SEQUENCIAL_NOTA_ENTRADA) "
+                     "FROM KALDO_MAT.FRETE_NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_FRETE = 1");
+    }
+};
+
+} // namespace
+
+TEST_F(FreteNota, AnInvoiceOfTheSameEntryDateIsLinkedWithoutAQuestion) {
+    abre();
+    vincula(102);
+    EXPECT_EQ(vinculadas(), "2");
+    ASSERT_EQ(fretes().recordCount(), 1);
+    EXPECT_EQ(fretes().fieldByName("NOTA_ENTRADA").asString(), "102");
+    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    w->B_Exclui_NotaClick();
+    EXPECT_EQ(vinculadas(), "");
+}
+
+TEST_F(FreteNota, ANumberTwiceForTheSupplierAsksWhichAndAnotherEntryDateAsksToGoOn) {
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = TO_DATE('2024-06-05', 'YYYY-MM-DD') WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    abre();
+    ui.onEveryModal("TF_PesquisaGlobal2", [](ui::Form& form) {
+        auto& f = static_cast<TF_PesquisaGlobal2&>(form);
+        f.B_Pesquisa->click();
+        ASSERT_EQ(f.Query->recordCount(), 2);
+        f.Query->last();   // the older one, invoice 4
+        f.B_OK->click();
+    });
+    const std::string pergunta = "A nota entrada 103 a qual irá fazer o rateio possui data entrada 08/06/2024 diferente "
+                                 "da nota do frete 05/06/2024, deseja prosseguir ?";
+    ui.answerWhen(pergunta, ui::Result_No, 1);
+    vincula(103, [&](TF_Nota_Entrada_Frete_Novo& j) {
+        EXPECT_THROW(j.B_GravaClick(), rtl::Abort);
+        EXPECT_EQ(fretes().fieldByName("SEQUENCIAL_NOTA_ENTRADA").asString(), "4");
+        ui.answerWhen(pergunta, ui::Result_Yes, 1);
+        j.B_GravaClick();
+    });
+    EXPECT_EQ(vinculadas(), "4");
+    EXPECT_EQ(ui.messages().front().text, "Existe  mais de uma Nota de Entrada com o Número 103 cadastrada para este "
+                                          "Fornecedor\rPor favor clique em OK e selecione a Nota desejada");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(FreteNota, ANumberThatIsNoIntegerOrNoInvoiceSavesNothing) {
+    abre();
+    vincula(999, [&](TF_Nota_Entrada_Frete_Novo& j) {
+        EXPECT_THROW(j.B_GravaClick(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Nota de Entrada não cadastrada para este Fornecedor!");
+        fretes().fieldByName("NOTA_ENTRADA").clear();
+        EXPECT_THROW(j.B_GravaClick(), rtl::ConvertError);
+        fretes().cancel();
+        j.close();
+    });
+    EXPECT_EQ(vinculadas(), "");
+}
+
+TEST_F(FreteNota, TheComplementedInvoiceComesFromTheSearchWithItsSupplier) {
+    abre();
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& f) {
+        f.B_Localiza->click();
+        ASSERT_TRUE(f.Query->locate("Chave NF", Value(2)));
+        f.B_OK->click();
+    });
+    w->b_NF_OrigemClick();
+    data::Dataset& n = w->NotaAtual();
+    EXPECT_EQ(n.fieldByName("NOTA_COMPLEMENTO").asString(), "102");
+    EXPECT_EQ(n.fieldByName("SERIE_COMPLEMENTO").asString(), "1");
+    EXPECT_EQ(n.fieldByName("CODIGO_FORNECEDOR").asString(), "501");
+}
