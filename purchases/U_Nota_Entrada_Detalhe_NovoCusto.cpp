@@ -1,6 +1,7 @@
 // The financial distribution of a purchase invoice: its grid and totals, adding, changing
 // and deleting rows through the distribution window, the checks of a row before it is
 // saved, and the rows an apportionment table adds.
+#include <algorithm>
 #include <cmath>
 
 #include "framework/bases/U_Pesquisa.h"
@@ -106,6 +107,9 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
                                  {"CODIGO_OBJETO_CUSTO", "Cód."}, {"DESCRICAO_OBJETO_CUSTO", "Objeto Custo"},
                                  {"CONTA", "Cód."}, {"DESCRICAO_CONTA_CONTABIL", "Conta Contábil"}, {"VALOR", "Valor"}})
         grd_Custo->addColumn(campo, titulo);
+    for (const char* c : {"DESCRICAO_EMPENHO", "DESCRICAO_OBJETO_CUSTO", "DESCRICAO_CONTA_CONTABIL"})
+        grd_Custo->view()->columnByFieldName(c)->width = 220;
+    grd_Custo->view()->columnByFieldName("VALOR")->width = 110;
     ui::GridColumn* valorColuna = grd_Custo->view()->columnByFieldName("VALOR");
     valorColuna->footerKind = ui::SummaryKind::Sum;
     valorColuna->footerFormat = ",0.00";
@@ -130,7 +134,13 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
     DBTextValorNota->setDataField("VALOR_TOTAL");
     Panel18 = Panel17;
 
-    Q_DistribuicaoCusto->afterOpen = [](data::Dataset& d) { d.fieldByName("VALOR").setDisplayFormat(",0.00"); };
+    // half of the tab, or what ten rows need; never less than 115 pixels
+    Q_DistribuicaoCusto->afterOpen = [this](data::Dataset& d) {
+        d.fieldByName("VALOR").setDisplayFormat(",0.00");
+        int linhas = std::min(10, d.recordCount());
+        int altura = linhas == 0 ? TabSheetFinanceiro->height() / 2 : 3 * 28 + 22 * (linhas + 1) - 2;
+        GrCusto->setHeight(std::max(115, altura));
+    };
     Q_DistribuicaoCusto->afterInsert = [this](data::Dataset& d) {
         d.fieldByName("ID_NOTA_ENTRADA_CUSTO").setInteger(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_CUSTO"));
         d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
