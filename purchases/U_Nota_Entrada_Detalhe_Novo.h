@@ -24,6 +24,7 @@ class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Ordem_Novo;
 class TF_Nota_Entrada_Detalhe_Custo_Novo;
 class TF_Nota_Entrada_Frete_Novo;
+class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 
 // What the item window tells the item rules: it is adding lots, and how to show its
 // "ICMS ST" page with the control a refusal names.
@@ -64,7 +65,10 @@ struct TelaNotaEntradaDetalhe {
     // Lower tabs.
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFinanceiro, *TabSheetConferencia;
-    ui::TabSheet* TabSheetFrete;
+    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem;
+    ui::Panel* Panel9;
+    ui::Button *b_add_historico, *b_modifica_historico, *b_exclui_historico;
+    ui::Grid* grd_HistoricoEquip;
     ui::Panel* Panel5;
     ui::Button *B_Adiciona_Nota, *B_Exclui_Nota, *b_NF_Origem;
     ui::Grid* grd_Frete;
@@ -113,9 +117,9 @@ struct TelaNotaEntradaDetalhe {
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
     data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao, *Upd_DistribuicaoCusto;
-    data::Query *Q_Total_Custo, *Q_Frete_Nota;
-    data::UpdateSql* Upd_Frete_Nota;
-    data::DataSource* DS_Frete_Nota;
+    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip;
+    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip;
+    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip;
     data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
@@ -189,6 +193,12 @@ public:
     void Q_Frete_NotaBeforePost();
     void b_NF_OrigemClick();
 
+    /// @name History of the assets bought with the invoice
+    void b_add_historicoClick();
+    void b_modifica_historicoClick();
+    void b_exclui_historicoClick();
+    void Q_HistoricoEquipBeforePost();
+
     /// @name Item rules (every item save runs them)
     // Normalises and checks the item row before it is saved; a refusal shows its message and aborts.
     void BeforePostItemEntrada(data::Dataset& item, const ItemJanela& janela = {});
@@ -248,6 +258,7 @@ public:
     TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Nota_Entrada_Detalhe_Ordem_Novo;
     TF_Nota_Entrada_Detalhe_Custo_Novo* F_Nota_Entrada_Detalhe_Custo_Novo;
     TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
+    TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 
     /// @name Purchase orders the invoice delivers
     void b_add_ordemClick();
@@ -287,6 +298,7 @@ private:
     void criaDistribuicao();
     void ligaItens();
     void criaFrete();
+    void criaHistoricoBem();
     int paisEmpresa() const;
     void verificaDataCusto();
     void botoesTituloPelaDistribuicao();

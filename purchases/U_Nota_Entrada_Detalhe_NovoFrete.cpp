@@ -1,5 +1,5 @@
-// The purchase invoices whose freight this invoice carries ("Rateio de Frete") and the
-// search of the invoice it complements.
+// The purchase invoices whose freight this invoice carries ("Rateio de Frete"), the search
+// of the invoice it complements, and the history notes of the assets it bought.
 #include <cmath>
 
 #include "framework/bases/U_Pesquisa.h"
@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "purchases/U_Nota_Entrada_Frete_Novo.h"
 #include "purchases/U_Nota_Entrada_NovoInterno.h"
 
@@ -165,4 +166,81 @@ void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick() {
         nota().fieldByName("CODIGO_CLIENTE")
             .setValue(U_KALDO::RetornaCampo("KALDO_MAT.NOTA_ENTRADA", "CODIGO_CLIENTE", "SEQUENCIAL_NOTA_ENTRADA", "", chave));
     if (DBEdit1->onExit) DBEdit1->onExit();
+}
+
+// ---- History of the assets bought with the invoice ---------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::criaHistoricoBem() {
+    Q_HistoricoEquip = consulta(
+        *this, "Q_HistoricoEquip",
+        {"/*PRG# 1754*/ SELECT H.ID_HISTORICO_NOTA_EQUIPAMENTO, H.ID_BEM, H.SEQUENCIAL_NOTA_ENTRADA, H.OBSERVACOES,",
+         "       B.DESCRICAO, B.CODIGO_BEM",
+         "  FROM KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO H LEFT JOIN KALDO_FIS.BEM B ON B.ID_BEM = H.ID_BEM",
+         " WHERE H.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY H.ID_HISTORICO_NOTA_EQUIPAMENTO"});
+    DS_HistoricoEquip = fonte(*this, "DS_HistoricoEquip", Q_HistoricoEquip);
+    Upd_HistoricoEquip = create<data::UpdateSql>("Upd_HistoricoEquip");
+    Upd_HistoricoEquip->insertSql = {
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO (ID_HISTORICO_NOTA_EQUIPAMENTO, ID_BEM,",
+        "  SEQUENCIAL_NOTA_ENTRADA, OBSERVACOES)",
+        "VALUES (:ID_HISTORICO_NOTA_EQUIPAMENTO, :ID_BEM, :SEQUENCIAL_NOTA_ENTRADA, :OBSERVACOES)"};
+    Upd_HistoricoEquip->modifySql = {
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO SET ID_BEM = :ID_BEM, OBSERVACOES = :OBSERVACOES",
+        " WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = :OLD_ID_HISTORICO_NOTA_EQUIPAMENTO"};
+    Upd_HistoricoEquip->deleteSql = {"/*PRG# 1754*/ DELETE FROM KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO",
+                                     " WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = :OLD_ID_HISTORICO_NOTA_EQUIPAMENTO"};
+    Q_HistoricoEquip->setCachedUpdates(true);
+    Q_HistoricoEquip->setUpdateObject(Upd_HistoricoEquip);
+    Q_HistoricoEquip->afterInsert = [this](data::Dataset& d) {
+        d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+        d.fieldByName("ID_HISTORICO_NOTA_EQUIPAMENTO")
+            .setInteger(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_HISTORICO_NOTA_EQUIPAMENTO"));
+    };
+    Q_HistoricoEquip->beforePost = [this](data::Dataset&) { Q_HistoricoEquipBeforePost(); };
+
+    Panel9 = create<ui::Panel>("Panel9", TabSheetHistoricoBem);
+    Panel9->setAlign(ui::Align::Right);
+    b_add_historico = create<ui::Button>("b_add_historico", Panel9, "Adicionar");
+    b_modifica_historico = create<ui::Button>("b_modifica_historico", Panel9, "Modificar");
+    b_exclui_historico = create<ui::Button>("b_exclui_historico", Panel9, "Excluir");
+    grd_HistoricoEquip = create<ui::Grid>("grd_HistoricoEquip", TabSheetHistoricoBem);
+    grd_HistoricoEquip->setAlign(ui::Align::Client);
+    grd_HistoricoEquip->setDataSource(DS_HistoricoEquip);
+    grd_HistoricoEquip->view()->readOnly = true;
+    grd_HistoricoEquip->addColumn("CODIGO_BEM", "Bem");
+    grd_HistoricoEquip->addColumn("DESCRICAO", "Descrição");
+    grd_HistoricoEquip->addColumn("OBSERVACOES", "Observações");
+    b_add_historico->onClick = [this] { b_add_historicoClick(); };
+    b_modifica_historico->onClick = [this] { b_modifica_historicoClick(); };
+    grd_HistoricoEquip->onDblClick = [this] { b_modifica_historicoClick(); };
+    b_exclui_historico->onClick = [this] { b_exclui_historicoClick(); };
+    F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo = new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(this, *this);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_historicoClick() {
+    if (!b_add_historico->enabled()) return;
+    gravaNota();
+    F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->NovoRegistro(*Q_HistoricoEquip);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_historicoClick() {
+    if (!b_modifica_historico->enabled() || Q_HistoricoEquip->isEmpty()) return;
+    F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->AlteraRegistro(*Q_HistoricoEquip);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_historicoClick() {
+    if (!b_exclui_historico->enabled() || Q_HistoricoEquip->isEmpty()) return;
+    F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->ExcluiRegistro(*Q_HistoricoEquip);
+}
+
+// The asset must be one of the invoice's item cost objects.
+void TF_Nota_Entrada_Detalhe_Novo::Q_HistoricoEquipBeforePost() {
+    Value n = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                                      " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND ID_BEM = :bem"},
+                                     {{"nota", chaveNota()}, {"bem", Q_HistoricoEquip->fieldByName("ID_BEM").value()}});
+    if (data::valueAsInteger(n) > 0) return;
+    ui::messageDlg("Bem Inválido! Não existe lançamentos para o mesmo nesta nota !", ui::MsgType::Information,
+                   ui::Buttons_OK);
+    if (ui::DbEdit* e = F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->edicaoBem(); e->canFocus()) e->setFocus();
+    throw rtl::Abort();
 }

@@ -851,7 +851,8 @@ CREATE TABLE KALDO_FIS.CTE_VIAGEM_PEDIDO_SEGURO (
 -- Fixed assets (the denomination of a fleet vehicle).
 CREATE TABLE KALDO_FIS.BEM (
   CODIGO_BEM NUMBER(10) NOT NULL PRIMARY KEY,
-  DESCRICAO VARCHAR2(100)
+  DESCRICAO VARCHAR2(100),
+  ID_BEM NUMBER(10)
 );
 
 -- CT-e number ranges voided at the tax authority, per emitting carrier.

@@ -1,7 +1,9 @@
-// The purchase invoices a freight invoice carries and the search of the complemented invoice.
+// The purchase invoices a freight invoice carries, the search of the complemented invoice and
+// the history notes of the assets an invoice bought.
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "purchases/U_Nota_Entrada_Frete_Novo.h"
 #include "tests/purchases/Detalhe.h"
 
@@ -109,4 +111,39 @@ TEST_F(FreteNota, TheComplementedInvoiceComesFromTheSearchWithItsSupplier) {
     EXPECT_EQ(n.fieldByName("NOTA_COMPLEMENTO").asString(), "102");
     EXPECT_EQ(n.fieldByName("SERIE_COMPLEMENTO").asString(), "1");
     EXPECT_EQ(n.fieldByName("CODIGO_FORNECEDOR").asString(), "501");
+}
+
+namespace {
+
+class HistoricoBem : public Detalhe {};
+
+} // namespace
+
+TEST_F(HistoricoBem, OnlyAnAssetOfTheInvoicesItemsTakesAHistoryNote) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, DESCRICAO, ID_BEM) VALUES (70, 'CAMARA FRIA 2', 700), "
+         "(71, 'EMPILHADEIRA', 710)");
+    exec("INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+         "CODIGO_MATERIAL, ID_BEM, VALOR) VALUES (1, 1, 7, 700, 100)");
+    abre();
+    data::Query& h = *tela().Q_HistoricoEquip;
+    ui.onModal<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo>([&](TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo& j) {
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);   // the forklift is no asset of this invoice
+            p.B_OK->click();
+        });
+        j.b_equipamentoClick();
+        EXPECT_EQ(h.fieldByName("DESCRICAO").asString(), "CAMARA FRIA 2");
+        h.fieldByName("CODIGO_BEM").setInteger(71);
+        EXPECT_THROW(j.DBEdit4Exit(), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, "Bem Inválido! Não existe lançamento para o mesmo nesta nota !");
+        h.fieldByName("CODIGO_BEM").setInteger(70);
+        j.DBEdit4Exit();
+        h.fieldByName("OBSERVACOES").setString("Instalada na desossa");
+        j.B_Grava->click();
+    });
+    w->b_add_historicoClick();
+    EXPECT_EQ(texto("SELECT ID_BEM || ':' || OBSERVACOES FROM KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO"),
+              "700:Instalada na desossa");
+    EXPECT_TRUE(ui.scriptDone());
 }
