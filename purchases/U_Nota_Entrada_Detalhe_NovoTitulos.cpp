@@ -16,6 +16,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchases/U_Nota_Entrada_NovoInterno.h"
 
 using data::Value;
@@ -106,6 +107,18 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     Value chave = chaveNota();
     double total = numero(campo("VALOR_TOTAL"));
     if (total == 0 && NFE_transferenciaICMS == 1) total = ValorNotaTransferenciaICMS(chave);
+    // settled advances of the supplier may pay part of it
+    auto pago = [&] {
+        return numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA",
+                             " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                            {{"nota", chave}}));
+    };
+    if (pago() < total) {
+        ui::Released<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento> adiantamentos(
+            new TF_Nota_Entrada_Detalhe_Titulo_Adiantamento(this, nota(), *Q_Titulo_Pagar));
+        adiantamentos->Abre();
+        if (!adiantamentos->Q_Titulo_Adiantamento->isEmpty()) adiantamentos->showModal();
+    }
     // what the invoice's titles already pay: linked titles and its own titles (tax titles aside)
     double pagoTitulos = numero(valor(
         {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR), 0) FROM (",

@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchases/U_Nota_Entrada_Frete_Novo.h"
 #include "tests/purchases/Detalhe.h"
 
@@ -115,11 +116,11 @@ TEST_F(FreteNota, TheComplementedInvoiceComesFromTheSearchWithItsSupplier) {
 
 namespace {
 
-class HistoricoBem : public Detalhe {};
+class JanelasDaNota : public Detalhe {};
 
 } // namespace
 
-TEST_F(HistoricoBem, OnlyAnAssetOfTheInvoicesItemsTakesAHistoryNote) {
+TEST_F(JanelasDaNota, OnlyAnAssetOfTheInvoicesItemsTakesAHistoryNote) {
     notaComItem("A");
     exec("INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, DESCRICAO, ID_BEM) VALUES (70, 'CAMARA FRIA 2', 700), "
          "(71, 'EMPILHADEIRA', 710)");
@@ -146,4 +147,31 @@ TEST_F(HistoricoBem, OnlyAnAssetOfTheInvoicesItemsTakesAHistoryNote) {
     EXPECT_EQ(texto("SELECT ID_BEM || ':' || OBSERVACOES FROM KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO"),
               "700:Instalada na desossa");
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(JanelasDaNota, SettledAdvancesAreTiedUntilAnUnsettledOneStopsTheWalk) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, SITUACAO) "
+         "VALUES (502, 'OUTRO FORNECEDOR', '99888777000166', 'A')");
+    exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, CODIGO_FORNECEDOR, CODIGO_EMPRESA, "
+         "VALOR, ORIGEM, DATA_BAIXA) VALUES (60, 'AD-60', 501, 1, 300, 'A', TO_DATE('2024-06-01', 'YYYY-MM-DD')), "
+         "(61, 'AD-61', 501, 1, 200, 'A', NULL), (62, 'AD-62', 502, 1, 100, 'A', TO_DATE('2024-06-01', 'YYYY-MM-DD')), "
+         "(63, 'DP-63', 501, 1, 100, 'M', TO_DATE('2024-06-01', 'YYYY-MM-DD'))");
+    exec("INSERT INTO KALDO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_PAGAR, "
+         "ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (1, 60, 2024, 7), (2, 61, 2024, 9)");
+    abre();
+    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento j(nullptr, w->NotaAtual(), *tela().Q_Titulo_Pagar);
+    j.Abre();
+    data::Query& q = *j.Q_Titulo_Adiantamento;
+    ASSERT_EQ(q.recordCount(), 2);   // the other supplier's and the invoice title are not advances of this group
+    EXPECT_EQ(q.fieldByName("OC").asString(), "2024/7");
+    j.SpeedButton1Click();
+    EXPECT_EQ(ui.lastMessage()->text, "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+    j.DBGrid1->view()->selectAll();
+    j.SpeedButton1Click();
+    EXPECT_EQ(ui.lastMessage()->text, "O adiantamento não está liquidado! Efetue a liquidação deste título (AD-61) para "
+                                      "poder inclui-lo nos Vencimentos desta Nota!");
+    EXPECT_EQ(texto("SELECT LISTAGG(SEQUENCIAL_TITULO_PAGAR, ',') WITHIN GROUP (ORDER BY SEQUENCIAL_TITULO_PAGAR) "
+                    "FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1"),
+              "60");
 }
