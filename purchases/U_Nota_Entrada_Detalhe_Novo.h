@@ -25,6 +25,7 @@ class TF_Nota_Entrada_Detalhe_Ordem_Novo;
 class TF_Nota_Entrada_Detalhe_Custo_Novo;
 class TF_Nota_Entrada_Frete_Novo;
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+class TF_Nota_Entrada_Detalhe_Anexos_Novo;
 
 // What the item window tells the item rules: it is adding lots, and how to show its
 // "ICMS ST" page with the control a refusal names.
@@ -65,7 +66,13 @@ struct TelaNotaEntradaDetalhe {
     // Lower tabs.
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFinanceiro, *TabSheetConferencia;
-    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem;
+    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem, *TabSheetAnexos;
+    ui::Panel* Panel10;
+    ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
+    ui::Grid* cxGridAnexos;
+    ui::GridView* view_Anexos;
+    ui::Menu* PopupMenu8;
+    ui::MenuItem *Adiciona6, *Modifica6, *Exclui6;
     ui::Panel* Panel9;
     ui::Button *b_add_historico, *b_modifica_historico, *b_exclui_historico;
     ui::Grid* grd_HistoricoEquip;
@@ -117,9 +124,9 @@ struct TelaNotaEntradaDetalhe {
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
     data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao, *Upd_DistribuicaoCusto;
-    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip;
-    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip;
-    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip;
+    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip, *Q_NotaEntradaAnexos;
+    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip, *UPD_NotaEntradaAnexos;
+    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip, *DS_NotaEntradaAnexos;
     data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
@@ -199,6 +206,14 @@ public:
     void b_exclui_historicoClick();
     void Q_HistoricoEquipBeforePost();
 
+    /// @name Attachments of the invoice (and, to open, of its titles)
+    void B_AdicionaAnexosClick();
+    void B_ModificaAnexosClick();
+    void B_ExcluiAnexosClick();
+    void Q_NotaEntradaAnexosBeforePost();
+    void Q_NotaEntradaAnexosAfterPost();
+    void AbreArquivoAnexo();
+
     /// @name Item rules (every item save runs them)
     // Normalises and checks the item row before it is saved; a refusal shows its message and aborts.
     void BeforePostItemEntrada(data::Dataset& item, const ItemJanela& janela = {});
@@ -259,6 +274,7 @@ public:
     TF_Nota_Entrada_Detalhe_Custo_Novo* F_Nota_Entrada_Detalhe_Custo_Novo;
     TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
     TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+    TF_Nota_Entrada_Detalhe_Anexos_Novo* F_Nota_Entrada_Detalhe_Anexos_Novo;
 
     /// @name Purchase orders the invoice delivers
     void b_add_ordemClick();
@@ -299,6 +315,8 @@ private:
     void ligaItens();
     void criaFrete();
     void criaHistoricoBem();
+    void criaAnexos();
+    void botoesAnexo();
     int paisEmpresa() const;
     void verificaDataCusto();
     void botoesTituloPelaDistribuicao();
