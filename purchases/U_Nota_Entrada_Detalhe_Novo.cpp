@@ -341,6 +341,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     TabSheetFrete = create<ui::TabSheet>("TabSheetFrete", PageControl1, "Rateio de Frete");
     TabSheetFinanceiro = create<ui::TabSheet>("TabSheetFinanceiro", PageControl1, "Fin&anceiro");
     TabSheetHistoricoBem = create<ui::TabSheet>("TabSheetHistoricoBem", PageControl1, "Histórico do Bem");
+    TabSheetInvoices = create<ui::TabSheet>("TabSheetInvoices", PageControl1, "Invoices");
     TabSheetAnexos = create<ui::TabSheet>("TabSheetAnexos", PageControl1, "Anexos");
     TabSheetConferencia = create<ui::TabSheet>("TabSheetConferencia", PageControl1, "Conferência");
 
@@ -397,6 +398,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaFrete();
     criaHistoricoBem();
     criaAnexos();
+    criaInvoices();
     GrTitulo = create<ui::GroupBox>("GrTitulo", TabSheetFinanceiro, " Títulos a Pagar ");
     GrTitulo->setAlign(ui::Align::Client);
     pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
@@ -608,7 +610,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
     Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
     for (data::Query* q :
          {Q_Item_Entrada, Q_Titulo_Pagar, Q_Ordem_Compra_Entregue, Q_DistribuicaoCusto, Q_Compra, Q_BO, Q_Frete_Nota,
-          Q_HistoricoEquip, Q_NotaEntradaAnexos}) {
+          Q_HistoricoEquip, Q_NotaEntradaAnexos, Q_NotaEntradaInvoice}) {
         q->close();
         q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
         q->open();
@@ -803,7 +805,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     FecharNota1->setCaption(fechar ? "Fechar Nota" : "Reabrir Nota");
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13, grd_OutrosImpostos, Panel12,
-             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3, Panel5, Panel9, Panel10})
+             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3, Panel5, Panel9, Panel10, Panel11, grd_Invoice})
         U_KALDO::HabilitaControles(*c, status);
     for (ui::Control* c : std::initializer_list<ui::Control*>{b_del_tributacao, b_modifica_tributacao, b_add_tributacao})
         c->setEnabled(status);

@@ -66,7 +66,12 @@ struct TelaNotaEntradaDetalhe {
     // Lower tabs.
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFinanceiro, *TabSheetConferencia;
-    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem, *TabSheetAnexos;
+    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem, *TabSheetAnexos, *TabSheetInvoices;
+    ui::Panel* Panel11;
+    ui::Button *SpeedButton4, *SpeedButton6;
+    ui::Grid* grd_Invoice;
+    ui::Menu* PopupMenu10;
+    ui::MenuItem *Adiciona8, *Exclui8;
     ui::Panel* Panel10;
     ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
     ui::Grid* cxGridAnexos;
@@ -74,8 +79,10 @@ struct TelaNotaEntradaDetalhe {
     ui::Menu* PopupMenu8;
     ui::MenuItem *Adiciona6, *Modifica6, *Exclui6;
     ui::Panel* Panel9;
-    ui::Button *b_add_historico, *b_modifica_historico, *b_exclui_historico;
+    ui::Button *b_AdicionaHistorico, *b_ModificaHist, *b_ExcluiHistorico;
     ui::Grid* grd_HistoricoEquip;
+    ui::Menu* PopupMenu9;
+    ui::MenuItem *Adiciona7, *Modifica7, *Exclui7;
     ui::Panel* Panel5;
     ui::Button *B_Adiciona_Nota, *B_Exclui_Nota, *b_NF_Origem;
     ui::Grid* grd_Frete;
@@ -124,9 +131,9 @@ struct TelaNotaEntradaDetalhe {
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
     data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao, *Upd_DistribuicaoCusto;
-    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip, *Q_NotaEntradaAnexos;
-    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip, *UPD_NotaEntradaAnexos;
-    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip, *DS_NotaEntradaAnexos;
+    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip, *Q_NotaEntradaAnexos, *Q_NotaEntradaInvoice, *Q_Invoice;
+    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip, *UPD_NotaEntradaAnexos, *Upd_NotaEntradaInvoice;
+    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip, *DS_NotaEntradaAnexos, *DS_NotaEntradaInvoice;
     data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
@@ -201,9 +208,9 @@ public:
     void b_NF_OrigemClick();
 
     /// @name History of the assets bought with the invoice
-    void b_add_historicoClick();
-    void b_modifica_historicoClick();
-    void b_exclui_historicoClick();
+    void b_AdicionaHistoricoClick();
+    void b_ModificaHistClick();
+    void b_ExcluiHistoricoClick();
     void Q_HistoricoEquipBeforePost();
 
     /// @name Attachments of the invoice (and, to open, of its titles)
@@ -213,6 +220,12 @@ public:
     void Q_NotaEntradaAnexosBeforePost();
     void Q_NotaEntradaAnexosAfterPost();
     void AbreArquivoAnexo();
+
+    /// @name Sales-order invoices the invoice's expense goes to
+    void SpeedButton4Click();
+    void SpeedButton6Click();
+    void EscolheInvoice();
+    void Q_NotaEntradaInvoiceBeforePost();
 
     /// @name Item rules (every item save runs them)
     // Normalises and checks the item row before it is saved; a refusal shows its message and aborts.
@@ -316,6 +329,7 @@ private:
     void criaFrete();
     void criaHistoricoBem();
     void criaAnexos();
+    void criaInvoices();
     void botoesAnexo();
     int paisEmpresa() const;
     void verificaDataCusto();

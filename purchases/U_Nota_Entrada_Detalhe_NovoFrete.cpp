@@ -8,6 +8,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
@@ -174,7 +175,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaHistoricoBem() {
     Q_HistoricoEquip = consulta(
         *this, "Q_HistoricoEquip",
         {"/*PRG# 1754*/ SELECT H.ID_HISTORICO_NOTA_EQUIPAMENTO, H.ID_BEM, H.SEQUENCIAL_NOTA_ENTRADA, H.OBSERVACOES,",
-         "       B.DESCRICAO, B.CODIGO_BEM",
+         "       B.DESCRICAO, B.CODIGO_BEM, RPAD(H.OBSERVACOES, 50) OBSERVACAO",
          "  FROM KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO H LEFT JOIN KALDO_FIS.BEM B ON B.ID_BEM = H.ID_BEM",
          " WHERE H.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY H.ID_HISTORICO_NOTA_EQUIPAMENTO"});
@@ -200,36 +201,49 @@ void TF_Nota_Entrada_Detalhe_Novo::criaHistoricoBem() {
 
     Panel9 = create<ui::Panel>("Panel9", TabSheetHistoricoBem);
     Panel9->setAlign(ui::Align::Right);
-    b_add_historico = create<ui::Button>("b_add_historico", Panel9, "Adicionar");
-    b_modifica_historico = create<ui::Button>("b_modifica_historico", Panel9, "Modificar");
-    b_exclui_historico = create<ui::Button>("b_exclui_historico", Panel9, "Excluir");
+    b_AdicionaHistorico = create<ui::Button>("b_AdicionaHistorico", Panel9, "Adicionar");
+    b_AdicionaHistorico->setHint("Adiciona registro");
+    b_ModificaHist = create<ui::Button>("b_ModificaHist", Panel9, "Modificar");
+    b_ModificaHist->setHint("Modifica registro");
+    b_ExcluiHistorico = create<ui::Button>("b_ExcluiHistorico", Panel9, "Excluir");
+    b_ExcluiHistorico->setHint("Exclui registro");
     grd_HistoricoEquip = create<ui::Grid>("grd_HistoricoEquip", TabSheetHistoricoBem);
     grd_HistoricoEquip->setAlign(ui::Align::Client);
     grd_HistoricoEquip->setDataSource(DS_HistoricoEquip);
     grd_HistoricoEquip->view()->readOnly = true;
     grd_HistoricoEquip->addColumn("CODIGO_BEM", "Bem");
     grd_HistoricoEquip->addColumn("DESCRICAO", "Descrição");
-    grd_HistoricoEquip->addColumn("OBSERVACOES", "Observações");
-    b_add_historico->onClick = [this] { b_add_historicoClick(); };
-    b_modifica_historico->onClick = [this] { b_modifica_historicoClick(); };
-    grd_HistoricoEquip->onDblClick = [this] { b_modifica_historicoClick(); };
-    b_exclui_historico->onClick = [this] { b_exclui_historicoClick(); };
+    grd_HistoricoEquip->addColumn("OBSERVACAO", "Observação");
+    PopupMenu9 = create<ui::Menu>("PopupMenu9");
+    Adiciona7 = PopupMenu9->addItem("Adiciona7", "Adiciona");
+    Modifica7 = PopupMenu9->addItem("Modifica7", "Modifica");
+    Exclui7 = PopupMenu9->addItem("Exclui7", "Exclui");
+    grd_HistoricoEquip->setPopupMenu(PopupMenu9);
+    Adiciona7->onClick = [this] { b_AdicionaHistorico->click(); };
+    Modifica7->onClick = [this] { b_ModificaHist->click(); };
+    Exclui7->onClick = [this] { b_ExcluiHistorico->click(); };
+    b_AdicionaHistorico->onClick = [this] { b_AdicionaHistoricoClick(); };
+    b_ModificaHist->onClick = [this] { b_ModificaHistClick(); };
+    grd_HistoricoEquip->onDblClick = [this] { if (b_ModificaHist->enabled()) b_ModificaHist->click(); };
+    b_ExcluiHistorico->onClick = [this] { b_ExcluiHistoricoClick(); };
     F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo = new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(this, *this);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_add_historicoClick() {
-    if (!b_add_historico->enabled()) return;
+void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaHistoricoClick() {
+    if (!b_AdicionaHistorico->enabled()) return;
     gravaNota();
     F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->NovoRegistro(*Q_HistoricoEquip);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_modifica_historicoClick() {
-    if (!b_modifica_historico->enabled() || Q_HistoricoEquip->isEmpty()) return;
+void TF_Nota_Entrada_Detalhe_Novo::b_ModificaHistClick() {
+    if (!b_ModificaHist->enabled() || Q_HistoricoEquip->isEmpty()) return;
     F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->AlteraRegistro(*Q_HistoricoEquip);
+    Q_HistoricoEquip->close();
+    Q_HistoricoEquip->open();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_historicoClick() {
-    if (!b_exclui_historico->enabled() || Q_HistoricoEquip->isEmpty()) return;
+void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiHistoricoClick() {
+    if (!b_ExcluiHistorico->enabled() || Q_HistoricoEquip->isEmpty()) return;
     F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->ExcluiRegistro(*Q_HistoricoEquip);
 }
 
@@ -238,9 +252,147 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_HistoricoEquipBeforePost() {
     Value n = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
                                       " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND ID_BEM = :bem"},
                                      {{"nota", chaveNota()}, {"bem", Q_HistoricoEquip->fieldByName("ID_BEM").value()}});
-    if (data::valueAsInteger(n) > 0) return;
+    if (data::valueAsInteger(n) > 0) {
+        std::string obs = Q_HistoricoEquip->fieldByName("OBSERVACOES").asString();
+        Q_HistoricoEquip->fieldByName("OBSERVACAO").setString(rtl::copy(obs, 1, 40));
+        return;
+    }
     ui::messageDlg("Bem Inválido! Não existe lançamentos para o mesmo nesta nota !", ui::MsgType::Information,
                    ui::Buttons_OK);
     if (ui::DbEdit* e = F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->edicaoBem(); e->canFocus()) e->setFocus();
+    throw rtl::Abort();
+}
+
+// ---- Sales-order invoices the invoice's expense goes to ----------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::criaInvoices() {
+    Q_NotaEntradaInvoice = consulta(
+        *this, "Q_NotaEntradaInvoice",
+        {"/*PRG# 1754*/ SELECT NI.ID_NOTA_ENTRADA_INVOICE, NI.SEQUENCIAL_NOTA_ENTRADA, NI.ID_INVOICE, NI.VALOR,",
+         "       I.NUMERO_INVOICE, O.ID_ORDEM_VENDA, O.DESCRICAO, O.CODIGO_EMPRESA",
+         "  FROM KALDO_MAT.NOTA_ENTRADA_INVOICE NI",
+         "  LEFT JOIN KALDO_VEN.INVOICE I ON I.ID_INVOICE = NI.ID_INVOICE",
+         "  LEFT JOIN KALDO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA",
+         " WHERE NI.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY NI.ID_NOTA_ENTRADA_INVOICE"});
+    DS_NotaEntradaInvoice = fonte(*this, "DS_NotaEntradaInvoice", Q_NotaEntradaInvoice);
+    Upd_NotaEntradaInvoice = create<data::UpdateSql>("Upd_NotaEntradaInvoice");
+    Upd_NotaEntradaInvoice->insertSql = {
+        "/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_INVOICE (ID_NOTA_ENTRADA_INVOICE, SEQUENCIAL_NOTA_ENTRADA,",
+        "  ID_INVOICE, VALOR) VALUES (:ID_NOTA_ENTRADA_INVOICE, :SEQUENCIAL_NOTA_ENTRADA, :ID_INVOICE, :VALOR)"};
+    Upd_NotaEntradaInvoice->modifySql = {
+        "/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA_INVOICE SET ID_INVOICE = :ID_INVOICE, VALOR = :VALOR",
+        " WHERE ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE"};
+    Upd_NotaEntradaInvoice->deleteSql = {"/*PRG# 1754*/ DELETE FROM KALDO_MAT.NOTA_ENTRADA_INVOICE",
+                                         " WHERE ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE"};
+    Q_NotaEntradaInvoice->setCachedUpdates(true);
+    Q_NotaEntradaInvoice->setUpdateObject(Upd_NotaEntradaInvoice);
+    Q_Invoice = consulta(*this, "Q_Invoice",
+                         {"/*PRG# 1754*/ SELECT I.ID_INVOICE, I.NUMERO_INVOICE, O.ID_ORDEM_VENDA, O.DESCRICAO, O.CODIGO_EMPRESA",
+                          "  FROM KALDO_VEN.INVOICE I JOIN KALDO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA",
+                          " WHERE I.ID_INVOICE = :id_invoice"});
+    Q_NotaEntradaInvoice->afterOpen = [](data::Dataset& d) { d.fieldByName("VALOR").setDisplayFormat("###,###,##0.00"); };
+    Q_NotaEntradaInvoice->afterInsert = [this](data::Dataset& d) {
+        d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+        d.fieldByName("ID_NOTA_ENTRADA_INVOICE").setInteger(U_KALDO::ProximoSequencial("kaldo_mat.sq_nota_entrada_invoice"));
+    };
+    Q_NotaEntradaInvoice->beforePost = [this](data::Dataset&) { Q_NotaEntradaInvoiceBeforePost(); };
+    // links are written at once, apart from the invoice's save
+    auto grava = [](data::Dataset& d) {
+        auto& q = static_cast<data::Query&>(d);
+        q.applyUpdates();
+        q.commitUpdates();
+        nota_entrada::gravaSemTransacao();
+    };
+    Q_NotaEntradaInvoice->afterPost = grava;
+    Q_NotaEntradaInvoice->afterDelete = grava;
+
+    Panel11 = create<ui::Panel>("Panel11", TabSheetInvoices);
+    Panel11->setAlign(ui::Align::Right);
+    SpeedButton4 = create<ui::Button>("SpeedButton4", Panel11, "Adicionar");
+    SpeedButton4->setHint("Adiciona registro");
+    SpeedButton6 = create<ui::Button>("SpeedButton6", Panel11, "Excluir");
+    SpeedButton6->setHint("Exclui registro");
+    grd_Invoice = create<ui::Grid>("grd_Invoice", TabSheetInvoices);
+    grd_Invoice->setAlign(ui::Align::Client);
+    grd_Invoice->setDataSource(DS_NotaEntradaInvoice);
+    ui::GridView* v = grd_Invoice->view();
+    v->addColumn("CODIGO_EMPRESA", "Empresa")->readOnly = true;
+    ui::GridColumn* numero = v->addColumn("NUMERO_INVOICE", "Número Invoice");
+    numero->readOnly = true;
+    numero->buttons = {"..."};
+    numero->onButtonClick = [this](int) { EscolheInvoice(); };
+    v->addColumn("ID_ORDEM_VENDA", "Ordem de Venda")->readOnly = true;
+    v->addColumn("DESCRICAO", "Descrição")->readOnly = true;
+    ui::GridColumn* valor = v->addColumn("VALOR", "Valor Despesa");
+    valor->footerKind = ui::SummaryKind::Sum;
+    valor->footerFormat = "0.00";
+    v->showFooter = true;
+    grd_Invoice->onKeyDown = [this](int& k, ui::ShiftState) {
+        ui::GridColumn* c = grd_Invoice->view()->focusedColumn();
+        if (k != ui::key::F3 || !c || c->fieldName != "NUMERO_INVOICE") return;
+        k = 0;
+        EscolheInvoice();
+    };
+    PopupMenu10 = create<ui::Menu>("PopupMenu10");
+    Adiciona8 = PopupMenu10->addItem("Adiciona8", "Adiciona");
+    Exclui8 = PopupMenu10->addItem("Exclui8", "Exclui");
+    grd_Invoice->setPopupMenu(PopupMenu10);
+    SpeedButton4->onClick = [this] { SpeedButton4Click(); };
+    SpeedButton6->onClick = [this] { SpeedButton6Click(); };
+    Adiciona8->onClick = [this] { SpeedButton4->click(); };
+    Exclui8->onClick = [this] { SpeedButton6->click(); };
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton4Click() {
+    if (!SpeedButton4->enabled()) return;
+    gravaNota();
+    if (grd_Invoice->canFocus()) grd_Invoice->setFocus();
+    Q_NotaEntradaInvoice->insert();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton6Click() {
+    if (!SpeedButton6->enabled() || Q_NotaEntradaInvoice->isEmpty()) return;
+    gravaNota();
+    if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes)
+        Q_NotaEntradaInvoice->deleteRecord();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EscolheInvoice() {
+    Value id = F_PesquisaGlobal5->Open("/*PRG# 1754*/ SELECT O.CODIGO_EMPRESA \"Empresa\", I.ID_INVOICE \"Código\",\n"
+                                       "       I.NUMERO_INVOICE \"Número Invoice\", O.ID_ORDEM_VENDA \"Ordem de Venda\",\n"
+                                       "       O.DESCRICAO \"Descrição\"\n"
+                                       "  FROM KALDO_VEN.INVOICE I JOIN KALDO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA\n",
+                                       2, 3, 3, pgWordSearch, "");
+    if (id.isNull()) return;
+    data::Query& l = *Q_NotaEntradaInvoice;
+    if (l.state() == data::DatasetState::Browse) l.edit();
+    l.fieldByName("ID_INVOICE").setValue(id);
+    Q_Invoice->close();
+    Q_Invoice->paramByName("id_invoice").setValue(id);
+    Q_Invoice->open();
+    for (const char* c : {"NUMERO_INVOICE", "ID_ORDEM_VENDA", "DESCRICAO", "CODIGO_EMPRESA"})
+        l.fieldByName(c).setValue(Q_Invoice->isEmpty() ? Value() : Q_Invoice->fieldByName(c).value());
+}
+
+// One sales-order invoice once per purchase invoice; a refused new row leaves the grid.
+void TF_Nota_Entrada_Detalhe_Novo::Q_NotaEntradaInvoiceBeforePost() {
+    data::Query& l = *Q_NotaEntradaInvoice;
+    // a link names its invoice
+    if (l.fieldByName("ID_INVOICE").isNull()) {
+        ui::messageDlg("Informe a invoice da ordem de venda!", ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (!TabSheetInvoices->tabVisible()) return;
+    Value n = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_INVOICE",
+                                      " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND ID_INVOICE = :invoice",
+                                      "   AND ID_NOTA_ENTRADA_INVOICE <> :id"},
+                                     {{"nota", chaveNota()},
+                                      {"invoice", l.fieldByName("ID_INVOICE").value()},
+                                      {"id", l.fieldByName("ID_NOTA_ENTRADA_INVOICE").value()}});
+    if (data::valueAsInteger(n) == 0) return;
+    ui::messageDlg("Operação não permitida ! Selecione uma invoice que não esteja relacionada para esta Nota de Entrada !",
+                   ui::MsgType::Warning, ui::Buttons_OK);
+    if (l.state() == data::DatasetState::Insert) l.cancel();
     throw rtl::Abort();
 }

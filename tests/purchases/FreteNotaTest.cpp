@@ -143,7 +143,7 @@ TEST_F(JanelasDaNota, OnlyAnAssetOfTheInvoicesItemsTakesAHistoryNote) {
         h.fieldByName("OBSERVACOES").setString("Instalada na desossa");
         j.B_Grava->click();
     });
-    w->b_add_historicoClick();
+    w->b_AdicionaHistoricoClick();
     EXPECT_EQ(texto("SELECT ID_BEM || ':' || OBSERVACOES FROM KALDO_MAT.HISTORICO_NOTA_EQUIPAMENTO"),
               "700:Instalada na desossa");
     EXPECT_TRUE(ui.scriptDone());
@@ -174,4 +174,23 @@ TEST_F(JanelasDaNota, SettledAdvancesAreTiedUntilAnUnsettledOneStopsTheWalk) {
     EXPECT_EQ(texto("SELECT LISTAGG(SEQUENCIAL_TITULO_PAGAR, ',') WITHIN GROUP (ORDER BY SEQUENCIAL_TITULO_PAGAR) "
                     "FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = 1"),
               "60");
+}
+
+TEST_F(JanelasDaNota, ASalesOrderInvoiceIsLinkedOnceAndTheLinkIsWrittenAtOnce) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, DESCRICAO, CODIGO_EMPRESA) VALUES (30, 'CONTAINER CHINA', 1)");
+    exec("INSERT INTO KALDO_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (40, 30, 'INV-2024-40')");
+    abre();
+    data::Query& l = *tela().Q_NotaEntradaInvoice;
+    for (int vez = 0; vez < 2; ++vez) {
+        w->SpeedButton4Click();
+        l.fieldByName("ID_INVOICE").setInteger(40);
+        l.fieldByName("VALOR").setFloat(250);
+        if (vez == 0) l.post();
+        else EXPECT_THROW(l.post(), rtl::Abort);
+    }
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Operação não permitida ! Selecione uma invoice que não esteja relacionada para esta Nota de Entrada !");
+    EXPECT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(texto("SELECT COUNT(*) || ':' || SUM(VALOR) FROM KALDO_MAT.NOTA_ENTRADA_INVOICE"), "1:250");
 }
