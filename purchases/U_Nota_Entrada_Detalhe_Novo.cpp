@@ -342,6 +342,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     TabSheetFinanceiro = create<ui::TabSheet>("TabSheetFinanceiro", PageControl1, "Fin&anceiro");
     TabSheetHistoricoBem = create<ui::TabSheet>("TabSheetHistoricoBem", PageControl1, "Histórico do Bem");
     TabSheetInvoices = create<ui::TabSheet>("TabSheetInvoices", PageControl1, "Invoices");
+    TabSheetDocumentos = create<ui::TabSheet>("TabSheetDocumentos", PageControl1, "Documentos Relacionados");
     TabSheetAnexos = create<ui::TabSheet>("TabSheetAnexos", PageControl1, "Anexos");
     TabSheetConferencia = create<ui::TabSheet>("TabSheetConferencia", PageControl1, "Conferência");
 
@@ -399,6 +400,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaHistoricoBem();
     criaAnexos();
     criaInvoices();
+    criaDocumentos();
     GrTitulo = create<ui::GroupBox>("GrTitulo", TabSheetFinanceiro, " Títulos a Pagar ");
     GrTitulo->setAlign(ui::Align::Client);
     pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
@@ -610,7 +612,7 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
     Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
     for (data::Query* q :
          {Q_Item_Entrada, Q_Titulo_Pagar, Q_Ordem_Compra_Entregue, Q_DistribuicaoCusto, Q_Compra, Q_BO, Q_Frete_Nota,
-          Q_HistoricoEquip, Q_NotaEntradaAnexos, Q_NotaEntradaInvoice}) {
+          Q_HistoricoEquip, Q_NotaEntradaAnexos, Q_NotaEntradaInvoice, q_DocumentosRelacionados}) {
         q->close();
         q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
         q->open();
@@ -805,7 +807,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     FecharNota1->setCaption(fechar ? "Fechar Nota" : "Reabrir Nota");
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13, grd_OutrosImpostos, Panel12,
-             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3, Panel5, Panel9, Panel10, Panel11, grd_Invoice})
+             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3, Panel5, Panel9, Panel10, Panel11, grd_Invoice, Panel14})
         U_KALDO::HabilitaControles(*c, status);
     for (ui::Control* c : std::initializer_list<ui::Control*>{b_del_tributacao, b_modifica_tributacao, b_add_tributacao})
         c->setEnabled(status);

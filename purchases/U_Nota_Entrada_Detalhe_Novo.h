@@ -66,7 +66,14 @@ struct TelaNotaEntradaDetalhe {
     // Lower tabs.
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFinanceiro, *TabSheetConferencia;
-    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem, *TabSheetAnexos, *TabSheetInvoices;
+    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem, *TabSheetAnexos, *TabSheetInvoices, *TabSheetDocumentos;
+    ui::Panel* Panel14;
+    ui::DbComboBox* dbcomboTipo;
+    ui::DbCheckBox* checkRateioManual;
+    ui::Button *b_addDocumentosRelacionados, *B_modificaRef, *b_delDocumentosRelacionados;
+    ui::Grid* grdDocumentos;
+    ui::Menu* PopupMenu11;
+    ui::MenuItem *Adiciona9, *Modifica9, *Exclui9;
     ui::Panel* Panel11;
     ui::Button *SpeedButton4, *SpeedButton6;
     ui::Grid* grd_Invoice;
@@ -131,9 +138,12 @@ struct TelaNotaEntradaDetalhe {
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
     data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao, *Upd_DistribuicaoCusto;
-    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip, *Q_NotaEntradaAnexos, *Q_NotaEntradaInvoice, *Q_Invoice;
-    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip, *UPD_NotaEntradaAnexos, *Upd_NotaEntradaInvoice;
-    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip, *DS_NotaEntradaAnexos, *DS_NotaEntradaInvoice;
+    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip, *Q_NotaEntradaAnexos, *Q_NotaEntradaInvoice, *Q_Invoice,
+        *q_DocumentosRelacionados;
+    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip, *UPD_NotaEntradaAnexos, *Upd_NotaEntradaInvoice,
+        *UPD_DocumentosRelacionados;
+    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip, *DS_NotaEntradaAnexos, *DS_NotaEntradaInvoice,
+        *DS_DocumentosRelacionados;
     data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
@@ -198,7 +208,7 @@ public:
     void ReabreTotalCusto();
     // The invoice's reference indicator (1 related invoices, 2 material groups, else neither).
     int VerificaNotasReferenciadas() const;
-    // The invoice has related documents.
+    // The related-documents tab shows and lists documents.
     bool DocumentosRelacionados() const;
 
     /// @name Freight distribution and the complemented invoice
@@ -226,6 +236,21 @@ public:
     void SpeedButton6Click();
     void EscolheInvoice();
     void Q_NotaEntradaInvoiceBeforePost();
+
+    /// @name Related documents
+    void b_addDocumentosRelacionadosClick();
+    void B_modificaRefClick();
+    void b_delDocumentosRelacionadosClick();
+    void q_DocumentosRelacionadosBeforePost();
+    void dbcomboTipoCloseUp();
+    enum TTipo_Nota { tn_Entrada, tn_Saida };
+    // The key of the incoming or outgoing invoice the current row describes; -1 after a message.
+    double sequencial_nota(TTipo_Nota tipo);
+    // False after "Documento já relacionado!" when the invoice already relates that document.
+    bool verificaNotaRelacionada(const data::Value& documento, bool entrada);
+    // The invoice's stored total less what its related documents apportion (0 when not positive).
+    double retornaValorPendenteRel();
+    void validaValorRateioDocRel();
 
     /// @name Item rules (every item save runs them)
     // Normalises and checks the item row before it is saved; a refusal shows its message and aborts.
@@ -330,6 +355,8 @@ private:
     void criaHistoricoBem();
     void criaAnexos();
     void criaInvoices();
+    void criaDocumentos();
+    void reabreDocumentos();
     void botoesAnexo();
     int paisEmpresa() const;
     void verificaDataCusto();

@@ -198,9 +198,7 @@ int TF_Nota_Entrada_Detalhe_Novo::VerificaNotasReferenciadas() const {
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::DocumentosRelacionados() const {
-    return numero(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS",
-                         " WHERE SEQUENCIAL_NOTA_ENTRADA = :n"},
-                        {{"n", campo("SEQUENCIAL_NOTA_ENTRADA")}})) > 0;
+    return TabSheetDocumentos->tabVisible() && q_DocumentosRelacionados->active() && !q_DocumentosRelacionados->isEmpty();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ReabreTotalCusto() {
