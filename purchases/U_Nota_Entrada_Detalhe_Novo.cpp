@@ -777,6 +777,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     ErroChaveAcessoSefaz_ = "N";
     v_ChaveAcessoNfe.clear();
     HabilitaTransporte();
+    ExibeAbaEnergia();
+    exibePageControlInferior();
     if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);
     if (texto("SITUACAO_NOTA") == "O") {
         ativaDesativaTela(false);
@@ -909,6 +911,29 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
         pnlModalidadeTransporte->setEnabled(true);
         DBEdtModalidade->setColor(ui::clWindow);
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaEnergia() {
+    auto numerico = [](const std::string& t) { return std::atof(t.c_str()); };
+    if (!em(texto("CODIGO_MODELO_DOCUMENTO"), {"06", "28", "29", "66"})) {
+        for (const char* c : {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"})
+            if (editando(nota()) && numerico(texto(c)) != 0) nota().fieldByName(c).setString("0");
+        tbsEnergia->setTabVisible(false);
+        return;
+    }
+    tbsEnergia->setTabVisible(true);
+    auto q = U_KALDO::detail::abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO",
+                                    "  FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :e"},
+                                   {{"e", campo("CODIGO_EMPRESA")}});
+    if (q->isEmpty() || !editando(nota())) return;
+    for (const char* c : {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"}) {
+        std::string padrao = q->fieldByName(c).asString();
+        if (numerico(texto(c)) <= 0 && numerico(padrao) > 0) nota().fieldByName(c).setString(padrao);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePageControlInferior() {
+    PageControl2->setVisible(tbsTransporte->tabVisible() || tbsContabil->tabVisible() || tbsEnergia->tabVisible());
 }
 
 // ---- Save, new, close ----------------------------------------------------------------

@@ -270,6 +270,10 @@ public:
     void B_NovoClick();
     void ativaDesativaTela(bool status);
     void HabilitaTransporte();
+    // The Energia tab shows for electricity and utility bills, with the company's defaults.
+    void ExibeAbaEnergia();
+    // The upper tabs show while one of them does.
+    void exibePageControlInferior();
     void b_conferir_notaClick();
     void b_EnviarAnaliseClick();
     // Write-off of the warnings ("Baixar Divergências").

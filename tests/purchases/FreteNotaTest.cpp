@@ -194,3 +194,21 @@ TEST_F(JanelasDaNota, ASalesOrderInvoiceIsLinkedOnceAndTheLinkIsWrittenAtOnce) {
     EXPECT_EQ(l.recordCount(), 1);
     EXPECT_EQ(texto("SELECT COUNT(*) || ':' || SUM(VALOR) FROM KALDO_MAT.NOTA_ENTRADA_INVOICE"), "1:250");
 }
+
+TEST_F(JanelasDaNota, TheEnergiaTabShowsForAnElectricityBillWithTheCompanysDefaults) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO, ESPECIE, DESCRICAO, "
+         "ELETRONICO) VALUES (6, '06', 'NFEE', 'NOTA FISCAL DE ENERGIA ELETRICA', 0)");
+    exec("INSERT INTO KALDO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO) "
+         "VALUES (1, '3', '2')");
+    abre();
+    EXPECT_FALSE(tela().tbsEnergia->tabVisible());
+    EXPECT_TRUE(tela().PageControl2->visible());   // the transport tab still shows
+    w.reset();
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 6, CODIGO_TIPO_LIGACAO = '1'");
+    abre();
+    ASSERT_EQ(w->NotaAtual().fieldByName("CODIGO_MODELO_DOCUMENTO").asString(), "06");
+    EXPECT_TRUE(tela().tbsEnergia->tabVisible());
+    EXPECT_EQ(w->NotaAtual().fieldByName("CODIGO_TIPO_LIGACAO").asString(), "1");   // a typed value is kept
+    EXPECT_EQ(w->NotaAtual().fieldByName("CODIGO_GRUPO_TENSAO").asString(), "2");
+}
