@@ -138,7 +138,8 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
     Q_DistribuicaoCusto->afterOpen = [this](data::Dataset& d) {
         d.fieldByName("VALOR").setDisplayFormat(",0.00");
         int linhas = std::min(10, d.recordCount());
-        int altura = linhas == 0 ? TabSheetFinanceiro->height() / 2 : 3 * 28 + 22 * (linhas + 1) - 2;
+        int altura = linhas == 0 ? TabSheetFinanceiro->height() / 2
+                                 : 24 + Panel16->height() + Panel17->height() + 22 * (linhas + 2) - 2;
         GrCusto->setHeight(std::max(115, altura));
     };
     Q_DistribuicaoCusto->afterInsert = [this](data::Dataset& d) {
@@ -220,7 +221,7 @@ void TF_Nota_Entrada_Detalhe_Novo::botoesTituloPelaDistribuicao() {
     if (falta != 0) {
         grd_Titulo->setEnabled(true);
         botoesTitulo(false);
-    } else if (situacao() != "F") {
+    } else if (!em(situacao(), {"F", "C", "R", "O"})) {
         botoesTitulo(livre);
     } else {
         botoesTitulo(false);
