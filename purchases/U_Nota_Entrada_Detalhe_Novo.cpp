@@ -824,6 +824,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     b_reabrir->setEnabled(false);
     ReabrirDivergncias1->enabled = false;
     if (!status) {
+        // a locked invoice's titles are only changed
+        botoesTitulo(false);
         b_modifica_item->setEnabled(true);
         b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);
         Modifica2->enabled = v_credito_icms_ativo_permanente == 0;
