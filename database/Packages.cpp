@@ -29,6 +29,7 @@ void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
 void installPackagesReceber(sqlite::Session& s);
 void installPackagesDevolucaoInstrucao(sqlite::Session& s);
+void installPackagesEntradaDetalhe(sqlite::Session& s);
 
 namespace {
 
@@ -264,6 +265,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFrete(s);
     installPackagesReceber(s);
     installPackagesDevolucaoInstrucao(s);
+    installPackagesEntradaDetalhe(s);
 }
 
 } // namespace standin

@@ -284,16 +284,6 @@ void installPackagesEntrada(sqlite::Session& s) {
                              }
                              return Value();
                          }));
-    // 1 when other accounts hang below the account (CONTA followed by more digits).
-    s.addRoutine(routine("KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", {{"P_CONTA", ParamDir::In}}, true,
-                         [](RoutineCall& c) {
-                             if (c.arg(0).isNull()) return Value(0);
-                             std::string conta = texto(c.arg(0));
-                             auto r = select(c.session,
-                                             "SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL WHERE TO_CHAR(CONTA) LIKE :p",
-                                             {{"p", conta + "_%"}});
-                             return Value(data::valueAsInteger(first(r)) > 0 ? 1 : 0);
-                         }));
     s.addRoutine(routine("KALDO_FIS.PKG_MDE.MANIFESTO_MDE_INDIVIDUAL",
                          {{"PV_MANIFESTO_TIPO", ParamDir::In},
                           {"PV_TIPO_CONSULTA", ParamDir::In},

@@ -159,5 +159,10 @@ void fechaItemNotaEntradaDemo(ui::Form& f) {
     if (auto* w = dynamic_cast<TF_DetailGridBase*>(&f); w && w->MainTable) w->Cancela();
 }
 void fechaNotaEntradaDemo(ui::Form& f) { clica(f, "b_conferir_nota"); }
+// The financial tab: the invoice's cost distribution and its titles.
+void mostraFinanceiroNotaEntradaDemo(ui::Form& f) {
+    auto* aba = dynamic_cast<ui::TabSheet*>(f.findComponent("TabSheetFinanceiro"));
+    if (aba && aba->pageControl()) ui::runUserAction([&] { aba->pageControl()->selectPage(aba); });
+}
 
 } // namespace host

@@ -39,5 +39,6 @@ void abreItemNotaEntradaDemo(ui::Form& f);
 void fechaItemNotaEntradaDemo(ui::Form& f);
 // On the purchase-invoice window: closes the demo invoice ("&Fechar Nota").
 void fechaNotaEntradaDemo(ui::Form& f);
+void mostraFinanceiroNotaEntradaDemo(ui::Form& f);
 
 } // namespace host

@@ -524,6 +524,7 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) {
                     host::abreItemNotaEntradaDemo(f);
                     host::fechaNotaEntradaDemo(f);
+                    host::mostraFinanceiroNotaEntradaDemo(f);
                 });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });

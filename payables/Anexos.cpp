@@ -1,5 +1,7 @@
 #include "payables/Anexos.h"
 
+#include "framework/routines/Consulta.h"
+#include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Shell.h"
@@ -27,6 +29,44 @@ void AbreAnexo(const std::string& nomeGuardado, const data::Blob& conteudo) {
     std::filesystem::path destino = files::tempFolder() / nome;
     files::writeFile(destino, conteudo);
     if (!files::openFile(destino)) throw rtl::Exception("Não foi possível abrir o arquivo " + destino.string());
+}
+
+std::vector<std::string> SqlAnexosNotaEntrada() {
+    const std::string titulos =
+        "SELECT 'T' TIPO, 'Título' || ' - ' || T.NUMERO_TITULO ORIGEM, A.DESCRICAO, A.NOME_ARQUIVO,"
+        " NULL ID_NOTA_ENTRADA_ANEXOS, NULL SEQUENCIAL_NOTA_ENTRADA, A.ID_TITULO_PAGAR_ANEXOS ID_ANEXO"
+        " FROM KALDO_FIN.TITULO_PAGAR_ANEXOS A"
+        " JOIN KALDO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR";
+    return {"/*PRG #4044*/ SELECT 'N' TIPO, 'Nota Entrada' ORIGEM, A.DESCRICAO, A.NOME_ARQUIVO, A.ID_NOTA_ENTRADA_ANEXOS,",
+            "       A.SEQUENCIAL_NOTA_ENTRADA, A.ID_NOTA_ENTRADA_ANEXOS ID_ANEXO",
+            "  FROM KALDO_MAT.NOTA_ENTRADA_ANEXOS A WHERE A.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+            "UNION ALL",
+            titulos,
+            " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+            "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)",
+            "   AND NOT EXISTS (SELECT 1 FROM KALDO_PEC.ACERTO_FORMA_PAGAMENTO FP",
+            "                    WHERE FP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
+            "UNION ALL",
+            titulos,
+            "  JOIN KALDO_MAT.VENCIMENTOS_NOTA V ON V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+            " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+            "UNION ALL",
+            titulos,
+            "  JOIN KALDO_PEC.ACERTO_FORMA_PAGAMENTO FP ON FP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+            "  JOIN KALDO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = FP.ID_ACERTO",
+            "  JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = AN.ID_NOTA_FISCAL",
+            " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"};
+}
+
+void AbreAnexoNotaEntrada(const std::string& tipo, const data::Value& idAnexo) {
+    auto q = tipo != "N" ? U_KALDO::detail::abre({"/*PRG #4044*/ SELECT NOME_ARQUIVO, ARQUIVO FROM KALDO_FIN.TITULO_PAGAR_ANEXOS",
+                                                  " WHERE ID_TITULO_PAGAR_ANEXOS = :ID_ANEXO"},
+                                                 {{"ID_ANEXO", idAnexo}})
+                         : U_KALDO::detail::abre({"/*PRG #4044*/ SELECT NOME_ARQUIVO, ARQUIVO FROM KALDO_MAT.NOTA_ENTRADA_ANEXOS",
+                                                  " WHERE ID_NOTA_ENTRADA_ANEXOS = :ID_ANEXO"},
+                                                 {{"ID_ANEXO", idAnexo}});
+    if (q->isEmpty()) return;
+    AbreAnexo(q->field(0).asString(), q->field(1).asBlob());
 }
 
 } // namespace pagar

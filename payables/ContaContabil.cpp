@@ -17,8 +17,7 @@ ContaDoEmpenho LeContaDoEmpenho(const data::Value& empenho, const data::Value& e
          "          JOIN KALDO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = E.CODIGO_OBJETO_CUSTO",
          "         WHERE E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) DESCRICAO",
          "  FROM KALDO_FIS.CONTA_CONTABIL CC",
-         " WHERE CC.CONTA = :EMPENHO",
-         "   AND " + std::string(kContaDaEmpresa),
+         " WHERE CC.CONTA = :EMPENHO AND " + ContaDaEmpresaSql("CC"),
          " ORDER BY CC.CODIGO_CONTA_CONTABIL"},
         {{"EMPENHO", empenho}, {"EMPRESA", empresa}});
     if (q->isEmpty()) return c;
@@ -30,14 +29,20 @@ ContaDoEmpenho LeContaDoEmpenho(const data::Value& empenho, const data::Value& e
     return c;
 }
 
-std::vector<std::string> SqlEmpenhoFinanceiro(int planoContasUnificado, bool umCodigo) {
+std::string ContaDaEmpresaSql(const std::string& a) {
+    return "(" + a + ".CODIGO_EMPRESA = :EMPRESA OR " + a +
+           ".CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = "
+           ":EMPRESA))";
+}
+
+std::vector<std::string> SqlEmpenhosCusto(bool unificado, bool umCodigo, const std::string& filtroConta) {
     std::string filtro = umCodigo ? " AND E.CODIGO_EMPENHO = :CODIGO" : "";
-    if (planoContasUnificado != 0)
+    if (unificado)
         return {"/*PRG #4046*/ SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\"",
                 "  FROM KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
                 " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I')" + filtro,
                 "   AND EXISTS (SELECT 1 FROM KALDO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO",
-                "       AND " + std::string(kContaDaEmpresa),
+                "       AND " + ContaDaEmpresaSql("CC") + filtroConta,
                 "       AND kaldo_fis.pkg_conta_contabil.possui_filhos(CC.CODIGO_CONTA_CONTABIL) = 0)"};
     return {"/*PRG #4046*/ SELECT DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\"",
             "  FROM KALDO_GER.EMPENHO E JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
@@ -47,13 +52,14 @@ std::vector<std::string> SqlEmpenhoFinanceiro(int planoContasUnificado, bool umC
             " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D', 'I')" + filtro};
 }
 
-std::vector<std::string> SqlObjetoCustoUsuario(int planoContasUnificado) {
+std::vector<std::string> SqlObjetosCusto(bool unificado, bool soAtivos) {
     std::vector<std::string> sql{
-        "/*PRG #4046*/ SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM KALDO_GER.OBJETO_CUSTO O",
+        std::string("/*PRG #4046*/ SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\"") +
+            (soAtivos ? "" : ", O.ATIVO") + " FROM KALDO_GER.OBJETO_CUSTO O",
         "  JOIN KALDO_GER.OBJETO_CUSTO_FUNCIONARIO OF1 ON OF1.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
         "  JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OF1.CODIGO_FUNCIONARIO AND F.USERNAME = USER",
-        " WHERE O.ATIVO = 1"};
-    if (planoContasUnificado != 0)
+        soAtivos ? " WHERE O.ATIVO = 1" : " WHERE 1 = 1"};
+    if (unificado)
         sql.push_back("   AND (NVL(:OBJETOS, 0) <= 1 OR O.CODIGO_OBJETO_CUSTO IN (SELECT E.CODIGO_OBJETO_CUSTO"
                       " FROM kaldo_fis.conta_contabil_objeto_custo E WHERE E.CODIGO_CONTA_CONTABIL = :CONTA))");
     else

@@ -1,17 +1,13 @@
 #pragma once
 // The accounting account of a commitment (unified chart of accounts): whether it takes a
-// cost centre and how many cost objects it allows.
+// cost centre and how many cost objects it allows; and the lookups of the commitments and
+// cost objects a cost line (of a payable title or of a purchase invoice) may take.
 #include <string>
 #include <vector>
 
 #include "platform/data/Value.h"
 
 namespace pagar {
-
-// The company's accounts and those of the companies it is a branch of (alias CC, :EMPRESA).
-inline constexpr const char* kContaDaEmpresa =
-    "(CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI "
-    "WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
 
 struct ContaDoEmpenho {
     data::Value codigoContaContabil;   // null when the commitment has no account
@@ -24,13 +20,20 @@ struct ContaDoEmpenho {
 // The account whose CONTA is the commitment, of the company or of a company it is a branch of.
 ContaDoEmpenho LeContaDoEmpenho(const data::Value& empenho, const data::Value& empresa);
 
-// The financial commitments a cost line may take (columns "Descrição" and the code):
-// accounts of the unified chart of the company (:EMPRESA) when `planoContasUnificado` is not
-// 0, else the commitments of the user's cost objects. `umCodigo`: only :CODIGO.
-std::vector<std::string> SqlEmpenhoFinanceiro(int planoContasUnificado, bool umCodigo);
-// The user's active cost objects (columns "Descrição" and "Código"): with the unified chart,
-// those of the account (:CONTA) when it has more than one (:OBJETOS); else those linked to
-// the commitment (:EMPENHO) for the company (:EMPRESA).
-std::vector<std::string> SqlObjetoCustoUsuario(int planoContasUnificado);
+// Condition: the account `alias` belongs to the company :EMPRESA or to a company of which
+// :EMPRESA is a branch.
+std::string ContaDaEmpresaSql(const std::string& alias);
+
+// The commitments a cost line may take, as "Descrição" and the code: with the unified chart
+// ("Conta Contábil") the active financial ones whose code is a last-level account CC of the
+// company, `filtroConta` being a further condition on CC; otherwise ("Código Empenho") those
+// mapped for :EMPRESA to one of the user's cost objects. `umCodigo` adds :CODIGO.
+std::vector<std::string> SqlEmpenhosCusto(bool unificado, bool umCodigo, const std::string& filtroConta = {});
+
+// The user's cost objects ("Descrição", "Código") a cost line may take: with the unified
+// chart those of the account :CONTA when it has more than one (:OBJETOS); otherwise those
+// mapped to :EMPENHO for :EMPRESA. `soAtivos` keeps the active ones only and leaves the
+// column ATIVO out.
+std::vector<std::string> SqlObjetosCusto(bool unificado, bool soAtivos = true);
 
 } // namespace pagar

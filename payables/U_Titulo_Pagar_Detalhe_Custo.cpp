@@ -15,8 +15,6 @@
 using data::Value;
 using pagar::detalhe::liga;
 
-using pagar::kContaDaEmpresa;
-
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor)
     : JanelaCustoTituloPagar(owner), editor_(editor) {
     setName("F_Titulo_Pagar_Detalhe_Custo");
@@ -128,7 +126,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Value& empenho
                             "         WHERE E.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) DESCRICAO,",
                             "       CC.CODIGO_CONTA_CONTABIL, CC.CONTA",
                             "  FROM KALDO_FIS.CONTA_CONTABIL CC",
-                            " WHERE CC.CONTA = :EMPENHO AND " + std::string(kContaDaEmpresa)};
+                            " WHERE CC.CONTA = :EMPENHO AND " + pagar::ContaDaEmpresaSql("CC")};
     Q_ContaContabil->paramByName("EMPENHO").setValue(empenho);
     Q_ContaContabil->paramByName("EMPRESA").setValue(empresa());
     Q_ContaContabil->open();
@@ -150,11 +148,11 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const Value& empenho
 }
 
 std::vector<std::string> TF_Titulo_Pagar_Detalhe_Custo::SqlEmpenho(const Value& codigo) const {
-    return pagar::SqlEmpenhoFinanceiro(plano_contas_unificado, !codigo.isNull());
+    return pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, !codigo.isNull());
 }
 
 std::vector<std::string> TF_Titulo_Pagar_Detalhe_Custo::SqlObjetoCusto() const {
-    return pagar::SqlObjetoCustoUsuario(plano_contas_unificado);
+    return pagar::SqlObjetosCusto(plano_contas_unificado != 0);
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::EmpenhoClick() {
@@ -246,7 +244,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::ObjetoCustoExit() {
 void TF_Titulo_Pagar_Detalhe_Custo::MostraConta() {
     Value conta = U_KALDO::detail::valor(
         {"/*PRG #4046*/ SELECT CC.CONTA || ' - ' || CC.DESCRICAO FROM KALDO_FIS.CONTA_CONTABIL CC",
-         " WHERE CC.CONTA = KALDO_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO) AND " + std::string(kContaDaEmpresa)},
+         " WHERE CC.CONTA = KALDO_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO) AND " + pagar::ContaDaEmpresaSql("CC")},
         {{"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()},
          {"EMPRESA", empresa()},
          {"OBJETO", linha().fieldByName("CODIGO_OBJETO_CUSTO").value()}});

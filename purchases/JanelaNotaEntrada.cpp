@@ -1,6 +1,7 @@
 #include "purchases/JanelaNotaEntrada.h"
 
 #include "framework/routines/Consulta.h"
+#include "payables/ContaContabil.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Driver.h"
 
@@ -32,21 +33,12 @@ JanelaNotaEntrada::ContaContabil JanelaNotaEntrada::verifica_conta_contabil(cons
                                                                             const data::Value& empresa) {
     ContaContabil c;
     if (codigoEmpenho.isNull()) return c;
-    auto q = U_KALDO::detail::abre(
-        {"/*PRG #1753*/ SELECT C.CODIGO_CONTA_CONTABIL, NVL(C.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
-         "       (SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X",
-         "         WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO",
-         "  FROM KALDO_FIS.CONTA_CONTABIL C",
-         " WHERE C.CONTA = :empenho",
-         "   AND (C.CODIGO_EMPRESA = :empresa",
-         "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F",
-         "                                 WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))"},
-        {{"empenho", codigoEmpenho}, {"empresa", empresa}});
-    if (q->isEmpty()) return c;
+    pagar::ContaDoEmpenho conta = pagar::LeContaDoEmpenho(codigoEmpenho, empresa);
+    if (conta.codigoContaContabil.isNull()) return c;
     c.encontrada = true;
-    c.CODIGO_CONTA_CONTABIL = q->fieldByName("CODIGO_CONTA_CONTABIL").value();
-    c.POSSUI_CENTRO_CUSTO = int(q->fieldByName("POSSUI_CENTRO_CUSTO").asInteger());
-    c.POSSUI_OBJETO_CUSTO = int(q->fieldByName("POSSUI_OBJETO_CUSTO").asInteger());
+    c.CODIGO_CONTA_CONTABIL = conta.codigoContaContabil;
+    c.POSSUI_CENTRO_CUSTO = int(conta.possuiCentroCusto);
+    c.POSSUI_OBJETO_CUSTO = int(conta.possuiObjetoCusto);
     return c;
 }
 

@@ -405,7 +405,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLinhaDistribuicao(data::Dataset& d
         }
         if (!d.fieldByName("CODIGO_EMPENHO").isNull()) {
             data::Query q;
-            q.sql = pagar::SqlEmpenhoFinanceiro(1, true);
+            q.sql = pagar::SqlEmpenhosCusto(true, true);
             q.paramByName("CODIGO").setValue(d.fieldByName("CODIGO_EMPENHO").value());
             q.paramByName("EMPRESA").setValue(Value(cabecalho("CODIGO_EMPRESA")));
             q.open();

@@ -95,7 +95,7 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         TF_PesquisaGlobal2 p(this);
         p.Valores = {{"EMPRESA", Value(item_.Nota().fieldByName("CODIGO_EMPRESA").value())}};
         std::string sql;
-        for (const auto& l : pagar::SqlEmpenhoFinanceiro(plano_contas_unificado, false)) sql += l + "\n";
+        for (const auto& l : pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, false)) sql += l + "\n";
         Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
         if (v.isNull()) return;
         if (!editando()) linha().edit();
@@ -112,7 +112,7 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
                      {"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()},
                      {"EMPRESA", item_.Nota().fieldByName("CODIGO_EMPRESA").value()}};
         std::string sql;
-        for (const auto& l : pagar::SqlObjetoCustoUsuario(plano_contas_unificado)) sql += l + "\n";
+        for (const auto& l : pagar::SqlObjetosCusto(plano_contas_unificado != 0)) sql += l + "\n";
         Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
         if (v.isNull()) return;
         if (!editando()) linha().edit();
@@ -228,7 +228,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
     Value codigo = linha().fieldByName("CODIGO_EMPENHO").value();
     if (plano_contas_unificado == 1) verifica_conta_contabil(codigo);
     data::Query q;
-    q.sql = pagar::SqlEmpenhoFinanceiro(plano_contas_unificado, true);
+    q.sql = pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, true);
     q.paramByName("CODIGO").setValue(codigo);
     q.paramByName("EMPRESA").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
     q.open();
@@ -249,7 +249,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
     pagar::ContaDoEmpenho conta = pagar::LeContaDoEmpenho(linha().fieldByName("CODIGO_EMPENHO").value(),
                                                           item_.Nota().fieldByName("CODIGO_EMPRESA").value());
     data::Query q;
-    q.sql = pagar::SqlObjetoCustoUsuario(plano_contas_unificado);
+    q.sql = pagar::SqlObjetosCusto(plano_contas_unificado != 0);
     q.sql.add("   AND O.CODIGO_OBJETO_CUSTO = :objeto_custo");
     auto liga = [&q](const char* p, const Value& v) {
         if (q.params().find(p)) q.paramByName(p).setValue(v);

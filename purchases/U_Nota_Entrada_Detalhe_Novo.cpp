@@ -12,6 +12,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/U_Consulta_Divergencia.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
@@ -117,6 +118,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit_ChaveAcessoNFe = campoRotulado(*this, "DBEdit_ChaveAcessoNFe", pnTopoEsquerdo, "Chave de Acesso", ds,
                                       "CHAVE_ACESSO_NFE");
     dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
+    b_NF_Origem = create<ui::Button>("b_NF_Origem", pnTopoEsquerdo, "...");
     dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
 
     pnTopoDireito = create<ui::Panel>("pnTopoDireito", Panel1);
@@ -262,14 +264,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         *this, "Q_Titulo_Pagar",
         {"/*PRG# 1754*/ SELECT * FROM (",
          "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
-         "       T.VALOR, T.VALOR VALOR_TITULO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR",
+         "       T.VALOR, T.VALOR VALOR_TITULO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,",
+         "       T.SITUACAO_APROVACAO",
          "  FROM KALDO_FIN.V_TITULO_PAGAR T LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
          "                    WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
          "UNION ALL",
          "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
-         "       T.VALOR, VN.VALOR_PAGO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR",
+         "       T.VALOR, VN.VALOR_PAGO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,",
+         "       T.SITUACAO_APROVACAO",
          "  FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
          "  JOIN KALDO_FIN.V_TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
          "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
@@ -284,11 +288,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                                         "   AND O.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA",
                                         " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
     DS_Ordem_Compra_Entregue = fonte(*this, "DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
-    Q_DistribuicaoCusto = consulta(*this, "Q_DistribuicaoCusto",
-                                   {"/*PRG# 1754*/ SELECT I.SEQUENCIAL_ITEM_ENTRADA, I.CODIGO_MATERIAL, I.VALOR_TOTAL VALOR,",
-                                    "       'A' ORIGEM FROM KALDO_MAT.ITEM_ENTRADA I",
-                                    " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND 1 = 0"});
-    DS_DistribuicaoCusto = fonte(*this, "DS_DistribuicaoCusto", Q_DistribuicaoCusto);
     Q_Compra = consulta(*this, "Q_Compra",
                         {"/*PRG# 1754*/ SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO,",
                          "       D.ID_NOTA_ENTRADA_DIVERGENCIA, NVL(D.SITUACAO, 'P') SITUACAO",
@@ -339,7 +338,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     PageControl1->setAlign(ui::Align::Client);
     TabSheetItens = create<ui::TabSheet>("TabSheetItens", PageControl1, "I&tens");
     TabSheetImpostos = create<ui::TabSheet>("TabSheetImpostos", PageControl1, "Imp&ostos");
+    TabSheetFrete = create<ui::TabSheet>("TabSheetFrete", PageControl1, "Rateio de Frete");
     TabSheetFinanceiro = create<ui::TabSheet>("TabSheetFinanceiro", PageControl1, "Fin&anceiro");
+    TabSheetHistoricoBem = create<ui::TabSheet>("TabSheetHistoricoBem", PageControl1, "Histórico do Bem");
+    TabSheetInvoices = create<ui::TabSheet>("TabSheetInvoices", PageControl1, "Invoices");
+    TabSheetDocumentos = create<ui::TabSheet>("TabSheetDocumentos", PageControl1, "Documentos Relacionados");
+    TabSheetAnexos = create<ui::TabSheet>("TabSheetAnexos", PageControl1, "Anexos");
     TabSheetConferencia = create<ui::TabSheet>("TabSheetConferencia", PageControl1, "Conferência");
 
     GroupBox2 = create<ui::GroupBox>("GroupBox2", TabSheetItens, "Pesquisa");
@@ -391,7 +395,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     GrCusto = create<ui::GroupBox>("GrCusto", TabSheetFinanceiro, "Distribuição Financeira");
     GrCusto->setAlign(ui::Align::Top);
     Panel16 = create<ui::Panel>("Panel16", GrCusto);
-    grd_Custo = grade(*this, "grd_Custo", GrCusto, DS_DistribuicaoCusto, {{"CODIGO_MATERIAL", "Material"}, {"VALOR", "Valor"}});
+    criaDistribuicao();
+    criaFrete();
+    criaHistoricoBem();
+    criaAnexos();
+    criaInvoices();
+    criaDocumentos();
     GrTitulo = create<ui::GroupBox>("GrTitulo", TabSheetFinanceiro, " Títulos a Pagar ");
     GrTitulo->setAlign(ui::Align::Client);
     pnTitulos = create<ui::Panel>("pnTitulos", GrTitulo);
@@ -462,6 +471,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_modifica_item->onClick = [this] { b_modifica_itemClick(); };
     grd_ItensEntrada->onDblClick = [this] { if (b_modifica_item->enabled()) b_modifica_item->click(); };
     b_exclui_item->onClick = [this] { b_exclui_itemClick(); };
+    ligaItens();
     b_gera_tributacao->onClick = [this] { b_gera_tributacaoClick(); };
     b_exclui_tributacao->onClick = [this] { b_exclui_tributacaoClick(); };
     b_adiciona_tributacao->onClick = [this] { b_adiciona_tributacaoClick(); };
@@ -600,12 +610,15 @@ void TF_Nota_Entrada_Detalhe_Novo::FocaModeloDocumento() {
 
 void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
     Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
-    for (data::Query* q : {Q_Item_Entrada, Q_Titulo_Pagar, Q_Ordem_Compra_Entregue, Q_DistribuicaoCusto, Q_Compra, Q_BO}) {
+    for (data::Query* q :
+         {Q_Item_Entrada, Q_Titulo_Pagar, Q_Ordem_Compra_Entregue, Q_DistribuicaoCusto, Q_Compra, Q_BO, Q_Frete_Nota,
+          Q_HistoricoEquip, Q_NotaEntradaAnexos, Q_NotaEntradaInvoice, q_DocumentosRelacionados}) {
         q->close();
         q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
         q->open();
     }
     CarregaTributacaoNota();
+    ReabreTotalCusto();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
@@ -764,6 +777,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     ErroChaveAcessoSefaz_ = "N";
     v_ChaveAcessoNfe.clear();
     HabilitaTransporte();
+    ExibeAbaEnergia();
+    exibePageControlInferior();
     if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);
     if (texto("SITUACAO_NOTA") == "O") {
         ativaDesativaTela(false);
@@ -775,6 +790,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     }
     // automatic reimbursement of advances is not offered yet
     V_Ressarcimento_Automatico = "N";
+    botoesTituloPelaDistribuicao();
+    botaoExcluiCusto();
+    botoesAnexo();
     mostraSituacao();
 }
 
@@ -791,7 +809,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     FecharNota1->setCaption(fechar ? "Fechar Nota" : "Reabrir Nota");
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13, grd_OutrosImpostos, Panel12,
-             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3})
+             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3, Panel5, Panel9, Panel10, Panel11, grd_Invoice, Panel14})
         U_KALDO::HabilitaControles(*c, status);
     for (ui::Control* c : std::initializer_list<ui::Control*>{b_del_tributacao, b_modifica_tributacao, b_add_tributacao})
         c->setEnabled(status);
@@ -806,6 +824,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     b_reabrir->setEnabled(false);
     ReabrirDivergncias1->enabled = false;
     if (!status) {
+        // a locked invoice's titles are only changed
+        botoesTitulo(false);
         b_modifica_item->setEnabled(true);
         b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);
         Modifica2->enabled = v_credito_icms_ativo_permanente == 0;
@@ -893,6 +913,29 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
         pnlModalidadeTransporte->setEnabled(true);
         DBEdtModalidade->setColor(ui::clWindow);
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExibeAbaEnergia() {
+    auto numerico = [](const std::string& t) { return std::atof(t.c_str()); };
+    if (!em(texto("CODIGO_MODELO_DOCUMENTO"), {"06", "28", "29", "66"})) {
+        for (const char* c : {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"})
+            if (editando(nota()) && numerico(texto(c)) != 0) nota().fieldByName(c).setString("0");
+        tbsEnergia->setTabVisible(false);
+        return;
+    }
+    tbsEnergia->setTabVisible(true);
+    auto q = U_KALDO::detail::abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO",
+                                    "  FROM KALDO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :e"},
+                                   {{"e", campo("CODIGO_EMPRESA")}});
+    if (q->isEmpty() || !editando(nota())) return;
+    for (const char* c : {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"}) {
+        std::string padrao = q->fieldByName(c).asString();
+        if (numerico(texto(c)) <= 0 && numerico(padrao) > 0) nota().fieldByName(c).setString(padrao);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePageControlInferior() {
+    PageControl2->setVisible(tbsTransporte->tabVisible() || tbsContabil->tabVisible() || tbsEnergia->tabVisible());
 }
 
 // ---- Save, new, close ----------------------------------------------------------------
@@ -1000,6 +1043,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
                               " WHERE SEQUENCIAL_ITEM_ENTRADA = :item AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
                              {{"item", Q_Item_Entrada->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value()},
                               {"nota", campo("SEQUENCIAL_NOTA_ENTRADA")}});
+    if (Q_Item_Entrada->recordCount() <= 1) ExcluiTitulosDifal(campo("CODIGO_EMPRESA"), campo("SEQUENCIAL_NOTA_ENTRADA"));
     nota_entrada::gravaSemTransacao();
     reabreListas();
 }

@@ -15,12 +15,24 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
 #include "purchases/JanelaNotaEntrada.h"
+#include "purchases/RegrasItemNota.h"
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
 class TF_Nota_Entrada_Detalhe_Ordem_Novo;
+class TF_Nota_Entrada_Detalhe_Custo_Novo;
+class TF_Nota_Entrada_Frete_Novo;
+class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+class TF_Nota_Entrada_Detalhe_Anexos_Novo;
+
+// What the item window tells the item rules: it is adding lots, and how to show its
+// "ICMS ST" page with the control a refusal names.
+struct ItemJanela {
+    bool ClickAdiciona = false;
+    std::function<void(purchases::CampoIcmsSt)> focaIcmsSt;
+};
 
 // The window's controls and queries under their names.
 struct TelaNotaEntradaDetalhe {
@@ -54,6 +66,35 @@ struct TelaNotaEntradaDetalhe {
     // Lower tabs.
     ui::PageControl* PageControl1;
     ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFinanceiro, *TabSheetConferencia;
+    ui::TabSheet *TabSheetFrete, *TabSheetHistoricoBem, *TabSheetAnexos, *TabSheetInvoices, *TabSheetDocumentos;
+    ui::Panel* Panel14;
+    ui::DbComboBox* dbcomboTipo;
+    ui::DbCheckBox* checkRateioManual;
+    ui::Button *b_addDocumentosRelacionados, *B_modificaRef, *b_delDocumentosRelacionados;
+    ui::Grid* grdDocumentos;
+    ui::Menu* PopupMenu11;
+    ui::MenuItem *Adiciona9, *Modifica9, *Exclui9;
+    ui::Panel* Panel11;
+    ui::Button *SpeedButton4, *SpeedButton6;
+    ui::Grid* grd_Invoice;
+    ui::Menu* PopupMenu10;
+    ui::MenuItem *Adiciona8, *Exclui8;
+    ui::Panel* Panel10;
+    ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
+    ui::Grid* cxGridAnexos;
+    ui::GridView* view_Anexos;
+    ui::Menu* PopupMenu8;
+    ui::MenuItem *Adiciona6, *Modifica6, *Exclui6;
+    ui::Panel* Panel9;
+    ui::Button *b_AdicionaHistorico, *b_ModificaHist, *b_ExcluiHistorico;
+    ui::Grid* grd_HistoricoEquip;
+    ui::Menu* PopupMenu9;
+    ui::MenuItem *Adiciona7, *Modifica7, *Exclui7;
+    ui::Panel* Panel5;
+    ui::Button *B_Adiciona_Nota, *B_Exclui_Nota, *b_NF_Origem;
+    ui::Grid* grd_Frete;
+    ui::Menu* PopupMenu7;
+    ui::MenuItem *Adiciona5, *Exclui5;
     ui::GroupBox* GroupBox2;
     ui::Edit* edtPesquisaItem;
     ui::Grid* grd_ItensEntrada;
@@ -66,9 +107,18 @@ struct TelaNotaEntradaDetalhe {
     ui::Button *b_add_tributacao, *b_modifica_tributacao, *b_del_tributacao;
     ui::Menu* PopupMenu4;
     ui::MenuItem *MenuItem1, *MenuItem3;
+    ui::Menu* PopupMenu6;
+    ui::MenuItem *Adiciona3, *Modifica3, *Exclui3;
     ui::GroupBox* gbTributacao;
     ui::Grid *grd_Tributacao, *grd_OutrosImpostos;
     ui::GroupBox *GrCusto, *GrTitulo;
+    ui::Panel *Panel17, *Panel18;
+    ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto, *SpeedButton2, *SpeedButton3;
+    ui::Edit* Edit2;
+    ui::Label* Label39;
+    ui::DbLabel *DBTextADistribuir, *DBTextDistribuido, *DBTextValorNota;
+    ui::Menu* PopupMenu5;
+    ui::MenuItem *Adiciona4, *Modifica4, *Exclui4;
     ui::Grid *grd_Custo, *grd_Titulo;
     ui::GridView* view_Titulo_Pagar;
     ui::Panel *Panel16, *pnTitulos;
@@ -87,7 +137,14 @@ struct TelaNotaEntradaDetalhe {
     // Queries.
     data::DataSource *DS_Nota, *DS_Item_Entrada, *DS_Grid_Tributacao, *DS_Outra_Tributacao, *DS_Titulo_Pagar,
         *DS_Ordem_Compra_Entregue, *DS_DistribuicaoCusto, *DS_Compra;
-    data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao;
+    data::UpdateSql *Upd_Grid_Tributacao, *Upd_Outra_Tributacao, *Upd_DistribuicaoCusto;
+    data::Query *Q_Total_Custo, *Q_Frete_Nota, *Q_HistoricoEquip, *Q_NotaEntradaAnexos, *Q_NotaEntradaInvoice, *Q_Invoice,
+        *q_DocumentosRelacionados;
+    data::UpdateSql *Upd_Frete_Nota, *Upd_HistoricoEquip, *UPD_NotaEntradaAnexos, *Upd_NotaEntradaInvoice,
+        *UPD_DocumentosRelacionados;
+    data::DataSource *DS_Frete_Nota, *DS_HistoricoEquip, *DS_NotaEntradaAnexos, *DS_NotaEntradaInvoice,
+        *DS_DocumentosRelacionados;
+    data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
         *Q_ModalidadeTransporte, *Q_BO;
@@ -139,6 +196,70 @@ public:
     // orders the invoice delivers.
     std::string SugereVencimento(int origem);
 
+    /// @name Financial distribution
+    void b_AdicionaCustoClick();
+    void b_ModificaCustoClick();
+    void b_ExcluiCustoClick();
+    void SpeedButton2Click();
+    void Edit2Exit();
+    void SpeedButton3Click();
+    void Q_DistribuicaoCustoBeforePost();
+    // Re-reads what is distributed and what is left, and sets the title buttons by it.
+    void ReabreTotalCusto();
+    // The invoice's reference indicator (1 related invoices, 2 material groups, else neither).
+    int VerificaNotasReferenciadas() const;
+    // The related-documents tab shows and lists documents.
+    bool DocumentosRelacionados() const;
+
+    /// @name Freight distribution and the complemented invoice
+    void B_Adiciona_NotaClick();
+    void B_Exclui_NotaClick();
+    void Q_Frete_NotaBeforePost();
+    void b_NF_OrigemClick();
+
+    /// @name History of the assets bought with the invoice
+    void b_AdicionaHistoricoClick();
+    void b_ModificaHistClick();
+    void b_ExcluiHistoricoClick();
+    void Q_HistoricoEquipBeforePost();
+
+    /// @name Attachments of the invoice (and, to open, of its titles)
+    void B_AdicionaAnexosClick();
+    void B_ModificaAnexosClick();
+    void B_ExcluiAnexosClick();
+    void Q_NotaEntradaAnexosBeforePost();
+    void Q_NotaEntradaAnexosAfterPost();
+    void AbreArquivoAnexo();
+
+    /// @name Sales-order invoices the invoice's expense goes to
+    void SpeedButton4Click();
+    void SpeedButton6Click();
+    void EscolheInvoice();
+    void Q_NotaEntradaInvoiceBeforePost();
+
+    /// @name Related documents
+    void b_addDocumentosRelacionadosClick();
+    void B_modificaRefClick();
+    void b_delDocumentosRelacionadosClick();
+    void q_DocumentosRelacionadosBeforePost();
+    void dbcomboTipoCloseUp();
+    enum TTipo_Nota { tn_Entrada, tn_Saida };
+    // The key of the incoming or outgoing invoice the current row describes; -1 after a message.
+    double sequencial_nota(TTipo_Nota tipo);
+    // False after "Documento já relacionado!" when the invoice already relates that document.
+    bool verificaNotaRelacionada(const data::Value& documento, bool entrada);
+    // The invoice's stored total less what its related documents apportion (0 when not positive).
+    double retornaValorPendenteRel();
+    void validaValorRateioDocRel();
+
+    /// @name Item rules (every item save runs them)
+    // Normalises and checks the item row before it is saved; a refusal shows its message and aborts.
+    void BeforePostItemEntrada(data::Dataset& item, const ItemJanela& janela = {});
+    // The item's cost distribution against its value: false sends the item back to editing.
+    bool Verifica_RateioItem(data::Dataset& item);
+    // Deletes the invoice's DIFAL payable titles when the company generates them.
+    void ExcluiTitulosDifal(const data::Value& empresa, const data::Value& nota);
+
     /// @name The item window (a later window fills it): new (true) or current item
     std::function<void(data::Query& itens, bool novo)> abreItem;
 
@@ -149,6 +270,10 @@ public:
     void B_NovoClick();
     void ativaDesativaTela(bool status);
     void HabilitaTransporte();
+    // The Energia tab shows for electricity and utility bills, with the company's defaults.
+    void ExibeAbaEnergia();
+    // The upper tabs show while one of them does.
+    void exibePageControlInferior();
     void b_conferir_notaClick();
     void b_EnviarAnaliseClick();
     // Write-off of the warnings ("Baixar Divergências").
@@ -188,6 +313,10 @@ public:
     TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
     TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
     TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Nota_Entrada_Detalhe_Ordem_Novo;
+    TF_Nota_Entrada_Detalhe_Custo_Novo* F_Nota_Entrada_Detalhe_Custo_Novo;
+    TF_Nota_Entrada_Frete_Novo* F_Nota_Entrada_Frete_Novo;
+    TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo* F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+    TF_Nota_Entrada_Detalhe_Anexos_Novo* F_Nota_Entrada_Detalhe_Anexos_Novo;
 
     /// @name Purchase orders the invoice delivers
     void b_add_ordemClick();
@@ -224,6 +353,21 @@ private:
     void mostraSituacao();
     void verificaSefaz();
     void ligaOrdens();
+    void criaDistribuicao();
+    void ligaItens();
+    void criaFrete();
+    void criaHistoricoBem();
+    void criaAnexos();
+    void criaInvoices();
+    void criaDocumentos();
+    void reabreDocumentos();
+    void botoesAnexo();
+    int paisEmpresa() const;
+    void verificaDataCusto();
+    void botoesTituloPelaDistribuicao();
+    void botaoExcluiCusto();
+    // PERMITE_EXCLUIR_DISTRIB_FIN and ALTERAR_DISTRIBUICAO of the user's employee (null: no row).
+    std::pair<data::Value, data::Value> permissaoDistribuicao() const;
     void Q_Ordem_Compra_EntregueBeforePost(data::Dataset& ordem);
     bool permiteVariasOrdens() const;
     void parcelasFrete(data::Query& parcelas, double restante, double retido, const data::Value& favorecido,

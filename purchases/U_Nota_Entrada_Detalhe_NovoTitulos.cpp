@@ -16,6 +16,8 @@
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchases/U_Nota_Entrada_NovoInterno.h"
 
 using data::Value;
@@ -106,6 +108,18 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     Value chave = chaveNota();
     double total = numero(campo("VALOR_TOTAL"));
     if (total == 0 && NFE_transferenciaICMS == 1) total = ValorNotaTransferenciaICMS(chave);
+    // settled advances of the supplier may pay part of it
+    auto pago = [&] {
+        return numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA",
+                             " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                            {{"nota", chave}}));
+    };
+    if (pago() < total) {
+        ui::Released<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento> adiantamentos(
+            new TF_Nota_Entrada_Detalhe_Titulo_Adiantamento(this, nota(), *Q_Titulo_Pagar));
+        adiantamentos->Abre();
+        if (!adiantamentos->Q_Titulo_Adiantamento->isEmpty()) adiantamentos->showModal();
+    }
     // what the invoice's titles already pay: linked titles and its own titles (tax titles aside)
     double pagoTitulos = numero(valor(
         {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR), 0) FROM (",
@@ -125,6 +139,29 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
         recusa("Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao valor total da nota!",
                ui::MsgType::Warning);
     double restante = total - pagoTitulos;
+    // open receivables of the partner may be offset against the invoice
+    bool devolucao = numero(valor({"/*PRG# 1754*/ SELECT NVL(DEVOLUCAO, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+                                  {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) != 0;
+    bool compensa = numero(valor({"/*PRG# 1754*/ SELECT NVL(UTILIZA_COMPENSACAO_FINANCEIRA, 0) FROM KALDO_FIN.PARAMETROS",
+                                  " WHERE CODIGO_EMPRESA = :e"},
+                                 {{"e", U_KALDO::CurrentCompany()}})) == 1;
+    if (!devolucao && compensa) {
+        Value cliente = campo("CODIGO_CLIENTE_FORNECEDOR");
+        double aberto = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(A), 0) FROM (SELECT",
+                                      "  KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, NULL) A",
+                                      "  FROM KALDO_FIN.TITULO_RECEBER T WHERE T.CODIGO_CLIENTE = :cliente AND T.DATA_BAIXA IS NULL)",
+                                      " WHERE A > 0"},
+                                     {{"cliente", cliente}}));
+        if (aberto > 0 && ui::messageDlg("Existem Títulos a Receber abertos a compensar. Deseja utiliza-los?",
+                                         ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_Yes) {
+            ui::Released<TF_Nota_Entrada_Detalhe_Titulos_Compensacao> compensacao(
+                new TF_Nota_Entrada_Detalhe_Titulos_Compensacao(this));
+            compensacao->vSequencialNotaEntrada = chave;
+            compensacao->Abre(cliente, campo("CODIGO_EMPRESA"), campo("CODIGO_INDICE"));
+            if (!compensacao->Q_Titulo_Compensacao->isEmpty()) compensacao->showModal();
+        }
+    }
     double retido = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(T.IMPOSTO_CREDITADO), 0) FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
                                   "  JOIN KALDO_FIS.TIPO_IMPOSTO I ON I.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
                                   " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota AND I.RETENCAO_FONTE = 1",

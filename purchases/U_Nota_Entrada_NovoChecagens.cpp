@@ -349,7 +349,7 @@ private:
                               " WHERE EP.CODIGO_EMPENHO = :empenho AND EP.ATIVO = 1 AND EP.TIPO_EMPENHO_FINANCEIRO = 1",
                               "   AND (CC.CODIGO_EMPRESA = :empresa OR CC.CODIGO_EMPRESA IN",
                               "        (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :empresa))",
-                              "   AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CONTA) = 0"},
+                              "   AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0"},
                              {{"empenho", v("CODIGO_EMPENHO")}, {"empresa", v("CODIGO_EMPRESA")}});
         if (data::valueAsInteger(valido) == 0)
             recusa("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "

@@ -1062,7 +1062,8 @@ CREATE TABLE KALDO_FIS.CONTA_CONTABIL (
   CODIGO_EMPRESA NUMBER(5),
   POSSUI_CENTRO_CUSTO NUMBER(1),
   ATIVA NUMBER(1),
-  CODIGO_CONTA_PAI NUMBER(10)
+  CODIGO_CONTA_PAI NUMBER(10),
+  CLASSIFICACAO VARCHAR2(40)
 );
 
 -- Accounting: the chart of accounts' cost objects, histories, branches and parameters.

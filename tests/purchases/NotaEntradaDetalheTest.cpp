@@ -10,44 +10,9 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Outra_Tributacao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Tributacao_Novo.h"
-#include "tests/purchases/Fixture.h"
+#include "tests/purchases/Detalhe.h"
 
 using data::Value;
-
-namespace {
-
-class Detalhe : public Compras {
-protected:
-    // Invoice 1 (number 101) of products 100 with one item of `valorItens`.
-    void notaComItem(const std::string& situacao, double valorItens = 100, const std::string& extra = {},
-                     const std::string& extraValores = {}) {
-        nota(1, 101, situacao, "2024-06-10", ", TOTAL_PRODUTOS, CHAVE_ACESSO_NFE" + extra,
-             ", 100, '" + chaveNFe(101, "44555666000122") + "'" + extraValores);
-        exec("INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (7, 'CAIXA PAPELAO')");
-        exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-             "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (1, 1, 7, 10, :v / 10, :v)",
-             binds({{"v", Value(valorItens)}}));
-    }
-    // The window on invoice 101, in edit state, shown.
-    TF_Nota_Entrada_Detalhe_Novo& abre() {
-        browser();
-        for (ui::CheckBox* c : {b->tela().CkbFechadas, b->tela().CkbAdvertencia}) c->setChecked(true);
-        b->btnLocalizaClick();
-        data::Query& q = *b->Q_Nota_Entrada;
-        EXPECT_TRUE(q.locate("NOTA_ENTRADA", Value(101)));
-        w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
-        w->MainTable = &q;
-        q.edit();
-        w->FormShow();
-        return *w;
-    }
-    std::string situacaoGravada() { return texto("SELECT SITUACAO FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1"); }
-    const TelaNotaEntradaDetalhe& tela() { return w->tela(); }
-
-    std::unique_ptr<TF_Nota_Entrada_Detalhe_Novo> w;
-};
-
-} // namespace
 
 TEST(RegrasFechamentoNota, InvoiceTotalAddsChargesAndTakesDiscounts) {
     EXPECT_DOUBLE_EQ(purchases::ValorTotalNota({1000, 50, 30, 20, 10.5, 5.25, 0.1}), 1015.85);

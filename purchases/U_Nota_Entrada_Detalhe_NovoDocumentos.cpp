@@ -1,0 +1,366 @@
+// The documents a purchase invoice relates to ("Documentos Relacionados"): incoming and
+// outgoing invoices, producer invoices and CT-e, each row edited in the related-document
+// window and checked here before it is saved.
+#include <cmath>
+
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
+#include "platform/ui/Driver.h"
+#include "purchases/CamposJanela.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_NovoInterno.h"
+#include "purchases/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+
+using data::Value;
+using nota_entrada::consulta;
+using nota_entrada::fonte;
+using U_KALDO::detail::abre;
+using U_KALDO::detail::valor;
+using purchases::editando;
+
+namespace {
+
+double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
+
+[[noreturn]] void recusa(const std::string& msg, ui::MsgType tipo = ui::MsgType::Information) {
+    ui::messageDlg(msg, tipo, ui::Buttons_OK);
+    throw rtl::Abort();
+}
+
+std::string textoCampo(const data::Dataset& d, const char* campo) {
+    const data::Field* f = d.findField(campo);
+    return f && !f->isNull() ? rtl::trim(f->asString()) : std::string();
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::criaDocumentos() {
+    q_DocumentosRelacionados = consulta(
+        *this, "q_DocumentosRelacionados",
+        {"/*PRG #1754*/ SELECT D.ID_NOTA_ENTRADA_DOCUMENTOS, D.SEQUENCIAL_NOTA_ENTRADA, D.TIPO,",
+         "       CASE WHEN D.TIPO = 'I' THEN 'Inconsistência' WHEN D.TIPO = 'E' THEN 'Entrada' WHEN D.TIPO = 'S' THEN 'Saída'",
+         "            WHEN D.TIPO = 'P' THEN 'Nota Fiscal Produtor' WHEN D.TIPO = 'C' THEN 'CT-e' ELSE 'Recebimento' END",
+         "         DESCRICAO_TIPO,",
+         "       COALESCE(NE.ESPECIE, NS.ESPECIE, CT.ESPECIE, D.ESPECIE) ESPECIE, COALESCE(NE.SERIE, NS.SERIE, CT.SERIE, D.SERIE) SERIE,",
+         "       COALESCE(NE.NOTA_ENTRADA, NS.NOTA_SAIDA, CT.NUMERO_DOCUMENTO, D.NUMERO_DOCUMENTO) NUMERO_DOCUMENTO,",
+         "       COALESCE(NE.DATA_EMISSAO, NS.DATA_EMISSAO, CT.DATA_EMISSAO, D.DATA_EMISSAO) DATA_EMISSAO, NE.DATA_ENTRADA,",
+         "       COALESCE(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL, CS.RAZAO_SOCIAL, EN.NOME) CLIENTE_FORNECEDOR,",
+         "       CASE WHEN D.TIPO = 'P' THEN D.VALOR_RATEIO ELSE COALESCE(NE.VALOR_TOTAL, NS.VALOR_TOTAL) END VALOR_TOTAL,",
+         "       COALESCE(F.CGC, C.CGC, EN.CPF_CNPJ) CODIGO_FORNECEDOR, EN.CODIGO_ENTIDADE, F.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,",
+         "       TO_CHAR(NULL) DESCRICAO_NOTA, D.ID_RECEBIMENTO_GADO, D.ID_NOTA_FISCAL_PRODUTOR, NS.SEQUENCIAL_NOTA_SAIDA,",
+         "       D.NOTA_ENTRADA_RELACIONADA, D.NOTA_SAIDA_RELACIONADA, NVL(D.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_ROMANEIO)",
+         "         SEQUENCIAL_ROMANEIO, 0 VALOR_FRETE, COALESCE(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) CHAVE_ACESSO,",
+         "       NVL(D.VALOR_RATEIO, 0) VALOR_RATEIO, D.NP_MODELO_DOCUMENTO_FISCAL, D.NP_ID_PROPRIEDADE_RURAL,",
+         "       TO_CHAR(NULL) DESC_PROPRIEDADE_RURAL, D.NP_ID_ENTIDADE, D.ID_CTE, D.MODELO",
+         "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+         "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
+         "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
+         "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE",
+         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = D.NOTA_SAIDA_RELACIONADA",
+         "  LEFT JOIN KALDO_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+         "  LEFT JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = D.ID_CTE",
+         "  LEFT JOIN KALDO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = D.NP_ID_ENTIDADE",
+         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY D.ID_NOTA_ENTRADA_DOCUMENTOS"});
+    DS_DocumentosRelacionados = fonte(*this, "DS_DocumentosRelacionados", q_DocumentosRelacionados);
+    UPD_DocumentosRelacionados = create<data::UpdateSql>("UPD_DocumentosRelacionados");
+    UPD_DocumentosRelacionados->insertSql = {
+        "/*PRG #1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA,",
+        "  NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO, TIPO, VALOR_RATEIO,",
+        "  SEQUENCIAL_ROMANEIO, ESPECIE, SERIE, NUMERO_DOCUMENTO, CHAVE_ACESSO, DATA_EMISSAO, NP_ID_ENTIDADE,",
+        "  NP_ID_PROPRIEDADE_RURAL, NP_MODELO_DOCUMENTO_FISCAL, ID_CTE)",
+        "VALUES (:ID_NOTA_ENTRADA_DOCUMENTOS, :SEQUENCIAL_NOTA_ENTRADA, DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL,",
+        "  :NOTA_ENTRADA_RELACIONADA), DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, :NOTA_SAIDA_RELACIONADA),",
+        "  :ID_NOTA_FISCAL_PRODUTOR, :ID_RECEBIMENTO_GADO, :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO,",
+        "  DECODE(:TIPO, 'P', :ESPECIE, NULL), DECODE(:TIPO, 'P', :SERIE, NULL), DECODE(:TIPO, 'P', :NUMERO_DOCUMENTO, NULL),",
+        "  DECODE(:TIPO, 'P', :CHAVE_ACESSO, NULL), DECODE(:TIPO, 'P', :DATA_EMISSAO, NULL),",
+        "  DECODE(:TIPO, 'P', :NP_ID_ENTIDADE, NULL), DECODE(:TIPO, 'P', :NP_ID_PROPRIEDADE_RURAL, NULL),",
+        "  DECODE(:TIPO, 'P', :NP_MODELO_DOCUMENTO_FISCAL, NULL), :ID_CTE)"};
+    UPD_DocumentosRelacionados->modifySql = {
+        "/*PRG #1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS SET",
+        "  NOTA_ENTRADA_RELACIONADA = DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, :NOTA_ENTRADA_RELACIONADA),",
+        "  NOTA_SAIDA_RELACIONADA = DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, :NOTA_SAIDA_RELACIONADA),",
+        "  ID_NOTA_FISCAL_PRODUTOR = :ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO = :ID_RECEBIMENTO_GADO, TIPO = :TIPO,",
+        "  VALOR_RATEIO = :VALOR_RATEIO, SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,",
+        "  ESPECIE = DECODE(:TIPO, 'P', :ESPECIE, NULL), SERIE = DECODE(:TIPO, 'P', :SERIE, NULL),",
+        "  NUMERO_DOCUMENTO = DECODE(:TIPO, 'P', :NUMERO_DOCUMENTO, NULL), CHAVE_ACESSO = DECODE(:TIPO, 'P', :CHAVE_ACESSO, NULL),",
+        "  DATA_EMISSAO = DECODE(:TIPO, 'P', :DATA_EMISSAO, NULL), NP_ID_ENTIDADE = DECODE(:TIPO, 'P', :NP_ID_ENTIDADE, NULL),",
+        "  NP_ID_PROPRIEDADE_RURAL = DECODE(:TIPO, 'P', :NP_ID_PROPRIEDADE_RURAL, NULL),",
+        "  NP_MODELO_DOCUMENTO_FISCAL = DECODE(:TIPO, 'P', :NP_MODELO_DOCUMENTO_FISCAL, NULL), ID_CTE = :ID_CTE",
+        " WHERE ID_NOTA_ENTRADA_DOCUMENTOS = :OLD_ID_NOTA_ENTRADA_DOCUMENTOS"};
+    q_DocumentosRelacionados->setCachedUpdates(true);
+    q_DocumentosRelacionados->setUpdateObject(UPD_DocumentosRelacionados);
+    q_DocumentosRelacionados->afterOpen = [](data::Dataset& d) {
+        for (const char* c : {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_RATEIO"}) d.fieldByName(c).setDisplayFormat("0.00");
+    };
+    q_DocumentosRelacionados->afterInsert = [this](data::Dataset& d) {
+        d.fieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").setInteger(U_KALDO::ProximoSequencial("kaldo_mat.sq_nota_entrada_documentos"));
+        if (numero(campo("RATEIO_MANUAL")) == 1) d.fieldByName("VALOR_RATEIO").setFloat(retornaValorPendenteRel());
+        if (texto("TIPO_DOCUMENTOS_RELACIONADOS") == "NP") {
+            d.fieldByName("ESPECIE").setString("NFP");
+            d.fieldByName("DATA_EMISSAO").setValue(campo("DATA_EMISSAO"));
+            d.fieldByName("TIPO").setString("P");
+            d.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").setInteger(4);
+        }
+    };
+    q_DocumentosRelacionados->beforePost = [this](data::Dataset&) { q_DocumentosRelacionadosBeforePost(); };
+
+    Panel14 = create<ui::Panel>("Panel14", TabSheetDocumentos);
+    Panel14->setAlign(ui::Align::Top);
+    create<ui::Label>("lb_dbcomboTipo", Panel14, "Tipo");
+    dbcomboTipo = create<ui::DbComboBox>("dbcomboTipo", Panel14);
+    dbcomboTipo->setItems({"NE", "NS", "RG", "NP", "CT"});
+    dbcomboTipo->setDataSource(DS_Nota);
+    dbcomboTipo->setDataField("TIPO_DOCUMENTOS_RELACIONADOS");
+    checkRateioManual = create<ui::DbCheckBox>("checkRateioManual", Panel14, "Rateio Manual");
+    checkRateioManual->setDataSource(DS_Nota);
+    checkRateioManual->setDataField("RATEIO_MANUAL");
+    b_addDocumentosRelacionados = create<ui::Button>("b_addDocumentosRelacionados", Panel14, "Adicionar");
+    b_addDocumentosRelacionados->setHint("Adiciona registro ");
+    B_modificaRef = create<ui::Button>("B_modificaRef", Panel14, "Modificar");
+    B_modificaRef->setHint("Modifica registro ");
+    b_delDocumentosRelacionados = create<ui::Button>("b_delDocumentosRelacionados", Panel14, "Excluir");
+    b_delDocumentosRelacionados->setHint("Exclui registro ");
+    grdDocumentos = create<ui::Grid>("grdDocumentos", TabSheetDocumentos);
+    grdDocumentos->setAlign(ui::Align::Client);
+    grdDocumentos->setDataSource(DS_DocumentosRelacionados);
+    ui::GridView* v = grdDocumentos->view();
+    v->readOnly = true;
+    for (auto [campo, titulo] : {std::pair{"VALOR_RATEIO", "Rateio"}, {"ESPECIE", "Espécie"}, {"SERIE", "Série"},
+                                 {"NUMERO_DOCUMENTO", "Documento"}, {"DATA_ENTRADA", "Data Entrada"},
+                                 {"DATA_EMISSAO", "Data Emissão"}, {"CLIENTE_FORNECEDOR", "Cliente/Fornecedor"},
+                                 {"VALOR_TOTAL", "Valor Documento"}, {"VALOR_FRETE", "Valor Frete"},
+                                 {"SEQUENCIAL_ROMANEIO", "Romaneio"}})
+        v->addColumn(campo, titulo);
+    for (const char* c : {"VALOR_RATEIO", "VALOR_TOTAL", "VALOR_FRETE"}) v->columnByFieldName(c)->footerKind = ui::SummaryKind::Sum;
+    v->showFooter = true;
+    PopupMenu11 = create<ui::Menu>("PopupMenu11");
+    Adiciona9 = PopupMenu11->addItem("Adiciona9", "Adiciona", ui::key::Insert);
+    Modifica9 = PopupMenu11->addItem("Modifica9", "Modifica", ui::shortCut(ui::key::Enter, ui::ssAlt));
+    Exclui9 = PopupMenu11->addItem("Exclui9", "Exclui", ui::shortCut(ui::key::Delete, ui::ssCtrl));
+    grdDocumentos->setPopupMenu(PopupMenu11);
+    b_addDocumentosRelacionados->onClick = [this] { b_addDocumentosRelacionadosClick(); };
+    B_modificaRef->onClick = [this] { B_modificaRefClick(); };
+    b_delDocumentosRelacionados->onClick = [this] { b_delDocumentosRelacionadosClick(); };
+    // both popup items start a new row
+    Adiciona9->onClick = [this] { b_addDocumentosRelacionados->click(); };
+    Modifica9->onClick = [this] { b_addDocumentosRelacionados->click(); };
+    Exclui9->onClick = [this] { b_delDocumentosRelacionados->click(); };
+    dbcomboTipo->onSelect = [this] { dbcomboTipoCloseUp(); };
+    checkRateioManual->onClick = [this] {
+        grdDocumentos->view()->columnByFieldName("VALOR_RATEIO")->visible = checkRateioManual->checked();
+    };
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::dbcomboTipoCloseUp() {
+    std::string tipo = dbcomboTipo->text();
+    bool ne = tipo == "NE";
+    checkRateioManual->setVisible(ne);
+    checkRateioManual->setEnabled(ne);
+    if (!ne && editando(nota()) && numero(campo("RATEIO_MANUAL")) != 0) nota().fieldByName("RATEIO_MANUAL").setInteger(0);
+    bool fechamentoFrete = numero(valor({"/*PRG #1754*/ SELECT NVL(MAX(FECHAMENTO_FRETE_FATURAMENTO), 0)",
+                                         "  FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e"},
+                                        {{"e", campo("CODIGO_EMPRESA")}})) == 1;
+    grdDocumentos->view()->columnByFieldName("VALOR_FRETE")->visible =
+        tipo == "NS" && numero(campo("EH_FRETE")) == 1 && fechamentoFrete;
+}
+
+// The type is fixed while the invoice has related documents.
+void TF_Nota_Entrada_Detalhe_Novo::reabreDocumentos() {
+    q_DocumentosRelacionados->close();
+    q_DocumentosRelacionados->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+    q_DocumentosRelacionados->open();
+    bool vazio = q_DocumentosRelacionados->isEmpty();
+    dbcomboTipo->setEnabled(vazio);
+    checkRateioManual->setEnabled(vazio);
+    if (vazio) dbcomboTipoCloseUp();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_addDocumentosRelacionadosClick() {
+    if (!b_addDocumentosRelacionados->enabled()) return;
+    gravaNota();
+    {
+        ui::Released<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo> janela(
+            new TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo(this, DS_DocumentosRelacionados, &nota()));
+        janela->NovoRegistro(*q_DocumentosRelacionados);
+    }
+    reabreDocumentos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_modificaRefClick() {
+    if (!B_modificaRef->enabled() || q_DocumentosRelacionados->isEmpty()) return;
+    if (q_DocumentosRelacionados->fieldByName("TIPO").asString() == "I" && editando(nota()))
+        recusa("Operação Não Permitida! Não é possível alterar este registro pois não foi encontrado no sistema após a "
+               "importação!Por favor, exclua e lance-o novamente!",
+               ui::MsgType::Warning);
+    gravaNota();
+    {
+        ui::Released<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo> janela(
+            new TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo(this, DS_DocumentosRelacionados, &nota()));
+        janela->AlteraRegistro(*q_DocumentosRelacionados);
+    }
+    reabreDocumentos();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_delDocumentosRelacionadosClick() {
+    if (!b_delDocumentosRelacionados->enabled() || q_DocumentosRelacionados->isEmpty()) return;
+    if (ui::messageDlg("Confirma exclusão do registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    U_KALDO::detail::executa({"/*PRG #1754*/ BEGIN DELETE FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                              "  WHERE ID_NOTA_ENTRADA_DOCUMENTOS = :id; COMMIT; END;"},
+                             {{"id", q_DocumentosRelacionados->fieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").value()}});
+    reabreDocumentos();
+}
+
+double TF_Nota_Entrada_Detalhe_Novo::sequencial_nota(TTipo_Nota tipo) {
+    data::Query& r = *q_DocumentosRelacionados;
+    auto falha = [](const std::string& msg) {
+        ui::messageDlg(msg, ui::MsgType::Information, ui::Buttons_OK);
+        return -1.0;
+    };
+    if (tipo == tn_Entrada) {
+        auto q = abre({"/*PRG #1754*/ SELECT N.SEQUENCIAL_NOTA_ENTRADA, N.SITUACAO FROM KALDO_MAT.NOTA_ENTRADA N",
+                       "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+                       "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+                       " WHERE N.NOTA_ENTRADA = :numero AND N.SERIE = :serie AND N.ESPECIE = :especie",
+                       "   AND (:cgc IS NULL OR F.CGC = :cgc OR C.CGC = :cgc)"},
+                      {{"numero", r.fieldByName("NUMERO_DOCUMENTO").value()},
+                       {"serie", r.fieldByName("SERIE").value()},
+                       {"especie", r.fieldByName("ESPECIE").value()},
+                       {"cgc", Value(textoCampo(r, "CODIGO_FORNECEDOR"))}});
+        if (q->isEmpty()) return falha("A nota de entrada informada não foi localizada. Por favor, verifique os dados!");
+        if (q->recordCount() > 1)
+            return falha("Existe mais de uma nota de entrada cadastrada com os parametros informados. \rPor favor, "
+                         "localize a nota desejada pelo botão de pesquisa!");
+        if (q->field(0).value() == chaveNota())
+            return falha("Operação não permitida! A Nota Fiscal que está sendo editada não pode ser relacionada a ela mesma!");
+        std::string sit = q->field(1).asString();
+        if (!sit.empty() && (sit[0] == 'C' || sit[0] == 'R'))
+            return falha("Operação não permitida! Nota Fiscal Cancelada ou Denegada!");
+        return q->field(0).asFloat();
+    }
+    auto q = abre({"/*PRG #1754*/ SELECT S.SEQUENCIAL_NOTA_SAIDA, S.SITUACAO FROM KALDO_MAT.NOTA_SAIDA S",
+                   " WHERE S.NOTA_SAIDA = :numero AND (:romaneio IS NULL OR S.SEQUENCIAL_ROMANEIO = :romaneio)",
+                   "   AND (:serie IS NULL OR S.SERIE = :serie) AND (:especie IS NULL OR S.ESPECIE = :especie)"},
+                  {{"numero", r.fieldByName("NUMERO_DOCUMENTO").value()},
+                   {"romaneio", r.fieldByName("SEQUENCIAL_ROMANEIO").value()},
+                   {"serie", Value(textoCampo(r, "SERIE"))},
+                   {"especie", Value(textoCampo(r, "ESPECIE"))}});
+    if (q->isEmpty()) return falha("A nota de saída informada não foi localizada. Por favor, verifique os dados!");
+    if (q->recordCount() > 1)
+        return falha("Existe mais de uma nota de saída cadastrada com os parametros informados. \rPor favor, localize a "
+                     "nota desejada pelo botão de pesquisa!");
+    std::string sit = q->field(1).asString();
+    if (!sit.empty() && (sit[0] == 'C' || sit[0] == 'R')) return falha("Operação não permitida! Nota Fiscal Cancelada ou Denegada!");
+    return q->field(0).asFloat();
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::verificaNotaRelacionada(const Value& documento, bool entrada) {
+    Value n = valor({std::string("/*PRG #1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE ") +
+                         (entrada ? "NOTA_ENTRADA_RELACIONADA" : "NOTA_SAIDA_RELACIONADA") +
+                         " = :documento AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                    {{"documento", documento}, {"nota", chaveNota()}});
+    if (numero(n) == 0) return true;
+    ui::messageDlg("Documento já relacionado!", ui::MsgType::Information, ui::Buttons_OK);
+    return false;
+}
+
+double TF_Nota_Entrada_Detalhe_Novo::retornaValorPendenteRel() {
+    double v = numero(valor({"/*PRG #1754*/ SELECT N.VALOR_TOTAL - NVL((SELECT SUM(NVL(D.VALOR_RATEIO, 0))",
+                             "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D WHERE D.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0)",
+                             "  FROM KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                            {{"nota", chaveNota()}}));
+    return v > 0 ? v : 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::validaValorRateioDocRel() {
+    data::Query& r = *q_DocumentosRelacionados;
+    double outros = numero(valor({"/*PRG #1754*/ SELECT NVL(SUM(VALOR_RATEIO), 0) FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                                  " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND ID_NOTA_ENTRADA_DOCUMENTOS <> :id"},
+                                 {{"nota", chaveNota()}, {"id", r.fieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").value()}}));
+    double soma = outros + numero(r.fieldByName("VALOR_RATEIO").value());
+    double total = numero(campo("VALOR_TOTAL"));
+    if (std::round(soma * 100) > std::round(total * 100))
+        recusa("Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ " + rtl::floatToStr(soma) +
+                   " ultrapassou o valor da nota Fiscal R$ " + rtl::floatToStr(total) + "! Por Favor Verifique!",
+               ui::MsgType::Error);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
+    data::Query& r = *q_DocumentosRelacionados;
+    auto* janela = F_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
+    ui::TabSheet* aba = janela ? janela->pc_Notas->activePage() : nullptr;
+    bool nova = r.state() == data::DatasetState::Insert;
+    r.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+    if (janela && aba == janela->TabCTe && r.fieldByName("ID_CTE").isNull())
+        recusa("Operação não permitida! CTe não informado!");
+    if (janela && aba == janela->ts_nota_entrada) {
+        if (r.fieldByName("NUMERO_DOCUMENTO").isNull() && janela->nota_entrada_relacionada.isNull())
+            recusa("Operação não permitida! Uma nota de entrada deve ser informada!");
+        if (janela->nota_entrada_relacionada.isNull()) {
+            double k = sequencial_nota(tn_Entrada);
+            if (k < 0) throw rtl::Abort();
+            janela->nota_entrada_relacionada = Value(k);
+        }
+        if (nova && !verificaNotaRelacionada(janela->nota_entrada_relacionada, true)) throw rtl::Abort();
+        r.fieldByName("TIPO").setString("E");
+        if (nova) r.fieldByName("NOTA_ENTRADA_RELACIONADA").setValue(janela->nota_entrada_relacionada);
+        r.fieldByName("NOTA_SAIDA_RELACIONADA").setInteger(0);
+    } else if (janela && aba == janela->ts_nota_saida) {
+        if (r.fieldByName("SEQUENCIAL_ROMANEIO").isNull() && r.fieldByName("NUMERO_DOCUMENTO").isNull())
+            recusa("Operação não permitida! Um romaneio ou uma nota de saída deve ser informada!");
+        if (janela->nota_saida_relacionada.isNull()) {
+            double k = sequencial_nota(tn_Saida);
+            if (k < 0) throw rtl::Abort();
+            janela->nota_saida_relacionada = Value(k);
+        }
+        if (!verificaNotaRelacionada(janela->nota_saida_relacionada, false)) throw rtl::Abort();
+        r.fieldByName("TIPO").setString("S");
+        r.fieldByName("NOTA_SAIDA_RELACIONADA").setValue(janela->nota_saida_relacionada);
+        r.fieldByName("NOTA_ENTRADA_RELACIONADA").setInteger(0);
+        // a freight invoice carries an outgoing invoice once
+        bool frete = numero(valor({"/*PRG #1754*/ SELECT NVL(FRETE, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+                                  {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) == 1;
+        if (frete) {
+            auto outra = abre({"/*PRG #1754*/ SELECT N.ESPECIE, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA",
+                               "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                               "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
+                               "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+                               " WHERE D.NOTA_SAIDA_RELACIONADA = :saida AND D.TIPO = 'S' AND NVL(C.FRETE, 0) = 1",
+                               "   AND D.SEQUENCIAL_NOTA_ENTRADA <> :nota"},
+                              {{"saida", janela->nota_saida_relacionada}, {"nota", chaveNota()}});
+            if (!outra->isEmpty())
+                recusa("Não é permitido referenciar esta nota de saída neste documento de frete pois ela está sendo "
+                       "referenciada no documento " + outra->field(0).asString() + "-" + outra->field(1).asString() + "-" +
+                       outra->field(2).asString() + " do dia " + rtl::dateToStr(outra->field(3).asDateTime()) + "!");
+        }
+    } else if (!r.fieldByName("ID_NOTA_FISCAL_PRODUTOR").isNull()) {
+        r.fieldByName("TIPO").setString("R");
+        r.fieldByName("NOTA_ENTRADA_RELACIONADA").setInteger(0);
+        r.fieldByName("NOTA_SAIDA_RELACIONADA").setInteger(0);
+    }
+    if (numero(campo("RATEIO_MANUAL")) == 1) {
+        if (numero(r.fieldByName("VALOR_RATEIO").value()) == 0)
+            recusa("Atenção! Quando a opção Rateio Manual estiver selecionada para os documentos referenciados é "
+                   "obrigatório preencher o Valor de Rateio!",
+                   ui::MsgType::Error);
+        validaValorRateioDocRel();
+    }
+    if (texto("TIPO_DOCUMENTOS_RELACIONADOS") != "NP") {
+        r.fieldByName("NP_ID_PROPRIEDADE_RURAL").clear();
+        r.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").clear();
+        return;
+    }
+    if (r.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").isNull()) recusa("O modelo do documento fiscal deve ser informado ! ");
+    if (textoCampo(r, "ESPECIE").empty()) recusa("A Espécie deve ser informada ! ");
+    if (r.fieldByName("NUMERO_DOCUMENTO").isNull()) recusa("O número do documento fiscal deve ser informado ! ");
+    if (textoCampo(r, "SERIE").empty()) recusa("A Série deve ser informada ! ");
+    if (r.fieldByName("DATA_EMISSAO").isNull()) recusa("A Data de Emissão deve ser informada ! ");
+    if (textoCampo(r, "ESPECIE") == "NFe" && r.fieldByName("CHAVE_ACESSO").isNull())
+        recusa("A chave de acesso deve ser informada quando espécie for NFe! ");
+}

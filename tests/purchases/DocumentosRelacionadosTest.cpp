@@ -1,0 +1,91 @@
+// The documents a purchase invoice relates to: finding them, refusing repeats and the
+// invoice itself, and the manual apportionment of the invoice's value.
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "purchases/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "tests/purchases/Detalhe.h"
+
+using data::Value;
+
+namespace {
+
+class DocumentosRelacionados : public Detalhe {
+protected:
+    void SetUp() override {
+        notaComItem("A");
+        nota(2, 102, "F", "2024-06-05");
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NE'");
+    }
+    data::Query& docs() { return *tela().q_DocumentosRelacionados; }
+    // Relates the incoming invoice of that number (series 1, NFE) and saves; false when refused.
+    bool relaciona(int numero, double rateio = 0) {
+        bool gravou = false;
+        ui.onModal<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(
+            [&](TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& j) {
+                EXPECT_EQ(j.pc_Notas->activePage(), j.ts_nota_entrada);
+                docs().fieldByName("NUMERO_DOCUMENTO").setInteger(numero);
+                docs().fieldByName("SERIE").setString("1");
+                docs().fieldByName("ESPECIE").setString("NFE");
+                if (rateio) docs().fieldByName("VALOR_RATEIO").setFloat(rateio);
+                try {
+                    j.B_GravaClick();
+                    gravou = true;
+                } catch (const rtl::Abort&) {
+                    docs().cancel();
+                    j.close();
+                }
+            });
+        w->b_addDocumentosRelacionadosClick();
+        return gravou;
+    }
+    std::string relacionadas() {
+        return texto("SELECT LISTAGG(NOTA_ENTRADA_RELACIONADA || ':' || TIPO || ':' || NVL(VALOR_RATEIO, 0), ',') "
+                     "WITHIN GROUP (ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS) FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS "
+                     "WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentosRelacionados, AnIncomingInvoiceIsFoundByNumberOnceAndNeverTheInvoiceItself) {
+    abre();
+    EXPECT_FALSE(relaciona(101));
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Operação não permitida! A Nota Fiscal que está sendo editada não pode ser relacionada a ela mesma!");
+    EXPECT_FALSE(relaciona(555));
+    EXPECT_EQ(ui.lastMessage()->text, "A nota de entrada informada não foi localizada. Por favor, verifique os dados!");
+    EXPECT_TRUE(relaciona(102));
+    EXPECT_EQ(relacionadas(), "2:E:0");
+    EXPECT_FALSE(tela().dbcomboTipo->enabled());   // the type is fixed while documents exist
+    EXPECT_EQ(docs().fieldByName("DESCRICAO_TIPO").asString(), "Entrada");
+    EXPECT_FALSE(relaciona(102));
+    EXPECT_EQ(ui.lastMessage()->text, "Documento já relacionado!");
+    ui.answerNext("Confirma exclusão do registro?", ui::Result_Yes);
+    w->b_delDocumentosRelacionadosClick();
+    EXPECT_EQ(relacionadas(), "");
+    EXPECT_TRUE(tela().dbcomboTipo->enabled());
+}
+
+TEST_F(DocumentosRelacionados, AManualApportionmentProposesTheRestAndMayNotPassTheInvoiceTotal) {
+    nota(3, 103, "F", "2024-06-05");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET RATEIO_MANUAL = 1 WHERE SEQUENCIAL_NOTA_ENTRADA = 1");
+    abre();
+    EXPECT_TRUE(relaciona(102, 1000));
+    double proposto = -1;
+    ui.onModal<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(
+        [&](TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& j) {
+            proposto = docs().fieldByName("VALOR_RATEIO").asFloat();
+            docs().fieldByName("NUMERO_DOCUMENTO").setInteger(103);
+            docs().fieldByName("SERIE").setString("1");
+            docs().fieldByName("ESPECIE").setString("NFE");
+            docs().fieldByName("VALOR_RATEIO").setFloat(600);
+            EXPECT_THROW(j.B_GravaClick(), rtl::Abort);
+            docs().cancel();
+            j.close();
+        });
+    w->b_addDocumentosRelacionadosClick();
+    EXPECT_DOUBLE_EQ(proposto, 500.5);
+    EXPECT_EQ(ui.lastMessage()->text.rfind("Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ 1600", 0),
+              0u);
+    EXPECT_EQ(relacionadas(), "2:E:1000");
+}
