@@ -1,0 +1,298 @@
+// The wizard's follow-up actions: each opens another window owned by the wizard, presets it,
+// shows it modally, reads back what it needs and releases it.
+#include <cmath>
+
+#include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Chaves.h"
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Driver.h"
+#include "receivables/U_Recebimento_Titulo.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "returns/U_DevolucaoExportacaoProdutosManual.h"
+#include "returns/U_DevolucaoMercadoriaAssistente.h"
+#include "returns/U_ExportacaoProdutosExpedidos.h"
+
+using data::Value;
+using U_KALDO::detail::valor;
+
+namespace {
+
+// Runs the action, then the steps that follow it also when it failed.
+template <class Acao, class Depois> void comSequencia(Acao acao, Depois depois) {
+    try {
+        acao();
+    } catch (...) {
+        depois();
+        throw;
+    }
+    depois();
+}
+
+double numero(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
+
+// The sales orders of the client and agent with an unsettled receivable title.
+const char* const kPedidosComTitulo =
+    " AND EXISTS (SELECT 1 FROM kaldo_fin.relacionamento_titulo_receber r"
+    " JOIN kaldo_fin.titulo_receber t ON t.sequencial_titulo_receber = r.sequencial_titulo_receber"
+    " WHERE r.sequencial_pedido = p.sequencial_pedido AND t.Data_Baixa IS NULL)";
+
+} // namespace
+
+// ---- collection instruction
+
+double TF_DevolucaoMercadoriaAssistente::pedidoDasInstrucoes() {
+    const ContextoDevolucao& c = ctx();
+    if (tipo_devolucao == "O") return sequencial_pedido_abatimento;
+    if (c.pedido_agrupado != 1) return c.sequencial_pedido;
+    return numero(pedidoAgrupado("SEQUENCIAL_PEDIDO", c.sequencial_pedido));
+}
+
+namespace {
+
+// The instruction code of the company's parameters for the column, and its description.
+void presetInstrucao(devolucao::Instrucao& i, const ContextoDevolucao& c, const std::string& coluna) {
+    if (coluna.empty() || !c.Q_Parametros || !c.Q_Parametros->active() || c.Q_Parametros->isEmpty()) return;
+    i.codigoInstrucao = c.Q_Parametros->fieldByName(coluna).value();
+    if (i.codigoInstrucao.isNull()) return;
+    Value d = U_KALDO::RetornaCampo("KALDO_FIN.INSTRUCAO_COBRANCA", "DESCRICAO", "CODIGO_INSTRUCAO_COBRANCA", "",
+                                    i.codigoInstrucao);
+    i.descricaoInstrucao = d.isNull() ? std::string() : data::valueAsString(d);
+}
+
+void abreInstrucao(const devolucao::Instrucao& i) {
+    if (!devolucao::AbreInstrucaoTitulo) devolucao::naoDisponivel("Instrução");
+    devolucao::AbreInstrucaoTitulo(i);
+}
+
+} // namespace
+
+void TF_DevolucaoMercadoriaAssistente::B_InstrucaoClick() {
+    const ContextoDevolucao& c = ctx();
+    SpeedButton37->setEnabled(false);
+    comSequencia(
+        [&] {
+            devolucao::Instrucao i;
+            i.dono = this;
+            i.sqlTitulos = c.sqlInstrucaoTitulo;
+            i.pedido = pedidoDasInstrucoes();
+            i.travaSelecao = true;
+            presetInstrucao(i, c, ColunaInstrucaoDevolucao(c.tipo_operacao, c.parcial_integral, c.quebra_peso));
+            abreInstrucao(i);
+        },
+        [this] {
+            SpeedButton35->setEnabled(false);
+            SpeedButton5->setEnabled(false);
+            for (ui::Button* b : {SpeedButton34, SpeedButton3, SpeedButton8}) b->setEnabled(true);
+        });
+}
+
+void TF_DevolucaoMercadoriaAssistente::SpeedButton6Click() {
+    const ContextoDevolucao& c = ctx();
+    comSequencia(
+        [&] {
+            devolucao::Instrucao i;
+            i.dono = this;
+            i.sqlTitulos = c.sqlInstrucaoTitulo;
+            i.pedido = c.sequencial_pedido;
+            i.travaSelecao = false;
+            if (c.tipo_operacao == tdDevolucao || c.tipo_operacao == tdRefaturamento)
+                presetInstrucao(i, c, ColunaInstrucaoDevolucao(c.tipo_operacao, c.parcial_integral, false));
+            abreInstrucao(i);
+        },
+        [this] {
+            SpeedButton9->setEnabled(false);
+            SpeedButton7->setEnabled(true);
+        });
+}
+
+// ---- settlement
+
+void TF_DevolucaoMercadoriaAssistente::B_BaixaTituloClick() {
+    const ContextoDevolucao& c = ctx();
+    comSequencia(
+        [&] {
+            ui::Released<TF_Recebimento_Titulo> w(new TF_Recebimento_Titulo(this));
+            const bool integral = (c.tipo_operacao == tdDevolucao || c.tipo_operacao == tdRefaturamento) &&
+                                  c.parcial_integral == 1;
+            w->AbreDevolucao(static_cast<long long>(c.codigo_cliente), integral);
+        },
+        [this] {
+            SpeedButton12->setEnabled(false);
+            SpeedButton10->setEnabled(true);
+        });
+}
+
+// ---- replacement order
+
+void TF_DevolucaoMercadoriaAssistente::b_PedidoClick() {
+    comSequencia(
+        [&] {
+            if (!devolucao::AbreDigitacaoPedido) devolucao::naoDisponivel("Gerar Pedido");
+            Q_Pedido->close();
+            Q_Pedido->paramByName("SEQUENCIAL_PEDIDO").setValue(Value(ctx().sequencial_pedido));
+            Q_Pedido->open();
+            U_KALDO::LimpaClausulaIn(0);
+            devolucao::AbreDigitacaoPedido(*this, this, false);
+        },
+        [this] {
+            SpeedButton16->setEnabled(false);
+            SpeedButton15->setEnabled(true);
+        });
+}
+
+// ---- shipped boxes
+
+void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click() {
+    const ContextoDevolucao& c = ctx();
+    if (c.tipo_operacao == tdRefaturamento && c.parcial_integral == 1) {
+        if (ui::messageDlg("Deseja exportar todas as caixas do pedido origem (" + rtl::floatToStr(c.sequencial_pedido) +
+                               ") para o pedido destino (" + rtl::floatToStr(pedido) + ") gerado?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+            return;
+        ui::Released<TF_ExportacaoProdutosExpedidos> w(new TF_ExportacaoProdutosExpedidos(this));
+        w->nedtPedOrigem->setValue(c.sequencial_pedido);
+        w->nedtPedOrigemExit();
+        w->nedtPedDestino->setValue(pedido);
+        w->nedtPedDestinoExit();
+        w->show();
+        w->hideWindow();
+        w->btnOrigemDestinoTodos->click();
+        return;
+    }
+    ui::Released<TF_ExportacaoProdutosExpedidos> w(new TF_ExportacaoProdutosExpedidos(this));
+    w->nedtPedOrigem->setValue(c.sequencial_pedido);
+    w->nedtPedDestino->setValue(pedido);
+    w->showModal();
+}
+
+void TF_DevolucaoMercadoriaAssistente::b_ExpManualClick() {
+    ui::Released<TF_DevolucaoExportacaoProdutosManual> w(new TF_DevolucaoExportacaoProdutosManual(this));
+    w->showModal();
+}
+
+// ---- receivable title
+
+// The title window saves without committing while the wizard's flag is set; the title is
+// committed here once the window is closed.
+void TF_DevolucaoMercadoriaAssistente::SpeedButton20Click() {
+    ui::Released<TF_Titulo_Receber_Novo> lista(new TF_Titulo_Receber_Novo(this));
+    lista->Q_Empresa->close();
+    lista->Q_Empresa->open();
+    data::Query& q = *lista->Q_Titulo_Receber;
+    q.close();
+    q.paramByName("EMPRESA").setValue(lista->Q_Empresa->fieldByName("CODIGO_EMPRESA").value());
+    q.paramByName("CHAVE").setValue(Value(0));
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(p).setString("S");
+    q.open();
+    titulo_devolucao = true;
+    data::Database& db = data::Database::byName("Data_Base");
+    try {
+        lista->F_Titulo_Receber_Novo_Detalhe->ModoDevolucao = true;
+        lista->B_Novo->click();
+        if (db.inTransaction()) db.commit();
+    } catch (...) {
+        titulo_devolucao = false;
+        if (db.inTransaction()) db.rollback();
+        throw;
+    }
+    titulo_devolucao = false;
+    SpeedButton18->setEnabled(true);
+}
+
+// ---- payable title
+
+void TF_DevolucaoMercadoriaAssistente::SpeedButton37Click() {
+    SpeedButton33->setEnabled(false);
+    const bool gerou = GeraTituloPagar();
+    for (ui::Button* b : {SpeedButton35, SpeedButton25, B_GerarPedido}) b->setEnabled(!gerou);
+    SpeedButton36->setEnabled(!gerou);
+    SpeedButton34->setEnabled(true);
+}
+
+// The title and its link to the return are committed together.
+bool TF_DevolucaoMercadoriaAssistente::GeraTituloPagar() {
+    const ContextoDevolucao& c = ctx();
+    data::Database& db = data::Database::byName("Data_Base");
+    try {
+        ui::Released<TF_Titulo_Pagar> lista(new TF_Titulo_Pagar(this));
+        lista->Q_Empresa->close();
+        lista->Q_Empresa->open();
+        data::Query& q = *lista->Q_TituloPagar;
+        q.close();
+        q.paramByName("EMPRESA").setValue(lista->Q_Empresa->fieldByName("CODIGO_EMPRESA").value());
+        q.paramByName("CHAVE").setValue(Value(0));
+        q.open();
+        lista->utiliza_devolucao = 1;
+        lista->v_EmpresaDevolucao = numero(c.codigo_empresa);
+        lista->v_ClienteDevolucao = c.codigo_fornecedor;
+        lista->v_ValorDevolucao = c.valor_devolucao;
+        lista->F_Titulo_Pagar_Detalhe->AtivaOuDesativa = 1;
+        lista->F_Titulo_Pagar_Detalhe->b_parcela->setEnabled(false);
+        lista->F_Titulo_Pagar_Detalhe->NovoRegistro(q);
+        gerou_titulo = q.active() && !q.isEmpty() ? numero(q.fieldByName("SEQUENCIAL_TITULO_PAGAR").value()) : 0;
+        if (gerou_titulo != 0) {
+            if (!db.inTransaction()) db.startTransaction();
+            U_KALDO::detail::executa(
+                {"/*PRG #5123*/ INSERT INTO kaldo_ven.devolucao_pedido_pagar (id_devolucao_pedido_pagar,",
+                 "  id_devolucao_pedido, sequencial_titulo_pagar)",
+                 " VALUES (kaldo_ven.sq_devolucao_pedido_pagar.NEXTVAL, :id_devolucao_pedido, :sequencial_titulo_pagar)"},
+                {{"id_devolucao_pedido", Value(c.id_devolucao_pedido)}, {"sequencial_titulo_pagar", Value(gerou_titulo)}});
+            db.commit();
+        } else if (db.inTransaction()) {
+            db.rollback();
+        }
+    } catch (...) {
+        gerou_titulo = 0;
+        if (db.inTransaction()) db.rollback();
+        throw;
+    }
+    return gerou_titulo != 0;
+}
+
+// ---- sales order for the abatement (page 10)
+
+void TF_DevolucaoMercadoriaAssistente::SpeedButton38Click() {
+    if (!F_PesquisaGlobal2) return;
+    const ContextoDevolucao& c = ctx();
+    const double representante = numero(valor({"/* PRG #5123 */ SELECT CODIGO_REPRESENTANTE FROM KALDO_VEN.PEDIDO",
+                                               " WHERE SEQUENCIAL_PEDIDO = :p"},
+                                              {{"p", Value(c.sequencial_pedido)}}));
+    // Client and agent are numbers of the program, written into the text as such.
+    Value v = F_PesquisaGlobal2->Open(
+        "/* PRG #5123 */ SELECT p.sequencial_pedido \"Pedido\", p.codigo_empresa \"Empresa\", "
+        "p.sequencial_romaneio \"Romaneio\", p.data_emissao \"Emissão\" FROM kaldo_ven.pedido p "
+        "WHERE p.codigo_cliente = " + rtl::floatToStr(c.codigo_cliente) +
+            " AND p.codigo_representante = " + rtl::floatToStr(representante) + kPedidosComTitulo,
+        1, 1, 4, pgWordSearch);
+    if (v.isNull()) return;
+    CurrencyEdit2->setValue(data::valueAsFloat(v));
+    CurrencyEdit2Exit();
+}
+
+void TF_DevolucaoMercadoriaAssistente::CurrencyEdit2Exit() {
+    const double escolhido = CurrencyEdit2->valueOr(0);
+    if (escolhido <= 0) return;
+    const ContextoDevolucao& c = ctx();
+    Q_ValidaPedido->close();
+    Q_ValidaPedido->paramByName("codigo_cliente").setValue(Value(c.codigo_cliente));
+    Q_ValidaPedido->paramByName("codigo_representante")
+        .setValue(valor({"/* PRG #5123 */ SELECT CODIGO_REPRESENTANTE FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p"},
+                        {{"p", Value(c.sequencial_pedido)}}));
+    Q_ValidaPedido->paramByName("sequencial_pedido").setValue(Value(escolhido));
+    Q_ValidaPedido->open();
+    if (!Q_ValidaPedido->isEmpty()) {
+        sequencial_pedido_abatimento = escolhido;
+        SpeedButton39->setEnabled(true);
+    } else {
+        SpeedButton39->setEnabled(false);
+    }
+}
