@@ -165,6 +165,13 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click() {
         w->nedtPedDestinoExit();
         w->show();
         w->hideWindow();
+        // both box lists on all items, so that ">>" finds the returned order's boxes
+        for (ui::NumberEdit* item : {w->Edt_ItemOrigem, w->Edt_ItemDestino}) {
+            item->setEnabled(true);
+            item->setValue(0);
+        }
+        w->Edt_ItemOrigemExit();
+        w->Edt_ItemDestinoExit();
         w->btnOrigemDestinoTodos->click();
         return;
     }

@@ -6,6 +6,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/MemTable.h"
 #include "returns/U_DevolucaoMercadoriaAssistente.h"
+#include "returns/U_ExportacaoProdutosExpedidos.h"
 
 namespace {
 
@@ -285,6 +286,38 @@ TEST_F(Assistente, AMissingReplacementOrderWindowSaysSo) {
     EXPECT_EQ(erros, std::vector<std::string>{"A ação \"Gerar Pedido\" ainda não está disponível nesta versão do sistema."});
     EXPECT_TRUE(w->SpeedButton15->enabled());
     EXPECT_FALSE(w->SpeedButton16->enabled());
+}
+
+// An integral rebilling moves every shipped box to the replacement order, only after both questions.
+TEST_F(Assistente, AnIntegralRebillingMovesEveryBoxAfterTheQuestion) {
+    caixa(1, 101, 1, 5001);
+    caixa(2, 101, 1, 5002);
+    item(201, 20, 1);
+    abre(tdRefaturamento, 1);
+    w->pedido = 20;
+    ui.answerNext("Deseja exportar todas as caixas do pedido origem (10) para o pedido destino (20) gerado?",
+                  ui::Result_No);
+    w->SpeedButton22->click();
+    EXPECT_EQ(caixas(), (std::vector<std::vector<std::string>>{{"5001", "101"}, {"5002", "101"}}));
+    ui.answerNext("Deseja exportar todas as caixas", ui::Result_Yes);
+    ui.answerNext("Deseja transferir todas caixas", ui::Result_Yes);
+    w->SpeedButton22->click();
+    EXPECT_EQ(caixas(), (std::vector<std::vector<std::string>>{{"5001", "201"}, {"5002", "201"}}));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Assistente, APartialRebillingLeavesTheBoxesToTheUser) {
+    abre(tdRefaturamento, 0);
+    w->pedido = 20;
+    double origem = 0, destino = 0;
+    ui.onModal<TF_ExportacaoProdutosExpedidos>([&](TF_ExportacaoProdutosExpedidos& t) {
+        origem = t.nedtPedOrigem->valueOr(0);
+        destino = t.nedtPedDestino->valueOr(0);
+        t.close();
+    });
+    w->SpeedButton22->click();
+    EXPECT_EQ(origem, 10);
+    EXPECT_EQ(destino, 20);
 }
 
 TEST(DevolucaoRegras, LettersAndProposedInstructionsByKind) {
