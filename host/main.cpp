@@ -31,6 +31,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoDevolucao.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
@@ -203,6 +204,8 @@ public:
         for (ui::Form* f : semEspera_)
             if (f->visible()) salva(grab(*f), f->className());
     }
+    // The answer the next message box gets without showing.
+    void respondeProxima(ui::ModalResult r) { resposta_ = r; }
     const std::vector<std::string>& arquivos() const { return arquivos_; }
     // Error messages and error dialogs shown so far.
     int erros() const { return erros_; }
@@ -405,6 +408,7 @@ int main(int argc, char** argv) {
         standin::seedDemoReceber(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
+        standin::seedDemoDevolucao(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
@@ -540,6 +544,12 @@ int main(int argc, char** argv) {
                 // the receivable titles in every state, and the title window on a manual title
                 driver.roteiro("TF_Titulo_Receber_Novo", [](ui::Form& f) { host::abreTituloReceberDemo(f); });
                 host::mostraTitulosReceber();
+                // a partial return of order 10211 through the wizard, then its details
+                driver.roteiro("TF_DevolucaoMercadoriaAssistente", [&driver](ui::Form& f) {
+                    host::assistenteDevolucaoDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
+                });
+                driver.roteiro("TF_AprovacaoTituloPagarDetalhe", [](ui::Form& f) { host::detalhesDevolucaoDemo(f); });
+                host::mostraDevolucaoDemo();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

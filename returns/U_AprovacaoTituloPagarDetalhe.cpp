@@ -1,5 +1,7 @@
 #include "returns/U_AprovacaoTituloPagarDetalhe.h"
 
+#include <tuple>
+
 #include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
@@ -35,6 +37,7 @@ TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(ui::Component* ow
     setWidth(760);
     setHeight(480);
     b_detalhe->setCaption("&Título Receber");
+    b_detalhe->setWidth(100);
     b_imprime->setCaption("&Pedido");
 
     Q_Detalhes = create<data::Query>("Q_Detalhes");
@@ -119,27 +122,28 @@ TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(ui::Component* ow
         return t;
     };
     auto grade = [this](const char* nome, ui::TabSheet* t, data::DataSource* ds,
-                        std::initializer_list<std::pair<const char*, const char*>> colunas) {
+                        std::initializer_list<std::tuple<const char*, const char*, int>> colunas) {
         auto* g = create<ui::Grid>(nome, t);
         g->setAlign(ui::Align::Client);
         g->setDataSource(ds);
         g->setReadOnly(true);
-        for (auto [c, legenda] : colunas) g->addColumn(c, legenda);
+        for (auto [c, legenda, largura] : colunas) g->addColumn(c, legenda)->width = largura;
         return g;
     };
     tsInstrucoes = aba("tsInstrucoes", "Instruções");
     grdInstrucao = grade("grdInstrucao", tsInstrucoes, DS_Instrucao,
-                         {{"DATA", "Data"}, {"USERNAME", "Usuário"}, {"DESCRICAO", "Descrição"},
-                          {"COMPLEMENTO", "Complemento"}, {"OBSERVACAO_MOSTRAR", "Observação"}});
+                         {{"DATA", "Data", 80}, {"USERNAME", "Usuário", 90}, {"DESCRICAO", "Descrição", 180},
+                          {"COMPLEMENTO", "Complemento", 90}, {"OBSERVACAO_MOSTRAR", "Observação", 260}});
     tsItens = aba("tsItens", "Itens Devolvidos");
     grdItens = grade("grdItens", tsItens, DS_Comissao,
-                     {{"Produto", "Produto"}, {"Qtd Devolvida", "Qtde Devolvida"}, {"Desconto", "Desconto"},
-                      {"Motivo", "Motivo"}, {"tipo_devolução", "Tipo"}});
+                     {{"Produto", "Produto", 230}, {"Qtd Devolvida", "Qtde Devolvida", 100}, {"Desconto", "Desconto", 90},
+                      {"Motivo", "Motivo", 180}, {"tipo_devolução", "Tipo", 110}});
     tsContaCorrente = aba("tsContaCorrente", "Conta Corrente");
     grdContaCorrente = grade("grdContaCorrente", tsContaCorrente, DS_ContaCorrente,
-                             {{"TIPO", "Tipo"}, {"DATA_CRIACAO", "Data Criação"}, {"USUARIO", "Usuário"},
-                              {"DATA_LIBERACAO", "Liberação"}, {"DOCUMENTO", "Documento"}, {"VALOR", "Comissão"},
-                              {"VALOR_BASE", "Valor Base"}, {"ALIQUOTA_COMISSAO", "Alíquota"}});
+                             {{"TIPO", "Tipo", 40}, {"DATA_CRIACAO", "Data Criação", 90}, {"USUARIO", "Usuário", 80},
+                              {"DATA_LIBERACAO", "Liberação", 80}, {"DOCUMENTO", "Documento", 100},
+                              {"VALOR", "Comissão", 90}, {"VALOR_BASE", "Valor Base", 100},
+                              {"ALIQUOTA_COMISSAO", "Alíquota", 70}});
 
     auto* menu = create<ui::Menu>("PopupMenu1");
     TituloReceber1 = menu->addItem("TituloReceber1", "Título Receber", ui::shortCut('T', ui::ssCtrl));

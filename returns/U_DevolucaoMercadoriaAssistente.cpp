@@ -242,11 +242,11 @@ ui::TabSheet* TF_DevolucaoMercadoriaAssistente::criaPagina(int i, std::initializ
     p->setTabVisible(false);
     Paginas[size_t(i)] = p;
     auto* figura = create<ui::Image>("Image" + std::to_string(i + 1), p);
-    figura->setBounds(0, 0, 140, 230);
+    figura->setBounds(0, 0, 100, 230);
     int topo = 12;
     int n = 1;
     for (const char* linha : instrucao) {
-        create<ui::Label>("Label" + std::to_string(i) + "_" + std::to_string(n++), p, linha)->setBounds(150, topo, 340, 16);
+        create<ui::Label>("Label" + std::to_string(i) + "_" + std::to_string(n++), p, linha)->setBounds(108, topo, 386, 16);
         topo += 16;
     }
     return p;
