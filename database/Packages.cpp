@@ -29,6 +29,7 @@ void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
 void installPackagesReceber(sqlite::Session& s);
 void installPackagesDevolucao(sqlite::Session& s);
+void installPackagesDevolucaoInstrucao(sqlite::Session& s);
 
 namespace {
 
@@ -264,6 +265,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesFrete(s);
     installPackagesDevolucao(s);
     installPackagesReceber(s);
+    installPackagesDevolucaoInstrucao(s);
 }
 
 } // namespace standin
