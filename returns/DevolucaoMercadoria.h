@@ -1,15 +1,10 @@
 #pragma once
-// The return in progress, as the host's return window "Devolução de Produtos" holds it,
-// and the windows of other units that the return flow opens by registration (they link
-// in when their unit is built; until then the action says it is not available).
+// The return in progress, as the host's return window "Devolução de Produtos" holds it.
 #include <functional>
 #include <string>
 
 #include "platform/data/Dataset.h"
 #include "platform/data/Value.h"
-#include "platform/ui/Component.h"
-
-class TF_DevolucaoMercadoriaAssistente;
 
 // What the return window exposes to the wizard and to the replacement-order window.
 struct ContextoDevolucao {
@@ -27,6 +22,9 @@ struct ContextoDevolucao {
     data::Dataset* Q_WorkItemPedido = nullptr;   // returned items: SEQUENCIAL_PRODUTO, DESCONTO, QUANTIDADE
     data::Dataset* Q_Parametros = nullptr;       // the company's instruction codes (KALDO_FIN.PARAMETROS)
     std::string sqlInstrucaoTitulo;        // open receivable titles of :SEQUENCIAL_PEDIDO
+    std::string composicao;                // COMPOSICAO of the returned items
+    double total_desconto = 0, total_desconto_2 = 0, total_valor_icms_st = 0, total_geral = 0,
+           desconto_sobrepreco = 0;        // totals of the returned items
     // Takes the current returned item out of Q_WorkItemPedido.
     std::function<void()> removeItem;
 
@@ -46,28 +44,3 @@ extern ContextoDevolucao* F_DevolucaoMercadoria;
 // The open-titles query of a returned order (parameter SEQUENCIAL_PEDIDO), as the return
 // window passes it on to the instruction window.
 extern const char* const kSqlInstrucaoTitulo;
-
-namespace devolucao {
-
-// The collection-instruction window in return mode, on the open titles of `pedido`.
-struct Instrucao {
-    ui::Component* dono = nullptr;
-    std::string sqlTitulos;            // replaces the text of its title query
-    double pedido = 0;                 // SEQUENCIAL_PEDIDO of that query
-    data::Value codigoInstrucao;       // preset instruction (null: none)
-    std::string descricaoInstrucao;
-    bool travaSelecao = true;          // also locks the title selection (pages 1, 5 and 9)
-};
-inline std::function<void(const Instrucao&)> AbreInstrucaoTitulo;
-
-// The replacement-order window on the wizard's order record: a new order (NovoRegistro)
-// or, with `consulta`, the open record read-only (AlteraRegistro with every control locked).
-inline std::function<void(TF_DevolucaoMercadoriaAssistente& assistente, ui::Component* dono, bool consulta)>
-    AbreDigitacaoPedido;
-// Sets up the wizard's order record (Q_Pedido's text, update statements, defaults and checks).
-inline std::function<void(TF_DevolucaoMercadoriaAssistente& assistente)> PreparaPedido;
-
-// «A ação "<acao>" ainda não está disponível nesta versão do sistema.» as an error.
-[[noreturn]] void naoDisponivel(const std::string& acao);
-
-} // namespace devolucao

@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "returns/U_DevolucaoDigitacaoPedido.h"
 #include "returns/U_DevolucaoMercadoriaAssistente.h"
 
 using data::Value;
@@ -206,10 +207,7 @@ void TF_AprovacaoTituloPagarDetalhe::b_detalheClick() {
 
 // The order in the replacement-order window, read-only, on a wizard's order record that is never shown.
 void TF_AprovacaoTituloPagarDetalhe::b_imprimeClick() {
-    if (!devolucao::AbreDigitacaoPedido) devolucao::naoDisponivel("Pedido");
     ui::Released<TF_DevolucaoMercadoriaAssistente> assistente(new TF_DevolucaoMercadoriaAssistente(this));
-    assistente->Q_Pedido->close();
-    assistente->Q_Pedido->paramByName("SEQUENCIAL_PEDIDO").setValue(Q_Detalhes->fieldByName("SEQUENCIAL_PEDIDO").value());
-    assistente->Q_Pedido->open();
-    devolucao::AbreDigitacaoPedido(*assistente, this, true);
+    TF_DevolucaoDigitacaoPedido::Consulta(this, *assistente->RegistroPedido,
+                                          Q_Detalhes->fieldByName("SEQUENCIAL_PEDIDO").value());
 }

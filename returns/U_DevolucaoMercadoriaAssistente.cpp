@@ -8,6 +8,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
+#include "returns/Transacao.h"
 #include "returns/U_MotivoDevolucao.h"
 
 using data::Value;
@@ -16,21 +17,15 @@ ContextoDevolucao* F_DevolucaoMercadoria = nullptr;
 
 const char* const kSqlInstrucaoTitulo =
     "/* PRG #5123 */ SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\", "
-    "T.CODIGO_EMPRESA \"Codigo Empresa\", T.DATA_VENCIMENTO \"Vencimento\", T.VALOR \"Valor\", "
-    "T.CODIGO_CLIENTE \"Codigo Cliente\", T.DATA_EMISSAO \"Data Emissão\", T.ORIGEM \"Origem\", "
-    "T.CODIGO_BANCO \"Codigo Banco\", T.ABATIMENTO, T.NUMERO_TITULO_BANCO, "
-    "T.VALOR - NVL(T.VALOR_RECEBIDO, 0) VALOR_ABERTO "
+    "T.CODIGO_EMPRESA \"Codigo Empresa\", E.CODIGO_ESPECIE \"Especie\", C.RAZAO_SOCIAL \"Favorecido\", "
+    "T.DATA_VENCIMENTO \"Vencimento\", T.VALOR \"Valor\", T.CODIGO_CLIENTE \"Codigo Cliente\", "
+    "T.DATA_EMISSAO \"Data Emissão\", T.ORIGEM \"Origem\", T.CODIGO_BANCO \"Codigo Banco\", T.ABATIMENTO, "
+    "T.NUMERO_TITULO_BANCO, T.VALOR - NVL(T.VALOR_RECEBIDO, 0) VALOR_ABERTO "
     "FROM KALDO_FIN.TITULO_RECEBER T JOIN KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
     "ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
+    "LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO "
+    "LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
     "WHERE R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND T.DATA_BAIXA IS NULL";
-
-namespace devolucao {
-
-void naoDisponivel(const std::string& acao) {
-    throw rtl::Exception("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.");
-}
-
-} // namespace devolucao
 
 std::string LetraDevolucao(int tipo, bool quebraPeso) {
     if (quebraPeso) return "Q";
@@ -71,11 +66,10 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(ui::Component
     setHeight(307);
 
     Q_Pedido = create<data::Query>("Q_Pedido");
-    Q_Pedido->setCachedUpdates(true);
     UPD_Pedido = create<data::UpdateSql>("UPD_Pedido");
-    Q_Pedido->setUpdateObject(UPD_Pedido);
     DS_Pedido = create<data::DataSource>("DS_Pedido", Q_Pedido);
-    I_OcorrenciaPedido = create<data::Query>("I_OcorrenciaPedido");
+    RegistroPedido = new PedidoDevolucao(this, contextoPedido, Q_Pedido, UPD_Pedido, DS_Pedido);
+    I_OcorrenciaPedido = RegistroPedido->I_OcorrenciaPedido;
 
     StoredProc1 = create<data::StoredProc>("StoredProc1");
     StoredProc1->storedProcName = "KALDO_VEN.PKG_DEVOLUCAO_PEDIDO.INCLUI_DEVOLUCAO";
@@ -232,8 +226,6 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(ui::Component
     U_KALDO::PesquisaComF3(*CurrencyEdit2, *SpeedButton38);
     CurrencyEdit2->onExit = [this] { CurrencyEdit2Exit(); };
     onShow = [this] { FormShow(); };
-
-    if (devolucao::PreparaPedido) devolucao::PreparaPedido(*this);
     created();
 }
 
@@ -355,57 +347,59 @@ data::Value TF_DevolucaoMercadoriaAssistente::pedidoAgrupado(const char* coluna,
     return Q_PedidoAgrupado->fieldByName(coluna).value();
 }
 
-// The return record and the update of every returned item are one transaction: a failure
-// leaves the order as it was, and booking again does not make a second record.
+// The return record and every returned item of the order; its key.
+Value TF_DevolucaoMercadoriaAssistente::gravaDevolucao(const Value& motivo, const Value& abatimento) {
+    const ContextoDevolucao& c = ctx();
+    StoredProc1->paramByName("P_SEQUENCIAL_PEDIDO").setValue(Value(c.sequencial_pedido));
+    StoredProc1->paramByName("P_SEQUENCIAL_NOTA_SAIDA")
+        .setValue(c.pedido_agrupado == 1 ? pedidoAgrupado("SEQUENCIAL_NOTA_SAIDA", c.sequencial_nota_saida)
+                                         : Value(c.sequencial_nota_saida));
+    StoredProc1->paramByName("P_CODIGO_MOTIVO_DEVOLUCAO").setValue(motivo);
+    StoredProc1->paramByName("P_SEQUENCIAL_PEDIDO_ABATIMENTO").setValue(abatimento);
+    StoredProc1->paramByName("P_TIPO_DEVOLUCAO").setValue(Value(tipo_devolucao));
+    StoredProc1->execProc();
+    const Value id = StoredProc1->paramByName("P_ID_DEVOLUCAO_PEDIDO").value();
+    if (!c.Q_WorkItemPedido) return id;
+    data::Dataset& itens = *c.Q_WorkItemPedido;
+    for (itens.first(); !itens.eof(); itens.next()) {
+        data::Query atualiza;
+        atualiza.sql = {"/* PRG #5123 */ BEGIN",
+                        "  kaldo_ven.pkg_devolucao_pedido.atualiza_pedido(:id_devolucao_pedido, :sequencial_pedido,",
+                        "    :codigo_motivo_devolucao, :sequencial_produto, :tipo_devolucao, :desconto,",
+                        "    :quantidade_devolvida, :sequencial_pedido_abatimento);",
+                        "END;"};
+        atualiza.paramByName("id_devolucao_pedido").setValue(id);
+        atualiza.paramByName("sequencial_pedido").setValue(Value(c.sequencial_pedido));
+        atualiza.paramByName("codigo_motivo_devolucao").setValue(motivo);
+        atualiza.paramByName("sequencial_produto").setValue(itens.fieldByName("SEQUENCIAL_PRODUTO").value());
+        atualiza.paramByName("tipo_devolucao").setValue(Value(tipo_devolucao));
+        atualiza.paramByName("desconto").setValue(itens.fieldByName("DESCONTO").value());
+        atualiza.paramByName("quantidade_devolvida").setValue(itens.fieldByName("QUANTIDADE").value());
+        auto& a = atualiza.paramByName("sequencial_pedido_abatimento");
+        a.setDataType(data::FieldType::Float);
+        a.setValue(abatimento);
+        atualiza.execSql();
+    }
+    return id;
+}
+
+// The booking is one transaction: a failure leaves the order as it was (and says nothing),
+// and booking again does not make a second record.
 void TF_DevolucaoMercadoriaAssistente::B_GerarPedidoClick() {
     ContextoDevolucao& c = ctx();
     if (ui::messageDlg("Confirma atualização do pedido? ", ui::MsgType::Confirmation, ui::Buttons_YesNo) ==
         ui::Result_Yes) {
-        data::Database& db = data::Database::byName("Data_Base");
         try {
             tipo_devolucao = LetraDevolucao(c.tipo_operacao, c.quebra_peso);
             const Value abatimento = sequencial_pedido_abatimento != 0 ? Value(sequencial_pedido_abatimento) : Value();
-            const Value motivo(CurrencyEdit1->valueOr(0));
-            StoredProc1->paramByName("P_SEQUENCIAL_PEDIDO").setValue(Value(c.sequencial_pedido));
-            StoredProc1->paramByName("P_SEQUENCIAL_NOTA_SAIDA")
-                .setValue(c.pedido_agrupado == 1 ? pedidoAgrupado("SEQUENCIAL_NOTA_SAIDA", c.sequencial_nota_saida)
-                                                 : Value(c.sequencial_nota_saida));
-            StoredProc1->paramByName("P_CODIGO_MOTIVO_DEVOLUCAO").setValue(motivo);
-            StoredProc1->paramByName("P_SEQUENCIAL_PEDIDO_ABATIMENTO").setValue(abatimento);
-            StoredProc1->paramByName("P_TIPO_DEVOLUCAO").setValue(Value(tipo_devolucao));
-            if (!db.inTransaction()) db.startTransaction();
-            StoredProc1->execProc();
-            const Value id = StoredProc1->paramByName("P_ID_DEVOLUCAO_PEDIDO").value();
-            if (c.Q_WorkItemPedido) {
-                data::Dataset& itens = *c.Q_WorkItemPedido;
-                for (itens.first(); !itens.eof(); itens.next()) {
-                    data::Query atualiza;
-                    atualiza.sql = {"/* PRG #5123 */ BEGIN",
-                                    "  kaldo_ven.pkg_devolucao_pedido.atualiza_pedido(:id_devolucao_pedido, :sequencial_pedido,",
-                                    "    :codigo_motivo_devolucao, :sequencial_produto, :tipo_devolucao, :desconto,",
-                                    "    :quantidade_devolvida, :sequencial_pedido_abatimento);",
-                                    "END;"};
-                    atualiza.paramByName("id_devolucao_pedido").setValue(id);
-                    atualiza.paramByName("sequencial_pedido").setValue(Value(c.sequencial_pedido));
-                    atualiza.paramByName("codigo_motivo_devolucao").setValue(motivo);
-                    atualiza.paramByName("sequencial_produto").setValue(itens.fieldByName("SEQUENCIAL_PRODUTO").value());
-                    atualiza.paramByName("tipo_devolucao").setValue(Value(tipo_devolucao));
-                    atualiza.paramByName("desconto").setValue(itens.fieldByName("DESCONTO").value());
-                    atualiza.paramByName("quantidade_devolvida").setValue(itens.fieldByName("QUANTIDADE").value());
-                    auto& a = atualiza.paramByName("sequencial_pedido_abatimento");
-                    a.setDataType(data::FieldType::Float);
-                    a.setValue(abatimento);
-                    atualiza.execSql();
-                }
-            }
-            db.commit();
+            Value id;
+            devolucao::emTransacao([&] { id = gravaDevolucao(Value(CurrencyEdit1->valueOr(0)), abatimento); });
             c.id_devolucao_pedido = id.isNull() ? 0 : data::valueAsFloat(id);
             ui::messageDlg("Processamento Concluído!", ui::MsgType::Information, ui::Buttons_OK);
             atualiza_item = true;
             SpeedButton1->setEnabled(false);
             SpeedButton2->setEnabled(true);
         } catch (const std::exception&) {
-            if (db.inTransaction()) db.rollback();
             atualiza_item = false;
             SpeedButton2->setEnabled(false);
             SpeedButton1->setEnabled(true);

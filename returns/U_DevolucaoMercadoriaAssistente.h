@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "returns/DevolucaoMercadoria.h"
+#include "returns/PedidoDevolucao.h"
 
 // Kinds of return (ContextoDevolucao::tipo_operacao).
 enum TipoDevolucao {
@@ -49,11 +50,13 @@ public:
     double gerou_titulo = 0;                   // payable title made by the wizard; 0: none
     std::string tipo_devolucao;                // letter of the booking
 
-    /// @name The replacement-order record (set up by the replacement-order unit)
+    /// @name The replacement-order record
     data::Query* Q_Pedido;
     data::DataSource* DS_Pedido;
     data::UpdateSql* UPD_Pedido;
     data::Query* I_OcorrenciaPedido;
+    ContextoPedidoDevolucao contextoPedido;    // what the return lends to the order, taken when it opens
+    PedidoDevolucao* RegistroPedido;
 
     /// @name Booking and lookups
     data::StoredProc* StoredProc1;
@@ -147,5 +150,11 @@ private:
     void barra(ui::TabSheet* p, ui::Button*& cancelar, const char* nCancelar, ui::Button*& voltar, const char* nVoltar,
                ui::Button*& avancar, const char* nAvancar, const char* legendaAvancar);
     double pedidoDasInstrucoes();
+    data::Value gravaDevolucao(const data::Value& motivo, const data::Value& abatimento);
+    // The collection-instruction window in return mode on the open titles of `pedido`, with
+    // the proposed instruction; `travaSelecao` also locks the title selection.
+    void abreInstrucao(double pedido, const std::string& colunaInstrucao, bool travaSelecao);
+    // The return's values the replacement order takes.
+    void atualizaContextoPedido();
     data::Value pedidoAgrupado(const char* coluna, double padrao);
 };

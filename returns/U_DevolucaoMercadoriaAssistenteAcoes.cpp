@@ -14,10 +14,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
+#include "receivables/U_Instrucao_Titulo.h"
 #include "receivables/U_Recebimento_Titulo.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "returns/U_DevolucaoExportacaoProdutosManual.h"
+#include "returns/Transacao.h"
+#include "returns/U_DevolucaoDigitacaoPedido.h"
 #include "returns/U_DevolucaoMercadoriaAssistente.h"
 #include "returns/U_ExportacaoProdutosExpedidos.h"
 
@@ -56,37 +59,54 @@ double TF_DevolucaoMercadoriaAssistente::pedidoDasInstrucoes() {
     return numero(pedidoAgrupado("SEQUENCIAL_PEDIDO", c.sequencial_pedido));
 }
 
-namespace {
-
-// The instruction code of the company's parameters for the column, and its description.
-void presetInstrucao(devolucao::Instrucao& i, const ContextoDevolucao& c, const std::string& coluna) {
-    if (coluna.empty() || !c.Q_Parametros || !c.Q_Parametros->active() || c.Q_Parametros->isEmpty()) return;
-    i.codigoInstrucao = c.Q_Parametros->fieldByName(coluna).value();
-    if (i.codigoInstrucao.isNull()) return;
-    Value d = U_KALDO::RetornaCampo("KALDO_FIN.INSTRUCAO_COBRANCA", "DESCRICAO", "CODIGO_INSTRUCAO_COBRANCA", "",
-                                    i.codigoInstrucao);
-    i.descricaoInstrucao = d.isNull() ? std::string() : data::valueAsString(d);
+void TF_DevolucaoMercadoriaAssistente::abreInstrucao(double pedidoTitulos, const std::string& coluna, bool travaSelecao) {
+    const ContextoDevolucao& c = ctx();
+    ui::Released<TF_Instrucao_Titulo> w(new TF_Instrucao_Titulo(this));
+    w->devolucao = true;
+    w->estadoDevolucao = {.tipo = c.tipo_operacao,
+                          .extensao = c.parcial_integral,
+                          .quebraPeso = c.quebra_peso,
+                          .agrupamento = static_cast<int>(c.pedido_agrupado),
+                          .composicao = c.composicao,
+                          .totalDesconto = c.total_desconto,
+                          .totalDesconto2 = c.total_desconto_2,
+                          .totalValorIcmsSt = c.total_valor_icms_st,
+                          .totalGeral = c.total_geral,
+                          .descontoSobrepreco = c.desconto_sobrepreco,
+                          .sequencialPedido = static_cast<long long>(c.sequencial_pedido),
+                          .idDevolucao = static_cast<long long>(c.id_devolucao_pedido)};
+    try {
+        w->Q_Titulo->close();
+        w->Q_Titulo->sql.setText(c.sqlInstrucaoTitulo);
+        w->Q_Titulo->paramByName("SEQUENCIAL_PEDIDO").setValue(Value(pedidoTitulos));
+        w->Q_Titulo->open();
+        std::vector<ui::Control*> travados{w->ComboBox1, w->ComboBox2, w->B_Pesquisa};
+        if (travaSelecao) travados.insert(travados.end(), {w->CheckBox1, w->DBLookupComboBox1, w->b_seleciona});
+        for (ui::Control* t : travados) t->setEnabled(false);
+        // the instruction code of the company's parameters for the kind, and its description
+        if (!coluna.empty() && c.Q_Parametros && c.Q_Parametros->active() && !c.Q_Parametros->isEmpty()) {
+            const Value codigo = c.Q_Parametros->fieldByName(coluna).value();
+            w->Edit_Instrucao->setText(codigo.isNull() ? std::string() : data::valueAsString(codigo));
+            const Value d = codigo.isNull() ? Value()
+                                            : U_KALDO::RetornaCampo("KALDO_FIN.INSTRUCAO_COBRANCA", "DESCRICAO",
+                                                                    "CODIGO_INSTRUCAO_COBRANCA", "", codigo);
+            w->Lb_Instrucao->setCaption(d.isNull() ? std::string() : data::valueAsString(d));
+        }
+        w->showModal();
+    } catch (...) {
+        w->devolucao = false;
+        throw;
+    }
+    w->devolucao = false;
 }
-
-void abreInstrucao(const devolucao::Instrucao& i) {
-    if (!devolucao::AbreInstrucaoTitulo) devolucao::naoDisponivel("Instrução");
-    devolucao::AbreInstrucaoTitulo(i);
-}
-
-} // namespace
 
 void TF_DevolucaoMercadoriaAssistente::B_InstrucaoClick() {
     const ContextoDevolucao& c = ctx();
     SpeedButton37->setEnabled(false);
     comSequencia(
         [&] {
-            devolucao::Instrucao i;
-            i.dono = this;
-            i.sqlTitulos = c.sqlInstrucaoTitulo;
-            i.pedido = pedidoDasInstrucoes();
-            i.travaSelecao = true;
-            presetInstrucao(i, c, ColunaInstrucaoDevolucao(c.tipo_operacao, c.parcial_integral, c.quebra_peso));
-            abreInstrucao(i);
+            abreInstrucao(pedidoDasInstrucoes(), ColunaInstrucaoDevolucao(c.tipo_operacao, c.parcial_integral, c.quebra_peso),
+                          true);
         },
         [this] {
             SpeedButton35->setEnabled(false);
@@ -99,14 +119,9 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton6Click() {
     const ContextoDevolucao& c = ctx();
     comSequencia(
         [&] {
-            devolucao::Instrucao i;
-            i.dono = this;
-            i.sqlTitulos = c.sqlInstrucaoTitulo;
-            i.pedido = c.sequencial_pedido;
-            i.travaSelecao = false;
-            if (c.tipo_operacao == tdDevolucao || c.tipo_operacao == tdRefaturamento)
-                presetInstrucao(i, c, ColunaInstrucaoDevolucao(c.tipo_operacao, c.parcial_integral, false));
-            abreInstrucao(i);
+            const bool propoe = c.tipo_operacao == tdDevolucao || c.tipo_operacao == tdRefaturamento;
+            abreInstrucao(c.sequencial_pedido, propoe ? ColunaInstrucaoDevolucao(c.tipo_operacao, c.parcial_integral, false) : "",
+                          false);
         },
         [this] {
             SpeedButton9->setEnabled(false);
@@ -133,15 +148,27 @@ void TF_DevolucaoMercadoriaAssistente::B_BaixaTituloClick() {
 
 // ---- replacement order
 
+void TF_DevolucaoMercadoriaAssistente::atualizaContextoPedido() {
+    const ContextoDevolucao& c = ctx();
+    contextoPedido.codigo_empresa = c.codigo_empresa;
+    contextoPedido.id_devolucao_pedido = c.id_devolucao_pedido != 0 ? Value(c.id_devolucao_pedido) : Value();
+    contextoPedido.sequencial_transportadora = c.sequencial_transportadora;
+    contextoPedido.placa_veiculo = c.placa_veiculo.empty() ? Value() : Value(c.placa_veiculo);
+    contextoPedido.numero_lacre = c.numero_lacre.empty() ? Value() : Value(c.numero_lacre);
+    contextoPedido.tipo_operacao = c.tipo_operacao;
+    contextoPedido.Q_WorkItemPedido = c.Q_WorkItemPedido;
+}
+
+// A new order in the replacement-order window; the orders it saves go to key 0.
 void TF_DevolucaoMercadoriaAssistente::b_PedidoClick() {
     comSequencia(
         [&] {
-            if (!devolucao::AbreDigitacaoPedido) devolucao::naoDisponivel("Gerar Pedido");
-            Q_Pedido->close();
-            Q_Pedido->paramByName("SEQUENCIAL_PEDIDO").setValue(Value(ctx().sequencial_pedido));
-            Q_Pedido->open();
+            atualizaContextoPedido();
+            RegistroPedido->AbrePedido(Value(ctx().sequencial_pedido));
             U_KALDO::LimpaClausulaIn(0);
-            devolucao::AbreDigitacaoPedido(*this, this, false);
+            TF_DevolucaoDigitacaoPedido::Abre(this, *RegistroPedido, false);
+            pedido = RegistroPedido->pedido;
+            v_controla_numeracao_pedido = RegistroPedido->v_controla_numeracao_pedido;
         },
         [this] {
             SpeedButton16->setEnabled(false);
@@ -247,13 +274,13 @@ bool TF_DevolucaoMercadoriaAssistente::GeraTituloPagar() {
         lista->F_Titulo_Pagar_Detalhe->NovoRegistro(q);
         gerou_titulo = q.active() && !q.isEmpty() ? numero(q.fieldByName("SEQUENCIAL_TITULO_PAGAR").value()) : 0;
         if (gerou_titulo != 0) {
-            if (!db.inTransaction()) db.startTransaction();
-            U_KALDO::detail::executa(
-                {"/*PRG #5123*/ INSERT INTO kaldo_ven.devolucao_pedido_pagar (id_devolucao_pedido_pagar,",
-                 "  id_devolucao_pedido, sequencial_titulo_pagar)",
-                 " VALUES (kaldo_ven.sq_devolucao_pedido_pagar.NEXTVAL, :id_devolucao_pedido, :sequencial_titulo_pagar)"},
-                {{"id_devolucao_pedido", Value(c.id_devolucao_pedido)}, {"sequencial_titulo_pagar", Value(gerou_titulo)}});
-            db.commit();
+            devolucao::emTransacao([&] {
+                U_KALDO::detail::executa(
+                    {"/*PRG #5123*/ INSERT INTO kaldo_ven.devolucao_pedido_pagar (id_devolucao_pedido_pagar,",
+                     "  id_devolucao_pedido, sequencial_titulo_pagar)",
+                     " VALUES (kaldo_ven.sq_devolucao_pedido_pagar.NEXTVAL, :id_devolucao_pedido, :sequencial_titulo_pagar)"},
+                    {{"id_devolucao_pedido", Value(c.id_devolucao_pedido)}, {"sequencial_titulo_pagar", Value(gerou_titulo)}});
+            });
         } else if (db.inTransaction()) {
             db.rollback();
         }

@@ -5,6 +5,8 @@
 
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/MemTable.h"
+#include "receivables/U_Instrucao_Titulo.h"
+#include "returns/U_DevolucaoDigitacaoPedido.h"
 #include "returns/U_DevolucaoMercadoriaAssistente.h"
 #include "returns/U_ExportacaoProdutosExpedidos.h"
 
@@ -41,24 +43,23 @@ protected:
         ctx.removeItem = [this] { itens.deleteRecord(); };
         F_DevolucaoMercadoria = &ctx;
 
-        devolucao::AbreInstrucaoTitulo = [this](const devolucao::Instrucao& i) {
-            instrucoes.push_back(i.pedido);
-        };
-        devolucao::AbreDigitacaoPedido = [this](TF_DevolucaoMercadoriaAssistente& a, ui::Component*, bool) {
-            a.pedido = 30;
-            ++pedidosGerados;
-        };
-        devolucao::PreparaPedido = [](TF_DevolucaoMercadoriaAssistente& a) {
-            a.Q_Pedido->sql = {"SELECT * FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"};
-        };
+        // the instruction and order windows record what they were opened on and close
+        ui.onEveryModal("TF_Instrucao_Titulo", [this](ui::Form& f) {
+            auto& j = dynamic_cast<TF_Instrucao_Titulo&>(f);
+            instrucoes.push_back(data::valueAsFloat(j.Q_Titulo->paramByName("SEQUENCIAL_PEDIDO").value()));
+            j.close();
+        });
+        ui.onEveryModal("TF_DevolucaoDigitacaoPedido", [this](ui::Form& f) {
+            auto& j = dynamic_cast<TF_DevolucaoDigitacaoPedido&>(f);
+            if (j.MainTable->state() == data::DatasetState::Insert) novos.push_back(j.MainTable->fieldByName("CODIGO_EMPRESA").asString());
+            j.setModalResult(ui::Result_Cancel);
+        });
+        ui.answerWhen("Dados alterados. Deseja gravar o registro?", ui::Result_No);
         ui.acknowledgeOkBoxes();
     }
     ~Assistente() override {
         if (w) w->release();
         F_DevolucaoMercadoria = nullptr;
-        devolucao::AbreInstrucaoTitulo = nullptr;
-        devolucao::AbreDigitacaoPedido = nullptr;
-        devolucao::PreparaPedido = nullptr;
     }
 
     TF_DevolucaoMercadoriaAssistente& abre(int tipo, int extensao = 0) {
@@ -84,8 +85,7 @@ protected:
     ContextoDevolucao ctx;
     TF_DevolucaoMercadoriaAssistente* w = nullptr;
     std::vector<double> instrucoes;
-    int pedidosGerados = 0;
-    std::vector<std::string> erros;
+    std::vector<std::string> novos;   // companies of the replacement orders started
 };
 
 // The route of each kind: the page after every step, "fim" once concluded.
@@ -143,7 +143,7 @@ TEST_F(Assistente, EachKindFollowsItsRoute) {
         EXPECT_EQ(ctx.concluido, std::string(c.paginas).ends_with("fim") && c.tipo != tdRejeitada);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_VEN.DEVOLUCAO_PEDIDO"), std::to_string(c.reservas));
     }
-    EXPECT_EQ(pedidosGerados, 1);
+    EXPECT_EQ(novos, std::vector<std::string>{"1"});
     // the abatement kind instructs the abatement order's titles, the others the returned order's
     EXPECT_EQ(instrucoes, (std::vector<double>{10, 10, 10, 10, 10, 10, 20}));
 }
@@ -272,18 +272,16 @@ TEST_F(Assistente, APayableTitleNotSavedLeavesNoLink) {
         EXPECT_TRUE(b->enabled()) << b->name();
 }
 
-// A window that is not part of this build says so, and the way forward opens all the same.
-TEST_F(Assistente, AMissingReplacementOrderWindowSaysSo) {
-    devolucao::AbreDigitacaoPedido = nullptr;
-    ui::setExceptionHandler([this](const std::exception& e) { erros.push_back(e.what()); });
+// "Gerar Pedido" starts a new order of the return's company; the way forward opens afterwards.
+TEST_F(Assistente, GerarPedidoStartsANewOrderOfTheReturnsCompany) {
     abre(tdRefaturamento);
     motivo();
     clica("SpeedButton14");
     clica("B_GerarPedido");
     clica("SpeedButton2");
     clica("b_Pedido");
-    ui::setExceptionHandler(nullptr);
-    EXPECT_EQ(erros, std::vector<std::string>{"A ação \"Gerar Pedido\" ainda não está disponível nesta versão do sistema."});
+    EXPECT_EQ(novos, std::vector<std::string>{"1"});
+    EXPECT_GT(w->pedido, 0);
     EXPECT_TRUE(w->SpeedButton15->enabled());
     EXPECT_FALSE(w->SpeedButton16->enabled());
 }
