@@ -2,6 +2,7 @@
 
 #include "platform/data/MemTable.h"
 #include "platform/data/Query.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
 #include "returns/U_AprovacaoTituloPagarDetalhe.h"
 #include "returns/U_DevolucaoMercadoriaAssistente.h"
@@ -65,7 +66,9 @@ void assistenteDevolucaoDemo(ui::Form& f, const std::function<void(ui::ModalResu
         a->SpeedButton14->click();
         responde(ui::Result_Yes);
         a->B_GerarPedido->click();
-        if (a->SpeedButton2->enabled()) a->SpeedButton2->click();
+        // the wizard keeps a failed booking quiet; the demo does not
+        if (!a->atualiza_item) throw rtl::Exception("A devolução do pedido de demonstração não foi gravada.");
+        a->SpeedButton2->click();
     });
 }
 
