@@ -28,6 +28,7 @@ void installPackagesPrecoItem(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
 void installPackagesReceber(sqlite::Session& s);
+void installPackagesDevolucao(sqlite::Session& s);
 void installPackagesDevolucaoInstrucao(sqlite::Session& s);
 void installPackagesEntradaDetalhe(sqlite::Session& s);
 
@@ -263,6 +264,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesPrecoItem(s);
     installPackagesRoteirizacao(s);
     installPackagesFrete(s);
+    installPackagesDevolucao(s);
     installPackagesReceber(s);
     installPackagesDevolucaoInstrucao(s);
     installPackagesEntradaDetalhe(s);

@@ -108,6 +108,9 @@ bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportaca
 // freight supplier, cargo natures, a price and the CFOP between states, and one printed bill
 // of load list 1021; the billed-invoice window offers "Gerar CTRC". Writes them once.
 bool seedDemoFrete(data::Connection& c);
+// Demo rows of the returns (after seedDemoNotasFaturadas): the reasons of sales returns, the
+// company's instruction codes for returns and the commission account of the returned order 10211.
+bool seedDemoDevolucao(data::Connection& c);
 
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.

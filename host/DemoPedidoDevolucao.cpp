@@ -48,7 +48,7 @@ void digitaPedidoDevolucaoDemo(data::Connection& c, long long romaneio, const Ro
     data::Params p;
     p["p"].value = pedidoDevolvido;
     c.execute("INSERT INTO KALDO_VEN.DEVOLUCAO_PEDIDO (ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO, DATA) "
-              "SELECT NVL(MAX(ID_DEVOLUCAO_PEDIDO), 0) + 1, :p, SYSDATE FROM KALDO_VEN.DEVOLUCAO_PEDIDO",
+              "VALUES (KALDO_VEN.SQ_DEVOLUCAO_PEDIDO.NEXTVAL, :p, SYSDATE)",
               p);
     auto carga = consulta::abre({"SELECT D.ID_DEVOLUCAO_PEDIDO, R.PLACA_VEICULO, R.NUMERO_LACRE, R.SEQUENCIAL_TRANSPORTADORA",
                                  "  FROM KALDO_VEN.DEVOLUCAO_PEDIDO D, KALDO_VEN.ROMANEIO R",

@@ -31,6 +31,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoDevolucao.h"
 #include "host/DemoPedidoDevolucao.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
@@ -413,6 +414,7 @@ int main(int argc, char** argv) {
         standin::seedDemoInstrucoes(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
+        standin::seedDemoDevolucao(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
@@ -578,6 +580,12 @@ int main(int argc, char** argv) {
                         driver.roteiro(classe, std::move(passos));
                     },
                     [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
+                // a partial return of order 10211 through the wizard, then its details
+                driver.roteiro("TF_DevolucaoMercadoriaAssistente", [&driver](ui::Form& f) {
+                    host::assistenteDevolucaoDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
+                });
+                driver.roteiro("TF_AprovacaoTituloPagarDetalhe", [](ui::Form& f) { host::detalhesDevolucaoDemo(f); });
+                host::mostraDevolucaoDemo();
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);
