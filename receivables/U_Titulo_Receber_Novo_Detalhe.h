@@ -131,7 +131,7 @@ public:
     ui::Panel* pnlBotoesBoleto;
     ui::Button *btnVisualizaBoleto, *btnEnvia, *btnNovoBoleto, *btnSubstituirBoleto, *btnComplementar;
     data::Query *qryTituloReceberBoleto, *Q_Titulo, *Q_Baixa, *Q_InstrucaoValor, *Q_VerficaConversao,
-        *Q_ParametrosVenda;
+        *Q_ParametrosVenda, *Q_RetiradaBanco;
     data::DataSource* DS_TituloReceberBoleto;
 
     /// @name "Instruções", "Observações", "Comentários"
@@ -187,6 +187,10 @@ public:
     void btnNovoBoletoClick();
     void btnSubstituirBoletoClick();
     void btnComplementarClick();
+    int PossuiRetiradaBanco();
+    std::string InstrucaoCancelamento();
+    double ValorAtualizadoTitulo();
+    void AbreBoletoComplementar(const std::string& origemProcesso);
 
 private:
     TF_Titulo_Receber_Novo* lista_;

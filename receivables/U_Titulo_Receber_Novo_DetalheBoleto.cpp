@@ -4,12 +4,15 @@
 
 #include "billing/Faturar.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
 #include "framework/routines/Verificacoes.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
 using data::Value;
 
@@ -82,7 +85,10 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto() {
     Q_VerficaConversao->sql = {"SELECT 1 FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER",
                                " WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE AND ORIGEM = 'B'"};
     Q_ParametrosVenda = create<data::Query>("Q_ParametrosVenda");
-    Q_ParametrosVenda->sql = {"SELECT DESCONTO_ABATIMENTO_BOLETO FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"};
+    Q_ParametrosVenda->sql = {"SELECT DESCONTO_ABATIMENTO_BOLETO, CODIGO_INSTRUCAO_CANCELAMENTO FROM KALDO_VEN.PARAMETROS",
+                              " WHERE CODIGO_EMPRESA = :EMPRESA"};
+    Q_RetiradaBanco = create<data::Query>("Q_RetiradaBanco");
+    Q_RetiradaBanco->sql = {"SELECT KALDO_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO(:CHAVE) POSSUI_RETIRADA_BANCO FROM DUAL"};
 
     btnVisualizaBoleto->onClick = [this] { btnVisualizaBoletoClick(); };
     btnEnvia->onClick = [this] { btnEnviaClick(); };
@@ -219,8 +225,52 @@ void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {
     if (d->getNovoBoletoGerado()) reabreBoletos();
 }
 
-// The substitute and complementary boleto window belongs to another part of the receivables:
-// the checks run, and then the window says it is not there yet.
+// Whether the title has the bank-withdrawal instruction, and the code of that instruction.
+int TF_Titulo_Receber_Novo_Detalhe::PossuiRetiradaBanco() {
+    Q_RetiradaBanco->close();
+    Q_RetiradaBanco->paramByName("CHAVE").setFloat(CHAVE);
+    Q_RetiradaBanco->open();
+    return Q_RetiradaBanco->fieldByName("POSSUI_RETIRADA_BANCO").asInteger();
+}
+
+std::string TF_Titulo_Receber_Novo_Detalhe::InstrucaoCancelamento() {
+    Q_ParametrosVenda->close();
+    Q_ParametrosVenda->paramByName("EMPRESA").setValue(Q_Titulo->fieldValue("CODIGO_EMPRESA"));
+    Q_ParametrosVenda->open();
+    return Q_ParametrosVenda->isEmpty() ? std::string() : Q_ParametrosVenda->fieldByName("CODIGO_INSTRUCAO_CANCELAMENTO").asString();
+}
+
+double TF_Titulo_Receber_Novo_Detalhe::ValorAtualizadoTitulo() {
+    if (temRegistro()) return campo("VALOR_ATUALIZADO").isNull() ? 0 : campo("VALOR_ATUALIZADO").asFloat();
+    const Value v = U_KALDO::detail::valor(
+        {"SELECT KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:T, TRUNC(SYSDATE)) FROM DUAL"}, {{"T", Value(CHAVE)}});
+    return v.isNull() ? 0 : data::valueAsFloat(v);
+}
+
+// The new title made from this one; afterwards the title's open value is read again.
+void TF_Titulo_Receber_Novo_Detalhe::AbreBoletoComplementar(const std::string& origemProcesso) {
+    struct Depois {
+        TF_Titulo_Receber_Novo_Detalhe& j;
+        ~Depois() {
+            if (!j.temRegistro()) return;
+            try {
+                j.editaTitulo();
+                j.campo("VALOR_ABERTO").setValue(U_KALDO::RetornaCampo(
+                    "KALDO_FIN.TITULO_RECEBER", "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(Sequencial_Titulo_Receber)",
+                    "SEQUENCIAL_TITULO_RECEBER", "", Value(j.CHAVE)));
+                j.FormShow();
+            } catch (const std::exception&) {
+            }
+        }
+    } depois{*this};
+    ui::Released<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> w(
+        new TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar(this, temRegistro() ? static_cast<data::Dataset&>(T())
+                                                                                  : static_cast<data::Dataset&>(*Q_Titulo)));
+    w->v_origem_processo = origemProcesso;
+    if (origemProcesso == "S") w->setCaption("Título a Receber Detalhe - Boleto Substituto");
+    w->showModal();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick() {
     if (!btnSubstituirBoleto->enabled()) return;
     if (!temBoleto())
@@ -233,7 +283,15 @@ void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick() {
         throw rtl::Abort();
     }
     if (temHistorico()) return informa(kHistorico);
-    billing::avisaNaoDisponivel("Boleto Substituto");
+    const int retirada = PossuiRetiradaBanco();
+    const double atualizado = ValorAtualizadoTitulo();
+    if (retirada == 1 && atualizado > 0) return AbreBoletoComplementar("S");
+    if (retirada != 0) {
+        if (atualizado == 0) informa("Operação não permitida porque o título já foi baixado. Por favor verifique!");
+        return;
+    }
+    informa("Operação não permitida! O título não possui a instrução (" + InstrucaoCancelamento() +
+            ") de retirada do banco. Por favor verifique!");
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick() {
@@ -250,5 +308,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick() {
     if (!temHistorico())
         return informa("Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize a "
                        "opção Substituir!");
-    billing::avisaNaoDisponivel("Boleto Complementar");
+    if (PossuiRetiradaBanco() == 1 && ValorAtualizadoTitulo() > 0) return AbreBoletoComplementar("C");
+    informa("Operação não permitida! O título não possui a instrução (" + InstrucaoCancelamento() +
+            ") de retirada do banco, ou já está baixado. Por favor verifique!");
 }
