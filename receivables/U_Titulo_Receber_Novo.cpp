@@ -17,7 +17,10 @@
 #include "platform/ui/Driver.h"
 #include "receivables/RegrasTituloReceber.h"
 #include "receivables/TituloReceberSql.h"
+#include "receivables/U_Rel_DivergenciaHomologacao.h"
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
+#include "receivables/U_EdocImpressaoBoleto.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 TF_Titulo_Receber_Novo* F_Titulo_Receber_Novo = nullptr;
@@ -164,8 +167,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     B_Pesquisa->onClick = [this] { B_PesquisaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Exportar->onClick = [this] { B_ExportarClick(); };
-    // the boleto batch of the checked titles is not part of this list yet
-    B_Boleto->onClick = [] { billing::avisaNaoDisponivel("Boleto"); };
+    B_Boleto->onClick = [this] { B_BoletoClick(); };
     B_Reabertura->onClick = [this] { B_ReaberturaClick(); };
     B_Reabertura->setVisible(false);
     B_Reabertura->setEnabled(false);
@@ -687,6 +689,95 @@ void TF_Titulo_Receber_Novo::InsereInconsistencia(const Value& sequencial_titulo
                               "       (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM)",
                               "VALUES (KALDO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :TITULO, :MSG)"},
                              {{"TITULO", sequencial_titulo_receber}, {"MSG", Value(msg)}});
+}
+
+// The boletos of the checked titles: new ones through the title window, existing ones
+// viewed or printed again with the choices made for the first; a title that cannot have its
+// boleto gets the reason as an inconsistency and the batch goes on.
+void TF_Titulo_Receber_Novo::B_BoletoClick() {
+    data::Query& q = *Q_Titulo_Receber;
+    if (!q.active()) return;
+    int marcados = 0;
+    BoletosNovos = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName("check").asInteger() != 1) continue;
+        ++marcados;
+        if (q.fieldByName("QTDE_BOLETOS").asString() == "0") ++BoletosNovos;
+    }
+    if (marcados == 0) {
+        ui::messageDlg("Nenhum título foi selecionado.", ui::MsgType::Warning, ui::Buttons_OK);
+        return;
+    }
+    const std::string s = marcados > 1 ? "s" : "";
+    if (ui::messageDlg("Confirma a geração do" + s + " boleto" + s + " do" + s + " Título" + s + " selecionado" + s + "?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    TF_Titulo_Receber_Novo_Detalhe& janela = *F_Titulo_Receber_Novo_Detalhe;
+    struct Fim {
+        TF_Titulo_Receber_Novo& l;
+        TF_Titulo_Receber_Novo_Detalhe& j;
+        ~Fim() {
+            j.ImpressaoBoletoPelaTelaTituloReceber = false;
+            try {
+                data::Database& db = data::Database::byName("Data_Base");
+                if (db.inTransaction()) db.commit();
+                l.Q_Titulo_Receber->close();
+                l.Q_Titulo_Receber->open();
+            } catch (const std::exception&) {
+            }
+            l.DBGrid1->view()->endUpdate();
+        }
+    } fim{*this, janela};
+    DBGrid1->view()->beginUpdate();
+    janela.lote.vMostrouTelaImpressaoBoleto = false;
+    janela.lote.vErroHomologacao = false;
+    if (BoletosNovos > 0) {
+        janela.ImpressaoBoletoPelaTelaTituloReceber = true;
+        janela.FormShow();
+        janela.lote.vErroHomologacao = false;
+        janela.ImpressaoBoletoPelaTelaTituloReceber = true;
+        janela.GeraBoletosLote();
+        janela.ImpressaoBoletoPelaTelaTituloReceber = false;
+    }
+    for (q.first(); !q.eof(); q.next()) {
+        janela.ImpressaoBoletoPelaTelaTituloReceber = true;
+        if (q.fieldByName("check").asInteger() != 1 || q.fieldByName("QTDE_BOLETOS").asString() == "0") continue;
+        const Value titulo = q.fieldByName("CHAVE").value();
+        try {
+            U_KALDO::detail::executa(
+                {"DELETE FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :T"}, {{"T", titulo}});
+            if (rtl::trim(q.fieldByName("TIPO_COBRANCA").asString()) != "CO") {
+                InsereInconsistencia(titulo, "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo "
+                                             "Cobrança!");
+                continue;
+            }
+            if (!q.fieldByName("DATA_BAIXA").isNull()) {
+                InsereInconsistencia(titulo, "Não é permitido gerar boleto de títulos liquidados!");
+                continue;
+            }
+            if (!janela.lote.vMostrouTelaImpressaoBoleto) {
+                ui::Released<TF_Titulo_Receber_Novo_Detalhe_Boleto> d(new TF_Titulo_Receber_Novo_Detalhe_Boleto(this, &janela.lote));
+                d->ImpressaoBoletoPelaTelaTituloReceber = true;
+                d->setSequencialTitulo(data::valueAsFloat(titulo));
+                d->HabilitaDesabilitaComponentes(BoletosNovos > 0);
+                d->showModal();
+                janela.lote.vMostrouTelaImpressaoBoleto = true;
+            } else {
+                ui::Released<TF_eDocImpressaoBoleto> motor(new TF_eDocImpressaoBoleto(this));
+                motor->ImpressaoBoletoPelaTelaTituloReceber = true;
+                motor->Empresa = q.fieldByName("CODIGO_EMPRESA").asFloat();
+                motor->ImprimeBoletoGerado(data::valueAsFloat(titulo), janela.lote.ImprimeVisualiza == "V");
+            }
+        } catch (const rtl::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            InsereInconsistencia(titulo, e.what());
+        }
+    }
+    if (janela.lote.vErroHomologacao) {
+        ui::Released<TF_Rel_DivergenciaHomologacao> r(new TF_Rel_DivergenciaHomologacao(this));
+        r->Pr_ImprimeDivergenciaHomologacao();
+    }
 }
 
 void TF_Titulo_Receber_Novo::MostraInconsistencias() {

@@ -191,6 +191,8 @@ public:
     std::string InstrucaoCancelamento();
     double ValorAtualizadoTitulo();
     void AbreBoletoComplementar(const std::string& origemProcesso);
+    void GeraBoletosLote();
+    void FormShow();
 
 private:
     TF_Titulo_Receber_Novo* lista_;
@@ -216,7 +218,6 @@ private:
     void salvaAntesDaInstrucao(bool conferirAlteracao);
     void GravaObservacoes();
     void FormCreate();
-    void FormShow();
     void FormActivate();
     void FormClose(ui::CloseAction& action);
     bool semPergunta_ = false;   // exit of the return-title mode: no closing question

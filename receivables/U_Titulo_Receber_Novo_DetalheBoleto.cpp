@@ -22,6 +22,7 @@ const char kInformacao[] = ".:: Informação ::.";
 const char kHistorico[] = "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize "
                           "a opção Complementar!";
 
+double num(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
 void informa(const std::string& t) { ui::messageBox(t, kInformacao, ui::MsgType::Information, ui::Buttons_OK); }
 
 } // namespace
@@ -197,6 +198,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnEnviaClick() {
 
 void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {
     if (!btnNovoBoleto->enabled()) return;
+    if (ImpressaoBoletoPelaTelaTituloReceber && lista_) return GeraBoletosLote();
     VerificaSituacaoNota(CHAVE);
     if (temHistorico()) return informa(kHistorico);
     Q_InstrucaoValor->close();
@@ -223,6 +225,100 @@ void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {
     d->habilitaOpcaoValorDocumento(trava);
     d->showModal();
     if (d->getNovoBoletoGerado()) reabreBoletos();
+}
+
+// "Atualizar" in the titles list's boleto batch: the checked titles without boleto, one
+// dialog for all of them; a title that cannot have its boleto gets an inconsistency instead.
+void TF_Titulo_Receber_Novo_Detalhe::GeraBoletosLote() {
+    if (!lista_) return;
+    data::Query& q = T();
+    struct Restaura {
+        TF_Titulo_Receber_Novo_Detalhe& j;
+        TF_Titulo_Receber_Novo_Detalhe_Boleto* d = nullptr;
+        double chave;
+        ~Restaura() {
+            if (d) d->release();
+            j.lista_->setEnabled(true);
+            j.CHAVE = chave;
+        }
+    } restaura{*this, nullptr, CHAVE};
+    lista_->setEnabled(false);
+    restaura.d = new TF_Titulo_Receber_Novo_Detalhe_Boleto(this, &lote);
+    auto* d = restaura.d;
+    lote.InsereInconsistencia = [this](double t, const std::string& m) { lista_->InsereInconsistencia(Value(t), m); };
+    Q_ParametrosVenda->close();
+    Q_ParametrosVenda->paramByName("EMPRESA").setValue(campo("CODIGO_EMPRESA").value());
+    Q_ParametrosVenda->open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName("check").asInteger() != 1 || q.fieldByName("QTDE_BOLETOS").asInteger() != 0) continue;
+        const double titulo = q.fieldByName("CHAVE").asFloat();
+        CHAVE = titulo;
+        U_KALDO::detail::executa({"DELETE FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :T"},
+                                 {{"T", Value(titulo)}});
+        auto falha = [&](const std::string& m) { lista_->InsereInconsistencia(Value(titulo), m); };
+        if (rtl::trim(q.fieldByName("TIPO_COBRANCA").asString()) != "CO") {
+            falha("Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!");
+            continue;
+        }
+        if (!q.fieldByName("DATA_BAIXA").isNull()) {
+            falha("Não é permitido gerar boleto de títulos liquidados!");
+            continue;
+        }
+        bool falhou = false;
+        try {
+            VerificaSituacaoNota(titulo);
+        } catch (const rtl::Exception& e) {
+            falha(e.what());
+            falhou = true;
+        }
+        if (temHistorico()) throw rtl::Exception(kHistorico);
+        Q_InstrucaoValor->close();
+        Q_InstrucaoValor->paramByName("CHAVE").setFloat(titulo);
+        Q_InstrucaoValor->open();
+        if (!Q_InstrucaoValor->isEmpty())
+            throw rtl::Exception("Operação não permitida porque o valor original do título já foi modificado. Por favor "
+                                 "utilize a opção Substituir ou Complementar!");
+        const Value correspondente = q.fieldByName("SEQ_CONTA_CORRESPONDENTE").value();
+        const double conta = correspondente.isNull() ? num(q.fieldByName("SEQUENCIAL_CONTA_CORRENTE").value())
+                                                     : num(correspondente);
+        const std::int64_t especie = std::int64_t(num(q.fieldByName("ID_ESPECIE_COBRANCA").value()));
+        if (conta <= 0) {
+            lote.vErroHomologacao = false;
+            falha("Não foi informado a Conta Corrente no Título a Receber!");
+            falhou = true;
+        } else if (!U_KALDO::VerificaHomologacaoBoleto(q.fieldByName("NUMERO_CONTA").asString(), false, especie,
+                                                       std::int64_t(conta))) {
+            lote.vErroHomologacao = true;
+            const std::string numeroConta = data::valueAsString(U_KALDO::RetornaCampo(
+                "KALDO_FIN.CONTA_CORRENTE", "NUMERO_CONTA", "SEQUENCIAL_CONTA_CORRENTE", "",
+                q.fieldByName("SEQUENCIAL_CONTA_CORRENTE").value()));
+            falha("ATENÇÃO: Não está homologada a impressão de boleto para a conta \" " + numeroConta +
+                  " \", espécie de cobrança " + rtl::formatFloat("00000", double(especie)) +
+                  " e não será possível a emissão do boleto, por favor, contacte o administrador do sistema!");
+            falhou = true;
+        }
+        if (falhou) continue;
+        try {
+            d->ImpressaoBoletoPelaTelaTituloReceber = true;
+            d->setSequencialTitulo(titulo);
+            if (lote.vMostrouTelaImpressaoBoleto) {
+                d->edtDataBase->setDate(lote.ImpressaoBoletoDataBase);
+                d->mmJustificativa->setText(lote.ImpressaoBoletoJustificativa);
+                d->rdgValorDocumento->setItemIndex(lote.ImpressaoBoletoValorDocumento);
+                if (lote.ImprimeVisualiza != "V") d->B_ImprimeClick();
+                else d->B_VisualizaClick();
+                d->B_Sair->click();
+            } else {
+                lote.vMostrouTelaImpressaoBoleto = true;
+                d->HabilitaDesabilitaComponentes(lista_->BoletosNovos > 0);
+                d->showModal();
+            }
+        } catch (const rtl::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            falha(e.what());
+        }
+    }
 }
 
 // Whether the title has the bank-withdrawal instruction, and the code of that instruction.
