@@ -1,6 +1,7 @@
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -18,6 +19,10 @@
 #include "receivables/RegrasTituloReceber.h"
 #include "receivables/TituloReceberSql.h"
 #include "receivables/U_Rel_DivergenciaHomologacao.h"
+#include "receivables/U_Rel_TituloReceber.h"
+#include "framework/bases/U_Preview.h"
+#include "platform/files/Folders.h"
+#include "platform/report/Output.h"
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/U_EdocImpressaoBoleto.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
@@ -168,6 +173,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Exportar->onClick = [this] { B_ExportarClick(); };
     B_Boleto->onClick = [this] { B_BoletoClick(); };
+    B_Print->onClick = [this] { B_ImprimeClick(); };
     B_Reabertura->onClick = [this] { B_ReaberturaClick(); };
     B_Reabertura->setVisible(false);
     B_Reabertura->setEnabled(false);
@@ -778,6 +784,65 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
         ui::Released<TF_Rel_DivergenciaHomologacao> r(new TF_Rel_DivergenciaHomologacao(this));
         r->Pr_ImprimeDivergenciaHomologacao();
     }
+}
+
+// "Listagem de Títulos a Receber" of the listed titles, in the report viewer.
+void TF_Titulo_Receber_Novo::B_ImprimeClick() {
+    ui::Released<TF_Rel_Titulo_Receber> rel(new TF_Rel_Titulo_Receber(this, *Q_Titulo_Receber));
+    rel->Abertos = CheckBox1->checked();
+    rel->Liquidados = CheckBox2->checked();
+    rel->Vencidos = CheckBox3->checked();
+    rel->Usuario = rtl::trim(U_KALDO::UsuarioAtual());
+    rel->Empresa = EmpresaEscolhida() == 0 ? std::string("<Todas>") : Combo_Empresa->text();
+    DBGrid1->view()->beginUpdate();
+    struct Libera {
+        ui::Grid* g;
+        ~Libera() { g->view()->endUpdate(); }
+    } libera{DBGrid1};
+    if (!OrdenacaoCxGrid.empty() && Q_Titulo_Receber->active()) {
+        Q_Titulo_Receber->close();
+        Q_Titulo_Receber->open();
+    }
+    ui::Released<TF_Preview> preview(new TF_Preview(this));
+    preview->Execute(rel->ppR_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, rtl::DateTime Data, int GeraArquivo) {
+    ui::Released<TF_Rel_Titulo_Receber_Manual> rel(new TF_Rel_Titulo_Receber_Manual(this));
+    data::Query& q = *rel->Q_RelatorioTituloReceber;
+    if (!rel->Abre(Chave, Data)) {
+        if (GeraArquivo == 0)
+            ui::messageDlg("Não Existe dados para ser impresso.", ui::MsgType::Information, ui::Buttons_OK);
+        return;
+    }
+    if (GeraArquivo != 1) {
+        ui::Released<TF_Preview> preview(new TF_Preview(this));
+        preview->Execute(rel->ppR_TituloReceberManual);
+        q.close();
+        return;
+    }
+    const std::string nome = q.fieldByName("ARQUIVO").asString() + ".PDF";
+    // written apart from the working folder, and removed whatever the database answers
+    const std::filesystem::path caminho = files::tempFolder() / nome;
+    struct Apaga {
+        std::filesystem::path p;
+        ~Apaga() {
+            std::error_code ec;
+            std::filesystem::remove(p, ec);
+        }
+    } apaga{caminho};
+    report::exportPdf(rel->ppR_TituloReceberManual.run(), caminho.string());
+    U_KALDO::detail::executa({"BEGIN",
+                              "  UPDATE KALDO_FIN.TITULO_RECEBER_ANEXO SET NOME_RELATORIO = :NOME, RELATORIO_APROVACAO = :ARQUIVO",
+                              "   WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE;",
+                              "  IF SQL%ROWCOUNT = 0 THEN",
+                              "    INSERT INTO KALDO_FIN.TITULO_RECEBER_ANEXO (ID_TITULO_RECEBER_ANEXO, SEQUENCIAL_TITULO_RECEBER,",
+                              "           NOME_RELATORIO, RELATORIO_APROVACAO)",
+                              "    VALUES (KALDO_FIN.SQ_TITULO_RECEBER_ANEXO.NEXTVAL, :CHAVE, :NOME, :ARQUIVO);",
+                              "  END IF;",
+                              "  COMMIT;",
+                              "END;"},
+                             {{"NOME", Value(nome)}, {"ARQUIVO", Value(files::readFile(caminho))}, {"CHAVE", Value(Chave)}});
 }
 
 void TF_Titulo_Receber_Novo::MostraInconsistencias() {

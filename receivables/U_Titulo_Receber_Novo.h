@@ -54,6 +54,10 @@ public:
     void B_ExportarClick();
     void B_ReaberturaClick();
     void B_BoletoClick();
+    void B_ImprimeClick();
+    // The manual-title report of the title, with `Data` as the day of its updated value:
+    // kept with the title as a PDF (GeraArquivo 1) or shown (0).
+    void GeraRelatorio(double Chave, rtl::DateTime Data, int GeraArquivo);
     void MostraInconsistencias();
     // Why a boleto of the title failed, in the current transaction.
     void InsereInconsistencia(const data::Value& sequencial_titulo_receber, const std::string& msg);
