@@ -127,6 +127,15 @@ void installPackagesReceber(sqlite::Session& s) {
                         {{"t", c.arg(0)}});
         return Value(numero(r.rows[0][0]) > 0 ? 1 : 0);
     }));
+    // The portfolio the title is in now: its borderô's; null when none.
+    s.addRoutine(routine("KALDO_FIN.CARTEIRA_ATUAL", chave, true, [](RoutineCall& c) {
+        auto r = select(c.session,
+                        "SELECT B.ID_CARTEIRA_COBRANCA FROM KALDO_FIN.TITULO_RECEBER T "
+                        "JOIN KALDO_FIN.BORDERO B ON B.SEQUENCIAL_BORDERO = T.SEQUENCIAL_BORDERO "
+                        "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
+                        {{"t", c.arg(0)}});
+        return r.rows.empty() ? Value() : r.rows[0][0];
+    }));
     // A complementary or substitute title: a copy of the source title with the number,
     // accounting item, charging species, bank, account and due date given, for its open ("VA")
     // or updated ("VT") value, tied to the source by a conversion of origin "B".

@@ -184,3 +184,80 @@ TEST_F(AbaComplementar, SubstituteNeedsTheWithdrawalInstruction) {
 }
 
 } // namespace
+
+namespace {
+
+// The read-only tabs "Negociação", "Serasa/PEFIN" and "Comissão".
+class AbasTitulo : public BoletoComplementar {
+protected:
+    void naJanela(int chave, std::function<void(TF_Titulo_Receber_Novo_Detalhe&)> fn) {
+        naChave(chave);
+        ui.onModal<TF_Titulo_Receber_Novo_Detalhe>([&](TF_Titulo_Receber_Novo_Detalhe& w) {
+            fn(w);
+            if (lista->Q_Titulo_Receber->state() != data::DatasetState::Browse) lista->Q_Titulo_Receber->cancel();
+            w.close();
+        });
+        lista->B_AlteraClick();
+    }
+    void aba(TF_Titulo_Receber_Novo_Detalhe& w, ui::TabSheet* t) {
+        w.PageControl1->setActivePage(t);
+        w.PageControl1Change();
+    }
+};
+
+TEST_F(AbasTitulo, ATitleWithoutPortfolioHasNoNegotiationTabAndOneInABankBorderoShowsIt) {
+    titulo({.chave = 1});
+    titulo({.chave = 2});
+    titulo({.chave = 3});
+    exec("INSERT INTO KALDO_FIN.CARTEIRA_COBRANCA (ID_CARTEIRA_COBRANCA, DESCRICAO) VALUES (4, 'DESCONTO')");
+    exec("INSERT INTO KALDO_FIN.BORDERO (SEQUENCIAL_BORDERO, NUMERO_BORDERO, ID_CARTEIRA_COBRANCA, CODIGO_BANCO, "
+         "VALOR_BRUTO, JUROS) VALUES (70, 7, 4, 237, 2000, 15.5)");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 70, RETORNADO_CARTEIRA_COBRANCA = 1 "
+         "WHERE SEQUENCIAL_TITULO_RECEBER IN (2, 3)");
+    naJanela(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) { EXPECT_FALSE(w.TabSheetNegociacao->tabVisible()); });
+    lista->release();
+    lista = nullptr;
+    naJanela(2, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        ASSERT_TRUE(w.TabSheetNegociacao->tabVisible());
+        aba(w, w.TabSheetNegociacao);
+        EXPECT_EQ(w.Q_Bordero->fieldByName("QUANTIDADE_TITULOS").asInteger(), 2);
+        EXPECT_EQ(w.Q_Bordero->fieldByName("DESCRICAO_CARTEIRA").asString(), "DESCONTO");
+        EXPECT_EQ(w.Q_Bordero->fieldByName("TARIFA").asFloat(), 0);   // missing values count 0
+        EXPECT_TRUE(w.rbBanco->checked());
+        EXPECT_FALSE(w.rbFactoring->checked());
+        EXPECT_FALSE(w.rbBanco->enabled());
+        EXPECT_TRUE(w.chkRetornadoCarteira->checked());
+    });
+}
+
+TEST_F(AbasTitulo, CreditBureauAndCommissionTabsReadTheirRowsWhenChosen) {
+    titulo({.chave = 1, .numero = "S-1"});
+    titulo({.chave = 2, .numero = "S-2"});
+    titulo({.chave = 5, .numero = "N-5"});
+    exec("INSERT INTO KALDO_FIN.SERASA_PEFIN_ITEM (ID_SERASA_PEFIN_ITEM, INDICADOR_TIPO_COMUNICADO, CODIGO_EMPRESA, "
+         "NUMERO_TITULO, VALOR) VALUES (30, 'B', 1, 'PEFIN-30', 1500)");
+    exec("INSERT INTO KALDO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO (ID_SERASA_PEFIN_ITEM, SEQUENCIAL_TITULO_RECEBER) VALUES (30, 1)");
+    exec("INSERT INTO KALDO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO (ID_SERASA_PEFIN_ITEM, SEQUENCIAL_TITULO_RECEBER) VALUES (30, 2)");
+    exec("INSERT INTO KALDO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (8, 'AGENTE OITO')");
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_REPRESENTANTE, "
+         "SEQUENCIAL_TITULO_RECEBER, VALOR_BASE, VALOR_COMISSAO) VALUES (90, 8, 1, 1000, 30)");
+    exec("INSERT INTO KALDO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, GERAR_ESTORNO_COMISSAO) VALUES (6, 'CONVERSAO', 2)");
+    exec("UPDATE KALDO_FIN.TITULO_RECEBER SET CODIGO_TIPO_BAIXA = 6 WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+    exec("INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_CONVERSAO, SEQUENCIAL_TITULO_ORIGEM) VALUES (40, 1)");
+    exec("INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_CONVERSAO, SEQUENCIAL_TITULO_DESTINO) VALUES (40, 5)");
+    naJanela(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
+        EXPECT_FALSE(w.btnVisualizaBoletoSerasa->enabled());
+        aba(w, w.TabSheetSerasa);
+        EXPECT_EQ(w.Q_OrigemSerasa->recordCount(), 2);
+        EXPECT_EQ(w.Q_BoletoSerasa->fieldByName("NUMERO_TITULO").asString(), "PEFIN-30");
+        EXPECT_TRUE(w.btnVisualizaBoletoSerasa->enabled());
+        EXPECT_EQ(w.Q_Comissao->fieldByName("RAZAO_SOCIAL").asString(), "AGENTE OITO");
+        aba(w, w.TabSheetComissao);
+        EXPECT_EQ(w.lblComissaoTransferida->caption(), "N-5, chave 5\r");
+        EXPECT_GT(w.pnlComissaoTransferida->height(), 0);
+        aba(w, w.TabSheetSerasa);
+        EXPECT_EQ(w.pnlComissaoTransferida->height(), 0);
+    });
+}
+
+} // namespace
