@@ -3,6 +3,7 @@
 #include "tests/receivables/TituloFixture.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "receivables/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 
 using data::Value;
@@ -91,6 +92,38 @@ TEST_F(LoteBoleto, OneCheckedTitleIsAskedInTheSingularAndNoStopsTheBatch) {
     l.B_Boleto->click();
     EXPECT_TRUE(motivos(1).empty());
     EXPECT_TRUE(ui.scriptDone());
+}
+
+} // namespace
+
+namespace {
+
+// The inconsistency viewer on the small record base: only "&Sair", and "&Novo" of the base
+// shows the window again.
+TEST_F(LoteBoleto, TheInconsistencyViewerShowsOnlyExitAndItsBaseReshowsOnNew) {
+    titulo({.chave = 1});
+    exec("INSERT INTO KALDO_FIN.TITULO_RECEB_INCONSISTENCIA (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, "
+         "MENSAGEM) VALUES (2, 1, 'segundo'), (1, 1, 'primeiro')");
+    mostra();
+    TF_Titulo_Receber_Inconsistencias v(nullptr);
+    int mostrou = 0;
+    auto mostra = v.onShow;
+    v.onShow = [&] {
+        ++mostrou;
+        mostra();
+    };
+    v.show();
+    EXPECT_FALSE(v.B_Novo->visible());
+    EXPECT_FALSE(v.B_Grava->visible());
+    EXPECT_TRUE(v.B_Sair->visible());
+    EXPECT_EQ(v.DBGrid1->view()->columnByFieldName("MENSAGEM")->kind, ui::ColumnKind::Memo);
+    ASSERT_EQ(v.Q_Inconsistencias->recordCount(), 2);
+    v.Q_Inconsistencias->first();
+    EXPECT_EQ(v.Q_Inconsistencias->fieldByName("MENSAGEM").asString(), "primeiro");
+    v.Novo1->click();
+    EXPECT_EQ(mostrou, 2);
+    v.Sair1->click();
+    EXPECT_FALSE(v.visible());
 }
 
 } // namespace

@@ -505,6 +505,23 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     EXPECT_GT(m->rowCount(), 2);
 }
 
+TEST_F(QtWindow, GridColumnsCanShareTheWidthAndRowsWrapTheirTexts) {
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_FALSE(t->wordWrap());
+    w->GV->columnAutoWidth = true;
+    w->GV->cellAutoHeight = true;
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+    EXPECT_TRUE(t->wordWrap());
+    w->GV->columnAutoWidth = false;
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+}
+
 TEST_F(QtWindow, LayoutAt1024x768) {
     QWidget* win = qt.window(*w);
     win->resize(1024, 768);
