@@ -368,6 +368,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaComissao() {
     pnlComissaoTransferida = create<ui::Panel>("pnlComissaoTransferida", TabSheetComissao);
     pnlComissaoTransferida->setAlign(ui::Align::Top);
     pnlComissaoTransferida->setHeight(0);
+    pnlComissaoTransferida->setVisible(false);
     create<ui::Label>("lblComissaoTransferidaTitulo", pnlComissaoTransferida, "Comissão transferida para o(s) Título(s)");
     lblComissaoTransferida = create<ui::Label>("lblComissaoTransferida", pnlComissaoTransferida, "");
     auto* g = gradeSomenteLeitura(
@@ -417,6 +418,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
     ui::TabSheet* aba = PageControl1->activePage();
     pnlComissaoTransferida->setAlign(ui::Align::Top);
     pnlComissaoTransferida->setHeight(0);
+    pnlComissaoTransferida->setVisible(false);
     if (aba == TabSheetComentarios) {
         Q_Comentario->close();
         Q_Comentario->open();
@@ -445,6 +447,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
                        Q_Comissao_Transferida->fieldByName("SEQUENCIAL_TITULO_RECEBER").asString() + "\r";
         lblComissaoTransferida->setCaption(titulos);
         if (!Q_Comissao_Transferida->isEmpty()) {
+            pnlComissaoTransferida->setVisible(true);
             pnlComissaoTransferida->setAlign(ui::Align::Client);
             pnlComissaoTransferida->setHeight(std::max(TabSheetComissao->height(), 200));
         }

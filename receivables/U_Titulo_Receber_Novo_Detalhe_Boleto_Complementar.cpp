@@ -73,6 +73,8 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
         planoUnificado_ = janela->plano_contas_unificado;
         empresaLocal_ = janela->nUtilizaEmpresaLocal;
     }
+    setWidth(640);
+    setHeight(380);
     B_Localiza->setVisible(false);
     b_detalhe->setCaption("&Detalhes");
     b_imprime->setCaption("&Imprime");
@@ -106,6 +108,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     pesquisavel("ContaCorrente", "Conta Corrente", edtContaCorrente, btnContaCorrente, lblDescContaCorrente);
     edtDataVencimento = create<ui::DateEdit>("edtDataVencimento", linha("DataVencimento", "Data Vencimento"));
     auto* lv = linha("Valor", "Valor");
+    lv->setHeight(60);
     edtValor = create<ui::Edit>("edtValor", lv);
     edtValor->setReadOnly(true);
     edtValor->setAlignment(ui::TextAlign::Right);
