@@ -1372,7 +1372,7 @@ public:
     // Column widths as the model has them (a fit changes them without changing the rows).
     void applyWidths() {
         QHeaderView* h = t->horizontalHeader();
-        t->setWordWrap(view()->cellAutoHeight);
+        if (view()->cellAutoHeight) t->setWordWrap(true);
         h->setSectionResizeMode(view()->columnAutoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
         if (view()->cellAutoHeight) t->resizeRowsToContents();
         if (view()->columnAutoWidth) return;
