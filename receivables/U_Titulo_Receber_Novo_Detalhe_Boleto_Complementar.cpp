@@ -108,13 +108,14 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     pesquisavel("ContaCorrente", "Conta Corrente", edtContaCorrente, btnContaCorrente, lblDescContaCorrente);
     edtDataVencimento = create<ui::DateEdit>("edtDataVencimento", linha("DataVencimento", "Data Vencimento"));
     auto* lv = linha("Valor", "Valor");
-    lv->setHeight(60);
+    lv->setHeight(80);
     edtValor = create<ui::Edit>("edtValor", lv);
     edtValor->setReadOnly(true);
     edtValor->setAlignment(ui::TextAlign::Right);
     cxRadioGroupValor = create<ui::RadioGroup>("cxRadioGroupValor", lv);
     cxRadioGroupValor->setItems({"Aberto", "Atualizado"});
     cxRadioGroupValor->setItemIndex(1);
+    cxRadioGroupValor->setHeight(72);
 
     Q_NumeroTitulo = create<data::Query>("Q_NumeroTitulo", "Data_Base");
     Q_NumeroTitulo->sql = {"/*PRG #6085*/ SELECT T.NUMERO_TITULO, T.CODIGO_EMPRESA, T.CODIGO_CLIENTE,",
