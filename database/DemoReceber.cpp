@@ -102,6 +102,23 @@ bool seedDemoReceber(data::Connection& c) {
                         ", 'D', 1, '" + t.situacao + "', 'DEMO', TRUNC(SYSDATE) + " + std::to_string(t.emissao) +
                         ", 2, 0.33, 0, '" + t.observacao + "')");
         }
+        // The approved overdue title has a boleto on the homologated account and the company's
+        // bank-withdrawal instruction: its boleto can be substituted.
+        const char* substituto[] = {
+            "UPDATE KALDO_VEN.PARAMETROS SET CODIGO_INSTRUCAO_CANCELAMENTO = 902 WHERE CODIGO_EMPRESA = 1",
+            "INSERT INTO KALDO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, VISIVEL_TITULO_RECEBER) "
+            "SELECT 902, 'Pedido de baixa', 1 FROM DUAL "
+            "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = 902)",
+            "INSERT INTO KALDO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, "
+            "USUARIO_CRIACAO) VALUES (9103, 902, TRUNC(SYSDATE) - 1, 'DEMO')",
+            "UPDATE KALDO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1, CODIGO_BANCO = 237, SEQUENCIAL_CONTA_CORRENTE = "
+            "(SELECT MAX(SEQUENCIAL_CONTA_CORRENTE) FROM KALDO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2371) "
+            "WHERE SEQUENCIAL_TITULO_RECEBER = 9103 AND EXISTS (SELECT 1 FROM KALDO_FIN.BANCO WHERE CODIGO_BANCO = 237)",
+            "INSERT INTO KALDO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, "
+            "USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO) "
+            "SELECT KALDO_FIN.SQ_TITULO_RECEBER_BOLETO.NEXTVAL, 9103, 'DEMO', TRUNC(SYSDATE) - 40, 'M', 845.70 FROM DUAL",
+        };
+        for (const char* l : substituto) exec(c, l);
         c.commit();
     } catch (...) {
         c.rollback();

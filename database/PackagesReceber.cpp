@@ -116,6 +116,88 @@ void installPackagesReceber(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_FIN.PKG_TIPO_BAIXA.PERMISSAO_CONTA_CORRENTE",
                          {{"P_CODIGO_TIPO_BAIXA", ParamDir::In}, {"P_SEQUENCIAL_CONTA_CORRENTE", ParamDir::In}}, true,
                          [](RoutineCall&) { return Value(1); }));
+    // 1 when the title has the company's bank-withdrawal instruction.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO", chave, true, [](RoutineCall& c) {
+        auto r = select(c.session,
+                        "SELECT COUNT(*) FROM KALDO_FIN.INSTRUCAO_TITULO I "
+                        "JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
+                        "JOIN KALDO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA "
+                        "WHERE I.SEQUENCIAL_TITULO_RECEBER = :t "
+                        "AND I.CODIGO_INSTRUCAO_COBRANCA = P.CODIGO_INSTRUCAO_CANCELAMENTO",
+                        {{"t", c.arg(0)}});
+        return Value(numero(r.rows[0][0]) > 0 ? 1 : 0);
+    }));
+    // The portfolio the title is in now: its borderô's; null when none.
+    s.addRoutine(routine("KALDO_FIN.CARTEIRA_ATUAL", chave, true, [](RoutineCall& c) {
+        auto r = select(c.session,
+                        "SELECT B.ID_CARTEIRA_COBRANCA FROM KALDO_FIN.TITULO_RECEBER T "
+                        "JOIN KALDO_FIN.BORDERO B ON B.SEQUENCIAL_BORDERO = T.SEQUENCIAL_BORDERO "
+                        "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
+                        {{"t", c.arg(0)}});
+        return r.rows.empty() ? Value() : r.rows[0][0];
+    }));
+    // A complementary or substitute title: a copy of the source title with the number,
+    // accounting item, charging species, bank, account and due date given, for its open ("VA")
+    // or updated ("VT") value, tied to the source by a conversion of origin "B".
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.GERA_TITULO_COMPLEMENTAR",
+                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_NUMERO_TITULO", ParamDir::In},
+                          {"P_CONTA_CONTABIL", ParamDir::In}, {"P_ESPECIE_COBRANCA", ParamDir::In},
+                          {"P_BANCO", ParamDir::In}, {"P_CONTA_CORRENTE", ParamDir::In},
+                          {"P_DATA_VENCIMENTO", ParamDir::In}, {"P_ORIGEM_PROCESSO", ParamDir::In},
+                          {"P_TIPO_VALOR", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             const Value origem = c.arg(0);
+                             if (select(c.session, "SELECT 1 FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t",
+                                        {{"t", origem}}).rows.empty())
+                                 throw data::DatabaseError("ORA-20001", "Título de origem não encontrado!");
+                             const std::string valor = data::valueAsString(c.arg(8)) == "VA"
+                                                           ? "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE))"
+                                                           : "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE))";
+                             const Value novo = select(c.session, "SELECT KALDO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").rows.at(0).at(0);
+                             exec(c.session,
+                                  "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, "
+                                  "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_EMISSAO, CODIGO_EMPENHO, ID_ESPECIE_COBRANCA, "
+                                  "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, CODIGO_CLIENTE, CODIGO_CLIENTE_EMITENTE, "
+                                  "CODIGO_REPRESENTANTE, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_EMPRESA_ORIGEM, "
+                                  "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, CODIGO_OBJETO_CUSTO, MULTA, MORA_DIARIA, ORIGEM, "
+                                  "SEQUENCIAL_NOTA_SAIDA, SITUACAO, SITUACAO_APROVACAO, USUARIO_CRIACAO, DATA_CRIACAO, MANUAL) "
+                                  "SELECT :novo, :numero, " + valor + ", :venc, :venc, TRUNC(SYSDATE), :empenho, :especie, "
+                                  ":banco, :conta, T.CODIGO_CLIENTE, T.CODIGO_CLIENTE_EMITENTE, T.CODIGO_REPRESENTANTE, "
+                                  "T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA_ORIGEM, T.SEQUENCIAL_ESPECIE_TITULO, "
+                                  "T.CODIGO_INDICE, T.CODIGO_OBJETO_CUSTO, T.MULTA, T.MORA_DIARIA, T.ORIGEM, T.SEQUENCIAL_NOTA_SAIDA, "
+                                  "T.SITUACAO, T.SITUACAO_APROVACAO, USER, SYSDATE, T.MANUAL "
+                                  "FROM KALDO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :t",
+                                  {{"novo", novo},
+                                   {"numero", c.arg(1)},
+                                   {"empenho", c.arg(2)},
+                                   {"especie", c.arg(3)},
+                                   {"banco", c.arg(4)},
+                                   {"conta", numero(c.arg(5)) == 0 ? Value() : c.arg(5)},
+                                   {"venc", c.arg(6)},
+                                   {"t", origem}});
+                             const Value conversao =
+                                 select(c.session, "SELECT KALDO_FIN.SQ_CONVERSAO_TITULO_RECEBER.NEXTVAL FROM DUAL")
+                                     .rows.at(0).at(0);
+                             const std::string item =
+                                 "INSERT INTO KALDO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_TITULO_ORIGEM, "
+                                 "SEQUENCIAL_TITULO_DESTINO, ORIGEM, SEQUENCIAL_CONVERSAO) VALUES "
+                                 "(KALDO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :o, :d, 'B', :c)";
+                             exec(c.session, item, {{"o", origem}, {"d", Value()}, {"c", conversao}});
+                             exec(c.session, item, {{"o", Value()}, {"d", novo}, {"c", conversao}});
+                             return Value();
+                         }));
+    // The titles generated from the source title removed with their conversions.
+    s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.EXCLUI_TITULO_COMPLEMENTAR", chave, false, [](RoutineCall& c) {
+        const std::string conversoes = "SELECT SEQUENCIAL_CONVERSAO FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER "
+                                       "WHERE SEQUENCIAL_TITULO_ORIGEM = :t AND ORIGEM = 'B'";
+        exec(c.session,
+             "DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_DESTINO "
+             "FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO IN (" + conversoes + "))",
+             {{"t", c.arg(0)}});
+        exec(c.session, "DELETE FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO IN (" + conversoes + ")",
+             {{"t", c.arg(0)}});
+        return Value();
+    }));
     // A pre-dated cheque with the settlement rows it paid and their links.
     s.addRoutine(routine("KALDO_FIN.PKG_CHEQUE_PRE.EXCLUIR", {{"P_SEQUENCIAL_CHEQUE_PRE", ParamDir::In}}, false,
                          [](RoutineCall& c) {

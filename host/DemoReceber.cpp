@@ -9,6 +9,8 @@
 #include "receivables/U_Instrucao_Titulo.h"
 #include "receivables/U_RRelatorioNotaPromissoria.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
 namespace host {
 
@@ -27,6 +29,28 @@ void abreTituloReceberDemo(ui::Form& f) {
     if (!lista->Q_Titulo_Receber->locate("CHAVE", data::Value(9101))) return;
     lista->B_AlteraClick();
     lista->Q_Titulo_Receber->first();
+}
+
+void substituiBoletoDemo(ui::Form& f) {
+    auto* lista = dynamic_cast<TF_Titulo_Receber_Novo*>(&f);
+    if (!lista) return;
+    lista->CheckBox3->setChecked(true);
+    lista->B_PesquisaClick();
+    if (!lista->Q_Titulo_Receber->locate("CHAVE", data::Value(9103))) return;
+    lista->B_AlteraClick();
+    lista->Q_Titulo_Receber->first();
+}
+
+void substituiBoletoDemo(TF_Titulo_Receber_Novo_Detalhe& janela) {
+    ui::runUserAction([&] {
+        janela.PageControl1->selectPage(janela.TabSheetBoleto);
+        janela.btnSubstituirBoleto->click();
+    });
+}
+
+void geraBoletoSubstitutoDemo(ui::Form& f) {
+    if (auto* w = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(&f))
+        ui::runUserAction([&] { w->B_Gravar->click(); });
 }
 
 void liquidaTitulosDemo() {

@@ -3,6 +3,8 @@
 // window on a manual title.
 #include "platform/ui/Form.h"
 
+class TF_Titulo_Receber_Novo_Detalhe;
+
 namespace host {
 
 // Creates the receivable-titles list, shows it modally and frees it.
@@ -10,6 +12,12 @@ void mostraTitulosReceber();
 
 // On the list: every state is searched and the demo's pending manual title is opened.
 void abreTituloReceberDemo(ui::Form& lista);
+
+// On the list: the approved overdue title with a boleto is opened; on its window the boleto is
+// substituted; the substitute title is generated.
+void substituiBoletoDemo(ui::Form& lista);
+void substituiBoletoDemo(TF_Titulo_Receber_Novo_Detalhe& janela);
+void geraBoletoSubstitutoDemo(ui::Form& complementar);
 
 // The settlement window as the return wizard opens it for the demo client: two open titles
 // settled by deposit into the movement account, then the day's settled list.

@@ -42,6 +42,7 @@
 #include "host/DemoPagar.h"
 #include "host/DemoReceber.h"
 #include "receivables/U_Recebimento_Titulo_Banco.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "host/DemoRoteirizacao.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
@@ -556,6 +557,16 @@ int main(int argc, char** argv) {
                 host::mostraTitulosPagar();
                 // the receivable titles in every state, and the title window on a manual title
                 driver.roteiro("TF_Titulo_Receber_Novo", [](ui::Form& f) { host::abreTituloReceberDemo(f); });
+                host::mostraTitulosReceber();
+                // the substitute boleto of the approved overdue title: the new title is generated
+                driver.roteiro("TF_Titulo_Receber_Novo", [&driver](ui::Form& f) {
+                    driver.roteiro("TF_Titulo_Receber_Novo_Detalhe", [](ui::Form& d) {
+                        if (auto* j = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe*>(&d)) host::substituiBoletoDemo(*j);
+                    });
+                    driver.roteiro("TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar",
+                                   [](ui::Form& c) { host::geraBoletoSubstitutoDemo(c); });
+                    host::substituiBoletoDemo(f);
+                });
                 host::mostraTitulosReceber();
                 // the settlement of the demo client's open titles by deposit, as a return opens it
                 driver.roteiro("TF_Recebimento_Titulo", [](ui::Form& f) { host::liquidaTitulosDemo(f); });

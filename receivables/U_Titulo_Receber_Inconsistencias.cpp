@@ -3,12 +3,11 @@
 #include "platform/data/Field.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
-TF_Titulo_Receber_Inconsistencias::TF_Titulo_Receber_Inconsistencias(ui::Component* owner) : ui::Form(owner) {
+TF_Titulo_Receber_Inconsistencias::TF_Titulo_Receber_Inconsistencias(ui::Component* owner) : TCF_DetailGrid7(owner) {
     setName("F_Titulo_Receber_Inconsistencias");
     setCaption("Detalhes Inconsistência");
-    ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
-    B_Sair = create<ui::Button>("B_Sair", ToolBar1, "&Sair");
-    B_Sair->setHint("Fechar a janela");
+    B_Novo->setVisible(false);
+    B_Grava->setVisible(false);
     Q_Inconsistencias = create<data::Query>("Q_Inconsistencias", "Data_Base");
     Q_Inconsistencias->sql = {"/*PRG #4049*/ SELECT id_titulo_receb_inconsistencia, sequencial_titulo_receber, mensagem",
                               "  FROM kaldo_fin.titulo_receb_inconsistencia",
@@ -19,8 +18,10 @@ TF_Titulo_Receber_Inconsistencias::TF_Titulo_Receber_Inconsistencias(ui::Compone
     DBGrid1->setAlign(ui::Align::Client);
     DBGrid1->setDataSource(DS_Inconsistencias);
     DBGrid1->setReadOnly(true);
-    DBGrid1->view()->addColumn("MENSAGEM", "Inconsistência");
-    B_Sair->onClick = [this] { close(); };
+    auto* coluna = DBGrid1->view()->addColumn("MENSAGEM", "Inconsistência");
+    coluna->kind = ui::ColumnKind::Memo;
+    DBGrid1->view()->columnAutoWidth = true;
+    DBGrid1->view()->cellAutoHeight = true;
     onShow = [this] { FormShow(); };
     created();
 }

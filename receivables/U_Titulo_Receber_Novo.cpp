@@ -1,6 +1,7 @@
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -18,7 +19,14 @@
 #include "receivables/EmpenhoTitulo.h"
 #include "receivables/RegrasTituloReceber.h"
 #include "receivables/TituloReceberSql.h"
+#include "receivables/U_Rel_DivergenciaHomologacao.h"
+#include "receivables/U_Rel_TituloReceber.h"
+#include "framework/bases/U_Preview.h"
+#include "platform/files/Folders.h"
+#include "platform/report/Output.h"
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
+#include "receivables/U_EdocImpressaoBoleto.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 TF_Titulo_Receber_Novo* F_Titulo_Receber_Novo = nullptr;
@@ -165,8 +173,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(ui::Component* owner) : TF_EntryG
     B_Pesquisa->onClick = [this] { B_PesquisaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Exportar->onClick = [this] { B_ExportarClick(); };
-    // the boleto batch of the checked titles is not part of this list yet
-    B_Boleto->onClick = [] { billing::avisaNaoDisponivel("Boleto"); };
+    B_Boleto->onClick = [this] { B_BoletoClick(); };
+    B_Print->onClick = [this] { B_ImprimeClick(); };
     B_Reabertura->onClick = [this] { B_ReaberturaClick(); };
     B_Reabertura->setVisible(false);
     B_Reabertura->setEnabled(false);
@@ -678,6 +686,154 @@ void TF_Titulo_Receber_Novo::InsereInconsistencia(const Value& sequencial_titulo
                               "       (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM)",
                               "VALUES (KALDO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :TITULO, :MSG)"},
                              {{"TITULO", sequencial_titulo_receber}, {"MSG", Value(msg)}});
+}
+
+// The boletos of the checked titles: new ones through the title window, existing ones
+// viewed or printed again with the choices made for the first; a title that cannot have its
+// boleto gets the reason as an inconsistency and the batch goes on.
+void TF_Titulo_Receber_Novo::B_BoletoClick() {
+    data::Query& q = *Q_Titulo_Receber;
+    if (!q.active()) return;
+    int marcados = 0;
+    BoletosNovos = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName("check").asInteger() != 1) continue;
+        ++marcados;
+        if (q.fieldByName("QTDE_BOLETOS").asString() == "0") ++BoletosNovos;
+    }
+    if (marcados == 0) {
+        ui::messageDlg("Nenhum título foi selecionado.", ui::MsgType::Warning, ui::Buttons_OK);
+        return;
+    }
+    const std::string s = marcados > 1 ? "s" : "";
+    if (ui::messageDlg("Confirma a geração do" + s + " boleto" + s + " do" + s + " Título" + s + " selecionado" + s + "?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    TF_Titulo_Receber_Novo_Detalhe& janela = *F_Titulo_Receber_Novo_Detalhe;
+    struct Fim {
+        TF_Titulo_Receber_Novo& l;
+        TF_Titulo_Receber_Novo_Detalhe& j;
+        ~Fim() {
+            j.ImpressaoBoletoPelaTelaTituloReceber = false;
+            try {
+                data::Database& db = data::Database::byName("Data_Base");
+                if (db.inTransaction()) db.commit();
+                l.Q_Titulo_Receber->close();
+                l.Q_Titulo_Receber->open();
+            } catch (const std::exception&) {
+            }
+            l.DBGrid1->view()->endUpdate();
+        }
+    } fim{*this, janela};
+    DBGrid1->view()->beginUpdate();
+    janela.lote.vMostrouTelaImpressaoBoleto = false;
+    janela.lote.vErroHomologacao = false;
+    if (BoletosNovos > 0) {
+        janela.ImpressaoBoletoPelaTelaTituloReceber = true;
+        janela.FormShow();
+        janela.lote.vErroHomologacao = false;
+        janela.ImpressaoBoletoPelaTelaTituloReceber = true;
+        janela.GeraBoletosLote();
+        janela.ImpressaoBoletoPelaTelaTituloReceber = false;
+    }
+    for (q.first(); !q.eof(); q.next()) {
+        janela.ImpressaoBoletoPelaTelaTituloReceber = true;
+        if (q.fieldByName("check").asInteger() != 1 || q.fieldByName("QTDE_BOLETOS").asString() == "0") continue;
+        const Value titulo = q.fieldByName("CHAVE").value();
+        try {
+            U_KALDO::detail::executa(
+                {"DELETE FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :T"}, {{"T", titulo}});
+            if (rtl::trim(q.fieldByName("TIPO_COBRANCA").asString()) != "CO") {
+                InsereInconsistencia(titulo, "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo "
+                                             "Cobrança!");
+                continue;
+            }
+            if (!q.fieldByName("DATA_BAIXA").isNull()) {
+                InsereInconsistencia(titulo, "Não é permitido gerar boleto de títulos liquidados!");
+                continue;
+            }
+            if (!janela.lote.vMostrouTelaImpressaoBoleto) {
+                ui::Released<TF_Titulo_Receber_Novo_Detalhe_Boleto> d(new TF_Titulo_Receber_Novo_Detalhe_Boleto(this, &janela.lote));
+                d->ImpressaoBoletoPelaTelaTituloReceber = true;
+                d->setSequencialTitulo(data::valueAsFloat(titulo));
+                d->HabilitaDesabilitaComponentes(BoletosNovos > 0);
+                d->showModal();
+                janela.lote.vMostrouTelaImpressaoBoleto = true;
+            } else {
+                ui::Released<TF_eDocImpressaoBoleto> motor(new TF_eDocImpressaoBoleto(this));
+                motor->ImpressaoBoletoPelaTelaTituloReceber = true;
+                motor->Empresa = q.fieldByName("CODIGO_EMPRESA").asFloat();
+                motor->ImprimeBoletoGerado(data::valueAsFloat(titulo), janela.lote.ImprimeVisualiza == "V");
+            }
+        } catch (const rtl::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            InsereInconsistencia(titulo, e.what());
+        }
+    }
+    if (janela.lote.vErroHomologacao) {
+        ui::Released<TF_Rel_DivergenciaHomologacao> r(new TF_Rel_DivergenciaHomologacao(this));
+        r->Pr_ImprimeDivergenciaHomologacao();
+    }
+}
+
+// "Listagem de Títulos a Receber" of the listed titles, in the report viewer.
+void TF_Titulo_Receber_Novo::B_ImprimeClick() {
+    ui::Released<TF_Rel_Titulo_Receber> rel(new TF_Rel_Titulo_Receber(this, *Q_Titulo_Receber));
+    rel->Abertos = CheckBox1->checked();
+    rel->Liquidados = CheckBox2->checked();
+    rel->Vencidos = CheckBox3->checked();
+    rel->Usuario = rtl::trim(U_KALDO::UsuarioAtual());
+    rel->Empresa = EmpresaEscolhida() == 0 ? std::string("<Todas>") : Combo_Empresa->text();
+    DBGrid1->view()->beginUpdate();
+    struct Libera {
+        ui::Grid* g;
+        ~Libera() { g->view()->endUpdate(); }
+    } libera{DBGrid1};
+    if (!OrdenacaoCxGrid.empty() && Q_Titulo_Receber->active()) {
+        Q_Titulo_Receber->close();
+        Q_Titulo_Receber->open();
+    }
+    ui::Released<TF_Preview> preview(new TF_Preview(this));
+    preview->Execute(rel->ppR_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, rtl::DateTime Data, int GeraArquivo) {
+    ui::Released<TF_Rel_Titulo_Receber_Manual> rel(new TF_Rel_Titulo_Receber_Manual(this));
+    data::Query& q = *rel->Q_RelatorioTituloReceber;
+    if (!rel->Abre(Chave, Data)) {
+        if (GeraArquivo == 0)
+            ui::messageDlg("Não Existe dados para ser impresso.", ui::MsgType::Information, ui::Buttons_OK);
+        return;
+    }
+    if (GeraArquivo != 1) {
+        ui::Released<TF_Preview> preview(new TF_Preview(this));
+        preview->Execute(rel->ppR_TituloReceberManual);
+        q.close();
+        return;
+    }
+    const std::string nome = q.fieldByName("ARQUIVO").asString() + ".PDF";
+    // written apart from the working folder, and removed whatever the database answers
+    const std::filesystem::path caminho = files::tempFolder() / nome;
+    struct Apaga {
+        std::filesystem::path p;
+        ~Apaga() {
+            std::error_code ec;
+            std::filesystem::remove(p, ec);
+        }
+    } apaga{caminho};
+    report::exportPdf(rel->ppR_TituloReceberManual.run(), caminho.string());
+    U_KALDO::detail::executa({"BEGIN",
+                              "  UPDATE KALDO_FIN.TITULO_RECEBER_ANEXO SET NOME_RELATORIO = :NOME, RELATORIO_APROVACAO = :ARQUIVO",
+                              "   WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE;",
+                              "  IF SQL%ROWCOUNT = 0 THEN",
+                              "    INSERT INTO KALDO_FIN.TITULO_RECEBER_ANEXO (ID_TITULO_RECEBER_ANEXO, SEQUENCIAL_TITULO_RECEBER,",
+                              "           NOME_RELATORIO, RELATORIO_APROVACAO)",
+                              "    VALUES (KALDO_FIN.SQ_TITULO_RECEBER_ANEXO.NEXTVAL, :CHAVE, :NOME, :ARQUIVO);",
+                              "  END IF;",
+                              "  COMMIT;",
+                              "END;"},
+                             {{"NOME", Value(nome)}, {"ARQUIVO", Value(files::readFile(caminho))}, {"CHAVE", Value(Chave)}});
 }
 
 void TF_Titulo_Receber_Novo::MostraInconsistencias() {

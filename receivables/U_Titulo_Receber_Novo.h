@@ -33,6 +33,7 @@ public:
     std::string OrdenacaoCxGrid;        // the grid's sort as an ORDER BY list
     double id_adiantamento_fornecedor = 0;
     bool consulta = false, ConsultaParametrosCobranca = false;
+    int BoletosNovos = 0;               // checked titles of the boleto batch without boleto
 
     // The list serves an outgoing invoice of the billing side ("Adicionar Títulos" and
     // "Modificar Títulos"): a saved title is tied to it and to its order, and may have the
@@ -52,6 +53,11 @@ public:
     void btnInverterSelecaoClick();
     void B_ExportarClick();
     void B_ReaberturaClick();
+    void B_BoletoClick();
+    void B_ImprimeClick();
+    // The manual-title report of the title, with `Data` as the day of its updated value:
+    // kept with the title as a PDF (GeraArquivo 1) or shown (0).
+    void GeraRelatorio(double Chave, rtl::DateTime Data, int GeraArquivo);
     void MostraInconsistencias();
     // Why a boleto of the title failed, in the current transaction.
     void InsereInconsistencia(const data::Value& sequencial_titulo_receber, const std::string& msg);

@@ -698,6 +698,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
                                   "  COMMIT;",
                                   "END;"},
                                  {{"SITUACAO", Value(nova)}, {"CHAVE", campo("CHAVE").value()}});
+        if (envia) lista_->GeraRelatorio(num(campo("CHAVE").value()), U_KALDO::ServerDateTime().dateOnly(), 1);
         editaTitulo();
         campo("SITUACAO_APROVACAO").setString(nova);
         campo("DESCRICAO_SITUACAO_APROVACAO").setString(envia ? "Aguardando Aprovação" : "Pendente");

@@ -22,6 +22,7 @@ class TF_Titulo_Receber_Novo;
 class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
 class TF_Acompanhamento_Titulo_Receber;
 class TF_GerarParcelasContasReceber;
+class RadioButton;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
 public:
@@ -131,7 +132,7 @@ public:
     ui::Panel* pnlBotoesBoleto;
     ui::Button *btnVisualizaBoleto, *btnEnvia, *btnNovoBoleto, *btnSubstituirBoleto, *btnComplementar;
     data::Query *qryTituloReceberBoleto, *Q_Titulo, *Q_Baixa, *Q_InstrucaoValor, *Q_VerficaConversao,
-        *Q_ParametrosVenda;
+        *Q_ParametrosVenda, *Q_RetiradaBanco;
     data::DataSource* DS_TituloReceberBoleto;
 
     /// @name "Instruções", "Observações", "Comentários"
@@ -177,6 +178,17 @@ public:
     void ReabreHistorico();
     void DBLookupComboBox3Exit();
 
+    /// @name "Negociação", "Serasa/PEFIN", "Comissão"
+    ui::TabSheet *TabSheetNegociacao, *TabSheetSerasa, *TabSheetComissao;
+    data::Query *Q_Bordero, *Q_OrigemSerasa, *Q_BoletoSerasa, *Q_Comissao, *Q_Comissao_Transferida;
+    data::DataSource* DS_Bordero;
+    RadioButton *rbBanco, *rbFactoring;
+    ui::CheckBox* chkRetornadoCarteira;
+    ui::Button* btnVisualizaBoletoSerasa;
+    ui::Panel* pnlComissaoTransferida;
+    ui::Label* lblComissaoTransferida;
+    void Q_BorderoAfterOpen();
+
     /// @name Queries of the window
     data::Query *Q_Parametros, *Q_ContaContabil, *Q_DocumentoOrigem;
 
@@ -187,6 +199,12 @@ public:
     void btnNovoBoletoClick();
     void btnSubstituirBoletoClick();
     void btnComplementarClick();
+    int PossuiRetiradaBanco();
+    std::string InstrucaoCancelamento();
+    double ValorAtualizadoTitulo();
+    void AbreBoletoComplementar(const std::string& origemProcesso);
+    void GeraBoletosLote();
+    void FormShow();
 
 private:
     TF_Titulo_Receber_Novo* lista_;
@@ -205,6 +223,9 @@ private:
     void CriaAbaBoleto();
     void CriaAbasInstrucoes();
     void CriaAbasHistorico();
+    void CriaAbaNegociacao();
+    void CriaAbaSerasa();
+    void CriaAbaComissao();
     void Q_InstrucaoAfterInsert();
     void Q_InstrucaoBeforePost();
     void Q_InstrucaoBeforeDelete();
@@ -212,7 +233,6 @@ private:
     void salvaAntesDaInstrucao(bool conferirAlteracao);
     void GravaObservacoes();
     void FormCreate();
-    void FormShow();
     void FormActivate();
     void FormClose(ui::CloseAction& action);
     bool semPergunta_ = false;   // exit of the return-title mode: no closing question

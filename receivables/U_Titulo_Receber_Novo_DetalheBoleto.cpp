@@ -4,12 +4,15 @@
 
 #include "billing/Faturar.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
 #include "framework/routines/Verificacoes.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
 using data::Value;
 
@@ -19,6 +22,7 @@ const char kInformacao[] = ".:: Informação ::.";
 const char kHistorico[] = "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize "
                           "a opção Complementar!";
 
+double num(const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); }
 void informa(const std::string& t) { ui::messageBox(t, kInformacao, ui::MsgType::Information, ui::Buttons_OK); }
 
 } // namespace
@@ -82,7 +86,10 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto() {
     Q_VerficaConversao->sql = {"SELECT 1 FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER",
                                " WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE AND ORIGEM = 'B'"};
     Q_ParametrosVenda = create<data::Query>("Q_ParametrosVenda");
-    Q_ParametrosVenda->sql = {"SELECT DESCONTO_ABATIMENTO_BOLETO FROM KALDO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"};
+    Q_ParametrosVenda->sql = {"SELECT DESCONTO_ABATIMENTO_BOLETO, CODIGO_INSTRUCAO_CANCELAMENTO FROM KALDO_VEN.PARAMETROS",
+                              " WHERE CODIGO_EMPRESA = :EMPRESA"};
+    Q_RetiradaBanco = create<data::Query>("Q_RetiradaBanco");
+    Q_RetiradaBanco->sql = {"SELECT KALDO_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO(:CHAVE) POSSUI_RETIRADA_BANCO FROM DUAL"};
 
     btnVisualizaBoleto->onClick = [this] { btnVisualizaBoletoClick(); };
     btnEnvia->onClick = [this] { btnEnviaClick(); };
@@ -191,6 +198,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnEnviaClick() {
 
 void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {
     if (!btnNovoBoleto->enabled()) return;
+    if (ImpressaoBoletoPelaTelaTituloReceber && lista_) return GeraBoletosLote();
     VerificaSituacaoNota(CHAVE);
     if (temHistorico()) return informa(kHistorico);
     Q_InstrucaoValor->close();
@@ -219,8 +227,146 @@ void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick() {
     if (d->getNovoBoletoGerado()) reabreBoletos();
 }
 
-// The substitute and complementary boleto window belongs to another part of the receivables:
-// the checks run, and then the window says it is not there yet.
+// "Atualizar" in the titles list's boleto batch: the checked titles without boleto, one
+// dialog for all of them; a title that cannot have its boleto gets an inconsistency instead.
+void TF_Titulo_Receber_Novo_Detalhe::GeraBoletosLote() {
+    if (!lista_) return;
+    data::Query& q = T();
+    struct Restaura {
+        TF_Titulo_Receber_Novo_Detalhe& j;
+        TF_Titulo_Receber_Novo_Detalhe_Boleto* d = nullptr;
+        double chave;
+        ~Restaura() {
+            if (d) d->release();
+            j.lista_->setEnabled(true);
+            j.CHAVE = chave;
+        }
+    } restaura{*this, nullptr, CHAVE};
+    lista_->setEnabled(false);
+    restaura.d = new TF_Titulo_Receber_Novo_Detalhe_Boleto(this, &lote);
+    auto* d = restaura.d;
+    lote.InsereInconsistencia = [this](double t, const std::string& m) { lista_->InsereInconsistencia(Value(t), m); };
+    Q_ParametrosVenda->close();
+    Q_ParametrosVenda->paramByName("EMPRESA").setValue(campo("CODIGO_EMPRESA").value());
+    Q_ParametrosVenda->open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName("check").asInteger() != 1 || q.fieldByName("QTDE_BOLETOS").asInteger() != 0) continue;
+        const double titulo = q.fieldByName("CHAVE").asFloat();
+        CHAVE = titulo;
+        U_KALDO::detail::executa({"DELETE FROM KALDO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :T"},
+                                 {{"T", Value(titulo)}});
+        auto falha = [&](const std::string& m) { lista_->InsereInconsistencia(Value(titulo), m); };
+        if (rtl::trim(q.fieldByName("TIPO_COBRANCA").asString()) != "CO") {
+            falha("Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!");
+            continue;
+        }
+        if (!q.fieldByName("DATA_BAIXA").isNull()) {
+            falha("Não é permitido gerar boleto de títulos liquidados!");
+            continue;
+        }
+        bool falhou = false;
+        try {
+            VerificaSituacaoNota(titulo);
+        } catch (const rtl::Exception& e) {
+            falha(e.what());
+            falhou = true;
+        }
+        if (temHistorico()) throw rtl::Exception(kHistorico);
+        Q_InstrucaoValor->close();
+        Q_InstrucaoValor->paramByName("CHAVE").setFloat(titulo);
+        Q_InstrucaoValor->open();
+        if (!Q_InstrucaoValor->isEmpty())
+            throw rtl::Exception("Operação não permitida porque o valor original do título já foi modificado. Por favor "
+                                 "utilize a opção Substituir ou Complementar!");
+        const Value correspondente = q.fieldByName("SEQ_CONTA_CORRESPONDENTE").value();
+        const double conta = correspondente.isNull() ? num(q.fieldByName("SEQUENCIAL_CONTA_CORRENTE").value())
+                                                     : num(correspondente);
+        const std::int64_t especie = std::int64_t(num(q.fieldByName("ID_ESPECIE_COBRANCA").value()));
+        if (conta <= 0) {
+            lote.vErroHomologacao = false;
+            falha("Não foi informado a Conta Corrente no Título a Receber!");
+            falhou = true;
+        } else if (!U_KALDO::VerificaHomologacaoBoleto(q.fieldByName("NUMERO_CONTA").asString(), false, especie,
+                                                       std::int64_t(conta))) {
+            lote.vErroHomologacao = true;
+            const std::string numeroConta = data::valueAsString(U_KALDO::RetornaCampo(
+                "KALDO_FIN.CONTA_CORRENTE", "NUMERO_CONTA", "SEQUENCIAL_CONTA_CORRENTE", "",
+                q.fieldByName("SEQUENCIAL_CONTA_CORRENTE").value()));
+            falha("ATENÇÃO: Não está homologada a impressão de boleto para a conta \" " + numeroConta +
+                  " \", espécie de cobrança " + rtl::formatFloat("00000", double(especie)) +
+                  " e não será possível a emissão do boleto, por favor, contacte o administrador do sistema!");
+            falhou = true;
+        }
+        if (falhou) continue;
+        try {
+            d->ImpressaoBoletoPelaTelaTituloReceber = true;
+            d->setSequencialTitulo(titulo);
+            if (lote.vMostrouTelaImpressaoBoleto) {
+                d->edtDataBase->setDate(lote.ImpressaoBoletoDataBase);
+                d->mmJustificativa->setText(lote.ImpressaoBoletoJustificativa);
+                d->rdgValorDocumento->setItemIndex(lote.ImpressaoBoletoValorDocumento);
+                if (lote.ImprimeVisualiza != "V") d->B_ImprimeClick();
+                else d->B_VisualizaClick();
+                d->B_Sair->click();
+            } else {
+                lote.vMostrouTelaImpressaoBoleto = true;
+                d->HabilitaDesabilitaComponentes(lista_->BoletosNovos > 0);
+                d->showModal();
+            }
+        } catch (const rtl::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            falha(e.what());
+        }
+    }
+}
+
+// Whether the title has the bank-withdrawal instruction, and the code of that instruction.
+int TF_Titulo_Receber_Novo_Detalhe::PossuiRetiradaBanco() {
+    Q_RetiradaBanco->close();
+    Q_RetiradaBanco->paramByName("CHAVE").setFloat(CHAVE);
+    Q_RetiradaBanco->open();
+    return Q_RetiradaBanco->fieldByName("POSSUI_RETIRADA_BANCO").asInteger();
+}
+
+std::string TF_Titulo_Receber_Novo_Detalhe::InstrucaoCancelamento() {
+    Q_ParametrosVenda->close();
+    Q_ParametrosVenda->paramByName("EMPRESA").setValue(Q_Titulo->fieldValue("CODIGO_EMPRESA"));
+    Q_ParametrosVenda->open();
+    return Q_ParametrosVenda->isEmpty() ? std::string() : Q_ParametrosVenda->fieldByName("CODIGO_INSTRUCAO_CANCELAMENTO").asString();
+}
+
+double TF_Titulo_Receber_Novo_Detalhe::ValorAtualizadoTitulo() {
+    if (temRegistro()) return campo("VALOR_ATUALIZADO").isNull() ? 0 : campo("VALOR_ATUALIZADO").asFloat();
+    const Value v = U_KALDO::detail::valor(
+        {"SELECT KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:T, TRUNC(SYSDATE)) FROM DUAL"}, {{"T", Value(CHAVE)}});
+    return v.isNull() ? 0 : data::valueAsFloat(v);
+}
+
+// The new title made from this one; afterwards the title's open value is read again.
+void TF_Titulo_Receber_Novo_Detalhe::AbreBoletoComplementar(const std::string& origemProcesso) {
+    struct Depois {
+        TF_Titulo_Receber_Novo_Detalhe& j;
+        ~Depois() {
+            if (!j.temRegistro()) return;
+            try {
+                j.editaTitulo();
+                j.campo("VALOR_ABERTO").setValue(U_KALDO::RetornaCampo(
+                    "KALDO_FIN.TITULO_RECEBER", "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(Sequencial_Titulo_Receber)",
+                    "SEQUENCIAL_TITULO_RECEBER", "", Value(j.CHAVE)));
+                j.FormShow();
+            } catch (const std::exception&) {
+            }
+        }
+    } depois{*this};
+    ui::Released<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> w(
+        new TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar(this, temRegistro() ? static_cast<data::Dataset&>(T())
+                                                                                  : static_cast<data::Dataset&>(*Q_Titulo)));
+    w->v_origem_processo = origemProcesso;
+    if (origemProcesso == "S") w->setCaption("Título a Receber Detalhe - Boleto Substituto");
+    w->showModal();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick() {
     if (!btnSubstituirBoleto->enabled()) return;
     if (!temBoleto())
@@ -233,7 +379,15 @@ void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick() {
         throw rtl::Abort();
     }
     if (temHistorico()) return informa(kHistorico);
-    billing::avisaNaoDisponivel("Boleto Substituto");
+    const int retirada = PossuiRetiradaBanco();
+    const double atualizado = ValorAtualizadoTitulo();
+    if (retirada == 1 && atualizado > 0) return AbreBoletoComplementar("S");
+    if (retirada != 0) {
+        if (atualizado == 0) informa("Operação não permitida porque o título já foi baixado. Por favor verifique!");
+        return;
+    }
+    informa("Operação não permitida! O título não possui a instrução (" + InstrucaoCancelamento() +
+            ") de retirada do banco. Por favor verifique!");
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick() {
@@ -250,5 +404,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick() {
     if (!temHistorico())
         return informa("Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize a "
                        "opção Substituir!");
-    billing::avisaNaoDisponivel("Boleto Complementar");
+    if (PossuiRetiradaBanco() == 1 && ValorAtualizadoTitulo() > 0) return AbreBoletoComplementar("C");
+    informa("Operação não permitida! O título não possui a instrução (" + InstrucaoCancelamento() +
+            ") de retirada do banco, ou já está baixado. Por favor verifique!");
 }

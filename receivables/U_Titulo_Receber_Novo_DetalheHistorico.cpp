@@ -3,7 +3,11 @@
 // settlements; and the tab change that loads them.
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
+#include <algorithm>
+
+#include "billing/Faturar.h"
 #include "framework/bases/U_EntryGrid.h"
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -111,6 +115,8 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbasHistorico() {
         DBGrid1->view()->columnByFieldName(c)->displayFormat = "##,###,##0.00";
     DBGrid1->view()->onTitleClick = [this](ui::GridColumn* c) { OrdenaGridClausula(DBGrid1, c); };
 
+    CriaAbaNegociacao();
+
     // Conversions
     TabSheetConversao = create<ui::TabSheet>("TabSheetConversao", PageControl1, "Conversão");
     Q_Conversao = create<data::Query>("Q_Conversao", "Data_Base");
@@ -150,6 +156,8 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbasHistorico() {
                         {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"CODIGO_INDICE", "Índice"}, {"CODIGO_ESPECIE", "Espécie"},
                         {"NUMERO_TITULO", "Número Título"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}});
 
+    CriaAbaSerasa();
+
     // Gain or loss in another index
     TabSheetLucrosPerdas = create<ui::TabSheet>("TabSheetLucrosPerdas", PageControl1, "Lucros e Perdas");
     TabSheetLucrosPerdas->setTabVisible(false);
@@ -169,6 +177,8 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbasHistorico() {
         }
     }
     DBLookupComboBox3->onExit = [this] { DBLookupComboBox3Exit(); };
+
+    CriaAbaComissao();
 
     // Cancelled settlements
     TabSheetCancelamento = create<ui::TabSheet>("TabSheetCancelamento", PageControl1, "Hist. Cancelamento Baixa");
@@ -190,9 +200,195 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbasHistorico() {
     g->view()->columnByFieldName("VALOR")->displayFormat = ",0.00";
 }
 
+namespace {
+
+ui::Grid* gradeSomenteLeitura(ui::Component& dono, const std::string& nome, ui::Control* pai, data::Query* q, ui::Align a,
+                             std::initializer_list<std::pair<const char*, const char*>> cols) {
+    auto* g = dono.create<ui::Grid>(nome, pai);
+    g->setAlign(a);
+    g->setDataSource(dono.create<data::DataSource>("DS_" + q->name, q));
+    g->setReadOnly(true);
+    for (auto [c, t] : cols) g->view()->addColumn(c, t);
+    return g;
+}
+
+} // namespace
+
+// The borderô that negotiated the title, with its portfolio, factoring and bank parts.
+void TF_Titulo_Receber_Novo_Detalhe::CriaAbaNegociacao() {
+    TabSheetNegociacao = create<ui::TabSheet>("TabSheetNegociacao", PageControl1, "Negociação");
+    TabSheetNegociacao->setTabVisible(false);
+    Q_Bordero = create<data::Query>("Q_Bordero", "Data_Base");
+    Q_Bordero->sql = {
+        "/*PRG #4050*/ SELECT B.SEQUENCIAL_BORDERO, B.NUMERO_BORDERO, B.DATA, CC.ID_CARTEIRA_COBRANCA CODIGO_CARTEIRA,",
+        "       CC.DESCRICAO DESCRICAO_CARTEIRA,",
+        "       (SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER X WHERE X.SEQUENCIAL_BORDERO = B.SEQUENCIAL_BORDERO) QUANTIDADE_TITULOS,",
+        "       B.CODIGO_EMPRESA_COLIGADA, B.CODIGO_FACTORING, F.NOME NOME_FACTORING, NVL(B.TAXA, 0) TAXA_FACTORING,",
+        "       NVL(B.CUSTO_REGISTRO, 0) CUSTO_REGISTRO, B.CODIGO_BANCO, BC.NOME NOME_BANCO,",
+        "       'Agência: ' || A.CODIGO_AGENCIA || ' ' || C.NOME CONTA_CORRENTE,",
+        "       PF.ID_PRODUTO_FINANCEIRO || ' - ' || PF.DESCRICAO PRODUTO_FINANCEIRO,",
+        "       NVL(B.VALOR_BRUTO, 0) VALOR_BRUTO, 0 TAXA, NVL(B.JUROS, 0) JUROS, NVL(B.TARIFA, 0) TARIFA,",
+        "       NVL(B.RECOMPRA, 0) RECOMPRA, NVL(B.OUTRAS_TAXAS, 0) OUTRAS_TAXAS, NVL(B.VALOR_LIQUIDO, 0) VALOR_LIQUIDO",
+        "  FROM KALDO_FIN.TITULO_RECEBER T",
+        "  JOIN KALDO_FIN.BORDERO B ON B.SEQUENCIAL_BORDERO = T.SEQUENCIAL_BORDERO",
+        "  JOIN KALDO_FIN.CARTEIRA_COBRANCA CC ON CC.ID_CARTEIRA_COBRANCA = KALDO_FIN.CARTEIRA_ATUAL(T.SEQUENCIAL_TITULO_RECEBER)",
+        "  LEFT JOIN KALDO_FIN.FACTORING F ON F.CODIGO_FACTORING = B.CODIGO_FACTORING",
+        "  LEFT JOIN KALDO_FIN.BANCO BC ON BC.CODIGO_BANCO = B.CODIGO_BANCO",
+        "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE",
+        "  LEFT JOIN KALDO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+        "  LEFT JOIN KALDO_FIN.PRODUTO_FINANCEIRO PF ON PF.ID_PRODUTO_FINANCEIRO = B.ID_PRODUTO_FINANCEIRO",
+        " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE"};
+    Q_Bordero->beforeOpen = [this](data::Dataset&) { Q_Bordero->paramByName("CHAVE").setFloat(CHAVE); };
+    Q_Bordero->afterOpen = [this](data::Dataset&) { Q_BorderoAfterOpen(); };
+    DS_Bordero = create<data::DataSource>("DS_Bordero", Q_Bordero);
+    auto linha = [&](ui::Control* pai, const char* rotulo, const char* campo) {
+        auto* l = create<ui::Panel>(std::string("pnl") + campo, pai);
+        l->setAlign(ui::Align::Top);
+        l->setHeight(24);
+        create<ui::Label>(std::string("lbl") + campo, l, rotulo);
+        auto* e = create<ui::DbEdit>(std::string("edt") + campo, l);
+        e->setReadOnly(true);
+        e->setDataSource(DS_Bordero);
+        e->setDataField(campo);
+        return e;
+    };
+    linha(TabSheetNegociacao, "Borderô", "NUMERO_BORDERO");
+    linha(TabSheetNegociacao, "Data", "DATA");
+    linha(TabSheetNegociacao, "Carteira", "CODIGO_CARTEIRA");
+    linha(TabSheetNegociacao, "", "DESCRICAO_CARTEIRA");
+    linha(TabSheetNegociacao, "Quantidade Títulos", "QUANTIDADE_TITULOS");
+    auto* factoring = create<ui::GroupBox>("grpFactoring", TabSheetNegociacao);
+    factoring->setAlign(ui::Align::Top);
+    rbFactoring = create<RadioButton>("rbFactoring", factoring);
+    rbFactoring->setCaption("Factoring");
+    linha(factoring, "Factoring", "CODIGO_FACTORING");
+    linha(factoring, "", "NOME_FACTORING");
+    linha(factoring, "Taxa", "TAXA_FACTORING");
+    linha(factoring, "Custo Registro", "CUSTO_REGISTRO");
+    auto* banco = create<ui::GroupBox>("grpBanco", TabSheetNegociacao);
+    banco->setAlign(ui::Align::Top);
+    rbBanco = create<RadioButton>("rbBanco", banco);
+    rbBanco->setCaption("Banco");
+    linha(banco, "Banco", "CODIGO_BANCO");
+    linha(banco, "", "NOME_BANCO");
+    linha(banco, "Conta Corrente", "CONTA_CORRENTE");
+    linha(banco, "Produto Financeiro", "PRODUTO_FINANCEIRO");
+    for (auto [r, c] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Valor Bruto", "VALOR_BRUTO"}, {"Taxa", "TAXA"}, {"Juros", "JUROS"}, {"Tarifa", "TARIFA"},
+             {"Recompra", "RECOMPRA"}, {"Outras Taxas", "OUTRAS_TAXAS"}, {"Valor Líquido", "VALOR_LIQUIDO"}})
+        linha(banco, r, c);
+    chkRetornadoCarteira = create<ui::CheckBox>("chkRetornadoCarteira", TabSheetNegociacao,
+                                                "Título retornado para a Carteira de Cobrança");
+    chkRetornadoCarteira->setEnabled(false);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_BorderoAfterOpen() {
+    for (const char* c : {"TAXA_FACTORING", "CUSTO_REGISTRO", "VALOR_BRUTO", "TAXA", "JUROS", "TARIFA", "RECOMPRA",
+                          "OUTRAS_TAXAS", "VALOR_LIQUIDO"})
+        Q_Bordero->fieldByName(c).setDisplayFormat("##,###,##0.00");
+    rbBanco->setChecked(false);
+    rbFactoring->setChecked(false);
+    if (!Q_Bordero->isEmpty() && Q_Bordero->fieldByName("CODIGO_EMPRESA_COLIGADA").isNull()) {
+        if (!Q_Bordero->fieldByName("CODIGO_BANCO").isNull()) rbBanco->setChecked(true);
+        else if (!Q_Bordero->fieldByName("CODIGO_FACTORING").isNull()) rbFactoring->setChecked(true);
+    }
+    rbBanco->setEnabled(false);
+    rbFactoring->setEnabled(false);
+    TabSheetNegociacao->setTabVisible(!Q_Bordero->isEmpty());
+}
+
+// The credit-bureau item that holds the title: its titles and the boleto it generated.
+void TF_Titulo_Receber_Novo_Detalhe::CriaAbaSerasa() {
+    TabSheetSerasa = create<ui::TabSheet>("TabSheetSerasa", PageControl1, "Serasa/PEFIN");
+    const std::string itens = "(SELECT D.ID_SERASA_PEFIN_ITEM FROM KALDO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D"
+                              " JOIN KALDO_FIN.SERASA_PEFIN_ITEM I ON I.ID_SERASA_PEFIN_ITEM = D.ID_SERASA_PEFIN_ITEM"
+                              " WHERE D.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND I.INDICADOR_TIPO_COMUNICADO = 'B')";
+    Q_OrigemSerasa = create<data::Query>("Q_OrigemSerasa", "Data_Base");
+    Q_OrigemSerasa->sql = {"/*PRG #4050*/ SELECT DISTINCT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_INDICE,",
+                           "       E.CODIGO_ESPECIE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
+                           "  FROM KALDO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D",
+                           "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_RECEBER",
+                           "  LEFT JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+                           " WHERE D.ID_SERASA_PEFIN_ITEM IN " + itens,
+                           " ORDER BY T.SEQUENCIAL_TITULO_RECEBER"};
+    Q_BoletoSerasa = create<data::Query>("Q_BoletoSerasa", "Data_Base");
+    Q_BoletoSerasa->sql = {"/*PRG #4050*/ SELECT I.ID_SERASA_PEFIN_ITEM, I.CODIGO_EMPRESA, I.NUMERO_TITULO, I.NUMERO_TITULO_BANCO,",
+                           "       I.DATA_EMISSAO, I.DATA_VENCIMENTO, I.VALOR, I.SEQUENCIAL_TITULO_GERADO, I.DATA_BASE,",
+                           "       P.NUMERO_REMESSA, P.DATA_FECHAMENTO, P.USUARIO_FECHAMENTO",
+                           "  FROM KALDO_FIN.SERASA_PEFIN_ITEM I",
+                           "  LEFT JOIN KALDO_FIN.SERASA_PEFIN P ON P.ID_SERASA_PEFIN = I.ID_SERASA_PEFIN",
+                           " WHERE I.ID_SERASA_PEFIN_ITEM IN " + itens,
+                           " ORDER BY I.ID_SERASA_PEFIN_ITEM"};
+    auto* botoes = create<ui::Panel>("pnlBotoesSerasa", TabSheetSerasa);
+    botoes->setAlign(ui::Align::Right);
+    botoes->setWidth(110);
+    btnVisualizaBoletoSerasa = create<ui::Button>("btnVisualizaBoletoSerasa", botoes, "Visualiza");
+    btnVisualizaBoletoSerasa->setEnabled(false);
+    // the PEFIN boleto itself belongs to the boleto tab's work, not built yet
+    btnVisualizaBoletoSerasa->onClick = [this] {
+        if (btnVisualizaBoletoSerasa->enabled()) billing::avisaNaoDisponivel("Visualiza Boleto Serasa/PEFIN");
+    };
+    auto* origem = gradeSomenteLeitura(*this, "grdOrigemSerasa", TabSheetSerasa, Q_OrigemSerasa, ui::Align::Top,
+                                       {{"CODIGO_EMPRESA", "Empresa"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"},
+                                        {"CODIGO_INDICE", "Índice"}, {"CODIGO_ESPECIE", "Espécie"},
+                                        {"NUMERO_TITULO", "Número Título"}, {"DATA_VENCIMENTO", "Vencimento"},
+                                        {"VALOR", "Valor"}});
+    origem->view()->columnByFieldName("VALOR")->displayFormat = ",0.00";
+    auto* boleto = gradeSomenteLeitura(*this, "grdBoletoSerasa", TabSheetSerasa, Q_BoletoSerasa, ui::Align::Client,
+                                       {{"CODIGO_EMPRESA", "Empresa"}, {"NUMERO_TITULO", "Número Título"},
+                                        {"NUMERO_TITULO_BANCO", "Número Título Banco"}, {"DATA_EMISSAO", "Emissão"},
+                                        {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}});
+    boleto->view()->columnByFieldName("VALOR")->displayFormat = ",0.00";
+}
+
+// The agent's commission entries of the title and the titles its commission went to.
+void TF_Titulo_Receber_Novo_Detalhe::CriaAbaComissao() {
+    TabSheetComissao = create<ui::TabSheet>("TabSheetComissao", PageControl1, "Comissão");
+    Q_Comissao = create<data::Query>("Q_Comissao", "Data_Base");
+    Q_Comissao->sql = {"/*PRG #4050*/ SELECT V.*, R.RAZAO_SOCIAL",
+                       "  FROM KALDO_FIN.V_TITULO_CONTA_CORRENTE_AGENTE V",
+                       "  LEFT JOIN KALDO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = V.CODIGO_REPRESENTANTE",
+                       " WHERE V.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+                       " ORDER BY V.ID_CONTA_CORRENTE_AGENTE"};
+    Q_Comissao->beforeOpen = [this](data::Dataset&) { Q_Comissao->paramByName("CHAVE").setFloat(CHAVE); };
+    Q_Comissao_Transferida = create<data::Query>("Q_Comissao_Transferida", "Data_Base");
+    Q_Comissao_Transferida->sql = {
+        "/*PRG #4050*/ SELECT DISTINCT T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_RECEBER",
+        "  FROM KALDO_FIN.ITEM_CONVERSAO_RECEBER O",
+        "  JOIN KALDO_FIN.ITEM_CONVERSAO_RECEBER D ON D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO",
+        "  JOIN KALDO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_DESTINO",
+        "  JOIN KALDO_FIN.TITULO_RECEBER TO_ ON TO_.SEQUENCIAL_TITULO_RECEBER = O.SEQUENCIAL_TITULO_ORIGEM",
+        "  JOIN KALDO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = TO_.CODIGO_TIPO_BAIXA",
+        " WHERE O.SEQUENCIAL_TITULO_ORIGEM = :p_sequencial_titulo_origem AND TB.GERAR_ESTORNO_COMISSAO = 2",
+        "   AND T.SEQUENCIAL_TITULO_RECEBER <> :p_sequencial_titulo_origem",
+        " ORDER BY T.SEQUENCIAL_TITULO_RECEBER"};
+    Q_Comissao_Transferida->beforeOpen = [this](data::Dataset&) {
+        Q_Comissao_Transferida->paramByName("p_sequencial_titulo_origem").setFloat(CHAVE);
+    };
+    pnlComissaoTransferida = create<ui::Panel>("pnlComissaoTransferida", TabSheetComissao);
+    pnlComissaoTransferida->setAlign(ui::Align::Top);
+    pnlComissaoTransferida->setHeight(0);
+    pnlComissaoTransferida->setVisible(false);
+    create<ui::Label>("lblComissaoTransferidaTitulo", pnlComissaoTransferida, "Comissão transferida para o(s) Título(s)");
+    lblComissaoTransferida = create<ui::Label>("lblComissaoTransferida", pnlComissaoTransferida, "");
+    auto* g = gradeSomenteLeitura(
+        *this, "grdComissao", TabSheetComissao, Q_Comissao, ui::Align::Client,
+        {{"ID_CONTA_CORRENTE_AGENTE", "Conta Corrente Agente"}, {"CODIGO_EMPRESA", "Empresa"},
+         {"DATA_CRIACAO", "Criação"}, {"DATA_LIBERACAO", "Liberação"}, {"STATUS", "Status"},
+         {"CODIGO_REPRESENTANTE", "Agente"}, {"RAZAO_SOCIAL", "Razão Social"},
+         {"ID_ESPECIE_COMISSAO", "Cód. Especie Comissão"}, {"DESCRICAO_ESPECIE_COMISSAO", "Descrição Espec. Comissão"},
+         {"DOCUMENTO", "Documento"}, {"VALOR_BASE", "Valor Base"}, {"ALIQUOTA", "Aliquota"},
+         {"VALOR_COMISSAO", "Comissão"}, {"ID_TIPO_COMISSAO", "Tipo Comissão"},
+         {"DESCRICAO_TIPO_COMISSAO", "Descrição Tipo Comissão"}, {"OPERACAO", "Operação"},
+         {"SEQUENCIAL_PEDIDO", "Pedido"}, {"CODIGO_INSTRUCAO_COBRANCA", "Cód. Instrução"},
+         {"DESCRICAO_INSTRUCAO", "Descrição Instrução"}, {"TITULO_PAGAR", "Titulo Pagar"},
+         {"EMISSAO_TITULO_PAGAR", "Emissão Titulo Pagar"}, {"VENCIMENTO_TITULO_PAGAR", "Vencimento Titulo Pagar"}});
+    for (const char* c : {"VALOR_BASE", "VALOR_COMISSAO"}) g->view()->columnByFieldName(c)->displayFormat = ",0.00";
+}
+
 // The settlements, the summary in national currency and the cancelled settlements.
 void TF_Titulo_Receber_Novo_Detalhe::ReabreHistorico() {
-    for (data::Query* q : {Q_Baixa, Q_HistCancelamentoBaixa}) {
+    for (data::Query* q : {Q_Baixa, Q_HistCancelamentoBaixa, Q_Bordero, Q_Comissao}) {
         q->close();
         q->open();
     }
@@ -220,6 +416,9 @@ void TF_Titulo_Receber_Novo_Detalhe::ReabreHistorico() {
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
     ui::TabSheet* aba = PageControl1->activePage();
+    pnlComissaoTransferida->setAlign(ui::Align::Top);
+    pnlComissaoTransferida->setHeight(0);
+    pnlComissaoTransferida->setVisible(false);
     if (aba == TabSheetComentarios) {
         Q_Comentario->close();
         Q_Comentario->open();
@@ -232,6 +431,29 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
             habilita = true;
         for (ui::Button* b : {btnVisualizaBoleto, btnEnvia, btnNovoBoleto, btnSubstituirBoleto, btnComplementar})
             b->setEnabled(habilita);
+    } else if (aba == TabSheetSerasa) {
+        for (data::Query* q : {Q_OrigemSerasa, Q_BoletoSerasa}) {
+            q->close();
+            q->paramByName("CHAVE").setFloat(CHAVE);
+            q->open();
+        }
+        btnVisualizaBoletoSerasa->setEnabled(!Q_BoletoSerasa->isEmpty());
+    } else if (aba == TabSheetComissao) {
+        Q_Comissao_Transferida->close();
+        Q_Comissao_Transferida->open();
+        std::string titulos;
+        for (Q_Comissao_Transferida->first(); !Q_Comissao_Transferida->eof(); Q_Comissao_Transferida->next())
+            titulos += Q_Comissao_Transferida->fieldByName("NUMERO_TITULO").asString() + ", chave " +
+                       Q_Comissao_Transferida->fieldByName("SEQUENCIAL_TITULO_RECEBER").asString() + "\r";
+        lblComissaoTransferida->setCaption(titulos);
+        if (!Q_Comissao_Transferida->isEmpty()) {
+            pnlComissaoTransferida->setVisible(true);
+            pnlComissaoTransferida->setAlign(ui::Align::Client);
+            pnlComissaoTransferida->setHeight(std::max(TabSheetComissao->height(), 200));
+        }
+    } else if (aba == TabSheetNegociacao) {
+        chkRetornadoCarteira->setChecked(lista_ && T().active() &&
+                                         num(campo("RETORNADO_CARTEIRA_COBRANC").value()) == 1);
     } else if (aba == TabSheetConversao) {
         Q_Conversao->close();
         Q_Conversao->paramByName("CHAVE").setFloat(CHAVE);

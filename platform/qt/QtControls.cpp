@@ -1371,6 +1371,11 @@ public:
     }
     // Column widths as the model has them (a fit changes them without changing the rows).
     void applyWidths() {
+        QHeaderView* h = t->horizontalHeader();
+        if (view()->cellAutoHeight) t->setWordWrap(true);
+        h->setSectionResizeMode(view()->columnAutoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (view()->cellAutoHeight) t->resizeRowsToContents();
+        if (view()->columnAutoWidth) return;
         for (int i = 0; i < int(model->cols.size()); ++i) {
             int want = std::max(20, model->cols[size_t(i)]->width);
             if (t->horizontalHeader()->sectionSize(i) != want) t->horizontalHeader()->resizeSection(i, want);

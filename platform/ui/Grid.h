@@ -162,6 +162,8 @@ public:
     bool showFooter = false;
     bool showGroupFooter = false;
     bool allowGrouping = true;
+    bool columnAutoWidth = false;         // the columns share the grid's width
+    bool cellAutoHeight = false;          // rows grow to fit wrapped (memo) texts
 
     // The rows the view shows, in display order (groups, then data rows under expanded groups).
     const std::vector<GridRow>& viewRows() const;

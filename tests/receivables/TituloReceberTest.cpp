@@ -3,6 +3,8 @@
 #include "tests/receivables/TituloFixture.h"
 
 #include "platform/data/UpdateSql.h"
+#include "platform/files/FileIO.h"
+#include "platform/report/Output.h"
 #include "platform/rtl/Exceptions.h"
 #include "receivables/U_GerarParcelasContasReceber.h"
 
@@ -30,6 +32,15 @@ protected:
 };
 
 TEST_F(TituloReceber, AManualTitleIsSentToApprovalAndCannotBeSentTwice) {
+    // the manual-title report kept with the title: its PDF as a stub here
+    const report::Backend antigo = report::currentBackend();
+    report::Backend pdf;
+    pdf.writePdf = [](const report::Document&, const std::string& caminho) { files::writeTextFile(caminho, "%PDF"); };
+    report::setBackend(pdf);
+    struct Restaura {
+        report::Backend b;
+        ~Restaura() { report::setBackend(b); }
+    } restaura{antigo};
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, OBRIG_APROV_RECEBER_MANUAIS) VALUES (1, 1)");
     titulo({.chave = 1});
     altera(1, [&](TF_Titulo_Receber_Novo_Detalhe& w) {
@@ -46,6 +57,8 @@ TEST_F(TituloReceber, AManualTitleIsSentToApprovalAndCannotBeSentTwice) {
                   "Aprovação para Reabrir e realizar novas alterações!.");
     });
     EXPECT_EQ(data::valueAsString(valor("SELECT SITUACAO_APROVACAO FROM KALDO_FIN.TITULO_RECEBER")), "N");
+    EXPECT_EQ(data::valueAsString(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_ANEXO WHERE SEQUENCIAL_TITULO_RECEBER = 1")),
+              "1");
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -505,6 +505,30 @@ TEST_F(QtWindow, GridShowsTheViewAndTakesClicks) {
     EXPECT_GT(m->rowCount(), 2);
 }
 
+TEST_F(QtWindow, GridColumnsCanShareTheWidthAndRowsWrapTheirTexts) {
+    QTableView* t = table();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    const int altura = t->rowHeight(0);
+    w->T_Pedido->first();
+    w->T_Pedido->edit();
+    w->T_Pedido->fieldByName("CLIENTE").setString("UM NOME DE CLIENTE TAO LONGO QUE A COLUNA NAO O MOSTRA EM UMA SO LINHA");
+    w->T_Pedido->post();
+    w->GV->columnAutoWidth = true;
+    w->GV->cellAutoHeight = true;
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+    EXPECT_TRUE(t->wordWrap());
+    int maior = 0;
+    for (int i = 0; i < t->model()->rowCount(); ++i) maior = std::max(maior, t->rowHeight(i));
+    EXPECT_GT(maior, altura);   // the long text's row grew
+    w->GV->columnAutoWidth = false;
+    w->GV->refresh();
+    qt.sync();
+    EXPECT_EQ(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+}
+
 TEST_F(QtWindow, LayoutAt1024x768) {
     QWidget* win = qt.window(*w);
     win->resize(1024, 768);
