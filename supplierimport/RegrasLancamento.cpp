@@ -137,4 +137,11 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
     return itens;
 }
 
+double CustoProporcional(double rateio, const LinhaItem& l, bool comImpostos) {
+    double v = R(rateio * l.ProdutoValor) - R(rateio * l.DescontoItem) + R(rateio * l.DespesasAcessorias) +
+               R(rateio * l.ValorFrete);
+    if (comImpostos) v += R(rateio * l.ValorIPI) + R(rateio * l.VALOR_ICMS_ST_RETIDO);
+    return v;
+}
+
 } // namespace supplierimport

@@ -100,6 +100,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     criaGrade();
     criaDistribuicao();
     criaVinculos();
+    criaOrdensCompra();
+    criaContrato();
     criaRelatorio();
 
     pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
@@ -311,6 +313,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         cxGrid3DBTableView1->addColumn(c, t);
     cxGrid3DBTableView1->addColumn("NotaNaoEncontrada", "NotaNaoEncontrada")->visible = false;
     cxGrid3DBTableView1->addColumn("tipo_doc", "Tipo Doc.");
+    cxGrid3DBTableView1->onCustomDrawCell = [this](ui::CellDraw& c) { cxGridDBTableView1CustomDrawCell(c); };
+    pnlDocRefNaoEncontrado = create<ui::Panel>("pnlDocRefNaoEncontrado", grpDocReferenciados);
+    pnlDocRefNaoEncontrado->setAlign(ui::Align::Bottom);
+    lbDocRefNaoEncontrado = create<ui::Label>("lbDocRefNaoEncontrado", pnlDocRefNaoEncontrado);
+    lbDocRefNaoEncontrado->setFontColor(ui::clRed);
+    pnlDocRefNaoEncontradoSaida = create<ui::Panel>("pnlDocRefNaoEncontradoSaida", grpDocReferenciados);
+    pnlDocRefNaoEncontradoSaida->setAlign(ui::Align::Bottom);
+    create<ui::Label>("lbDocRefNaoEncontradoSaida", pnlDocRefNaoEncontradoSaida,
+                      "Documento referenciado como Nota de Saída não autorizado.")
+        ->setFontColor(ui::clBlue);
+    for (ui::Panel* p : {pnlDocRefNaoEncontrado, pnlDocRefNaoEncontradoSaida}) p->setVisible(false);
 
     grpTitulos = create<ui::GroupBox>("grpTitulos", this, "Títulos a Pagar");
     grpTitulos->setAlign(ui::Align::Bottom);
@@ -426,6 +439,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow() {
     TF_DetailGrid5::FormShow();
+    for (ui::Panel* p : {pnlDocRefNaoEncontrado, pnlDocRefNaoEncontradoSaida}) p->setVisible(false);
     HabilitaDesabilitaImpostoEntradaAutomatico();
     CarregaDadosNotaFiscal();
     vCategoriaServico = 0;
@@ -514,6 +528,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     RxMDistribuicaoCusto->open();
     RxMemoryDocRelacionados->close();
     RxMemoryDocRelacionados->open();
+    for (data::MemTable* t : {RxMemoryOrdemCompra, RxMemoryBO, RxMemoryOcAnimais}) {
+        t->close();
+        t->open();
+    }
     preencheTitulos();
     if (especieDocumento == "CTe") preencheDocumentosReferenciados();
     RxMemoryData->setIndexFieldNames("ProdutoPara");
@@ -809,7 +827,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             throw rtl::Exception("Categoria de entrada não cadastrada");
         }
         SeqCategoriaEntrada = Value(double(categoria));
-        if (old_Categoria == 0) buscaDeParaCategoria();
+        if (old_Categoria == 0) {
+            buscaDeParaCategoria();
+            consolidaOrdensCompra();
+        }
         data::Query& c = *q_CategoriaEntrada;
         vRealizaApontamentoRetornoNotaRemessa = int(numero(c, "REALIZAR_APONTAMENTO_RET_REM"));
         vCategoriaServico = int(numero(c, "SERVICOS"));
@@ -933,8 +954,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
     d.fieldByName("UnidadeEstoque").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
     d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
     atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
-    d.fieldByName("CodigoAlmoxarifado").setValue(m->fieldByName("CODIGO_ALMOXARIFADO").value());
-    d.fieldByName("AplicacaoDireta").setInteger(m->fieldByName("APLICACAO_DIRETA").asInteger());
+    verificaOrdemCompraDireta();
+    const OrigemMaterial o = origemMaterial(rtl::strToFloat(codigo), false);
+    d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
+    d.fieldByName("AplicacaoDireta").setInteger(o.aplicacaoDireta);
     d.post();
     atualizaFatorConversao(unidadeDoc);
     if (d.state() != data::DatasetState::Browse) d.post();
@@ -1348,11 +1371,32 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialDaLinha() {
 // lookup's text holds only program constants and whole numbers.
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
     switch (tipo) {
-    case 0:
+    case 0: {
+        const std::vector<std::string> ordens = ordensListadas();
+        if (!ordens.empty()) {
+            // the listed orders' materials first, then every material; the orders sit in key list 96
+            U_KALDO::LimpaClausulaIn(96);
+            for (const std::string& o : ordens) U_KALDO::InsereClausulaIn(96, Value(o));
+            return executaPesquisa(
+                "SELECT * FROM (SELECT I.CODIGO_MATERIAL \"Código\", I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA "
+                "\"Ordem Compra\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.ITEM_COMPRA I JOIN KALDO_MAT.MATERIAL M "
+                "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN "
+                "(SELECT C.CARACTER FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 96) UNION ALL SELECT M.CODIGO_MATERIAL, "
+                "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
+                3);
+        }
+        std::string boletim;
+        if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->active() && !RxMemoryBO->isEmpty() &&
+            numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV") > 0)
+            boletim = " AND M.CODIGO_MATERIAL IN (SELECT P.CODIGO_MATERIAL FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM B "
+                      "JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = B.SEQUENCIAL_PRODUTO WHERE "
+                      "B.ID_BOLETIM_OCORRENCIA = " +
+                      rtl::floatToStr(numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV")) + ")";
         return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código Material\", M.CODIGO_PRODUTO_IMPORTACAO \"Código "
                                "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, "
-                               "'D') = 'D' ORDER BY 1",
+                               "'D') = 'D'" + boletim + " ORDER BY 1",
                                3);
+    }
     case 1: {
         const std::string de = texto(*RxMemoryData, "CfopDe");
         const char direcao = de.empty() ? 0 : de[0];
@@ -1486,6 +1530,38 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::botaoPesquisa(data::Dataset& d, c
     d.fieldByName(campo).setString(r);
     if (tipo == 7) atualizaFatorConversao(r);
     if (!mantemEdicao && d.state() != data::DatasetState::Browse) d.post();
+    if (tipo == 0 && &d == RxMemoryData) materialEscolhido(r);
+}
+
+// A material chosen by its button: its own direct application, or the listed orders' when
+// their process asked for it as a direct application; the cost rows of the orders.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialEscolhido(const std::string& codigo) {
+    data::Dataset& d = *RxMemoryData;
+    const double material = rtl::strToFloatDef(codigo, 0);
+    const Value propria = U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT NVL(APLICACAO_DIRETA, 0) FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material"},
+        {{"material", Value(material)}});
+    int direta = propria.isNull() ? 0 : int(data::valueAsInteger(propria));
+    const bool comOrdens = !RxMemoryOrdemCompra->isEmpty();
+    if (direta == 0 && comOrdens) {
+        U_KALDO::LimpaClausulaIn(96);
+        for (const std::string& o : ordensListadas()) U_KALDO::InsereClausulaIn(96, Value(o));
+        if (!U_KALDO::detail::valor(
+                 {"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.ORDEM_COMPRA O",
+                  "  JOIN KALDO_MAT.SOLICITACAO_COMPRA S ON S.ANO_PROCESSO = O.ANO_PROCESSO",
+                  "   AND S.NUMERO_PROCESSO = O.NUMERO_PROCESSO",
+                  " WHERE O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA IN",
+                  "       (SELECT C.CARACTER FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 96)",
+                  "   AND O.CODIGO_FORNECEDOR = :fornecedor AND S.TIPO = 2 AND S.CODIGO_MATERIAL = :material"},
+                 {{"fornecedor", Value(codigo_fornecedor)}, {"material", Value(material)}})
+                 .isNull())
+            direta = 1;
+    }
+    editando(d);
+    d.fieldByName("AplicacaoDireta").setInteger(direta);
+    d.post();
+    if (direta == 1 && comOrdens) DistribuiCustoOrdemCompra(material);
+    RxMemoryDataAfterScroll();
 }
 
 // ---------------------------------------------------------------- automatic entry taxes

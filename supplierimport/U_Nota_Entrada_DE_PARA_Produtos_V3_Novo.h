@@ -125,6 +125,56 @@ public:
     ui::Button *btnAdicionaOcAnimais, *btnExcluiOcAnimais;
     ui::Grid* cxGridOcAnimais;
 
+    /// @name Purchase orders ("Ordem Compra", NF-e)
+    // The chosen orders; the memo mirrors them one a line as year "/" number, and every
+    // later step reads the orders from the memo.
+    data::MemTable* RxMemoryOrdemCompra;
+    data::DataSource* DS_RxMemoryOrdemCompra;
+    ui::GroupBox* gbOrdemCompra;
+    ui::Button *b_add_ordem, *b_exclui_ordem;
+    ui::Grid* cxGridOrdemCompra;
+    ui::Memo* Memo_OrdemCompra;
+    // 1 when the first listed order read is a direct order.
+    int ordemCompraDireta = 0;
+    void b_add_ordemClick();
+    void b_exclui_ordemClick();
+    void atualizaMemoOrdemCompra();
+    void verificaOrdemCompraDireta();
+    bool categoriaExigeOrdemCompra(double categoria);
+    // The memo again from what the user typed and the list's orders (by their own number).
+    void consolidaOrdensCompra();
+    std::string retornaNumeroOrdem(const std::string& ordem);
+    // The open orders of the issuer's supplier family for the company; the chosen order as
+    // year "/" number (null when cancelled).
+    data::Value pesquisaOrdemCompra(double empresa);
+    // The memo's orders: its lines trimmed, blank ones left out.
+    std::vector<std::string> ordensListadas() const;
+    // Every mapped row applied again (the current row stays current).
+    void AtualizaProdutosItens();
+    // Cost rows of a direct-application material from the listed orders' items.
+    void DistribuiCustoOrdemCompra(double material);
+
+    /// @name Expense contract ("Contrato Despesas")
+    ui::GroupBox* gbContratoDespesas;
+    ui::Edit *edtContrato, *edtParcela;
+    ui::Button *btnContrato, *btnParcela;
+    ui::Label *txtContrato, *txtValor;
+    ui::DateEdit* edtDataVencimento;
+    std::string NumeroTitulo;
+    double SeqTituloPagar = 0;
+    // The purchase-invoice window's instalment title number (set by the creator).
+    std::string* v_numero_titulo = nullptr;
+    void btnContratoClick();
+    void edtContratoExit();
+    void btnParcelaClick();
+    void edtParcelaExit();
+    void edtDataVencimentoExit();
+
+    /// @name Referenced documents of a CT-e
+    ui::Panel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida;
+    ui::Label* lbDocRefNaoEncontrado;
+    void cxGridDBTableView1CustomDrawCell(ui::CellDraw& c);
+
     /// @name Preview and report
     // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
     void btnPreviewClick();
@@ -226,6 +276,7 @@ private:
                             double aliqCofins);
     void gravaDocumentosReferenciados(double sequencial);
     std::vector<supplierimport::LinhaItem> linhasGrade();
+    supplierimport::LinhaItem linhaAtual();
     // The cost rows the booking adds to the grid: the unattended CT-e's and the freight
     // category's (by the referenced invoice's stock accounts when the category says so).
     struct Custo {
@@ -254,6 +305,19 @@ private:
     Custo custoDaPrimeiraLinha();
     void criaDistribuicao();
     void criaVinculos();
+    void criaOrdensCompra();
+    void criaContrato();
+    void limpaContrato();
+    // Warehouse and direct application of a material by the listed orders, else its own.
+    struct OrigemMaterial {
+        data::Value almoxarifado;
+        int aplicacaoDireta = 0;
+    };
+    OrigemMaterial origemMaterial(double material, bool reaplicando);
+    void geraDistribuicaoOrdemCompra(const std::vector<supplierimport::LinhaItem>& linhas);
+    void gravaOrdensCompra(double sequencial);
+    // Sum of the pending instalments of a contract (not settled, not another invoice's).
+    double valorPendenteContrato(double contrato);
     void gravaOrdensCompraAnimais(double sequencial);
     void gravaBoletinsOcorrencia(double sequencial);
     void RxMDistribuicaoCustoCodigoContaContabilChange(data::Field& f);
@@ -287,6 +351,7 @@ private:
     void botaoPesquisa(data::Dataset& d, const char* campo, int tipo, bool mantemEdicao);
     // The current item row's own material as a number ("" when it is none).
     std::string materialDaLinha();
+    void materialEscolhido(const std::string& codigo);
 
     bool aplicandoMaterial_ = false;
     void criaRelatorio();

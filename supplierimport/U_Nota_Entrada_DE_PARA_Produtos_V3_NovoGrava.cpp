@@ -52,7 +52,13 @@ std::string soNumeros(const std::string& s) {
 std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
     std::vector<LinhaItem> r;
     data::Dataset& d = *RxMemoryData;
-    for (d.first(); !d.eof(); d.next()) {
+    for (d.first(); !d.eof(); d.next()) r.push_back(linhaAtual());
+    return r;
+}
+
+LinhaItem TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhaAtual() {
+    data::Dataset& d = *RxMemoryData;
+    {
         LinhaItem l;
         l.id_item = int(numero(d, "id_item"));
         l.ProdutoDe = texto(d, "ProdutoDe");
@@ -109,9 +115,8 @@ std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
         l.id_parametro_imp_ent_ICMS = numero(d, "id_parametro_imp_ent_ICMS");
         l.id_parametro_imp_ent_IPI = numero(d, "id_parametro_imp_ent_IPI");
         l.id_parametro_imp_ent_PISCOFINS = numero(d, "id_parametro_imp_ent_PISCOFINS");
-        r.push_back(std::move(l));
+        return l;
     }
-    return r;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada() {
@@ -142,16 +147,22 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
                edt_DataEmi);
     if (categoria == 0 || !q_CategoriaEntrada->active() || q_CategoriaEntrada->isEmpty())
         recusa("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+    if (gbOrdemCompra->visible() && categoriaExigeOrdemCompra(categoria) && RxMemoryOrdemCompra->isEmpty())
+        recusa("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
+    if (contrato_despesa == 1) {
+        if (codigo(edtContrato->text()) == 0)
+            recusa("Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria Informada é "
+                   "Obrigatório.");
+        if (edtDataVencimento->date() && edtDataVencimento->date()->dateOnly().value < edt_Data->date()->dateOnly().value)
+            recusa("Operação não realizada! A data de entrada da nota não pode ser maior que a data de vencimento da "
+                   "parcela do título do contrato");
+    }
     if (ordem_compra_animais == 1 && RxMemoryOcAnimais->isEmpty())
         recusa("Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na Categoria Informada é "
                "Obrigatório.");
     if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->isEmpty())
         recusa("Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria Informada é "
                "Obrigatório.");
-    // Expense contracts are not linked by this form yet.
-    if (numero(*q_CategoriaEntrada, "CONTRATO_DESPESA") == 1)
-        recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
-               "versão do sistema.");
     if (!RxMTitulos->isEmpty() && numero(*RxMTitulos, "Fornecedor") != codFornecNf) {
         if (ui::messageDlg("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\r"
                            "Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da "
@@ -279,6 +290,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
     const std::vector<LinhaItem> linhas = linhasGrade();
     // Automatic cost rows, then each direct-application material's sum.
+    geraDistribuicaoOrdemCompra(linhas);
     geraDistribuicaoMultiCte();
     geraDistribuicaoFrete(linhas);
     confereDistribuicao(linhas);
@@ -336,12 +348,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "SUBSTITUICAO_ICMS, TOTAL_PRODUTOS, VALOR_SERVICO,",
              "   ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, ORIGEM_FRETE, DESTINO_FRETE, "
              "ID_MODALIDADE_TRANSPORTE, CONFERIDA, SITUACAO, ORIGEM,",
-             "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO)",
+             "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO, "
+             "ID_CONTRATO, VENCIMENTO_PARCELA)",
              " VALUES (:seq, :fornecedor, :cliente, :empresa, :nota, :serie, :especie, :modelo, :emissao, :entrada, "
              ":livro, :senha, :categoria, :usuario, :tipo_frete, :uf,",
              "   :despesas, :total, :descontos, :ipi, :frete, :peso_bruto, :peso_liquido, :st, :produtos, :servico,",
              "   :volumes, :placa, :uf_placa, :chave, :origem, :destino, :modalidade, 'N', 'A', 'M', 1, 1, 0, 0, 0, 0, "
-             "SYSDATE);",
+             "SYSDATE, :contrato, :vencimento_parcela);",
              " END;"},
             {{"seq", Value(seq)},
              {"fornecedor", devolucao ? Value() : Value(codFornec)},
@@ -375,7 +388,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"chave", Value(Substitui(doc.ChaveAcessoNFe, "NFe", ""))},
              {"origem", cidade(doc.cMunicipioOrigem)},
              {"destino", cidade(doc.cMunicipioDestino)},
-             {"modalidade", vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()}});
+             {"modalidade", vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()},
+             {"contrato", contrato_despesa == 1 ? Value(double(std::int64_t(codigo(edtContrato->text())))) : Value()},
+             {"vencimento_parcela", contrato_despesa == 1 && edtDataVencimento->date()
+                                        ? Value(edtDataVencimento->date()->dateOnly())
+                                        : Value()}});
+    verificaOrdemCompraDireta();
+    gravaOrdensCompraAnimais(seq);
+    gravaBoletinsOcorrencia(seq);
 
     // Supplier-material links: the supplier's code kept as its digits.
     for (const LinhaItem& l : linhas) {
@@ -638,8 +658,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
 
     // Cost-distribution rows; one without a warehouse takes the last item's.
     gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
-    gravaOrdensCompraAnimais(seq);
-    gravaBoletinsOcorrencia(seq);
+    gravaOrdensCompra(seq);
 
     // Payable titles, in due-date order, collected by the user's local company.
     Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
