@@ -36,8 +36,8 @@ std::string ordensNaLista(const std::vector<std::string>& ordens) {
     return "(SELECT CL.CARACTER FROM KALDO.CLAUSULA_IN CL WHERE CL.CHAVE = " + std::to_string(kChaveOrdens) + ")";
 }
 
-const char* const kOrdem = "O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA";
-const char* const kItemOrdem = "I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA";
+const char* const kOrdem = "(O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA)";
+const char* const kItemOrdem = "(I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA)";
 
 void excluiConfirmado(data::Dataset& d) {
     if (d.isEmpty()) return;
@@ -522,17 +522,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnContratoClick() {
         return;
     }
     if (!F_PesquisaGlobal5) return;
-    F_PesquisaGlobal5->Valores = {{"fornecedor", Value(codFornec)}};
+    F_PesquisaGlobal5->Valores = {{"fornecedor", Value(codFornec)}, {"nota", Value(SequencialNotaEntrada)}};
     const Value r = F_PesquisaGlobal5->Open(
-        "SELECT * FROM (SELECT C.ID_CONTRATO \"Contrato\", C.DESCRICAO \"Descrição\", C.ID_TIPO_CONTRATO \"Tipo\", "
-        "TC.DESCRICAO \"Descrição Tipo\", TO_CHAR((SELECT SUM(T.VALOR) FROM KALDO_FIN.TITULO_PAGAR T "
-        "WHERE T.ID_CONTRATO = C.ID_CONTRATO AND T.DATA_BAIXA IS NULL AND NOT EXISTS (SELECT 1 FROM "
-        "KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)), "
-        "'FM999G999G990D90') \"Valor Pendente\", (SELECT SUM(T.VALOR) FROM KALDO_FIN.TITULO_PAGAR T "
-        "WHERE T.ID_CONTRATO = C.ID_CONTRATO AND T.DATA_BAIXA IS NULL AND NOT EXISTS (SELECT 1 FROM "
-        "KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)) PENDENTE "
-        "FROM KALDO_FIN.CONTRATO C LEFT JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO "
-        "WHERE C.CODIGO_FORNECEDOR = :fornecedor) X WHERE X.PENDENTE > 0 ORDER BY 1",
+        std::string("SELECT C.ID_CONTRATO \"Contrato\", C.DESCRICAO \"Descrição\", C.ID_TIPO_CONTRATO \"Tipo\", "
+                    "TC.DESCRICAO \"Descrição Tipo\", TO_CHAR(P.PENDENTE, 'FM999G999G990D90') \"Valor Pendente\" "
+                    "FROM KALDO_FIN.CONTRATO C LEFT JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = "
+                    "C.ID_TIPO_CONTRATO JOIN (SELECT T.ID_CONTRATO, SUM(T.VALOR) PENDENTE") +
+            Substitui(kParcelasAbertas, "T.ID_CONTRATO = :contrato AND ", "") +
+            " GROUP BY T.ID_CONTRATO) P ON P.ID_CONTRATO = C.ID_CONTRATO WHERE C.CODIGO_FORNECEDOR = :fornecedor "
+            "AND P.PENDENTE > 0 ORDER BY C.ID_CONTRATO",
         1, 1, 1, pgWordSearch, "");
     if (r.isNull()) return;
     edtContrato->setText(data::valueAsString(r));
