@@ -213,8 +213,13 @@ public:
     bool geraCustoMedio = false;
     // The new invoice of the last booking (0 before).
     double SequencialNotaEntrada = 0;
-    // Runs after a booking was committed, with the new invoice (the creator shows it).
-    std::function<void(double sequencial)> aposGravar;
+    // The purchase-invoice windows when the browser opened the form: `mostra` lists exactly
+    // the new invoice and hands it to the detail window, `fecha` closes it there (raises
+    // when it cannot), `edita` opens the detail window on it.
+    struct JanelasNota {
+        std::function<void(double sequencial)> mostra;
+        std::function<void()> fecha, edita;
+    } janelasNota;
 
     /// @name Controls
     ui::Panel* pnlCabecalho;
@@ -270,6 +275,8 @@ private:
     std::string deParaIcms(const std::string& de);
     // The booking's steps (the transaction part raises; the caller rolls back).
     bool verificaAntesDeGravar();
+    void entregaNota();
+    void gravaArquivoXML(double sequencial);
     void gravaNota();
     void gravaParametrosCte(double material, const std::string& unidade, const std::string& cstIcms, double aliqIcms,
                             const std::string& cstIpi, double aliqIpi, const std::string& cstPisCofins, double aliqPis,

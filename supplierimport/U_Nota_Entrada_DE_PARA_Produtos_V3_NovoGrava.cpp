@@ -210,24 +210,62 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     if (!db.inTransaction()) db.startTransaction();
     try {
         gravaNota();
+        ImportacaoGravando = true;
         db.commit();
+        entregaNota();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
-        SequencialNotaEntrada = 0;
+        if (!ImportacaoGravando) SequencialNotaEntrada = 0;
         std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception("Erro ao importar nota " + doc.NumeroNota + " - " + motivo);
     }
-    // After the commit: the document itself, kept with the invoice when it is short enough.
-    if (XMLDocument1.XML.size() < 5000)
-        executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml",
-                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial"},
-                {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(SequencialNotaEntrada)}});
-    if (db.inTransaction()) db.commit();
-    if (!ImportacaoMultiCTeOculta)
+    close();
+}
+
+// After the commit: the invoice stored with its document, closed in the purchase-invoice
+// window when the browser opened the form, and shown there.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
+    bool inconsistente = false;
+    if (janelasNota.mostra) {
+        if (!ImportacaoMultiCTeOculta) {
+            pnlGerandoNota->setLeft(width() / 2 - pnlGerandoNota->width() / 2);
+            pnlGerandoNota->setTop(height() / 2 - pnlGerandoNota->height() / 2);
+            pnlGerandoNota->setVisible(true);
+        }
+        struct Esconde {
+            ui::Panel* p;
+            ~Esconde() { p->setVisible(false); }
+        } esconde{pnlGerandoNota};
+        janelasNota.mostra(SequencialNotaEntrada);
+        gravaArquivoXML(SequencialNotaEntrada);
+        try {
+            if (janelasNota.fecha) janelasNota.fecha();
+        } catch (const std::exception&) {
+            inconsistente = true;
+        }
+    } else {
+        gravaArquivoXML(SequencialNotaEntrada);
+    }
+    if (ImportacaoMultiCTeOculta) {
+        if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
+    } else if (inconsistente) {
+        ui::messageBox("Documento " + doc.NumeroNota + " - Importado com inconsistências!", "Atenção",
+                       ui::MsgType::Warning);
+    } else {
         ui::messageBox("Documento " + doc.NumeroNota + " - Dados Importados com sucesso.", "Informação",
                        ui::MsgType::Information);
-    if (aposGravar) aposGravar(SequencialNotaEntrada);
-    close();
+    }
+    if (janelasNota.edita) janelasNota.edita();
+}
+
+// The document itself, kept with the invoice when it is short enough (committed at once).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXML(double sequencial) {
+    if (XMLDocument1.XML.size() >= 5000) return;
+    executa({"/*PRG# 1754*/ BEGIN",
+             " UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial;",
+             " COMMIT;",
+             " END;"},
+            {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(sequencial)}});
 }
 
 // The CT-e line's material, unit and tax codes as booked, for the next CT-e of the category;
