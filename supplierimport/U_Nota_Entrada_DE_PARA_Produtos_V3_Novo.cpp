@@ -54,9 +54,13 @@ int inteiro(const std::string& s) {
 } // namespace
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner)
-    : TF_DetailGrid5(owner) {
-    setName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
-    setCaption("Importação de XML CTe 3.00 e NFe 4.00");
+    : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(owner, PoliticaV3()) {}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner,
+                                                                                   const PoliticaFormulario& p)
+    : TF_DetailGrid5(owner), politica(p) {
+    setName(politica.nome);
+    setCaption(politica.titulo);
     setWindowState(ui::WindowState::Maximized);
     B_Novo->setCaption("&Imprimir Divergencias");
     B_Novo->setVisible(false);
@@ -119,7 +123,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     b_Pesquisa->onClick = [this] { b_PesquisaClick(); };
     onShow = [this] { FormShow(); };
     ImportacaoMultiCTeOculta = false;
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
+    if (politica.geracao == Geracao::V3) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
     created();
 }
 
@@ -432,7 +436,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
 // ---------------------------------------------------------------- binding and load
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie) {
-    doc = LeDocumento(XMLDocument1.XML, sEspecie == "NFE" ? "NFE" : "CTE");
+    doc = LeDocumento(XMLDocument1.XML, sEspecie == "NFE" ? "NFE" : "CTE", politica.geracao);
     CNPJDestinatario = doc.CNPJDestinatario;
     CNPJEmitente = doc.CNPJEmitente;
 }
@@ -455,7 +459,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
     vImpostoEntradaAutomatico = false;
-    std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
+    std::optional<rtl::DateTime> inicio =
+        politica.regrasAutomaticas ? InicioImpostoEntradaAutomatico() : std::optional<rtl::DateTime>();
     if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
         vImpostoEntradaAutomatico = true;
     btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
@@ -468,7 +473,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     edt_CategoriaEntrada->setText("");
     edt_DataEmi->clear();
     especieDocumento = nEspecie == "NFE" ? "NFe" : "CTe";
-    cxGrid1->setHeight(especieDocumento == "NFe" ? 262 : 210);
+    cxGrid1->setHeight(especieDocumento == "NFe" ? politica.alturaGradeNFe : politica.alturaGradeCTe);
     pTituloPagar->setVisible(especieDocumento == "CTe");
     q_CategoriaEntrada->close();
     RxMemoryData->close();
@@ -532,6 +537,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
         t->close();
         t->open();
     }
+    // the older forms keep their order memo in sight for an NF-e
+    if (!politica.vinculosCategoria) gbOrdemCompra->setVisible(especieDocumento == "NFe");
     preencheTitulos();
     if (especieDocumento == "CTe") preencheDocumentosReferenciados();
     RxMemoryData->setIndexFieldNames("ProdutoPara");
@@ -659,7 +666,7 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ofereceAdiantamentos() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
     int sequencial = 1;
-    const double adiantado = ofereceAdiantamentos();
+    const double adiantado = politica.adiantamentos ? ofereceAdiantamentos() : 0;
     // advances that cover a non-zero total leave no title of the document
     if (nValotTotalNF != 0 && nValotTotalNF <= adiantado) {
         RxMTitulos->first();
@@ -850,8 +857,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
                        {{"situacao_icms", Value(double(inteiro(texto(*RxMemoryData, "IcmsDe"))))}});
         cxGrid1DBBandedTableView1->columnByFieldName("ReducaoIcms")->visible =
             !st->isEmpty() && numero(*st, "TIPO_TRIBUTACAO_ICMS") == 1 && numero(*st, "TIPO_REDUCAO_ICMS") != 0;
-        limpaVinculosCategoria();
-        configuraPaineisCategoria();
+        if (politica.vinculosCategoria) {
+            limpaVinculosCategoria();
+            configuraPaineisCategoria();
+        }
     }
     exibeColunaNotaRemessa();
     atualizaDica();
@@ -906,9 +915,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
         ~Mapeando() { b = false; }
     } mapeando{mapeando_ = true};
     if (especieDocumento == "NFe") {
-        for (const ItemDocumento& item : doc.itens) mapeiaItemNFe(item);
+        for (const ItemDocumento& item : doc.itens) {
+            mapeiaItemNFe(item);
+            if (politica.ordensDoDocumento && !item.xPed.empty())
+                RxMemoryOrdemCompra->appendRecord({Value(item.xPed), Value(), Value(), Value()});
+        }
+    } else if (politica.linhaPorComponenteCTe && !doc.componentes.empty()) {
+        int i = 0;
+        for (const ComponenteCTe& c : doc.componentes) mapeiaFreteCTe(c.xNome, c.vComp, i++);
     } else {
-        mapeiaFreteCTe();
+        mapeiaFreteCTe("FRETE", doc.ValorTotal, 0);
     }
 }
 
@@ -918,7 +934,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaFatorConversao(const std:
     data::Dataset& d = *RxMemoryData;
     Value f = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
                                       " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
-                                     {{"material", Value(texto(d, "ProdutoPara"))}, {"unidade", Value(rtl::upper(unidade))}});
+                                     {{"material", Value(texto(d, "ProdutoPara"))},
+                                      {"unidade", Value(politica.maiusculasUnidade ? rtl::upper(unidade) : unidade)}});
     if (f.isNull()) return;
     editando(d);
     d.fieldByName("FatorConversao").setValue(f);
@@ -932,7 +949,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
         bool& b;
         ~Guarda() { b = false; }
     } guarda{aplicandoMaterial_ = true};
-    const std::string unidadeDoc = rtl::upper(texto(d, "UnidadeMedida"));
+    const std::string unidadeDoc =
+        politica.maiusculasUnidade ? rtl::upper(texto(d, "UnidadeMedida")) : texto(d, "UnidadeMedida");
     auto m = abre({"/*PRG# 1754*/ SELECT M.DESCRICAO NOME, M.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA_PRINCIPAL,",
                    "       NVL((SELECT MAX(C.UNIDADE_MEDIDA_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE C",
                    "             JOIN KALDO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO",
@@ -1123,13 +1141,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
 }
 
 // The CT-e's freight line, with the stored CT-e parameter of the category when there is one.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string& descricao,
+                                                              const std::string& valorTexto, int item) {
     data::Dataset& d = *RxMemoryData;
     d.append();
     d.fieldByName("ProdutoDe").clear();
-    d.fieldByName("id_item").setInteger(0);
-    d.fieldByName("ProdutoDescricao").setString("FRETE");
-    const double valor = ValorXml(doc.ValorTotal);
+    d.fieldByName("id_item").setInteger(item);
+    d.fieldByName("ProdutoDescricao").setString(descricao);
+    const double valor = ValorXml(valorTexto);
     d.fieldByName("ProdutoUnitario").setFloat(valor);
     d.fieldByName("ProdutoValor").setFloat(valor);
     d.fieldByName("ProdutoValorLiquido").setFloat(valor);
@@ -1137,7 +1156,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
                    "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
                    " WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(P.MATERIAL_DESCRICAO_DE) = :descricao",
                    " ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE"},
-                  {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(std::string("FRETE"))}});
+                  {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(rtl::upper(descricao))}});
     d.fieldByName("CfopDe").setString(doc.CFOPCTe);
     const std::string cfopPara = deParaCfop(doc.CFOPCTe);
     d.fieldByName("IcmsDe").setString(Substitui(doc.icmsCTe.CstICMS, "-1", ""));

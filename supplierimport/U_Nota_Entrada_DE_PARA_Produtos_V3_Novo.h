@@ -20,12 +20,15 @@
 #include "platform/ui/Grid.h"
 #include "purchases/ConexaoEDoc.h"
 #include "supplierimport/DocumentoFornecedor.h"
+#include "supplierimport/PoliticaFormulario.h"
 #include "supplierimport/RegrasLancamento.h"
 
 class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_DetailGrid5 {
 public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner);
     ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+    // What this generation of the form does its own way.
+    const supplierimport::PoliticaFormulario& politica;
 
     /// @name Inputs set by the creator
     double CodigoEmpresa = 0;
@@ -134,6 +137,10 @@ public:
     ui::Button *b_add_ordem, *b_exclui_ordem;
     ui::Grid* cxGridOrdemCompra;
     ui::Memo* Memo_OrdemCompra;
+    // The older forms: the memo itself, an order appended by the lookup, the memo cleared.
+    ui::Button *B_OrdemCompra, *B_LimpaOC;
+    void B_OrdemCompraClick();
+    void B_LimpaOCClick();
     // 1 when the first listed order read is a direct order.
     int ordemCompraDireta = 0;
     void b_add_ordemClick();
@@ -248,6 +255,9 @@ public:
     data::DataSource* DS_RxMemoryDocRelacionados;
     data::Query* q_CategoriaEntrada;
 
+protected:
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner, const supplierimport::PoliticaFormulario& p);
+
 private:
     void FormShow();
     void criaTabelas();
@@ -268,7 +278,8 @@ private:
     void aplicaMaterial();
     void atualizaFatorConversao(const std::string& unidade);
     void mapeiaItemNFe(const supplierimport::ItemDocumento& item);
-    void mapeiaFreteCTe();
+    // A CT-e row: its description and value (a component's, or the whole service as "FRETE").
+    void mapeiaFreteCTe(const std::string& descricao, const std::string& valor, int item);
     void mapeiaFiscalNFe(const supplierimport::ItemDocumento& item, const data::Value& fornecedorLink,
                          const data::Value& materialLink);
     std::string deParaCfop(const std::string& de);
@@ -298,6 +309,7 @@ private:
     void geraDistribuicaoFrete(const std::vector<supplierimport::LinhaItem>& linhas);
     // The sum of each direct-application material's cost rows against its items; raises.
     void confereDistribuicao(const std::vector<supplierimport::LinhaItem>& linhas);
+    std::optional<std::string> confereDistribuicaoPorInteiro(const std::vector<supplierimport::LinhaItem>& linhas);
     void gravaDistribuicao(double sequencial, double ultimoAlmoxarifado);
     // A group box with "+" and "-" buttons beside a grid over `dados` (hidden at first).
     struct PainelLista {

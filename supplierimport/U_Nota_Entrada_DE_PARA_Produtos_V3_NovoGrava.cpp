@@ -26,9 +26,9 @@ namespace {
 
 
 // A box, then a silent stop; the text itself during an unattended import.
-[[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr) {
+[[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr, const char* titulo = ".:: Informação ::.") {
     if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
-    ui::messageBox(t, ".:: Informação ::.", ui::MsgType::Information);
+    ui::messageBox(t, titulo, ui::MsgType::Information);
     if (foco && foco->canFocus()) foco->setFocus();
     throw rtl::Abort();
 }
@@ -139,14 +139,18 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
     const double categoria = codigo(edt_CategoriaEntrada->text());
     if (categoria != 0) SeqCategoriaEntrada = Value(categoria);
     const rtl::DateTime hoje = U_KALDO::ServerDateTime().dateOnly();
-    if (edt_Data->isNull()) recusa("Operação não realizada! Data Entrada deve ser informada", edt_Data);
+    const auto& pol = politica;
+    if (edt_Data->isNull()) recusa(pol.texto(nNF, "Operação não realizada! Data Entrada deve ser informada"), edt_Data);
     if (edt_Data->date()->dateOnly().value > hoje.value)
-        recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
+        recusa(pol.texto(nNF, "Operação não realizada! Data Entrada não pode ser superior a data atual."), edt_Data);
     if (edt_DataEmi->isNull() || edt_DataEmi->date()->dateOnly().value > hoje.value)
-        recusa("Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
+        recusa(pol.texto(nNF, "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
+                              "não informada."),
                edt_DataEmi);
     if (categoria == 0 || !q_CategoriaEntrada->active() || q_CategoriaEntrada->isEmpty())
-        recusa("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+        recusa(pol.texto(nNF, "Operação não realizada! Categoria de Entrada deve ser informada."), edt_CategoriaEntrada);
+    // the older forms demand no link and check no referenced document
+    if (!pol.vinculosCategoria) return true;
     if (gbOrdemCompra->visible() && categoriaExigeOrdemCompra(categoria) && RxMemoryOrdemCompra->isEmpty())
         recusa("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
     if (contrato_despesa == 1) {
@@ -217,7 +221,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         if (db.inTransaction()) db.rollback();
         if (!ImportacaoGravando) SequencialNotaEntrada = 0;
         std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
-        throw rtl::Exception("Erro ao importar nota " + doc.NumeroNota + " - " + motivo);
+        throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
     }
     close();
 }
@@ -239,7 +243,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
         janelasNota.mostra(SequencialNotaEntrada);
         gravaArquivoXML(SequencialNotaEntrada);
         try {
-            if (janelasNota.fecha) janelasNota.fecha();
+            if (janelasNota.fecha && politica.fechaNota) janelasNota.fecha();
         } catch (const std::exception&) {
             inconsistente = true;
         }
@@ -306,6 +310,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte(double materia
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
+    const auto& pol = politica;
+    // a warning dialog, then a silent stop; the text itself during an unattended import
+    auto avisa = [](const std::string& t) {
+        if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+        ui::messageDlg(t, ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    };
+    // the entity's refusal: raised, or shown by the older forms
+    auto falhaEntidade = [&pol](const std::string& t) {
+        if (!pol.caixaEmVezDeErro) throw rtl::Exception(t);
+        recusa(t, nullptr, "Informação");
+    };
     ParametroCteGravado = false;
     data::Dataset& grade = *RxMemoryData;
     grade.checkBrowseMode();
@@ -316,28 +332,52 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     grade.setIndexFieldNames("ProdutoPara;AgruparMaterial");
     for (grade.first(); !grade.eof(); grade.next()) {
         if (texto(grade, "AgruparMaterial") != "True") {
-            if (texto(grade, "ProdutoPara").empty()) recusa("Existe campo Para do produto que deve ser informado.");
-            if (texto(grade, "CfopPara").empty()) recusa("Existe campo Para do CFOP que deve ser informado.");
-            if (texto(grade, "IcmsPara").empty()) recusa("Existe campo Para do ICMS que deve ser informado.");
-            if (texto(grade, "IpiPara").empty()) recusa("Existe campo Para do IPI que deve ser informado.");
-            if (texto(grade, "CofinsPara").empty()) recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
-            validaCfopEntrada();
+            const char* caixa = pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.";
+            if (texto(grade, "ProdutoPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do produto que deve ser informado."), nullptr,
+                       pol.caixaEmVezDeErro ? "informação" : caixa);
+            if (texto(grade, "CfopPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do CFOP que deve ser informado."), nullptr, caixa);
+            if (texto(grade, "IcmsPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do ICMS que deve ser informado."), nullptr, caixa);
+            if (texto(grade, "IpiPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do IPI que deve ser informado."), nullptr, caixa);
+            if (texto(grade, "CofinsPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do Pis/Cofins que deve ser informado."), nullptr, caixa);
+            if (pol.conferenciaCfop && pol.cfopCTePorEstado) validaCfopEntrada();
+            else if (pol.conferenciaCfop)
+                if (auto r = RecusaCfopEntrada(true, texto(grade, "CfopDe"), texto(grade, "CfopPara"), UF, UfDestinatario,
+                                               false, ""))
+                    avisa(r->substr(r->find("O CFOP")));
+            if (pol.cfopQuatroDigitos && texto(grade, "CfopPara").size() < 4)
+                avisa(pol.texto(nNF, "O Campo CFOP Para " + texto(grade, "CfopPara") + " não pode ser menor que 4 dígitos."));
         }
-        if (texto(grade, "SequencialNotaSaida").empty() && vRealizaApontamentoRetornoNotaRemessa == 1)
+        if (pol.vinculosCategoria && texto(grade, "SequencialNotaSaida").empty() &&
+            vRealizaApontamentoRetornoNotaRemessa == 1)
             recusa("Existe campo Nota Remessa que deve ser informado.");
     }
     const std::vector<LinhaItem> linhas = linhasGrade();
     // Automatic cost rows, then each direct-application material's sum.
     geraDistribuicaoOrdemCompra(linhas);
-    geraDistribuicaoMultiCte();
-    geraDistribuicaoFrete(linhas);
-    confereDistribuicao(linhas);
+    if (pol.custosAutomaticosCTe) {
+        geraDistribuicaoMultiCte();
+        geraDistribuicaoFrete(linhas);
+    }
+    if (pol.geracao != Geracao::V1) {
+        if (!pol.conferenciaPorInteiro) confereDistribuicao(linhas);
+        else if (auto m = confereDistribuicaoPorInteiro(linhas))
+            avisa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + *m);
+    }
 
     // Titles against the document's total.
     if (!RxMTitulos->isEmpty()) {
         double soma = 0;
         for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next()) soma += numero(*RxMTitulos, "Valor");
-        if (R(soma) != R(ValorXmlOuZero(doc.ValorTotal))) recusa("Valor dos Títulos não confere com os itens da nota.");
+        double itens = 0;
+        for (const LinhaItem& l : linhas) itens += l.ProdutoValor;
+        if (!pol.titulosConferem(soma, ValorXmlOuZero(doc.ValorTotal), itens))
+            recusa(pol.texto(nNF, "Valor dos Títulos não confere com os itens da nota."), nullptr,
+                   pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.");
     }
 
     // The issuer's entity: supplier, or client for a return category, and active.
@@ -348,7 +388,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                          " ORDER BY CODIGO_CLIENTE"},
                         {{"entidade", Value(IdEntidade)}});
         if (cliente.isNull())
-            throw rtl::Exception(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+            falhaEntidade(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
     } else {
         Value f = valor({"/*PRG# 1754*/ SELECT CODIGO_FORNECEDOR FROM KALDO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :entidade",
                          " ORDER BY CODIGO_FORNECEDOR"},
@@ -356,7 +396,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         codFornec = f.isNull() ? 0 : data::valueAsFloat(f);
         codigo_fornecedor = codFornec;
         if (f.isNull())
-            throw rtl::Exception(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+            falhaEntidade(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    }
+    if (U_KALDO::EntidadeAtiva(std::int64_t(IdEntidade)) == 0 && pol.caixaEmVezDeErro) {
+        ui::messageDlg("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
     }
     if (U_KALDO::EntidadeAtiva(std::int64_t(IdEntidade)) == 0)
         throw rtl::Exception(nNF +
@@ -375,7 +420,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         return valor({"/*PRG# 1754*/ SELECT ID_CIDADE FROM KALDO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge"},
                      {{"ibge", Value(codigo(ibge))}});
     };
-    const bool servico = vCategoriaServico == 1;
+    // the older forms: services by the document's kind, not by the category
+    const bool servico = pol.vinculosCategoria ? vCategoriaServico == 1 : !nfe;
     const double totalProdutos = ValorXmlOuZero(doc.TotalProdutos);
     executa({"/*PRG# 1754*/ BEGIN",
              " INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, "
@@ -426,7 +472,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"chave", Value(Substitui(doc.ChaveAcessoNFe, "NFe", ""))},
              {"origem", cidade(doc.cMunicipioOrigem)},
              {"destino", cidade(doc.cMunicipioDestino)},
-             {"modalidade", vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()},
+             {"modalidade", pol.vinculosCategoria && vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()},
              {"contrato", contrato_despesa == 1 ? Value(double(std::int64_t(codigo(edtContrato->text())))) : Value()},
              {"vencimento_parcela", contrato_despesa == 1 && edtDataVencimento->date()
                                         ? Value(edtDataVencimento->date()->dateOnly())
@@ -471,7 +517,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
 
     // Booking items.
-    const bool aceitaSemQuantidade = devolucao || numero(cat, "NOTA_COMPLEMENTO") == 1;
+    const bool aceitaSemQuantidade =
+        (devolucao && !pol.quantidadeEmDevolucao) || numero(cat, "NOTA_COMPLEMENTO") == 1;
     std::vector<LinhaItem> itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico);
 
     // Unit conversions learnt from the document, and the category's mappings written back.
@@ -491,7 +538,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                     {{"para", Value(valorPara)}, {"categoria", SeqCategoriaEntrada}, {"de", Value(chave)}});
     };
     for (const LinhaItem& l : linhas) {
-        const std::string unidade = rtl::upper(l.UnidadeMedida);
+        const std::string unidade = pol.maiusculasUnidade ? rtl::upper(l.UnidadeMedida) : l.UnidadeMedida;
         if (!unidade.empty()) {
             Value c = valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE",
                              " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},

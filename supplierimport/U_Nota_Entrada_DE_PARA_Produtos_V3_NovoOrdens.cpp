@@ -76,8 +76,28 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaOrdensCompra() {
                         {"CODIGO_EMPENHO", "Conta Contábil"}, {"PRAZO_PAGAMENTO", "Prazo Pagamento"}})
         cxGridOrdemCompra->addColumn(c, t);
     Memo_OrdemCompra = create<ui::Memo>("Memo_OrdemCompra", gbOrdemCompra);
-    Memo_OrdemCompra->setVisible(false);
+    B_OrdemCompra = create<ui::Button>("B_OrdemCompra", gbOrdemCompra, "...");
+    B_OrdemCompra->onClick = [this] { B_OrdemCompraClick(); };
+    B_LimpaOC = create<ui::Button>("B_LimpaOC", gbOrdemCompra, "X");
+    B_LimpaOC->setHint("Limpar");
+    B_LimpaOC->onClick = [this] { B_LimpaOCClick(); };
+    // the V3 form lists the orders in its grid; the older forms show the memo itself
+    const bool lista = politica.vinculosCategoria;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{b_add_ordem, b_exclui_ordem, cxGridOrdemCompra})
+        c->setVisible(lista);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC})
+        c->setVisible(!lista);
+    Memo_OrdemCompra->setReadOnly(true);
 }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_OrdemCompraClick() {
+    const Value escolhida = pesquisaOrdemCompra(CodigoEmpresa);
+    if (escolhida.isNull()) return;
+    Memo_OrdemCompra->addLine(rtl::trim(data::valueAsString(escolhida)));
+    AtualizaProdutosItens();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick() { Memo_OrdemCompra->clear(); }
 
 // ---------------------------------------------------------------- the list and its memo
 
@@ -384,7 +404,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoOrdemCompra(double 
             c.CodigoObjetoCusto = numero(*q, "CODIGO_OBJETO_CUSTO");
             c.ObjetoCusto = texto(*q, "DESCRICAO_OBJETO_CUSTO");
         }
-        c.Valor = CustoProporcional(rateio, linhaAtual());
+        c.Valor = CustoProporcional(rateio, linhaAtual(), politica.custoComImpostos);
         adicionaCusto(c);
     }
 }
@@ -430,7 +450,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraDistribuicaoOrdemCompra(const
                 c.CodigoObjetoCusto = numero(*q, "CODIGO_OBJETO_CUSTO");
                 c.ObjetoCusto = texto(*q, "DESCRICAO_OBJETO_CUSTO");
             }
-            c.Valor = CustoProporcional(numero(*q, "RATEIO"), l);
+            c.Valor = CustoProporcional(numero(*q, "RATEIO"), l, politica.custoComImpostos);
             adicionaCusto(c);
         }
     }

@@ -273,7 +273,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::configuraPaineisCategoria() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGridDBTableView1CustomDrawCell(ui::CellDraw& c) {
-    if (especieDocumento != "CTe") return;
+    if (especieDocumento != "CTe" || !politica.vinculosCategoria) return;
     const std::string tipo = data::valueAsString(c.valueOf("tipo_doc"));
     const std::string situacao = data::valueAsString(c.valueOf("situacao"));
     const Value naoEncontrada = c.valueOf("NotaNaoEncontrada");
