@@ -121,6 +121,15 @@ LinhaItem TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhaAtual() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada() {
     data::Dataset& d = *RxMemoryData;
+    if (!politica.cfopCTePorEstado) {
+        // the older forms: the supplier's CFOP decides for a CT-e too; a warning, no prefix
+        auto r = RecusaCfopEntrada(true, texto(d, "CfopDe"), texto(d, "CfopPara"), UF, UfDestinatario, false, "");
+        if (!r) return;
+        const std::string t = r->substr(r->find("O CFOP"));
+        if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+        ui::messageDlg(t, ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
     bool excecao = false;
     if (especieDocumento != "NFe" && vPermiteTrasporteInterestadual == 1)
         excecao = !valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
@@ -344,11 +353,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                 recusa(pol.texto(nNF, "Existe campo Para do IPI que deve ser informado."), nullptr, caixa);
             if (texto(grade, "CofinsPara").empty())
                 recusa(pol.texto(nNF, "Existe campo Para do Pis/Cofins que deve ser informado."), nullptr, caixa);
-            if (pol.conferenciaCfop && pol.cfopCTePorEstado) validaCfopEntrada();
-            else if (pol.conferenciaCfop)
-                if (auto r = RecusaCfopEntrada(true, texto(grade, "CfopDe"), texto(grade, "CfopPara"), UF, UfDestinatario,
-                                               false, ""))
-                    avisa(r->substr(r->find("O CFOP")));
+            if (pol.conferenciaCfop) validaCfopEntrada();
             if (pol.cfopQuatroDigitos && texto(grade, "CfopPara").size() < 4)
                 avisa(pol.texto(nNF, "O Campo CFOP Para " + texto(grade, "CfopPara") + " não pode ser menor que 4 dígitos."));
         }

@@ -58,8 +58,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaOrdensCompra() {
     RxMemoryOrdemCompra->addField("CODIGO_EMPENHO", FieldType::Float);
     RxMemoryOrdemCompra->addField("PRAZO_PAGAMENTO", FieldType::String, 40);
     RxMemoryOrdemCompra->open();
-    RxMemoryOrdemCompra->afterPost = [this](data::Dataset&) { atualizaMemoOrdemCompra(); };
-    RxMemoryOrdemCompra->afterDelete = [this](data::Dataset&) { atualizaMemoOrdemCompra(); };
+    // the V3 form's memo mirrors its list; the older forms' memo is the user's
+    if (politica.vinculosCategoria) {
+        RxMemoryOrdemCompra->afterPost = [this](data::Dataset&) { atualizaMemoOrdemCompra(); };
+        RxMemoryOrdemCompra->afterDelete = [this](data::Dataset&) { atualizaMemoOrdemCompra(); };
+    }
     DS_RxMemoryOrdemCompra = create<data::DataSource>("DS_RxMemoryOrdemCompra", RxMemoryOrdemCompra);
     PainelLista p = criaPainelLista("gbOrdemCompra", pnlCabecalho, "Ordem Compra", "b_add_ordem", "b_exclui_ordem",
                                     "cxGridOrdemCompra", DS_RxMemoryOrdemCompra);

@@ -113,8 +113,10 @@ protected:
     // The lookup dialog of the grid buttons, released with the test.
     void abrePesquisas() { F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr); }
 
-    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> forma(const char* arquivo, const char* especie) {
-        auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+    // The form of a generation (the V3 one unless told) loaded on a fixture document.
+    template <class Forma = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>
+    std::unique_ptr<Forma> forma(const char* arquivo, const char* especie) {
+        auto f = std::make_unique<Forma>(nullptr);
         f->CodigoEmpresa = 1;
         f->UfEmpresa = "SP";
         f->XMLDocument1.XML = fixture(arquivo);
