@@ -71,6 +71,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 
     pnlCabecalho = create<ui::Panel>("pnlCabecalho", this);
     pnlCabecalho->setAlign(ui::Align::Top);
+    pnlCabecalho->setHeight(130);
     create<ui::Label>("lbRemetente", pnlCabecalho, "Emitente:");
     L_Remetente = create<ui::Label>("L_Remetente", pnlCabecalho);
     create<ui::Label>("lbDocumento", pnlCabecalho, "Documento:");

@@ -21,9 +21,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PainelLista TF_Nota_Entrada_DE_PARA_Pr
     PainelLista p;
     p.grupo = create<ui::GroupBox>(nome, pai, titulo);
     p.grupo->setAlign(ui::Align::Right);
+    p.grupo->setWidth(460);
     p.grupo->setVisible(false);
     ui::Panel* botoes = create<ui::Panel>("p" + nome, p.grupo);
     botoes->setAlign(ui::Align::Left);
+    botoes->setWidth(36);
     p.inclui = create<ui::Button>(inclui, botoes, "+");
     p.exclui = create<ui::Button>(exclui, botoes, "-");
     p.grade = create<ui::Grid>(grade, p.grupo);
