@@ -58,65 +58,63 @@ std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
 
 LinhaItem TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhaAtual() {
     data::Dataset& d = *RxMemoryData;
-    {
-        LinhaItem l;
-        l.id_item = int(numero(d, "id_item"));
-        l.ProdutoDe = texto(d, "ProdutoDe");
-        l.ProdutoPara = texto(d, "ProdutoPara");
-        l.DescricaoProdutoPara = texto(d, "DescricaoProdutoPara");
-        l.AgruparMaterial = texto(d, "AgruparMaterial") == "True";
-        l.ProdutoQtde = numero(d, "ProdutoQtde");
-        l.ProdutoUnitario = numero(d, "ProdutoUnitario");
-        l.ProdutoValor = numero(d, "ProdutoValor");
-        l.DescontoItem = numero(d, "DescontoItem");
-        l.DespesasAcessorias = numero(d, "DespesasAcessorias");
-        l.ValorFrete = numero(d, "ValorFrete");
-        l.ProdutoValorLiquido = numero(d, "ProdutoValorLiquido");
-        l.QuantidadeConvertida = numero(d, "QuantidadeConvertida");
-        l.FatorConversao = numero(d, "FatorConversao");
-        l.QuantidadeCompra = numero(d, "QuantidadeCompra");
-        l.UnidadeMedida = texto(d, "UnidadeMedida");
-        l.UnidadeMaterial = texto(d, "UnidadeMaterial");
-        l.UnidadeEstoque = texto(d, "UnidadeEstoque");
-        l.CodigoAlmoxarifado = numero(d, "CodigoAlmoxarifado");
-        l.AplicacaoDireta = int(numero(d, "AplicacaoDireta"));
-        l.QtdeCxPc = int(numero(d, "QtdeCxPc"));
-        if (vRealizaApontamentoRetornoNotaRemessa == 1) l.SequencialNotaSaida = numero(d, "SequencialNotaSaida");
-        l.CfopDe = texto(d, "CfopDe");
-        l.CfopPara = texto(d, "CfopPara");
-        l.IcmsDe = texto(d, "IcmsDe");
-        l.IcmsPara = texto(d, "IcmsPara");
-        l.IpiDe = texto(d, "IpiDe");
-        l.IpiPara = texto(d, "IpiPara");
-        l.CofinsDe = texto(d, "CofinsDe");
-        l.CofinsPara = texto(d, "CofinsPara");
-        l.AliquotaIcms = numero(d, "AliquotaIcms");
-        l.ReducaoIcms = numero(d, "ReducaoIcms");
-        l.AliquotaIcmsST = numero(d, "AliquotaIcmsST");
-        l.AliquotaIPI = numero(d, "AliquotaIPI");
-        l.AliquotaPis = numero(d, "AliquotaPis");
-        l.AliquotaCofins = numero(d, "AliquotaCofins");
-        l.BaseCalculoIcms = numero(d, "BaseCalculoIcms");
-        l.ValorIcms = numero(d, "ValorIcms");
-        l.BaseCalculoIcmsST = numero(d, "BaseCalculoIcmsST");
-        l.ValorIcmsST = numero(d, "ValorIcmsST");
-        l.BaseCalculoIPI = numero(d, "BaseCalculoIPI");
-        l.ValorIPI = numero(d, "ValorIPI");
-        l.BaseCalculoPIS = numero(d, "BaseCalculoPIS");
-        l.ValorPIS = numero(d, "ValorPIS");
-        l.BaseCalculoCofins = numero(d, "BaseCalculoCofins");
-        l.ValorCofins = numero(d, "ValorCofins");
-        l.BASE_CALCULO_ICMS_ST_RETIDO = numero(d, "BASE_CALCULO_ICMS_ST_RETIDO");
-        l.ALIQUOTA_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_ICMS_ST_RETIDO");
-        l.VALOR_ICMS_ST_RETIDO = numero(d, "VALOR_ICMS_ST_RETIDO");
-        l.ALIQUOTA_RED_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_RED_ICMS_ST_RETIDO");
-        if (!d.fieldByName("FORMATO_ICMS_ST_RETIDO").isNull())
-            l.FORMATO_ICMS_ST_RETIDO = int(numero(d, "FORMATO_ICMS_ST_RETIDO"));
-        l.id_parametro_imp_ent_ICMS = numero(d, "id_parametro_imp_ent_ICMS");
-        l.id_parametro_imp_ent_IPI = numero(d, "id_parametro_imp_ent_IPI");
-        l.id_parametro_imp_ent_PISCOFINS = numero(d, "id_parametro_imp_ent_PISCOFINS");
-        return l;
-    }
+    LinhaItem l;
+    l.id_item = int(numero(d, "id_item"));
+    l.ProdutoDe = texto(d, "ProdutoDe");
+    l.ProdutoPara = texto(d, "ProdutoPara");
+    l.DescricaoProdutoPara = texto(d, "DescricaoProdutoPara");
+    l.AgruparMaterial = texto(d, "AgruparMaterial") == "True";
+    l.ProdutoQtde = numero(d, "ProdutoQtde");
+    l.ProdutoUnitario = numero(d, "ProdutoUnitario");
+    l.ProdutoValor = numero(d, "ProdutoValor");
+    l.DescontoItem = numero(d, "DescontoItem");
+    l.DespesasAcessorias = numero(d, "DespesasAcessorias");
+    l.ValorFrete = numero(d, "ValorFrete");
+    l.ProdutoValorLiquido = numero(d, "ProdutoValorLiquido");
+    l.QuantidadeConvertida = numero(d, "QuantidadeConvertida");
+    l.FatorConversao = numero(d, "FatorConversao");
+    l.QuantidadeCompra = numero(d, "QuantidadeCompra");
+    l.UnidadeMedida = texto(d, "UnidadeMedida");
+    l.UnidadeMaterial = texto(d, "UnidadeMaterial");
+    l.UnidadeEstoque = texto(d, "UnidadeEstoque");
+    l.CodigoAlmoxarifado = numero(d, "CodigoAlmoxarifado");
+    l.AplicacaoDireta = int(numero(d, "AplicacaoDireta"));
+    l.QtdeCxPc = int(numero(d, "QtdeCxPc"));
+    if (vRealizaApontamentoRetornoNotaRemessa == 1) l.SequencialNotaSaida = numero(d, "SequencialNotaSaida");
+    l.CfopDe = texto(d, "CfopDe");
+    l.CfopPara = texto(d, "CfopPara");
+    l.IcmsDe = texto(d, "IcmsDe");
+    l.IcmsPara = texto(d, "IcmsPara");
+    l.IpiDe = texto(d, "IpiDe");
+    l.IpiPara = texto(d, "IpiPara");
+    l.CofinsDe = texto(d, "CofinsDe");
+    l.CofinsPara = texto(d, "CofinsPara");
+    l.AliquotaIcms = numero(d, "AliquotaIcms");
+    l.ReducaoIcms = numero(d, "ReducaoIcms");
+    l.AliquotaIcmsST = numero(d, "AliquotaIcmsST");
+    l.AliquotaIPI = numero(d, "AliquotaIPI");
+    l.AliquotaPis = numero(d, "AliquotaPis");
+    l.AliquotaCofins = numero(d, "AliquotaCofins");
+    l.BaseCalculoIcms = numero(d, "BaseCalculoIcms");
+    l.ValorIcms = numero(d, "ValorIcms");
+    l.BaseCalculoIcmsST = numero(d, "BaseCalculoIcmsST");
+    l.ValorIcmsST = numero(d, "ValorIcmsST");
+    l.BaseCalculoIPI = numero(d, "BaseCalculoIPI");
+    l.ValorIPI = numero(d, "ValorIPI");
+    l.BaseCalculoPIS = numero(d, "BaseCalculoPIS");
+    l.ValorPIS = numero(d, "ValorPIS");
+    l.BaseCalculoCofins = numero(d, "BaseCalculoCofins");
+    l.ValorCofins = numero(d, "ValorCofins");
+    l.BASE_CALCULO_ICMS_ST_RETIDO = numero(d, "BASE_CALCULO_ICMS_ST_RETIDO");
+    l.ALIQUOTA_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_ICMS_ST_RETIDO");
+    l.VALOR_ICMS_ST_RETIDO = numero(d, "VALOR_ICMS_ST_RETIDO");
+    l.ALIQUOTA_RED_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+    if (!d.fieldByName("FORMATO_ICMS_ST_RETIDO").isNull())
+        l.FORMATO_ICMS_ST_RETIDO = int(numero(d, "FORMATO_ICMS_ST_RETIDO"));
+    l.id_parametro_imp_ent_ICMS = numero(d, "id_parametro_imp_ent_ICMS");
+    l.id_parametro_imp_ent_IPI = numero(d, "id_parametro_imp_ent_IPI");
+    l.id_parametro_imp_ent_PISCOFINS = numero(d, "id_parametro_imp_ent_PISCOFINS");
+    return l;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada() {
@@ -746,6 +744,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                                it.CofinsPara, aliqPis, aliqCofins);
     }
 
+    if (pol.tributacaoNoBanco)
+        executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:nota); END;"},
+                {{"nota", Value(seq)}});
     // Cost-distribution rows; one without a warehouse takes the last item's.
     gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
     gravaOrdensCompra(seq);
