@@ -32,6 +32,9 @@ struct LinhaItem {
 // Two decimals, ties to even.
 double R(double v);
 
+// The own materials of the direct-application rows, each once, in the rows' order.
+std::vector<std::string> MateriaisDiretos(const std::vector<LinhaItem>& linhas);
+
 // A cost row's share of an item: R(share x value) - R(share x discount) + R(share x
 // expenses) + R(share x freight), and with `comImpostos` + R(share x IPI) + R(share x
 // withheld ST).

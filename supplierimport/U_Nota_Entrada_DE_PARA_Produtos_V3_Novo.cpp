@@ -1394,14 +1394,12 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
     case 0: {
         const std::vector<std::string> ordens = ordensListadas();
         if (!ordens.empty()) {
-            // the listed orders' materials first, then every material; the orders sit in key list 96
-            U_KALDO::LimpaClausulaIn(96);
-            for (const std::string& o : ordens) U_KALDO::InsereClausulaIn(96, Value(o));
+            // the listed orders' materials first, then every material
             return executaPesquisa(
                 "SELECT * FROM (SELECT I.CODIGO_MATERIAL \"Código\", I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA "
                 "\"Ordem Compra\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.ITEM_COMPRA I JOIN KALDO_MAT.MATERIAL M "
-                "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN "
-                "(SELECT C.CARACTER FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 96) UNION ALL SELECT M.CODIGO_MATERIAL, "
+                "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN " +
+                    listaOrdens() + " UNION ALL SELECT M.CODIGO_MATERIAL, "
                 "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
                 3);
         }
@@ -1564,14 +1562,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialEscolhido(const std::stri
     int direta = propria.isNull() ? 0 : int(data::valueAsInteger(propria));
     const bool comOrdens = !RxMemoryOrdemCompra->isEmpty();
     if (direta == 0 && comOrdens) {
-        U_KALDO::LimpaClausulaIn(96);
-        for (const std::string& o : ordensListadas()) U_KALDO::InsereClausulaIn(96, Value(o));
         if (!U_KALDO::detail::valor(
                  {"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.ORDEM_COMPRA O",
                   "  JOIN KALDO_MAT.SOLICITACAO_COMPRA S ON S.ANO_PROCESSO = O.ANO_PROCESSO",
                   "   AND S.NUMERO_PROCESSO = O.NUMERO_PROCESSO",
-                  " WHERE O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA IN",
-                  "       (SELECT C.CARACTER FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 96)",
+                  " WHERE O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA IN " + listaOrdens(),
                   "   AND O.CODIGO_FORNECEDOR = :fornecedor AND S.TIPO = 2 AND S.CODIGO_MATERIAL = :material"},
                  {{"fornecedor", Value(codigo_fornecedor)}, {"material", Value(material)}})
                  .isNull())

@@ -156,6 +156,8 @@ public:
     data::Value pesquisaOrdemCompra(double empresa);
     // The memo's orders: its lines trimmed, blank ones left out.
     std::vector<std::string> ordensListadas() const;
+    // The listed orders put in a key list; the subquery that reads them (year "/" number).
+    std::string listaOrdens();
     // Every mapped row applied again (the current row stays current).
     void AtualizaProdutosItens();
     // Cost rows of a direct-application material from the listed orders' items.

@@ -263,11 +263,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::confereDistribuicao(const std::ve
             aux.fieldByName("CodigoObjetoCusto").setString(texto(custo, "CodigoObjetoCusto"));
         aux.post();
     }
-    std::vector<std::string> diretos;
-    for (const LinhaItem& l : linhas)
-        if (l.AplicacaoDireta == 1 && std::find(diretos.begin(), diretos.end(), l.ProdutoPara) == diretos.end())
-            diretos.push_back(l.ProdutoPara);
-    for (const std::string& m : diretos) {
+    for (const std::string& m : MateriaisDiretos(linhas)) {
         double soma = 0, distribuido = 0;
         for (const LinhaItem& l : linhas)
             if (l.ProdutoPara == m) soma += l.ProdutoValorLiquido + l.ValorIcmsST;
@@ -307,11 +303,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::confereDistribuicaoPorInteiro(const st
     data::MemTable& custo = *RxMDistribuicaoCusto;
     custo.checkBrowseMode();
     custo.setFiltered(false);
-    std::vector<std::string> diretos;
-    for (const LinhaItem& l : linhas)
-        if (l.AplicacaoDireta == 1 && std::find(diretos.begin(), diretos.end(), l.ProdutoPara) == diretos.end())
-            diretos.push_back(l.ProdutoPara);
-    for (const std::string& m : diretos) {
+    for (const std::string& m : MateriaisDiretos(linhas)) {
         double soma = 0, distribuido = 0;
         for (const LinhaItem& l : linhas)
             if (l.ProdutoPara == m) soma += l.ProdutoValorLiquido;

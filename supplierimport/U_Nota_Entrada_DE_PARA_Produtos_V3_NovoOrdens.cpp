@@ -29,22 +29,9 @@ namespace {
 // The key list that holds the listed orders while a statement reads them.
 constexpr int kChaveOrdens = 97;
 
-// The listed orders as a key list; the subquery that reads them.
-std::string ordensNaLista(const std::vector<std::string>& ordens) {
-    U_KALDO::LimpaClausulaIn(kChaveOrdens);
-    for (const std::string& o : ordens) U_KALDO::InsereClausulaIn(kChaveOrdens, Value(o));
-    return "(SELECT CL.CARACTER FROM KALDO.CLAUSULA_IN CL WHERE CL.CHAVE = " + std::to_string(kChaveOrdens) + ")";
-}
-
 const char* const kOrdem = "(O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA)";
 const char* const kItemOrdem = "(I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA)";
 
-void excluiConfirmado(data::Dataset& d) {
-    if (d.isEmpty()) return;
-    if (ui::messageDlg("Confirma exclusão do registro selecionado?", ui::MsgType::Confirmation, ui::Buttons_YesNo) ==
-        ui::Result_Yes)
-        d.deleteRecord();
-}
 
 double numeroDe(const std::string& s) { return Rotinas::TextoParaValor(rtl::trim(s), 0); }
 
@@ -114,6 +101,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaMemoOrdemCompra() {
     Memo_OrdemCompra->setLines(std::move(linhas));
 }
 
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::listaOrdens() {
+    U_KALDO::LimpaClausulaIn(kChaveOrdens);
+    for (const std::string& o : ordensListadas()) U_KALDO::InsereClausulaIn(kChaveOrdens, Value(o));
+    return "(SELECT CL.CARACTER FROM KALDO.CLAUSULA_IN CL WHERE CL.CHAVE = " + std::to_string(kChaveOrdens) + ")";
+}
+
 std::vector<std::string> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ordensListadas() const {
     std::vector<std::string> r;
     for (const std::string& l : Memo_OrdemCompra->lines())
@@ -126,7 +119,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaOrdemCompraDireta() {
     const std::vector<std::string> ordens = ordensListadas();
     if (ordens.empty()) return;
     const Value direta = valor({"/*PRG# 1754*/ SELECT NVL(O.DIRETA, 0) FROM KALDO_MAT.ORDEM_COMPRA O",
-                                std::string(" WHERE ") + kOrdem + " IN " + ordensNaLista(ordens)});
+                                std::string(" WHERE ") + kOrdem + " IN " + listaOrdens()});
     ordemCompraDireta = !direta.isNull() && data::valueAsInteger(direta) == 1 ? 1 : 0;
 }
 
@@ -246,7 +239,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::origemMaterial(double material, bool r
                        "   AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA",
                        "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO",
                        " WHERE M.CODIGO_MATERIAL = :material AND " + std::string(kItemOrdem) + " IN " +
-                           ordensNaLista(ordens),
+                           listaOrdens(),
                        "   AND ((:reaplicando = 0 AND A.CODIGO_EMPRESA = :empresa)",
                        "        OR (:reaplicando = 1 AND O.CODIGO_EMPRESA = :empresa))",
                        " ORDER BY I.ID_ITEM_COMPRA"},
@@ -271,7 +264,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::origemMaterial(double material, bool r
                        "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
                        "  LEFT JOIN KALDO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA",
                        " WHERE I.CODIGO_MATERIAL = :material AND " + std::string(kItemOrdem) + " IN " +
-                           ordensNaLista(ordens),
+                           listaOrdens(),
                        "UNION ALL",
                        "SELECT 1, NVL(M.APLICACAO_DIRETA, 0), M.CODIGO_ALMOXARIFADO, 0 FROM KALDO_MAT.MATERIAL M",
                        " WHERE M.CODIGO_MATERIAL = :material) X",
@@ -386,7 +379,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoOrdemCompra(double 
                    "          LEFT JOIN KALDO_GER.EMPENHO E ON E.CODIGO_EMPENHO = S.CODIGO_EMPENHO",
                    "          LEFT JOIN KALDO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = S.CODIGO_OBJETO_CUSTO",
                    "         WHERE I.CODIGO_MATERIAL = :material AND " + std::string(kItemOrdem) + " IN " +
-                       ordensNaLista(ordens),
+                       listaOrdens(),
                    "         GROUP BY S.CODIGO_EMPENHO, E.DESCRICAO, S.CODIGO_OBJETO_CUSTO, OC.DESCRICAO) X",
                    "  JOIN (SELECT SUM(I.VALOR_TOTAL) TOTAL FROM KALDO_MAT.ITEM_COMPRA I",
                    "         WHERE I.CODIGO_MATERIAL = :material AND " + std::string(kItemOrdem) + " IN " +
@@ -422,7 +415,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraDistribuicaoOrdemCompra(const
     if (!custo.isEmpty() || ordens.empty()) return;
     for (const LinhaItem& l : linhas) {
         if (l.AplicacaoDireta != 1) continue;
-        const std::string lista = ordensNaLista(ordens);
+        const std::string lista = listaOrdens();
         // direct orders: their items' cost lines; others: the items' purchase requests
         const std::string grupos =
             ordemCompraDireta == 1
@@ -463,7 +456,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensCompra(double sequenci
     const std::vector<std::string> ordens = ordensListadas();
     if (ordens.empty()) return;
     auto o = abre({"/*PRG# 1754*/ SELECT O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA O",
-                   std::string(" WHERE ") + kOrdem + " IN " + ordensNaLista(ordens),
+                   std::string(" WHERE ") + kOrdem + " IN " + listaOrdens(),
                    " ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA"});
     for (o->first(); !o->eof(); o->next())
         executa({"/*PRG# 1754*/ DECLARE",

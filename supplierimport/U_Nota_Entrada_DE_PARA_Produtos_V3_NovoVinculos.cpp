@@ -9,11 +9,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
+#include "supplierimport/CamposForm.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::executa;
+using supplierimport::excluiConfirmado;
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PainelLista TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaPainelLista(
     const std::string& nome, ui::Control* pai, const std::string& titulo, const std::string& inclui,
@@ -90,18 +92,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
     cxDB_RegraFinanceira->setItems({"Reembolso", "Compensação"});
     cxDB_RegraFinanceira->values = {"R", "C"};
 }
-
-namespace {
-
-// Removal of a link's current row, once confirmed.
-void excluiConfirmado(data::Dataset& d) {
-    if (d.isEmpty()) return;
-    if (ui::messageDlg("Confirma exclusão do registro selecionado?", ui::MsgType::Confirmation, ui::Buttons_YesNo) ==
-        ui::Result_Yes)
-        d.deleteRecord();
-}
-
-} // namespace
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaOcAnimaisClick() {
     if (cxGridOcAnimais->canFocus()) cxGridOcAnimais->setFocus();
