@@ -423,6 +423,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         c->buttons = {"..."};
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
+    // a typed material: every mapped row applied again first, the typed one after
+    v->columnByFieldName("ProdutoPara")->onValidate = [this](data::Value& novo, bool&, std::string&) {
+        if (!data::valueAsString(novo).empty()) AtualizaProdutosItens();
+    };
     v->columnByFieldName("QtdeCxPc")->visible = false;
     v->columnByFieldName("NotaRemessa")->visible = false;
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");

@@ -185,6 +185,29 @@ TEST_F(Ordens, ADirectOrdersCostLinesShareTheItemAtBooking) {
               (std::vector<std::vector<std::string>>{{"1002", "41", "6"}, {"1002", "42", "2"}}));
 }
 
+TEST_F(Ordens, TypingAMaterialAppliesEveryMappedRowFirst) {
+    auto f = forma("nfe400.xml", "NFE");
+    categoria(*f, "1");
+    // the box was blocked since its rows were mapped
+    exec("UPDATE KALDO_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 1001");
+    ui::GridView* v = f->cxGrid1DBBandedTableView1;
+    ui::GridColumn* material = v->columnByFieldName("ProdutoPara");
+    // on a row without material only that row takes the code
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(3)));
+    v->setCellText(f->RxMemoryData->recNo() - 1, material, "1002");
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(campo(*f, 1, "ProdutoPara"), "1001");
+    // over a material: the blocked box leaves both its rows, then the row takes the tape
+    ASSERT_TRUE(f->RxMemoryData->locate("id_item", Value(1)));
+    v->setCellText(f->RxMemoryData->recNo() - 1, material, "1002");
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.lastMessage()->text, "Material não existe ou está bloqueado!");
+    EXPECT_EQ(ui.lastMessage()->title, "Material");
+    EXPECT_EQ(campo(*f, 2, "ProdutoPara"), "");
+    EXPECT_EQ(campo(*f, 1, "ProdutoPara"), "1002");
+    EXPECT_EQ(campo(*f, 1, "DescricaoProdutoPara"), "FITA ADESIVA");
+}
+
 // ---------------------------------------------------------------- expense contract
 
 namespace {
