@@ -21,6 +21,7 @@ struct PoliticaFormulario {
     bool ordensDoDocumento;       // the items' xPed are listed as purchase orders
     bool vinculosCategoria;       // order list, contract, occurrence reports, cattle orders, referenced-document colours
     bool maiusculasUnidade;       // the document's unit upper-cased to find its conversion
+    bool itensCompra;             // the listed orders' items shown ("Itens Compra"); a chosen order re-applies the current row only
 
     /// @name Booking
     bool prefixoMensagens;        // the checks' texts begin with nNF and " - "

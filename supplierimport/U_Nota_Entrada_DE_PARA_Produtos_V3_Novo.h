@@ -141,6 +141,11 @@ public:
     ui::Button *B_OrdemCompra, *B_LimpaOC;
     void B_OrdemCompraClick();
     void B_LimpaOCClick();
+    // The V1 form's "Itens Compra": the items of the memo's orders (key list 0).
+    ui::GroupBox* grpItensCompra;
+    data::Query* qryItensCompra;
+    data::DataSource* DS_qryItensCompra;
+    void atualizaItensOrdemCompra();
     // 1 when the first listed order read is a direct order.
     int ordemCompraDireta = 0;
     void b_add_ordemClick();

@@ -78,16 +78,59 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaOrdensCompra() {
     for (ui::Control* c : std::initializer_list<ui::Control*>{Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC})
         c->setVisible(!lista);
     Memo_OrdemCompra->setReadOnly(true);
+
+    qryItensCompra = create<data::Query>("qryItensCompra");
+    qryItensCompra->sql = {
+        "/*PRG# 1754*/ SELECT I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA ORDEM_COMPRA, I.CODIGO_MATERIAL,",
+        "       M.DESCRICAO DESCRICAO_MATERIAL, I.QUANTIDADE, M.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, I.VALOR_TOTAL",
+        "  FROM KALDO_MAT.ITEM_COMPRA I",
+        "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+        " WHERE (I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA) IN",
+        "       (SELECT C.CARACTER FROM KALDO.CLAUSULA_IN C WHERE C.CHAVE = 0)",
+        " ORDER BY 1, 2"};
+    qryItensCompra->afterOpen = [](data::Dataset& d) {
+        d.fieldByName("QUANTIDADE").setDisplayFormat(",0.00");
+        for (const char* c : {"VALOR_UNITARIO", "VALOR_TOTAL"}) d.fieldByName(c).setDisplayFormat("###,###,##0.00");
+    };
+    DS_qryItensCompra = create<data::DataSource>("DS_qryItensCompra", qryItensCompra);
+    grpItensCompra = create<ui::GroupBox>("grpItensCompra", this, "Itens Compra");
+    grpItensCompra->setAlign(ui::Align::Bottom);
+    grpItensCompra->setVisible(politica.itensCompra);
+    ui::Grid* itens = create<ui::Grid>("cxGridItensCompra", grpItensCompra);
+    itens->setAlign(ui::Align::Client);
+    itens->setDataSource(DS_qryItensCompra);
+    itens->view()->readOnly = true;
+    for (auto [c, t] : {std::pair{"ORDEM_COMPRA", "Ordem Compra"}, {"CODIGO_MATERIAL", "Código Material"},
+                        {"DESCRICAO_MATERIAL", "Descrição"}, {"QUANTIDADE", "Qtde Compra"},
+                        {"CODIGO_UNIDADE_MEDIDA", "Unidade"}, {"VALOR_UNITARIO", "Valor Unitário"},
+                        {"VALOR_TOTAL", "Valor Total"}})
+        itens->addColumn(c, t);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaItensOrdemCompra() {
+    U_KALDO::LimpaClausulaIn(0);
+    for (const std::string& o : ordensListadas()) U_KALDO::InsereClausulaIn(0, Value(o));
+    qryItensCompra->close();
+    qryItensCompra->open();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_OrdemCompraClick() {
     const Value escolhida = pesquisaOrdemCompra(CodigoEmpresa);
     if (escolhida.isNull()) return;
     Memo_OrdemCompra->addLine(rtl::trim(data::valueAsString(escolhida)));
-    AtualizaProdutosItens();
+    if (!politica.itensCompra) {
+        AtualizaProdutosItens();
+        return;
+    }
+    // the V1 form: the current row's material again, then the orders' items
+    if (RxMemoryData->active() && !RxMemoryData->isEmpty()) aplicaMaterial();
+    atualizaItensOrdemCompra();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick() { Memo_OrdemCompra->clear(); }
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_LimpaOCClick() {
+    Memo_OrdemCompra->clear();
+    if (politica.itensCompra) atualizaItensOrdemCompra();
+}
 
 // ---------------------------------------------------------------- the list and its memo
 

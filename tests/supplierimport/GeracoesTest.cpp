@@ -125,3 +125,29 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
               (std::vector<std::vector<std::string>>{{"2000", "2", "14/02/2024"}}));
     EXPECT_EQ(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR"), "50");
 }
+
+TEST_F(Geracoes, TheV1FormShowsTheChosenOrdersItems) {
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 1",
+             "INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (1, 1)",
+             "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, "
+             "QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES (1, 2024, 15, 1001, 20, 0, "
+             "10, 200, 1)",
+         })
+        exec(sql);
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    EXPECT_TRUE(f->grpItensCompra->visible());
+    categoria(*f, "1");
+    ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+        ASSERT_TRUE(p.Query->locate("Ordem Compra", Value("2024/15")));
+        p.B_OK->click();
+    });
+    f->B_OrdemCompraClick();
+    EXPECT_EQ(f->Memo_OrdemCompra->lines(), std::vector<std::string>{"2024/15"});
+    EXPECT_EQ(linhasDe(*f->qryItensCompra, {"ORDEM_COMPRA", "CODIGO_MATERIAL", "DESCRICAO_MATERIAL", "QUANTIDADE"}),
+              (std::vector<std::vector<std::string>>{{"2024/15", "1001", "CAIXA PAPELAO 60X40", "20"}}));
+    f->B_LimpaOCClick();
+    EXPECT_TRUE(f->Memo_OrdemCompra->lines().empty());
+    EXPECT_TRUE(f->qryItensCompra->isEmpty());
+    EXPECT_TRUE(ui.scriptDone());
+}
