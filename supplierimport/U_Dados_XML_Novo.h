@@ -26,8 +26,7 @@ public:
     void B_ImportaClick();
     // The layout version of a document ("" when none is found).
     std::string retornaVersao(const std::string& retorno);
-    // Creates and binds the import form of a CT-e; nullptr (after a message) when its
-    // generation is not available.
+    // Creates and binds the import form of the document's generation (by its layout version).
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* inicializaDePara(const std::string& sXML, const std::string& sEspecie);
     // Raises the server's exception reply; other texts pass.
     void validaRetorno(const std::string& retorno);

@@ -14,6 +14,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/CamposForm.h"
+#include "supplierimport/U_Dados_XML_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
@@ -221,6 +222,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     if (!db.inTransaction()) db.startTransaction();
     try {
         gravaNota();
+        if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
         ImportacaoGravando = true;
         db.commit();
         entregaNota();
