@@ -96,6 +96,10 @@ TF_Dados_XML_Novo::TF_Dados_XML_Novo(ui::Component* owner) : TF_Single_Form5(own
     created();
 }
 
+TF_Dados_XML_Novo::~TF_Dados_XML_Novo() {
+    if (F_Dados_XML_Novo == this) F_Dados_XML_Novo = nullptr;
+}
+
 void TF_Dados_XML_Novo::FormShow() {
     vAtivaModoDesenvolvedor = false;
     setCaption("Dados XML");

@@ -19,6 +19,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 class TF_Dados_XML_Novo : public TF_Single_Form5 {
 public:
     explicit TF_Dados_XML_Novo(ui::Component* owner);
+    ~TF_Dados_XML_Novo() override;
 
     // Prepares the manager access for the company and shows the dialog; the missing
     // settings raise their message.
