@@ -27,6 +27,7 @@ const PoliticaFormulario& PoliticaV3() {
         .prefixoMensagens = false, .caixaEmVezDeErro = false, .conferenciaCfop = true, .cfopCTePorEstado = true,
         .cfopQuatroDigitos = false, .conferenciaPorInteiro = false, .titulosContraItens = false,
         .custoComImpostos = true, .custosAutomaticosCTe = true, .fechaNota = true, .quantidadeEmDevolucao = false,
+        .cobrancaDosParametros = false,
         .moveArquivo = false,
         .tributacaoNoBanco = false,
     };
@@ -44,6 +45,7 @@ const PoliticaFormulario& PoliticaV2() {
         .prefixoMensagens = true, .caixaEmVezDeErro = true, .conferenciaCfop = true, .cfopCTePorEstado = false,
         .cfopQuatroDigitos = true, .conferenciaPorInteiro = true, .titulosContraItens = false,
         .custoComImpostos = false, .custosAutomaticosCTe = false, .fechaNota = false, .quantidadeEmDevolucao = true,
+        .cobrancaDosParametros = true,
         .moveArquivo = true,
         .tributacaoNoBanco = false,
     };
@@ -61,6 +63,7 @@ const PoliticaFormulario& PoliticaV1() {
         .prefixoMensagens = false, .caixaEmVezDeErro = true, .conferenciaCfop = false, .cfopCTePorEstado = false,
         .cfopQuatroDigitos = false, .conferenciaPorInteiro = false, .titulosContraItens = true,
         .custoComImpostos = false, .custosAutomaticosCTe = false, .fechaNota = false, .quantidadeEmDevolucao = true,
+        .cobrancaDosParametros = true,
         .moveArquivo = false,
         .tributacaoNoBanco = true,
     };

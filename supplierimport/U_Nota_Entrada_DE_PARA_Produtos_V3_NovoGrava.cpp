@@ -757,6 +757,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
                          " WHERE USUARIO = :usuario AND CODIGO_EMPRESA = :empresa"},
                         {{"usuario", Value(rtl::trim(U_KALDO::UsuarioAtual()))}, {"empresa", Value(CodigoEmpresa)}});
+    if (local.isNull() && pol.cobrancaDosParametros)
+        local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM KALDO_FIN.PARAMETROS",
+                       " WHERE CODIGO_EMPRESA = :empresa AND CODIGO_EMPRESA_LOCAL_TIT_PAGAR IS NOT NULL"},
+                      {{"empresa", Value(CodigoEmpresa)}});
     if (local.isNull()) local = Value(CodigoEmpresa);
     data::Dataset& t = *RxMTitulos;
     t.setIndexFieldNames("DataVencimento");

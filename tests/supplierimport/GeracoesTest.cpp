@@ -109,6 +109,7 @@ TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
 }
 
 TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL_TIT_PAGAR) VALUES (1, 2)");
     auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
     EXPECT_EQ(f->caption(), "Importação de XML");
     EXPECT_EQ(f->edt_DataEmi->text(), "14/02/2024");
@@ -123,7 +124,9 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     f->B_GravaClick();
     EXPECT_EQ(linhas("SELECT NOTA_ENTRADA, SERIE, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') FROM KALDO_MAT.NOTA_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"2000", "2", "14/02/2024"}}));
-    EXPECT_EQ(valor("SELECT VALOR FROM KALDO_FIN.TITULO_PAGAR"), "50");
+    // collected by the company the payables parameter names, the user having none
+    EXPECT_EQ(linhas("SELECT VALOR, CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.TITULO_PAGAR"),
+              (std::vector<std::vector<std::string>>{{"50", "2"}}));
 }
 
 TEST_F(Geracoes, TheV1FormShowsTheChosenOrdersItems) {
