@@ -386,6 +386,15 @@ void installPackagesEntrada(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO",
                          {{"P_NUMERO_ORDEM_COMPRA", ParamDir::In}, {"P_ANO_ORDEM_COMPRA", ParamDir::In}}, true,
                          [](RoutineCall&) { return Value(); }));
+    // The purchase conversion factor of a material's unit: its conversion's factor, 1 without one.
+    s.addRoutine(routine("KALDO_MAT.F_FATOR_CONVERSAO_COMPRA", {{"P_CODIGO_MATERIAL", ParamDir::In}, {"P_UNIDADE", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             Value f = first(select(c.session,
+                                                    "SELECT MAX(FATOR_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE "
+                                                    "WHERE CODIGO_MATERIAL = :m AND UNIDADE_MEDIDA_CONVERSAO = :u",
+                                                    {{"m", c.arg(0)}, {"u", c.arg(1)}}));
+                             return f.isNull() ? Value(1.0) : f;
+                         }));
     // Received quantities of the orders delivered to an invoice: per order item, what the
     // invoices of that order hold of its material, at most the ordered quantity. Running it
     // again gives the same quantities.

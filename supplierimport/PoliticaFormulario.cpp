@@ -28,6 +28,7 @@ const PoliticaFormulario& PoliticaV3() {
         .cfopQuatroDigitos = false, .conferenciaPorInteiro = false, .titulosContraItens = false,
         .custoComImpostos = true, .custosAutomaticosCTe = true, .fechaNota = true, .quantidadeEmDevolucao = false,
         .cobrancaDosParametros = false,
+        .quantidadeAuxiliar = false, .totalComIpi = true,
         .moveArquivo = false,
         .tributacaoNoBanco = false,
     };
@@ -46,6 +47,7 @@ const PoliticaFormulario& PoliticaV2() {
         .cfopQuatroDigitos = true, .conferenciaPorInteiro = true, .titulosContraItens = false,
         .custoComImpostos = false, .custosAutomaticosCTe = false, .fechaNota = false, .quantidadeEmDevolucao = true,
         .cobrancaDosParametros = true,
+        .quantidadeAuxiliar = true, .totalComIpi = false,
         .moveArquivo = true,
         .tributacaoNoBanco = false,
     };
@@ -64,6 +66,7 @@ const PoliticaFormulario& PoliticaV1() {
         .cfopQuatroDigitos = false, .conferenciaPorInteiro = false, .titulosContraItens = true,
         .custoComImpostos = false, .custosAutomaticosCTe = false, .fechaNota = false, .quantidadeEmDevolucao = true,
         .cobrancaDosParametros = true,
+        .quantidadeAuxiliar = false, .totalComIpi = false,
         .moveArquivo = false,
         .tributacaoNoBanco = true,
     };

@@ -656,7 +656,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (aliqPis > 0) valorPis = it.ValorPIS = it.BaseCalculoPIS * aliqPis / 100;
         if (aliqCofins > 0) valorCofins = it.ValorCofins = it.BaseCalculoCofins * aliqCofins / 100;
 
-        const double quantidade = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
+        double quantidade = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
+        double quantidadeUnd = quantidade;
+        if (pol.quantidadeAuxiliar) {
+            // the stock quantity as converted; the unit quantity by the purchase factor unless the category informs it
+            quantidade = it.QuantidadeConvertida;
+            quantidadeUnd = numero(cat, "INFORMAR_QTDE_AUX_MOV_ESTOQUE") != 0
+                                ? it.QuantidadeConvertida
+                                : it.ProdutoQtde * data::valueAsFloat(valor(
+                                                       {"/*PRG# 1754*/ SELECT KALDO_MAT.F_FATOR_CONVERSAO_COMPRA(:material, "
+                                                        ":unidade) FATOR_CONVERSAO FROM DUAL"},
+                                                       {{"material", Value(material)}, {"unidade", Value(it.UnidadeMaterial)}}));
+        }
         const double mercadoria = it.ProdutoValor - it.DescontoItem;
         executa(
             {"/*PRG# 1754*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
@@ -680,7 +691,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   IMPOSTO_AUTOMATICO, DESCONTO_NOTA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
              "ID_PARAMETRO_IMP_ENT_PISCOFINS)",
              " VALUES (KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :nota, :material, :almox, :unidade, :unidade_entrada, "
-             ":aplicacao, :qtde, :qtde, :qtde_conversao,",
+             ":aplicacao, :qtde, :qtde_und, :qtde_conversao,",
              "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
              ":cst_ipi, :cst_pis, :cst_pis, :reducao,",
              "   :reducao, :aliq_ipi, :valor_ipi, :credita_ipi, :aliq_ipi_nfe, :base_ipi, :valor_ipi, :icms, :icms, "
@@ -696,11 +707,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"unidade_entrada", Value(it.UnidadeEstoque)},
              {"aplicacao", Value(it.AplicacaoDireta)},
              {"qtde", Value(quantidade)},
-             {"qtde_conversao", Value(it.QuantidadeConvertida > 0 ? it.ProdutoQtde : 0.0)},
+             {"qtde_und", Value(quantidadeUnd)},
+             {"qtde_conversao", Value(pol.quantidadeAuxiliar || it.QuantidadeConvertida > 0 ? it.ProdutoQtde : 0.0)},
              {"unitario", Value(quantidade > 0 ? it.ProdutoValor / quantidade : it.ProdutoValor)},
              {"unitario_item", Value(it.ProdutoUnitario)},
              {"mercadoria", Value(mercadoria)},
-             {"total", Value(it.ValorIPI > 0 ? mercadoria + it.ValorIPI : mercadoria)},
+             {"total", Value(pol.totalComIpi && it.ValorIPI > 0 ? mercadoria + it.ValorIPI : mercadoria)},
              {"desconto", Value(it.DescontoItem)},
              {"despesas", Value(it.DespesasAcessorias)},
              {"frete", Value(it.ValorFrete)},

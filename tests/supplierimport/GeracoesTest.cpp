@@ -63,6 +63,8 @@ TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoic
     f->janelasNota.mostra = [&](double) { janelas.push_back("mostra"); };
     f->janelasNota.fecha = [&] { janelas.push_back("fecha"); };
     f->janelasNota.edita = [&] { janelas.push_back("edita"); };
+    // the box's purchase factor changed since: the unit quantity follows it
+    exec("UPDATE KALDO_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 12 WHERE CODIGO_MATERIAL = 1001");
     // 108.00 of titles against 108.40 pass: both are 108 in whole numbers
     f->B_GravaClick();
     EXPECT_EQ(ui.lastMessage()->text, "Documento 3110 - Dados Importados com sucesso.");
@@ -70,6 +72,11 @@ TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoic
     EXPECT_EQ(linhas("SELECT TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), TOTAL_PRODUTOS, VALOR_SERVICO, "
                      "ID_MODALIDADE_TRANSPORTE FROM KALDO_MAT.NOTA_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"20/05/2024", "108,4", "0", ""}}));
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO FROM "
+                     "KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "120", "10"}, {"1002", "2", "2", "2"}}));
+    // the V2 unit is kept as the supplier wrote it
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.CONVERSAO_UNIDADE WHERE UNIDADE_MEDIDA_CONVERSAO = 'un'"), "1");
     EXPECT_EQ(linhas("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"),
               (std::vector<std::vector<std::string>>{{"2024", "15"}}));
 }
