@@ -277,6 +277,20 @@ void leCTe(const Raiz& root, Documento& d) {
     for (const NodePtr& n : aPartirDe(filho(infCte, "rem"), "infNFe"))
         if (n->localName() == "infNFe") d.chavesNFeReferenciadas.push_back(texto(n, "chave"));
     d.chaveCTeComplementado = texto(filho(infCte, "infCteComp"), "chCTe");
+    // the taker: toma3 (toma03 in the oldest layout) names a party, toma4 is one of its own
+    NodePtr ideNo(ide.get());
+    std::string toma = texto(filho(ideNo, "toma3"), "toma");
+    if (toma.empty()) toma = texto(filho(ideNo, "toma03"), "toma");
+    static const std::pair<const char*, const char*> partes[] = {
+        {"rem", "Remetente"}, {"exped", "Expedidor"}, {"receb", "Recebedor"}, {"dest", "Destinatario"}};
+    if (toma == "4") {
+        d.CNPJTomador = texto(filho(ideNo, "toma4"), "CNPJ");
+        d.TipoTomador = "Tomador";
+    } else {
+        const int i = toma.size() == 1 && toma[0] >= '0' && toma[0] <= '3' ? toma[0] - '0' : 0;
+        d.CNPJTomador = texto(filho(infCte, partes[i].first), "CNPJ");
+        d.TipoTomador = partes[i].second;
+    }
 }
 
 } // namespace

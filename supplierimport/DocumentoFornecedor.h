@@ -77,6 +77,7 @@ struct Documento {
     TributosICMS icmsCTe;
     std::vector<std::string> chavesNFeReferenciadas;   // CT-e infDoc/infNFe/chave
     std::string chaveCTeComplementado;       // CT-e infCteComp/chCTe
+    std::string CNPJTomador, TipoTomador;    // CT-e: the taker's CNPJ and role ("Remetente", ..., "Tomador")
 };
 
 // The import form's generation and its layouts: V3 NF-e 4.00 and CT-e 3.00/4.00, V2 NF-e

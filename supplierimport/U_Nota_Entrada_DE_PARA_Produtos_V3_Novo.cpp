@@ -445,6 +445,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     doc = LeDocumento(XMLDocument1.XML, sEspecie == "NFE" ? "NFE" : "CTE", politica.geracao);
     CNPJDestinatario = doc.CNPJDestinatario;
     CNPJEmitente = doc.CNPJEmitente;
+    if (politica.geracao == Geracao::V1 && !doc.nfe) {
+        CNPJEmitenteCTe = doc.CNPJTomador;
+        CNPJTipoCTe = doc.TipoTomador;
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow() {

@@ -205,6 +205,8 @@ public:
 
     /// @name State that ExecutaWS and the load leave
     std::string CNPJDestinatario, CNPJEmitente;
+    // The V1 form's CT-e taker and its role.
+    std::string CNPJEmitenteCTe, CNPJTipoCTe;
     supplierimport::Documento doc;
     std::string especieDocumento;   // "NFe" or "CTe"
     std::string nNF;                // prefix of the raised texts (stays empty)

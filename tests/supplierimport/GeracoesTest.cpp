@@ -34,6 +34,30 @@ TEST(LeituraGeracoes, EachGenerationReadsItsLayout) {
     EXPECT_EQ(cte.componentes[1].vComp, "50.00");
 }
 
+TEST(LeituraGeracoes, TheCTeTakerByItsCode) {
+    struct Caso {
+        const char* ide;
+        const char *cnpj, *papel;
+    };
+    const Caso casos[] = {
+        {"<toma03><toma>1</toma></toma03>", "22", "Expedidor"},
+        {"<toma3><toma>3</toma></toma3>", "44", "Destinatario"},
+        {"<toma4><toma>4</toma><CNPJ>55</CNPJ></toma4><toma3><toma>4</toma></toma3>", "55", "Tomador"},
+        {"", "11", "Remetente"},
+    };
+    for (const Caso& c : casos) {
+        auto d = supplierimport::LeDocumento(
+            std::string("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.04\"><CTe><infCte Id=\"CTe1\">"
+                        "<ide><CFOP>5353</CFOP>") +
+                c.ide +
+                "</ide><rem><CNPJ>11</CNPJ></rem><exped><CNPJ>22</CNPJ></exped><receb><CNPJ>33</CNPJ></receb>"
+                "<dest><CNPJ>44</CNPJ></dest></infCte></CTe></cteProc>",
+            "CTE", Geracao::V1);
+        EXPECT_EQ(d.CNPJTomador, c.cnpj) << c.ide;
+        EXPECT_EQ(d.TipoTomador, c.papel) << c.ide;
+    }
+}
+
 namespace {
 
 class Geracoes : public Importacao {
