@@ -16,6 +16,11 @@ std::string PoliticaFormulario::falha(const std::string& numeroNota, const std::
     return "Importação não realizada!\r\r" + motivo;
 }
 
+std::string PoliticaFormulario::sucesso(const std::string& numeroNota) const {
+    if (geracao == Geracao::V1) return "Dados Importados com sucesso.";
+    return "Documento " + numeroNota + " - Dados Importados com sucesso.";
+}
+
 const PoliticaFormulario& PoliticaV3() {
     static const PoliticaFormulario p{
         .geracao = Geracao::V3,
@@ -29,6 +34,7 @@ const PoliticaFormulario& PoliticaV3() {
         .custoComImpostos = true, .custosAutomaticosCTe = true, .fechaNota = true, .quantidadeEmDevolucao = false,
         .cobrancaDosParametros = false,
         .quantidadeAuxiliar = false, .totalComIpi = true,
+        .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = false,
         .tributacaoNoBanco = false,
     };
@@ -48,6 +54,7 @@ const PoliticaFormulario& PoliticaV2() {
         .custoComImpostos = false, .custosAutomaticosCTe = false, .fechaNota = false, .quantidadeEmDevolucao = true,
         .cobrancaDosParametros = true,
         .quantidadeAuxiliar = true, .totalComIpi = false,
+        .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = true,
         .tributacaoNoBanco = false,
     };
@@ -67,6 +74,7 @@ const PoliticaFormulario& PoliticaV1() {
         .custoComImpostos = false, .custosAutomaticosCTe = false, .fechaNota = false, .quantidadeEmDevolucao = true,
         .cobrancaDosParametros = true,
         .quantidadeAuxiliar = false, .totalComIpi = false,
+        .avisoAplicacaoDireta = true, .falhaSemEnvelope = true,
         .moveArquivo = false,
         .tributacaoNoBanco = true,
     };

@@ -229,6 +229,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
         if (!ImportacaoGravando) SequencialNotaEntrada = 0;
+        if (politica.falhaSemEnvelope) throw;
         std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
     }
@@ -265,8 +266,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
         ui::messageBox("Documento " + doc.NumeroNota + " - Importado com inconsistências!", "Atenção",
                        ui::MsgType::Warning);
     } else {
-        ui::messageBox("Documento " + doc.NumeroNota + " - Dados Importados com sucesso.", "Informação",
-                       ui::MsgType::Information);
+        ui::messageBox(politica.sucesso(doc.NumeroNota), "Informação", ui::MsgType::Information);
+    }
+    if (politica.avisoAplicacaoDireta) {
+        bool direta = false;
+        for (const LinhaItem& l : linhasGrade()) direta = direta || l.AplicacaoDireta == 1;
+        if (direta)
+            ui::messageBox("No documento importado existem itens de aplicação direta.\rAntes de fechar esta nota de "
+                           "entrada deverá ser informado a distribuição de custos do item.",
+                           "Importação XML", ui::MsgType::Information);
     }
     if (janelasNota.edita) janelasNota.edita();
 }

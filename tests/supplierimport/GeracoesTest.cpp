@@ -147,12 +147,18 @@ TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
     categoria(*f, "1");
     EXPECT_FALSE(f->vImpostoEntradaAutomatico);
     f->RxMTitulos->appendRecord({Value(501), Value("FRIGOMAQ"), Value("1"), Value(49.99), Value(1), Value(), Value(0)});
-    EXPECT_THROW(f->B_GravaClick(), rtl::Exception);
+    // a stop stays silent: the V1 form raises its failures as they came
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Valor dos Títulos não confere com os itens da nota.");
     f->RxMTitulos->edit();
     f->RxMTitulos->fieldByName("Valor").setFloat(50);
     f->RxMTitulos->post();
+    exec("UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001");
+    f->AtualizaProdutosItens();
     f->B_GravaClick();
+    ASSERT_GE(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[ui.messages().size() - 2].text, "Dados Importados com sucesso.");
+    EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
     EXPECT_EQ(linhas("SELECT NOTA_ENTRADA, SERIE, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') FROM KALDO_MAT.NOTA_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"2000", "2", "14/02/2024"}}));
     // collected by the company the payables parameter names, the user having none
