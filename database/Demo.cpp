@@ -240,6 +240,7 @@ void advanceSequences(data::Connection& c) {
         {"KALDO_FIN.SQ_TITULO_PAGAR", "KALDO_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR"},
         {"KALDO_FIN.SQ_CUSTO_TITULO_PAGAR", "KALDO_FIN.CUSTO_TITULO_PAGAR", "ID_CUSTO_TITULO_PAGAR"},
         {"KALDO_FIN.SQ_HISTORICO_OCORRENCIA", "KALDO_FIN.HISTORICO_OCORRENCIA", "ID_HISTORICO_OCORRENCIA"},
+        {"KALDO_VEN.SQ_ITEM_PEDIDO", "KALDO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
     };
     for (const Chave& k : chaves) {
         auto maior = select(c, std::string("SELECT NVL(MAX(") + k.coluna + "), 0) FROM " + k.tabela);

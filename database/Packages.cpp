@@ -28,6 +28,7 @@ void installPackagesPrecoItem(sqlite::Session& s);
 void installPackagesRoteirizacao(sqlite::Session& s);
 void installPackagesFrete(sqlite::Session& s);
 void installPackagesReceber(sqlite::Session& s);
+void installPackagesDevolucaoInstrucao(sqlite::Session& s);
 
 namespace {
 
@@ -262,6 +263,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesRoteirizacao(s);
     installPackagesFrete(s);
     installPackagesReceber(s);
+    installPackagesDevolucaoInstrucao(s);
 }
 
 } // namespace standin

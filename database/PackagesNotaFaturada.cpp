@@ -241,6 +241,15 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                                             "WHERE SEQUENCIAL_TITULO_RECEBER = :t",
                                             {{"t", c.arg(0)}});
                          }));
+    // What is open of a post-dated cheque at a date: its value until it is settled.
+    s.addRoutine(routine("KALDO_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO",
+                         {{"P_SEQUENCIAL_CHEQUE_PRE", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             Consulta q{c};
+                             return q.valor("SELECT CASE WHEN DATA_BAIXA IS NULL OR DATA_BAIXA > :d THEN NVL(VALOR, 0) "
+                                            "ELSE 0 END FROM KALDO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :c",
+                                            {{"c", c.arg(0)}, {"d", c.arg(1)}});
+                         }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO",
                          {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
                          [](RoutineCall& c) {

@@ -47,9 +47,11 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                                     entradas({"SEQ_TABELA_PRECO", "SEQ_PRODUTO", "CODIGO_EMPRESA", "CODIGO_CLIENTE",
                                               "SEQ_CONDICAO_PAGAMENTO", "DATA", "SEQUENCIAL_LINHA",
                                               "SEQUENCIAL_REGIAO_VENDA", "CODIGO_REPRESENTANTE", "SEQ_ESPECIE_COBRANCA",
-                                              "ID_SECAO_COMERCIAL", "PESO", "QUANTIDADE_PREVISTA",
-                                              "SEQUENCIAL_ITEM_PEDIDO", "ID_CAMPANHA_FIFO"}),
+                                              "ID_SECAO_COMERCIAL", "PESO"}),
                                     true, nullptr);
+    // The order window also passes the negotiated quantity, the item and the FIFO campaign.
+    for (const char* n : {"QUANTIDADE_PREVISTA", "SEQUENCIAL_ITEM_PEDIDO", "ID_CAMPANHA_FIFO"})
+        pauta.params.push_back({n, ParamDir::In, true, Value()});
     pauta.columns = kColunasPauta;
     pauta.table = [](RoutineCall& c) {
         data::ResultSet out;
@@ -63,8 +65,22 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                                     "SELECT NVL(MAX(PRECO), 0) FROM KALDO_VEN.CAMPANHA_FIFO_ITEM"
                                     " WHERE ID_CAMPANHA_FIFO = :f AND SEQUENCIAL_PRODUTO = :p",
                                     {{"f", c.arg(14)}, {"p", c.arg(1)}})));
-        out.rows.push_back({p[5], Value(fifo), p[0], Value(0.0), p[4], p[3], p[1], p[0], p[0], p[2], Value(0), Value(),
-                            Value(), Value(0.0)});
+        // A table derived from a base table: the base's number, price and whether it has the product.
+        Value tabelaBase(0), produtoBase, numeroBase, precoBase = p[0];
+        auto base = select(c.session,
+                           "SELECT B.SEQUENCIAL_TABELA_PRECO, B.NUMERO_TABELA FROM KALDO_VEN.TABELA_PRECO T"
+                           "  JOIN KALDO_VEN.TABELA_PRECO B ON B.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_BASE"
+                           " WHERE T.SEQUENCIAL_TABELA_PRECO = :t",
+                           {{"t", c.arg(0)}});
+        if (!base.rows.empty()) {
+            tabelaBase = base.rows[0][0];
+            numeroBase = base.rows[0][1];
+            auto lb = linhaPreco(c.session, tabelaBase, c.arg(1), c.arg(4));
+            precoBase = lb.rows.empty() ? Value(0.0) : lb.rows[0][0];
+            if (!lb.rows.empty()) produtoBase = c.arg(1);
+        }
+        out.rows.push_back({p[5], Value(fifo), p[0], Value(0.0), p[4], p[3], p[1], p[0], precoBase, p[2], tabelaBase,
+                            produtoBase, numeroBase, Value(0.0)});
         return out;
     };
     s.addRoutine(std::move(pauta));
@@ -75,6 +91,16 @@ void installPackagesPrecoItem(sqlite::Session& s) {
                              auto l = linhaPreco(c.session, c.arg(0), c.arg(1), c.arg(3));
                              return l.rows.empty() ? Value(0.0) : l.rows[0][0];
                          }));
+    // The product's minimum price in the table for the condition (0 when it is not in the table).
+    {
+        auto p = entradas({"P_SEQUENCIAL_TABELA_PRECO", "P_SEQUENCIAL_PRODUTO", "P_CODIGO_EMPRESA", "P_CODIGO_CLIENTE",
+                           "P_SEQUENCIAL_CONDICAO_PAGAMENTO", "P_DATA", "P_SEQUENCIAL_LINHA", "P_SEQUENCIAL_REGIAO_VENDA"});
+        p.push_back({"P_CODIGO_REPRESENTANTE", ParamDir::In, true, Value()});
+        s.addRoutine(routine("KALDO_VEN.PKG_TABELA_PRECO.PRECO_MINIMO", p, true, [](RoutineCall& c) {
+            auto l = linhaPreco(c.session, c.arg(0), c.arg(1), c.arg(4));
+            return l.rows.empty() ? Value(0.0) : l.rows[0][1];
+        }));
+    }
     // Standard commission of an item: the percentage of the agent's commission type.
     s.addRoutine(routine("KALDO_VEN.PKG_PEDIDO.COMISSAO",
                          entradas({"P_SEQUENCIAL_PEDIDO", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_TABELA_PRECO"}), true,

@@ -112,6 +112,25 @@ void installPackagesReceber(sqlite::Session& s) {
                          [](RoutineCall&) { return Value(1); }));
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO", chave, true,
                          [](RoutineCall&) { return Value(0.0); }));
+    // every account may receive every settlement type in the stand-in
+    s.addRoutine(routine("KALDO_FIN.PKG_TIPO_BAIXA.PERMISSAO_CONTA_CORRENTE",
+                         {{"P_CODIGO_TIPO_BAIXA", ParamDir::In}, {"P_SEQUENCIAL_CONTA_CORRENTE", ParamDir::In}}, true,
+                         [](RoutineCall&) { return Value(1); }));
+    // A pre-dated cheque with the settlement rows it paid and their links.
+    s.addRoutine(routine("KALDO_FIN.PKG_CHEQUE_PRE.EXCLUIR", {{"P_SEQUENCIAL_CHEQUE_PRE", ParamDir::In}}, false,
+                         [](RoutineCall& c) {
+                             const Value cheque = c.arg(0);
+                             exec(c.session,
+                                  "DELETE FROM KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE WHERE ID_RECEBIMENTO_TITULO_CHEQUE IN "
+                                  "(SELECT ID_RECEBIMENTO_TITULO_CHEQUE FROM KALDO_FIN.LINK_RECEBIMENTO_CHEQUE "
+                                  "WHERE SEQUENCIAL_CHEQUE_PRE = :c)",
+                                  {{"c", cheque}});
+                             exec(c.session, "DELETE FROM KALDO_FIN.LINK_RECEBIMENTO_CHEQUE WHERE SEQUENCIAL_CHEQUE_PRE = :c",
+                                  {{"c", cheque}});
+                             exec(c.session, "DELETE FROM KALDO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :c",
+                                  {{"c", cheque}});
+                             return Value();
+                         }));
 }
 
 } // namespace standin

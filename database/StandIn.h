@@ -89,6 +89,8 @@ bool seedDemoPagar(data::Connection& c);
 // Receivable titles of the demo company (after the billed invoices): manual titles in every
 // state, and the billed ones completed with their species and accounting item.
 bool seedDemoReceber(data::Connection& c);
+// The collection instructions and the promissory-note species.
+bool seedDemoInstrucoes(data::Connection& c);
 // Demo rows of the document templates and the expedition file (after seedDemoEDoc): the
 // commitment-term template of the console for DEMO and SUPERVISOR, and client 201's CSV
 // expedition layout with the boxes read for load list 1008. Does nothing the second time.

@@ -2,7 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "orders/U_LiberacaoPreco.h"
+#include "orders/U_LiberacaoPrecoDetalhe.h"
+#include "orders/U_LiberacaoPrecoProduto.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Controls.h"
 
 namespace host {
@@ -30,6 +36,55 @@ void editaPedidoDemo(ui::Form& f, long long pedido) {
 void historicoCartaoDemo(ui::Form& pedido) {
     if (auto* b = dynamic_cast<ui::Button*>(pedido.findComponent("btnSituacaoPagamento")))
         ui::runUserAction([b] { b->click(); });
+}
+
+void pedeLiberacaoPrecoDemo(ui::Form& pedido) {
+    static bool pedido_ = false;
+    if (std::exchange(pedido_, true)) return;
+    if (auto* b = dynamic_cast<ui::Button*>(pedido.findComponent("btnLiberarPrecoVenda")))
+        ui::runUserAction([b] { b->click(); });
+}
+
+void liberaPrecoDemo(ui::Form& f) {
+    auto* w = dynamic_cast<TF_LiberacaoPrecoDetalhe*>(&f);
+    if (!w || !w->MainTable || w->MainTable->state() != data::DatasetState::Insert) return;
+    const double tabela = w->MainTable->fieldByName("Preço Anterior").asFloat();
+    if (tabela <= 0) return;
+    ui::runUserAction([w, tabela] {
+        w->DBEdit4->setText(rtl::floatToStr(rtl::roundTo(tabela * 0.95, -2)));
+        w->DBEdit4->exit();
+        w->B_Grava->click();
+    });
+    // A refused save leaves nothing pending for the window's close.
+    if (w->MainTable->state() == data::DatasetState::Insert) w->MainTable->cancel();
+}
+
+void mostraLiberacoesPreco() {
+    ui::Released<TF_LiberacaoPreco> lista(new TF_LiberacaoPreco(nullptr));
+    lista->showModal();
+}
+
+void abrePlanilhaDemo(ui::Form& f) {
+    if (auto* lista = dynamic_cast<TF_LiberacaoPreco*>(&f)) ui::runUserAction([lista] { lista->SpeedButton1->click(); });
+}
+
+void preenchePlanilhaDemo(ui::Form& f) {
+    auto* w = dynamic_cast<TF_LiberacaoPrecoProduto*>(&f);
+    if (!w) return;
+    ui::runUserAction([w] {
+        w->NumEdit2->setText("1021");
+        w->NumEdit2->exit();
+        w->b_execute->click();
+    });
+    data::Query& q = *w->Q_Produtos;
+    if (!q.active() || q.isEmpty() || q.fieldByName("PRECO_ANTERIOR").asFloat() <= 0) return;
+    ui::runUserAction([&q] {
+        q.first();
+        q.edit();
+        q.fieldByName("PRECO_LIBERADO").setFloat(rtl::roundTo(q.fieldByName("PRECO_ANTERIOR").asFloat() * 0.95, -2));
+        q.post();
+    });
+    if (q.state() != data::DatasetState::Browse) q.cancel();
 }
 
 } // namespace host

@@ -1,7 +1,13 @@
 #include "host/DemoReceber.h"
 
 #include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
+#include "receivables/U_Recebimento_Titulo.h"
+#include "receivables/U_Recebimento_Titulo_Banco.h"
+#include "framework/routines/Chaves.h"
+#include "receivables/U_Instrucao_Titulo.h"
+#include "receivables/U_RRelatorioNotaPromissoria.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 namespace host {
@@ -21,6 +27,65 @@ void abreTituloReceberDemo(ui::Form& f) {
     if (!lista->Q_Titulo_Receber->locate("CHAVE", data::Value(9101))) return;
     lista->B_AlteraClick();
     lista->Q_Titulo_Receber->first();
+}
+
+void liquidaTitulosDemo() {
+    auto* w = new TF_Recebimento_Titulo(nullptr);
+    try {
+        w->AbreDevolucao(201, false);
+    } catch (...) {
+        w->release();
+        throw;
+    }
+    w->release();
+}
+
+void liquidaTitulosDemo(ui::Form& f) {
+    auto* w = dynamic_cast<TF_Recebimento_Titulo*>(&f);
+    if (!w || !w->Q_Titulo_Aberto->active() || w->Q_Titulo_Aberto->isEmpty()) return;
+    w->Edit3->setText("13");
+    w->Edit3Exit();
+    for (int i = 0; i < w->Q_Titulo_Aberto->recordCount() && i < 2; ++i) w->DBGrid3->view()->selectRow(i, true);
+    try {
+        w->b_baixarClick();
+    } catch (const rtl::Abort&) {
+        return;
+    }
+    w->AdrockDateTimeEdit1->setDate(w->DataBase->date());
+    w->AdrockDateTimeEdit2->setDate(w->DataBase->date());
+    w->PageControl1->setActivePage(w->TabSheet2);
+    w->Q_Tipo_Baixa->open();
+    w->DBLookupComboBox2->setKeyValue(data::Value(0));
+    w->SpeedButton1Click();
+}
+
+void mostraInstrucoesTitulo() {
+    ui::Released<TF_Instrucao_Titulo> janela(new TF_Instrucao_Titulo(nullptr));
+    janela->showModal();
+}
+
+void instrucaoDemo(ui::Form& f) {
+    auto* janela = dynamic_cast<TF_Instrucao_Titulo*>(&f);
+    if (!janela || !janela->Q_Titulo->active() || janela->Q_Titulo->isEmpty()) return;
+    janela->Edit_Instrucao->setText("4");
+    janela->Edit_InstrucaoExit();
+    janela->Q_Titulo->first();
+    janela->b_adicionaClick();
+}
+
+void detalheInstrucaoDemo(ui::Form& f) {
+    auto* dialogo = dynamic_cast<TF_Instrucao_Titulo_Detalhe*>(&f);
+    if (!dialogo) return;
+    dialogo->DBEdit1->setText("50,00");
+    dialogo->DBMemo1->setText("Abatimento combinado com o cliente");
+    dialogo->B_OK->click();
+}
+
+void mostraNotaPromissoria() {
+    U_KALDO::LimpaClausulaIn(0);
+    U_KALDO::InsereClausulaIn(0, data::Value(9101));
+    TF_RRelatorioNotaPromissoria nota(nullptr);
+    nota.Visualiza();
 }
 
 } // namespace host

@@ -31,6 +31,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/DemoPedidoDevolucao.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
@@ -39,6 +40,7 @@
 #include "host/DemoJanelas.h"
 #include "host/DemoPagar.h"
 #include "host/DemoReceber.h"
+#include "receivables/U_Recebimento_Titulo_Banco.h"
 #include "host/DemoRoteirizacao.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
@@ -91,6 +93,8 @@ public:
     void roteiro(const std::string& classe, std::function<void(ui::Form&)> passos) {
         roteiros_[classe].push_back(std::move(passos));
     }
+    // The answer the next message box gets without showing.
+    void respondeProxima(ui::ModalResult r) { resposta_ = r; }
 
     // The demo database, read by the steps taken on a window's tabs.
     void usaConexao(data::Connection* c) { conexao_ = c; }
@@ -113,7 +117,10 @@ public:
                     host::historicoNotaEntrada(f);
                     host::importaNotaDemo(f);
                 }
-                if (f.className() == "TF_DigitacaoPedidoDetalhe") host::historicoCartaoDemo(f);
+                if (f.className() == "TF_DigitacaoPedidoDetalhe") {
+                    host::historicoCartaoDemo(f);
+                    host::pedeLiberacaoPrecoDemo(f);
+                }
                 if (f.className() == "TF_Faturamento" && !detalheMostrado_) {
                     detalheMostrado_ = true;
                     detalheDemo(f);
@@ -403,6 +410,7 @@ int main(int argc, char** argv) {
         standin::seedDemoImportacao(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoReceber(*conexao);
+        standin::seedDemoInstrucoes(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
@@ -462,8 +470,10 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
             }
             // Then "Editar Pedido" opens the order window on an order of the pending list.
-            driver.aposFaturar = [envia = driver.aposFaturar](ui::Form& f) {
+            // On it, its item's price is released below the table.
+            driver.aposFaturar = [envia = driver.aposFaturar, &driver](ui::Form& f) {
                 if (envia) envia(f);
+                driver.roteiro("TF_LiberacaoPrecoDetalhe", [](ui::Form& d) { host::liberaPrecoDemo(d); });
                 host::editaPedidoDemo(f);
             };
             if (driver.faturaDemo) {
@@ -527,6 +537,10 @@ int main(int argc, char** argv) {
                     host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/pedidos-venda.pdf");
                 });
                 host::mostraListaPedidos();
+                // the price-release list, its spreadsheet on the demo client with one product released
+                driver.roteiro("TF_LiberacaoPreco", [](ui::Form& f) { host::abrePlanilhaDemo(f); });
+                driver.roteiro("TF_LiberacaoPrecoProduto", [](ui::Form& f) { host::preenchePlanilhaDemo(f); });
+                host::mostraLiberacoesPreco();
                 // the payables list on the demo titles, and the editor on the first one
                 // then the second instalment's payment modality, with a boleto read into it
                 driver.roteiro("TF_Titulo_Pagar", [&driver](ui::Form& f) {
@@ -540,6 +554,29 @@ int main(int argc, char** argv) {
                 // the receivable titles in every state, and the title window on a manual title
                 driver.roteiro("TF_Titulo_Receber_Novo", [](ui::Form& f) { host::abreTituloReceberDemo(f); });
                 host::mostraTitulosReceber();
+                // the settlement of the demo client's open titles by deposit, as a return opens it
+                driver.roteiro("TF_Recebimento_Titulo", [](ui::Form& f) { host::liquidaTitulosDemo(f); });
+                driver.roteiro("TF_Recebimento_Titulo_Banco", [](ui::Form& f) {
+                    if (auto* b = dynamic_cast<TF_Recebimento_Titulo_Banco*>(&f)) b->B_OK->click();
+                });
+                host::liquidaTitulosDemo();
+                // collection instructions: an abatement pending on the first open title
+                driver.roteiro("TF_Instrucao_Titulo", [](ui::Form& f) { host::instrucaoDemo(f); });
+                driver.roteiro("TF_Instrucao_Titulo_Detalhe", [](ui::Form& f) { host::detalheInstrucaoDemo(f); });
+                host::mostraInstrucoesTitulo();
+                // the promissory note of a demo title, also kept as PDF
+                driver.roteiro("TF_Preview", [&o](ui::Form& f) {
+                    host::produzVisualizacao(f, o.out.empty() ? std::string() : o.out + "/nota-promissoria.pdf");
+                });
+                host::mostraNotaPromissoria();
+                // goods of the billed load list come back: the replacement order typed and saved
+                // onto a new load list of the returned load
+                host::digitaPedidoDevolucaoDemo(
+                    *conexao, host::kRomaneioDemo,
+                    [&driver](const std::string& classe, std::function<void(ui::Form&)> passos) {
+                        driver.roteiro(classe, std::move(passos));
+                    },
+                    [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
             }
         } else {
             const shell::EntradaImpressao* e = shell::entradaImpressao(o.print);

@@ -34,7 +34,7 @@ std::vector<std::string> sqlCortes(const char* condicao, const char* ordem) {
         "       CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE_CORTE, 0)",
         "            ELSE NVL(ROUND(NVL(I.QUANTIDADE_CORTE, 0) / NULLIF(I.PESO_MEDIO_ESTOQUE, 0) + 0.499), 0) END QTDE_CORTE,",
         "       DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', 'KG', 'UN') CODIGO_UNIDADE_MEDIDO, I.TIPO_UNIDADE_MEDIDA,",
-        "       I.VALOR_UNITARIO, I.MODO_EMBARQUE,",
+        "       I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA, I.MODO_EMBARQUE,",
         "       (SELECT MAX(SD.QTDE_DISPONIVEL_PRODUCAO)" + saldo + " DISPONIVEL_CAIXA,",
         "       (SELECT MAX(SD.PESO_DISPONIVEL_PRODUCAO)" + saldo + " DISPONIVEL_PESO,",
         "       (SELECT COUNT(*)" + saldo + " TEM_SALDO,",
@@ -257,7 +257,7 @@ void TF_DigitacaoPedidoListaCortesProdutos::btnRecuperarClick() {
         ~Libera() { v->endUpdate(); }
     } libera{v};
     struct Corte {
-        Value item, produto, valorUnitario, modoEmbarque, tipoUnidade;
+        Value item, produto, valorUnitario, valorTabela, modoEmbarque, tipoUnidade;
         double quantidadeCorte, pesoCorte, qtdeCorte, caixas;
     };
     std::vector<Corte> cortes;
@@ -274,7 +274,7 @@ void TF_DigitacaoPedidoListaCortesProdutos::btnRecuperarClick() {
         U_KALDO::InsereClausulaIn(19, q.fieldValue("SEQUENCIAL_ITEM_PEDIDO"));
         pendente += q.fieldByName("VALOR_TOTAL_ITEM").asFloat();
         cortes.push_back({q.fieldValue("SEQUENCIAL_ITEM_PEDIDO"), q.fieldValue("SEQUENCIAL_PRODUTO"),
-                          q.fieldValue("VALOR_UNITARIO"), q.fieldValue("MODO_EMBARQUE"), q.fieldValue("TIPO_UNIDADE_MEDIDA"),
+                          q.fieldValue("VALOR_UNITARIO"), q.fieldValue("VALOR_UNITARIO_TABELA"), q.fieldValue("MODO_EMBARQUE"), q.fieldValue("TIPO_UNIDADE_MEDIDA"),
                           q.fieldByName("QUANTIDADE_CORTE").asFloat(), q.fieldByName("PESO_CORTE").asFloat(),
                           q.fieldByName("QTDE_CORTE").asFloat(), q.fieldByName("DISPONIVEL_CAIXA").asFloat()});
     }
@@ -323,14 +323,15 @@ void TF_DigitacaoPedidoListaCortesProdutos::btnRecuperarClick() {
                     {{"peso", Value(c.pesoCorte)}, {"qtde", Value(c.qtdeCorte)}, {"pedido", pedido}, {"produto", c.produto}});
             } else {
                 consulta::executa({"/*PRG #8959*/ INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO,",
-                                   "  SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, MODO_EMBARQUE, TIPO_UNIDADE_MEDIDA)",
+                                   "  SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, MODO_EMBARQUE, VALOR_UNITARIO_TABELA, TIPO_UNIDADE_MEDIDA)",
                                    "VALUES (KALDO_VEN.SQ_ITEM_PEDIDO.NEXTVAL, :pedido, :produto, :quantidade, :valor, :modo,",
-                                   "  :tipo)"},
+                                   "  :tabela, :tipo)"},
                                   {{"pedido", pedido},
                                    {"produto", c.produto},
                                    {"quantidade", Value(c.quantidadeCorte)},
                                    {"valor", c.valorUnitario},
                                    {"modo", c.modoEmbarque},
+                                   {"tabela", c.valorTabela},
                                    {"tipo", c.tipoUnidade}});
             }
             orders::comReplicacao([&] {

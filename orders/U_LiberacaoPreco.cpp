@@ -4,6 +4,8 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "orders/RegrasLiberacaoPreco.h"
+#include "orders/U_LiberacaoPrecoDetalhe.h"
+#include "orders/U_LiberacaoPrecoProduto.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -12,7 +14,9 @@ using data::Value;
 using ui::MsgType;
 namespace consulta = U_KALDO::detail;
 
-std::function<TF_DetailGrid5*(TF_LiberacaoPreco&)> TF_LiberacaoPreco::CriaDetalhe;
+std::function<TF_DetailGrid5*(TF_LiberacaoPreco&)> TF_LiberacaoPreco::CriaDetalhe = [](TF_LiberacaoPreco& l) {
+    return static_cast<TF_DetailGrid5*>(new TF_LiberacaoPrecoDetalhe(&l, l));
+};
 
 TF_LiberacaoPreco::TF_LiberacaoPreco(ui::Component* owner) : TF_EntryGrid5(owner) {
     setCaption("Liberação de Preço");
@@ -146,7 +150,11 @@ void TF_LiberacaoPreco::B_NovoClick(ui::Component* Sender) {
 }
 
 void TF_LiberacaoPreco::SpeedButton1Click() {
-    ui::messageDlg(billing::textoNaoDisponivel("Planilha de Liberação"), MsgType::Information, ui::Buttons_OK);
+    {
+        ui::Released<TF_LiberacaoPrecoProduto> planilha(new TF_LiberacaoPrecoProduto(this));
+        planilha->showModal();
+    }
+    B_LocalizaClick();
 }
 
 void TF_LiberacaoPreco::MainTableAfterOpen() {

@@ -16,7 +16,7 @@ public:
     explicit TF_LiberacaoPreco(ui::Component* owner);
     ~TF_LiberacaoPreco() override;
 
-    // The release record window, created with the list; unset: releases cannot be opened yet.
+    // The release record window, created with the list (a test may put a stand-in here).
     static std::function<TF_DetailGrid5*(TF_LiberacaoPreco&)> CriaDetalhe;
     // The order's hand-over for the record window (element 0 is read while an order opens it).
     std::vector<TLiberacaoTelaPedido> vLiberacaoTelaPedido;

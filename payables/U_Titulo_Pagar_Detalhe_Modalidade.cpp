@@ -2,6 +2,7 @@
 
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Consulta.h"
+#include "framework/routines/LeitorSerial.h"
 #include "framework/routines/Sessao.h"
 #include "payables/ChavePix.h"
 #include "payables/CodigoBarrasPagamento.h"
@@ -22,29 +23,6 @@ using data::Value;
 namespace {
 
 bool vazio(const std::string& s) { return rtl::trim(s).empty(); }
-
-// The reader's settings over the port's defaults; a value not accepted keeps the default.
-files::SerialSettings leConfiguracao(const data::Query& q, files::SerialSettings s) {
-    s.port = q.fieldByName("PORTA_LEITOR").asString().empty() ? s.port : q.fieldByName("PORTA_LEITOR").asString();
-    int bps = q.fieldByName("BITS_SEGUNDOS_LEITOR").isNull() ? 0 : int(q.fieldByName("BITS_SEGUNDOS_LEITOR").asInteger());
-    for (int v : {2400, 4800, 9600, 14400, 19200, 38400})
-        if (bps == v) s.baudRate = v;
-    int dados = q.fieldByName("BITS_DADOS_LEITOR").isNull() ? 0 : int(q.fieldByName("BITS_DADOS_LEITOR").asInteger());
-    if (dados >= 5 && dados <= 8) s.dataBits = dados;
-    double parada = q.fieldByName("BITS_PARADA_LEITOR").isNull() ? 0 : q.fieldByName("BITS_PARADA_LEITOR").asFloat();
-    s.stopBits = parada == 1 ? files::StopBits::One : parada == 1.5 ? files::StopBits::OneAndHalf : files::StopBits::Two;
-    std::string p = q.fieldByName("PARIDADE_LEITOR").asString();
-    s.parity = p == "Nenhum" ? files::Parity::None
-             : p == "Par"    ? files::Parity::Even
-             : p == "Ímpar"  ? files::Parity::Odd
-             : p == "Marca"  ? files::Parity::Mark
-                             : files::Parity::Space;
-    std::string f = q.fieldByName("CONTROLE_FLUXO_LEITOR").asString();
-    if (f == "Nenhum") s.flowControl = files::FlowControl::None;
-    else if (f == "Hardware") s.flowControl = files::FlowControl::Hardware;
-    else if (f == "Software") s.flowControl = files::FlowControl::Software;
-    return s;
-}
 
 } // namespace
 
@@ -1858,7 +1836,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {
         Q_ParametroPerifericos->paramByName("estacao").setString(rtl::upper(U_KALDO::NomeEstacao()));
         Q_ParametroPerifericos->open();
         if (Q_ParametroPerifericos->isEmpty()) return;
-        configLeitor_ = leConfiguracao(*Q_ParametroPerifericos, configLeitor_);
+        configLeitor_ = U_KALDO::ConfiguracaoLeitor(*Q_ParametroPerifericos, configLeitor_);
         ComPortLeitor.setFraming({"", "\r\n", 0});
         ComPortLeitor.open(configLeitor_);
     } catch (const std::exception&) {

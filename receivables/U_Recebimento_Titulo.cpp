@@ -12,8 +12,13 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "receivables/LinhaBaixa.h"
+#include "receivables/U_Recebimento_Titulo_Banco.h"
+#include "receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "receivables/U_Recebimento_Titulo_Cheque.h"
+#include "receivables/U_Recebimento_Titulo_Conversao.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -105,6 +110,94 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
         "   AND WORK_RECEBIMENTO.SEQUENCIAL_CHEQUE_PRE > 0"};
     sql_anterior = Q_Recebimento_Titulo->text();
     DS_Recebimento_Titulo = create<data::DataSource>("DS_Recebimento_Titulo", Q_Recebimento_Titulo);
+    // an account is stored only with a non-zero amount
+    Upd_Recebimento_Titulo = create<data::UpdateSql>("Upd_Recebimento_Titulo");
+    Upd_Recebimento_Titulo->modifySql = {
+        "UPDATE WORK_RECEBIMENTO SET SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQUENCIAL_MOVIMENTO_BANCARIO,",
+        " SEQUENCIAL_CHEQUE_PRE = :SEQUENCIAL_CHEQUE_PRE, SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER,",
+        " CONTA_ACRESCIMO1 = CASE WHEN NVL(:ACRESCIMO1, 0) = 0 THEN NULL ELSE :CONTA_ACRESCIMO1 END,",
+        " CONTA_ACRESCIMO2 = CASE WHEN NVL(:ACRESCIMO2, 0) = 0 THEN NULL ELSE :CONTA_ACRESCIMO2 END,",
+        " CONTA_DESCONTO1 = CASE WHEN NVL(:DESCONTO1, 0) = 0 THEN NULL ELSE :CONTA_DESCONTO1 END,",
+        " CONTA_DESCONTO2 = CASE WHEN NVL(:DESCONTO2, 0) = 0 THEN NULL ELSE :CONTA_DESCONTO2 END,",
+        " CODIGO_TIPO_BAIXA = :CODIGO_TIPO_BAIXA, VALOR_BRUTO = ROUND(:VALOR_BRUTO, 2),",
+        " VALOR_LIQUIDO = ROUND(:VALOR_LIQUIDO, 2), ACRESCIMO1 = ROUND(:ACRESCIMO1, 2), ACRESCIMO2 = ROUND(:ACRESCIMO2, 2),",
+        " DESCONTO1 = ROUND(:DESCONTO1, 2), DESCONTO2 = ROUND(:DESCONTO2, 2), DATA = TRUNC(:DATA), OBSERVACAO = :OBSERVACAO",
+        " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO",
+        "   AND SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE",
+        "   AND SEQUENCIAL_TITULO_RECEBER = :OLD_SEQUENCIAL_TITULO_RECEBER"};
+    Upd_Recebimento_Titulo->insertSql = {
+        "INSERT INTO WORK_RECEBIMENTO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, SEQUENCIAL_TITULO_RECEBER,",
+        " CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2,",
+        " DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)",
+        " VALUES (:SEQUENCIAL_MOVIMENTO_BANCARIO, :SEQUENCIAL_CHEQUE_PRE, :SEQUENCIAL_TITULO_RECEBER,",
+        " CASE WHEN NVL(:ACRESCIMO1, 0) = 0 THEN NULL ELSE :CONTA_ACRESCIMO1 END, :CODIGO_TIPO_BAIXA,",
+        " ROUND(:VALOR_BRUTO, 2), ROUND(:VALOR_LIQUIDO, 2), ROUND(:ACRESCIMO1, 2), ROUND(:ACRESCIMO2, 2),",
+        " ROUND(:DESCONTO1, 2), ROUND(:DESCONTO2, 2), TRUNC(:DATA),",
+        " CASE WHEN NVL(:ACRESCIMO2, 0) = 0 THEN NULL ELSE :CONTA_ACRESCIMO2 END,",
+        " CASE WHEN NVL(:DESCONTO1, 0) = 0 THEN NULL ELSE :CONTA_DESCONTO1 END,",
+        " CASE WHEN NVL(:DESCONTO2, 0) = 0 THEN NULL ELSE :CONTA_DESCONTO2 END, :OBSERVACAO)"};
+    Upd_Recebimento_Titulo->deleteSql = {
+        "DELETE FROM WORK_RECEBIMENTO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO",
+        "   AND SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE",
+        "   AND SEQUENCIAL_TITULO_RECEBER = :OLD_SEQUENCIAL_TITULO_RECEBER"};
+    Q_Recebimento_Titulo->setCachedUpdates(true);
+    Q_Recebimento_Titulo->setUpdateObject(Upd_Recebimento_Titulo);
+    Q_Recebimento_Titulo->beforePost = [this](data::Dataset&) { Q_Recebimento_TituloBeforePost(); };
+
+    Q_Cheque_Pre = create<data::Query>("Q_Cheque_Pre", "Data_Base");
+    Q_Cheque_Pre->sql = {"SELECT * FROM KALDO_FIN.V_CHEQUE_PRE",
+                         " WHERE TRUNC(DATA) = :DATA AND SEQUENCIAL_CHEQUE_PRE > :ultima_sequence"};
+    sql_anterior_cheque = Q_Cheque_Pre->text();
+    DS_Cheque_Pre = create<data::DataSource>("DS_Cheque_Pre", Q_Cheque_Pre);
+    Upd_Cheque_Pre = create<data::UpdateSql>("Upd_Cheque_Pre");
+    Upd_Cheque_Pre->insertSql = {
+        "INSERT INTO KALDO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, SEQUENCIAL_COBRANCA, CODIGO_CLIENTE, CODIGO_EMPENHO,",
+        " CODIGO_TIPO_BAIXA, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, NUMERO_CHEQUE, TIPO_PESSOA, CPF, VALOR, DATA,",
+        " VENCIMENTO_ORIGINAL, VENCIMENTO, DATA_DEVOLUCAO, NUMERO_COBRANCA, ACRESCIMO, DESCONTO, CODIGO_EMPRESA,",
+        " SEQUENCIAL_AGENCIA, PORTADOR, CODIGO_REPRESENTANTE, CODIGO_EMPRESA_LOCAL, SEQUENCIAL_CONTA_CORRENTE,",
+        " SEQUENCIAL_ESPECIE_TITULO, CODIGO_BARRA)",
+        " VALUES (:SEQUENCIAL_CHEQUE_PRE, :SEQUENCIAL_COBRANCA, :CODIGO_CLIENTE, :CODIGO_EMPENHO, :CODIGO_TIPO_BAIXA,",
+        " :CODIGO_BANCO, :CODIGO_AGENCIA, :NUMERO_CONTA, :NUMERO_CHEQUE, :TIPO_PESSOA, :CPF, :VALOR, TRUNC(:DATA),",
+        " TRUNC(:VENCIMENTO_ORIGINAL), TRUNC(:VENCIMENTO), TRUNC(:DATA_DEVOLUCAO), NVL(:NUMERO_COBRANCA, 0), :ACRESCIMO,",
+        " :DESCONTO, :CODIGO_EMPRESA, :SEQUENCIAL_AGENCIA, :PORTADOR, :CODIGO_REPRESENTANTE, :CODIGO_EMPRESA_LOCAL,",
+        " :SEQUENCIAL_CONTA_CORRENTE, :SEQUENCIAL_ESPECIE_TITULO, :CODIGO_BARRA)"};
+    Upd_Cheque_Pre->modifySql = {
+        "UPDATE KALDO_FIN.CHEQUE_PRE SET SEQUENCIAL_COBRANCA = :SEQUENCIAL_COBRANCA, CODIGO_CLIENTE = :CODIGO_CLIENTE,",
+        " CODIGO_EMPENHO = :CODIGO_EMPENHO, CODIGO_TIPO_BAIXA = :CODIGO_TIPO_BAIXA, CODIGO_BANCO = :CODIGO_BANCO,",
+        " CODIGO_AGENCIA = :CODIGO_AGENCIA, NUMERO_CONTA = :NUMERO_CONTA, NUMERO_CHEQUE = :NUMERO_CHEQUE,",
+        " TIPO_PESSOA = :TIPO_PESSOA, CPF = :CPF, VALOR = :VALOR, DATA = TRUNC(:DATA),",
+        " VENCIMENTO_ORIGINAL = TRUNC(:VENCIMENTO_ORIGINAL), VENCIMENTO = TRUNC(:VENCIMENTO),",
+        " DATA_DEVOLUCAO = TRUNC(:DATA_DEVOLUCAO), NUMERO_COBRANCA = NVL(:NUMERO_COBRANCA, 0), ACRESCIMO = :ACRESCIMO,",
+        " DESCONTO = :DESCONTO, SEQUENCIAL_AGENCIA = :SEQUENCIAL_AGENCIA, PORTADOR = :PORTADOR,",
+        " CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE, SEQUENCIAL_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO,",
+        " CODIGO_BARRA = :CODIGO_BARRA",
+        " WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE"};
+    Upd_Cheque_Pre->deleteSql = {"DELETE FROM KALDO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE"};
+    Q_Cheque_Pre->setCachedUpdates(true);
+    Q_Cheque_Pre->setUpdateObject(Upd_Cheque_Pre);
+    Q_Cheque_Pre->afterOpen = [this](data::Dataset&) {
+        for (const char* f : {"VALOR", "VALOR_BAIXADO", "ACRESCIMO", "DESCONTO"})
+            Q_Cheque_Pre->fieldByName(f).setDisplayFormat("##,###,##0.00");
+    };
+    Q_Cheque_Pre->beforeInsert = [this](data::Dataset&) { Q_Cheque_PreBeforeInsert(); };
+    Q_Cheque_Pre->afterInsert = [this](data::Dataset&) { Q_Cheque_PreAfterInsert(); };
+    Q_Cheque_Pre->beforePost = [this](data::Dataset&) { Q_Cheque_PreBeforePost(); };
+
+    Q_Movimento = create<data::Query>("Q_Movimento", "Data_Base");
+    Q_Movimento->sql = {"SELECT * FROM KALDO_FIN.MOVIMENTO_BANCARIO",
+                        " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQUENCIAL_MOVIMENTO_BANCARIO"};
+    Upd_Movimento = create<data::UpdateSql>("Upd_Movimento");
+    Upd_Movimento->insertSql = {
+        "INSERT INTO KALDO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_COBRANCA,",
+        " CODIGO_OBJETO_CUSTO, SEQUENCIAL_CONTA_CORRENTE, DATA, CODIGO_EMPENHO, CODIGO_HISTORICO, CODIGO_ESPECIE_MOVIMENTO,",
+        " DOCUMENTO, COMPLEMENTO, NOMINAL, VALOR, DATA_CONCILIACAO, ORIGEM, USUARIO_ESTORNO, JUSTIFICATIVA_ESTORNO,",
+        " DATA_ESTORNO, CODIGO_EMPRESA)",
+        " VALUES (:SEQUENCIAL_MOVIMENTO_BANCARIO, :SEQUENCIAL_COBRANCA, :CODIGO_OBJETO_CUSTO, :SEQUENCIAL_CONTA_CORRENTE,",
+        " TRUNC(:DATA), :CODIGO_EMPENHO, :CODIGO_HISTORICO, :CODIGO_ESPECIE_MOVIMENTO, :DOCUMENTO, :COMPLEMENTO, :NOMINAL,",
+        " :VALOR, TRUNC(:DATA_CONCILIACAO), :ORIGEM, :USUARIO_ESTORNO, :JUSTIFICATIVA_ESTORNO, TRUNC(:DATA_ESTORNO),",
+        " :CODIGO_EMPRESA)"};
+    Q_Movimento->setCachedUpdates(true);
+    Q_Movimento->setUpdateObject(Upd_Movimento);
     Q_Recebimento_Titulo->afterOpen = [this](data::Dataset&) {
         for (const char* f : {"VALOR_BRUTO", "VALOR_LIQUIDO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2",
                               "VALOR_ABERTO", "ACRESCIMOS", "DESCONTOS", "VALOR"})
@@ -121,6 +214,8 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(ui::Component* owner) : TF_Single_F
              " VALOR_BRUTO NUMBER(12,2), VALOR_LIQUIDO NUMBER(12,2), ACRESCIMO1 NUMBER(8,2), ACRESCIMO2 NUMBER(8,2),",
              " DESCONTO1 NUMBER(8,2), DESCONTO2 NUMBER(8,2), DATA DATE, CONTA_ACRESCIMO2 NUMBER,",
              " CONTA_DESCONTO1 NUMBER, CONTA_DESCONTO2 NUMBER, OBSERVACAO VARCHAR2(512))"});
+
+    criaLiquidados();
 
     b_executa->onClick = [this] { b_executaClick(); };
     b_baixar->onClick = [this] { b_baixarClick(); };
@@ -143,6 +238,7 @@ void TF_Recebimento_Titulo::FormShow() {
     Value cancela = valor({"SELECT CANCELAR_LIQUIDACAO FROM KALDO_RH.FUNCIONARIO WHERE USERNAME = :usuario"},
                           {{"usuario", Value(U_KALDO::UsuarioAtual())}});
     permite_cancelar = static_cast<int>(numero(cancela));
+    B_Imprime->setVisible(false);
 }
 
 void TF_Recebimento_Titulo::AbreDevolucao(long long cliente, bool integral) {
@@ -176,8 +272,11 @@ void TF_Recebimento_Titulo::ComboBox1Change() {
 }
 
 void TF_Recebimento_Titulo::PageControl1Change() {
-    b_detalhes->setEnabled(PageControl1->activePage() == TabSheet1 && Q_Titulo_Aberto->active() &&
-                           !Q_Titulo_Aberto->isEmpty());
+    if (PageControl1->activePage() == TabSheet2) {
+        abreLiquidados();
+        return;
+    }
+    b_detalhes->setEnabled(Q_Titulo_Aberto->active() && !Q_Titulo_Aberto->isEmpty());
 }
 
 void TF_Recebimento_Titulo::b_tipobaixaClick() {
@@ -216,6 +315,8 @@ void TF_Recebimento_Titulo::b_executaClick() {
 }
 
 void TF_Recebimento_Titulo::Reativa_Sql() {
+    // a list never opened (no client) stays closed
+    if (rtl::strToIntDef(Edit2->text(), 0) == 0) return;
     Q_Titulo_Aberto->close();
     Q_Titulo_Aberto->open();
     b_detalhes->setEnabled(!Q_Titulo_Aberto->isEmpty());
@@ -381,6 +482,14 @@ void TF_Recebimento_Titulo::baixaDireta() {
     data::Query& w = *Q_Recebimento_Titulo;
     auto n = [&](const char* f) { return Value(numero(w.fieldValue(f))); };
     try {
+        ui::Released<TF_Recebimento_Titulo_Banco_Detalhe> linha(new TF_Recebimento_Titulo_Banco_Detalhe(this, *this));
+        linha->DATA->setEnabled(true);
+        linha->DATA->setColor(ui::clWindow);
+        linha->AlteraRegistro(w);
+        if (linha->tag() != 1) {
+            limpaLinhas();
+            return;
+        }
         executa({"INSERT INTO KALDO_FIN.RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_RECEBER,",
                  " CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1,",
                  " DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)",
@@ -431,8 +540,10 @@ void TF_Recebimento_Titulo::baixaLote() {
     Q_Titulo_Aberto->enableControls();
     view.selectNone();
     std::string chaves;
+    double total = 0;
     for (const auto& b : linhas) {
         Q_Titulo_Aberto->gotoBookmark(b);
+        total += numero(Q_Titulo_Aberto->fieldValue("VALOR_ATUALIZADO"));
         chaves += (chaves.empty() ? "" : ",") +
                   std::to_string(Q_Titulo_Aberto->fieldByName("SEQUENCIAL_TITULO_RECEBER").asInteger());
     }
@@ -451,10 +562,121 @@ void TF_Recebimento_Titulo::baixaLote() {
             throw rtl::Abort();
         }
     }
-    const char* acao = v_tipo_baixa == "B" ? "Baixa por Banco" : v_tipo_baixa == "C" ? "Baixa por Cheque Pré-Datado"
-                                                                                    : "Baixa por Conversão";
-    ui::messageDlg(std::string("A ação \"") + acao + "\" ainda não está disponível nesta versão do sistema.",
-                   ui::MsgType::Information, {ui::Button_OK});
+    if (v_tipo_baixa == "B") {
+        baixaBanco(total);
+    } else if (v_tipo_baixa == "C") {
+        const Value sequencia = valor({"select kaldo_fin.sq_cheque_pre.nextval sequence from dual"});
+        Q_Cheque_Pre->close();
+        Q_Cheque_Pre->sql.setText(sql_anterior_cheque);
+        Q_Cheque_Pre->paramByName("ultima_sequence").setValue(sequencia);
+        Q_Cheque_Pre->paramByName("DATA").setValue(Value(dataBase()));
+        Q_Cheque_Pre->open();
+        ui::Released<TF_Recebimento_Titulo_Cheque> cheque(new TF_Recebimento_Titulo_Cheque(this, *this));
+        cheque->operacao_cheque = "N";
+        cheque->showModal();
+    } else {
+        TF_Recebimento_Titulo_Conversao::Executa(*this);
+    }
+}
+
+rtl::DateTime TF_Recebimento_Titulo::dataBase() const {
+    return DataBase->dateOr(rtl::DateTime(std::floor(rtl::now().value)));
+}
+
+// The bank-movement dialog on the lines of the run.
+void TF_Recebimento_Titulo::baixaBanco(double total) {
+    ui::Released<TF_Recebimento_Titulo_Banco> banco(new TF_Recebimento_Titulo_Banco(nullptr, *this));
+    banco->DateEdit1->setDate(dataBase());
+    banco->Label9->setCaption(rtl::formatFloat("#,###,###,##0.00", total));
+    banco->Edit7->setText(Q_Recebimento_Titulo->recordCount() == 1
+                              ? Q_Recebimento_Titulo->fieldByName("NUMERO_TITULO").asString()
+                              : std::string("DIVERSOS"));
+    Q_Recebimento_Titulo->first();
+    auto empresa = abre({"select empresa.codigo_historico_recebimento CODIGO_HISTORICO, indice.codigo_indice,",
+                         " indice.descricao FROM KALDO_FIS.EMPRESA empresa",
+                         " JOIN KALDO_FIN.INDICE indice ON indice.codigo_indice = empresa.codigo_indice",
+                         " WHERE empresa.codigo_empresa = :local"},
+                        {{"local", Q_Titulo_Aberto->fieldValue("CODIGO_EMPRESA_LOCAL")}});
+    banco->Edit5->setText(empresa->isEmpty() ? std::string() : empresa->fieldByName("CODIGO_HISTORICO").asString());
+    if (rtl::trim(banco->Edit5->text()).empty()) {
+        // no receipt history for the company: the run stops before the dialog opens
+        banco->Edit5Exit();
+        throw rtl::Abort();
+    }
+    banco->Edit5Exit();
+    banco->Label14->setCaption(empresa->isEmpty() ? std::string() : empresa->fieldByName("DESCRICAO").asString());
+    Q_Movimento->close();
+    Q_Movimento->paramByName("SEQUENCIAL_MOVIMENTO_BANCARIO").setValue(Value(0));
+    Q_Movimento->open();
+    banco->operacao = "N";
+    banco->showModal();
+}
+
+Value TF_Recebimento_Titulo::empresaLocalContas() const {
+    if (local != 0) return Value(local);
+    return Q_Titulo_Aberto->active() && !Q_Titulo_Aberto->isEmpty() ? Q_Titulo_Aberto->fieldValue("CODIGO_EMPRESA_LOCAL")
+                                                                     : Value(0);
+}
+
+// The visible account numbers of a line become the keys of the open title's local company.
+void TF_Recebimento_Titulo::Q_Recebimento_TituloBeforePost() {
+    const Value local = Q_Titulo_Aberto->active() && !Q_Titulo_Aberto->isEmpty()
+                            ? Q_Titulo_Aberto->fieldValue("CODIGO_EMPRESA_LOCAL")
+                            : Value(0);
+    data::Query& q = *Q_Recebimento_Titulo;
+    for (auto [numeroConta, chave] : {std::pair{"CONTA_CA1", "CONTA_ACRESCIMO1"}, {"CONTA_CA2", "CONTA_ACRESCIMO2"},
+                                      {"CONTA_CD1", "CONTA_DESCONTO1"}, {"CONTA_CD2", "CONTA_DESCONTO2"}}) {
+        const std::int64_t conta = static_cast<std::int64_t>(numero(q.fieldValue(numeroConta)));
+        q.fieldByName(chave).setValue(chaveConta(conta, 1, local));
+    }
+}
+
+void TF_Recebimento_Titulo::Q_Cheque_PreBeforeInsert() {
+    v_total_cheques_inserido = Q_Cheque_Pre->active() ? Q_Cheque_Pre->recordCount() : 0;
+}
+
+void TF_Recebimento_Titulo::Q_Cheque_PreAfterInsert() {
+    data::Query& c = *Q_Cheque_Pre;
+    const Value local = Q_Titulo_Aberto->fieldValue("CODIGO_EMPRESA_LOCAL");
+    c.fieldByName("TIPO_PESSOA").setString("F");
+    c.fieldByName("CODIGO_EMPRESA").setValue(local);
+    c.fieldByName("CODIGO_EMPRESA_LOCAL").setValue(local);
+    c.fieldByName("NUMERO_COBRANCA").setValue(Value(0));
+    c.fieldByName("DATA").setValue(Value(dataBase()));
+    c.fieldByName("SEQUENCIAL_CHEQUE_PRE").setValue(Value(U_KALDO::ProximoSequencial("kaldo_fin.sq_cheque_pre")));
+    if (Q_Recebimento_Titulo->active())
+        c.fieldByName("CODIGO_REPRESENTANTE").setValue(Q_Recebimento_Titulo->fieldValue("CODIGO_REPRESENTANTE"));
+    if (F_Cheque) {
+        Value conta = U_KALDO::RetornaCampo("KALDO_FIN.CONTA_CORRENTE", "SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA", "",
+                                            Value(rtl::trim(F_Cheque->Edit1->text())));
+        if (conta.isNull()) {
+            ui::messageDlg("Número de Conta Corrente Inválido !", ui::MsgType::Error, {ui::Button_OK});
+            if (F_Cheque->Edit1->canFocus()) F_Cheque->Edit1->setFocus();
+            c.cancel();
+            c.cancelUpdates();
+            throw rtl::Abort();
+        }
+        c.fieldByName("SEQUENCIAL_CONTA_CORRENTE").setValue(conta);
+    }
+    auto especie = abre({"SELECT E.CODIGO_ESPECIE, E.DESCRICAO FROM KALDO_FIN.PARAMETROS P",
+                         "  JOIN KALDO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_CHEQUE",
+                         " WHERE P.CODIGO_EMPRESA = :empresa"},
+                        {{"empresa", local}});
+    if (!especie->isEmpty()) {
+        c.fieldByName("CODIGO_ESPECIE").setValue(especie->fieldValue("CODIGO_ESPECIE"));
+        c.fieldByName("DESCRICAO_ESPECIE").setValue(especie->fieldValue("DESCRICAO"));
+    }
+}
+
+void TF_Recebimento_Titulo::Q_Cheque_PreBeforePost() {
+    data::Query& c = *Q_Cheque_Pre;
+    c.fieldByName("SEQUENCIAL_AGENCIA")
+        .setValue(valor({"SELECT MIN(SEQUENCIAL_AGENCIA) FROM KALDO_FIN.AGENCIA WHERE CODIGO_AGENCIA = :agencia",
+                         "   AND CODIGO_BANCO = :banco"},
+                        {{"agencia", c.fieldValue("CODIGO_AGENCIA")}, {"banco", c.fieldValue("CODIGO_BANCO")}}));
+    c.fieldByName("SEQUENCIAL_ESPECIE_TITULO")
+        .setValue(valor({"SELECT MIN(SEQUENCIAL_ESPECIE_TITULO) FROM KALDO_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :e"},
+                        {{"e", c.fieldValue("CODIGO_ESPECIE")}}));
 }
 
 // The current open title in the title window, read-only but for its exit.
@@ -477,4 +699,44 @@ void TF_Recebimento_Titulo::b_detalhesClick() {
         throw;
     }
     lista->release();
+}
+
+namespace {
+
+// The account conditions of a settlement type, with the company when "utiliza_empresa_local" is on.
+std::string condicaoContaRecebimento() {
+    std::string c = " AND kaldo_fin.pkg_tipo_baixa.permissao_conta_corrente(:tipo_baixa, c.sequencial_conta_corrente) = 1";
+    if (data::valueAsInteger(U_KALDO::Nvl(U_KALDO::ConfigValue("utiliza_empresa_local"), Value(0))) == 1)
+        c += " AND (c.codigo_empresa = :empresa OR c.codigo_empresa IN (SELECT codigo_empresa FROM KALDO_FIS.FILIAL"
+             " WHERE codigo_empresa_filial = :empresa))";
+    return c;
+}
+
+} // namespace
+
+std::unique_ptr<data::Query> TF_Recebimento_Titulo::ContaRecebimento(const std::string& numeroConta) const {
+    auto q = std::make_unique<data::Query>("Data_Base");
+    q->sql = {"SELECT c.sequencial_conta_corrente, c.nome, b.codigo_banco, b.nome banco, a.codigo_agencia, a.nome agencia",
+              "  FROM KALDO_FIN.CONTA_CORRENTE c",
+              "  JOIN KALDO_FIN.AGENCIA a ON a.sequencial_agencia = c.sequencial_agencia",
+              "  JOIN KALDO_FIN.BANCO b ON b.codigo_banco = a.codigo_banco",
+              " WHERE c.numero_conta = :conta AND c.Ativa = 'S'" + condicaoContaRecebimento()};
+    q->paramByName("conta").setString(rtl::trim(numeroConta));
+    q->paramByName("tipo_baixa").setValue(Value(rtl::strToIntDef(Edit3->text(), 0)));
+    if (q->params().find("empresa")) q->paramByName("empresa").setValue(empresaLocalContas());
+    q->open();
+    return q;
+}
+
+Value TF_Recebimento_Titulo::PesquisaContaRecebimento() const {
+    if (!F_PesquisaGlobal) return Value();
+    data::Query& q = *F_PesquisaGlobal->Query;
+    q.sql.setText("SELECT c.numero_conta \"Conta\", c.nome \"Nome\", a.nome \"Agência\" FROM KALDO_FIN.CONTA_CORRENTE c "
+                  "JOIN KALDO_FIN.AGENCIA a ON a.sequencial_agencia = c.sequencial_agencia WHERE c.Ativa = 'S'" +
+                  condicaoContaRecebimento() + " AND UPPER(c.nome) LIKE :WordSearch ORDER BY c.nome");
+    q.paramByName("tipo_baixa").setValue(Value(rtl::strToIntDef(Edit3->text(), 0)));
+    if (q.params().find("empresa")) q.paramByName("empresa").setValue(empresaLocalContas());
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = true;
+    return F_PesquisaGlobal->Open();
 }

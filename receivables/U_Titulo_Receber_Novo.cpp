@@ -15,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/EmpenhoTitulo.h"
 #include "receivables/RegrasTituloReceber.h"
 #include "receivables/TituloReceberSql.h"
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
@@ -420,11 +421,8 @@ void TF_Titulo_Receber_Novo::ValidaContaContabil() {
     TF_Titulo_Receber_Novo_Detalhe* d = F_Titulo_Receber_Novo_Detalhe;
     const bool unificado = d && d->plano_contas_unificado == 1;
     const Value empenho = q.fieldByName("CODIGO_EMPENHO").value();
-    Value tipo = valor({"/*PRG #4049*/ SELECT G.TIPO FROM KALDO_GER.EMPENHO E",
-                        "  JOIN KALDO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
-                        " WHERE E.CODIGO_EMPENHO = :E"},
-                       {{"E", empenho}});
-    if (texto(tipo) != "R" && texto(tipo) != "I")
+    const std::string tipo = receber::TipoGrupoEmpenho(empenho);
+    if (tipo != "R" && tipo != "I")
         erro(unificado ? "A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"
                        : "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
     const bool inserindo = q.state() == data::DatasetState::Insert;
@@ -451,14 +449,7 @@ void TF_Titulo_Receber_Novo::ValidaContaContabil() {
         !q.fieldByName("CODIGO_OBJETO_CUSTO").isNull())
         q.fieldByName("CODIGO_OBJETO_CUSTO").clear();
     if (empenho.isNull()) return;
-    Value valida = valor({"/*PRG #4049*/ SELECT COUNT(*) FROM KALDO_GER.EMPENHO E",
-                          "  JOIN KALDO_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO",
-                          " WHERE E.CODIGO_EMPENHO = :E AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1",
-                          "   AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN",
-                          "        (SELECT F.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))",
-                          "   AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0"},
-                         {{"E", empenho}, {"EMPRESA", q.fieldByName("CODIGO_EMPRESA").value()}});
-    if (inteiro(valida) == 0)
+    if (!receber::ContaContabilValida(empenho, q.fieldByName("CODIGO_EMPRESA").value()))
         erro("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "
              "configurá-la no cadastro de Plano de Contas! ");
 }

@@ -23,8 +23,9 @@ protected:
     // A cut item: `tipo` its unit type, `media` the average weight of a unit.
     void corte(int item, int pedido, int produto, const char* tipo, double corte, double media) {
         exec("INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,"
-             " QUANTIDADE_ORIGINAL, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE, QUANTIDADE_CORTE, PESO_MEDIO_ESTOQUE,"
-             " DATA_CORTE, USUARIO_CORTE, JUSTIFICATIVA_CORTE) VALUES (:i, :p, :pr, 0, :c, 2, :t, 'L', :c, :m, SYSDATE,"
+             " QUANTIDADE_ORIGINAL, VALOR_UNITARIO, VALOR_UNITARIO_TABELA, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE, QUANTIDADE_CORTE,"
+             " PESO_MEDIO_ESTOQUE, DATA_CORTE, USUARIO_CORTE, JUSTIFICATIVA_CORTE) VALUES (:i, :p, :pr, 0, :c, 2, 3, :t, 'L',"
+             " :c, :m, SYSDATE,"
              " 'VENDAS', 'SEM PRODUCAO')",
              binds({{"i", item}, {"p", pedido}, {"pr", produto}, {"t", tipo}, {"c", corte}, {"m", media}}));
     }
@@ -171,8 +172,9 @@ TEST_F(CortesProdutos, ARecoveredCutOfAProductTheOrderLacksBecomesANewItem) {
     l.showModal();
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(data::valueAsString(valor("SELECT SEQUENCIAL_PRODUTO || '/' || QUANTIDADE || '/' || TIPO_UNIDADE_MEDIDA ||"
-                                        " '/' || VALOR_UNITARIO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 2")),
-              "2/3/U/2");
+                                        " '/' || VALOR_UNITARIO || '/' || VALOR_UNITARIO_TABELA || '/' || MODO_EMBARQUE FROM KALDO_VEN.ITEM_PEDIDO"
+                                        " WHERE SEQUENCIAL_PEDIDO = 2")),
+              "2/3/U/2/3/L");
     EXPECT_EQ(item(12, "QUANTIDADE_RESGATADA"), "3");
 }
 

@@ -17,11 +17,13 @@ class LiberacaoPreco : public Pedidos {
 protected:
     LiberacaoPreco() {
         ui.acknowledgeOkBoxes();
+        padrao = TF_LiberacaoPreco::CriaDetalhe;
         TF_LiberacaoPreco::CriaDetalhe = [](TF_LiberacaoPreco& l) { return new DetalheLiberacao(l); };
         exec("INSERT INTO KALDO_VEN.V_TABELA_PRECO_VARIACAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, PRECO_CUSTO)"
              " VALUES (10, 1, 10, 6)");
     }
-    ~LiberacaoPreco() override { TF_LiberacaoPreco::CriaDetalhe = nullptr; }
+    ~LiberacaoPreco() override { TF_LiberacaoPreco::CriaDetalhe = padrao; }
+    std::function<TF_DetailGrid5*(TF_LiberacaoPreco&)> padrao;
     void faixa(int id, double minimo, double maximo) {
         exec("INSERT INTO KALDO_VEN.FAIXA_LIBERACAO_PRECO (ID_FAIXA_LIBERACAO_PRECO, PERCENTUAL_MINIMO, PERCENTUAL_MAXIMO,"
              " TIPO_FAIXA) VALUES (:i, :a, :b, 'P')",
@@ -130,13 +132,6 @@ TEST_F(LiberacaoPreco, TheRecordWindowSavesTheReleaseWithItsUser) {
                                         " LIBERADO_PRECO_FORA_ALCADA || '/' || VENDA_LIBERADA FROM KALDO_VEN.LIBERACAO_PRECO"
                                         " WHERE ID_LIBERACAO_PRECO = 77")),
               "10/9/VENDAS/0/0");
-}
-
-TEST_F(LiberacaoPreco, WithoutTheRecordWindowTheListSaysSo) {
-    TF_LiberacaoPreco::CriaDetalhe = nullptr;
-    TF_LiberacaoPreco l(nullptr);
-    l.B_Novo->click();
-    EXPECT_NE(ultima().find("ainda não está disponível"), std::string::npos);
 }
 
 // The order window's request, as the record window receives it.

@@ -1,61 +1,10 @@
 // The settlement window: the returning client's open titles, the settlement type's checks,
 // the lines prepared in the work table and the direct settlement row.
-#include "tests/receivables/TituloFixture.h"
-
-#include "platform/rtl/Exceptions.h"
-#include "receivables/U_Recebimento_Titulo.h"
+#include "tests/receivables/BaixaFixture.h"
+#include "receivables/U_Recebimento_Titulo_Conversao.h"
 
 using data::Value;
 
-namespace {
-
-class Baixa : public Receber {
-protected:
-    Baixa() {
-        for (const char* sql : {
-                 "INSERT INTO KALDO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO, RECEBER) VALUES (1, 'DINHEIRO', 'D', 1)",
-                 "INSERT INTO KALDO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO, RECEBER) VALUES (2, 'BANCO', 'B', 1)",
-                 "INSERT INTO KALDO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO, RECEBER) VALUES (3, 'PERMUTA', 'X', 1)",
-                 "INSERT INTO KALDO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO, PAGAR, RECEBER) "
-                 "VALUES (4, 'PAGTO', 'D', 1, 0)",
-                 "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (501, 1101, 1)",
-                 "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (502, 2202, 9)",
-                 "INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA) VALUES (503, 3303, 1)",
-                 "INSERT INTO KALDO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (9, 1)",
-                 // fine and interest into addition 1; rebate into deduction 2 (a branch's account)
-                 "INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, REC_ACRESCIMO1, REC_ACRESCIMO2, REC_DESCONTO2, "
-                 "REC_ACRESCIMO1_MULTA, REC_ACRESCIMO1_MORA, REC_DESCONTO2_ABATIMENTO) VALUES (1, 501, 503, 502, 1, 1, 1)"})
-            exec(sql);
-        titulo({.chave = 1, .numero = "A1", .valor = 100, .vencimento = hoje.addDays(-10)});
-        titulo({.chave = 2, .numero = "A2", .valor = 50, .vencimento = hoje.addDays(5)});
-        titulo({.chave = 3, .numero = "B1", .valor = 70, .cliente = 11, .vencimento = hoje});
-        exec("UPDATE KALDO_FIN.TITULO_RECEBER SET MULTA = 2, MORA_DIARIA = 0.05, ABATIMENTO = 1.5 "
-             "WHERE SEQUENCIAL_TITULO_RECEBER = 1");
-    }
-    ~Baixa() override {
-        if (w) w->release();
-    }
-
-    TF_Recebimento_Titulo& abre() {
-        w = new TF_Recebimento_Titulo(nullptr);
-        w->devolucao = true;
-        w->DataBase->setDate(hoje);
-        w->Edit2->setText("10");
-        w->b_executaClick();
-        return *w;
-    }
-    // The open title with this key made current.
-    void posiciona(long long chave) { ASSERT_TRUE(w->Q_Titulo_Aberto->locate("SEQUENCIAL_TITULO_RECEBER", Value(chave))); }
-    void tipo(int t) {
-        w->Edit3->setText(std::to_string(t));
-        w->Edit3Exit();
-    }
-    long long linhas() { return data::valueAsInteger(valor("SELECT COUNT(*) FROM work_recebimento")); }
-
-    TF_Recebimento_Titulo* w = nullptr;
-};
-
-} // namespace
 
 TEST_F(Baixa, ListsTheOpenTitlesOfTheClientWithTheirUpdatedValues) {
     auto& j = abre();
@@ -75,6 +24,7 @@ TEST_F(Baixa, DirectSettlementWritesTheLineAndTheSettlementRow) {
     abre();
     posiciona(1);
     tipo(1);
+    confirmaLinha();
     w->b_baixarClick();
     auto r = mem.query("SELECT VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO2, CONTA_ACRESCIMO1, "
                        "CONTA_ACRESCIMO2, CONTA_DESCONTO2, CODIGO_TIPO_BAIXA FROM KALDO_FIN.RECEBIMENTO_FATURA "
@@ -98,6 +48,7 @@ TEST_F(Baixa, AFullReturnSettlesWithZeroAmountsAndNoAccounts) {
     w->devolucao_integral = true;
     posiciona(1);
     tipo(1);
+    confirmaLinha();
     w->b_baixarClick();
     auto r = mem.query("SELECT VALOR_BRUTO + VALOR_LIQUIDO + ACRESCIMO1 + ACRESCIMO2 + DESCONTO1 + DESCONTO2, "
                        "CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2 FROM KALDO_FIN.RECEBIMENTO_FATURA");
@@ -107,14 +58,21 @@ TEST_F(Baixa, AFullReturnSettlesWithZeroAmountsAndNoAccounts) {
 
 TEST_F(Baixa, BatchSettlementPreparesALinePerSelectedTitle) {
     abre();
-    tipo(2);
+    tipo(7);
     EXPECT_TRUE(w->DBGrid3->view()->multiSelect);
     w->DBGrid3->view()->selectRow(0, true);
     w->DBGrid3->view()->selectRow(1, true);
+    double totalConversao = -1;
+    ui.onEveryModal("TF_Recebimento_Titulo_Conversao", [&](ui::Form& f) {
+        auto& d = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        if (totalConversao < 0) totalConversao = d.TotalOrigem();
+        d.setModalResult(ui::Result_Cancel);
+    });
     w->b_baixarClick();
     EXPECT_EQ(linhas(), 2);
     EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT SUM(VALOR_LIQUIDO) FROM work_recebimento")), 152.5);
-    EXPECT_NE(ui.lastMessage()->text.find("ainda não está disponível"), std::string::npos);
+    EXPECT_DOUBLE_EQ(totalConversao, data::valueAsFloat(valor("SELECT SUM(VALOR_BRUTO) FROM work_recebimento")))
+        << "a conversion type opens the conversion dialog on the lines";
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_FIN.RECEBIMENTO_FATURA")), 0);
     EXPECT_FALSE(w->Q_Recebimento_Titulo->active()) << "the lines are cleared after the run";
     EXPECT_EQ(w->Q_Recebimento_Titulo->text(), w->sql_anterior);
