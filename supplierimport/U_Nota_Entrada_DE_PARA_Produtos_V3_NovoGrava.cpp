@@ -220,15 +220,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     verificaAntesDeGravar();
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
+    bool gravada = false;
     try {
         gravaNota();
         if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
         ImportacaoGravando = true;
         db.commit();
+        gravada = true;
         entregaNota();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
-        if (!ImportacaoGravando) SequencialNotaEntrada = 0;
+        // after the commit the invoice stays booked
+        if (!gravada) SequencialNotaEntrada = 0;
         if (politica.falhaSemEnvelope) throw;
         std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
