@@ -376,6 +376,32 @@ void installPackagesEntrada(sqlite::Session& s) {
     s.addRoutine(routine("KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO",
                          {{"P_NUMERO_ORDEM_COMPRA", ParamDir::In}, {"P_ANO_ORDEM_COMPRA", ParamDir::In}}, true,
                          [](RoutineCall&) { return Value(); }));
+    // The purchase conversion factor of a material's unit: its conversion's factor, 1 without one.
+    s.addRoutine(routine("KALDO_MAT.F_FATOR_CONVERSAO_COMPRA", {{"P_CODIGO_MATERIAL", ParamDir::In}, {"P_UNIDADE", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             Value f = first(select(c.session,
+                                                    "SELECT MAX(FATOR_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE "
+                                                    "WHERE CODIGO_MATERIAL = :m AND UNIDADE_MEDIDA_CONVERSAO = :u",
+                                                    {{"m", c.arg(0)}, {"u", c.arg(1)}}));
+                             return f.isNull() ? Value(1.0) : f;
+                         }));
+    // Received quantities of the orders delivered to an invoice: per order item, what the
+    // invoices of that order hold of its material, at most the ordered quantity. Running it
+    // again gives the same quantities.
+    s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             exec(c.session,
+                                  "UPDATE KALDO_MAT.ITEM_COMPRA I SET QUANTIDADE_RECEBIDA = (SELECT CASE WHEN "
+                                  "NVL(SUM(IE.QUANTIDADE), 0) > I.QUANTIDADE THEN I.QUANTIDADE ELSE NVL(SUM(IE.QUANTIDADE), 0) END "
+                                  "FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE E JOIN KALDO_MAT.ITEM_ENTRADA IE "
+                                  "ON IE.SEQUENCIAL_NOTA_ENTRADA = E.SEQUENCIAL_NOTA_ENTRADA "
+                                  "WHERE E.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND E.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA "
+                                  "AND IE.CODIGO_MATERIAL = I.CODIGO_MATERIAL) "
+                                  "WHERE EXISTS (SELECT 1 FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE E WHERE E.SEQUENCIAL_NOTA_ENTRADA = :n "
+                                  "AND E.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND E.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA)",
+                                  {{"n", c.arg(0)}});
+                             return Value();
+                         }));
     // DIFAL of an entry item: the base is the goods value (or the typed base when released);
     // the value is the rate differential on the base, in cents.
     s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",

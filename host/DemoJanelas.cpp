@@ -145,6 +145,8 @@ void lancaImportacaoDemo(ui::Form& f) {
         v3->edt_CategoriaEntrada->setText("9001");
         v3->edt_CategoriaEntradaExit();
     });
+    // the supplier's open purchase order, chosen in its lookup
+    clica(f, "b_add_ordem");
     clica(f, "B_Grava");
 }
 

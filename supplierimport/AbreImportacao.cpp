@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
 #include "purchases/Importacao.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
@@ -22,7 +23,10 @@ void abre(TF_Nota_Entrada_Novo& browser, const TF_Nota_Entrada_Novo::ImportacaoD
     f->codigo_fornecedor = d.codigoFornecedor.isNull() ? 0 : data::valueAsFloat(d.codigoFornecedor);
     f->nEspecie = d.especie;
     f->conexaoEDoc = &browser.IdHTTP1;
-    f->aposGravar = [&browser, empresa](double sequencial) {
+    f->v_numero_titulo = &browser.v_numero_titulo;
+    f->janelasNota.mostra = [&browser, empresa](double sequencial) {
+        auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(browser.janela().Formulario());
+        if (detalhe) detalhe->SequenceNotaEntradaImportacao = sequencial;
         data::Query& q = *browser.Q_Nota_Entrada;
         q.close();
         q.paramByName("CODIGO_EMPRESA").setValue(data::Value(empresa));
@@ -32,6 +36,14 @@ void abre(TF_Nota_Entrada_Novo& browser, const TF_Nota_Entrada_Novo::ImportacaoD
             q.paramByName(s).setString("S");
         q.paramByName("CHAVE").setValue(data::Value(sequencial));
         q.open();
+        if (detalhe) detalhe->MainTable = &q;
+    };
+    f->janelasNota.fecha = [&browser] {
+        if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(browser.janela().Formulario()))
+            detalhe->b_conferir_notaClick();
+    };
+    f->janelasNota.edita = [&browser] {
+        if (browser.janela().Formulario()) browser.janela().AlteraRegistro(*browser.Q_Nota_Entrada);
     };
     f->showModal();
 }

@@ -1,6 +1,9 @@
 #include "supplierimport/DocumentoFornecedor.h"
 
+#include "fiscalxml/procCTe_v104/procCTe_v104.h"
 #include "fiscalxml/procCTe_v200/procCTe_v200.h"
+#include "fiscalxml/procNFe_v200/procNFe_v200.h"
+#include "fiscalxml/procNFe_v310/procNFe_v310.h"
 #include "fiscalxml/procNFe_v400/procNFe_v400.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -172,13 +175,17 @@ TributosPisCofins retornaPisCofins(NodePtr grupo, const std::string& prefixo) {
 
 namespace {
 
-void leNFe(const binding::DocumentPtr& xml, Documento& d) {
-    auto root = fiscalxml::procNFe_v400::GetnfeProc(xml);
+// The same reading over each layout's binding (the element names are the layouts' own).
+template <class Raiz>
+void leNFe(const Raiz& root, Documento& d) {
     d.versao = root->Get_Versao();
     auto inf = root->Get_NFe()->Get_InfNFe();
     auto ide = inf->Get_Ide();
     d.ChaveAcessoNFe = inf->Get_Id();
-    d.DataEmissao = DataXmlTexto(ide->Get_DhEmi());
+    // layout 2.00 gives the emission day alone, in dEmi
+    std::string emissao = ide->Get_DhEmi();
+    if (emissao.empty()) emissao = texto(NodePtr(ide.get()), "dEmi");
+    d.DataEmissao = DataXmlTexto(emissao);
     d.NumeroNota = ide->Get_NNF();
     d.Serie = ide->Get_Serie();
     d.Especie = ide->Get_Mod();
@@ -223,6 +230,7 @@ void leNFe(const binding::DocumentPtr& xml, Documento& d) {
         it.vFrete = p->Get_VFrete();
         it.vDesc = p->Get_VDesc();
         it.vOutro = p->Get_VOutro();
+        it.xPed = p->Get_XPed();
         auto imp = det->Get_Imposto();
         it.icms = retornaICMSNFe(NodePtr(imp->Get_ICMS().get()));
         it.ipi = retornaIPI(NodePtr(imp->Get_IPI().get()));
@@ -232,8 +240,8 @@ void leNFe(const binding::DocumentPtr& xml, Documento& d) {
     }
 }
 
-void leCTe(const binding::DocumentPtr& xml, Documento& d) {
-    auto root = fiscalxml::procCTe_v200::GetcteProc(xml);
+template <class Raiz>
+void leCTe(const Raiz& root, Documento& d) {
     d.versao = root->Get_Versao();
     auto inf = root->Get_CTe()->Get_InfCte();
     auto ide = inf->Get_Ide();
@@ -247,6 +255,8 @@ void leCTe(const binding::DocumentPtr& xml, Documento& d) {
     auto prest = inf->Get_VPrest();
     d.ValorTotal = d.valorServico = prest->Get_VTPrest();
     if (prest->Get_Comp()->count() > 0) d.vCompPrimeiro = prest->Get_Comp()->Get_Item(0)->Get_VComp();
+    for (int i = 0; i < prest->Get_Comp()->count(); ++i)
+        d.componentes.push_back({prest->Get_Comp()->Get_Item(i)->Get_XNome(), prest->Get_Comp()->Get_Item(i)->Get_VComp()});
     for (std::string* zero : {&d.DespesasAcessorias, &d.Descontos, &d.TotalProdutos, &d.ValorIPINota, &d.ValorFrete,
                               &d.SubstituicaoICMS, &d.PesoBruto, &d.PesoLiquido, &d.EspVol})
         *zero = "0";
@@ -263,18 +273,47 @@ void leCTe(const binding::DocumentPtr& xml, Documento& d) {
     for (const NodePtr& c : aPartirDe(filho(norm, "cobr"), "fat")) d.cobrancaCTe.push_back({texto(c, "vOrig")});
     for (const NodePtr& n : aPartirDe(filho(norm, "infDoc"), "infNFe"))
         d.chavesNFeReferenciadas.push_back(texto(n, "chave"));
+    // layouts before 2.00 keep the invoices under the sender
+    for (const NodePtr& n : aPartirDe(filho(infCte, "rem"), "infNFe"))
+        if (n->localName() == "infNFe") d.chavesNFeReferenciadas.push_back(texto(n, "chave"));
     d.chaveCTeComplementado = texto(filho(infCte, "infCteComp"), "chCTe");
+    // the taker: toma3 (toma03 in the oldest layout) names a party, toma4 is one of its own
+    NodePtr ideNo(ide.get());
+    std::string toma = texto(filho(ideNo, "toma3"), "toma");
+    if (toma.empty()) toma = texto(filho(ideNo, "toma03"), "toma");
+    static const std::pair<const char*, const char*> partes[] = {
+        {"rem", "Remetente"}, {"exped", "Expedidor"}, {"receb", "Recebedor"}, {"dest", "Destinatario"}};
+    if (toma == "4") {
+        d.CNPJTomador = texto(filho(ideNo, "toma4"), "CNPJ");
+        d.TipoTomador = "Tomador";
+    } else {
+        const int i = toma.size() == 1 && toma[0] >= '0' && toma[0] <= '3' ? toma[0] - '0' : 0;
+        d.CNPJTomador = texto(filho(infCte, partes[i].first), "CNPJ");
+        d.TipoTomador = partes[i].second;
+    }
 }
 
 } // namespace
 
-Documento LeDocumento(const std::string& xml, const std::string& especie) {
+Documento LeDocumento(const std::string& xml, const std::string& especie, Geracao g) {
     auto doc = binding::Document::create();
     doc->setXml(xml);
     Documento d;
     d.nfe = especie == "NFE";
-    if (d.nfe) leNFe(doc, d);
-    else leCTe(doc, d);
+    switch (g) {
+    case Geracao::V3:
+        if (d.nfe) leNFe(fiscalxml::procNFe_v400::GetnfeProc(doc), d);
+        else leCTe(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+        break;
+    case Geracao::V2:
+        if (d.nfe) leNFe(fiscalxml::procNFe_v310::GetnfeProc(doc), d);
+        else leCTe(fiscalxml::procCTe_v200::GetcteProc(doc), d);
+        break;
+    case Geracao::V1:
+        if (d.nfe) leNFe(fiscalxml::procNFe_v200::GetnfeProc(doc), d);
+        else leCTe(fiscalxml::procCTe_v104::GetcteProc(doc), d);
+        break;
+    }
     return d;
 }
 

@@ -45,7 +45,7 @@ TributosPisCofins retornaPisCofins(fiscalxml::binding::NodePtr grupo, const std:
 
 /// @name The document
 struct ItemDocumento {
-    std::string cProd, xProd, nItem, qCom, uCom, vUnCom, vProd, vFrete, vDesc, vOutro, CFOP;
+    std::string cProd, xProd, nItem, qCom, uCom, vUnCom, vProd, vFrete, vDesc, vOutro, CFOP, xPed;
     TributosICMS icms;
     TributosIPI ipi;
     TributosPisCofins pis, cofins;
@@ -55,6 +55,9 @@ struct DuplicataDocumento {
 };
 struct CobrancaCTe {
     std::string vOrig;
+};
+struct ComponenteCTe {
+    std::string xNome, vComp;
 };
 struct Documento {
     bool nfe = true;
@@ -69,14 +72,21 @@ struct Documento {
     std::vector<DuplicataDocumento> duplicatas;   // NF-e cobr/dup
     std::vector<CobrancaCTe> cobrancaCTe;    // CT-e cobr: fat and the elements after it
     std::string vCompPrimeiro;               // CT-e: vComp of the first Comp
+    std::vector<ComponenteCTe> componentes;  // CT-e vPrest/Comp
     std::string CFOPCTe;                     // CT-e ide/CFOP
     TributosICMS icmsCTe;
     std::vector<std::string> chavesNFeReferenciadas;   // CT-e infDoc/infNFe/chave
     std::string chaveCTeComplementado;       // CT-e infCteComp/chCTe
+    std::string CNPJTomador, TipoTomador;    // CT-e: the taker's CNPJ and role ("Remetente", ..., "Tomador")
 };
 
-// Binds an NF-e 4.00 ("NFE") or, for any other kind, a CT-e processed document and reads
-// it. Raises fiscalxml::binding::XmlParseError for a text that is not XML.
-Documento LeDocumento(const std::string& xml, const std::string& especie);
+// The import form's generation and its layouts: V3 NF-e 4.00 and CT-e 3.00/4.00, V2 NF-e
+// 3.10 and CT-e 2.00, V1 NF-e 2.00 and CT-e 1.04.
+enum class Geracao { V3, V2, V1 };
+
+// Binds an NF-e ("NFE") or, for any other kind, a CT-e processed document of the
+// generation's layout and reads it. Raises fiscalxml::binding::XmlParseError for a text
+// that is not XML.
+Documento LeDocumento(const std::string& xml, const std::string& especie, Geracao g = Geracao::V3);
 
 } // namespace supplierimport

@@ -137,4 +137,18 @@ std::vector<LinhaItem> AgrupaItens(std::vector<LinhaItem> linhas, bool nfe, bool
     return itens;
 }
 
+std::vector<std::string> MateriaisDiretos(const std::vector<LinhaItem>& linhas) {
+    std::vector<std::string> r;
+    for (const LinhaItem& l : linhas)
+        if (l.AplicacaoDireta == 1 && std::find(r.begin(), r.end(), l.ProdutoPara) == r.end()) r.push_back(l.ProdutoPara);
+    return r;
+}
+
+double CustoProporcional(double rateio, const LinhaItem& l, bool comImpostos) {
+    double v = R(rateio * l.ProdutoValor) - R(rateio * l.DescontoItem) + R(rateio * l.DespesasAcessorias) +
+               R(rateio * l.ValorFrete);
+    if (comImpostos) v += R(rateio * l.ValorIPI) + R(rateio * l.VALOR_ICMS_ST_RETIDO);
+    return v;
+}
+
 } // namespace supplierimport

@@ -32,6 +32,14 @@ struct LinhaItem {
 // Two decimals, ties to even.
 double R(double v);
 
+// The own materials of the direct-application rows, each once, in the rows' order.
+std::vector<std::string> MateriaisDiretos(const std::vector<LinhaItem>& linhas);
+
+// A cost row's share of an item: R(share x value) - R(share x discount) + R(share x
+// expenses) + R(share x freight), and with `comImpostos` + R(share x IPI) + R(share x
+// withheld ST).
+double CustoProporcional(double rateio, const LinhaItem& l, bool comImpostos = true);
+
 // The refusal of an own CFOP for the supplier's one, or nothing. NF-e: a supplier CFOP
 // beginning 5, 6 or 7 needs an own one beginning 1, 2 or 3. CT-e: same state needs 1,
 // another state 2, unless the category's interstate exception applies.

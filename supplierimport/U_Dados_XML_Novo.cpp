@@ -12,6 +12,8 @@
 #include "platform/rtl/Text.h"
 #include "purchases/DocumentoRecebido.h"
 #include "purchases/JanelaNotaEntrada.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
@@ -28,10 +30,6 @@ std::string comExtensao(const std::string& nome) {
 }
 
 void aviso(const std::string& t) { ui::messageDlg(t, ui::MsgType::Warning, ui::Buttons_OK); }
-
-void indisponivel(const std::string& versao) {
-    AcaoIndisponivel("Importação de XML versão " + versao);
-}
 
 } // namespace
 
@@ -96,6 +94,10 @@ TF_Dados_XML_Novo::TF_Dados_XML_Novo(ui::Component* owner) : TF_Single_Form5(own
     };
     F_Dados_XML_Novo = this;
     created();
+}
+
+TF_Dados_XML_Novo::~TF_Dados_XML_Novo() {
+    if (F_Dados_XML_Novo == this) F_Dados_XML_Novo = nullptr;
 }
 
 void TF_Dados_XML_Novo::FormShow() {
@@ -255,14 +257,16 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::inicializaDePara(co
                                                                             const std::string& sEspecie) {
     const std::string versao = retornaVersao(sXML);
     const bool nfe = sEspecie == "NFE";
-    if (nfe ? versao != "4.00" : versao != "3.00" && versao != "4.00") {
-        indisponivel(versao);   // the V1 and V2 forms
-        return nullptr;
-    }
-    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(this);
+    // the layout's version chooses the form's generation
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f;
+    if (nfe ? versao == "2.00" : versao == "1.04") f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos>(this);
+    else if (nfe ? versao == "3.10" : versao != "3.00" && versao != "4.00")
+        f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(this);
+    else f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(this);
     f->CodigoEmpresa = data::valueAsFloat(codEmpresa);
-    f->UfEmpresa = data::valueAsString(U_KALDO::detail::valor(
-        {"/*PRG# 1755*/ SELECT UF FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"}, {{"codigo", codEmpresa}}));
+    if (f->politica.geracao != supplierimport::Geracao::V1)
+        f->UfEmpresa = data::valueAsString(U_KALDO::detail::valor(
+            {"/*PRG# 1755*/ SELECT UF FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"}, {{"codigo", codEmpresa}}));
     f->nChaveAcesso = nfe ? edt_ChaveAcesso->text() : pasta() ? edtChaveAcesso->text() : std::string();
     f->nEspecie = sEspecie;
     f->XMLDocument1.XML = sXML;

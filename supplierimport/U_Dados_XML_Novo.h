@@ -19,6 +19,7 @@ class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 class TF_Dados_XML_Novo : public TF_Single_Form5 {
 public:
     explicit TF_Dados_XML_Novo(ui::Component* owner);
+    ~TF_Dados_XML_Novo() override;
 
     // Prepares the manager access for the company and shows the dialog; the missing
     // settings raise their message.
@@ -26,8 +27,7 @@ public:
     void B_ImportaClick();
     // The layout version of a document ("" when none is found).
     std::string retornaVersao(const std::string& retorno);
-    // Creates and binds the import form of a CT-e; nullptr (after a message) when its
-    // generation is not available.
+    // Creates and binds the import form of the document's generation (by its layout version).
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* inicializaDePara(const std::string& sXML, const std::string& sEspecie);
     // Raises the server's exception reply; other texts pass.
     void validaRetorno(const std::string& retorno);

@@ -54,9 +54,13 @@ int inteiro(const std::string& s) {
 } // namespace
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner)
-    : TF_DetailGrid5(owner) {
-    setName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
-    setCaption("Importação de XML CTe 3.00 e NFe 4.00");
+    : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(owner, PoliticaV3()) {}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner,
+                                                                                   const PoliticaFormulario& p)
+    : TF_DetailGrid5(owner), politica(p) {
+    setName(politica.nome);
+    setCaption(politica.titulo);
     setWindowState(ui::WindowState::Maximized);
     B_Novo->setCaption("&Imprimir Divergencias");
     B_Novo->setVisible(false);
@@ -67,6 +71,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 
     pnlCabecalho = create<ui::Panel>("pnlCabecalho", this);
     pnlCabecalho->setAlign(ui::Align::Top);
+    pnlCabecalho->setHeight(130);
     create<ui::Label>("lbRemetente", pnlCabecalho, "Emitente:");
     L_Remetente = create<ui::Label>("L_Remetente", pnlCabecalho);
     create<ui::Label>("lbDocumento", pnlCabecalho, "Documento:");
@@ -100,6 +105,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     criaGrade();
     criaDistribuicao();
     criaVinculos();
+    criaOrdensCompra();
+    criaContrato();
     criaRelatorio();
 
     pnlGerandoNota = create<ui::Panel>("pnlGerandoNota", this, "Aguarde, criando nota!");
@@ -117,7 +124,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     b_Pesquisa->onClick = [this] { b_PesquisaClick(); };
     onShow = [this] { FormShow(); };
     ImportacaoMultiCTeOculta = false;
-    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
+    if (politica.geracao == Geracao::V3) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
     created();
 }
 
@@ -293,7 +300,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
         "EXIGE_ORDEM_COMPRA_ANIMAIS,",
         "       NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO, NVL(C.FRETE, 0) FRETE,",
         "       NVL(C.PERMITIR_TRANSP_INTERESTADUAL, 0) PERMITIR_TRANSP_INTERESTADUAL, C.EMPENHO_FRETE, C.OBJETO_CUSTO_FRETE,",
-        "       NVL(C.OBTER_CONTA_DOC_REFERENCIADO, 0) OBTER_CONTA_DOC_REFERENCIADO",
+        "       NVL(C.OBTER_CONTA_DOC_REFERENCIADO, 0) OBTER_CONTA_DOC_REFERENCIADO,",
+        "       NVL(C.INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE",
         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
         " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"};
 }
@@ -311,6 +319,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         cxGrid3DBTableView1->addColumn(c, t);
     cxGrid3DBTableView1->addColumn("NotaNaoEncontrada", "NotaNaoEncontrada")->visible = false;
     cxGrid3DBTableView1->addColumn("tipo_doc", "Tipo Doc.");
+    cxGrid3DBTableView1->onCustomDrawCell = [this](ui::CellDraw& c) { cxGridDBTableView1CustomDrawCell(c); };
+    pnlDocRefNaoEncontrado = create<ui::Panel>("pnlDocRefNaoEncontrado", grpDocReferenciados);
+    pnlDocRefNaoEncontrado->setAlign(ui::Align::Bottom);
+    lbDocRefNaoEncontrado = create<ui::Label>("lbDocRefNaoEncontrado", pnlDocRefNaoEncontrado);
+    lbDocRefNaoEncontrado->setFontColor(ui::clRed);
+    pnlDocRefNaoEncontradoSaida = create<ui::Panel>("pnlDocRefNaoEncontradoSaida", grpDocReferenciados);
+    pnlDocRefNaoEncontradoSaida->setAlign(ui::Align::Bottom);
+    create<ui::Label>("lbDocRefNaoEncontradoSaida", pnlDocRefNaoEncontradoSaida,
+                      "Documento referenciado como Nota de Saída não autorizado.")
+        ->setFontColor(ui::clBlue);
+    for (ui::Panel* p : {pnlDocRefNaoEncontrado, pnlDocRefNaoEncontradoSaida}) p->setVisible(false);
 
     grpTitulos = create<ui::GroupBox>("grpTitulos", this, "Títulos a Pagar");
     grpTitulos->setAlign(ui::Align::Bottom);
@@ -405,6 +424,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
         c->buttons = {"..."};
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
+    // a typed material: every mapped row applied again first, the typed one after
+    v->columnByFieldName("ProdutoPara")->onValidate = [this](data::Value& novo, bool&, std::string&) {
+        if (!data::valueAsString(novo).empty()) AtualizaProdutosItens();
+    };
     v->columnByFieldName("QtdeCxPc")->visible = false;
     v->columnByFieldName("NotaRemessa")->visible = false;
     ui::GridColumn* agrupa = v->columnByFieldName("AgruparMaterial");
@@ -419,13 +442,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
 // ---------------------------------------------------------------- binding and load
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie) {
-    doc = LeDocumento(XMLDocument1.XML, sEspecie == "NFE" ? "NFE" : "CTE");
+    doc = LeDocumento(XMLDocument1.XML, sEspecie == "NFE" ? "NFE" : "CTE", politica.geracao);
     CNPJDestinatario = doc.CNPJDestinatario;
     CNPJEmitente = doc.CNPJEmitente;
+    if (politica.geracao == Geracao::V1 && !doc.nfe) {
+        CNPJEmitenteCTe = doc.CNPJTomador;
+        CNPJTipoCTe = doc.TipoTomador;
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow() {
     TF_DetailGrid5::FormShow();
+    for (ui::Panel* p : {pnlDocRefNaoEncontrado, pnlDocRefNaoEncontradoSaida}) p->setVisible(false);
     HabilitaDesabilitaImpostoEntradaAutomatico();
     CarregaDadosNotaFiscal();
     vCategoriaServico = 0;
@@ -441,7 +469,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
     vImpostoEntradaAutomatico = false;
-    std::optional<rtl::DateTime> inicio = InicioImpostoEntradaAutomatico();
+    std::optional<rtl::DateTime> inicio =
+        politica.regrasAutomaticas ? InicioImpostoEntradaAutomatico() : std::optional<rtl::DateTime>();
     if (inicio && edt_Data->date() && edt_Data->date()->dateOnly().value >= inicio->value)
         vImpostoEntradaAutomatico = true;
     btnVisualizaRegrasImpostos->setVisible(vImpostoEntradaAutomatico);
@@ -454,7 +483,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     edt_CategoriaEntrada->setText("");
     edt_DataEmi->clear();
     especieDocumento = nEspecie == "NFE" ? "NFe" : "CTe";
-    cxGrid1->setHeight(especieDocumento == "NFe" ? 262 : 210);
+    cxGrid1->setHeight(especieDocumento == "NFe" ? politica.alturaGradeNFe : politica.alturaGradeCTe);
     pTituloPagar->setVisible(especieDocumento == "CTe");
     q_CategoriaEntrada->close();
     RxMemoryData->close();
@@ -514,6 +543,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     RxMDistribuicaoCusto->open();
     RxMemoryDocRelacionados->close();
     RxMemoryDocRelacionados->open();
+    for (data::MemTable* t : {RxMemoryOrdemCompra, RxMemoryBO, RxMemoryOcAnimais}) {
+        t->close();
+        t->open();
+    }
+    // the older forms keep their order memo in sight for an NF-e
+    if (!politica.vinculosCategoria) gbOrdemCompra->setVisible(especieDocumento == "NFe");
     preencheTitulos();
     if (especieDocumento == "CTe") preencheDocumentosReferenciados();
     RxMemoryData->setIndexFieldNames("ProdutoPara");
@@ -641,7 +676,7 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ofereceAdiantamentos() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::preencheTitulos() {
     int sequencial = 1;
-    const double adiantado = ofereceAdiantamentos();
+    const double adiantado = politica.adiantamentos ? ofereceAdiantamentos() : 0;
     // advances that cover a non-zero total leave no title of the document
     if (nValotTotalNF != 0 && nValotTotalNF <= adiantado) {
         RxMTitulos->first();
@@ -809,7 +844,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             throw rtl::Exception("Categoria de entrada não cadastrada");
         }
         SeqCategoriaEntrada = Value(double(categoria));
-        if (old_Categoria == 0) buscaDeParaCategoria();
+        if (old_Categoria == 0) {
+            buscaDeParaCategoria();
+            consolidaOrdensCompra();
+        }
         data::Query& c = *q_CategoriaEntrada;
         vRealizaApontamentoRetornoNotaRemessa = int(numero(c, "REALIZAR_APONTAMENTO_RET_REM"));
         vCategoriaServico = int(numero(c, "SERVICOS"));
@@ -829,8 +867,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
                        {{"situacao_icms", Value(double(inteiro(texto(*RxMemoryData, "IcmsDe"))))}});
         cxGrid1DBBandedTableView1->columnByFieldName("ReducaoIcms")->visible =
             !st->isEmpty() && numero(*st, "TIPO_TRIBUTACAO_ICMS") == 1 && numero(*st, "TIPO_REDUCAO_ICMS") != 0;
-        limpaVinculosCategoria();
-        configuraPaineisCategoria();
+        if (politica.vinculosCategoria) {
+            limpaVinculosCategoria();
+            configuraPaineisCategoria();
+        }
     }
     exibeColunaNotaRemessa();
     atualizaDica();
@@ -885,9 +925,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
         ~Mapeando() { b = false; }
     } mapeando{mapeando_ = true};
     if (especieDocumento == "NFe") {
-        for (const ItemDocumento& item : doc.itens) mapeiaItemNFe(item);
+        for (const ItemDocumento& item : doc.itens) {
+            mapeiaItemNFe(item);
+            if (politica.ordensDoDocumento && !item.xPed.empty())
+                RxMemoryOrdemCompra->appendRecord({Value(item.xPed), Value(), Value(), Value()});
+        }
+    } else if (politica.linhaPorComponenteCTe && !doc.componentes.empty()) {
+        int i = 0;
+        for (const ComponenteCTe& c : doc.componentes) mapeiaFreteCTe(c.xNome, c.vComp, i++);
     } else {
-        mapeiaFreteCTe();
+        mapeiaFreteCTe("FRETE", doc.ValorTotal, 0);
     }
 }
 
@@ -897,7 +944,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaFatorConversao(const std:
     data::Dataset& d = *RxMemoryData;
     Value f = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
                                       " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
-                                     {{"material", Value(texto(d, "ProdutoPara"))}, {"unidade", Value(rtl::upper(unidade))}});
+                                     {{"material", Value(texto(d, "ProdutoPara"))},
+                                      {"unidade", Value(politica.maiusculasUnidade ? rtl::upper(unidade) : unidade)}});
     if (f.isNull()) return;
     editando(d);
     d.fieldByName("FatorConversao").setValue(f);
@@ -911,7 +959,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
         bool& b;
         ~Guarda() { b = false; }
     } guarda{aplicandoMaterial_ = true};
-    const std::string unidadeDoc = rtl::upper(texto(d, "UnidadeMedida"));
+    const std::string unidadeDoc =
+        politica.maiusculasUnidade ? rtl::upper(texto(d, "UnidadeMedida")) : texto(d, "UnidadeMedida");
     auto m = abre({"/*PRG# 1754*/ SELECT M.DESCRICAO NOME, M.CODIGO_UNIDADE_MEDIDA UNIDADE_MEDIDA_PRINCIPAL,",
                    "       NVL((SELECT MAX(C.UNIDADE_MEDIDA_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE C",
                    "             JOIN KALDO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO",
@@ -933,8 +982,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::aplicaMaterial() {
     d.fieldByName("UnidadeEstoque").setString(texto(*m, "UNIDADE_MEDIDA_PRINCIPAL"));
     d.fieldByName("UnidadeMaterial").setString(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
     atualizaFatorConversao(texto(*m, "CODIGO_UNIDADE_MEDIDA"));
-    d.fieldByName("CodigoAlmoxarifado").setValue(m->fieldByName("CODIGO_ALMOXARIFADO").value());
-    d.fieldByName("AplicacaoDireta").setInteger(m->fieldByName("APLICACAO_DIRETA").asInteger());
+    verificaOrdemCompraDireta();
+    const OrigemMaterial o = origemMaterial(rtl::strToFloat(codigo), false);
+    d.fieldByName("CodigoAlmoxarifado").setValue(o.almoxarifado);
+    d.fieldByName("AplicacaoDireta").setInteger(o.aplicacaoDireta);
     d.post();
     atualizaFatorConversao(unidadeDoc);
     if (d.state() != data::DatasetState::Browse) d.post();
@@ -1100,13 +1151,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFiscalNFe(const ItemDocumen
 }
 
 // The CT-e's freight line, with the stored CT-e parameter of the category when there is one.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe(const std::string& descricao,
+                                                              const std::string& valorTexto, int item) {
     data::Dataset& d = *RxMemoryData;
     d.append();
     d.fieldByName("ProdutoDe").clear();
-    d.fieldByName("id_item").setInteger(0);
-    d.fieldByName("ProdutoDescricao").setString("FRETE");
-    const double valor = ValorXml(doc.ValorTotal);
+    d.fieldByName("id_item").setInteger(item);
+    d.fieldByName("ProdutoDescricao").setString(descricao);
+    const double valor = ValorXml(valorTexto);
     d.fieldByName("ProdutoUnitario").setFloat(valor);
     d.fieldByName("ProdutoValor").setFloat(valor);
     d.fieldByName("ProdutoValorLiquido").setFloat(valor);
@@ -1114,7 +1166,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::mapeiaFreteCTe() {
                    "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
                    " WHERE P.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria AND UPPER(P.MATERIAL_DESCRICAO_DE) = :descricao",
                    " ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE"},
-                  {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(std::string("FRETE"))}});
+                  {{"categoria", SeqCategoriaEntrada}, {"descricao", Value(rtl::upper(descricao))}});
     d.fieldByName("CfopDe").setString(doc.CFOPCTe);
     const std::string cfopPara = deParaCfop(doc.CFOPCTe);
     d.fieldByName("IcmsDe").setString(Substitui(doc.icmsCTe.CstICMS, "-1", ""));
@@ -1348,11 +1400,30 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialDaLinha() {
 // lookup's text holds only program constants and whole numbers.
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(int tipo) {
     switch (tipo) {
-    case 0:
+    case 0: {
+        const std::vector<std::string> ordens = ordensListadas();
+        if (!ordens.empty()) {
+            // the listed orders' materials first, then every material
+            return executaPesquisa(
+                "SELECT * FROM (SELECT I.CODIGO_MATERIAL \"Código\", I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA "
+                "\"Ordem Compra\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.ITEM_COMPRA I JOIN KALDO_MAT.MATERIAL M "
+                "ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN " +
+                    listaOrdens() + " UNION ALL SELECT M.CODIGO_MATERIAL, "
+                "NULL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, 'D') = 'D') X ORDER BY 2, 1",
+                3);
+        }
+        std::string boletim;
+        if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->active() && !RxMemoryBO->isEmpty() &&
+            numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV") > 0)
+            boletim = " AND M.CODIGO_MATERIAL IN (SELECT P.CODIGO_MATERIAL FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM B "
+                      "JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = B.SEQUENCIAL_PRODUTO WHERE "
+                      "B.ID_BOLETIM_OCORRENCIA = " +
+                      rtl::floatToStr(numero(*RxMemoryBO, "ID_BOLETIM_OCORRENCIA_DEV")) + ")";
         return executaPesquisa("SELECT M.CODIGO_MATERIAL \"Código Material\", M.CODIGO_PRODUTO_IMPORTACAO \"Código "
                                "Produto\", M.DESCRICAO \"Descrição\" FROM KALDO_MAT.MATERIAL M WHERE NVL(M.SITUACAO, "
-                               "'D') = 'D' ORDER BY 1",
+                               "'D') = 'D'" + boletim + " ORDER BY 1",
                                3);
+    }
     case 1: {
         const std::string de = texto(*RxMemoryData, "CfopDe");
         const char direcao = de.empty() ? 0 : de[0];
@@ -1486,6 +1557,35 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::botaoPesquisa(data::Dataset& d, c
     d.fieldByName(campo).setString(r);
     if (tipo == 7) atualizaFatorConversao(r);
     if (!mantemEdicao && d.state() != data::DatasetState::Browse) d.post();
+    if (tipo == 0 && &d == RxMemoryData) materialEscolhido(r);
+}
+
+// A material chosen by its button: its own direct application, or the listed orders' when
+// their process asked for it as a direct application; the cost rows of the orders.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::materialEscolhido(const std::string& codigo) {
+    data::Dataset& d = *RxMemoryData;
+    const double material = rtl::strToFloatDef(codigo, 0);
+    const Value propria = U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT NVL(APLICACAO_DIRETA, 0) FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :material"},
+        {{"material", Value(material)}});
+    int direta = propria.isNull() ? 0 : int(data::valueAsInteger(propria));
+    const bool comOrdens = !RxMemoryOrdemCompra->isEmpty();
+    if (direta == 0 && comOrdens) {
+        if (!U_KALDO::detail::valor(
+                 {"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.ORDEM_COMPRA O",
+                  "  JOIN KALDO_MAT.SOLICITACAO_COMPRA S ON S.ANO_PROCESSO = O.ANO_PROCESSO",
+                  "   AND S.NUMERO_PROCESSO = O.NUMERO_PROCESSO",
+                  " WHERE O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA IN " + listaOrdens(),
+                  "   AND O.CODIGO_FORNECEDOR = :fornecedor AND S.TIPO = 2 AND S.CODIGO_MATERIAL = :material"},
+                 {{"fornecedor", Value(codigo_fornecedor)}, {"material", Value(material)}})
+                 .isNull())
+            direta = 1;
+    }
+    editando(d);
+    d.fieldByName("AplicacaoDireta").setInteger(direta);
+    d.post();
+    if (direta == 1 && comOrdens) DistribuiCustoOrdemCompra(material);
+    RxMemoryDataAfterScroll();
 }
 
 // ---------------------------------------------------------------- automatic entry taxes

@@ -20,12 +20,15 @@
 #include "platform/ui/Grid.h"
 #include "purchases/ConexaoEDoc.h"
 #include "supplierimport/DocumentoFornecedor.h"
+#include "supplierimport/PoliticaFormulario.h"
 #include "supplierimport/RegrasLancamento.h"
 
 class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_DetailGrid5 {
 public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner);
     ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+    // What this generation of the form does its own way.
+    const supplierimport::PoliticaFormulario& politica;
 
     /// @name Inputs set by the creator
     double CodigoEmpresa = 0;
@@ -125,6 +128,67 @@ public:
     ui::Button *btnAdicionaOcAnimais, *btnExcluiOcAnimais;
     ui::Grid* cxGridOcAnimais;
 
+    /// @name Purchase orders ("Ordem Compra", NF-e)
+    // The chosen orders; the memo mirrors them one a line as year "/" number, and every
+    // later step reads the orders from the memo.
+    data::MemTable* RxMemoryOrdemCompra;
+    data::DataSource* DS_RxMemoryOrdemCompra;
+    ui::GroupBox* gbOrdemCompra;
+    ui::Button *b_add_ordem, *b_exclui_ordem;
+    ui::Grid* cxGridOrdemCompra;
+    ui::Memo* Memo_OrdemCompra;
+    // The older forms: the memo itself, an order appended by the lookup, the memo cleared.
+    ui::Button *B_OrdemCompra, *B_LimpaOC;
+    void B_OrdemCompraClick();
+    void B_LimpaOCClick();
+    // The V1 form's "Itens Compra": the items of the memo's orders (key list 0).
+    ui::GroupBox* grpItensCompra;
+    data::Query* qryItensCompra;
+    data::DataSource* DS_qryItensCompra;
+    void atualizaItensOrdemCompra();
+    // 1 when the first listed order read is a direct order.
+    int ordemCompraDireta = 0;
+    void b_add_ordemClick();
+    void b_exclui_ordemClick();
+    void atualizaMemoOrdemCompra();
+    void verificaOrdemCompraDireta();
+    bool categoriaExigeOrdemCompra(double categoria);
+    // The memo again from what the user typed and the list's orders (by their own number).
+    void consolidaOrdensCompra();
+    std::string retornaNumeroOrdem(const std::string& ordem);
+    // The open orders of the issuer's supplier family for the company; the chosen order as
+    // year "/" number (null when cancelled).
+    data::Value pesquisaOrdemCompra(double empresa);
+    // The memo's orders: its lines trimmed, blank ones left out.
+    std::vector<std::string> ordensListadas() const;
+    // The listed orders put in a key list; the subquery that reads them (year "/" number).
+    std::string listaOrdens();
+    // Every mapped row applied again (the current row stays current).
+    void AtualizaProdutosItens();
+    // Cost rows of a direct-application material from the listed orders' items.
+    void DistribuiCustoOrdemCompra(double material);
+
+    /// @name Expense contract ("Contrato Despesas")
+    ui::GroupBox* gbContratoDespesas;
+    ui::Edit *edtContrato, *edtParcela;
+    ui::Button *btnContrato, *btnParcela;
+    ui::Label *txtContrato, *txtValor;
+    ui::DateEdit* edtDataVencimento;
+    std::string NumeroTitulo;
+    double SeqTituloPagar = 0;
+    // The purchase-invoice window's instalment title number (set by the creator).
+    std::string* v_numero_titulo = nullptr;
+    void btnContratoClick();
+    void edtContratoExit();
+    void btnParcelaClick();
+    void edtParcelaExit();
+    void edtDataVencimentoExit();
+
+    /// @name Referenced documents of a CT-e
+    ui::Panel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida;
+    ui::Label* lbDocRefNaoEncontrado;
+    void cxGridDBTableView1CustomDrawCell(ui::CellDraw& c);
+
     /// @name Preview and report
     // "&DANFE": the document's PDF as the e-document manager prints it, opened on the desktop.
     void btnPreviewClick();
@@ -141,6 +205,8 @@ public:
 
     /// @name State that ExecutaWS and the load leave
     std::string CNPJDestinatario, CNPJEmitente;
+    // The V1 form's CT-e taker and its role.
+    std::string CNPJEmitenteCTe, CNPJTipoCTe;
     supplierimport::Documento doc;
     std::string especieDocumento;   // "NFe" or "CTe"
     std::string nNF;                // prefix of the raised texts (stays empty)
@@ -163,8 +229,13 @@ public:
     bool geraCustoMedio = false;
     // The new invoice of the last booking (0 before).
     double SequencialNotaEntrada = 0;
-    // Runs after a booking was committed, with the new invoice (the creator shows it).
-    std::function<void(double sequencial)> aposGravar;
+    // The purchase-invoice windows when the browser opened the form: `mostra` lists exactly
+    // the new invoice and hands it to the detail window, `fecha` closes it there (raises
+    // when it cannot), `edita` opens the detail window on it.
+    struct JanelasNota {
+        std::function<void(double sequencial)> mostra;
+        std::function<void()> fecha, edita;
+    } janelasNota;
 
     /// @name Controls
     ui::Panel* pnlCabecalho;
@@ -193,6 +264,9 @@ public:
     data::DataSource* DS_RxMemoryDocRelacionados;
     data::Query* q_CategoriaEntrada;
 
+protected:
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(ui::Component* owner, const supplierimport::PoliticaFormulario& p);
+
 private:
     void FormShow();
     void criaTabelas();
@@ -213,19 +287,23 @@ private:
     void aplicaMaterial();
     void atualizaFatorConversao(const std::string& unidade);
     void mapeiaItemNFe(const supplierimport::ItemDocumento& item);
-    void mapeiaFreteCTe();
+    // A CT-e row: its description and value (a component's, or the whole service as "FRETE").
+    void mapeiaFreteCTe(const std::string& descricao, const std::string& valor, int item);
     void mapeiaFiscalNFe(const supplierimport::ItemDocumento& item, const data::Value& fornecedorLink,
                          const data::Value& materialLink);
     std::string deParaCfop(const std::string& de);
     std::string deParaIcms(const std::string& de);
     // The booking's steps (the transaction part raises; the caller rolls back).
     bool verificaAntesDeGravar();
+    void entregaNota();
+    void gravaArquivoXML(double sequencial);
     void gravaNota();
     void gravaParametrosCte(double material, const std::string& unidade, const std::string& cstIcms, double aliqIcms,
                             const std::string& cstIpi, double aliqIpi, const std::string& cstPisCofins, double aliqPis,
                             double aliqCofins);
     void gravaDocumentosReferenciados(double sequencial);
     std::vector<supplierimport::LinhaItem> linhasGrade();
+    supplierimport::LinhaItem linhaAtual();
     // The cost rows the booking adds to the grid: the unattended CT-e's and the freight
     // category's (by the referenced invoice's stock accounts when the category says so).
     struct Custo {
@@ -240,6 +318,7 @@ private:
     void geraDistribuicaoFrete(const std::vector<supplierimport::LinhaItem>& linhas);
     // The sum of each direct-application material's cost rows against its items; raises.
     void confereDistribuicao(const std::vector<supplierimport::LinhaItem>& linhas);
+    std::optional<std::string> confereDistribuicaoPorInteiro(const std::vector<supplierimport::LinhaItem>& linhas);
     void gravaDistribuicao(double sequencial, double ultimoAlmoxarifado);
     // A group box with "+" and "-" buttons beside a grid over `dados` (hidden at first).
     struct PainelLista {
@@ -254,6 +333,19 @@ private:
     Custo custoDaPrimeiraLinha();
     void criaDistribuicao();
     void criaVinculos();
+    void criaOrdensCompra();
+    void criaContrato();
+    void limpaContrato();
+    // Warehouse and direct application of a material by the listed orders, else its own.
+    struct OrigemMaterial {
+        data::Value almoxarifado;
+        int aplicacaoDireta = 0;
+    };
+    OrigemMaterial origemMaterial(double material, bool reaplicando);
+    void geraDistribuicaoOrdemCompra(const std::vector<supplierimport::LinhaItem>& linhas);
+    void gravaOrdensCompra(double sequencial);
+    // Sum of the pending instalments of a contract (not settled, not another invoice's).
+    double valorPendenteContrato(double contrato);
     void gravaOrdensCompraAnimais(double sequencial);
     void gravaBoletinsOcorrencia(double sequencial);
     void RxMDistribuicaoCustoCodigoContaContabilChange(data::Field& f);
@@ -287,6 +379,7 @@ private:
     void botaoPesquisa(data::Dataset& d, const char* campo, int tipo, bool mantemEdicao);
     // The current item row's own material as a number ("" when it is none).
     std::string materialDaLinha();
+    void materialEscolhido(const std::string& codigo);
 
     bool aplicandoMaterial_ = false;
     void criaRelatorio();

@@ -263,11 +263,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::confereDistribuicao(const std::ve
             aux.fieldByName("CodigoObjetoCusto").setString(texto(custo, "CodigoObjetoCusto"));
         aux.post();
     }
-    std::vector<std::string> diretos;
-    for (const LinhaItem& l : linhas)
-        if (l.AplicacaoDireta == 1 && std::find(diretos.begin(), diretos.end(), l.ProdutoPara) == diretos.end())
-            diretos.push_back(l.ProdutoPara);
-    for (const std::string& m : diretos) {
+    for (const std::string& m : MateriaisDiretos(linhas)) {
         double soma = 0, distribuido = 0;
         for (const LinhaItem& l : linhas)
             if (l.ProdutoPara == m) soma += l.ProdutoValorLiquido + l.ValorIcmsST;
@@ -298,4 +294,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDistribuicao(double sequenci
                  {"empenho", Value(numero(d, "CodigoContaContabil"))},
                  {"valor", Value(numero(d, "Valor"))}});
     }
+}
+
+// The older forms' check: each direct-application material's items against its cost rows,
+// both in whole numbers, ICMS-ST left out; the first material that differs.
+std::optional<std::string>
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::confereDistribuicaoPorInteiro(const std::vector<LinhaItem>& linhas) {
+    data::MemTable& custo = *RxMDistribuicaoCusto;
+    custo.checkBrowseMode();
+    custo.setFiltered(false);
+    for (const std::string& m : MateriaisDiretos(linhas)) {
+        double soma = 0, distribuido = 0;
+        for (const LinhaItem& l : linhas)
+            if (l.ProdutoPara == m) soma += l.ProdutoValorLiquido;
+        for (custo.first(); !custo.eof(); custo.next())
+            if (inteiro(texto(custo, "ProdutoPara")) == inteiro(m)) distribuido += numero(custo, "Valor");
+        if (rtl::roundTo(soma, 0) != rtl::roundTo(distribuido, 0)) return m;
+    }
+    return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/CamposForm.h"
+#include "supplierimport/U_Dados_XML_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
@@ -26,9 +27,9 @@ namespace {
 
 
 // A box, then a silent stop; the text itself during an unattended import.
-[[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr) {
+[[noreturn]] void recusa(const std::string& t, ui::Control* foco = nullptr, const char* titulo = ".:: Informação ::.") {
     if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
-    ui::messageBox(t, ".:: Informação ::.", ui::MsgType::Information);
+    ui::messageBox(t, titulo, ui::MsgType::Information);
     if (foco && foco->canFocus()) foco->setFocus();
     throw rtl::Abort();
 }
@@ -52,70 +53,82 @@ std::string soNumeros(const std::string& s) {
 std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
     std::vector<LinhaItem> r;
     data::Dataset& d = *RxMemoryData;
-    for (d.first(); !d.eof(); d.next()) {
-        LinhaItem l;
-        l.id_item = int(numero(d, "id_item"));
-        l.ProdutoDe = texto(d, "ProdutoDe");
-        l.ProdutoPara = texto(d, "ProdutoPara");
-        l.DescricaoProdutoPara = texto(d, "DescricaoProdutoPara");
-        l.AgruparMaterial = texto(d, "AgruparMaterial") == "True";
-        l.ProdutoQtde = numero(d, "ProdutoQtde");
-        l.ProdutoUnitario = numero(d, "ProdutoUnitario");
-        l.ProdutoValor = numero(d, "ProdutoValor");
-        l.DescontoItem = numero(d, "DescontoItem");
-        l.DespesasAcessorias = numero(d, "DespesasAcessorias");
-        l.ValorFrete = numero(d, "ValorFrete");
-        l.ProdutoValorLiquido = numero(d, "ProdutoValorLiquido");
-        l.QuantidadeConvertida = numero(d, "QuantidadeConvertida");
-        l.FatorConversao = numero(d, "FatorConversao");
-        l.QuantidadeCompra = numero(d, "QuantidadeCompra");
-        l.UnidadeMedida = texto(d, "UnidadeMedida");
-        l.UnidadeMaterial = texto(d, "UnidadeMaterial");
-        l.UnidadeEstoque = texto(d, "UnidadeEstoque");
-        l.CodigoAlmoxarifado = numero(d, "CodigoAlmoxarifado");
-        l.AplicacaoDireta = int(numero(d, "AplicacaoDireta"));
-        l.QtdeCxPc = int(numero(d, "QtdeCxPc"));
-        if (vRealizaApontamentoRetornoNotaRemessa == 1) l.SequencialNotaSaida = numero(d, "SequencialNotaSaida");
-        l.CfopDe = texto(d, "CfopDe");
-        l.CfopPara = texto(d, "CfopPara");
-        l.IcmsDe = texto(d, "IcmsDe");
-        l.IcmsPara = texto(d, "IcmsPara");
-        l.IpiDe = texto(d, "IpiDe");
-        l.IpiPara = texto(d, "IpiPara");
-        l.CofinsDe = texto(d, "CofinsDe");
-        l.CofinsPara = texto(d, "CofinsPara");
-        l.AliquotaIcms = numero(d, "AliquotaIcms");
-        l.ReducaoIcms = numero(d, "ReducaoIcms");
-        l.AliquotaIcmsST = numero(d, "AliquotaIcmsST");
-        l.AliquotaIPI = numero(d, "AliquotaIPI");
-        l.AliquotaPis = numero(d, "AliquotaPis");
-        l.AliquotaCofins = numero(d, "AliquotaCofins");
-        l.BaseCalculoIcms = numero(d, "BaseCalculoIcms");
-        l.ValorIcms = numero(d, "ValorIcms");
-        l.BaseCalculoIcmsST = numero(d, "BaseCalculoIcmsST");
-        l.ValorIcmsST = numero(d, "ValorIcmsST");
-        l.BaseCalculoIPI = numero(d, "BaseCalculoIPI");
-        l.ValorIPI = numero(d, "ValorIPI");
-        l.BaseCalculoPIS = numero(d, "BaseCalculoPIS");
-        l.ValorPIS = numero(d, "ValorPIS");
-        l.BaseCalculoCofins = numero(d, "BaseCalculoCofins");
-        l.ValorCofins = numero(d, "ValorCofins");
-        l.BASE_CALCULO_ICMS_ST_RETIDO = numero(d, "BASE_CALCULO_ICMS_ST_RETIDO");
-        l.ALIQUOTA_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_ICMS_ST_RETIDO");
-        l.VALOR_ICMS_ST_RETIDO = numero(d, "VALOR_ICMS_ST_RETIDO");
-        l.ALIQUOTA_RED_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_RED_ICMS_ST_RETIDO");
-        if (!d.fieldByName("FORMATO_ICMS_ST_RETIDO").isNull())
-            l.FORMATO_ICMS_ST_RETIDO = int(numero(d, "FORMATO_ICMS_ST_RETIDO"));
-        l.id_parametro_imp_ent_ICMS = numero(d, "id_parametro_imp_ent_ICMS");
-        l.id_parametro_imp_ent_IPI = numero(d, "id_parametro_imp_ent_IPI");
-        l.id_parametro_imp_ent_PISCOFINS = numero(d, "id_parametro_imp_ent_PISCOFINS");
-        r.push_back(std::move(l));
-    }
+    for (d.first(); !d.eof(); d.next()) r.push_back(linhaAtual());
     return r;
+}
+
+LinhaItem TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhaAtual() {
+    data::Dataset& d = *RxMemoryData;
+    LinhaItem l;
+    l.id_item = int(numero(d, "id_item"));
+    l.ProdutoDe = texto(d, "ProdutoDe");
+    l.ProdutoPara = texto(d, "ProdutoPara");
+    l.DescricaoProdutoPara = texto(d, "DescricaoProdutoPara");
+    l.AgruparMaterial = texto(d, "AgruparMaterial") == "True";
+    l.ProdutoQtde = numero(d, "ProdutoQtde");
+    l.ProdutoUnitario = numero(d, "ProdutoUnitario");
+    l.ProdutoValor = numero(d, "ProdutoValor");
+    l.DescontoItem = numero(d, "DescontoItem");
+    l.DespesasAcessorias = numero(d, "DespesasAcessorias");
+    l.ValorFrete = numero(d, "ValorFrete");
+    l.ProdutoValorLiquido = numero(d, "ProdutoValorLiquido");
+    l.QuantidadeConvertida = numero(d, "QuantidadeConvertida");
+    l.FatorConversao = numero(d, "FatorConversao");
+    l.QuantidadeCompra = numero(d, "QuantidadeCompra");
+    l.UnidadeMedida = texto(d, "UnidadeMedida");
+    l.UnidadeMaterial = texto(d, "UnidadeMaterial");
+    l.UnidadeEstoque = texto(d, "UnidadeEstoque");
+    l.CodigoAlmoxarifado = numero(d, "CodigoAlmoxarifado");
+    l.AplicacaoDireta = int(numero(d, "AplicacaoDireta"));
+    l.QtdeCxPc = int(numero(d, "QtdeCxPc"));
+    if (vRealizaApontamentoRetornoNotaRemessa == 1) l.SequencialNotaSaida = numero(d, "SequencialNotaSaida");
+    l.CfopDe = texto(d, "CfopDe");
+    l.CfopPara = texto(d, "CfopPara");
+    l.IcmsDe = texto(d, "IcmsDe");
+    l.IcmsPara = texto(d, "IcmsPara");
+    l.IpiDe = texto(d, "IpiDe");
+    l.IpiPara = texto(d, "IpiPara");
+    l.CofinsDe = texto(d, "CofinsDe");
+    l.CofinsPara = texto(d, "CofinsPara");
+    l.AliquotaIcms = numero(d, "AliquotaIcms");
+    l.ReducaoIcms = numero(d, "ReducaoIcms");
+    l.AliquotaIcmsST = numero(d, "AliquotaIcmsST");
+    l.AliquotaIPI = numero(d, "AliquotaIPI");
+    l.AliquotaPis = numero(d, "AliquotaPis");
+    l.AliquotaCofins = numero(d, "AliquotaCofins");
+    l.BaseCalculoIcms = numero(d, "BaseCalculoIcms");
+    l.ValorIcms = numero(d, "ValorIcms");
+    l.BaseCalculoIcmsST = numero(d, "BaseCalculoIcmsST");
+    l.ValorIcmsST = numero(d, "ValorIcmsST");
+    l.BaseCalculoIPI = numero(d, "BaseCalculoIPI");
+    l.ValorIPI = numero(d, "ValorIPI");
+    l.BaseCalculoPIS = numero(d, "BaseCalculoPIS");
+    l.ValorPIS = numero(d, "ValorPIS");
+    l.BaseCalculoCofins = numero(d, "BaseCalculoCofins");
+    l.ValorCofins = numero(d, "ValorCofins");
+    l.BASE_CALCULO_ICMS_ST_RETIDO = numero(d, "BASE_CALCULO_ICMS_ST_RETIDO");
+    l.ALIQUOTA_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_ICMS_ST_RETIDO");
+    l.VALOR_ICMS_ST_RETIDO = numero(d, "VALOR_ICMS_ST_RETIDO");
+    l.ALIQUOTA_RED_ICMS_ST_RETIDO = numero(d, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+    if (!d.fieldByName("FORMATO_ICMS_ST_RETIDO").isNull())
+        l.FORMATO_ICMS_ST_RETIDO = int(numero(d, "FORMATO_ICMS_ST_RETIDO"));
+    l.id_parametro_imp_ent_ICMS = numero(d, "id_parametro_imp_ent_ICMS");
+    l.id_parametro_imp_ent_IPI = numero(d, "id_parametro_imp_ent_IPI");
+    l.id_parametro_imp_ent_PISCOFINS = numero(d, "id_parametro_imp_ent_PISCOFINS");
+    return l;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaCfopEntrada() {
     data::Dataset& d = *RxMemoryData;
+    if (!politica.cfopCTePorEstado) {
+        // the older forms: the supplier's CFOP decides for a CT-e too; a warning, no prefix
+        auto r = RecusaCfopEntrada(true, texto(d, "CfopDe"), texto(d, "CfopPara"), UF, UfDestinatario, false, "");
+        if (!r) return;
+        const std::string t = r->substr(r->find("O CFOP"));
+        if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+        ui::messageDlg(t, ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
     bool excecao = false;
     if (especieDocumento != "NFe" && vPermiteTrasporteInterestadual == 1)
         excecao = !valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CATEGORIA_EXCECAO_UF_CFOP",
@@ -134,24 +147,34 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaAntesDeGravar() {
     const double categoria = codigo(edt_CategoriaEntrada->text());
     if (categoria != 0) SeqCategoriaEntrada = Value(categoria);
     const rtl::DateTime hoje = U_KALDO::ServerDateTime().dateOnly();
-    if (edt_Data->isNull()) recusa("Operação não realizada! Data Entrada deve ser informada", edt_Data);
+    const auto& pol = politica;
+    if (edt_Data->isNull()) recusa(pol.texto(nNF, "Operação não realizada! Data Entrada deve ser informada"), edt_Data);
     if (edt_Data->date()->dateOnly().value > hoje.value)
-        recusa("Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
+        recusa(pol.texto(nNF, "Operação não realizada! Data Entrada não pode ser superior a data atual."), edt_Data);
     if (edt_DataEmi->isNull() || edt_DataEmi->date()->dateOnly().value > hoje.value)
-        recusa("Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
+        recusa(pol.texto(nNF, "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão "
+                              "não informada."),
                edt_DataEmi);
     if (categoria == 0 || !q_CategoriaEntrada->active() || q_CategoriaEntrada->isEmpty())
-        recusa("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+        recusa(pol.texto(nNF, "Operação não realizada! Categoria de Entrada deve ser informada."), edt_CategoriaEntrada);
+    // the older forms demand no link and check no referenced document
+    if (!pol.vinculosCategoria) return true;
+    if (gbOrdemCompra->visible() && categoriaExigeOrdemCompra(categoria) && RxMemoryOrdemCompra->isEmpty())
+        recusa("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
+    if (contrato_despesa == 1) {
+        if (codigo(edtContrato->text()) == 0)
+            recusa("Operação não realizada! Contrato de Despesa deve ser preenchido, pois na Categoria Informada é "
+                   "Obrigatório.");
+        if (edtDataVencimento->date() && edtDataVencimento->date()->dateOnly().value < edt_Data->date()->dateOnly().value)
+            recusa("Operação não realizada! A data de entrada da nota não pode ser maior que a data de vencimento da "
+                   "parcela do título do contrato");
+    }
     if (ordem_compra_animais == 1 && RxMemoryOcAnimais->isEmpty())
         recusa("Operação não realizada! Uma Ordem de Compra de Animais deve ser informada, pois na Categoria Informada é "
                "Obrigatório.");
     if (solicita_boletim_ocorrencia == 1 && RxMemoryBO->isEmpty())
         recusa("Operação não realizada! Um Boletim de Ocorrência deve ser informado, pois na Categoria Informada é "
                "Obrigatório.");
-    // Expense contracts are not linked by this form yet.
-    if (numero(*q_CategoriaEntrada, "CONTRATO_DESPESA") == 1)
-        recusa("Operação não realizada! A ação \"Vínculos da Categoria de Entrada\" ainda não está disponível nesta "
-               "versão do sistema.");
     if (!RxMTitulos->isEmpty() && numero(*RxMTitulos, "Fornecedor") != codFornecNf) {
         if (ui::messageDlg("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.\r"
                            "Deseja realmente importar a nota, sendo o fornecedor do título diferente do fornecedor da "
@@ -197,26 +220,76 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     verificaAntesDeGravar();
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
+    bool gravada = false;
     try {
         gravaNota();
+        if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
+        ImportacaoGravando = true;
         db.commit();
+        gravada = true;
+        entregaNota();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
-        SequencialNotaEntrada = 0;
+        // after the commit the invoice stays booked
+        if (!gravada) SequencialNotaEntrada = 0;
+        if (politica.falhaSemEnvelope) throw;
         std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
-        throw rtl::Exception("Erro ao importar nota " + doc.NumeroNota + " - " + motivo);
+        throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
     }
-    // After the commit: the document itself, kept with the invoice when it is short enough.
-    if (XMLDocument1.XML.size() < 5000)
-        executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml",
-                 " WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial"},
-                {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(SequencialNotaEntrada)}});
-    if (db.inTransaction()) db.commit();
-    if (!ImportacaoMultiCTeOculta)
-        ui::messageBox("Documento " + doc.NumeroNota + " - Dados Importados com sucesso.", "Informação",
-                       ui::MsgType::Information);
-    if (aposGravar) aposGravar(SequencialNotaEntrada);
     close();
+}
+
+// After the commit: the invoice stored with its document, closed in the purchase-invoice
+// window when the browser opened the form, and shown there.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
+    bool inconsistente = false;
+    if (janelasNota.mostra) {
+        if (!ImportacaoMultiCTeOculta) {
+            pnlGerandoNota->setLeft(width() / 2 - pnlGerandoNota->width() / 2);
+            pnlGerandoNota->setTop(height() / 2 - pnlGerandoNota->height() / 2);
+            pnlGerandoNota->setVisible(true);
+        }
+        struct Esconde {
+            ui::Panel* p;
+            ~Esconde() { p->setVisible(false); }
+        } esconde{pnlGerandoNota};
+        janelasNota.mostra(SequencialNotaEntrada);
+        gravaArquivoXML(SequencialNotaEntrada);
+        try {
+            if (janelasNota.fecha && politica.fechaNota) janelasNota.fecha();
+        } catch (const std::exception&) {
+            inconsistente = true;
+        }
+    } else {
+        gravaArquivoXML(SequencialNotaEntrada);
+    }
+    if (ImportacaoMultiCTeOculta) {
+        if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
+    } else if (inconsistente) {
+        ui::messageBox("Documento " + doc.NumeroNota + " - Importado com inconsistências!", "Atenção",
+                       ui::MsgType::Warning);
+    } else {
+        ui::messageBox(politica.sucesso(doc.NumeroNota), "Informação", ui::MsgType::Information);
+    }
+    if (politica.avisoAplicacaoDireta) {
+        bool direta = false;
+        for (const LinhaItem& l : linhasGrade()) direta = direta || l.AplicacaoDireta == 1;
+        if (direta)
+            ui::messageBox("No documento importado existem itens de aplicação direta.\rAntes de fechar esta nota de "
+                           "entrada deverá ser informado a distribuição de custos do item.",
+                           "Importação XML", ui::MsgType::Information);
+    }
+    if (janelasNota.edita) janelasNota.edita();
+}
+
+// The document itself, kept with the invoice when it is short enough (committed at once).
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXML(double sequencial) {
+    if (XMLDocument1.XML.size() >= 5000) return;
+    executa({"/*PRG# 1754*/ BEGIN",
+             " UPDATE KALDO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :xml WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial;",
+             " COMMIT;",
+             " END;"},
+            {{"xml", Value(XMLDocument1.XML)}, {"sequencial", Value(sequencial)}});
 }
 
 // The CT-e line's material, unit and tax codes as booked, for the next CT-e of the category;
@@ -257,6 +330,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte(double materia
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
+    const auto& pol = politica;
+    // a warning dialog, then a silent stop; the text itself during an unattended import
+    auto avisa = [](const std::string& t) {
+        if (ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+        ui::messageDlg(t, ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    };
+    // the entity's refusal: raised, or shown by the older forms
+    auto falhaEntidade = [&pol](const std::string& t) {
+        if (!pol.caixaEmVezDeErro) throw rtl::Exception(t);
+        recusa(t, nullptr, "Informação");
+    };
     ParametroCteGravado = false;
     data::Dataset& grade = *RxMemoryData;
     grade.checkBrowseMode();
@@ -267,27 +352,48 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     grade.setIndexFieldNames("ProdutoPara;AgruparMaterial");
     for (grade.first(); !grade.eof(); grade.next()) {
         if (texto(grade, "AgruparMaterial") != "True") {
-            if (texto(grade, "ProdutoPara").empty()) recusa("Existe campo Para do produto que deve ser informado.");
-            if (texto(grade, "CfopPara").empty()) recusa("Existe campo Para do CFOP que deve ser informado.");
-            if (texto(grade, "IcmsPara").empty()) recusa("Existe campo Para do ICMS que deve ser informado.");
-            if (texto(grade, "IpiPara").empty()) recusa("Existe campo Para do IPI que deve ser informado.");
-            if (texto(grade, "CofinsPara").empty()) recusa("Existe campo Para do Pis/Cofins que deve ser informado.");
-            validaCfopEntrada();
+            const char* caixa = pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.";
+            if (texto(grade, "ProdutoPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do produto que deve ser informado."), nullptr,
+                       pol.caixaEmVezDeErro ? "informação" : caixa);
+            if (texto(grade, "CfopPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do CFOP que deve ser informado."), nullptr, caixa);
+            if (texto(grade, "IcmsPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do ICMS que deve ser informado."), nullptr, caixa);
+            if (texto(grade, "IpiPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do IPI que deve ser informado."), nullptr, caixa);
+            if (texto(grade, "CofinsPara").empty())
+                recusa(pol.texto(nNF, "Existe campo Para do Pis/Cofins que deve ser informado."), nullptr, caixa);
+            if (pol.conferenciaCfop) validaCfopEntrada();
+            if (pol.cfopQuatroDigitos && texto(grade, "CfopPara").size() < 4)
+                avisa(pol.texto(nNF, "O Campo CFOP Para " + texto(grade, "CfopPara") + " não pode ser menor que 4 dígitos."));
         }
-        if (texto(grade, "SequencialNotaSaida").empty() && vRealizaApontamentoRetornoNotaRemessa == 1)
+        if (pol.vinculosCategoria && texto(grade, "SequencialNotaSaida").empty() &&
+            vRealizaApontamentoRetornoNotaRemessa == 1)
             recusa("Existe campo Nota Remessa que deve ser informado.");
     }
     const std::vector<LinhaItem> linhas = linhasGrade();
     // Automatic cost rows, then each direct-application material's sum.
-    geraDistribuicaoMultiCte();
-    geraDistribuicaoFrete(linhas);
-    confereDistribuicao(linhas);
+    geraDistribuicaoOrdemCompra(linhas);
+    if (pol.custosAutomaticosCTe) {
+        geraDistribuicaoMultiCte();
+        geraDistribuicaoFrete(linhas);
+    }
+    if (pol.geracao != Geracao::V1) {
+        if (!pol.conferenciaPorInteiro) confereDistribuicao(linhas);
+        else if (auto m = confereDistribuicaoPorInteiro(linhas))
+            avisa("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + *m);
+    }
 
     // Titles against the document's total.
     if (!RxMTitulos->isEmpty()) {
         double soma = 0;
         for (RxMTitulos->first(); !RxMTitulos->eof(); RxMTitulos->next()) soma += numero(*RxMTitulos, "Valor");
-        if (R(soma) != R(ValorXmlOuZero(doc.ValorTotal))) recusa("Valor dos Títulos não confere com os itens da nota.");
+        double itens = 0;
+        for (const LinhaItem& l : linhas) itens += l.ProdutoValor;
+        if (!pol.titulosConferem(soma, ValorXmlOuZero(doc.ValorTotal), itens))
+            recusa(pol.texto(nNF, "Valor dos Títulos não confere com os itens da nota."), nullptr,
+                   pol.caixaEmVezDeErro ? "Informação" : ".:: Informação ::.");
     }
 
     // The issuer's entity: supplier, or client for a return category, and active.
@@ -298,7 +404,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                          " ORDER BY CODIGO_CLIENTE"},
                         {{"entidade", Value(IdEntidade)}});
         if (cliente.isNull())
-            throw rtl::Exception(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+            falhaEntidade(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
     } else {
         Value f = valor({"/*PRG# 1754*/ SELECT CODIGO_FORNECEDOR FROM KALDO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :entidade",
                          " ORDER BY CODIGO_FORNECEDOR"},
@@ -306,7 +412,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         codFornec = f.isNull() ? 0 : data::valueAsFloat(f);
         codigo_fornecedor = codFornec;
         if (f.isNull())
-            throw rtl::Exception(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+            falhaEntidade(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+    }
+    if (U_KALDO::EntidadeAtiva(std::int64_t(IdEntidade)) == 0 && pol.caixaEmVezDeErro) {
+        ui::messageDlg("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
     }
     if (U_KALDO::EntidadeAtiva(std::int64_t(IdEntidade)) == 0)
         throw rtl::Exception(nNF +
@@ -325,7 +436,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         return valor({"/*PRG# 1754*/ SELECT ID_CIDADE FROM KALDO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge"},
                      {{"ibge", Value(codigo(ibge))}});
     };
-    const bool servico = vCategoriaServico == 1;
+    // the older forms: services by the document's kind, not by the category
+    const bool servico = pol.vinculosCategoria ? vCategoriaServico == 1 : !nfe;
     const double totalProdutos = ValorXmlOuZero(doc.TotalProdutos);
     executa({"/*PRG# 1754*/ BEGIN",
              " INSERT INTO KALDO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, "
@@ -336,12 +448,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "SUBSTITUICAO_ICMS, TOTAL_PRODUTOS, VALOR_SERVICO,",
              "   ESPECIE_VOLUMES, PLACA_VEICULO, UF_PLACA, CHAVE_ACESSO_NFE, ORIGEM_FRETE, DESTINO_FRETE, "
              "ID_MODALIDADE_TRANSPORTE, CONFERIDA, SITUACAO, ORIGEM,",
-             "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO)",
+             "   IMPORTADA, CODIGO_INDICE, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO, "
+             "ID_CONTRATO, VENCIMENTO_PARCELA)",
              " VALUES (:seq, :fornecedor, :cliente, :empresa, :nota, :serie, :especie, :modelo, :emissao, :entrada, "
              ":livro, :senha, :categoria, :usuario, :tipo_frete, :uf,",
              "   :despesas, :total, :descontos, :ipi, :frete, :peso_bruto, :peso_liquido, :st, :produtos, :servico,",
              "   :volumes, :placa, :uf_placa, :chave, :origem, :destino, :modalidade, 'N', 'A', 'M', 1, 1, 0, 0, 0, 0, "
-             "SYSDATE);",
+             "SYSDATE, :contrato, :vencimento_parcela);",
              " END;"},
             {{"seq", Value(seq)},
              {"fornecedor", devolucao ? Value() : Value(codFornec)},
@@ -375,7 +488,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"chave", Value(Substitui(doc.ChaveAcessoNFe, "NFe", ""))},
              {"origem", cidade(doc.cMunicipioOrigem)},
              {"destino", cidade(doc.cMunicipioDestino)},
-             {"modalidade", vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()}});
+             {"modalidade", pol.vinculosCategoria && vIdModalidadeTransporte >= 1 ? Value(vIdModalidadeTransporte) : Value()},
+             {"contrato", contrato_despesa == 1 ? Value(double(std::int64_t(codigo(edtContrato->text())))) : Value()},
+             {"vencimento_parcela", contrato_despesa == 1 && edtDataVencimento->date()
+                                        ? Value(edtDataVencimento->date()->dateOnly())
+                                        : Value()}});
+    verificaOrdemCompraDireta();
+    gravaOrdensCompraAnimais(seq);
+    gravaBoletinsOcorrencia(seq);
 
     // Supplier-material links: the supplier's code kept as its digits.
     for (const LinhaItem& l : linhas) {
@@ -413,7 +533,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
 
     // Booking items.
-    const bool aceitaSemQuantidade = devolucao || numero(cat, "NOTA_COMPLEMENTO") == 1;
+    const bool aceitaSemQuantidade =
+        (devolucao && !pol.quantidadeEmDevolucao) || numero(cat, "NOTA_COMPLEMENTO") == 1;
     std::vector<LinhaItem> itens = AgrupaItens(linhas, nfe, aceitaSemQuantidade, vImpostoEntradaAutomatico);
 
     // Unit conversions learnt from the document, and the category's mappings written back.
@@ -433,7 +554,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                     {{"para", Value(valorPara)}, {"categoria", SeqCategoriaEntrada}, {"de", Value(chave)}});
     };
     for (const LinhaItem& l : linhas) {
-        const std::string unidade = rtl::upper(l.UnidadeMedida);
+        const std::string unidade = pol.maiusculasUnidade ? rtl::upper(l.UnidadeMedida) : l.UnidadeMedida;
         if (!unidade.empty()) {
             Value c = valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.CONVERSAO_UNIDADE",
                              " WHERE CODIGO_MATERIAL = :material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"},
@@ -546,7 +667,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (aliqPis > 0) valorPis = it.ValorPIS = it.BaseCalculoPIS * aliqPis / 100;
         if (aliqCofins > 0) valorCofins = it.ValorCofins = it.BaseCalculoCofins * aliqCofins / 100;
 
-        const double quantidade = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
+        double quantidade = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
+        double quantidadeUnd = quantidade;
+        if (pol.quantidadeAuxiliar) {
+            // the stock quantity as converted; the unit quantity by the purchase factor unless the category informs it
+            quantidade = it.QuantidadeConvertida;
+            quantidadeUnd = numero(cat, "INFORMAR_QTDE_AUX_MOV_ESTOQUE") != 0
+                                ? it.QuantidadeConvertida
+                                : it.ProdutoQtde * data::valueAsFloat(valor(
+                                                       {"/*PRG# 1754*/ SELECT KALDO_MAT.F_FATOR_CONVERSAO_COMPRA(:material, "
+                                                        ":unidade) FATOR_CONVERSAO FROM DUAL"},
+                                                       {{"material", Value(material)}, {"unidade", Value(it.UnidadeMaterial)}}));
+        }
         const double mercadoria = it.ProdutoValor - it.DescontoItem;
         executa(
             {"/*PRG# 1754*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
@@ -570,7 +702,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              "   IMPOSTO_AUTOMATICO, DESCONTO_NOTA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
              "ID_PARAMETRO_IMP_ENT_PISCOFINS)",
              " VALUES (KALDO_MAT.SQ_ITEM_ENTRADA.NEXTVAL, :nota, :material, :almox, :unidade, :unidade_entrada, "
-             ":aplicacao, :qtde, :qtde, :qtde_conversao,",
+             ":aplicacao, :qtde, :qtde_und, :qtde_conversao,",
              "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
              ":cst_ipi, :cst_pis, :cst_pis, :reducao,",
              "   :reducao, :aliq_ipi, :valor_ipi, :credita_ipi, :aliq_ipi_nfe, :base_ipi, :valor_ipi, :icms, :icms, "
@@ -586,11 +718,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"unidade_entrada", Value(it.UnidadeEstoque)},
              {"aplicacao", Value(it.AplicacaoDireta)},
              {"qtde", Value(quantidade)},
-             {"qtde_conversao", Value(it.QuantidadeConvertida > 0 ? it.ProdutoQtde : 0.0)},
+             {"qtde_und", Value(quantidadeUnd)},
+             {"qtde_conversao", Value(pol.quantidadeAuxiliar || it.QuantidadeConvertida > 0 ? it.ProdutoQtde : 0.0)},
              {"unitario", Value(quantidade > 0 ? it.ProdutoValor / quantidade : it.ProdutoValor)},
              {"unitario_item", Value(it.ProdutoUnitario)},
              {"mercadoria", Value(mercadoria)},
-             {"total", Value(it.ValorIPI > 0 ? mercadoria + it.ValorIPI : mercadoria)},
+             {"total", Value(pol.totalComIpi && it.ValorIPI > 0 ? mercadoria + it.ValorIPI : mercadoria)},
              {"desconto", Value(it.DescontoItem)},
              {"despesas", Value(it.DespesasAcessorias)},
              {"frete", Value(it.ValorFrete)},
@@ -636,15 +769,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                                it.CofinsPara, aliqPis, aliqCofins);
     }
 
+    if (pol.tributacaoNoBanco)
+        executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:nota); END;"},
+                {{"nota", Value(seq)}});
     // Cost-distribution rows; one without a warehouse takes the last item's.
     gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
-    gravaOrdensCompraAnimais(seq);
-    gravaBoletinsOcorrencia(seq);
+    gravaOrdensCompra(seq);
 
     // Payable titles, in due-date order, collected by the user's local company.
     Value local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.PARAMETRO_LOCAL_COBRANCA",
                          " WHERE USUARIO = :usuario AND CODIGO_EMPRESA = :empresa"},
                         {{"usuario", Value(rtl::trim(U_KALDO::UsuarioAtual()))}, {"empresa", Value(CodigoEmpresa)}});
+    if (local.isNull() && pol.cobrancaDosParametros)
+        local = valor({"/*PRG# 1754*/ SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM KALDO_FIN.PARAMETROS",
+                       " WHERE CODIGO_EMPRESA = :empresa AND CODIGO_EMPRESA_LOCAL_TIT_PAGAR IS NOT NULL"},
+                      {{"empresa", Value(CodigoEmpresa)}});
     if (local.isNull()) local = Value(CodigoEmpresa);
     data::Dataset& t = *RxMTitulos;
     t.setIndexFieldNames("DataVencimento");

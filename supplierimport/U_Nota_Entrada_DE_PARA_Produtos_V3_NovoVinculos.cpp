@@ -9,11 +9,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
+#include "supplierimport/CamposForm.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::executa;
+using supplierimport::excluiConfirmado;
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PainelLista TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaPainelLista(
     const std::string& nome, ui::Control* pai, const std::string& titulo, const std::string& inclui,
@@ -21,9 +23,11 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PainelLista TF_Nota_Entrada_DE_PARA_Pr
     PainelLista p;
     p.grupo = create<ui::GroupBox>(nome, pai, titulo);
     p.grupo->setAlign(ui::Align::Right);
+    p.grupo->setWidth(460);
     p.grupo->setVisible(false);
     ui::Panel* botoes = create<ui::Panel>("p" + nome, p.grupo);
     botoes->setAlign(ui::Align::Left);
+    botoes->setWidth(36);
     p.inclui = create<ui::Button>(inclui, botoes, "+");
     p.exclui = create<ui::Button>(exclui, botoes, "-");
     p.grade = create<ui::Grid>(grade, p.grupo);
@@ -88,18 +92,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
     cxDB_RegraFinanceira->setItems({"Reembolso", "Compensação"});
     cxDB_RegraFinanceira->values = {"R", "C"};
 }
-
-namespace {
-
-// Removal of a link's current row, once confirmed.
-void excluiConfirmado(data::Dataset& d) {
-    if (d.isEmpty()) return;
-    if (ui::messageDlg("Confirma exclusão do registro selecionado?", ui::MsgType::Confirmation, ui::Buttons_YesNo) ==
-        ui::Result_Yes)
-        d.deleteRecord();
-}
-
-} // namespace
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaOcAnimaisClick() {
     if (cxGridOcAnimais->canFocus()) cxGridOcAnimais->setFocus();
@@ -211,12 +203,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaBoletinsOcorrencia(double se
         if (GRB_RegraFinanceira->visible()) {
             cxDB_RegraFinanceira->setEnabled(true);
             if (verificaBoletimPedidoCartao(sequencial)) {
-                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = 'R'",
-                         " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
-                        {{"nota", Value(sequencial)}});
                 cxDB_RegraFinanceira->setValue("R");
                 cxDB_RegraFinanceira->setEnabled(false);
             }
+            // the rule chosen (a card-paid order's is the refund) goes with the invoice
+            const std::string regra = cxDB_RegraFinanceira->value();
+            if (!regra.empty())
+                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = :regra",
+                         " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                        {{"regra", Value(regra)}, {"nota", Value(sequencial)}});
         }
     } catch (const rtl::Abort&) {
         throw;
@@ -232,7 +227,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaBoletinsOcorrencia(double se
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::limpaVinculosCategoria() {
-    for (data::MemTable* t : {RxMemoryOcAnimais, RxMemoryBO}) {
+    NumeroTitulo.clear();
+    SeqTituloPagar = 0;
+    limpaContrato();
+    // the memo keeps its lines
+    for (data::MemTable* t : {RxMemoryOrdemCompra, RxMemoryOcAnimais, RxMemoryBO}) {
         t->close();
         t->open();
     }
@@ -241,13 +240,51 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::limpaVinculosCategoria() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::configuraPaineisCategoria() {
     data::Query& c = *q_CategoriaEntrada;
-    solicita_boletim_ocorrencia = int(c.fieldByName("SOLICITAR_BOLETIM_OCORRENCIA").asFloat());
-    contrato_despesa = solicita_boletim_ocorrencia == 1 ? 0 : int(c.fieldByName("CONTRATO_DESPESA").asFloat());
-    ordem_compra_animais = c.fieldByName("EXIGE_ORDEM_COMPRA_ANIMAIS").asFloat() == 1 ? 1 : 0;
-    if (ordem_compra_animais == 1) solicita_boletim_ocorrencia = 0;
-    gbOrdemCompraAnimais->setVisible(ordem_compra_animais == 1);
-    gbBoletimOcorrencia->setVisible(solicita_boletim_ocorrencia == 1);
-    GRB_RegraFinanceira->setVisible(solicita_boletim_ocorrencia == 1 && usaNovaDevolucaoFinanceira());
+    const bool nfe = especieDocumento == "NFe";
+    solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
+    for (ui::Control* g : {gbOrdemCompraAnimais, gbContratoDespesas, gbBoletimOcorrencia, GRB_RegraFinanceira})
+        g->setVisible(false);
+    gbOrdemCompra->setVisible(nfe);
+    if (c.fieldByName("SOLICITAR_BOLETIM_OCORRENCIA").asFloat() == 1) {
+        solicita_boletim_ocorrencia = 1;
+        gbBoletimOcorrencia->setVisible(true);
+        gbOrdemCompra->setVisible(false);
+        GRB_RegraFinanceira->setVisible(usaNovaDevolucaoFinanceira());
+    } else if (c.fieldByName("CONTRATO_DESPESA").asFloat() == 1) {
+        gbContratoDespesas->setVisible(true);
+        gbOrdemCompra->setVisible(false);
+        contrato_despesa = 1;
+    }
+    if (c.fieldByName("EXIGE_ORDEM_COMPRA_ANIMAIS").asFloat() == 1) {
+        for (ui::Control* g : {gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompra, GRB_RegraFinanceira})
+            g->setVisible(false);
+        gbOrdemCompraAnimais->setVisible(true);
+        solicita_boletim_ocorrencia = 0;
+        ordem_compra_animais = 1;
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGridDBTableView1CustomDrawCell(ui::CellDraw& c) {
+    if (especieDocumento != "CTe" || !politica.vinculosCategoria) return;
+    const std::string tipo = data::valueAsString(c.valueOf("tipo_doc"));
+    const std::string situacao = data::valueAsString(c.valueOf("situacao"));
+    const Value naoEncontrada = c.valueOf("NotaNaoEncontrada");
+    if (!naoEncontrada.isNull() && data::valueAsInteger(naoEncontrada) == 1) {
+        c.fontColor = ui::clRed;
+        pnlDocRefNaoEncontrado->setVisible(true);
+        lbDocRefNaoEncontrado->setCaption(tipo == "Não Encon."
+                                              ? "Documento Referenciado não encontrado"
+                                              : "Documento referenciado não encontrado em Notas Entrada ou a Nota de "
+                                                "Entrada não está fechada");
+    } else if (tipo.rfind("E", 0) == 0 && situacao != "F") {
+        c.fontColor = ui::clRed;
+        pnlDocRefNaoEncontrado->setVisible(true);
+        lbDocRefNaoEncontrado->setCaption(
+            "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada");
+    } else if (tipo.rfind("S", 0) == 0 && situacao != "I") {
+        c.fontColor = ui::clBlue;
+        pnlDocRefNaoEncontradoSaida->setVisible(true);
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaOrdensCompraAnimais(double sequencial) {

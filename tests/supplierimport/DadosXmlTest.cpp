@@ -146,15 +146,6 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
         {"exception reply", [this] { servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::text("ERRO;java.lang.Exception;"
                                                                                                              "Chave inválida")); },
          kChaveNFe, "Chave inválida"},
-        {"older layout",
-         [this] {
-             std::string xml = fixture("nfe400.xml");
-             xml.replace(xml.find("versao=\"4.00\""), 13, "versao=\"3.10\"");
-             xml.replace(xml.find("versao=\"4.00\""), 13, "versao=\"3.10\"");
-             xml.replace(xml.find("versao=\"4.00\""), 13, "versao=\"3.10\"");
-             servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::xml(xml));
-         },
-         kChaveNFe, "A ação \"Importação de XML versão 3.10\" ainda não está disponível nesta versão do sistema."},
     };
     for (const Caso& c : casos) {
         servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::xml(fixture("nfe400.xml")));
@@ -171,6 +162,31 @@ TEST_F(DadosXml, RefusalsBeforeTheImportForm) {
              "'FRIGOMAQ', '99888777000166', 901, 'SP' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.FORNECEDOR)");
     }
     EXPECT_EQ(servidor.requestCount(), std::size(casos) - 1);   // none for the empty key
+}
+
+TEST_F(DadosXml, TheLayoutsVersionChoosesTheFormsGeneration) {
+    struct Caso {
+        const char* arquivo;
+        const char* forma;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"nfe310.xml", "TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo", "Importação de XML CTe 2.00 e NFe 3.10"},
+        {"nfe200.xml", "TF_Nota_Entrada_DE_PARA_Produtos", "Importação de XML"},
+    };
+    for (const Caso& c : casos) {
+        servidor.on("GET", "/ManagerAPIWeb/nfe/xml", net::testing::Reply::xml(fixture(c.arquivo)));
+        std::string titulo;
+        ui.onModal(c.forma, [&titulo](ui::Form& f) {
+            titulo = f.caption();
+            f.setModalResult(ui::Result_Cancel);
+        });
+        abre([](TF_Dados_XML_Novo& f) {
+            f.edt_ChaveAcesso->setText(kChaveNFe);
+            f.B_ImportaClick();
+        });
+        EXPECT_EQ(titulo, c.titulo) << c.arquivo;
+    }
 }
 
 TEST_F(DadosXml, AnAlphanumericCompanyCnpjKeepsItsLetters) {

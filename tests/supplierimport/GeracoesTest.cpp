@@ -1,0 +1,193 @@
+// The older generations of the import form: NF-e 3.10 / CT-e 2.00 (V2) and NF-e 2.00 /
+// CT-e 1.04 (V1), read by their own layouts and booked under their own rules.
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos.h"
+#include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "tests/supplierimport/Fixture.h"
+
+using supplierimport::Geracao;
+
+TEST(LeituraGeracoes, EachGenerationReadsItsLayout) {
+    struct Caso {
+        const char* arquivo;
+        const char* especie;
+        Geracao geracao;
+        const char *emissao, *numero;
+        size_t itens;
+        const char* pedido;
+    };
+    const Caso casos[] = {
+        {"nfe400.xml", "NFE", Geracao::V3, "07/03/2024", "4567", 3, ""},
+        {"nfe310.xml", "NFE", Geracao::V2, "20/05/2024", "3110", 2, "2024/15"},
+        // layout 2.00 carries the emission day in dEmi
+        {"nfe200.xml", "NFE", Geracao::V1, "14/02/2024", "2000", 1, ""},
+    };
+    for (const Caso& c : casos) {
+        auto d = supplierimport::LeDocumento(fixture(c.arquivo), c.especie, c.geracao);
+        EXPECT_EQ(d.DataEmissao, c.emissao) << c.arquivo;
+        EXPECT_EQ(d.NumeroNota, c.numero) << c.arquivo;
+        ASSERT_EQ(d.itens.size(), c.itens) << c.arquivo;
+        EXPECT_EQ(d.itens[0].xPed, c.pedido) << c.arquivo;
+    }
+    auto cte = supplierimport::LeDocumento(fixture("cte200.xml"), "CTE", Geracao::V2);
+    ASSERT_EQ(cte.componentes.size(), 2u);
+    EXPECT_EQ(cte.componentes[1].xNome, "PEDAGIO");
+    EXPECT_EQ(cte.componentes[1].vComp, "50.00");
+}
+
+TEST(LeituraGeracoes, TheCTeTakerByItsCode) {
+    struct Caso {
+        const char* ide;
+        const char *cnpj, *papel;
+    };
+    const Caso casos[] = {
+        {"<toma03><toma>1</toma></toma03>", "22", "Expedidor"},
+        {"<toma3><toma>3</toma></toma3>", "44", "Destinatario"},
+        {"<toma4><toma>4</toma><CNPJ>55</CNPJ></toma4><toma3><toma>4</toma></toma3>", "55", "Tomador"},
+        {"", "11", "Remetente"},
+    };
+    for (const Caso& c : casos) {
+        auto d = supplierimport::LeDocumento(
+            std::string("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.04\"><CTe><infCte Id=\"CTe1\">"
+                        "<ide><CFOP>5353</CFOP>") +
+                c.ide +
+                "</ide><rem><CNPJ>11</CNPJ></rem><exped><CNPJ>22</CNPJ></exped><receb><CNPJ>33</CNPJ></receb>"
+                "<dest><CNPJ>44</CNPJ></dest></infCte></CTe></cteProc>",
+            "CTE", Geracao::V1);
+        EXPECT_EQ(d.CNPJTomador, c.cnpj) << c.ide;
+        EXPECT_EQ(d.TipoTomador, c.papel) << c.ide;
+    }
+}
+
+namespace {
+
+class Geracoes : public Importacao {
+protected:
+    Geracoes() {
+        exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPRESA, "
+             "CODIGO_FORNECEDOR, NUMERO_ORDEM, ENVIADA, APROVADO, DIRETA) VALUES (2024, 15, 1, 501, '2024/15', 1, 'S', 0)");
+    }
+    // The tape row of the 3.10 document completed by the user.
+    void completaFitaV2(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) { completaFita(f); }
+};
+
+} // namespace
+
+TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoice) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    EXPECT_EQ(f->caption(), "Importação de XML CTe 2.00 e NFe 3.10");
+    EXPECT_EQ(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo, f.get());
+    EXPECT_TRUE(f->Memo_OrdemCompra->visible());
+    EXPECT_FALSE(f->cxGridOrdemCompra->visible());
+    categoria(*f, "1");
+    // the item's xPed became the memo's order; no category panel shows
+    EXPECT_EQ(f->Memo_OrdemCompra->lines(), std::vector<std::string>{"2024/15"});
+    EXPECT_FALSE(f->gbContratoDespesas->visible());
+    completaFitaV2(*f);
+    std::vector<std::string> janelas;
+    f->janelasNota.mostra = [&](double) { janelas.push_back("mostra"); };
+    f->janelasNota.fecha = [&] { janelas.push_back("fecha"); };
+    f->janelasNota.edita = [&] { janelas.push_back("edita"); };
+    // the box's purchase factor changed since: the unit quantity follows it
+    exec("UPDATE KALDO_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = 12 WHERE CODIGO_MATERIAL = 1001");
+    // 108.00 of titles against 108.40 pass: both are 108 in whole numbers
+    f->B_GravaClick();
+    EXPECT_EQ(ui.lastMessage()->text, "Documento 3110 - Dados Importados com sucesso.");
+    EXPECT_EQ(janelas, (std::vector<std::string>{"mostra", "edita"}));
+    EXPECT_EQ(linhas("SELECT TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), TOTAL_PRODUTOS, VALOR_SERVICO, "
+                     "ID_MODALIDADE_TRANSPORTE FROM KALDO_MAT.NOTA_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"20/05/2024", "108,4", "0", ""}}));
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO FROM "
+                     "KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "120", "10"}, {"1002", "2", "2", "2"}}));
+    // the V2 unit is kept as the supplier wrote it
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.CONVERSAO_UNIDADE WHERE UNIDADE_MEDIDA_CONVERSAO = 'un'"), "1");
+    EXPECT_EQ(linhas("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"),
+              (std::vector<std::vector<std::string>>{{"2024", "15"}}));
+}
+
+TEST_F(Geracoes, TheV2ChecksShowTheirTextAndEndInItsFailure) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE");
+    f->edt_Data->setText("13/06/2024");
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, " - Operação não realizada! Data Entrada não pode ser superior a data atual.");
+    categoria(*f, "1");
+    completaFitaV2(*f);
+    // a CT-e or NF-e alike: 5102 needs an own CFOP of the state
+    data::Dataset& d = *f->RxMemoryData;
+    ASSERT_TRUE(d.locate("ProdutoDe", Value("FT-7")));
+    d.edit();
+    EXPECT_ANY_THROW(d.fieldByName("CfopPara").setString("2102"));
+    // the grid's own check disarmed, the booking's catches it
+    f->Confere = false;
+    d.fieldByName("CfopPara").setString("2102");
+    d.post();
+    try {
+        f->B_GravaClick();
+        FAIL() << "booked";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Importação não realizada!\r\rOperação cancelada");
+    }
+    EXPECT_EQ(ui.lastMessage()->text, "O CFOP informado 2102 está inválido para esta operação! Somente é permitido "
+                                      "gravar CFOP de Entrada para utilização Dentro do Estado! Por favor, verifique!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "0");
+}
+
+TEST_F(Geracoes, AV2CTeGetsARowPerComponent) {
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("cte200.xml", "CTE");
+    categoria(*f, "3");
+    EXPECT_EQ(linhasDe(*f->RxMemoryData, {"id_item", "ProdutoDescricao", "ProdutoValor"}),
+              (std::vector<std::vector<std::string>>{{"0", "FRETE PESO", "300"}, {"1", "PEDAGIO", "50"}}));
+}
+
+TEST_F(Geracoes, TheV1FormReadsAnNFe200AndComparesTheTitlesWithTheItems) {
+    exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL_TIT_PAGAR) VALUES (1, 2)");
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    EXPECT_EQ(f->caption(), "Importação de XML");
+    EXPECT_EQ(f->edt_DataEmi->text(), "14/02/2024");
+    categoria(*f, "1");
+    EXPECT_FALSE(f->vImpostoEntradaAutomatico);
+    f->RxMTitulos->appendRecord({Value(501), Value("FRIGOMAQ"), Value("1"), Value(49.99), Value(1), Value(), Value(0)});
+    // a stop stays silent: the V1 form raises its failures as they came
+    EXPECT_THROW(f->B_GravaClick(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text, "Valor dos Títulos não confere com os itens da nota.");
+    f->RxMTitulos->edit();
+    f->RxMTitulos->fieldByName("Valor").setFloat(50);
+    f->RxMTitulos->post();
+    exec("UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001");
+    f->AtualizaProdutosItens();
+    f->B_GravaClick();
+    ASSERT_GE(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[ui.messages().size() - 2].text, "Dados Importados com sucesso.");
+    EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
+    EXPECT_EQ(linhas("SELECT NOTA_ENTRADA, SERIE, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') FROM KALDO_MAT.NOTA_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"2000", "2", "14/02/2024"}}));
+    // collected by the company the payables parameter names, the user having none
+    EXPECT_EQ(linhas("SELECT VALOR, CODIGO_EMPRESA_LOCAL FROM KALDO_FIN.TITULO_PAGAR"),
+              (std::vector<std::vector<std::string>>{{"50", "2"}}));
+}
+
+TEST_F(Geracoes, TheV1FormShowsTheChosenOrdersItems) {
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 1",
+             "INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (1, 1)",
+             "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, "
+             "QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES (1, 2024, 15, 1001, 20, 0, "
+             "10, 200, 1)",
+         })
+        exec(sql);
+    auto f = forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE");
+    EXPECT_TRUE(f->grpItensCompra->visible());
+    categoria(*f, "1");
+    ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+        ASSERT_TRUE(p.Query->locate("Ordem Compra", Value("2024/15")));
+        p.B_OK->click();
+    });
+    f->B_OrdemCompraClick();
+    EXPECT_EQ(f->Memo_OrdemCompra->lines(), std::vector<std::string>{"2024/15"});
+    EXPECT_EQ(linhasDe(*f->qryItensCompra, {"ORDEM_COMPRA", "CODIGO_MATERIAL", "DESCRICAO_MATERIAL", "QUANTIDADE"}),
+              (std::vector<std::vector<std::string>>{{"2024/15", "1001", "CAIXA PAPELAO 60X40", "20"}}));
+    f->B_LimpaOCClick();
+    EXPECT_TRUE(f->Memo_OrdemCompra->lines().empty());
+    EXPECT_TRUE(f->qryItensCompra->isEmpty());
+    EXPECT_TRUE(ui.scriptDone());
+}
