@@ -755,6 +755,16 @@ public:
     void verificaSelecaoReenviarEmailCTe(data::Query& selecionados);
     void gerenciaReenvioEmailsCte(data::Query& selecionados);
     void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero, double id_entidade);
+    // A document's e-mail to each address of the entity, posted to the manager's `caminho`:
+    // `formulario` gives the form of an address, `preparar` runs once the entity has one.
+    // The log ends each sent e-mail with `sufixo`; a failure is logged and gives the buttons
+    // back (`manterExtras` as habilitarBotoes takes it).
+    void enviarEmailDocumento(double id_entidade, const std::string& semEmail, const std::string& caminho,
+                              const std::function<std::vector<std::pair<std::string, std::string>>(const std::string&)>&
+                                  formulario,
+                              const std::string& sufixo, bool manterExtras, const std::function<void()>& preparar = {});
+    // A failed XML export: shown, the buttons given back, and raised again.
+    [[noreturn]] void falhaExportacao(const std::exception& e, bool manterExtras);
     void btnExportaClick();
     void exportarXmlFacade();
     void gerenciaExportacao(data::Query& selecionadas, const std::string& caminho);
