@@ -329,6 +329,8 @@ public:
 
     // The send and resolve roads the CT-e and MDF-e share, told apart by what differs.
     struct RoadDocumento {
+        std::string nome;                      // "CTe", "MDFe", as the errors name the kind
+        std::string tabela, colunaSituacao;    // "KALDO_FIS.CTE", "SITUACAO"
         std::string colunaId;                  // "ID_CTE", "ID_MDFE"
         // The selection checks: the list of the selected, the warnings, and the count of the
         // selected rows not in the state :situacao a send ("D") or resolve ("P") requires.
@@ -357,6 +359,11 @@ public:
                                edoc::TRetornoManager& resultado);
     // One result line in the log: `prefixo` names the kind, `formaContingencia` the form whose
     // pending documents count as done, `encerradoVerde` whether a closed one ("E") is good news.
+    // The state writes both kinds share: in processing (with the sending user), authorised
+    // (date and protocol; nothing for a result in another state), back to typing (normal form).
+    void setarSituacaoDocumentoProcessamento(const RoadDocumento& road, std::int64_t id);
+    void setarSituacaoDocumentoAutorizado(const RoadDocumento& road, const edoc::TRetornoManager& r);
+    void setarSituacaoDocumentoDigitacao(const RoadDocumento& road, std::int64_t id);
     void exibirRetornoDocumento(const edoc::TRetornoManager& r, const std::string& prefixo,
                                 const std::string& formaContingencia, bool encerradoVerde);
 

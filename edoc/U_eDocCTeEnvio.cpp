@@ -334,11 +334,7 @@ void TF_eDoc::setarFormaEmissaoCTe(edoc::TCTe& cte) {
 }
 
 void TF_eDoc::setarSituacaoCTeProcessamento(std::int64_t id_cte) {
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.CTE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = TRIM(USER) WHERE ID_CTE = :id_cte;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"id_cte", Value(id_cte)}}, "Problemas ao setar a CTe em processamento");
+    setarSituacaoDocumentoProcessamento(roadCTe(), id_cte);
 }
 
 void TF_eDoc::atualizarSituacaoCTe(const edoc::TRetornoManager& r, bool resolvendo) {
@@ -358,20 +354,7 @@ void TF_eDoc::atualizarSituacaoCTe(const edoc::TRetornoManager& r, bool resolven
     }
 }
 
-void TF_eDoc::setarSituacaoCTeAutorizado(const edoc::TRetornoManager& r) {
-    if (r.situacao != "A") return;
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.CTE",
-                  "     SET SITUACAO = 'A', DATA_AUTORIZACAO = TO_DATE(:data_autorizacao, 'dd/MM/YYYY HH24:MI:ss'),",
-                  "         NUMERO_PROTOCOLO = :protocolo",
-                  "   WHERE ID_CTE = :id_cte;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"data_autorizacao", Value(r.dataAutorizacao)},
-                  {"protocolo", Value(r.protocolo)},
-                  {"id_cte", Value(std::int64_t(r.id_documento))}},
-                 "Problemas ao setar a CTe para Autorizada");
-}
+void TF_eDoc::setarSituacaoCTeAutorizado(const edoc::TRetornoManager& r) { setarSituacaoDocumentoAutorizado(roadCTe(), r); }
 
 void TF_eDoc::setarSituacaoCTeDenegado(std::int64_t id_cte) {
     std::vector<std::string> sql = {"BEGIN"};
@@ -412,13 +395,7 @@ void TF_eDoc::setarSituacaoCTeCancelado(const std::string& chave, const std::str
     }
 }
 
-void TF_eDoc::setarSituacaoCTeDigitacao(std::int64_t id_cte) {
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.CTE SET SITUACAO = 'D', FORMA_EMISSAO = 1 WHERE ID_CTE = :id_cte;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"id_cte", Value(id_cte)}}, "Problemas ao setar a CTe em digitação");
-}
+void TF_eDoc::setarSituacaoCTeDigitacao(std::int64_t id_cte) { setarSituacaoDocumentoDigitacao(roadCTe(), id_cte); }
 
 // The authorised XML: the one the result carries, else the manager's; nothing obtained keeps the stored one.
 void TF_eDoc::gravarXmlCTe(const edoc::TRetornoManager& r) {

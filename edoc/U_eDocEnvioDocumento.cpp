@@ -11,6 +11,9 @@ using ui::MsgType;
 
 TF_eDoc::RoadDocumento TF_eDoc::roadCTe() {
     RoadDocumento r;
+    r.nome = "CTe";
+    r.tabela = "KALDO_FIS.CTE";
+    r.colunaSituacao = "SITUACAO";
     r.colunaId = "ID_CTE";
     r.selecionado = Q_CTeSelecionado;
     r.textoSelecione = "Atenção! Selecione um CTe para prosseguir! ";
@@ -40,6 +43,9 @@ TF_eDoc::RoadDocumento TF_eDoc::roadCTe() {
 
 TF_eDoc::RoadDocumento TF_eDoc::roadMDFe() {
     RoadDocumento r;
+    r.nome = "MDFe";
+    r.tabela = "KALDO_FIS.MDFE";
+    r.colunaSituacao = "SITUACAO_MDFE";
     r.colunaId = "ID_MDFE";
     r.selecionado = Q_MDFeSelecionado;
     r.textoSelecione = "Atenção! Selecione um MDFe para prosseguir!";
@@ -156,6 +162,38 @@ void TF_eDoc::processarRetornosLote(data::Query& selecao, const std::string& res
             exibirLog(e.what(), ui::clRed);
         }
     }
+}
+
+void TF_eDoc::setarSituacaoDocumentoProcessamento(const RoadDocumento& road, std::int64_t id) {
+    executaBloco({"BEGIN",
+                  "  UPDATE " + road.tabela + " SET " + road.colunaSituacao +
+                      " = 'P', USUARIO_TRANSMISSAO = TRIM(USER) WHERE " + road.colunaId + " = :id;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"id", Value(id)}}, "Problemas ao setar a " + road.nome + " em processamento");
+}
+
+void TF_eDoc::setarSituacaoDocumentoAutorizado(const RoadDocumento& road, const edoc::TRetornoManager& r) {
+    if (r.situacao != "A") return;
+    executaBloco({"BEGIN",
+                  "  UPDATE " + road.tabela,
+                  "     SET " + road.colunaSituacao + " = 'A', DATA_AUTORIZACAO = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'),",
+                  "         NUMERO_PROTOCOLO = :protocolo",
+                  "   WHERE " + road.colunaId + " = :id;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"data", Value(r.dataAutorizacao)}, {"protocolo", Value(r.protocolo)},
+                  {"id", Value(std::int64_t(r.id_documento))}},
+                 "Problemas ao setar a " + road.nome + " para Autorizada");
+}
+
+void TF_eDoc::setarSituacaoDocumentoDigitacao(const RoadDocumento& road, std::int64_t id) {
+    executaBloco({"BEGIN",
+                  "  UPDATE " + road.tabela + " SET " + road.colunaSituacao + " = 'D', FORMA_EMISSAO = 1 WHERE " +
+                      road.colunaId + " = :id;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"id", Value(id)}}, "Problemas ao setar a " + road.nome + " em digitação");
 }
 
 void TF_eDoc::exibirRetornoDocumento(const edoc::TRetornoManager& r, const std::string& prefixo,

@@ -425,31 +425,15 @@ void TF_eDoc::setarFormaEmissaoMDFe(edoc::TMDFe& mdfe) {
 }
 
 void TF_eDoc::setarSituacaoMDFeProcessamento(std::int64_t id_mdfe) {
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = TRIM(USER) WHERE ID_MDFE = :id;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"id", Value(id_mdfe)}}, "Problemas ao setar a MDFe em processamento");
+    setarSituacaoDocumentoProcessamento(roadMDFe(), id_mdfe);
 }
 
 void TF_eDoc::setarSituacaoMDFeAutorizado(const edoc::TRetornoManager& r) {
-    if (r.situacao != "A") return;
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.MDFE",
-                  "     SET SITUACAO_MDFE = 'A', DATA_AUTORIZACAO = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'),",
-                  "         NUMERO_PROTOCOLO = :protocolo",
-                  "   WHERE ID_MDFE = :id;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"data", Value(r.dataAutorizacao)}, {"protocolo", Value(r.protocolo)},
-                  {"id", Value(std::int64_t(r.id_documento))}},
-                 "Problemas ao setar a MDFe para Autorizada");
+    setarSituacaoDocumentoAutorizado(roadMDFe(), r);
 }
 
 void TF_eDoc::setarSituacaoMDFeDigitacao(std::int64_t id_mdfe) {
-    executaBloco({"BEGIN", "  UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'D', FORMA_EMISSAO = 1 WHERE ID_MDFE = :id;",
-                  "  COMMIT;", "END;"},
-                 {{"id", Value(id_mdfe)}}, "Problemas ao setar a MDFe em digitação");
+    setarSituacaoDocumentoDigitacao(roadMDFe(), id_mdfe);
 }
 
 void TF_eDoc::setarSituacaoMDFeDenegado(std::int64_t id_mdfe) {
