@@ -1,6 +1,7 @@
 #include "edoc/Inutilizacao.h"
 
 #include "edoc/Manager.h"
+#include "platform/data/Field.h"
 #include "platform/net/Http.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -78,6 +79,82 @@ RetornoInutilizacao lerRetornoInutilizacao(const std::string& retorno, bool cte)
     size_t q = t.find(cte ? ' ' : ',');
     r.mensagem = rtl::trim(q == std::string::npos ? t : t.substr(q + 1));
     return r;
+}
+
+CamposFaixa criaCamposFaixa(ui::Control& dono) {
+    CamposFaixa c;
+    dono.create<ui::Label>("lblSerie", &dono, "Série");
+    c.serie = dono.create<ui::Edit>("edtSerie", &dono);
+    dono.create<ui::Label>("lblNumeroInicial", &dono, "Faixa Inicial");
+    c.inicial = dono.create<ui::Edit>("edtNumeroInicial", &dono);
+    dono.create<ui::Label>("lblNumeroFinal", &dono, "Faixa Final");
+    c.final = dono.create<ui::Edit>("edtNumeroFinal", &dono);
+    for (ui::Edit* e : {c.serie, c.inicial, c.final}) e->setNumbersOnly(true);
+    return c;
+}
+
+ui::Grid* criaGradeInutilizacoes(ui::Control& dono, data::Query*& lista, data::DataSource*& fonte,
+                                 std::initializer_list<std::pair<const char*, const char*>> extras) {
+    lista = dono.create<data::Query>("Q_Inutilizacoes");
+    fonte = dono.create<data::DataSource>("DS_Inutilizacoes");
+    fonte->setDataSet(lista);
+    ui::Grid* grade = dono.create<ui::Grid>("cxGridInutilizacao", &dono);
+    grade->setAlign(ui::Align::Bottom);
+    grade->setDataSource(fonte);
+    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"SERIE", "Série"}, {"NUMERO_INICIAL", "Faixa Inicial"}, {"NUMERO_FINAL", "Faixa Final"},
+             {"MOTIVO", "Motivo"}, {"DATA_CRIACAO", "Data"}, {"NUMERO_PROTOCOLO", "Protocolo"},
+             {"USUARIO_CRIACAO", "Usuário"}})
+        grade->view()->addColumn(campo, titulo)->readOnly = true;
+    for (auto [campo, titulo] : extras) grade->view()->addColumn(campo, titulo)->readOnly = true;
+    return grade;
+}
+
+void confirmaInutilizacao(const std::function<void()>& inutiliza) {
+    if (ui::messageDlg("Deseja realmente Inutilizar essa faixa de numeração?", ui::MsgType::Confirmation,
+                       ui::Buttons_YesNo) == ui::Result_Yes)
+        inutiliza();
+}
+
+void executaInutilizacao(const FaixaInutilizacao& f, const bool* emitenteInformado, const std::function<void()>& enviar) {
+    verificaFaixaInutilizacao(f, emitenteInformado);
+    try {
+        enviar();
+    } catch (const rtl::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw rtl::Exception("Problemas ao Inutilizar numeração!\r" + std::string(e.what()));
+    }
+}
+
+RetornoInutilizacao solicitaInutilizacao(const std::function<std::string()>& postar, bool cte) {
+    try {
+        std::string retorno = postar();
+        validaExceptionInutilizacao(retorno);
+        return lerRetornoInutilizacao(retorno, cte);
+    } catch (const std::exception& e) {
+        recusaFaixa("Problemas ao inutilizar faixa de numeração!\r" + std::string(e.what()));
+    }
+}
+
+void gravaInutilizacao(data::Query& registro, const FaixaInutilizacao& f, const RetornoInutilizacao& r,
+                       const std::function<void(data::Query&)>& demais) {
+    registro.append();
+    registro.fieldByName("SERIE").setString(f.serie);
+    registro.fieldByName("NUMERO_INICIAL").setInteger(rtl::strToInt64Def(f.inicio, 0));
+    registro.fieldByName("NUMERO_FINAL").setInteger(rtl::strToInt64Def(f.fim, 0));
+    registro.fieldByName("MOTIVO").setString(f.motivo);
+    registro.fieldByName("NUMERO_PROTOCOLO").setString(r.protocolo);
+    demais(registro);
+    registro.post();
+    registro.applyUpdates();
+    registro.commitUpdates();
+    ui::messageDlg(r.mensagem, ui::MsgType::Information, ui::Buttons_OK);
+}
+
+void limpaCamposFaixa(const CamposFaixa& c, ui::Memo& motivo) {
+    for (ui::Edit* e : {c.serie, c.inicial, c.final}) e->setText("");
+    motivo.clear();
 }
 
 } // namespace edoc

@@ -1,9 +1,16 @@
 #pragma once
-// What the two number-voiding dialogs share: the manager's connection of a company (as
-// read from its parameters), the form post, and the reading of the voiding reply.
+// What the two number-voiding dialogs share: their range fields and list of voidings, the
+// manager's connection of a company (as read from its parameters), the form post, the
+// reading of the voiding reply, and the record of a confirmed voiding.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Grid.h"
 
 namespace edoc {
 
@@ -33,5 +40,34 @@ struct FaixaInutilizacao {
     std::string inicio, fim, serie, motivo;
 };
 void verificaFaixaInutilizacao(const FaixaInutilizacao& f, const bool* emitenteInformado = nullptr);
+
+// The range fields, each under its label: series, first and last number.
+struct CamposFaixa {
+    ui::Edit *serie, *inicial, *final;
+};
+CamposFaixa criaCamposFaixa(ui::Control& dono);
+
+// The list of the confirmed voidings at the dialog's foot: series, range, reason, date,
+// protocol and user, then the `extras` columns.
+ui::Grid* criaGradeInutilizacoes(ui::Control& dono, data::Query*& lista, data::DataSource*& fonte,
+                                 std::initializer_list<std::pair<const char*, const char*>> extras);
+
+// Asks before voiding; `inutiliza` runs on a yes.
+void confirmaInutilizacao(const std::function<void()>& inutiliza);
+
+// Runs `enviar` for a checked range; a failure (not an abort) becomes the voiding's failure.
+void executaInutilizacao(const FaixaInutilizacao& f, const bool* emitenteInformado, const std::function<void()>& enviar);
+
+// Posts the voiding (`postar` returns the manager's reply) and reads the reply; any failure
+// is shown and aborts.
+RetornoInutilizacao solicitaInutilizacao(const std::function<std::string()>& postar, bool cte);
+
+// Records a confirmed voiding in `registro` (cached updates): the range, reason and
+// protocol, and what `demais` sets; then shows the manager's message.
+void gravaInutilizacao(data::Query& registro, const FaixaInutilizacao& f, const RetornoInutilizacao& r,
+                       const std::function<void(data::Query&)>& demais);
+
+// Empties the range fields and the reason.
+void limpaCamposFaixa(const CamposFaixa& c, ui::Memo& motivo);
 
 } // namespace edoc

@@ -43,36 +43,21 @@ TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(ui::Component* owner) : TF_DetailGrid5(
     sbEmitente = create<ui::Button>("sbEmitente", this, "...");
     sbEmitente->setKind(ui::ButtonKind::Speed);
     lblNomeEmitente = create<ui::Label>("lblNomeEmitente", this, "");
-    create<ui::Label>("lblSerie", this, "Série");
-    edtSerie = create<ui::Edit>("edtSerie", this);
-    edtSerie->setNumbersOnly(true);
-    create<ui::Label>("lblNumeroInicial", this, "Faixa Inicial");
-    edtNumeroInicial = create<ui::Edit>("edtNumeroInicial", this);
-    edtNumeroInicial->setNumbersOnly(true);
-    create<ui::Label>("lblNumeroFinal", this, "Faixa Final");
-    edtNumeroFinal = create<ui::Edit>("edtNumeroFinal", this);
-    edtNumeroFinal->setNumbersOnly(true);
+    edoc::CamposFaixa faixa = edoc::criaCamposFaixa(*this);
+    edtSerie = faixa.serie;
+    edtNumeroInicial = faixa.inicial;
+    edtNumeroFinal = faixa.final;
     create<ui::Label>("lblMotivo", this, "Motivo");
     memoMotivo = create<ui::Memo>("memoMotivo", this);
     memoMotivo->setMaxLength(60);
 
-    Q_Inutilizacoes = create<data::Query>("Q_Inutilizacoes");
+    cxGridInutilizacao = edoc::criaGradeInutilizacoes(*this, Q_Inutilizacoes, DS_Inutilizacoes, {});
     Q_Inutilizacoes->sql = {
         "SELECT I.SERIE, I.NUMERO_INICIAL, I.NUMERO_FINAL, SUBSTR(I.MOTIVO, 1, 250) MOTIVO, I.DATA_CRIACAO,",
         "       I.NUMERO_PROTOCOLO, I.USUARIO_CRIACAO",
         "  FROM KALDO_FIS.CTE_INUTILIZACAO I",
         " WHERE I.ID_ENTIDADE_EMIT = :id_entidade AND I.NUMERO_PROTOCOLO IS NOT NULL",
         " ORDER BY I.DATA_CRIACAO DESC, I.ID_CTE_INUTILIZACAO DESC"};
-    DS_Inutilizacoes = create<data::DataSource>("DS_Inutilizacoes");
-    DS_Inutilizacoes->setDataSet(Q_Inutilizacoes);
-    cxGridInutilizacao = create<ui::Grid>("cxGridInutilizacao", this);
-    cxGridInutilizacao->setAlign(ui::Align::Bottom);
-    cxGridInutilizacao->setDataSource(DS_Inutilizacoes);
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"SERIE", "Série"}, {"NUMERO_INICIAL", "Faixa Inicial"}, {"NUMERO_FINAL", "Faixa Final"},
-             {"MOTIVO", "Motivo"}, {"DATA_CRIACAO", "Data"}, {"NUMERO_PROTOCOLO", "Protocolo"},
-             {"USUARIO_CRIACAO", "Usuário"}})
-        cxGridInutilizacao->view()->addColumn(campo, titulo)->readOnly = true;
 
     Q_Empresas = create<data::Query>("Q_Empresas");
     Q_Empresas->sql = {"SELECT E.CODIGO_EMPRESA, '(' || LPAD(E.CODIGO_EMPRESA, 2, '0') || ') ' || E.RAZAO_SOCIAL NOME",
@@ -189,24 +174,14 @@ void TF_Inutilizacao_CTe::atualizaGrid() {
     Q_Inutilizacoes->open();
 }
 
-void TF_Inutilizacao_CTe::B_GravaClick() {
-    if (ui::messageDlg("Deseja realmente Inutilizar essa faixa de numeração?", MsgType::Confirmation,
-                       ui::Buttons_YesNo) == ui::Result_Yes)
-        inutiliza();
-}
+void TF_Inutilizacao_CTe::B_GravaClick() { edoc::confirmaInutilizacao([this] { inutiliza(); }); }
 
 void TF_Inutilizacao_CTe::inutiliza() {
     std::string inicio = rtl::trim(edtNumeroInicial->text()), fim = rtl::trim(edtNumeroFinal->text()),
                 serie = rtl::trim(edtSerie->text()), motivo = memoMotivo->text();
     const bool emitente = idEmitente_ > 0;
-    edoc::verificaFaixaInutilizacao({inicio, fim, serie, motivo}, &emitente);
-    try {
-        enviarInutilizacao(inicio, fim, serie, motivo, empresa());
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw rtl::Exception("Problemas ao Inutilizar numeração!\r" + std::string(e.what()));
-    }
+    edoc::executaInutilizacao({inicio, fim, serie, motivo}, &emitente,
+                              [&] { enviarInutilizacao(inicio, fim, serie, motivo, empresa()); });
 }
 
 void TF_Inutilizacao_CTe::enviarInutilizacao(const std::string& inicio, const std::string& fim, const std::string& serie,
@@ -216,50 +191,37 @@ void TF_Inutilizacao_CTe::enviarInutilizacao(const std::string& inicio, const st
     Q_ParametrosInutilizacao->open();
     if (Q_ParametrosInutilizacao->isEmpty())
         recusa("Parâmetros não cadastrados para empresa " + rtl::floatToStr(codigoEmpresa) + "! Por Favor verifique!");
-    edoc::RetornoInutilizacao r;
-    try {
-        auto emitente = U_KALDO::detail::abre(
-            {"SELECT KALDO.SO_NUMERO(CPF_CNPJ) CNPJ, NOME FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id"},
-            {{"id", Value(idEmitente_)}});
-        data::Query& p = *Q_ParametrosInutilizacao;
-        edoc::ConexaoInutilizacao c{p.fieldByName("EDOC_HOST").asString(), p.fieldByName("EDOC_PORTA").asString(),
-                                    p.fieldByName("EDOC_GRUPO").asString(), p.fieldByName("EDOC_USUARIO").asString(),
-                                    p.fieldByName("EDOC_SENHA").asString(),
-                                    emitente->isEmpty() ? std::string() : emitente->fieldByName("CNPJ").asString()};
-        std::vector<std::pair<std::string, std::string>> campos = {
-            {"Ano", rtl::intToStr(rtl::strToInt64Def(p.fieldByName("ANO").asString(), 0))},
-            {"cnpj", c.cnpj},
-            {"Serie", serie},
-            {"CTIni", inicio},
-            {"CTFin", fim},
-            {"Justificativa", motivo}};
-        std::string arquivo;
-        for (const auto& [nome, valor] : campos) arquivo += (arquivo.empty() ? "" : "\r\n") + nome + "=" + valor;
-        campos.push_back({"arquivo", Rotinas::CodificaURL(arquivo)});
-        std::string retorno = edoc::postarInutilizacao(c, "/ManagerAPIWeb/cte/inutiliza", campos);
-        edoc::validaExceptionInutilizacao(retorno);
-        r = edoc::lerRetornoInutilizacao(retorno, true);
-    } catch (const std::exception& e) {
-        recusa("Problemas ao inutilizar faixa de numeração!\r" + std::string(e.what()));
-    }
+    edoc::RetornoInutilizacao r = edoc::solicitaInutilizacao(
+        [&] {
+            auto emitente = U_KALDO::detail::abre(
+                {"SELECT KALDO.SO_NUMERO(CPF_CNPJ) CNPJ, NOME FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id"},
+                {{"id", Value(idEmitente_)}});
+            data::Query& p = *Q_ParametrosInutilizacao;
+            edoc::ConexaoInutilizacao c{p.fieldByName("EDOC_HOST").asString(), p.fieldByName("EDOC_PORTA").asString(),
+                                        p.fieldByName("EDOC_GRUPO").asString(), p.fieldByName("EDOC_USUARIO").asString(),
+                                        p.fieldByName("EDOC_SENHA").asString(),
+                                        emitente->isEmpty() ? std::string() : emitente->fieldByName("CNPJ").asString()};
+            std::vector<std::pair<std::string, std::string>> campos = {
+                {"Ano", rtl::intToStr(rtl::strToInt64Def(p.fieldByName("ANO").asString(), 0))},
+                {"cnpj", c.cnpj},
+                {"Serie", serie},
+                {"CTIni", inicio},
+                {"CTFin", fim},
+                {"Justificativa", motivo}};
+            std::string arquivo;
+            for (const auto& [nome, valor] : campos) arquivo += (arquivo.empty() ? "" : "\r\n") + nome + "=" + valor;
+            campos.push_back({"arquivo", Rotinas::CodificaURL(arquivo)});
+            return edoc::postarInutilizacao(c, "/ManagerAPIWeb/cte/inutiliza", campos);
+        },
+        true);
     protocolo_ = r.protocolo;
     retorno_ = r.mensagem;
-    data::Query& q = *Q_inutilizacaoCTe;
-    q.append();
-    q.fieldByName("SERIE").setString(serie);
-    q.fieldByName("NUMERO_INICIAL").setInteger(rtl::strToInt64Def(inicio, 0));
-    q.fieldByName("NUMERO_FINAL").setInteger(rtl::strToInt64Def(fim, 0));
-    q.fieldByName("MOTIVO").setString(motivo);
-    // Without a default emitter of the company the row names no company.
-    if (emitenteDefault_ == 0) q.fieldByName("CODIGO_EMPRESA").clear();
-    else q.fieldByName("CODIGO_EMPRESA").setFloat(codigoEmpresa);
-    q.fieldByName("NUMERO_PROTOCOLO").setString(protocolo_);
-    q.fieldByName("ID_ENTIDADE_EMIT").setFloat(idEmitente_);
-    q.post();
-    q.applyUpdates();
-    q.commitUpdates();
-    ui::messageDlg(retorno_, MsgType::Information, ui::Buttons_OK);
-    for (ui::Edit* e : {edtSerie, edtNumeroInicial, edtNumeroFinal}) e->setText("");
-    memoMotivo->clear();
+    edoc::gravaInutilizacao(*Q_inutilizacaoCTe, {inicio, fim, serie, motivo}, r, [&](data::Query& q) {
+        // Without a default emitter of the company the row names no company.
+        if (emitenteDefault_ == 0) q.fieldByName("CODIGO_EMPRESA").clear();
+        else q.fieldByName("CODIGO_EMPRESA").setFloat(codigoEmpresa);
+        q.fieldByName("ID_ENTIDADE_EMIT").setFloat(idEmitente_);
+    });
+    edoc::limpaCamposFaixa({edtSerie, edtNumeroInicial, edtNumeroFinal}, *memoMotivo);
     atualizaGrid();
 }

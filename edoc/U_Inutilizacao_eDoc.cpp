@@ -10,29 +10,15 @@
 using data::Value;
 using ui::MsgType;
 
-namespace {
-
-[[noreturn]] void recusa(const std::string& texto, MsgType tipo = MsgType::Error) {
-    ui::messageDlg(texto, tipo, ui::Buttons_OK);
-    throw rtl::Abort();
-}
-
-} // namespace
-
 TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(ui::Component* owner) : TF_DetailGrid5(owner) {
     setCaption("Inutilização");
     B_Novo->hide();
     B_Grava->setCaption("&Inutilizar");
     B_Grava->setHint("Inutiliza faixa de numeração");
-    create<ui::Label>("lblSerie", this, "Série");
-    edtSerie = create<ui::Edit>("edtSerie", this);
-    edtSerie->setNumbersOnly(true);
-    create<ui::Label>("lblNumeroInicial", this, "Faixa Inicial");
-    edtNumeroInicial = create<ui::Edit>("edtNumeroInicial", this);
-    edtNumeroInicial->setNumbersOnly(true);
-    create<ui::Label>("lblNumeroFinal", this, "Faixa Final");
-    edtNumeroFinal = create<ui::Edit>("edtNumeroFinal", this);
-    edtNumeroFinal->setNumbersOnly(true);
+    edoc::CamposFaixa faixa = edoc::criaCamposFaixa(*this);
+    edtSerie = faixa.serie;
+    edtNumeroInicial = faixa.inicial;
+    edtNumeroFinal = faixa.final;
     create<ui::Label>("lblOperacao", this, "Operação");
     cmbOperacao = create<ui::ComboBox>("cmbOperacao", this);
     cmbOperacao->style = ui::ComboStyle::DropDownList;
@@ -43,17 +29,8 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(ui::Component* owner) : TF_DetailGrid
     memoMotivo = create<ui::Memo>("memoMotivo", this);
     memoMotivo->setMaxLength(60);
 
-    Q_Inutilizacoes = create<data::Query>("Q_Inutilizacoes");
-    DS_Inutilizacoes = create<data::DataSource>("DS_Inutilizacoes");
-    DS_Inutilizacoes->setDataSet(Q_Inutilizacoes);
-    cxGridInutilizacao = create<ui::Grid>("cxGridInutilizacao", this);
-    cxGridInutilizacao->setAlign(ui::Align::Bottom);
-    cxGridInutilizacao->setDataSource(DS_Inutilizacoes);
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"SERIE", "Série"}, {"NUMERO_INICIAL", "Faixa Inicial"}, {"NUMERO_FINAL", "Faixa Final"},
-             {"MOTIVO", "Motivo"}, {"DATA_CRIACAO", "Data"}, {"NUMERO_PROTOCOLO", "Protocolo"},
-             {"USUARIO_CRIACAO", "Usuário"}, {"OPERACAO", "Operação"}})
-        cxGridInutilizacao->view()->addColumn(campo, titulo)->readOnly = true;
+    cxGridInutilizacao =
+        edoc::criaGradeInutilizacoes(*this, Q_Inutilizacoes, DS_Inutilizacoes, {{"OPERACAO", "Operação"}});
 
     Q_inutilizacaoEdoc = create<data::Query>("Q_inutilizacaoEdoc");
     Q_inutilizacaoEdoc->sql = {"SELECT ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL, NUMERO_FINAL, DATA_CRIACAO,",
@@ -106,63 +83,41 @@ void TF_Inutilizacao_eDoc::FormShow() {
     Q_inutilizacaoEdoc->open();
 }
 
-void TF_Inutilizacao_eDoc::B_GravaClick() {
-    if (ui::messageDlg("Deseja realmente Inutilizar essa faixa de numeração?", MsgType::Confirmation,
-                       ui::Buttons_YesNo) == ui::Result_Yes)
-        inutiliza();
-}
+void TF_Inutilizacao_eDoc::B_GravaClick() { edoc::confirmaInutilizacao([this] { inutiliza(); }); }
 
 void TF_Inutilizacao_eDoc::inutiliza() {
     std::string inicio = rtl::trim(edtNumeroInicial->text()), fim = rtl::trim(edtNumeroFinal->text()),
                 serie = rtl::trim(edtSerie->text()), motivo = memoMotivo->text();
-    edoc::verificaFaixaInutilizacao({inicio, fim, serie, motivo});
-    try {
+    edoc::executaInutilizacao({inicio, fim, serie, motivo}, nullptr, [&] {
         enviarInutilizacao(inicio, fim, serie, motivo, data::valueAsFloat(U_KALDO::CurrentCompany()));
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw rtl::Exception("Problemas ao Inutilizar numeração!\r" + std::string(e.what()));
-    }
+    });
 }
 
 void TF_Inutilizacao_eDoc::enviarInutilizacao(const std::string& inicio, const std::string& fim, const std::string& serie,
                                               const std::string& motivo, double empresa) {
-    edoc::RetornoInutilizacao r;
-    try {
-        Q_ParametrosInutilizacao->close();
-        Q_ParametrosInutilizacao->paramByName("empresa").setFloat(empresa);
-        Q_ParametrosInutilizacao->open();
-        data::Query& p = *Q_ParametrosInutilizacao;
-        auto campo = [&](const char* f) { return p.isEmpty() ? std::string() : p.fieldByName(f).asString(); };
-        edoc::ConexaoInutilizacao c{campo("EDOC_HOST"), campo("EDOC_PORTA"), campo("EDOC_GRUPO"),
-                                    campo("EDOC_USUARIO"), campo("EDOC_SENHA"), campo("CNPJ")};
-        std::string retorno = edoc::postarInutilizacao(
-            c, tipo_ != 0 ? "/ManagerAPIWeb/nfse/inutiliza" : "/ManagerAPIWeb/nfe/inutiliza",
-            {{"Grupo", c.grupo}, {"CNPJ", c.cnpj}, {"Ano", rtl::intToStr(rtl::strToInt64Def(campo("ANO"), 0))},
-             {"Serie", serie}, {"NFIni", inicio}, {"NFFin", fim}, {"Justificativa", motivo}});
-        edoc::validaExceptionInutilizacao(retorno);
-        r = edoc::lerRetornoInutilizacao(retorno, false);
-    } catch (const std::exception& e) {
-        recusa("Problemas ao inutilizar faixa de numeração!\r" + std::string(e.what()));
-    }
+    edoc::RetornoInutilizacao r = edoc::solicitaInutilizacao(
+        [&] {
+            Q_ParametrosInutilizacao->close();
+            Q_ParametrosInutilizacao->paramByName("empresa").setFloat(empresa);
+            Q_ParametrosInutilizacao->open();
+            data::Query& p = *Q_ParametrosInutilizacao;
+            auto campo = [&](const char* f) { return p.isEmpty() ? std::string() : p.fieldByName(f).asString(); };
+            edoc::ConexaoInutilizacao c{campo("EDOC_HOST"), campo("EDOC_PORTA"), campo("EDOC_GRUPO"),
+                                        campo("EDOC_USUARIO"), campo("EDOC_SENHA"), campo("CNPJ")};
+            return edoc::postarInutilizacao(
+                c, tipo_ != 0 ? "/ManagerAPIWeb/nfse/inutiliza" : "/ManagerAPIWeb/nfe/inutiliza",
+                {{"Grupo", c.grupo}, {"CNPJ", c.cnpj}, {"Ano", rtl::intToStr(rtl::strToInt64Def(campo("ANO"), 0))},
+                 {"Serie", serie}, {"NFIni", inicio}, {"NFFin", fim}, {"Justificativa", motivo}});
+        },
+        false);
     protocolo_ = r.protocolo;
     retorno_ = r.mensagem;
-    data::Query& q = *Q_inutilizacaoEdoc;
-    q.append();
-    q.fieldByName("SERIE").setString(serie);
-    q.fieldByName("NUMERO_INICIAL").setInteger(rtl::strToInt64Def(inicio, 0));
-    q.fieldByName("NUMERO_FINAL").setInteger(rtl::strToInt64Def(fim, 0));
-    q.fieldByName("MOTIVO").setString(motivo);
-    q.fieldByName("CODIGO_EMPRESA").setFloat(empresa);
-    q.fieldByName("NUMERO_PROTOCOLO").setString(protocolo_);
-    q.fieldByName("INDICADOR_OPERACAO").setInteger(cmbOperacao->itemIndex() < 0 ? 1 : cmbOperacao->itemIndex());
-    q.post();
-    q.applyUpdates();
-    q.commitUpdates();
-    ui::messageDlg(retorno_, MsgType::Information, ui::Buttons_OK);
+    edoc::gravaInutilizacao(*Q_inutilizacaoEdoc, {inicio, fim, serie, motivo}, r, [&](data::Query& q) {
+        q.fieldByName("CODIGO_EMPRESA").setFloat(empresa);
+        q.fieldByName("INDICADOR_OPERACAO").setInteger(cmbOperacao->itemIndex() < 0 ? 1 : cmbOperacao->itemIndex());
+    });
     reabreLista();
-    q.close();
-    q.open();
-    for (ui::Edit* e : {edtSerie, edtNumeroInicial, edtNumeroFinal}) e->setText("");
-    memoMotivo->clear();
+    Q_inutilizacaoEdoc->close();
+    Q_inutilizacaoEdoc->open();
+    edoc::limpaCamposFaixa({edtSerie, edtNumeroInicial, edtNumeroFinal}, *memoMotivo);
 }

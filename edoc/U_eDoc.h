@@ -327,12 +327,52 @@ public:
     void btnDesfazerFaturamentoCTeClick();
     void desfazerFaturamentoCTe(std::int64_t id_viagem, std::int64_t id_cte);
 
+    // The send and resolve roads the CT-e and MDF-e share, told apart by what differs.
+    struct RoadDocumento {
+        std::string nome;                      // "CTe", "MDFe", as the errors name the kind
+        std::string tabela, colunaSituacao;    // "KALDO_FIS.CTE", "SITUACAO"
+        std::string colunaId;                  // "ID_CTE", "ID_MDFE"
+        // The selection checks: the list of the selected, the warnings, and the count of the
+        // selected rows not in the state :situacao a send ("D") or resolve ("P") requires.
+        data::Query* selecionado = nullptr;
+        std::string textoSelecione, textoEnviar, textoResolver, textoMotivo;
+        std::vector<std::string> contagemForaDaSituacao;
+        int formaContingencia = 0;             // the emission form that asks for a reason
+        std::function<std::string()> pendenciaEnvio;   // a further send warning, empty if none
+        std::function<edoc::TFormaEmissao()> forma;
+        std::function<void()> consultarStatus;
+        std::function<void(data::Query&, edoc::TRetornoManager&)> enviar;
+        std::function<void(std::int64_t, const std::string&, edoc::TRetornoManager&)> resolver;
+        std::function<void(data::Query&)> concluir;    // after a send or resolve that went through
+        std::function<void(data::Query&)> remarcar;    // after one that failed
+        std::function<void(const edoc::TRetornoManager&, bool resolvendo)> atualizarSituacao;
+        std::function<void(const edoc::TRetornoManager&)> exibirRetorno;
+        std::function<void(std::int64_t)> regravarForma;
+    };
+    RoadDocumento roadCTe();
+    RoadDocumento roadMDFe();
+    bool verificaSelecaoEnvioDocumento(const RoadDocumento& road, const std::string& operacao);
+    void enviarSelecaoDocumento(data::Query& selecao, const RoadDocumento& road);
+    void resolverSelecaoDocumento(data::Query& selecao, const RoadDocumento& road);
+    // The manager's consult lines of a lot, each written to the selected document of its key.
+    void processarRetornosLote(data::Query& selecao, const std::string& respostas, const RoadDocumento& road,
+                               edoc::TRetornoManager& resultado);
+    // One result line in the log: `prefixo` names the kind, `formaContingencia` the form whose
+    // pending documents count as done, `encerradoVerde` whether a closed one ("E") is good news.
+    // The state writes both kinds share: in processing (with the sending user), authorised
+    // (date and protocol; nothing for a result in another state), back to typing (normal form).
+    void setarSituacaoDocumentoProcessamento(const RoadDocumento& road, std::int64_t id);
+    void setarSituacaoDocumentoAutorizado(const RoadDocumento& road, const edoc::TRetornoManager& r);
+    void setarSituacaoDocumentoDigitacao(const RoadDocumento& road, std::int64_t id);
+    void exibirRetornoDocumento(const edoc::TRetornoManager& r, const std::string& prefixo,
+                                const std::string& formaContingencia, bool encerradoVerde);
+
     // CT-e send, resolve, consult and state; modes and service status ----------------------
     void enviarFacade();
     void resolverFacade();
     void enviarCTeFacade(data::Query& query);
     void resolverCTeFacade(data::Query& query);
-    bool verificaSelecaoEnvioCTe(const std::string& operacao);
+    std::string notasNaoAutorizadasCTe();
     void enviarCTe(data::Query& query, edoc::TRetornoManager& resultado);
     void resolverCTe(std::int64_t id_cte, const std::string& chave, edoc::TRetornoManager& resultado);
     void descartarCTe(const std::string& chave);
@@ -402,7 +442,6 @@ public:
     void consultarStatusServicoMDFe();
     void exibirStatusServicoMDFe(const std::string& retorno);
     void alterarModoMDFe(const std::string& modo);
-    bool validarSelecaoMDFe(const std::string& operacao);
     void enviarMDFe(data::Query& selecao);
     void transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& retorno);
     void resolverMDFe(data::Query& selecao);
@@ -723,6 +762,16 @@ public:
     void verificaSelecaoReenviarEmailCTe(data::Query& selecionados);
     void gerenciaReenvioEmailsCte(data::Query& selecionados);
     void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero, double id_entidade);
+    // A document's e-mail to each address of the entity, posted to the manager's `caminho`:
+    // `formulario` gives the form of an address, `preparar` runs once the entity has one.
+    // The log ends each sent e-mail with `sufixo`; a failure is logged and gives the buttons
+    // back (`manterExtras` as habilitarBotoes takes it).
+    void enviarEmailDocumento(double id_entidade, const std::string& semEmail, const std::string& caminho,
+                              const std::function<std::vector<std::pair<std::string, std::string>>(const std::string&)>&
+                                  formulario,
+                              const std::string& sufixo, bool manterExtras, const std::function<void()>& preparar = {});
+    // A failed XML export: shown, the buttons given back, and raised again.
+    [[noreturn]] void falhaExportacao(const std::exception& e, bool manterExtras);
     void btnExportaClick();
     void exportarXmlFacade();
     void gerenciaExportacao(data::Query& selecionadas, const std::string& caminho);

@@ -77,86 +77,31 @@ void TF_eDoc::resolverFacade() {
 
 // Checks ---------------------------------------------------------------------------------
 
-bool TF_eDoc::verificaSelecaoEnvioCTe(const std::string& operacao) {
-    bool ok = true;
-    auto aviso = [&](const std::string& texto) {
-        ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
-        ok = false;
-    };
-    if (!Q_CTeSelecionado->active() || Q_CTeSelecionado->isEmpty()) aviso("Atenção! Selecione um CTe para prosseguir! ");
-    const std::string exigida = operacao == "E" ? "D" : "P";
-    if (data::valueAsInteger(U_KALDO::detail::valor(
-            {"SELECT COUNT(*) FROM KALDO_FIS.CTE",
-             " WHERE ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-             "   AND (NVL(SITUACAO, ' ') <> :situacao OR NVL(FECHADO, 0) = 0)"},
-            {{"situacao", Value(exigida)}})) > 0)
-        aviso(operacao == "E" ? "Atenção! Somente é permitido enviar CTe fechado e em Digitação!\rUtilize o botão resolver "
-                                "caso tenha CTe em Processamento."
-                              : "Atenção! Somente é permitido resolver CTe em Processamento!\rUtilize o botão enviar caso "
-                                "tenha CTe em Digitação.");
-    if (Q_VerificaFat_NFe_CTe->active() && !Q_VerificaFat_NFe_CTe->isEmpty()) {
-        std::string lista;
-        auto ctes = U_KALDO::detail::abre({"SELECT ID_CTE, NUMERO_DOCUMENTO FROM KALDO_FIS.CTE",
-                                           " WHERE ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-                                           " ORDER BY NUMERO_DOCUMENTO"});
-        for (ctes->first(); !ctes->eof(); ctes->next()) {
-            Q_buscaNotaporCte->close();
-            Q_buscaNotaporCte->paramByName("id_cte").setValue(ctes->fieldValue("ID_CTE"));
-            Q_buscaNotaporCte->open();
-            if (Q_buscaNotaporCte->isEmpty() || Q_buscaNotaporCte->fieldByName("SITUACAO").asString() == "A") continue;
-            lista += (lista.empty() ? "" : ",") + std::string("CTe ") + ctes->fieldByName("NUMERO_DOCUMENTO").asString() +
-                     " - NFe " + Q_buscaNotaporCte->fieldByName("NUMERO_DOCUMENTO").asString();
-        }
+// The selected CT-e whose notes are not yet authorised, as a send warning; empty if none.
+std::string TF_eDoc::notasNaoAutorizadasCTe() {
+    if (!Q_VerificaFat_NFe_CTe->active() || Q_VerificaFat_NFe_CTe->isEmpty()) return {};
+    std::string lista;
+    auto ctes = U_KALDO::detail::abre({"SELECT ID_CTE, NUMERO_DOCUMENTO FROM KALDO_FIS.CTE",
+                                       " WHERE ID_CTE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
+                                       " ORDER BY NUMERO_DOCUMENTO"});
+    for (ctes->first(); !ctes->eof(); ctes->next()) {
         Q_buscaNotaporCte->close();
-        if (operacao == "E" && !lista.empty())
-            aviso("Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\rVerifique: \r" + lista);
+        Q_buscaNotaporCte->paramByName("id_cte").setValue(ctes->fieldValue("ID_CTE"));
+        Q_buscaNotaporCte->open();
+        if (Q_buscaNotaporCte->isEmpty() || Q_buscaNotaporCte->fieldByName("SITUACAO").asString() == "A") continue;
+        lista += (lista.empty() ? "" : ",") + std::string("CTe ") + ctes->fieldByName("NUMERO_DOCUMENTO").asString() +
+                 " - NFe " + Q_buscaNotaporCte->fieldByName("NUMERO_DOCUMENTO").asString();
     }
-    if (operacao == "E" && formaEmissaoCTe().codigo == 5 && rtl::trim(motivoContingencia()).empty())
-        aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
-    return ok;
+    Q_buscaNotaporCte->close();
+    if (lista.empty()) return {};
+    return "Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\rVerifique: \r" + lista;
 }
 
 // Send and resolve -------------------------------------------------------------------------
 
-void TF_eDoc::enviarCTeFacade(data::Query& query) {
-    try {
-        if (!verificaSelecaoEnvioCTe("E")) return;
-        if (!query.isEmpty()) consultarStatusServicoCTe();
-        RichProgresso->clear();
-        edoc::TRetornoManager resultado;
-        enviarCTe(query, resultado);
-        exibirLog("");
-        concluirOperacaoCTe(query);
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        atualizarSelecaoCTe(query);
-        exibirLog(e.what(), ui::clRed);
-    }
-}
+void TF_eDoc::enviarCTeFacade(data::Query& query) { enviarSelecaoDocumento(query, roadCTe()); }
 
-void TF_eDoc::resolverCTeFacade(data::Query& query) {
-    RichProgresso->clear();
-    if (formaEmissaoCTe().codigo != 1) {
-        ui::messageDlg("Atenção! Somente é possível utilizar o Resolve no modo Normal!", MsgType::Warning, ui::Buttons_OK);
-        return;
-    }
-    try {
-        if (!verificaSelecaoEnvioCTe("R")) return;
-        if (!query.isEmpty()) consultarStatusServicoCTe();
-        for (query.first(); !query.eof(); query.next()) {
-            edoc::TRetornoManager resultado;
-            resolverCTe(query.fieldByName("ID_CTE").asInteger(), query.fieldByName("CHAVE_ACESSO").asString(), resultado);
-            exibirLog("");
-        }
-        concluirOperacaoCTe(query);
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        atualizarSelecaoCTe(query);
-        exibirLog(e.what(), ui::clRed);
-    }
-}
+void TF_eDoc::resolverCTeFacade(data::Query& query) { resolverSelecaoDocumento(query, roadCTe()); }
 
 void TF_eDoc::prepararEnvioCTe(edoc::TCTe& cte) {
     setarFormaEmissaoCTe(cte);
@@ -207,21 +152,7 @@ void TF_eDoc::enviarCTe(data::Query& query, edoc::TRetornoManager& resultado) {
                 rtl::floatToStr(lote));
             query.close();
             query.open();
-            for (const std::string& linha : edoc::linhas(retorno)) {
-                std::vector<std::string> campos = edoc::campos(linha, manager_.delimitador());
-                if (campos.size() < 2 || !query.locate("CHAVE_ACESSO", Value(campos[1]))) continue;
-                std::int64_t id = query.fieldByName("ID_CTE").asInteger();
-                try {
-                    processarRetornoManager(id, campos[1], resultado, false, formaEmissaoCTe().descricao, linha);
-                    atualizarSituacaoCTe(resultado, false);
-                    exibirRetornoCTe(resultado);
-                } catch (const rtl::Abort&) {
-                    throw;
-                } catch (const std::exception& e) {
-                    regravarFormaEmissaoCTe(id);
-                    exibirLog(e.what(), ui::clRed);
-                }
-            }
+            processarRetornosLote(query, retorno, roadCTe(), resultado);
             return;
         }
         // Layout 4.00: one CT-e at a time, in the order the grid shows them.
@@ -403,11 +334,7 @@ void TF_eDoc::setarFormaEmissaoCTe(edoc::TCTe& cte) {
 }
 
 void TF_eDoc::setarSituacaoCTeProcessamento(std::int64_t id_cte) {
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.CTE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = TRIM(USER) WHERE ID_CTE = :id_cte;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"id_cte", Value(id_cte)}}, "Problemas ao setar a CTe em processamento");
+    setarSituacaoDocumentoProcessamento(roadCTe(), id_cte);
 }
 
 void TF_eDoc::atualizarSituacaoCTe(const edoc::TRetornoManager& r, bool resolvendo) {
@@ -427,20 +354,7 @@ void TF_eDoc::atualizarSituacaoCTe(const edoc::TRetornoManager& r, bool resolven
     }
 }
 
-void TF_eDoc::setarSituacaoCTeAutorizado(const edoc::TRetornoManager& r) {
-    if (r.situacao != "A") return;
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.CTE",
-                  "     SET SITUACAO = 'A', DATA_AUTORIZACAO = TO_DATE(:data_autorizacao, 'dd/MM/YYYY HH24:MI:ss'),",
-                  "         NUMERO_PROTOCOLO = :protocolo",
-                  "   WHERE ID_CTE = :id_cte;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"data_autorizacao", Value(r.dataAutorizacao)},
-                  {"protocolo", Value(r.protocolo)},
-                  {"id_cte", Value(std::int64_t(r.id_documento))}},
-                 "Problemas ao setar a CTe para Autorizada");
-}
+void TF_eDoc::setarSituacaoCTeAutorizado(const edoc::TRetornoManager& r) { setarSituacaoDocumentoAutorizado(roadCTe(), r); }
 
 void TF_eDoc::setarSituacaoCTeDenegado(std::int64_t id_cte) {
     std::vector<std::string> sql = {"BEGIN"};
@@ -481,13 +395,7 @@ void TF_eDoc::setarSituacaoCTeCancelado(const std::string& chave, const std::str
     }
 }
 
-void TF_eDoc::setarSituacaoCTeDigitacao(std::int64_t id_cte) {
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.CTE SET SITUACAO = 'D', FORMA_EMISSAO = 1 WHERE ID_CTE = :id_cte;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"id_cte", Value(id_cte)}}, "Problemas ao setar a CTe em digitação");
-}
+void TF_eDoc::setarSituacaoCTeDigitacao(std::int64_t id_cte) { setarSituacaoDocumentoDigitacao(roadCTe(), id_cte); }
 
 // The authorised XML: the one the result carries, else the manager's; nothing obtained keeps the stored one.
 void TF_eDoc::gravarXmlCTe(const edoc::TRetornoManager& r) {
@@ -523,17 +431,7 @@ std::string TF_eDoc::buscarXmlCancelamentoCTe(const std::string& chave) {
     }
 }
 
-void TF_eDoc::exibirRetornoCTe(const edoc::TRetornoManager& r) {
-    const std::string inicio = "CTe: " + r.numero_documento + " : Resultado: ";
-    if (r.situacao == "C" || (r.situacao == "P" && r.descricaoFormaEmissao == "FS-DA")) {
-        exibirLog(inicio + r.descricaoRetorno, ui::clGreen);
-        return;
-    }
-    std::string linha = inicio + rtl::trim(r.codigoRetorno) + "  " + r.descricaoRetorno;
-    if (r.situacao == "P" || r.situacao == "D" || r.situacao == "G") exibirLog(linha, ui::clRed);
-    else if (r.situacao == "A") exibirLog(linha, ui::clGreen);
-    else exibirLog(linha, ui::clBlack);
-}
+void TF_eDoc::exibirRetornoCTe(const edoc::TRetornoManager& r) { exibirRetornoDocumento(r, "CTe", "FS-DA", false); }
 
 // Emission modes and service status --------------------------------------------------------
 

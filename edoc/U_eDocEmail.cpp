@@ -146,32 +146,46 @@ void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome_dest, const std::string& numero,
                              double id_entidade_dest) {
+    enviarEmailDocumento(
+        id_entidade_dest, "Não  existe email cadastrado para destinatário: " + nome_dest + ", nota :" + numero,
+        "/ManagerAPIWeb/nfe/email",
+        [&](const std::string& email) -> std::vector<std::pair<std::string, std::string>> {
+            return {{"EmailDestinatario", email},
+                    {"ChaveNota", chave},
+                    {"EmailCCo", ""},
+                    {"EmailCC", ""},
+                    {"Assunto", "NOTA FISCAL ELETRÔNICA : " + numero},
+                    {"Texto", "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica"},
+                    {"AnexaPDF", "1"}};
+        },
+        "! Nota: " + numero + " ! Destinatário :" + nome_dest, true);
+}
+
+void TF_eDoc::enviarEmailDocumento(
+    double id_entidade, const std::string& semEmail, const std::string& caminho,
+    const std::function<std::vector<std::pair<std::string, std::string>>(const std::string&)>& formulario,
+    const std::string& sufixo, bool manterExtras, const std::function<void()>& preparar) {
     try {
         exibirLog("Configurando envio de email...");
         exibirLog("Carregando parâmetros...");
         Q_email->close();
-        Q_email->paramByName("id_entidade").setFloat(id_entidade_dest);
+        Q_email->paramByName("id_entidade").setFloat(id_entidade);
         Q_email->open();
         if (Q_email->isEmpty()) {
-            exibirLog("Não  existe email cadastrado para destinatário: " + nome_dest + ", nota :" + numero, ui::clRed);
+            exibirLog(semEmail, ui::clRed);
             return;
         }
+        if (preparar) preparar();
         for (Q_email->first(); !Q_email->eof(); Q_email->next()) {
-            std::string corpo = formularioCodificado({{"EmailDestinatario", Q_email->fieldByName("EMAIL").asString()},
-                                                      {"ChaveNota", chave},
-                                                      {"EmailCCo", ""},
-                                                      {"EmailCC", ""},
-                                                      {"Assunto", "NOTA FISCAL ELETRÔNICA : " + numero},
-                                                      {"Texto", "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica"},
-                                                      {"AnexaPDF", "1"}});
+            std::string corpo = formularioCodificado(formulario(Q_email->fieldByName("EMAIL").asString()));
             exibirLog("Enviando email...");
-            std::string retorno = manager_.postTexto("/ManagerAPIWeb/nfe/email", corpo);
+            std::string retorno = manager_.postTexto(caminho, corpo);
             exibirLog("Recuperando retorno...");
             validaException(retorno);
-            exibirLog(semOK(retorno) + "! Nota: " + numero + " ! Destinatário :" + nome_dest, ui::clGreen);
+            exibirLog(semOK(retorno) + sufixo, ui::clGreen);
         }
     } catch (const std::exception& e) {
-        habilitarBotoes(true, true);
+        habilitarBotoes(true, manterExtras);
         exibirLog(e.what(), ui::clRed);
     }
 }
@@ -195,46 +209,32 @@ void TF_eDoc::gerenciaEnvioemailsNFSe(data::Query& query) {
 
 void TF_eDoc::enviarEmailNFSe(std::int64_t id_nota_fiscal, const std::string& nome_dest,
                               const std::string& numero_documento, double id_entidade_dest) {
-    try {
-        exibirLog("Configurando envio de email...");
-        exibirLog("Carregando parâmetros...");
-        Q_email->close();
-        Q_email->paramByName("id_entidade").setFloat(id_entidade_dest);
-        Q_email->open();
-        if (Q_email->isEmpty()) {
-            exibirLog("Não existe email cadastrado para destinatário: " + nome_dest + ", nota :" + numero_documento,
-                      ui::clRed);
-            return;
-        }
-        // The NFS-e's handle at the manager, by its integration id.
+    std::string handle;
+    // The NFS-e's handle at the manager, by its integration id.
+    auto buscaHandle = [&] {
         std::string consulta = manager_.get("/ManagerAPIWeb/nfse/consulta?Campos=handle&Visao=TspdNFSe&Filtro=idintegracao=" +
                                             rtl::intToStr(id_nota_fiscal));
         validaException(consulta);
         std::vector<std::string> ls = edoc::linhas(consulta);
-        std::string handle = ls.empty() ? std::string() : rtl::trim(edoc::campos(ls.front(), manager_.delimitador()).front());
+        handle = ls.empty() ? std::string() : rtl::trim(edoc::campos(ls.front(), manager_.delimitador()).front());
         if (handle.empty())
             throw rtl::Exception("A NFS-e " + numero_documento + " não foi encontrada no Manager eDoc.");
-        for (Q_email->first(); !Q_email->eof(); Q_email->next()) {
-            std::string corpo = formularioCodificado(
-                {{"EmailTomador", Q_email->fieldByName("EMAIL").asString()},
-                 {"Handle", handle},
-                 {"CNPJ", Q_Parametros->fieldByName("CNPJ").asString()},
-                 {"NomeCidade", Q_Parametros->fieldByName("CIDADE").asString()},
-                 {"EmailCCo", ""},
-                 {"EmailCC", ""},
-                 {"Assunto", "Envio de Nota de Serviço Eletronica - " + numero_documento},
-                 {"Texto", "Segue em anexo o XML e o PDF da Nota de Servico Eletronica, numero documento: " +
-                               numero_documento}});
-            exibirLog("Enviando email...");
-            std::string retorno = manager_.postTexto("/ManagerAPIWeb/nfse/email", corpo);
-            exibirLog("Recuperando retorno...");
-            validaException(retorno);
-            exibirLog(semOK(retorno) + "! Nota: " + numero_documento + " ! Destinatário :" + nome_dest, ui::clGreen);
-        }
-    } catch (const std::exception& e) {
-        habilitarBotoes(true, true);
-        exibirLog(e.what(), ui::clRed);
-    }
+    };
+    enviarEmailDocumento(
+        id_entidade_dest, "Não existe email cadastrado para destinatário: " + nome_dest + ", nota :" + numero_documento,
+        "/ManagerAPIWeb/nfse/email",
+        [&](const std::string& email) -> std::vector<std::pair<std::string, std::string>> {
+            return {{"EmailTomador", email},
+                    {"Handle", handle},
+                    {"CNPJ", Q_Parametros->fieldByName("CNPJ").asString()},
+                    {"NomeCidade", Q_Parametros->fieldByName("CIDADE").asString()},
+                    {"EmailCCo", ""},
+                    {"EmailCC", ""},
+                    {"Assunto", "Envio de Nota de Serviço Eletronica - " + numero_documento},
+                    {"Texto", "Segue em anexo o XML e o PDF da Nota de Servico Eletronica, numero documento: " +
+                                  numero_documento}};
+        },
+        "! Nota: " + numero_documento + " ! Destinatário :" + nome_dest, true, buscaHandle);
 }
 
 // CT-e e-mail ----------------------------------------------------------------------------
@@ -270,35 +270,19 @@ void TF_eDoc::gerenciaReenvioEmailsCte(data::Query& q) {
 
 void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero,
                              double id_entidade) {
-    try {
-        exibirLog("Configurando envio de email...");
-        exibirLog("Carregando parâmetros...");
-        Q_email->close();
-        Q_email->paramByName("id_entidade").setFloat(id_entidade);
-        Q_email->open();
-        if (Q_email->isEmpty()) {
-            exibirLog("Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero, ui::clRed);
-            return;
-        }
-        for (Q_email->first(); !Q_email->eof(); Q_email->next()) {
-            std::string corpo = formularioCodificado(
-                {{"EmailDestinatario", Q_email->fieldByName("EMAIL").asString()},
-                 {"ChaveNota", chave},
-                 {"EmailCCo", ""},
-                 {"EmailCC", ""},
-                 {"Assunto", "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero},
-                 {"Texto", "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"},
-                 {"AnexaPDF", "1"}});
-            exibirLog("Enviando email...");
-            std::string retorno = manager_.postTexto("/ManagerAPIWeb/cte/email", corpo);
-            exibirLog("Recuperando retorno...");
-            validaException(retorno);
-            exibirLog(semOK(retorno) + "! CTe: " + numero + " ! Destinatário :" + nome, ui::clGreen);
-        }
-    } catch (const std::exception& e) {
-        habilitarBotoes(true, false);
-        exibirLog(e.what(), ui::clRed);
-    }
+    enviarEmailDocumento(
+        id_entidade, "Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero,
+        "/ManagerAPIWeb/cte/email",
+        [&](const std::string& email) -> std::vector<std::pair<std::string, std::string>> {
+            return {{"EmailDestinatario", email},
+                    {"ChaveNota", chave},
+                    {"EmailCCo", ""},
+                    {"EmailCC", ""},
+                    {"Assunto", "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero},
+                    {"Texto", "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"},
+                    {"AnexaPDF", "1"}};
+        },
+        "! CTe: " + numero + " ! Destinatário :" + nome, false);
 }
 
 // XML export ----------------------------------------------------------------------------
@@ -381,9 +365,7 @@ void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& caminh
         manager_.baixar(endereco, arquivo);
         files::writeTextFile(arquivo, files::readTextFile(arquivo));
     } catch (const std::exception& e) {
-        ui::messageDlg("Problemas ao exportar XML!\r" + std::string(e.what()), MsgType::Error, ui::Buttons_OK);
-        habilitarBotoes(true, true);
-        throw rtl::Exception(e.what());
+        falhaExportacao(e, true);
     }
 }
 
@@ -400,8 +382,12 @@ void TF_eDoc::exportarXmlCTe(const std::string& chave, const std::string& pasta)
         validaException(xml);
         files::writeTextFile(arquivoXml(pasta, chave), xml);
     } catch (const std::exception& e) {
-        ui::messageDlg("Problemas ao exportar XML!\r" + std::string(e.what()), MsgType::Error, ui::Buttons_OK);
-        habilitarBotoes(true, false);
-        throw rtl::Exception(e.what());
+        falhaExportacao(e, false);
     }
+}
+
+void TF_eDoc::falhaExportacao(const std::exception& e, bool manterExtras) {
+    ui::messageDlg("Problemas ao exportar XML!\r" + std::string(e.what()), MsgType::Error, ui::Buttons_OK);
+    habilitarBotoes(true, manterExtras);
+    throw rtl::Exception(e.what());
 }

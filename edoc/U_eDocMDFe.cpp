@@ -258,28 +258,6 @@ void TF_eDoc::alterarModoMDFe(const std::string& modo) {
 
 // Checks, send and resolve -----------------------------------------------------------
 
-bool TF_eDoc::validarSelecaoMDFe(const std::string& operacao) {
-    bool ok = true;
-    auto aviso = [&](const std::string& texto) {
-        ui::messageDlg(texto, MsgType::Warning, ui::Buttons_OK);
-        ok = false;
-    };
-    if (!Q_MDFeSelecionado->active() || Q_MDFeSelecionado->isEmpty()) aviso("Atenção! Selecione um MDFe para prosseguir!");
-    const std::string exigida = operacao == "E" ? "D" : "P";
-    if (data::valueAsInteger(U_KALDO::detail::valor(
-            {"SELECT COUNT(*) FROM KALDO_FIS.MDFE",
-             " WHERE ID_MDFE IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 1)",
-             "   AND NVL(SITUACAO_MDFE, ' ') <> :situacao"},
-            {{"situacao", Value(exigida)}})) > 0)
-        aviso(operacao == "E" ? "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão resolver caso tenha "
-                                "MDFe em Processamento."
-                              : "Atenção! Somente é permitido resolver MDFe em Processamento!\rUtilize o botão enviar caso "
-                                "tenha MDFe em Digitação.");
-    if (operacao == "E" && formaEmissaoMDFe().codigo == 2 && rtl::trim(motivoContingencia()).empty())
-        aviso("Atenção! Informe o motivo da Contingência para prosseguir!");
-    return ok;
-}
-
 void TF_eDoc::enviarMDFe(data::Query& selecao) {
     if (!selecao.isEmpty()) {
         selecao.first();
@@ -298,20 +276,7 @@ void TF_eDoc::enviarMDFe(data::Query& selecao) {
             return;
         }
     }
-    try {
-        if (!validarSelecaoMDFe("E")) return;
-        if (!selecao.isEmpty()) consultarStatusServicoMDFe();
-        RichProgresso->clear();
-        edoc::TRetornoManager retorno;
-        transmitirLoteMDFe(selecao, retorno);
-        exibirLog("");
-        remarcarSelecaoMDFe(selecao);
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        remarcarSelecaoMDFe(selecao);
-        exibirLog(e.what(), ui::clRed);
-    }
+    enviarSelecaoDocumento(selecao, roadMDFe());
 }
 
 void TF_eDoc::transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& retorno) {
@@ -354,27 +319,7 @@ void TF_eDoc::transmitirLoteMDFe(data::Query& selecao, edoc::TRetornoManager& re
                 chave);
             Registra_Log_Retorno("F_eDoc", "insert", "Consulta MDFE - " + ultimo + " - " + trecho(respostas));
         }
-        std::int64_t idUltimo = 0;
-        for (const std::string& linha : edoc::linhas(respostas)) {
-            std::vector<std::string> campos = edoc::campos(linha, d);
-            if (campos.size() < 2 || !selecao.locate("CHAVE_ACESSO", Value(campos[1]))) continue;
-            idUltimo = selecao.fieldByName("ID_MDFE").asInteger();
-            try {
-                processarRetornoManager(idUltimo, campos[1], retorno, false, formaEmissaoMDFe().descricao, linha);
-                processarRetornoMDFe(retorno, false);
-                exibirResultadoMDFe(retorno);
-            } catch (const rtl::Abort&) {
-                throw;
-            } catch (const std::exception& e) {
-                try {
-                    edoc::TMDFe m;
-                    m.id_mdfe = idUltimo;
-                    setarFormaEmissaoMDFe(m);
-                } catch (const std::exception&) {
-                }
-                exibirLog(e.what(), ui::clRed);
-            }
-        }
+        processarRetornosLote(selecao, respostas, roadMDFe(), retorno);
     } catch (const rtl::Abort&) {
         throw;
     } catch (const std::exception& e) {
@@ -386,29 +331,7 @@ bool TF_eDoc::contem999OuContingencia(const std::string& linha) {
     return linha.find("999") != std::string::npos || rtl::upper(linha).find("CONTINGÊNCIA") != std::string::npos;
 }
 
-void TF_eDoc::resolverMDFe(data::Query& selecao) {
-    RichProgresso->clear();
-    if (formaEmissaoMDFe().codigo != 1) {
-        ui::messageDlg("Atenção! Somente é possível utilizar o Resolve no modo Normal!", MsgType::Warning, ui::Buttons_OK);
-        return;
-    }
-    try {
-        if (!validarSelecaoMDFe("R")) return;
-        if (!selecao.isEmpty()) consultarStatusServicoMDFe();
-        for (selecao.first(); !selecao.eof(); selecao.next()) {
-            edoc::TRetornoManager r;
-            resolverDocumentoMDFe(selecao.fieldByName("ID_MDFE").asInteger(), selecao.fieldByName("CHAVE_ACESSO").asString(),
-                                  r);
-            exibirLog("");
-        }
-        remarcarSelecaoMDFe(selecao);
-    } catch (const rtl::Abort&) {
-        throw;
-    } catch (const std::exception& e) {
-        remarcarSelecaoMDFe(selecao);
-        exibirLog(e.what(), ui::clRed);
-    }
-}
+void TF_eDoc::resolverMDFe(data::Query& selecao) { resolverSelecaoDocumento(selecao, roadMDFe()); }
 
 void TF_eDoc::resolverDocumentoMDFe(std::int64_t id_mdfe, const std::string& chave, edoc::TRetornoManager& retorno) {
     try {
@@ -502,31 +425,15 @@ void TF_eDoc::setarFormaEmissaoMDFe(edoc::TMDFe& mdfe) {
 }
 
 void TF_eDoc::setarSituacaoMDFeProcessamento(std::int64_t id_mdfe) {
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = TRIM(USER) WHERE ID_MDFE = :id;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"id", Value(id_mdfe)}}, "Problemas ao setar a MDFe em processamento");
+    setarSituacaoDocumentoProcessamento(roadMDFe(), id_mdfe);
 }
 
 void TF_eDoc::setarSituacaoMDFeAutorizado(const edoc::TRetornoManager& r) {
-    if (r.situacao != "A") return;
-    executaBloco({"BEGIN",
-                  "  UPDATE KALDO_FIS.MDFE",
-                  "     SET SITUACAO_MDFE = 'A', DATA_AUTORIZACAO = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'),",
-                  "         NUMERO_PROTOCOLO = :protocolo",
-                  "   WHERE ID_MDFE = :id;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"data", Value(r.dataAutorizacao)}, {"protocolo", Value(r.protocolo)},
-                  {"id", Value(std::int64_t(r.id_documento))}},
-                 "Problemas ao setar a MDFe para Autorizada");
+    setarSituacaoDocumentoAutorizado(roadMDFe(), r);
 }
 
 void TF_eDoc::setarSituacaoMDFeDigitacao(std::int64_t id_mdfe) {
-    executaBloco({"BEGIN", "  UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'D', FORMA_EMISSAO = 1 WHERE ID_MDFE = :id;",
-                  "  COMMIT;", "END;"},
-                 {{"id", Value(id_mdfe)}}, "Problemas ao setar a MDFe em digitação");
+    setarSituacaoDocumentoDigitacao(roadMDFe(), id_mdfe);
 }
 
 void TF_eDoc::setarSituacaoMDFeDenegado(std::int64_t id_mdfe) {
@@ -619,15 +526,7 @@ void TF_eDoc::processarRetornoMDFe(const edoc::TRetornoManager& r, bool resolven
 }
 
 void TF_eDoc::exibirResultadoMDFe(const edoc::TRetornoManager& r) {
-    const std::string inicio = "MDFe: " + r.numero_documento + " : Resultado: ";
-    if (r.situacao == "C" || (r.situacao == "P" && r.descricaoFormaEmissao == "CONTINGENCIA")) {
-        exibirLog(inicio + r.descricaoRetorno, ui::clGreen);
-        return;
-    }
-    std::string linha = inicio + rtl::trim(r.codigoRetorno) + "  " + r.descricaoRetorno;
-    if (r.situacao == "P" || r.situacao == "D" || r.situacao == "G") exibirLog(linha, ui::clRed);
-    else if (r.situacao == "A" || r.situacao == "E") exibirLog(linha, ui::clGreen);
-    else exibirLog(linha, ui::clBlack);
+    exibirRetornoDocumento(r, "MDFe", "CONTINGENCIA", true);
 }
 
 // The MDF-e of the load list or trip on screen ---------------------------------------

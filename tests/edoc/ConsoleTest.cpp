@@ -70,6 +70,36 @@ TEST_F(Edoc, ResultLinesAreColouredByStateAndMode) {
     }
 }
 
+TEST_F(Edoc, CteAndMdfeResultLinesKnowTheirOwnContingencyAndClosedState) {
+    struct Caso {
+        bool mdfe;
+        const char* situacao;
+        const char* modo;
+        ui::Color cor;
+        const char* texto;
+    };
+    auto& f = console();
+    for (Caso c : {Caso{false, "P", "FS-DA", ui::clGreen, "CTe: 10 : Resultado: motivo"},
+                   {false, "P", "CONTINGENCIA", ui::clRed, "CTe: 10 : Resultado: 204  motivo"},
+                   {false, "E", "", ui::clBlack, "CTe: 10 : Resultado: 204  motivo"},
+                   {true, "P", "CONTINGENCIA", ui::clGreen, "MDFe: 10 : Resultado: motivo"},
+                   {true, "P", "FS-DA", ui::clRed, "MDFe: 10 : Resultado: 204  motivo"},
+                   {true, "E", "", ui::clGreen, "MDFe: 10 : Resultado: 204  motivo"},
+                   {true, "G", "", ui::clRed, "MDFe: 10 : Resultado: 204  motivo"}}) {
+        edoc::TRetornoManager r;
+        r.situacao = c.situacao;
+        r.descricaoFormaEmissao = c.modo;
+        r.numero_documento = "10";
+        r.codigoRetorno = " 204 ";
+        r.descricaoRetorno = "motivo";
+        if (c.mdfe) f.exibirResultadoMDFe(r);
+        else f.exibirRetornoCTe(r);
+        auto* log = f.tela().RichProgresso;
+        EXPECT_EQ(log->lines().back(), c.texto) << c.situacao << c.modo;
+        EXPECT_EQ(log->lineColor(log->lineCount() - 1), c.cor) << c.situacao << c.modo;
+    }
+}
+
 TEST_F(Edoc, InCountry5860OnlyErrorLinesAlsoShowABox) {
     exec("INSERT INTO KALDO.CONFIG_KALDO (CODIGO_PAIS_EMPRESA) VALUES (5860)");
     auto& f = console();
