@@ -1,7 +1,6 @@
 // Retail-chain distribution: the stores of the chain chosen in their dialog, the tab with one
 // column per store, the quantities it takes, and the row an item gets when it is posted.
 #include "orders/DistribuicaoRede.h"
-#include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/U_DigitacaoPedidoDetalhesRedeLojas.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/orders/Fixture.h"
@@ -245,14 +244,7 @@ TEST_F(DistribuicaoRede, APostedItemGetsItsRowWithTheOrdersStores) {
     exec("INSERT INTO KALDO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO) VALUES (10, 1, 32.5)");
     distribuido(1, ", CODIGO_CLIENTE_4, QUANTIDADE_4", ", 203, 2");
     auto& w = abre(1);
-    ui.onModal<TF_DigitacaoPedidoDetalheProduto>([](TF_DigitacaoPedidoDetalheProduto& e) {
-        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
-        e.DBEdit1->exit();
-        e.DBEdit2->enter();
-        e.MainTable->fieldByName("QUANTIDADE").setFloat(4);
-        e.DBEdit2->exit();
-        e.B_Grava->click();
-    });
+    adicionaNoEditor("100", 4);
     w.B_Adiciona->click();
     const auto item = valor("SELECT SEQUENCIAL_ITEM_PEDIDO FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO <> 101");
     ASSERT_FALSE(item.isNull());
