@@ -3,6 +3,9 @@
 // species a condition admits, working days and delivery places.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "database/Rotina.h"
 #include "platform/data/Field.h"
@@ -122,14 +125,26 @@ void installPackagesPedido(sqlite::Session& s) {
                                                   "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :p",
                                                   {{"p", pedido}}))) > 0)
                                  return Value();
-                             auto lojas = select(c.session,
-                                                 "SELECT DISTINCT D.CODIGO_CLIENTE FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE D"
-                                                 "  JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO"
-                                                 " WHERE I.SEQUENCIAL_PEDIDO = :p AND NVL(D.QUANTIDADE, 0) > 0"
-                                                 " ORDER BY D.CODIGO_CLIENTE",
-                                                 {{"p", pedido}});
-                             if (lojas.rows.empty()) return Value();
-                             for (const auto& l : lojas.rows) {
+                             // the store of each of the 50 columns and its quantity, per item
+                             std::string colunas;
+                             for (int n = 1; n <= 50; ++n)
+                                 colunas += ", D.CODIGO_CLIENTE_" + std::to_string(n) + ", D.QUANTIDADE_" + std::to_string(n);
+                             auto linhas = select(c.session,
+                                                  "SELECT I.SEQUENCIAL_PRODUTO, I.TIPO_UNIDADE_MEDIDA, I.VALOR_UNITARIO" + colunas +
+                                                      "  FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE D"
+                                                      "  JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO"
+                                                      " WHERE I.SEQUENCIAL_PEDIDO = :p ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
+                                                  {{"p", pedido}});
+                             std::map<long long, std::vector<std::vector<Value>>> lojas;   // store -> items
+                             for (const auto& l : linhas.rows)
+                                 for (size_t n = 0; n < 50; ++n) {
+                                     const Value& loja = l[3 + 2 * n];
+                                     const Value& qtde = l[4 + 2 * n];
+                                     if (loja.isNull() || qtde.isNull() || data::valueAsFloat(qtde) <= 0) continue;
+                                     lojas[data::valueAsInteger(loja)].push_back({l[0], l[1], l[2], qtde});
+                                 }
+                             if (lojas.empty()) return Value();
+                             for (const auto& [loja, itens] : lojas) {
                                  Value novo = first(select(c.session, "SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"));
                                  exec(c.session,
                                       "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO,"
@@ -142,14 +157,8 @@ void installPackagesPedido(sqlite::Session& s) {
                                       " SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SEQUENCIAL_REGIAO_VENDA,"
                                       " CODIGO_MODALIDADE_FRETE, TIPO_FRETE, USER, :p, 0, MERCADO"
                                       "  FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p",
-                                      {{"n", novo}, {"c", l[0]}, {"p", pedido}});
-                                 auto itens = select(c.session,
-                                                     "SELECT I.SEQUENCIAL_PRODUTO, I.TIPO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, D.QUANTIDADE"
-                                                     "  FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE D"
-                                                     "  JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO"
-                                                     " WHERE I.SEQUENCIAL_PEDIDO = :p AND D.CODIGO_CLIENTE = :c AND NVL(D.QUANTIDADE, 0) > 0",
-                                                     {{"p", pedido}, {"c", l[0]}});
-                                 for (const auto& i : itens.rows)
+                                      {{"n", novo}, {"c", Value(loja)}, {"p", pedido}});
+                                 for (const auto& i : itens)
                                      exec(c.session,
                                           "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO,"
                                           " SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO, QUANTIDADE, QUANTIDADE_ORIGINAL)"

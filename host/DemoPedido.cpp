@@ -85,6 +85,8 @@ void preenchePlanilhaDemo(ui::Form& f) {
         q.post();
     });
     if (q.state() != data::DatasetState::Browse) q.cancel();
+    // "&Incluir": the new row shows in the grid, waiting for its product.
+    ui::runUserAction([w] { w->B_Adiciona->click(); });
 }
 
 } // namespace host

@@ -144,10 +144,6 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"};
     Q_BuscaSituacao = create<data::Query>("Q_BuscaSituacao");
     Q_ItemDistribuicaoRede = create<data::Query>("Q_ItemDistribuicaoRede");
-    Q_ItemDistribuicaoRede->sql = {
-        "/*PRG#270*/ SELECT D.*, I.SEQUENCIAL_PRODUTO FROM KALDO_VEN.PEDIDO_DISTRIBUICAO_REDE D",
-        "  JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO",
-        " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"};
     Q_ExcluirPedido = create<data::Query>("Q_ExcluirPedido");
     Q_ExcluirPedido->sql = {"BEGIN", "  DELETE FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO;",
                             "  COMMIT;", "END;"};
@@ -562,18 +558,13 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     btnListaCortesProdutos->onClick = [this] { btnListaCortesProdutosClick(); };
     btnLiberarPrecoVenda->onClick = [this] { btnLiberarPrecoVendaClick(); };
     for (auto [b, acao] : {std::pair{B_AdicionaComposicao, "Inclui Produto Composição"},
-                           std::pair{B_AdicionaItens, "Inclui Produto do Boletim de Ocorrência"},
-                           std::pair{btnDestinos, "Destinos"}})
+                           std::pair{B_AdicionaItens, "Inclui Produto do Boletim de Ocorrência"}})
         b->onClick = [this, acao = std::string(acao)] { naoDisponivel(acao); };
     mnuListaCortes->onClick = [this] { btnListaCortesProdutos->click(); };
     mnuCortarProduto->onClick = [this] { btnCortarProdutoPedido->click(); };
     mnuBoletim->onClick = [this] { B_AdicionaItens->click(); };
     mnuComposicao->onClick = [this] { B_AdicionaComposicao->click(); };
-    ckbDistribuicaoRede->onClick = [this] {
-        if (mostrando_ || !editando()) return;
-        registro().fieldByName("DISTRIBUICAO_REDE").setInteger(ckbDistribuicaoRede->checked() ? 1 : 0);
-        tabDistribuicaoRede->setTabVisible(ckbDistribuicaoRede->checked());
-    };
+    criaDistribuicaoRede();
     criaConsultasCredito();
     criaLiberacaoPreco();
 }
@@ -819,11 +810,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     const bool rede = q.fieldByName("DISTRIBUICAO_REDE").asInteger() == 1;   // 40
     ckbDistribuicaoRede->setChecked(rede);
     tabDistribuicaoRede->setTabVisible(rede);
-    if (rede) {
-        Q_ItemDistribuicaoRede->close();
-        Q_ItemDistribuicaoRede->paramByName("SEQUENCIAL_PEDIDO").setValue(q.fieldValue("SEQUENCIAL_PEDIDO"));
-        Q_ItemDistribuicaoRede->open();
-    }
+    if (rede) abreDistribuicaoRede();
     habilitaControlesSituacao();                                             // 41
     atualizaCorSituacaoPedido();
     carregaModalidadeFrete();
@@ -907,7 +894,7 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change() {
     const bool semFaturamento = registro().fieldByName("DATA_FATURAMENTO").isNull();
     gbObsPedido->setEnabled(semFaturamento);
     gbObsCorpoNota->setEnabled(semFaturamento);
-    if (PageControl1->activePage() == tabDistribuicaoRede) naoDisponivel("Distribuição Rede");
+    if (PageControl1->activePage() == tabDistribuicaoRede) montaGradeDistribuicaoRede();
     if (PageControl1->activePage() == tabComissao) {
         Q_ItemComissao->close();
         Value pedido = Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty() ? Q_Item_Pedido->fieldValue("SEQUENCIAL_PEDIDO")
@@ -990,11 +977,7 @@ void TF_DigitacaoPedidoDetalhe::bloqueiaPedidoTransferencia() {
 }
 
 void TF_DigitacaoPedidoDetalhe::habilitaObservacoesRede() {
-    Value origem = registro().fieldValue("SEQUENCIAL_PEDIDO_ORIGEM");
-    if (origem.isNull()) return;
-    if (data::valueAsInteger(U_KALDO::RetornaCampo("KALDO_VEN.PEDIDO", "NVL(DISTRIBUICAO_REDE, 0)", "SEQUENCIAL_PEDIDO", "",
-                                                   origem)) != 1)
-        return;
+    if (!ehPedidoDistribuido()) return;
     for (ui::DbMemo* m : {DBMemo5, memoObsExpedicao, memoObsCorpoNota, memoObsFaturamento}) {
         m->setEnabled(true);
         m->setReadOnly(false);

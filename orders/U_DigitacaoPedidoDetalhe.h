@@ -186,6 +186,9 @@ public:
     data::Query* Q_ValidaBotaoSolicitaCredito;
     data::Query* Q_BuscaSituacao;
     data::Query* Q_ItemDistribuicaoRede;
+    data::UpdateSql* UPD_ItemDistribuicaoRede;
+    data::DataSource* DS_ItemDistribuicaoRede;
+    std::vector<ui::GridColumn*> colQuantidadesRede;   // the 50 store columns of grdDistribuicao
     data::Query* Q_ExcluirPedido;
     data::Query* Q_UpdateItemPedido;        // the other items update statement, never opened
     data::Query* Q_HistoricoReentrega;
@@ -355,6 +358,21 @@ public:
     void btnListaCortesProdutosClick();
     void btnLiberarPrecoVendaClick();
     void criaLiberacaoPreco();
+
+    /// @name Retail-chain distribution
+    void criaDistribuicaoRede();
+    void ckbDistribuicaoRedeClick();
+    void abreDistribuicaoRede();
+    void montaGradeDistribuicaoRede();
+    void sincronizaDistribuicaoRede();
+    void btnDestinosClick();
+    void validaQuantidadeDistribuida(int coluna, const data::Value& valor, bool& erro, std::string& texto);
+    void Q_ItemDistribuicaoRedeBeforePost();
+    void Q_ItemDistribuicaoRedeAfterPost();
+    // An order without origin, distributed, from which another order was created.
+    bool possuiPedidosDistribuidos();
+    // An order created from a distributed order.
+    bool ehPedidoDistribuido();
     bool validaItemEmExpedicao();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoNewRecord();

@@ -4,6 +4,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
+#include "orders/DistribuicaoRede.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "orders/U_DigitacaoPedidoCorteProduto.h"
@@ -344,6 +345,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost() {
     HabilitaCondicaoPagamento();
     atualizaCreditoCliente();
     avisoCorteAutomatico();
+    if (registro().fieldByName("DISTRIBUICAO_REDE").asInteger() == 1)
+        orders::rede::gravaDistribuicaoItem(i.fieldValue("SEQUENCIAL_PEDIDO"), i.fieldValue("SEQUENCIAL_ITEM_PEDIDO"));
 }
 
 // The quantity beyond the stock for sale goes to the cuts: the clerk is told so.

@@ -98,12 +98,9 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::B_SairClick() {
-    Value origem = registro().fieldValue("SEQUENCIAL_PEDIDO_ORIGEM");
     data::Query& obs = *lista().Q_Observacoes;
-    if (!origem.isNull() &&
-        data::valueAsInteger(consulta::valor({"SELECT NVL(DISTRIBUICAO_REDE, 0) FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P"},
-                                             {{"P", origem}})) == 1 &&
-        obs.active() && (obs.state() == data::DatasetState::Edit || obs.state() == data::DatasetState::Insert))
+    if (ehPedidoDistribuido() && obs.active() &&
+        (obs.state() == data::DatasetState::Edit || obs.state() == data::DatasetState::Insert))
         obs.post();
     GravandoPedido = false;
     sair = true;

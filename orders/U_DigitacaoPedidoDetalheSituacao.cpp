@@ -114,10 +114,7 @@ bool TF_DigitacaoPedidoDetalhe::alterarPedido() {
     e.situacaoPed = q.fieldByName("SITUACAO_PED").asString();
     e.condicaoPedido = q.fieldByName("CONDICAO_PEDIDO").asString();
     e.refaturado = q.fieldByName("PEDIDO_REFATURADO").asInteger() == 1;
-    e.distribuicaoGerada = q.fieldByName("DISTRIBUICAO_REDE").asInteger() == 1 &&
-                           !consulta::abre({"SELECT 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :P"},
-                                           {{"P", q.fieldValue("SEQUENCIAL_PEDIDO")}})
-                                ->isEmpty();
+    e.distribuicaoGerada = possuiPedidosDistribuidos();
     e.lacrado = !q.fieldByName("NUMERO_LACRE").isNull();
     return orders::alterarPedido(e);
 }
@@ -340,9 +337,7 @@ void TF_DigitacaoPedidoDetalhe::reabrirPedido() {
              ->isEmpty())
         recusa("Operação não permitida! O Pedido " + numero + " já teve seu romaneio encerrado ao receber o lacre.",
                MsgType::Error);
-    const bool distribuicaoGerada =
-        q.fieldByName("SEQUENCIAL_PEDIDO_ORIGEM").isNull() && q.fieldByName("DISTRIBUICAO_REDE").asInteger() == 1 &&
-        !consulta::abre({"SELECT 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :P"}, {{"P", pedido}})->isEmpty();
+    const bool distribuicaoGerada = possuiPedidosDistribuidos();
     // The link is made again when the order closes; the old one must not stay payable.
     if (!data::valueAsString(U_KALDO::RetornaCampo("KALDO_VEN.PEDIDO", "ID_LINK", "SEQUENCIAL_PEDIDO", "", pedido))
              .empty())

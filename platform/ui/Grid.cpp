@@ -14,6 +14,10 @@ namespace ui {
 
 namespace {
 
+bool editingRecord(const data::Dataset* ds) {
+    return ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert;
+}
+
 bool isNumber(const data::Value& v) {
     return v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float ||
            v.type() == data::ValueType::DateTime;
@@ -279,10 +283,24 @@ int GridView::fieldIndex(const std::string& name) const {
     return f ? f->index() : -1;
 }
 
+bool GridView::inserting() const {
+    data::Dataset* ds = dataSet();
+    return ds && ds->active() && ds->state() == data::DatasetState::Insert;
+}
+
+// The current record while edited or inserted: its values are in the edit buffer.
+bool GridView::pendingRow(int dataRow) const {
+    data::Dataset* ds = dataSet();
+    if (!ds || !ds->active()) return false;
+    if (ds->state() == data::DatasetState::Insert) return dataRow == InsertRow;
+    return ds->state() == data::DatasetState::Edit && dataRow >= 0 && dataRow == ds->recNo() - 1;
+}
+
 data::Value GridView::value(int dataRow, const std::string& fieldName) const {
     data::Dataset* ds = dataSet();
     int fi = fieldIndex(fieldName);
     if (!ds || fi < 0) return {};
+    if (pendingRow(dataRow)) return ds->field(fi).value();
     return ds->valueAt(dataRow, fi);
 }
 
@@ -305,6 +323,7 @@ data::Value GridView::value(int dataRow, const GridColumn* c) const {
     data::Dataset* ds = dataSet();
     data::Field* f = fieldOf(c);
     if (!ds || !ds->active() || !f || f->index() < 0) return {};
+    if (pendingRow(dataRow)) return f->value();
     return ds->valueAt(dataRow, f->index());
 }
 
@@ -378,6 +397,17 @@ std::vector<GridColumn*> GridView::sortedColumns() const { return sortOrder_; }
 void GridView::rebuild() const {
     if (!dirty_) return;
     dirty_ = false;
+    buildRows();
+    if (!inserting()) return;
+    // the unposted row goes before the row it was inserted at, last when appended
+    data::Dataset* ds = dataSet();
+    const int at = ds->recNo() - 1;
+    auto before = std::find_if(rows_.begin(), rows_.end(), [at](const GridRow& r) { return !r.isGroup && r.dataRow == at; });
+    const int level = int(groupedColumns().size());
+    rows_.insert(at >= 0 ? before : rows_.end(), GridRow{false, level, InsertRow, -1, {}, true});
+}
+
+void GridView::buildRows() const {
     rows_.clear();
     filtered_.clear();
     groupKeys_.clear();
@@ -528,6 +558,7 @@ void GridView::clearFilter() {
 
 int GridView::focusedDataRow() const {
     data::Dataset* ds = dataSet();
+    if (inserting()) return InsertRow;
     if (!ds || !ds->active() || ds->isEmpty()) return -1;
     return ds->recNo() - 1;
 }
@@ -575,6 +606,7 @@ void GridView::nextColumn() {
 }
 
 void GridView::selectRow(int dataRow, bool ctrl, bool shift) {
+    if (dataRow == InsertRow) return;     // unposted: nothing to select yet
     if (!multiSelect || (!ctrl && !shift)) selected_.clear();
     std::int64_t key = rowKey(dataRow);
     if (multiSelect && shift && anchor_ >= 0) {
@@ -712,7 +744,8 @@ data::Value GridView::groupSummary(int groupId, const GridColumn* c) const {
 
 bool GridView::canEdit(int dataRow, GridColumn* c) const {
     data::Dataset* ds = dataSet();
-    if (!ds || !ds->active() || !c || readOnly || c->readOnly || dataRow < 0 || dataRow >= ds->recordCount()) return false;
+    if (!ds || !ds->active() || !c || readOnly || c->readOnly) return false;
+    if (dataRow == InsertRow ? !inserting() : dataRow < 0 || dataRow >= ds->recordCount()) return false;
     data::Field* f = c->field();
     if (!f || f->readOnly() || ds->readOnly()) return false;
     if (dataSource() && !dataSource()->autoEdit && ds->state() == data::DatasetState::Browse) return false;
@@ -727,10 +760,12 @@ bool GridView::setCellValue(int dataRow, GridColumn* c, const data::Value& v) {
     data::Dataset* ds = dataSet();
     data::Value nv = v;
     if (c->onValidate) {
+        const bool pending = editingRecord(ds);
         bool error = false;
         std::string errorText = "Valor inválido";
         c->onValidate(nv, error, errorText);
         if (error) throw rtl::Exception(errorText);
+        if (pending && !editingRecord(ds)) return false;   // the check ended the record
     }
     if (ds->state() == data::DatasetState::Browse) ds->edit();
     c->field()->setValue(nv);
@@ -750,11 +785,13 @@ bool GridView::setCellText(int dataRow, GridColumn* c, const std::string& s) {
         std::find(c->pickList.begin(), c->pickList.end(), s) == c->pickList.end())
         return false;
     if (c->onValidate) {
+        const bool pending = editingRecord(ds);
         data::Value nv(s);
         bool error = false;
         std::string errorText = "Valor inválido";
         c->onValidate(nv, error, errorText);
         if (error) throw rtl::Exception(errorText);
+        if (pending && !editingRecord(ds)) return false;   // the check ended the record
         if (!(nv == data::Value(s))) return setCellValue(dataRow, c, nv);
     }
     if (ds->state() == data::DatasetState::Browse) ds->edit();
@@ -946,11 +983,11 @@ bool Grid::showEditor(const std::optional<std::string>& text) {
     GridView* v = view();
     int row = v->focusedDataRow();
     GridColumn* c = v->focusedColumn();
-    if (row < 0 || !c || c->kind == ColumnKind::CheckBox || c->kind == ColumnKind::Button || !v->canEdit(row, c))
+    if ((row < 0 && row != GridView::InsertRow) || !c || c->kind == ColumnKind::CheckBox || c->kind == ColumnKind::Button || !v->canEdit(row, c))
         return false;
     data::Dataset* ds = v->dataSet();
     if (ds->state() == data::DatasetState::Browse) ds->edit();
-    editRow_ = ds->recNo() - 1;
+    editRow_ = row;
     editColumn_ = c;
     editText_ = text ? *text : (c->field() ? c->field()->text() : std::string());
     editing_ = true;
@@ -987,10 +1024,17 @@ void Grid::dropEditor() {
 }
 
 bool Grid::cancelEdit() {
-    if (!editing_) return false;
-    dropEditor();
     data::Dataset* ds = view()->dataSet();
-    if (ds && ds->state() == data::DatasetState::Edit && !rowWritten_ && !ds->modified()) ds->cancel();
+    if (!editing_) {
+        // Esc on a row being inserted drops it
+        if (!view()->inserting()) return false;
+        ds->cancel();
+        return true;
+    }
+    dropEditor();
+    if (ds && (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert) && !rowWritten_ &&
+        !ds->modified())
+        ds->cancel();
     return true;
 }
 

@@ -98,7 +98,8 @@ struct GridBand {
 struct GridRow {
     bool isGroup = false;
     int level = 0;                        // group depth
-    int dataRow = -1;                     // data rows: the dataset's row (0-based, its order)
+    int dataRow = -1;                     // data rows: the dataset's row (0-based, its order),
+                                          // or GridView::InsertRow
     int groupId = -1;                     // group headers: id for expand and summaries
     std::string groupText;                // "CAMPO: valor"
     bool expanded = false;
@@ -165,6 +166,12 @@ public:
     bool columnAutoWidth = false;         // the columns share the grid's width
     bool cellAutoHeight = false;          // rows grow to fit wrapped (memo) texts
 
+    // The row the dataset is inserting or appending, not yet posted: shown at its place
+    // (before the row it was inserted at, last when appended), focused and editable; its
+    // values are the dataset's current ones. It goes when the insert is cancelled.
+    static constexpr int InsertRow = -2;
+    bool inserting() const;
+
     // The rows the view shows, in display order (groups, then data rows under expanded groups).
     const std::vector<GridRow>& viewRows() const;
     // Data rows only, in display order; filtered and sorted, under expanded groups.
@@ -173,7 +180,8 @@ public:
     // fullExpand sees).
     std::vector<int> filteredRows() const;
     int displayRowCount() const { return int(displayRows().size()); }
-    // A cell's value and text (display format, events) for a dataset row.
+    // A cell's value and text (display format, events) for a dataset row; the row being
+    // edited or inserted reads its unposted values.
     data::Value value(int dataRow, const std::string& fieldName) const;
     data::Value value(int dataRow, const GridColumn* c) const;
     std::string displayText(int dataRow, const GridColumn* c) const;
@@ -293,6 +301,8 @@ private:
     void selectionChanged();
     void dataChanged(bool reset);
     void rebuild() const;
+    void buildRows() const;
+    bool pendingRow(int dataRow) const;
     int fieldIndex(const std::string& name) const;
     // A column's field, looked up by name once per refresh.
     data::Field* fieldOf(const GridColumn* c) const;

@@ -11,6 +11,7 @@
 #include "database/StandIn.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
@@ -139,6 +140,17 @@ protected:
         lista = nullptr;
     }
     data::Query& registro() { return *lista->MainTable; }
+    // The item editor, when it opens next, takes product `codigo` with `quantidade` and saves.
+    void adicionaNoEditor(const char* codigo, double quantidade) {
+        ui.onModal<TF_DigitacaoPedidoDetalheProduto>([codigo, quantidade](TF_DigitacaoPedidoDetalheProduto& e) {
+            e.MainTable->fieldByName("CODIGO_PRODUTO").setString(codigo);
+            e.DBEdit1->exit();
+            e.DBEdit2->enter();
+            e.MainTable->fieldByName("QUANTIDADE").setFloat(quantidade);
+            e.DBEdit2->exit();
+            e.B_Grava->click();
+        });
+    }
 
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};

@@ -107,14 +107,7 @@ TEST_F(ItensPedido, TheItemsQueryLeavesCancelledItemsOutOfTheTotals) {
 TEST_F(ItensPedido, AnItemAddedInTheEditorIsPricedAndStored) {
     pedido(1, 0);
     auto& w = abre(1);
-    noEditor([](TF_DigitacaoPedidoDetalheProduto& e) {
-        e.MainTable->fieldByName("CODIGO_PRODUTO").setString("100");
-        e.DBEdit1->exit();
-        e.DBEdit2->enter();
-        e.MainTable->fieldByName("QUANTIDADE").setFloat(4);
-        e.DBEdit2->exit();
-        e.B_Grava->click();
-    });
+    adicionaNoEditor("100", 4);
     w.B_Adiciona->click();
     EXPECT_EQ(data::valueAsInteger(valor("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1")), 1);
     EXPECT_DOUBLE_EQ(data::valueAsFloat(valor("SELECT VALOR_UNITARIO FROM KALDO_VEN.ITEM_PEDIDO")), 32.5);

@@ -140,27 +140,28 @@ TEST_F(PlanilhaLiberacao, TheLastBandTypeDecidesAndARefusedRowStaysInEdit) {
 
 TEST_F(PlanilhaLiberacao, AnAddedProductTakesItsMinimumPriceAndAnUnknownOneIsDropped) {
     cabecalho();
-    // The code typed into the new row, as the column checks it.
-    auto digita = [this](const char* codigo) {
-        data::Value v{std::string(codigo)};
-        bool erro = false;
-        std::string texto;
-        w->DTVProdutoCODIGO_PRODUTO->onValidate(v, erro, texto);
+    // Typed into the new row of the grid.
+    auto digita = [this](ui::GridColumn* coluna, const char* texto) {
+        return w->DTVProduto->setCellText(ui::GridView::InsertRow, coluna, texto);
     };
     w->B_AdicionaClick();
-    digita("200");
-    EXPECT_EQ(grade().fieldByName("DESCRICAO").asString(), "ALCATRA");
+    EXPECT_EQ(w->DTVProduto->displayRows().back(), ui::GridView::InsertRow);
+    EXPECT_EQ(w->DTVProduto->focusedDataRow(), ui::GridView::InsertRow);
+    ASSERT_TRUE(digita(w->DTVProdutoCODIGO_PRODUTO, "200"));
+    EXPECT_EQ(w->DTVProduto->displayText(ui::GridView::InsertRow, w->DTVProdutoDESCRICAO_PRODUTO), "ALCATRA");
     EXPECT_EQ(grade().fieldByName("PRECO_ANTERIOR").asFloat(), 28);
     EXPECT_EQ(grade().fieldByName("PADRAO").asInteger(), 0);
-    grade().fieldByName("PRECO_LIBERADO").setFloat(27);
-    grade().post();
+    ASSERT_TRUE(digita(w->DTVProdutoPRECO_LIBERADO, "27"));
+    w->cxGrid1->keyNavigate(ui::key::Up);          // another row posts it
+    EXPECT_EQ(grade().state(), data::DatasetState::Browse);
     EXPECT_EQ(liberacoes(), "2:28/27/12-12/0");
 
     w->B_AdicionaClick();
-    digita("999");
+    EXPECT_FALSE(digita(w->DTVProdutoCODIGO_PRODUTO, "999"));
     EXPECT_EQ(ultima(), "Produto não encontrado!");
     EXPECT_EQ(grade().state(), data::DatasetState::Browse);
     EXPECT_EQ(grade().recordCount(), 2);
+    EXPECT_EQ(w->DTVProduto->displayRowCount(), 2);
 }
 
 TEST_F(PlanilhaLiberacao, ATableThatVariesPricesTheForecastQuantity) {

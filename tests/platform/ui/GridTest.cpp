@@ -288,6 +288,69 @@ TEST_F(UiGrid, TypingEditsTheCellEnterWritesEscDropsAndLeavingPostsTheRow) {
     EXPECT_EQ(t->fieldByName("ROMANEIO").asInteger(), 11);
 }
 
+TEST_F(UiGrid, AnUnpostedRowShowsAtItsPlaceFocusedAndEditable) {
+    f.show();
+    g->setFocus();
+    auto* cliente = v->columnByFieldName("CLIENTE");
+    v->setFocusedColumn(cliente);
+
+    // appended: last, focused, typed into, its values shown before the post
+    t->append();
+    ASSERT_EQ(v->displayRowCount(), 6);
+    EXPECT_EQ(v->displayRows().back(), ui::GridView::InsertRow);
+    EXPECT_EQ(v->focusedIndex(), 5);
+    EXPECT_TRUE(v->canEdit(ui::GridView::InsertRow, cliente));
+    f.typeText("ZETA");
+    f.sendKey(ui::key::Enter);
+    EXPECT_EQ(t->state(), data::DatasetState::Insert);
+    EXPECT_EQ(shown("CLIENTE").back(), "ZETA");
+    EXPECT_EQ(v->displayText(ui::GridView::InsertRow, cliente), "ZETA");
+    EXPECT_EQ(v->focusedIndex(), 5);
+    f.sendKey(ui::key::Up);                           // another row posts it
+    EXPECT_EQ(t->recordCount(), 6);
+    EXPECT_EQ(shown("CLIENTE").back(), "ZETA");
+
+    // inserted: before the current row, also under the grid's own sort
+    v->columnByFieldName("ROMANEIO")->setSortOrder(ui::SortOrder::Descending);
+    t->first();                                       // ROMANEIO 1, shown next to last
+    t->insert();
+    t->fieldByName("CLIENTE").setString("NOVO");
+    EXPECT_EQ(shown("CLIENTE"),
+              (std::vector<std::string>{"EPSILON", "DELTA", "GAMA", "BETA", "NOVO", "ALFA", "ZETA"}));
+
+    // Esc drops it; the row goes from the grid
+    f.sendKey(ui::key::Escape);
+    EXPECT_EQ(t->state(), data::DatasetState::Browse);
+    EXPECT_EQ(v->displayRowCount(), 6);
+    EXPECT_TRUE(f.visible());
+
+    // on an empty dataset too
+    t->emptyTable();
+    t->append();
+    EXPECT_EQ(v->displayRows(), std::vector<int>{ui::GridView::InsertRow});
+    EXPECT_EQ(v->focusedDataRow(), ui::GridView::InsertRow);
+    t->cancel();
+    EXPECT_TRUE(v->displayRows().empty());
+}
+
+TEST_F(UiGrid, ACellCheckThatDropsTheNewRowWritesNowhere) {
+    auto* cliente = v->columnByFieldName("CLIENTE");
+    cliente->onValidate = [&](data::Value&, bool&, std::string&) { t->cancel(); };
+    t->append();
+    EXPECT_FALSE(v->setCellText(ui::GridView::InsertRow, cliente, "X"));
+    EXPECT_EQ(t->state(), data::DatasetState::Browse);
+    EXPECT_EQ(shown("CLIENTE"), (std::vector<std::string>{"ALFA", "BETA", "GAMA", "DELTA", "EPSILON"}));
+}
+
+TEST_F(UiGrid, TheRowBeingEditedShowsItsUnpostedValues) {
+    t->edit();
+    t->fieldByName("CLIENTE").setString("ALTERADO");
+    EXPECT_EQ(shown("CLIENTE").front(), "ALTERADO");
+    EXPECT_EQ(shown("CLIENTE")[1], "BETA");
+    t->cancel();
+    EXPECT_EQ(shown("CLIENTE").front(), "ALFA");
+}
+
 TEST_F(UiGrid, RefusedCellValueKeepsTheEditorOpenWithAPortugueseMessage) {
     std::vector<std::string> erros;
     ui::setExceptionHandler([&](const std::exception& e) { erros.push_back(e.what()); });
