@@ -812,14 +812,14 @@ void TF_DigitacaoPedido::Localiza() {
     auto cond = orders::condicaoPesquisa(campo, ComboOperador->text(), texto);
     if (cond) U_KALDO::SubstituiTextoSQL(*MainTable, cond->marcador, cond->condicao);
     if (!orders::pesquisaIgnoraPeriodo(campo, texto)) {
+        // the days of the period as a range on the bare column, so the company's date index serves it
+        const std::string coluna = ComboData->itemIndex() == 1 ? "PEDIDO.DATA_FATURAMENTO" : "PEDIDO.DATA_EMISSAO";
         U_KALDO::SubstituiTextoSQL(*MainTable, "/*FILTRO_DATA*/",
-                                   " AND  DECODE(:TIPO_DATA, 0, TRUNC(PEDIDO.DATA_EMISSAO), TRUNC(PEDIDO.DATA_FATURAMENTO))"
-                                   " BETWEEN TRUNC(:DATA) AND TRUNC(:DATA_FINAL)");
+                                   " AND " + coluna + " >= TRUNC(:DATA) AND " + coluna + " < TRUNC(:DATA_FINAL) + 1");
         std::array<bool, 8> marcadas{};
         auto cbs = situacoes();
         for (size_t i = 0; i < cbs.size(); ++i) marcadas[i] = cbs[i]->checked();
         U_KALDO::SubstituiTextoSQL(*MainTable, "/*FILTRO_SITUACAO*/", orders::filtroSituacoes(marcadas));
-        MainTable->paramByName("TIPO_DATA").setInteger(ComboData->itemIndex() == 1 ? 1 : 0);
     }
     orders::Periodo p = orders::periodo(ComboPeriodo->itemIndex(), U_KALDO::ServerDateTime(), edtData->dateOr(),
                                         edtDataFinal->dateOr());
