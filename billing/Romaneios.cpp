@@ -87,7 +87,11 @@ Linhas romaneios(const std::string& periodoContagens, const std::string& filtroR
         "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
         "          JOIN KALDO_FIN.TIPO_COMISSAO TZ ON TZ.ID_TIPO_COMISSAO = RZ.ID_TIPO_COMISSAO",
         "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND RZ.ID_ENTIDADE = CZ.ID_ENTIDADE",
-        "           AND TZ.COMPOSICAO = 'R') ZAZADARI,",
+        "           AND TZ.COMPOSICAO = 'R'",
+        // the representatives of that composition, listed once for the whole search
+        "           AND PZ.CODIGO_REPRESENTANTE IN (SELECT RR.CODIGO_REPRESENTANTE FROM KALDO_FIN.REPRESENTANTE RR",
+        "                 JOIN KALDO_FIN.TIPO_COMISSAO TR ON TR.ID_TIPO_COMISSAO = RR.ID_TIPO_COMISSAO",
+        "                WHERE TR.COMPOSICAO = 'R')) ZAZADARI,",
         "       NVL(EQ.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA,",
         "       T.RAZAO_SOCIAL, E.RAMO_ATIVIDADE,",
         "       FM.NOME MOTORISTA_NOME, FE.NOME ENTREGADOR_NOME, FE2.NOME ENTREGADOR_NOME2,",

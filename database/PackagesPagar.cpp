@@ -80,11 +80,12 @@ double valorPago(sqlite::Session& s, const Value& chave) {
         {{"k", chave}})));
 }
 
-double valorAberto(sqlite::Session& s, const Value& chave) {
-    Titulo t = titulo(s, chave);
+double valorAberto(sqlite::Session& s, const Titulo& t, const Value& chave) {
     if (!t.existe || !t.baixa.isNull()) return 0;
     return std::max(0.0, centavos(t.valor - t.abatimento - valorPago(s, chave)));
 }
+
+double valorAberto(sqlite::Session& s, const Value& chave) { return valorAberto(s, titulo(s, chave), chave); }
 
 double dias(const Value& de, const Value& ate) {
     return std::floor(data::valueAsDateTime(ate).value) - std::floor(data::valueAsDateTime(de).value);
@@ -96,7 +97,7 @@ double valorAtualizado(sqlite::Session& s, const Value& chave, const Value& data
     Titulo t = titulo(s, chave);
     if (!t.existe || !t.baixa.isNull()) return 0;
     Value dia = data.isNull() ? hoje(s) : data;
-    double v = valorAberto(s, chave);
+    double v = valorAberto(s, t, chave);
     if (!t.vencimentoOriginal.isNull() && dias(t.vencimentoOriginal, dia) > 0) {
         v += t.multa;
         v += dias(t.vencimentoOriginal, dia) * t.mora;

@@ -193,11 +193,9 @@ std::vector<std::string> ramo(bool equipe) {
 }
 
 std::vector<std::string> sqlMainTable() {
-    std::vector<std::string> l = {"/*PRG# 0263*/ SELECT V.* FROM (", "SELECT Y.*, 0 SELECIONA,",
-                                  "       SUM(Y.VALOR_TOTAL) OVER () VALOR_TOTAL_GERAL, SUM(Y.PESO) OVER () TOTAL_PESO,",
-                                  "       COUNT(*) OVER () TOTAL_PEDIDO, 1 QTD_PEDIDOS, Y.VALOR_TOTAL VALOR_TOTAL_GRID,",
-                                  "       :DATA DATA, :DATA_FINAL DATA_FINAL, :REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV",
-                                  "  FROM (SELECT X.*,"};
+    // The situations and the totals at one level over the two branches: the engine then reads
+    // each order's sums once instead of once per situation rule that names them.
+    std::vector<std::string> l = {"/*PRG# 0263*/ SELECT V.* FROM (", "SELECT X.*,"};
     for (const char* s : {
              "       CASE WHEN X.FECHADO = 1 AND X.SITUACAO = 'E' AND X.QUANTIA_ITENS > 0 AND X.PEDIDO_MIX IN (0, 1)",
              "             AND (X.VALOR_TOTAL >= X.PEDIDO_MINIMO OR X.CORTE_AUTOMATICO_PEDIDO = 1) THEN 'Pendente'",
@@ -220,13 +218,17 @@ std::vector<std::string> sqlMainTable() {
              "              'B', 'NÃO HABILITADO - VENDA BLOQUEADA!', 'F', 'HABILITADO PELO USUÁRIO') DESCR_SITUACAO_SEFAZ_REMESSA,",
              "       DECODE(X.CARTAO_SITUACAO, 'P', 'Aguardando Aprovação Financeira', 'A', 'Financeiro Aprovado',",
              "              'R', 'Financeiro Reprovado', 'C', 'Aprovação Cancelado') DESCRICAO_CARTAO_SITUACAO,",
-             "       TO_CHAR(NVL(X.CRIACAO, X.DATA_EMISSAO), 'DD/MM/YYYY HH24:mi:ss') DATA_CRIACAO_TRATADA",
+             "       TO_CHAR(NVL(X.CRIACAO, X.DATA_EMISSAO), 'DD/MM/YYYY HH24:mi:ss') DATA_CRIACAO_TRATADA,",
+             "       0 SELECIONA,",
+             "       SUM(X.VALOR_TOTAL) OVER () VALOR_TOTAL_GERAL, SUM(X.PESO) OVER () TOTAL_PESO,",
+             "       COUNT(*) OVER () TOTAL_PEDIDO, 1 QTD_PEDIDOS, X.VALOR_TOTAL VALOR_TOTAL_GRID,",
+             "       :DATA DATA, :DATA_FINAL DATA_FINAL, :REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV",
              "  FROM ("})
         l.push_back(s);
     for (const auto& s : ramo(false)) l.push_back(s);
     l.push_back("UNION ALL");
     for (const auto& s : ramo(true)) l.push_back(s);
-    l.push_back(") X) Y ORDER BY Y.NUMERO_PEDIDO DESC) V");
+    l.push_back(") X ORDER BY X.NUMERO_PEDIDO DESC) V");
     l.push_back(" WHERE (:SOMENTE_AGUARDANDO_LIBERACAO = 0 OR V.QTDE_AGUARDANDO_LIBERACAO > 0)");
     l.push_back("   /*FILTRO*/");
     l.push_back("   /*FILTRO_SITUACAO*/");
@@ -812,14 +814,14 @@ void TF_DigitacaoPedido::Localiza() {
     auto cond = orders::condicaoPesquisa(campo, ComboOperador->text(), texto);
     if (cond) U_KALDO::SubstituiTextoSQL(*MainTable, cond->marcador, cond->condicao);
     if (!orders::pesquisaIgnoraPeriodo(campo, texto)) {
+        // the days of the period as a range on the bare column, so the company's date index serves it
+        const std::string coluna = ComboData->itemIndex() == 1 ? "PEDIDO.DATA_FATURAMENTO" : "PEDIDO.DATA_EMISSAO";
         U_KALDO::SubstituiTextoSQL(*MainTable, "/*FILTRO_DATA*/",
-                                   " AND  DECODE(:TIPO_DATA, 0, TRUNC(PEDIDO.DATA_EMISSAO), TRUNC(PEDIDO.DATA_FATURAMENTO))"
-                                   " BETWEEN TRUNC(:DATA) AND TRUNC(:DATA_FINAL)");
+                                   " AND " + coluna + " >= TRUNC(:DATA) AND " + coluna + " < TRUNC(:DATA_FINAL) + 1");
         std::array<bool, 8> marcadas{};
         auto cbs = situacoes();
         for (size_t i = 0; i < cbs.size(); ++i) marcadas[i] = cbs[i]->checked();
         U_KALDO::SubstituiTextoSQL(*MainTable, "/*FILTRO_SITUACAO*/", orders::filtroSituacoes(marcadas));
-        MainTable->paramByName("TIPO_DATA").setInteger(ComboData->itemIndex() == 1 ? 1 : 0);
     }
     orders::Periodo p = orders::periodo(ComboPeriodo->itemIndex(), U_KALDO::ServerDateTime(), edtData->dateOr(),
                                         edtDataFinal->dateOr());

@@ -11,25 +11,34 @@ const char* kNotasDoTitulo =
     " UNION SELECT T.SEQUENCIAL_NOTA_ENTRADA FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN2"
     " WHERE VN2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))";
 
+// Whether the title's own purchase invoice or one its due-date rows name has an export
+// invoice: without one the sales-order columns are null, and their lists are not made.
+const char* kTemInvoice =
+    "EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_INVOICE NI0 WHERE NI0.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA)"
+    " OR EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN0 JOIN KALDO_MAT.NOTA_ENTRADA_INVOICE NI1"
+    " ON NI1.SEQUENCIAL_NOTA_ENTRADA = VN0.SEQUENCIAL_NOTA_ENTRADA WHERE VN0.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)";
+
 // A sales-order column: the distinct values over the title's export invoices, joined.
 std::string ordemVenda(const std::string& coluna, const std::string& alias) {
-    return "       (SELECT SUBSTR(LISTAGG(O.V, ', ') WITHIN GROUP (ORDER BY O.V), 1, 100) FROM (SELECT DISTINCT TO_CHAR(OV." +
+    return std::string("       CASE WHEN ") + kTemInvoice +
+           " THEN (SELECT SUBSTR(LISTAGG(O.V, ', ') WITHIN GROUP (ORDER BY O.V), 1, 100) FROM (SELECT DISTINCT TO_CHAR(OV." +
            coluna +
            ") V FROM KALDO_MAT.NOTA_ENTRADA_INVOICE NI"
            " JOIN KALDO_VEN.INVOICE IV ON IV.ID_INVOICE = NI.ID_INVOICE"
            " JOIN KALDO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = IV.ID_ORDEM_VENDA"
            " WHERE NI.SEQUENCIAL_NOTA_ENTRADA IN " +
-           kNotasDoTitulo + " AND OV." + coluna + " IS NOT NULL ORDER BY 1) O) " + alias + ",";
+           kNotasDoTitulo + " AND OV." + coluna + " IS NOT NULL ORDER BY 1) O) END " + alias + ",";
 }
 
-// A payment column: the one value over the title's settlements, or the text for several.
+// A payment column: the one value over the title's settlements, or the text for several
+// (two distinct values differ in their least and greatest).
 std::string pagamento(const std::string& expressao, const std::string& diversos, const std::string& alias) {
     std::string de = " FROM KALDO_FIN.PAGAMENTO_TITULO PG"
                      " LEFT JOIN KALDO_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = PG.SEQUENCIAL_MOVIMENTO_BANCARIO"
                      " LEFT JOIN KALDO_FIN.CONTA_CORRENTE CB ON CB.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE"
                      " WHERE PG.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR";
-    return "       (SELECT CASE WHEN COUNT(DISTINCT " + expressao + ") > 1 THEN '" + diversos + "' ELSE MAX(" + expressao +
-           ") END" + de + ") " + alias + ",";
+    return "       (SELECT CASE WHEN MIN(" + expressao + ") <> MAX(" + expressao + ") THEN '" + diversos + "' ELSE MAX(" +
+           expressao + ") END" + de + ") " + alias + ",";
 }
 
 } // namespace
@@ -112,7 +121,8 @@ std::vector<std::string> SqlTituloPagar() {
         "         WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'V') DATA_VISTO,",
         "       TO_CHAR(T.DATA_REDIRECIONAMENTO, 'DD/MM/YYYY HH24:MI:SS') DATA_HORA_REDIRECIONAMENTO,",
         "       DECODE(T.TIPO_DESCONTO, 'P', '%', 'V', '$') DESC_TIPO_DESCONTO,",
-        "       (SELECT CASE WHEN COUNT(DISTINCT M.DESCRICAO_MODALIDADE) > 1 THEN 'DIVERSAS' ELSE MAX(M.DESCRICAO_MODALIDADE) END",
+        "       (SELECT CASE WHEN MIN(M.DESCRICAO_MODALIDADE) <> MAX(M.DESCRICAO_MODALIDADE) THEN 'DIVERSAS'",
+        "               ELSE MAX(M.DESCRICAO_MODALIDADE) END",
         "          FROM KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
         "         WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) DESCRICAO_MODALIDADE_PAGAMENTO,",
     };

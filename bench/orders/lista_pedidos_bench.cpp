@@ -6,7 +6,8 @@
 //
 // The database file is built in the system's temporary folder, named by the process, and
 // removed afterwards. Orders of the plant year get the price table, payment condition and
-// entities the list joins, and the user sees every region.
+// entities the list joins, and the user sees every region and (having no company listed) every
+// company.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -58,8 +59,6 @@ void completaPedidos(data::Connection& c) {
              " NUMERO_PEDIDO = SEQUENCIAL_PEDIDO, FECHADO = 1",
              "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, VISUALIZAR_PEDIDOS)"
              " VALUES (9999, 'VENDAS', 'VENDAS', 1)",
-             "INSERT INTO KALDO.EMPRESAS_PERMITIDAS (USERNAME, CODIGO_EMPRESA) SELECT 'VENDAS', CODIGO_EMPRESA"
-             " FROM KALDO_FIS.EMPRESA",
          })
         exec(c, s);
     c.commit();

@@ -32,11 +32,17 @@ using namespace detail;
 
 namespace {
 
+// Names of tables, columns and routines are ASCII: folded without the locale, as every
+// routine call of a statement looks its name up here.
 struct CiLess {
+    static int fold(char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u;
+    }
     bool operator()(const std::string& a, const std::string& b) const {
         size_t n = std::min(a.size(), b.size());
         for (size_t i = 0; i < n; ++i) {
-            int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
+            int x = fold(a[i]), y = fold(b[i]);
             if (x != y) return x < y;
         }
         return a.size() < b.size();

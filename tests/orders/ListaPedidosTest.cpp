@@ -1,5 +1,7 @@
 // The order list: which orders a user sees, their derived situations, the search, and what
 // the load-list windows ask of it (freight modalities, overdue clients).
+#include <algorithm>
+
 #include "billing/U_Adiciona_Pedido_Romaneio.h"
 #include "framework/bases/U_Login_Confirmacao.h"
 #include "platform/sqlite/Sqlite.h"
@@ -106,6 +108,44 @@ TEST_F(ListaPedidos, SearchingByNumberIgnoresThePeriodAndTheSituations) {
     EXPECT_EQ(lista->MainTable->fieldByName("NUMERO_PEDIDO").asInteger(), 2);
     lista->Word_Search->setText("");
     EXPECT_TRUE(lista->gbSituacao->enabled());
+}
+
+TEST_F(ListaPedidos, ThePeriodTakesWholeDaysOfTheEmissionOrTheBillingDate) {
+    using rtl::DateTime;
+    struct Datas {
+        int pedido;
+        DateTime emissao;
+        data::Value faturamento;
+    } datas[] = {
+        {1, DateTime::encode(2024, 6, 9, 23, 59), {}},     // the evening before
+        {2, DateTime::encode(2024, 6, 10), {}},            // the first moment
+        {3, DateTime::encode(2024, 6, 11, 23, 59), {}},    // the last evening
+        {4, DateTime::encode(2024, 6, 12), {}},            // the day after
+        {5, DateTime::encode(2024, 5, 2), data::Value(DateTime::encode(2024, 6, 11, 15, 0))},
+        {6, DateTime::encode(2024, 6, 10, 10, 0), data::Value(DateTime::encode(2024, 6, 12, 8, 0))},
+    };
+    for (const Datas& d : datas) {
+        pedido(d.pedido);
+        exec("UPDATE KALDO_VEN.PEDIDO SET DATA_EMISSAO = :e, DATA_FATURAMENTO = :f WHERE SEQUENCIAL_PEDIDO = :p",
+             binds({{"e", d.emissao}, {"f", d.faturamento}, {"p", d.pedido}}));
+    }
+    mostra();
+    lista->ComboPeriodo->setItemIndex(6);   // "Periodo Personalizado"
+    lista->edtData->setDate(DateTime::encode(2024, 6, 10, 9, 0));
+    lista->edtDataFinal->setDate(DateTime::encode(2024, 6, 11));
+    auto listados = [&] {
+        std::vector<long long> v;
+        for (lista->MainTable->first(); !lista->MainTable->eof(); lista->MainTable->next())
+            v.push_back(lista->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asInteger());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    lista->ComboData->setItemIndex(0);   // "Emitidos"
+    lista->Localiza();
+    EXPECT_EQ(listados(), (std::vector<long long>{2, 3, 6}));
+    lista->ComboData->setItemIndex(1);   // "Faturados"
+    lista->Localiza();
+    EXPECT_EQ(listados(), (std::vector<long long>{5}));
 }
 
 TEST_F(ListaPedidos, TheSituationBoxesFollowTheAllBox) {

@@ -2,6 +2,8 @@
 // the checks before a title is stored and the delete rules.
 #include "tests/payables/Fixture.h"
 
+#include <tuple>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
@@ -107,6 +109,60 @@ TEST_F(Pagar, PagForShowsOpenTitlesWaitingForTheBanksReturn) {
     l.B_PesquisaClick();
     EXPECT_EQ(chaves(*l.Q_TituloPagar), (std::vector<long long>{2}));
     EXPECT_EQ(l.Q_TituloPagar->fieldByName("RETORNO").asInteger(), 1);
+}
+
+TEST_F(Pagar, ThePaymentAndSalesOrderColumnsShowTheOneValueOrThatThereAreSeveral) {
+    for (int k = 1; k <= 6; ++k) titulo({.chave = k, .nota = k == 4 || k == 5 ? 500 : 0});
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA) "
+         "VALUES (1, 237, '1234', '5678')");
+    exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, CODIGO_AGENCIA) VALUES (2, 341, '9')");
+    for (auto [m, conta, doc] : {std::tuple{1, 1, "77"}, {2, 2, "78"}, {3, 1, "99"}})
+        exec("INSERT INTO KALDO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, ESPECIE, "
+             "DOCUMENTO) VALUES (:m, :c, 'CH', :d)",
+             binds({{"m", m}, {"c", conta}, {"d", doc}}));
+    pagamento(1, 1, 500, 500, hoje, 1);   // title 1: two accounts
+    pagamento(2, 1, 500, 500, hoje, 2);
+    pagamento(3, 2, 400, 400, hoje, 3);   // title 2: one
+    pagamento(4, 2, 600, 600, hoje, 3);
+    for (auto [id, descricao] : {std::pair{1, "BOLETO"}, {2, "PIX"}, {3, "BOLETO"}})
+        exec("INSERT INTO KALDO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, "
+             "DESCRICAO_MODALIDADE) VALUES (:id, :k, :d)",
+             binds({{"id", id}, {"k", id == 3 ? 2 : 1}, {"d", descricao}}));
+    // invoice 500 was exported through orders 7 and 8; title 5's due-date rows name invoice 501, title 6's invoice 500
+    for (auto [ov, frig] : {std::pair{7, "F-7"}, {8, "F-8"}})
+        exec("INSERT INTO KALDO_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, NUMERO_REFERENCIA_FRIGORIFICO) VALUES (:o, :f)",
+             binds({{"o", ov}, {"f", frig}}));
+    for (int iv : {1, 2}) {
+        exec("INSERT INTO KALDO_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA) VALUES (:i, :o)", binds({{"i", iv}, {"o", iv + 6}}));
+        exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA_INVOICE (SEQUENCIAL_NOTA_ENTRADA, ID_INVOICE) VALUES (500, :i)",
+             binds({{"i", iv}}));
+    }
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR) VALUES (501, 5)");
+    exec("INSERT INTO KALDO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR) VALUES (500, 6)");
+    struct Caso {
+        int chave;
+        const char *banco, *agencia, *conta, *documento, *modalidade, *ordens, *referencias;
+    } casos[] = {
+        {1, "DIVERSOS", "DIVERSAS", "DIVERSAS", "DIVERSOS", "DIVERSAS", "", ""},
+        {2, "237", "1234", "5678", "(CH) 99", "BOLETO", "", ""},
+        {3, "", "", "", "", "", "", ""},
+        {4, "", "", "", "", "", "7, 8", "F-7, F-8"},
+        {5, "", "", "", "", "", "", ""},
+        {6, "", "", "", "", "", "7, 8", "F-7, F-8"},
+    };
+    for (const Caso& c : casos) {
+        data::Query& q = *naChave(c.chave).Q_TituloPagar;
+        ASSERT_FALSE(q.isEmpty()) << c.chave;
+        auto texto = [&](const char* campo) { return q.fieldByName(campo).asString(); };
+        EXPECT_EQ(texto("CODIGO_BANCO_PAGAMENTO"), c.banco) << c.chave;
+        EXPECT_EQ(texto("CODIGO_AGENCIA_PAGAMENTO"), c.agencia) << c.chave;
+        EXPECT_EQ(texto("NUMERO_CONTA_PAGAMENTO"), c.conta) << c.chave;
+        EXPECT_EQ(texto("DOCUMENTO_PAGAMENTO"), c.documento) << c.chave;
+        EXPECT_EQ(texto("DESCRICAO_MODALIDADE_PAGAMENTO"), c.modalidade) << c.chave;
+        EXPECT_EQ(texto("NUMERO_ORDEM_VENDA"), c.ordens) << c.chave;
+        EXPECT_EQ(texto("NUMERO_REFERENCIA_FRIGORIFICO"), c.referencias) << c.chave;
+        EXPECT_TRUE(q.fieldByName("NUMERO_REFERENCIA_CLIENTE").isNull()) << c.chave;
+    }
 }
 
 TEST_F(Pagar, ANewTitleTakesItsDefaultsAndIsStoredWhenComplete) {
