@@ -137,6 +137,17 @@ struct TelaItemEntrada {
     data::UpdateSql* Upd_LoteValidade;
     data::DataSource *DS_LoteValidade, *DS_TotalLote;
 
+    // fixed assets
+    ui::PageControl* pcPatrimonio;
+    ui::TabSheet *tsSeriePlaca, *tsDepreciacao, *tsComplemento, *tsCiap, *tsAgregado, *tsLocalizacao;
+    ui::Panel *PnlPatrimonioGeral, *PnlPatrimonioDepreciacao, *PnlPatrimonioCiap;
+    ui::DbEdit *DBEdit34, *DBEdit29, *DBEdit21, *DBEdit22, *DBEdit25, *DBEdit24, *DBEdit30, *DBEdit31, *DBEdit27,
+        *DBEdit32, *DBEdit35;
+    ui::Label *lbCodigoBem, *lbAcumulada;
+    ui::DbLabel *DBText19, *DBTextCategoria, *DBTextMarca, *DBTextModelo, *DBTextAgregado;
+    ui::Button *SpeedButton8, *SpeedButton3, *B_Marca, *SpeedButton4, *SpeedButton9;
+    ui::DbMemo* DBMemo2;
+    data::Query* Q_Bem;
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
     data::Query *Q_Categoria, *Q_TotalLote;
@@ -285,6 +296,31 @@ public:
     bool ClickAdiciona = false;
     int tagLote = 0;
 
+    /// @name Fixed assets
+    // Creates the assets of a new item; run by the invoice window's item post.
+    bool GerarBem();
+    // Writes the item's asset data into its asset; run by the item post of an existing item.
+    void atualizaDadosBemPatrimonio();
+    void Base_Depreciacao_Bem();
+    // Saves the item without its post handlers; it stays in edit.
+    void GravaItemPatrimonio();
+    void AjustaPatrimonio();
+    void TabSheet1Enter();
+    void DBEdit34Enter();
+    void DBEdit34Exit();
+    void SpeedButton8Click();
+    void DBEdit29Exit();
+    void SpeedButton3Click();
+    void DBEdit22Exit();
+    void B_MarcaClick();
+    void DBEdit25Exit();
+    void SpeedButton4Click();
+    void DBEdit24Exit();
+    void SpeedButton9Click();
+    void DBEdit35Exit();
+    void DBEdit31Exit();
+    std::string codBemOld, codBemNew;
+    double valorBaseCiapOld = 0, valorBaseCiapNew = 0;
     /// @name Paraguayan VAT, book observations, tax tabs
     void B_RubroClick();
     void DBEditRubroExit();
@@ -361,6 +397,12 @@ private:
     void CriaDistribuicao();
     void CriaPrevidencia();
     void CriaLotes();
+    void CriaPatrimonio();
+    double RetornaIdBem(double codigoBem, double empresa);
+    double ProximoCodigoBem();
+    void DepreciacaoCategoria(bool copiaTaxa);
+    // Copies the asset of a code into the item (operation "R"); false when there is none.
+    bool LeBem(const data::Value& codigo);
     // The lot grid's column set by a check, not left by the user.
     void FocaColunaLote(int coluna);
     bool focandoColunaLote_ = false;

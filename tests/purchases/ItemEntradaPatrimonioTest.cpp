@@ -1,0 +1,202 @@
+// The item window's fixed assets: layout by the category's operation, the initial code,
+// depreciation, and the assets created and updated from the item.
+#include <gtest/gtest.h>
+
+#include "tests/purchases/ItemEntradaFixture.h"
+
+namespace {
+
+class ItemPatrimonio : public ItemEntrada {
+protected:
+    void operacao(const char* op) {
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, OPERACAO_CONTROLE_PATRIMONIAL = :o",
+             binds({{"o", Value(op)}}));
+    }
+    // Item 5 of 3 units at 1000 each, of company 1, in a category with operation `op`.
+    TF_Nota_Entrada_Detalhe_Item_Novo& janela(const char* op) {
+        itemGravado(3, 1000);
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_EMPRESA = 1, VALOR_UNITARIO = 1000");
+        operacao(op);
+        return janelaItem();
+    }
+    void bem(int codigo, int id, int item, const char* descricao = "TRATOR") {
+        exec("INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, ID_BEM, CODIGO_EMPRESA, SEQUENCIAL_ITEM_ENTRADA, DESCRICAO, "
+             "ID_CATEGORIA, VIDA_UTIL) VALUES (:c, :i, 1, :s, :d, 4, 10)",
+             binds({{"c", Value(codigo)}, {"i", Value(id)}, {"s", item ? Value(item) : Value()}, {"d", Value(descricao)}}));
+    }
+};
+
+TEST_F(ItemPatrimonio, TabIsLaidOutByTheCategoryOperation) {
+    struct Caso {
+        const char* op;
+        bool inicial, existente, geral, acumulada;
+        int pagina;
+    };
+    auto& j = janela("A");
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    for (Caso c : {Caso{"A", true, false, true, false, 0}, Caso{"T", true, false, true, true, 0},
+                   Caso{"R", false, true, false, true, 3}}) {
+        SCOPED_TRACE(c.op);
+        operacao(c.op);
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            auto& tl = t.tela();
+            EXPECT_TRUE(tl.TabPatrimonio->tabVisible());
+            EXPECT_EQ(tl.DBEdit34->visible(), c.inicial);
+            EXPECT_EQ(tl.DBEdit29->visible(), c.existente);
+            EXPECT_EQ(tl.DBEdit21->readOnly(), c.existente);
+            EXPECT_EQ(tl.PnlPatrimonioGeral->visible(), c.geral);
+            EXPECT_EQ(tl.DBEdit32->visible(), c.acumulada);
+            EXPECT_EQ(tl.tsCiap->tabVisible(), c.geral);
+            EXPECT_EQ(tl.pcPatrimonio->activePageIndex(), c.pagina);
+            t.B_SairClick();
+        });
+        j.Abre(*itens, false);
+    }
+}
+
+TEST_F(ItemPatrimonio, InitialCodeIsProposedAndACodeOfAnotherItemRefused) {
+    auto& j = janela("A");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        t.DBEdit34Enter();
+        EXPECT_EQ(campo("CODIGO_BEM_INICIAL").asInteger(), 1);
+        campo("CODIGO_BEM_INICIAL").clear();
+        bem(41, 1, 99);
+        t.DBEdit34Enter();
+        EXPECT_EQ(campo("CODIGO_BEM_INICIAL").asInteger(), 42);
+        campo("CODIGO_BEM_INICIAL").setFloat(41);
+        ui.answerNext("O Código do Bem informado já existe! Por favor verifique", ui::Result_OK);
+        EXPECT_THROW(t.DBEdit34Exit(), rtl::Abort);
+        EXPECT_EQ(campo("CODIGO_BEM_INICIAL").asInteger(), 41);
+        t.B_SairClick();
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItemPatrimonio, CategoryRateGivesTheLifeAndLocksBothElseLeavesThemToTheUser) {
+    exec("INSERT INTO KALDO_FIS.CATEGORIA (ID_CATEGORIA, DESCRICAO, CALCULAR_DEPRECIACAO, TAXA_DEPRECIACAO) "
+         "VALUES (4, 'MAQUINAS', 1, 20)");
+    exec("INSERT INTO KALDO_FIS.CATEGORIA (ID_CATEGORIA, DESCRICAO, CALCULAR_DEPRECIACAO, TAXA_DEPRECIACAO) "
+         "VALUES (5, 'MOVEIS', 1, 0)");
+    auto& j = janela("A");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        digita(t.tela().DBEdit22, "4");
+        EXPECT_TRUE(t.tela().tsDepreciacao->tabVisible());
+        EXPECT_DOUBLE_EQ(campo("TAXA_DEPRECIACAO_BEM").asFloat(), 20);
+        EXPECT_DOUBLE_EQ(campo("VIDA_UTIL_BEM").asFloat(), 5);
+        EXPECT_FALSE(t.tela().DBEdit31->enabled());
+        digita(t.tela().DBEdit22, "5");
+        EXPECT_TRUE(t.tela().DBEdit31->enabled());
+        EXPECT_TRUE(t.tela().DBEdit27->enabled());
+        digita(t.tela().DBEdit31, "0");
+        EXPECT_DOUBLE_EQ(campo("VIDA_UTIL_BEM").asFloat(), 0);
+        digita(t.tela().DBEdit31, "12,5");
+        EXPECT_DOUBLE_EQ(campo("VIDA_UTIL_BEM").asFloat(), 8);
+        t.B_SairClick();
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemPatrimonio, DepreciationBaseIsTheUnitCostLessTheCiapCreditUnlessKept) {
+    auto& j = janela("A");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        campo("VALOR_BASE_CIAP_BEM").setFloat(170);
+        t.Base_Depreciacao_Bem();
+        EXPECT_DOUBLE_EQ(campo("VALOR_BASE_DEPRECIACAO_BEM").asFloat(), 830);
+        campo("VALOR_BASE_DEPRECIACAO_BEM").setFloat(700);
+        t.Base_Depreciacao_Bem();
+        EXPECT_DOUBLE_EQ(campo("VALOR_BASE_DEPRECIACAO_BEM").asFloat(), 700);
+        t.valorBaseCiapOld = 100, t.valorBaseCiapNew = 170;
+        t.Base_Depreciacao_Bem();
+        EXPECT_DOUBLE_EQ(campo("VALOR_BASE_DEPRECIACAO_BEM").asFloat(), 830);
+        t.B_SairClick();
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemPatrimonio, NewItemCreatesItsAssetsAndALaterSaveUpdatesTheFirst) {
+    auto& j = janela("A");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        campo("CODIGO_BEM_INICIAL").setFloat(10);
+        t.codBemNew = "10";
+        digita(t.tela().DBEdit21, "empilhadeira");
+        EXPECT_EQ(campo("DESCRICAO_BEM").asString(), "EMPILHADEIRA");
+        t.GravaItemPatrimonio();
+        EXPECT_TRUE(t.GerarBem());
+        EXPECT_EQ(texto("SELECT LISTAGG(CODIGO_BEM || ':' || DESCRICAO, ',') WITHIN GROUP (ORDER BY CODIGO_BEM) "
+                        "FROM KALDO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 5"),
+                  "10:EMPILHADEIRA,11:EMPILHADEIRA,12:EMPILHADEIRA");
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_BEM WHERE ID_BEM IS NOT NULL"), "3");
+        campo("DESCRICAO_BEM").setString("EMPILHADEIRA ELETRICA");
+        campo("VALOR_BASE_DEPRECIACAO_BEM").setFloat(900);
+        t.atualizaDadosBemPatrimonio();
+        EXPECT_EQ(texto("SELECT DESCRICAO || '/' || VALOR_BASE_DEPRECIACAO || '/' || VALOR_AQUISICAO "
+                        "FROM KALDO_FIS.BEM WHERE CODIGO_BEM = 10"),
+                  "EMPILHADEIRA ELETRICA/900/1000");
+        EXPECT_EQ(texto("SELECT DESCRICAO FROM KALDO_FIS.BEM WHERE CODIGO_BEM = 11"), "EMPILHADEIRA");
+        t.B_SairClick();
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemPatrimonio, InitialCodeOfAnotherItemTakesTheNextFreeCodeThroughTheInclusion) {
+    bem(10, 1, 99);
+    auto& j = janela("T");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        campo("CODIGO_BEM_INICIAL").setFloat(10);
+        t.codBemNew = "10";
+        campo("DESCRICAO_BEM").setString("BALANCA");
+        t.GravaItemPatrimonio();
+        EXPECT_TRUE(t.GerarBem());
+        EXPECT_EQ(campo("CODIGO_BEM_INICIAL").asInteger(), 11);
+        EXPECT_EQ(texto("SELECT LISTAGG(CODIGO_BEM, ',') WITHIN GROUP (ORDER BY CODIGO_BEM) "
+                        "FROM KALDO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 5"),
+                  "11,12,13");
+        t.B_SairClick();
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemPatrimonio, ExistingAssetIsCopiedIntoTheItemAndAnUnknownCodeChangesNothing) {
+    exec("INSERT INTO KALDO_FIS.CATEGORIA (ID_CATEGORIA, DESCRICAO) VALUES (4, 'VEICULOS')");
+    bem(77, 8, 0, "CAMINHAO");
+    auto& j = janela("R");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        digita(t.tela().DBEdit29, "78");
+        EXPECT_TRUE(campo("DESCRICAO_BEM").isNull());
+        digita(t.tela().DBEdit29, "77");
+        EXPECT_EQ(campo("DESCRICAO_BEM").asString(), "CAMINHAO");
+        EXPECT_EQ(campo("ID_BEM").asInteger(), 8);
+        EXPECT_EQ(campo("ID_CATEGORIA_BEM").asInteger(), 4);
+        EXPECT_DOUBLE_EQ(campo("VIDA_UTIL_BEM").asFloat(), 10);
+        t.B_SairClick();
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemPatrimonio, CiapCreditNotBelowTheUnitValueRefusesTheSave) {
+    auto& j = janela("A");
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        campo("VALOR_BASE_CIAP_BEM").setFloat(1000);
+        ui.answerNext("ATENÇÃO! O valor ICMS unitário do CIAP 1.000,00 (Aba Patrimônio) deve ser menor que o valor "
+                      "unitário do item 1.000,00",
+                      ui::Result_OK);
+        EXPECT_THROW(t.GravaItemPatrimonio(), rtl::Abort);
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA WHERE VALOR_BASE_CIAP_BEM IS NOT NULL"), "0");
+        campo("VALOR_BASE_CIAP_BEM").setFloat(170);
+        t.GravaItemPatrimonio();
+        EXPECT_EQ(texto("SELECT VALOR_BASE_CIAP_BEM FROM KALDO_MAT.ITEM_ENTRADA"), "170");
+        EXPECT_EQ(itens->state(), data::DatasetState::Edit);
+        t.B_SairClick();
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+}
+
+} // namespace
