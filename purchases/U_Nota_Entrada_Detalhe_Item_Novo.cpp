@@ -568,7 +568,7 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     if (!MainTable || SomenteLeitura()) return;
-    if (!ValidaLotes()) {
+    if (!ValidaLotes() || !validaSomaParcelaCIAPBem()) {
         action = ui::CloseAction::None;
         return;
     }

@@ -148,6 +148,17 @@ struct TelaItemEntrada {
     ui::Button *SpeedButton8, *SpeedButton3, *B_Marca, *SpeedButton4, *SpeedButton9;
     ui::DbMemo* DBMemo2;
     data::Query* Q_Bem;
+    // CIAP instalments
+    ui::DbCheckBox* cbGerarCIAP;
+    ui::DbEdit *DBValorCredito, *dbeValorOriginalCiap;
+    ui::DbComboBox* cbNumeroParcela;
+    ui::Edit* edtValorParcela;
+    ui::Label *lbValorCredito, *lbNumeroParcela, *lbValorParcela, *lbValorOriginalCiap;
+    ui::Button* bGerarParcelas;
+    ui::Grid* dbgCiap;
+    data::Query* Q_CiapBem;
+    data::DataSource* DS_CiapBem;
+    data::UpdateSql* upd_CiapBem;
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
     data::Query *Q_Categoria, *Q_TotalLote;
@@ -319,6 +330,19 @@ public:
     void SpeedButton9Click();
     void DBEdit35Exit();
     void DBEdit31Exit();
+    /// @name CIAP instalments
+    void cbGerarCIAPClick();
+    void DBValorCreditoEnter();
+    void DBValorCreditoExit();
+    void cbNumeroParcelaChange();
+    void cbNumeroParcelaExit();
+    void bGerarParcelasClick();
+    void pcPatrimonioChange();
+    // The instalments exist, are as many as stated and add up to the credit.
+    bool validaSomaParcelaCIAPBem();
+    void excluirCiapItem(double sequencialItem);
+    double valorParcela() const;
+    bool validaBaseCiap = true;
     std::string codBemOld, codBemNew;
     double valorBaseCiapOld = 0, valorBaseCiapNew = 0;
     /// @name Paraguayan VAT, book observations, tax tabs
@@ -398,6 +422,10 @@ private:
     void CriaPrevidencia();
     void CriaLotes();
     void CriaPatrimonio();
+    void CriaCiap();
+    void AbreCiap();
+    bool CiapAtivo() const;
+    ui::GridColumn* colunaValorCiap_ = nullptr;
     double RetornaIdBem(double codigoBem, double empresa);
     double ProximoCodigoBem();
     void DepreciacaoCategoria(bool copiaTaxa);

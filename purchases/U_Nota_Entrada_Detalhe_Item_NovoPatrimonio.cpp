@@ -91,6 +91,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPatrimonio() {
     DBEdit35 = campo(*this, "DBEdit35", tsAgregado, "Bem a ser Agregado", DS_Item, "CODIGO_AGREGADO");
     SpeedButton9 = create<ui::Button>("SpeedButton9", tsAgregado, "...");
     DBTextAgregado = rotulo("DBTextAgregado", tsAgregado, "DESC_AGREGADO");
+    CriaCiap();
 
     Q_Bem = create<data::Query>("Q_Bem");
     Q_Bem->sql = {
@@ -170,6 +171,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaPatrimonio() {
         tsDepreciacao->setTabVisible(false);
         PnlPatrimonioDepreciacao->setVisible(false);
     }
+    // the show's replay only lays out; a user's click clears
+    cbGerarCIAP->setTag(0);
+    cbGerarCIAPClick();
+    cbGerarCIAP->setTag(1);
 }
 
 // The category's rate: when it has one, life and rate are the category's and locked.
