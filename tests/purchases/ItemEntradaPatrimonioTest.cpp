@@ -13,9 +13,14 @@ protected:
              binds({{"o", Value(op)}}));
     }
     // Item 5 of 3 units at 1000 each, of company 1, in a category with operation `op`.
-    TF_Nota_Entrada_Detalhe_Item_Novo& janela(const char* op) {
+    // `ciap`: the item's CIAP flag, credit and number of instalments.
+    TF_Nota_Entrada_Detalhe_Item_Novo& janela(const char* op, std::initializer_list<double> ciap = {}) {
         itemGravado(3, 1000);
         exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_EMPRESA = 1, VALOR_UNITARIO = 1000");
+        if (ciap.size() == 3)
+            exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET GERAR_CIAP_BEM = :g, VALOR_BASE_CIAP_BEM = :v, "
+                 "NUMERO_PARCELA_CIAP_BEM = :n",
+                 binds({{"g", Value(ciap.begin()[0])}, {"v", Value(ciap.begin()[1])}, {"n", Value(ciap.begin()[2])}}));
         operacao(op);
         return janelaItem();
     }
@@ -196,6 +201,112 @@ TEST_F(ItemPatrimonio, CiapCreditNotBelowTheUnitValueRefusesTheSave) {
         t.B_SairClick();
     });
     ui.answerWhen("Dados alterados", ui::Result_No);
+    j.Abre(*itens, false);
+}
+
+} // namespace
+
+namespace {
+
+class ItemCiap : public ItemPatrimonio {
+protected:
+    void parcelas(std::initializer_list<double> valores) {
+        int n = 0;
+        for (double v : valores)
+            exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM_CIAP (ID_ITEM_ENTRADA_BEM_CIAP, SEQUENCIAL_ITEM_ENTRADA, "
+                 "NUMERO_PARCELA, VALOR) VALUES (:n, 5, :n, :v)",
+                 binds({{"n", Value(++n)}, {"v", Value(v)}}));
+    }
+};
+
+TEST_F(ItemCiap, OperationAGeneratesFortyEightInstalmentsFromTheEntryMonth) {
+    auto& j = janela("A");
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        auto& tl = t.tela();
+        tl.cbGerarCIAP->setChecked(true);
+        EXPECT_EQ(campo("NUMERO_PARCELA_CIAP_BEM").asInteger(), 48);
+        EXPECT_FALSE(tl.cbNumeroParcela->visible());
+        EXPECT_TRUE(tl.bGerarParcelas->visible());
+        digita(tl.DBValorCredito, "480");
+        EXPECT_DOUBLE_EQ(campo("VALOR_ORIGINAL_CIAP_BEM").asFloat(), 480);
+        tl.bGerarParcelas->click();
+        EXPECT_EQ(texto("SELECT COUNT(*) || '/' || MIN(VALOR) || '/' || MAX(VALOR) FROM KALDO_MAT.ITEM_ENTRADA_BEM_CIAP "
+                        "WHERE SEQUENCIAL_ITEM_ENTRADA = 5"),
+                  "48/10/10");
+        ASSERT_TRUE(tl.Q_CiapBem->locate("NUMERO_PARCELA", Value(8)));
+        EXPECT_EQ(tl.Q_CiapBem->fieldByName("ANO").asString() + "/" + tl.Q_CiapBem->fieldByName("MES").asString(),
+                  "2025/01");
+        tl.Q_CiapBem->cancel();
+        EXPECT_TRUE(t.validaSomaParcelaCIAPBem());
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemCiap, OperationTSpreadsTheCreditOverTheInstalmentsLeftAndAsksTheOriginal) {
+    auto& j = janela("T");
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        auto& tl = t.tela();
+        tl.cbGerarCIAP->setChecked(true);
+        EXPECT_TRUE(campo("NUMERO_PARCELA_CIAP_BEM").isNull());
+        EXPECT_TRUE(tl.cbNumeroParcela->visible());
+        digita(tl.DBValorCredito, "300");
+        tl.cbNumeroParcela->select(30);
+        tl.cbNumeroParcela->exit();
+        EXPECT_EQ(tl.edtValorParcela->text(), "10,000");
+        EXPECT_TRUE(tl.dbeValorOriginalCiap->enabled());
+        EXPECT_DOUBLE_EQ(campo("VALOR_ORIGINAL_CIAP_BEM").asFloat(), 0);
+        tl.bGerarParcelas->click();
+        EXPECT_EQ(texto("SELECT COUNT(*) || '/' || SUM(VALOR) FROM KALDO_MAT.ITEM_ENTRADA_BEM_CIAP"), "30/300");
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+}
+
+TEST_F(ItemCiap, InstalmentsMustExistMatchTheNumberAndAddUpToTheCredit) {
+    struct Caso {
+        std::initializer_list<double> valores;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {{}, "As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro da aba Patrimônio!"},
+        {{480}, "A quantidade de parcelas do CIAP não confere com o número de parcelas informado."},
+        {{240, 239.9999}, "A Soma das parcelas do CIAP (R$ 480,00) não confere com o valor do Crédito (R$ 480,00). "},
+        {{240, 239.99996}, nullptr},
+    };
+    auto& j = janela("A", {1, 480, 2});
+    for (const Caso& c : casos) {
+        exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA_BEM_CIAP");
+        parcelas(c.valores);
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            if (c.mensagem) ui.answerNext(c.mensagem, ui::Result_OK);
+            EXPECT_EQ(t.validaSomaParcelaCIAPBem(), c.mensagem == nullptr) << c.valores.size();
+            t.controle_patrimonial = 0;
+            t.B_SairClick();
+        });
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        itens->close();
+        itens->open();
+        j.Abre(*itens, false);
+        EXPECT_TRUE(ui.scriptDone());
+    }
+}
+
+TEST_F(ItemCiap, UncheckingByTheUserClearsTheCreditAndDeletesTheInstalments) {
+    parcelas({10, 10});
+    auto& j = janela("A", {1, 20, 2});
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_TRUE(t.tela().cbGerarCIAP->checked());
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_BEM_CIAP"), "2");
+        t.tela().cbGerarCIAP->setChecked(false);
+        EXPECT_EQ(texto("SELECT GERAR_CIAP_BEM || '/' || VALOR_BASE_CIAP_BEM FROM KALDO_MAT.ITEM_ENTRADA"), "0/0");
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_BEM_CIAP"), "0");
+        EXPECT_FALSE(t.tela().DBValorCredito->visible());
+        t.B_SairClick();
+    });
     j.Abre(*itens, false);
 }
 
