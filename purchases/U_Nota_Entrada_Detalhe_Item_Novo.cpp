@@ -572,6 +572,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
         action = ui::CloseAction::None;
         return;
     }
+    if (controle_patrimonial == 1 && TabPatrimonio->tabVisible() && tsLocalizacao->tabVisible()) DistribuiBens();
     if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
     ui::ModalResult r =
         ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);

@@ -148,6 +148,17 @@ struct TelaItemEntrada {
     ui::Button *SpeedButton8, *SpeedButton3, *B_Marca, *SpeedButton4, *SpeedButton9;
     ui::DbMemo* DBMemo2;
     data::Query* Q_Bem;
+    // series and plates, location of the assets
+    ui::Grid *dbgSeriePlaca, *cxGrid1;
+    data::Query *Q_SeriePlaca, *Q_Localizacao_Bem, *Q_Bens;
+    data::DataSource *DS_SeriePlaca, *DS_Localizacao_Bem;
+    data::UpdateSql *UPD_SeriePlaca, *Upd_Localizacao_Bem;
+    ui::Button *b_AdicionaHistorico, *b_ExcluiHistorico;
+    ui::PageControl* pcLocalizacao;
+    ui::TabSheet *tsObjetoCusto, *tsGeral;
+    ui::Panel* PnlLocalizacaoObjetoGeral;
+    ui::DbEdit *DBEdit23, *DBEdit28, *DBEdit33;
+    ui::DbMemo* DBMemo3;
     // CIAP instalments
     ui::DbCheckBox* cbGerarCIAP;
     ui::DbEdit *DBValorCredito, *dbeValorOriginalCiap;
@@ -330,6 +341,17 @@ public:
     void SpeedButton9Click();
     void DBEdit35Exit();
     void DBEdit31Exit();
+    /// @name Series, plates and location of the assets
+    void AbreSeriePlaca();
+    void b_AdicionaHistoricoClick();
+    void b_ExcluiHistoricoClick();
+    // The footer's sum of the location quantities, with its check.
+    void TotalLocalizacao();
+    void DBEdit23Exit();
+    void DBEdit28Exit();
+    // The cost objects of the location rows given to the item's assets in order.
+    void DistribuiBens();
+    double qtde_objeto = 0;
     /// @name CIAP instalments
     void cbGerarCIAPClick();
     void DBValorCreditoEnter();
@@ -423,6 +445,7 @@ private:
     void CriaLotes();
     void CriaPatrimonio();
     void CriaCiap();
+    void CriaLocalizacao();
     void AbreCiap();
     bool CiapAtivo() const;
     ui::GridColumn* colunaValorCiap_ = nullptr;

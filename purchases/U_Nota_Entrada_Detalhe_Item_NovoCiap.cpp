@@ -193,6 +193,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::bGerarParcelasClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::pcPatrimonioChange() {
+    if (pcPatrimonio->activePage() == tsSeriePlaca) AbreSeriePlaca();
     if (pcPatrimonio->activePage() == tsCiap)
         colunaValorCiap_->readOnly = !(vOperacaoControlePatrimonial == "T" && situacao() != "F");
 }

@@ -92,6 +92,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPatrimonio() {
     SpeedButton9 = create<ui::Button>("SpeedButton9", tsAgregado, "...");
     DBTextAgregado = rotulo("DBTextAgregado", tsAgregado, "DESC_AGREGADO");
     CriaCiap();
+    CriaLocalizacao();
 
     Q_Bem = create<data::Query>("Q_Bem");
     Q_Bem->sql = {
@@ -226,7 +227,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit34Exit() {
         if (DBEdit34->canFocus()) DBEdit34->setFocus();
         throw rtl::Abort();
     }
-    if (codBemOld != codBemNew && item().state() == data::DatasetState::Edit) GravaItemPatrimonio();
+    if (codBemOld != codBemNew && item().state() == data::DatasetState::Edit) {
+        GravaItemPatrimonio();
+        AbreSeriePlaca();
+    }
 }
 
 double TF_Nota_Entrada_Detalhe_Item_Novo::RetornaIdBem(double codigoBem, double empresa) {
@@ -428,6 +432,18 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::GerarBem() {
         num("GERAR_CIAP_BEM") != 1)
         return true;
     Value seq = f("SEQUENCIAL_ITEM_ENTRADA").value();
+    struct Reabre {
+        data::Query& q;
+        Value seq;
+        ~Reabre() {
+            try {
+                q.close();
+                q.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(seq);
+                q.open();
+            } catch (...) {
+            }
+        }
+    } reabre{*Q_SeriePlaca, seq};
     auto bloco = [](const std::vector<std::string>& sql, std::initializer_list<std::pair<const char*, Value>> binds) {
         data::Query q;
         q.sql = sql;

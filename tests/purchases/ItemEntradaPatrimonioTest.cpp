@@ -311,3 +311,100 @@ TEST_F(ItemCiap, UncheckingByTheUserClearsTheCreditAndDeletesTheInstalments) {
 }
 
 } // namespace
+
+namespace {
+
+using ItemLocalizacao = ItemPatrimonio;
+
+TEST_F(ItemLocalizacao, LocationRowsGiveTheAssetsTheirCostObjectsInOrder) {
+    struct Caso {
+        std::vector<std::pair<int, int>> linhas;  // cost object, quantity
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {{{60, 2}, {70, 1}}, "60,60,70"},
+        {{{60, 0}}, "60,60,60"},
+        {{{60, 1}}, "60,9,9"},
+    };
+    for (int c = 1; c <= 3; ++c) bem(20 + c, c, 5);
+    auto& j = janela("A");
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    for (const Caso& caso : casos) {
+        exec("UPDATE KALDO_FIS.BEM SET CODIGO_OBJETO_CUSTO = 9");
+        exec("DELETE FROM KALDO_FIS.LOCALIZACAO_BEM");
+        int id = 0;
+        for (auto [objeto, quantidade] : caso.linhas)
+            exec("INSERT INTO KALDO_FIS.LOCALIZACAO_BEM (ID_LOCALIZACAO_BEM, SEQUENCIAL_ITEM_ENTRADA, "
+                 "CODIGO_OBJETO_CUSTO, QUANTIDADE) VALUES (:i, 5, :o, :q)",
+                 binds({{"i", Value(++id)}, {"o", Value(objeto)}, {"q", Value(quantidade)}}));
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) { t.B_SairClick(); });
+        j.Abre(*itens, false);
+        EXPECT_EQ(texto("SELECT LISTAGG(CODIGO_OBJETO_CUSTO, ',') WITHIN GROUP (ORDER BY ID_BEM) FROM KALDO_FIS.BEM"),
+                  caso.esperado);
+    }
+}
+
+TEST_F(ItemLocalizacao, LocationSumAboveThePurchaseQuantityIsToldEachTime) {
+    auto& j = janela("A");
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        auto& tl = t.tela();
+        tl.b_AdicionaHistorico->click();
+        tl.Q_Localizacao_Bem->fieldByName("CODIGO_OBJETO_CUSTO").setFloat(60);
+        tl.Q_Localizacao_Bem->fieldByName("QUANTIDADE").setFloat(3);
+        tl.Q_Localizacao_Bem->post();
+        EXPECT_DOUBLE_EQ(t.qtde_objeto, 3);
+        tl.b_AdicionaHistorico->click();
+        tl.Q_Localizacao_Bem->fieldByName("CODIGO_OBJETO_CUSTO").setFloat(70);
+        tl.Q_Localizacao_Bem->fieldByName("QUANTIDADE").setFloat(1);
+        ui.answerNext("A soma das quantidades não poderá ultrapassar a quantidade Compra do Item da Nota! ",
+                      ui::Result_OK);
+        tl.Q_Localizacao_Bem->post();
+        EXPECT_EQ(texto("SELECT COUNT(*) || '/' || SUM(QUANTIDADE) FROM KALDO_FIS.LOCALIZACAO_BEM "
+                        "WHERE SEQUENCIAL_ITEM_ENTRADA = 5"),
+                  "2/4");
+        ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+        tl.b_ExcluiHistorico->click();
+        EXPECT_EQ(texto("SELECT SUM(QUANTIDADE) FROM KALDO_FIS.LOCALIZACAO_BEM"), "3");
+        t.controle_patrimonial = 0;
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItemLocalizacao, SeriesRowsAreTypedOneByOneAndReadOnlyOnAClosedInvoice) {
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA, ID_BEM) VALUES (1, 5, 1)");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA, ID_BEM) VALUES (2, 5, 2)");
+    bem(21, 1, 5);
+    bem(22, 2, 5);
+    auto& j = janela("A");
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        auto& tl = t.tela();
+        t.AbreSeriePlaca();
+        EXPECT_FALSE(tl.dbgSeriePlaca->readOnly());
+        ASSERT_EQ(tl.Q_SeriePlaca->recordCount(), 2);
+        EXPECT_EQ(tl.Q_SeriePlaca->fieldByName("CODIGO_BEM").asInteger(), 21);
+        tl.Q_SeriePlaca->edit();
+        tl.Q_SeriePlaca->fieldByName("NUMERO_SERIE").setString("SN-778");
+        tl.Q_SeriePlaca->post();
+        EXPECT_EQ(texto("SELECT NUMERO_SERIE FROM KALDO_MAT.ITEM_ENTRADA_BEM WHERE ID_ITEM_ENTRADA_BEM = 1"), "SN-778");
+        EXPECT_THROW(tl.Q_SeriePlaca->insert(), rtl::Abort);
+        EXPECT_THROW(tl.Q_SeriePlaca->deleteRecord(), rtl::Abort);
+        EXPECT_EQ(tl.Q_SeriePlaca->recordCount(), 2);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET SITUACAO = 'F'");
+    b->Q_Nota_Entrada->close();
+    b->Q_Nota_Entrada->open();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        t.AbreSeriePlaca();
+        EXPECT_TRUE(t.tela().dbgSeriePlaca->readOnly());
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+}
+
+} // namespace
