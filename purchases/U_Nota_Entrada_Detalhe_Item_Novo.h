@@ -158,6 +158,7 @@ struct TelaItemEntrada {
     ui::TabSheet *tsObjetoCusto, *tsGeral;
     ui::Panel* PnlLocalizacaoObjetoGeral;
     ui::DbEdit *DBEdit23, *DBEdit28, *DBEdit33;
+    ui::Button *SpeedButton7, *SpeedButton5, *SpeedButton6;
     ui::DbMemo* DBMemo3;
     // CIAP instalments
     ui::DbCheckBox* cbGerarCIAP;
@@ -349,6 +350,9 @@ public:
     void TotalLocalizacao();
     void DBEdit23Exit();
     void DBEdit28Exit();
+    void SpeedButton7Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
     // The cost objects of the location rows given to the item's assets in order.
     void DistribuiBens();
     double qtde_objeto = 0;

@@ -1,6 +1,7 @@
 // The item window's series, plates and location of its assets: the serial and plate of each
 // asset slot, how many assets go to which cost object (given to the assets at the close) and
 // the general location data of the item's asset.
+#include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -97,8 +98,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLocalizacao() {
     PnlLocalizacaoObjetoGeral = create<ui::Panel>("PnlLocalizacaoObjetoGeral", tsGeral);
     PnlLocalizacaoObjetoGeral->setAlign(ui::Align::Top);
     DBEdit23 = campo(*this, "DBEdit23", PnlLocalizacaoObjetoGeral, "Objeto Custo", DS_Item, "CODIGO_OBJETO_CUSTO_BEM");
+    SpeedButton7 = create<ui::Button>("SpeedButton7", PnlLocalizacaoObjetoGeral, "...");
     DBEdit28 = campo(*this, "DBEdit28", tsGeral, "Local", DS_Item, "ID_LOCAL_BEM");
+    SpeedButton5 = create<ui::Button>("SpeedButton5", tsGeral, "...");
     DBEdit33 = campo(*this, "DBEdit33", tsGeral, "Responsável", DS_Item, "RESPONSAVEL_BEM");
+    SpeedButton6 = create<ui::Button>("SpeedButton6", tsGeral, "...");
     create<ui::Label>("lbObservacoes", tsGeral, "Observações");
     DBMemo3 = create<ui::DbMemo>("DBMemo3", tsGeral);
     DBMemo3->setDataSource(DS_Item);
@@ -112,6 +116,55 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLocalizacao() {
     b_ExcluiHistorico->onClick = [this] { b_ExcluiHistoricoClick(); };
     DBEdit23->onExit = [this] { DBEdit23Exit(); };
     DBEdit28->onExit = [this] { DBEdit28Exit(); };
+    SpeedButton7->onClick = [this] { SpeedButton7Click(); };
+    SpeedButton5->onClick = [this] { SpeedButton5Click(); };
+    SpeedButton6->onClick = [this] { SpeedButton6Click(); };
+    auto f3 = [](ui::Button* b) {
+        return [b](int& key, ui::ShiftState) {
+            if (key == 114 && b->enabled()) b->click();
+        };
+    };
+    DBEdit23->onKeyDown = f3(SpeedButton7);
+    DBEdit28->onKeyDown = f3(SpeedButton5);
+    DBEdit33->onKeyDown = f3(SpeedButton6);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton7Click() {
+    TF_PesquisaGlobal2 p(this);
+    Value v = p.Open("SELECT /*PRG #1757*/ DESCRICAO \"Objeto Custo\", CODIGO_OBJETO_CUSTO \"Código\" "
+                     "FROM KALDO_GER.OBJETO_CUSTO WHERE ATIVO = 1 ORDER BY 1",
+                     2, 1, 1, pgWordSearch);
+    if (v.isNull() || !editando()) return;
+    f("CODIGO_OBJETO_CUSTO_BEM").setFloat(comoNumero(v));
+    DBEdit23Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton5Click() {
+    TF_PesquisaGlobal2 p(this);
+    std::string filtro;
+    if (DBEdit23->enabled()) {
+        filtro = "(L.CODIGO_OBJETO_CUSTO = :objeto OR L.CODIGO_OBJETO_CUSTO IS NULL)";
+        p.Valores = {{"objeto", f("CODIGO_OBJETO_CUSTO_BEM").value()}};
+    } else {
+        filtro = "(L.CODIGO_OBJETO_CUSTO IS NULL OR EXISTS (SELECT 1 FROM KALDO_FIS.LOCALIZACAO_BEM LB "
+                 "WHERE LB.SEQUENCIAL_ITEM_ENTRADA = :item AND LB.CODIGO_OBJETO_CUSTO = L.CODIGO_OBJETO_CUSTO))";
+        p.Valores = {{"item", f("SEQUENCIAL_ITEM_ENTRADA").value()}};
+    }
+    Value v = p.Open("SELECT /*PRG #1757*/ L.DESCRICAO \"Local\", L.ID_LOCAL \"Código\" FROM KALDO_FIS.LOCAL L WHERE " +
+                         filtro + " ORDER BY 1",
+                     2, 1, 1, pgWordSearch);
+    if (v.isNull() || !editando()) return;
+    f("ID_LOCAL_BEM").setFloat(comoNumero(v));
+    DBEdit28Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton6Click() {
+    TF_PesquisaGlobal2 p(this);
+    Value v = p.Open("SELECT /*PRG #1757*/ CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM KALDO_RH.FUNCIONARIO "
+                     "ORDER BY 2",
+                     2, 2, 1, pgWordSearch);
+    if (v.isNull() || !editando()) return;
+    f("RESPONSAVEL_BEM").setString(comoTexto(v));
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreSeriePlaca() {

@@ -163,6 +163,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaPatrimonio() {
     tsSeriePlaca->setTabVisible(cria);
     tsCiap->setTabVisible(cria);
     PnlPatrimonioCiap->setVisible(cria);
+    PnlLocalizacaoObjetoGeral->setVisible(existente);
+    estado(DBEdit23, existente);
+    estado(SpeedButton7, existente);
     pcPatrimonio->setActivePageIndex(cria ? 0 : 3);
     if (!PnlPatrimonioGeral->visible()) return;
     if (num("CALCULAR_DEPRECIACAO") == 1) {
