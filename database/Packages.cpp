@@ -22,6 +22,7 @@ void installPackagesEDocEventos(sqlite::Session& s);
 void installPackagesRomaneio(sqlite::Session& s);
 void installPackagesGeraNota(sqlite::Session& s);
 void installPackagesEntrada(sqlite::Session& s);
+void installPackagesItemBem(sqlite::Session& s);
 void installPackagesPagar(sqlite::Session& s);
 void installPackagesPedido(sqlite::Session& s);
 void installPackagesPrecoItem(sqlite::Session& s);
@@ -259,6 +260,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesRomaneio(s);
     installPackagesGeraNota(s);
     installPackagesEntrada(s);
+    installPackagesItemBem(s);
     installPackagesPagar(s);
     installPackagesPedido(s);
     installPackagesPrecoItem(s);

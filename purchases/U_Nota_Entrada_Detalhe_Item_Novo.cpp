@@ -166,6 +166,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     TabPatrimonio = aba("TabPatrimonio", PageControl1, "Patrimônio");
     TS_Importacao = aba("TS_Importacao", PageControl1, "Importação");
     CriaLotes();
+    CriaPatrimonio();
     CriaImportacao();
     CriaDistribuicao();
 
@@ -209,7 +210,12 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "IMPORT_VALOR_ADICIONAL_RENOV", "DETALHES", "PREV_POSSUI_CONTRIBUICAO", "PREV_BASE_CALCULO", "PREV_ALIQUOTA",
         "PREV_RETENCAO_SUBCONTRATADO", "PREV_BASE_15_ANOS", "PREV_BASE_20_ANOS", "PREV_BASE_25_ANOS",
         "PREV_ALIQUOTA_15_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_ALIQUOTA_25_ANOS", "PREV_RETENCAO_PRINCIPAL",
-        "PREV_RETENCAO_ADICIONAL", "LIBERA_RETENCAO_PRINCIPAL", "LIBERA_RETENCAO_ADICIONAL",
+        "PREV_RETENCAO_ADICIONAL", "LIBERA_RETENCAO_PRINCIPAL", "LIBERA_RETENCAO_ADICIONAL", "CODIGO_BEM_INICIAL",
+        "CODIGO_BEM", "ID_BEM", "DESCRICAO_BEM", "COMPLEMENTO_BEM", "ID_CATEGORIA_BEM", "CODIGO_MARCA_BEM", "ID_MARCA_BEM",
+        "CODIGO_MODELO_BEM", "ID_MODELO_BEM", "VALOR_BASE_DEPRECIACAO_BEM", "TAXA_DEPRECIACAO_BEM", "VIDA_UTIL_BEM",
+        "VALOR_DEPRECIACAO_ACUMULADA", "CODIGO_AGREGADO", "ID_AGREGADO", "NUMERO_SERIE_BEM", "CODIGO_OBJETO_CUSTO_BEM",
+        "ID_LOCAL_BEM", "RESPONSAVEL_BEM", "OBSERVACAO_LOCAL_BEM", "GERAR_CIAP_BEM", "VALOR_BASE_CIAP_BEM",
+        "NUMERO_PARCELA_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM", "CALCULAR_DEPRECIACAO",
     };
     std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
@@ -457,6 +463,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         std::string op = Q_Categoria->fieldByName("OPERACAO_CONTROLE_PATRIMONIAL").asString();
         vOperacaoControlePatrimonial = op.substr(0, 1);
     }
+    AjustaPatrimonio();
     TS_Importacao->setTabVisible(categoria("IMPORTACAO") == 1);
     AbreAdicoes();
     AbreDistribuicao();
@@ -561,10 +568,11 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     if (!MainTable || SomenteLeitura()) return;
-    if (!ValidaLotes()) {
+    if (!ValidaLotes() || !validaSomaParcelaCIAPBem()) {
         action = ui::CloseAction::None;
         return;
     }
+    if (controle_patrimonial == 1 && TabPatrimonio->tabVisible() && tsLocalizacao->tabVisible()) DistribuiBens();
     if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
     ui::ModalResult r =
         ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);

@@ -137,6 +137,40 @@ struct TelaItemEntrada {
     data::UpdateSql* Upd_LoteValidade;
     data::DataSource *DS_LoteValidade, *DS_TotalLote;
 
+    // fixed assets
+    ui::PageControl* pcPatrimonio;
+    ui::TabSheet *tsSeriePlaca, *tsDepreciacao, *tsComplemento, *tsCiap, *tsAgregado, *tsLocalizacao;
+    ui::Panel *PnlPatrimonioGeral, *PnlPatrimonioDepreciacao, *PnlPatrimonioCiap;
+    ui::DbEdit *DBEdit34, *DBEdit29, *DBEdit21, *DBEdit22, *DBEdit25, *DBEdit24, *DBEdit30, *DBEdit31, *DBEdit27,
+        *DBEdit32, *DBEdit35;
+    ui::Label *lbCodigoBem, *lbAcumulada;
+    ui::DbLabel *DBText19, *DBTextCategoria, *DBTextMarca, *DBTextModelo, *DBTextAgregado;
+    ui::Button *SpeedButton8, *SpeedButton3, *B_Marca, *SpeedButton4, *SpeedButton9;
+    ui::DbMemo* DBMemo2;
+    data::Query* Q_Bem;
+    // series and plates, location of the assets
+    ui::Grid *dbgSeriePlaca, *cxGrid1;
+    data::Query *Q_SeriePlaca, *Q_Localizacao_Bem, *Q_Bens;
+    data::DataSource *DS_SeriePlaca, *DS_Localizacao_Bem;
+    data::UpdateSql *UPD_SeriePlaca, *Upd_Localizacao_Bem;
+    ui::Button *b_AdicionaHistorico, *b_ExcluiHistorico;
+    ui::PageControl* pcLocalizacao;
+    ui::TabSheet *tsObjetoCusto, *tsGeral;
+    ui::Panel* PnlLocalizacaoObjetoGeral;
+    ui::DbEdit *DBEdit23, *DBEdit28, *DBEdit33;
+    ui::Button *SpeedButton7, *SpeedButton5, *SpeedButton6;
+    ui::DbMemo* DBMemo3;
+    // CIAP instalments
+    ui::DbCheckBox* cbGerarCIAP;
+    ui::DbEdit *DBValorCredito, *dbeValorOriginalCiap;
+    ui::DbComboBox* cbNumeroParcela;
+    ui::Edit* edtValorParcela;
+    ui::Label *lbValorCredito, *lbNumeroParcela, *lbValorParcela, *lbValorOriginalCiap;
+    ui::Button* bGerarParcelas;
+    ui::Grid* dbgCiap;
+    data::Query* Q_CiapBem;
+    data::DataSource* DS_CiapBem;
+    data::UpdateSql* upd_CiapBem;
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
     data::Query *Q_Categoria, *Q_TotalLote;
@@ -285,6 +319,58 @@ public:
     bool ClickAdiciona = false;
     int tagLote = 0;
 
+    /// @name Fixed assets
+    // Creates the assets of a new item; run by the invoice window's item post.
+    bool GerarBem();
+    // Writes the item's asset data into its asset; run by the item post of an existing item.
+    void atualizaDadosBemPatrimonio();
+    void Base_Depreciacao_Bem();
+    // Saves the item without its post handlers; it stays in edit.
+    void GravaItemPatrimonio();
+    void AjustaPatrimonio();
+    void TabSheet1Enter();
+    void DBEdit34Enter();
+    void DBEdit34Exit();
+    void SpeedButton8Click();
+    void DBEdit29Exit();
+    void SpeedButton3Click();
+    void DBEdit22Exit();
+    void B_MarcaClick();
+    void DBEdit25Exit();
+    void SpeedButton4Click();
+    void DBEdit24Exit();
+    void SpeedButton9Click();
+    void DBEdit35Exit();
+    void DBEdit31Exit();
+    /// @name Series, plates and location of the assets
+    void AbreSeriePlaca();
+    void b_AdicionaHistoricoClick();
+    void b_ExcluiHistoricoClick();
+    // The footer's sum of the location quantities, with its check.
+    void TotalLocalizacao();
+    void DBEdit23Exit();
+    void DBEdit28Exit();
+    void SpeedButton7Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    // The cost objects of the location rows given to the item's assets in order.
+    void DistribuiBens();
+    double qtde_objeto = 0;
+    /// @name CIAP instalments
+    void cbGerarCIAPClick();
+    void DBValorCreditoEnter();
+    void DBValorCreditoExit();
+    void cbNumeroParcelaChange();
+    void cbNumeroParcelaExit();
+    void bGerarParcelasClick();
+    void pcPatrimonioChange();
+    // The instalments exist, are as many as stated and add up to the credit.
+    bool validaSomaParcelaCIAPBem();
+    void excluirCiapItem(double sequencialItem);
+    double valorParcela() const;
+    bool validaBaseCiap = true;
+    std::string codBemOld, codBemNew;
+    double valorBaseCiapOld = 0, valorBaseCiapNew = 0;
     /// @name Paraguayan VAT, book observations, tax tabs
     void B_RubroClick();
     void DBEditRubroExit();
@@ -361,6 +447,17 @@ private:
     void CriaDistribuicao();
     void CriaPrevidencia();
     void CriaLotes();
+    void CriaPatrimonio();
+    void CriaCiap();
+    void CriaLocalizacao();
+    void AbreCiap();
+    bool CiapAtivo() const;
+    ui::GridColumn* colunaValorCiap_ = nullptr;
+    double RetornaIdBem(double codigoBem, double empresa);
+    double ProximoCodigoBem();
+    void DepreciacaoCategoria(bool copiaTaxa);
+    // Copies the asset of a code into the item (operation "R"); false when there is none.
+    bool LeBem(const data::Value& codigo);
     // The lot grid's column set by a check, not left by the user.
     void FocaColunaLote(int coluna);
     bool focandoColunaLote_ = false;
