@@ -37,6 +37,8 @@ const PoliticaFormulario& PoliticaV3() {
         .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = false,
         .tributacaoNoBanco = false,
+        .rateioPorItem = false,
+        .custoMedio = CustoMedioUnitario::Nao,
     };
     return p;
 }
@@ -57,6 +59,8 @@ const PoliticaFormulario& PoliticaV2() {
         .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = true,
         .tributacaoNoBanco = false,
+        .rateioPorItem = false,
+        .custoMedio = CustoMedioUnitario::AntesDoCommit,
     };
     return p;
 }
@@ -77,6 +81,8 @@ const PoliticaFormulario& PoliticaV1() {
         .avisoAplicacaoDireta = true, .falhaSemEnvelope = true,
         .moveArquivo = false,
         .tributacaoNoBanco = true,
+        .rateioPorItem = true,
+        .custoMedio = CustoMedioUnitario::DepoisDoCommit,
     };
     return p;
 }

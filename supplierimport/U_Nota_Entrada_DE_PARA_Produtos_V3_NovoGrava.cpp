@@ -13,6 +13,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "supplierimport/CamposForm.h"
 #include "supplierimport/U_Dados_XML_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -224,6 +225,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     try {
         gravaNota();
         if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
+        if (politica.custoMedio == CustoMedioUnitario::AntesDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
         ImportacaoGravando = true;
         db.commit();
         gravada = true;
@@ -263,6 +265,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     } else {
         gravaArquivoXML(SequencialNotaEntrada);
     }
+    if (politica.custoMedio == CustoMedioUnitario::DepoisDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
     if (ImportacaoMultiCTeOculta) {
         if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
     } else if (inconsistente) {
@@ -280,6 +283,35 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
                            "Importação XML", ui::MsgType::Information);
     }
     if (janelasNota.edita) janelasNota.edita();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(double sequencial) {
+    if (!geraCustoMedio) return;
+    // the new invoice's own header, whatever row the purchase-invoice browser holds
+    auto nota = abre({"/*PRG# 1754*/ SELECT * FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                     {{"nota", Value(sequencial)}});
+    auto itens = abre({"/*PRG# 1754*/ SELECT * FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota",
+                       " ORDER BY SEQUENCIAL_ITEM_ENTRADA"},
+                      {{"nota", Value(sequencial)}});
+    if (nota->isEmpty() || itens->isEmpty()) return;
+    auto janela = std::make_unique<TF_Nota_Entrada_Detalhe_Item_Novo>(nullptr, *nota, nullptr);
+    janela->MainTable = itens.get();
+    // what the unit cost reads and sets on the row goes back to the item
+    static const char* const kCampos[] = {"VALOR_UNITARIO",  "CODIGO_EMPRESA",          "TOTAL_PRODUTOS_NOTA",
+                                          "DESCONTOS_NOTA",  "DESPESAS_ACESSORIAS_NOTA", "FRETE_NOTA",
+                                          "VALOR_DIFERENCIAL_ALIQUOTA", "BASE_DIFERENCIAL_ALIQUOTA"};
+    for (itens->first(); !itens->eof(); itens->next()) {
+        itens->edit();
+        janela->Valor_Unitario();
+        itens->post();
+        std::string sets;
+        for (const char* c : kCampos) sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
+        data::Query u;
+        u.sql = {"/*PRG# 1754*/ UPDATE KALDO_MAT.ITEM_ENTRADA SET " + sets, " WHERE SEQUENCIAL_ITEM_ENTRADA = :item"};
+        for (const char* c : kCampos) u.paramByName(c).setValue(itens->fieldByName(c).value());
+        u.paramByName("item").setValue(itens->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value());
+        u.execSql();
+    }
 }
 
 // The document itself, kept with the invoice when it is short enough (committed at once).
@@ -374,7 +406,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
     const std::vector<LinhaItem> linhas = linhasGrade();
     // Automatic cost rows, then each direct-application material's sum.
-    geraDistribuicaoOrdemCompra(linhas);
+    if (!pol.rateioPorItem) geraDistribuicaoOrdemCompra(linhas);
     if (pol.custosAutomaticosCTe) {
         geraDistribuicaoMultiCte();
         geraDistribuicaoFrete(linhas);
@@ -767,13 +799,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (!nfe)
             gravaParametrosCte(material, rtl::upper(it.UnidadeMaterial), it.IcmsPara, icms, it.IpiPara, aliqIpiNfe,
                                it.CofinsPara, aliqPis, aliqCofins);
+        if (pol.rateioPorItem && it.AplicacaoDireta == 1) gravaRateioItem(seq, it);
     }
 
     if (pol.tributacaoNoBanco)
         executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:nota); END;"},
                 {{"nota", Value(seq)}});
     // Cost-distribution rows; one without a warehouse takes the last item's.
-    gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
+    if (!pol.rateioPorItem) gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
     gravaOrdensCompra(seq);
 
     // Payable titles, in due-date order, collected by the user's local company.

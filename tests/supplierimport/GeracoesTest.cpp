@@ -191,3 +191,50 @@ TEST_F(Geracoes, TheV1FormShowsTheChosenOrdersItems) {
     EXPECT_TRUE(f->qryItensCompra->isEmpty());
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(Geracoes, TheV1FormApportionsTheOrdersCostsPerBookedItemAndThenRecomputesTheUnitCost) {
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001",
+             "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, "
+             "QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES (1, 2024, 15, 1001, 30, 0, "
+             "10, 300, 1)",
+             // three direct-application requests of equal value: a third each
+             "INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, CODIGO_MATERIAL, TIPO, "
+             "CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR_TOTAL) VALUES (1, 1, 1001, 2, 10, 41, 7, 100)",
+             "INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, CODIGO_MATERIAL, TIPO, "
+             "CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, VALOR_TOTAL) VALUES (2, 1, 1001, 2, 10, 42, 100)",
+             "INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, CODIGO_MATERIAL, TIPO, "
+             "CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, VALOR_TOTAL) VALUES (3, 1, 1001, 2, 10, 43, 100)",
+         })
+        exec(sql);
+    // the box twice on the document: one booked item of 100.00
+    std::string xml = fixture("nfe200.xml");
+    const size_t de = xml.find("<det nItem=\"1\">"), ate = xml.find("</det>") + 6;
+    std::string segundo = xml.substr(de, ate - de);
+    segundo.replace(segundo.find("nItem=\"1\""), 9, "nItem=\"2\"");
+    xml.insert(ate, segundo);
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->XMLDocument1.XML = xml;
+    f->ExecutaWS("NFE");
+    f->nEspecie = "NFE";
+    f->CarregaDadosNotaFiscal();
+    categoria(*f, "1");
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 2);
+    f->Memo_OrdemCompra->addLine("2024/15");
+    f->AtualizaProdutosItens();
+    // the older form keeps no cost grid of its own
+    EXPECT_TRUE(f->RxMDistribuicaoCusto->isEmpty());
+    f->B_GravaClick();
+    EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
+    // each third of the item rounded on its own, never adjusted to add up (per row it would be 16.67 twice)
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY CODIGO_EMPENHO"),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "41", "7", "33,33"},
+                                                     {"1001", "10", "42", "", "33,33"},
+                                                     {"1001", "10", "43", "", "33,33"}}));
+    // the ICMS credit made the booking recompute the unit cost after the commit: (100 - 18) / 10
+    EXPECT_EQ(linhas("SELECT QUANTIDADE_UND, VALOR_MERCADORIA, VALOR_UNITARIO, TOTAL_PRODUTOS_NOTA, CODIGO_EMPRESA FROM "
+                     "KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"10", "100", "8,2", "50", "1"}}));
+}
