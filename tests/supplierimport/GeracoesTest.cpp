@@ -99,6 +99,9 @@ TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoic
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO FROM "
                      "KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"1001", "10", "120", "10"}, {"1002", "2", "2", "2"}}));
+    // the box's ICMS credit: unit costs recomputed before the commit over the unit quantity ((100 - 18) / 120)
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, ROUND(VALOR_UNITARIO, 4) FROM KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1001", "0,6833"}, {"1002", "4,2"}}));
     // the V2 unit is kept as the supplier wrote it
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.CONVERSAO_UNIDADE WHERE UNIDADE_MEDIDA_CONVERSAO = 'un'"), "1");
     EXPECT_EQ(linhas("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"),
