@@ -241,3 +241,21 @@ TEST_F(Geracoes, TheV1FormApportionsTheOrdersCostsPerBookedItemAndThenRecomputes
                      "KALDO_MAT.ITEM_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"10", "100", "8,2", "50", "1"}}));
 }
+
+TEST_F(Geracoes, TheOlderFormsShowAnUnknownCategoryInABoxAndStopSilently) {
+    struct Caso {
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f;
+        const char* texto;
+    };
+    Caso casos[] = {{forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE"),
+                     " - Categoria de entrada não cadastrada"},
+                    {forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE"), "Categoria de entrada não cadastrada"}};
+    for (Caso& c : casos) {
+        EXPECT_THROW(categoria(*c.f, "9"), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, c.texto);
+        EXPECT_EQ(ui.lastMessage()->title, ".:: Informação ::.");
+        // the known category afterwards maps the document
+        categoria(*c.f, "1");
+        EXPECT_FALSE(c.f->RxMemoryData->isEmpty());
+    }
+}
