@@ -37,6 +37,9 @@ const PoliticaFormulario& PoliticaV3() {
         .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = false,
         .tributacaoNoBanco = false,
+        .quantidadeComoConvertida = false,
+        .impostosComoAgrupados = false,
+        .tipoDocumentosRelacionados = true,
         .rateioPorItem = false,
         .custoMedio = CustoMedioUnitario::Nao,
     };
@@ -59,6 +62,9 @@ const PoliticaFormulario& PoliticaV2() {
         .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = true,
         .tributacaoNoBanco = false,
+        .quantidadeComoConvertida = true,
+        .impostosComoAgrupados = false,
+        .tipoDocumentosRelacionados = false,
         .rateioPorItem = false,
         .custoMedio = CustoMedioUnitario::AntesDoCommit,
     };
@@ -81,6 +87,9 @@ const PoliticaFormulario& PoliticaV1() {
         .avisoAplicacaoDireta = true, .falhaSemEnvelope = true,
         .moveArquivo = false,
         .tributacaoNoBanco = true,
+        .quantidadeComoConvertida = true,
+        .impostosComoAgrupados = true,
+        .tipoDocumentosRelacionados = false,
         .rateioPorItem = true,
         .custoMedio = CustoMedioUnitario::DepoisDoCommit,
     };

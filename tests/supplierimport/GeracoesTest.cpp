@@ -228,6 +228,15 @@ TEST_F(Geracoes, TheV1FormApportionsTheOrdersCostsPerBookedItemAndThenRecomputes
     f->AtualizaProdutosItens();
     // the older form keeps no cost grid of its own
     EXPECT_TRUE(f->RxMDistribuicaoCusto->isEmpty());
+    // a creditable IPI code on both rows, with the document's IPI values
+    f->Confere = false;
+    data::Dataset& d = *f->RxMemoryData;
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName("IpiPara").setString("050");
+        d.fieldByName("ValorIPI").setFloat(2.5);
+        d.post();
+    }
     f->B_GravaClick();
     EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
     // each third of the item rounded on its own, never adjusted to add up (per row it would be 16.67 twice)
@@ -240,6 +249,12 @@ TEST_F(Geracoes, TheV1FormApportionsTheOrdersCostsPerBookedItemAndThenRecomputes
     EXPECT_EQ(linhas("SELECT QUANTIDADE_UND, VALOR_MERCADORIA, VALOR_UNITARIO, TOTAL_PRODUTOS_NOTA, CODIGO_EMPRESA FROM "
                      "KALDO_MAT.ITEM_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"10", "100", "8,2", "50", "1"}}));
+    // the taxes as grouped: the credited IPI out of VALOR_IPI, nothing recomputed from a rate, the
+    // bases by the value formula and, still 0, the value less the discount; the supplier's quantity as it is
+    EXPECT_EQ(linhas("SELECT VALOR_IPI, VALOR_IPI_NFE, CREDITA_IPI, BASE_CALCULO_IPI, BASE_CALCULO_ICMS, "
+                     "BASE_CALCULO_ICMS_ST, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, VALOR_PIS_NFE, QUANTIDADE, "
+                     "QUANTIDADE_CONVERSAO FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"0", "5", "1", "100", "100", "100", "100", "100", "0", "10", "10"}}));
 }
 
 TEST_F(Geracoes, TheOlderFormsShowAnUnknownCategoryInABoxAndStopSilently) {
