@@ -232,8 +232,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
         entregaNota();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
-        // after the commit the invoice stays booked
+        // after the commit the invoice stays booked and the form closes all the same: left open it
+        // would book the same document again
         if (!gravada) SequencialNotaEntrada = 0;
+        else close();
         if (politica.falhaSemEnvelope) throw;
         std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
