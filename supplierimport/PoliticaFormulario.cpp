@@ -37,6 +37,11 @@ const PoliticaFormulario& PoliticaV3() {
         .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = false,
         .tributacaoNoBanco = false,
+        .quantidadeComoConvertida = false,
+        .impostosComoAgrupados = false,
+        .tipoDocumentosRelacionados = true,
+        .rateioPorItem = false,
+        .custoMedio = CustoMedioUnitario::Nao,
     };
     return p;
 }
@@ -57,6 +62,11 @@ const PoliticaFormulario& PoliticaV2() {
         .avisoAplicacaoDireta = false, .falhaSemEnvelope = false,
         .moveArquivo = true,
         .tributacaoNoBanco = false,
+        .quantidadeComoConvertida = true,
+        .impostosComoAgrupados = false,
+        .tipoDocumentosRelacionados = false,
+        .rateioPorItem = false,
+        .custoMedio = CustoMedioUnitario::AntesDoCommit,
     };
     return p;
 }
@@ -77,6 +87,11 @@ const PoliticaFormulario& PoliticaV1() {
         .avisoAplicacaoDireta = true, .falhaSemEnvelope = true,
         .moveArquivo = false,
         .tributacaoNoBanco = true,
+        .quantidadeComoConvertida = true,
+        .impostosComoAgrupados = true,
+        .tipoDocumentosRelacionados = false,
+        .rateioPorItem = true,
+        .custoMedio = CustoMedioUnitario::DepoisDoCommit,
     };
     return p;
 }

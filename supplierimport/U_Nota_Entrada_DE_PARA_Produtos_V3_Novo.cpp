@@ -841,7 +841,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit() {
             !q_CategoriaEntrada->isEmpty() && numero(*q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1;
         if (q_CategoriaEntrada->isEmpty()) {
             edt_CategoriaEntrada->setFocus();
-            throw rtl::Exception("Categoria de entrada não cadastrada");
+            const std::string t = "Categoria de entrada não cadastrada";
+            // the older forms: in a box, then a silent stop
+            if (!politica.caixaEmVezDeErro || ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+            ui::messageBox(politica.texto(nNF, t), ".:: Informação ::.", ui::MsgType::Information);
+            throw rtl::Abort();
         }
         SeqCategoriaEntrada = Value(double(categoria));
         if (old_Categoria == 0) {

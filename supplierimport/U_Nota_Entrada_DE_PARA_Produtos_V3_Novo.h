@@ -202,6 +202,10 @@ public:
     void B_GravaClick();
     // The CFOP direction of the item grid's current row; raises the refusal.
     void validaCfopEntrada();
+    // The unit cost for average costing of each item of the invoice, by the purchase-invoice
+    // item window's routine over the invoice's own header; nothing unless a booked item got a
+    // tax credit (geraCustoMedio).
+    void atualizaDadosCustoMedioUnitario(double sequencial);
 
     /// @name State that ExecutaWS and the load leave
     std::string CNPJDestinatario, CNPJEmitente;
@@ -343,6 +347,12 @@ private:
     };
     OrigemMaterial origemMaterial(double material, bool reaplicando);
     void geraDistribuicaoOrdemCompra(const std::vector<supplierimport::LinhaItem>& linhas);
+    // The listed orders' cost groups of a material (commitment, cost object) with each one's
+    // share (RATEIO); none without listed orders.
+    std::unique_ptr<data::Query> rateioOrdens(double material);
+    // The older form's cost rows of a booked direct-application item: its value apportioned
+    // by the listed orders' groups, each share rounded on its own.
+    void gravaRateioItem(double sequencial, const supplierimport::LinhaItem& item);
     void gravaOrdensCompra(double sequencial);
     // Sum of the pending instalments of a contract (not settled, not another invoice's).
     double valorPendenteContrato(double contrato);

@@ -102,7 +102,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaDistribuicao() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll() {
     data::Dataset& d = *RxMemoryData;
-    if (d.active() && !d.isEmpty() && numero(d, "AplicacaoDireta") == 1) {
+    // the older form has no cost grid: its booking apportions the orders' costs itself
+    if (!politica.rateioPorItem && d.active() && !d.isEmpty() && numero(d, "AplicacaoDireta") == 1) {
         RxMDistribuicaoCusto->setFiltered(true);
         RxMDistribuicaoCusto->refilter();
         grpDistribuicao->setVisible(true);

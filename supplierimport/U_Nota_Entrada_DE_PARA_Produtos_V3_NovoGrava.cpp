@@ -13,6 +13,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "supplierimport/CamposForm.h"
 #include "supplierimport/U_Dados_XML_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -224,14 +225,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick() {
     try {
         gravaNota();
         if (politica.moveArquivo && F_Dados_XML_Novo) F_Dados_XML_Novo->moverXML();
+        if (politica.custoMedio == CustoMedioUnitario::AntesDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
         ImportacaoGravando = true;
         db.commit();
         gravada = true;
         entregaNota();
     } catch (const std::exception& e) {
         if (db.inTransaction()) db.rollback();
-        // after the commit the invoice stays booked
+        // after the commit the invoice stays booked and the form closes all the same: left open it
+        // would book the same document again
         if (!gravada) SequencialNotaEntrada = 0;
+        else close();
         if (politica.falhaSemEnvelope) throw;
         std::string motivo = dynamic_cast<const rtl::Abort*>(&e) ? std::string("Operação cancelada") : e.what();
         throw rtl::Exception(politica.falha(doc.NumeroNota, motivo));
@@ -263,6 +267,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
     } else {
         gravaArquivoXML(SequencialNotaEntrada);
     }
+    if (politica.custoMedio == CustoMedioUnitario::DepoisDoCommit) atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
     if (ImportacaoMultiCTeOculta) {
         if (inconsistente) throw rtl::Exception("Multi CTe importado com inconsistências");
     } else if (inconsistente) {
@@ -280,6 +285,35 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::entregaNota() {
                            "Importação XML", ui::MsgType::Information);
     }
     if (janelasNota.edita) janelasNota.edita();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(double sequencial) {
+    if (!geraCustoMedio) return;
+    // the new invoice's own header, whatever row the purchase-invoice browser holds
+    auto nota = abre({"/*PRG# 1754*/ SELECT * FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                     {{"nota", Value(sequencial)}});
+    auto itens = abre({"/*PRG# 1754*/ SELECT * FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota",
+                       " ORDER BY SEQUENCIAL_ITEM_ENTRADA"},
+                      {{"nota", Value(sequencial)}});
+    if (nota->isEmpty() || itens->isEmpty()) return;
+    auto janela = std::make_unique<TF_Nota_Entrada_Detalhe_Item_Novo>(nullptr, *nota, nullptr);
+    janela->MainTable = itens.get();
+    // what the unit cost reads and sets on the row goes back to the item
+    static const char* const kCampos[] = {"VALOR_UNITARIO",  "CODIGO_EMPRESA",          "TOTAL_PRODUTOS_NOTA",
+                                          "DESCONTOS_NOTA",  "DESPESAS_ACESSORIAS_NOTA", "FRETE_NOTA",
+                                          "VALOR_DIFERENCIAL_ALIQUOTA", "BASE_DIFERENCIAL_ALIQUOTA"};
+    for (itens->first(); !itens->eof(); itens->next()) {
+        itens->edit();
+        janela->Valor_Unitario();
+        itens->post();
+        std::string sets;
+        for (const char* c : kCampos) sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
+        data::Query u;
+        u.sql = {"/*PRG# 1754*/ UPDATE KALDO_MAT.ITEM_ENTRADA SET " + sets, " WHERE SEQUENCIAL_ITEM_ENTRADA = :item"};
+        for (const char* c : kCampos) u.paramByName(c).setValue(itens->fieldByName(c).value());
+        u.paramByName("item").setValue(itens->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value());
+        u.execSql();
+    }
 }
 
 // The document itself, kept with the invoice when it is short enough (committed at once).
@@ -374,7 +408,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     }
     const std::vector<LinhaItem> linhas = linhasGrade();
     // Automatic cost rows, then each direct-application material's sum.
-    geraDistribuicaoOrdemCompra(linhas);
+    if (!pol.rateioPorItem) geraDistribuicaoOrdemCompra(linhas);
     if (pol.custosAutomaticosCTe) {
         geraDistribuicaoMultiCte();
         geraDistribuicaoFrete(linhas);
@@ -601,10 +635,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             ui::messageDlg(t, ui::MsgType::Information, ui::Buttons_OK);
             throw rtl::Abort();
         }
+        const std::string unidadeMaterial = pol.maiusculasUnidade ? rtl::upper(it.UnidadeMaterial) : it.UnidadeMaterial;
         if (valor({"/*PRG# 1754*/ SELECT 1 FROM KALDO_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :unidade"},
-                  {{"unidade", Value(rtl::upper(it.UnidadeMaterial))}})
-                .isNull())
-            throw rtl::Exception("Unidade de Medida informada não existe! Por Favor verifique!");
+                  {{"unidade", Value(unidadeMaterial)}})
+                .isNull()) {
+            const std::string t = "Unidade de Medida informada não existe! Por Favor verifique!";
+            if (!pol.caixaEmVezDeErro) throw rtl::Exception(t);
+            recusa(pol.texto(nNF, t), nullptr, "Nota Entrada");
+        }
+        const bool agrupados = pol.impostosComoAgrupados;
         const double baseR = R(it.ProdutoValor) - R(it.DescontoItem) + R(it.DespesasAcessorias) + R(it.ValorFrete);
         // IPI
         Value tipoIpi = valor({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI",
@@ -615,14 +654,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
         if (tipoIpi.isNull() || data::valueAsInteger(tipoIpi) == 1) {
             creditaIpi = 1;
             aliqIpiNfe = it.AliquotaIPI;
-            if (!nfe) baseIpi = totalNota;
+            if (!nfe && !agrupados) baseIpi = totalNota;
             else {
                 if (it.BaseCalculoIPI == 0) it.BaseCalculoIPI = baseR;
                 baseIpi = it.BaseCalculoIPI;
             }
             geraCustoMedio = true;
         }
-        if (aliqIpiNfe > 0) it.ValorIPI = baseIpi * aliqIpiNfe / 100;
+        if (aliqIpiNfe > 0 && !agrupados) it.ValorIPI = baseIpi * aliqIpiNfe / 100;
+        // the older form: a credited IPI stays out of the item's value
+        const double valorIpi = agrupados && creditaIpi == 1 ? 0 : it.ValorIPI;
         // ICMS
         auto st = abre({"/*PRG# 1754*/ SELECT CODIGO_TIPO_TRIBUTACAO, SUBSTITUICAO_TRIBUTARIA FROM "
                         "KALDO_FIS.SITUACAO_TRIBUTARIA",
@@ -641,7 +682,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             geraCustoMedio = true;
         }
         double baseIcms = totalNota;
-        if (nfe) {
+        if (nfe || agrupados) {
             if (it.BaseCalculoIcms == 0) it.BaseCalculoIcms = baseR;
             baseIcms = it.BaseCalculoIcms;
         }
@@ -660,18 +701,25 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             creditaPisCofins = 1;
             geraCustoMedio = true;
         }
-        if (nfe) {
+        if (agrupados) {
+            if (it.BaseCalculoPIS == 0) it.BaseCalculoPIS = it.BaseCalculoCofins = baseR;
+        } else if (nfe) {
             if (it.BaseCalculoPIS == 0) it.BaseCalculoPIS = baseR;
             if (it.BaseCalculoCofins == 0) it.BaseCalculoCofins = baseR;
         }
-        if (aliqPis > 0) valorPis = it.ValorPIS = it.BaseCalculoPIS * aliqPis / 100;
-        if (aliqCofins > 0) valorCofins = it.ValorCofins = it.BaseCalculoCofins * aliqCofins / 100;
+        if (aliqPis > 0 && !agrupados) valorPis = it.ValorPIS = it.BaseCalculoPIS * aliqPis / 100;
+        if (aliqCofins > 0 && !agrupados) valorCofins = it.ValorCofins = it.BaseCalculoCofins * aliqCofins / 100;
+        // the older form: a base still 0 is the value less the discount
+        double baseSt = it.BaseCalculoIcmsST;
+        if (agrupados)
+            for (double* b : {&it.BaseCalculoPIS, &it.BaseCalculoCofins, &baseIcms, &baseSt, &baseIpi})
+                if (*b == 0) *b = it.ProdutoValor - it.DescontoItem;
 
         double quantidade = it.QuantidadeConvertida > 0 ? it.QuantidadeConvertida : 0;
+        if (pol.quantidadeComoConvertida) quantidade = it.QuantidadeConvertida;
         double quantidadeUnd = quantidade;
         if (pol.quantidadeAuxiliar) {
-            // the stock quantity as converted; the unit quantity by the purchase factor unless the category informs it
-            quantidade = it.QuantidadeConvertida;
+            // the unit quantity by the purchase factor unless the category informs it
             quantidadeUnd = numero(cat, "INFORMAR_QTDE_AUX_MOV_ESTOQUE") != 0
                                 ? it.QuantidadeConvertida
                                 : it.ProdutoQtde * data::valueAsFloat(valor(
@@ -705,7 +753,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              ":aplicacao, :qtde, :qtde_und, :qtde_conversao,",
              "   :unitario, :unitario_item, :mercadoria, :total, :desconto, :despesas, :frete, :cfop, :cst_icms, "
              ":cst_ipi, :cst_pis, :cst_pis, :reducao,",
-             "   :reducao, :aliq_ipi, :valor_ipi, :credita_ipi, :aliq_ipi_nfe, :base_ipi, :valor_ipi, :icms, :icms, "
+             "   :reducao, :aliq_ipi, :valor_ipi, :credita_ipi, :aliq_ipi_nfe, :base_ipi, :valor_ipi_nfe, :icms, :icms, "
              ":valor_icms, :credita_icms, :base_icms,",
              "   :credita_st, :base_st, :aliq_st, :valor_st, :aliq_pis, :aliq_cofins, :aliq_pis, :aliq_cofins, "
              ":valor_pis, :valor_cofins, :credita_pc, :credita_pc,",
@@ -714,12 +762,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
             {{"nota", Value(seq)},
              {"material", Value(material)},
              {"almox", Value(it.CodigoAlmoxarifado)},
-             {"unidade", Value(rtl::upper(it.UnidadeMaterial))},
+             {"unidade", Value(unidadeMaterial)},
              {"unidade_entrada", Value(it.UnidadeEstoque)},
              {"aplicacao", Value(it.AplicacaoDireta)},
              {"qtde", Value(quantidade)},
              {"qtde_und", Value(quantidadeUnd)},
-             {"qtde_conversao", Value(pol.quantidadeAuxiliar || it.QuantidadeConvertida > 0 ? it.ProdutoQtde : 0.0)},
+             {"qtde_conversao", Value(pol.quantidadeComoConvertida || it.QuantidadeConvertida > 0 ? it.ProdutoQtde : 0.0)},
              {"unitario", Value(quantidade > 0 ? it.ProdutoValor / quantidade : it.ProdutoValor)},
              {"unitario_item", Value(it.ProdutoUnitario)},
              {"mercadoria", Value(mercadoria)},
@@ -733,7 +781,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"cst_pis", Value(it.CofinsPara)},
              {"reducao", Value(it.ReducaoIcms)},
              {"aliq_ipi", Value(it.AliquotaIPI)},
-             {"valor_ipi", Value(it.ValorIPI)},
+             {"valor_ipi", Value(valorIpi)},
+             {"valor_ipi_nfe", Value(it.ValorIPI)},
              {"credita_ipi", Value(creditaIpi)},
              {"aliq_ipi_nfe", Value(aliqIpiNfe)},
              {"base_ipi", Value(baseIpi)},
@@ -742,7 +791,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"credita_icms", Value(creditaIcms)},
              {"base_icms", Value(baseIcms)},
              {"credita_st", Value(creditaSt)},
-             {"base_st", Value(it.BaseCalculoIcmsST)},
+             {"base_st", Value(baseSt)},
              {"aliq_st", Value(it.AliquotaIcmsST)},
              {"valor_st", Value(it.ValorIcmsST)},
              {"aliq_pis", Value(aliqPis)},
@@ -765,15 +814,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
              {"regra_ipi", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_IPI) : Value()},
              {"regra_pis", vImpostoEntradaAutomatico ? nulo(it.id_parametro_imp_ent_PISCOFINS) : Value()}});
         if (!nfe)
-            gravaParametrosCte(material, rtl::upper(it.UnidadeMaterial), it.IcmsPara, icms, it.IpiPara, aliqIpiNfe,
+            gravaParametrosCte(material, unidadeMaterial, it.IcmsPara, icms, it.IpiPara, aliqIpiNfe,
                                it.CofinsPara, aliqPis, aliqCofins);
+        if (pol.rateioPorItem && it.AplicacaoDireta == 1) gravaRateioItem(seq, it);
     }
 
     if (pol.tributacaoNoBanco)
         executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:nota); END;"},
                 {{"nota", Value(seq)}});
     // Cost-distribution rows; one without a warehouse takes the last item's.
-    gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
+    if (!pol.rateioPorItem) gravaDistribuicao(seq, itens.empty() ? 0 : itens.back().CodigoAlmoxarifado);
     gravaOrdensCompra(seq);
 
     // Payable titles, in due-date order, collected by the user's local company.
@@ -791,9 +841,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     for (t.first(); !t.eof(); t.next(), ++posicao) {
         Value entidade = U_KALDO::RetornaCampo("KALDO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "",
                                                t.fieldByName("Fornecedor").value());
-        if (entidade.isNull() || U_KALDO::EntidadeAtiva(data::valueAsInteger(entidade)) == 0)
-            throw rtl::Exception(
-                nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+        if (entidade.isNull() || U_KALDO::EntidadeAtiva(data::valueAsInteger(entidade)) == 0) {
+            const std::string t = "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+                                  "Entidades! ";
+            if (!pol.caixaEmVezDeErro || ImportacaoMultiCTeOculta) throw rtl::Exception(nNF + " - " + t);
+            ui::messageDlg(t, ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
         double titulo;
         if (numero(t, "Adiantamento") == 1) {
             // an advance taken over: linked to the invoice, not written again
@@ -913,7 +967,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaDocumentosReferenciados(doub
                  {"numero", numeroDoc},
                  {"emissao", emissao}});
     }
-    if (achou)
+    if (achou && politica.tipoDocumentosRelacionados)
         executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :tipo",
                  " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
                 {{"tipo", Value(tipo)}, {"nota", Value(seq)}});

@@ -402,6 +402,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaProdutosItens() {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoOrdemCompra(double material) {
+    // the older form keeps no cost grid: its booking apportions the orders' costs per item
+    if (politica.rateioPorItem) return;
     const std::vector<std::string> ordens = ordensListadas();
     if (ordens.empty()) return;
     data::MemTable& custo = *RxMDistribuicaoCusto;
@@ -450,34 +452,38 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DistribuiCustoOrdemCompra(double 
 
 // ---------------------------------------------------------------- booking
 
+std::unique_ptr<data::Query> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rateioOrdens(double material) {
+    if (ordensListadas().empty()) return nullptr;
+    const std::string lista = listaOrdens();
+    // direct orders: their items' cost lines; others: the items' purchase requests
+    const std::string grupos =
+        ordemCompraDireta == 1
+            ? "SELECT C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, SUM(C.VALOR) VALOR FROM KALDO_MAT.ITEM_COMPRA I"
+              " JOIN KALDO_MAT.ITEM_COMPRA_CUSTO C ON C.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA"
+            : "SELECT S.CODIGO_EMPENHO, S.CODIGO_OBJETO_CUSTO, SUM(S.VALOR_TOTAL) VALOR FROM KALDO_MAT.ITEM_COMPRA I"
+              " LEFT JOIN KALDO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA";
+    const std::string grupo = ordemCompraDireta == 1 ? "C" : "S";
+    return abre({"/*PRG# 1754*/ SELECT X.CODIGO_EMPENHO, E.DESCRICAO DESCRICAO_EMPENHO, X.CODIGO_OBJETO_CUSTO,",
+                 "       OC.DESCRICAO DESCRICAO_OBJETO_CUSTO, X.VALOR / T.TOTAL RATEIO",
+                 "  FROM (" + grupos + " WHERE I.CODIGO_MATERIAL = :material AND " + kItemOrdem + " IN " + lista +
+                     " GROUP BY " + grupo + ".CODIGO_EMPENHO, " + grupo + ".CODIGO_OBJETO_CUSTO) X",
+                 "  JOIN (SELECT SUM(VALOR) TOTAL FROM (" + grupos + " WHERE I.CODIGO_MATERIAL = :material AND " +
+                     kItemOrdem + " IN " + lista + " GROUP BY " + grupo + ".CODIGO_EMPENHO, " + grupo +
+                     ".CODIGO_OBJETO_CUSTO)) T ON T.TOTAL <> 0",
+                 "  LEFT JOIN KALDO_GER.EMPENHO E ON E.CODIGO_EMPENHO = X.CODIGO_EMPENHO",
+                 "  LEFT JOIN KALDO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO",
+                 " ORDER BY X.CODIGO_EMPENHO, X.CODIGO_OBJETO_CUSTO"},
+                {{"material", Value(material)}});
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraDistribuicaoOrdemCompra(const std::vector<LinhaItem>& linhas) {
     data::MemTable& custo = *RxMDistribuicaoCusto;
     custo.checkBrowseMode();
     custo.setFiltered(false);
-    const std::vector<std::string> ordens = ordensListadas();
-    if (!custo.isEmpty() || ordens.empty()) return;
+    if (!custo.isEmpty() || ordensListadas().empty()) return;
     for (const LinhaItem& l : linhas) {
         if (l.AplicacaoDireta != 1) continue;
-        const std::string lista = listaOrdens();
-        // direct orders: their items' cost lines; others: the items' purchase requests
-        const std::string grupos =
-            ordemCompraDireta == 1
-                ? "SELECT C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, SUM(C.VALOR) VALOR FROM KALDO_MAT.ITEM_COMPRA I"
-                  " JOIN KALDO_MAT.ITEM_COMPRA_CUSTO C ON C.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA"
-                : "SELECT S.CODIGO_EMPENHO, S.CODIGO_OBJETO_CUSTO, SUM(S.VALOR_TOTAL) VALOR FROM KALDO_MAT.ITEM_COMPRA I"
-                  " LEFT JOIN KALDO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA";
-        const std::string grupo = ordemCompraDireta == 1 ? "C" : "S";
-        auto q = abre({"/*PRG# 1754*/ SELECT X.CODIGO_EMPENHO, E.DESCRICAO DESCRICAO_EMPENHO, X.CODIGO_OBJETO_CUSTO,",
-                       "       OC.DESCRICAO DESCRICAO_OBJETO_CUSTO, X.VALOR / T.TOTAL RATEIO",
-                       "  FROM (" + grupos + " WHERE I.CODIGO_MATERIAL = :material AND " + kItemOrdem + " IN " + lista +
-                           " GROUP BY " + grupo + ".CODIGO_EMPENHO, " + grupo + ".CODIGO_OBJETO_CUSTO) X",
-                       "  JOIN (SELECT SUM(VALOR) TOTAL FROM (" + grupos + " WHERE I.CODIGO_MATERIAL = :material AND " +
-                           kItemOrdem + " IN " + lista + " GROUP BY " + grupo + ".CODIGO_EMPENHO, " + grupo +
-                           ".CODIGO_OBJETO_CUSTO)) T ON T.TOTAL <> 0",
-                       "  LEFT JOIN KALDO_GER.EMPENHO E ON E.CODIGO_EMPENHO = X.CODIGO_EMPENHO",
-                       "  LEFT JOIN KALDO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO",
-                       " ORDER BY X.CODIGO_EMPENHO, X.CODIGO_OBJETO_CUSTO"},
-                      {{"material", Value(numeroDe(l.ProdutoPara))}});
+        auto q = rateioOrdens(numeroDe(l.ProdutoPara));
         for (q->first(); !q->eof(); q->next()) {
             Custo c;
             c.id_item = l.id_item;
@@ -492,6 +498,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::geraDistribuicaoOrdemCompra(const
             c.Valor = CustoProporcional(numero(*q, "RATEIO"), l, politica.custoComImpostos);
             adicionaCusto(c);
         }
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaRateioItem(double sequencial, const LinhaItem& item) {
+    const double material = numeroDe(item.ProdutoPara);
+    auto q = rateioOrdens(material);
+    if (!q) return;
+    for (q->first(); !q->eof(); q->next()) {
+        const double objeto = numero(*q, "CODIGO_OBJETO_CUSTO");
+        executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+                 "CODIGO_MATERIAL,",
+                 "   CODIGO_ALMOXARIFADO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR)",
+                 " VALUES (:id, :material, :almox, :nota, :objeto, :empenho, :valor)"},
+                {{"id", Value(double(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA")))},
+                 {"material", Value(material)},
+                 {"almox", Value(item.CodigoAlmoxarifado)},
+                 {"nota", Value(sequencial)},
+                 {"objeto", objeto != 0 ? Value(objeto) : Value()},
+                 {"empenho", q->fieldByName("CODIGO_EMPENHO").value()},
+                 {"valor", Value(CustoProporcional(numero(*q, "RATEIO"), item, false))}});
     }
 }
 

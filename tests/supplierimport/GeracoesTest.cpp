@@ -99,6 +99,9 @@ TEST_F(Geracoes, TheV2FormListsTheDocumentsOrdersAndBooksWithoutClosingTheInvoic
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, QUANTIDADE, QUANTIDADE_UND, QUANTIDADE_CONVERSAO FROM "
                      "KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"1001", "10", "120", "10"}, {"1002", "2", "2", "2"}}));
+    // the box's ICMS credit: unit costs recomputed before the commit over the unit quantity ((100 - 18) / 120)
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, ROUND(VALOR_UNITARIO, 4) FROM KALDO_MAT.ITEM_ENTRADA ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"1001", "0,6833"}, {"1002", "4,2"}}));
     // the V2 unit is kept as the supplier wrote it
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.CONVERSAO_UNIDADE WHERE UNIDADE_MEDIDA_CONVERSAO = 'un'"), "1");
     EXPECT_EQ(linhas("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE"),
@@ -190,4 +193,84 @@ TEST_F(Geracoes, TheV1FormShowsTheChosenOrdersItems) {
     EXPECT_TRUE(f->Memo_OrdemCompra->lines().empty());
     EXPECT_TRUE(f->qryItensCompra->isEmpty());
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Geracoes, TheV1FormApportionsTheOrdersCostsPerBookedItemAndThenRecomputesTheUnitCost) {
+    for (const char* sql : {
+             "UPDATE KALDO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 1001",
+             "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, "
+             "QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES (1, 2024, 15, 1001, 30, 0, "
+             "10, 300, 1)",
+             // three direct-application requests of equal value: a third each
+             "INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, CODIGO_MATERIAL, TIPO, "
+             "CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR_TOTAL) VALUES (1, 1, 1001, 2, 10, 41, 7, 100)",
+             "INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, CODIGO_MATERIAL, TIPO, "
+             "CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, VALOR_TOTAL) VALUES (2, 1, 1001, 2, 10, 42, 100)",
+             "INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ID_ITEM_COMPRA, CODIGO_MATERIAL, TIPO, "
+             "CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, VALOR_TOTAL) VALUES (3, 1, 1001, 2, 10, 43, 100)",
+         })
+        exec(sql);
+    // the box twice on the document: one booked item of 100.00
+    std::string xml = fixture("nfe200.xml");
+    const size_t de = xml.find("<det nItem=\"1\">"), ate = xml.find("</det>") + 6;
+    std::string segundo = xml.substr(de, ate - de);
+    segundo.replace(segundo.find("nItem=\"1\""), 9, "nItem=\"2\"");
+    xml.insert(ate, segundo);
+    auto f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos>(nullptr);
+    f->CodigoEmpresa = 1;
+    f->XMLDocument1.XML = xml;
+    f->ExecutaWS("NFE");
+    f->nEspecie = "NFE";
+    f->CarregaDadosNotaFiscal();
+    categoria(*f, "1");
+    ASSERT_EQ(f->RxMemoryData->recordCount(), 2);
+    f->Memo_OrdemCompra->addLine("2024/15");
+    f->AtualizaProdutosItens();
+    // the older form keeps no cost grid of its own
+    EXPECT_TRUE(f->RxMDistribuicaoCusto->isEmpty());
+    // a creditable IPI code on both rows, with the document's IPI values
+    f->Confere = false;
+    data::Dataset& d = *f->RxMemoryData;
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName("IpiPara").setString("050");
+        d.fieldByName("ValorIPI").setFloat(2.5);
+        d.post();
+    }
+    f->B_GravaClick();
+    EXPECT_EQ(ui.lastMessage()->title, "Importação XML");
+    // each third of the item rounded on its own, never adjusted to add up (per row it would be 16.67 twice)
+    EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                     "KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY CODIGO_EMPENHO"),
+              (std::vector<std::vector<std::string>>{{"1001", "10", "41", "7", "33,33"},
+                                                     {"1001", "10", "42", "", "33,33"},
+                                                     {"1001", "10", "43", "", "33,33"}}));
+    // the ICMS credit made the booking recompute the unit cost after the commit: (100 - 18) / 10
+    EXPECT_EQ(linhas("SELECT QUANTIDADE_UND, VALOR_MERCADORIA, VALOR_UNITARIO, TOTAL_PRODUTOS_NOTA, CODIGO_EMPRESA FROM "
+                     "KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"10", "100", "8,2", "50", "1"}}));
+    // the taxes as grouped: the credited IPI out of VALOR_IPI, nothing recomputed from a rate, the
+    // bases by the value formula and, still 0, the value less the discount; the supplier's quantity as it is
+    EXPECT_EQ(linhas("SELECT VALOR_IPI, VALOR_IPI_NFE, CREDITA_IPI, BASE_CALCULO_IPI, BASE_CALCULO_ICMS, "
+                     "BASE_CALCULO_ICMS_ST, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, VALOR_PIS_NFE, QUANTIDADE, "
+                     "QUANTIDADE_CONVERSAO FROM KALDO_MAT.ITEM_ENTRADA"),
+              (std::vector<std::vector<std::string>>{{"0", "5", "1", "100", "100", "100", "100", "100", "0", "10", "10"}}));
+}
+
+TEST_F(Geracoes, TheOlderFormsShowAnUnknownCategoryInABoxAndStopSilently) {
+    struct Caso {
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f;
+        const char* texto;
+    };
+    Caso casos[] = {{forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE"),
+                     " - Categoria de entrada não cadastrada"},
+                    {forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE"), "Categoria de entrada não cadastrada"}};
+    for (Caso& c : casos) {
+        EXPECT_THROW(categoria(*c.f, "9"), rtl::Abort);
+        EXPECT_EQ(ui.lastMessage()->text, c.texto);
+        EXPECT_EQ(ui.lastMessage()->title, ".:: Informação ::.");
+        // the known category afterwards maps the document
+        categoria(*c.f, "1");
+        EXPECT_FALSE(c.f->RxMemoryData->isEmpty());
+    }
 }

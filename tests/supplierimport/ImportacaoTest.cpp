@@ -1031,3 +1031,16 @@ TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
                      "N.SEQUENCIAL_NOTA_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"888", "502", "2001", "4100", "12", "350"}}));
 }
+
+TEST_F(Importacao, AFailureAfterTheCommitKeepsTheInvoiceAndClosesTheForm) {
+    auto f = forma("nfe400.xml", "NFE");
+    f->show();
+    categoria(*f, "1");
+    completaFita(*f);
+    f->janelasNota.mostra = [](double) { throw rtl::Exception("janela indisponível"); };
+    EXPECT_THROW(f->B_GravaClick(), rtl::Exception);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA"), "1");
+    EXPECT_GT(f->SequencialNotaEntrada, 0);
+    // left open, "Importar" would book the same document a second time
+    EXPECT_FALSE(f->visible());
+}
