@@ -1,5 +1,6 @@
 // Demo rows for the billing window.
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 #include "platform/data/Field.h"
 
 namespace standin {
@@ -16,12 +17,6 @@ data::ResultSet select(data::Connection& c, const std::string& sql) {
     return r;
 }
 
-bool existe(data::Connection& c, const std::string& sql) { return !select(c, sql).rows.empty(); }
-
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
 
 void seUltimo(data::Connection& c, const std::string& consulta, const std::string& insercao) {
     if (!existe(c, consulta)) exec(c, insercao);

@@ -2,24 +2,9 @@
 // returns, and the agent's commission account of the demo order 10211 (a credit and its
 // reversal), which the return details show.
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 
 namespace standin {
-
-namespace {
-
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
-
-} // namespace
 
 bool seedDemoDevolucao(data::Connection& c) {
     if (existe(c, "SELECT 1 FROM KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 1")) return false;

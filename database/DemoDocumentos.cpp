@@ -3,20 +3,13 @@
 // expedition layout for clients 201 and 203 with the goods read for their invoices, sent
 // through the notification queue.
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 #include "platform/files/Zip.h"
 
 namespace standin {
 
 namespace {
 
-void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
 
 // A one-page OpenDocument text with the merge tags of the commitment term.
 data::Blob termoCompromisso() {

@@ -3,19 +3,12 @@
 // CT-e of an authorised load list's trip, closed and waiting to be sent.
 #include "database/Rotina.h"
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 
 namespace standin {
 
 namespace {
 
-void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
 
 // Load list 1005 (its NF-e authorised) travels on trip 9005: the plant carries the goods
 // itself and issues CT-e 51 for the freight of the list's invoice.

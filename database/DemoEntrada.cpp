@@ -5,20 +5,13 @@
 #include <cstdio>
 
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 #include "platform/data/Field.h"
 
 namespace standin {
 
 namespace {
 
-void exec(data::Connection& c, const std::string& sql, data::Params p = {}) { c.execute(sql, p); }
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
 
 // A 44-digit access key: state 35, the year and month of issue (June 2024 unless given), the
 // issuer's CNPJ, model, series 1, number, and the modulus-11 check digit.

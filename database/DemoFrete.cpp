@@ -2,26 +2,11 @@
 // observation, cargo natures, a freight price, the CFOP of a freight between states, and a
 // printed bill of the billed demo list; the billed-invoice window offers "Gerar CTRC".
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Field.h"
 
 namespace standin {
-
-namespace {
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
-
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
-
-} // namespace
 
 bool seedDemoFrete(data::Connection& c) {
     if (existe(c, "SELECT 1 FROM KALDO_PEC.NATUREZA_CARGA WHERE ID_NATUREZA_CARGA = 1")) return false;

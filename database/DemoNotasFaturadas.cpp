@@ -2,22 +2,11 @@
 // items, batches, tax lines, discounts and titles, banks with their accounts for the boletos,
 // and a farm-supplies company whose invoice carries prescriptions and a delivery order.
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 
 namespace standin {
 
 namespace {
-
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
 
 struct Item {
     long long id;

@@ -2,22 +2,11 @@
 // payable titles open, overdue and settled, with cost lines, a payment modality, an
 // occurrence and payments.
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 
 namespace standin {
 
 namespace {
-
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
 
 struct Titulo {
     int chave;

@@ -2,24 +2,9 @@
 // billed titles completed with their local company, species and item, and manual titles
 // open, overdue, settled and awaiting approval.
 #include "database/StandIn.h"
+#include "database/DemoSql.h"
 
 namespace standin {
-
-namespace {
-
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
-
-bool existe(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute(sql, p, &r);
-    return !r.rows.empty();
-}
-
-} // namespace
 
 bool seedDemoReceber(data::Connection& c) {
     if (existe(c, "SELECT 1 FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 9101")) return false;
