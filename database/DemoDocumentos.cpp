@@ -10,7 +10,6 @@ namespace standin {
 
 namespace {
 
-
 // A one-page OpenDocument text with the merge tags of the commitment term.
 data::Blob termoCompromisso() {
     const char* ns = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "

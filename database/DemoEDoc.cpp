@@ -9,7 +9,6 @@ namespace standin {
 
 namespace {
 
-
 // Load list 1005 (its NF-e authorised) travels on trip 9005: the plant carries the goods
 // itself and issues CT-e 51 for the freight of the list's invoice.
 void cteDaViagem(data::Connection& c) {

@@ -12,7 +12,6 @@ namespace standin {
 
 namespace {
 
-
 // A 44-digit access key: state 35, the year and month of issue (June 2024 unless given), the
 // issuer's CNPJ, model, series 1, number, and the modulus-11 check digit.
 std::string chave(const std::string& cnpj, int modelo, int numero, const std::string& aamm = "2406") {
