@@ -27,11 +27,12 @@ ui::DbLabel* texto(ui::Component& dono, const char* nome, ui::Control* pai, data
     throw rtl::Abort();
 }
 
-// Companies of the group of :EMPRESA: itself, its branches, its head company and the head's branches.
-const char* const kGrupoDaEmpresa =
-    "(:EMPRESA, (SELECT FI.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA = :EMPRESA"
-    " UNION SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA"
-    " UNION SELECT F2.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL F2 WHERE F2.CODIGO_EMPRESA IN"
+// X's company is :EMPRESA, one of its branches, its head company or one of the head's branches.
+const char* const kDoGrupoDaEmpresa =
+    " AND (X.CODIGO_EMPRESA = :EMPRESA"
+    " OR X.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA = :EMPRESA)"
+    " OR X.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)"
+    " OR X.CODIGO_EMPRESA IN (SELECT F2.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL F2 WHERE F2.CODIGO_EMPRESA IN"
     " (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))";
 
 // Fleet equipment and, as always active, the plant's industrial objects.
@@ -392,7 +393,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit() {
     if (data::valueAsFloat(codigo) != 0) {
         data::Query q;
         q.sql = {std::string("/*PRG# 5049*/ SELECT X.DESCRICAO, X.ID_BEM, X.ATIVO FROM (") + kBensFrotaIndustria + ") X",
-                 std::string(" WHERE X.CODIGO_BEM = :codigo AND X.CODIGO_EMPRESA IN ") + kGrupoDaEmpresa,
+                 std::string(" WHERE X.CODIGO_BEM = :codigo") + kDoGrupoDaEmpresa,
                  " ORDER BY X.ATIVO DESC"};
         q.paramByName("codigo").setValue(codigo);
         q.paramByName("EMPRESA").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
