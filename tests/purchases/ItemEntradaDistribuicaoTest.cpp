@@ -1,4 +1,5 @@
 // The item window's financial distribution and its detail window.
+#include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/CalculosItemEntrada.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
@@ -310,8 +311,18 @@ TEST_F(ItemDistribuicaoOS, EquipmentOfTheCompanyGroupAndAnOpenFleetOrderOfIt) {
             recusado(d.DBEdit4, codigo, mensagem);
         digita(d.DBEdit4, "903");   // the head company's plant object
         EXPECT_EQ(l.fieldByName("DESCRICAO_BEM").asString(), "CALDEIRA");
-        digita(d.DBEdit4, "900");   // a sister branch's truck
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 3);   // active trucks and the plant object
+            p.Query->locate("Código", Value(900));
+            p.B_OK->click();
+        });
+        d.b_equipamento->click();   // a sister branch's truck
         EXPECT_EQ(l.fieldByName("DESCRICAO_BEM").asString(), "CAMINHAO BAU");
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);   // its open order
+            p.B_Cancela->click();
+        });
+        d.b_OrdemServicoFrotas->click();
         for (const char* ordem : {"71", "72"}) {   // closed; another equipment's
             recusado(d.DBEdit6, ordem, "ATENÇÃO! Ordem de Serviço não localizado. Por favor verifique.");
             EXPECT_TRUE(l.fieldByName("NUM_OS_FROTAS").isNull());
