@@ -125,6 +125,8 @@ struct TelaItemEntrada {
     ui::Button *SpeedButton1, *SpeedButton2, *btnDespesa;
     ui::Grid* cxGridDistribuicao;
     data::Query *Q_Objeto_Custo_Empenho, *Q_Viagem_Despesa, *Q_Total_Custo;
+    // The service orders behind the purchase orders delivered on the invoice.
+    data::Query* Q_VerificaOrdemServicoIndustrial;
     data::DataSource *DS_Objeto_Custo_Empenho, *DS_Total_Custo;
     data::UpdateSql* UPD_Objeto_Custo_Empenho;
 
@@ -286,6 +288,8 @@ public:
     void PreGravaItem();
     void AbreDistribuicao();
     bool MaterialFamiliaCombustivel();
+    // Opens Q_VerificaOrdemServicoIndustrial for the invoice (on its first row) and lists its orders.
+    std::vector<double> OrdensServicoDaNota();
     data::Dataset& ItemAtual() const { return *MainTable; }
     data::Dataset& Nota() const { return nota_; }
     std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>

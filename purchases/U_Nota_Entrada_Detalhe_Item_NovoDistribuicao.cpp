@@ -2,6 +2,8 @@
 // account, equipment, fuel), their totals, and adding, changing and deleting a line.
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Sessao.h"
+#include <algorithm>
+
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "payables/ContaContabil.h"
@@ -51,11 +53,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
     Q_Objeto_Custo_Empenho->sql = {
         "/*PRG #1757*/ SELECT O.*, E.DESCRICAO DESCRICAO_EMPENHO, OC.DESCRICAO DESCRICAO_OBJETO_CUSTO,",
         "       B.CODIGO_BEM, B.DESCRICAO DESCRICAO_BEM,",
-        "       NVL(O.NUM_OS_FROTAS, O.NUM_OS_MANUTENCAO_INDUSTRIAL) NUM_OS_SERVICO",
+        "       NVL(O.NUM_OS_FROTAS, O.NUM_OS_MANUTENCAO_INDUSTRIAL) NUM_OS_SERVICO,",
+        "       SUBSTR(CASE WHEN O.NUM_OS_FROTAS IS NOT NULL THEN TO_CHAR(FO.DATA_ABERTURA)",
+        "                   ELSE MO.DESCRICAO_ORDEM_SERVICO END, 1, 255) DESC_ORDEM_SERVICO",
         "  FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
         "  JOIN KALDO_GER.EMPENHO E ON E.CODIGO_EMPENHO = O.CODIGO_EMPENHO",
         "  LEFT JOIN KALDO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
         "  LEFT JOIN KALDO_FIS.BEM B ON B.ID_BEM = O.ID_BEM",
+        "  LEFT JOIN KALDO_FRO.ORDEM_SERVICO FO ON FO.SEQUENCIAL_ORDEM_SERVICO = O.NUM_OS_FROTAS",
+        "  LEFT JOIN KALDO_MAN.ORDEM_SERVICO MO ON MO.SEQUENCIAL_ORDEM_SERVICO = O.NUM_OS_MANUTENCAO_INDUSTRIAL",
         " WHERE O.CODIGO_MATERIAL = :MATERIAL AND O.CODIGO_ALMOXARIFADO = :ALMOXARIFADO",
         "   AND O.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
         " ORDER BY O.ID_OBJETO_CUSTO_ITEM_ENTRADA"};
@@ -111,6 +117,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
         "                               AND Y.SEQUENCIAL_ITEM_ENTRADA <> :ITEM), 0) + NVL(:VALOR_DESCONTO, 0) DESC_ITENS",
         "                  FROM KALDO_MAT.NOTA_ENTRADA N0) N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
         "         WHERE I.R = 1)"};
+    Q_VerificaOrdemServicoIndustrial = create<data::Query>("Q_VerificaOrdemServicoIndustrial");
+    Q_VerificaOrdemServicoIndustrial->sql = {
+        "/*PRG #1757*/ SELECT DISTINCT S.SEQUENCIAL_ORDEM_SERVICO FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE E",
+        "  JOIN KALDO_MAT.ORDEM_COMPRA OC ON OC.NUMERO_ORDEM_COMPRA = E.NUMERO_ORDEM_COMPRA",
+        "   AND OC.ANO_ORDEM_COMPRA = E.ANO_ORDEM_COMPRA",
+        "  JOIN KALDO_MAT.PROCESSO_COMPRA P ON P.ANO_PROCESSO = OC.ANO_PROCESSO AND P.NUMERO_PROCESSO = OC.NUMERO_PROCESSO",
+        "  JOIN KALDO_MAT.SOLICITACAO_COMPRA S ON S.ANO_PROCESSO = P.ANO_PROCESSO AND S.NUMERO_PROCESSO = P.NUMERO_PROCESSO",
+        " WHERE E.SEQUENCIAL_NOTA_ENTRADA = :nota AND S.SEQUENCIAL_ORDEM_SERVICO IS NOT NULL",
+        "   AND (NVL(:ordem, 0) = 0 OR S.SEQUENCIAL_ORDEM_SERVICO = :ordem)",
+        " ORDER BY 1"};
     DS_Total_Custo = create<data::DataSource>("DS_Total_Custo");
     DS_Total_Custo->setDataSet(Q_Total_Custo);
 
@@ -297,6 +313,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::TabSheet2Show() {
     }
 }
 
+std::vector<double> TF_Nota_Entrada_Detalhe_Item_Novo::OrdensServicoDaNota() {
+    Q_VerificaOrdemServicoIndustrial->close();
+    Q_VerificaOrdemServicoIndustrial->paramByName("nota").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
+    Q_VerificaOrdemServicoIndustrial->paramByName("ordem").setValue(Value(0.0));
+    Q_VerificaOrdemServicoIndustrial->open();
+    std::vector<double> ordens;
+    for (Q_VerificaOrdemServicoIndustrial->first(); !Q_VerificaOrdemServicoIndustrial->eof();
+         Q_VerificaOrdemServicoIndustrial->next())
+        ordens.push_back(comoNumero(Q_VerificaOrdemServicoIndustrial->fields().at(0)->value()));
+    Q_VerificaOrdemServicoIndustrial->first();
+    return ordens;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::PreGravaItem() {
     if (!editando()) item().edit();
     struct Volta {
@@ -405,7 +434,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLinhaDistribuicao(data::Dataset& d
         }
         if (!d.fieldByName("CODIGO_EMPENHO").isNull()) {
             data::Query q;
-            q.sql = pagar::SqlEmpenhosCusto(true, true);
+            q.sql = pagar::SqlEmpenhosCusto(true, true, purchases::kContaDoGrupoDoEmpenho);
             q.paramByName("CODIGO").setValue(d.fieldByName("CODIGO_EMPENHO").value());
             q.paramByName("EMPRESA").setValue(Value(cabecalho("CODIGO_EMPRESA")));
             q.open();
@@ -419,4 +448,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLinhaDistribuicao(data::Dataset& d
     if (equipamento && MaterialFamiliaCombustivel() && (n("QUANTIDADE_COMBUSTIVEL") <= 0 || n("KM_ATUAL") < 1))
         recusa("O Material pertence a um Grupo da Família combustível. \rOs campos Quantidade e KM Atual são "
                "obrigatórios!");
+    // 5. industrial maintenance order asked by the category
+    data::Query cat;
+    cat.sql = {"/*PRG #1757*/ SELECT C.EXIGE_OS_MNT_APLICACAO_DIRETA, C.TIPO_OS_APLICACAO_DIRETA",
+               "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"};
+    cat.paramByName("categoria").setValue(Value(cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    cat.open();
+    if (!cat.isEmpty() && comoNumero(cat.fieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA").value()) == 1 &&
+        cat.fieldByName("TIPO_OS_APLICACAO_DIRETA").asString() == "M" && situacao() != "F") {
+        if (n("NUM_OS_MANUTENCAO_INDUSTRIAL") == 0)
+            recusa("Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do "
+                   "item!");
+        if (n("QUANTIDADE_OS_MANUTENCAO") == 0)
+            recusa("Atenção! A categoria exige que seja informada a quantidade executada da ordem de serviço na "
+                   "distribuição financeira do item!");
+        std::vector<double> ordens = OrdensServicoDaNota();
+        if (!ordens.empty() &&
+            std::find(ordens.begin(), ordens.end(), n("NUM_OS_MANUTENCAO_INDUSTRIAL")) == ordens.end())
+            recusa("Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do "
+                   "item que esteja relacionado com as Orden(s) de Compra(s) informado(s) na Nota de Entrada!");
+    }
 }

@@ -27,6 +27,22 @@ ui::DbLabel* texto(ui::Component& dono, const char* nome, ui::Control* pai, data
     throw rtl::Abort();
 }
 
+// X's company is :EMPRESA, one of its branches, its head company or one of the head's branches.
+const char* const kDoGrupoDaEmpresa =
+    " AND (X.CODIGO_EMPRESA = :EMPRESA"
+    " OR X.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA = :EMPRESA)"
+    " OR X.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)"
+    " OR X.CODIGO_EMPRESA IN (SELECT F2.CODIGO_EMPRESA_FILIAL FROM KALDO_FIS.FILIAL F2 WHERE F2.CODIGO_EMPRESA IN"
+    " (SELECT FI.CODIGO_EMPRESA FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA)))";
+
+// Fleet equipment and, as always active, the plant's industrial objects.
+const char* const kBensFrotaIndustria =
+    "SELECT B.DESCRICAO, B.CODIGO_BEM, B.ID_BEM, B.CODIGO_EMPRESA, EQ.NUMERO_PLACA,"
+    " CASE WHEN EQ.ATIVO_INATIVO = 'A' THEN 1 ELSE 0 END ATIVO"
+    " FROM KALDO_FIS.BEM B JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.ID_BEM = B.ID_BEM"
+    " UNION ALL SELECT B.DESCRICAO, B.CODIGO_BEM, B.ID_BEM, B.CODIGO_EMPRESA, NULL, 1"
+    " FROM KALDO_FIS.BEM B JOIN KALDO_MAN.OBJETO_INDUSTRIA OI ON OI.ID_BEM = B.ID_BEM";
+
 } // namespace
 
 TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(
@@ -61,6 +77,21 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     edtQuantidadeComb = purchases::campoRotulado(*this, "edtQuantidadeComb", gbFrotas, "Quantidade", ds,
                                                  "QUANTIDADE_COMBUSTIVEL");
     edtKMAtual = purchases::campoRotulado(*this, "edtKMAtual", gbFrotas, "KM Atual", ds, "KM_ATUAL");
+    gbManutencao = create<ui::GroupBox>("gbManutencao", this, "Manutenção Industrial");
+    gbManutencao->setAlign(ui::Align::Top);
+    gbManutencao->setHeight(70);
+    DBEditQTOS = purchases::campoRotulado(*this, "DBEditQTOS", gbManutencao, "Quantidade", ds, "QUANTIDADE_OS_MANUTENCAO");
+    DBEditNROS =
+        purchases::campoRotulado(*this, "DBEditNROS", gbManutencao, "Ordem Serviço", ds, "NUM_OS_MANUTENCAO_INDUSTRIAL");
+    b_pesquisaOrdemServicoFrotas = create<ui::Button>("b_pesquisaOrdemServicoFrotas", gbManutencao, "...");
+    DBTextOS = texto(*this, "DBTextOS", gbManutencao, ds, "DESC_ORDEM_SERVICO");
+    gbOrdemFrotas = create<ui::GroupBox>("gbOrdemFrotas", this, "Ordem de Serviço Frotas");
+    gbOrdemFrotas->setAlign(ui::Align::Top);
+    gbOrdemFrotas->setHeight(70);
+    DBEdit5 = purchases::campoRotulado(*this, "DBEdit5", gbOrdemFrotas, "Quantidade", ds, "QUANTIDADE_OS_MANUTENCAO");
+    DBEdit6 = purchases::campoRotulado(*this, "DBEdit6", gbOrdemFrotas, "Ordem Serviço", ds, "NUM_OS_FROTAS");
+    b_OrdemServicoFrotas = create<ui::Button>("b_OrdemServicoFrotas", gbOrdemFrotas, "...");
+    DBTextOSFrotas = texto(*this, "DBTextOSFrotas", gbOrdemFrotas, ds, "DESC_ORDEM_SERVICO");
 
     Q_INFORMAR_EQUIPAMENTO = create<data::Query>("Q_INFORMAR_EQUIPAMENTO");
     Q_INFORMAR_EQUIPAMENTO->sql = {
@@ -70,6 +101,8 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"};
     Q_ContaContabil = create<data::Query>("Q_ContaContabil");
+    Q_ObjCusto = create<data::Query>("Q_ObjCusto");
+    Q_ObjCusto->sql = {"/*PRG# 5049*/ SELECT CODIGO_OBJETO_CUSTO FROM KALDO_FIS.BEM WHERE ID_BEM = :ID_BEM"};
 
     auto f3 = [](ui::Button* b) {
         return [b](int& key, ui::ShiftState) {
@@ -83,10 +116,18 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     DBEdit4->onKeyDown = [this](int& key, ui::ShiftState) {
         if (key == 114) b_equipamento->click();
     };
+    DBEditNROS->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == 114) b_pesquisaOrdemServicoFrotas->click();
+    };
+    DBEdit6->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == 114) b_OrdemServicoFrotas->click();
+    };
+    DBEditNROS->onExit = [this] { DBEditNROSExit(); };
+    DBEdit6->onExit = [this] { DBEdit6Exit(); };
     DBEdit2->onExit = [this] { DBEdit2Exit(); };
     DBEdit1->onExit = [this] { DBEdit1Exit(); };
     DBEdit4->onExit = [this] { DBEdit4Exit(); };
-    for (ui::DbEdit* e : {DBEdit3, edtQuantidadeComb, edtKMAtual})
+    for (ui::DbEdit* e : {DBEdit3, edtQuantidadeComb, edtKMAtual, DBEditQTOS, DBEdit5})
         e->onExit = [this] {
             if (DBEdit3->canFocus()) Atualiza_Valores();
         };
@@ -94,12 +135,12 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         if (DBEdit2->canFocus()) DBEdit2->setFocus();
         TF_PesquisaGlobal2 p(this);
         p.Valores = {{"EMPRESA", Value(item_.Nota().fieldByName("CODIGO_EMPRESA").value())}};
+        if (aplicacaoDireta()) p.Valores.emplace_back("MATERIAL", linha().fieldByName("CODIGO_MATERIAL").value());
         std::string sql;
-        for (const auto& l : pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, false)) sql += l + "\n";
+        for (const auto& l : SqlEmpenhos(false)) sql += l + "\n";
         Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
         if (v.isNull()) return;
-        if (!editando()) linha().edit();
-        linha().fieldByName("CODIGO_EMPENHO").setValue(v);
+        codigoEscolhido("CODIGO_EMPENHO", v);
         DBEdit2Exit();
     };
     b_objeto_custo->onClick = [this] {
@@ -115,20 +156,45 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         for (const auto& l : pagar::SqlObjetosCusto(plano_contas_unificado != 0)) sql += l + "\n";
         Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
         if (v.isNull()) return;
-        if (!editando()) linha().edit();
-        linha().fieldByName("CODIGO_OBJETO_CUSTO").setValue(v);
+        codigoEscolhido("CODIGO_OBJETO_CUSTO", v);
         DBEdit1Exit();
     };
     b_equipamento->onClick = [this] {
         if (DBEdit4->canFocus()) DBEdit4->setFocus();
         TF_PesquisaGlobal2 p(this);
-        Value v = p.Open("/*PRG# 5049*/ SELECT SUBSTR(DESCRICAO, 1, 40) \"Descrição\", CODIGO_BEM \"Código\""
-                         " FROM KALDO_FIS.BEM WHERE DATA_BAIXA IS NULL ORDER BY 1",
+        Value v = p.Open(std::string("/*PRG# 5049*/ SELECT SUBSTR(X.DESCRICAO, 1, 40) \"Descrição\", X.CODIGO_BEM "
+                                     "\"Código\", X.NUMERO_PLACA \"Placa\" FROM (") +
+                             kBensFrotaIndustria + ") X WHERE X.ATIVO = 1 ORDER BY 1",
                          2, 1, 1, pgWordSearch);
         if (v.isNull()) return;
-        if (!editando()) linha().edit();
-        linha().fieldByName("CODIGO_BEM").setValue(v);
+        codigoEscolhido("CODIGO_BEM", v);
         DBEdit4Exit();
+    };
+    b_pesquisaOrdemServicoFrotas->onClick = [this] {
+        TF_PesquisaGlobal2 p(this);
+        Value v = p.Open("/*PRG# 5049*/ SELECT O.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\", O.DESCRICAO_ORDEM_SERVICO "
+                         "\"Descrição\", O.DATA_ABERTURA \"Data Abertura\" FROM KALDO_MAN.ORDEM_SERVICO O"
+                         " LEFT JOIN KALDO_MAN.OBJETO_INDUSTRIA OI ON OI.ID_OBJETO_INDUSTRIA = O.ID_OBJETO_INDUSTRIA"
+                         " WHERE O.DATA_ENCERRAMENTO IS NULL ORDER BY O.DATA_ABERTURA DESC",
+                         1, 1, 1, pgWordSearch);
+        if (DBEditNROS->canFocus()) DBEditNROS->setFocus();
+        if (v.isNull()) return;
+        codigoEscolhido("NUM_OS_MANUTENCAO_INDUSTRIAL", v);
+        DBEditNROSExit();
+    };
+    b_OrdemServicoFrotas->onClick = [this] {
+        if (linha().fieldByName("CODIGO_BEM").isNull()) recusa("É Necessário Infromar o Bem!", nullptr);
+        TF_PesquisaGlobal2 p(this);
+        p.Valores = {{"BEM", linha().fieldByName("CODIGO_BEM").value()}};
+        Value v = p.Open("/*PRG# 5049*/ SELECT O.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\", O.DATA_ABERTURA "
+                         "\"Data Abertura\" FROM KALDO_FRO.ORDEM_SERVICO O"
+                         " JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = O.CODIGO_EQUIPAMENTO"
+                         " JOIN KALDO_FIS.BEM B ON B.ID_BEM = EQ.ID_BEM"
+                         " WHERE O.DATA_ENCERRAMENTO IS NULL AND B.CODIGO_BEM = :BEM ORDER BY O.DATA_ABERTURA DESC",
+                         1, 1, 1, pgWordSearch);
+        if (v.isNull()) return;
+        codigoEscolhido("NUM_OS_FROTAS", v);
+        DBEdit6Exit();
     };
     B_Novo->onClick = [this] { B_NovoClick(); };
     onShow = [this] { FormShow(); };
@@ -139,6 +205,38 @@ data::Dataset& TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::linha() c
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::editando() const { return purchases::editando(linha()); }
+
+bool TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::aplicacaoDireta() const {
+    return item_.tela().cbTipoAplicacao->checked();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::codigoEscolhido(const char* campo, const Value& v) {
+    if (!editando()) linha().edit();
+    linha().fieldByName(campo).setValue(v);
+}
+
+std::vector<std::string> TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::SqlEmpenhos(bool umCodigo) const {
+    if (!aplicacaoDireta())
+        return pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, umCodigo, purchases::kContaDoGrupoDoEmpenho);
+    // the material group's own account, else the group's linked ones, or any when the group allows all
+    std::vector<std::string> sql{
+        "/*PRG# 5049*/ SELECT DISTINCT P.DESCRICAO \"Descrição\", P.CODIGO_EMPENHO \"Conta Contábil\"",
+        "  FROM KALDO_GER.EMPENHO P",
+        "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = :MATERIAL",
+        "  JOIN KALDO_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO",
+        " WHERE P.ATIVO = 1",
+        "   AND ((NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND G.CODIGO_EMPENHO = P.CODIGO_EMPENHO)",
+        "     OR (NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND G.CODIGO_EMPENHO IS NULL",
+        "         AND P.CODIGO_EMPENHO IN (SELECT GO.CODIGO_EMPENHO FROM KALDO_MAT.GRUPO_OBJETO_EMPENHO GO",
+        "                                   WHERE GO.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND GO.CODIGO_GRUPO = M.CODIGO_GRUPO))",
+        "     OR G.PERMITE_TODAS_CONTAS_CONSUMO = 1)"};
+    if (umCodigo)
+        sql.push_back("   AND P.CODIGO_EMPENHO = :CODIGO");
+    else
+        sql.push_back("   AND EXISTS (SELECT 1 FROM KALDO_GER.GRUPO_EMPENHO GE WHERE GE.CODIGO_GRUPO_EMPENHO = "
+                      "P.CODIGO_GRUPO_EMPENHO AND GE.TIPO IN ('D', 'I'))");
+    return sql;
+}
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() {
     item_.tela().Q_Total_Custo->close();
@@ -176,6 +274,24 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
         c->setEnabled(true);
         c->setColor(ui::clWindow);
         c->setFontColor(ui::clBlack);
+    }
+    for (ui::Control* c : std::initializer_list<ui::Control*>{gbManutencao, gbOrdemFrotas}) c->setVisible(false);
+    if (!Q_INFORMAR_EQUIPAMENTO->isEmpty() &&
+        data::valueAsInteger(Q_INFORMAR_EQUIPAMENTO->fieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA").value()) == 1) {
+        std::string tipo = Q_INFORMAR_EQUIPAMENTO->fieldByName("TIPO_OS_APLICACAO_DIRETA").asString();
+        if (tipo == "M") {
+            gbManutencao->setVisible(true);
+            setHeight(height() + gbManutencao->height());
+            if (linha().state() == data::DatasetState::Insert && !item_.OrdensServicoDaNota().empty()) {
+                linha().fieldByName("QUANTIDADE_OS_MANUTENCAO").setValue(item_.MainTable->fieldByName("QUANTIDADE_CONVERSAO").value());
+                linha().fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL")
+                    .setValue(item_.tela().Q_VerificaOrdemServicoIndustrial->fields().at(0)->value());
+                DBEditNROSExit();
+            }
+        } else if (tipo == "F") {
+            gbOrdemFrotas->setVisible(true);
+            setHeight(height() + gbOrdemFrotas->height());
+        }
     }
     Q_INFORMAR_EQUIPAMENTO->close();
     // a line made from a trip expense keeps its destination and value
@@ -228,12 +344,17 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
     Value codigo = linha().fieldByName("CODIGO_EMPENHO").value();
     if (plano_contas_unificado == 1) verifica_conta_contabil(codigo);
     data::Query q;
-    q.sql = pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, true);
+    q.sql = SqlEmpenhos(true);
     q.paramByName("CODIGO").setValue(codigo);
-    q.paramByName("EMPRESA").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
+    if (aplicacaoDireta())
+        q.paramByName("MATERIAL").setValue(linha().fieldByName("CODIGO_MATERIAL").value());
+    else
+        q.paramByName("EMPRESA").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
     q.open();
     if (q.isEmpty())
-        recusa(plano_contas_unificado != 0
+        recusa(aplicacaoDireta() ? "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não "
+                                   "estar no grupo famila deste material! Verifique o cadastro de Conta Contábil!"
+               : plano_contas_unificado != 0
                    ? "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como "
                      "visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!"
                    : "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não estar "
@@ -268,21 +389,66 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit4Exit() {
     if (!DBEdit4->canFocus() || linha().fieldByName("CODIGO_BEM").isNull()) return;
     Value codigo = linha().fieldByName("CODIGO_BEM").value();
-    Value objeto;
+    Value idBem;
     if (data::valueAsFloat(codigo) != 0) {
         data::Query q;
-        q.sql = {"/*PRG# 5049*/ SELECT DESCRICAO, DATA_BAIXA, ID_BEM, CODIGO_OBJETO_CUSTO FROM KALDO_FIS.BEM",
-                 " WHERE CODIGO_BEM = :codigo"};
+        q.sql = {std::string("/*PRG# 5049*/ SELECT X.DESCRICAO, X.ID_BEM, X.ATIVO FROM (") + kBensFrotaIndustria + ") X",
+                 std::string(" WHERE X.CODIGO_BEM = :codigo") + kDoGrupoDaEmpresa,
+                 " ORDER BY X.ATIVO DESC"};
         q.paramByName("codigo").setValue(codigo);
+        q.paramByName("EMPRESA").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
         q.open();
         if (q.isEmpty()) recusa("ATENÇÃO: O Bem não foi localizado !", DBEdit4, ui::MsgType::Error);
-        if (!q.fieldByName("DATA_BAIXA").isNull())
+        if (q.fieldByName("ATIVO").asInteger() != 1)
             recusa("ATENÇÃO: O Bem encontra-se Inativo no sistema. Verifique!", DBEdit4, ui::MsgType::Error);
         linha().fieldByName("DESCRICAO_BEM").setValue(q.fieldByName("DESCRICAO").value());
-        objeto = q.fieldByName("CODIGO_OBJETO_CUSTO").value();
+        idBem = q.fieldByName("ID_BEM").value();
     }
+    Q_ObjCusto->close();
+    Q_ObjCusto->paramByName("ID_BEM").setValue(idBem);
+    Q_ObjCusto->open();
     if (!DBEdit1->readOnly()) {
+        Value objeto = Q_ObjCusto->isEmpty() ? Value() : Q_ObjCusto->fieldByName("CODIGO_OBJETO_CUSTO").value();
         linha().fieldByName("CODIGO_OBJETO_CUSTO").setValue(objeto.isNull() ? Value(0.0) : objeto);
         DBEdit1Exit();
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEditNROSExit() {
+    if (linha().fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").isNull()) return;
+    data::Query q;
+    q.sql = {"/*PRG# 5049*/ SELECT DESCRICAO_ORDEM_SERVICO FROM KALDO_MAN.ORDEM_SERVICO",
+             " WHERE SEQUENCIAL_ORDEM_SERVICO = :ordem"};
+    q.paramByName("ordem").setValue(linha().fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").value());
+    q.open();
+    if (!editando()) linha().edit();
+    if (q.isEmpty()) {
+        linha().fieldByName("DESC_ORDEM_SERVICO").clear();
+        linha().fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").clear();
+        return;
+    }
+    linha().fieldByName("DESC_ORDEM_SERVICO").setValue(q.fieldByName("DESCRICAO_ORDEM_SERVICO").value());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit6Exit() {
+    if (linha().fieldByName("NUM_OS_FROTAS").isNull() ||
+        data::valueAsFloat(linha().fieldByName("NUM_OS_FROTAS").value()) == 0)
+        return;
+    if (linha().fieldByName("CODIGO_BEM").isNull()) recusa("É Necessário Infromar o Bem!", DBEdit4);
+    data::Query q;
+    q.sql = {"/*PRG# 5049*/ SELECT O.DATA_ABERTURA FROM KALDO_FRO.ORDEM_SERVICO O",
+             "  JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = O.CODIGO_EQUIPAMENTO",
+             "  JOIN KALDO_FIS.BEM B ON B.ID_BEM = EQ.ID_BEM",
+             " WHERE O.SEQUENCIAL_ORDEM_SERVICO = :ordem AND O.DATA_ENCERRAMENTO IS NULL AND B.CODIGO_BEM = :bem"};
+    q.paramByName("ordem").setValue(linha().fieldByName("NUM_OS_FROTAS").value());
+    q.paramByName("bem").setValue(linha().fieldByName("CODIGO_BEM").value());
+    q.open();
+    if (!editando()) linha().edit();
+    if (q.isEmpty()) {
+        ui::messageDlg("ATENÇÃO! Ordem de Serviço não localizado. Por favor verifique.", ui::MsgType::Warning,
+                       {ui::Button_OK});
+        linha().fieldByName("NUM_OS_FROTAS").clear();
+        throw rtl::Abort();
+    }
+    linha().fieldByName("DESC_ORDEM_SERVICO").setString(q.fieldByName("DATA_ABERTURA").asString());
 }

@@ -2,6 +2,9 @@
 // "Detalhes da Distribuição Financeira": one financial distribution line of a
 // purchase-invoice item (the current row of the item window's line list): value,
 // accounting account (empenho), cost object, equipment and fuel data.
+#include <string>
+#include <vector>
+
 #include "framework/bases/U_DetailGrid.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -10,17 +13,23 @@
 
 class TF_Nota_Entrada_Detalhe_Item_Novo;
 
+namespace purchases {
+// An empenho's account (CC) must be of the empenho's (E) own group.
+inline constexpr const char* kContaDoGrupoDoEmpenho = " AND CC.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO";
+} // namespace purchases
+
 class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailGrid2 {
 public:
     TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(ui::Component* owner, TF_Nota_Entrada_Detalhe_Item_Novo& item);
 
     ui::Panel* Panel1;
     ui::DbEdit *DBEdit3, *DBEdit2, *DBEdit1, *DBEdit4, *edtQuantidadeComb, *edtKMAtual;
-    ui::DbLabel *DBText3, *DBText4, *DBTextEmpenho, *DBTextObjetoCusto, *DBTextBem;
+    ui::DbEdit *DBEditQTOS, *DBEditNROS, *DBEdit5, *DBEdit6;
+    ui::DbLabel *DBText3, *DBText4, *DBTextEmpenho, *DBTextObjetoCusto, *DBTextBem, *DBTextOS, *DBTextOSFrotas;
     ui::Label *lblEmpenho, *lblBem;
-    ui::Button *b_empenho, *b_objeto_custo, *b_equipamento;
-    ui::GroupBox *gbDestino, *gbFrotas;
-    data::Query *Q_INFORMAR_EQUIPAMENTO, *Q_ContaContabil;
+    ui::Button *b_empenho, *b_objeto_custo, *b_equipamento, *b_pesquisaOrdemServicoFrotas, *b_OrdemServicoFrotas;
+    ui::GroupBox *gbDestino, *gbFrotas, *gbManutencao, *gbOrdemFrotas;
+    data::Query *Q_INFORMAR_EQUIPAMENTO, *Q_ContaContabil, *Q_ObjCusto;
     int plano_contas_unificado = 0;
 
     void FormShow();
@@ -31,10 +40,16 @@ public:
     void DBEdit2Exit();
     void DBEdit1Exit();
     void DBEdit4Exit();
+    void DBEditNROSExit();
+    void DBEdit6Exit();
 
 private:
     data::Dataset& linha() const;
     bool editando() const;
+    // The empenhos the line may take, as search rows or (umCodigo) the row of :CODIGO.
+    std::vector<std::string> SqlEmpenhos(bool umCodigo) const;
+    bool aplicacaoDireta() const;
+    void codigoEscolhido(const char* campo, const data::Value& v);
     TF_Nota_Entrada_Detalhe_Item_Novo& item_;
     int informarEquipamento_ = 0;
 };

@@ -1,4 +1,5 @@
 // The item window's financial distribution and its detail window.
+#include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/CalculosItemEntrada.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
@@ -27,6 +28,7 @@ protected:
              "POSSUI_CENTRO_CUSTO, ATIVA) VALUES (10, 3101, 'MATERIAL DE EMBALAGEM', 1, 1, 1)");
         exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, "
              "POSSUI_CENTRO_CUSTO, ATIVA) VALUES (11, 3102, 'MANUTENCAO', 1, 0, 1)");
+        exec("UPDATE KALDO_FIS.CONTA_CONTABIL SET CODIGO_GRUPO_EMPENHO = 1");
         exec("INSERT INTO KALDO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) VALUES (501, 'ABATE', 1)");
         exec("INSERT INTO KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO) "
              "VALUES (10, 501)");
@@ -208,4 +210,166 @@ TEST_F(ItemDistribuicao, SelectedTripExpensesBecomeLinesLinkedToThem) {
                     "ON O.ID_OBJETO_CUSTO_ITEM_ENTRADA = D.ID_OBJETO_CUSTO_ITEM_ENTRADA"),
               "2");
     EXPECT_EQ(texto("SELECT DESPESA_VALOR FROM KALDO_FIS.CTE_VIAGEM_DESPESA WHERE ID_CTE_VIAGEM_DESPESA = 72"), "45,5");
+}
+
+namespace {
+
+// A category that asks for a service order in the distribution.
+class ItemDistribuicaoOS : public ItemDistribuicao {
+protected:
+    void categoriaOS(const char* tipo) {
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_OS_MNT_APLICACAO_DIRETA = 1, "
+             "TIPO_OS_APLICACAO_DIRETA = :t",
+             binds({{"t", Value(std::string(tipo))}}));
+    }
+    // A refusal on leaving a field: its message, then Abort.
+    void recusado(ui::DbEdit* e, const std::string& texto, const std::string& mensagem) {
+        ui.answerNext(mensagem, ui::Result_OK);
+        e->setFocus();
+        e->setText(texto);
+        EXPECT_THROW(e->exit(), rtl::Abort);
+    }
+    using Detalhe = TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo;
+    void novaLinha(const std::function<void(Detalhe&, data::Dataset&)>& passos) {
+        naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            ui.onModal<Detalhe>([&](Detalhe& d) { passos(d, d.DBEdit3->field()->dataSet()); });
+            t.tela().b_add_obj_custo_empenho->userClick();
+        });
+        EXPECT_TRUE(ui.scriptDone());
+    }
+};
+
+} // namespace
+
+TEST_F(ItemDistribuicaoOS, IndustrialOrderComesFromTheInvoicesPurchaseOrdersAndIsRequiredOnSave) {
+    categoriaOS("M");
+    exec("INSERT INTO KALDO_MAT.PROCESSO_COMPRA (ANO_PROCESSO, NUMERO_PROCESSO) VALUES (2026, 8)");
+    exec("INSERT INTO KALDO_MAT.SOLICITACAO_COMPRA (ID_SOLICITACAO_COMPRA, ANO_PROCESSO, NUMERO_PROCESSO, "
+         "SEQUENCIAL_ORDEM_SERVICO) VALUES (1, 2026, 8, 55), (2, 2026, 8, NULL)");
+    exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA (NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_EMPRESA, ANO_PROCESSO, "
+         "NUMERO_PROCESSO) VALUES (40, 2026, 1, 2026, 8)");
+    exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
+         "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 1, 40, 2026)");
+    exec("INSERT INTO KALDO_MAN.ORDEM_SERVICO (SEQUENCIAL_ORDEM_SERVICO, DESCRICAO_ORDEM_SERVICO) VALUES "
+         "(55, 'TROCA DE ROLAMENTO'), (56, 'PINTURA')");
+    novaLinha([&](Detalhe& d, data::Dataset& l) {
+        EXPECT_TRUE(d.gbManutencao->visible());
+        EXPECT_FALSE(d.gbOrdemFrotas->visible());
+        // preset from the purchase order's request
+        EXPECT_EQ(l.fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").asInteger(), 55);
+        EXPECT_DOUBLE_EQ(l.fieldByName("QUANTIDADE_OS_MANUTENCAO").asFloat(), 10);
+        EXPECT_EQ(d.DBTextOS->text(), "TROCA DE ROLAMENTO");
+        digita(d.DBEdit2, "3101");
+        digita(d.DBEditNROS, "999");   // unknown: cleared without a message
+        EXPECT_TRUE(l.fieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL").isNull());
+        ui.answerNext("Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do "
+                      "item!",
+                      ui::Result_OK);
+        d.B_Grava->userClick();
+        digita(d.DBEditNROS, "56");   // exists, but not behind the invoice's orders
+        EXPECT_EQ(d.DBTextOS->text(), "PINTURA");
+        ui.answerNext("Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do "
+                      "item que esteja relacionado com as Orden(s) de Compra(s) informado(s) na Nota de Entrada!",
+                      ui::Result_OK);
+        d.B_Grava->userClick();
+        digita(d.DBEditNROS, "55");
+        l.fieldByName("QUANTIDADE_OS_MANUTENCAO").clear();
+        ui.answerNext("Atenção! A categoria exige que seja informada a quantidade executada da ordem de serviço na "
+                      "distribuição financeira do item!",
+                      ui::Result_OK);
+        d.B_Grava->userClick();
+        l.fieldByName("QUANTIDADE_OS_MANUTENCAO").setFloat(4);
+        d.B_GravaClick();
+    });
+    EXPECT_EQ(lista("SELECT NUM_OS_MANUTENCAO_INDUSTRIAL || ':' || QUANTIDADE_OS_MANUTENCAO "
+                    "FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+              "55:4");
+}
+
+TEST_F(ItemDistribuicaoOS, EquipmentOfTheCompanyGroupAndAnOpenFleetOrderOfIt) {
+    categoriaOS("F");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 1");
+    exec("INSERT INTO KALDO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (802, 'MATRIZ'), (804, 'IRMA'), (809, 'ALHEIA')");
+    exec("INSERT INTO KALDO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (802, 1), (802, 804)");
+    exec("INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, DESCRICAO, ID_BEM, CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO) VALUES "
+         "(900, 'CAMINHAO BAU', 90, 804, 501), (901, 'CAMINHAO ALHEIO', 91, 809, NULL), "
+         "(902, 'CAMINHAO PARADO', 92, 1, NULL), (903, 'CALDEIRA', 93, 802, NULL), (904, 'MESA', 94, 1, NULL)");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, ID_BEM, ATIVO_INATIVO) VALUES "
+         "(12, 90, 'A'), (13, 91, 'A'), (14, 92, 'I')");
+    exec("INSERT INTO KALDO_MAN.OBJETO_INDUSTRIA (ID_OBJETO_INDUSTRIA, ID_BEM) VALUES (1, 93)");
+    exec("INSERT INTO KALDO_FRO.ORDEM_SERVICO (SEQUENCIAL_ORDEM_SERVICO, CODIGO_EQUIPAMENTO, DATA_ABERTURA, "
+         "DATA_ENCERRAMENTO) VALUES (70, 12, DATE '2026-12-01', NULL), (71, 12, DATE '2026-11-01', DATE '2026-11-05'), "
+         "(72, 14, DATE '2026-12-02', NULL)");
+    novaLinha([&](Detalhe& d, data::Dataset& l) {
+        EXPECT_TRUE(d.gbOrdemFrotas->visible());
+        EXPECT_FALSE(d.gbManutencao->visible());
+        digita(d.DBEdit2, "3101");
+        for (auto [codigo, mensagem] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"901", "ATENÇÃO: O Bem não foi localizado !"},    // another company's group
+                 {"904", "ATENÇÃO: O Bem não foi localizado !"},    // neither fleet nor plant
+                 {"902", "ATENÇÃO: O Bem encontra-se Inativo no sistema. Verifique!"}})
+            recusado(d.DBEdit4, codigo, mensagem);
+        digita(d.DBEdit4, "903");   // the head company's plant object
+        EXPECT_EQ(l.fieldByName("DESCRICAO_BEM").asString(), "CALDEIRA");
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 3);   // active trucks and the plant object
+            p.Query->locate("Código", Value(900));
+            p.B_OK->click();
+        });
+        d.b_equipamento->click();   // a sister branch's truck
+        EXPECT_EQ(l.fieldByName("DESCRICAO_BEM").asString(), "CAMINHAO BAU");
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);   // its open order
+            p.B_Cancela->click();
+        });
+        d.b_OrdemServicoFrotas->click();
+        for (const char* ordem : {"71", "72"}) {   // closed; another equipment's
+            recusado(d.DBEdit6, ordem, "ATENÇÃO! Ordem de Serviço não localizado. Por favor verifique.");
+            EXPECT_TRUE(l.fieldByName("NUM_OS_FROTAS").isNull());
+        }
+        digita(d.DBEdit6, "70");
+        EXPECT_FALSE(l.fieldByName("DESC_ORDEM_SERVICO").asString().empty());
+        d.B_GravaClick();
+    });
+    EXPECT_EQ(lista("SELECT ID_BEM || ':' || NUM_OS_FROTAS FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "90:70");
+}
+
+TEST_F(ItemDistribuicaoOS, DirectApplicationOffersTheAccountsOfTheMaterialsGroup) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 0");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = 1");
+    exec("UPDATE KALDO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 2 WHERE CODIGO_MATERIAL = 7");
+    exec("INSERT INTO KALDO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, DESCRICAO) VALUES (1, 2, 'EMBALAGENS')");
+    exec("INSERT INTO KALDO_MAT.GRUPO_OBJETO_EMPENHO (CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_EMPENHO) VALUES (1, 2, 3101)");
+    const std::string recusa = "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não estar "
+                               "no grupo famila deste material! Verifique o cadastro de Conta Contábil!";
+    struct Caso {
+        const char* grupo;   // the group's own account and whether it allows all
+        const char* aceita;
+        const char* recusa;
+    };
+    novaLinha([&](Detalhe& d, data::Dataset&) {
+        for (const Caso& c : {Caso{"CODIGO_EMPENHO = NULL, PERMITE_TODAS_CONTAS_CONSUMO = 0", "3101", "3102"},
+                              Caso{"CODIGO_EMPENHO = 3102, PERMITE_TODAS_CONTAS_CONSUMO = 0", "3102", "3101"},
+                              Caso{"CODIGO_EMPENHO = 3102, PERMITE_TODAS_CONTAS_CONSUMO = 1", "3101", nullptr}}) {
+            SCOPED_TRACE(c.grupo);
+            exec(std::string("UPDATE KALDO_MAT.GRUPO SET ") + c.grupo);
+            if (c.recusa) recusado(d.DBEdit2, c.recusa, recusa);
+            digita(d.DBEdit2, c.aceita);
+            EXPECT_FALSE(d.DBTextEmpenho->text().empty());
+        }
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        d.B_SairClick();
+    });
+}
+
+TEST_F(ItemDistribuicaoOS, UnifiedChartAccountMustBeOfTheEmpenhosGroup) {
+    exec("UPDATE KALDO_FIS.CONTA_CONTABIL SET CODIGO_GRUPO_EMPENHO = 2 WHERE CONTA = 3102");
+    novaLinha([&](Detalhe& d, data::Dataset&) {
+        recusado(d.DBEdit2, "3102",
+                 "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como "
+                 "visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!");
+        digita(d.DBEdit2, "3101");
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        d.B_SairClick();
+    });
 }
