@@ -1,5 +1,6 @@
 // The item list's save and removal events of the purchase-invoice window.
 #include "platform/data/Field.h"
+#include "platform/data/UpdateSql.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/Importacao.h"
 #include "tests/purchases/Detalhe.h"
@@ -127,4 +128,38 @@ TEST_F(ItemGravacao, RemovingAnItemAsksAboutPrintedLabelsAndNoKeepsItsRows) {
     w->Q_Item_EntradaBeforeDelete(q);
     EXPECT_EQ(linhas(), "000");
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(ItemGravacao, OnlyAStoredItemWithValuesRegeneratesTheAutomaticTaxLines) {
+    struct Caso {
+        double mercadoria;
+        bool regenera;
+    } casos[] = {{50, true}, {0, false}};
+    notaComItem("A", 100, ", ALIQUOTA_ICMS", ", 12");
+    data::UpdateSql gravacao;
+    gravacao.modifySql = {"UPDATE KALDO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = :VALOR_MERCADORIA",
+                          " WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA"};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mercadoria);
+        exec("DELETE FROM KALDO_MAT.TRIBUTACAO_ENTRADA");
+        exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, "
+             "CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO, ORIGEM) VALUES (1, 1, 1, 50, 7, 3.5, 'A')");
+        w.reset();
+        data::Query& q = itemEmEdicao(1058);
+        q.cancel();
+        q.setUpdateObject(&gravacao);
+        q.setCachedUpdates(true);
+        q.edit();
+        q.fieldByName("VALOR_UNITARIO_ITEM").setFloat(5);
+        q.fieldByName("VALOR_MERCADORIA").setFloat(c.mercadoria);
+        q.post();
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA WHERE IMPOSTO_CREDITADO = 3.5") == "0",
+                  c.regenera);
+        EXPECT_EQ(texto("SELECT VALOR_MERCADORIA FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 1"),
+                  "50");   // the second post, without values, stays in the cache
+        EXPECT_EQ(q.updatesPending(), c.mercadoria == 0);
+        q.cancelUpdates();
+        q.setUpdateObject(nullptr);
+        exec("DELETE FROM KALDO_MAT.NATUREZA_OPERACAO");
+    }
 }
