@@ -132,6 +132,32 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
                ui::MsgType::Warning);
     BeforePostItemEntrada(item);
 
+    // CIAP values of the item's assets
+    if (n("GERAR_CIAP_BEM") != 1) {
+        f("VALOR_ORIGINAL_CIAP_BEM").setFloat(0);
+    } else if (janela && janela->controle_patrimonial == 1) {
+        const std::string& op = janela->vOperacaoControlePatrimonial;
+        if (!op.empty() && (op[0] == 'A' || op[0] == 'R')) {
+            f("VALOR_ORIGINAL_CIAP_BEM").setValue(f("VALOR_BASE_CIAP_BEM").value());
+        } else if (op == "T") {
+            if (n("VALOR_ORIGINAL_CIAP_BEM") == 0) recusa("Por Favor Informe o Valor Original do CIAP!", ui::MsgType::Error);
+            if (n("NUMERO_PARCELA_CIAP_BEM") < 48 && n("VALOR_BASE_CIAP_BEM") >= n("VALOR_ORIGINAL_CIAP_BEM")) {
+                f("VALOR_ORIGINAL_CIAP_BEM").setFloat(0);
+                recusa("O Valor Original do CIAP tem que ser maior que o Valor Base do Ciap, pois a Quantidade de "
+                       "Parcelas é menor que 48. Por Favor Verifique!",
+                       ui::MsgType::Error);
+            }
+        }
+    }
+    // book observation
+    if (n("IMPRIME_OBS_LIVROS") == 1)
+        for (const char* c : {"IMPRIME_OBS_CST_ICMS_NOTA", "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",
+                              "IMPRIME_OBS_BASE_CALCULO_ICMS", "IMPRIME_OBS_VALOR_ICMS"})
+            if (f(c).isNull())
+                recusa("Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os campos referente "
+                       "ao ICMS da nota do fornecedor!",
+                       ui::MsgType::Error, nullptr, false);
+
     // warehouse (the item window's check, with its messages)
     if (janela) {
         std::string nome = janela->ValidaAlmoxarifado(n("CODIGO_ALMOXARIFADO"), numero(nota().findField("CODIGO_EMPRESA")),
@@ -139,6 +165,11 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
         if (nome.empty()) throw rtl::Abort();
         if (data::Field* almox = item.findField("NOME_ALMOXARIFADO")) almox->setString(nome);
     }
+    // import through an intermediary
+    double intermediacao = n("IMPORT_TIPO_INTERMEDIADOR");
+    if ((intermediacao == 2 || intermediacao == 3) && f("IMPORT_ID_ENTIDADE_INTER").isNull())
+        recusa("Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor favor, verifique!",
+               ui::MsgType::Warning, nullptr, false);
 
     // ICMS situation and its reduction
     if (!f("CODIGO_SITUACAO_TRIBUTARIA").isNull()) {

@@ -44,6 +44,9 @@ TEST_F(ItemGravacao, EachRefusedCheckShowsItsMessageAndKeepsTheItemInEdit) {
         {"UF_DESEMBARACO", Value(std::string("EX")), "UF do desembaraço deve ser diferente de EX!"},
         {"VALOR_UNITARIO", Value(-1.0), "O Custo Médio Unitário não pode ficar negativo!"},
         {"CODIGO_SITUACAO_TRIBUTARIA", Value(std::string("099")), "Código Situação Tributária ICMS inválido!", 1058},
+        {"IMPRIME_OBS_LIVROS", Value(1), "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório", 1058},
+        {"IMPORT_TIPO_INTERMEDIADOR", Value(3), "Campo Intermediador não informado.", 1058},
+        {"IMPORT_TIPO_INTERMEDIADOR", Value(1), "", 1058},
     };
     notaComItem("A");
     for (const Caso& c : casos) {
