@@ -516,6 +516,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     onClose = [this](ui::CloseAction& a) { FormClose(a); };
     OnCommit = [this](bool exclusao) { EnviaWebHookReclassificacao(exclusao); };
     FirstTabField = DBEdit1;
+    ligaGravacaoItens();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {

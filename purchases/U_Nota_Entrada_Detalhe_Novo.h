@@ -18,6 +18,7 @@
 #include "purchases/RegrasItemNota.h"
 
 class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Item_Novo;
 class TF_Nota_Entrada_Detalhe_Tributacao_Novo;
 class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
@@ -385,6 +386,22 @@ private:
     std::string ErroChaveAcessoSefaz_ = "N", v_ChaveAcessoNfe;
     int plano_contas_unificado_ = 0, contrato_despesa_ = 0;
     data::Value v_codigo_modelo_documento_old, v_sequencial_categoria_entrada_old;
+
+public:
+    /// @name Item saves and removals (U_Nota_Entrada_Detalhe_NovoItemGravacao.cpp)
+    void ligaGravacaoItens();
+    // The checks of an item post; a refusal shows its message and aborts.
+    void Q_Item_EntradaBeforePost(data::Dataset& item);
+    // A stored item is written at once, the totals refreshed and the automatic tax lines regenerated.
+    void Q_Item_EntradaAfterPost(data::Dataset& item);
+    // Asks about printed lot labels and removes the item's dependent rows.
+    void Q_Item_EntradaBeforeDelete(data::Dataset& item);
+    // The import data an import category's item must have; a refusal shows its message and aborts.
+    void validaDadosImportacao(data::Dataset& item);
+    // The item window open on the item list (nullptr when none).
+    TF_Nota_Entrada_Detalhe_Item_Novo* janelaItem();
+    // An item-list operation is running that must not trigger the item checks.
+    bool vSelecao = false;
 };
 
 // The window in use (nullptr when none).

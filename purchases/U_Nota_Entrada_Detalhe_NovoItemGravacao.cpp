@@ -1,0 +1,257 @@
+// The item list's save and removal events: the checks of every item post, the writing of a
+// stored item with the regeneration of the automatic tax lines, and the dependent rows of a
+// removed item.
+#include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Driver.h"
+#include "purchases/Importacao.h"
+#include "purchases/TributosEntrada.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+
+using data::Value;
+using U_KALDO::detail::executa;
+using U_KALDO::detail::valor;
+
+namespace {
+
+double numero(const data::Field* f) { return !f || f->isNull() ? 0.0 : f->asFloat(); }
+
+const char* const kMultiCTe = "Multi CTe importado com inconsistências.";
+
+// A refused item: the unattended import stops with its error, a clerk sees the message.
+[[noreturn]] void recusa(const std::string& mensagem, ui::MsgType tipo, ui::Control* foco = nullptr,
+                         bool multiCTe = true) {
+    if (multiCTe && ImportacaoMultiCTeOculta) throw rtl::Exception(kMultiCTe);
+    ui::messageDlg(mensagem, tipo, ui::Buttons_OK);
+    if (foco && foco->canFocus()) foco->setFocus();
+    throw rtl::Abort();
+}
+
+// A post that only records a selection tick.
+bool soSelecao(data::Dataset& item) {
+    data::Field* s = item.findField("SELECIONADO");
+    return s && !s->isNull() && !(s->value() == s->oldValue());
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::ligaGravacaoItens() {
+    Q_Item_Entrada->beforePost = [this](data::Dataset& d) { Q_Item_EntradaBeforePost(d); };
+    Q_Item_Entrada->afterPost = [this](data::Dataset& d) { Q_Item_EntradaAfterPost(d); };
+    Q_Item_Entrada->beforeDelete = [this](data::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
+}
+
+TF_Nota_Entrada_Detalhe_Item_Novo* TF_Nota_Entrada_Detalhe_Novo::janelaItem() {
+    auto* j = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(findComponent("F_Nota_Entrada_Detalhe_Item_Novo"));
+    return j && j->MainTable == Q_Item_Entrada ? j : nullptr;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item) {
+    auto f = [&](const char* nome) -> data::Field& { return item.fieldByName(nome); };
+    auto n = [&](const char* nome) { return numero(item.findField(nome)); };
+    if (data::Field* u = item.findField("UTILIZACAO"); u && u->asString().empty()) u->setString("C");
+    if (soSelecao(item) || vSelecao || f("CODIGO_MATERIAL").isNull()) return;
+    TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem();
+    auto categoria = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT NVL(ESTOQUE, 0) ESTOQUE, NVL(NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
+         "       NVL(NOTA_TRANSFERENCIA_ICMS, 0) NOTA_TRANSFERENCIA_ICMS, NVL(IMPORTACAO, 0) IMPORTACAO,",
+         "       NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) OBJETO_CUSTO, NVL(POSSUI_REGIME_ESPECIAL, 0) REGIME",
+         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+        {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    auto cat = [&](const char* nome) { return categoria->isEmpty() ? 0.0 : numero(categoria->findField(nome)); };
+
+    // stock quantity
+    if (n("QUANTIDADE_UND") <= 0 && (cat("ESTOQUE") != 0 || obriga_ordem_compra != 0 || contrato_despesa() != 0) &&
+        cat("NOTA_COMPLEMENTO") == 0 && cat("NOTA_TRANSFERENCIA_ICMS") == 0)
+        recusa("Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o fator de "
+               "conversão(Cadastro do Material) da unidade de medida informada!",
+               ui::MsgType::Error, janela ? janela->tela().DBEdit13 : nullptr);
+
+    // a Brazilian company's codes
+    Value pais = campo("CODIGO_PAIS");
+    if (pais.isNull() || data::valueAsFloat(pais) == 55) {
+        double cfop = n("CODIGO_NATUREZA_OPERACAO");
+        if (!ImportacaoMultiCTeOculta && !purchases::ValidaCFOPEntrada(cfop)) throw rtl::Abort();
+        auto diferido = [](const char* texto) {
+            if (ImportacaoMultiCTeOculta) throw rtl::Exception(kMultiCTe);
+            ui::messageBox(texto, "Atenção", ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        };
+        if (n("ICMS_DIFERIDO") > 100)
+            diferido("Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!");
+        if (n("ICMS_DIFERIDO") < 0)
+            diferido("Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor verifique!");
+        std::string icms = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
+        std::string pisCofins = f("SITUACAO_TRIBUTARIA_PIS").asString();
+        bool ok = true;
+        if (data::Field* base = item.findField("CODIGO_BASE_CREDITO"); base && !base->isNull())
+            ok = purchases::ValidaBaseCreditoPisCofins(nullptr, cfop, base->asFloat());
+        if (data::Field* tipo = item.findField("CODIGO_TIPO_CREDITO"); ok && tipo && !tipo->isNull())
+            ok = purchases::ValidaTipoCreditoPisCofins(nullptr, cfop, tipo->asFloat());
+        ok = ok && (icms.empty() || purchases::ValidaSituacaoTributariaICMS(
+                                        icms, false, janela ? janela->tela().DBEdit4 : nullptr,
+                                        cat("NOTA_TRANSFERENCIA_ICMS") + NFE_transferenciaICMS, nullptr, nullptr,
+                                        texto("SEQUENCIAL_CATEGORIA_ENTRADA"), cat("REGIME")));
+        ok = ok && (f("SITUACAO_TRIBUTARIA_IPI").asString().empty() ||
+                    purchases::ValidaSituacaoTributariaIPI(f("SITUACAO_TRIBUTARIA_IPI").asString(), false, nullptr,
+                                                           nullptr, nullptr));
+        ok = ok && (pisCofins.empty() || purchases::ValidaSituacaoTributariaPisCofins(pisCofins, false, nullptr, nullptr,
+                                                                                      nullptr, nullptr, nullptr, nullptr));
+        ok = ok && (pisCofins.empty() ||
+                    purchases::ValidaPisCofinsPessoaFisica(pisCofins, numero(nota().findField("CODIGO_FORNECEDOR"))));
+        if (!ok) throw rtl::Abort();
+    }
+
+    // CIAP instalments and the item's assets
+    if (janela) {
+        if (!janela->validaSomaParcelaCIAPBem()) throw rtl::Abort();
+        if (item.state() == data::DatasetState::Edit)
+            janela->atualizaDadosBemPatrimonio();
+        else if (item.state() == data::DatasetState::Insert && !janela->GerarBem())
+            throw rtl::Abort();
+    }
+    if (f("UF_DESEMBARACO").asString() == "EX") {
+        if (janela && !ImportacaoMultiCTeOculta) janela->tela().PageControl1->setActivePage(janela->tela().TS_Importacao);
+        recusa("UF do desembaraço deve ser diferente de EX!", ui::MsgType::Warning);
+    }
+    if (janela) {
+        janela->Valor_Unitario();
+        janela->verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), f("SITUACAO_TRIBUTARIA_IPI").asString(),
+                                  f("SITUACAO_TRIBUTARIA_PIS").asString(), {});
+    }
+
+    // cost distribution
+    if ((cat("OBJETO_CUSTO") == 1 || n("APLICACAO_DIRETA") == 1) && !Verifica_RateioItem(item)) throw rtl::Abort();
+    if (cat("IMPORTACAO") == 1) validaDadosImportacao(item);
+    if (n("VALOR_UNITARIO") < 0)
+        recusa("O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de desconto do item "
+               "não está maior que o Total de Produtos/Serviços!",
+               ui::MsgType::Warning);
+    BeforePostItemEntrada(item);
+
+    // CIAP values of the item's assets
+    if (n("GERAR_CIAP_BEM") != 1) {
+        f("VALOR_ORIGINAL_CIAP_BEM").setFloat(0);
+    } else if (janela && janela->controle_patrimonial == 1) {
+        const std::string& op = janela->vOperacaoControlePatrimonial;
+        if (!op.empty() && (op[0] == 'A' || op[0] == 'R')) {
+            f("VALOR_ORIGINAL_CIAP_BEM").setValue(f("VALOR_BASE_CIAP_BEM").value());
+        } else if (op == "T") {
+            if (n("VALOR_ORIGINAL_CIAP_BEM") == 0) recusa("Por Favor Informe o Valor Original do CIAP!", ui::MsgType::Error);
+            if (n("NUMERO_PARCELA_CIAP_BEM") < 48 && n("VALOR_BASE_CIAP_BEM") >= n("VALOR_ORIGINAL_CIAP_BEM")) {
+                f("VALOR_ORIGINAL_CIAP_BEM").setFloat(0);
+                recusa("O Valor Original do CIAP tem que ser maior que o Valor Base do Ciap, pois a Quantidade de "
+                       "Parcelas é menor que 48. Por Favor Verifique!",
+                       ui::MsgType::Error);
+            }
+        }
+    }
+    // book observation
+    if (n("IMPRIME_OBS_LIVROS") == 1)
+        for (const char* c : {"IMPRIME_OBS_CST_ICMS_NOTA", "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",
+                              "IMPRIME_OBS_BASE_CALCULO_ICMS", "IMPRIME_OBS_VALOR_ICMS"})
+            if (f(c).isNull())
+                recusa("Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os campos referente "
+                       "ao ICMS da nota do fornecedor!",
+                       ui::MsgType::Error, nullptr, false);
+
+    // warehouse (the item window's check, with its messages)
+    if (janela) {
+        std::string nome = janela->ValidaAlmoxarifado(n("CODIGO_ALMOXARIFADO"), numero(nota().findField("CODIGO_EMPRESA")),
+                                                      n("CODIGO_MATERIAL"));
+        if (nome.empty()) throw rtl::Abort();
+        if (data::Field* almox = item.findField("NOME_ALMOXARIFADO")) almox->setString(nome);
+    }
+    // import through an intermediary
+    double intermediacao = n("IMPORT_TIPO_INTERMEDIADOR");
+    if ((intermediacao == 2 || intermediacao == 3) && f("IMPORT_ID_ENTIDADE_INTER").isNull())
+        recusa("Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor favor, verifique!",
+               ui::MsgType::Warning, nullptr, false);
+
+    // ICMS situation and its reduction
+    if (!f("CODIGO_SITUACAO_TRIBUTARIA").isNull()) {
+        auto sit = U_KALDO::detail::abre({"/*PRG# 1754*/ SELECT NVL(CODIGO_TIPO_REDUCAO, 0) REDUCAO",
+                                          "  FROM KALDO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :s"},
+                                         {{"s", f("CODIGO_SITUACAO_TRIBUTARIA").value()}});
+        if (sit->isEmpty()) recusa("Código Situação Tributária ICMS inválido!", ui::MsgType::Error);
+        if (numero(sit->findField("REDUCAO")) > 0 && n("REDUCAO_ICMS") == 0)
+            recusa("Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota "
+                   "de Redução.",
+                   ui::MsgType::Error);
+    }
+    // DIFAL on a double base
+    if (texto("FORMA_CALCULO_DIFAL") == "D" && n("DIFERENCIAL_ALIQUOTA") > 0 && n("ALIQUOTA_ICMS_INTERNO") <= 0)
+        recusa("Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna referente ao "
+               "Diferencial de Alíquota.",
+               ui::MsgType::Error);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(data::Dataset& item) {
+    auto n = [&](const char* nome) { return numero(item.findField(nome)); };
+    if (soSelecao(item) || item.fieldByName("CODIGO_MATERIAL").isNull() || n("VALOR_UNITARIO_ITEM") <= 0 ||
+        n("VALOR_MERCADORIA") <= 0)
+        return;
+    if (item.updateObject() && item.updatesPending()) {
+        item.applyUpdates();
+        item.commitUpdates();
+    }
+    Valor_Total();
+    if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem()) {
+        bool grade = data::valueAsFloat(U_KALDO::ConfigValue("compra_grade")) == 1;
+        janela->tela().DBEdit1->setReadOnly(grade);
+        janela->tela().b_fornecedor->setEnabled(!grade);
+    }
+    verificaDataCusto();
+    b_gera_tributacaoClick();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(data::Dataset& item) {
+    vSelecao = false;
+    Value chave = item.fieldByName("SEQUENCIAL_ITEM_ENTRADA").value();
+    Value etiquetas = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.LOTE_VALIDADE",
+                             " WHERE SEQUENCIAL_ITEM_ENTRADA = :item AND ETIQUETA_IMPRESSA = 1"},
+                            {{"item", chave}});
+    if (data::valueAsFloat(etiquetas) > 0 &&
+        ui::messageDlg("Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a exclusão as etiquetas "
+                       "deverão ser substituídas!Deseja continuar?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        throw rtl::Abort();
+    for (const char* tabela : {"KALDO_MAT.ITEM_ENTRADA_ADICAO", "KALDO_MAT.ITEM_ENTRADA_BEM", "KALDO_FIS.LOCALIZACAO_BEM"})
+        executa({std::string("/*PRG# 1754*/ BEGIN DELETE FROM ") + tabela +
+                     " WHERE SEQUENCIAL_ITEM_ENTRADA = :item; COMMIT; END;"},
+                {{"item", chave}});
+    if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem()) janela->excluirCiapItem(data::valueAsFloat(chave));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao(data::Dataset& item) {
+    struct Exige {
+        const char* campo;
+        bool zeroFalta;
+        const char* mensagem;
+    } exige[] = {
+        {"TIPO_DI", false, "Para nota de importação é necessário informar o Tipo DI!"},
+        {"NUMERO_DI", false, "Para nota de importação é necessário informar o Número DI!"},
+        {"DATA_REGISTRO_DI", false, "Para nota de importação é necessário informar a Data Registro DI!"},
+        {"ID_ENTIDADE_EXPORTADOR", false, "Código do exportador incorreto ou não informado!"},
+        {"UF_DESEMBARACO", false, "Para nota de importação é necessário informar a UF Desembaraço!"},
+        {"LOCAL_DESEMBARACO", false, "Para nota de importação é necessário informar o Local Desembaraço!"},
+        {"DATA_DESEMBARACO", false, "Para nota de importação é necessário informar a Data Desembaraco!"},
+        {"BASE_CALCULO_IMPORTACAO", true,
+         "Para nota de importação é necessário informar a base de Cálculo do Imposto de Importação!"},
+        {"DESPESAS_ADUANEIRAS", false, "Para nota de importação é necessário informar o valor de despesas aduaneiras!"},
+        {"IOF", false, "Para nota de importação é necessário informar o imposto sobre operações financeiras (IOF)!"},
+    };
+    for (const Exige& e : exige) {
+        data::Field* c = item.findField(e.campo);
+        if (!c) continue;
+        bool falta = c->isNull() || c->asString().empty() || (e.zeroFalta && c->asFloat() == 0);
+        if (!falta) continue;
+        if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem())
+            janela->tela().PageControl1->setActivePage(janela->tela().TS_Importacao);
+        ui::messageDlg(e.mensagem, ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+}
