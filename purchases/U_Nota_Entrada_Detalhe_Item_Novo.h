@@ -370,7 +370,7 @@ public:
     void pcPatrimonioChange();
     // The instalments exist, are as many as stated and add up to the credit.
     bool validaSomaParcelaCIAPBem();
-    void excluirCiapItem(double sequencialItem);
+    static void excluirCiapItem(double sequencialItem);
     double valorParcela() const;
     bool validaBaseCiap = true;
     std::string codBemOld, codBemNew;

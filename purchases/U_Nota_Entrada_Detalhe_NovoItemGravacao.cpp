@@ -223,7 +223,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(data::Dataset& ite
         executa({std::string("/*PRG# 1754*/ BEGIN DELETE FROM ") + tabela +
                      " WHERE SEQUENCIAL_ITEM_ENTRADA = :item; COMMIT; END;"},
                 {{"item", chave}});
-    if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem()) janela->excluirCiapItem(data::valueAsFloat(chave));
+    TF_Nota_Entrada_Detalhe_Item_Novo::excluirCiapItem(data::valueAsFloat(chave));
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao(data::Dataset& item) {
