@@ -93,6 +93,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdtCNPJPessoa = campoRotulado(*this, "DBEdtCNPJPessoa", pnTopoEsquerdo, "CNPJ/CPF", ds, "CGC_FORNECEDOR");
     b_fornecedor = create<ui::Button>("b_fornecedor", pnTopoEsquerdo, "...");
     lbRazaoFornecedor = create<ui::Label>("lbRazaoFornecedor", pnTopoEsquerdo);
+    DBText1 = create<ui::DbLabel>("DBText1", pnTopoEsquerdo);
+    DBText1->setDataSource(ds);
+    DBText1->setDataField("RAZAO_SOCIAL_FORNECEDOR");
     DBEdit28 = campoRotulado(*this, "DBEdit28", pnTopoEsquerdo, "Categoria", ds, "SEQUENCIAL_CATEGORIA_ENTRADA");
     b_categoria = create<ui::Button>("b_categoria", pnTopoEsquerdo, "...");
     lbCategoria = create<ui::Label>("lbCategoria", pnTopoEsquerdo);
@@ -117,6 +120,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     dbDataEmissao->setDataField("DATA_EMISSAO");
     DBEdit_ChaveAcessoNFe = campoRotulado(*this, "DBEdit_ChaveAcessoNFe", pnTopoEsquerdo, "Chave de Acesso", ds,
                                       "CHAVE_ACESSO_NFE");
+    criaConsultaSefaz();
+    criaEmitente();
     dbNFOrigem = campoRotulado(*this, "dbNFOrigem", pnTopoEsquerdo, "NF Origem", ds, "NOTA_COMPLEMENTO");
     b_NF_Origem = create<ui::Button>("b_NF_Origem", pnTopoEsquerdo, "...");
     dbSerieOrigem = campoRotulado(*this, "dbSerieOrigem", pnTopoEsquerdo, "Série Origem", ds, "SERIE_COMPLEMENTO");
@@ -327,6 +332,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                      "  FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B JOIN KALDO_MAT.NOTA_ENTRADA N",
                      "    ON N.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV",
                      " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
+    criaBoletim();
+    criaComissao();
+    criaOrdensGado();
 
     grd_OrdemCompra = grade(*this, "grd_OrdemCompra", GroupBox1, DS_Ordem_Compra_Entregue,
                             {{"NUMERO_ORDEM_COMPRA", "Ordem"}, {"ANO_ORDEM_COMPRA", "Ano"}, {"DATA_EMISSAO", "Emissão"}});
@@ -500,6 +508,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit5->onKeyDown = [this](int& key, ui::ShiftState) {
         if (key == ui::key::F3) b_empresa->click();
     };
+    DBEdit7->onEnter = [this] { DBEdit7Enter(); };
     DBEdit7->onExit = [this] { DBEdit7Exit(); };
     DBEdit8->onExit = [this] { DBEdit8Exit(); };
     DBEdit9->onExit = [this] { DBEdit9Exit(); };
@@ -674,6 +683,7 @@ void TF_Nota_Entrada_Detalhe_Novo::botoesTitulo(bool habilita) {
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     setWindowState(ui::WindowState::Maximized);
+    V_Carrega_CPF_CNPJ = false;
     v_credito_icms_ativo_permanente = 0;
     Tipo_Operacao = "N";
     EnviaWebHooks = "N";
@@ -738,6 +748,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
                             data::valueAsFloat(inicioCusto) <= data::valueAsFloat(entrada));
     }
     GroupBox6->setVisible(solicita_boletim_ocorrencia == 1 || !Q_BO->isEmpty());
+    configuraBoletim();
+    configuraComissao();
+    configuraOrdensGado();
     panel_Solicitante->setVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa_ == 0);
 
     old_despesas_acessorias = new_despesas_acessorias = data::valueAsFloat(campo("DESPESAS_ACESSORIAS"));
@@ -777,6 +790,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     v_sequencial_categoria_entrada_old = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
     ErroChaveAcessoSefaz_ = "N";
     v_ChaveAcessoNfe.clear();
+    sincronizouSefaz = 0;
+    SBResultadoSefazOk->setVisible(false);
+    SBResultadoSefazErro->setVisible(false);
+    SBConsultaSEFAZ->setEnabled(false);
+    SBSinconizaSEFAZ->setEnabled(false);
+    auxT = inserindo ? 0 : 1;
+    ExibeConsultaSefaz();
     HabilitaTransporte();
     ExibeAbaEnergia();
     exibePageControlInferior();
@@ -795,6 +815,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     botaoExcluiCusto();
     botoesAnexo();
     mostraSituacao();
+    VerificaPropriedadeEmitente();
+    V_Carrega_CPF_CNPJ = true;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::mostraSituacao() {
@@ -1040,6 +1062,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
     }
     if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
         return;
+    Q_Item_EntradaBeforeDelete(*Q_Item_Entrada);   // the item's dependent rows go with it
     U_KALDO::detail::executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.ITEM_ENTRADA",
                               " WHERE SEQUENCIAL_ITEM_ENTRADA = :item AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
                              {{"item", Q_Item_Entrada->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value()},

@@ -8,6 +8,7 @@
 
 #include "framework/bases/U_DetailGrid.h"
 #include "payables/Satelites.h"
+#include "purchases/ConexaoEDoc.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
@@ -51,6 +52,29 @@ struct TelaNotaEntradaDetalhe {
     ui::Grid* grd_OrdemCompra;
     ui::Button *b_add_ordem, *b_exclui_ordem;
     ui::Label *lbNumeroCTe, *lbValorCTe, *lbNumeroCartaFrete, *lbValorCartaFrete, *lbEmpresaCTe;
+    ui::Panel* PnConsultaChaveAcesso;
+    ui::Button *SBConsultaSEFAZ, *SBSinconizaSEFAZ, *SBResultadoSefazOk, *SBResultadoSefazErro;
+    ui::Label* LblResultadoSefaz;
+    ui::Timer* TimerSefaz;
+    ui::Grid* grd_BO;
+    ui::Button *SpeedButton8, *SpeedButton9;
+    ui::Menu* PopupMenuBO;
+    ui::MenuItem *AdicionaBO, *ExcluiBO;
+    ui::GroupBox* GRB_RegraFinanceira;
+    ui::DbRadioGroup* cxDB_RegraFinanceira;
+    data::DataSource* DS_BO;
+    ui::DbLabel *DBText1, *DBText2;
+    ui::Panel* pnPropriedadeRural;
+    ui::DbEdit* DBEdit32;
+    ui::Button* b_propriedade;
+    ui::GroupBox *pnComissaoVenda, *pnComissaoCompra;
+    ui::DbEdit *DBContaCorrente, *DBE_ComissaoEntidade;
+    ui::Button *SbtContaCorrente, *b_comissaoentidade;
+    ui::GroupBox *GroupBoxOCAnimais, *GroupBoxOrdemAbastecimento;
+    ui::Button *btnAdicionaOc, *btnExcluiOc, *btnAdicionaOrdemAbastecimento, *btnExcluiOrdemAbastecimento;
+    ui::Grid *grdOrdCompAnimais, *grdOrdemAbastecimento;
+    data::Query *qryOrdCompAnimais, *Q_OrdemAbastecimento;
+    data::DataSource *DS_OrdCompAnimais, *DS_OrdemAbastecimento;
 
     // Upper tabs.
     ui::PageControl* PageControl2;
@@ -148,7 +172,7 @@ struct TelaNotaEntradaDetalhe {
     data::DataSource* DS_Total_Custo;
     data::Query *Q_Item_Entrada, *Q_Grid_Tributacao, *Q_Outra_Tributacao, *Q_Titulo_Pagar, *Q_Ordem_Compra_Entregue,
         *Q_DistribuicaoCusto, *Q_Compra, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_CartaFrete,
-        *Q_ModalidadeTransporte, *Q_BO;
+        *Q_ModalidadeTransporte, *Q_BO, *Q_ParametrosEDoc;
 };
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2,
@@ -309,6 +333,81 @@ public:
     std::string Observacao_Imposto(const data::Value& natureza, const data::Value& tipoImposto,
                                    const data::Value& tipoTributacao, const data::Value& empresa);
 
+    /// @name The tax authority's situation of the access key
+    // True for an NF-e ("55") of a company that consults the key.
+    bool ConsultaChaveSefazAtiva();
+    // Shows the consultation panel (and starts its timer) for a new, typed NF-e only.
+    void ExibeConsultaSefaz();
+    void DBEdit_ChaveAcessoNFeExit();
+    // The e-document manager's settings of the company; raises when one is missing.
+    void CarregaParametrosManager();
+    void SincronizaDocumentosSefaz();
+    void ConsultaSituacaoChaveSefaz();
+    void SBConsultaSEFAZClick();
+    void SBSinconizaSEFAZClick();
+    void TimerSefazTimer();
+    std::string ServerURL;
+    // 1 after a synchronisation request whose key has not been reported missing yet.
+    int sincronizouSefaz = 0;
+    // 0 while the window shows a new invoice.
+    int auxT = 1;
+
+    /// @name Issuer and rural property
+    void HabilitaFornecedorOuCliente(int devolucao) override;
+    void DBEdit1Enter();
+    void DBEdit1Exit();
+    void DBEdtCNPJPessoaExit();
+    void CarregaFornecedor();
+    void CarregaCliente();
+    struct FornecedorEscolhido {
+        data::Value codigo, nome, uf;
+    };
+    // The user's choice among the suppliers of one CNPJ (all null when cancelled).
+    FornecedorEscolhido PesquisaFornecedorCNPJ(const data::Value& cnpj);
+    void VerificaPropriedadeEmitente();
+    void VerificaPropriedadeFornecedor();
+    void VerificaPropriedadeCliente();
+    void ExibePropriedadeRural(bool visivel);
+    void b_propriedadeClick();
+    void DBEdit32Exit();
+    std::string vCGCFornecedorold;
+    ui::Control* ctrl = nullptr;
+    double codigo_fornecedor_pesquisa_lupa = 0;
+    data::Value v_codigo_fornecedor_old, v_codigo_cliente_old;
+    // False while the window is shown and filled.
+    bool V_Carrega_CPF_CNPJ = true;
+
+    /// @name Commission and freight closings
+    void SbtContaCorrenteClick();
+    void DBContaCorrenteExit();
+    void b_comissaoentidadeClick();
+    void DBE_ComissaoEntidadeExit();
+    // A new issuer code empties the closing.
+    void DBEdit1Change();
+    bool valida_comissao = false, valida_comissao_compra = false, valida_fechamento_frete_compra = false;
+
+    /// @name Animal purchase orders and fuelling orders of the invoice
+    void btnAdicionaOcClick();
+    void btnExcluiOcClick();
+    void btnAdicionaOrdemAbastecimentoClick();
+    void btnExcluiOrdemAbastecimentoClick();
+    bool OrdensCompraAnimaisVazia() const override;
+    // False while the header is saved before an animal purchase order is chosen.
+    bool valida_ordem_compra_animais() const override { return valida_ordem_compra_animais_; }
+
+    /// @name Occurrence reports of customer returns
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    // Adds (or takes away) the report's product value to the header's totals.
+    void PreencherDados(bool Adiciona, double BO);
+    // A report linked to the invoice belongs to an order paid by card.
+    bool ExisteBoletimPedidoCartao(const data::Value& nota);
+    // Closing needs the return's financial rule once reports are linked.
+    void ValidaRegraFinanceiraBoletim();
+    void DBEdit7Enter();
+    // Linking books the report (the category does not print its own return invoice).
+    bool v_atualiza_boletim = true;
+
     /// @name Satellite windows
     TF_Nota_Entrada_Detalhe_Tributacao_Novo* F_Nota_Entrada_Detalhe_Tributacao_Novo;
     TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo;
@@ -386,6 +485,24 @@ private:
     std::string ErroChaveAcessoSefaz_ = "N", v_ChaveAcessoNfe;
     int plano_contas_unificado_ = 0, contrato_despesa_ = 0;
     data::Value v_codigo_modelo_documento_old, v_sequencial_categoria_entrada_old;
+    ConexaoEDoc IdHTTP1;
+    void criaConsultaSefaz();
+    void criaBoletim();
+    void criaEmitente();
+    void criaComissao();
+    void criaOrdensGado();
+    void configuraOrdensGado();
+    bool valida_ordem_compra_animais_ = true;
+    void configuraComissao();
+    bool pedeFornecedor();
+    void recusaFechamento(const std::string& msg, ui::DbEdit* edit, const char* nomeCampo);
+    void emitenteDigitado();
+    void limpa(std::initializer_list<const char*> campos);
+    void configuraBoletim();
+    void regraFinanceiraPeloCartao();
+    void ligaBoletim(const data::Value& boletim, bool liga);
+    void aposBoletim();
+    void mensagemSefaz(const std::string& texto, ui::Color cor);
 
 public:
     /// @name Item saves and removals (U_Nota_Entrada_Detalhe_NovoItemGravacao.cpp)

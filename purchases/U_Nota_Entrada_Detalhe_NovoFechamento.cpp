@@ -91,7 +91,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
     Tipo_Operacao = "N";
     EnviaWebHooks = "N";
     bool fechar = b_conferir_nota->caption() == "&Fechar Nota";
-    if (fechar) verificaSefaz();
+    if (fechar) {
+        ValidaRegraFinanceiraBoletim();
+        verificaSefaz();
+    }
 
     // Checks and preparations of both actions.
     if (!campo("IMPORTACAO_VARQUEL_API").isNull())

@@ -81,6 +81,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit() {
         v_ChaveAcessoNfe.clear();
         ErroChaveAcessoSefaz_ = "N";
     }
+    ExibeConsultaSefaz();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {

@@ -133,6 +133,18 @@ TEST_F(ItemGravacao, RemovingAnItemAsksAboutPrintedLabelsAndNoKeepsItsRows) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(ItemGravacao, TheDeleteButtonTakesTheItemsDependentRowsAndInstalmentsWithIt) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA) VALUES (1, 1)");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM_CIAP (ID_ITEM_ENTRADA_BEM_CIAP, SEQUENCIAL_ITEM_ENTRADA) VALUES (1, 1)");
+    abre();
+    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    w->b_exclui_itemClick();
+    EXPECT_EQ(texto("SELECT (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA) || (SELECT COUNT(*) FROM "
+                    "KALDO_MAT.ITEM_ENTRADA_BEM) || (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_BEM_CIAP) FROM DUAL"),
+              "000");
+}
+
 TEST_F(ItemGravacao, OnlyAStoredItemWithValuesRegeneratesTheAutomaticTaxLines) {
     struct Caso {
         double mercadoria;

@@ -97,7 +97,7 @@ void Impressao::insere(const Nota& n)
     exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA) VALUES (:pedido, :numero,"
          " :empresa)",
          binds({{"pedido", pedido}, {"numero", 5000 + pedido}, {"empresa", n.empresa}}));
-    exec("INSERT INTO KALDO_VEN.CONTA_CORRENTE_ENTIDADE VALUES (:seq, :seq, NULL)",
+    exec("INSERT INTO KALDO_VEN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, SEQUENCIAL_NOTA_SAIDA, DOCUMENTO) VALUES (:seq, :seq, NULL)",
          binds({{"seq", n.seq}}));
 }
 
