@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/rtl/Format.h"
+
 namespace purchases {
 
 double ValorTotalNota(const TotaisNota& t) {
@@ -34,6 +36,20 @@ bool ReaberturaBloqueadaPorAprovacao(const std::vector<TituloAprovacao>& titulos
     if (p.PERMITE_APROVACAO_CRIADOR == 0) return !precisaAprovacao;
     if (p.PERMITE_APROVACAO_CRIADOR == 1) return precisaAprovacao && !usuarioTemAlcada;
     return false;
+}
+
+std::string PerguntaRessarcimento(const SaldoAdiantamentos& s, double valorTotal) {
+    auto r = [](double v) { return rtl::formatFloat("#,###,##0.00", v); };
+    return "O(s) adiantamentos(s) selecionados(s) de (R$ " + r(s.saldoAdiantamento) +
+           ") ultrapassam o Valor do Acerto (R$ " + r(valorTotal) + "), restando um Saldo a Compensar de (R$ " +
+           r(s.saldoCompensar) + ").  Deseja gerar um ressarcimento neste valor?";
+}
+
+double ValorRessarcimento(const std::string& modo, const SaldoAdiantamentos& s, double valorRessarcimentoAtual,
+                          double valorTotal, const std::function<bool(const std::string&)>& confirma) {
+    if (modo == "N" || !s.temTitulos) return 0;
+    if (modo == "P" && valorRessarcimentoAtual == 0 && !confirma(PerguntaRessarcimento(s, valorTotal))) return 0;
+    return s.saldoCompensar;
 }
 
 } // namespace purchases

@@ -1,6 +1,8 @@
 #pragma once
 // Rules of the purchase-invoice window that need no window: the invoice total, the
-// tax authority's answer on a key, and whether the titles' approval forbids reopening.
+// tax authority's answer on a key, whether the titles' approval forbids reopening, and
+// the reimbursement of the supplier's advances.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +37,18 @@ struct ParametrosAprovacao {
 // whether the user holds an approval level over them.
 bool ReaberturaBloqueadaPorAprovacao(const std::vector<TituloAprovacao>& titulos, const ParametrosAprovacao& p,
                                      bool usuarioTemAlcada);
+
+// Reimbursement of the supplier advances tied to the invoice, by the company's mode: "N"
+// none, "P" the user is asked while the invoice has none yet, any other the full balance.
+struct SaldoAdiantamentos {
+    bool temTitulos = false;          // some advance leaves a balance to compensate
+    double saldoCompensar = 0;        // TOTAL_SALDO_COMPENSAR
+    double saldoAdiantamento = 0;     // SALDO_ADIANTAMENTO of the first advance
+};
+// The question of mode "P"; amounts as "#,###,##0.00".
+std::string PerguntaRessarcimento(const SaldoAdiantamentos& s, double valorTotal);
+// The new VALOR_RESSARCIMENTO; `confirma` asks the question and is called only when needed.
+double ValorRessarcimento(const std::string& modo, const SaldoAdiantamentos& s, double valorRessarcimentoAtual,
+                          double valorTotal, const std::function<bool(const std::string&)>& confirma);
 
 } // namespace purchases

@@ -123,11 +123,7 @@ bool HabilitaDesabilitaLiberacaoValor(ui::Control* base, ui::Control* aliquota, 
 bool ValidaSituacaoTributariaICMS(const std::string& codigo, bool estrito, ui::Control* aliquota,
                                   double notaTransferenciaIcms, ui::Control* valor, ui::CheckBox* liberado,
                                   const std::string& categoria, double regimeEspecial) {
-    double chaveCategoria = 0;
-    try {
-        chaveCategoria = std::stod(rtl::trim(categoria));
-    } catch (const std::exception&) {
-    }
+    double chaveCategoria = rtl::strToFloatDef(rtl::trim(categoria), 0);   // 0 when not a number
     Value ressarcimento = U_KALDO::detail::valor({"/*PRG #1757*/ SELECT NVL(RESSARCIMENTO_ST, 0)",
                                                   "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                                                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"},

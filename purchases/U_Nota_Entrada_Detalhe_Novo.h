@@ -519,6 +519,11 @@ public:
     TF_Nota_Entrada_Detalhe_Item_Novo* janelaItem();
     // An item-list operation is running that must not trigger the item checks.
     bool vSelecao = false;
+
+    /// @name Reimbursement of supplier advances (U_Nota_Entrada_Detalhe_NovoRessarcimento.cpp)
+    // VALOR_RESSARCIMENTO := what the advances tied to the invoice leave to compensate, by the
+    // mode in V_Ressarcimento_Automatico ("N" none, "P" asked once, otherwise in full).
+    void CalculaValorRessarcimento();
 };
 
 // The window in use (nullptr when none).
