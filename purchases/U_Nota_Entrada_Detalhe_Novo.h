@@ -521,9 +521,14 @@ public:
     bool vSelecao = false;
 
     /// @name Reimbursement of supplier advances (U_Nota_Entrada_Detalhe_NovoRessarcimento.cpp)
+    /// and the header's issuer search (U_Nota_Entrada_Detalhe_NovoPesquisaEmitente.cpp)
     // VALOR_RESSARCIMENTO := what the advances tied to the invoice leave to compensate, by the
     // mode in V_Ressarcimento_Automatico ("N" none, "P" asked once, otherwise in full).
     void CalculaValorRessarcimento();
+    // The search button and F3 in the issuer code and CNPJ edits; ligaPesquisaEmitente wires them.
+    void ligaPesquisaEmitente();
+    void b_fornecedorClick();
+    void DBEdit1KeyDown(int& key, ui::ShiftState shift);
 };
 
 // The window in use (nullptr when none).
