@@ -520,8 +520,9 @@ public:
     // An item-list operation is running that must not trigger the item checks.
     bool vSelecao = false;
 
-    /// @name Reimbursement of supplier advances (U_Nota_Entrada_Detalhe_NovoRessarcimento.cpp)
-    /// and the header's issuer search (U_Nota_Entrada_Detalhe_NovoPesquisaEmitente.cpp)
+    /// @name Reimbursement of supplier advances (U_Nota_Entrada_Detalhe_NovoRessarcimento.cpp),
+    /// the header's issuer search (U_Nota_Entrada_Detalhe_NovoPesquisaEmitente.cpp) and the
+    /// sales-order invoices' total on closing
     // VALOR_RESSARCIMENTO := what the advances tied to the invoice leave to compensate, by the
     // mode in V_Ressarcimento_Automatico ("N" none, "P" asked once, otherwise in full).
     void CalculaValorRessarcimento();
@@ -529,6 +530,10 @@ public:
     void ligaPesquisaEmitente();
     void b_fornecedorClick();
     void DBEdit1KeyDown(int& key, ui::ShiftState shift);
+    // The footer sum of the sales-order invoices' expenses; closing asks to go on when it is
+    // not the invoice's total (false: the user said no).
+    data::Value valor_total_invoice() const;
+    bool ConfirmaTotalInvoices();
 };
 
 // The window in use (nullptr when none).
