@@ -526,6 +526,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     OnCommit = [this](bool exclusao) { EnviaWebHookReclassificacao(exclusao); };
     FirstTabField = DBEdit1;
     ligaGravacaoItens();
+    ligaPesquisaEmitente();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
@@ -1013,6 +1014,10 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
+    if (!ConfirmaTotalInvoices()) {
+        action = ui::CloseAction::None;
+        return;
+    }
     if (situacao() == "D" &&
         ui::messageDlg("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?", ui::MsgType::Confirmation,
                        ui::Buttons_YesNo) != ui::Result_Yes) {
@@ -1023,6 +1028,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
     TF_DetailGrid2::FormClose(action);
     if (action == ui::CloseAction::None) return;
     Q_Item_Entrada->close();
+    TimerSefaz->setEnabled(false);
     // the browser shows the invoice as it was saved
     data::Query& q = nota();
     if (!editando(q) && q.active()) {
