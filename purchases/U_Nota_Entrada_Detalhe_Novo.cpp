@@ -843,7 +843,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
         pnTopoEsquerdo->setEnabled(status);
         U_KALDO::HabilitaControles(*Panel22, status);
     }
-    // reopening divergences belongs to the approval workflow, which the write-off here does not use
+    // reopening divergences is offered by the workflow state (verificaWorkflow)
     b_reabrir->setEnabled(false);
     ReabrirDivergncias1->enabled = false;
     if (!status) {
