@@ -301,6 +301,17 @@ bool seedDemoImportacao(data::Connection& c) {
         exec(c, "INSERT INTO KALDO_MAT.ITEM_COMPRA (ID_ITEM_COMPRA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_MATERIAL, "
                 "QUANTIDADE, QUANTIDADE_RECEBIDA, VALOR_UNITARIO, VALOR_TOTAL, APROVADO) VALUES (9801, 2024, 302, 9501, 200, "
                 "0, 31.6, 6320, 1)");
+        // The conference: invoice 77410 diverges from its order, 18102 has a warning written off
+        // through the approval workflow, whose request waits for the approver.
+        exec(c, "UPDATE KALDO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1 WHERE CODIGO_EMPRESA = 1");
+        exec(c, "INSERT INTO KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, SEQUENCIAL_NOTA_ENTRADA, "
+                "DESCRICAO, VALOR_A, VALOR_B, TIPO, SITUACAO) VALUES (95001, 5002, 'Valor unitário diferente da ordem de "
+                "compra', '31,60', '33,10', 'O', 'P'), (95002, 5003, 'Nota de entrada sem itens', '0', '0', 'A', 'P')");
+        exec(c, "INSERT INTO KALDO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
+                "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES "
+                "(KALDO_MAT.SQ_APROVACAO_DIVERG_WORKFLOW.NEXTVAL, 5003, SYSDATE - 1, 'DEMO', 'P')");
+        exec(c, "UPDATE KALDO_MAT.NOTA_ENTRADA SET JUSTIFICATIVA_BAIXA_DIVERGEN = 'Serviço de manutenção sem itens de "
+                "estoque' WHERE SEQUENCIAL_NOTA_ENTRADA = 5003");
         c.commit();
     } catch (...) {
         c.rollback();

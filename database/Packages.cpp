@@ -32,6 +32,7 @@ void installPackagesReceber(sqlite::Session& s);
 void installPackagesDevolucao(sqlite::Session& s);
 void installPackagesDevolucaoInstrucao(sqlite::Session& s);
 void installPackagesEntradaDetalhe(sqlite::Session& s);
+void installPackagesConferencia(sqlite::Session& s);
 
 namespace {
 
@@ -270,6 +271,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesReceber(s);
     installPackagesDevolucaoInstrucao(s);
     installPackagesEntradaDetalhe(s);
+    installPackagesConferencia(s);
 }
 
 } // namespace standin

@@ -1366,7 +1366,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     }
 }
 
-void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo) {
+TF_Nota_Entrada_Detalhe_Item_Novo& JanelaItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config) {
     auto* janela = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(detalhe.findComponent("F_Nota_Entrada_Detalhe_Item_Novo"));
     if (!janela) {
         janela = new TF_Nota_Entrada_Detalhe_Item_Novo(&detalhe, detalhe.NotaAtual(), config,
@@ -1378,5 +1378,9 @@ void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* c
             return desconto->enabled() && d != 0 ? d : 0.0;
         };
     }
-    janela->Abre(itens, novo);
+    return *janela;
+}
+
+void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo) {
+    JanelaItemNotaEntrada(detalhe, config).Abre(itens, novo);
 }

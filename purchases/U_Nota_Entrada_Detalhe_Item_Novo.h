@@ -495,3 +495,5 @@ class TF_Nota_Entrada_Detalhe_Novo;
 // The purchase-invoice window's item list opens its one item window (created on first use,
 // owned by that window): a new item (true) or the current one.
 void AbreItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config, data::Query& itens, bool novo);
+// The invoice window's item window, created on first use.
+TF_Nota_Entrada_Detalhe_Item_Novo& JanelaItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config);

@@ -47,9 +47,6 @@ bool em(const std::string& s, std::initializer_list<const char*> lista) {
     return false;
 }
 
-// The invoice key of every list of the window.
-const char* kPorNota = " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA";
-
 } // namespace
 
 void RegistraNotaEntradaDetalhe() {
@@ -293,12 +290,25 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                                         "   AND O.ANO_ORDEM_COMPRA = V.ANO_ORDEM_COMPRA",
                                         " WHERE V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
     DS_Ordem_Compra_Entregue = fonte(*this, "DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
-    Q_Compra = consulta(*this, "Q_Compra",
-                        {"/*PRG# 1754*/ SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO,",
-                         "       D.ID_NOTA_ENTRADA_DIVERGENCIA, NVL(D.SITUACAO, 'P') SITUACAO",
-                         "  FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
-                         std::string(" ") + kPorNota + " AND NVL(D.SITUACAO, 'P') <> 'R'",
-                         " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    // every divergence of the invoice, or with the purchase console those not sent to it
+    Q_Compra = consulta(
+        *this, "Q_Compra",
+        {"/*PRG# 1754*/ SELECT * FROM (",
+         "SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA,",
+         "       CASE WHEN N.SITUACAO IN ('F', 'C', 'R') THEN 'R' ELSE 'P' END SITUACAO, N.SITUACAO SITUACAO_NOTA",
+         "  FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
+         "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
+         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND :console = 0",
+         "UNION ALL",
+         "SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA,",
+         "       DECODE(OI.SITUACAO, 'A', 'R', 'P') SITUACAO, N.SITUACAO SITUACAO_NOTA",
+         "  FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
+         "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
+         "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA_OCORR_ITEM OI",
+         "    ON OI.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA",
+         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND :console = 1",
+         "   AND OI.ID_NOTA_ENTRADA_OCORR_ITEM IS NULL",
+         ") ORDER BY ID_NOTA_ENTRADA_DIVERGENCIA"});
     DS_Compra = fonte(*this, "DS_Compra", Q_Compra);
     Q_Parametros = consulta(
         *this, "Q_Parametros",
@@ -430,14 +440,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Exclui2 = PopupMenu3->addItem("Exclui2", "Exclui");
     grd_Titulo->setPopupMenu(PopupMenu3);
 
-    Panel22 = create<ui::Panel>("Panel22", TabSheetConferencia);
-    Panel22->setAlign(ui::Align::Top);
-    b_baixar = create<ui::Button>("b_baixar", Panel22, "&Baixar Divergências");
-    b_reabrir = create<ui::Button>("b_reabrir", Panel22, "Rea&brir Divergências");
-    b_reabrir->setVisible(false);
-    b_EnviarAnalise = create<ui::Button>("b_EnviarAnalise", Panel22, "Enviar para Análise");
-    grd_Conferencia = grade(*this, "grd_Conferencia", TabSheetConferencia, DS_Compra,
-                            {{"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}, {"TIPO", "Tipo"}});
+    criaConferencia();
 
     // Bottom: totals and remarks.
     Panel3 = create<ui::Panel>("Panel3", pnBottom);
@@ -463,10 +466,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(); };
     btnProtocolo->onClick = [] { AcaoIndisponivel("Protocolo"); };
     Protocolo1->onClick = [this] { btnProtocolo->click(); };
-    b_baixar->onClick = [this] { b_baixarClick(); };
-    BaixarDivergncias1->onClick = [this] { b_baixar->click(); };
-    b_reabrir->onClick = [] { AcaoIndisponivel("Reabrir Divergências"); };
-    ReabrirDivergncias1->onClick = [this] { b_reabrir->click(); };
     ligaOrdens();
     b_add_vencimento->onClick = [this] { b_add_vencimentoClick(); };
     b_modifica_vencimento->onClick = [this] { b_modifica_vencimentoClick(); };
@@ -810,13 +809,13 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     } else {
         b_EnviarAnalise->setCaption("Enviar para Análise");
     }
-    // automatic reimbursement of advances is not offered yet
-    V_Ressarcimento_Automatico = "N";
+    RetornaRessarcimentoAutomatico(V_Ressarcimento_Automatico);
     botoesTituloPelaDistribuicao();
     botaoExcluiCusto();
     botoesAnexo();
     mostraSituacao();
     VerificaPropriedadeEmitente();
+    verificaWorkflow();
     V_Carrega_CPF_CNPJ = true;
 }
 
@@ -844,7 +843,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
         pnTopoEsquerdo->setEnabled(status);
         U_KALDO::HabilitaControles(*Panel22, status);
     }
-    // reopening divergences belongs to the approval workflow, which the write-off here does not use
+    // reopening divergences is offered by the workflow state (verificaWorkflow)
     b_reabrir->setEnabled(false);
     ReabrirDivergncias1->enabled = false;
     if (!status) {

@@ -320,8 +320,6 @@ public:
     void CarregaTributacaoNota();
     // True, after its message, when a finished inventory forbids "Fechar" or "Reabrir".
     bool ExisteInventarioFinalizado(const std::string& acao);
-    // True, after its message, when the entry period's ICMS/IPI or PIS/COFINS assessment is closed.
-    bool ApuracaoFechada();
     bool PossuiItensCompostos(const data::Value& nota);
     // The window's commit hook: the reclassification webhook after a close or a reopen.
     void EnviaWebHookReclassificacao(bool exclusao);
@@ -534,6 +532,63 @@ public:
     // not the invoice's total (false: the user said no).
     data::Value valor_total_invoice() const;
     bool ConfirmaTotalInvoices();
+
+    /// @name Conference, divergences and the approval workflow (U_Nota_Entrada_Detalhe_NovoConferencia.cpp)
+    // Workflow write-off: asks a justification and adds a pending request for the warnings.
+    void verificaAdvertencia();
+    // Aborts, after its message, while obligatory divergences remain.
+    void verificaAdvertenciaObrigatoria();
+    // Locks or unlocks the window by the write-off mode and the invoice's latest workflow request.
+    void verificaWorkflow();
+    void b_reabrirClick();
+    // True, after its message, when the entry period's ICMS/IPI or PIS/COFINS assessment is closed.
+    bool VerificaApuracaoFechada(double sequencialNotaEntrada);
+    // Aborts, after its message, while an item's cost distribution differs from its value.
+    void verificaDivergenciaRateioItem();
+    /// OUT ressarcimento: the company's reimbursement mode ('N' none, 'P' ask, else automatic).
+    void RetornaRessarcimentoAutomatico(std::string& ressarcimento);
+    // Re-saves every item through the item window so that it recomputes the unit cost; raises on failure.
+    void atualizaDadosCustoMedioUnitario();
+    void TabSheetConferenciaShow();
+    void pgcConferenciaChange();
+    void tbsDivergenciaNotaShow();
+    void tbsDivergenciaCompraShow();
+    void Q_CompraBeforeOpen(data::Dataset& q);
+    void Q_DivergenciasBeforeOpen(data::Dataset& q);
+    void Q_DivergenciaRecepcaoFisicaAfterOpen(data::Dataset& q);
+    void Q_DivergenciaRecepcaoFisicaDetAfterOpen(data::Dataset& q);
+    void Q_CartaFreteAfterOpen(data::Dataset& q);
+    void view_ConferenciaCustomDrawCell(ui::CellDraw& c);
+    void RecepcaoFisicaDBDifPesoCustomDrawCell(ui::CellDraw& c);
+    // The item's distribution against its value, without messages.
+    purchases::ConferenciaRateio conferenciaRateioItem(data::Dataset& item);
+    // 1 when the purchase-divergence console is in use.
+    int utiliza_console_divergencia() const;
+    ui::PageControl* pgcConferencia;
+    ui::TabSheet *tbsDivergenciaNota, *tbsDivergenciaCompra, *tbsDivergenciaResolvida;
+    ui::GroupBox* gbRecepcaoFisica;
+    ui::GridView *view_Conferencia, *cxGridDBTableView1, *view_ItensOcorrencias, *view_RecepcaoFisica,
+        *view_RecepcaoFisicaDet;
+    ui::Grid *grd_DivergenciaCompra, *grd_ItensOcorrencias, *grd_RecepcaoFisica;
+    ui::DbMemo* mmComoResolver;
+    ui::Panel *Panel36, *pnlWorkflow;
+    ui::DbEdit *DBEditDataBaixa, *DBEditUsuarioBaixa, *DBEditJustificativaBaixa;
+    ui::DbLabel *lbWorkflowData, *lbWorkflowUsuario, *lbWorkflowSituacao, *lbWorkflowJustificativa;
+    data::Query *Q_DivergenciaCompra, *Q_ItensOcorencias, *Q_Divergencias, *Q_DivergenciaRecepcaoFisica,
+        *Q_DivergenciaRecepcaoFisicaDet, *qryWorkflow, *Q_PermissaoBaixarDivergencias;
+    data::DataSource *DS_DivergenciaCompra, *DS_ItensOcorencias, *DS_DivergenciaRecepcaoFisica,
+        *DS_DivergenciaRecepcaoFisicaDet, *DS_Workflow;
+
+private:
+    void criaConferencia();
+    // FORMA_BAIXAR_DIVERGENCIA of the company (0: direct write-off).
+    long long formaBaixarDivergencia();
+    void validarNota();
+    bool possuiDivergencia(const char* tipo);
+    // The justification dialog; on OK writes it (and `antes` the other fields) and saves the header.
+    bool justificaBaixa(const std::function<void(const std::string&)>& aoConfirmar);
+    void travaWorkflow();
+    void destravaWorkflow();
 };
 
 // The window in use (nullptr when none).

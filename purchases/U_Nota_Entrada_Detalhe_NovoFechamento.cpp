@@ -61,6 +61,16 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia() {
                          {{"SEQUENCIAL_NOTA", chave}});
     long long obrigatorias = contagem->fieldByName("OBRIGATORIAS").asInteger();
     bool advertencia = contagem->fieldByName("ADVERTENCIAS").asInteger() > 0;
+    // an imported invoice whose unit costs cannot be recomputed closes with warnings
+    if (inteiro(campo("IMPORTADA")) == 1) {
+        try {
+            atualizaDadosCustoMedioUnitario();
+        } catch (const rtl::Abort&) {
+            advertencia = true;
+        } catch (const std::exception&) {
+            advertencia = true;
+        }
+    }
     editaNota();
     data::Query& n = nota();
     if (obrigatorias > 0) {
@@ -74,17 +84,22 @@ void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia() {
         n.fieldByName("DESCRICAO_SITUACAO").setString("FECHADA");
         EnviaWebHooks = "S";
     }
+    if (V_Ressarcimento_Automatico != "N") CalculaValorRessarcimento();
     Q_Compra->close();
     Q_Compra->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
     Q_Compra->open();
     std::string sit = situacao();
-    if (sit != "D" && sit != "V") return;
-    if (ImportacaoGravando) {
-        browser_.encontrouDivergencia = true;
-    } else {
-        F_Consulta_Divergencia_Detalhe_Novo->Mostra(chave);
-        PageControl1->setActivePage(TabSheetConferencia);
+    if (sit == "D" || sit == "V") {
+        if (ImportacaoGravando) {
+            browser_.encontrouDivergencia = true;
+        } else {
+            F_Consulta_Divergencia_Detalhe_Novo->Mostra(chave);
+            PageControl1->setActivePage(TabSheetConferencia);
+        }
     }
+    b_baixar->setEnabled(sit == "V" && !b_reabrir->enabled());
+    BaixarDivergncias1->enabled = sit == "V";
+    ReabrirDivergncias1->enabled = false;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
@@ -134,7 +149,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         Verifica_Divergencia();
         Tipo_Operacao = "I";
     } else {
-        if (ExisteInventarioFinalizado("Reabrir") || ApuracaoFechada()) throw rtl::Abort();
+        if (ExisteInventarioFinalizado("Reabrir") ||
+            VerificaApuracaoFechada(data::valueAsFloat(chaveNota())))
+            throw rtl::Abort();
         reabreNota();
     }
 
@@ -349,28 +366,6 @@ bool TF_Nota_Entrada_Detalhe_Novo::ExisteInventarioFinalizado(const std::string&
     return true;
 }
 
-bool TF_Nota_Entrada_Detalhe_Novo::ApuracaoFechada() {
-    auto fechadas = [&](const char* visao, const char* apuracao) {
-        return inteiro(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA N",
-                              std::string("  JOIN KALDO_FIS.") + visao + " V ON V.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA",
-                              std::string("  JOIN KALDO_FIS.") + apuracao + " A ON A.CODIGO_EMPRESA = N.CODIGO_EMPRESA",
-                              "   AND N.DATA_ENTRADA BETWEEN A.DATA_INICIAL AND A.DATA_FINAL AND A.DATA_FECHAMENTO IS NOT NULL",
-                              " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota"},
-                             {{"nota", chaveNota()}})) > 0;
-    };
-    bool icms = fechadas("V_NOTA_ENTRADA_ICMS", "APURACAO_ICMS");
-    bool pis = fechadas("V_NOTA_ENTRADA_PIS_COFINS", "APURACAO_PIS_COFINS");
-    if (!icms && !pis) return false;
-    ui::messageDlg(icms && pis ? "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período já "
-                                 "estão fechadas. Por favor, reabra as apurações para prosseguir com a reabertura da Nota!"
-                   : icms ? "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está fechada. Por "
-                            "favor, reabra a apuração para prosseguir com a reabertura da Nota!"
-                          : "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está fechada. Por "
-                            "favor, reabra a apuração para prosseguir com a reabertura da Nota!",
-                   ui::MsgType::Error, ui::Buttons_OK);
-    return true;
-}
-
 bool TF_Nota_Entrada_Detalhe_Novo::PossuiItensCompostos(const Value& nota) {
     return inteiro(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_COMPOSTO C",
                           "  JOIN KALDO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_ITEM_ENTRADA = C.SEQUENCIAL_ITEM_ENTRADA",
@@ -400,11 +395,7 @@ void TF_Nota_Entrada_Detalhe_Novo::EnviaWebHookReclassificacao(bool exclusao) {
 void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
     if (!b_baixar->enabled()) return;
     EnviaWebHooks = "N";
-    Value chave = chaveNota();
-    Value recepcao = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA",
-                            " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND TIPO_DIVERGENCIA = 'RF'"},
-                           {{"nota", chave}});
-    if (inteiro(recepcao) > 0 && configInt("VERSAO_CONTROLE_ESTOQUE") == 2)
+    if (ExisteDivergenciaRecepcaoFisica() && configInt("VERSAO_CONTROLE_ESTOQUE") == 2)
         recusa("Não é possível baixar divergências do tipo Recepção Física.", ui::MsgType::Warning);
     Value empresa = campo("CODIGO_EMPRESA");
     Value permite = valor({"/*PRG# 1754*/ SELECT NVL(PERMITE_BAIXAR_DIVERGENCIA_NE, 0) FROM KALDO_MAT.PARAMETRO_MATERIAIS",
@@ -414,42 +405,32 @@ void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
         ui::Released<TF_Login_Confirmacao> login(new TF_Login_Confirmacao(this));
         login->showModal();
         if (!login->conectou) throw rtl::Abort();
-        Value usuario = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.PARAMETRO_MATERIAIS_USUARIO_CP",
-                               " WHERE CODIGO_EMPRESA = :e AND USUARIO = TRIM(UPPER(:u))"},
-                              {{"e", empresa}, {"u", Value(login->current_user)}});
-        if (inteiro(usuario) == 0)
+        Q_PermissaoBaixarDivergencias->close();
+        Q_PermissaoBaixarDivergencias->paramByName("CODIGO_EMPRESA").setValue(empresa);
+        Q_PermissaoBaixarDivergencias->paramByName("USUARIO").setString(login->current_user);
+        Q_PermissaoBaixarDivergencias->open();
+        if (Q_PermissaoBaixarDivergencias->isEmpty())
             recusa("ATENÇÃO! Usuário sem permissão para Baixar Divergência!\rVerifique em Parâmetros de Materiais, aba "
                    "Compras, sub-aba Usuários!");
     }
-    Value forma = valor({"/*PRG# 1754*/ SELECT NVL(FORMA_BAIXAR_DIVERGENCIA, 0) FROM KALDO_MAT.NOTA_ENTRADA_PARAMETROS",
-                         " WHERE CODIGO_EMPRESA = :e"},
-                        {{"e", empresa}});
-    if (inteiro(forma) != 0) {
-        AcaoIndisponivel("Baixar Divergências pelo workflow");
+    if (formaBaixarDivergencia() != 0) {
+        verificaAdvertencia();
+        verificaWorkflow();
         return;
     }
-    // direct write-off: no obligatory divergence may remain
-    executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;"},
-            {{"SEQUENCIAL_NOTA", chave}});
-    Value obrigatorias = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA",
-                                " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND TIPO = 'O'"},
-                               {{"nota", chave}});
-    if (inteiro(obrigatorias) > 0)
-        recusa("É necessário resolver todas as divergências do tipo \"Obrigatório!\"", ui::MsgType::Information);
-    ui::Released<TF_Consulta_Divergencia_Baixar> justificativa(new TF_Consulta_Divergencia_Baixar(this));
-    if (justificativa->showModal() == ui::Result_OK) {
+    verificaAdvertenciaObrigatoria();
+    justificaBaixa([&](const std::string& texto) {
         auto agora = abre({"/*PRG# 1754*/ SELECT USER USUARIO, SYSDATE DATA FROM DUAL"});
-        editaNota();
         data::Query& n = nota();
         n.fieldByName("USUARIO_BAIXA_DIVERGENCIA").setValue(agora->fieldByName("USUARIO").value());
         n.fieldByName("DATA_BAIXA_DIVERGENCIA").setValue(agora->fieldByName("DATA").value());
-        n.fieldByName("JUSTIFICATIVA_BAIXA_DIVERGEN").setString(justificativa->Memo1->text());
+        n.fieldByName("JUSTIFICATIVA_BAIXA_DIVERGEN").setString(texto);
         n.fieldByName("DESCRICAO_SITUACAO").setString("FECHADA");
         n.fieldByName("SITUACAO").setString("F");
         EnviaWebHooks = "S";
         Tipo_Operacao = "I";
-        if (editando(n)) gravaNota();
-    }
+        if (V_Ressarcimento_Automatico != "N") CalculaValorRessarcimento();
+    });
     std::string sit = situacao();
     if (sit != "F" && sit != "C" && sit != "R") ativaDesativaTela(true);
     mostraSituacao();

@@ -133,6 +133,13 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada(data::Dataset& item, co
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem(data::Dataset& item) {
+    purchases::ConferenciaRateio r = conferenciaRateioItem(item);
+    if (!r.aviso.empty()) ui::messageDlg(r.aviso, ui::MsgType::Warning, ui::Buttons_OK);
+    if (!r.erro.empty()) ui::messageDlg(r.erro, ui::MsgType::Error, ui::Buttons_OK);
+    return r.prossegue;
+}
+
+purchases::ConferenciaRateio TF_Nota_Entrada_Detalhe_Novo::conferenciaRateioItem(data::Dataset& item) {
     auto f = [&](const char* nome) { return numero(item.findField(nome)); };
     auto rateio = U_KALDO::detail::abre(
         {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR), 0) TOTAL, SUM(NVL(QUANTIDADE_OS_MANUTENCAO, 0)) OS, COUNT(*) LINHAS",
@@ -149,12 +156,8 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem(data::Dataset& item) {
                         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     purchases::NotaRateioItem n{numero(campo("DESCONTOS")), numero(campo("TOTAL_PRODUTOS")), numero(campo("VALOR_SERVICO")),
                                 numero(exige) == 1, situacao() == "F"};
-    purchases::ConferenciaRateio r =
-        purchases::ConfereRateioItem(v, n, rateio->fieldByName("TOTAL").asFloat(), rateio->fieldByName("OS").asFloat(),
-                                     rateio->fieldByName("LINHAS").asInteger() > 0);
-    if (!r.aviso.empty()) ui::messageDlg(r.aviso, ui::MsgType::Warning, ui::Buttons_OK);
-    if (!r.erro.empty()) ui::messageDlg(r.erro, ui::MsgType::Error, ui::Buttons_OK);
-    return r.prossegue;
+    return purchases::ConfereRateioItem(v, n, rateio->fieldByName("TOTAL").asFloat(), rateio->fieldByName("OS").asFloat(),
+                                        rateio->fieldByName("LINHAS").asInteger() > 0);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExcluiTitulosDifal(const Value& empresa, const Value& nota) {

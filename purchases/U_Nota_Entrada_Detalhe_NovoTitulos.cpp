@@ -103,6 +103,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::geraTituloFreteAuto() {
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     if (!b_add_vencimento->enabled()) return;
+    verificaDivergenciaRateioItem();
     flag_ = "Adiciona";
     gravaNota();
     Value chave = chaveNota();
