@@ -202,13 +202,17 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Q_Outra_Tributacao = consulta(
         *this, "Q_Outra_Tributacao",
         {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO,",
-         "       TI.DESCRICAO NOME_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_RETENCAO, R.DESCRICAO DESCRICAO_CODIGO_RETENCAO,",
+         "       TI.DESCRICAO NOME_IMPOSTO, TI.RETENCAO_FONTE, TI.BASE_CALCULO_CUMULATIVA, TI.TIPO_ALIQUOTA_IMP_RETENCAO,",
+         "       T.CODIGO_TIPO_TRIBUTACAO, T.CODIGO_RETENCAO, R.DESCRICAO DESCRICAO_CODIGO_RETENCAO,",
          "       T.ID_TIPO_RETENCAO_IRRF, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.LIBERADO_IMPOSTO_CREDITADO,",
-         "       NVL(T.ORIGEM, 'A') ORIGEM, :codigo_pais CODIGO_PAIS, :frete FRETE",
-         "  FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
-         "  LEFT JOIN KALDO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
+         "       T.DESTACADO, T.CODIGO_NATUREZA_OPERACAO, NVL(T.ORIGEM, 'A') ORIGEM, :codigo_pais CODIGO_PAIS, :frete FRETE",
+         "  FROM KALDO_MAT.V_TRIBUTACAO_ENTRADA T",
+         "  JOIN KALDO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = T.CODIGO_TIPO_IMPOSTO",
          "  LEFT JOIN KALDO_FIS.TIPO_RETENCAO_IRRF R ON R.ID_TIPO_RETENCAO_IRRF = T.ID_TIPO_RETENCAO_IRRF",
-         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_IMPOSTO > 5",
+         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_TRIBUTACAO = 1",
+         "   AND ((:codigo_pais = 55 AND T.CODIGO_TIPO_IMPOSTO NOT IN (1, 2, 3, 4, 11))",
+         "        OR NVL(:codigo_pais, 0) <> 55",
+         "        OR (:frete = 1 AND T.CODIGO_TIPO_IMPOSTO NOT IN (1, 2, 3, 4)))",
          " ORDER BY T.CODIGO_TIPO_IMPOSTO"});
     DS_Outra_Tributacao = fonte(*this, "DS_Outra_Tributacao", Q_Outra_Tributacao);
     Upd_Grid_Tributacao = create<data::UpdateSql>("Upd_Grid_Tributacao");
@@ -233,15 +237,15 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Upd_Outra_Tributacao->insertSql.setText(
         "/*PRG# 1754*/ INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,\n"
         "  CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_RETENCAO, ID_TIPO_RETENCAO_IRRF, BASE_CALCULO, ALIQUOTA,\n"
-        "  IMPOSTO_CREDITADO, LIBERADO_IMPOSTO_CREDITADO, ORIGEM)\n"
+        "  IMPOSTO_CREDITADO, LIBERADO_IMPOSTO_CREDITADO, CODIGO_NATUREZA_OPERACAO, DESTACADO, ORIGEM)\n"
         "VALUES (:SEQUENCIAL_TRIBUTACAO_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_TIPO_IMPOSTO, 1, :CODIGO_RETENCAO,\n"
         "  :ID_TIPO_RETENCAO_IRRF, NVL(:BASE_CALCULO, 0), NVL(:ALIQUOTA, 0), NVL(:IMPOSTO_CREDITADO, 0),\n"
-        "  NVL(:LIBERADO_IMPOSTO_CREDITADO, 0), :ORIGEM)");
+        "  NVL(:LIBERADO_IMPOSTO_CREDITADO, 0), :CODIGO_NATUREZA_OPERACAO, :DESTACADO, :ORIGEM)");
     Upd_Outra_Tributacao->modifySql.setText(
         "/*PRG# 1754*/ UPDATE KALDO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,\n"
         "  CODIGO_RETENCAO = :CODIGO_RETENCAO, ID_TIPO_RETENCAO_IRRF = :ID_TIPO_RETENCAO_IRRF,\n"
         "  BASE_CALCULO = NVL(:BASE_CALCULO, 0), ALIQUOTA = NVL(:ALIQUOTA, 0), IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),\n"
-        "  LIBERADO_IMPOSTO_CREDITADO = NVL(:LIBERADO_IMPOSTO_CREDITADO, 0)\n"
+        "  LIBERADO_IMPOSTO_CREDITADO = NVL(:LIBERADO_IMPOSTO_CREDITADO, 0), DESTACADO = :DESTACADO\n"
         " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA");
     Upd_Outra_Tributacao->deleteSql.setText(Upd_Grid_Tributacao->deleteSql.text());
     Q_Outra_Tributacao->setCachedUpdates(true);
@@ -258,16 +262,18 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         double cfop = std::atof(Edit1->text().c_str());
         if (cfop > 0) d.fieldByName("CODIGO_NATUREZA_OPERACAO").setFloat(cfop);
     };
-    Q_Outra_Tributacao->afterInsert = [novaLinha](data::Dataset& d) {
-        novaLinha(d);
-        d.fieldByName("CODIGO_TIPO_TRIBUTACAO").setInteger(1);
-    };
     Q_Titulo_Pagar = consulta(
         *this, "Q_Titulo_Pagar",
         {"/*PRG# 1754*/ SELECT * FROM (",
          "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
          "       T.VALOR, T.VALOR VALOR_TITULO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,",
-         "       T.SITUACAO_APROVACAO",
+         "       T.SITUACAO_APROVACAO, T.NUMERO_TITULO, T.CODIGO_EMPENHO, T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL,",
+         "       T.DESCONTO, T.DATA_DESCONTO, T.SEQUENCIAL_ESPECIE_TITULO, T.ABATIMENTO, T.DESPESAS, T.CODIGO_INDICE,",
+         "       T.NUMERO_TITULO_BANCO, T.CODIGO_OBJETO_CUSTO, T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA,",
+         "       (SELECT SUM(T2.VALOR) FROM KALDO_FIN.V_TITULO_PAGAR T2",
+         "         WHERE T2.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "           AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN2",
+         "                            WHERE VN2.SEQUENCIAL_TITULO_PAGAR = T2.SEQUENCIAL_TITULO_PAGAR)) VALOR_TOTAL",
          "  FROM KALDO_FIN.V_TITULO_PAGAR T LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
          " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
@@ -275,7 +281,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
          "UNION ALL",
          "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO, T.NUMERO_TITULO, I.CIFRA, T.MORA_DIARIA, T.MULTA,",
          "       T.VALOR, VN.VALOR_PAGO, T.VALOR_PAGO, T.ORIGEM, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,",
-         "       T.SITUACAO_APROVACAO",
+         "       T.SITUACAO_APROVACAO, T.NUMERO_TITULO, T.CODIGO_EMPENHO, T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL,",
+         "       T.DESCONTO, T.DATA_DESCONTO, T.SEQUENCIAL_ESPECIE_TITULO, T.ABATIMENTO, T.DESPESAS, T.CODIGO_INDICE,",
+         "       T.NUMERO_TITULO_BANCO, T.CODIGO_OBJETO_CUSTO, T.SEQUENCIAL_TRIBUTACAO_ENTRADA, VN.SEQUENCIAL_NOTA_ENTRADA,",
+         "       (SELECT SUM(VN2.VALOR_PAGO) FROM KALDO_MAT.VENCIMENTOS_NOTA VN2",
+         "         WHERE VN2.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)",
          "  FROM KALDO_MAT.VENCIMENTOS_NOTA VN",
          "  JOIN KALDO_FIN.V_TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
          "  LEFT JOIN KALDO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
@@ -464,7 +474,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     b_conferir_nota->onClick = [this] { b_conferir_notaClick(); };
     FecharNota1->onClick = [this] { b_conferir_notaClick(); };
     b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(); };
-    btnProtocolo->onClick = [] { AcaoIndisponivel("Protocolo"); };
+    btnProtocolo->onClick = [this] { btnProtocoloClick(); };
     Protocolo1->onClick = [this] { btnProtocolo->click(); };
     ligaOrdens();
     b_add_vencimento->onClick = [this] { b_add_vencimentoClick(); };
@@ -526,6 +536,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     FirstTabField = DBEdit1;
     ligaGravacaoItens();
     ligaPesquisaEmitente();
+    criaTitulos();
+    criaProtocolo();
+    criaImpostos();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
@@ -655,12 +668,14 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
         {"/*PRG# 1754*/ SELECT NVL(OBRIGATORIO_ORDEM_COMPRA, 1) OBRIGATORIO_ORDEM_COMPRA,",
          "       NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA,",
          "       NVL(CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
-         "       NVL(PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013, NVL(IMPORTACAO, 0) IMPORTACAO",
+         "       NVL(PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013, NVL(IMPORTACAO, 0) IMPORTACAO,",
+         "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     if (q->isEmpty()) {
         obriga_ordem_compra = 1;
         contrato_despesa_ = solicita_boletim_ocorrencia = v_credito_icms_ativo_permanente = 0;
+        vObrigatorioTituloPagar = 0;
         v_nf_importacao_cat108 = false;
         return;
     }
@@ -668,6 +683,7 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
     contrato_despesa_ = int(q->fieldByName("CONTRATO_DESPESA").asInteger());
     solicita_boletim_ocorrencia = int(q->fieldByName("SOLICITAR_BOLETIM_OCORRENCIA").asInteger());
     v_credito_icms_ativo_permanente = int(q->fieldByName("CREDITO_ICMS_ATIVO_PERMANENTE").asInteger());
+    vObrigatorioTituloPagar = int(q->fieldByName("OBRIGATORIO_TITULO_PAGAR").asInteger());
     v_nf_importacao_cat108 =
         q->fieldByName("IMPORTACAO").asInteger() == 1 && q->fieldByName("PORTARIA_CAT108_2013").asInteger() == 1;
 }
@@ -816,6 +832,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     mostraSituacao();
     VerificaPropriedadeEmitente();
     verificaWorkflow();
+    mostraContrato();
     V_Carrega_CPF_CNPJ = true;
 }
 

@@ -12,6 +12,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSql.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
@@ -589,6 +591,56 @@ private:
     bool justificaBaixa(const std::function<void(const std::string&)>& aoConfirmar);
     void travaWorkflow();
     void destravaWorkflow();
+
+public:
+    /// @name Payable titles, expense contract and payment protocol
+    /// (U_Nota_Entrada_Detalhe_NovoTitulos.cpp, U_Nota_Entrada_Detalhe_NovoProtocolo.cpp)
+    // The title buttons by the category's obligation and the expense contract.
+    void controlaBotoesTitulosPagar();
+    // Keeps the title's company only when the user may work with it.
+    void Q_Titulo_PagarBeforePost(data::Dataset& titulo);
+    void Q_Titulo_PagarAfterScroll();
+    // Links the paid advances of the delivered purchase orders to the invoice, with a message each.
+    void VinculaAdiantamentosOrdemCompra(data::Query& adiantamentos, data::Query& ordens, double valorNota,
+                                         const data::Value& sequencialNota);
+    void btnContratoClick();
+    void edtContratoExit();
+    void btnParcelaClick();
+    void edtParcelaExit();
+    void edtDataVencimentoExit();
+    void btnProtocoloClick();
+    // The protocol laid out on the invoice's titles (reopens Q_Protocolo).
+    report::Document ImprimeProtocolo();
+    int vObrigatorioTituloPagar = 0;
+    data::UpdateSql* Upd_Titulo_Pagar = nullptr;
+    ui::GroupBox* grbContratoDespesas = nullptr;
+    ui::DbEdit *edtContrato = nullptr, *edtParcela = nullptr, *edtValorParcela = nullptr;
+    ui::DbDateEdit* edtDataVencimento = nullptr;
+    ui::DbLabel* lbDescricaoContrato = nullptr;
+    ui::Button *btnContrato = nullptr, *btnParcela = nullptr;
+    data::Query* Q_Protocolo = nullptr;
+    report::Report ppProtocolo;
+
+    /// @name Other taxes and the withheld-tax check (U_Nota_Entrada_Detalhe_NovoImpostos.cpp)
+    void Q_Outra_TributacaoAfterOpen(data::Dataset& linhas);
+    void Q_Outra_TributacaoAfterInsert(data::Dataset& linha);
+    // The checks of an other-tax line; a refusal shows its message and aborts the post.
+    void Q_Outra_TributacaoBeforePost(data::Dataset& linha);
+    // The entry-date lock and the regeneration of the automatic tax lines.
+    void Q_Outra_TributacaoAfterPost(data::Dataset& linha);
+    void Q_Outra_TributacaoAfterScroll(data::Dataset& linha);
+    // False, after its message, when a withheld tax that generates titles has no title settings.
+    bool Valida_GeracaoTitPagar_ImpostosRetidos(const data::Value& sequencialNota);
+    // The value at 2 or 4 decimals, ties to even.
+    static double ArredondaValor(int decimais, double valor);
+
+private:
+    void criaTitulos();
+    void criaProtocolo();
+    void criaImpostos();
+    // The contract group on show: visible for expense-contract categories, instalment refreshed.
+    void mostraContrato();
+    std::unique_ptr<report::DatasetPipeline> pipelineProtocolo_;
 };
 
 // The window in use (nullptr when none).

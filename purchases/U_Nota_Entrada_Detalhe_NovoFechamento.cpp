@@ -170,6 +170,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
         std::rethrow_exception(erro);
     }
     aposGravarSituacao();
+    if (fechar) controlaBotoesTitulosPagar();
 }
 
 // The tax authority's situation of the key, and the recipient's confirmation when missing.

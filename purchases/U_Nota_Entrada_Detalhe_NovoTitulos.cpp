@@ -1,6 +1,10 @@
 // The payable titles of a purchase invoice: adding them (the carrier's freight instalments or
-// one title through the payables list and its editor), changing and deleting them.
+// one title through the payables list and its editor), changing and deleting them; the
+// rules of the title buttons; the invoice's binding to an expense-contract instalment.
 #include <cmath>
+
+#include "framework/bases/U_Pesquisa.h"
+#include "purchases/CamposJanela.h"
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -24,6 +28,7 @@ using data::Value;
 using U_KALDO::detail::abre;
 using U_KALDO::detail::executa;
 using U_KALDO::detail::valor;
+using purchases::editando;
 
 namespace {
 
@@ -104,6 +109,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::geraTituloFreteAuto() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     if (!b_add_vencimento->enabled()) return;
     verificaDivergenciaRateioItem();
+    if (!Valida_GeracaoTitPagar_ImpostosRetidos(chaveNota())) return;
     flag_ = "Adiciona";
     gravaNota();
     Value chave = chaveNota();
@@ -119,7 +125,9 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
         ui::Released<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento> adiantamentos(
             new TF_Nota_Entrada_Detalhe_Titulo_Adiantamento(this, nota(), *Q_Titulo_Pagar));
         adiantamentos->Abre();
-        if (!adiantamentos->Q_Titulo_Adiantamento->isEmpty()) adiantamentos->showModal();
+        VinculaAdiantamentosOrdemCompra(*adiantamentos->Q_Titulo_Adiantamento, *Q_Ordem_Compra_Entregue,
+                                        numero(campo("VALOR_TOTAL")), chave);
+        if (pago() < total && !adiantamentos->Q_Titulo_Adiantamento->isEmpty()) adiantamentos->showModal();
     }
     // what the invoice's titles already pay: linked titles and its own titles (tax titles aside)
     double pagoTitulos = numero(valor(
@@ -430,4 +438,277 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
     }
     q.close();
     q.open();
+}
+
+// ---- Title buttons and the titles grid ------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::criaTitulos() {
+    b_add_vencimento->setHint("Adiciona um novo registro");
+    b_modifica_vencimento->setHint("Edita o registro corrente");
+    b_exclui_vencimento->setHint("Exclui o registro corrente");
+    if (ui::GridColumn* c = view_Titulo_Pagar->columnByFieldName("VALOR_TITULO")) {
+        c->footerKind = ui::SummaryKind::Sum;
+        c->footerFormat = ",0.00";
+        view_Titulo_Pagar->showFooter = true;
+    }
+    Upd_Titulo_Pagar = create<data::UpdateSql>("Upd_Titulo_Pagar");
+    Upd_Titulo_Pagar->insertSql.setText(
+        "/*PRG# 1754*/ INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_FORNECEDOR,\n"
+        "  DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO,\n"
+        "  DATA_DESCONTO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, ABATIMENTO, DESPESAS, CODIGO_EMPRESA, CODIGO_INDICE,\n"
+        "  NUMERO_TITULO_BANCO, CODIGO_OBJETO_CUSTO, VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA)\n"
+        "VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_FORNECEDOR, :DATA_EMISSAO, :DATA_VENCIMENTO_ORIGINAL,\n"
+        "  :DATA_VENCIMENTO, :VALOR, :NUMERO_TITULO, NVL(:MULTA, 0), NVL(:MORA_DIARIA, 0), NVL(:DESCONTO, 0),\n"
+        "  :DATA_DESCONTO, :SEQUENCIAL_ESPECIE_TITULO, 'M', NVL(:ABATIMENTO, 0), NVL(:DESPESAS, 0), :CODIGO_EMPRESA,\n"
+        "  :CODIGO_INDICE, :NUMERO_TITULO_BANCO, :CODIGO_OBJETO_CUSTO, 0, :SEQUENCIAL_NOTA_ENTRADA)");
+    Upd_Titulo_Pagar->modifySql.setText(
+        "/*PRG# 1754*/ UPDATE KALDO_FIN.TITULO_PAGAR SET CODIGO_EMPENHO = :CODIGO_EMPENHO,\n"
+        "  CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR, DATA_EMISSAO = :DATA_EMISSAO,\n"
+        "  DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO = :DATA_VENCIMENTO, VALOR = :VALOR,\n"
+        "  NUMERO_TITULO = :NUMERO_TITULO, MULTA = NVL(:MULTA, 0), MORA_DIARIA = NVL(:MORA_DIARIA, 0),\n"
+        "  DESCONTO = NVL(:DESCONTO, 0), DATA_DESCONTO = :DATA_DESCONTO, SEQUENCIAL_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO,\n"
+        "  ORIGEM = 'M', ABATIMENTO = NVL(:ABATIMENTO, 0), DESPESAS = NVL(:DESPESAS, 0), CODIGO_EMPRESA = :CODIGO_EMPRESA,\n"
+        "  CODIGO_INDICE = :CODIGO_INDICE, NUMERO_TITULO_BANCO = :NUMERO_TITULO_BANCO,\n"
+        "  CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO\n"
+        " WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
+    Upd_Titulo_Pagar->deleteSql.setText("/*PRG# 1754*/ DELETE FROM KALDO_FIN.TITULO_PAGAR\n"
+                                        " WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
+    Q_Titulo_Pagar->setCachedUpdates(true);
+    Q_Titulo_Pagar->setUpdateObject(Upd_Titulo_Pagar);
+    Q_Titulo_Pagar->beforePost = [this](data::Dataset& d) { Q_Titulo_PagarBeforePost(d); };
+    Q_Titulo_Pagar->afterScroll = [this](data::Dataset&) { Q_Titulo_PagarAfterScroll(); };
+    Q_Titulo_Pagar->afterOpen = [this](data::Dataset& d) {
+        for (const char* f : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_TOTAL", "DESPESAS", "ABATIMENTO", "DESCONTO",
+                              "MULTA", "MORA_DIARIA"})
+            if (data::Field* c = d.findField(f)) c->setDisplayFormat(",0.00");
+        Q_Titulo_PagarAfterScroll();
+    };
+
+    // The expense contract whose instalment the invoice pays.
+    grbContratoDespesas = create<ui::GroupBox>("grbContratoDespesas", pnTopoDireito, "Contrato Despesas");
+    grbContratoDespesas->setVisible(false);
+    edtContrato = purchases::campoRotulado(*this, "edtContrato", grbContratoDespesas, "Contrato", DS_Nota, "ID_CONTRATO");
+    btnContrato = create<ui::Button>("btnContrato", grbContratoDespesas, "...");
+    lbDescricaoContrato = create<ui::DbLabel>("lbDescricaoContrato", grbContratoDespesas);
+    lbDescricaoContrato->setDataSource(DS_Nota);
+    lbDescricaoContrato->setDataField("DESCRICAO_CONTRATO");
+    edtParcela = purchases::campoRotulado(*this, "edtParcela", grbContratoDespesas, "Parcela", DS_Nota, "NUMERO_TITULO");
+    edtParcela->setEnabled(false);
+    btnParcela = create<ui::Button>("btnParcela", grbContratoDespesas, "...");
+    edtValorParcela = purchases::campoRotulado(*this, "edtValorParcela", grbContratoDespesas, "Valor", DS_Nota, "VALOR_TITULO");
+    edtValorParcela->setReadOnly(true);
+    create<ui::Label>("lb_edtDataVencimento", grbContratoDespesas, "Vencimento");
+    edtDataVencimento = create<ui::DbDateEdit>("edtDataVencimento", grbContratoDespesas);
+    edtDataVencimento->setDataSource(DS_Nota);
+    edtDataVencimento->setDataField("VENCIMENTO_PARCELA");
+    btnContrato->onClick = [this] { btnContratoClick(); };
+    btnParcela->onClick = [this] { btnParcelaClick(); };
+    edtContrato->onExit = [this] { edtContratoExit(); };
+    edtParcela->onExit = [this] { edtParcelaExit(); };
+    edtDataVencimento->onExit = [this] { edtDataVencimentoExit(); };
+    edtContrato->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == ui::key::F3) btnContrato->click();
+    };
+    edtParcela->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == ui::key::F3) btnParcela->click();
+    };
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::controlaBotoesTitulosPagar() {
+    bool livre = v_credito_icms_ativo_permanente == 0;
+    if (vObrigatorioTituloPagar == 2) {
+        botoesTitulo(false);
+    } else if (contrato_despesa_ == 1) {
+        bool temTitulos = Q_Titulo_Pagar->active() && !Q_Titulo_Pagar->isEmpty();
+        botoesTitulo(false);
+        b_modifica_vencimento->setEnabled(temTitulos && livre);
+        Modifica2->enabled = temTitulos && livre;
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Titulo_PagarBeforePost(data::Dataset& titulo) {
+    data::Field& empresa = titulo.fieldByName("CODIGO_EMPRESA");
+    empresa.setValue(U_KALDO::RetornaCampo("KALDO_FIS.EMPRESA", "Codigo_Empresa", "Codigo_Empresa",
+                                           "kaldo.permissao_empresa(codigo_empresa) = 1", empresa.value()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Titulo_PagarAfterScroll() {
+    if (!MainTable || situacao() == "F") return;
+    bool livre = v_credito_icms_ativo_permanente == 0;
+    bool temTitulos = Q_Titulo_Pagar->active() && !Q_Titulo_Pagar->isEmpty();
+    // a title generated for a withheld tax is changed, never deleted
+    bool imposto = temTitulos && !Q_Titulo_Pagar->fieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").isNull();
+    b_modifica_vencimento->setEnabled(temTitulos && livre);
+    b_exclui_vencimento->setEnabled(temTitulos && livre && !imposto);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::VinculaAdiantamentosOrdemCompra(data::Query& adiantamentos, data::Query& ordens,
+                                                                   double valorNota, const Value& sequencialNota) {
+    double pago = 0;
+    for (ordens.first(); !ordens.eof(); ordens.next()) {
+        auto soma = abre({"/*PRG# 1754*/ SELECT SUM(VALOR_PAGO) PAGO FROM KALDO_MAT.VENCIMENTOS_NOTA",
+                          " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                         {{"nota", sequencialNota}});
+        if (!soma->isEmpty()) pago = numero(soma->fieldByName("PAGO").value());
+        if (pago >= valorNota) continue;
+        const std::string ano = ordens.fieldByName("ANO_ORDEM_COMPRA").asString();
+        const std::string numeroOrdem = ordens.fieldByName("NUMERO_ORDEM_COMPRA").asString();
+        adiantamentos.setFilter("ano_ordem_compra = " + std::to_string(rtl::strToIntDef(ano, 0)) +
+                                " and numero_ordem_compra = " + std::to_string(rtl::strToIntDef(numeroOrdem, 0)));
+        adiantamentos.setFiltered(true);
+        if (!adiantamentos.isEmpty() && !adiantamentos.fieldByName("DATA_BAIXA").isNull()) {
+            Value titulo = adiantamentos.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+            executa({"/*PRG# 1754*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :nota",
+                     " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"},
+                    {{"nota", sequencialNota}, {"titulo", titulo}});
+            double compensado = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA",
+                                              " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND SEQUENCIAL_TITULO_PAGAR = :titulo"},
+                                             {{"nota", sequencialNota}, {"titulo", titulo}}));
+            ui::messageDlg("Atenção! Adiantamento gerado a partir da Ordem de Compra " + ano + "/" + numeroOrdem +
+                               " incluído automaticamente.\rTítulo: " +
+                               adiantamentos.fieldByName("NUMERO_TITULO").asString() +
+                               " Valor Compensado: " + rtl::formatFloat("0.00", compensado),
+                           ui::MsgType::Information, ui::Buttons_OK);
+        }
+        adiantamentos.setFiltered(false);
+        adiantamentos.setFilter("");
+        adiantamentos.close();
+        adiantamentos.open();
+    }
+}
+
+// ---- Expense contract ------------------------------------------------------------------
+
+namespace {
+
+// The contract group follows an open or divergent invoice only.
+bool aberta(const std::string& situacao) { return situacao == "A" || situacao == "D"; }
+
+// A contract instalment (T) not settled and not the instalment of another invoice (:nota).
+const char* const kParcelaLivre =
+    " T.DATA_BAIXA IS NULL AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA NE"
+    "  WHERE NE.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND NE.SEQUENCIAL_NOTA_ENTRADA <> NVL(:nota, 0))";
+
+// The contracts (C) with what their free instalments still owe (P.PENDENTE above 0).
+std::string contratosPendentes() {
+    return std::string("  FROM KALDO_FIN.CONTRATO C") +
+           "  JOIN (SELECT T.ID_CONTRATO, SUM(T.VALOR) PENDENTE FROM KALDO_FIN.TITULO_PAGAR T" +
+           "         WHERE T.ID_CONTRATO IS NOT NULL AND" + kParcelaLivre + " GROUP BY T.ID_CONTRATO) P" +
+           "    ON P.ID_CONTRATO = C.ID_CONTRATO" +
+           "  LEFT JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO" +
+           " WHERE P.PENDENTE > 0";
+}
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::mostraContrato() {
+    grbContratoDespesas->setVisible(contrato_despesa_ == 1);
+    if (contrato_despesa_ == 1 && editando(nota())) edtParcelaExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnContratoClick() {
+    if (edtContrato->canFocus()) edtContrato->setFocus();
+    if (campo("CODIGO_FORNECEDOR").isNull()) {
+        editaNota();
+        limpa({"ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO", "NUMERO_TITULO", "VENCIMENTO_PARCELA"});
+        recusa("É necessário informar o fornecedor!", ui::MsgType::Warning);
+    }
+    TF_PesquisaGlobal5 pesquisa(this);
+    pesquisa.Valores = {{"fornecedor", campo("CODIGO_FORNECEDOR")}, {"nota", chaveNota()}};
+    Value id = pesquisa.Open("/*PRG# 1754*/ SELECT C.ID_CONTRATO \"Contrato\", C.DESCRICAO \"Descrição\","
+                             " C.ID_TIPO_CONTRATO \"Tipo\", TC.DESCRICAO \"Descrição Tipo\","
+                             " TO_CHAR(P.PENDENTE, 'FM999G999G990D90') \"Valor Pendente\" " +
+                                 contratosPendentes() + " AND C.CODIGO_FORNECEDOR = :fornecedor ORDER BY C.ID_CONTRATO",
+                             1, 1, 1, pgWordSearch, "");
+    if (id.isNull()) return;
+    editaNota();
+    nota().fieldByName("ID_CONTRATO").setValue(id);
+    edtContratoExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtContratoExit() {
+    if (!aberta(situacao())) return;
+    if (campo("ID_CONTRATO").isNull()) {
+        if (!campo("DESCRICAO_CONTRATO").isNull() || !campo("SEQUENCIAL_TITULO_PAGAR").isNull() ||
+            !campo("NUMERO_TITULO").isNull() || !campo("VALOR_TITULO").isNull() || !campo("VENCIMENTO_PARCELA").isNull()) {
+            editaNota();
+            limpa({"ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO", "NUMERO_TITULO", "VENCIMENTO_PARCELA",
+                   "SEQUENCIAL_TITULO_PAGAR"});
+        }
+        return;
+    }
+    editaNota();
+    if (campo("CODIGO_FORNECEDOR").isNull()) {
+        limpa({"ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO", "NUMERO_TITULO", "VENCIMENTO_PARCELA"});
+        recusa("É necessário informar o fornecedor!", ui::MsgType::Warning);
+    }
+    Value descricao = valor({"/*PRG# 1754*/ SELECT C.DESCRICAO " + contratosPendentes() + " AND C.ID_CONTRATO = :contrato"},
+                            {{"nota", chaveNota()}, {"contrato", campo("ID_CONTRATO")}});
+    nota().fieldByName("DESCRICAO_CONTRATO").setValue(descricao);
+    if (edtParcela->canFocus()) edtParcela->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnParcelaClick() {
+    if (edtParcela->canFocus()) edtParcela->setFocus();
+    if (campo("ID_CONTRATO").isNull()) {
+        editaNota();
+        nota().fieldByName("NUMERO_TITULO").clear();
+        recusa("É necessário informar o contrato antes de pesquisar a parcela!", ui::MsgType::Warning);
+    }
+    TF_PesquisaGlobal5 pesquisa(this);
+    pesquisa.Valores = {{"contrato", campo("ID_CONTRATO")}, {"nota", chaveNota()}};
+    Value titulo = pesquisa.Open(std::string("/*PRG# 1754*/ SELECT T.SEQUENCIAL_TITULO_PAGAR \"Sequencial\",") +
+                                     " T.NUMERO_TITULO \"Número Título\", T.DATA_VENCIMENTO \"Data Vencimento\"," +
+                                     " TO_CHAR(T.VALOR, 'FM999G999G990D90') \"Valor\"" +
+                                     "  FROM KALDO_FIN.TITULO_PAGAR T WHERE T.ID_CONTRATO = :contrato AND" +
+                                     kParcelaLivre + " ORDER BY T.DATA_VENCIMENTO DESC",
+                                 1, 2, 1, pgWordSearch, "");
+    if (titulo.isNull()) return;
+    editaNota();
+    nota().fieldByName("SEQUENCIAL_TITULO_PAGAR").setValue(titulo);
+    nota().fieldByName("NUMERO_TITULO")
+        .setValue(valor({"/*PRG# 1754*/ SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :t"},
+                        {{"t", titulo}}));
+    edtParcelaExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {
+    if (!aberta(situacao())) return;
+    if (campo("NUMERO_TITULO").isNull()) {
+        if (!campo("SEQUENCIAL_TITULO_PAGAR").isNull() || !campo("VALOR_TITULO").isNull()) {
+            editaNota();
+            limpa({"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "VALOR_TITULO"});
+        }
+        return;
+    }
+    editaNota();
+    if (campo("ID_CONTRATO").isNull()) {
+        limpa({"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "VALOR_TITULO"});
+        recusa("É necessário informar o contrato!", ui::MsgType::Warning);
+    }
+    auto q = abre({std::string("/*PRG# 1754*/ SELECT T.DATA_VENCIMENTO, T.NUMERO_TITULO, T.VALOR FROM KALDO_FIN.TITULO_PAGAR T") +
+                       " WHERE" + kParcelaLivre +
+                       "   AND ((:titulo IS NOT NULL AND T.SEQUENCIAL_TITULO_PAGAR = :titulo)" +
+                       "        OR (:titulo IS NULL AND T.ID_CONTRATO = :contrato AND T.NUMERO_TITULO = :numero))" +
+                       " ORDER BY T.DATA_VENCIMENTO DESC, T.NUMERO_TITULO DESC"},
+                  {{"nota", chaveNota()},
+                   {"titulo", campo("SEQUENCIAL_TITULO_PAGAR")},
+                   {"contrato", campo("ID_CONTRATO")},
+                   {"numero", Value(texto("NUMERO_TITULO"))}});
+    if (q->isEmpty()) return;
+    nota().fieldByName("VENCIMENTO_PARCELA").setValue(q->fieldByName("DATA_VENCIMENTO").value());
+    nota().fieldByName("NUMERO_TITULO").setValue(q->fieldByName("NUMERO_TITULO").value());
+    nota().fieldByName("VALOR_TITULO").setValue(q->fieldByName("VALOR").value());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtDataVencimentoExit() {
+    if (contrato_despesa_ != 1) return;
+    Value vencimento = campo("VENCIMENTO_PARCELA");
+    Value entrada = campo("DATA_ENTRADA");
+    if (vencimento.isNull() || (!entrada.isNull() && numero(vencimento) < numero(entrada))) {
+        if (edtDataVencimento->canFocus()) edtDataVencimento->setFocus();
+        recusa("Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do título do "
+               "contrato!",
+               ui::MsgType::Error);
+    }
 }

@@ -114,11 +114,14 @@ void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick() {
     if (!b_add_tributacao->enabled()) return;
+    gravaNota();  // the line hangs on a saved invoice
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->NovoRegistro(*Q_Outra_Tributacao);
     CarregaTributacaoNota();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modifica_tributacaoClick() {
+    if (!b_modifica_tributacao->enabled()) return;
+    ImportacaoGravando = false;  // a manual change ends the import's unattended booking
     if (Q_Outra_Tributacao->isEmpty()) return;
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(*Q_Outra_Tributacao);
     CarregaTributacaoNota();

@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "platform/report/Barcode.h"
@@ -224,6 +225,7 @@ private:
 
     void newPage() {
         if (!doc_.pages.empty()) finishPage(false);
+        printedOnPage_.clear();
         doc_.pages.emplace_back();
         doc_.pages.back().number = int(doc_.pages.size());
         y_ = top();
@@ -345,11 +347,14 @@ private:
 
     void printBand(Band& b, Pipeline* p) {
         for (int copy = 0; copy < b.printCount; ++copy) {
+            const bool breaks = !inFrame_ && y_ + b.height > limit() && y_ > bodyTop_;
+            b.countOnPage = breaks ? 0 : printedOnPage_[&b];
             if (b.beforePrint) b.beforePrint(b, copy);
             if (!b.visible) continue;
             double h = bandHeight(b, p);
             if (!inFrame_ && y_ + h > limit() && y_ > bodyTop_) newPage();
             place(b, p, y_, h);
+            ++printedOnPage_[&b];
             y_ += h;
             if (b.subReport) runSub(*b.subReport);
         }
@@ -458,6 +463,7 @@ private:
     double bodyTop_ = 0;
     bool inFrame_ = false;
     std::vector<Total> totals_;
+    std::map<const Band*, int> printedOnPage_;
 };
 
 Document Report::run() { return Engine(*this).run(); }

@@ -76,6 +76,10 @@ public:
     double height;                // mm
     bool visible = true;
     int printCount = 1;           // times printed for each record (copies)
+    // Times the band has printed on the current page before this printing, as the engine
+    // foresees the page at the band's design height (0 on a band that starts a page);
+    // read it in beforePrint.
+    int countOnPage = 0;
     bool printOnFirstPage = true; // page header
     bool printOnLastPage = true;  // page footer
     // Runs before each printing of the band (copy = 0 .. printCount-1); may

@@ -289,3 +289,19 @@ TEST(ReportOutput, APrintBackendTakesThePrintInsteadOfCups) {
     report::setBackend(anterior);
     EXPECT_EQ(impressos, (std::vector<std::string>{"Canhotos@Expedição", "Canhotos@"}));
 }
+
+TEST(Report, ABandKnowsHowOftenItPrintedOnThePageBeforeItsBeforePrint) {
+    // 277 mm of body: three 90 mm bands a page, the fourth starts the next page
+    std::vector<Row> rows;
+    for (int i = 1; i <= 7; ++i) rows.push_back({{"N", i}});
+    RowsPipeline pipe(rows);
+    Report rep;
+    rep.pipeline = &pipe;
+    Band& d = rep.addBand(BandKind::Detail, "Detail", 90);
+    d.dataText("N", 0, 0, 20, 5, "N");
+    std::vector<int> counts;
+    d.beforePrint = [&](Band& b, int) { counts.push_back(b.countOnPage); };
+    Document doc = rep.run();
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+}
