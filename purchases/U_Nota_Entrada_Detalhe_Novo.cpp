@@ -11,6 +11,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/CamposJanela.h"
+#include "purchases/Importacao.h"
 #include "purchases/U_Consulta_Divergencia.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Ordem_Novo.h"
@@ -322,7 +323,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DS_Compra = fonte(*this, "DS_Compra", Q_Compra);
     Q_Parametros = consulta(
         *this, "Q_Parametros",
-        {"/*PRG# 1754*/ SELECT V.SERIE_MATERIA_PRIMA, V.ESPECIE_MATERIA_PRIMA, NVL(V.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
+        {"/*PRG# 1754*/ SELECT V.CONTROLA_NUMERACAO_NOTA, V.FECHAMENTO_FRETE_FATURAMENTO,",
+         "       NVL(V.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
          "       NVL(F.UTILIZA_COMPENSACAO_FINANCEIRA, 0) UTILIZA_COMPENSACAO_FINANCEIRA",
          "  FROM KALDO_VEN.PARAMETROS V LEFT JOIN KALDO_FIN.PARAMETROS F ON F.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
          " WHERE V.CODIGO_EMPRESA = :codigo_empresa"});
@@ -344,7 +346,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         *this, "Q_ModalidadeTransporte",
         {"/*PRG# 1754*/ SELECT C.TIPO_FRETE, C.ID_MODALIDADE_TRANSPORTE, M.CODIGO CODIGO_MODALIDADE",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
-         "  LEFT JOIN KALDO_FIS.MODALIDADE_TRANSPORTE M ON M.ID_MODALIDADE_TRANSPORTE = C.ID_MODALIDADE_TRANSPORTE",
+         "  LEFT JOIN KALDO_MAT.MODALIDADE_TRANSPORTE M ON M.ID_MODALIDADE_TRANSPORTE = C.ID_MODALIDADE_TRANSPORTE",
          " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada",
          "   AND (C.TIPO_FRETE IS NOT NULL OR C.ID_MODALIDADE_TRANSPORTE IS NOT NULL)"});
     Q_BO = consulta(*this, "Q_BO",
@@ -449,6 +451,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Modifica2 = PopupMenu3->addItem("Modifica2", "Modifica");
     Exclui2 = PopupMenu3->addItem("Exclui2", "Exclui");
     grd_Titulo->setPopupMenu(PopupMenu3);
+    criaCompensacao();
 
     criaConferencia();
 
@@ -526,6 +529,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit11->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit12->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit10->onEnter = [this] { Valor_Total(); };
+    DBEdtModalidade->onExit = [this] { DBEdtModalidadeExit(); };
     B_Grava->onClick = [this] { B_GravaClick(); };
     Grava1->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
@@ -705,7 +709,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     EnviaWebHooks = "N";
     PageControl2->setHeight(95);
     TF_DetailGrid2::FormShow();
+    Q_Parametros->close();
+    Q_Parametros->paramByName("codigo_empresa").setValue(campo("CODIGO_EMPRESA"));
+    Q_Parametros->open();
     reabreListas();
+    mostraDocumentos();
 
     Label32->setCaption("");
     PageControl1->setActivePage(TabSheetItens);
@@ -728,6 +736,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     }
     tbsContabil->setTabVisible(configInt("UTILIZA_OBJETO_CUSTO_ENTRADA") == 1);
     plano_contas_unificado_ = configInt("PLANO_CONTAS_UNIFICADO");
+    mostraPlanoContas();
 
     leCategoria();
     botoesTitulo(v_credito_icms_ativo_permanente == 0);
@@ -773,10 +782,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     old_total_produtos = new_total_produtos = data::valueAsFloat(campo("TOTAL_PRODUTOS"));
     old_descontos = new_descontos = data::valueAsFloat(campo("DESCONTOS"));
 
-    gbTributacao->setCaption(data::valueAsInteger(browser_.Q_ConfigKaldo->fieldByName("CODIGO_PAIS_EMPRESA").value()) ==
-                                     5860
-                                 ? "IVA"
-                                 : "ICMS/IPI/PIS/COFINS/ISS");
+    mostraPaisEmpresa();
 
     Value carta = campo("SEQUENCIAL_CARTA_FRETE");
     Q_CartaFrete->close();
@@ -794,6 +800,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
         }
     }
 
+    // what is left to distribute holds the titles back; a locked invoice's buttons follow below
+    botoesTituloPelaDistribuicao();
     ativaDesativaTela(!em(sit, {"F", "C", "R", "O"}));
     // a return's titles are shown, never typed; nor its items and orders
     if (texto("ORIGEM") == "R") {
@@ -826,18 +834,72 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
         b_EnviarAnalise->setCaption("Enviar para Análise");
     }
     RetornaRessarcimentoAutomatico(V_Ressarcimento_Automatico);
-    botoesTituloPelaDistribuicao();
     botaoExcluiCusto();
     botoesAnexo();
     mostraSituacao();
     VerificaPropriedadeEmitente();
     verificaWorkflow();
+    mostraContratoImportacao();
     mostraContrato();
+    ConfiguraCompensacao();
     V_Carrega_CPF_CNPJ = true;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::mostraSituacao() {
     lbDescricaoSituacao->setCaption(texto("DESCRICAO_SITUACAO") + "   " + texto("SEQUENCIAL_NOTA_ENTRADA"));
+}
+
+// The related documents fix their type; the apportionment column shows for a manual split.
+void TF_Nota_Entrada_Detalhe_Novo::mostraDocumentos() {
+    if (!q_DocumentosRelacionados->isEmpty()) {
+        dbcomboTipo->setEnabled(false);
+        checkRateioManual->setEnabled(false);
+    } else {
+        bool ne = texto("TIPO_DOCUMENTOS_RELACIONADOS") == "NE";
+        checkRateioManual->setVisible(ne);
+        checkRateioManual->setEnabled(ne);
+    }
+    grdDocumentos->view()->columnByFieldName("VALOR_RATEIO")->visible = data::valueAsFloat(campo("RATEIO_MANUAL")) != 0;
+    TabSheetDocumentos->setEnabled(!em(situacao(), {"F", "C"}));
+}
+
+// With the unified chart the budget item is an accounting account.
+void TF_Nota_Entrada_Detalhe_Novo::mostraPlanoContas() {
+    bool unificado = plano_contas_unificado_ == 1;
+    pnDistribuicaoFinanceiraTopo->setVisible(unificado && !TabSheetItens->tabVisible());
+    const char* rotulo = unificado ? "Conta Contábil" : "Empenho";
+    if (auto* l = dynamic_cast<ui::Label*>(findComponent("lb_DBEdtEmpenho"))) l->setCaption(rotulo);
+    ui::GridView* v = grd_Custo->view();
+    v->columnByFieldName("DESCRICAO_EMPENHO")->setCaption(rotulo);
+    for (const char* c : {"CONTA", "DESCRICAO_CONTA_CONTABIL"}) v->columnByFieldName(c)->visible = !unificado;
+    if (unificado && nota().state() == data::DatasetState::Edit) verifica_conta_contabil(campo("CODIGO_EMPENHO"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::mostraPaisEmpresa() {
+    bool paraguai =
+        data::valueAsInteger(browser_.Q_ConfigKaldo->fieldByName("CODIGO_PAIS_EMPRESA").value()) == 5860;
+    gbTributacao->setCaption(paraguai ? "IVA" : "ICMS/IPI/PIS/COFINS/ISS");
+    // an invoice of an entity is numbered freely
+    if (texto("TIPO_ENTIDADE") == "E") {
+        data::Field& numero = nota().fieldByName("NOTA_ENTRADA");
+        numero.setDisplayFormat("");
+        numero.setEditMask("");
+    }
+}
+
+// The supplier document import books an expense-contract invoice on the instalment it names.
+void TF_Nota_Entrada_Detalhe_Novo::mostraContratoImportacao() {
+    if (!ImportacaoGravando || contrato_despesa_ != 1) return;
+    editaNota();
+    nota().fieldByName("NUMERO_TITULO").setString(browser_.v_numero_titulo);
+    edtParcelaExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ligaBotoesOrdens(bool ordens, bool animais) {
+    b_add_ordem->onClick = ordens ? ui::Notify([this] { b_add_ordemClick(); }) : ui::Notify();
+    b_exclui_ordem->onClick = ordens ? ui::Notify([this] { b_exclui_ordemClick(); }) : ui::Notify();
+    btnAdicionaOc->onClick = animais ? ui::Notify([this] { btnAdicionaOcClick(); }) : ui::Notify();
+    btnExcluiOc->onClick = animais ? ui::Notify([this] { btnExcluiOcClick(); }) : ui::Notify();
 }
 
 // ---- Editable areas -------------------------------------------------------------------
@@ -849,14 +911,18 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     FecharNota1->setCaption(fechar ? "Fechar Nota" : "Reabrir Nota");
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              Panel1, Panel7, GroupBox2, grd_ItensEntrada, Panel8, grd_Tributacao, Panel13, grd_OutrosImpostos, Panel12,
-             Panel16, grd_Custo, grd_Titulo, Panel35, Panel3, Panel5, Panel9, Panel10, Panel11, grd_Invoice, Panel14})
-        U_KALDO::HabilitaControles(*c, status);
+             grd_Frete, Panel5, pnDistribuicaoFinanceiraTopo, Panel16, grd_Custo, grd_Titulo, tbsTituloReceber, Panel35,
+             Panel3})
+        U_KALDO::HabilitaControles(*c, status);   // of pgcTitulos only the receivables: the titles' buttons have their rules
     for (ui::Control* c : std::initializer_list<ui::Control*>{b_del_tributacao, b_modifica_tributacao, b_add_tributacao})
         c->setEnabled(status);
     Edit1->setEnabled(status);
     if (status && v_credito_icms_ativo_permanente == 1) botoesTitulo(false);
-    U_KALDO::HabilitaControles(*TabSheetConferencia, status);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{TabSheetConferencia, TabSheetHistoricoBem, TabSheetInvoices,
+                                                              Panel10})
+        U_KALDO::HabilitaControles(*c, status);
     if (sit != "F") {
+        TabSheetDocumentos->setEnabled(PermiteDigitacaoManual());
         pnTopoEsquerdo->setEnabled(status);
         U_KALDO::HabilitaControles(*Panel22, status);
     }
@@ -864,9 +930,10 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     b_reabrir->setEnabled(false);
     ReabrirDivergncias1->enabled = false;
     if (!status) {
-        // a locked invoice's titles are only changed
+        // a locked invoice's items, costs and titles are only looked at
         botoesTitulo(false);
         b_modifica_item->setEnabled(true);
+        b_ModificaCusto->setEnabled(true);
         b_modifica_vencimento->setEnabled(v_credito_icms_ativo_permanente == 0);
         Modifica2->enabled = v_credito_icms_ativo_permanente == 0;
     }
@@ -874,6 +941,9 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     BaixarDivergncias1->enabled = sit == "V";
     btnProtocolo->setEnabled(sit == "F");
     Protocolo1->enabled = sit == "F";
+    for (ui::Control* c : std::initializer_list<ui::Control*>{edtContrato, btnContrato, edtParcela, btnParcela,
+                                                              edtDataVencimento})
+        c->setEnabled(sit == "A" || sit == "D");
     if (!Q_Outra_Tributacao->isEmpty()) {
         bool manual = Q_Outra_Tributacao->fieldByName("ORIGEM").asString() != "A";
         b_modifica_tributacao->setEnabled(manual);
@@ -883,15 +953,23 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     if (!importada || nota().state() == data::DatasetState::Insert) {
         if (sit == "A" || sit == "D") b_add_ordem->setEnabled(true);
     } else {
+        // what came with the supplier's document stays as it came
+        for (ui::Control* c : std::initializer_list<ui::Control*>{pnPropriedadeRural, PnlTransporte, tbsContabil,
+                                                                  tbsEnergia, pnComissaoVenda})
+            U_KALDO::HabilitaControles(*c, false);
         b_add_item->setEnabled(false);
         if (!em(sit, {"C", "F", "O", "R"})) {
             DBEdit27->setEnabled(true);
             DBEdit27->setReadOnly(false);
         }
         b_add_ordem->setEnabled(false);
-        for (ui::Control* c : std::initializer_list<ui::Control*>{PnlTransporte, tbsContabil, tbsEnergia})
-            U_KALDO::HabilitaControles(*c, false);
+        GroupBoxOCAnimais->setEnabled(true);
     }
+    btnAdicionaOc->setEnabled(GroupBoxOCAnimais->enabled());
+    btnExcluiOc->setEnabled(GroupBoxOCAnimais->enabled());
+    // the order buttons answer only while their group is enabled
+    ligaBotoesOrdens(GroupBox1->enabled(), GroupBoxOCAnimais->enabled());
+    if (GRB_RegraFinanceira->visible()) cxDB_RegraFinanceira->setEnabled(!ExisteBoletimPedidoCartao(chaveNota()));
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
@@ -942,10 +1020,9 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
     }
     if (!Q_ModalidadeTransporte->fieldByName("ID_MODALIDADE_TRANSPORTE").isNull()) {
         if (mudou) {
-            nota().fieldByName("ID_MODALIDADE_TRANSPORTE")
-                .setValue(Q_ModalidadeTransporte->fieldByName("ID_MODALIDADE_TRANSPORTE").value());
             nota().fieldByName("CODIGO_MODALIDADE_TRANSPORTE")
                 .setValue(Q_ModalidadeTransporte->fieldByName("CODIGO_MODALIDADE").value());
+            DBEdtModalidadeExit();
         }
         if (!em(situacao(), {"C", "F", "R"})) trava(true);
     } else {

@@ -641,6 +641,38 @@ private:
     // The contract group on show: visible for expense-contract categories, instalment refreshed.
     void mostraContrato();
     std::unique_ptr<report::DatasetPipeline> pipelineProtocolo_;
+
+public:
+    /// @name Show, editable areas and the compensated receivables (U_Nota_Entrada_Detalhe_NovoCompensacao.cpp)
+    ui::PageControl* pgcTitulos = nullptr;
+    ui::TabSheet *tbsTituloPagar = nullptr, *tbsTituloReceber = nullptr;
+    ui::Grid* grd_TituloReceber = nullptr;
+    // The receivables offset against the invoice (KALDO_MAT.NOTA_ENTRADA_COMPENSACAO).
+    data::Query* Q_Titulo_Compensacao = nullptr;
+    data::DataSource* DS_Titulo_Compensacao = nullptr;
+    // The apportionment table of the financial tab ("Tabela").
+    ui::Panel* pnDistribuicaoFinanceiraTopo = nullptr;
+    void ReabreTituloCompensacao();
+    // The compensated-receivables tab by the company's parameter and the invoice's return flag.
+    void ConfiguraCompensacao();
+    // The access-key edit takes typing for the issuer's own electronic document only.
+    void ExibeChaveAcesso();
+    void DBEdtModalidadeExit();
+    // The issuer fields laid out as supplier or customer, by the issuer edit's binding.
+    void ConfiguraCamposEmitente();
+    // The account of the header's budget item (unified chart) fixes or frees its cost object.
+    void verifica_conta_contabil(const data::Value& codigoEmpenho);
+    // The category lets related documents be typed by hand ("1").
+    bool PermiteDigitacaoManual() const;
+
+private:
+    void criaCompensacao();
+    void mostraDocumentos();
+    void mostraPlanoContas();
+    void mostraPaisEmpresa();
+    void mostraContratoImportacao();
+    // The purchase-order and animal purchase-order buttons answer clicks while their group is enabled.
+    void ligaBotoesOrdens(bool ordens, bool animais);
 };
 
 // The window in use (nullptr when none).

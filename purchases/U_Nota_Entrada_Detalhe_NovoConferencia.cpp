@@ -541,6 +541,7 @@ void TF_Nota_Entrada_Detalhe_Novo::destravaWorkflow() {
     }
     std::string sit = situacao();
     b_baixar->setEnabled(sit == "D" || (sit == "V" && !inserindo));
+    ExibeChaveAcesso();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::travaWorkflow() {

@@ -95,12 +95,14 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
     b_AdicionaCusto = create<ui::Button>("b_AdicionaCusto", Panel16, "Adiciona registro");
     b_ModificaCusto = create<ui::Button>("b_ModificaCusto", Panel16, "Modifica registro");
     b_ExcluiCusto = create<ui::Button>("b_ExcluiCusto", Panel16, "Exclui registro");
-    create<ui::Label>("Label38", Panel16, "Tabela");
-    Edit2 = create<ui::Edit>("Edit2", Panel16);
-    SpeedButton2 = create<ui::Button>("SpeedButton2", Panel16, "...");
+    pnDistribuicaoFinanceiraTopo = create<ui::Panel>("pnDistribuicaoFinanceiraTopo", GrCusto);
+    pnDistribuicaoFinanceiraTopo->setAlign(ui::Align::Top);
+    create<ui::Label>("Label38", pnDistribuicaoFinanceiraTopo, "Tabela");
+    Edit2 = create<ui::Edit>("Edit2", pnDistribuicaoFinanceiraTopo);
+    SpeedButton2 = create<ui::Button>("SpeedButton2", pnDistribuicaoFinanceiraTopo, "...");
     SpeedButton2->setKind(ui::ButtonKind::Speed);
-    Label39 = create<ui::Label>("Label39", Panel16, "");
-    SpeedButton3 = create<ui::Button>("SpeedButton3", Panel16, "Aplicar");
+    Label39 = create<ui::Label>("Label39", pnDistribuicaoFinanceiraTopo, "");
+    SpeedButton3 = create<ui::Button>("SpeedButton3", pnDistribuicaoFinanceiraTopo, "Aplicar");
     SpeedButton3->setKind(ui::ButtonKind::Speed);
     grd_Custo = create<ui::Grid>("grd_Custo", GrCusto);
     grd_Custo->setAlign(ui::Align::Client);
@@ -224,7 +226,7 @@ void TF_Nota_Entrada_Detalhe_Novo::botoesTituloPelaDistribuicao() {
     if (falta != 0) {
         grd_Titulo->setEnabled(true);
         botoesTitulo(false);
-    } else if (!em(situacao(), {"F", "C", "R", "O"})) {
+    } else if (situacao() != "F" && vObrigatorioTituloPagar != 2) {
         botoesTitulo(livre);
     } else {
         botoesTitulo(false);

@@ -271,14 +271,26 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaReabertura() {
 
 void TF_Nota_Entrada_Detalhe_Novo::aposGravarSituacao() {
     mostraSituacao();
+    Value chave = chaveNota();
+    Q_DivergenciaRecepcaoFisica->close();
+    Q_DivergenciaRecepcaoFisica->paramByName("P_SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+    Q_DivergenciaRecepcaoFisica->open();
+    Q_DivergenciaRecepcaoFisicaDet->close();
+    Q_DivergenciaRecepcaoFisicaDet->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
+    Q_DivergenciaRecepcaoFisicaDet->open();
     std::string sit = situacao();
     bool editavel = sit != "F" && sit != "C" && sit != "R" && sit != "O";
     ativaDesativaTela(editavel);
+    if (editavel) ConfiguraCamposEmitente();
     if (PageControl1->activePage() == TabSheetFinanceiro) {
         Q_Titulo_Pagar->close();
+        Q_Titulo_Pagar->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
         Q_Titulo_Pagar->open();
+        if (tbsTituloReceber->tabVisible()) ReabreTituloCompensacao();
+        controlaBotoesTitulosPagar();
     }
     b_baixar->setEnabled(sit == "D" || sit == "V");
+    ExibeConsultaSefaz();
     HabilitaTransporte();
 }
 

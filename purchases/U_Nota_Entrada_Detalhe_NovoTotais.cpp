@@ -5,6 +5,7 @@
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/FechamentoNotaEntrada.h"
@@ -77,11 +78,13 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit() {
     nota().fieldByName("RAZAO_SOCIAL_EMPRESA").setValue(q->fieldByName("RAZAO_SOCIAL").value());
     nota().fieldByName("UF_EMPRESA").setValue(q->fieldByName("UF").value());
     nota().fieldByName("CODIGO_PAIS").setValue(q->fieldByName("CODIGO_PAIS").value());
-    if (!texto("CHAVE_ACESSO_NFE").empty()) {
+    ExibeConsultaSefaz();
+    // the key is checked again for the new company
+    if (!rtl::trim(texto("CHAVE_ACESSO_NFE")).empty()) {
         v_ChaveAcessoNfe.clear();
         ErroChaveAcessoSefaz_ = "N";
+        DBEdit_ChaveAcessoNFeExit();
     }
-    ExibeConsultaSefaz();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
