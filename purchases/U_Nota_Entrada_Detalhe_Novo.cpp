@@ -800,6 +800,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
         }
     }
 
+    // the transport tab as the category leaves it, before the editable areas are set
+    v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
+    v_sequencial_categoria_entrada_old = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
+    HabilitaTransporte();
     // what is left to distribute holds the titles back; a locked invoice's buttons follow below
     botoesTituloPelaDistribuicao();
     ativaDesativaTela(!em(sit, {"F", "C", "R", "O"}));
@@ -809,9 +813,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
         grd_Titulo->setEnabled(true);
         for (ui::Control* c : std::initializer_list<ui::Control*>{GroupBox1, b_add_item, b_exclui_item})
             c->setEnabled(false);
+        ligaBotoesOrdens(false, GroupBoxOCAnimais->enabled());
     }
-    v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
-    v_sequencial_categoria_entrada_old = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
     ErroChaveAcessoSefaz_ = "N";
     v_ChaveAcessoNfe.clear();
     sincronizouSefaz = 0;
@@ -821,7 +824,6 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     SBSinconizaSEFAZ->setEnabled(false);
     auxT = inserindo ? 0 : 1;
     ExibeConsultaSefaz();
-    HabilitaTransporte();
     ExibeAbaEnergia();
     exibePageControlInferior();
     if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);
