@@ -529,7 +529,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit11->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit12->onExit = [this] { if (editando(nota())) Valor_Total(); };
     DBEdit10->onEnter = [this] { Valor_Total(); };
-    DBEdtModalidade->onExit = [this] { DBEdtModalidadeExit(); };
+    DBEdtModalidade->onExit = [this] { DBEdit17Exit(); };
     B_Grava->onClick = [this] { B_GravaClick(); };
     Grava1->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
@@ -874,7 +874,10 @@ void TF_Nota_Entrada_Detalhe_Novo::mostraPlanoContas() {
     ui::GridView* v = grd_Custo->view();
     v->columnByFieldName("DESCRICAO_EMPENHO")->setCaption(rotulo);
     for (const char* c : {"CONTA", "DESCRICAO_CONTA_CONTABIL"}) v->columnByFieldName(c)->visible = !unificado;
-    if (unificado && nota().state() == data::DatasetState::Edit) verifica_conta_contabil(campo("CODIGO_EMPENHO"));
+    if (unificado && nota().state() == data::DatasetState::Edit) {
+        Value empenho = campo("CODIGO_EMPENHO");
+        verifica_conta_contabil(empenho.isNull() ? 0.0 : data::valueAsFloat(empenho));
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::mostraPaisEmpresa() {
@@ -1024,7 +1027,7 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
         if (mudou) {
             nota().fieldByName("CODIGO_MODALIDADE_TRANSPORTE")
                 .setValue(Q_ModalidadeTransporte->fieldByName("CODIGO_MODALIDADE").value());
-            DBEdtModalidadeExit();
+            DBEdit17Exit();
         }
         if (!em(situacao(), {"C", "F", "R"})) trava(true);
     } else {

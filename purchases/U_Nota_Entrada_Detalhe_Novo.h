@@ -657,11 +657,13 @@ public:
     void ConfiguraCompensacao();
     // The access-key edit takes typing for the issuer's own electronic document only.
     void ExibeChaveAcesso();
-    void DBEdtModalidadeExit();
+    // The transport modality typed (its edit is DBEdtModalidade).
+    void DBEdit17Exit();
     // The issuer fields laid out as supplier or customer, by the issuer edit's binding.
     void ConfiguraCamposEmitente();
     // The account of the header's budget item (unified chart) fixes or frees its cost object.
-    void verifica_conta_contabil(const data::Value& codigoEmpenho);
+    void verifica_conta_contabil(double codigo_empenho);
+    using JanelaNotaEntrada::verifica_conta_contabil;
     // The category lets related documents be typed by hand ("1").
     bool PermiteDigitacaoManual() const;
 

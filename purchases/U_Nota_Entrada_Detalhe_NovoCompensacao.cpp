@@ -92,7 +92,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ExibeChaveAcesso() {
     purchases::habilitaCampo(DBEdit_ChaveAcessoNFe, inteiro(campo("IMPRIME_NOTA")) == 0 && inteiro(eletronico) == 1);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdtModalidadeExit() {
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit() {
     if (!editando(nota())) return;
     data::Query& n = nota();
     std::string codigo = rtl::trim(texto("CODIGO_MODALIDADE_TRANSPORTE"));
@@ -121,8 +121,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCamposEmitente() {
     HabilitaFornecedorOuCliente(rtl::upper(DBEdit1->dataField()) == "CODIGO_FORNECEDOR" ? 0 : 1);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(const Value& codigoEmpenho) {
-    pagar::ContaDoEmpenho conta = pagar::LeContaDoEmpenho(codigoEmpenho, campo("CODIGO_EMPRESA"));
+void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho) {
+    pagar::ContaDoEmpenho conta = pagar::LeContaDoEmpenho(Value(codigo_empenho), campo("CODIGO_EMPRESA"));
     editaNota();
     data::Query& n = nota();
     if (conta.possuiCentroCusto == 1 && conta.possuiObjetoCusto == 1) {

@@ -240,10 +240,10 @@ TEST_F(Mostra, ACteOfACategoryWithDefaultsTakesTheModalityThroughItsExitOnlyWhen
     EXPECT_EQ(registro().fieldByName("UTILIZA_PLACA").asInteger(), 1);
 
     registro().fieldByName("CODIGO_MODALIDADE_TRANSPORTE").setString("99");
-    EXPECT_THROW(w->DBEdtModalidadeExit(), rtl::Abort);
+    EXPECT_THROW(w->DBEdit17Exit(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text, "Modalidade de Transporte não encontrada!");
     registro().fieldByName("CODIGO_MODALIDADE_TRANSPORTE").clear();
-    w->DBEdtModalidadeExit();
+    w->DBEdit17Exit();
     EXPECT_TRUE(registro().fieldByName("ID_MODALIDADE_TRANSPORTE").isNull());
     EXPECT_EQ(registro().fieldByName("UTILIZA_PLACA").asInteger(), 0);
 }
