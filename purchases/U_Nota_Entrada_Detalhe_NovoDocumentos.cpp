@@ -5,6 +5,7 @@
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "framework/routines/Verificacoes.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -102,6 +103,16 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDocumentos() {
         if (numero(campo("RATEIO_MANUAL")) == 1) d.fieldByName("VALOR_RATEIO").setFloat(retornaValorPendenteRel());
         if (texto("TIPO_DOCUMENTOS_RELACIONADOS") == "NP") {
             d.fieldByName("ESPECIE").setString("NFP");
+            if (campo("CODIGO_FORNECEDOR").isNull() || campo("ID_PROPRIEDADE_RURAL").isNull()) {
+                for (const char* c : {"CODIGO_FORNECEDOR", "CLIENTE_FORNECEDOR", "NP_ID_PROPRIEDADE_RURAL",
+                                      "DESC_PROPRIEDADE_RURAL"})
+                    d.fieldByName(c).clear();
+            } else {
+                d.fieldByName("CODIGO_ENTIDADE").setValue(campo("CODIGO_FORNECEDOR"));
+                d.fieldByName("CLIENTE_FORNECEDOR").setValue(campo("RAZAO_SOCIAL_FORNECEDOR"));
+                d.fieldByName("NP_ID_PROPRIEDADE_RURAL").setValue(campo("ID_PROPRIEDADE_RURAL"));
+                d.fieldByName("DESC_PROPRIEDADE_RURAL").setValue(campo("DESC_PROPRIEDADE_RURAL"));
+            }
             d.fieldByName("DATA_EMISSAO").setValue(campo("DATA_EMISSAO"));
             d.fieldByName("TIPO").setString("P");
             d.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").setInteger(4);
@@ -310,6 +321,12 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
         r.fieldByName("TIPO").setString("E");
         if (nova) r.fieldByName("NOTA_ENTRADA_RELACIONADA").setValue(janela->nota_entrada_relacionada);
         r.fieldByName("NOTA_SAIDA_RELACIONADA").setInteger(0);
+    } else if (janela && aba == janela->ts_nota_saida && !r.fieldByName("SEQUENCIAL_ROMANEIO").isNull() &&
+               r.fieldByName("NUMERO_DOCUMENTO").isNull() && janela->nota_saida_relacionada.isNull()) {
+        // a load list alone: a row for each of its invoices; the row saved here is dropped by the window's save
+        relacionaNotasRomaneio();
+        r.fieldByName("NOTA_SAIDA_RELACIONADA").setInteger(0);
+        r.fieldByName("NOTA_ENTRADA_RELACIONADA").setInteger(0);
     } else if (janela && aba == janela->ts_nota_saida) {
         if (r.fieldByName("SEQUENCIAL_ROMANEIO").isNull() && r.fieldByName("NUMERO_DOCUMENTO").isNull())
             recusa("Operação não permitida! Um romaneio ou uma nota de saída deve ser informada!");
@@ -318,15 +335,14 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
             if (k < 0) throw rtl::Abort();
             janela->nota_saida_relacionada = Value(k);
         }
+        if (!verificaRomaneioRelacionado(janela->nota_saida_relacionada, r.fieldByName("SEQUENCIAL_ROMANEIO").value()))
+            throw rtl::Abort();
         if (!verificaNotaRelacionada(janela->nota_saida_relacionada, false)) throw rtl::Abort();
         r.fieldByName("TIPO").setString("S");
         r.fieldByName("NOTA_SAIDA_RELACIONADA").setValue(janela->nota_saida_relacionada);
         r.fieldByName("NOTA_ENTRADA_RELACIONADA").setInteger(0);
         // a freight invoice carries an outgoing invoice once
-        bool frete = numero(valor({"/*PRG #1754*/ SELECT NVL(FRETE, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
-                                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
-                                  {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) == 1;
-        if (frete) {
+        if (notaDeFrete()) {
             auto outra = abre({"/*PRG #1754*/ SELECT N.ESPECIE, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA",
                                "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                                "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
@@ -356,11 +372,112 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
         r.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").clear();
         return;
     }
+    validaNotaProdutor();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::validaNotaProdutor() {
+    data::Query& r = *q_DocumentosRelacionados;
+    Value propriedade = r.fieldByName("NP_ID_PROPRIEDADE_RURAL").value();
+    bool doPecuarista = !valor({"/*PRG #1754*/ SELECT 1 FROM KALDO_PEC.PROPRIEDADE_RURAL P",
+                                "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+                                " WHERE P.ID_PROPRIEDADE_RURAL = :propriedade AND E.CODIGO_ENTIDADE = :entidade",
+                                "   AND EXISTS (SELECT 1 FROM KALDO_VEN.RELACIONAMENTO_ENTIDADE R",
+                                "                 JOIN KALDO_VEN.TIPO_ENTIDADE T ON T.ID_TIPO_ENTIDADE = R.ID_TIPO_ENTIDADE",
+                                "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND T.CODIGO_TIPO_ENTIDADE = 5)"},
+                               {{"propriedade", propriedade}, {"entidade", r.fieldByName("CODIGO_ENTIDADE").value()}})
+                             .isNull();
+    if (!doPecuarista) {
+        ui::messageDlg("Propriedade Rural inválida para o Pecuarista informado ! ", ui::MsgType::Information,
+                       ui::Buttons_OK);
+        r.fieldByName("NP_ID_PROPRIEDADE_RURAL").clear();
+        r.fieldByName("DESC_PROPRIEDADE_RURAL").clear();
+        throw rtl::Abort();
+    }
     if (r.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").isNull()) recusa("O modelo do documento fiscal deve ser informado ! ");
     if (textoCampo(r, "ESPECIE").empty()) recusa("A Espécie deve ser informada ! ");
     if (r.fieldByName("NUMERO_DOCUMENTO").isNull()) recusa("O número do documento fiscal deve ser informado ! ");
     if (textoCampo(r, "SERIE").empty()) recusa("A Série deve ser informada ! ");
     if (r.fieldByName("DATA_EMISSAO").isNull()) recusa("A Data de Emissão deve ser informada ! ");
-    if (textoCampo(r, "ESPECIE") == "NFe" && r.fieldByName("CHAVE_ACESSO").isNull())
-        recusa("A chave de acesso deve ser informada quando espécie for NFe! ");
+    if (textoCampo(r, "ESPECIE") != "NFe") return;
+    std::string chave = textoCampo(r, "CHAVE_ACESSO");
+    if (chave.empty()) recusa("A chave de acesso deve ser informada quando espécie for NFe! ");
+    // the state's SEFAZ code and the CPF/CNPJ of the property, else of the cattle farmer, else of the entity
+    auto p = abre({"/*PRG #1754*/ SELECT ES.CODIGO_ORGAO_SEFAZ, P.CNPJ_PROPRIEDADE, PC.POSSUI_CNPJ, PC.CPF_CNPJ,",
+                   "       PC.CNPJ, E.CPF_CNPJ CPF_CNPJ_ENTIDADE",
+                   "  FROM KALDO_PEC.PROPRIEDADE_RURAL P",
+                   "  LEFT JOIN KALDO_FIN.CEP CE ON CE.CEP = P.CEP",
+                   "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE",
+                   "  LEFT JOIN KALDO_MAT.ESTADO ES ON ES.UF = CI.UF",
+                   "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+                   "  LEFT JOIN KALDO_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = E.ID_ENTIDADE",
+                   " WHERE P.ID_PROPRIEDADE_RURAL = :propriedade"},
+                  {{"propriedade", propriedade}});
+    auto txt = [&p](const char* c) { return p->isEmpty() ? std::string() : textoCampo(*p, c); };
+    std::string documento = txt("CNPJ_PROPRIEDADE");
+    if (documento.empty())
+        documento = !p->isEmpty() && numero(p->fieldByName("POSSUI_CNPJ").value()) == 0 ? txt("CPF_CNPJ") : txt("CNPJ");
+    if (documento.empty()) documento = txt("CPF_CNPJ_ENTIDADE");
+    std::string digitos;
+    for (char c : documento)
+        if (c >= '0' && c <= '9') digitos += c;
+    // a CPF stands in the key's 14 positions with leading zeros
+    std::string naChave = chave.size() >= 20 ? chave.substr(6, 14) : chave.substr(std::min<size_t>(6, chave.size()));
+    std::string esperado = digitos.size() < 14 ? std::string(14 - digitos.size(), '0') + digitos : digitos;
+    if (naChave != esperado)
+        recusa("O CNPJ " + naChave + " informado na chave de acesso diverge do CNPJ cadastrado na Propriedade rural ou "
+               "Entidade " + digitos + " !",
+               ui::MsgType::Error);
+    // without the state's code the key's state is reported as invalid
+    int uf = p->isEmpty() || p->fieldByName("CODIGO_ORGAO_SEFAZ").isNull()
+                 ? 0
+                 : int(p->fieldByName("CODIGO_ORGAO_SEFAZ").asInteger());
+    std::string reclamacoes;
+    std::string erro = U_KALDO::ValidaChaveAcesso(
+        chave, uf, digitos, "", int(r.fieldByName("NUMERO_DOCUMENTO").asInteger()),
+        rtl::strToIntDef(textoCampo(r, "SERIE"), 0), 55, r.fieldByName("DATA_EMISSAO").asDateTime(), reclamacoes);
+    if (!erro.empty()) recusa(erro, ui::MsgType::Error);
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::notaDeFrete() {
+    return numero(valor({"/*PRG #1754*/ SELECT NVL(FRETE, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+                        {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) == 1;
+}
+
+// Every load list and outgoing invoice may be related; the category does not restrict it.
+bool TF_Nota_Entrada_Detalhe_Novo::verificaRomaneioRelacionado(const Value&, const Value&) { return true; }
+
+void TF_Nota_Entrada_Detalhe_Novo::relacionaNotasRomaneio() {
+    Value romaneio = q_DocumentosRelacionados->fieldByName("SEQUENCIAL_ROMANEIO").value();
+    if (!verificaRomaneioRelacionado(Value(), romaneio)) throw rtl::Abort();
+    // the load list's invoices (and those of the load lists it is master of) not yet related,
+    // neither cancelled nor denied; a freight invoice skips those another freight invoice relates
+    auto notas = abre({"/*PRG #1754*/ SELECT S.SEQUENCIAL_NOTA_SAIDA, R.SEQUENCIAL_ROMANEIO,",
+                       "       CASE WHEN R.SEQUENCIAL_ROMANEIO_MESTRE IS NOT NULL AND NVL(R.TRANSBORDO_CARGA, 0) = 1",
+                       "            THEN R.SEQUENCIAL_ROMANEIO_MESTRE ELSE R.SEQUENCIAL_ROMANEIO END ROMANEIO_REFERENCIA",
+                       "  FROM KALDO_MAT.NOTA_SAIDA S",
+                       "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO",
+                       " WHERE (R.SEQUENCIAL_ROMANEIO = :romaneio OR R.SEQUENCIAL_ROMANEIO_MESTRE = :romaneio)",
+                       "   AND NVL(S.SITUACAO, ' ') NOT IN ('C', 'R')",
+                       "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                       "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                       "                      AND D.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA)",
+                       "   AND (:frete <> 1 OR NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                       "          JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
+                       "          JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                       "            ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+                       "         WHERE D.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA AND D.TIPO = 'S'",
+                       "           AND NVL(C.FRETE, 0) = 1 AND D.SEQUENCIAL_NOTA_ENTRADA <> :nota))",
+                       " ORDER BY S.SEQUENCIAL_NOTA_SAIDA"},
+                      {{"romaneio", romaneio}, {"nota", chaveNota()}, {"frete", Value(notaDeFrete() ? 1 : 0)}});
+    if (notas->isEmpty()) recusa("Não existem notas disponíveis para o romaneio informado!");
+    for (notas->first(); !notas->eof(); notas->next())
+        U_KALDO::detail::executa(
+            {"/*PRG #1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS,",
+             "  SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO)",
+             "VALUES (:id, :nota, NULL, :saida, 'S', :romaneio)"},
+            {{"id", Value(U_KALDO::ProximoSequencial("kaldo_mat.sq_nota_entrada_documentos"))},
+             {"nota", chaveNota()},
+             {"saida", notas->fieldByName("SEQUENCIAL_NOTA_SAIDA").value()},
+             {"romaneio", notas->fieldByName("ROMANEIO_REFERENCIA").value()}});
 }

@@ -28,6 +28,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaOrdensGado() {
          "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = PC.ID_ENTIDADE",
          " WHERE L.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY L.ID_NOTA_ENTRADA_ORD_COMP_GADO"});
+    qryOrdCompAnimais->afterOpen = [](data::Dataset& d) { d.fieldByName("VALOR_TOTAL").setDisplayFormat("###,###,##0.00"); };
     DS_OrdCompAnimais = nota_entrada::fonte(*this, "DS_OrdCompAnimais", qryOrdCompAnimais);
     grdOrdCompAnimais = create<ui::Grid>("grdOrdCompAnimais", GroupBoxOCAnimais);
     grdOrdCompAnimais->setDataSource(DS_OrdCompAnimais);
@@ -54,6 +55,9 @@ void TF_Nota_Entrada_Detalhe_Novo::criaOrdensGado() {
         {"/*PRG# 1754*/ SELECT A.ID_CTE_VIAGEM_ABASTECIMENTO, A.CODIGO_ORDEM_ABASTECIMENTO, V.ID_CTE_VIAGEM, V.DATA_EMISSAO",
          "  FROM KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO A JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = A.ID_CTE_VIAGEM",
          " WHERE A.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
+    Q_OrdemAbastecimento->afterOpen = [](data::Dataset& d) {
+        d.fieldByName("CODIGO_ORDEM_ABASTECIMENTO").setDisplayFormat("#00000");
+    };
     DS_OrdemAbastecimento = nota_entrada::fonte(*this, "DS_OrdemAbastecimento", Q_OrdemAbastecimento);
     grdOrdemAbastecimento = create<ui::Grid>("grdOrdemAbastecimento", GroupBoxOrdemAbastecimento);
     grdOrdemAbastecimento->setDataSource(DS_OrdemAbastecimento);
@@ -108,6 +112,7 @@ void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {
     }
     valida_ordem_compra_animais_ = true;
     editaNota();
+    if (grdOrdCompAnimais->canFocus()) grdOrdCompAnimais->setFocus();
     TF_PesquisaGlobal5 pesquisa(this);
     pesquisa.Valores = {{"nota", chaveNota()}};
     Value ordem = pesquisa.Open(
@@ -143,6 +148,7 @@ void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOrdemAbastecimentoClick() {
     if (!btnAdicionaOrdemAbastecimento->enabled()) return;
+    if (grdOrdemAbastecimento->canFocus()) grdOrdemAbastecimento->setFocus();
     gravaNota();
     TF_PesquisaGlobal5 pesquisa(this);
     pesquisa.Valores = {{"fornecedor", campo("CODIGO_FORNECEDOR")}};
