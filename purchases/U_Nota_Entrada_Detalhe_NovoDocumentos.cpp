@@ -2,6 +2,8 @@
 // outgoing invoices, producer invoices and CT-e, each row edited in the related-document
 // window and checked here before it is saved.
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -37,36 +39,147 @@ std::string textoCampo(const data::Dataset& d, const char* campo) {
     return f && !f->isNull() ? rtl::trim(f->asString()) : std::string();
 }
 
+
+// The columns of the related-document list, in order; a branch gives the expressions it has.
+const char* const kColunas[] = {
+    "ID_NOTA_ENTRADA_DOCUMENTOS", "SEQUENCIAL_NOTA_ENTRADA", "TIPO", "DESCRICAO_TIPO", "ESPECIE", "SERIE",
+    "NUMERO_DOCUMENTO", "DATA_EMISSAO", "DATA_ENTRADA", "CLIENTE_FORNECEDOR", "VALOR_TOTAL", "CODIGO_FORNECEDOR",
+    "CODIGO_ENTIDADE", "DESCRICAO_FORNECEDOR", "DESCRICAO_NOTA", "ID_RECEBIMENTO_GADO", "ID_NOTA_FISCAL_PRODUTOR",
+    "SEQUENCIAL_NOTA_SAIDA", "NOTA_ENTRADA_RELACIONADA", "NOTA_SAIDA_RELACIONADA", "SEQUENCIAL_ROMANEIO",
+    "VALOR_FRETE", "CHAVE_ACESSO", "VALOR_RATEIO", "NP_MODELO_DOCUMENTO_FISCAL", "NP_ID_PROPRIEDADE_RURAL",
+    "DESC_PROPRIEDADE_RURAL", "NP_ID_ENTIDADE", "ID_CTE", "MODELO"};
+
+// One branch of the list: the row's own columns unless `expressoes` gives another.
+std::string ramo(std::map<std::string, std::string> expressoes, const std::string& origem) {
+    const std::map<std::string, std::string> daLinha = {
+        {"ID_NOTA_ENTRADA_DOCUMENTOS", "D.ID_NOTA_ENTRADA_DOCUMENTOS"}, {"SEQUENCIAL_NOTA_ENTRADA", "D.SEQUENCIAL_NOTA_ENTRADA"},
+        {"TIPO", "D.TIPO"}, {"ESPECIE", "D.ESPECIE"}, {"SERIE", "D.SERIE"}, {"NUMERO_DOCUMENTO", "D.NUMERO_DOCUMENTO"},
+        {"DATA_EMISSAO", "D.DATA_EMISSAO"}, {"ID_RECEBIMENTO_GADO", "D.ID_RECEBIMENTO_GADO"},
+        {"ID_NOTA_FISCAL_PRODUTOR", "D.ID_NOTA_FISCAL_PRODUTOR"}, {"NOTA_ENTRADA_RELACIONADA", "D.NOTA_ENTRADA_RELACIONADA"},
+        {"NOTA_SAIDA_RELACIONADA", "D.NOTA_SAIDA_RELACIONADA"}, {"SEQUENCIAL_ROMANEIO", "D.SEQUENCIAL_ROMANEIO"},
+        {"VALOR_FRETE", "0"}, {"CHAVE_ACESSO", "D.CHAVE_ACESSO"}, {"VALOR_RATEIO", "NVL(D.VALOR_RATEIO, 0)"},
+        {"NP_MODELO_DOCUMENTO_FISCAL", "D.NP_MODELO_DOCUMENTO_FISCAL"},
+        {"NP_ID_PROPRIEDADE_RURAL", "D.NP_ID_PROPRIEDADE_RURAL"}, {"NP_ID_ENTIDADE", "D.NP_ID_ENTIDADE"},
+        {"ID_CTE", "D.ID_CTE"}, {"MODELO", "D.MODELO"}};
+    std::string sql = "SELECT ";
+    bool primeira = true;
+    for (const char* c : kColunas) {
+        auto e = expressoes.find(c);
+        auto l = daLinha.find(c);
+        std::string x = e != expressoes.end() ? e->second : l != daLinha.end() ? l->second : "NULL";
+        sql += (primeira ? "" : ", ") + x + " " + c;
+        primeira = false;
+    }
+    return sql + " FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D " + origem;
+}
+
+// Incoming, outgoing and producer invoices (and documents not found) are the rows that
+// are neither CT-e nor typed producer invoices.
+const char kDocumento[] = " AND NVL(D.TIPO, ' ') <> 'C' AND NOT " "(D.TIPO = 'P' OR (D.TIPO = 'I' AND D.NP_ID_ENTIDADE IS NOT NULL))";
+const char kDaNota[] = " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA";
+
+std::string rotulo(const char* texto) {
+    return std::string("DECODE(D.TIPO, 'I', 'Inconsistência', '") + texto + "')";
+}
+
+std::vector<std::string> sqlDocumentosRelacionados() {
+    const std::string notaEntrada =
+        "JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA "
+        "LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL ";
+    std::map<std::string, std::string> entrada = {
+        {"DESCRICAO_TIPO", rotulo("Entrada")}, {"ESPECIE", "NE.ESPECIE"}, {"SERIE", "NE.SERIE"},
+        {"NUMERO_DOCUMENTO", "NE.NOTA_ENTRADA"}, {"DATA_EMISSAO", "NE.DATA_EMISSAO"}, {"DATA_ENTRADA", "NE.DATA_ENTRADA"},
+        {"VALOR_TOTAL", "NE.VALOR_TOTAL"}, {"CHAVE_ACESSO", "NVL(NF.CHAVE_ACESSO, NE.CHAVE_ACESSO_NFE)"}};
+    auto doCliente = entrada;
+    doCliente["CLIENTE_FORNECEDOR"] = "C.RAZAO_SOCIAL";
+    doCliente["CODIGO_FORNECEDOR"] = "C.CGC";
+    auto doFornecedor = entrada;
+    doFornecedor["CLIENTE_FORNECEDOR"] = "F.RAZAO_SOCIAL";
+    doFornecedor["CODIGO_FORNECEDOR"] = "F.CGC";
+    doFornecedor["DESCRICAO_FORNECEDOR"] = "F.RAZAO_SOCIAL";
+    // the freight of the distinct purchase orders the related incoming invoices deliver
+    doFornecedor["VALOR_FRETE"] =
+        "(SELECT NVL(SUM(O.FRETE), 0) FROM KALDO_MAT.ORDEM_COMPRA O WHERE EXISTS (SELECT 1"
+        " FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE E JOIN KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D2"
+        " ON D2.NOTA_ENTRADA_RELACIONADA = E.SEQUENCIAL_NOTA_ENTRADA"
+        " WHERE D2.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA AND E.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA"
+        " AND E.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA))";
+    std::map<std::string, std::string> saida = {
+        {"DESCRICAO_TIPO", rotulo("Saída")}, {"ESPECIE", "NS.ESPECIE"}, {"SERIE", "NS.SERIE"},
+        {"NUMERO_DOCUMENTO", "NS.NOTA_SAIDA"}, {"DATA_EMISSAO", "NS.DATA_EMISSAO"},
+        {"CLIENTE_FORNECEDOR", "CS.RAZAO_SOCIAL"}, {"VALOR_TOTAL", "NS.VALOR_TOTAL"},
+        {"SEQUENCIAL_NOTA_SAIDA", "NS.SEQUENCIAL_NOTA_SAIDA"},
+        {"SEQUENCIAL_ROMANEIO", "NVL(D.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_ROMANEIO)"},
+        {"VALOR_FRETE", "NVL(PE.VALOR_FRETE_PAGAR, 0)"}, {"CHAVE_ACESSO", "NFS.CHAVE_ACESSO"}};
+    const std::string fornecedorDoProdutor = "(SELECT MIN(FP.%s) FROM KALDO_MAT.FORNECEDOR FP WHERE FP.ID_ENTIDADE = NP.ID_ENTIDADE)";
+    auto doProdutor = [&](const char* coluna) {
+        std::string s = fornecedorDoProdutor;
+        return s.replace(s.find("%s"), 2, coluna);
+    };
+    std::map<std::string, std::string> produtor = {
+        {"DESCRICAO_TIPO", rotulo("Recebimento")}, {"ESPECIE", "NP.ESPECIE"}, {"SERIE", "NP.SERIE"},
+        {"NUMERO_DOCUMENTO", "NP.NUMERO"}, {"DATA_EMISSAO", "NP.DATA_EMISSAO"}, {"VALOR_TOTAL", "NP.VALOR_TOTAL"},
+        {"CLIENTE_FORNECEDOR", doProdutor("RAZAO_SOCIAL")}, {"CODIGO_FORNECEDOR", doProdutor("CGC")},
+        {"DESCRICAO_FORNECEDOR", doProdutor("RAZAO_SOCIAL")},
+        {"DESCRICAO_NOTA", "NP.NUMERO || ' - ' || TO_CHAR(NP.DATA_EMISSAO, 'DD/MM/YYYY')"}};
+    // without a reception of its own: the first reception of the producer invoice's cattle order
+    auto semRecebimento = produtor;
+    const std::string primeiro = "(SELECT MIN(R1.ID_RECEBIMENTO_GADO) FROM KALDO_PEC.RECEBIMENTO_GADO R1"
+                                 " WHERE R1.ID_ORDEM_COMPRA_GADO = NP.ID_ORDEM_COMPRA_GADO)";
+    semRecebimento["ID_RECEBIMENTO_GADO"] = primeiro;
+    semRecebimento["VALOR_FRETE"] = "NVL((SELECT R2.VALOR_FRETE FROM KALDO_PEC.RECEBIMENTO_GADO R2"
+                                    " WHERE R2.ID_RECEBIMENTO_GADO = " + primeiro + "), 0)";
+    auto comRecebimento = produtor;
+    comRecebimento["VALOR_FRETE"] = "NVL(RG.VALOR_FRETE, 0)";
+    std::map<std::string, std::string> naoEncontrado = {
+        {"DESCRICAO_TIPO", rotulo("Recebimento")},
+        {"DESCRICAO_FORNECEDOR", "DECODE(D.MODELO, 'NFP', 'NFP não encontrada', 'nfe não encontrada')"}};
+    std::map<std::string, std::string> digitada = {
+        {"DESCRICAO_TIPO", rotulo("Nota Fiscal Produtor")}, {"CLIENTE_FORNECEDOR", "EN.NOME"},
+        {"CODIGO_FORNECEDOR", "EN.CPF_CNPJ"}, {"CODIGO_ENTIDADE", "EN.CODIGO_ENTIDADE"},
+        {"VALOR_TOTAL", "D.VALOR_RATEIO"}, {"DESC_PROPRIEDADE_RURAL", "PR.DESCRICAO"}};
+    std::map<std::string, std::string> cte = {
+        {"DESCRICAO_TIPO", "'CT-e'"}, {"ESPECIE", "CT.ESPECIE"}, {"SERIE", "CT.SERIE"},
+        {"NUMERO_DOCUMENTO", "CT.NUMERO_DOCUMENTO"}, {"DATA_EMISSAO", "CT.DATA_EMISSAO"},
+        {"CHAVE_ACESSO", "CT.CHAVE_ACESSO"}, {"CLIENTE_FORNECEDOR", "NVL(F0.RAZAO_SOCIAL, C0.RAZAO_SOCIAL)"},
+        {"CODIGO_FORNECEDOR", "NVL(F0.CGC, C0.CGC)"}};
+    const std::string documento = std::string(kDaNota) + kDocumento;
+    return {"/*PRG #1754*/ SELECT * FROM (",
+            ramo(doCliente, notaEntrada + "JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE" + documento),
+            "UNION ALL",
+            ramo(doFornecedor,
+                 notaEntrada + "JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR" + documento),
+            "UNION ALL",
+            ramo(saida, "JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = D.NOTA_SAIDA_RELACIONADA"
+                        " LEFT JOIN KALDO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO"
+                        " LEFT JOIN KALDO_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = NS.CODIGO_CLIENTE"
+                        " LEFT JOIN KALDO_NFE.NOTA_FISCAL NFS ON NFS.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL" + documento),
+            "UNION ALL",
+            ramo(semRecebimento, "JOIN KALDO_PEC.NOTA_FISCAL_PRODUTOR NP ON NP.ID_NOTA_FISCAL_PRODUTOR = D.ID_NOTA_FISCAL_PRODUTOR" +
+                                     documento + " AND D.ID_RECEBIMENTO_GADO IS NULL"),
+            "UNION ALL",
+            ramo(comRecebimento, "JOIN KALDO_PEC.NOTA_FISCAL_PRODUTOR NP ON NP.ID_NOTA_FISCAL_PRODUTOR = D.ID_NOTA_FISCAL_PRODUTOR"
+                                 " JOIN KALDO_PEC.RECEBIMENTO_GADO RG ON RG.ID_RECEBIMENTO_GADO = D.ID_RECEBIMENTO_GADO" +
+                                     documento),
+            "UNION ALL",
+            ramo(naoEncontrado, documento + " AND D.NOTA_ENTRADA_RELACIONADA IS NULL AND D.NOTA_SAIDA_RELACIONADA IS NULL"
+                                            " AND D.ID_NOTA_FISCAL_PRODUTOR IS NULL"),
+            "UNION ALL",
+            ramo(digitada, "LEFT JOIN KALDO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = D.NP_ID_ENTIDADE"
+                           " LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = D.NP_ID_PROPRIEDADE_RURAL" +
+                               std::string(kDaNota) + " AND (D.TIPO = 'P' OR (D.TIPO = 'I' AND D.NP_ID_ENTIDADE IS NOT NULL))"),
+            "UNION ALL",
+            ramo(cte, "JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = D.ID_CTE"
+                      " JOIN KALDO_MAT.NOTA_ENTRADA N0 ON N0.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA"
+                      " LEFT JOIN KALDO_MAT.FORNECEDOR F0 ON F0.CODIGO_FORNECEDOR = N0.CODIGO_FORNECEDOR"
+                      " LEFT JOIN KALDO_FIN.CLIENTE C0 ON C0.CODIGO_CLIENTE = N0.CODIGO_CLIENTE" +
+                          std::string(kDaNota) + " AND D.TIPO = 'C'"),
+            ") ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS"};
+}
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::criaDocumentos() {
-    q_DocumentosRelacionados = consulta(
-        *this, "q_DocumentosRelacionados",
-        {"/*PRG #1754*/ SELECT D.ID_NOTA_ENTRADA_DOCUMENTOS, D.SEQUENCIAL_NOTA_ENTRADA, D.TIPO,",
-         "       CASE WHEN D.TIPO = 'I' THEN 'Inconsistência' WHEN D.TIPO = 'E' THEN 'Entrada' WHEN D.TIPO = 'S' THEN 'Saída'",
-         "            WHEN D.TIPO = 'P' THEN 'Nota Fiscal Produtor' WHEN D.TIPO = 'C' THEN 'CT-e' ELSE 'Recebimento' END",
-         "         DESCRICAO_TIPO,",
-         "       COALESCE(NE.ESPECIE, NS.ESPECIE, CT.ESPECIE, D.ESPECIE) ESPECIE, COALESCE(NE.SERIE, NS.SERIE, CT.SERIE, D.SERIE) SERIE,",
-         "       COALESCE(NE.NOTA_ENTRADA, NS.NOTA_SAIDA, CT.NUMERO_DOCUMENTO, D.NUMERO_DOCUMENTO) NUMERO_DOCUMENTO,",
-         "       COALESCE(NE.DATA_EMISSAO, NS.DATA_EMISSAO, CT.DATA_EMISSAO, D.DATA_EMISSAO) DATA_EMISSAO, NE.DATA_ENTRADA,",
-         "       COALESCE(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL, CS.RAZAO_SOCIAL, EN.NOME) CLIENTE_FORNECEDOR,",
-         "       CASE WHEN D.TIPO = 'P' THEN D.VALOR_RATEIO ELSE COALESCE(NE.VALOR_TOTAL, NS.VALOR_TOTAL) END VALOR_TOTAL,",
-         "       COALESCE(F.CGC, C.CGC, EN.CPF_CNPJ) CODIGO_FORNECEDOR, EN.CODIGO_ENTIDADE, F.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,",
-         "       TO_CHAR(NULL) DESCRICAO_NOTA, D.ID_RECEBIMENTO_GADO, D.ID_NOTA_FISCAL_PRODUTOR, NS.SEQUENCIAL_NOTA_SAIDA,",
-         "       D.NOTA_ENTRADA_RELACIONADA, D.NOTA_SAIDA_RELACIONADA, NVL(D.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_ROMANEIO)",
-         "         SEQUENCIAL_ROMANEIO, 0 VALOR_FRETE, COALESCE(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) CHAVE_ACESSO,",
-         "       NVL(D.VALOR_RATEIO, 0) VALOR_RATEIO, D.NP_MODELO_DOCUMENTO_FISCAL, D.NP_ID_PROPRIEDADE_RURAL,",
-         "       TO_CHAR(NULL) DESC_PROPRIEDADE_RURAL, D.NP_ID_ENTIDADE, D.ID_CTE, D.MODELO",
-         "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
-         "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
-         "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
-         "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE",
-         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = D.NOTA_SAIDA_RELACIONADA",
-         "  LEFT JOIN KALDO_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-         "  LEFT JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = D.ID_CTE",
-         "  LEFT JOIN KALDO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = D.NP_ID_ENTIDADE",
-         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-         " ORDER BY D.ID_NOTA_ENTRADA_DOCUMENTOS"});
+    q_DocumentosRelacionados = consulta(*this, "q_DocumentosRelacionados", sqlDocumentosRelacionados());
     DS_DocumentosRelacionados = fonte(*this, "DS_DocumentosRelacionados", q_DocumentosRelacionados);
     UPD_DocumentosRelacionados = create<data::UpdateSql>("UPD_DocumentosRelacionados");
     UPD_DocumentosRelacionados->insertSql = {

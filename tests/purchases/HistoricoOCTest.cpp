@@ -182,6 +182,71 @@ TEST_F(Relacionados, AFreightInvoiceSkipsTheLoadListsInvoicesAnotherFreightInvoi
     EXPECT_EQ(linhas(), "S:4002:1001");
 }
 
+TEST_F(Relacionados, EachKindOfDocumentIsListedWithItsIssuerAndFreight) {
+    clienteDoFornecedor();
+    nota(2, 102, "F");   // of supplier 501, delivering order 55 (freight 30)
+    nota(3, 103, "F");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = NULL, CODIGO_CLIENTE = 601 WHERE SEQUENCIAL_NOTA_ENTRADA = 3");
+    exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA (NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, CODIGO_EMPRESA, FRETE) "
+         "VALUES (55, 2024, 1, 30)");
+    exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
+         "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 2, 55, 2024)");
+    exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, VALOR_FRETE_PAGAR) "
+         "VALUES (300, 3000, 1, 12.5)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SERIE, ESPECIE, SEQUENCIAL_PEDIDO, "
+         "CODIGO_CLIENTE, SITUACAO) VALUES (4001, 1, '1', 'NFE', 300, 601, 'A')");
+    exec("INSERT INTO KALDO_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO, ID_ENTIDADE, NUMERO, "
+         "SERIE, ESPECIE, DATA_EMISSAO, VALOR_TOTAL) VALUES (70, 5, 901, 123, '1', 'NFP', "
+         "TO_DATE('2024-06-01', 'YYYY-MM-DD'), 900)");
+    exec("INSERT INTO KALDO_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, VALOR_FRETE) "
+         "VALUES (80, 5, 7), (81, 5, 9)");
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+         "VALUES (906, 77, 'JOSE PECUARISTA', '12345678901', 1)");
+    exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, ID_ENTIDADE) "
+         "VALUES (30, 'FAZENDA SAO JOSE', 906)");
+    exec("INSERT INTO KALDO_FIS.CTE (ID_CTE, SITUACAO, NUMERO_DOCUMENTO, SERIE, ESPECIE) VALUES (40, 'A', 55, '1', 'CTE')");
+    exec("INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, TIPO, "
+         "NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, ID_NOTA_FISCAL_PRODUTOR, ID_RECEBIMENTO_GADO, ID_CTE, MODELO, "
+         "NUMERO_DOCUMENTO, VALOR_RATEIO, NP_ID_ENTIDADE, NP_ID_PROPRIEDADE_RURAL) VALUES "
+         "(1, 1, 'E', 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+         "(2, 1, 'E', 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+         "(3, 1, 'S', NULL, 4001, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+         "(4, 1, 'R', NULL, NULL, 70, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+         "(5, 1, 'R', NULL, NULL, 70, 81, NULL, NULL, NULL, NULL, NULL, NULL), "
+         "(6, 1, 'I', NULL, NULL, NULL, NULL, NULL, 'NFP', 77, NULL, NULL, NULL), "
+         "(7, 1, 'P', NULL, NULL, NULL, NULL, NULL, NULL, 456, 250, 906, 30), "
+         "(8, 1, 'C', NULL, NULL, NULL, NULL, 40, NULL, NULL, NULL, NULL, NULL)");
+    abre();
+    struct Caso {
+        int id;
+        const char *rotulo, *emitente, *descricao, *frete, *recebimento;
+    } casos[] = {
+        {1, "Entrada", "CASA DAS EMBALAGENS LTDA", "", "0", ""},
+        {2, "Entrada", "CASA DAS EMBALAGENS LTDA", "CASA DAS EMBALAGENS LTDA", "30", ""},
+        {3, "Saída", "CASA DAS EMBALAGENS LTDA", "", "12.5", ""},
+        {4, "Recebimento", "CASA DAS EMBALAGENS LTDA", "CASA DAS EMBALAGENS LTDA", "7", "80"},
+        {5, "Recebimento", "CASA DAS EMBALAGENS LTDA", "CASA DAS EMBALAGENS LTDA", "9", "81"},
+        {6, "Inconsistência", "", "NFP não encontrada", "0", ""},
+        {7, "Nota Fiscal Produtor", "JOSE PECUARISTA", "", "0", ""},
+        {8, "CT-e", "CASA DAS EMBALAGENS LTDA", "", "0", ""},
+    };
+    EXPECT_EQ(docs().recordCount(), 8);
+    auto t = [this](const char* c) { return docs().fieldByName(c).isNull() ? "" : docs().fieldByName(c).asString(); };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(docs().locate("ID_NOTA_ENTRADA_DOCUMENTOS", Value(c.id))) << c.id;
+        EXPECT_EQ(t("DESCRICAO_TIPO"), c.rotulo) << c.id;
+        EXPECT_EQ(t("CLIENTE_FORNECEDOR"), c.emitente) << c.id;
+        EXPECT_EQ(t("DESCRICAO_FORNECEDOR"), c.descricao) << c.id;
+        EXPECT_DOUBLE_EQ(docs().fieldByName("VALOR_FRETE").asFloat(), std::stod(c.frete)) << c.id;
+        EXPECT_EQ(t("ID_RECEBIMENTO_GADO"), c.recebimento) << c.id;
+    }
+    ASSERT_TRUE(docs().locate("ID_NOTA_ENTRADA_DOCUMENTOS", Value(4)));
+    EXPECT_EQ(t("DESCRICAO_NOTA"), "123 - 01/06/2024");
+    ASSERT_TRUE(docs().locate("ID_NOTA_ENTRADA_DOCUMENTOS", Value(7)));
+    EXPECT_DOUBLE_EQ(docs().fieldByName("VALOR_TOTAL").asFloat(), 250);
+    EXPECT_EQ(t("DESC_PROPRIEDADE_RURAL"), "FAZENDA SAO JOSE");
+}
+
 namespace {
 
 class NotaProdutor : public Relacionados {
