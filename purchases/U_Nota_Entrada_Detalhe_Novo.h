@@ -671,6 +671,7 @@ public:
 
 private:
     void criaItensOrdemCompra();
+    void gravaOrdensGado();
     void reabreItensOrdemCompra(const data::Value& material);
     void relacionaNotasRomaneio();
     bool notaDeFrete();

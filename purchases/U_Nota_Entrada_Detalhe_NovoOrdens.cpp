@@ -142,6 +142,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Ordem_Compra_EntregueAfterPost(data::Datase
     if (!ordem.updatesPending()) return;
     ordem.applyUpdates();
     ordem.commitUpdates();
+    nota_entrada::gravaSemTransacao();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Ordem_Compra_EntregueAfterDelete(data::Dataset& ordem) {
