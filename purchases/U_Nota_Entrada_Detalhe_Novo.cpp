@@ -839,7 +839,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     botaoExcluiCusto();
     botoesAnexo();
     mostraSituacao();
-    VerificaPropriedadeEmitente();
+    ExibeCamposTransparentes();   // and the issuer's rural property
     verificaWorkflow();
     mostraContratoImportacao();
     mostraContrato();

@@ -675,6 +675,46 @@ private:
     void mostraContratoImportacao();
     // The purchase-order and animal purchase-order buttons answer clicks while their group is enabled.
     void ligaBotoesOrdens(bool ordens, bool animais);
+
+public:
+    /// @name Purchase-order items and their history, related documents' checks, issuer placeholders and the CT-e carrier
+    /// (U_Nota_Entrada_Detalhe_NovoOrdens.cpp, U_Nota_Entrada_Detalhe_NovoDocumentos.cpp,
+    /// U_Nota_Entrada_Detalhe_NovoEmitenteCampos.cpp)
+    // Shows "Histórico OC" when the current item's material is in a delivered purchase order.
+    void AtualizaBotaoHistoricoOC();
+    void b_Historico_OCClick();
+    // A posted or deleted delivered-order link is written at once.
+    void Q_Ordem_Compra_EntregueAfterPost(data::Dataset& ordem);
+    void Q_Ordem_Compra_EntregueAfterDelete(data::Dataset& ordem);
+    ui::Button* b_Historico_OC = nullptr;
+    data::Query* Q_ItensOrdemCompra = nullptr;   // parameters sequencial_nota_entrada, codigo_material (null: all)
+    data::DataSource* DS_ItensOrdemCompra = nullptr;
+    ui::GridView* view_ItensOrdemCompra = nullptr;
+    // Admits relating an outgoing invoice or a load list (every one, whatever the category says).
+    bool verificaRomaneioRelacionado(const data::Value& notaSaida, const data::Value& romaneio);
+    // The checks of a typed producer invoice; a refusal shows its message and aborts.
+    void validaNotaProdutor();
+    // Placeholders "Código" and "CNPJ" over the empty issuer edits.
+    void ExibeCamposTransparentes();
+    void edtCodTransparenteEnter();
+    void edtCNPJTransparenteEnter();
+    void edtCodTransparenteExit();
+    ui::Edit *edtCodTransparente = nullptr, *edtCNPJTransparente = nullptr;
+    // Proposes the issuer's carrier on a CT-e whose transport tab shows.
+    void SugereTransportadoraCTe();
+
+private:
+    void criaItensOrdemCompra();
+    void gravaOrdensGado();
+    void reabreItensOrdemCompra(const data::Value& material);
+    void relacionaNotasRomaneio();
+    bool notaDeFrete();
+    void criaCamposTransparentes();
+    // `saindo`: the issuer edit being left, which no longer counts as focused.
+    void exibeCamposTransparentes(const ui::Control* saindo);
+    // Country, entity type and rural property of the header's supplier: the property panel,
+    // the plate's mask and the invoice number's mask.
+    void aplicaDadosFornecedor();
 };
 
 // The window in use (nullptr when none).

@@ -2,9 +2,12 @@
 // outgoing invoices, producer invoices and CT-e, each row edited in the related-document
 // window and checked here before it is saved.
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
+#include "framework/routines/Verificacoes.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -36,36 +39,147 @@ std::string textoCampo(const data::Dataset& d, const char* campo) {
     return f && !f->isNull() ? rtl::trim(f->asString()) : std::string();
 }
 
+
+// The columns of the related-document list, in order; a branch gives the expressions it has.
+const char* const kColunas[] = {
+    "ID_NOTA_ENTRADA_DOCUMENTOS", "SEQUENCIAL_NOTA_ENTRADA", "TIPO", "DESCRICAO_TIPO", "ESPECIE", "SERIE",
+    "NUMERO_DOCUMENTO", "DATA_EMISSAO", "DATA_ENTRADA", "CLIENTE_FORNECEDOR", "VALOR_TOTAL", "CODIGO_FORNECEDOR",
+    "CODIGO_ENTIDADE", "DESCRICAO_FORNECEDOR", "DESCRICAO_NOTA", "ID_RECEBIMENTO_GADO", "ID_NOTA_FISCAL_PRODUTOR",
+    "SEQUENCIAL_NOTA_SAIDA", "NOTA_ENTRADA_RELACIONADA", "NOTA_SAIDA_RELACIONADA", "SEQUENCIAL_ROMANEIO",
+    "VALOR_FRETE", "CHAVE_ACESSO", "VALOR_RATEIO", "NP_MODELO_DOCUMENTO_FISCAL", "NP_ID_PROPRIEDADE_RURAL",
+    "DESC_PROPRIEDADE_RURAL", "NP_ID_ENTIDADE", "ID_CTE", "MODELO"};
+
+// One branch of the list: the row's own columns unless `expressoes` gives another.
+std::string ramo(std::map<std::string, std::string> expressoes, const std::string& origem) {
+    const std::map<std::string, std::string> daLinha = {
+        {"ID_NOTA_ENTRADA_DOCUMENTOS", "D.ID_NOTA_ENTRADA_DOCUMENTOS"}, {"SEQUENCIAL_NOTA_ENTRADA", "D.SEQUENCIAL_NOTA_ENTRADA"},
+        {"TIPO", "D.TIPO"}, {"ESPECIE", "D.ESPECIE"}, {"SERIE", "D.SERIE"}, {"NUMERO_DOCUMENTO", "D.NUMERO_DOCUMENTO"},
+        {"DATA_EMISSAO", "D.DATA_EMISSAO"}, {"ID_RECEBIMENTO_GADO", "D.ID_RECEBIMENTO_GADO"},
+        {"ID_NOTA_FISCAL_PRODUTOR", "D.ID_NOTA_FISCAL_PRODUTOR"}, {"NOTA_ENTRADA_RELACIONADA", "D.NOTA_ENTRADA_RELACIONADA"},
+        {"NOTA_SAIDA_RELACIONADA", "D.NOTA_SAIDA_RELACIONADA"}, {"SEQUENCIAL_ROMANEIO", "D.SEQUENCIAL_ROMANEIO"},
+        {"VALOR_FRETE", "0"}, {"CHAVE_ACESSO", "D.CHAVE_ACESSO"}, {"VALOR_RATEIO", "NVL(D.VALOR_RATEIO, 0)"},
+        {"NP_MODELO_DOCUMENTO_FISCAL", "D.NP_MODELO_DOCUMENTO_FISCAL"},
+        {"NP_ID_PROPRIEDADE_RURAL", "D.NP_ID_PROPRIEDADE_RURAL"}, {"NP_ID_ENTIDADE", "D.NP_ID_ENTIDADE"},
+        {"ID_CTE", "D.ID_CTE"}, {"MODELO", "D.MODELO"}};
+    std::string sql = "SELECT ";
+    bool primeira = true;
+    for (const char* c : kColunas) {
+        auto e = expressoes.find(c);
+        auto l = daLinha.find(c);
+        std::string x = e != expressoes.end() ? e->second : l != daLinha.end() ? l->second : "NULL";
+        sql += (primeira ? "" : ", ") + x + " " + c;
+        primeira = false;
+    }
+    return sql + " FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D " + origem;
+}
+
+// Incoming, outgoing and producer invoices (and documents not found) are the rows that
+// are neither CT-e nor typed producer invoices.
+const char kDocumento[] = " AND NVL(D.TIPO, ' ') <> 'C' AND NOT " "(D.TIPO = 'P' OR (D.TIPO = 'I' AND D.NP_ID_ENTIDADE IS NOT NULL))";
+const char kDaNota[] = " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA";
+
+std::string rotulo(const char* texto) {
+    return std::string("DECODE(D.TIPO, 'I', 'Inconsistência', '") + texto + "')";
+}
+
+std::vector<std::string> sqlDocumentosRelacionados() {
+    const std::string notaEntrada =
+        "JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA "
+        "LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL ";
+    std::map<std::string, std::string> entrada = {
+        {"DESCRICAO_TIPO", rotulo("Entrada")}, {"ESPECIE", "NE.ESPECIE"}, {"SERIE", "NE.SERIE"},
+        {"NUMERO_DOCUMENTO", "NE.NOTA_ENTRADA"}, {"DATA_EMISSAO", "NE.DATA_EMISSAO"}, {"DATA_ENTRADA", "NE.DATA_ENTRADA"},
+        {"VALOR_TOTAL", "NE.VALOR_TOTAL"}, {"CHAVE_ACESSO", "NVL(NF.CHAVE_ACESSO, NE.CHAVE_ACESSO_NFE)"}};
+    auto doCliente = entrada;
+    doCliente["CLIENTE_FORNECEDOR"] = "C.RAZAO_SOCIAL";
+    doCliente["CODIGO_FORNECEDOR"] = "C.CGC";
+    auto doFornecedor = entrada;
+    doFornecedor["CLIENTE_FORNECEDOR"] = "F.RAZAO_SOCIAL";
+    doFornecedor["CODIGO_FORNECEDOR"] = "F.CGC";
+    doFornecedor["DESCRICAO_FORNECEDOR"] = "F.RAZAO_SOCIAL";
+    // the freight of the distinct purchase orders the related incoming invoices deliver
+    doFornecedor["VALOR_FRETE"] =
+        "(SELECT NVL(SUM(O.FRETE), 0) FROM KALDO_MAT.ORDEM_COMPRA O WHERE EXISTS (SELECT 1"
+        " FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE E JOIN KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D2"
+        " ON D2.NOTA_ENTRADA_RELACIONADA = E.SEQUENCIAL_NOTA_ENTRADA"
+        " WHERE D2.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA AND E.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA"
+        " AND E.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA))";
+    std::map<std::string, std::string> saida = {
+        {"DESCRICAO_TIPO", rotulo("Saída")}, {"ESPECIE", "NS.ESPECIE"}, {"SERIE", "NS.SERIE"},
+        {"NUMERO_DOCUMENTO", "NS.NOTA_SAIDA"}, {"DATA_EMISSAO", "NS.DATA_EMISSAO"},
+        {"CLIENTE_FORNECEDOR", "CS.RAZAO_SOCIAL"}, {"VALOR_TOTAL", "NS.VALOR_TOTAL"},
+        {"SEQUENCIAL_NOTA_SAIDA", "NS.SEQUENCIAL_NOTA_SAIDA"},
+        {"SEQUENCIAL_ROMANEIO", "NVL(D.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_ROMANEIO)"},
+        {"VALOR_FRETE", "NVL(PE.VALOR_FRETE_PAGAR, 0)"}, {"CHAVE_ACESSO", "NFS.CHAVE_ACESSO"}};
+    const std::string fornecedorDoProdutor = "(SELECT MIN(FP.%s) FROM KALDO_MAT.FORNECEDOR FP WHERE FP.ID_ENTIDADE = NP.ID_ENTIDADE)";
+    auto doProdutor = [&](const char* coluna) {
+        std::string s = fornecedorDoProdutor;
+        return s.replace(s.find("%s"), 2, coluna);
+    };
+    std::map<std::string, std::string> produtor = {
+        {"DESCRICAO_TIPO", rotulo("Recebimento")}, {"ESPECIE", "NP.ESPECIE"}, {"SERIE", "NP.SERIE"},
+        {"NUMERO_DOCUMENTO", "NP.NUMERO"}, {"DATA_EMISSAO", "NP.DATA_EMISSAO"}, {"VALOR_TOTAL", "NP.VALOR_TOTAL"},
+        {"CLIENTE_FORNECEDOR", doProdutor("RAZAO_SOCIAL")}, {"CODIGO_FORNECEDOR", doProdutor("CGC")},
+        {"DESCRICAO_FORNECEDOR", doProdutor("RAZAO_SOCIAL")},
+        {"DESCRICAO_NOTA", "NP.NUMERO || ' - ' || TO_CHAR(NP.DATA_EMISSAO, 'DD/MM/YYYY')"}};
+    // without a reception of its own: the first reception of the producer invoice's cattle order
+    auto semRecebimento = produtor;
+    const std::string primeiro = "(SELECT MIN(R1.ID_RECEBIMENTO_GADO) FROM KALDO_PEC.RECEBIMENTO_GADO R1"
+                                 " WHERE R1.ID_ORDEM_COMPRA_GADO = NP.ID_ORDEM_COMPRA_GADO)";
+    semRecebimento["ID_RECEBIMENTO_GADO"] = primeiro;
+    semRecebimento["VALOR_FRETE"] = "NVL((SELECT R2.VALOR_FRETE FROM KALDO_PEC.RECEBIMENTO_GADO R2"
+                                    " WHERE R2.ID_RECEBIMENTO_GADO = " + primeiro + "), 0)";
+    auto comRecebimento = produtor;
+    comRecebimento["VALOR_FRETE"] = "NVL(RG.VALOR_FRETE, 0)";
+    std::map<std::string, std::string> naoEncontrado = {
+        {"DESCRICAO_TIPO", rotulo("Recebimento")},
+        {"DESCRICAO_FORNECEDOR", "DECODE(D.MODELO, 'NFP', 'NFP não encontrada', 'nfe não encontrada')"}};
+    std::map<std::string, std::string> digitada = {
+        {"DESCRICAO_TIPO", rotulo("Nota Fiscal Produtor")}, {"CLIENTE_FORNECEDOR", "EN.NOME"},
+        {"CODIGO_FORNECEDOR", "EN.CPF_CNPJ"}, {"CODIGO_ENTIDADE", "EN.CODIGO_ENTIDADE"},
+        {"VALOR_TOTAL", "D.VALOR_RATEIO"}, {"DESC_PROPRIEDADE_RURAL", "PR.DESCRICAO"}};
+    std::map<std::string, std::string> cte = {
+        {"DESCRICAO_TIPO", "'CT-e'"}, {"ESPECIE", "CT.ESPECIE"}, {"SERIE", "CT.SERIE"},
+        {"NUMERO_DOCUMENTO", "CT.NUMERO_DOCUMENTO"}, {"DATA_EMISSAO", "CT.DATA_EMISSAO"},
+        {"CHAVE_ACESSO", "CT.CHAVE_ACESSO"}, {"CLIENTE_FORNECEDOR", "NVL(F0.RAZAO_SOCIAL, C0.RAZAO_SOCIAL)"},
+        {"CODIGO_FORNECEDOR", "NVL(F0.CGC, C0.CGC)"}};
+    const std::string documento = std::string(kDaNota) + kDocumento;
+    return {"/*PRG #1754*/ SELECT * FROM (",
+            ramo(doCliente, notaEntrada + "JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE" + documento),
+            "UNION ALL",
+            ramo(doFornecedor,
+                 notaEntrada + "JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR" + documento),
+            "UNION ALL",
+            ramo(saida, "JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = D.NOTA_SAIDA_RELACIONADA"
+                        " LEFT JOIN KALDO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO"
+                        " LEFT JOIN KALDO_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = NS.CODIGO_CLIENTE"
+                        " LEFT JOIN KALDO_NFE.NOTA_FISCAL NFS ON NFS.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL" + documento),
+            "UNION ALL",
+            ramo(semRecebimento, "JOIN KALDO_PEC.NOTA_FISCAL_PRODUTOR NP ON NP.ID_NOTA_FISCAL_PRODUTOR = D.ID_NOTA_FISCAL_PRODUTOR" +
+                                     documento + " AND D.ID_RECEBIMENTO_GADO IS NULL"),
+            "UNION ALL",
+            ramo(comRecebimento, "JOIN KALDO_PEC.NOTA_FISCAL_PRODUTOR NP ON NP.ID_NOTA_FISCAL_PRODUTOR = D.ID_NOTA_FISCAL_PRODUTOR"
+                                 " JOIN KALDO_PEC.RECEBIMENTO_GADO RG ON RG.ID_RECEBIMENTO_GADO = D.ID_RECEBIMENTO_GADO" +
+                                     documento),
+            "UNION ALL",
+            ramo(naoEncontrado, documento + " AND D.NOTA_ENTRADA_RELACIONADA IS NULL AND D.NOTA_SAIDA_RELACIONADA IS NULL"
+                                            " AND D.ID_NOTA_FISCAL_PRODUTOR IS NULL"),
+            "UNION ALL",
+            ramo(digitada, "LEFT JOIN KALDO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = D.NP_ID_ENTIDADE"
+                           " LEFT JOIN KALDO_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = D.NP_ID_PROPRIEDADE_RURAL" +
+                               std::string(kDaNota) + " AND (D.TIPO = 'P' OR (D.TIPO = 'I' AND D.NP_ID_ENTIDADE IS NOT NULL))"),
+            "UNION ALL",
+            ramo(cte, "JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = D.ID_CTE"
+                      " JOIN KALDO_MAT.NOTA_ENTRADA N0 ON N0.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA"
+                      " LEFT JOIN KALDO_MAT.FORNECEDOR F0 ON F0.CODIGO_FORNECEDOR = N0.CODIGO_FORNECEDOR"
+                      " LEFT JOIN KALDO_FIN.CLIENTE C0 ON C0.CODIGO_CLIENTE = N0.CODIGO_CLIENTE" +
+                          std::string(kDaNota) + " AND D.TIPO = 'C'"),
+            ") ORDER BY ID_NOTA_ENTRADA_DOCUMENTOS"};
+}
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::criaDocumentos() {
-    q_DocumentosRelacionados = consulta(
-        *this, "q_DocumentosRelacionados",
-        {"/*PRG #1754*/ SELECT D.ID_NOTA_ENTRADA_DOCUMENTOS, D.SEQUENCIAL_NOTA_ENTRADA, D.TIPO,",
-         "       CASE WHEN D.TIPO = 'I' THEN 'Inconsistência' WHEN D.TIPO = 'E' THEN 'Entrada' WHEN D.TIPO = 'S' THEN 'Saída'",
-         "            WHEN D.TIPO = 'P' THEN 'Nota Fiscal Produtor' WHEN D.TIPO = 'C' THEN 'CT-e' ELSE 'Recebimento' END",
-         "         DESCRICAO_TIPO,",
-         "       COALESCE(NE.ESPECIE, NS.ESPECIE, CT.ESPECIE, D.ESPECIE) ESPECIE, COALESCE(NE.SERIE, NS.SERIE, CT.SERIE, D.SERIE) SERIE,",
-         "       COALESCE(NE.NOTA_ENTRADA, NS.NOTA_SAIDA, CT.NUMERO_DOCUMENTO, D.NUMERO_DOCUMENTO) NUMERO_DOCUMENTO,",
-         "       COALESCE(NE.DATA_EMISSAO, NS.DATA_EMISSAO, CT.DATA_EMISSAO, D.DATA_EMISSAO) DATA_EMISSAO, NE.DATA_ENTRADA,",
-         "       COALESCE(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL, CS.RAZAO_SOCIAL, EN.NOME) CLIENTE_FORNECEDOR,",
-         "       CASE WHEN D.TIPO = 'P' THEN D.VALOR_RATEIO ELSE COALESCE(NE.VALOR_TOTAL, NS.VALOR_TOTAL) END VALOR_TOTAL,",
-         "       COALESCE(F.CGC, C.CGC, EN.CPF_CNPJ) CODIGO_FORNECEDOR, EN.CODIGO_ENTIDADE, F.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,",
-         "       TO_CHAR(NULL) DESCRICAO_NOTA, D.ID_RECEBIMENTO_GADO, D.ID_NOTA_FISCAL_PRODUTOR, NS.SEQUENCIAL_NOTA_SAIDA,",
-         "       D.NOTA_ENTRADA_RELACIONADA, D.NOTA_SAIDA_RELACIONADA, NVL(D.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_ROMANEIO)",
-         "         SEQUENCIAL_ROMANEIO, 0 VALOR_FRETE, COALESCE(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) CHAVE_ACESSO,",
-         "       NVL(D.VALOR_RATEIO, 0) VALOR_RATEIO, D.NP_MODELO_DOCUMENTO_FISCAL, D.NP_ID_PROPRIEDADE_RURAL,",
-         "       TO_CHAR(NULL) DESC_PROPRIEDADE_RURAL, D.NP_ID_ENTIDADE, D.ID_CTE, D.MODELO",
-         "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
-         "  LEFT JOIN KALDO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.NOTA_ENTRADA_RELACIONADA",
-         "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
-         "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE",
-         "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = D.NOTA_SAIDA_RELACIONADA",
-         "  LEFT JOIN KALDO_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-         "  LEFT JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = D.ID_CTE",
-         "  LEFT JOIN KALDO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = D.NP_ID_ENTIDADE",
-         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-         " ORDER BY D.ID_NOTA_ENTRADA_DOCUMENTOS"});
+    q_DocumentosRelacionados = consulta(*this, "q_DocumentosRelacionados", sqlDocumentosRelacionados());
     DS_DocumentosRelacionados = fonte(*this, "DS_DocumentosRelacionados", q_DocumentosRelacionados);
     UPD_DocumentosRelacionados = create<data::UpdateSql>("UPD_DocumentosRelacionados");
     UPD_DocumentosRelacionados->insertSql = {
@@ -102,6 +216,16 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDocumentos() {
         if (numero(campo("RATEIO_MANUAL")) == 1) d.fieldByName("VALOR_RATEIO").setFloat(retornaValorPendenteRel());
         if (texto("TIPO_DOCUMENTOS_RELACIONADOS") == "NP") {
             d.fieldByName("ESPECIE").setString("NFP");
+            if (campo("CODIGO_FORNECEDOR").isNull() || campo("ID_PROPRIEDADE_RURAL").isNull()) {
+                for (const char* c : {"CODIGO_FORNECEDOR", "CLIENTE_FORNECEDOR", "NP_ID_PROPRIEDADE_RURAL",
+                                      "DESC_PROPRIEDADE_RURAL"})
+                    d.fieldByName(c).clear();
+            } else {
+                d.fieldByName("CODIGO_ENTIDADE").setValue(campo("CODIGO_FORNECEDOR"));
+                d.fieldByName("CLIENTE_FORNECEDOR").setValue(campo("RAZAO_SOCIAL_FORNECEDOR"));
+                d.fieldByName("NP_ID_PROPRIEDADE_RURAL").setValue(campo("ID_PROPRIEDADE_RURAL"));
+                d.fieldByName("DESC_PROPRIEDADE_RURAL").setValue(campo("DESC_PROPRIEDADE_RURAL"));
+            }
             d.fieldByName("DATA_EMISSAO").setValue(campo("DATA_EMISSAO"));
             d.fieldByName("TIPO").setString("P");
             d.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").setInteger(4);
@@ -310,6 +434,12 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
         r.fieldByName("TIPO").setString("E");
         if (nova) r.fieldByName("NOTA_ENTRADA_RELACIONADA").setValue(janela->nota_entrada_relacionada);
         r.fieldByName("NOTA_SAIDA_RELACIONADA").setInteger(0);
+    } else if (janela && aba == janela->ts_nota_saida && !r.fieldByName("SEQUENCIAL_ROMANEIO").isNull() &&
+               r.fieldByName("NUMERO_DOCUMENTO").isNull() && janela->nota_saida_relacionada.isNull()) {
+        // a load list alone: a row for each of its invoices; the row saved here is dropped by the window's save
+        relacionaNotasRomaneio();
+        r.fieldByName("NOTA_SAIDA_RELACIONADA").setInteger(0);
+        r.fieldByName("NOTA_ENTRADA_RELACIONADA").setInteger(0);
     } else if (janela && aba == janela->ts_nota_saida) {
         if (r.fieldByName("SEQUENCIAL_ROMANEIO").isNull() && r.fieldByName("NUMERO_DOCUMENTO").isNull())
             recusa("Operação não permitida! Um romaneio ou uma nota de saída deve ser informada!");
@@ -318,15 +448,14 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
             if (k < 0) throw rtl::Abort();
             janela->nota_saida_relacionada = Value(k);
         }
+        if (!verificaRomaneioRelacionado(janela->nota_saida_relacionada, r.fieldByName("SEQUENCIAL_ROMANEIO").value()))
+            throw rtl::Abort();
         if (!verificaNotaRelacionada(janela->nota_saida_relacionada, false)) throw rtl::Abort();
         r.fieldByName("TIPO").setString("S");
         r.fieldByName("NOTA_SAIDA_RELACIONADA").setValue(janela->nota_saida_relacionada);
         r.fieldByName("NOTA_ENTRADA_RELACIONADA").setInteger(0);
         // a freight invoice carries an outgoing invoice once
-        bool frete = numero(valor({"/*PRG #1754*/ SELECT NVL(FRETE, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
-                                   " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
-                                  {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) == 1;
-        if (frete) {
+        if (notaDeFrete()) {
             auto outra = abre({"/*PRG #1754*/ SELECT N.ESPECIE, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA",
                                "  FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                                "  JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
@@ -356,11 +485,112 @@ void TF_Nota_Entrada_Detalhe_Novo::q_DocumentosRelacionadosBeforePost() {
         r.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").clear();
         return;
     }
+    validaNotaProdutor();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::validaNotaProdutor() {
+    data::Query& r = *q_DocumentosRelacionados;
+    Value propriedade = r.fieldByName("NP_ID_PROPRIEDADE_RURAL").value();
+    bool doPecuarista = !valor({"/*PRG #1754*/ SELECT 1 FROM KALDO_PEC.PROPRIEDADE_RURAL P",
+                                "  JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+                                " WHERE P.ID_PROPRIEDADE_RURAL = :propriedade AND E.CODIGO_ENTIDADE = :entidade",
+                                "   AND EXISTS (SELECT 1 FROM KALDO_VEN.RELACIONAMENTO_ENTIDADE R",
+                                "                 JOIN KALDO_VEN.TIPO_ENTIDADE T ON T.ID_TIPO_ENTIDADE = R.ID_TIPO_ENTIDADE",
+                                "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND T.CODIGO_TIPO_ENTIDADE = 5)"},
+                               {{"propriedade", propriedade}, {"entidade", r.fieldByName("CODIGO_ENTIDADE").value()}})
+                             .isNull();
+    if (!doPecuarista) {
+        ui::messageDlg("Propriedade Rural inválida para o Pecuarista informado ! ", ui::MsgType::Information,
+                       ui::Buttons_OK);
+        r.fieldByName("NP_ID_PROPRIEDADE_RURAL").clear();
+        r.fieldByName("DESC_PROPRIEDADE_RURAL").clear();
+        throw rtl::Abort();
+    }
     if (r.fieldByName("NP_MODELO_DOCUMENTO_FISCAL").isNull()) recusa("O modelo do documento fiscal deve ser informado ! ");
     if (textoCampo(r, "ESPECIE").empty()) recusa("A Espécie deve ser informada ! ");
     if (r.fieldByName("NUMERO_DOCUMENTO").isNull()) recusa("O número do documento fiscal deve ser informado ! ");
     if (textoCampo(r, "SERIE").empty()) recusa("A Série deve ser informada ! ");
     if (r.fieldByName("DATA_EMISSAO").isNull()) recusa("A Data de Emissão deve ser informada ! ");
-    if (textoCampo(r, "ESPECIE") == "NFe" && r.fieldByName("CHAVE_ACESSO").isNull())
-        recusa("A chave de acesso deve ser informada quando espécie for NFe! ");
+    if (textoCampo(r, "ESPECIE") != "NFe") return;
+    std::string chave = textoCampo(r, "CHAVE_ACESSO");
+    if (chave.empty()) recusa("A chave de acesso deve ser informada quando espécie for NFe! ");
+    // the state's SEFAZ code and the CPF/CNPJ of the property, else of the cattle farmer, else of the entity
+    auto p = abre({"/*PRG #1754*/ SELECT ES.CODIGO_ORGAO_SEFAZ, P.CNPJ_PROPRIEDADE, PC.POSSUI_CNPJ, PC.CPF_CNPJ,",
+                   "       PC.CNPJ, E.CPF_CNPJ CPF_CNPJ_ENTIDADE",
+                   "  FROM KALDO_PEC.PROPRIEDADE_RURAL P",
+                   "  LEFT JOIN KALDO_FIN.CEP CE ON CE.CEP = P.CEP",
+                   "  LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE",
+                   "  LEFT JOIN KALDO_MAT.ESTADO ES ON ES.UF = CI.UF",
+                   "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+                   "  LEFT JOIN KALDO_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = E.ID_ENTIDADE",
+                   " WHERE P.ID_PROPRIEDADE_RURAL = :propriedade"},
+                  {{"propriedade", propriedade}});
+    auto txt = [&p](const char* c) { return p->isEmpty() ? std::string() : textoCampo(*p, c); };
+    std::string documento = txt("CNPJ_PROPRIEDADE");
+    if (documento.empty())
+        documento = !p->isEmpty() && numero(p->fieldByName("POSSUI_CNPJ").value()) == 0 ? txt("CPF_CNPJ") : txt("CNPJ");
+    if (documento.empty()) documento = txt("CPF_CNPJ_ENTIDADE");
+    std::string digitos;
+    for (char c : documento)
+        if (c >= '0' && c <= '9') digitos += c;
+    // a CPF stands in the key's 14 positions with leading zeros
+    std::string naChave = chave.size() >= 20 ? chave.substr(6, 14) : chave.substr(std::min<size_t>(6, chave.size()));
+    std::string esperado = digitos.size() < 14 ? std::string(14 - digitos.size(), '0') + digitos : digitos;
+    if (naChave != esperado)
+        recusa("O CNPJ " + naChave + " informado na chave de acesso diverge do CNPJ cadastrado na Propriedade rural ou "
+               "Entidade " + digitos + " !",
+               ui::MsgType::Error);
+    // without the state's code the key's state is reported as invalid
+    int uf = p->isEmpty() || p->fieldByName("CODIGO_ORGAO_SEFAZ").isNull()
+                 ? 0
+                 : int(p->fieldByName("CODIGO_ORGAO_SEFAZ").asInteger());
+    std::string reclamacoes;
+    std::string erro = U_KALDO::ValidaChaveAcesso(
+        chave, uf, digitos, "", int(r.fieldByName("NUMERO_DOCUMENTO").asInteger()),
+        rtl::strToIntDef(textoCampo(r, "SERIE"), 0), 55, r.fieldByName("DATA_EMISSAO").asDateTime(), reclamacoes);
+    if (!erro.empty()) recusa(erro, ui::MsgType::Error);
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::notaDeFrete() {
+    return numero(valor({"/*PRG #1754*/ SELECT NVL(FRETE, 0) FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
+                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+                        {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}})) == 1;
+}
+
+// Every load list and outgoing invoice may be related; the category does not restrict it.
+bool TF_Nota_Entrada_Detalhe_Novo::verificaRomaneioRelacionado(const Value&, const Value&) { return true; }
+
+void TF_Nota_Entrada_Detalhe_Novo::relacionaNotasRomaneio() {
+    Value romaneio = q_DocumentosRelacionados->fieldByName("SEQUENCIAL_ROMANEIO").value();
+    if (!verificaRomaneioRelacionado(Value(), romaneio)) throw rtl::Abort();
+    // the load list's invoices (and those of the load lists it is master of) not yet related,
+    // neither cancelled nor denied; a freight invoice skips those another freight invoice relates
+    auto notas = abre({"/*PRG #1754*/ SELECT S.SEQUENCIAL_NOTA_SAIDA, R.SEQUENCIAL_ROMANEIO,",
+                       "       CASE WHEN R.SEQUENCIAL_ROMANEIO_MESTRE IS NOT NULL AND NVL(R.TRANSBORDO_CARGA, 0) = 1",
+                       "            THEN R.SEQUENCIAL_ROMANEIO_MESTRE ELSE R.SEQUENCIAL_ROMANEIO END ROMANEIO_REFERENCIA",
+                       "  FROM KALDO_MAT.NOTA_SAIDA S",
+                       "  JOIN KALDO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = S.SEQUENCIAL_ROMANEIO",
+                       " WHERE (R.SEQUENCIAL_ROMANEIO = :romaneio OR R.SEQUENCIAL_ROMANEIO_MESTRE = :romaneio)",
+                       "   AND NVL(S.SITUACAO, ' ') NOT IN ('C', 'R')",
+                       "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                       "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                       "                      AND D.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA)",
+                       "   AND (:frete <> 1 OR NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                       "          JOIN KALDO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
+                       "          JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                       "            ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+                       "         WHERE D.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA AND D.TIPO = 'S'",
+                       "           AND NVL(C.FRETE, 0) = 1 AND D.SEQUENCIAL_NOTA_ENTRADA <> :nota))",
+                       " ORDER BY S.SEQUENCIAL_NOTA_SAIDA"},
+                      {{"romaneio", romaneio}, {"nota", chaveNota()}, {"frete", Value(notaDeFrete() ? 1 : 0)}});
+    if (notas->isEmpty()) recusa("Não existem notas disponíveis para o romaneio informado!");
+    for (notas->first(); !notas->eof(); notas->next())
+        U_KALDO::detail::executa(
+            {"/*PRG #1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS,",
+             "  SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO)",
+             "VALUES (:id, :nota, NULL, :saida, 'S', :romaneio)"},
+            {{"id", Value(U_KALDO::ProximoSequencial("kaldo_mat.sq_nota_entrada_documentos"))},
+             {"nota", chaveNota()},
+             {"saida", notas->fieldByName("SEQUENCIAL_NOTA_SAIDA").value()},
+             {"romaneio", notas->fieldByName("ROMANEIO_REFERENCIA").value()}});
 }

@@ -40,6 +40,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaEmitente() {
     DBEdit32->onKeyDown = [this](int& key, ui::ShiftState) {
         if (key == ui::key::F3 && b_propriedade->enabled()) b_propriedade->click();
     };
+    criaCamposTransparentes();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int devolucao) {
@@ -50,7 +51,10 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int devolucao) {
     DBText1->setDataField(cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR");
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter() { vCGCFornecedorold = texto("CODIGO_FORNECEDOR"); }
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter() {
+    vCGCFornecedorold = texto("CODIGO_FORNECEDOR");
+    ExibeCamposTransparentes();
+}
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit() {
     ctrl = DBEdit1;
@@ -71,6 +75,10 @@ void TF_Nota_Entrada_Detalhe_Novo::emitenteDigitado() {
         ~Fim() {
             w->vCGCFornecedorold = w->texto("CODIGO_FORNECEDOR");
             w->codigo_fornecedor_pesquisa_lupa = 0;
+            try {
+                w->exibeCamposTransparentes(w->ctrl);
+            } catch (...) {
+            }
         }
     } fim{this};
     if (!editando(nota())) return;
@@ -84,6 +92,8 @@ void TF_Nota_Entrada_Detalhe_Novo::emitenteDigitado() {
             {{"p", campo("ID_PROPRIEDADE_RURAL")}});
         if (!uf.isNull()) nota().fieldByName("UF_CLIENTE_FORNECEDOR").setValue(uf);
     }
+    if (!(campo("CODIGO_CLIENTE") == v_codigo_cliente_old) || !(campo("CODIGO_FORNECEDOR") == v_codigo_fornecedor_old))
+        SugereTransportadoraCTe();
     v_codigo_cliente_old = campo("CODIGO_CLIENTE");
     v_codigo_fornecedor_old = campo("CODIGO_FORNECEDOR");
 }
@@ -130,7 +140,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CarregaFornecedor() {
         n.fieldByName("UF_CLIENTE_FORNECEDOR").setValue(f.uf);
         n.fieldByName("CGC_FORNECEDOR").setValue(cnpj);
     }
-    VerificaPropriedadeFornecedor();
+    aplicaDadosFornecedor();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::FornecedorEscolhido TF_Nota_Entrada_Detalhe_Novo::PesquisaFornecedorCNPJ(

@@ -4,6 +4,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
+#include "platform/data/UpdateSql.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
 #include "purchases/CamposJanela.h"
@@ -28,6 +29,23 @@ void TF_Nota_Entrada_Detalhe_Novo::criaOrdensGado() {
          "  LEFT JOIN KALDO_VEN.ENTIDADE E ON E.ID_ENTIDADE = PC.ID_ENTIDADE",
          " WHERE L.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY L.ID_NOTA_ENTRADA_ORD_COMP_GADO"});
+    qryOrdCompAnimais->afterOpen = [](data::Dataset& d) { d.fieldByName("VALOR_TOTAL").setDisplayFormat("###,###,##0.00"); };
+    auto* updOrdCompAnimais = create<data::UpdateSql>("updOrdCompAnimais");
+    updOrdCompAnimais->insertSql = {"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO",
+                                    "  (ID_NOTA_ENTRADA_ORD_COMP_GADO, SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO)",
+                                    "  VALUES (:ID_NOTA_ENTRADA_ORD_COMP_GADO, :SEQUENCIAL_NOTA_ENTRADA, :ID_ORDEM_COMPRA_GADO)"};
+    updOrdCompAnimais->modifySql = {"/*PRG# 1754*/ UPDATE KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO SET",
+                                    "  SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+                                    " WHERE ID_NOTA_ENTRADA_ORD_COMP_GADO = :OLD_ID_NOTA_ENTRADA_ORD_COMP_GADO"};
+    updOrdCompAnimais->deleteSql = {"/*PRG# 1754*/ DELETE FROM KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO",
+                                    " WHERE ID_NOTA_ENTRADA_ORD_COMP_GADO = :OLD_ID_NOTA_ENTRADA_ORD_COMP_GADO"};
+    qryOrdCompAnimais->setCachedUpdates(true);
+    qryOrdCompAnimais->setUpdateObject(updOrdCompAnimais);
+    qryOrdCompAnimais->afterInsert = [this](data::Dataset& d) {
+        d.fieldByName("ID_NOTA_ENTRADA_ORD_COMP_GADO")
+            .setValue(Value(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_ORD_COMP_GADO")));
+        d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+    };
     DS_OrdCompAnimais = nota_entrada::fonte(*this, "DS_OrdCompAnimais", qryOrdCompAnimais);
     grdOrdCompAnimais = create<ui::Grid>("grdOrdCompAnimais", GroupBoxOCAnimais);
     grdOrdCompAnimais->setDataSource(DS_OrdCompAnimais);
@@ -54,6 +72,9 @@ void TF_Nota_Entrada_Detalhe_Novo::criaOrdensGado() {
         {"/*PRG# 1754*/ SELECT A.ID_CTE_VIAGEM_ABASTECIMENTO, A.CODIGO_ORDEM_ABASTECIMENTO, V.ID_CTE_VIAGEM, V.DATA_EMISSAO",
          "  FROM KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO A JOIN KALDO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = A.ID_CTE_VIAGEM",
          " WHERE A.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
+    Q_OrdemAbastecimento->afterOpen = [](data::Dataset& d) {
+        d.fieldByName("CODIGO_ORDEM_ABASTECIMENTO").setDisplayFormat("#00000");
+    };
     DS_OrdemAbastecimento = nota_entrada::fonte(*this, "DS_OrdemAbastecimento", Q_OrdemAbastecimento);
     grdOrdemAbastecimento = create<ui::Grid>("grdOrdemAbastecimento", GroupBoxOrdemAbastecimento);
     grdOrdemAbastecimento->setDataSource(DS_OrdemAbastecimento);
@@ -92,6 +113,13 @@ void TF_Nota_Entrada_Detalhe_Novo::configuraOrdensGado() {
     nota_entrada::reabre(*Q_OrdemAbastecimento, {{"SEQUENCIAL_NOTA_ENTRADA", chaveNota()}});
 }
 
+// A link is written as soon as it is posted or deleted.
+void TF_Nota_Entrada_Detalhe_Novo::gravaOrdensGado() {
+    qryOrdCompAnimais->applyUpdates();
+    qryOrdCompAnimais->commitUpdates();
+    nota_entrada::gravaSemTransacao();
+}
+
 bool TF_Nota_Entrada_Detalhe_Novo::OrdensCompraAnimaisVazia() const {
     return !qryOrdCompAnimais->active() || qryOrdCompAnimais->isEmpty();
 }
@@ -108,6 +136,7 @@ void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {
     }
     valida_ordem_compra_animais_ = true;
     editaNota();
+    if (grdOrdCompAnimais->canFocus()) grdOrdCompAnimais->setFocus();
     TF_PesquisaGlobal5 pesquisa(this);
     pesquisa.Valores = {{"nota", chaveNota()}};
     Value ordem = pesquisa.Open(
@@ -121,13 +150,12 @@ void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOcClick() {
         "   WHERE L.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO AND L.SEQUENCIAL_NOTA_ENTRADA = :nota)"
         " ORDER BY O.DATA_EMISSAO DESC",
         1, 4, 1, pgWordSearch, "");
-    if (!ordem.isNull())
-        U_KALDO::detail::executa({"/*PRG# 1754*/ INSERT INTO KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO",
-                                  "  (ID_NOTA_ENTRADA_ORD_COMP_GADO, SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA_GADO)",
-                                  "  VALUES (:id, :nota, :ordem)"},
-                                 {{"id", Value(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_ORD_COMP_GADO"))},
-                                  {"nota", chaveNota()},
-                                  {"ordem", ordem}});
+    if (!ordem.isNull()) {
+        qryOrdCompAnimais->append();
+        qryOrdCompAnimais->fieldByName("ID_ORDEM_COMPRA_GADO").setValue(ordem);
+        qryOrdCompAnimais->post();
+        gravaOrdensGado();
+    }
     nota_entrada::reabre(*qryOrdCompAnimais, {{"SEQUENCIAL_NOTA_ENTRADA", chaveNota()}});
 }
 
@@ -135,14 +163,14 @@ void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOcClick() {
     if (!btnExcluiOc->enabled() || qryOrdCompAnimais->isEmpty()) return;
     if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
         return;
-    U_KALDO::detail::executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO",
-                              " WHERE ID_NOTA_ENTRADA_ORD_COMP_GADO = :id"},
-                             {{"id", qryOrdCompAnimais->fieldByName("ID_NOTA_ENTRADA_ORD_COMP_GADO").value()}});
+    qryOrdCompAnimais->deleteRecord();
+    gravaOrdensGado();
     nota_entrada::reabre(*qryOrdCompAnimais, {{"SEQUENCIAL_NOTA_ENTRADA", chaveNota()}});
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOrdemAbastecimentoClick() {
     if (!btnAdicionaOrdemAbastecimento->enabled()) return;
+    if (grdOrdemAbastecimento->canFocus()) grdOrdemAbastecimento->setFocus();
     gravaNota();
     TF_PesquisaGlobal5 pesquisa(this);
     pesquisa.Valores = {{"fornecedor", campo("CODIGO_FORNECEDOR")}};

@@ -212,8 +212,9 @@ TEST_F(Ordens, TheLookupOffersTheCompanysOpenOrdersNotDeliveredByAnOpenInvoice) 
     ordem(13, 501, 100);   // of company 2
     exec("UPDATE KALDO_MAT.ORDEM_COMPRA SET CODIGO_EMPRESA = 2 WHERE NUMERO_ORDEM_COMPRA = 13");
     nota(2, 102, "A");
+    // (a key apart from the sequence's: the posted row below is written at once)
     exec("INSERT INTO KALDO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, "
-         "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (1, 2, 12, 2024)");
+         "NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA) VALUES (900, 2, 12, 2024)");
     // Order 11 came from process 2024/5, where its supplier quoted "30/60 DIAS".
     exec("UPDATE KALDO_MAT.ORDEM_COMPRA SET ANO_PROCESSO = 2024, NUMERO_PROCESSO = 5 WHERE NUMERO_ORDEM_COMPRA = 11");
     exec("INSERT INTO KALDO_MAT.PROCESSO_COMPRA (ANO_PROCESSO, NUMERO_PROCESSO) VALUES (2024, 5)");
