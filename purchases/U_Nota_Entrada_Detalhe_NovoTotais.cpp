@@ -5,6 +5,7 @@
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/FechamentoNotaEntrada.h"
@@ -185,4 +186,72 @@ void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick() {
     editaNota();
     nota().fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setValue(v);
     if (DBEdit28->onExit) DBEdit28->onExit();
+}
+
+// ---- Values the header takes from its items -----------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
+    auto somas = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR_ICMS_ST), 0) ST, NVL(SUM(VALOR_FRETE), 0) FRETE,",
+         "       NVL(SUM(VALOR_IMPOSTO_IMPORTACAO), 0) IMPORTACAO",
+         "  FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+        {{"nota", chaveNota()}});
+    editaNota();
+    data::Query& n = nota();
+    n.fieldByName("SUBSTITUICAO_ICMS").setFloat(numero(*somas, "ST"));
+    n.fieldByName("FRETE").setFloat(numero(*somas, "FRETE"));
+    n.fieldByName("VALOR_IMPOSTO_IMPORTACAO").setFloat(numero(*somas, "IMPORTACAO"));
+    gravaNota();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PesoNota() {
+    auto pesos = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT NVL(SUM(LIQUIDO + TARA), 0) BRUTO, NVL(SUM(LIQUIDO), 0) LIQUIDO FROM (",
+         "  SELECT CASE WHEN I.CODIGO_UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE",
+         "              WHEN P.APURACAO_QUANTIDADE_EXPEDIDA = 0 THEN NVL(I.QUANTIDADE_CAIXA, I.QUANTIDADE) * P.PESO_LIQUIDO",
+         "              ELSE I.QUANTIDADE END LIQUIDO,",
+         "         NVL(P.QUANTIDADE_EMBALAGEM, 1) * NVL(P.EMBALAGEM_INDIVIDUAL, 0) + NVL(E.PESO, 0)",
+         "           + NVL(P.EMBALAGEM_COLETIVA, 0) TARA",
+         "    FROM KALDO_MAT.ITEM_ENTRADA I",
+         "    JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+         "    LEFT JOIN KALDO_VEN.EMBALAGEM E ON E.ID_EMBALAGEM = P.ID_EMBALAGEM",
+         "   WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota)"},
+        {{"nota", chaveNota()}});
+    editaNota();
+    nota().fieldByName("PESO_BRUTO").setFloat(numero(*pesos, "BRUTO"));
+    nota().fieldByName("PESO_LIQUIDO").setFloat(numero(*pesos, "LIQUIDO"));
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::ItemDivergeRateio() {
+    data::Query& i = *Q_Item_Entrada;
+    auto moeda = [](double v) { return rtl::formatFloat("##,###,###,##0.00", v); };
+    double total = numero(i, "VALOR_TOTAL");
+    double valorItem = numero(nota(), "DESCONTOS") <= 0 ||
+                               numero(nota(), "TOTAL_PRODUTOS") + numero(nota(), "VALOR_SERVICO") <= 0
+                           ? total
+                           : total - numero(i, "DESCONTO_NOTA");
+    std::string esperado =
+        total != 0 ? moeda(valorItem + numero(i, "VALOR_FRETE") + numero(i, "DESPESAS_ACESSORIAS")) : std::string();
+    Value distribuido = U_KALDO::detail::valor(
+        {"/*PRG# 1754*/ SELECT NVL(SUM(VALOR), 0) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+         " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND CODIGO_MATERIAL = :material AND CODIGO_ALMOXARIFADO = :almoxarifado"},
+        {{"nota", chaveNota()},
+         {"material", i.fieldByName("CODIGO_MATERIAL").value()},
+         {"almoxarifado", i.fieldByName("CODIGO_ALMOXARIFADO").value()}});
+    return esperado != moeda(distribuido.isNull() ? 0.0 : data::valueAsFloat(distribuido));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::configurarCampoDesconto(const std::string& gravar_valor, double desconto_item,
+                                                           double sequencial_item_entrada) {
+    Value soma = U_KALDO::detail::valor({"/*PRG# 1754*/ SELECT SUM(COALESCE(I.VALOR_DESCONTO_ITEM, 0)) DESCONTO",
+                                         "  FROM KALDO_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                                         "   AND (:item = 0 OR I.SEQUENCIAL_ITEM_ENTRADA <> :item)"},
+                                        {{"nota", chaveNota()}, {"item", Value(sequencial_item_entrada)}});
+    double s = (soma.isNull() ? 0.0 : data::valueAsFloat(soma)) + desconto_item;
+    DBEdit8->setEnabled(s == 0);
+    DBEdit8->setColor(s == 0 ? ui::clWindow : ui::clMenu);
+    if (gravar_valor == "S") {
+        editaNota();
+        nota().fieldByName("DESCONTOS").setFloat(s);
+    }
 }
