@@ -321,3 +321,104 @@ TEST_F(ItensLista, TheInvoiceDiscountEditClosesWhileItemsCarryTheirOwnDiscount) 
     EXPECT_TRUE(tela().DBEdit8->enabled());
     EXPECT_EQ(b->Q_Nota_Entrada->fieldByName("DESCONTOS").asFloat(), 3);
 }
+
+namespace {
+
+class Rateio : public ItensLista {
+protected:
+    // Three items of 100 (materials 7, 8, 9) on products 300, none changed by hand; item 1
+    // distributed 60 + 40 over two cost objects.
+    void tresItens() {
+        notaComItem("A");
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 300");
+        exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+             "QUANTIDADE, VALOR_TOTAL) VALUES (2, 1, 8, 10, 100), (3, 1, 9, 10, 100)");
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = 100, CODIGO_ALMOXARIFADO = 1, "
+             "TRIBUTACAO_ALTERADA_MANUAL = 0");
+        exec("INSERT INTO KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+             "CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, VALOR) VALUES (1, 1, 7, 1, 60), (2, 1, 7, 1, 40)");
+    }
+    std::string descontos() {
+        return texto("SELECT LISTAGG(DESCONTO_NOTA, '/') WITHIN GROUP (ORDER BY SEQUENCIAL_ITEM_ENTRADA) "
+                     "FROM KALDO_MAT.ITEM_ENTRADA");
+    }
+    void digitaDesconto(double d) {
+        b->Q_Nota_Entrada->fieldByName("DESCONTOS").setFloat(d);
+        w->DBEdit8Exit();
+    }
+};
+
+} // namespace
+
+TEST_F(Rateio, TheInvoiceDiscountIsSharedAndTheLargestItemTakesTheRoundingLeft) {
+    tresItens();
+    abre();
+    digitaDesconto(100);
+    EXPECT_EQ(descontos(), "33.34/33.33/33.33");
+    // item 1's distribution follows its value (100 - 33.34) to the cent, on its last cost object
+    EXPECT_EQ(texto("SELECT LISTAGG(VALOR, '/') WITHIN GROUP (ORDER BY ID_OBJETO_CUSTO_ITEM_ENTRADA) "
+                    "FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
+              "60/6.66");
+    // unit cost net of the discount (200 / 3); no stock quantity: divided by 1
+    EXPECT_EQ(texto("SELECT ROUND(VALOR_UNITARIO, 4) || '' FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 2"),
+              "66,6667");
+    EXPECT_EQ(w->old_descontos, 100);
+}
+
+TEST_F(Rateio, WhatLeavesTheItemsAlone) {
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        double despesas, produtos;
+        const char* mensagem;   // "" none
+    } casos[] = {
+        {"products total alone", "", 0, 250, ""},
+        {"no item ever taxed by hand or by the invoice", "UPDATE KALDO_MAT.ITEM_ENTRADA SET TRIBUTACAO_ALTERADA_MANUAL = NULL",
+         10, 300, ""},
+        {"expenses without products", "UPDATE KALDO_MAT.NOTA_ENTRADA SET VALOR_SERVICO = 0", 10, 0,
+         "Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.ITEM_ENTRADA");
+        exec("DELETE FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+        exec("DELETE FROM KALDO_MAT.MATERIAL");
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+        tresItens();
+        if (*c.preparo) exec(c.preparo);
+        abre();
+        ui.clearRecords();
+        b->Q_Nota_Entrada->fieldByName("TOTAL_PRODUTOS").setFloat(c.produtos);
+        w->new_total_produtos = c.produtos;
+        w->new_despesas_acessorias = c.despesas;
+        if (*c.mensagem) {
+            EXPECT_THROW(w->RecalculaImpostoItens(), rtl::Abort);
+            ASSERT_NE(ui.lastMessage(), nullptr);
+            EXPECT_EQ(ui.lastMessage()->text, c.mensagem);
+        } else {
+            w->RecalculaImpostoItens();
+            EXPECT_EQ(ui.lastMessage(), nullptr);
+        }
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA WHERE DESPESAS_ACESSORIAS IS NOT NULL "
+                        "OR DESCONTO_NOTA IS NOT NULL"),
+                  "0");
+    }
+}
+
+TEST_F(Rateio, HandTaxedItemsAskFirstAndNoPutsTheHeaderBack) {
+    tresItens();
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET TRIBUTACAO_ALTERADA_MANUAL = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 3");
+    abre();
+    ui.answerNext("Existem tributações que foram alteradas manualmente", ui::Result_No);
+    digitaDesconto(100);
+    EXPECT_EQ(b->Q_Nota_Entrada->fieldByName("DESCONTOS").asFloat(), 0);
+    EXPECT_EQ(w->new_descontos, 0);
+    EXPECT_EQ(descontos(), "");
+    ui.answerNext("Existem tributações que foram alteradas manualmente", ui::Result_Yes);
+    digitaDesconto(100);
+    EXPECT_EQ(descontos(), "33.34/33.33/33.33");
+    EXPECT_EQ(texto("SELECT MAX(TRIBUTACAO_ALTERADA_MANUAL) FROM KALDO_MAT.ITEM_ENTRADA"), "0");
+    EXPECT_TRUE(ui.scriptDone());
+}
