@@ -655,6 +655,8 @@ public:
     int QuantidadeItensSelecionados();
     void view_ItensEntradaSELECIONADOPropertiesEditValueChanged();
     void edtPesqChange();
+    // An item's product is packed by composition (or has a composition while not packed by one).
+    bool existemItensCompostos();
     // SUBSTITUICAO_ICMS, FRETE and VALOR_IMPOSTO_IMPORTACAO from the stored items; saves the header.
     void AtualizaValorNota();
     // PESO_BRUTO and PESO_LIQUIDO from the items' products.

@@ -28,7 +28,7 @@ const char* const kMultiCTe = "Multi CTe importado com inconsistências.";
                          bool multiCTe = true) {
     if (multiCTe && ImportacaoMultiCTeOculta) throw rtl::Exception(kMultiCTe);
     ui::messageDlg(mensagem, tipo, ui::Buttons_OK);
-    if (foco && foco->canFocus()) foco->setFocus();
+    if (foco) U_KALDO::FocaControle(*foco);
     throw rtl::Abort();
 }
 
@@ -216,7 +216,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
     double intermediacao = n("IMPORT_TIPO_INTERMEDIADOR");
     if ((intermediacao == 2 || intermediacao == 3) && f("IMPORT_ID_ENTIDADE_INTER").isNull())
         recusa("Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor favor, verifique!",
-               ui::MsgType::Warning, nullptr, false);
+               ui::MsgType::Warning, janela ? janela->tela().DBIntermediador : nullptr, false);
 
     // remittance note of a category that books returns by it
     if (cat("RETORNO_REMESSA") == 1) {
@@ -249,13 +249,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
         if (numero(sit->findField("REDUCAO")) > 0 && n("REDUCAO_ICMS") == 0)
             recusa("Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota "
                    "de Redução.",
-                   ui::MsgType::Error);
+                   ui::MsgType::Error, janela ? janela->tela().DBEdit16 : nullptr);
     }
     // DIFAL on a double base
     if (texto("FORMA_CALCULO_DIFAL") == "D" && n("DIFERENCIAL_ALIQUOTA") > 0 && n("ALIQUOTA_ICMS_INTERNO") <= 0)
         recusa("Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna referente ao "
                "Diferencial de Alíquota.",
-               ui::MsgType::Error);
+               ui::MsgType::Error, janela ? janela->tela().DBEdit37 : nullptr);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(data::Dataset& item) {

@@ -329,6 +329,15 @@ void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange() {
     }
 }
 
+bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos() {
+    return numero(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I",
+                         "  JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                         " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                         "   AND (P.ROMANEIO_COMPOSICAO = 1 OR (P.ROMANEIO_COMPOSICAO = 0 AND EXISTS (SELECT 1",
+                         "        FROM KALDO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)))"},
+                        {{"nota", campo("SEQUENCIAL_NOTA_ENTRADA")}})) > 0;
+}
+
 // ---- Defaults of a new item ----------------------------------------------------------------
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(data::Dataset& item) {

@@ -221,6 +221,25 @@ TEST_F(ItensLista, SearchByCodeOrByTheStartOfTheName) {
     EXPECT_EQ(q.fieldByName("CODIGO_MATERIAL").asInteger(), 8);   // no match: stays
 }
 
+TEST_F(ItensLista, ComposedItemsByThePackingOrTheProductsComposition) {
+    struct Caso {
+        const char* romaneio;
+        bool composicao, composto;
+    } casos[] = {{"1", false, true}, {"0", true, true}, {"0", false, false}, {"NULL", true, false}};
+    notaComItem("A");
+    abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.romaneio) + (c.composicao ? " with composition" : ""));
+        exec("DELETE FROM KALDO_VEN.PRODUTO");
+        exec("DELETE FROM KALDO_VEN.COMPOSICAO");
+        exec(std::string("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, ROMANEIO_COMPOSICAO) "
+                         "VALUES (70, 7, ") + c.romaneio + ")");
+        if (c.composicao)
+            exec("INSERT INTO KALDO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO) VALUES (70, 71)");
+        EXPECT_EQ(w->existemItensCompostos(), c.composto);
+    }
+}
+
 TEST_F(ItensLista, ANewItemTakesTheDefaultsAndTheLastItemsCfop) {
     notaComItem("A");
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 1102, CODIGO_SITUACAO_TRIBUTARIA = '000'");
