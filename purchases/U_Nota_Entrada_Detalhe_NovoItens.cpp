@@ -32,7 +32,24 @@ void formato(data::Dataset& d, const char* mascara, std::initializer_list<const 
 void TF_Nota_Entrada_Detalhe_Novo::ligaItens() {
     // the list with its selection column and the names it shows
     Q_Item_Entrada->sql = {
-        "/*PRG# 1754*/ SELECT 0 SELECIONADO, I.*, M.DESCRICAO NOME_MATERIAL, M.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,",
+        "/*PRG# 1754*/ SELECT 0 SELECIONADO, I.*,",
+        // a customer's return names the returned product as it was billed (or exported)
+        "       NVL((SELECT CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.CONTAINER_PRODUTO CP",
+        "                                       JOIN KALDO_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER",
+        "                                       JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV B2 ON B2.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO",
+        "                                      WHERE CP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+        "                                        AND B2.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA)",
+        "                        THEN P.DESCRICAO_EXPORTACAO ELSE P.DESCRICAO_FATURAMENTO END",
+        "              FROM KALDO_VEN.PRODUTO P",
+        "             WHERE P.SEQUENCIAL_PRODUTO = (SELECT MIN(BI.SEQUENCIAL_PRODUTO)",
+        "                                            FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+        "                                            JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI",
+        "                                              ON BI.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV",
+        "                                            JOIN KALDO_VEN.PRODUTO PB ON PB.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO",
+        "                                           WHERE B.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
+        "                                             AND PB.CODIGO_MATERIAL = I.CODIGO_MATERIAL)),",
+        "           M.DESCRICAO) NOME_MATERIAL,",
+        "       M.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,",
         "       A.DESCRICAO NOME_ALMOXARIFADO, BA.DESCRICAO DESC_AGREGADO,",
         "       SUBSTR(LPAD(I.CODIGO_MATERIAL, 6, '0') || ' - ' || M.DESCRICAO, 1, 200) MATERIAL,",
         "       SUBSTR(LPAD(I.CODIGO_ALMOXARIFADO, 4, '0') || ' - ' || A.DESCRICAO, 1, 50) ALMOXARIFADO,",
@@ -69,6 +86,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ligaItens() {
         if (edtPesq->canFocus()) edtPesq->setFocus();
     };
     edtPesq->onChange = [this] { edtPesqChange(); };
+    // a new current item starts with every group row folded
+    Q_Item_Entrada->beforeScroll = [this](data::Dataset&) { grd_ItensEntrada->view()->fullCollapse(); };
     Q_Item_Entrada->beforeEdit = [this](data::Dataset&) { vSelecao = false; };
     Q_Item_Entrada->beforeInsert = [this](data::Dataset&) { vSelecao = false; };
     Q_Item_Entrada->afterInsert = [this](data::Dataset& d) { Q_Item_EntradaAfterInsert(d); };

@@ -240,6 +240,27 @@ TEST_F(ItensLista, ComposedItemsByThePackingOrTheProductsComposition) {
     }
 }
 
+TEST_F(ItensLista, AReturnNamesTheItemAsTheProductWasBilledOrExported) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, DESCRICAO_FATURAMENTO, DESCRICAO_EXPORTACAO) "
+         "VALUES (70, 7, 'CAIXA FATURADA', 'BOX EXPORTED')");
+    auto nome = [&] {
+        w.reset();
+        abre();
+        itens().first();
+        return itens().fieldByName("NOME_MATERIAL").asString();
+    };
+    EXPECT_EQ(nome(), "CAIXA PAPELAO");   // no report: the material's name
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, "
+         "SEQUENCIAL_NOTA_ENTRADA) VALUES (10, 55, 1)");
+    exec("INSERT INTO KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, ID_BOLETIM_OCORRENCIA, "
+         "SEQUENCIAL_PRODUTO) VALUES (1, 10, 70)");
+    EXPECT_EQ(nome(), "CAIXA FATURADA");
+    exec("INSERT INTO KALDO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO) VALUES (3, 55)");
+    exec("INSERT INTO KALDO_VEN.CONTAINER_PRODUTO (ID_CONTAINER, SEQUENCIAL_PRODUTO) VALUES (3, 70)");
+    EXPECT_EQ(nome(), "BOX EXPORTED");
+}
+
 TEST_F(ItensLista, ANewItemTakesTheDefaultsAndTheLastItemsCfop) {
     notaComItem("A");
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 1102, CODIGO_SITUACAO_TRIBUTARIA = '000'");
