@@ -462,3 +462,25 @@ TEST_F(Rateio, HandTaxedItemsAskFirstAndNoPutsTheHeaderBack) {
     EXPECT_EQ(texto("SELECT MAX(TRIBUTACAO_ALTERADA_MANUAL) FROM KALDO_MAT.ITEM_ENTRADA"), "0");
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(ItensLista, TheItemWindowOpensANewItemWithTheDefaults) {
+    notaComItem("A");
+    exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, OPERACAO, TIPO_NATUREZA) "
+         "VALUES (1102, 'E', 'DE')");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 1102");
+    abre();
+    int abertas = 0;
+    ui.onEveryModal("TF_Nota_Entrada_Detalhe_Item_Novo", [&](ui::Form& f) {
+        ++abertas;
+        data::Query& q = itens();
+        EXPECT_EQ(q.state(), data::DatasetState::Insert);
+        EXPECT_EQ(q.fieldByName("CODIGO_NATUREZA_OPERACAO").asInteger(), 1102);
+        EXPECT_EQ(q.fieldByName("SITUACAO_TRIBUTARIA_PIS").asString(), "70");
+        f.setModalResult(ui::Result_Cancel);
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    tela().b_add_item->setEnabled(true);
+    w->b_add_itemClick();
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(linhas(), 1);
+}
