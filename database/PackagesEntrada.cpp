@@ -372,6 +372,42 @@ void installPackagesEntrada(sqlite::Session& s) {
                                   {{"a", c.arg(1)}, {"o", c.arg(2)}});
                              return Value();
                          }));
+    // An item's cost distribution follows a new share of the invoice's discount and expenses:
+    // the change of the item's value goes to its last cost object.
+    s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC",
+                         {{"P_SEQUENCIAL_ITEM_ENTRADA", ParamDir::In},
+                          {"P_OLD_DESCONTO_NOTA", ParamDir::In},
+                          {"P_OLD_DESPESAS_ACESSORIAS", ParamDir::In},
+                          {"P_NEW_DESCONTO_NOTA", ParamDir::In},
+                          {"P_NEW_DESPESAS_ACESSORIAS", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             double delta = (num(c.arg(4)) - num(c.arg(2))) - (num(c.arg(3)) - num(c.arg(1)));
+                             if (delta == 0) return Value();
+                             exec(c.session,
+                                  "UPDATE KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = NVL(VALOR, 0) + :d "
+                                  "WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = (SELECT MAX(O.ID_OBJETO_CUSTO_ITEM_ENTRADA) "
+                                  "FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O JOIN KALDO_MAT.ITEM_ENTRADA I "
+                                  "ON I.SEQUENCIAL_NOTA_ENTRADA = O.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = O.CODIGO_MATERIAL "
+                                  "AND I.CODIGO_ALMOXARIFADO = O.CODIGO_ALMOXARIFADO WHERE I.SEQUENCIAL_ITEM_ENTRADA = :i)",
+                                  {{"d", Value(delta)}, {"i", c.arg(0)}});
+                             return Value();
+                         }));
+    // The value of a material's items in an invoice less their share of the invoice's discount.
+    s.addRoutine(routine("KALDO_MAT.CALCULA_VALOR_UNITARIO",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In},
+                          {"P_CODIGO_MATERIAL", ParamDir::In},
+                          {"P_DESCONTOS", ParamDir::In},
+                          {"P_TOTAL_PRODUTOS", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             auto num = [](const Value& v) { return v.isNull() ? 0.0 : data::valueAsFloat(v); };
+                             double valor = num(first(select(c.session,
+                                                             "SELECT NVL(SUM(VALOR_TOTAL), 0) FROM KALDO_MAT.ITEM_ENTRADA "
+                                                             "WHERE SEQUENCIAL_NOTA_ENTRADA = :n AND CODIGO_MATERIAL = :m",
+                                                             {{"n", c.arg(0)}, {"m", c.arg(1)}})));
+                             double total = num(c.arg(3));
+                             return Value(total > 0 ? valor - valor * num(c.arg(2)) / total : valor);
+                         }));
     // The stand-in keeps no payment forms of the orders.
     s.addRoutine(routine("KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO",
                          {{"P_NUMERO_ORDEM_COMPRA", ParamDir::In}, {"P_ANO_ORDEM_COMPRA", ParamDir::In}}, true,

@@ -1158,21 +1158,3 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick() {
     reabreListas();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
-    if (!b_exclui_item->enabled() || Q_Item_Entrada->isEmpty()) return;
-    if (data::valueAsInteger(campo("IMPORTADA")) == 1) {
-        ui::messageDlg("Nota importada: selecione todos os itens para excluir!", ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    if (ui::messageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
-        return;
-    Q_Item_EntradaBeforeDelete(*Q_Item_Entrada);   // the item's dependent rows go with it
-    U_KALDO::detail::executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.ITEM_ENTRADA",
-                              " WHERE SEQUENCIAL_ITEM_ENTRADA = :item AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
-                             {{"item", Q_Item_Entrada->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value()},
-                              {"nota", campo("SEQUENCIAL_NOTA_ENTRADA")}});
-    if (Q_Item_Entrada->recordCount() <= 1) ExcluiTitulosDifal(campo("CODIGO_EMPRESA"), campo("SEQUENCIAL_NOTA_ENTRADA"));
-    nota_entrada::gravaSemTransacao();
-    reabreListas();
-}
-

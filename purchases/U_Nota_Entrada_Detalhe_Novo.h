@@ -715,6 +715,42 @@ private:
     // Country, entity type and rural property of the header's supplier: the property panel,
     // the plate's mask and the invoice number's mask.
     void aplicaDadosFornecedor();
+
+public:
+    /// @name Item list: selection ticks, search, new-item defaults and the invoice totals
+    /// (U_Nota_Entrada_Detalhe_NovoItens.cpp, U_Nota_Entrada_Detalhe_NovoTotais.cpp)
+    void Q_Item_EntradaAfterInsert(data::Dataset& item);
+    // The selection column is editable only while no item is being edited.
+    void DS_Item_EntradaStateChange();
+    void b_MarcarTodosClick();
+    void b_DesmarcarTodosClick();
+    // Ticks (1) or clears (0) every item without the item checks.
+    void MarcaDesmarcaItens(int valor);
+    int QuantidadeItensSelecionados();
+    void view_ItensEntradaSELECIONADOPropertiesEditValueChanged();
+    void edtPesqChange();
+    // An item's product is packed by composition (or has a composition while not packed by one).
+    bool existemItensCompostos();
+    // SUBSTITUICAO_ICMS, FRETE and VALOR_IMPOSTO_IMPORTACAO from the stored items; saves the header.
+    void AtualizaValorNota();
+    // PESO_BRUTO and PESO_LIQUIDO from the items' products.
+    void PesoNota();
+    // The current item's value differs (to the cent) from its financial distribution.
+    bool ItemDivergeRateio();
+    // After the products, discounts or expenses field: shares them out again over the items.
+    void RecalculaImpostoItens();
+    void ReprocessaItensNota();
+    void AjustaDiferencasRateioNota(double desconto, double despesas, const data::Value& nota);
+    // The header's discount edit is open only while no item carries its own discount;
+    // "S" writes that sum to DESCONTOS.
+    void configurarCampoDesconto(const std::string& gravar_valor, double desconto_item,
+                                 double sequencial_item_entrada);
+    // 1 when the item's return reason is a weight break.
+    int quebraPeso = 0;
+    ui::Button *b_MarcarTodos = nullptr, *b_DesmarcarTodos = nullptr;
+    ui::GridColumn* colSelecionado = nullptr;
+    ui::ComboBox* cbCampoPesq = nullptr;
+    ui::Edit* edtPesq = nullptr;
 };
 
 // The window in use (nullptr when none).

@@ -153,7 +153,9 @@ void TF_Nota_Entrada_Detalhe_Novo::PreencherDados(bool Adiciona, double BO) {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::aposBoletim() {
+    AtualizaValorNota();
     Valor_Total();
+    PesoNota();
     vSelecao = true;
     try {
         nota_entrada::reabre(*Q_Item_Entrada, {{"SEQUENCIAL_NOTA_ENTRADA", chaveNota()}});

@@ -2,7 +2,9 @@
 // stored item with the regeneration of the automatic tax lines, and the dependent rows of a
 // removed item.
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Controles.h"
 #include "framework/routines/Sessao.h"
+#include "framework/routines/Verificacoes.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
@@ -26,7 +28,7 @@ const char* const kMultiCTe = "Multi CTe importado com inconsistências.";
                          bool multiCTe = true) {
     if (multiCTe && ImportacaoMultiCTeOculta) throw rtl::Exception(kMultiCTe);
     ui::messageDlg(mensagem, tipo, ui::Buttons_OK);
-    if (foco && foco->canFocus()) foco->setFocus();
+    if (foco) U_KALDO::FocaControle(*foco);
     throw rtl::Abort();
 }
 
@@ -58,7 +60,9 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
     auto categoria = U_KALDO::detail::abre(
         {"/*PRG# 1754*/ SELECT NVL(ESTOQUE, 0) ESTOQUE, NVL(NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
          "       NVL(NOTA_TRANSFERENCIA_ICMS, 0) NOTA_TRANSFERENCIA_ICMS, NVL(IMPORTACAO, 0) IMPORTACAO,",
-         "       NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) OBJETO_CUSTO, NVL(POSSUI_REGIME_ESPECIAL, 0) REGIME",
+         "       NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) OBJETO_CUSTO, NVL(POSSUI_REGIME_ESPECIAL, 0) REGIME,",
+         "       NVL(UTILIZA_QUANTIDADE_CAIXA, 0) CAIXA, NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) QTDE_AUX,",
+         "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) RETORNO_REMESSA",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     auto cat = [&](const char* nome) { return categoria->isEmpty() ? 0.0 : numero(categoria->findField(nome)); };
@@ -125,12 +129,40 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
 
     // cost distribution
     if ((cat("OBJETO_CUSTO") == 1 || n("APLICACAO_DIRETA") == 1) && !Verifica_RateioItem(item)) throw rtl::Abort();
+    // the asset the item is added to
+    if (f("CODIGO_AGREGADO").isNull()) {
+        if (data::Field* d = item.findField("DESC_AGREGADO")) d->setString("");
+        f("ID_AGREGADO").clear();
+    } else {
+        auto bem = U_KALDO::detail::abre({"/*PRG# 1754*/ SELECT DESCRICAO, ID_BEM FROM KALDO_FIS.BEM WHERE CODIGO_BEM = :codigo"},
+                                         {{"codigo", f("CODIGO_AGREGADO").value()}});
+        if (!bem->isEmpty()) {
+            if (data::Field* d = item.findField("DESC_AGREGADO")) d->setValue(bem->fieldByName("DESCRICAO").value());
+            f("ID_AGREGADO").setValue(bem->fieldByName("ID_BEM").value());
+        }
+    }
     if (cat("IMPORTACAO") == 1) validaDadosImportacao(item);
     if (n("VALOR_UNITARIO") < 0)
         recusa("O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de desconto do item "
                "não está maior que o Total de Produtos/Serviços!",
                ui::MsgType::Warning);
     BeforePostItemEntrada(item);
+
+    // the return occurrence report must hold the material
+    quebraPeso = 0;
+    if (solicita_boletim_ocorrencia == 1) {
+        auto bo = U_KALDO::detail::abre(
+            {"/*PRG# 1754*/ SELECT NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO",
+             "  FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+             "  JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I ON I.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV",
+             "  JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+             "  LEFT JOIN KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA M ON M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = I.CODIGO_MOTIVO_DEVOLUCAO_VENDA",
+             " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :nota AND P.CODIGO_MATERIAL = :material",
+             " ORDER BY I.ID_BOLETIM_OCORRENCIA_DEV_ITEM"},
+            {{"nota", chaveNota()}, {"material", f("CODIGO_MATERIAL").value()}});
+        if (bo->isEmpty()) recusa("O Material deverá pertencer ao Boletim de Ocorrência selecionado! ", ui::MsgType::Error);
+        quebraPeso = int(numero(bo->findField("QUEBRA_PESO")));
+    }
 
     // CIAP values of the item's assets
     if (n("GERAR_CIAP_BEM") != 1) {
@@ -158,6 +190,21 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
                        "ao ICMS da nota do fornecedor!",
                        ui::MsgType::Error, nullptr, false);
 
+    // boxes or pieces
+    if (quebraPeso == 0 && cat("CAIXA") == 1) {
+        bool aplica = true;
+        if (cat("QTDE_AUX") == 1)
+            aplica = data::valueAsFloat(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+                                   "  JOIN KALDO_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO",
+                                   " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :nota AND P.MODO_EMBARQUE = 'L'"},
+                                  {{"nota", chaveNota()}})) > 0;
+        if (aplica && n("QUANTIDADE_CAIXA") <= 0)
+            recusa(solicita_boletim_ocorrencia == 1
+                       ? "Não é permitido informar \"Quantidade Caixas / Peças\" igual a zero se o Motivo da Devolução "
+                         "informado neste Item do B.O. não estiver configurado como Quebra de Peso! "
+                       : "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!",
+                   ui::MsgType::Error, nullptr, false);
+    }
     // warehouse (the item window's check, with its messages)
     if (janela) {
         std::string nome = janela->ValidaAlmoxarifado(n("CODIGO_ALMOXARIFADO"), numero(nota().findField("CODIGO_EMPRESA")),
@@ -169,8 +216,30 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
     double intermediacao = n("IMPORT_TIPO_INTERMEDIADOR");
     if ((intermediacao == 2 || intermediacao == 3) && f("IMPORT_ID_ENTIDADE_INTER").isNull())
         recusa("Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor favor, verifique!",
-               ui::MsgType::Warning, nullptr, false);
+               ui::MsgType::Warning, janela ? janela->tela().DBIntermediador : nullptr, false);
 
+    // remittance note of a category that books returns by it
+    if (cat("RETORNO_REMESSA") == 1) {
+        if (n("SEQUENCIAL_NOTA_SAIDA") == 0) {
+            ui::messageDlg("Operação não permitida! A Categoria Nota Entrada está configurada para Realizar apontamento "
+                           "de Retorno por Nota de Remessa, portanto, torna-se obrigatório o preenchimento da Nota Remessa!",
+                           ui::MsgType::Error, ui::Buttons_OK);
+            if (janela) U_KALDO::FocaControle(*janela->tela().edtNotaRemessa);
+            throw rtl::Abort();
+        }
+    } else {
+        f("SEQUENCIAL_NOTA_SAIDA").clear();
+    }
+    // DIEF substitution operation follows a new CFOP
+    if (data::Field* dief = item.findField("OPERACAO_ST_DIEF")) {
+        auto antes = [](const data::Field& c) { return c.oldValue().isNull() ? 0.0 : data::valueAsFloat(c.oldValue()); };
+        data::Field& cfop = f("CODIGO_NATUREZA_OPERACAO");
+        if (n("CODIGO_NATUREZA_OPERACAO") != antes(cfop) && numero(dief) == antes(*dief)) {
+            Value resultado;
+            dief->setValue(U_KALDO::OperacaoSTDief("'DE','FE'", resultado, n("VALOR_ICMS_ST") + n("VALOR_ICMS_ST_RETIDO"),
+                                                   static_cast<std::int64_t>(n("CODIGO_NATUREZA_OPERACAO"))));
+        }
+    }
     // ICMS situation and its reduction
     if (!f("CODIGO_SITUACAO_TRIBUTARIA").isNull()) {
         auto sit = U_KALDO::detail::abre({"/*PRG# 1754*/ SELECT NVL(CODIGO_TIPO_REDUCAO, 0) REDUCAO",
@@ -180,13 +249,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
         if (numero(sit->findField("REDUCAO")) > 0 && n("REDUCAO_ICMS") == 0)
             recusa("Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota "
                    "de Redução.",
-                   ui::MsgType::Error);
+                   ui::MsgType::Error, janela ? janela->tela().DBEdit16 : nullptr);
     }
     // DIFAL on a double base
     if (texto("FORMA_CALCULO_DIFAL") == "D" && n("DIFERENCIAL_ALIQUOTA") > 0 && n("ALIQUOTA_ICMS_INTERNO") <= 0)
         recusa("Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna referente ao "
                "Diferencial de Alíquota.",
-               ui::MsgType::Error);
+               ui::MsgType::Error, janela ? janela->tela().DBEdit37 : nullptr);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(data::Dataset& item) {
@@ -198,14 +267,24 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterPost(data::Dataset& item) 
         item.applyUpdates();
         item.commitUpdates();
     }
+    if (!DBEdit8->enabled()) configurarCampoDesconto("S", 0, 0);
+    AtualizaValorNota();
     Valor_Total();
-    if (TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem()) {
+    TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem();
+    if (janela) {
         bool grade = data::valueAsFloat(U_KALDO::ConfigValue("compra_grade")) == 1;
         janela->tela().DBEdit1->setReadOnly(grade);
         janela->tela().b_fornecedor->setEnabled(!grade);
     }
     verificaDataCusto();
     b_gera_tributacaoClick();
+    if (janela) {
+        data::Query& placas = *janela->tela().Q_SeriePlaca;
+        placas.close();
+        placas.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(item.fieldByName("SEQUENCIAL_ITEM_ENTRADA").value());
+        placas.open();
+    }
+    AtualizaValorNota();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(data::Dataset& item) {
@@ -219,11 +298,23 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforeDelete(data::Dataset& ite
                        "deverão ser substituídas!Deseja continuar?",
                        ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
         throw rtl::Abort();
+    Value ajustes = valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE",
+                           " WHERE CODIGO_MATERIAL = :material AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                          {{"material", item.fieldByName("CODIGO_MATERIAL").value()}, {"nota", chaveNota()}});
+    if (data::valueAsFloat(ajustes) > 0 &&
+        ui::messageDlg("Atenção! Este item possui ajuste de recepção física, e caso seja excluído o ajuste será excluído "
+                       "também. Deseja Continuar?",
+                       ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
+        throw rtl::Abort();
     for (const char* tabela : {"KALDO_MAT.ITEM_ENTRADA_ADICAO", "KALDO_MAT.ITEM_ENTRADA_BEM", "KALDO_FIS.LOCALIZACAO_BEM"})
         executa({std::string("/*PRG# 1754*/ BEGIN DELETE FROM ") + tabela +
                      " WHERE SEQUENCIAL_ITEM_ENTRADA = :item; COMMIT; END;"},
                 {{"item", chave}});
     TF_Nota_Entrada_Detalhe_Item_Novo::excluirCiapItem(data::valueAsFloat(chave));
+    if (!DBEdit8->enabled()) {
+        data::Field& desconto = item.fieldByName("VALOR_DESCONTO_ITEM");
+        configurarCampoDesconto("S", desconto.oldValue().isNull() ? 0.0 : -data::valueAsFloat(desconto.oldValue()), 0);
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::validaDadosImportacao(data::Dataset& item) {

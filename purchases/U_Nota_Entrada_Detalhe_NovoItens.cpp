@@ -2,13 +2,16 @@
 // check of an item's cost distribution, the list's formats and defaults, and the DIFAL
 // titles of an invoice left without items.
 #include "framework/routines/Consulta.h"
+#include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Driver.h"
 #include "purchases/Importacao.h"
 #include "purchases/RegrasItemNota.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
+#include "purchases/U_Nota_Entrada_NovoInterno.h"
 
 using data::Value;
 using U_KALDO::detail::executa;
@@ -27,6 +30,71 @@ void formato(data::Dataset& d, const char* mascara, std::initializer_list<const 
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::ligaItens() {
+    // the list with its selection column and the names it shows
+    Q_Item_Entrada->sql = {
+        "/*PRG# 1754*/ SELECT 0 SELECIONADO, I.*,",
+        // a customer's return names the returned product as it was billed (or exported)
+        "       NVL((SELECT CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.CONTAINER_PRODUTO CP",
+        "                                       JOIN KALDO_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER",
+        "                                       JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV B2 ON B2.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO",
+        "                                      WHERE CP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+        "                                        AND B2.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA)",
+        "                        THEN P.DESCRICAO_EXPORTACAO ELSE P.DESCRICAO_FATURAMENTO END",
+        "              FROM KALDO_VEN.PRODUTO P",
+        "             WHERE P.SEQUENCIAL_PRODUTO = (SELECT MIN(BI.SEQUENCIAL_PRODUTO)",
+        "                                            FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+        "                                            JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI",
+        "                                              ON BI.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV",
+        "                                            JOIN KALDO_VEN.PRODUTO PB ON PB.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO",
+        "                                           WHERE B.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
+        "                                             AND PB.CODIGO_MATERIAL = I.CODIGO_MATERIAL)),",
+        "           M.DESCRICAO) NOME_MATERIAL,",
+        "       M.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,",
+        "       A.DESCRICAO NOME_ALMOXARIFADO, BA.DESCRICAO DESC_AGREGADO,",
+        "       SUBSTR(LPAD(I.CODIGO_MATERIAL, 6, '0') || ' - ' || M.DESCRICAO, 1, 200) MATERIAL,",
+        "       SUBSTR(LPAD(I.CODIGO_ALMOXARIFADO, 4, '0') || ' - ' || A.DESCRICAO, 1, 50) ALMOXARIFADO,",
+        "       NVL(I.LIBERADO_VALOR_ICMS_NFE, 0) LIBERADO_VALOR_ICMS_NFE1, NVL(I.LIBERADO_VALOR_IPI_NFE, 0) LIBERADO_VALOR_IPI_NFE1,",
+        "       NVL(I.LIBERADO_VALOR_PIS_NFE, 0) LIBERADO_VALOR_PIS_NFE1,",
+        "       NVL(I.LIBERADO_VALOR_COFINS_NFE, 0) LIBERADO_VALOR_COFINS_NFE1, NVL(I.LIBERADO_VALOR_ISS, 0) LIBERADO_VALOR_ISS1,",
+        "       NVL(I.LIBERA_VALOR_DESONERACAO, 0) LIBERA_VALOR_DESONERACAO1",
+        "  FROM KALDO_MAT.ITEM_ENTRADA I",
+        "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+        "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
+        "  LEFT JOIN KALDO_FIS.BEM BA ON BA.CODIGO_BEM = I.CODIGO_AGREGADO",
+        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+        " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"};
+    // posts stay in the cache: an item is written by its after-post, a tick never
+    Q_Item_Entrada->setCachedUpdates(true);
+    grd_ItensEntrada->view()->readOnly = false;
+    for (ui::GridColumn* c : grd_ItensEntrada->view()->columns()) c->readOnly = true;
+    colSelecionado = grd_ItensEntrada->addColumn("SELECIONADO", " ");
+    colSelecionado->kind = ui::ColumnKind::CheckBox;
+    colSelecionado->setIndex(0);
+    colSelecionado->onChange = [this] { view_ItensEntradaSELECIONADOPropertiesEditValueChanged(); };
+    DS_Item_Entrada->onStateChange = [this](data::DataSource&) { DS_Item_EntradaStateChange(); };
+    b_MarcarTodos = create<ui::Button>("b_MarcarTodos", Panel7, "Selecionar Todos");
+    b_DesmarcarTodos = create<ui::Button>("b_DesmarcarTodos", Panel7, "Desmarcar Todos");
+    b_MarcarTodos->onClick = [this] { b_MarcarTodosClick(); };
+    b_DesmarcarTodos->onClick = [this] { b_DesmarcarTodosClick(); };
+    cbCampoPesq = create<ui::ComboBox>("cbCampoPesq", GroupBox2);
+    cbCampoPesq->setItems({"Código", "Descrição"});
+    cbCampoPesq->style = ui::ComboStyle::DropDownList;
+    cbCampoPesq->onKeyPress = [](char32_t& k) { k = 0; };
+    edtPesq = edtPesquisaItem;
+    cbCampoPesq->onChange = [this] {
+        edtPesq->setText("");
+        if (edtPesq->canFocus()) edtPesq->setFocus();
+    };
+    edtPesq->onChange = [this] { edtPesqChange(); };
+    // a new current item starts with every group row folded
+    Q_Item_Entrada->beforeScroll = [this](data::Dataset&) { grd_ItensEntrada->view()->fullCollapse(); };
+    Q_Item_Entrada->beforeEdit = [this](data::Dataset&) { vSelecao = false; };
+    Q_Item_Entrada->beforeInsert = [this](data::Dataset&) { vSelecao = false; };
+    Q_Item_Entrada->afterInsert = [this](data::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
+    // an invoice left without items loses its DIFAL titles
+    Q_Item_Entrada->afterDelete = [this](data::Dataset& d) {
+        if (d.recordCount() == 0) ExcluiTitulosDifal(campo("CODIGO_EMPRESA"), chaveNota());
+    };
     b_add_item->setHint("Adiciona registro ");
     b_modifica_item->setHint("Modifica registro ");
     b_exclui_item->setHint("Exclui registro ");
@@ -170,4 +238,204 @@ void TF_Nota_Entrada_Detalhe_Novo::ExcluiTitulosDifal(const Value& empresa, cons
              "        FROM KALDO_MAT.TRIBUTACAO_ENTRADA T WHERE T.SEQUENCIAL_NOTA_ENTRADA = :nota",
              "         AND T.CODIGO_TIPO_TRIBUTACAO = 4 AND T.DIFERENCIAL_ALIQUOTA IS NOT NULL AND T.CODIGO_TIPO_IMPOSTO = 1)"},
             {{"nota", nota}});
+}
+
+// ---- Selection ticks and the delete button ---------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::DS_Item_EntradaStateChange() {
+    data::DatasetState e = Q_Item_Entrada->state();
+    colSelecionado->readOnly = e == data::DatasetState::Edit || e == data::DatasetState::Insert;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::view_ItensEntradaSELECIONADOPropertiesEditValueChanged() { vSelecao = true; }
+
+void TF_Nota_Entrada_Detalhe_Novo::b_MarcarTodosClick() { MarcaDesmarcaItens(1); }
+
+void TF_Nota_Entrada_Detalhe_Novo::b_DesmarcarTodosClick() { MarcaDesmarcaItens(0); }
+
+void TF_Nota_Entrada_Detalhe_Novo::MarcaDesmarcaItens(int valor) {
+    data::Query& q = *Q_Item_Entrada;
+    if (!q.active()) return;
+    q.disableControls();
+    int registro = q.recNo();
+    struct Fim {
+        TF_Nota_Entrada_Detalhe_Novo& w;
+        data::Query& q;
+        int registro;
+        ~Fim() {
+            if (registro > 0 && q.active() && registro <= q.recordCount()) q.setRecNo(registro);
+            q.enableControls();
+            w.vSelecao = false;
+        }
+    } fim{*this, q, registro};
+    for (q.first(); !q.eof(); q.next()) {
+        q.edit();
+        q.fieldByName("SELECIONADO").setInteger(valor);
+        vSelecao = true;
+        q.post();
+    }
+}
+
+int TF_Nota_Entrada_Detalhe_Novo::QuantidadeItensSelecionados() {
+    data::Query& q = *Q_Item_Entrada;
+    if (!q.active()) return 0;
+    int marcados = 0;
+    for (int linha : grd_ItensEntrada->view()->filteredRows())
+        if (numero(grd_ItensEntrada->view()->value(linha, colSelecionado)) == 1) ++marcados;
+    return marcados;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
+    if (!b_exclui_item->enabled() || Q_Item_Entrada->isEmpty()) return;
+    data::Query& q = *Q_Item_Entrada;
+    int marcados = QuantidadeItensSelecionados();
+    if (numero(campo("IMPORTADA")) == 1 && marcados != q.recordCount()) {
+        ui::messageDlg("Atenção! \r\nSelecione Todos os itens para realizar a exclusão.\r\nNão é permitido excluir "
+                       "itens individuais quando a Nota Fiscal for importada por XML",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    if (marcados == 0) {
+        ui::messageDlg("Não há ítens selecionados!", ui::MsgType::Information, ui::Buttons_OK);
+        return;
+    }
+    if (ui::messageDlg("Deseja excluir todos os registros selecionados?", ui::MsgType::Confirmation,
+                       ui::Buttons_YesNo) != ui::Result_Yes)
+        return;
+    q.disableControls();
+    struct Fim {
+        data::Query& q;
+        ~Fim() { q.enableControls(); }
+    } fim{q};
+    q.first();
+    while (!q.eof()) {
+        if (numero(q.findField("SELECIONADO")) != 1) {
+            q.next();
+            continue;
+        }
+        Value chave = q.fieldByName("SEQUENCIAL_ITEM_ENTRADA").value();
+        bool aplica = q.updateObject() && q.cachedUpdates();
+        q.deleteRecord();
+        if (aplica) {
+            q.applyUpdates();
+            q.commitUpdates();
+        } else {
+            executa({"/*PRG# 1754*/ DELETE FROM KALDO_MAT.ITEM_ENTRADA",
+                     " WHERE SEQUENCIAL_ITEM_ENTRADA = :item AND SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                    {{"item", chave}, {"nota", chaveNota()}});
+        }
+        nota_entrada::gravaSemTransacao();
+    }
+    reabreListas();
+}
+
+// ---- Search ------------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::edtPesqChange() {
+    std::string t = edtPesq->text();
+    if (t.empty() || !Q_Item_Entrada->active()) return;
+    data::LocateOptions o{true, true};
+    if (cbCampoPesq->text() == "Código") {
+        char* fim = nullptr;
+        long long codigo = std::strtoll(t.c_str(), &fim, 10);
+        if (!fim || *fim != '\0') {
+            edtPesq->setText("");
+            return;
+        }
+        Q_Item_Entrada->locate("SEQUENCIAL_NOTA_ENTRADA;CODIGO_MATERIAL", {chaveNota(), Value(codigo)}, o);
+    } else if (cbCampoPesq->text() == "Descrição") {
+        Q_Item_Entrada->locate("SEQUENCIAL_NOTA_ENTRADA;NOME_MATERIAL", {chaveNota(), Value(t)}, o);
+    }
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos() {
+    return numero(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I",
+                         "  JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                         " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota",
+                         "   AND (P.ROMANEIO_COMPOSICAO = 1 OR (P.ROMANEIO_COMPOSICAO = 0 AND EXISTS (SELECT 1",
+                         "        FROM KALDO_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)))"},
+                        {{"nota", campo("SEQUENCIAL_NOTA_ENTRADA")}})) > 0;
+}
+
+// ---- Defaults of a new item ----------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(data::Dataset& item) {
+    auto poe = [&](const char* nome, const Value& v) {
+        if (data::Field* c = item.findField(nome)) c->setValue(v);
+    };
+    auto zera = [&](std::initializer_list<const char*> nomes) {
+        for (const char* n : nomes) poe(n, Value(0));
+    };
+    TF_Nota_Entrada_Detalhe_Item_Novo* janela = janelaItem();
+    Q_Item_Entrada->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+    item.fieldByName("CODIGO_MATERIAL").setReadOnly(false);
+    if (janela) {
+        janela->tela().b_fornecedor->setEnabled(true);
+        janela->tela().DBEdit11->setEnabled(true);
+        janela->tela().b_almoxarifado->setEnabled(true);
+    }
+    auto categoria = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT CREDITA_ICMS, CREDITA_IPI, CREDITA_DIFERENCIAL_ALIQUOTA, NVL(IMPORTACAO, 0) IMPORTACAO",
+         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
+        {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    poe("CREDITA_ICMS", categoria->isEmpty() ? Value(1) : categoria->fieldByName("CREDITA_ICMS").value());
+    poe("CREDITA_IPI", categoria->isEmpty() ? Value(0) : categoria->fieldByName("CREDITA_IPI").value());
+    zera({"CREDITA_PIS", "CREDITA_COFINS"});
+    poe("SEQUENCIAL_NOTA_ENTRADA", chaveNota());
+    poe("SEQUENCIAL_ITEM_ENTRADA", Value(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_ITEM_ENTRADA")));
+    zera({"VALOR_UNITARIO_ITEM", "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "VALOR_MERCADORIA",
+          "APLICACAO_DIRETA", "VALOR_BASE_DEPRECIACAO_BEM", "VIDA_UTIL_BEM", "TAXA_DEPRECIACAO_BEM",
+          "VALOR_DEPRECIACAO_ACUMULADA", "VALOR_BASE_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM", "GERAR_CIAP_BEM",
+          "CREDITA_ICMS_ST", "BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST", "VALOR_ICMS_ST",
+          "DESPESAS_ACESSORIAS", "TRIBUTACAO_ALTERADA_MANUAL", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+          "CREDITO_PRESUMIDO_PIS_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS",
+          "VALOR_ISS", "ALIQUOTA_ISS", "BASE_CALCULO_ISS", "BASE_CALCULO_IMPORTACAO", "VALOR_IMPOSTO_IMPORTACAO",
+          "DESPESAS_ADUANEIRAS", "IOF", "DESTACA_IPI_BASE_CALCULO_ICMS", "DESCONTO_NOTA", "VALOR_ICMS_ST_RETIDO",
+          "IMPRIME_OBS_LIVROS"});
+    poe("CALCULAR_DEPRECIACAO", Value(1));
+    poe("CREDITA_DIFERENCIAL_ALIQUOTA",
+        categoria->isEmpty() ? Value() : categoria->fieldByName("CREDITA_DIFERENCIAL_ALIQUOTA").value());
+    zera({"IMPORT_VALOR_ADICIONAL_RENOV"});
+    poe("TPVIA_TRANSPORTE_INTERMEDIARIO", Value(1));
+    poe("IMPORT_TIPO_INTERMEDIADOR", Value(1));
+    zera({"NAO_CONSIDERA_DESCONTO", "LIBERADO_VALOR_ICMS_NFE1", "LIBERADO_VALOR_IPI_NFE1", "LIBERADO_VALOR_PIS_NFE1",
+          "LIBERADO_VALOR_COFINS_NFE1", "LIBERADO_VALOR_ISS1", "LIBERA_RETENCAO_PRINCIPAL", "LIBERA_RETENCAO_ADICIONAL",
+          "BASE_DIFERENCIAL_ALIQUOTA", "LIBERA_BASE_DIF_ALIQUOTA", "ICMS_DIFERIDO", "ALIQUOTA_DESONERACAO",
+          "VALOR_DESONERACAO", "LIBERA_VALOR_DESONERACAO1", "VALOR_ICMS_DESTACADO_NFE", "ALIQUOTA_ESTADO_ORIGEM",
+          "VALOR_DIFERENCIAL_ALIQUOTA"});
+    double pais = numero(campo("CODIGO_PAIS"));
+    if (pais != 55 && paisEmpresa() != 5860) poe("SITUACAO_TRIBUTARIA_IPI", Value(std::string("003")));
+    if (!categoria->isEmpty() && numero(categoria->findField("IMPORTACAO")) == 1) {
+        poe("TIPO_DI", Value(0));
+        if (janela) janela->tela().cxDBRadioGroup2->setItemIndex(0);
+    }
+    // the invoice's last item lends its operation nature and ICMS situation
+    auto ultimo = U_KALDO::detail::abre(
+        {"/*PRG# 1754*/ SELECT CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA FROM KALDO_MAT.ITEM_ENTRADA",
+         " WHERE SEQUENCIAL_ITEM_ENTRADA = (SELECT MAX(SEQUENCIAL_ITEM_ENTRADA) FROM KALDO_MAT.ITEM_ENTRADA",
+         "                                   WHERE SEQUENCIAL_NOTA_ENTRADA = :nota)"},
+        {{"nota", chaveNota()}});
+    if (!ultimo->isEmpty()) {
+        if (!ultimo->fieldByName("CODIGO_NATUREZA_OPERACAO").isNull()) {
+            poe("CODIGO_NATUREZA_OPERACAO", ultimo->fieldByName("CODIGO_NATUREZA_OPERACAO").value());
+            if (janela) janela->DBEdit18Exit();
+        }
+        if (!ultimo->fieldByName("CODIGO_SITUACAO_TRIBUTARIA").isNull())
+            poe("CODIGO_SITUACAO_TRIBUTARIA", ultimo->fieldByName("CODIGO_SITUACAO_TRIBUTARIA").value());
+    }
+    poe("SITUACAO_TRIBUTARIA_PIS", Value(std::string("70")));
+    poe("SITUACAO_TRIBUTARIA_COFINS", Value(std::string("70")));
+    if (paisEmpresa() == 5860) poe("SITUACAO_TRIBUTARIA_IPI", Value(std::string("003")));
+    poe("PREV_POSSUI_CONTRIBUICAO", Value(0));
+    if (janela) {
+        TelaItemEntrada& t = janela->tela();
+        t.DBEdit1->setReadOnly(false);
+        t.DBEdit1->setEnabled(true);
+        t.DBEdit1->setColor(ui::clWindow);
+        t.b_fornecedor->setEnabled(true);
+        bool intermediario = t.rgTipoIntermediador->itemIndex() == 1 || t.rgTipoIntermediador->itemIndex() == 2;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{t.lbIntermediador, t.DBIntermediador,
+                                                                  t.b_Intermediador, t.DBTxtIntermediador})
+            c->setVisible(intermediario);
+    }
 }

@@ -103,8 +103,13 @@ TEST_F(Boletim, AReportWithoutItemsOrThatCannotBeSavedIsNotLinked) {
 
     // the first report saves the header: a refused save undoes the link and the totals
     exec("UPDATE KALDO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 909");
-    liga(10);
-    EXPECT_EQ(ui.lastMessage()->text, "Problemas ao adicionar o B.O.! Operation aborted");
+    // the totals' refresh that always follows saves the header again and is refused again
+    ui.clearRecords();
+    EXPECT_THROW(liga(10), rtl::Abort);
+    ASSERT_FALSE(ui.messages().empty());
+    bool problema = false;
+    for (const auto& m : ui.messages()) problema = problema || m.text == "Problemas ao adicionar o B.O.! Operation aborted";
+    EXPECT_TRUE(problema);
     EXPECT_EQ(ligado(10), "0/0");
     EXPECT_DOUBLE_EQ(numero("TOTAL_PRODUTOS"), 100);
     EXPECT_DOUBLE_EQ(numero("VALOR_TOTAL"), 100);

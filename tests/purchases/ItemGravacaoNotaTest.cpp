@@ -138,7 +138,8 @@ TEST_F(ItemGravacao, TheDeleteButtonTakesTheItemsDependentRowsAndInstalmentsWith
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA) VALUES (1, 1)");
     exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM_CIAP (ID_ITEM_ENTRADA_BEM_CIAP, SEQUENCIAL_ITEM_ENTRADA) VALUES (1, 1)");
     abre();
-    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    w->b_MarcarTodosClick();
+    ui.answerNext("Deseja excluir todos os registros selecionados?", ui::Result_Yes);
     w->b_exclui_itemClick();
     EXPECT_EQ(texto("SELECT (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA) || (SELECT COUNT(*) FROM "
                     "KALDO_MAT.ITEM_ENTRADA_BEM) || (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_BEM_CIAP) FROM DUAL"),

@@ -166,7 +166,8 @@ TEST_F(ItemNota, DeletingTheLastItemRemovesTheDifalTitlesWhenTheCompanyGenerates
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
          "SEQUENCIAL_TRIBUTACAO_ENTRADA) VALUES (80, 1, 6, 'M', 8), (81, 1, 100, 'M', NULL), (82, 1, 3, 'M', 9)");
     abre();
-    ui.answerNext("Deseja excluir registro?", ui::Result_Yes);
+    w->b_MarcarTodosClick();
+    ui.answerNext("Deseja excluir todos os registros selecionados?", ui::Result_Yes);
     w->b_exclui_itemClick();
     EXPECT_EQ(texto("SELECT LISTAGG(SEQUENCIAL_TITULO_PAGAR, ',') WITHIN GROUP (ORDER BY SEQUENCIAL_TITULO_PAGAR) "
                     "FROM KALDO_FIN.TITULO_PAGAR"),
