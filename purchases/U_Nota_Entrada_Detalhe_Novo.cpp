@@ -151,7 +151,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     PnlTransporte->setAlign(ui::Align::Client);
     pnlModalidadeFrete = create<ui::Panel>("pnlModalidadeFrete", PnlTransporte);
     lbModalidadeFrete = create<ui::Label>("lbModalidadeFrete", pnlModalidadeFrete, "Modalidade Frete");
-    cbModalidadeFrete = create<ui::DbComboBox>("cbModalidadeFrete", pnlModalidadeFrete);
+    cbModalidadeFrete = create<ui::DbLookupCombo>("cbModalidadeFrete", pnlModalidadeFrete);
     cbModalidadeFrete->setDataSource(ds);
     cbModalidadeFrete->setDataField("TIPO_FRETE");
     pnlModalidadeTransporte = create<ui::Panel>("pnlModalidadeTransporte", PnlTransporte);
@@ -323,6 +323,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     Q_Parametros = consulta(
         *this, "Q_Parametros",
         {"/*PRG# 1754*/ SELECT V.SERIE_MATERIA_PRIMA, V.ESPECIE_MATERIA_PRIMA, NVL(V.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
+         "       V.CONTROLA_NUMERACAO_NOTA, V.UTILIZA_NFE, V.ESPECIE_DEVOLUCAO_SAIDA, V.SERIE_DEVOLUCAO_SAIDA,",
+         "       V.SERIE_NFE_ENT_PRODUTOR_RURAL, V.ESPECIE_NFE_ENT_PRODUTOR_RURAL,",
          "       NVL(F.UTILIZA_COMPENSACAO_FINANCEIRA, 0) UTILIZA_COMPENSACAO_FINANCEIRA",
          "  FROM KALDO_VEN.PARAMETROS V LEFT JOIN KALDO_FIN.PARAMETROS F ON F.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
          " WHERE V.CODIGO_EMPRESA = :codigo_empresa"});
@@ -344,7 +346,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         *this, "Q_ModalidadeTransporte",
         {"/*PRG# 1754*/ SELECT C.TIPO_FRETE, C.ID_MODALIDADE_TRANSPORTE, M.CODIGO CODIGO_MODALIDADE",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
-         "  LEFT JOIN KALDO_FIS.MODALIDADE_TRANSPORTE M ON M.ID_MODALIDADE_TRANSPORTE = C.ID_MODALIDADE_TRANSPORTE",
+         "  LEFT JOIN KALDO_MAT.MODALIDADE_TRANSPORTE M ON M.ID_MODALIDADE_TRANSPORTE = C.ID_MODALIDADE_TRANSPORTE",
          " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada",
          "   AND (C.TIPO_FRETE IS NOT NULL OR C.ID_MODALIDADE_TRANSPORTE IS NOT NULL)"});
     Q_BO = consulta(*this, "Q_BO",
@@ -539,6 +541,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaTitulos();
     criaProtocolo();
     criaImpostos();
+    criaCabecalho();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
