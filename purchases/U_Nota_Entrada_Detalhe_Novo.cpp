@@ -731,6 +731,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     }
     tbsContabil->setTabVisible(configInt("UTILIZA_OBJETO_CUSTO_ENTRADA") == 1);
     plano_contas_unificado_ = configInt("PLANO_CONTAS_UNIFICADO");
+    GERAR_ITEM_ENTRADA = configInt("GERAR_ITEM_ENTRADA");
+    v_larguracoluna = 193;
 
     leCategoria();
     botoesTitulo(v_credito_icms_ativo_permanente == 0);
@@ -836,6 +838,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     VerificaPropriedadeEmitente();
     verificaWorkflow();
     mostraContrato();
+    habilitaDesabilitaCampos();
     V_Carrega_CPF_CNPJ = true;
 }
 

@@ -492,23 +492,27 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
     }
 
     // tax-line buttons: automatic lines stay while the items make them
-    bool temLinha = Q_Grid_Tributacao->active() && !Q_Grid_Tributacao->isEmpty();
-    if (TabSheetItens->tabVisible()) {
-        if (temLinha) {
-            bool manual = Q_Grid_Tributacao->fieldByName("ORIGEM").asString() != "A";
-            b_exclui_tributacao->setEnabled(manual);
-            ExcluiBO->enabled = manual;
+    auto botoesTributacao = [&](bool gera) {
+        bool temLinha = Q_Grid_Tributacao->active() && !Q_Grid_Tributacao->isEmpty();
+        if (TabSheetItens->tabVisible()) {
+            if (temLinha) {
+                bool manual = Q_Grid_Tributacao->fieldByName("ORIGEM").asString() != "A";
+                b_exclui_tributacao->setEnabled(manual);
+                ExcluiBO->enabled = manual;
+            }
+        } else if (temLinha) {
+            ExcluiBO->enabled = true;
+            b_exclui_tributacao->setEnabled(true);
+            if (gera)
+                executa({"/*PRG #1754*/ BEGIN KALDO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(:nota); COMMIT; END;"},
+                        {{"nota", chave}});
+        } else {
+            AdicionaBO->enabled = ExcluiBO->enabled = true;
+            b_adiciona_tributacao->setEnabled(true);
+            b_exclui_tributacao->setEnabled(true);
         }
-    } else if (temLinha) {
-        ExcluiBO->enabled = true;
-        b_exclui_tributacao->setEnabled(true);
-        executa({"/*PRG #1754*/ BEGIN KALDO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(:nota); COMMIT; END;"},
-                {{"nota", chave}});
-    } else {
-        AdicionaBO->enabled = ExcluiBO->enabled = true;
-        b_adiciona_tributacao->setEnabled(true);
-        b_exclui_tributacao->setEnabled(true);
-    }
+    };
+    botoesTributacao(true);
     if (auxT == 0) {
         bool titulos = Q_Titulo_Pagar->active() && !Q_Titulo_Pagar->isEmpty();
         DBDateEdit1->setEnabled(!titulos);
@@ -521,7 +525,13 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
         Q_Outra_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
         Q_Outra_Tributacao->open();
     }
-    ativaDesativaTela(!em(sit, {"F", "C", "R", "O"}));
+    bool editavel = !em(sit, {"F", "C", "R", "O"});
+    ativaDesativaTela(editavel);
+    if (editavel) {
+        // freeing the screen frees every header edit: the locks of items and titles hold
+        habilitaDesabilitaCampos();
+        botoesTributacao(false);
+    }
     if (aba == TabSheetFinanceiro) {
         reabre(Q_Titulo_Pagar);
         controlaBotoesTitulosPagar();
