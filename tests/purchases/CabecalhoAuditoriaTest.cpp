@@ -335,3 +335,128 @@ TEST_F(Cabecalho, TheNFeLayoutDecidesWhichFreightModalitiesAreOffered) {
     }
     EXPECT_EQ(w->Q_ModalidadeFrete->fieldByName("DESCRICAO").asString(), "9 - MODALIDADE");
 }
+
+// ---- Entry category -------------------------------------------------------------------------
+
+namespace {
+
+class Categoria : public Cabecalho {
+protected:
+    void SetUp() override {
+        nota(1, 101, "A", "2024-06-10", ", CODIGO_CLIENTE", ", 77");
+        exec("INSERT INTO KALDO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, ATIVA, "
+             "ID_MODELO_DOCUMENTO_EFD, UTILIZA_PERMISSAO_USUARIO, CONTRATO_DESPESA) VALUES (3, 'DESPESAS FIXAS', 1, 1, 1, 1)");
+    }
+    // A new invoice of company 1 in `categoria`, its exit run.
+    void nova(int categoria) {
+        abre();
+        n().cancel();
+        n().append();
+        n().fieldByName("CODIGO_EMPRESA").setInteger(1);
+        n().fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").setInteger(categoria);
+        w->DBEdit28Exit();
+    }
+};
+
+} // namespace
+
+TEST_F(Categoria, LeavingTheCategoryWhileBrowsingOnlyReadsItsThreeFlags) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1, RELACIONAR_DOCUMENTOS = 1 "
+         "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    abre();
+    n().cancel();
+    t().TabSheetDocumentos->setTabVisible(false);
+    w->v_atualiza_boletim = false;
+    w->DBEdit28Exit();
+    EXPECT_TRUE(w->v_atualiza_boletim);   // the category prints no return invoice of its own
+    EXPECT_EQ(w->NFE_transferenciaICMS, 1);
+    EXPECT_FALSE(t().TabSheetDocumentos->tabVisible());
+    EXPECT_EQ(n().state(), data::DatasetState::Browse);
+}
+
+TEST_F(Categoria, AnUnchangedCategoryReappliesItsSwitchesWithoutThePermissionCheck) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    abre();
+    w->DBEdit28Exit();
+    EXPECT_EQ(n().fieldByName("NOME_CATEGORIA").asString(), "COMPRA DE INSUMOS");   // not looked up again
+    EXPECT_TRUE(n().fieldByName("CODIGO_CLIENTE").isNull());   // a supplier's invoice has no customer
+    EXPECT_EQ(n().fieldByName("CODIGO_FORNECEDOR").asString(), "501");
+    EXPECT_EQ(n().fieldByName("NOTA_ENTRADA").asString(), "101");
+    EXPECT_EQ(n().fieldByName("CODIGO_MODELO_DOCUMENTO").asString(), "55");
+}
+
+TEST_F(Categoria, ANewInvoiceTakesTheNameOnlyOfAnActiveCategoryGrantedToTheUser) {
+    nova(3);
+    EXPECT_EQ(n().fieldByName("NOME_CATEGORIA").asString(), "");
+    EXPECT_EQ(ui.messages().size(), 0u);   // nothing is reported
+    exec("INSERT INTO KALDO_MAT.CATEGORIA_ENTRADA_USUARIO (SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO) VALUES (3, USER)");
+    w->DBEdit28Exit();
+    EXPECT_EQ(n().fieldByName("NOME_CATEGORIA").asString(), "DESPESAS FIXAS");
+    EXPECT_EQ(n().fieldByName("CODIGO_MODELO_DOCUMENTO").asString(), "01");
+    EXPECT_EQ(n().fieldByName("ORIGEM").asString(), "M");
+    // an expense contract: its group instead of the purchase orders, the taller header
+    EXPECT_EQ(w->contrato_despesa(), 1);
+    EXPECT_TRUE(w->grbContratoDespesas->visible());
+    EXPECT_FALSE(t().GroupBox1->visible());
+    EXPECT_EQ(t().Panel1->height(), 320);
+}
+
+TEST_F(Categoria, TheFiscalBookAndDebitAccountDecideTheTaxesTabAndItsGroups) {
+    struct Caso {
+        int livro, debito;
+        bool aba, icms, outros;
+    };
+    abre();
+    for (Caso c : {Caso{0, 0, false, false, false}, Caso{1, 0, true, true, false}, Caso{0, 1, true, false, true},
+                   Caso{1, 1, true, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.livro) + std::to_string(c.debito));
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET LIVRO_FISCAL = :l, CONTA_DEBITO = :d "
+             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+             binds({{"l", Value(c.livro)}, {"d", Value(c.debito)}}));
+        w->DBEdit28Exit();
+        EXPECT_EQ(t().TabSheetImpostos->tabVisible(), c.aba);
+        if (!c.aba) continue;
+        EXPECT_EQ(t().gbTributacao->visible(), c.icms);
+        EXPECT_EQ(t().grd_OutrosImpostos->visible(), c.outros);
+    }
+}
+
+TEST_F(Categoria, TheTransportTabShowsForTransportModelsAndFreightFlags) {
+    struct Caso {
+        const char* modelo;
+        const char* flag;
+        bool transporte;
+    };
+    abre();
+    for (Caso c : {Caso{"55", "FRETE", false}, Caso{"57", "FRETE", true}, Caso{"55", "IMPORTACAO", true},
+                   Caso{"55", "REGISTRO_88_GRF", true}}) {
+        SCOPED_TRACE(std::string(c.modelo) + c.flag);
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 0, IMPORTACAO = 0, REGISTRO_88_GRF = 0 "
+             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+        if (std::string(c.flag) != "FRETE")
+            exec(std::string("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET ") + c.flag +
+                 " = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+        n().fieldByName("CODIGO_MODELO_DOCUMENTO").setString(c.modelo);
+        w->DBEdit28Exit();
+        EXPECT_EQ(t().tbsTransporte->tabVisible(), c.transporte);
+        EXPECT_EQ(t().DBEdtPlaca->editMask(), c.transporte ? "LLL 0A00" : "");
+    }
+}
+
+TEST_F(Categoria, AReturnNumberedByTheCompanyStartsAtOneAndTakesTheCustomer) {
+    exec("UPDATE KALDO_VEN.PARAMETROS SET UTILIZA_NFE = 0, CONTROLA_NUMERACAO_NOTA = 1, SERIE_MATERIA_PRIMA = '2', "
+         "ESPECIE_MATERIA_PRIMA = 'NFE'");
+    nova(2);
+    EXPECT_EQ(n().fieldByName("NOTA_ENTRADA").asString(), "1");
+    EXPECT_EQ(n().fieldByName("SERIE").asString(), "2");
+    EXPECT_EQ(n().fieldByName("ESPECIE").asString(), "NFe");   // an NF-e model
+    EXPECT_EQ(t().DBEdit1->dataField(), "CODIGO_CLIENTE");
+    EXPECT_TRUE(n().fieldByName("CODIGO_FORNECEDOR").isNull());
+    // the next return follows the largest of the company's returns and outgoing invoices
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, ESPECIE, SERIE) "
+         "VALUES (8, 41, 1, 'NFE', '2')");
+    n().fieldByName("NOTA_ENTRADA").clear();
+    n().fieldByName("ESPECIE").setString("NFE");
+    w->DBEdit28Exit();
+    EXPECT_EQ(n().fieldByName("NOTA_ENTRADA").asString(), "42");
+}
