@@ -46,8 +46,7 @@ ui::DbLabel* nome(ui::Component& dono, const char* nomeControle, ui::Control* pa
 }
 
 void f3(ui::DbEdit* edit, ui::Button* botao, bool sempre = false) {
-    edit->onKeyDown = [edit, botao, sempre](int& key, ui::ShiftState) {
-        (void)edit;
+    edit->onKeyDown = [botao, sempre](int& key, ui::ShiftState) {
         if (key == ui::key::F3 && (sempre || botao->enabled())) botao->click();
     };
 }
@@ -144,7 +143,6 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     b_empenho->onClick = [this] { b_empenhoClick(); };
     DBEdtEmpenho->onExit = [this] { DBEdit23Exit(); };
     f3(DBEdtEmpenho, b_empenho);
-    f3(dbNFOrigem, b_NF_Origem);
 }
 
 // ---- Entry category -------------------------------------------------------------------
