@@ -8,6 +8,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/CamposJanela.h"
@@ -24,6 +25,7 @@ TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
 using data::Value;
 using nota_entrada::consulta;
 using nota_entrada::fonte;
+using U_KALDO::detail::valor;
 
 namespace {
 
@@ -192,12 +194,22 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         *this, "Q_Grid_Tributacao",
         {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO,",
          "       T.CODIGO_TIPO_TRIBUTACAO,",
-         "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, 'ICMS', 2, 'IPI', 3, 'PIS', 4, 'COFINS', 5, 'ISS') DESC_IMPOSTO,",
-         "       T.CODIGO_NATUREZA_OPERACAO, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.ALIQUOTA_ICMS_CORRESP,",
+         "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, DECODE(C.CODIGO_PAIS_EMPRESA, 5860, 'IVA', 'ICMS'), 2, 'IPI', 3, 'PIS',",
+         "              4, 'COFINS', 11, 'ISS') TIPO_IMPOSTO,",
+         "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, DECODE(C.CODIGO_PAIS_EMPRESA, 5860, 'IVA', 'ICMS'), 2, 'IPI', 3, 'PIS',",
+         "              4, 'COFINS', 11, 'ISS') DESC_IMPOSTO,",
+         "       T.CODIGO_NATUREZA_OPERACAO, N.NOME DESCRICAO_NATUREZA_OPERACAO,",
+         "       DECODE(T.CODIGO_TIPO_TRIBUTACAO, 1, 'Tributado', 2, 'Isentas', 3, 'Outras', 4, 'Diferença',",
+         "              5, 'Substituição Tributária') TRIBUTACAO,",
+         "       T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.ALIQUOTA_ICMS_CORRESP,",
          "       T.OBSERVACOES, NVL(T.ORIGEM, 'A') ORIGEM, :frete FRETE",
-         "  FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
-         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_IMPOSTO <= 5",
-         " ORDER BY T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO"});
+         "  FROM KALDO_MAT.V_TRIBUTACAO_ENTRADA T",
+         "  LEFT JOIN KALDO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = T.CODIGO_NATUREZA_OPERACAO",
+         "  CROSS JOIN (SELECT MAX(CODIGO_PAIS_EMPRESA) CODIGO_PAIS_EMPRESA FROM KALDO.CONFIG_KALDO) C",
+         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_TRIBUTACAO BETWEEN 1 AND 5",
+         "   AND ((NVL(:frete, 0) = 0 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
+         "        OR (NVL(:frete, 0) = 1 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
+         " ORDER BY TIPO_IMPOSTO"});
     DS_Grid_Tributacao = fonte(*this, "DS_Grid_Tributacao", Q_Grid_Tributacao);
     Q_Outra_Tributacao = consulta(
         *this, "Q_Outra_Tributacao",
@@ -542,6 +554,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaProtocolo();
     criaImpostos();
     criaCabecalho();
+    criaTributacao();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
@@ -643,26 +656,35 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
         q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
         q->open();
     }
+    // the selector starts on the first nature of the invoice's lines
+    Value natureza = valor({"/*PRG# 1754*/ SELECT MIN(CODIGO_NATUREZA_OPERACAO) FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
+                            " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                           {{"nota", chave}});
+    if (rtl::trim(Edit1->text()).empty() && !natureza.isNull()) Edit1->setText(data::valueAsString(natureza));
+    reabreGridTributacao();
     CarregaTributacaoNota();
     ReabreTotalCusto();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
-    Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
-    Q_Grid_Tributacao->close();
-    Q_Grid_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-    Q_Grid_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
-    Q_Grid_Tributacao->open();
-    for (const char* f : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
-        Q_Grid_Tributacao->fieldByName(f).setDisplayFormat("#,###,###,##0.00");
-    Q_Grid_Tributacao->fieldByName("ALIQUOTA").setDisplayFormat("#,###,###,##0.0000");
-    if (!Q_Grid_Tributacao->isEmpty())
-        Edit1->setText(Q_Grid_Tributacao->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
+    if (rtl::trim(Edit1->text()).empty()) return;
+    reabreGridTributacao();
+    Value pais = valor({"/*PRG# 1754*/ SELECT P.CODIGO_PAIS FROM KALDO_FIS.PAIS P",
+                        "  JOIN KALDO_FIS.EMPRESA E ON E.ID_PAIS = P.CODIGO_PAIS WHERE E.CODIGO_EMPRESA = :empresa"},
+                       {{"empresa", campo("CODIGO_EMPRESA")}});
     Q_Outra_Tributacao->close();
-    Q_Outra_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-    Q_Outra_Tributacao->paramByName("codigo_pais").setValue(campo("CODIGO_PAIS"));
+    Q_Outra_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
+    Q_Outra_Tributacao->paramByName("codigo_pais").setValue(pais);
     Q_Outra_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
     Q_Outra_Tributacao->open();
+    std::string cfop = rtl::trim(Edit1->text());
+    b_gera_tributacao->setEnabled(!cfop.empty() && cfop != "0");
+    if (!Q_Grid_Tributacao->isEmpty()) {
+        Q_Grid_Tributacao->first();
+        Edit1->setText(Q_Grid_Tributacao->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
+        Edit1Exit();
+    }
+    if (!rtl::trim(Edit1->text()).empty()) Edit1Exit();
 }
 
 // The entry category's flags the window follows.

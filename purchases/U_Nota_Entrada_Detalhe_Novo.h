@@ -693,8 +693,18 @@ public:
     double FsolicitarBoletimOcorrencia = 0, NFeEstorno = 0;
     int vNFE_Produtor_Rural() const override { return vNFE_Produtor_Rural_; }
 
+    /// @name Tax lines: the nature selector and its checks (U_Nota_Entrada_Detalhe_NovoTributacao.cpp)
+    void SpeedButton1Click();
+    // Checks the typed nature against the issuer's state and reloads the tax-line grid.
+    void Edit1Exit();
+    void view_TributacaoCellClick();
+    void Q_Grid_TributacaoBeforePost(data::Dataset& linha);
+    ui::Button* SpeedButton1 = nullptr;
+
 private:
     void criaCabecalho();
+    void criaTributacao();
+    void reabreGridTributacao();
     void configuraTransporte(const data::Dataset& cat);
     void numeraNota(const data::Dataset& cat);
 };
