@@ -460,3 +460,124 @@ TEST_F(Categoria, AReturnNumberedByTheCompanyStartsAtOneAndTakesTheCustomer) {
     w->DBEdit28Exit();
     EXPECT_EQ(n().fieldByName("NOTA_ENTRADA").asString(), "42");
 }
+
+// ---- Nature of the tax lines --------------------------------------------------------------
+
+namespace {
+
+class Natureza : public Cabecalho {
+protected:
+    void SetUp() override {
+        exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, OPERACAO) VALUES "
+             "(1102, 'COMPRA NO ESTADO', 'DE', 'E'), (2102, 'COMPRA FORA DO ESTADO', 'FE', 'E'), "
+             "(3102, 'COMPRA DO EXTERIOR', 'EI', 'E'), (5102, 'VENDA NO ESTADO', 'DE', 'S')");
+        nota(1, 101, "A", "2024-06-10");
+        exec("INSERT INTO KALDO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+             "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, IMPOSTO_CREDITADO, ORIGEM) VALUES "
+             "(1, 1, 1, 1, 1102, 12, 'A'), (2, 1, 11, 1, 2102, 5, 'M')");
+    }
+    void estados(const char* empresa, const char* emitente, int frete = 0) {
+        n().fieldByName("UF_EMPRESA").setString(empresa);
+        n().fieldByName("UF_CLIENTE_FORNECEDOR").setString(emitente);
+        n().fieldByName("EH_FRETE").setInteger(frete);
+    }
+};
+
+} // namespace
+
+TEST_F(Natureza, TheSelectorTakesOnlyANatureOfTheIssuersStateUnlessFreightOrParaguay) {
+    abre();
+    struct Caso {
+        const char *empresa, *emitente, *cfop;
+        int frete, pais;
+        const char* mensagem;
+    };
+    for (const Caso& c :
+         {Caso{"SP", "SP", "1102", 0, 1058, ""},
+          Caso{"SP", "SP", "2102", 0, 1058, "Não pode utilizar esta CFOP, pois não é de Dentro do Estado!"},
+          Caso{"SP", "EX", "2102", 0, 1058, "Não pode utilizar esta CFOP, pois não é Exportação/Importação !"},
+          Caso{"SP", "EX", "3102", 0, 1058, ""},
+          Caso{"SP", "PR", "1102", 0, 1058, "Não pode utilizar esta CFOP, pois não é Fora do Estado!"},
+          Caso{"SP", "PR", "2102", 0, 1058, ""}, Caso{"SP", "PR", "1102", 1, 1058, ""},
+          Caso{"SP", "PR", "1102", 0, 5860, ""}, Caso{"SP", "SP", "9999", 0, 1058, "CFOP inexistente !"}}) {
+        SCOPED_TRACE(std::string(c.emitente) + " " + c.cfop + " frete " + std::to_string(c.frete));
+        exec("UPDATE KALDO.CONFIG_KALDO SET CODIGO_PAIS_EMPRESA = :p", binds({{"p", Value(c.pais)}}));
+        estados(c.empresa, c.emitente, c.frete);
+        b->encontrouDivergencia = false;
+        t().Label32->setCaption("-");
+        size_t antes = ui.messages().size();
+        t().Edit1->setText(c.cfop);
+        w->Edit1Exit();   // the window is not on screen: a refusal does not stop the exit
+        if (*c.mensagem) {
+            ASSERT_GT(ui.messages().size(), antes);
+            EXPECT_EQ(ui.messages()[antes].text, c.mensagem);
+            EXPECT_TRUE(b->encontrouDivergencia);
+        } else {
+            EXPECT_EQ(ui.messages().size(), antes);
+            EXPECT_FALSE(b->encontrouDivergencia);
+        }
+        EXPECT_EQ(t().Label32->caption() == "-", std::string(c.cfop) == "9999");
+        EXPECT_TRUE(t().b_gera_tributacao->enabled());
+    }
+    t().Edit1->setText("0");
+    w->Edit1Exit();
+    EXPECT_FALSE(t().b_gera_tributacao->enabled());
+}
+
+TEST_F(Natureza, TheLookupOffersTheEntryNaturesOfTheIssuersState) {
+    abre();
+    struct Caso {
+        const char* emitente;
+        int frete;
+        const char* codigos;
+    };
+    for (const Caso& c : {Caso{"SP", 0, "1102"}, Caso{"PR", 0, "2102"}, Caso{"EX", 0, "3102"}, Caso{"PR", 1, "3102,2102,1102"}}) {
+        SCOPED_TRACE(std::string(c.emitente) + std::to_string(c.frete));
+        estados("SP", c.emitente, c.frete);
+        std::string codigos;
+        ui.onModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            p.B_Localiza->click();
+            for (p.Query->first(); !p.Query->eof(); p.Query->next())
+                codigos += (codigos.empty() ? "" : ",") + p.Query->fieldByName("Código").asString();
+            p.B_Cancela->click();
+        });
+        w->SpeedButton1Click();
+        EXPECT_EQ(codigos, c.codigos);   // entry natures only, by name
+    }
+}
+
+TEST_F(Natureza, ClickingALineOfAnotherNatureTakesItWithoutChecks) {
+    abre();
+    estados("SP", "SP");
+    t().Edit1->setText("1102");
+    t().Label32->setCaption("COMPRA NO ESTADO");
+    data::Query& g = *t().Q_Grid_Tributacao;
+    ASSERT_TRUE(g.locate("CODIGO_NATUREZA_OPERACAO", Value(1102)));
+    w->view_TributacaoCellClick();
+    EXPECT_EQ(t().Label32->caption(), "COMPRA NO ESTADO");
+    ASSERT_TRUE(g.locate("CODIGO_NATUREZA_OPERACAO", Value(2102)));
+    size_t antes = ui.messages().size();
+    w->view_TributacaoCellClick();
+    EXPECT_EQ(t().Edit1->text(), "2102");
+    EXPECT_EQ(t().Label32->caption(), "COMPRA FORA DO ESTADO");
+    EXPECT_EQ(ui.messages().size(), antes);
+}
+
+TEST_F(Natureza, TheGridNamesTheTaxByTheCountryAndHidesIssOnAFreightInvoice) {
+    struct Caso {
+        int frete, pais;
+        const char* impostos;
+    };
+    abre();
+    for (Caso c : {Caso{0, 1058, "ICMS,ISS"}, Caso{1, 1058, "ICMS"}, Caso{0, 5860, "ISS,IVA"}, Caso{2, 1058, ""}}) {
+        SCOPED_TRACE(std::to_string(c.frete) + " " + std::to_string(c.pais));
+        exec("UPDATE KALDO.CONFIG_KALDO SET CODIGO_PAIS_EMPRESA = :p", binds({{"p", Value(c.pais)}}));
+        estados("SP", "SP", c.frete);
+        t().Edit1->setText("1102");
+        w->CarregaTributacaoNota();
+        data::Query& g = *t().Q_Grid_Tributacao;
+        std::string impostos;
+        for (g.first(); !g.eof(); g.next()) impostos += (impostos.empty() ? "" : ",") + g.fieldByName("TIPO_IMPOSTO").asString();
+        EXPECT_EQ(impostos, c.impostos);
+    }
+}
