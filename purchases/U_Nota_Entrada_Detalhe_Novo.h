@@ -672,6 +672,14 @@ public:
     void DBEdit24Exit();
     void b_empenhoClick();
     void DBEdit23Exit();
+    void b_solicitanteClick();
+    // The requester's exit (its edit is DBEdit_Solicitante); runs in any state.
+    void DBEdit_SolicitanteExit();
+    void SpeedButton7Click();
+    void DBEdit16Exit();
+    ui::Button *b_solicitante = nullptr, *SpeedButton7 = nullptr, *SpeedButton5 = nullptr;
+    ui::Panel* PnRecepcao = nullptr;
+    ui::DbEdit* DBEdit16 = nullptr;
     // The cost-object rule of the header's accounting account (Q_ContaContabil).
     void verifica_conta_contabil(double codigo_empenho);
     using JanelaNotaEntrada::verifica_conta_contabil;

@@ -114,6 +114,20 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     lbUFDestino->setVisible(false);
     cbUFDestino->setVisible(false);
 
+    b_solicitante = create<ui::Button>("b_solicitante", panel_Solicitante, "...");
+    nome(*this, "lbSolicitanteNome", panel_Solicitante, ds, "NOME");
+    b_solicitante->onClick = [this] { b_solicitanteClick(); };
+    DBEdit_Solicitante->onExit = [this] { DBEdit_SolicitanteExit(); };
+    f3(DBEdit_Solicitante, b_solicitante);
+    PnRecepcao = create<ui::Panel>("PnRecepcao", pnTopoDireito);
+    PnRecepcao->setVisible(false);
+    DBEdit16 = purchases::campoRotulado(*this, "DBEdit16", PnRecepcao, "Recepção Produto", ds, "ID_RECEPCAO_PRODUTO");
+    SpeedButton7 = create<ui::Button>("SpeedButton7", PnRecepcao, "...");
+    SpeedButton5 = create<ui::Button>("SpeedButton5", PnRecepcao, "...");
+    SpeedButton7->onClick = [this] { SpeedButton7Click(); };
+    SpeedButton5->onClick = [this] { SpeedButton7Click(); };
+    DBEdit16->onExit = [this] { DBEdit16Exit(); };
+
     DBEdit28->onExit = [this] { DBEdit28Exit(); };
     f3(DBEdit28, b_categoria);
     PageControl1->onChange = [this] { PageControl1Change(); };
@@ -235,6 +249,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         botoesTitulo(!ativo && v_credito_icms_ativo_permanente == 0);
         grd_Titulo->setEnabled(true);
 
+        PnRecepcao->setVisible(col("SOLICITA_NUMERO_RECEPCAO") == 1);
         Estoque = col("ESTOQUE");
         TabSheetFrete->setTabVisible(false);
         bool frete = col("FRETE") == 1;
@@ -889,4 +904,77 @@ void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho
         n.fieldByName("DESCRICAO_OBJETO_CUSTO").clear();
         trava(true);
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick() {
+    Value v = pesquisa(this,
+                       {"/*PRG #1754*/ SELECT f.nome \"Nome\", f.codigo_funcionario \"Código\"",
+                        "  FROM KALDO_RH.FUNCIONARIO f JOIN KALDO_VEN.V_ENTIDADE e ON e.id_entidade = f.id_entidade",
+                        " WHERE f.nome LIKE :WordSearch ORDER BY f.nome"},
+                       2, true);
+    if (v.isNull()) return;
+    editaNota();
+    nota().fieldByName("CODIGO_FUNCIONARIO").setValue(v);
+    DBEdit_SolicitanteExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_SolicitanteExit() {
+    auto f = abre({"/*PRG #1754*/ SELECT NOME, ID_ENTIDADE FROM KALDO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :codigo"},
+                  {{"codigo", campo("CODIGO_FUNCIONARIO")}});
+    Value nomeFuncionario = f->isEmpty() ? Value() : f->fieldByName("NOME").value();
+    if (editando(nota())) nota().fieldByName("NOME").setValue(nomeFuncionario);
+    if (nomeFuncionario.isNull() || data::valueAsString(nomeFuncionario).empty()) return;
+    if (U_KALDO::EntidadeAtiva(f->fieldByName("ID_ENTIDADE").asInteger()) == 0) {
+        ui::messageDlg("Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+}
+
+namespace {
+
+// Receptions of the company and the supplier's entity that no purchase invoice took yet.
+const char* sqlRecepcoesLivres =
+    "  FROM KALDO_VEN.RECEPCAO_PRODUTO r"
+    " WHERE NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA n"
+    "                    WHERE n.NOTA_ENTRADA = r.numero_nota_entrada AND n.SERIE = r.serie)"
+    "   AND r.codigo_empresa = :empresa"
+    "   AND r.id_entidade = (SELECT f.ID_ENTIDADE FROM KALDO_MAT.FORNECEDOR f WHERE f.CODIGO_FORNECEDOR = :fornecedor)";
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton7Click() {
+    TF_PesquisaGlobal5 p(this);
+    p.Valores = {{"empresa", campo("CODIGO_EMPRESA")}, {"fornecedor", campo("CODIGO_FORNECEDOR")}};
+    Value v = p.Open(std::string("/*PRG #1754*/ SELECT r.id_recepcao_produto \"Código Recepção\", r.data_recepcao \"Data\","
+                                 " r.numero_romaneio \"Nº Romaneio\"") +
+                         sqlRecepcoesLivres +
+                         "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA n2"
+                         "                    WHERE n2.ID_RECEPCAO_PRODUTO = r.id_recepcao_produto)",
+                     1, 1, 1, pgWordSearch, "");
+    if (v.isNull()) return;
+    editaNota();
+    nota().fieldByName("ID_RECEPCAO_PRODUTO").setValue(v);
+    DBEdit16Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit() {
+    data::Field& recepcao = nota().fieldByName("ID_RECEPCAO_PRODUTO");
+    if (recepcao.isNull()) return;
+    // a reception already taken is refused unless it is the one this invoice was read with
+    bool nova = nota().state() == data::DatasetState::Insert ||
+                (nota().state() == data::DatasetState::Edit && !(recepcao.value() == recepcao.oldValue()));
+    Value existe = valor({std::string("/*PRG #1754*/ SELECT COUNT(*)") + sqlRecepcoesLivres,
+                         "   AND r.id_recepcao_produto = :recepcao",
+                         "   AND (:nova = 0 OR NOT EXISTS (SELECT 1 FROM KALDO_MAT.NOTA_ENTRADA n2",
+                         "                                  WHERE n2.ID_RECEPCAO_PRODUTO = r.id_recepcao_produto))"},
+                        {{"empresa", campo("CODIGO_EMPRESA")},
+                         {"fornecedor", campo("CODIGO_FORNECEDOR")},
+                         {"recepcao", recepcao.value()},
+                         {"nova", Value(nova ? 1 : 0)}});
+    if (numero(existe) > 0) return;
+    ui::messageDlg("Recepção do Produto não informada no Sistema!", ui::MsgType::Warning, ui::Buttons_OK);
+    recepcao.clear();
+    foca(DBEdit16);
+    throw rtl::Abort();
 }

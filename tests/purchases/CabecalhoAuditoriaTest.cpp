@@ -581,3 +581,53 @@ TEST_F(Natureza, TheGridNamesTheTaxByTheCountryAndHidesIssOnAFreightInvoice) {
         EXPECT_EQ(impostos, c.impostos);
     }
 }
+
+TEST_F(Cabecalho, AReceptionTakenByAnInvoiceIsRefusedForAnotherButKeptByItsOwn) {
+    exec("INSERT INTO KALDO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, NUMERO_NOTA_ENTRADA, "
+         "SERIE) VALUES (60, 1, 901, 555, '1'), (61, 1, 901, 556, '1'), (62, 1, 999, 557, '1')");
+    nota(1, 101, "A", "2024-06-10", ", ID_RECEPCAO_PRODUTO", ", 60");
+    nota(2, 102, "A", "2024-06-10");
+    abre();
+    data::Field& recepcao = n().fieldByName("ID_RECEPCAO_PRODUTO");
+    w->DBEdit16Exit();   // unchanged: its own reception
+    EXPECT_EQ(recepcao.asString(), "60");
+    struct Caso {
+        int recepcao;
+        bool aceita;
+    };
+    for (Caso c : {Caso{61, true}, Caso{62, false}, Caso{99, false}}) {
+        SCOPED_TRACE(c.recepcao);
+        recepcao.setInteger(c.recepcao);
+        if (c.aceita) {
+            w->DBEdit16Exit();
+            EXPECT_EQ(recepcao.asInteger(), c.recepcao);
+        } else {
+            EXPECT_THROW(w->DBEdit16Exit(), rtl::Abort);
+            EXPECT_EQ(ui.lastMessage()->text, "Recepção do Produto não informada no Sistema!");
+            EXPECT_TRUE(recepcao.isNull());
+        }
+    }
+    // invoice 2 may not take the reception invoice 1 holds
+    n().cancel();
+    ASSERT_TRUE(n().locate("SEQUENCIAL_NOTA_ENTRADA", Value(2)));
+    n().edit();
+    recepcao.setInteger(60);
+    EXPECT_THROW(w->DBEdit16Exit(), rtl::Abort);
+    EXPECT_TRUE(recepcao.isNull());
+}
+
+TEST_F(Cabecalho, AnInactiveRequesterIsRefusedAfterItsNameIsShown) {
+    exec("INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (910, 'JOAO COMPRAS', 1), (911, 'ANA SAIU', 0)");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (70, 'JOAO COMPRAS', 910), "
+         "(71, 'ANA SAIU', 911)");
+    nota(1, 101, "A", "2024-06-10");
+    abre();
+    n().fieldByName("CODIGO_FUNCIONARIO").setInteger(70);
+    w->DBEdit_SolicitanteExit();
+    EXPECT_EQ(n().fieldByName("NOME").asString(), "JOAO COMPRAS");
+    n().fieldByName("CODIGO_FUNCIONARIO").setInteger(71);
+    EXPECT_THROW(w->DBEdit_SolicitanteExit(), rtl::Abort);
+    EXPECT_EQ(ui.lastMessage()->text,
+              "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    EXPECT_EQ(n().fieldByName("NOME").asString(), "ANA SAIU");
+}
