@@ -656,27 +656,18 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
         q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
         q->open();
     }
-    // the selector starts on the first nature of the invoice's lines
-    Value natureza = valor({"/*PRG# 1754*/ SELECT MIN(CODIGO_NATUREZA_OPERACAO) FROM KALDO_MAT.TRIBUTACAO_ENTRADA",
-                            " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota"},
-                           {{"nota", chave}});
-    if (rtl::trim(Edit1->text()).empty() && !natureza.isNull()) Edit1->setText(data::valueAsString(natureza));
+    // both tax grids; the selector starts on the first line's nature
     reabreGridTributacao();
-    CarregaTributacaoNota();
+    reabreOutraTributacao();
+    if (!Q_Grid_Tributacao->isEmpty())
+        Edit1->setText(Q_Grid_Tributacao->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
     ReabreTotalCusto();
 }
 
+// Also with an empty selector the grids are reloaded: "Processar" regenerates the lines.
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
-    if (rtl::trim(Edit1->text()).empty()) return;
     reabreGridTributacao();
-    Value pais = valor({"/*PRG# 1754*/ SELECT P.CODIGO_PAIS FROM KALDO_FIS.PAIS P",
-                        "  JOIN KALDO_FIS.EMPRESA E ON E.ID_PAIS = P.CODIGO_PAIS WHERE E.CODIGO_EMPRESA = :empresa"},
-                       {{"empresa", campo("CODIGO_EMPRESA")}});
-    Q_Outra_Tributacao->close();
-    Q_Outra_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
-    Q_Outra_Tributacao->paramByName("codigo_pais").setValue(pais);
-    Q_Outra_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
-    Q_Outra_Tributacao->open();
+    reabreOutraTributacao();
     std::string cfop = rtl::trim(Edit1->text());
     b_gera_tributacao->setEnabled(!cfop.empty() && cfop != "0");
     if (!Q_Grid_Tributacao->isEmpty()) {

@@ -713,6 +713,7 @@ private:
     void criaCabecalho();
     void criaTributacao();
     void reabreGridTributacao();
+    void reabreOutraTributacao();
     void configuraTransporte(const data::Dataset& cat);
     void numeraNota(const data::Dataset& cat);
 };

@@ -336,12 +336,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         bool material = col("POSSUI_RECEPCAO_MATERIAL") == 1;
         gbRecepcaoFisica->setVisible(col("POSSUI_RECEPCAO_FISICA") == 1 || col("SOLICITAR_BOLETIM_OCORRENCIA") == 1 ||
                                      material);
-        if (gbRecepcaoFisica->visible() && view_RecepcaoFisica) {
-            for (ui::GridColumn* coluna : view_RecepcaoFisica->columns()) {
-                const std::string& f = coluna->fieldName;
-                if (f.rfind("QTDE_", 0) == 0) coluna->visible = !material;
-                else if (f.rfind("PESO_", 0) == 0) coluna->setCaption(material ? "Quantidade" : "Kg");
-            }
+        if (gbRecepcaoFisica->visible()) {
+            ui::GridView& v = *view_RecepcaoFisica;
+            for (const char* f : {"QTDE_NOTA", "QTDE_RECEPCAO", "QTDE_NF_COMPLEMENTO", "QTDE_NF_DEVOLUCAO", "DIFERENCA_QTDE"})
+                if (ui::GridColumn* coluna = v.columnByFieldName(f)) coluna->visible = !material;
+            for (const char* f : {"PESO_NOTA", "PESO_RECEPCAO", "PESO_NF_COMPLEMENTO", "PESO_NF_DEVOLUCAO", "DIFERENCA_PESO"})
+                if (ui::GridColumn* coluna = v.columnByFieldName(f)) coluna->setCaption(material ? "Quantidade" : "Kg");
         }
         v_nf_importacao_cat108 = col("IMPORTACAO") == 1 && col("PORTARIA_CAT108_2013") == 1;
     }
@@ -485,7 +485,21 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
         if (ui::GridColumn* remessa = grd_ItensEntrada->view()->columnByFieldName("NOTA_REMESSA"))
             remessa->visible = vRealizaApontamentoRetornoNotaRemessa == 1;
     }
+    ui::GridView& recepcao = *view_RecepcaoFisica;
+    auto coluna = [&recepcao](const char* f) { return recepcao.columnByFieldName(f); };
+    coluna("PRODUTO")->width = v_larguracoluna;
     habilitaDesabilitaCampos();
+    // physical reception: outgoing invoices for occurrence reports, else complements and returns
+    bool saida = solicita_boletim_ocorrencia == 1 && aba == TabSheetConferencia;
+    recepcao.bands.at(6).visible = saida;
+    recepcao.bands.at(7).visible = recepcao.bands.at(8).visible = !saida;
+    for (const char* f : {"PESO_SAIDA", "QUANTIDADE_SAIDA"}) coluna(f)->visible = saida;
+    for (const char* f : {"PESO_NF_COMPLEMENTO", "QTDE_NF_COMPLEMENTO", "PESO_NF_DEVOLUCAO", "QTDE_NF_DEVOLUCAO"})
+        coluna(f)->visible = !saida;
+    ui::GridColumn* tolerancia = coluna("TOLERANCIA_DESC");
+    coluna("PRODUTO")->width = saida ? tolerancia->width + v_larguracoluna : v_larguracoluna;
+    tolerancia->visible = !saida;
+    if (!saida) tolerancia->band = 0;
     if (aba == TabSheetConferencia) {
         reabre(Q_Compra);
         TabSheetConferenciaShow();
@@ -531,13 +545,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
         DBDateEdit1->setEnabled(!titulos);
         DBDateEdit1->setReadOnly(titulos);
     }
-    if (aba == TabSheetImpostos) {
-        Q_Outra_Tributacao->close();
-        Q_Outra_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-        Q_Outra_Tributacao->paramByName("codigo_pais").setValue(campo("CODIGO_PAIS"));
-        Q_Outra_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
-        Q_Outra_Tributacao->open();
-    }
+    if (aba == TabSheetImpostos) reabreOutraTributacao();
     bool editavel = !em(sit, {"F", "C", "R", "O"});
     ativaDesativaTela(editavel);
     if (editavel) {

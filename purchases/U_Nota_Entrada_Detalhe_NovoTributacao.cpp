@@ -122,3 +122,16 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Grid_TributacaoBeforePost(data::Dataset& li
             .setString(Observacao_Imposto(Value(std::atof(cfop.c_str())), linha.fieldByName("CODIGO_TIPO_IMPOSTO").value(),
                                           linha.fieldByName("CODIGO_TIPO_TRIBUTACAO").value(), campo("CODIGO_EMPRESA")));
 }
+
+// The other-taxes grid of the invoice, by the country of the invoice's company.
+void TF_Nota_Entrada_Detalhe_Novo::reabreOutraTributacao() {
+    Value pais = U_KALDO::detail::valor({"/*PRG #1754*/ SELECT P.CODIGO_PAIS FROM KALDO_FIS.PAIS P",
+                                         "  JOIN KALDO_FIS.EMPRESA E ON E.ID_PAIS = P.CODIGO_PAIS",
+                                         " WHERE E.CODIGO_EMPRESA = :empresa"},
+                                        {{"empresa", campo("CODIGO_EMPRESA")}});
+    Q_Outra_Tributacao->close();
+    Q_Outra_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(campo("SEQUENCIAL_NOTA_ENTRADA"));
+    Q_Outra_Tributacao->paramByName("codigo_pais").setValue(pais);
+    Q_Outra_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
+    Q_Outra_Tributacao->open();
+}

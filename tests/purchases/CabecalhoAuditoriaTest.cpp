@@ -631,3 +631,26 @@ TEST_F(Cabecalho, AnInactiveRequesterIsRefusedAfterItsNameIsShown) {
               "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
     EXPECT_EQ(n().fieldByName("NOME").asString(), "ANA SAIU");
 }
+
+TEST_F(Cabecalho, TheConferenceShowsOutgoingInvoicesForOccurrenceReportsElseComplementsAndReturns) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    nota(1, 101, "A", "2024-06-10");
+    abre();
+    w->DBEdit28Exit();
+    ui::GridView& v = *w->view_RecepcaoFisica;
+    struct Caso {
+        ui::TabSheet* aba;
+        bool saida;
+    };
+    for (Caso c : {Caso{t().TabSheetConferencia, true}, Caso{t().TabSheetAnexos, false}}) {
+        SCOPED_TRACE(c.aba->name());
+        aba(c.aba);
+        EXPECT_EQ(v.bands[6].visible, c.saida);
+        EXPECT_EQ(v.bands[7].visible, !c.saida);
+        EXPECT_EQ(v.columnByFieldName("PESO_SAIDA")->visible, c.saida);
+        EXPECT_EQ(v.columnByFieldName("QTDE_NF_DEVOLUCAO")->visible, !c.saida);
+        EXPECT_EQ(v.columnByFieldName("TOLERANCIA_DESC")->visible, !c.saida);
+        EXPECT_EQ(v.columnByFieldName("PRODUTO")->width,
+                  c.saida ? v.columnByFieldName("TOLERANCIA_DESC")->width + 193 : 193);
+    }
+}
