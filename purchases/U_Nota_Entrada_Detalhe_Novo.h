@@ -679,6 +679,7 @@ public:
     void DBEdit16Exit();
     ui::Button *b_solicitante = nullptr, *SpeedButton7 = nullptr, *SpeedButton5 = nullptr;
     ui::Panel* PnRecepcao = nullptr;
+    ui::GroupBox* grpInformacoesfisco = nullptr;
     ui::DbEdit* DBEdit16 = nullptr;
     // The cost-object rule of the header's accounting account (Q_ContaContabil).
     void verifica_conta_contabil(double codigo_empenho);

@@ -128,6 +128,14 @@ void TF_Nota_Entrada_Detalhe_Novo::criaCabecalho() {
     SpeedButton5->onClick = [this] { SpeedButton7Click(); };
     DBEdit16->onExit = [this] { DBEdit16Exit(); };
 
+    // the tax authority's remarks of an ICMS-transfer invoice, beside the observation
+    grpInformacoesfisco = create<ui::GroupBox>("grpInformacoesfisco", Panel35, " Informações Adicionais do Fisco ");
+    grpInformacoesfisco->setAlign(ui::Align::Right);
+    grpInformacoesfisco->setVisible(false);
+    auto* fisco = create<ui::DbMemo>("DBMemoFisco", grpInformacoesfisco);
+    fisco->setDataSource(ds);
+    fisco->setDataField("INFORMACOES_ADICIONAIS_FISCO");
+
     DBEdit28->onExit = [this] { DBEdit28Exit(); };
     f3(DBEdit28, b_categoria);
     PageControl1->onChange = [this] { PageControl1Change(); };
@@ -249,6 +257,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         botoesTitulo(!ativo && v_credito_icms_ativo_permanente == 0);
         grd_Titulo->setEnabled(true);
 
+        grpInformacoesfisco->setVisible(false);
+        grpInformacoesfisco->setWidth(Panel35->width() / 2);
+        grpInformacoesfisco->setVisible(NFE_transferenciaICMS == 1);
         PnRecepcao->setVisible(col("SOLICITA_NUMERO_RECEPCAO") == 1);
         Estoque = col("ESTOQUE");
         TabSheetFrete->setTabVisible(false);
@@ -257,7 +268,6 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
         cbUFDestino->setVisible(frete);
         Q_UF->close();
         if (frete) {
-            Panel18->setVisible(true);
             Q_UF->open();
         } else {
             n.fieldByName("UF_DESTINO").clear();

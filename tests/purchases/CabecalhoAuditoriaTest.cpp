@@ -383,6 +383,11 @@ TEST_F(Categoria, AnUnchangedCategoryReappliesItsSwitchesWithoutThePermissionChe
     EXPECT_EQ(n().fieldByName("CODIGO_FORNECEDOR").asString(), "501");
     EXPECT_EQ(n().fieldByName("NOTA_ENTRADA").asString(), "101");
     EXPECT_EQ(n().fieldByName("CODIGO_MODELO_DOCUMENTO").asString(), "55");
+    EXPECT_FALSE(w->grpInformacoesfisco->visible());
+    // an ICMS-transfer category shows the tax authority's remarks
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    w->DBEdit28Exit();
+    EXPECT_TRUE(w->grpInformacoesfisco->visible());
 }
 
 TEST_F(Categoria, ANewInvoiceTakesTheNameOnlyOfAnActiveCategoryGrantedToTheUser) {
