@@ -715,6 +715,7 @@ private:
     void criaTributacao();
     void reabreGridTributacao();
     void reabreOutraTributacao();
+    bool editavel() const;
     void configuraTransporte(const data::Dataset& cat);
     void numeraNota(const data::Dataset& cat);
 };

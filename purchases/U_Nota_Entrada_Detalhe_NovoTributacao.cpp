@@ -24,9 +24,32 @@ void TF_Nota_Entrada_Detalhe_Novo::criaTributacao() {
     };
     grd_Tributacao->view()->onCellClick = [this](int, ui::GridColumn*) { view_TributacaoCellClick(); };
     Q_Grid_Tributacao->beforePost = [this](data::Dataset& linha) { Q_Grid_TributacaoBeforePost(linha); };
+    // the delete button by the current line: automatic lines stay while the items make them
+    DS_Grid_Tributacao->onDataChange = [this](data::DataSource&, data::Field* campoAlterado) {
+        if (campoAlterado || !editavel()) return;
+        data::Query& g = *Q_Grid_Tributacao;
+        bool temLinha = g.active() && !g.isEmpty();
+        if (TabSheetItens->tabVisible()) {
+            bool manual = temLinha && g.fieldByName("ORIGEM").asString() != "A";
+            b_exclui_tributacao->setEnabled(manual);
+            ExcluiBO->enabled = manual;
+        } else if (temLinha) {
+            b_exclui_tributacao->setEnabled(true);
+            ExcluiBO->enabled = true;
+        } else {
+            b_adiciona_tributacao->setEnabled(true);
+            b_exclui_tributacao->setEnabled(true);
+            AdicionaBO->enabled = ExcluiBO->enabled = true;
+        }
+    };
     Q_Grid_Tributacao->afterOpen = [](data::Dataset& d) {
         for (const char* f : {"ALIQUOTA_ICMS_CORRESP", "ALIQUOTA"}) d.fieldByName(f).setDisplayFormat("#,###,###,##0.0000");
     };
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::editavel() const {
+    std::string sit = situacao();
+    return sit != "F" && sit != "C" && sit != "R" && sit != "O";
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SpeedButton1Click() {

@@ -659,3 +659,18 @@ TEST_F(Cabecalho, TheConferenceShowsOutgoingInvoicesForOccurrenceReportsElseComp
                   c.saida ? v.columnByFieldName("TOLERANCIA_DESC")->width + 193 : 193);
     }
 }
+
+TEST_F(Natureza, OnlyAManualLineMayBeDeletedWhileTheItemsTabShows) {
+    abre();
+    data::Query& g = *t().Q_Grid_Tributacao;
+    for (auto [origem, apaga] : {std::pair{"M", true}, {"A", false}}) {
+        SCOPED_TRACE(origem);
+        ASSERT_TRUE(g.locate("ORIGEM", Value(origem)));
+        EXPECT_EQ(t().b_exclui_tributacao->enabled(), apaga);
+    }
+    // without the items tab the lines are the invoice's own
+    t().TabSheetItens->setTabVisible(false);
+    g.first();
+    g.next();
+    EXPECT_TRUE(t().b_exclui_tributacao->enabled());
+}
