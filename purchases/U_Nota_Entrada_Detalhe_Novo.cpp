@@ -685,7 +685,8 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
          "       NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA,",
          "       NVL(CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013, NVL(IMPORTACAO, 0) IMPORTACAO,",
-         "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR",
+         "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR, NVL(UTILIZA_INVOICE, 0) UTILIZA_INVOICE,",
+         "       NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     if (q->isEmpty()) {
@@ -693,8 +694,12 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
         contrato_despesa_ = solicita_boletim_ocorrencia = v_credito_icms_ativo_permanente = 0;
         vObrigatorioTituloPagar = 0;
         v_nf_importacao_cat108 = false;
+        TabSheetInvoices->setTabVisible(false);
+        TabSheetHistoricoBem->setTabVisible(false);
         return;
     }
+    TabSheetInvoices->setTabVisible(q->fieldByName("UTILIZA_INVOICE").asInteger() == 1);
+    TabSheetHistoricoBem->setTabVisible(q->fieldByName("INFORMAR_EQUIPAMENTO_ITEM").asInteger() == 1);
     obriga_ordem_compra = int(q->fieldByName("OBRIGATORIO_ORDEM_COMPRA").asInteger());
     contrato_despesa_ = int(q->fieldByName("CONTRATO_DESPESA").asInteger());
     solicita_boletim_ocorrencia = int(q->fieldByName("SOLICITAR_BOLETIM_OCORRENCIA").asInteger());

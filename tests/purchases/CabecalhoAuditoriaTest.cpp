@@ -674,3 +674,17 @@ TEST_F(Natureza, OnlyAManualLineMayBeDeletedWhileTheItemsTabShows) {
     g.next();
     EXPECT_TRUE(t().b_exclui_tributacao->enabled());
 }
+
+TEST_F(Cabecalho, TheShowKeepsTheInvoicesAndAssetTabsOfTheCategoriesThatUseThem) {
+    nota(1, 101, "A", "2024-06-10");
+    for (int usa : {0, 1}) {
+        SCOPED_TRACE(usa);
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_INVOICE = :u, INFORMAR_EQUIPAMENTO_ITEM = :u",
+             binds({{"u", Value(usa)}}));
+        abre();
+        EXPECT_EQ(t().TabSheetInvoices->tabVisible(), usa == 1);
+        EXPECT_EQ(t().TabSheetHistoricoBem->tabVisible(), usa == 1);
+        n().cancel();
+        w.reset();
+    }
+}
