@@ -856,7 +856,6 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     VerificaPropriedadeEmitente();
     verificaWorkflow();
     mostraContrato();
-    habilitaDesabilitaCampos();
     V_Carrega_CPF_CNPJ = true;
 }
 
