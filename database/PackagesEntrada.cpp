@@ -352,10 +352,28 @@ void installPackagesEntrada(sqlite::Session& s) {
                              return Value();
                          }));
     // Invoice items from a delivered purchase order: one item per order item still to be
-    // received, for the quantity left; the order items count it as received.
+    // received, for the quantity left; the order items count it as received. Without an
+    // order, from every order the invoice delivers.
     s.addRoutine(routine("KALDO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA",
-                         {{"P_SEQUENCIAL_NOTA", ParamDir::In}, {"P_ANO", ParamDir::In}, {"P_ORDEM", ParamDir::In}},
+                         {{"P_SEQUENCIAL_NOTA", ParamDir::In},
+                          {"P_ANO", ParamDir::In, true, Value()},
+                          {"P_ORDEM", ParamDir::In, true, Value()}},
                          false, [](RoutineCall& c) {
+                             if (c.arg(1).isNull() || c.arg(2).isNull()) {
+                                 data::ResultSet ordens =
+                                     select(c.session,
+                                            "SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KALDO_MAT.ORDEM_COMPRA_ENTREGUE "
+                                            "WHERE SEQUENCIAL_NOTA_ENTRADA = :n ORDER BY ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA",
+                                            {{"n", c.arg(0)}});
+                                 const sqlite::Routine* r =
+                                     c.session.findRoutine("KALDO_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA");
+                                 for (const auto& linha : ordens.rows) {
+                                     std::vector<Value> args{c.arg(0), linha.at(0), linha.at(1)};
+                                     RoutineCall uma{c.session, args};
+                                     if (!args[1].isNull() && !args[2].isNull()) r->body(uma);
+                                 }
+                                 return Value();
+                             }
                              Binds chave{{"n", c.arg(0)}, {"a", c.arg(1)}, {"o", c.arg(2)}};
                              exec(c.session,
                                   "INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
@@ -407,6 +425,25 @@ void installPackagesEntrada(sqlite::Session& s) {
                                                              {{"n", c.arg(0)}, {"m", c.arg(1)}})));
                              double total = num(c.arg(3));
                              return Value(total > 0 ? valor - valor * num(c.arg(2)) / total : valor);
+                         }));
+    // The invoice's automatic financial distribution: its items' cost distribution summed by
+    // budget item and cost object replaces the rows of origin 'A'.
+    s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}},
+                         false, [](RoutineCall& c) {
+                             Binds nota{{"n", c.arg(0)}};
+                             exec(c.session,
+                                  "DELETE FROM KALDO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :n "
+                                  "AND ORIGEM = 'A'",
+                                  nota);
+                             exec(c.session,
+                                  "INSERT INTO KALDO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+                                  "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) "
+                                  "SELECT KALDO_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, X.* FROM (SELECT :n SEQ, O.CODIGO_EMPENHO, "
+                                  "O.CODIGO_OBJETO_CUSTO, SUM(O.VALOR) VALOR, 'A' ORIGEM "
+                                  "FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O WHERE O.SEQUENCIAL_NOTA_ENTRADA = :n "
+                                  "GROUP BY O.CODIGO_EMPENHO, O.CODIGO_OBJETO_CUSTO) X",
+                                  nota);
+                             return Value();
                          }));
     // The stand-in keeps no payment forms of the orders.
     s.addRoutine(routine("KALDO_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO",

@@ -8,6 +8,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/CamposJanela.h"
@@ -25,6 +26,7 @@ TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
 using data::Value;
 using nota_entrada::consulta;
 using nota_entrada::fonte;
+using U_KALDO::detail::valor;
 
 namespace {
 
@@ -152,7 +154,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     PnlTransporte->setAlign(ui::Align::Client);
     pnlModalidadeFrete = create<ui::Panel>("pnlModalidadeFrete", PnlTransporte);
     lbModalidadeFrete = create<ui::Label>("lbModalidadeFrete", pnlModalidadeFrete, "Modalidade Frete");
-    cbModalidadeFrete = create<ui::DbComboBox>("cbModalidadeFrete", pnlModalidadeFrete);
+    cbModalidadeFrete = create<ui::DbLookupCombo>("cbModalidadeFrete", pnlModalidadeFrete);
     cbModalidadeFrete->setDataSource(ds);
     cbModalidadeFrete->setDataField("TIPO_FRETE");
     pnlModalidadeTransporte = create<ui::Panel>("pnlModalidadeTransporte", PnlTransporte);
@@ -193,12 +195,22 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
         *this, "Q_Grid_Tributacao",
         {"/*PRG# 1754*/ SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SEQUENCIAL_NOTA_ENTRADA, T.CODIGO_TIPO_IMPOSTO,",
          "       T.CODIGO_TIPO_TRIBUTACAO,",
-         "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, 'ICMS', 2, 'IPI', 3, 'PIS', 4, 'COFINS', 5, 'ISS') DESC_IMPOSTO,",
-         "       T.CODIGO_NATUREZA_OPERACAO, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.ALIQUOTA_ICMS_CORRESP,",
+         "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, DECODE(C.CODIGO_PAIS_EMPRESA, 5860, 'IVA', 'ICMS'), 2, 'IPI', 3, 'PIS',",
+         "              4, 'COFINS', 11, 'ISS') TIPO_IMPOSTO,",
+         "       DECODE(T.CODIGO_TIPO_IMPOSTO, 1, DECODE(C.CODIGO_PAIS_EMPRESA, 5860, 'IVA', 'ICMS'), 2, 'IPI', 3, 'PIS',",
+         "              4, 'COFINS', 11, 'ISS') DESC_IMPOSTO,",
+         "       T.CODIGO_NATUREZA_OPERACAO, N.NOME DESCRICAO_NATUREZA_OPERACAO,",
+         "       DECODE(T.CODIGO_TIPO_TRIBUTACAO, 1, 'Tributado', 2, 'Isentas', 3, 'Outras', 4, 'Diferença',",
+         "              5, 'Substituição Tributária') TRIBUTACAO,",
+         "       T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, T.ALIQUOTA_ICMS_CORRESP,",
          "       T.OBSERVACOES, NVL(T.ORIGEM, 'A') ORIGEM, :frete FRETE",
-         "  FROM KALDO_MAT.TRIBUTACAO_ENTRADA T",
-         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_IMPOSTO <= 5",
-         " ORDER BY T.CODIGO_TIPO_IMPOSTO, T.CODIGO_TIPO_TRIBUTACAO"});
+         "  FROM KALDO_MAT.V_TRIBUTACAO_ENTRADA T",
+         "  LEFT JOIN KALDO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = T.CODIGO_NATUREZA_OPERACAO",
+         "  CROSS JOIN (SELECT MAX(CODIGO_PAIS_EMPRESA) CODIGO_PAIS_EMPRESA FROM KALDO.CONFIG_KALDO) C",
+         " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND T.CODIGO_TIPO_TRIBUTACAO BETWEEN 1 AND 5",
+         "   AND ((NVL(:frete, 0) = 0 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4, 11))",
+         "        OR (NVL(:frete, 0) = 1 AND T.CODIGO_TIPO_IMPOSTO IN (1, 2, 3, 4)))",
+         " ORDER BY TIPO_IMPOSTO"});
     DS_Grid_Tributacao = fonte(*this, "DS_Grid_Tributacao", Q_Grid_Tributacao);
     Q_Outra_Tributacao = consulta(
         *this, "Q_Outra_Tributacao",
@@ -323,8 +335,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DS_Compra = fonte(*this, "DS_Compra", Q_Compra);
     Q_Parametros = consulta(
         *this, "Q_Parametros",
-        {"/*PRG# 1754*/ SELECT V.CONTROLA_NUMERACAO_NOTA, V.FECHAMENTO_FRETE_FATURAMENTO,",
-         "       NVL(V.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
+        {"/*PRG# 1754*/ SELECT V.SERIE_MATERIA_PRIMA, V.ESPECIE_MATERIA_PRIMA, NVL(V.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE,",
+         "       V.CONTROLA_NUMERACAO_NOTA, V.FECHAMENTO_FRETE_FATURAMENTO, V.UTILIZA_NFE, V.ESPECIE_DEVOLUCAO_SAIDA,",
+         "       V.SERIE_DEVOLUCAO_SAIDA, V.SERIE_NFE_ENT_PRODUTOR_RURAL, V.ESPECIE_NFE_ENT_PRODUTOR_RURAL,",
          "       NVL(F.UTILIZA_COMPENSACAO_FINANCEIRA, 0) UTILIZA_COMPENSACAO_FINANCEIRA",
          "  FROM KALDO_VEN.PARAMETROS V LEFT JOIN KALDO_FIN.PARAMETROS F ON F.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
          " WHERE V.CODIGO_EMPRESA = :codigo_empresa"});
@@ -543,6 +556,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaTitulos();
     criaProtocolo();
     criaImpostos();
+    criaCabecalho();
+    criaTributacao();
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
@@ -644,26 +659,26 @@ void TF_Nota_Entrada_Detalhe_Novo::reabreListas() {
         q->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
         q->open();
     }
-    CarregaTributacaoNota();
+    // both tax grids; the selector starts on the first line's nature
+    reabreGridTributacao();
+    reabreOutraTributacao();
+    if (!Q_Grid_Tributacao->isEmpty())
+        Edit1->setText(Q_Grid_Tributacao->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
     ReabreTotalCusto();
 }
 
+// Also with an empty selector the grids are reloaded: "Processar" regenerates the lines.
 void TF_Nota_Entrada_Detalhe_Novo::CarregaTributacaoNota() {
-    Value chave = campo("SEQUENCIAL_NOTA_ENTRADA");
-    Q_Grid_Tributacao->close();
-    Q_Grid_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-    Q_Grid_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
-    Q_Grid_Tributacao->open();
-    for (const char* f : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
-        Q_Grid_Tributacao->fieldByName(f).setDisplayFormat("#,###,###,##0.00");
-    Q_Grid_Tributacao->fieldByName("ALIQUOTA").setDisplayFormat("#,###,###,##0.0000");
-    if (!Q_Grid_Tributacao->isEmpty())
+    reabreGridTributacao();
+    reabreOutraTributacao();
+    std::string cfop = rtl::trim(Edit1->text());
+    b_gera_tributacao->setEnabled(!cfop.empty() && cfop != "0");
+    if (!Q_Grid_Tributacao->isEmpty()) {
+        Q_Grid_Tributacao->first();
         Edit1->setText(Q_Grid_Tributacao->fieldByName("CODIGO_NATUREZA_OPERACAO").asString());
-    Q_Outra_Tributacao->close();
-    Q_Outra_Tributacao->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chave);
-    Q_Outra_Tributacao->paramByName("codigo_pais").setValue(campo("CODIGO_PAIS"));
-    Q_Outra_Tributacao->paramByName("frete").setValue(campo("EH_FRETE"));
-    Q_Outra_Tributacao->open();
+        Edit1Exit();
+    }
+    if (!rtl::trim(Edit1->text()).empty()) Edit1Exit();
 }
 
 // The entry category's flags the window follows.
@@ -673,7 +688,8 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
          "       NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA, NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA,",
          "       NVL(CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013, NVL(IMPORTACAO, 0) IMPORTACAO,",
-         "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR",
+         "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR, NVL(UTILIZA_INVOICE, 0) UTILIZA_INVOICE,",
+         "       NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
     if (q->isEmpty()) {
@@ -681,8 +697,12 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
         contrato_despesa_ = solicita_boletim_ocorrencia = v_credito_icms_ativo_permanente = 0;
         vObrigatorioTituloPagar = 0;
         v_nf_importacao_cat108 = false;
+        TabSheetInvoices->setTabVisible(false);
+        TabSheetHistoricoBem->setTabVisible(false);
         return;
     }
+    TabSheetInvoices->setTabVisible(q->fieldByName("UTILIZA_INVOICE").asInteger() == 1);
+    TabSheetHistoricoBem->setTabVisible(q->fieldByName("INFORMAR_EQUIPAMENTO_ITEM").asInteger() == 1);
     obriga_ordem_compra = int(q->fieldByName("OBRIGATORIO_ORDEM_COMPRA").asInteger());
     contrato_despesa_ = int(q->fieldByName("CONTRATO_DESPESA").asInteger());
     solicita_boletim_ocorrencia = int(q->fieldByName("SOLICITAR_BOLETIM_OCORRENCIA").asInteger());
@@ -737,6 +757,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     tbsContabil->setTabVisible(configInt("UTILIZA_OBJETO_CUSTO_ENTRADA") == 1);
     plano_contas_unificado_ = configInt("PLANO_CONTAS_UNIFICADO");
     mostraPlanoContas();
+    GERAR_ITEM_ENTRADA = configInt("GERAR_ITEM_ENTRADA");
+    v_larguracoluna = 193;
 
     leCategoria();
     botoesTitulo(v_credito_icms_ativo_permanente == 0);
@@ -1017,6 +1039,7 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaTransporte() {
         pnlModalidadeFrete->setEnabled(false);
         lbModalidadeFrete->setEnabled(false);
         cbModalidadeFrete->setColor(ui::clMenu);
+        if (!Q_ModalidadeFrete->active()) Q_ModalidadeFrete->open();
         if (mudou) nota().fieldByName("TIPO_FRETE").setString(tipoFrete);
     } else {
         pnlModalidadeFrete->setEnabled(true);

@@ -82,7 +82,7 @@ struct TelaNotaEntradaDetalhe {
     ui::PageControl* PageControl2;
     ui::TabSheet *tbsTransporte, *tbsContabil, *tbsEnergia;
     ui::Panel *PnlTransporte, *Panel4, *pnlModalidadeFrete, *pnlModalidadeTransporte;
-    ui::DbComboBox* cbModalidadeFrete;
+    ui::DbLookupCombo* cbModalidadeFrete;
     ui::Label *lbModalidadeFrete, *lbModalidadeTransporte, *lbTransportadora, *lbPlaca, *lbCidadeOrigem,
         *lbCidadeDestino, *lbVolumes;
     ui::DbEdit *DBEdtModalidade, *DBEdtTransportadora, *DBEdtPlaca, *DBEdtUFPlaca, *DBEdtOrigem, *DBEdtDestino,
@@ -657,13 +657,8 @@ public:
     void ConfiguraCompensacao();
     // The access-key edit takes typing for the issuer's own electronic document only.
     void ExibeChaveAcesso();
-    // The transport modality typed (its edit is DBEdtModalidade).
-    void DBEdit17Exit();
     // The issuer fields laid out as supplier or customer, by the issuer edit's binding.
     void ConfiguraCamposEmitente();
-    // The account of the header's budget item (unified chart) fixes or frees its cost object.
-    void verifica_conta_contabil(double codigo_empenho);
-    using JanelaNotaEntrada::verifica_conta_contabil;
     // The category lets related documents be typed by hand ("1").
     bool PermiteDigitacaoManual() const;
 
@@ -751,6 +746,83 @@ public:
     ui::GridColumn* colSelecionado = nullptr;
     ui::ComboBox* cbCampoPesq = nullptr;
     ui::Edit* edtPesq = nullptr;
+
+public:
+    /// @name Header: entry category, tab change, header locks and code lookups
+    /// (U_Nota_Entrada_Detalhe_NovoCabecalho.cpp)
+    // Configures the window by the header's entry category (also when the number did not change).
+    void DBEdit28Exit();
+    // Reloads what the active lower tab shows; also run by the show and by closing.
+    void PageControl1Change();
+    // Number, issuer, currency, species, series and dates locked once there are items or titles.
+    void habilitaDesabilitaCampos();
+    void HabilitaEdicaoCabecalho(bool Enabled);
+    void DBDateEdit1Enter();
+    void DBDateEdit1Exit();
+    void dbDataEmissaoEnter();
+    void DBEdit9Enter();
+    // "INICIO_NOVA_DEV_FINANCEIRA" is set and the entry date is on or after it.
+    bool UtilizaNovaDevolucaoFinanceira() const;
+    void b_transportadoraClick();
+    void DBEdit13Exit();
+    void b_modalidadeClick();
+    void DBEdit17Exit();
+    void btnCidadeOrigemClick();
+    void DBEdit19Exit();
+    void btnCidadeDestinoClick();
+    void DBEdit22Exit();
+    void b_moedaClick();
+    void DBEdit31Exit();
+    void b_objeto_custoClick();
+    void DBEdit24Exit();
+    void b_empenhoClick();
+    void DBEdit23Exit();
+    void b_solicitanteClick();
+    // The requester's exit (its edit is DBEdit_Solicitante); runs in any state.
+    void DBEdit_SolicitanteExit();
+    void SpeedButton7Click();
+    void DBEdit16Exit();
+    ui::Button *b_solicitante = nullptr, *SpeedButton7 = nullptr, *SpeedButton5 = nullptr;
+    ui::Panel* PnRecepcao = nullptr;
+    ui::GroupBox* grpInformacoesfisco = nullptr;
+    ui::DbEdit* DBEdit16 = nullptr;
+    // The cost-object rule of the header's accounting account (Q_ContaContabil).
+    void verifica_conta_contabil(double codigo_empenho);
+    using JanelaNotaEntrada::verifica_conta_contabil;
+    void ExibePlacaVeiculo(bool visivel);
+    void Q_ModalidadeFreteBeforeOpen(data::Dataset& q);
+    void Q_ModalidadeTransporteBeforeOpen(data::Dataset& q);
+    data::Query *Q_ModalidadeFrete = nullptr, *Q_ContaContabil = nullptr, *Q_UF = nullptr;
+    data::DataSource *DS_ModalidadeFrete = nullptr, *DS_UF = nullptr;
+    ui::DbLookupCombo* cbUFDestino = nullptr;
+    ui::Label* lbUFDestino = nullptr;
+    ui::DbLabel *lbTransportadoraNome = nullptr, *lbModalidadeNome = nullptr, *lbCidadeOrigemNome = nullptr,
+                *lbCidadeDestinoNome = nullptr, *lbEmpenhoNome = nullptr, *lbObjetoCustoNome = nullptr;
+    ui::Button *b_empenho = nullptr, *b_objeto_custo = nullptr;
+    // 1: entering "I&tens" of an invoice without items generates them.
+    int GERAR_ITEM_ENTRADA = 0;
+    int v_larguracoluna = 193;
+    int vInformarQtdeAuxMovEstoque = 0, vRealizaApontamentoRetornoNotaRemessa = 0, utilizaQuantidadeCaixa = 0,
+        vNF_Frete = 0, Estoque = 0, vNFE_Produtor_Rural_ = 0;
+    double FsolicitarBoletimOcorrencia = 0, NFeEstorno = 0;
+    int vNFE_Produtor_Rural() const override { return vNFE_Produtor_Rural_; }
+
+    /// @name Tax lines: the nature selector and its checks (U_Nota_Entrada_Detalhe_NovoTributacao.cpp)
+    void SpeedButton1Click();
+    // Checks the typed nature against the issuer's state and reloads the tax-line grid.
+    void Edit1Exit();
+    void view_TributacaoCellClick();
+    void Q_Grid_TributacaoBeforePost(data::Dataset& linha);
+    ui::Button* SpeedButton1 = nullptr;
+
+private:
+    void criaCabecalho();
+    void criaTributacao();
+    void reabreGridTributacao();
+    void reabreOutraTributacao();
+    bool editavel() const;
+    void configuraTransporte(const data::Dataset& cat);
+    void numeraNota(const data::Dataset& cat);
 };
 
 // The window in use (nullptr when none).

@@ -92,50 +92,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ExibeChaveAcesso() {
     purchases::habilitaCampo(DBEdit_ChaveAcessoNFe, inteiro(campo("IMPRIME_NOTA")) == 0 && inteiro(eletronico) == 1);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit() {
-    if (!editando(nota())) return;
-    data::Query& n = nota();
-    std::string codigo = rtl::trim(texto("CODIGO_MODALIDADE_TRANSPORTE"));
-    if (codigo.empty()) {
-        n.fieldByName("ID_MODALIDADE_TRANSPORTE").clear();
-        n.fieldByName("DESCRICAO_MODALIDADE_TRANSP").clear();
-        n.fieldByName("UTILIZA_PLACA").setInteger(0);
-        return;
-    }
-    auto m = U_KALDO::detail::abre({"/*PRG# 1754*/ SELECT ID_MODALIDADE_TRANSPORTE, DESCRICAO, NVL(UTILIZA_PLACA, 0) UTILIZA_PLACA",
-                                    "  FROM KALDO_MAT.MODALIDADE_TRANSPORTE WHERE CODIGO = :codigo"},
-                                   {{"codigo", Value(codigo)}});
-    if (m->isEmpty()) {
-        ui::messageDlg("Modalidade de Transporte não encontrada!", ui::MsgType::Warning, ui::Buttons_OK);
-        if (DBEdtModalidade->canFocus()) DBEdtModalidade->setFocus();
-        throw rtl::Abort();
-    }
-    n.fieldByName("ID_MODALIDADE_TRANSPORTE").setValue(m->fieldByName("ID_MODALIDADE_TRANSPORTE").value());
-    n.fieldByName("DESCRICAO_MODALIDADE_TRANSP").setValue(m->fieldByName("DESCRICAO").value());
-    n.fieldByName("UTILIZA_PLACA").setValue(m->fieldByName("UTILIZA_PLACA").value());
-    bool placa = m->fieldByName("UTILIZA_PLACA").asInteger() == 1;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{lbPlaca, DBEdtPlaca, DBEdtUFPlaca}) c->setVisible(placa);
-}
-
 void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCamposEmitente() {
     HabilitaFornecedorOuCliente(rtl::upper(DBEdit1->dataField()) == "CODIGO_FORNECEDOR" ? 0 : 1);
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho) {
-    pagar::ContaDoEmpenho conta = pagar::LeContaDoEmpenho(Value(codigo_empenho), campo("CODIGO_EMPRESA"));
-    editaNota();
-    data::Query& n = nota();
-    if (conta.possuiCentroCusto == 1 && conta.possuiObjetoCusto == 1) {
-        n.fieldByName("CODIGO_OBJETO_CUSTO").setValue(conta.codigoObjetoCusto);
-        if (data::Field* d = n.findField("DESCRICAO_OBJETO_CUSTO")) d->setString(conta.descricao);
-        DBEdtObjetoCusto->setReadOnly(true);
-    } else if (conta.possuiCentroCusto != 0) {
-        if (situacao() != "F") DBEdtObjetoCusto->setReadOnly(false);
-    } else {
-        n.fieldByName("CODIGO_OBJETO_CUSTO").clear();
-        if (data::Field* d = n.findField("DESCRICAO_OBJETO_CUSTO")) d->clear();
-        DBEdtObjetoCusto->setReadOnly(true);
-    }
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::PermiteDigitacaoManual() const {

@@ -288,6 +288,7 @@ void TF_Nota_Entrada_Detalhe_Novo::aposGravarSituacao() {
         Q_Titulo_Pagar->open();
         if (tbsTituloReceber->tabVisible()) ReabreTituloCompensacao();
         controlaBotoesTitulosPagar();
+        PageControl1Change();
     }
     b_baixar->setEnabled(sit == "D" || sit == "V");
     ExibeConsultaSefaz();
