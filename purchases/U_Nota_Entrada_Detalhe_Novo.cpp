@@ -828,6 +828,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     HabilitaTransporte();
     // what is left to distribute holds the titles back; a locked invoice's buttons follow below
     botoesTituloPelaDistribuicao();
+    configurarCampoDesconto("N", 0, 0);   // the items' discounts hold the invoice's
     ativaDesativaTela(!em(sit, {"F", "C", "R", "O"}));
     // a return's titles are shown, never typed; nor its items and orders
     if (texto("ORIGEM") == "R") {

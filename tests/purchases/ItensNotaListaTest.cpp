@@ -353,6 +353,7 @@ TEST_F(ItensLista, TheInvoiceDiscountEditClosesWhileItemsCarryTheirOwnDiscount) 
     duasLinhas();
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 3 WHERE SEQUENCIAL_ITEM_ENTRADA = 2");
     abre();
+    EXPECT_FALSE(tela().DBEdit8->enabled());   // shown closed
     w->configurarCampoDesconto("S", 0, 0);
     EXPECT_FALSE(tela().DBEdit8->enabled());
     EXPECT_EQ(b->Q_Nota_Entrada->fieldByName("DESCONTOS").asFloat(), 3);
