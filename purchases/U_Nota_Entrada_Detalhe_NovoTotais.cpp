@@ -6,8 +6,8 @@
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Text.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
 #include "purchases/CamposJanela.h"
 #include "purchases/FechamentoNotaEntrada.h"
@@ -116,8 +116,17 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_tributacaoClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::b_adiciona_tributacaoClick() {
     if (!b_adiciona_tributacao->enabled()) return;
-    F_Nota_Entrada_Detalhe_Tributacao_Novo->NovoRegistro(*Q_Grid_Tributacao);
-    CarregaTributacaoNota();
+    if (rtl::trim(Edit1->text()).empty()) {
+        ui::messageDlg("Informe a Natureza de Operação!", ui::MsgType::Error, ui::Buttons_OK);
+        if (Edit1->canFocus()) Edit1->setFocus();
+        return;
+    }
+    gravaNota();   // the line hangs on a saved invoice
+    TF_Nota_Entrada_Detalhe_Tributacao_Novo& editor = *F_Nota_Entrada_Detalhe_Tributacao_Novo;
+    editor.rtipoimposto->setEnabled(true);
+    editor.PnlTributacao->setVisible(true);
+    editor.NovoRegistro(*Q_Grid_Tributacao);
+    PageControl1Change();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_add_tributacaoClick() {

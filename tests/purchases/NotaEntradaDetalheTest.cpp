@@ -340,6 +340,7 @@ TEST_F(Detalhe, AFreightInvoiceLocksTheTaxLineWindow) {
     notaComItem("A");
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1");
     abre();
+    tela().Edit1->setText("1102");
     ui.onModal<TF_Nota_Entrada_Detalhe_Tributacao_Novo>([](TF_Nota_Entrada_Detalhe_Tributacao_Novo& t) {
         for (ui::Control* c : std::initializer_list<ui::Control*>{t.DBEdit1, t.cx, t.rtipoimposto, t.DBEdit2, t.DBEdit4})
             EXPECT_FALSE(c->enabled()) << c->name();
@@ -347,6 +348,16 @@ TEST_F(Detalhe, AFreightInvoiceLocksTheTaxLineWindow) {
     });
     ui.answerWhen("Deseja gravar", ui::Result_No);
     w->b_adiciona_tributacaoClick();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "0");
+}
+
+TEST_F(Detalhe, AManualTaxLineNeedsTheNatureFirst) {
+    notaComItem("A");
+    abre();
+    tela().Edit1->setText(" ");
+    ui.answerNext("Informe a Natureza de Operação!", ui::Result_OK);
+    w->b_adiciona_tributacaoClick();   // no editor opens
+    EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.TRIBUTACAO_ENTRADA"), "0");
 }
 
