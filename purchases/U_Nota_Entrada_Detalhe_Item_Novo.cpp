@@ -5,8 +5,10 @@
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Controles.h"
 #include "framework/routines/IcmsEntrada.h"
 #include "framework/routines/SqlTexto.h"
 #include "purchases/Importacao.h"
@@ -47,6 +49,23 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
                         "       EXIGE_OS_MNT_APLICACAO_DIRETA, TIPO_OS_APLICACAO_DIRETA",
                         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
+    Q_ValidaNotaAlmoxarifado = create<data::Query>("Q_ValidaNotaAlmoxarifado");
+    Q_ValidaNotaAlmoxarifado->sql = {
+        "SELECT /*PRG #1757*/ IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO,",
+        "       NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.CODIGO_EMPRESA, NE.CODIGO_FORNECEDOR,",
+        "       NE.DATA_EMISSAO, IE.SEQUENCIAL_NOTA_ENTRADA, IE.CODIGO_MATERIAL, ALM.DESCRICAO NOME_ALMOXARIFADO",
+        "  FROM KALDO_VEN.ITEM_RECEPCAO_PRODUTO IRP, KALDO_MAT.NOTA_ENTRADA NE, KALDO_MAT.ITEM_ENTRADA IE,",
+        "       KALDO_MAT.ALMOXARIFADO ALM",
+        " WHERE NE.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA",
+        "   AND IRP.CODIGO_ALMOXARIFADO = IE.CODIGO_ALMOXARIFADO",
+        "   AND IRP.CODIGO_ALMOXARIFADO = ALM.ID_ALMOXARIFADO",
+        "   AND NE.NOTA_ENTRADA = :NOTA_ENTRADA",
+        "   AND NE.SERIE = :SERIE",
+        "   AND NE.CODIGO_FORNECEDOR = :ENTIDADE"};
+    F_RegrasImposto = create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>("F_Nota_Entrada_Detalhe_Item_RegrasImposto",
+                                                                         this);
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto = F_RegrasImposto;
     Q_TotalLote = create<data::Query>("Q_TotalLote");
     Q_TotalLote->sql = {
         "/*PRG #1757*/ SELECT NVL(SUM(Q), 0) QUANTIDADE FROM (",
@@ -141,9 +160,14 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     Edt_AliquotaEstadoOrigem =
         campo(*this, "Edt_AliquotaEstadoOrigem", GroupBoxDifal, "Alíquota Estado Origem", DS_Item, "ALIQUOTA_ESTADO_ORIGEM");
     DBEdit37 = campo(*this, "DBEdit37", GroupBoxDifal, "Alíquota ICMS Interno", DS_Item, "ALIQUOTA_ICMS_INTERNO");
-    DbEdtAliquotaRedAproveitamentoICMSST = campo(*this, "DbEdtAliquotaRedAproveitamentoICMSST", TabICMSST,
+    gbAproveitamentoICMSST = create<ui::GroupBox>("gbAproveitamentoICMSST", TabICMSST, "Aproveitamento de Crédito");
+    gbSAproveitamentoICMSST =
+        create<ui::GroupBox>("gbSAproveitamentoICMSST", TabICMSST, "Sem Aproveitamento de Crédito");
+    DbEdtBaseAproveitamentoICMSST = campo(*this, "DbEdtBaseAproveitamentoICMSST", gbAproveitamentoICMSST,
+                                          "Base Cálculo", DS_Item, "BASE_CALCULO_ICMS_ST");
+    DbEdtAliquotaRedAproveitamentoICMSST = campo(*this, "DbEdtAliquotaRedAproveitamentoICMSST", gbAproveitamentoICMSST,
                                                  "Redução Aproveitamento", DS_Item, "ALIQUOTA_REDUCAO_ICMS_ST");
-    DbEdtAliquotaAproveitamentoICMSST = campo(*this, "DbEdtAliquotaAproveitamentoICMSST", TabICMSST,
+    DbEdtAliquotaAproveitamentoICMSST = campo(*this, "DbEdtAliquotaAproveitamentoICMSST", gbAproveitamentoICMSST,
                                               "Alíquota Aproveitamento", DS_Item, "ALIQUOTA_ICMS_ST");
     DBEdit38 = campo(*this, "DBEdit38", TabIPI, "Situação Tributária", DS_Item, "SITUACAO_TRIBUTARIA_IPI");
     SpeedButton11 = create<ui::Button>("SpeedButton11", TabIPI, "...");
@@ -192,7 +216,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "DESCONTO_NOTA", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS",
         "BASE_CALCULO_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS",
         "VALOR_ICMS_DESTACADO_NFE", "UNIDADE_ENTRADA", "CODIGO_UNIDADE_MEDIDA", "CODIGO_NCM",
-        "FORMATO_ICMS_ST_RETIDO", "VALOR_ICMS_ST", "VALOR_ICMS_ST_RETIDO", "ALIQUOTA_ISS",
+        "FORMATO_ICMS_ST_RETIDO", "VALOR_ICMS_ST", "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_ICMS_ST",
+        "BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "ALIQUOTA_ISS",
         "LIBERADO_VALOR_ICMS_NFE", "LIBERADO_VALOR_IPI_NFE", "TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_PIS_NFE",
         "LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_ISS", "LIBERA_VALOR_DESONERACAO", "ALIQUOTA_DESONERACAO",
         "VALOR_DESONERACAO", "MOTIVO_DESONERACAO_ICMS", "COD_AJUSTE_ICMS_DESONERADO", "BASE_DIFERENCIAL_ALIQUOTA",
@@ -356,6 +381,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Abre(data::Query& itens, bool novo) {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
+    Q_FormatoICMSSTRetido->close();
+    Q_FormatoICMSSTRetido->open();
     vCalculaQtdeEstoque = true;
     Q_Categoria->close();
     data::Dataset& it = item();
@@ -484,10 +511,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     bool semGravar = sit == "F" || sit == "O";
     Panel1->setReadOnly(semGravar);
     PageControl1->setReadOnly(semGravar);
+    // the format combo: editable on an open invoice, read-only on a closed one
+    if (!travada && cabecalho("IMPORTADA") != 1) DBLCBFormatoICMSST->setReadOnly(false);
+    if (semGravar) DBLCBFormatoICMSST->setReadOnly(true);
     for (ui::Control* c : std::initializer_list<ui::Control*>{B_Novo, B_Grava}) c->setEnabled(!semGravar);
     Novo1->enabled = !semGravar;
     Grava1->enabled = !semGravar;
-    (void)travada;
 
     FirstTabField = DBEdit1->enabled() ? static_cast<ui::Control*>(DBEdit1)
                     : DBEdit11->enabled() ? static_cast<ui::Control*>(DBEdit11)
@@ -764,8 +793,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
-    ui::messageDlg("A ação \"Visualizar Regras de Impostos\" ainda não está disponível nesta versão do sistema.",
-                   ui::MsgType::Information, {ui::Button_OK});
+    F_RegrasImposto->ChamaTela(num("ID_PARAMETRO_IMP_ENT_ICMS"), num("ID_PARAMETRO_IMP_ENT_IPI"),
+                               num("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaNotaAlmoxarifado() {
+    Q_ValidaNotaAlmoxarifado->close();
+    Q_ValidaNotaAlmoxarifado->paramByName("CODIGO_EMPRESA").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+    Q_ValidaNotaAlmoxarifado->paramByName("NOTA_ENTRADA").setValue(Value(nota_.fieldByName("NOTA_ENTRADA").asString()));
+    Q_ValidaNotaAlmoxarifado->paramByName("SERIE").setValue(Value(nota_.fieldByName("SERIE").asString()));
+    Q_ValidaNotaAlmoxarifado->paramByName("ENTIDADE").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
+    Q_ValidaNotaAlmoxarifado->open();
+    // only the first row counts; no row reads as 0 everywhere
+    bool vazio = Q_ValidaNotaAlmoxarifado->isEmpty();
+    auto n = [&](const char* c) { return vazio ? 0.0 : comoNumero(Q_ValidaNotaAlmoxarifado->fieldByName(c).value()); };
+    auto t = [&](const char* c) { return vazio ? std::string("0") : Q_ValidaNotaAlmoxarifado->fieldByName(c).asString(); };
+    if (f("CODIGO_MATERIAL").isNull() || num("CODIGO_ALMOXARIFADO") == n("ALMOXARIFADO_RECEPCAO") ||
+        num("CODIGO_MATERIAL") != n("CODIGO_MATERIAL"))
+        return true;
+    std::string emissao = "0";
+    if (!vazio && !Q_ValidaNotaAlmoxarifado->fieldByName("DATA_EMISSAO").isNull())
+        emissao = rtl::dateToStr(Q_ValidaNotaAlmoxarifado->fieldByName("DATA_EMISSAO").asDateTime());
+    ui::messageDlg("O Almoxarifado: " + DBEdit11->text() + " - " + DBText3->text() +
+                       " está Divergente do Almoxarifado " + t("ALMOXARIFADO_RECEPCAO") + " - " +
+                       t("NOME_ALMOXARIFADO") + " Informado nos Itens da Nota: " + t("NOTA_ENTRADA") +
+                       " Série: " + t("SERIE") + " Emitida Dia: " + emissao + " Por Favor, Verifique o Almoxarifado!",
+                   ui::MsgType::Error, {ui::Button_OK});
+    return false;
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::ExisteOrdemCompraEntregue(double material, double nota) {
@@ -907,10 +961,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         credito("CREDITA_DIFERENCIAL_ALIQUOTA", coluna(r, 24), cbxDifAliquota);
         std::string formato = comoTexto(coluna(r, 25));
         if (data::Field* fm = item().findField("FORMATO_ICMS_ST_RETIDO")) {
-            if (formato.empty())
+            if (formato.empty()) {
                 fm->clear();
-            else
+            } else {
                 fm->setString(formato);
+                DBLCBFormatoICMSSTCloseUp();
+                DBLCBFormatoICMSST->setEnabled(false);
+            }
         }
         aplica("ALIQUOTA_ESTADO_ORIGEM", coluna(r, 26), false, {Edt_AliquotaEstadoOrigem}, false);
         aplica("ALIQUOTA_ICMS_INTERNO", coluna(r, 27), false, {DBEdit37}, false);
@@ -1262,6 +1319,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     V_CodigoTipoReducao = rt;
     V_CodigoSituacaoTributaria = situacao_icms;
 
+    // Rate-difference edits: open for an interstate item (or a CT-e with DIFAL).
+    std::string tipoNatureza;
+    if (!f("CODIGO_NATUREZA_OPERACAO").isNull()) {
+        data::Query n;
+        n.sql = {"SELECT /*PRG #1757*/ TIPO_NATUREZA FROM KALDO_MAT.NATUREZA_OPERACAO",
+                 " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"};
+        n.paramByName("CFOP").setValue(f("CODIGO_NATUREZA_OPERACAO").value());
+        n.open();
+        if (!n.isEmpty()) tipoNatureza = n.fieldByName("TIPO_NATUREZA").asString();
+    }
+    bool interestadual = tipoNatureza == "FE" || V_CteDifal;
+    auto pinta = [](ui::Control* c, bool ligado) {
+        c->setEnabled(ligado);
+        c->setColor(ligado ? ui::clWindow : ui::clInactiveBorder);
+    };
+    if (!vImpostoEntradaAutomatico) {
+        pinta(DBEdit45, false);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit37, Edt_AliquotaEstadoOrigem})
+            pinta(c, interestadual);
+    }
+    pinta(DBEditBASEDIFERENCIAL, interestadual);
+    pinta(CKLIBERABASEDIF, interestadual);
+
     if (!vImpostoEntradaAutomatico) {
         if (t != 1) {
             DBEdit16->setEnabled(false);
@@ -1274,6 +1354,40 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             poe("REDUCAO_ICMS", 0);
         }
     }
+
+    // ICMS ST with credit, or without it by the retained-ST format.
+    bool comCredito = s == 1;
+    bool automatico = vImpostoEntradaAutomatico;
+    gbAproveitamentoICMSST->setEnabled(comCredito);
+    estado(DbEdtBaseAproveitamentoICMSST, comCredito);
+    estado(DbEdtValorAproveitamentoICMSST, comCredito);
+    if (!automatico) {
+        estado(DbEdtAliquotaAproveitamentoICMSST, comCredito);
+        estado(DbEdtAliquotaRedAproveitamentoICMSST, comCredito);
+    }
+    ui::DbEdit* semCredito[] = {DbEdtBaseSAproveitamentoICMSST, DbEdtAliquotaSAproveitamentoICMSST,
+                                DbEdtAliquotaRedSAproveitamentoICMSST, DbEdtValorSAproveitamentoICMSST};
+    if (comCredito) {
+        gbSAproveitamentoICMSST->setEnabled(false);
+        DBLCBFormatoICMSST->setEnabled(false);
+        for (ui::DbEdit* e : semCredito) estado(e, false);
+        if (!f("FORMATO_ICMS_ST_RETIDO").isNull()) f("FORMATO_ICMS_ST_RETIDO").clear();
+        for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+            poe(c, 0);
+    } else {
+        for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"}) poe(c, 0);
+        gbSAproveitamentoICMSST->setEnabled(true);
+        DBLCBFormatoICMSST->setEnabled(true);
+        estado(DbEdtValorSAproveitamentoICMSST, true);
+        int formato = int(num("FORMATO_ICMS_ST_RETIDO"));
+        bool retido = formato == 1 || formato == 2;
+        for (ui::DbEdit* e : semCredito) estado(e, retido);
+        if (retido) {
+            DbEdtValorSAproveitamentoICMSST->setDataField("VALOR_ICMS_ST_RETIDO");
+            if (num("VALOR_ICMS_ST_RETIDO") == 0) poe("VALOR_ICMS_ST", 0);
+        }
+    }
+    U_KALDO::HabilitaIcmsDiferido(situacao_icms, *edtIcmsDiferido, V_Diferimento);
 
     double e = 0, q = 0;
     data::Field* ciap = nota_.findField("CREDITO_CIAP");

@@ -19,6 +19,7 @@
 #include "purchases/RegraImpostoEntrada.h"
 #include "purchases/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 
 
 // The lookups of the automatic entry-tax rules the window applies.
@@ -176,6 +177,16 @@ struct TelaItemEntrada {
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
     data::Query *Q_Categoria, *Q_TotalLote;
+
+    // ICMS ST with and without credit, the retained-ST format list
+    ui::GroupBox *gbAproveitamentoICMSST, *gbSAproveitamentoICMSST;
+    ui::DbEdit *DbEdtBaseAproveitamentoICMSST, *DbEdtBaseSAproveitamentoICMSST, *DbEdtAliquotaSAproveitamentoICMSST,
+        *DbEdtAliquotaRedSAproveitamentoICMSST;
+    ui::DbLookupCombo* DBLCBFormatoICMSST;
+    data::Query* Q_FormatoICMSSTRetido;
+    data::DataSource* DS_FormatoICMSSTRetido;
+    // the physical reception of the invoice's warehouses
+    data::Query* Q_ValidaNotaAlmoxarifado;
 };
 
 class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2, private TelaItemEntrada {
@@ -386,6 +397,13 @@ public:
     void b_cst_obsicmsClick();
     void DBEditCSTOBSExit();
     void PageControl4Change();
+
+    /// @name Rule viewer, retained-ST format, reception warehouse
+    // The viewer of the item's entry-tax rules, created with the window (also the shared global).
+    TF_Nota_Entrada_Detalhe_Item_RegrasImposto* F_RegrasImposto = nullptr;
+    void DBLCBFormatoICMSSTCloseUp();
+    // The item's warehouse agrees with the physical reception of the invoice; false after a message.
+    bool ValidaNotaAlmoxarifado();
 
     /// @name Rounding: in the database (half away from zero) and in memory (ties to even)
     double Redonda(int casas, double valor);
