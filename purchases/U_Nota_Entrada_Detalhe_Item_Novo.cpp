@@ -441,6 +441,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     V_CteDifal = VerificaDifalCTe();
     HabilitaAbaDifal();
 
+    // Edit states by import and situation: an imported invoice keeps its codes and values,
+    // apart from the box quantity and the IPI value.
+    if (cabecalho("IMPORTADA") == 1 && !travada) {
+        U_KALDO::HabilitaControles(*pnlCodigo, false);
+        U_KALDO::HabilitaControles(*pnlValores, false);
+        for (ui::DbEdit* e : {DBEdit19, DBEdit15}) {
+            e->setEnabled(true);
+            e->setReadOnly(false);
+        }
+    } else if (!travada) {
+        for (ui::Control* c : std::initializer_list<ui::Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
+            U_KALDO::HabilitaControles(*c, true);
+        DBLCBFormatoICMSST->setReadOnly(false);
+    }
+
     // Country of the company: Paraguay keeps only its VAT tab.
     bool paraguai = paisEmpresa() == 5860;
     for (ui::Control* c : std::initializer_list<ui::Control*>{cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
@@ -452,6 +467,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     TabIVA->setTabVisible(paraguai);
     PageControl4->setActivePage(paraguai ? TabIVA : TabICMS);
 
+    // The distribution's account column by the chart of accounts.
+    Value unificado = U_KALDO::ConfigValue("PLANO_CONTAS_UNIFICADO");
+    if (ui::GridColumn* c = cxGridDistribuicao->view()->columnByFieldName("CODIGO_EMPENHO"))
+        c->setCaption(!unificado.isNull() && comoNumero(unificado) == 1 ? "Conta Contábil" : "Empenho");
+
     // Material and warehouse.
     cbTipoAplicacao->setEnabled(it.state() != data::DatasetState::Edit);
     estado(DBEdit1, true);
@@ -461,8 +481,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         b_almoxarifado->setEnabled(inserindo());
     }
 
-    // A category without stock takes no quantities or values.
-    bool semEstoque = categoria("ESTOQUE") == 0;
+    // A category without stock takes no quantities or values, unless the invoice has delivered
+    // purchase orders or occurrence reports.
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    auto vazia = [](data::Query* q) { return !q || !q->active() || q->isEmpty(); };
+    bool semEstoque = categoria("ESTOQUE") == 0 &&
+                      (!detalhe || (vazia(detalhe->tela().Q_Ordem_Compra_Entregue) && vazia(detalhe->tela().Q_BO)));
     for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit19, DBEdit13, DBEdit3, DBEdit12, DBEdit17})
         estado(c, !semEstoque);
     if (semEstoque && editando())
@@ -492,6 +516,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     }
     AjustaPatrimonio();
     TS_Importacao->setTabVisible(categoria("IMPORTACAO") == 1);
+    Q_Localizacao_Bem->close();
+    Q_Localizacao_Bem->paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+    Q_Localizacao_Bem->open();
     AbreAdicoes();
     AbreDistribuicao();
     LeProcessosRetencao();
@@ -501,6 +528,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     chkLiberaRetencaoPrincipal->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
     chkLiberaRetencaoAdicional->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
     if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
+
+    // The CIAP instalment count as stored.
+    if (editando() && !f("SEQUENCIAL_ITEM_ENTRADA").isNull()) {
+        data::Query q;
+        q.sql = {"select /*PRG #1757*/ numero_parcela_ciap_bem from kaldo_mat.item_entrada",
+                 " where sequencial_item_entrada = :item_entrada"};
+        q.paramByName("item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+        q.open();
+        if (!q.isEmpty()) {
+            Value parcelas = q.fieldByName("NUMERO_PARCELA_CIAP_BEM").value();
+            if (!(parcelas.isNull() && f("NUMERO_PARCELA_CIAP_BEM").isNull()) &&
+                comoNumero(parcelas) != num("NUMERO_PARCELA_CIAP_BEM"))
+                f("NUMERO_PARCELA_CIAP_BEM").setValue(parcelas);
+        }
+    }
 
     // Tax group for Brazil and Paraguay only.
     data::Field* pais = nota_.findField("CODIGO_PAIS");
@@ -524,6 +566,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     TF_DetailGrid2::FormShow();
 
     old_total_item = new_total_item = inserindo() ? 0 : num("VALOR_MERCADORIA");
+    // The item's discounts only while the invoice has no discount of its own.
+    if (detalhe) {
+        ui::DbEdit* desconto = detalhe->tela().DBEdit8;
+        bool livre = !desconto->enabled() || comoNumero(nota_.fieldByName("DESCONTOS").value()) == 0;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit12, DBEdit17}) c->setEnabled(livre);
+    }
     PosicionaPaineisNotaRemessa();
     VerificaAplicacaoDireta();
     AjustaForm();
@@ -597,11 +645,39 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     if (!MainTable || SomenteLeitura()) return;
-    if (!ValidaLotes() || !validaSomaParcelaCIAPBem()) {
+    struct Tag {
+        ui::DbCheckBox* caixa;
+        ~Tag() { caixa->setTag(0); }
+    } tag{cbGerarCIAP};
+    if (!validaSomaParcelaCIAPBem()) {
         action = ui::CloseAction::None;
         return;
     }
-    if (controle_patrimonial == 1 && TabPatrimonio->tabVisible() && tsLocalizacao->tabVisible()) DistribuiBens();
+    if (controle_patrimonial == 1 && TabPatrimonio->tabVisible() && tsLocalizacao->tabVisible() &&
+        tsObjetoCusto->tabVisible()) {
+        // the footer's sum exists once the list has rows
+        bool comLocais = Q_Localizacao_Bem->active() && !Q_Localizacao_Bem->isEmpty();
+        if (comLocais) {
+            data::Query soma;
+            soma.sql = {"/*PRG #1757*/ SELECT SUM(QUANTIDADE) Q FROM KALDO_FIS.LOCALIZACAO_BEM",
+                        " WHERE SEQUENCIAL_ITEM_ENTRADA = :sequencial_item_entrada"};
+            soma.paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+            soma.open();
+            qtde_objeto = comoNumero(soma.fieldByName("Q").value());
+        }
+        if (comLocais && !f("QUANTIDADE_CONVERSAO").isNull() && qtde_objeto != num("QUANTIDADE_CONVERSAO") &&
+            ui::messageDlg("A soma das quantidades informada na aba Patrimônio->Localização->Objeto Custo deverá ser "
+                           "igual a quantidade Compra do Item da Nota! Deseja continuar?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_No) {
+            action = ui::CloseAction::None;
+            return;
+        }
+        DistribuiBens();
+    }
+    if (!ValidaLotes()) {
+        action = ui::CloseAction::None;
+        return;
+    }
     if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
     ui::ModalResult r =
         ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
@@ -614,8 +690,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
             action = ui::CloseAction::None;
         }
     } else {
-        // a new item that never reached the database leaves no material behind
-        if (inserindo() && !item().updatesPending()) f("CODIGO_MATERIAL").clear();
+        if (item().updatesPending() || item().state() == data::DatasetState::Edit) {
+            // an item in the database keeps its distribution complete even when the changes go
+            if ((categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") == 1 || num("APLICACAO_DIRETA") == 1) &&
+                verificaRateioItem && !verificaRateioItem(item())) {
+                if (item().state() == data::DatasetState::Browse) item().edit();
+                action = ui::CloseAction::None;
+                return;
+            }
+        } else if (inserindo()) {
+            // a new item that never reached the database leaves no material behind
+            f("CODIGO_MATERIAL").clear();
+        }
         Cancela();
     }
 }
@@ -1487,6 +1573,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo& JanelaItemNotaEntrada(TF_Nota_Entrada_Detalhe
                                                   {purchases::RetornaRegraICMS, purchases::RetornaRegraIPI,
                                                    purchases::RetornaRegraPISCOFINS});
         ui::DbEdit* desconto = detalhe.tela().DBEdit8;
+        janela->verificaRateioItem = [&detalhe](data::Dataset& item) { return detalhe.Verifica_RateioItem(item); };
         janela->descontoNota = [desconto, &detalhe] {
             double d = comoNumero(detalhe.NotaAtual().fieldByName("DESCONTOS").value());
             return desconto->enabled() && d != 0 ? d : 0.0;

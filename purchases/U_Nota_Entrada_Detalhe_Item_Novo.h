@@ -438,6 +438,8 @@ public:
     std::string sit_trib_iva_old;
     // The invoice-level discount that goes into the ICMS share (the detail window's, when it has one).
     std::function<double()> descontoNota;
+    // The invoice window's check that an item's distribution adds up (messages its own refusal).
+    std::function<bool(data::Dataset&)> verificaRateioItem;
 
 private:
     data::Dataset& item() const { return *MainTable; }

@@ -362,3 +362,74 @@ TEST_F(RecepcaoAlmoxarifado, DivergentReceptionAddsNoDistributionLine) {
     });
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "0");
 }
+
+TEST_F(ItemRestos, LocationSumOtherThanThePurchaseQuantityAsksBeforeClosing) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, OPERACAO_CONTROLE_PATRIMONIAL = 'A'");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET QUANTIDADE_CONVERSAO = 3, CODIGO_EMPRESA = 1");
+    const std::string pergunta = "A soma das quantidades informada na aba Patrimônio->Localização->Objeto Custo "
+                                 "deverá ser igual a quantidade Compra do Item da Nota! Deseja continuar?";
+    struct Caso {
+        int soma;   // of the location rows; 0: no rows
+        bool pergunta;
+    } casos[] = {{2, true}, {4, true}, {3, false}, {0, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.soma);
+        exec("DELETE FROM KALDO_FIS.LOCALIZACAO_BEM");
+        if (c.soma)
+            exec("INSERT INTO KALDO_FIS.LOCALIZACAO_BEM (ID_LOCALIZACAO_BEM, SEQUENCIAL_ITEM_ENTRADA, "
+                 "CODIGO_OBJETO_CUSTO, QUANTIDADE) VALUES (1, 5, 60, :q)",
+                 binds({{"q", Value(c.soma)}}));
+        naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            ui.clearRecords();
+            if (c.pergunta) ui.answerNext(pergunta, ui::Result_No);   // No keeps the window open
+            ui::CloseAction acao = ui::CloseAction::Free;
+            t.FormClose(acao);
+            EXPECT_EQ(acao, c.pergunta ? ui::CloseAction::None : ui::CloseAction::Free);
+            int perguntas = 0;
+            for (const std::string& m : ui.messageTexts()) perguntas += m == pergunta;
+            EXPECT_EQ(perguntas, c.pergunta ? 1 : 0);
+            if (c.pergunta) ui.answerNext(pergunta, ui::Result_Yes);   // Yes goes on closing
+        });
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
+}
+
+TEST_F(ItemRestos, DiscardedChangesOfAStoredItemStillNeedItsDistributionToAddUp) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
+    struct Caso {
+        bool confere;
+        ui::CloseAction acao;
+    } casos[] = {{false, ui::CloseAction::None}, {true, ui::CloseAction::Free}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.confere);
+        auto& j = janelaItem();
+        int chamadas = 0;
+        j.verificaRateioItem = [&](data::Dataset&) {
+            ++chamadas;
+            return c.confere;
+        };
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            campo("VALOR_FRETE").setFloat(12);
+            ui.answerNext("Dados alterados", ui::Result_No);
+            ui::CloseAction acao = ui::CloseAction::Free;
+            t.FormClose(acao);
+            EXPECT_EQ(acao, c.acao);
+            EXPECT_EQ(chamadas, 1);
+            if (acao == ui::CloseAction::None) {
+                EXPECT_EQ(itens->state(), data::DatasetState::Edit);
+                EXPECT_EQ(campo("VALOR_FRETE").asFloat(), 12);   // the changes stay
+                j.verificaRateioItem = [](data::Dataset&) { return true; };
+                ui.answerNext("Dados alterados", ui::Result_No);
+            }
+            t.B_SairClick();
+        });
+        j.Abre(*itens, false);
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(texto("SELECT NVL(VALOR_FRETE, 0) FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 5"), "0");
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
+}
