@@ -1,5 +1,6 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/routines/Sessao.h"
@@ -261,6 +262,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     edtNotaRemessa->onExit = [this] { edtNotaRemessaExit(); };
     b_almoxarifado->onClick = [this] { b_almoxarifadoClick(); };
     btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
+    btnNotaRemessa->onClick = [this] { btnNotaRemessaClick(); };
+    edtNotaRemessa->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == 114) btnNotaRemessa->click();
+    };
     DBEdit3->onExit = [this] { DBEdit3Exit(); };
     DBEdit12->onExit = [this] { DBEdit12Exit(); };
     DBEdit13->onExit = [this] { DBEdit13Exit(); };
@@ -300,6 +305,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit1->onKeyDown = f3(b_fornecedor);
     DBEdit11->onKeyDown = f3(b_almoxarifado);
     LigaTributos();
+    // Stock credits: a box changed on the item being edited recomputes the unit cost.
+    for (ui::DbCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->onClick = [this] {
+            if (editando()) Valor_Unitario();
+        };
     B_Grava->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Sair->onClick = [this] { B_SairClick(); };
@@ -829,6 +839,36 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PosicionaPaineisNotaRemessa() {
     pnlAplicacaoDireta->setLeft(direita + pnlFabricante->width());
 }
 
+namespace {
+
+// The outgoing invoices that are storage remittances to the supplier with the material.
+const char* const kRemessas =
+    "  FROM KALDO_MAT.NOTA_SAIDA NS"
+    "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO"
+    "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE"
+    "  JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE"
+    " WHERE NS.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :FORNECEDOR"
+    "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I"
+    "                 JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+    "                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND P.CODIGO_MATERIAL = :MATERIAL)";
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnNotaRemessaClick() {
+    if (!btnNotaRemessa->enabled()) return;
+    if (edtNotaRemessa->canFocus()) edtNotaRemessa->setFocus();
+    TF_PesquisaGlobal2 p(this);
+    p.Valores = {{"FORNECEDOR", nota_.fieldByName("CODIGO_FORNECEDOR").value()},
+                 {"MATERIAL", f("CODIGO_MATERIAL").value()}};
+    Value v = p.Open(std::string("SELECT DISTINCT /*PRG #1757*/ NS.NOTA_SAIDA \"Nota Saída\", NS.DATA_SAIDA \"Data Saída\"") +
+                         kRemessas + " ORDER BY 2",
+                     1, 1, 1, pgWordSearch);
+    if (v.isNull()) return;
+    if (!editando()) item().edit();
+    f("NOTA_REMESSA").setString(data::valueAsString(v));
+    edtNotaRemessaExit();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
     if (edtNotaRemessa->text().empty()) {
         f("SEQUENCIAL_NOTA_SAIDA").clear();
@@ -836,16 +876,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
     }
     // the outgoing invoices that are storage remittances to this supplier with this material
     data::Query q;
-    q.sql = {"SELECT /*PRG #1757*/ NS.SEQUENCIAL_NOTA_SAIDA",
-             "  FROM KALDO_MAT.NOTA_SAIDA NS",
-             "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
-             "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-             "  JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE",
-             " WHERE NS.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :FORNECEDOR",
-             "   AND NS.NOTA_SAIDA = :NOTA_REMESSA",
-             "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
-             "                 JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-             "                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND P.CODIGO_MATERIAL = :MATERIAL)",
+    q.sql = {"SELECT /*PRG #1757*/ NS.SEQUENCIAL_NOTA_SAIDA", kRemessas, "   AND NS.NOTA_SAIDA = :NOTA_REMESSA",
              " ORDER BY NS.DATA_SAIDA"};
     q.paramByName("FORNECEDOR").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
     q.paramByName("NOTA_REMESSA").setValue(f("NOTA_REMESSA").asString());
@@ -1232,11 +1263,32 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit() {
     verificaComCodigos(v);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(const std::string& gravar_valor, double desconto_item,
+                                                               double sequencial_item_entrada) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ SUM(coalesce(i.valor_desconto_item,0)) desconto FROM kaldo_mat.item_entrada i",
+             " WHERE i.sequencial_nota_entrada = :nota",
+             "   AND (:item = 0 OR i.sequencial_item_entrada <> :item)"};
+    q.paramByName("nota").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
+    q.paramByName("item").setValue(Value(sequencial_item_entrada));
+    q.open();
+    double soma = comoNumero(q.fieldByName("DESCONTO").value()) + desconto_item;
+    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner())) {
+        ui::DbEdit* e = detalhe->tela().DBEdit8;
+        e->setEnabled(soma == 0);
+        e->setColor(soma == 0 ? ui::clWindow : ui::clMenu);
+    }
+    // the header is written while the invoice window edits it
+    if (gravar_valor == "S" && nota_.state() != data::DatasetState::Browse && nota_.state() != data::DatasetState::Inactive)
+        nota_.fieldByName("DESCONTOS").setFloat(soma);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit() {
     if (!podeSair(DBEdit17)) return;
     valorDescontoNew = num("VALOR_DESCONTO_ITEM");
     bool mudou = valorDescontoNew != valorDescontoOld;
     if (mudou) {
+        configurarCampoDesconto("S", valorDescontoNew, num("SEQUENCIAL_ITEM_ENTRADA"));
         Valor_Total_Item();
         Valor_Total();
         LiberaSeis();
@@ -1523,10 +1575,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     i.valorIss = num("VALOR_ISS");
     i.icmsDestacado = num("VALOR_ICMS_DESTACADO_NFE");
     data::Field* complemento = nota_.findField("CATEGORIA_NOTA_COMPLEMENTO");
-    purchases::RecalculaImpostosItem(
-        i, ti, tp, num("NAO_CONSIDERA_DESCONTO") == 1, complemento && !complemento->isNull() && complemento->asFloat() != 0,
-        {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, v.atualiza_valor_pis,
-         v.atualiza_valor_cofins, v.atualiza_base_iss, v.atualiza_valor_iss});
+    bool naoConsidera = num("NAO_CONSIDERA_DESCONTO") == 1;
+    bool eComplemento = complemento && !complemento->isNull() && complemento->asFloat() != 0;
+    // bases first, then the injunction's exception on the PIS/COFINS bases, then the values
+    purchases::RecalculaImpostosItem(i, ti, tp, naoConsidera, eComplemento,
+                                     {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, false,
+                                      false, v.atualiza_base_iss, v.atualiza_valor_iss});
+    if (i.icmsDestacado > 0) AplicaExcecaoBasePisCofins(i);
+    purchases::RecalculaImpostosItem(i, ti, tp, naoConsidera, eComplemento,
+                                     {false, false, false, v.atualiza_valor_pis, v.atualiza_valor_cofins, false, false});
     poe("IPI", i.aliquotaIpi);
     poe("BASE_CALCULO_IPI", i.baseIpi);
     poe("VALOR_IPI_NFE", i.valorIpiNfe);
@@ -1564,6 +1621,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             poe("VALOR_DESONERACAO", 0);
         }
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaExcecaoBasePisCofins(purchases::ImpostosItem& i) {
+    if (PossuiLiminarExclusaoIcmsPis(cabecalho("CODIGO_FORNECEDOR")) != 1) return;
+    // the item's own deduction flags when it has an exception, else the company's
+    double icmsPis, icmsCofins, fecpPis, fecpCofins;
+    if (num("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1) {
+        icmsPis = num("DEDUZ_ICMS_BASE_PIS"), icmsCofins = num("DEDUZ_ICMS_BASE_COFINS");
+        fecpPis = num("DEDUZ_FECP_BASE_PIS"), fecpCofins = num("DEDUZ_FECP_BASE_COFINS");
+    } else {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ NVL(DEDUZ_ICMS_PIS, 0) ICMS_PIS, NVL(DEDUZ_ICMS_COFINS, 0) ICMS_COFINS,",
+                 "       NVL(DEDUZ_FECP_BASE_PIS, 0) FECP_PIS, NVL(DEDUZ_FECP_BASE_COFINS, 0) FECP_COFINS",
+                 "  FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"};
+        q.paramByName("empresa").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+        q.open();
+        auto c = [&](const char* n) { return q.isEmpty() ? 0.0 : comoNumero(q.fieldByName(n).value()); };
+        icmsPis = c("ICMS_PIS"), icmsCofins = c("ICMS_COFINS"), fecpPis = c("FECP_PIS"), fecpCofins = c("FECP_COFINS");
+    }
+    double base = i.mercadoria + i.despesas - i.desconto + i.frete;
+    double fecp = num("DIFAL_VALOR_COMBATE_POBREZA");
+    i.basePis = std::max(0.0, base - (icmsPis == 1 ? i.icmsDestacado : 0) - (fecpPis == 1 ? fecp : 0));
+    i.baseCofins = std::max(0.0, base - (icmsCofins == 1 ? i.icmsDestacado : 0) - (fecpCofins == 1 ? fecp : 0));
 }
 
 TF_Nota_Entrada_Detalhe_Item_Novo& JanelaItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config) {

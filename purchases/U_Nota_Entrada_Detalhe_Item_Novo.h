@@ -16,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
+#include "purchases/ItemEntrada.h"
 #include "purchases/RegraImpostoEntrada.h"
 #include "purchases/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
@@ -219,6 +220,7 @@ public:
     void b_almoxarifadoClick();
     void PosicionaPaineisNotaRemessa();
     void edtNotaRemessaExit();
+    void btnNotaRemessaClick();
     void btnVisualizaRegrasImpostosClick();
     void DBEdit3Exit();
     void DBEdit12Exit();
@@ -237,6 +239,9 @@ public:
     void Valor_Total_Item();
     void Valor_Total();
     void Valor_Unitario_Item();
+    // The invoice's discount field: editable only while no item has a discount; "S" also
+    // writes the items' discounts (the stored ones but `sequencial_item_entrada`, plus `desconto_item`).
+    void configurarCampoDesconto(const std::string& gravar_valor, double desconto_item, double sequencial_item_entrada);
 
     // The unit cost of average costing, over the chain of complementary invoices.
     void Valor_Unitario();
@@ -249,6 +254,8 @@ public:
     void HabilitaIcmsDestacadoNfe(int tipo_tributacao);
     void DbEdtValorSAproveitamentoICMSSTExit();
     int PossuiLiminarExclusaoIcmsPis(double fornecedor);
+    // An injunction supplier's PIS/COFINS bases without the stated ICMS (and the poverty fund) as the flags say.
+    void AplicaExcecaoBasePisCofins(purchases::ImpostosItem& i);
 
     /// @name Relieved ICMS
     void CalculaDesoneracaoIcms();
