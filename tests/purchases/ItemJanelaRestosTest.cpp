@@ -1,6 +1,7 @@
 // The purchase-invoice item window: the referenced-invoice condition on the distribution
 // accounts, the retained ICMS ST format, the rule viewer and the reception warehouse check.
 #include "database/Rotina.h"
+#include "framework/bases/U_Pesquisa.h"
 #include "platform/rtl/Exceptions.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
@@ -428,6 +429,81 @@ TEST_F(ItemRestos, DiscardedChangesOfAStoredItemStillNeedItsDistributionToAddUp)
         j.Abre(*itens, false);
         EXPECT_TRUE(ui.scriptDone());
         EXPECT_EQ(texto("SELECT NVL(VALOR_FRETE, 0) FROM KALDO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 5"), "0");
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
+}
+
+TEST_F(ItemRestos, RemittanceLookupOffersTheSuppliersStorageRemittancesWithTheMaterial) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1");
+    exec("INSERT INTO KALDO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, REMESSA_ARMAZENAGEM) "
+         "VALUES (70, 'REMESSA ARMAZEM', 1), (71, 'VENDA', 0)");
+    exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (801, 901)");
+    exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (60, 7), (61, 8)");
+    // 300 qualifies twice over (two items); 301 is a sale; 302 has another material; 303 is cancelled
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SITUACAO, CODIGO_CLIENTE, "
+         "SEQUENCIAL_CATEGORIA_PEDIDO, DATA_SAIDA) VALUES (40, 300, 'I', 801, 70, SYSDATE), "
+         "(41, 301, 'I', 801, 71, SYSDATE), (42, 302, 'I', 801, 70, SYSDATE), (43, 303, 'C', 801, 70, SYSDATE)");
+    exec("INSERT INTO KALDO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+         "VALUES (1, 40, 60), (2, 40, 60), (3, 41, 60), (4, 42, 61), (5, 43, 60)");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);
+            p.B_OK->click();
+        });
+        int f3 = 114;
+        t.tela().edtNotaRemessa->onKeyDown(f3, {});
+        EXPECT_EQ(campo("NOTA_REMESSA").asString(), "300");
+        EXPECT_EQ(campo("SEQUENCIAL_NOTA_SAIDA").asInteger(), 40);
+    });
+}
+
+TEST_F(ItemRestos, InjunctionSupplierTakesTheStatedIcmsOutOfThePisBase) {
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO) "
+         "VALUES ('000', 'TRIBUTADA', 1)");
+    exec("UPDATE KALDO_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 0 WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', SITUACAO_TRIBUTARIA_PIS = '50', "
+         "ALIQUOTA_PERCENTUAL_PIS = 1, ALIQUOTA_PERCENTUAL_COFINS = 10");
+    struct Caso {
+        int liminar;
+        double destacado, basePis, baseCofins;
+    } casos[] = {{1, 100, 900, 1000}, {1, 1500, 0, 1000}, {0, 100, 1000, 1000}};
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.destacado);
+            exec("UPDATE KALDO_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = :l", binds({{"l", Value(c.liminar)}}));
+            campo("VALOR_ICMS_DESTACADO_NFE").setFloat(c.destacado);
+            FlagsVerificaSituacao v;
+            v.atualiza_base_pis_cofins = v.atualiza_valor_pis = v.atualiza_valor_cofins = true;
+            t.verifica_situacao("000", "00", "50", v);
+            EXPECT_DOUBLE_EQ(campo("BASE_CALCULO_PIS").asFloat(), c.basePis);
+            EXPECT_DOUBLE_EQ(campo("BASE_CALCULO_COFINS").asFloat(), c.baseCofins);
+            EXPECT_DOUBLE_EQ(campo("VALOR_PIS_NFE").asFloat(), c.basePis / 100);   // values on the excepted bases
+            EXPECT_DOUBLE_EQ(campo("VALOR_COFINS_NFE").asFloat(), c.baseCofins / 10);
+        }
+    });
+}
+
+TEST_F(ItemRestos, ImportedInvoiceKeepsCodesAndValuesButTheBoxesAndIpi) {
+    struct Caso {
+        int importada;
+        bool travado;
+    } casos[] = {{1, true}, {0, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.importada);
+        auto& j = janelaItem();
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = :i", binds({{"i", Value(c.importada)}}));
+        b->Q_Nota_Entrada->refresh();
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            auto& w = t.tela();
+            for (ui::DbEdit* e : {w.DBEdit1, w.DBEdit11, w.DBEdit13, w.DBEdit3, w.DBEdit14})
+                EXPECT_EQ(e->readOnly(), c.travado) << e->name();
+            for (ui::DbEdit* e : {w.DBEdit19, w.DBEdit15}) EXPECT_FALSE(e->readOnly()) << e->name();
+            ui.answerWhen("Dados alterados", ui::Result_No);
+            t.B_SairClick();
+        });
+        j.Abre(*itens, false);
         w.reset();
         b.reset();
         exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
