@@ -514,6 +514,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
                                    sit != "C" && sit != "R" && sit != "O");
     if (TabLoteValidade->tabVisible()) AbreLotes();
     ClickAdiciona = false;
+    // A returned invoice's lots only take their expiry date.
+    bool retorno = cabecalhoTexto("ORIGEM") == "R";
+    Panel1->setEnabled(!retorno);
+    TabSheet2->setEnabled(!retorno);
+    b_AdicionaLote->setEnabled(!retorno);
+    b_ExcluiLote->setEnabled(!retorno);
+    b_ModificaLote->setEnabled(true);
+    for (int i = 0; i < DBGrid2->view()->columnCount(); ++i) DBGrid2->view()->column(i)->readOnly = i <= 2;
+    BloqueiaColunasLote(retorno);
+    if (retorno)
+        Upd_LoteValidade->modifySql = {"/*PRG #1757*/ UPDATE KALDO_MAT.LOTE_VALIDADE SET DATA_VALIDADE = :DATA_VALIDADE",
+                                       " WHERE ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE"};
+    else
+        Upd_LoteValidade->modifySql = {
+            "/*PRG #1757*/ UPDATE KALDO_MAT.LOTE_VALIDADE SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,",
+            "       QUANTIDADE = :QUANTIDADE, DATA_VALIDADE = :DATA_VALIDADE, NUMERO_LOTE_FABRICA = :NUMERO_LOTE_FABRICA,",
+            "       DOCUMENTO = :DOCUMENTO, REFERENCIA = :REFERENCIA, REFERENCIA2 = :REFERENCIA2",
+            " WHERE ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE"};
     bool caixas = categoria("UTILIZA_QUANTIDADE_CAIXA") == 1;
     Label23->setVisible(caixas);
     DBEdit19->setVisible(caixas);
@@ -588,6 +606,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     VerificaImpostoEntradaAutomatico();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaColunasLote(bool bloqueia) {
+    if (!bloqueia) return;
+    for (int i = 0; i < DBGrid2->view()->columnCount(); ++i) {
+        ui::GridColumn* c = DBGrid2->view()->column(i);
+        c->readOnly = c->fieldName != "DATA_VALIDADE";
+    }
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
     bool abas = TabSheet2->tabVisible() || TabLoteValidade->tabVisible() || TabPatrimonio->tabVisible() ||
                 TS_Importacao->tabVisible();
@@ -603,6 +629,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
     Valor_Total();
+    Valor_Unitario();
+    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner())) {
+        data::Query* total = detalhe->tela().Q_Total_Custo;
+        total->close();
+        total->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
+        total->open();
+    }
     if (chkPossuiContribuicao->checked() && (num("CODIGO_TIPO_IMPOSTO") == 0 || num("CODIGO_TIPO_SERVICO") == 0)) {
         ui::messageDlg("Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de "
                        "Entrada!",
@@ -614,6 +647,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick() {
     Novo = true;
+    cbGerarCIAP->setTag(0);
     struct Fim {
         bool& n;
         ~Fim() { n = false; }
@@ -621,6 +655,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick() {
     TF_DetailGrid2::B_NovoClick();
     estado(DBEdit11, true);
     b_almoxarifado->setEnabled(true);
+    if (MainTable) f("CODIGO_MATERIAL").setReadOnly(false);
     b_fornecedor->setEnabled(true);
 }
 

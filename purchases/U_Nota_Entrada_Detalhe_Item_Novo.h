@@ -339,6 +339,8 @@ public:
     // Pairs of the material's products with a one-piece product in the material's unit.
     double QuantidadeProdutosCaixaUnitaria();
     bool ClickAdiciona = false;
+    // Every lot column but the expiry date read-only (nothing happens when false).
+    void BloqueiaColunasLote(bool bloqueia);
     int tagLote = 0;
 
     /// @name Fixed assets
