@@ -509,3 +509,36 @@ TEST_F(ItemRestos, ImportedInvoiceKeepsCodesAndValuesButTheBoxesAndIpi) {
         exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
     }
 }
+
+TEST_F(ItemRestos, ReturnedInvoiceLotsOnlyTakeTheirExpiryDate) {
+    struct Caso {
+        const char* origem;
+        bool retorno;
+    } casos[] = {{"R", true}, {"M", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.origem);
+        auto& j = janelaItem();
+        exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET ORIGEM = :o", binds({{"o", Value(c.origem)}}));
+        b->Q_Nota_Entrada->refresh();
+        ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            auto& w = t.tela();
+            EXPECT_EQ(w.b_AdicionaLote->enabled(), !c.retorno);
+            EXPECT_EQ(w.b_ExcluiLote->enabled(), !c.retorno);
+            EXPECT_TRUE(w.b_ModificaLote->enabled());
+            EXPECT_EQ(w.Panel1->enabled(), !c.retorno);
+            for (ui::GridColumn* col : w.DBGrid2->view()->columns()) {
+                bool chave = col->fieldName == "ID_LOTE_VALIDADE" || col->fieldName == "CODIGO_PRODUTO" ||
+                             col->fieldName == "DESCRICAO";
+                EXPECT_EQ(col->readOnly, col->fieldName != "DATA_VALIDADE" && (c.retorno || chave)) << col->fieldName;
+            }
+            std::string sql = w.Upd_LoteValidade->modifySql.text();
+            EXPECT_EQ(sql.find("QUANTIDADE = :QUANTIDADE") == std::string::npos, c.retorno);
+            ui.answerWhen("Dados alterados", ui::Result_No);
+            t.B_SairClick();
+        });
+        j.Abre(*itens, false);
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
+}
