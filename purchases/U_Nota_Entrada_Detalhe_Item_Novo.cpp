@@ -429,6 +429,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     V_CodigoTipoTributacao = sit_trib_Old.empty() ? -1 : int(num("CODIGO_TIPO_TRIBUTACAO"));
     executaVerificaSituacao = true;
     HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
+    // price-list bases only where the category asks for occurrence reports
+    for (ui::Control* c : std::initializer_list<ui::Control*>{ckbBaseICMSPauta, ckbBaseICMSSTPauta})
+        c->setVisible(categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 1);
     if (it.state() == data::DatasetState::Edit) {
         verifica_situacao(sit_trib_Old, sitTribIPIOld, sit_trib_pis_cofins_old, {});
         dbCheckImprimeObsLivrosClick();
@@ -584,7 +587,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     // the format combo: editable on an open invoice, read-only on a closed one
     if (!travada && cabecalho("IMPORTADA") != 1) DBLCBFormatoICMSST->setReadOnly(false);
     if (semGravar) DBLCBFormatoICMSST->setReadOnly(true);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{B_Novo, B_Grava}) c->setEnabled(!semGravar);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{B_Novo, B_Grava, lblPrevProcessoPrincipal,
+                                                             lblPrevProcessoAdicional})
+        c->setEnabled(!semGravar);
     Novo1->enabled = !semGravar;
     Grava1->enabled = !semGravar;
 
@@ -603,7 +608,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     PosicionaPaineisNotaRemessa();
     VerificaAplicacaoDireta();
     AjustaForm();
+    btnDespesa->setEnabled(b_exc_obj_custo_empenho->enabled());
     VerificaImpostoEntradaAutomatico();
+    AtualizaIcmsDestacadoNfe();
+    Edt_ValorDiferencialAliquota->setEnabled(false);
+    Edt_ValorDiferencialAliquota->setColor(ui::clInactiveBorder);
+    CalculaDiferencialAliquotaItem();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaColunasLote(bool bloqueia) {
