@@ -542,3 +542,30 @@ TEST_F(ItemRestos, ReturnedInvoiceLotsOnlyTakeTheirExpiryDate) {
         exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
     }
 }
+
+TEST_F(ItemRestos, ShowFollowsTheCategoryAndTheInvoicesSituation) {
+    struct Caso {
+        const char* situacao;
+        int boletim;    // the category asks for occurrence reports
+        bool pauta, links;
+    } casos[] = {{"A", 1, true, true}, {"A", 0, false, true}, {"F", 0, false, false}, {"O", 1, true, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = :b",
+             binds({{"b", Value(c.boletim)}}));
+        naJanela(
+            [&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+                auto& w = t.tela();
+                EXPECT_EQ(w.ckbBaseICMSPauta->visible(), c.pauta);
+                EXPECT_EQ(w.ckbBaseICMSSTPauta->visible(), c.pauta);
+                for (ui::Control* l : std::initializer_list<ui::Control*>{w.lblPrevProcessoPrincipal,
+                                                                          w.lblPrevProcessoAdicional, t.B_Grava})
+                    EXPECT_EQ(l->enabled(), c.links) << l->name();
+                EXPECT_FALSE(w.Edt_ValorDiferencialAliquota->enabled());
+            },
+            c.situacao);
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
+}
