@@ -212,7 +212,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "CREDITA_ICMS_ST", "CREDITA_DIFERENCIAL_ALIQUOTA", "CREDITA_IPI", "CREDITA_PIS", "CREDITA_COFINS",
         "ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI", "ID_PARAMETRO_IMP_ENT_PISCOFINS",
         "ID_CLASSIFICACAO_FISCAL", "UTILIZA_LOTE_VALIDADE", "APLICACAO_DIRETA", "UTILIZACAO", "NOTA_REMESSA",
-        "SEQUENCIAL_NOTA_SAIDA",
+        "SEQUENCIAL_NOTA_SAIDA", "CODIGO_MATERIAL_FORNECEDOR",
         "CODIGO_TIPO_IMPOSTO", "CODIGO_TIPO_SERVICO", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE", "DESPESAS_ACESSORIAS",
         "DESCONTO_NOTA", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS",
         "BASE_CALCULO_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS",
@@ -261,6 +261,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit11->onExit = [this] { DBEdit11Exit(); };
     edtNotaRemessa->onExit = [this] { edtNotaRemessaExit(); };
     b_almoxarifado->onClick = [this] { b_almoxarifadoClick(); };
+    b_fornecedor->onClick = [this] { b_fornecedorClick(); };
+    Edit1->onExit = [this] { Edit1Exit(); };
     btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
     btnNotaRemessa->onClick = [this] { btnNotaRemessaClick(); };
     edtNotaRemessa->onKeyDown = [this](int& key, ui::ShiftState) {
@@ -934,6 +936,93 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
         throw rtl::Abort();
     }
     f("SEQUENCIAL_NOTA_SAIDA").setValue(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").value());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(ui::CellDraw& c) {
+    if (c.selected && c.focused)
+        c.fontColor = ui::clWhite;
+    else if (data::valueAsString(c.valueOf("Situação")) == "Bloqueado")
+        c.fontColor = ui::clRed;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick() {
+    if (DBEdit1->canFocus()) DBEdit1->setFocus();
+    const char* situacao = " DECODE(M.SITUACAO, 'D', 'Desbloqueado', 'B', 'Bloqueado') \"Situação\"";
+    Value usa = U_KALDO::ConfigValue("UTILIZA_MATERIAL_FORNECEDOR");
+    bool doFornecedor = !usa.isNull() && comoNumero(usa) == 1 && cabecalho("CODIGO_FORNECEDOR") != 0;
+    TF_PesquisaGlobal2 p(this);
+    std::string sql;
+    if (doFornecedor) {
+        sql = std::string("SELECT /*PRG #1757*/ M.DESCRICAO \"Nome\", M.CODIGO_MATERIAL \"Código\",") +
+              " MF.CODIGO_MATERIAL_FORNECEDOR \"Código Fornecedor\", P.CODIGO_PRODUTO \"Código Produto\"," + situacao +
+              " FROM KALDO_MAT.MATERIAL M"
+              " LEFT JOIN KALDO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+              " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+              " WHERE (MF.CODIGO_FORNECEDOR = :FORNECEDOR OR MF.CODIGO_FORNECEDOR IS NULL)";
+        p.Valores = {{"FORNECEDOR", Value(cabecalho("CODIGO_FORNECEDOR"))}};
+    } else {
+        sql = std::string("SELECT /*PRG #1757*/ M.DESCRICAO \"Nome\", M.CODIGO_MATERIAL \"Código\",") +
+              " P.CODIGO_PRODUTO \"Código Produto\"," + situacao +
+              " FROM KALDO_MAT.MATERIAL M"
+              " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE 1 = 1";
+    }
+    // an occurrence-report category takes only the materials of the reports' products
+    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 1)
+        sql += " AND M.CODIGO_MATERIAL IN (SELECT PB.CODIGO_MATERIAL FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI"
+               " JOIN KALDO_VEN.PRODUTO PB ON PB.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO)";
+    p.DBGrid1->view()->onCustomDrawCell = [this](ui::CellDraw& c) { CorGridPesquisa(c); };
+    Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
+    p.DBGrid1->view()->onCustomDrawCell = nullptr;
+    if (v.isNull() || f("CODIGO_MATERIAL").readOnly()) return;
+    if (!editando()) item().edit();
+    f("CODIGO_MATERIAL").setValue(v);
+    DBEdit1Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit() {
+    std::string codigo = Edit1->text();
+    if (codigo.empty() || !editando()) return;
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ M.CODIGO_MATERIAL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M",
+             "  JOIN KALDO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL",
+             " WHERE MF.CODIGO_FORNECEDOR = :FORNECEDOR AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO"};
+    q.paramByName("FORNECEDOR").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
+    q.paramByName("CODIGO").setValue(Value(codigo));
+    q.open();
+    if (!q.isEmpty()) {
+        if (!f("CODIGO_MATERIAL").readOnly()) {
+            f("NOME_MATERIAL").setValue(q.fieldByName("DESCRICAO").value());
+            f("CODIGO_MATERIAL").setValue(q.fieldByName("CODIGO_MATERIAL").value());
+        }
+        ui::Control* foco = DBEdit19->visible() ? static_cast<ui::Control*>(DBEdit19) : DBEdit13;
+        if (foco->canFocus()) foco->setFocus();
+    } else {
+        ui::messageDlg("Código Material Fornecedor não Cadastrado !", ui::MsgType::Error, {ui::Button_OK});
+        if (DBEdit1->canFocus()) DBEdit1->setFocus();
+    }
+    // the material's unit and the typed code; a failure here changes nothing more
+    try {
+        Value unidade = U_KALDO::RetornaCampo("KALDO_MAT.MATERIAL", "CODIGO_UNIDADE_MEDIDA", "CODIGO_MATERIAL", "",
+                                              f("CODIGO_MATERIAL").value());
+        if (data::Field* u = item().findField("UNIDADE_ENTRADA")) u->setValue(unidade);
+        if (data::Field* d = item().findField("DESC_UNIDADE_ENTRADA"))
+            d->setValue(U_KALDO::RetornaCampo("KALDO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "",
+                                              unidade));
+        if (data::Field* c = item().findField("CODIGO_MATERIAL_FORNECEDOR")) c->setString(codigo);
+    } catch (const std::exception&) {
+    }
+    if (inserindo() && num("CODIGO_MATERIAL") != 0) {
+        data::Query a;
+        a.sql = {"SELECT /*PRG #1757*/ NVL(CODIGO_ALMOXARIFADO, 0) ALMOX FROM KALDO_MAT.MATERIAL",
+                 " WHERE CODIGO_MATERIAL = :MATERIAL"};
+        a.paramByName("MATERIAL").setValue(f("CODIGO_MATERIAL").value());
+        a.open();
+        if (a.isEmpty()) {
+            ui::messageDlg("Este material não possui almoxarifado !", ui::MsgType::Error, {ui::Button_OK});
+            throw rtl::Abort();
+        }
+        f("CODIGO_ALMOXARIFADO").setValue(a.fieldByName("ALMOX").value());
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {

@@ -218,6 +218,10 @@ public:
     // The warehouse's name when it belongs to the company and is active for the material; "" after a message.
     std::string ValidaAlmoxarifado(double almoxarifado, double empresa, double material);
     void b_almoxarifadoClick();
+    // The material lookup (blocked materials in red) and the search by the supplier's code.
+    void b_fornecedorClick();
+    void Edit1Exit();
+    void CorGridPesquisa(ui::CellDraw& c);
     void PosicionaPaineisNotaRemessa();
     void edtNotaRemessaExit();
     void btnNotaRemessaClick();

@@ -569,3 +569,55 @@ TEST_F(ItemRestos, ShowFollowsTheCategoryAndTheInvoicesSituation) {
         exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
     }
 }
+
+TEST_F(ItemRestos, MaterialLookupMarksBlockedMaterialsAndThePickRunsTheExit) {
+    exec("INSERT INTO KALDO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, "
+         "CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 501, 7, 'CX-40'), (2, 999, 8, 'FT-1')");
+    struct Caso {
+        int fornecedor;        // the configuration's use of the supplier's codes
+        const char* materiais;
+    } casos[] = {{1, "7"}, {0, "7 8"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fornecedor);
+        exec("UPDATE KALDO.CONFIG_KALDO SET UTILIZA_MATERIAL_FORNECEDOR = :u", binds({{"u", Value(c.fornecedor)}}));
+        naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            ui.onModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                std::string lista;
+                ui::GridView* v = p.DBGrid1->view();
+                for (p.Query->first(); !p.Query->eof(); p.Query->next()) {
+                    lista += (lista.empty() ? "" : " ") + p.Query->fieldByName("Código").asString();
+                    bool bloqueado = p.Query->fieldByName("Situação").asString() == "Bloqueado";
+                    int linha = p.Query->recNo() - 1;
+                    ui::CellDraw d = v->cellStyle(linha, v->column(0));
+                    if (!(d.selected && d.focused))
+                        EXPECT_EQ(d.fontColor, bloqueado ? ui::clRed : ui::clWindowText) << lista;
+                }
+                EXPECT_EQ(lista, c.materiais);
+                p.Query->locate("Código", Value(7));
+                p.B_OK->click();
+            });
+            t.tela().b_fornecedor->click();
+            EXPECT_EQ(campo("CODIGO_MATERIAL").asInteger(), 7);
+            EXPECT_EQ(campo("NOME_MATERIAL").asString(), "CAIXA PAPELAO");
+        });
+        w.reset();
+        b.reset();
+        exec("DELETE FROM KALDO_MAT.NOTA_ENTRADA");
+    }
+}
+
+TEST_F(ItemRestos, SuppliersCodeFindsItsMaterialOrIsRefused) {
+    exec("INSERT INTO KALDO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, "
+         "CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 501, 8, 'FT-1')");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.answerNext("Código Material Fornecedor não Cadastrado !", ui::Result_OK);
+        t.tela().Edit1->setText("XX-9");
+        t.tela().Edit1->exit();
+        EXPECT_EQ(campo("CODIGO_MATERIAL").asInteger(), 7);
+        t.tela().Edit1->setText("FT-1");
+        t.tela().Edit1->exit();
+        EXPECT_EQ(campo("CODIGO_MATERIAL").asInteger(), 8);
+        EXPECT_EQ(campo("NOME_MATERIAL").asString(), "FITA ADESIVA");
+        EXPECT_EQ(campo("CODIGO_MATERIAL_FORNECEDOR").asString(), "FT-1");
+    });
+}
