@@ -275,14 +275,22 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit15->onExit = [this] { DBEdit15Exit(); };
     DBEdit17->onExit = [this] { DBEdit17Exit(); };
     DBEdit46->onExit = [this] { DBEdit46Exit(); };
-    DBEdit3->onEnter = [this] { valor_unitario_Old = num("VALOR_UNITARIO_ITEM"); };
+    DBEdit3->onEnter = [this] {
+        verificaBoletimNotaEntrada();
+        valor_unitario_Old = num("VALOR_UNITARIO_ITEM");
+    };
     DBEdit12->onEnter = [this] { desconto_Old = num("PERCENTUAL_DESCONTO_ITEM"); };
     DBEdit13->onEnter = [this] {
+        verificaBoletimNotaEntrada();
         quantidade_Old = DBEdit13->text().empty() ? 0 : num("QUANTIDADE_CONVERSAO");
         quantidade_new = quantidade_Old;
         qtd_estoque_old = num("QUANTIDADE_UND");
     };
-    DBEdit14->onEnter = [this] { valor_total_Old = num("VALOR_MERCADORIA"); };
+    DBEdit14->onEnter = [this] {
+        verificaBoletimNotaEntrada();
+        valor_total_Old = num("VALOR_MERCADORIA");
+    };
+    cbNaoConsideraDesconto->onClick = [this] { cbNaoConsideraDescontoClick(); };
     DBEdit15->onEnter = [this] { valor_ipi_Old = num("VALOR_IPI"); };
     DBEdit17->onEnter = [this] { valorDescontoOld = num("VALOR_DESCONTO_ITEM"); };
     DBEdit19->onEnter = [this] { qtde_caixas_Old = num("QUANTIDADE_CAIXA"); };
@@ -1300,6 +1308,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Libera(std::initializer_list<ui::CheckBo
             ResetaLiberacao(d);
         else
             c->setChecked(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada() {
+    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") != 1) return;
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    data::Query* bo = detalhe ? detalhe->tela().Q_BO : nullptr;
+    bool comBoletim = bo && bo->active() && !bo->isEmpty();
+    if (comBoletim)
+        ui::messageDlg("Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia vinculado na "
+                       "Nota de Entrada ",
+                       ui::MsgType::Warning, {ui::Button_OK});
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit13, DBEdit3, DBEdit14}) c->setEnabled(!comBoletim);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbNaoConsideraDescontoClick() {
+    if (!visible() || !editando()) return;
+    LiberaSeis();
+    FlagsVerificaSituacao v;
+    v.pergunta = v.atualiza_base = v.atualiza_valor_imposto = v.atualiza_base_ipi = v.atualiza_valor_ipi =
+        v.atualiza_base_pis_cofins = v.atualiza_base_iss = v.atualiza_valor_pis = v.atualiza_valor_cofins =
+            v.atualiza_valor_iss = true;
+    verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), f("SITUACAO_TRIBUTARIA_IPI").asString(),
+                      f("SITUACAO_TRIBUTARIA_PIS").asString(), v);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaSeis() {

@@ -246,6 +246,9 @@ public:
     // The invoice's discount field: editable only while no item has a discount; "S" also
     // writes the items' discounts (the stored ones but `sequencial_item_entrada`, plus `desconto_item`).
     void configurarCampoDesconto(const std::string& gravar_valor, double desconto_item, double sequencial_item_entrada);
+    // The quantity and values stay as reported while the invoice has an occurrence report.
+    void verificaBoletimNotaEntrada();
+    void cbNaoConsideraDescontoClick();
 
     // The unit cost of average costing, over the chain of complementary invoices.
     void Valor_Unitario();

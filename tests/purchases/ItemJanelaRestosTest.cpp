@@ -621,3 +621,18 @@ TEST_F(ItemRestos, SuppliersCodeFindsItsMaterialOrIsRefused) {
         EXPECT_EQ(campo("CODIGO_MATERIAL_FORNECEDOR").asString(), "FT-1");
     });
 }
+
+TEST_F(ItemRestos, LeavingTheDiscountOutOfTheTaxesReleasesTheValuesAndRecomputes) {
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO) "
+         "VALUES ('000', 'TRIBUTADA', 1)");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', SITUACAO_TRIBUTARIA_IPI = '00', "
+         "IPI = 10, VALOR_DESCONTO_ITEM = 100, VALOR_MERCADORIA = 900, LIBERADO_VALOR_IPI_NFE = 1, VALOR_IPI_NFE = 1");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        auto& w = t.tela();
+        EXPECT_TRUE(w.chkLiberadoIPI->checked());
+        w.cbNaoConsideraDesconto->userClick();
+        EXPECT_EQ(campo("NAO_CONSIDERA_DESCONTO").asInteger(), 1);
+        EXPECT_FALSE(w.chkLiberadoIPI->checked());   // the typed IPI value gives way
+        EXPECT_DOUBLE_EQ(campo("VALOR_IPI_NFE").asFloat(), 90);
+    });
+}
