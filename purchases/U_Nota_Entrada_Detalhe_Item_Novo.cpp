@@ -1,12 +1,15 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Controles.h"
 #include "framework/routines/IcmsEntrada.h"
 #include "framework/routines/SqlTexto.h"
 #include "purchases/Importacao.h"
@@ -47,6 +50,23 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
                         "       EXIGE_OS_MNT_APLICACAO_DIRETA, TIPO_OS_APLICACAO_DIRETA",
                         "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA",
                         " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA"};
+    Q_ValidaNotaAlmoxarifado = create<data::Query>("Q_ValidaNotaAlmoxarifado");
+    Q_ValidaNotaAlmoxarifado->sql = {
+        "SELECT /*PRG #1757*/ IRP.ID_RECEPCAO_PRODUTO, IRP.CODIGO_ALMOXARIFADO ALMOXARIFADO_RECEPCAO,",
+        "       NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.CODIGO_EMPRESA, NE.CODIGO_FORNECEDOR,",
+        "       NE.DATA_EMISSAO, IE.SEQUENCIAL_NOTA_ENTRADA, IE.CODIGO_MATERIAL, ALM.DESCRICAO NOME_ALMOXARIFADO",
+        "  FROM KALDO_VEN.ITEM_RECEPCAO_PRODUTO IRP, KALDO_MAT.NOTA_ENTRADA NE, KALDO_MAT.ITEM_ENTRADA IE,",
+        "       KALDO_MAT.ALMOXARIFADO ALM",
+        " WHERE NE.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA",
+        "   AND IRP.CODIGO_ALMOXARIFADO = IE.CODIGO_ALMOXARIFADO",
+        "   AND IRP.CODIGO_ALMOXARIFADO = ALM.ID_ALMOXARIFADO",
+        "   AND NE.NOTA_ENTRADA = :NOTA_ENTRADA",
+        "   AND NE.SERIE = :SERIE",
+        "   AND NE.CODIGO_FORNECEDOR = :ENTIDADE"};
+    F_RegrasImposto = create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>("F_Nota_Entrada_Detalhe_Item_RegrasImposto",
+                                                                         this);
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto = F_RegrasImposto;
     Q_TotalLote = create<data::Query>("Q_TotalLote");
     Q_TotalLote->sql = {
         "/*PRG #1757*/ SELECT NVL(SUM(Q), 0) QUANTIDADE FROM (",
@@ -141,9 +161,14 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     Edt_AliquotaEstadoOrigem =
         campo(*this, "Edt_AliquotaEstadoOrigem", GroupBoxDifal, "Alíquota Estado Origem", DS_Item, "ALIQUOTA_ESTADO_ORIGEM");
     DBEdit37 = campo(*this, "DBEdit37", GroupBoxDifal, "Alíquota ICMS Interno", DS_Item, "ALIQUOTA_ICMS_INTERNO");
-    DbEdtAliquotaRedAproveitamentoICMSST = campo(*this, "DbEdtAliquotaRedAproveitamentoICMSST", TabICMSST,
+    gbAproveitamentoICMSST = create<ui::GroupBox>("gbAproveitamentoICMSST", TabICMSST, "Aproveitamento de Crédito");
+    gbSAproveitamentoICMSST =
+        create<ui::GroupBox>("gbSAproveitamentoICMSST", TabICMSST, "Sem Aproveitamento de Crédito");
+    DbEdtBaseAproveitamentoICMSST = campo(*this, "DbEdtBaseAproveitamentoICMSST", gbAproveitamentoICMSST,
+                                          "Base Cálculo", DS_Item, "BASE_CALCULO_ICMS_ST");
+    DbEdtAliquotaRedAproveitamentoICMSST = campo(*this, "DbEdtAliquotaRedAproveitamentoICMSST", gbAproveitamentoICMSST,
                                                  "Redução Aproveitamento", DS_Item, "ALIQUOTA_REDUCAO_ICMS_ST");
-    DbEdtAliquotaAproveitamentoICMSST = campo(*this, "DbEdtAliquotaAproveitamentoICMSST", TabICMSST,
+    DbEdtAliquotaAproveitamentoICMSST = campo(*this, "DbEdtAliquotaAproveitamentoICMSST", gbAproveitamentoICMSST,
                                               "Alíquota Aproveitamento", DS_Item, "ALIQUOTA_ICMS_ST");
     DBEdit38 = campo(*this, "DBEdit38", TabIPI, "Situação Tributária", DS_Item, "SITUACAO_TRIBUTARIA_IPI");
     SpeedButton11 = create<ui::Button>("SpeedButton11", TabIPI, "...");
@@ -187,12 +212,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "CREDITA_ICMS_ST", "CREDITA_DIFERENCIAL_ALIQUOTA", "CREDITA_IPI", "CREDITA_PIS", "CREDITA_COFINS",
         "ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI", "ID_PARAMETRO_IMP_ENT_PISCOFINS",
         "ID_CLASSIFICACAO_FISCAL", "UTILIZA_LOTE_VALIDADE", "APLICACAO_DIRETA", "UTILIZACAO", "NOTA_REMESSA",
-        "SEQUENCIAL_NOTA_SAIDA",
+        "SEQUENCIAL_NOTA_SAIDA", "CODIGO_MATERIAL_FORNECEDOR",
         "CODIGO_TIPO_IMPOSTO", "CODIGO_TIPO_SERVICO", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE", "DESPESAS_ACESSORIAS",
         "DESCONTO_NOTA", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS",
         "BASE_CALCULO_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS",
         "VALOR_ICMS_DESTACADO_NFE", "UNIDADE_ENTRADA", "CODIGO_UNIDADE_MEDIDA", "CODIGO_NCM",
-        "FORMATO_ICMS_ST_RETIDO", "VALOR_ICMS_ST", "VALOR_ICMS_ST_RETIDO", "ALIQUOTA_ISS",
+        "FORMATO_ICMS_ST_RETIDO", "VALOR_ICMS_ST", "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_ICMS_ST",
+        "BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "ALIQUOTA_ISS",
         "LIBERADO_VALOR_ICMS_NFE", "LIBERADO_VALOR_IPI_NFE", "TRIBUTACAO_ALTERADA_MANUAL", "LIBERADO_VALOR_PIS_NFE",
         "LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_ISS", "LIBERA_VALOR_DESONERACAO", "ALIQUOTA_DESONERACAO",
         "VALOR_DESONERACAO", "MOTIVO_DESONERACAO_ICMS", "COD_AJUSTE_ICMS_DESONERADO", "BASE_DIFERENCIAL_ALIQUOTA",
@@ -235,7 +261,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit11->onExit = [this] { DBEdit11Exit(); };
     edtNotaRemessa->onExit = [this] { edtNotaRemessaExit(); };
     b_almoxarifado->onClick = [this] { b_almoxarifadoClick(); };
+    b_fornecedor->onClick = [this] { b_fornecedorClick(); };
+    Edit1->onExit = [this] { Edit1Exit(); };
     btnVisualizaRegrasImpostos->onClick = [this] { btnVisualizaRegrasImpostosClick(); };
+    btnNotaRemessa->onClick = [this] { btnNotaRemessaClick(); };
+    edtNotaRemessa->onKeyDown = [this](int& key, ui::ShiftState) {
+        if (key == 114) btnNotaRemessa->click();
+    };
     DBEdit3->onExit = [this] { DBEdit3Exit(); };
     DBEdit12->onExit = [this] { DBEdit12Exit(); };
     DBEdit13->onExit = [this] { DBEdit13Exit(); };
@@ -243,14 +275,22 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit15->onExit = [this] { DBEdit15Exit(); };
     DBEdit17->onExit = [this] { DBEdit17Exit(); };
     DBEdit46->onExit = [this] { DBEdit46Exit(); };
-    DBEdit3->onEnter = [this] { valor_unitario_Old = num("VALOR_UNITARIO_ITEM"); };
+    DBEdit3->onEnter = [this] {
+        verificaBoletimNotaEntrada();
+        valor_unitario_Old = num("VALOR_UNITARIO_ITEM");
+    };
     DBEdit12->onEnter = [this] { desconto_Old = num("PERCENTUAL_DESCONTO_ITEM"); };
     DBEdit13->onEnter = [this] {
+        verificaBoletimNotaEntrada();
         quantidade_Old = DBEdit13->text().empty() ? 0 : num("QUANTIDADE_CONVERSAO");
         quantidade_new = quantidade_Old;
         qtd_estoque_old = num("QUANTIDADE_UND");
     };
-    DBEdit14->onEnter = [this] { valor_total_Old = num("VALOR_MERCADORIA"); };
+    DBEdit14->onEnter = [this] {
+        verificaBoletimNotaEntrada();
+        valor_total_Old = num("VALOR_MERCADORIA");
+    };
+    cbNaoConsideraDesconto->onClick = [this] { cbNaoConsideraDescontoClick(); };
     DBEdit15->onEnter = [this] { valor_ipi_Old = num("VALOR_IPI"); };
     DBEdit17->onEnter = [this] { valorDescontoOld = num("VALOR_DESCONTO_ITEM"); };
     DBEdit19->onEnter = [this] { qtde_caixas_Old = num("QUANTIDADE_CAIXA"); };
@@ -275,6 +315,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit1->onKeyDown = f3(b_fornecedor);
     DBEdit11->onKeyDown = f3(b_almoxarifado);
     LigaTributos();
+    // Stock credits: a box changed on the item being edited recomputes the unit cost.
+    for (ui::DbCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->onClick = [this] {
+            if (editando()) Valor_Unitario();
+        };
     B_Grava->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Sair->onClick = [this] { B_SairClick(); };
@@ -356,6 +401,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Abre(data::Query& itens, bool novo) {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
+    Q_FormatoICMSSTRetido->close();
+    Q_FormatoICMSSTRetido->open();
     vCalculaQtdeEstoque = true;
     Q_Categoria->close();
     data::Dataset& it = item();
@@ -392,6 +439,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     V_CodigoTipoTributacao = sit_trib_Old.empty() ? -1 : int(num("CODIGO_TIPO_TRIBUTACAO"));
     executaVerificaSituacao = true;
     HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
+    // price-list bases only where the category asks for occurrence reports
+    for (ui::Control* c : std::initializer_list<ui::Control*>{ckbBaseICMSPauta, ckbBaseICMSSTPauta})
+        c->setVisible(categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 1);
     if (it.state() == data::DatasetState::Edit) {
         verifica_situacao(sit_trib_Old, sitTribIPIOld, sit_trib_pis_cofins_old, {});
         dbCheckImprimeObsLivrosClick();
@@ -414,6 +464,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     V_CteDifal = VerificaDifalCTe();
     HabilitaAbaDifal();
 
+    // Edit states by import and situation: an imported invoice keeps its codes and values,
+    // apart from the box quantity and the IPI value.
+    if (cabecalho("IMPORTADA") == 1 && !travada) {
+        U_KALDO::HabilitaControles(*pnlCodigo, false);
+        U_KALDO::HabilitaControles(*pnlValores, false);
+        for (ui::DbEdit* e : {DBEdit19, DBEdit15}) {
+            e->setEnabled(true);
+            e->setReadOnly(false);
+        }
+    } else if (!travada) {
+        for (ui::Control* c : std::initializer_list<ui::Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
+            U_KALDO::HabilitaControles(*c, true);
+        DBLCBFormatoICMSST->setReadOnly(false);
+    }
+
     // Country of the company: Paraguay keeps only its VAT tab.
     bool paraguai = paisEmpresa() == 5860;
     for (ui::Control* c : std::initializer_list<ui::Control*>{cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
@@ -425,6 +490,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     TabIVA->setTabVisible(paraguai);
     PageControl4->setActivePage(paraguai ? TabIVA : TabICMS);
 
+    // The distribution's account column by the chart of accounts.
+    Value unificado = U_KALDO::ConfigValue("PLANO_CONTAS_UNIFICADO");
+    if (ui::GridColumn* c = cxGridDistribuicao->view()->columnByFieldName("CODIGO_EMPENHO"))
+        c->setCaption(!unificado.isNull() && comoNumero(unificado) == 1 ? "Conta Contábil" : "Empenho");
+
     // Material and warehouse.
     cbTipoAplicacao->setEnabled(it.state() != data::DatasetState::Edit);
     estado(DBEdit1, true);
@@ -434,8 +504,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         b_almoxarifado->setEnabled(inserindo());
     }
 
-    // A category without stock takes no quantities or values.
-    bool semEstoque = categoria("ESTOQUE") == 0;
+    // A category without stock takes no quantities or values, unless the invoice has delivered
+    // purchase orders or occurrence reports.
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    auto vazia = [](data::Query* q) { return !q || !q->active() || q->isEmpty(); };
+    bool semEstoque = categoria("ESTOQUE") == 0 &&
+                      (!detalhe || (vazia(detalhe->tela().Q_Ordem_Compra_Entregue) && vazia(detalhe->tela().Q_BO)));
     for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit19, DBEdit13, DBEdit3, DBEdit12, DBEdit17})
         estado(c, !semEstoque);
     if (semEstoque && editando())
@@ -453,6 +527,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
                                    sit != "C" && sit != "R" && sit != "O");
     if (TabLoteValidade->tabVisible()) AbreLotes();
     ClickAdiciona = false;
+    // A returned invoice's lots only take their expiry date.
+    bool retorno = cabecalhoTexto("ORIGEM") == "R";
+    Panel1->setEnabled(!retorno);
+    TabSheet2->setEnabled(!retorno);
+    b_AdicionaLote->setEnabled(!retorno);
+    b_ExcluiLote->setEnabled(!retorno);
+    b_ModificaLote->setEnabled(true);
+    for (int i = 0; i < DBGrid2->view()->columnCount(); ++i) DBGrid2->view()->column(i)->readOnly = i <= 2;
+    BloqueiaColunasLote(retorno);
+    if (retorno)
+        Upd_LoteValidade->modifySql = {"/*PRG #1757*/ UPDATE KALDO_MAT.LOTE_VALIDADE SET DATA_VALIDADE = :DATA_VALIDADE",
+                                       " WHERE ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE"};
+    else
+        Upd_LoteValidade->modifySql = {
+            "/*PRG #1757*/ UPDATE KALDO_MAT.LOTE_VALIDADE SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,",
+            "       QUANTIDADE = :QUANTIDADE, DATA_VALIDADE = :DATA_VALIDADE, NUMERO_LOTE_FABRICA = :NUMERO_LOTE_FABRICA,",
+            "       DOCUMENTO = :DOCUMENTO, REFERENCIA = :REFERENCIA, REFERENCIA2 = :REFERENCIA2",
+            " WHERE ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE"};
     bool caixas = categoria("UTILIZA_QUANTIDADE_CAIXA") == 1;
     Label23->setVisible(caixas);
     DBEdit19->setVisible(caixas);
@@ -465,6 +557,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     }
     AjustaPatrimonio();
     TS_Importacao->setTabVisible(categoria("IMPORTACAO") == 1);
+    Q_Localizacao_Bem->close();
+    Q_Localizacao_Bem->paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+    Q_Localizacao_Bem->open();
     AbreAdicoes();
     AbreDistribuicao();
     LeProcessosRetencao();
@@ -475,6 +570,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     chkLiberaRetencaoAdicional->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
     if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
 
+    // The CIAP instalment count as stored.
+    if (editando() && !f("SEQUENCIAL_ITEM_ENTRADA").isNull()) {
+        data::Query q;
+        q.sql = {"select /*PRG #1757*/ numero_parcela_ciap_bem from kaldo_mat.item_entrada",
+                 " where sequencial_item_entrada = :item_entrada"};
+        q.paramByName("item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+        q.open();
+        if (!q.isEmpty()) {
+            Value parcelas = q.fieldByName("NUMERO_PARCELA_CIAP_BEM").value();
+            if (!(parcelas.isNull() && f("NUMERO_PARCELA_CIAP_BEM").isNull()) &&
+                comoNumero(parcelas) != num("NUMERO_PARCELA_CIAP_BEM"))
+                f("NUMERO_PARCELA_CIAP_BEM").setValue(parcelas);
+        }
+    }
+
     // Tax group for Brazil and Paraguay only.
     data::Field* pais = nota_.findField("CODIGO_PAIS");
     int codigoPais = pais && !pais->isNull() ? int(pais->asFloat()) : 55;
@@ -484,10 +594,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     bool semGravar = sit == "F" || sit == "O";
     Panel1->setReadOnly(semGravar);
     PageControl1->setReadOnly(semGravar);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{B_Novo, B_Grava}) c->setEnabled(!semGravar);
+    // the format combo: editable on an open invoice, read-only on a closed one
+    if (!travada && cabecalho("IMPORTADA") != 1) DBLCBFormatoICMSST->setReadOnly(false);
+    if (semGravar) DBLCBFormatoICMSST->setReadOnly(true);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{B_Novo, B_Grava, lblPrevProcessoPrincipal,
+                                                             lblPrevProcessoAdicional})
+        c->setEnabled(!semGravar);
     Novo1->enabled = !semGravar;
     Grava1->enabled = !semGravar;
-    (void)travada;
 
     FirstTabField = DBEdit1->enabled() ? static_cast<ui::Control*>(DBEdit1)
                     : DBEdit11->enabled() ? static_cast<ui::Control*>(DBEdit11)
@@ -495,10 +609,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     TF_DetailGrid2::FormShow();
 
     old_total_item = new_total_item = inserindo() ? 0 : num("VALOR_MERCADORIA");
+    // The item's discounts only while the invoice has no discount of its own.
+    if (detalhe) {
+        ui::DbEdit* desconto = detalhe->tela().DBEdit8;
+        bool livre = !desconto->enabled() || comoNumero(nota_.fieldByName("DESCONTOS").value()) == 0;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit12, DBEdit17}) c->setEnabled(livre);
+    }
     PosicionaPaineisNotaRemessa();
     VerificaAplicacaoDireta();
     AjustaForm();
+    btnDespesa->setEnabled(b_exc_obj_custo_empenho->enabled());
     VerificaImpostoEntradaAutomatico();
+    AtualizaIcmsDestacadoNfe();
+    Edt_ValorDiferencialAliquota->setEnabled(false);
+    Edt_ValorDiferencialAliquota->setColor(ui::clInactiveBorder);
+    CalculaDiferencialAliquotaItem();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaColunasLote(bool bloqueia) {
+    if (!bloqueia) return;
+    for (int i = 0; i < DBGrid2->view()->columnCount(); ++i) {
+        ui::GridColumn* c = DBGrid2->view()->column(i);
+        c->readOnly = c->fieldName != "DATA_VALIDADE";
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
@@ -516,6 +649,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
     Valor_Total();
+    Valor_Unitario();
+    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner())) {
+        data::Query* total = detalhe->tela().Q_Total_Custo;
+        total->close();
+        total->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
+        total->open();
+    }
     if (chkPossuiContribuicao->checked() && (num("CODIGO_TIPO_IMPOSTO") == 0 || num("CODIGO_TIPO_SERVICO") == 0)) {
         ui::messageDlg("Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de "
                        "Entrada!",
@@ -527,6 +667,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick() {
     Novo = true;
+    cbGerarCIAP->setTag(0);
     struct Fim {
         bool& n;
         ~Fim() { n = false; }
@@ -534,6 +675,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick() {
     TF_DetailGrid2::B_NovoClick();
     estado(DBEdit11, true);
     b_almoxarifado->setEnabled(true);
+    if (MainTable) f("CODIGO_MATERIAL").setReadOnly(false);
     b_fornecedor->setEnabled(true);
 }
 
@@ -568,11 +710,39 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
     if (!MainTable || SomenteLeitura()) return;
-    if (!ValidaLotes() || !validaSomaParcelaCIAPBem()) {
+    struct Tag {
+        ui::DbCheckBox* caixa;
+        ~Tag() { caixa->setTag(0); }
+    } tag{cbGerarCIAP};
+    if (!validaSomaParcelaCIAPBem()) {
         action = ui::CloseAction::None;
         return;
     }
-    if (controle_patrimonial == 1 && TabPatrimonio->tabVisible() && tsLocalizacao->tabVisible()) DistribuiBens();
+    if (controle_patrimonial == 1 && TabPatrimonio->tabVisible() && tsLocalizacao->tabVisible() &&
+        tsObjetoCusto->tabVisible()) {
+        // the footer's sum exists once the list has rows
+        bool comLocais = Q_Localizacao_Bem->active() && !Q_Localizacao_Bem->isEmpty();
+        if (comLocais) {
+            data::Query soma;
+            soma.sql = {"/*PRG #1757*/ SELECT SUM(QUANTIDADE) Q FROM KALDO_FIS.LOCALIZACAO_BEM",
+                        " WHERE SEQUENCIAL_ITEM_ENTRADA = :sequencial_item_entrada"};
+            soma.paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+            soma.open();
+            qtde_objeto = comoNumero(soma.fieldByName("Q").value());
+        }
+        if (comLocais && !f("QUANTIDADE_CONVERSAO").isNull() && qtde_objeto != num("QUANTIDADE_CONVERSAO") &&
+            ui::messageDlg("A soma das quantidades informada na aba Patrimônio->Localização->Objeto Custo deverá ser "
+                           "igual a quantidade Compra do Item da Nota! Deseja continuar?",
+                           ui::MsgType::Confirmation, ui::Buttons_YesNo) == ui::Result_No) {
+            action = ui::CloseAction::None;
+            return;
+        }
+        DistribuiBens();
+    }
+    if (!ValidaLotes()) {
+        action = ui::CloseAction::None;
+        return;
+    }
     if (!item().updatesPending() && !U_KALDO::RegistroAlterado(MainTable)) return;
     ui::ModalResult r =
         ui::messageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation, ui::Buttons_YesNoCancel);
@@ -585,8 +755,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
             action = ui::CloseAction::None;
         }
     } else {
-        // a new item that never reached the database leaves no material behind
-        if (inserindo() && !item().updatesPending()) f("CODIGO_MATERIAL").clear();
+        if (item().updatesPending() || item().state() == data::DatasetState::Edit) {
+            // an item in the database keeps its distribution complete even when the changes go
+            if ((categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") == 1 || num("APLICACAO_DIRETA") == 1) &&
+                verificaRateioItem && !verificaRateioItem(item())) {
+                if (item().state() == data::DatasetState::Browse) item().edit();
+                action = ui::CloseAction::None;
+                return;
+            }
+        } else if (inserindo()) {
+            // a new item that never reached the database leaves no material behind
+            f("CODIGO_MATERIAL").clear();
+        }
         Cancela();
     }
 }
@@ -714,6 +894,36 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PosicionaPaineisNotaRemessa() {
     pnlAplicacaoDireta->setLeft(direita + pnlFabricante->width());
 }
 
+namespace {
+
+// The outgoing invoices that are storage remittances to the supplier with the material.
+const char* const kRemessas =
+    "  FROM KALDO_MAT.NOTA_SAIDA NS"
+    "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO"
+    "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE"
+    "  JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE"
+    " WHERE NS.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :FORNECEDOR"
+    "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I"
+    "                 JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+    "                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND P.CODIGO_MATERIAL = :MATERIAL)";
+
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::btnNotaRemessaClick() {
+    if (!btnNotaRemessa->enabled()) return;
+    if (edtNotaRemessa->canFocus()) edtNotaRemessa->setFocus();
+    TF_PesquisaGlobal2 p(this);
+    p.Valores = {{"FORNECEDOR", nota_.fieldByName("CODIGO_FORNECEDOR").value()},
+                 {"MATERIAL", f("CODIGO_MATERIAL").value()}};
+    Value v = p.Open(std::string("SELECT DISTINCT /*PRG #1757*/ NS.NOTA_SAIDA \"Nota Saída\", NS.DATA_SAIDA \"Data Saída\"") +
+                         kRemessas + " ORDER BY 2",
+                     1, 1, 1, pgWordSearch);
+    if (v.isNull()) return;
+    if (!editando()) item().edit();
+    f("NOTA_REMESSA").setString(data::valueAsString(v));
+    edtNotaRemessaExit();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
     if (edtNotaRemessa->text().empty()) {
         f("SEQUENCIAL_NOTA_SAIDA").clear();
@@ -721,16 +931,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
     }
     // the outgoing invoices that are storage remittances to this supplier with this material
     data::Query q;
-    q.sql = {"SELECT /*PRG #1757*/ NS.SEQUENCIAL_NOTA_SAIDA",
-             "  FROM KALDO_MAT.NOTA_SAIDA NS",
-             "  JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
-             "  JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-             "  JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = C.ID_ENTIDADE",
-             " WHERE NS.SITUACAO = 'I' AND CP.REMESSA_ARMAZENAGEM = 1 AND F.CODIGO_FORNECEDOR = :FORNECEDOR",
-             "   AND NS.NOTA_SAIDA = :NOTA_REMESSA",
-             "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_SAIDA_PRODUTO I",
-             "                 JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
-             "                WHERE I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND P.CODIGO_MATERIAL = :MATERIAL)",
+    q.sql = {"SELECT /*PRG #1757*/ NS.SEQUENCIAL_NOTA_SAIDA", kRemessas, "   AND NS.NOTA_SAIDA = :NOTA_REMESSA",
              " ORDER BY NS.DATA_SAIDA"};
     q.paramByName("FORNECEDOR").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
     q.paramByName("NOTA_REMESSA").setValue(f("NOTA_REMESSA").asString());
@@ -743,6 +944,93 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtNotaRemessaExit() {
         throw rtl::Abort();
     }
     f("SEQUENCIAL_NOTA_SAIDA").setValue(q.fieldByName("SEQUENCIAL_NOTA_SAIDA").value());
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CorGridPesquisa(ui::CellDraw& c) {
+    if (c.selected && c.focused)
+        c.fontColor = ui::clWhite;
+    else if (data::valueAsString(c.valueOf("Situação")) == "Bloqueado")
+        c.fontColor = ui::clRed;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick() {
+    if (DBEdit1->canFocus()) DBEdit1->setFocus();
+    const char* situacao = " DECODE(M.SITUACAO, 'D', 'Desbloqueado', 'B', 'Bloqueado') \"Situação\"";
+    Value usa = U_KALDO::ConfigValue("UTILIZA_MATERIAL_FORNECEDOR");
+    bool doFornecedor = !usa.isNull() && comoNumero(usa) == 1 && cabecalho("CODIGO_FORNECEDOR") != 0;
+    TF_PesquisaGlobal2 p(this);
+    std::string sql;
+    if (doFornecedor) {
+        sql = std::string("SELECT /*PRG #1757*/ M.DESCRICAO \"Nome\", M.CODIGO_MATERIAL \"Código\",") +
+              " MF.CODIGO_MATERIAL_FORNECEDOR \"Código Fornecedor\", P.CODIGO_PRODUTO \"Código Produto\"," + situacao +
+              " FROM KALDO_MAT.MATERIAL M"
+              " LEFT JOIN KALDO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+              " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
+              " WHERE (MF.CODIGO_FORNECEDOR = :FORNECEDOR OR MF.CODIGO_FORNECEDOR IS NULL)";
+        p.Valores = {{"FORNECEDOR", Value(cabecalho("CODIGO_FORNECEDOR"))}};
+    } else {
+        sql = std::string("SELECT /*PRG #1757*/ M.DESCRICAO \"Nome\", M.CODIGO_MATERIAL \"Código\",") +
+              " P.CODIGO_PRODUTO \"Código Produto\"," + situacao +
+              " FROM KALDO_MAT.MATERIAL M"
+              " LEFT JOIN KALDO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE 1 = 1";
+    }
+    // an occurrence-report category takes only the materials of the reports' products
+    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 1)
+        sql += " AND M.CODIGO_MATERIAL IN (SELECT PB.CODIGO_MATERIAL FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI"
+               " JOIN KALDO_VEN.PRODUTO PB ON PB.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO)";
+    p.DBGrid1->view()->onCustomDrawCell = [this](ui::CellDraw& c) { CorGridPesquisa(c); };
+    Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
+    p.DBGrid1->view()->onCustomDrawCell = nullptr;
+    if (v.isNull() || f("CODIGO_MATERIAL").readOnly()) return;
+    if (!editando()) item().edit();
+    f("CODIGO_MATERIAL").setValue(v);
+    DBEdit1Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit() {
+    std::string codigo = Edit1->text();
+    if (codigo.empty() || !editando()) return;
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ M.CODIGO_MATERIAL, M.DESCRICAO FROM KALDO_MAT.MATERIAL M",
+             "  JOIN KALDO_MAT.MATERIAL_FORNECEDOR MF ON MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL",
+             " WHERE MF.CODIGO_FORNECEDOR = :FORNECEDOR AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO"};
+    q.paramByName("FORNECEDOR").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
+    q.paramByName("CODIGO").setValue(Value(codigo));
+    q.open();
+    if (!q.isEmpty()) {
+        if (!f("CODIGO_MATERIAL").readOnly()) {
+            f("NOME_MATERIAL").setValue(q.fieldByName("DESCRICAO").value());
+            f("CODIGO_MATERIAL").setValue(q.fieldByName("CODIGO_MATERIAL").value());
+        }
+        ui::Control* foco = DBEdit19->visible() ? static_cast<ui::Control*>(DBEdit19) : DBEdit13;
+        if (foco->canFocus()) foco->setFocus();
+    } else {
+        ui::messageDlg("Código Material Fornecedor não Cadastrado !", ui::MsgType::Error, {ui::Button_OK});
+        if (DBEdit1->canFocus()) DBEdit1->setFocus();
+    }
+    // the material's unit and the typed code; a failure here changes nothing more
+    try {
+        Value unidade = U_KALDO::RetornaCampo("KALDO_MAT.MATERIAL", "CODIGO_UNIDADE_MEDIDA", "CODIGO_MATERIAL", "",
+                                              f("CODIGO_MATERIAL").value());
+        if (data::Field* u = item().findField("UNIDADE_ENTRADA")) u->setValue(unidade);
+        if (data::Field* d = item().findField("DESC_UNIDADE_ENTRADA"))
+            d->setValue(U_KALDO::RetornaCampo("KALDO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "",
+                                              unidade));
+        if (data::Field* c = item().findField("CODIGO_MATERIAL_FORNECEDOR")) c->setString(codigo);
+    } catch (const std::exception&) {
+    }
+    if (inserindo() && num("CODIGO_MATERIAL") != 0) {
+        data::Query a;
+        a.sql = {"SELECT /*PRG #1757*/ NVL(CODIGO_ALMOXARIFADO, 0) ALMOX FROM KALDO_MAT.MATERIAL",
+                 " WHERE CODIGO_MATERIAL = :MATERIAL"};
+        a.paramByName("MATERIAL").setValue(f("CODIGO_MATERIAL").value());
+        a.open();
+        if (a.isEmpty()) {
+            ui::messageDlg("Este material não possui almoxarifado !", ui::MsgType::Error, {ui::Button_OK});
+            throw rtl::Abort();
+        }
+        f("CODIGO_ALMOXARIFADO").setValue(a.fieldByName("ALMOX").value());
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
@@ -764,8 +1052,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick() {
-    ui::messageDlg("A ação \"Visualizar Regras de Impostos\" ainda não está disponível nesta versão do sistema.",
-                   ui::MsgType::Information, {ui::Button_OK});
+    F_RegrasImposto->ChamaTela(num("ID_PARAMETRO_IMP_ENT_ICMS"), num("ID_PARAMETRO_IMP_ENT_IPI"),
+                               num("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaNotaAlmoxarifado() {
+    Q_ValidaNotaAlmoxarifado->close();
+    Q_ValidaNotaAlmoxarifado->paramByName("CODIGO_EMPRESA").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+    Q_ValidaNotaAlmoxarifado->paramByName("NOTA_ENTRADA").setValue(Value(nota_.fieldByName("NOTA_ENTRADA").asString()));
+    Q_ValidaNotaAlmoxarifado->paramByName("SERIE").setValue(Value(nota_.fieldByName("SERIE").asString()));
+    Q_ValidaNotaAlmoxarifado->paramByName("ENTIDADE").setValue(nota_.fieldByName("CODIGO_FORNECEDOR").value());
+    Q_ValidaNotaAlmoxarifado->open();
+    // only the first row counts; no row reads as 0 everywhere
+    bool vazio = Q_ValidaNotaAlmoxarifado->isEmpty();
+    auto n = [&](const char* c) { return vazio ? 0.0 : comoNumero(Q_ValidaNotaAlmoxarifado->fieldByName(c).value()); };
+    auto t = [&](const char* c) { return vazio ? std::string("0") : Q_ValidaNotaAlmoxarifado->fieldByName(c).asString(); };
+    if (f("CODIGO_MATERIAL").isNull() || num("CODIGO_ALMOXARIFADO") == n("ALMOXARIFADO_RECEPCAO") ||
+        num("CODIGO_MATERIAL") != n("CODIGO_MATERIAL"))
+        return true;
+    std::string emissao = "0";
+    if (!vazio && !Q_ValidaNotaAlmoxarifado->fieldByName("DATA_EMISSAO").isNull())
+        emissao = rtl::dateToStr(Q_ValidaNotaAlmoxarifado->fieldByName("DATA_EMISSAO").asDateTime());
+    ui::messageDlg("O Almoxarifado: " + DBEdit11->text() + " - " + DBText3->text() +
+                       " está Divergente do Almoxarifado " + t("ALMOXARIFADO_RECEPCAO") + " - " +
+                       t("NOME_ALMOXARIFADO") + " Informado nos Itens da Nota: " + t("NOTA_ENTRADA") +
+                       " Série: " + t("SERIE") + " Emitida Dia: " + emissao + " Por Favor, Verifique o Almoxarifado!",
+                   ui::MsgType::Error, {ui::Button_OK});
+    return false;
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::ExisteOrdemCompraEntregue(double material, double nota) {
@@ -907,10 +1220,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         credito("CREDITA_DIFERENCIAL_ALIQUOTA", coluna(r, 24), cbxDifAliquota);
         std::string formato = comoTexto(coluna(r, 25));
         if (data::Field* fm = item().findField("FORMATO_ICMS_ST_RETIDO")) {
-            if (formato.empty())
+            if (formato.empty()) {
                 fm->clear();
-            else
+            } else {
                 fm->setString(formato);
+                DBLCBFormatoICMSSTCloseUp();
+                DBLCBFormatoICMSST->setEnabled(false);
+            }
         }
         aplica("ALIQUOTA_ESTADO_ORIGEM", coluna(r, 26), false, {Edt_AliquotaEstadoOrigem}, false);
         aplica("ALIQUOTA_ICMS_INTERNO", coluna(r, 27), false, {DBEdit37}, false);
@@ -992,6 +1308,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Libera(std::initializer_list<ui::CheckBo
             ResetaLiberacao(d);
         else
             c->setChecked(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada() {
+    if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") != 1) return;
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    data::Query* bo = detalhe ? detalhe->tela().Q_BO : nullptr;
+    bool comBoletim = bo && bo->active() && !bo->isEmpty();
+    if (comBoletim)
+        ui::messageDlg("Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia vinculado na "
+                       "Nota de Entrada ",
+                       ui::MsgType::Warning, {ui::Button_OK});
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit13, DBEdit3, DBEdit14}) c->setEnabled(!comBoletim);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbNaoConsideraDescontoClick() {
+    if (!visible() || !editando()) return;
+    LiberaSeis();
+    FlagsVerificaSituacao v;
+    v.pergunta = v.atualiza_base = v.atualiza_valor_imposto = v.atualiza_base_ipi = v.atualiza_valor_ipi =
+        v.atualiza_base_pis_cofins = v.atualiza_base_iss = v.atualiza_valor_pis = v.atualiza_valor_cofins =
+            v.atualiza_valor_iss = true;
+    verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), f("SITUACAO_TRIBUTARIA_IPI").asString(),
+                      f("SITUACAO_TRIBUTARIA_PIS").asString(), v);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaSeis() {
@@ -1089,11 +1428,32 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit() {
     verificaComCodigos(v);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(const std::string& gravar_valor, double desconto_item,
+                                                               double sequencial_item_entrada) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ SUM(coalesce(i.valor_desconto_item,0)) desconto FROM kaldo_mat.item_entrada i",
+             " WHERE i.sequencial_nota_entrada = :nota",
+             "   AND (:item = 0 OR i.sequencial_item_entrada <> :item)"};
+    q.paramByName("nota").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
+    q.paramByName("item").setValue(Value(sequencial_item_entrada));
+    q.open();
+    double soma = comoNumero(q.fieldByName("DESCONTO").value()) + desconto_item;
+    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner())) {
+        ui::DbEdit* e = detalhe->tela().DBEdit8;
+        e->setEnabled(soma == 0);
+        e->setColor(soma == 0 ? ui::clWindow : ui::clMenu);
+    }
+    // the header is written while the invoice window edits it
+    if (gravar_valor == "S" && nota_.state() != data::DatasetState::Browse && nota_.state() != data::DatasetState::Inactive)
+        nota_.fieldByName("DESCONTOS").setFloat(soma);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit() {
     if (!podeSair(DBEdit17)) return;
     valorDescontoNew = num("VALOR_DESCONTO_ITEM");
     bool mudou = valorDescontoNew != valorDescontoOld;
     if (mudou) {
+        configurarCampoDesconto("S", valorDescontoNew, num("SEQUENCIAL_ITEM_ENTRADA"));
         Valor_Total_Item();
         Valor_Total();
         LiberaSeis();
@@ -1262,6 +1622,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     V_CodigoTipoReducao = rt;
     V_CodigoSituacaoTributaria = situacao_icms;
 
+    // Rate-difference edits: open for an interstate item (or a CT-e with DIFAL).
+    std::string tipoNatureza;
+    if (!f("CODIGO_NATUREZA_OPERACAO").isNull()) {
+        data::Query n;
+        n.sql = {"SELECT /*PRG #1757*/ TIPO_NATUREZA FROM KALDO_MAT.NATUREZA_OPERACAO",
+                 " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"};
+        n.paramByName("CFOP").setValue(f("CODIGO_NATUREZA_OPERACAO").value());
+        n.open();
+        if (!n.isEmpty()) tipoNatureza = n.fieldByName("TIPO_NATUREZA").asString();
+    }
+    bool interestadual = tipoNatureza == "FE" || V_CteDifal;
+    auto pinta = [](ui::Control* c, bool ligado) {
+        c->setEnabled(ligado);
+        c->setColor(ligado ? ui::clWindow : ui::clInactiveBorder);
+    };
+    if (!vImpostoEntradaAutomatico) {
+        pinta(DBEdit45, false);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit37, Edt_AliquotaEstadoOrigem})
+            pinta(c, interestadual);
+    }
+    pinta(DBEditBASEDIFERENCIAL, interestadual);
+    pinta(CKLIBERABASEDIF, interestadual);
+
     if (!vImpostoEntradaAutomatico) {
         if (t != 1) {
             DBEdit16->setEnabled(false);
@@ -1274,6 +1657,40 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             poe("REDUCAO_ICMS", 0);
         }
     }
+
+    // ICMS ST with credit, or without it by the retained-ST format.
+    bool comCredito = s == 1;
+    bool automatico = vImpostoEntradaAutomatico;
+    gbAproveitamentoICMSST->setEnabled(comCredito);
+    estado(DbEdtBaseAproveitamentoICMSST, comCredito);
+    estado(DbEdtValorAproveitamentoICMSST, comCredito);
+    if (!automatico) {
+        estado(DbEdtAliquotaAproveitamentoICMSST, comCredito);
+        estado(DbEdtAliquotaRedAproveitamentoICMSST, comCredito);
+    }
+    ui::DbEdit* semCredito[] = {DbEdtBaseSAproveitamentoICMSST, DbEdtAliquotaSAproveitamentoICMSST,
+                                DbEdtAliquotaRedSAproveitamentoICMSST, DbEdtValorSAproveitamentoICMSST};
+    if (comCredito) {
+        gbSAproveitamentoICMSST->setEnabled(false);
+        DBLCBFormatoICMSST->setEnabled(false);
+        for (ui::DbEdit* e : semCredito) estado(e, false);
+        if (!f("FORMATO_ICMS_ST_RETIDO").isNull()) f("FORMATO_ICMS_ST_RETIDO").clear();
+        for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+            poe(c, 0);
+    } else {
+        for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"}) poe(c, 0);
+        gbSAproveitamentoICMSST->setEnabled(true);
+        DBLCBFormatoICMSST->setEnabled(true);
+        estado(DbEdtValorSAproveitamentoICMSST, true);
+        int formato = int(num("FORMATO_ICMS_ST_RETIDO"));
+        bool retido = formato == 1 || formato == 2;
+        for (ui::DbEdit* e : semCredito) estado(e, retido);
+        if (retido) {
+            DbEdtValorSAproveitamentoICMSST->setDataField("VALOR_ICMS_ST_RETIDO");
+            if (num("VALOR_ICMS_ST_RETIDO") == 0) poe("VALOR_ICMS_ST", 0);
+        }
+    }
+    U_KALDO::HabilitaIcmsDiferido(situacao_icms, *edtIcmsDiferido, V_Diferimento);
 
     double e = 0, q = 0;
     data::Field* ciap = nota_.findField("CREDITO_CIAP");
@@ -1323,10 +1740,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     i.valorIss = num("VALOR_ISS");
     i.icmsDestacado = num("VALOR_ICMS_DESTACADO_NFE");
     data::Field* complemento = nota_.findField("CATEGORIA_NOTA_COMPLEMENTO");
-    purchases::RecalculaImpostosItem(
-        i, ti, tp, num("NAO_CONSIDERA_DESCONTO") == 1, complemento && !complemento->isNull() && complemento->asFloat() != 0,
-        {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, v.atualiza_valor_pis,
-         v.atualiza_valor_cofins, v.atualiza_base_iss, v.atualiza_valor_iss});
+    bool naoConsidera = num("NAO_CONSIDERA_DESCONTO") == 1;
+    bool eComplemento = complemento && !complemento->isNull() && complemento->asFloat() != 0;
+    // bases first, then the injunction's exception on the PIS/COFINS bases, then the values
+    purchases::RecalculaImpostosItem(i, ti, tp, naoConsidera, eComplemento,
+                                     {v.atualiza_base_ipi, v.atualiza_valor_ipi, v.atualiza_base_pis_cofins, false,
+                                      false, v.atualiza_base_iss, v.atualiza_valor_iss});
+    if (i.icmsDestacado > 0) AplicaExcecaoBasePisCofins(i);
+    purchases::RecalculaImpostosItem(i, ti, tp, naoConsidera, eComplemento,
+                                     {false, false, false, v.atualiza_valor_pis, v.atualiza_valor_cofins, false, false});
     poe("IPI", i.aliquotaIpi);
     poe("BASE_CALCULO_IPI", i.baseIpi);
     poe("VALOR_IPI_NFE", i.valorIpiNfe);
@@ -1366,6 +1788,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     }
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaExcecaoBasePisCofins(purchases::ImpostosItem& i) {
+    if (PossuiLiminarExclusaoIcmsPis(cabecalho("CODIGO_FORNECEDOR")) != 1) return;
+    // the item's own deduction flags when it has an exception, else the company's
+    double icmsPis, icmsCofins, fecpPis, fecpCofins;
+    if (num("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1) {
+        icmsPis = num("DEDUZ_ICMS_BASE_PIS"), icmsCofins = num("DEDUZ_ICMS_BASE_COFINS");
+        fecpPis = num("DEDUZ_FECP_BASE_PIS"), fecpCofins = num("DEDUZ_FECP_BASE_COFINS");
+    } else {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ NVL(DEDUZ_ICMS_PIS, 0) ICMS_PIS, NVL(DEDUZ_ICMS_COFINS, 0) ICMS_COFINS,",
+                 "       NVL(DEDUZ_FECP_BASE_PIS, 0) FECP_PIS, NVL(DEDUZ_FECP_BASE_COFINS, 0) FECP_COFINS",
+                 "  FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"};
+        q.paramByName("empresa").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+        q.open();
+        auto c = [&](const char* n) { return q.isEmpty() ? 0.0 : comoNumero(q.fieldByName(n).value()); };
+        icmsPis = c("ICMS_PIS"), icmsCofins = c("ICMS_COFINS"), fecpPis = c("FECP_PIS"), fecpCofins = c("FECP_COFINS");
+    }
+    double base = i.mercadoria + i.despesas - i.desconto + i.frete;
+    double fecp = num("DIFAL_VALOR_COMBATE_POBREZA");
+    i.basePis = std::max(0.0, base - (icmsPis == 1 ? i.icmsDestacado : 0) - (fecpPis == 1 ? fecp : 0));
+    i.baseCofins = std::max(0.0, base - (icmsCofins == 1 ? i.icmsDestacado : 0) - (fecpCofins == 1 ? fecp : 0));
+}
+
 TF_Nota_Entrada_Detalhe_Item_Novo& JanelaItemNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& detalhe, data::Dataset* config) {
     auto* janela = dynamic_cast<TF_Nota_Entrada_Detalhe_Item_Novo*>(detalhe.findComponent("F_Nota_Entrada_Detalhe_Item_Novo"));
     if (!janela) {
@@ -1373,6 +1818,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo& JanelaItemNotaEntrada(TF_Nota_Entrada_Detalhe
                                                   {purchases::RetornaRegraICMS, purchases::RetornaRegraIPI,
                                                    purchases::RetornaRegraPISCOFINS});
         ui::DbEdit* desconto = detalhe.tela().DBEdit8;
+        janela->verificaRateioItem = [&detalhe](data::Dataset& item) { return detalhe.Verifica_RateioItem(item); };
         janela->descontoNota = [desconto, &detalhe] {
             double d = comoNumero(detalhe.NotaAtual().fieldByName("DESCONTOS").value());
             return desconto->enabled() && d != 0 ? d : 0.0;

@@ -16,9 +16,11 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Grid.h"
+#include "purchases/ItemEntrada.h"
 #include "purchases/RegraImpostoEntrada.h"
 #include "purchases/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 
 
 // The lookups of the automatic entry-tax rules the window applies.
@@ -176,6 +178,16 @@ struct TelaItemEntrada {
     data::DataSource* DS_Item;
     data::UpdateSql* Upd_Item_Entrada;
     data::Query *Q_Categoria, *Q_TotalLote;
+
+    // ICMS ST with and without credit, the retained-ST format list
+    ui::GroupBox *gbAproveitamentoICMSST, *gbSAproveitamentoICMSST;
+    ui::DbEdit *DbEdtBaseAproveitamentoICMSST, *DbEdtBaseSAproveitamentoICMSST, *DbEdtAliquotaSAproveitamentoICMSST,
+        *DbEdtAliquotaRedSAproveitamentoICMSST;
+    ui::DbLookupCombo* DBLCBFormatoICMSST;
+    data::Query* Q_FormatoICMSSTRetido;
+    data::DataSource* DS_FormatoICMSSTRetido;
+    // the physical reception of the invoice's warehouses
+    data::Query* Q_ValidaNotaAlmoxarifado;
 };
 
 class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2, private TelaItemEntrada {
@@ -206,8 +218,13 @@ public:
     // The warehouse's name when it belongs to the company and is active for the material; "" after a message.
     std::string ValidaAlmoxarifado(double almoxarifado, double empresa, double material);
     void b_almoxarifadoClick();
+    // The material lookup (blocked materials in red) and the search by the supplier's code.
+    void b_fornecedorClick();
+    void Edit1Exit();
+    void CorGridPesquisa(ui::CellDraw& c);
     void PosicionaPaineisNotaRemessa();
     void edtNotaRemessaExit();
+    void btnNotaRemessaClick();
     void btnVisualizaRegrasImpostosClick();
     void DBEdit3Exit();
     void DBEdit12Exit();
@@ -226,6 +243,12 @@ public:
     void Valor_Total_Item();
     void Valor_Total();
     void Valor_Unitario_Item();
+    // The invoice's discount field: editable only while no item has a discount; "S" also
+    // writes the items' discounts (the stored ones but `sequencial_item_entrada`, plus `desconto_item`).
+    void configurarCampoDesconto(const std::string& gravar_valor, double desconto_item, double sequencial_item_entrada);
+    // The quantity and values stay as reported while the invoice has an occurrence report.
+    void verificaBoletimNotaEntrada();
+    void cbNaoConsideraDescontoClick();
 
     // The unit cost of average costing, over the chain of complementary invoices.
     void Valor_Unitario();
@@ -238,6 +261,8 @@ public:
     void HabilitaIcmsDestacadoNfe(int tipo_tributacao);
     void DbEdtValorSAproveitamentoICMSSTExit();
     int PossuiLiminarExclusaoIcmsPis(double fornecedor);
+    // An injunction supplier's PIS/COFINS bases without the stated ICMS (and the poverty fund) as the flags say.
+    void AplicaExcecaoBasePisCofins(purchases::ImpostosItem& i);
 
     /// @name Relieved ICMS
     void CalculaDesoneracaoIcms();
@@ -321,6 +346,8 @@ public:
     // Pairs of the material's products with a one-piece product in the material's unit.
     double QuantidadeProdutosCaixaUnitaria();
     bool ClickAdiciona = false;
+    // Every lot column but the expiry date read-only (nothing happens when false).
+    void BloqueiaColunasLote(bool bloqueia);
     int tagLote = 0;
 
     /// @name Fixed assets
@@ -387,6 +414,13 @@ public:
     void DBEditCSTOBSExit();
     void PageControl4Change();
 
+    /// @name Rule viewer, retained-ST format, reception warehouse
+    // The viewer of the item's entry-tax rules, created with the window (also the shared global).
+    TF_Nota_Entrada_Detalhe_Item_RegrasImposto* F_RegrasImposto = nullptr;
+    void DBLCBFormatoICMSSTCloseUp();
+    // The item's warehouse agrees with the physical reception of the invoice; false after a message.
+    bool ValidaNotaAlmoxarifado();
+
     /// @name Rounding: in the database (half away from zero) and in memory (ties to even)
     double Redonda(int casas, double valor);
     static double RedondaValores(int casas, double valor);
@@ -420,6 +454,8 @@ public:
     std::string sit_trib_iva_old;
     // The invoice-level discount that goes into the ICMS share (the detail window's, when it has one).
     std::function<double()> descontoNota;
+    // The invoice window's check that an item's distribution adds up (messages its own refusal).
+    std::function<bool(data::Dataset&)> verificaRateioItem;
 
 private:
     data::Dataset& item() const { return *MainTable; }

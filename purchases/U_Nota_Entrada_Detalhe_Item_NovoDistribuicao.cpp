@@ -351,6 +351,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
     double aDistribuir = comoNumero(Q_Total_Custo->fieldByName("A_DISTRIBUIR").value());
     double distribuido = comoNumero(Q_Total_Custo->fieldByName("VALOR_DISTRIBUIDO").value());
     if (aDistribuir == 0 && distribuido > 0) recusa("Não há mais Saldo a ser Distribuído!!!");
+    if (!ValidaNotaAlmoxarifado()) throw rtl::Abort();
     F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->NovoRegistro(*Q_Objeto_Custo_Empenho);
     if (Q_Objeto_Custo_Empenho->state() != data::DatasetState::Browse) Q_Objeto_Custo_Empenho->cancel();
     bool semLinhas = Q_Objeto_Custo_Empenho->isEmpty();
@@ -434,9 +435,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLinhaDistribuicao(data::Dataset& d
         }
         if (!d.fieldByName("CODIGO_EMPENHO").isNull()) {
             data::Query q;
-            q.sql = pagar::SqlEmpenhosCusto(true, true, purchases::kContaDoGrupoDoEmpenho);
+            q.sql = pagar::SqlEmpenhosCusto(true, true,
+                                            purchases::kContaDoGrupoDoEmpenho +
+                                                purchases::RestricaoReferenciadaItem("CC.CODIGO_CONTA_CONTABIL", false));
             q.paramByName("CODIGO").setValue(d.fieldByName("CODIGO_EMPENHO").value());
             q.paramByName("EMPRESA").setValue(Value(cabecalho("CODIGO_EMPRESA")));
+            for (const auto& [nome, valor] : purchases::ParametrosReferenciada(
+                     nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value(), d.fieldByName("CODIGO_MATERIAL").value(),
+                     nota_.fieldByName("CODIGO_EMPRESA").value()))
+                q.paramByName(nome).setValue(valor);
             q.open();
             if (q.isEmpty())
                 recusa("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "

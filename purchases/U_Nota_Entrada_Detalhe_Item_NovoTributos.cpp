@@ -78,10 +78,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaTributos() {
     ckbBaseICMSPauta = caixa(*this, "ckbBaseICMSPauta", TabICMS, "Base ICMS Calculada com Pauta", ds, "MODALIDADE_ICMS");
     ckbBaseICMSPauta->setEnabled(false);
     // ICMS ST
-    DbEdtValorAproveitamentoICMSST =
-        campo(*this, "DbEdtValorAproveitamentoICMSST", TabICMSST, "Valor Aproveitamento", ds, "VALOR_ICMS_ST");
-    DbEdtValorSAproveitamentoICMSST =
-        campo(*this, "DbEdtValorSAproveitamentoICMSST", TabICMSST, "Valor Retido", ds, "VALOR_ICMS_ST_RETIDO");
+    DbEdtValorAproveitamentoICMSST = campo(*this, "DbEdtValorAproveitamentoICMSST", gbAproveitamentoICMSST,
+                                           "Valor Aproveitamento", ds, "VALOR_ICMS_ST");
+    Q_FormatoICMSSTRetido = create<data::Query>("Q_FormatoICMSSTRetido");
+    Q_FormatoICMSSTRetido->sql = {"SELECT /*PRG #1757*/ NULL CODIGO, '' DESCRICAO FROM DUAL",
+                                  "UNION ALL",
+                                  "SELECT CODIGO, DESCRICAO FROM KALDO_FIS.VW_FORMATO_ICMS_ST_RETIDO"};
+    DS_FormatoICMSSTRetido = create<data::DataSource>("DS_FormatoICMSSTRetido", Q_FormatoICMSSTRetido);
+    create<ui::Label>("lbFormatoICMSST", gbSAproveitamentoICMSST, "Formato");
+    DBLCBFormatoICMSST = create<ui::DbLookupCombo>("DBLCBFormatoICMSST", gbSAproveitamentoICMSST);
+    DBLCBFormatoICMSST->setDataSource(ds);
+    DBLCBFormatoICMSST->setDataField("FORMATO_ICMS_ST_RETIDO");
+    DBLCBFormatoICMSST->listSource = DS_FormatoICMSSTRetido;
+    DBLCBFormatoICMSST->keyField = "CODIGO";
+    DBLCBFormatoICMSST->listField = "DESCRICAO";
+    DBLCBFormatoICMSST->onCloseUp = [this] { DBLCBFormatoICMSSTCloseUp(); };
+    DbEdtBaseSAproveitamentoICMSST = campo(*this, "DbEdtBaseSAproveitamentoICMSST", gbSAproveitamentoICMSST,
+                                           "Base Cálculo", ds, "BASE_CALCULO_ICMS_ST_RETIDO");
+    DbEdtAliquotaSAproveitamentoICMSST = campo(*this, "DbEdtAliquotaSAproveitamentoICMSST", gbSAproveitamentoICMSST,
+                                               "Alíquota", ds, "ALIQUOTA_ICMS_ST_RETIDO");
+    DbEdtAliquotaRedSAproveitamentoICMSST = campo(*this, "DbEdtAliquotaRedSAproveitamentoICMSST",
+                                                  gbSAproveitamentoICMSST, "Redução", ds, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+    DbEdtValorSAproveitamentoICMSST = campo(*this, "DbEdtValorSAproveitamentoICMSST", gbSAproveitamentoICMSST,
+                                            "Valor Retido", ds, "VALOR_ICMS_ST_RETIDO");
     ckbBaseICMSSTPauta =
         caixa(*this, "ckbBaseICMSSTPauta", TabICMSST, "Base ICMS ST Calculada com Pauta", ds, "MODALIDADE_ICMS_ST");
     ckbBaseICMSSTPauta->setEnabled(false);
@@ -487,6 +506,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaIcmsDestacadoNfe(int tipo_tribut
     Edt_ValorIcmsDestacadoNfe->setReadOnly(!habilitado);
     Edt_ValorIcmsDestacadoNfe->setColor(habilitado ? ui::clWindow : ui::clMenu);
     Edt_ValorIcmsDestacadoNfe->setFontColor(habilitado ? ui::clBlack : ui::clWindowText);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBLCBFormatoICMSSTCloseUp() {
+    verifica_situacao(f("CODIGO_SITUACAO_TRIBUTARIA").asString(), f("SITUACAO_TRIBUTARIA_IPI").asString(),
+                      f("SITUACAO_TRIBUTARIA_PIS").asString(), {});
+    DbEdtValorSAproveitamentoICMSSTExit();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DbEdtValorSAproveitamentoICMSSTExit() {

@@ -45,6 +45,40 @@ const char* const kBensFrotaIndustria =
 
 } // namespace
 
+int purchases::IndicadorNotaReferenciada(const Value& sequencialNota) {
+    data::Query q;
+    q.sql = {"/*PRG #1757*/ SELECT KALDO_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA(:nota) REFERENCIADA FROM DUAL"};
+    q.paramByName("nota").setValue(sequencialNota);
+    q.open();
+    Value v = q.isEmpty() ? Value() : q.fieldByName("REFERENCIADA").value();
+    return v.isNull() ? 0 : int(data::valueAsInteger(v));
+}
+
+std::string purchases::RestricaoReferenciadaItem(const std::string& conta, bool ouMatriz) {
+    std::string empresa = ouMatriz ? "(GCC.CODIGO_EMPRESA = :REF_EMPRESA OR GCC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA"
+                                     " FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :REF_EMPRESA))"
+                                   : "GCC.CODIGO_EMPRESA = :REF_EMPRESA";
+    return "   AND (NVL(:REF_INDICADOR, 0) NOT IN (1, 2)"
+           " OR (:REF_INDICADOR = 1 AND " + conta + " IN (SELECT NEC.CODIGO_CONTA_CONTABIL"
+           " FROM KALDO_MAT.NOTA_ENTRADA_DOCUMENTOS NED JOIN KALDO_MAT.NOTA_ENTRADA_CUSTO NEC"
+           " ON NEC.SEQUENCIAL_NOTA_ENTRADA = NED.NOTA_ENTRADA_RELACIONADA WHERE NED.SEQUENCIAL_NOTA_ENTRADA = :REF_NOTA))"
+           " OR (:REF_INDICADOR = 2 AND " + conta + " IN (SELECT GCC.CONTA_DESPESA_ESTOQUE"
+           " FROM KALDO_MAT.ITEM_ENTRADA IE JOIN KALDO_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = IE.CODIGO_MATERIAL"
+           " JOIN KALDO_MAT.GRUPO GR ON GR.CODIGO_FAMILIA = MT.CODIGO_FAMILIA AND GR.CODIGO_GRUPO = MT.CODIGO_GRUPO"
+           " JOIN KALDO_MAT.GRUPO_CONTA_CONTABIL GCC ON GCC.CODIGO_FAMILIA = GR.CODIGO_FAMILIA"
+           " AND GCC.CODIGO_GRUPO = GR.CODIGO_GRUPO"
+           " WHERE IE.SEQUENCIAL_NOTA_ENTRADA = :REF_NOTA AND IE.CODIGO_MATERIAL = :REF_MATERIAL AND " + empresa + ")))";
+}
+
+std::vector<std::pair<std::string, Value>> purchases::ParametrosReferenciada(const Value& sequencialNota,
+                                                                             const Value& material,
+                                                                             const Value& empresa) {
+    return {{"REF_INDICADOR", Value(IndicadorNotaReferenciada(sequencialNota))},
+            {"REF_NOTA", sequencialNota},
+            {"REF_MATERIAL", material},
+            {"REF_EMPRESA", empresa}};
+}
+
 TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(
     ui::Component* owner, TF_Nota_Entrada_Detalhe_Item_Novo& item)
     : TF_DetailGrid2(owner), item_(item) {
@@ -136,6 +170,8 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         TF_PesquisaGlobal2 p(this);
         p.Valores = {{"EMPRESA", Value(item_.Nota().fieldByName("CODIGO_EMPRESA").value())}};
         if (aplicacaoDireta()) p.Valores.emplace_back("MATERIAL", linha().fieldByName("CODIGO_MATERIAL").value());
+        if (restringeReferenciada())
+            for (auto& v : parametrosReferenciada()) p.Valores.push_back(std::move(v));
         std::string sql;
         for (const auto& l : SqlEmpenhos(false)) sql += l + "\n";
         Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
@@ -210,14 +246,30 @@ bool TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::aplicacaoDireta() c
     return item_.tela().cbTipoAplicacao->checked();
 }
 
+bool TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::restringeReferenciada() const {
+    return aplicacaoDireta() || plano_contas_unificado != 0;
+}
+
+std::vector<std::pair<std::string, Value>>
+TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::parametrosReferenciada() const {
+    return purchases::ParametrosReferenciada(item_.Nota().fieldByName("SEQUENCIAL_NOTA_ENTRADA").value(),
+                                             linha().fieldByName("CODIGO_MATERIAL").value(),
+                                             item_.Nota().fieldByName("CODIGO_EMPRESA").value());
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::codigoEscolhido(const char* campo, const Value& v) {
     if (!editando()) linha().edit();
     linha().fieldByName(campo).setValue(v);
 }
 
 std::vector<std::string> TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::SqlEmpenhos(bool umCodigo) const {
+    // the search also takes the stock expense account of the head company, the check does not
     if (!aplicacaoDireta())
-        return pagar::SqlEmpenhosCusto(plano_contas_unificado != 0, umCodigo, purchases::kContaDoGrupoDoEmpenho);
+        return pagar::SqlEmpenhosCusto(
+            plano_contas_unificado != 0, umCodigo,
+            plano_contas_unificado != 0
+                ? purchases::kContaDoGrupoDoEmpenho + purchases::RestricaoReferenciadaItem("CC.CODIGO_CONTA_CONTABIL", !umCodigo)
+                : purchases::kContaDoGrupoDoEmpenho);
     // the material group's own account, else the group's linked ones, or any when the group allows all
     std::vector<std::string> sql{
         "/*PRG# 5049*/ SELECT DISTINCT P.DESCRICAO \"Descrição\", P.CODIGO_EMPENHO \"Conta Contábil\"",
@@ -235,6 +287,7 @@ std::vector<std::string> TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo:
     else
         sql.push_back("   AND EXISTS (SELECT 1 FROM KALDO_GER.GRUPO_EMPENHO GE WHERE GE.CODIGO_GRUPO_EMPENHO = "
                       "P.CODIGO_GRUPO_EMPENHO AND GE.TIPO IN ('D', 'I'))");
+    sql.push_back(purchases::RestricaoReferenciadaItem("P.CODIGO_CONTA_CONTABIL", !umCodigo));
     return sql;
 }
 
@@ -350,6 +403,8 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
         q.paramByName("MATERIAL").setValue(linha().fieldByName("CODIGO_MATERIAL").value());
     else
         q.paramByName("EMPRESA").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
+    if (restringeReferenciada())
+        for (const auto& [nome, valor] : parametrosReferenciada()) q.paramByName(nome).setValue(valor);
     q.open();
     if (q.isEmpty())
         recusa(aplicacaoDireta() ? "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não "

@@ -3,6 +3,7 @@
 // purchase-invoice item (the current row of the item window's line list): value,
 // accounting account (empenho), cost object, equipment and fuel data.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/bases/U_DetailGrid.h"
@@ -16,6 +17,17 @@ class TF_Nota_Entrada_Detalhe_Item_Novo;
 namespace purchases {
 // An empenho's account (CC) must be of the empenho's (E) own group.
 inline constexpr const char* kContaDoGrupoDoEmpenho = " AND CC.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO";
+
+// The invoice's referenced-invoice indicator (1: related invoices with cost lines).
+int IndicadorNotaReferenciada(const data::Value& sequencialNota);
+// The condition the indicator puts on an account column: 1, an account of a related invoice's
+// cost lines; 2, the stock expense account of the group of this invoice's item material for the
+// company (`ouMatriz`: or for the company it is a branch of); other values, none. Parameters
+// :REF_INDICADOR, :REF_NOTA, :REF_MATERIAL, :REF_EMPRESA (ParametrosReferenciada).
+std::string RestricaoReferenciadaItem(const std::string& conta, bool ouMatriz);
+std::vector<std::pair<std::string, data::Value>> ParametrosReferenciada(const data::Value& sequencialNota,
+                                                                        const data::Value& material,
+                                                                        const data::Value& empresa);
 } // namespace purchases
 
 class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo : public TF_DetailGrid2 {
@@ -49,6 +61,9 @@ private:
     // The empenhos the line may take, as search rows or (umCodigo) the row of :CODIGO.
     std::vector<std::string> SqlEmpenhos(bool umCodigo) const;
     bool aplicacaoDireta() const;
+    // The modes whose empenhos the referenced-invoice condition restricts.
+    bool restringeReferenciada() const;
+    std::vector<std::pair<std::string, data::Value>> parametrosReferenciada() const;
     void codigoEscolhido(const char* campo, const data::Value& v);
     TF_Nota_Entrada_Detalhe_Item_Novo& item_;
     int informarEquipamento_ = 0;

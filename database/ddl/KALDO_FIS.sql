@@ -425,6 +425,10 @@ CREATE OR REPLACE VIEW KALDO_FIS.V_TIPO_COMPONENTE_FRETE AS
   UNION ALL SELECT '03', 'Despesas (bancárias, meios de pagamento, outras)' FROM DUAL
   UNION ALL SELECT '04', 'Frete' FROM DUAL
   UNION ALL SELECT '99', 'Outros' FROM DUAL;
+-- Formats of the ICMS ST retained without credit on a purchase item.
+CREATE OR REPLACE VIEW KALDO_FIS.VW_FORMATO_ICMS_ST_RETIDO AS
+  SELECT 1 CODIGO, 'ICMS ST Retido Anteriormente' DESCRICAO FROM DUAL
+  UNION ALL SELECT 2, 'ICMS ST Recolhido na Entrada' FROM DUAL;
 
 -- Toll vouchers of a load list.
 CREATE TABLE KALDO_FIS.ROMANEIO_VALE_PEDAGIO (

@@ -622,7 +622,8 @@ CREATE TABLE KALDO_MAT.GRUPO_CONTA_CONTABIL (
   CODIGO_EMPRESA NUMBER(5) NOT NULL,
   CODIGO_FAMILIA NUMBER(10) NOT NULL,
   CODIGO_GRUPO NUMBER(10) NOT NULL,
-  CONTA_ESTOQUE NUMBER(10)
+  CONTA_ESTOQUE NUMBER(10),
+  CONTA_DESPESA_ESTOQUE NUMBER(10)
 );
 -- Number ranges of NF-e and NFS-e voided at the tax authority; a one-number range with an
 -- order is the number reserved for it.

@@ -329,6 +329,7 @@ TEST_F(ItemLocalizacao, LocationRowsGiveTheAssetsTheirCostObjectsInOrder) {
     for (int c = 1; c <= 3; ++c) bem(20 + c, c, 5);
     auto& j = janela("A");
     ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.answerWhen("Deseja continuar?", ui::Result_Yes);   // sums other than the purchase quantity
     for (const Caso& caso : casos) {
         exec("UPDATE KALDO_FIS.BEM SET CODIGO_OBJETO_CUSTO = 9");
         exec("DELETE FROM KALDO_FIS.LOCALIZACAO_BEM");

@@ -1,4 +1,4 @@
-#include "supplierimport/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
