@@ -1430,22 +1430,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(const std::string& gravar_valor, double desconto_item,
                                                                double sequencial_item_entrada) {
-    data::Query q;
-    q.sql = {"SELECT /*PRG #1757*/ SUM(coalesce(i.valor_desconto_item,0)) desconto FROM kaldo_mat.item_entrada i",
-             " WHERE i.sequencial_nota_entrada = :nota",
-             "   AND (:item = 0 OR i.sequencial_item_entrada <> :item)"};
-    q.paramByName("nota").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
-    q.paramByName("item").setValue(Value(sequencial_item_entrada));
-    q.open();
-    double soma = comoNumero(q.fieldByName("DESCONTO").value()) + desconto_item;
-    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner())) {
-        ui::DbEdit* e = detalhe->tela().DBEdit8;
-        e->setEnabled(soma == 0);
-        e->setColor(soma == 0 ? ui::clWindow : ui::clMenu);
-    }
-    // the header is written while the invoice window edits it
-    if (gravar_valor == "S" && nota_.state() != data::DatasetState::Browse && nota_.state() != data::DatasetState::Inactive)
-        nota_.fieldByName("DESCONTOS").setFloat(soma);
+    // the invoice window holds the discount edit and the header
+    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner()))
+        detalhe->configurarCampoDesconto(gravar_valor, desconto_item, sequencial_item_entrada);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit() {
