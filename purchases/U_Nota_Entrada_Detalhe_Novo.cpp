@@ -557,6 +557,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     criaProtocolo();
     criaImpostos();
     criaCabecalho();
+    criaModelo();
     criaTributacao();
 }
 
@@ -849,6 +850,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
     ExibeConsultaSefaz();
     ExibeAbaEnergia();
     exibePageControlInferior();
+    Q_EspecieSerie->close();   // the series edit formats with this model
+    Q_EspecieSerie->open();
     if (browser_.encontrouDivergencia) PageControl1->setActivePage(TabSheetConferencia);
     if (texto("SITUACAO_NOTA") == "O") {
         ativaDesativaTela(false);

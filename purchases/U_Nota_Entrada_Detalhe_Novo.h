@@ -823,6 +823,17 @@ private:
     bool editavel() const;
     void configuraTransporte(const data::Dataset& cat);
     void numeraNota(const data::Dataset& cat);
+
+public:
+    /// @name Document model and series (U_Nota_Entrada_Detalhe_NovoModelo.cpp)
+    void criaModelo();
+    void DBEdtModeloDocumentoExit();
+    // Formats the typed series with the format of the model in Q_EspecieSerie.
+    void DBEdit3Exit();
+    void Q_EspecieSerieBeforeOpen(data::Dataset& q);
+    // Reopens Q_EspecieSerie for the header's model and takes its default series (and species).
+    void aplicaEspecieSerieModelo(bool inserindo);
+    data::Query* Q_EspecieSerie = nullptr;
 };
 
 // The window in use (nullptr when none).

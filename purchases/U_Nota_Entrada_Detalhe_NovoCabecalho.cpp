@@ -207,7 +207,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
     }
 
     auto cat = abre({"/*PRG #1754*/ SELECT C.*, MDE.CODIGO_MODELO CODIGO_MODELO_DOCUMENTO_EFD,",
-                     "       MDE.DESCRICAO DESC_MODELO_DOCUMENTO_EFD",
+                     "       MDE.DESCRICAO DESC_MODELO_DOCUMENTO_EFD,",
+                     "       CASE WHEN MDE.FORMATO_SERIE IS NOT NULL",
+                     "            THEN LTRIM(TO_CHAR(TO_NUMBER(MDE.SERIE_PADRAO), MDE.FORMATO_SERIE))",
+                     "            ELSE MDE.SERIE_PADRAO END SERIE_PADRAO",
                      "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
                      "  LEFT JOIN KALDO_FIS.MODELO_DOCUMENTO_EFD MDE ON MDE.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
                      " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
@@ -238,6 +241,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
             if (data::Field* f = n.findField("DESCRICAO_MODELO_DOCUMENTO"))
                 f->setValue(c.fieldByName("DESC_MODELO_DOCUMENTO_EFD").value());
             n.fieldByName("ID_MODELO_DOCUMENTO_EFD").setValue(c.fieldByName("ID_MODELO_DOCUMENTO_EFD").value());
+            n.fieldByName("SERIE").setValue(c.fieldByName("SERIE_PADRAO").value());
             v_codigo_modelo_documento_old = campo("CODIGO_MODELO_DOCUMENTO");
         }
         v_credito_icms_ativo_permanente = col("CREDITO_ICMS_ATIVO_PERMANENTE");
@@ -449,6 +453,7 @@ void TF_Nota_Entrada_Detalhe_Novo::numeraNota(const data::Dataset& c) {
     }
     if (inserindo) n.fieldByName("ORIGEM").setString("M");
     for (ui::Control* e : numeracao) e->setEnabled(true);
+    if (situacao() != "F") aplicaEspecieSerieModelo(inserindo);
     if (vNFE_Produtor_Rural_ == 1 && situacao() != "F" && !p.isEmpty()) {
         n.fieldByName("ESPECIE").setValue(parametro("ESPECIE_NFE_ENT_PRODUTOR_RURAL"));
         n.fieldByName("SERIE").setValue(parametro("SERIE_NFE_ENT_PRODUTOR_RURAL"));
