@@ -458,6 +458,20 @@ void installPackagesEntrada(sqlite::Session& s) {
                                                     {{"m", c.arg(0)}, {"u", c.arg(1)}}));
                              return f.isNull() ? Value(1.0) : f;
                          }));
+    // The purchase unit of a material on an invoice: its default purchase conversion, else
+    // the material's own unit.
+    s.addRoutine(routine("KALDO_MAT.F_UNIDADE_COMPRA",
+                         {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}, {"P_CODIGO_MATERIAL", ParamDir::In}}, true,
+                         [](RoutineCall& c) {
+                             Value u = first(select(c.session,
+                                                    "SELECT MIN(UNIDADE_MEDIDA_CONVERSAO) FROM KALDO_MAT.CONVERSAO_UNIDADE "
+                                                    "WHERE CODIGO_MATERIAL = :m AND UNIDADE_DEFAULT = 1",
+                                                    {{"m", c.arg(1)}}));
+                             if (!u.isNull()) return u;
+                             return first(select(c.session,
+                                                 "SELECT CODIGO_UNIDADE_MEDIDA FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :m",
+                                                 {{"m", c.arg(1)}}));
+                         }));
     // Received quantities of the orders delivered to an invoice: per order item, what the
     // invoices of that order hold of its material, at most the ordered quantity. Running it
     // again gives the same quantities.

@@ -115,6 +115,19 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     Label23 = create<ui::Label>("Label23", pnlValores, "Quantidade Caixas / Peças");
     DBEdit19 = campo(*this, "DBEdit19", pnlValores, nullptr, DS_Item, "QUANTIDADE_CAIXA");
     DBEdit13 = campo(*this, "DBEdit13", pnlValores, "Quantidade Compra", DS_Item, "QUANTIDADE_CONVERSAO");
+    Q_Unidade = create<data::Query>("Q_Unidade");
+    Q_Unidade->sql = {"SELECT /*PRG #1757*/ C.UNIDADE_MEDIDA_CONVERSAO CODIGO_UNIDADE_MEDIDA, U.DESCRICAO",
+                      "  FROM KALDO_MAT.CONVERSAO_UNIDADE C",
+                      "  JOIN KALDO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO",
+                      " WHERE C.CODIGO_MATERIAL = :material",
+                      " ORDER BY C.UNIDADE_MEDIDA_CONVERSAO"};
+    DS_Unidade = create<data::DataSource>("DS_Unidade", Q_Unidade);
+    DBLookupComboBox1 = create<ui::DbLookupCombo>("DBLookupComboBox1", pnlValores);
+    DBLookupComboBox1->setDataSource(DS_Item);
+    DBLookupComboBox1->setDataField("CODIGO_UNIDADE_MEDIDA");
+    DBLookupComboBox1->listSource = DS_Unidade;
+    DBLookupComboBox1->keyField = "CODIGO_UNIDADE_MEDIDA";
+    DBLookupComboBox1->listField = "DESCRICAO";
     DBTxtQdtEstoque = campo(*this, "DBTxtQdtEstoque", pnlValores, "Quantidade Estoque", DS_Item, "QUANTIDADE_UND");
     DBEdit3 = campo(*this, "DBEdit3", pnlValores, "Valor Unitário", DS_Item, "VALOR_UNITARIO_ITEM");
     DBEdit12 = campo(*this, "DBEdit12", pnlValores, "Desconto %", DS_Item, "PERCENTUAL_DESCONTO_ITEM");
@@ -212,7 +225,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "CREDITA_ICMS_ST", "CREDITA_DIFERENCIAL_ALIQUOTA", "CREDITA_IPI", "CREDITA_PIS", "CREDITA_COFINS",
         "ID_PARAMETRO_IMP_ENT_ICMS", "ID_PARAMETRO_IMP_ENT_IPI", "ID_PARAMETRO_IMP_ENT_PISCOFINS",
         "ID_CLASSIFICACAO_FISCAL", "UTILIZA_LOTE_VALIDADE", "APLICACAO_DIRETA", "UTILIZACAO", "NOTA_REMESSA",
-        "SEQUENCIAL_NOTA_SAIDA", "CODIGO_MATERIAL_FORNECEDOR",
+        "SEQUENCIAL_NOTA_SAIDA", "CODIGO_MATERIAL_FORNECEDOR", "PERCENTUAL_DESCONTO",
         "CODIGO_TIPO_IMPOSTO", "CODIGO_TIPO_SERVICO", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE", "DESPESAS_ACESSORIAS",
         "DESCONTO_NOTA", "CODIGO_TIPO_TRIBUTACAO", "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "BASE_CALCULO_PIS",
         "BASE_CALCULO_COFINS", "VALOR_PIS_NFE", "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS",
@@ -271,6 +284,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit3->onExit = [this] { DBEdit3Exit(); };
     DBEdit12->onExit = [this] { DBEdit12Exit(); };
     DBEdit13->onExit = [this] { DBEdit13Exit(); };
+    // a new unit converts the quantity again, on every key as well
+    DBLookupComboBox1->onCloseUp = [this] { DBEdit13Exit(DBLookupComboBox1); };
+    DBLookupComboBox1->onExit = [this] { DBEdit13Exit(DBLookupComboBox1); };
+    DBLookupComboBox1->onKeyUp = [this](int&, ui::ShiftState) { DBEdit13Exit(DBLookupComboBox1); };
     DBEdit14->onExit = [this] { DBEdit14Exit(); };
     DBEdit15->onExit = [this] { DBEdit15Exit(); };
     DBEdit17->onExit = [this] { DBEdit17Exit(); };
@@ -469,7 +486,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     if (cabecalho("IMPORTADA") == 1 && !travada) {
         U_KALDO::HabilitaControles(*pnlCodigo, false);
         U_KALDO::HabilitaControles(*pnlValores, false);
-        for (ui::DbEdit* e : {DBEdit19, DBEdit15}) {
+        for (ui::Control* e : std::initializer_list<ui::Control*>{DBLookupComboBox1, DBEdit19, DBEdit15}) {
             e->setEnabled(true);
             e->setReadOnly(false);
         }
@@ -561,6 +578,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     Q_Localizacao_Bem->paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
     Q_Localizacao_Bem->open();
     AbreAdicoes();
+    AbreUnidades();
+    Qtde_Old = Redonda(4, num("QUANTIDADE_CONVERSAO"));
+    UNIDADE_MEDIDA_OLD = f("CODIGO_UNIDADE_MEDIDA").asString();
     AbreDistribuicao();
     LeProcessosRetencao();
     TotalizaRetencaoPrevidencia();
@@ -778,13 +798,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     double material = num("CODIGO_MATERIAL");
     if (U_KALDO::RegistroAlterado(MainTable)) {
         data::Query q;
+        // the product descriptions of the material in this invoice's occurrence reports (the
+        // export one only for products loaded in a container of the report's order)
+        const char* const produtoBoletim =
+            "(SELECT MIN(P2.SEQUENCIAL_PRODUTO) FROM KALDO_VEN.PRODUTO P2"
+            "   JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.SEQUENCIAL_PRODUTO = P2.SEQUENCIAL_PRODUTO"
+            "   JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.ID_BOLETIM_OCORRENCIA_DEV = BI.ID_BOLETIM_OCORRENCIA"
+            "  WHERE P2.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND B.SEQUENCIAL_NOTA_ENTRADA = :V_SEQ_NOTA_ENTRADA";
         q.sql = {"SELECT /*PRG #1757*/ M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, M.ID_CLASSIFICACAO_FISCAL, M.SITUACAO,",
                  "       M.CODIGO_ALMOXARIFADO, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL, NVL(M.APLICACAO_DIRETA, 0) AD,",
-                 "       C.CODIGO_NCM",
+                 "       C.CODIGO_NCM,",
+                 "       (SELECT P.DESCRICAO_EXPORTACAO FROM KALDO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = ",
+                 std::string(produtoBoletim) +
+                     "    AND EXISTS (SELECT 1 FROM KALDO_VEN.CONTAINER_PRODUTO CP"
+                     "                  JOIN KALDO_VEN.CONTAINER CT ON CT.ID_CONTAINER = CP.ID_CONTAINER"
+                     "                 WHERE CP.SEQUENCIAL_PRODUTO = P2.SEQUENCIAL_PRODUTO"
+                     "                   AND CT.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO))) DESC_EXPORTACAO,",
+                 "       (SELECT P.DESCRICAO_FATURAMENTO FROM KALDO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = ",
+                 std::string(produtoBoletim) + ")) DESCRICAO_FATURAMENTO",
                  "  FROM KALDO_MAT.MATERIAL M",
                  "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
                  " WHERE M.CODIGO_MATERIAL = :P_CODIGO_MATERIAL"};
         q.paramByName("P_CODIGO_MATERIAL").setValue(material);
+        q.paramByName("V_SEQ_NOTA_ENTRADA").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
         q.open();
         if (q.isEmpty()) {
             ui::messageDlg("Código Informado não é um material cadastrado!", ui::MsgType::Error, {ui::Button_OK});
@@ -794,35 +830,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
         if (q.fieldByName("SITUACAO").asString() == "B")
             ui::messageDlg("Código informado pertence a um material Bloqueado, verifique!", ui::MsgType::Information,
                            {ui::Button_OK});
-        f("NOME_MATERIAL").setString(q.fieldByName("DESCRICAO").asString());
+        // an invoice answering an occurrence report names the item as the report's product
+        auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+        data::Query* bo = detalhe ? detalhe->tela().Q_BO : nullptr;
+        bool comBoletim = bo && bo->active() && !bo->isEmpty() &&
+                          comoNumero(bo->fieldByName("ID_BOLETIM_OCORRENCIA_DEV").value()) > 0;
+        std::string exportacao = q.fieldByName("DESC_EXPORTACAO").asString();
+        std::string faturamento = q.fieldByName("DESCRICAO_FATURAMENTO").asString();
+        f("NOME_MATERIAL").setString(comBoletim && !exportacao.empty()    ? exportacao
+                                     : comBoletim && !faturamento.empty() ? faturamento
+                                                                          : q.fieldByName("DESCRICAO").asString());
         if (data::Field* u = item().findField("UNIDADE_ENTRADA")) u->setValue(q.fieldByName("CODIGO_UNIDADE_MEDIDA").value());
         f("ID_CLASSIFICACAO_FISCAL").setValue(q.fieldByName("ID_CLASSIFICACAO_FISCAL").value());
         f("CODIGO_NCM").setValue(q.fieldByName("CODIGO_NCM").value());
-        if (f("CODIGO_UNIDADE_MEDIDA").isNull())
-            f("CODIGO_UNIDADE_MEDIDA").setValue(q.fieldByName("CODIGO_UNIDADE_MEDIDA").value());
 
-        // Warehouse of a new item: the material's own, else its first active stock row.
-        if (inserindo() && material != 0) {
-            Value almox = q.fieldByName("CODIGO_ALMOXARIFADO").value();
-            if (almox.isNull()) {
-                data::Query e;
-                e.sql = {"SELECT /*PRG #1757*/ MIN(E.CODIGO_ALMOXARIFADO) ALMOX FROM KALDO_MAT.ESTOQUE E",
-                         "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
-                         " WHERE E.CODIGO_MATERIAL = :CODIGO_MATERIAL AND E.ATIVO = 1",
-                         "   AND (A.CODIGO_EMPRESA = :EMPRESA OR A.CODIGO_EMPRESA IS NULL)"};
-                e.paramByName("EMPRESA").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
-                e.paramByName("CODIGO_MATERIAL").setValue(material);
-                e.open();
-                almox = e.fieldByName("ALMOX").value();
-            }
-            if (almox.isNull()) {
-                ui::messageDlg("Este material não possui almoxarifado !", ui::MsgType::Error, {ui::Button_OK});
-                if (DBEdit1->canFocus()) DBEdit1->setFocus();
-                throw rtl::Abort();
-            }
-            f("CODIGO_ALMOXARIFADO").setValue(almox);
-            DBEdit11Exit();
-        }
+        if (paisEmpresa() == 5860) IvaDoMaterial(material);
+        UnidadeCompra();
+        AbreUnidades();
+
+        if (inserindo() && material != 0) AlmoxarifadoDoMaterial(material);
+        if (inserindo()) DescontoCusto(material);
 
         // Lot tab and direct application.
         std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
@@ -838,6 +865,106 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     if (vImpostoEntradaAutomatico) AplicaRegras();
     VerificaAplicacaoDireta();
     AjustaForm();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::IvaDoMaterial(double material) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ IVA_CODIGO_CFOP, IVA_RUBRO, IVA_INCISO, IVA_CAIXA, IVA_ALIQUOTA",
+             "  FROM KALDO_MAT.MATERIAL",
+             " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL AND IVA_CODIGO_CFOP IS NOT NULL AND IVA_RUBRO IS NOT NULL",
+             "   AND IVA_INCISO IS NOT NULL AND IVA_CAIXA IS NOT NULL AND IVA_ALIQUOTA IS NOT NULL"};
+    q.paramByName("CODIGO_MATERIAL").setValue(material);
+    q.open();
+    if (q.isEmpty()) {
+        ui::messageDlg("ATENÇÃO! \rO Produto informado " + comoTexto(Value(material)) + " - " +
+                           f("NOME_MATERIAL").asString() + "\r" +
+                           " não possui Parametros IVA cadastrado para o mesmo! Por favor, verifique!",
+                       ui::MsgType::Error, {ui::Button_OK});
+        if (DBEdit1->canFocus()) DBEdit1->setFocus();
+        return;
+    }
+    f("CODIGO_NATUREZA_OPERACAO").setValue(q.fieldByName("IVA_CODIGO_CFOP").value());
+    f("CODIGO_SITUACAO_TRIBUTARIA").setString(q.fieldByName("IVA_RUBRO").asString());
+    f("IVA_INCISO").setString(q.fieldByName("IVA_INCISO").asString());
+    f("IVA_CAIXA").setString(q.fieldByName("IVA_CAIXA").asString());
+    f("ICMS").setValue(q.fieldByName("IVA_ALIQUOTA").value());
+    DBEdit18Exit();
+    DBEditRubroExit();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit18, b_cfop, DBEditRubro, B_Rubro, DBEditInciso,
+                                                             DBEditCasilla, DBEditBaseIVA, DBEditAliquotaIVA,
+                                                             DBEditImpostoIVA})
+        c->setEnabled(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::UnidadeCompra() {
+    // the purchase unit only fills an empty unit; a failure leaves it as it is
+    try {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ KALDO_MAT.F_UNIDADE_COMPRA(:SEQUENCIAL_NOTA_ENTRADA, :CODIGO_MATERIAL) UNIDADE",
+                 "  FROM DUAL"};
+        q.paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
+        q.paramByName("CODIGO_MATERIAL").setValue(f("CODIGO_MATERIAL").value());
+        q.open();
+        if (f("CODIGO_UNIDADE_MEDIDA").isNull()) f("CODIGO_UNIDADE_MEDIDA").setValue(q.fieldByName("UNIDADE").value());
+    } catch (const std::exception&) {
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoDoMaterial(double material) {
+    Value empresa = nota_.fieldByName("CODIGO_EMPRESA").value();
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ NVL(M.CODIGO_ALMOXARIFADO, -1) ALMOX FROM KALDO_MAT.MATERIAL M",
+             "  JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO",
+             " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND A.CODIGO_EMPRESA = :EMPRESA"};
+    q.paramByName("CODIGO_MATERIAL").setValue(material);
+    q.paramByName("EMPRESA").setValue(empresa);
+    q.open();
+    Value almox;
+    if (!q.isEmpty()) {
+        if (comoNumero(q.fieldByName("ALMOX").value()) == -1) return;
+        almox = q.fieldByName("ALMOX").value();
+    } else {
+        // the first active stock of the company (or of no company), else the material's own
+        data::Query e;
+        e.sql = {"SELECT /*PRG #1757*/ NVL((SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KALDO_MAT.ESTOQUE E",
+                 "                          LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO",
+                 "                         WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND E.ATIVO = 1",
+                 "                           AND (A.CODIGO_EMPRESA = :EMPRESA OR A.CODIGO_EMPRESA IS NULL)),",
+                 "           M.CODIGO_ALMOXARIFADO) ALMOX",
+                 "  FROM KALDO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL"};
+        e.paramByName("EMPRESA").setValue(empresa);
+        e.paramByName("CODIGO_MATERIAL").setValue(material);
+        e.open();
+        if (!e.isEmpty()) almox = e.fieldByName("ALMOX").value();
+        if (almox.isNull()) {
+            ui::messageDlg("Este material não possui almoxarifado !", ui::MsgType::Error, {ui::Button_OK});
+            if (DBEdit1->canFocus()) DBEdit1->setFocus();
+            throw rtl::Abort();
+        }
+    }
+    f("CODIGO_ALMOXARIFADO").setValue(almox);
+    DBEdit11Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DescontoCusto(double material) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ NVL(P.SUBSTITUICAO_PIS_COFINS, 0) SUBSTITUICAO_PIS_COFINS,",
+             "       PM.DESCONTO_AUTOMATICO_CUSTO, PM.PERCENTUAL_DESCONTO_CUSTO",
+             "  FROM KALDO_VEN.PRODUTO P",
+             "  JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL",
+             "   AND M.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA",
+             "  JOIN KALDO_MAT.PARAMETRO_MATERIAIS PM ON PM.CODIGO_EMPRESA = :EMPRESA",
+             " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL",
+             " ORDER BY P.SEQUENCIAL_PRODUTO"};
+    q.paramByName("EMPRESA").setValue(nota_.fieldByName("CODIGO_EMPRESA").value());
+    q.paramByName("CODIGO_MATERIAL").setValue(material);
+    q.open();
+    if (q.isEmpty() || comoNumero(q.fieldByName("DESCONTO_AUTOMATICO_CUSTO").value()) != 1) return;
+    // a product under PIS/COFINS substitution takes no cost discount
+    f("PERCENTUAL_DESCONTO")
+        .setFloat(comoNumero(q.fieldByName("SUBSTITUICAO_PIS_COFINS").value()) != 0
+                      ? 0
+                      : comoNumero(q.fieldByName("PERCENTUAL_DESCONTO_CUSTO").value()));
 }
 
 std::string TF_Nota_Entrada_Detalhe_Item_Novo::ValidaAlmoxarifado(double almoxarifado, double empresa,
@@ -1019,6 +1146,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Edit1Exit() {
         if (data::Field* c = item().findField("CODIGO_MATERIAL_FORNECEDOR")) c->setString(codigo);
     } catch (const std::exception&) {
     }
+    UnidadeCompra();
+    AbreUnidades();
     if (inserindo() && num("CODIGO_MATERIAL") != 0) {
         data::Query a;
         a.sql = {"SELECT /*PRG #1757*/ NVL(CODIGO_ALMOXARIFADO, 0) ALMOX FROM KALDO_MAT.MATERIAL",
@@ -1192,7 +1321,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
     };
     auto credito = [this](const char* campo, const Value& v, ui::Control* caixa) {
         f(campo).setInteger((long long)comoNumero(v));
+        Valor_Unitario();
         caixa->setEnabled(false);
+    };
+    // A failure while a found rule is applied clears and locks every rule-fed field.
+    auto falha = [this](const std::string& texto, const std::exception& e, bool foco) {
+        ui::messageDlg(texto + e.what(), ui::MsgType::Error, {ui::Button_OK});
+        LimpaCodigosTributacao();
+        if (foco && DBEdit1->canFocus()) DBEdit1->setFocus();
+        throw rtl::Abort();
     };
 
     bool faltaICMS = false, faltaIPI = false, faltaPIS = false;
@@ -1205,7 +1342,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
     }
     if (!regraEncontrada(r)) {
         faltaICMS = true;
-    } else {
+    } else try {
         f("ID_PARAMETRO_IMP_ENT_ICMS").setFloat(comoNumero(r[0]));
         aplica("CODIGO_NATUREZA_OPERACAO", coluna(r, 8), false, {DBEdit18, b_cfop});
         aplica("CODIGO_SITUACAO_TRIBUTARIA", coluna(r, 9), true, {DBEdit20, b_STributaria});
@@ -1230,6 +1367,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         }
         aplica("ALIQUOTA_ESTADO_ORIGEM", coluna(r, 26), false, {Edt_AliquotaEstadoOrigem}, false);
         aplica("ALIQUOTA_ICMS_INTERNO", coluna(r, 27), false, {DBEdit37}, false);
+    } catch (const std::exception& e) {
+        falha("Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: \r", e, true);
     }
     try {
         r = regras_.ipi ? regras_.ipi(cat, classe, entidade, entrada) : TRetornaRegra{Value(0)};
@@ -1238,11 +1377,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
     }
     if (!regraEncontrada(r)) {
         faltaIPI = true;
-    } else {
+    } else try {
         f("ID_PARAMETRO_IMP_ENT_IPI").setFloat(comoNumero(r[0]));
         aplica("SITUACAO_TRIBUTARIA_IPI", coluna(r, 5), true, {DBEdit38, SpeedButton11});
         aplica("IPI", coluna(r, 6), false, {DBEdit5});
         credito("CREDITA_IPI", coluna(r, 12), cbIpi);
+    } catch (const std::exception& e) {
+        falha("Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r", e, false);
     }
     try {
         r = regras_.pisCofins ? regras_.pisCofins(cat, classe, h("ENQUADRAMENTO"), entidade, entrada)
@@ -1252,7 +1393,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
     }
     if (!regraEncontrada(r)) {
         faltaPIS = true;
-    } else {
+    } else try {
         f("ID_PARAMETRO_IMP_ENT_PISCOFINS").setFloat(comoNumero(r[0]));
         aplica("CODIGO_BASE_CREDITO", coluna(r, 6), false, {DBEdit49, b_base_credito});
         aplica("CODIGO_TIPO_CREDITO", coluna(r, 7), false, {DBEdit50, b_tipo_credito});
@@ -1261,6 +1402,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         aplica("ALIQUOTA_PERCENTUAL_COFINS", coluna(r, 10), false, {DBEdit54});
         credito("CREDITA_PIS", coluna(r, 17), cbPis);
         credito("CREDITA_COFINS", coluna(r, 18), cbCofins);
+    } catch (const std::exception& e) {
+        falha("Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: \r", e,
+              true);
     }
     if (faltaICMS || faltaIPI || faltaPIS) {
         {
@@ -1382,17 +1526,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit() {
     verificaComCodigos(flagsValores(mudou));
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit() {
-    if (!podeSair(DBEdit13)) return;
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreUnidades() {
+    Q_Unidade->close();
+    Q_Unidade->paramByName("material").setValue(Value((long long)num("CODIGO_MATERIAL")));
+    Q_Unidade->open();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit(ui::Control* sender) {
+    ui::Control* c = sender ? sender : DBEdit13;
+    if (!c->enabled() || c->readOnly() || !editando()) return;
     if (vCalculaQtdeEstoque) {
         data::Query q;
-        q.sql = {"SELECT /*PRG #1757*/ FATOR_CONVERSAO FROM KALDO_MAT.CONVERSAO_UNIDADE",
-                 " WHERE CODIGO_MATERIAL = :cod_material AND UNIDADE_MEDIDA_CONVERSAO = :unidade"};
+        q.sql = {"SELECT /*PRG #1757*/ kaldo_mat.f_fator_conversao_compra(:cod_material,:unidade) FATOR_CONVERSAO",
+                 "  FROM Dual"};
         q.paramByName("cod_material").setValue(f("CODIGO_MATERIAL").value());
         q.paramByName("unidade").setValue(f("CODIGO_UNIDADE_MEDIDA").value());
         q.open();
-        double fator = q.isEmpty() ? 0 : comoNumero(q.fieldByName("FATOR_CONVERSAO").value());
-        f("QUANTIDADE_UND").setFloat(fator * num("QUANTIDADE_CONVERSAO"));
+        Qtde_Conv = comoNumero(q.fieldByName("FATOR_CONVERSAO").value()) * num("QUANTIDADE_CONVERSAO");
+        f("QUANTIDADE_UND").setFloat(Qtde_Conv);
     }
     Valor_Total_Item();
     Valor_Unitario_Item();

@@ -187,7 +187,10 @@ struct TelaItemEntrada {
     data::Query* Q_FormatoICMSSTRetido;
     data::DataSource* DS_FormatoICMSSTRetido;
     // the physical reception of the invoice's warehouses
-    data::Query* Q_ValidaNotaAlmoxarifado;
+    data::Query* Q_ValidaNotaAlmoxarifado;    // purchase unit of the item: the units with a conversion for the material
+    ui::DbLookupCombo* DBLookupComboBox1;
+    data::Query* Q_Unidade;
+    data::DataSource* DS_Unidade;
 };
 
 class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2, private TelaItemEntrada {
@@ -228,7 +231,9 @@ public:
     void btnVisualizaRegrasImpostosClick();
     void DBEdit3Exit();
     void DBEdit12Exit();
-    void DBEdit13Exit();
+    // Also the unit combo's close-up, exit and key handler (`sender` is the control left; the
+    // quantity edit when null).
+    void DBEdit13Exit(ui::Control* sender = nullptr);
     void DBEdit14Exit();
     void DBEdit15Exit();
     void DBEdit17Exit();
@@ -430,6 +435,9 @@ public:
     bool vImpostoEntradaAutomatico = false;
     rtl::DateTime vDataImpostoEntradaAutomatico{};
     bool vCalculaQtdeEstoque = true;
+    // quantity (4 places) and unit of the item as the show found them
+    double Qtde_Old = 0, Qtde_Conv = 0;
+    std::string UNIDADE_MEDIDA_OLD;
     int controle_patrimonial = 0;
     std::string vOperacaoControlePatrimonial;
     double old_total_item = 0, new_total_item = 0;
@@ -478,6 +486,14 @@ private:
                   std::initializer_list<ui::CheckBox*> caixas);
     bool ValidaLotes();
     bool podeSair(ui::DbEdit* edit) const;
+    // Reopens the purchase units of the item's material.
+    void AbreUnidades();
+    // Steps of the material exit: the Paraguayan VAT of the material, the purchase unit, the
+    // warehouse of a new item and the automatic cost discount.
+    void IvaDoMaterial(double material);
+    void UnidadeCompra();
+    void AlmoxarifadoDoMaterial(double material);
+    void DescontoCusto(double material);
     FlagsVerificaSituacao flagsValores(bool mudou) const;
     void verificaComCodigos(const FlagsVerificaSituacao& v);
     // Clears the six value releases (ICMS base and value, IPI, COFINS, PIS, ISS).
