@@ -1,9 +1,20 @@
 #pragma once
 // The purchase-invoice window on the browser's record, for the tests of its parts.
 #include <memory>
+#include <ostream>
 
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "tests/purchases/Fixture.h"
+
+// Add, change and delete of the titles enabled.
+struct Botoes {
+    bool adiciona, modifica, exclui;
+    bool operator==(const Botoes&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& o, const Botoes& b) {
+    return o << b.adiciona << b.modifica << b.exclui;
+}
 
 class Detalhe : public Compras {
 protected:

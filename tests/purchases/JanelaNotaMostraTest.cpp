@@ -11,13 +11,6 @@ using data::Value;
 
 namespace {
 
-struct Botoes {
-    bool adiciona, modifica, exclui;
-    bool operator==(const Botoes&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const Botoes& b) { return o << b.adiciona << b.modifica << b.exclui; }
-
 class Mostra : public Detalhe {
 protected:
     void TearDown() override { ImportacaoGravando = false; }

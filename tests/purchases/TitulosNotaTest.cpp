@@ -9,14 +9,6 @@ using data::Value;
 
 namespace {
 
-// Add, change and delete of the titles enabled.
-struct Botoes {
-    bool adiciona, modifica, exclui;
-    bool operator==(const Botoes&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const Botoes& b) { return o << b.adiciona << b.modifica << b.exclui; }
-
 class Titulos : public Detalhe {
 protected:
     // A title of invoice 1 (`tributacao`: the tax line it was generated for).
