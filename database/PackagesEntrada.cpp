@@ -411,6 +411,20 @@ void installPackagesEntrada(sqlite::Session& s) {
                                   {{"d", Value(delta)}, {"i", c.arg(0)}});
                              return Value();
                          }));
+    // A material's average unit cost in a company up to a date: its closed entries' value over
+    // their stock quantity (0 without entries).
+    s.addRoutine(routine("KALDO_MAT.CUSTO_MEDIO",
+                         {{"P_CODIGO_MATERIAL", ParamDir::In}, {"P_DATA", ParamDir::In}, {"P_CODIGO_EMPRESA", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             Value v = first(select(c.session,
+                                                    "SELECT SUM(I.VALOR_TOTAL) / NULLIF(SUM(I.QUANTIDADE_UND), 0) "
+                                                    "FROM KALDO_MAT.ITEM_ENTRADA I JOIN KALDO_MAT.NOTA_ENTRADA N "
+                                                    "ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA "
+                                                    "WHERE I.CODIGO_MATERIAL = :m AND N.CODIGO_EMPRESA = :e "
+                                                    "AND N.SITUACAO = 'F' AND N.DATA_ENTRADA <= :d",
+                                                    {{"m", c.arg(0)}, {"d", c.arg(1)}, {"e", c.arg(2)}}));
+                             return v.isNull() ? Value(0.0) : v;
+                         }));
     // The value of a material's items in an invoice less their share of the invoice's discount.
     s.addRoutine(routine("KALDO_MAT.CALCULA_VALOR_UNITARIO",
                          {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In},

@@ -349,6 +349,33 @@ TEST_F(ItensLista, ItemDivergesFromItsDistributionToTheCent) {
     }
 }
 
+TEST_F(ItensLista, EachItemReadsItsAverageCostProcessSumsAndOriginRate) {
+    duasLinhas();
+    // material 7 entered before at 3.00 a unit in a closed invoice of the same company
+    nota(2, 102, "F", "2024-05-02", "", "");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+         "QUANTIDADE, QUANTIDADE_UND, VALOR_TOTAL) VALUES (9, 2, 7, 20, 20, 60)");
+    exec("INSERT INTO KALDO_MAT.ITEM_ENTRADA_PROCESSO (ID_ITEM_ENTRADA_PROCESSO, SEQUENCIAL_ITEM_ENTRADA, TIPO, VALOR) "
+         "VALUES (1, 1, 'P', 10), (2, 1, 'P', 5), (3, 1, 'A', 2)");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET ALIQUOTA_ICMS_INTERNO = 18, DIFERENCIAL_ALIQUOTA = 6 "
+         "WHERE SEQUENCIAL_ITEM_ENTRADA = 1");
+    abre();
+    data::Query& q = itens();
+    struct Caso {
+        int item;
+        double custo, principal, adicional;
+        const char* origem;
+    } casos[] = {{1, 3, 15, 2, "12"}, {2, 0, 0, 0, ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(q.locate("SEQUENCIAL_ITEM_ENTRADA", Value(c.item)));
+        EXPECT_DOUBLE_EQ(q.fieldByName("CUSTO_MEDIO").asFloat(), c.custo);
+        EXPECT_DOUBLE_EQ(q.fieldByName("PREV_VALOR_PROCESSO_PRINCIPAL").asFloat(), c.principal);
+        EXPECT_DOUBLE_EQ(q.fieldByName("PREV_VALOR_PROCESSO_ADICIONAL").asFloat(), c.adicional);
+        EXPECT_EQ(q.fieldByName("ALIQUOTAESTADOORIGEM").asString(), c.origem);
+    }
+}
+
 TEST_F(ItensLista, TheInvoiceDiscountEditClosesWhileItemsCarryTheirOwnDiscount) {
     duasLinhas();
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET VALOR_DESCONTO_ITEM = 3 WHERE SEQUENCIAL_ITEM_ENTRADA = 2");
