@@ -128,7 +128,7 @@ bool seedDemoNotasEntrada(data::Connection& c) {
                                            {9103, "TRANSPORTES RÁPIDO SUL LTDA", "33444555000172", "PR"}};
         for (const Fornecedor& f : fornecedores) {
             exec(c, "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA, TIPO_ENTIDADE) "
-                    "SELECT :id, :id, :nome, :cnpj, 1, 'F' FROM DUAL "
+                    "SELECT :id, :id, :nome, :cnpj, 1, 'J' FROM DUAL "
                     "WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.ENTIDADE WHERE ID_ENTIDADE = :id)",
                  binds({{"id", f.codigo}, {"nome", f.nome}, {"cnpj", f.cnpj}}));
             exec(c, "INSERT INTO KALDO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE, UF, SITUACAO) "
@@ -320,7 +320,7 @@ bool seedDemoImportacao(data::Connection& c) {
             exec(c, "INSERT INTO KALDO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
                     "CODIGO_ALMOXARIFADO, APLICACAO_DIRETA, SITUACAO) VALUES (:m, :d, :u, 1, 0, 'D')",
                  binds({{"m", m.codigo}, {"d", std::string(m.descricao)}, {"u", std::string(m.unidade)}}));
-            exec(c, "INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (1, :m)",
+            exec(c, "INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (1, :m, 1)",
                  binds({{"m", m.codigo}}));
             exec(c, "INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
                     "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (:m, :u, 1, 1)",
