@@ -117,6 +117,13 @@ TEST_F(Detalhe, SavingAnInvoiceWithoutDivergencesClosesIt) {
     EXPECT_EQ(w->EnviaWebHooks, "S");
 }
 
+TEST_F(Detalhe, SavingAnImportedInvoiceRecomputesItsItemsAndClosesIt) {
+    notaComItem("A", 100, ", IMPORTADA", ", 1");
+    abre();
+    w->B_GravaClick();
+    EXPECT_EQ(situacaoGravada(), "F");   // warnings only when an item could not be recomputed
+}
+
 TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference) {
     notaComItem("A", 90);
     abre();
