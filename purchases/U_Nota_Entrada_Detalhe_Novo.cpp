@@ -184,12 +184,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdtGrupoTensao = campoRotulado(*this, "DBEdtGrupoTensao", tbsEnergia, "Grupo Tensão", ds, "CODIGO_GRUPO_TENSAO");
 
     // Queries of the lists.
-    Q_Item_Entrada = consulta(*this, "Q_Item_Entrada",
-                              {"/*PRG# 1754*/ SELECT I.*, M.DESCRICAO NOME_MATERIAL, M.CODIGO_UNIDADE_MEDIDA",
-                               "  FROM KALDO_MAT.ITEM_ENTRADA I",
-                               "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-                               " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-                               " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"});
+    Q_Item_Entrada = consulta(*this, "Q_Item_Entrada", {});   // its SQL comes with the item list (ligaItens)
     DS_Item_Entrada = fonte(*this, "DS_Item_Entrada", Q_Item_Entrada);
     Q_Grid_Tributacao = consulta(
         *this, "Q_Grid_Tributacao",

@@ -13,6 +13,22 @@
 
 using data::Value;
 
+namespace {
+
+// The fuelling orders' list is read again however the link ends.
+struct ReabreAbastecimentos {
+    data::Query& lista;
+    Value nota;
+    ~ReabreAbastecimentos() {
+        try {
+            nota_entrada::reabre(lista, {{"SEQUENCIAL_NOTA_ENTRADA", nota}});
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
 void TF_Nota_Entrada_Detalhe_Novo::criaOrdensGado() {
     GroupBoxOCAnimais = create<ui::GroupBox>("GroupBoxOCAnimais", pnTopoDireito, "Ordem Compra Animais");
     GroupBoxOCAnimais->setVisible(false);
@@ -181,15 +197,7 @@ void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOrdemAbastecimentoClick() {
         " WHERE A.DATA_CANCELAMENTO IS NULL AND A.SEQUENCIAL_NOTA_ENTRADA IS NULL AND A.CODIGO_FORNECEDOR = :fornecedor",
         1, 1, 1, pgWordSearch, "");
     if (codigo.isNull()) return;
-    struct Reabre {
-        TF_Nota_Entrada_Detalhe_Novo* w;
-        ~Reabre() {
-            try {
-                nota_entrada::reabre(*w->Q_OrdemAbastecimento, {{"SEQUENCIAL_NOTA_ENTRADA", w->chaveNota()}});
-            } catch (...) {
-            }
-        }
-    } reabre{this};
+    ReabreAbastecimentos reabre{*Q_OrdemAbastecimento, chaveNota()};
     U_KALDO::detail::executa({"/*PRG# 1754*/ UPDATE KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO SET",
                               "   SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
                               " WHERE CODIGO_ORDEM_ABASTECIMENTO = :CODIGO_ORDEM_ABASTECIMENTO"},
@@ -200,15 +208,7 @@ void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOrdemAbastecimentoClick() {
     if (ui::messageDlg("Deseja remover a Ordem de Abastecimento selecionada?", ui::MsgType::Confirmation,
                        ui::Buttons_YesNo) != ui::Result_Yes)
         return;
-    struct Reabre {
-        TF_Nota_Entrada_Detalhe_Novo* w;
-        ~Reabre() {
-            try {
-                nota_entrada::reabre(*w->Q_OrdemAbastecimento, {{"SEQUENCIAL_NOTA_ENTRADA", w->chaveNota()}});
-            } catch (...) {
-            }
-        }
-    } reabre{this};
+    ReabreAbastecimentos reabre{*Q_OrdemAbastecimento, chaveNota()};
     if (Q_OrdemAbastecimento->isEmpty()) return;
     U_KALDO::detail::executa({"/*PRG# 1754*/ UPDATE KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO SET",
                               "   SEQUENCIAL_NOTA_ENTRADA = NULL",
