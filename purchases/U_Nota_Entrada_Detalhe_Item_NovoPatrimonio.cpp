@@ -148,7 +148,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPatrimonio() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaPatrimonio() {
     codBemOld = codBemNew = DBEdit34->text();
-    if (controle_patrimonial != 1) return;
+    // whatever the layout, a visible location list is its page control's active page
+    struct Ativa {
+        ui::PageControl* pc;
+        ui::TabSheet* ts;
+        ~Ativa() {
+            if (ts->tabVisible()) pc->setActivePage(ts);
+        }
+    } ativa{pcLocalizacao, tsObjetoCusto};
+    if (controle_patrimonial != 1) {
+        tsAgregado->setTabVisible(false);
+        tsObjetoCusto->setTabVisible(false);
+        return;
+    }
     const std::string& op = vOperacaoControlePatrimonial;
     bool cria = op == "A" || op == "T", existente = op == "R";
     if (!cria && !existente) return;
