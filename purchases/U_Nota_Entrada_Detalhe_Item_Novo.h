@@ -540,6 +540,11 @@ private:
     RegrasImpostoEntrada regras_;
     std::vector<ui::Control*> codigosRegra_;
     double entrada_ = 0;
+
+    // Fixed assets: the footer of the location grid (its sum against the purchase quantity)
+public:
+    void cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(const data::Value& valor,
+                                                                                            std::string& texto);
 };
 
 

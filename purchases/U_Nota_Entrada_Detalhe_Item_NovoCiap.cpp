@@ -66,6 +66,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaCiap() {
     for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
              {"NUMERO_PARCELA", "Parcela"}, {"ANO", "Ano"}, {"MES", "Mês"}, {"VALOR", "Valor"}})
         (colunaValorCiap_ = dbgCiap->addColumn(campo, titulo))->readOnly = true;
+    colunaValorCiap_->footerKind = ui::SummaryKind::Sum;
+    colunaValorCiap_->footerFormat = "R$ ,0.000;-R$ ,0.000";
+    dbgCiap->view()->showFooter = true;
 
     cbGerarCIAP->onClick = [this] { cbGerarCIAPClick(); };
     DBValorCredito->onEnter = [this] { DBValorCreditoEnter(); };

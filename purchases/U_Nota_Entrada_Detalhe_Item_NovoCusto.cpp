@@ -126,4 +126,5 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario() {
     Custo_medio_unit_old = num("VALOR_UNITARIO");
     poe("VALOR_UNITARIO", total / quantidade);
     Custo_medio_unit_new = num("VALOR_UNITARIO");
+    if (Custo_medio_unit_new > 0) Base_Depreciacao_Bem();
 }

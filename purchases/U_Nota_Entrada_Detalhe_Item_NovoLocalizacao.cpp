@@ -28,6 +28,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLocalizacao() {
         "       SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA, ID_BEM = :ID_BEM, NUMERO_SERIE = :NUMERO_SERIE,",
         "       NUMERO_PLACA_REGISTRO = :NUMERO_PLACA_REGISTRO",
         " WHERE ID_ITEM_ENTRADA_BEM = :OLD_ID_ITEM_ENTRADA_BEM"};
+    UPD_SeriePlaca->insertSql = {
+        "/*PRG #1757*/ INSERT INTO KALDO_MAT.ITEM_ENTRADA_BEM (ID_ITEM_ENTRADA_BEM, SEQUENCIAL_ITEM_ENTRADA, ID_BEM,",
+        "       NUMERO_SERIE, NUMERO_PLACA_REGISTRO)",
+        " VALUES (:ID_ITEM_ENTRADA_BEM, :SEQUENCIAL_ITEM_ENTRADA, :ID_BEM, :NUMERO_SERIE, :NUMERO_PLACA_REGISTRO)"};
+    UPD_SeriePlaca->deleteSql = {
+        "/*PRG #1757*/ DELETE FROM KALDO_MAT.ITEM_ENTRADA_BEM WHERE ID_ITEM_ENTRADA_BEM = :OLD_ID_ITEM_ENTRADA_BEM"};
     Q_SeriePlaca->setUpdateObject(UPD_SeriePlaca);
     Q_SeriePlaca->setCachedUpdates(true);
     Q_SeriePlaca->beforeInsert = [](data::Dataset&) { throw rtl::Abort(); };
@@ -93,7 +99,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLocalizacao() {
     cxGrid1->setDataSource(DS_Localizacao_Bem);
     cxGrid1->addColumn("CODIGO_OBJETO_CUSTO", "Objeto Custo");
     cxGrid1->addColumn("DESCRICAO", "Descrição")->readOnly = true;
-    cxGrid1->addColumn("QUANTIDADE", "Quantidade");
+    ui::GridColumn* quantidade = cxGrid1->addColumn("QUANTIDADE", "Quantidade");
+    quantidade->footerKind = ui::SummaryKind::Sum;
+    cxGrid1->view()->showFooter = true;
+    auto* menu = create<ui::Menu>("PopupMenuLocalizacao");
+    menu->addItem("Adiciona1", "Adiciona")->onClick = [this] { b_AdicionaHistoricoClick(); };
+    menu->addItem("Exclui1", "Exclui")->onClick = [this] { b_ExcluiHistoricoClick(); };
+    cxGrid1->setPopupMenu(menu);
 
     PnlLocalizacaoObjetoGeral = create<ui::Panel>("PnlLocalizacaoObjetoGeral", tsGeral);
     PnlLocalizacaoObjetoGeral->setAlign(ui::Align::Top);
@@ -200,13 +212,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_ExcluiHistoricoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::TotalLocalizacao() {
-    double soma = 0;
-    data::Query q;
-    q.sql = {"/*PRG #1757*/ SELECT SUM(QUANTIDADE) FROM KALDO_FIS.LOCALIZACAO_BEM",
-             " WHERE SEQUENCIAL_ITEM_ENTRADA = :sequencial_item_entrada"};
-    q.paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
-    q.open();
-    soma = comoNumero(q.fields().at(0)->value());
+    ui::GridColumn* quantidade = cxGrid1->view()->columnByFieldName("QUANTIDADE");
+    Value soma = cxGrid1->view()->footerValue(quantidade);
+    std::string texto = soma.isNull() ? std::string() : data::valueAsString(soma);
+    cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(soma, texto);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(
+    const Value& valor, std::string&) {
+    double soma = comoNumero(valor);
     qtde_objeto = soma;
     if (soma > 0 && soma > num("QUANTIDADE_CONVERSAO")) {
         ui::messageDlg("A soma das quantidades não poderá ultrapassar a quantidade Compra do Item da Nota! ",

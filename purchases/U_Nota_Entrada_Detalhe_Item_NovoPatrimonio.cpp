@@ -12,6 +12,7 @@
 #include "platform/ui/Driver.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_NovoInterno.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
 using data::Value;
 using namespace item_entrada;
@@ -24,6 +25,13 @@ Value umValor(const std::vector<std::string>& sql, std::initializer_list<std::pa
     for (auto& [k, v] : binds) q.paramByName(k).setValue(v);
     q.open();
     return q.isEmpty() ? Value() : q.fields().at(0)->value();
+}
+
+// Reopens the series and plates of the item.
+void reabreSeriePlaca(data::Query& q, const Value& item) {
+    q.close();
+    q.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(item);
+    q.open();
 }
 
 const char* const kListaBens = "SELECT /*PRG #1757*/ DESCRICAO \"Descrição\", CODIGO_BEM \"Código\" FROM KALDO_FIS.BEM "
@@ -77,7 +85,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPatrimonio() {
     tsComplemento = aba("tsComplemento", "Complemento");
     tsCiap = aba("tsCiap", "CIAP");
     tsAgregado = aba("tsAgregado", "Agregado");
-    tsLocalizacao = aba("tsLocalizacao", "Objeto Custo");
+    tsLocalizacao = aba("tsLocalizacao", "Localização");
     create<ui::Label>("lbValorBase", tsDepreciacao, "Valor Base");
     DBText19 = rotulo("DBText19", tsDepreciacao, "VALOR_BASE_DEPRECIACAO_BEM");
     DBEdit31 = campo(*this, "DBEdit31", tsDepreciacao, "Taxa Anual", DS_Item, "TAXA_DEPRECIACAO_BEM");
@@ -140,7 +148,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPatrimonio() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaPatrimonio() {
     codBemOld = codBemNew = DBEdit34->text();
-    if (controle_patrimonial != 1) return;
+    // whatever the layout, a visible location list is its page control's active page
+    struct Ativa {
+        ui::PageControl* pc;
+        ui::TabSheet* ts;
+        ~Ativa() {
+            if (ts->tabVisible()) pc->setActivePage(ts);
+        }
+    } ativa{pcLocalizacao, tsObjetoCusto};
+    if (controle_patrimonial != 1) {
+        tsAgregado->setTabVisible(false);
+        tsObjetoCusto->setTabVisible(false);
+        return;
+    }
     const std::string& op = vOperacaoControlePatrimonial;
     bool cria = op == "A" || op == "T", existente = op == "R";
     if (!cria && !existente) return;
@@ -159,7 +179,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaPatrimonio() {
     lbAcumulada->setVisible(op != "A");
     DBEdit32->setVisible(op != "A");
     tsAgregado->setTabVisible(op == "A" && num("QUANTIDADE_CONVERSAO") == 1);
-    tsLocalizacao->setTabVisible(cria);
+    // the location page stays: its "Geral" sub-page holds the cost object of operation "R"
+    tsLocalizacao->setTabVisible(true);
+    tsObjetoCusto->setTabVisible(cria);
     tsSeriePlaca->setTabVisible(cria);
     tsCiap->setTabVisible(cria);
     PnlPatrimonioCiap->setVisible(cria);
@@ -232,7 +254,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit34Exit() {
     }
     if (codBemOld != codBemNew && item().state() == data::DatasetState::Edit) {
         GravaItemPatrimonio();
-        AbreSeriePlaca();
+        reabreSeriePlaca(*Q_SeriePlaca, f("SEQUENCIAL_ITEM_ENTRADA").value());
     }
 }
 
@@ -423,6 +445,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GravaItemPatrimonio() {
             if (j.item().state() == data::DatasetState::Browse) j.item().edit();
         }
     } volta{*this, eventoBefore, eventoAfter};
+    // the invoice window's shared item checks, when the item is its current item
+    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner()); detalhe && detalhe->janelaItem() == this)
+        detalhe->BeforePostItemEntrada(item(), ItemJanela{ClickAdiciona, {}});
     item().post();
     item().applyUpdates();
     item().commitUpdates();
@@ -440,9 +465,7 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::GerarBem() {
         Value seq;
         ~Reabre() {
             try {
-                q.close();
-                q.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(seq);
-                q.open();
+                reabreSeriePlaca(q, seq);
             } catch (...) {
             }
         }
