@@ -283,10 +283,10 @@ Value TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Pesquisa(
 
 std::vector<std::pair<std::string, Value>>
 TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::parametrosObjetoCusto() {
-    // under the unified chart the account's own cost objects, when it has more than one
+    // under the unified chart the empenho's account; its own cost objects when it has more than one
     Value objetos(0.0), conta;
     if (plano_contas_unificado == 1) {
-        verifica_conta_contabil(linha().fieldByName("CODIGO_EMPENHO").value());
+        AbreContaContabil(linha().fieldByName("CODIGO_EMPENHO").value());
         objetos = Value(double(ContaContabilNumero("POSSUI_OBJETO_CUSTO")));
         conta = ContaContabil("CODIGO_CONTA_CONTABIL");
     }
@@ -422,11 +422,15 @@ long long TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::ContaContabilN
     return v.isNull() ? 0 : data::valueAsInteger(v);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(const Value& codigo_empenho) {
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::AbreContaContabil(const Value& codigo_empenho) {
     Q_ContaContabil->close();
     Q_ContaContabil->paramByName("codigo_empenho").setValue(codigo_empenho);
     Q_ContaContabil->paramByName("codigo_empresa").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
     Q_ContaContabil->open();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(const Value& codigo_empenho) {
+    AbreContaContabil(codigo_empenho);
     if (!editando()) linha().edit();
     auto objeto = [this](bool aberto) {
         b_objeto_custo->setEnabled(aberto);

@@ -48,6 +48,8 @@ public:
     void B_NovoClick();
     // The line's cost object as the empenho's account allows it (unified chart).
     void verifica_conta_contabil(const data::Value& codigo_empenho);
+    // Reopens Q_ContaContabil: the empenho's account of the invoice's company (or its head).
+    void AbreContaContabil(const data::Value& codigo_empenho);
     // A column of the account found by the last account lookup (null, or 0, when none).
     data::Value ContaContabil(const char* coluna) const;
     long long ContaContabilNumero(const char* coluna) const;
