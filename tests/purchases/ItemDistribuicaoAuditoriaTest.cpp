@@ -222,3 +222,49 @@ TEST_F(DistribuicaoItem, ApportionmentTableOfAnUnknownOrEmptyCode) {
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), "0");
     EXPECT_TRUE(ui.scriptDone());
 }
+
+namespace {
+
+// "Aplicação Direta" switched off on an item whose list is empty, with a line of the item
+// written after the list was opened.
+class AplicacaoDireta : public DistribuicaoItem {
+protected:
+    void desliga(int categoria, bool aba, const char* linhas) {
+        exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = :c",
+             binds({{"c", Value(categoria)}}));
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = 1");
+        naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+            linha(101, 10);
+            t.tela().cbTipoAplicacao->setEnabled(true);
+            t.tela().cbTipoAplicacao->userClick();
+            EXPECT_FALSE(t.tela().cbTipoAplicacao->checked());
+            EXPECT_EQ(t.tela().TabSheet2->tabVisible(), aba);
+            EXPECT_EQ(t.tela().DBMemo1->enabled(), aba);   // the category's tab leaves the memo as it was
+            EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), linhas);
+        });
+        EXPECT_TRUE(ui.scriptDone());
+    }
+};
+
+} // namespace
+
+TEST_F(AplicacaoDireta, OffDeletesTheItemsLinesWhenTheCategoryAsksForNone) { desliga(0, false, "0"); }
+
+TEST_F(AplicacaoDireta, OffKeepsTabAndLinesWhenTheCategoryAsksForADistribution) { desliga(1, true, "1"); }
+
+TEST_F(DistribuicaoItem, ALineMadeFromATripExpenseOpensWithItsDestinationLocked) {
+    linha(101, 300);
+    exec("INSERT INTO KALDO_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, "
+         "ID_OBJETO_CUSTO_ITEM_ENTRADA) VALUES (70, 7, 101)");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        ui.onModal<Detalhe>([&](Detalhe& d) {
+            for (ui::Control* c : std::initializer_list<ui::Control*>{d.b_empenho, d.b_objeto_custo, d.b_equipamento,
+                                                                      d.DBEdit2, d.DBEdit1, d.DBEdit3, d.DBEdit4})
+                EXPECT_FALSE(c->enabled()) << c->name();
+            EXPECT_TRUE(d.DBEdit3->font().bold());
+            d.B_SairClick();
+        });
+        t.tela().b_modify_obj_custo_empenho->userClick();
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
