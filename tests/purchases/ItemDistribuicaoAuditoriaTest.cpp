@@ -157,7 +157,13 @@ TEST_F(DistribuicaoItem, CostObjectsOfAnAccountWithSeveralAreOnlyItsOwnAndAnEqui
     const std::string recusa = "Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!";
     naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         novaLinha(t, [&](Detalhe& d, data::Dataset& l) {
-            digita(d.DBEdit2, "3103");
+            ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
+                EXPECT_EQ(p.Query->recordCount(), 2);   // the accounts that are empenhos
+                p.Query->locate("Conta Contábil", Value(3103));
+                p.B_OK->click();
+            });
+            d.b_empenho->click();
+            EXPECT_EQ(l.fieldByName("DESCRICAO_EMPENHO").asString(), "MANUTENCAO");
             ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
                 EXPECT_EQ(p.Query->recordCount(), 2);   // 501 and 502, not the user's 503
                 p.Query->locate("Código", Value(502));
