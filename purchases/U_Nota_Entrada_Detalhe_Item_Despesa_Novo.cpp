@@ -64,6 +64,10 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
              {"CODIGO_OBJETO_CUSTO", "Cód. Obj. Custo", false}, {"DESCRICAO_OBJ_CUSTO", "Descrição Objeto Custo", false},
              {"DESPESA_VALOR", "Valor Despesa", true}})
         Grid->addColumn(campo, titulo)->readOnly = !editavel;
+    Grid->view()->columnByFieldName("SELECIONADO")->kind = ui::ColumnKind::CheckBox;
+    ui::GridColumn* valor = Grid->view()->columnByFieldName("DESPESA_VALOR");
+    valor->footerKind = ui::SummaryKind::Sum;
+    valor->footerFormat = " ,0.00;- ,0.00";
 
     Q_ViagemDespesa->afterOpen = [](data::Dataset& d) {
         if (data::Field* v = d.findField("DESPESA_VALOR")) v->setDisplayFormat("0.00");

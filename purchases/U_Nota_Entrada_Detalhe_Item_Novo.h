@@ -545,6 +545,13 @@ private:
 public:
     void cxGrid1DBTableView1TcxGridDBDataControllerTcxDataSummaryFooterSummaryItems0GetText(const data::Value& valor,
                                                                                             std::string& texto);
+    // financial distribution: the item saved before its lines, the list's pop-up menu
+public:
+    // Saves the item without its before-post handler (kept in eventoBefore meanwhile), after
+    // the invoice window's item checks; the item is back in edit mode afterwards, also on failure.
+    void PreGravaItemDistribuicao();
+    data::Dataset::Event eventoBefore;
+    ui::MenuItem* Despesa1 = nullptr;
 };
 
 

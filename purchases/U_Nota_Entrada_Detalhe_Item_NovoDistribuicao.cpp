@@ -14,6 +14,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Item_NovoInterno.h"
+#include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 
 using data::Value;
 using namespace item_entrada;
@@ -140,6 +141,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
              {"VALOR", "Valor"}, {"QUANTIDADE_COMBUSTIVEL", "Qtde. Comb"}, {"KM_ATUAL", "Km Atual"},
              {"NUM_OS_SERVICO", "OS"}, {"QUANTIDADE_OS_MANUTENCAO", "Qtde. OS"}})
         cxGridDistribuicao->addColumn(campo, titulo);
+    cxGridDistribuicao->view()->columnByFieldName("VALOR")->footerKind = ui::SummaryKind::Sum;
+    Despesa1 = PopupMenu2->addItem("Despesa1", "Despesa");
+    cxGridDistribuicao->setPopupMenu(PopupMenu2);
 
     F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo =
         std::make_unique<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(nullptr, *this);
@@ -179,6 +183,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaDistribuicao() {
     b_modify_obj_custo_empenho->onClick = [this] { b_modify_obj_custo_empenhoClick(); };
     b_exc_obj_custo_empenho->onClick = [this] { b_exc_obj_custo_empenhoClick(); };
     cxGridDistribuicao->onDblClick = [this] { b_modify_obj_custo_empenho->click(); };
+    Adiciona1->onClick = [this] { b_add_obj_custo_empenho->click(); };
+    Modifica1->onClick = [this] { b_modify_obj_custo_empenho->click(); };
+    Exclui1->onClick = [this] { b_exc_obj_custo_empenho->click(); };
+    Despesa1->onClick = [this] {
+        if (btnDespesa->enabled()) btnDespesa->click();
+    };
     TabSheet2->onShow = [this] { TabSheet2Show(); };
     cbTipoAplicacao->onClick = [this] { cbTipoAplicacaoClick(); };
     btnDespesa->onClick = [this] { btnDespesaClick(); };
@@ -226,7 +236,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::btnDespesaClick() {
-    PreGravaItem();
+    PreGravaItemDistribuicao();
     auto* janela = new TF_Nota_Entrada_Detalhe_Item_Despesa_Novo(this, item());
     struct Fim {
         TF_Nota_Entrada_Detalhe_Item_Novo& j;
@@ -259,7 +269,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Edit2Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton2Click() {
-    PreGravaItem();
+    PreGravaItemDistribuicao();
     if (Edit2->text().empty()) return;
     if (ui::messageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " + Label29->caption() + "?",
                        ui::MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
@@ -337,6 +347,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PreGravaItem() {
     Grava();
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::PreGravaItemDistribuicao() {
+    if (!editando()) item().edit();
+    eventoBefore = item().beforePost;
+    item().beforePost = nullptr;
+    struct Volta {
+        TF_Nota_Entrada_Detalhe_Item_Novo& j;
+        ~Volta() {
+            j.item().beforePost = std::move(j.eventoBefore);
+            j.eventoBefore = nullptr;
+            try {
+                if (!j.editando()) j.item().edit();
+            } catch (const std::exception&) {
+            }
+        }
+    } volta{*this};
+    // the invoice window's item checks, without its distribution check
+    if (auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner())) detalhe->BeforePostItemEntrada(item());
+    Grava();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
     if (!b_add_obj_custo_empenho->enabled()) return;
     if (num("CODIGO_ALMOXARIFADO") > 0 &&
@@ -345,7 +375,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
         cbTipoAplicacao->setChecked(false);
         return;
     }
-    PreGravaItem();
+    PreGravaItemDistribuicao();
     AbreDistribuicao();
     if (Q_Total_Custo->isEmpty()) return;
     double aDistribuir = comoNumero(Q_Total_Custo->fieldByName("A_DISTRIBUIR").value());
@@ -361,7 +391,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_add_obj_custo_empenhoClick() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_modify_obj_custo_empenhoClick() {
     if (!b_modify_obj_custo_empenho->enabled() || Q_Objeto_Custo_Empenho->isEmpty()) return;
-    PreGravaItem();
+    PreGravaItemDistribuicao();
     if (b_modify_obj_custo_empenho->enabled())
         F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo->AlteraRegistro(*Q_Objeto_Custo_Empenho);
 }
@@ -416,20 +446,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLinhaDistribuicao(data::Dataset& d
     auto* janela = F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.get();
     if (janela->plano_contas_unificado == 1) {
         janela->verifica_conta_contabil(d.fieldByName("CODIGO_EMPENHO").value());
-        pagar::ContaDoEmpenho conta =
-            pagar::LeContaDoEmpenho(d.fieldByName("CODIGO_EMPENHO").value(), Value(cabecalho("CODIGO_EMPRESA")));
-        if (conta.possuiObjetoCusto >= 1) {
+        if (janela->ContaContabilNumero("POSSUI_OBJETO_CUSTO") >= 1) {
             Value ok = primeiro({"/*PRG #1757*/ SELECT 1 FROM KALDO_GER.OBJETO_CUSTO O",
                                  "  JOIN KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO C ON C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
                                  " WHERE O.CODIGO_OBJETO_CUSTO = :objeto AND O.ATIVO = 1",
                                  "   AND C.CODIGO_CONTA_CONTABIL = :conta"},
                                 {{"objeto", d.fieldByName("CODIGO_OBJETO_CUSTO").value()},
-                                 {"conta", conta.codigoContaContabil}});
+                                 {"conta", janela->ContaContabil("CODIGO_CONTA_CONTABIL")}});
             if (ok.isNull())
                 recusa("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
                        ui::MsgType::Error);
         }
-        if (conta.possuiCentroCusto == 0) {
+        if (janela->ContaContabilNumero("POSSUI_CENTRO_CUSTO") == 0) {
             d.fieldByName("CODIGO_OBJETO_CUSTO").clear();
             if (data::Field* x = d.findField("DESCRICAO_OBJETO_CUSTO")) x->clear();
         }

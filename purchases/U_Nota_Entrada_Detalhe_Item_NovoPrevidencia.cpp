@@ -260,7 +260,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LeProcessosRetencao() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosRetencao(int tipo, const char* campo, double empresa,
                                                               double sequencialItem) {
-    PreGravaItem();
+    PreGravaItemDistribuicao();
     TF_Nota_Entrada_Detalhe_Item_Processos janela(this, empresa, tipo == 0 ? "P" : "A",
                                                   sequencialItem != 0 ? sequencialItem : num("SEQUENCIAL_ITEM_ENTRADA"));
     janela.showModal();

@@ -135,6 +135,23 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"};
     Q_ContaContabil = create<data::Query>("Q_ContaContabil");
+    Q_ContaContabil->sql = {
+        "/*PRG# 5049*/ SELECT Y.CODIGO_EMPENHO, Y.POSSUI_CENTRO_CUSTO, Y.POSSUI_OBJETO_CUSTO,",
+        "       CASE WHEN Y.POSSUI_OBJETO_CUSTO = 1 THEN Y.OBJETO END CODIGO_OBJETO_CUSTO,",
+        "       Y.CODIGO_CONTA_CONTABIL, Y.CONTA, O.DESCRICAO",
+        "  FROM (SELECT E.CODIGO_EMPENHO, C.POSSUI_CENTRO_CUSTO, C.CODIGO_CONTA_CONTABIL, C.CONTA,",
+        "               (SELECT COUNT(*) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X",
+        "                 WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,",
+        "               (SELECT MIN(X.CODIGO_OBJETO_CUSTO) FROM KALDO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X",
+        "                 WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) OBJETO",
+        "          FROM KALDO_FIS.CONTA_CONTABIL C",
+        "          JOIN KALDO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CONTA",
+        "         WHERE C.CONTA = :codigo_empenho",
+        "           AND (C.CODIGO_EMPRESA = :codigo_empresa OR C.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA",
+        "                FROM KALDO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :codigo_empresa))) Y",
+        "  LEFT JOIN KALDO_GER.OBJETO_CUSTO O",
+        "    ON O.CODIGO_OBJETO_CUSTO = CASE WHEN Y.POSSUI_OBJETO_CUSTO = 1 THEN Y.OBJETO END",
+        " ORDER BY Y.CODIGO_CONTA_CONTABIL"};
     Q_ObjCusto = create<data::Query>("Q_ObjCusto");
     Q_ObjCusto->sql = {"/*PRG# 5049*/ SELECT CODIGO_OBJETO_CUSTO FROM KALDO_FIS.BEM WHERE ID_BEM = :ID_BEM"};
 
@@ -167,52 +184,47 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
         };
     b_empenho->onClick = [this] {
         if (DBEdit2->canFocus()) DBEdit2->setFocus();
-        TF_PesquisaGlobal2 p(this);
-        p.Valores = {{"EMPRESA", Value(item_.Nota().fieldByName("CODIGO_EMPRESA").value())}};
-        if (aplicacaoDireta()) p.Valores.emplace_back("MATERIAL", linha().fieldByName("CODIGO_MATERIAL").value());
+        std::vector<std::pair<std::string, Value>> params{
+            {"EMPRESA", item_.Nota().fieldByName("CODIGO_EMPRESA").value()}};
+        if (aplicacaoDireta()) params.emplace_back("MATERIAL", linha().fieldByName("CODIGO_MATERIAL").value());
         if (restringeReferenciada())
-            for (auto& v : parametrosReferenciada()) p.Valores.push_back(std::move(v));
-        std::string sql;
-        for (const auto& l : SqlEmpenhos(false)) sql += l + "\n";
-        Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
+            for (auto& v : parametrosReferenciada()) params.push_back(std::move(v));
+        std::vector<std::string> sql = SqlEmpenhos(false);
+        sql.push_back(aplicacaoDireta() ? "   AND P.DESCRICAO LIKE :wordsearch" : "   AND E.DESCRICAO LIKE :wordsearch");
+        Value v = Pesquisa(sql, params, 2);
         if (v.isNull()) return;
         codigoEscolhido("CODIGO_EMPENHO", v);
         DBEdit2Exit();
     };
     b_objeto_custo->onClick = [this] {
         if (DBEdit1->canFocus()) DBEdit1->setFocus();
-        pagar::ContaDoEmpenho conta = pagar::LeContaDoEmpenho(linha().fieldByName("CODIGO_EMPENHO").value(),
-                                                              item_.Nota().fieldByName("CODIGO_EMPRESA").value());
-        TF_PesquisaGlobal2 p(this);
-        p.Valores = {{"OBJETOS", Value(double(conta.possuiObjetoCusto))},
-                     {"CONTA", conta.codigoContaContabil},
-                     {"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()},
-                     {"EMPRESA", item_.Nota().fieldByName("CODIGO_EMPRESA").value()}};
-        std::string sql;
-        for (const auto& l : pagar::SqlObjetosCusto(plano_contas_unificado != 0)) sql += l + "\n";
-        Value v = p.Open(sql, 2, 1, 1, pgWordSearch);
+        std::vector<std::string> sql = pagar::SqlObjetosCusto(plano_contas_unificado != 0);
+        sql.push_back("   AND O.DESCRICAO LIKE :wordsearch");
+        Value v = Pesquisa(sql, parametrosObjetoCusto(), 2);
         if (v.isNull()) return;
         codigoEscolhido("CODIGO_OBJETO_CUSTO", v);
         DBEdit1Exit();
     };
     b_equipamento->onClick = [this] {
         if (DBEdit4->canFocus()) DBEdit4->setFocus();
-        TF_PesquisaGlobal2 p(this);
-        Value v = p.Open(std::string("/*PRG# 5049*/ SELECT SUBSTR(X.DESCRICAO, 1, 40) \"Descrição\", X.CODIGO_BEM "
-                                     "\"Código\", X.NUMERO_PLACA \"Placa\" FROM (") +
-                             kBensFrotaIndustria + ") X WHERE X.ATIVO = 1 ORDER BY 1",
-                         2, 1, 1, pgWordSearch);
+        Value v = Pesquisa({"/*PRG# 5049*/ SELECT SUBSTR(X.DESCRICAO, 1, 40) \"Descrição\", X.CODIGO_BEM \"Código\",",
+                            "       X.NUMERO_PLACA \"Placa\"",
+                            std::string("  FROM (") + kBensFrotaIndustria + ") X",
+                            " WHERE X.ATIVO = 1 AND X.DESCRICAO LIKE :wordsearch",
+                            " ORDER BY 1"},
+                           {}, 2);
         if (v.isNull()) return;
         codigoEscolhido("CODIGO_BEM", v);
         DBEdit4Exit();
     };
     b_pesquisaOrdemServicoFrotas->onClick = [this] {
-        TF_PesquisaGlobal2 p(this);
-        Value v = p.Open("/*PRG# 5049*/ SELECT O.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\", O.DESCRICAO_ORDEM_SERVICO "
-                         "\"Descrição\", O.DATA_ABERTURA \"Data Abertura\" FROM KALDO_MAN.ORDEM_SERVICO O"
-                         " LEFT JOIN KALDO_MAN.OBJETO_INDUSTRIA OI ON OI.ID_OBJETO_INDUSTRIA = O.ID_OBJETO_INDUSTRIA"
-                         " WHERE O.DATA_ENCERRAMENTO IS NULL ORDER BY O.DATA_ABERTURA DESC",
-                         1, 1, 1, pgWordSearch);
+        Value v = Pesquisa({"/*PRG# 5049*/ SELECT O.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\",",
+                            "       O.DESCRICAO_ORDEM_SERVICO \"Descrição\", O.DATA_ABERTURA \"Data Abertura\"",
+                            "  FROM KALDO_MAN.ORDEM_SERVICO O",
+                            "  LEFT JOIN KALDO_MAN.OBJETO_INDUSTRIA OI ON OI.ID_OBJETO_INDUSTRIA = O.ID_OBJETO_INDUSTRIA",
+                            " WHERE O.DATA_ENCERRAMENTO IS NULL AND O.SEQUENCIAL_ORDEM_SERVICO LIKE :wordsearch",
+                            " ORDER BY O.DATA_ABERTURA DESC"},
+                           {}, 1);
         if (DBEditNROS->canFocus()) DBEditNROS->setFocus();
         if (v.isNull()) return;
         codigoEscolhido("NUM_OS_MANUTENCAO_INDUSTRIAL", v);
@@ -220,14 +232,15 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     };
     b_OrdemServicoFrotas->onClick = [this] {
         if (linha().fieldByName("CODIGO_BEM").isNull()) recusa("É Necessário Infromar o Bem!", nullptr);
-        TF_PesquisaGlobal2 p(this);
-        p.Valores = {{"BEM", linha().fieldByName("CODIGO_BEM").value()}};
-        Value v = p.Open("/*PRG# 5049*/ SELECT O.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\", O.DATA_ABERTURA "
-                         "\"Data Abertura\" FROM KALDO_FRO.ORDEM_SERVICO O"
-                         " JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = O.CODIGO_EQUIPAMENTO"
-                         " JOIN KALDO_FIS.BEM B ON B.ID_BEM = EQ.ID_BEM"
-                         " WHERE O.DATA_ENCERRAMENTO IS NULL AND B.CODIGO_BEM = :BEM ORDER BY O.DATA_ABERTURA DESC",
-                         1, 1, 1, pgWordSearch);
+        Value v = Pesquisa({"/*PRG# 5049*/ SELECT O.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\",",
+                            "       O.DATA_ABERTURA \"Data Abertura\"",
+                            "  FROM KALDO_FRO.ORDEM_SERVICO O",
+                            "  JOIN KALDO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = O.CODIGO_EQUIPAMENTO",
+                            "  JOIN KALDO_FIS.BEM B ON B.ID_BEM = EQ.ID_BEM",
+                            " WHERE O.DATA_ENCERRAMENTO IS NULL AND B.CODIGO_BEM = :BEM",
+                            "   AND O.SEQUENCIAL_ORDEM_SERVICO LIKE :wordsearch",
+                            " ORDER BY O.DATA_ABERTURA DESC"},
+                           {{"BEM", linha().fieldByName("CODIGO_BEM").value()}}, 1);
         if (v.isNull()) return;
         codigoEscolhido("NUM_OS_FROTAS", v);
         DBEdit6Exit();
@@ -255,6 +268,32 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::parametrosReferenciada()
     return purchases::ParametrosReferenciada(item_.Nota().fieldByName("SEQUENCIAL_NOTA_ENTRADA").value(),
                                              linha().fieldByName("CODIGO_MATERIAL").value(),
                                              item_.Nota().fieldByName("CODIGO_EMPRESA").value());
+}
+
+Value TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Pesquisa(
+    const std::vector<std::string>& sql, const std::vector<std::pair<std::string, Value>>& params, int resultado) {
+    TF_PesquisaGlobal p(this);
+    p.Query->sql = sql;
+    for (const auto& [nome, valor] : params)
+        if (data::QueryParam* q = p.Query->params().find(nome)) q->setValue(valor);
+    p.ResultField = resultado;
+    p.WordSearch = true;
+    return p.Open();
+}
+
+std::vector<std::pair<std::string, Value>>
+TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::parametrosObjetoCusto() {
+    // under the unified chart the empenho's account; its own cost objects when it has more than one
+    Value objetos(0.0), conta;
+    if (plano_contas_unificado == 1) {
+        AbreContaContabil(linha().fieldByName("CODIGO_EMPENHO").value());
+        objetos = Value(double(ContaContabilNumero("POSSUI_OBJETO_CUSTO")));
+        conta = ContaContabil("CODIGO_CONTA_CONTABIL");
+    }
+    return {{"OBJETOS", objetos},
+            {"CONTA", conta},
+            {"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()},
+            {"EMPRESA", item_.Nota().fieldByName("CODIGO_EMPRESA").value()}};
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::codigoEscolhido(const char* campo, const Value& v) {
@@ -325,8 +364,9 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
     for (ui::Control* c :
          std::initializer_list<ui::Control*>{DBEdit1, DBEdit2, DBEdit3, DBEdit4, edtQuantidadeComb, edtKMAtual}) {
         c->setEnabled(true);
-        c->setColor(ui::clWindow);
+        c->setColor(ui::clWhite);
         c->setFontColor(ui::clBlack);
+        c->setFontStyle(0);
     }
     for (ui::Control* c : std::initializer_list<ui::Control*>{gbManutencao, gbOrdemFrotas}) c->setVisible(false);
     if (!Q_INFORMAR_EQUIPAMENTO->isEmpty() &&
@@ -356,6 +396,7 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow() {
             c->setEnabled(false);
             c->setColor(ui::clMenu);
             c->setFontColor(ui::clNavy);
+            c->setFontStyle(ui::fsBold);
         }
     }
     DBEdit2Exit();
@@ -371,19 +412,36 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::B_NovoClick() {
     TF_DetailGrid2::B_NovoClick();
 }
 
+Value TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::ContaContabil(const char* coluna) const {
+    if (!Q_ContaContabil->active() || Q_ContaContabil->isEmpty()) return Value();
+    return Q_ContaContabil->fieldByName(coluna).value();
+}
+
+long long TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::ContaContabilNumero(const char* coluna) const {
+    Value v = ContaContabil(coluna);
+    return v.isNull() ? 0 : data::valueAsInteger(v);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::AbreContaContabil(const Value& codigo_empenho) {
+    Q_ContaContabil->close();
+    Q_ContaContabil->paramByName("codigo_empenho").setValue(codigo_empenho);
+    Q_ContaContabil->paramByName("codigo_empresa").setValue(item_.Nota().fieldByName("CODIGO_EMPRESA").value());
+    Q_ContaContabil->open();
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(const Value& codigo_empenho) {
-    pagar::ContaDoEmpenho conta =
-        pagar::LeContaDoEmpenho(codigo_empenho, item_.Nota().fieldByName("CODIGO_EMPRESA").value());
+    AbreContaContabil(codigo_empenho);
     if (!editando()) linha().edit();
     auto objeto = [this](bool aberto) {
         b_objeto_custo->setEnabled(aberto);
         DBEdit1->setReadOnly(!aberto);
     };
-    if (conta.possuiCentroCusto == 1 && conta.possuiObjetoCusto == 1) {
-        linha().fieldByName("CODIGO_OBJETO_CUSTO").setValue(conta.codigoObjetoCusto);
-        linha().fieldByName("DESCRICAO_OBJETO_CUSTO").setString(conta.descricao);
+    long long centro = ContaContabilNumero("POSSUI_CENTRO_CUSTO");
+    if (centro == 1 && ContaContabilNumero("POSSUI_OBJETO_CUSTO") == 1) {
+        linha().fieldByName("CODIGO_OBJETO_CUSTO").setValue(ContaContabil("CODIGO_OBJETO_CUSTO"));
+        linha().fieldByName("DESCRICAO_OBJETO_CUSTO").setValue(ContaContabil("DESCRICAO"));
         objeto(false);
-    } else if (conta.possuiCentroCusto != 0) {
+    } else if (centro != 0) {
         objeto(true);
     } else {
         linha().fieldByName("CODIGO_OBJETO_CUSTO").clear();
@@ -422,19 +480,13 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit() {
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit1Exit() {
     if (!DBEdit1->canFocus() || DBEdit1->readOnly() || rtl::trim(DBEdit1->text()).empty()) return;
-    pagar::ContaDoEmpenho conta = pagar::LeContaDoEmpenho(linha().fieldByName("CODIGO_EMPENHO").value(),
-                                                          item_.Nota().fieldByName("CODIGO_EMPRESA").value());
+    std::vector<std::pair<std::string, Value>> params = parametrosObjetoCusto();
     data::Query q;
     q.sql = pagar::SqlObjetosCusto(plano_contas_unificado != 0);
     q.sql.add("   AND O.CODIGO_OBJETO_CUSTO = :objeto_custo");
-    auto liga = [&q](const char* p, const Value& v) {
-        if (q.params().find(p)) q.paramByName(p).setValue(v);
-    };
-    liga("OBJETOS", Value(double(conta.possuiObjetoCusto)));
-    liga("CONTA", conta.codigoContaContabil);
-    liga("EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value());
-    liga("EMPRESA", item_.Nota().fieldByName("CODIGO_EMPRESA").value());
-    liga("objeto_custo", linha().fieldByName("CODIGO_OBJETO_CUSTO").value());
+    for (const auto& [nome, valor] : params)
+        if (data::QueryParam* p = q.params().find(nome)) p->setValue(valor);
+    q.paramByName("objeto_custo").setValue(linha().fieldByName("CODIGO_OBJETO_CUSTO").value());
     q.open();
     if (q.isEmpty())
         recusa("Objeto Custo não cadastrado ou não permitido para o usuário ou não está Ativo!", DBEdit1);

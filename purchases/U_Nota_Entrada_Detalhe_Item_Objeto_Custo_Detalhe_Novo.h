@@ -48,6 +48,11 @@ public:
     void B_NovoClick();
     // The line's cost object as the empenho's account allows it (unified chart).
     void verifica_conta_contabil(const data::Value& codigo_empenho);
+    // Reopens Q_ContaContabil: the empenho's account of the invoice's company (or its head).
+    void AbreContaContabil(const data::Value& codigo_empenho);
+    // A column of the account found by the last account lookup (null, or 0, when none).
+    data::Value ContaContabil(const char* coluna) const;
+    long long ContaContabilNumero(const char* coluna) const;
     void Atualiza_Valores();
     void DBEdit2Exit();
     void DBEdit1Exit();
@@ -65,6 +70,11 @@ private:
     bool restringeReferenciada() const;
     std::vector<std::pair<std::string, data::Value>> parametrosReferenciada() const;
     void codigoEscolhido(const char* campo, const data::Value& v);
+    // The older search dialog over `sql`, whose typed text goes to :wordsearch; column `resultado` of the choice.
+    data::Value Pesquisa(const std::vector<std::string>& sql,
+                         const std::vector<std::pair<std::string, data::Value>>& params, int resultado);
+    // The parameters of the cost-object rows (after the account lookup under the unified chart).
+    std::vector<std::pair<std::string, data::Value>> parametrosObjetoCusto();
     TF_Nota_Entrada_Detalhe_Item_Novo& item_;
     int informarEquipamento_ = 0;
 };

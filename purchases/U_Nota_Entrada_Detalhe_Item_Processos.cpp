@@ -67,6 +67,15 @@ TF_Nota_Entrada_Detalhe_Item_Processos::TF_Nota_Entrada_Detalhe_Item_Processos(u
              {"CODIGO_SUSPENSAO", "Código Indicativo"}, {"DESCRICAO_INDICATIVO_SUSPENSAO", "Indicativo de Suspensão"},
              {"DATA_DECISAO", "Data Decisão"}, {"VALOR", "Valor Retido"}})
         grdProcessos->addColumn(campo, titulo)->readOnly = std::string(campo) != "VALOR";
+    ui::GridColumn* valor = grdProcessos->view()->columnByFieldName("VALOR");
+    valor->footerKind = ui::SummaryKind::Sum;
+    valor->footerFormat = "R$ ,0.00";
+    ui::GridColumn* processo = grdProcessos->view()->columnByFieldName("NUMERO_PROCESSO");
+    processo->kind = ui::ColumnKind::Button;
+    processo->buttons = {"..."};
+    processo->onButtonClick = [this](int) {
+        if (!qryItemProcesso->isEmpty()) PesquisaProcesso();
+    };
 
     qryItemProcesso->afterOpen = [](data::Dataset& d) {
         d.fieldByName("NUMERO_PROCESSO").setEditMask("9999999\\.99\\.9999\\.9\\.99\\.9999;0;_");

@@ -311,14 +311,14 @@ TEST_F(ItemDistribuicaoOS, EquipmentOfTheCompanyGroupAndAnOpenFleetOrderOfIt) {
             recusado(d.DBEdit4, codigo, mensagem);
         digita(d.DBEdit4, "903");   // the head company's plant object
         EXPECT_EQ(l.fieldByName("DESCRICAO_BEM").asString(), "CALDEIRA");
-        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
             EXPECT_EQ(p.Query->recordCount(), 3);   // active trucks and the plant object
             p.Query->locate("Código", Value(900));
             p.B_OK->click();
         });
         d.b_equipamento->click();   // a sister branch's truck
         EXPECT_EQ(l.fieldByName("DESCRICAO_BEM").asString(), "CAMINHAO BAU");
-        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
             EXPECT_EQ(p.Query->recordCount(), 1);   // its open order
             p.B_Cancela->click();
         });
