@@ -153,6 +153,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaImportacao() {
     SpeedButton13->onClick = [this] { SpeedButton13Click(); };
     SpeedButton14->onClick = [this] { SpeedButton14Click(); };
     cxGrid2->onDblClick = [this] { SpeedButton13Click(); };
+    PopupMenuAdicao = create<ui::Menu>("PopupMenuAdicao");
+    Adiciona4 = PopupMenuAdicao->addItem("Adiciona4", "Adiciona", ui::key::Insert);
+    Modifica4 = PopupMenuAdicao->addItem("Modifica4", "Modifica", ui::key::Enter);
+    Exclui4 = PopupMenuAdicao->addItem("Exclui4", "Exclui", ui::shortCut(ui::key::Delete, ui::ssCtrl));
+    cxGrid2->setPopupMenu(PopupMenuAdicao);
+    Adiciona4->onClick = [this] { if (SpeedButton12->enabled()) SpeedButton12->click(); };
+    Modifica4->onClick = [this] { if (SpeedButton13->enabled()) SpeedButton13->click(); };
+    Exclui4->onClick = [this] { if (SpeedButton14->enabled()) SpeedButton14->click(); };
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreAdicoes() {
