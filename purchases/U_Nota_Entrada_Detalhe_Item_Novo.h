@@ -553,6 +553,8 @@ public:
 private:
     void CustoMedioUnitario(bool importacao);
     void CriaConsultasCusto();
+    // The descriptions of the import codes the item holds.
+    void MostraDescricoesImportacao();
 };
 
 

@@ -167,6 +167,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreAdicoes() {
     Q_Adicao->close();
     Q_Adicao->paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
     Q_Adicao->open();
+    MostraDescricoesImportacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MostraDescricoesImportacao() {
+    // the item's lookup text when the list carries it, else looked up by the stored code
+    auto mostra = [this](ui::Label* rotulo, const char* campo, const std::function<std::string()>& busca) {
+        data::Field* c = item().findField(campo);
+        rotulo->setCaption(c ? c->asString() : busca());
+    };
+    auto codigo = [this](const char* campo) {
+        data::Field* c = item().findField(campo);
+        return c ? c->value() : Value();
+    };
+    mostra(DBText17, "UF_DESEMBARACO_DESCRICAO", [&] {
+        Value uf = codigo("UF_DESEMBARACO");
+        if (uf.isNull()) return std::string();
+        Value nome = U_KALDO::RetornaCampo("KALDO_MAT.ESTADO", "NOME", "UF", "UF <> 'EX'", uf);
+        return nome.isNull() ? std::string() : data::valueAsString(nome);
+    });
+    mostra(DBTxtEsportador, "RAZAO_FORNECEDOR_EXPORTADOR",
+           [&] { return purchases::FornecedorAtivo(codigo("CODIGO_FORNECEDOR_EXPORTADOR")).razaoSocial; });
+    mostra(DBTxtIntermediador, "NOME_INTERMEDIADOR",
+           [&] { return purchases::NomeEntidade(codigo("IMPORT_ID_ENTIDADE_INTER")); });
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::descreve(ui::Label* rotulo, const char* campo, const Value& texto) {

@@ -212,7 +212,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PageControl1Change() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
+    // the flag only covers the item's save and the new lot's post here: a later user edit is checked,
+    // also after an early return or a refused save
     ClickAdiciona = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{ClickAdiciona};
     if (!editando()) return;
     Grava();
     if (!editando()) item().edit();
@@ -263,7 +269,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
             if (DBGrid2->canFocus()) DBGrid2->setFocus();
         }
     }
-    ClickAdiciona = false;
     if (!Q_LoteValidade->isEmpty()) FocaColunaLote(kColunaQuantidade);
 }
 

@@ -232,6 +232,15 @@ TEST_F(LoteItem, GridKeysActOnlyWithTheirButtonsAndTheSearchFiltersByDescription
         });
         t.sendKey(ui::key::Insert);
         EXPECT_EQ(t.tela().Q_LoteValidade->recordCount(), 1);
+        // adding on an item out of edit does nothing and leaves the next user edit checked
+        itens->cancel();
+        t.b_AdicionaLoteClick();
+        data::Query& l = *t.tela().Q_LoteValidade;
+        l.edit();
+        l.fieldByName("QUANTIDADE").setFloat(0);
+        ui.answerNext("Quantidade do Lote não pode ser zero! ", ui::Result_OK);
+        EXPECT_THROW(l.post(), rtl::Abort);
+        l.cancel();
         completa();
     });
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.LOTE_VALIDADE"), "1");
@@ -281,4 +290,18 @@ TEST_F(AdicaoItem, GridKeysModifyAndDeleteOnlyWithTheirButtons) {
     j.Abre(*itens, false);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_ADICAO"), "0");
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(AdicaoItem, OpeningAnItemShowsTheDescriptionsOfItsImportCodes) {
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET UF_DESEMBARACO = 'SP', CODIGO_FORNECEDOR_EXPORTADOR = 601, "
+         "IMPORT_TIPO_INTERMEDIADOR = 2, IMPORT_ID_ENTIDADE_INTER = 903");
+    auto& j = janelaItem();
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        EXPECT_EQ(t.tela().DBText17->caption(), "SAO PAULO");
+        EXPECT_EQ(t.tela().DBTxtEsportador->caption(), "PAPELERA DEL SUR");
+        EXPECT_EQ(t.tela().DBTxtIntermediador->caption(), "PAPELERA DEL SUR");
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
 }
