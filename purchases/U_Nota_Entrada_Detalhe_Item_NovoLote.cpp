@@ -29,6 +29,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLotes() {
     DBText2 = create<ui::DbLabel>("DBText2", pnlLote);
     DBText2->setDataSource(DS_TotalLote);
     DBText2->setDataField("QUANTIDADE");
+    // the stock unit the total is in
+    auto* unidade = create<ui::DbLabel>("DBTextUnidadeLote", pnlLote);
+    unidade->setDataSource(DS_Item);
+    unidade->setDataField("UNIDADE_ENTRADA");
 
     Q_LoteValidade = create<data::Query>("Q_LoteValidade");
     const char* colunas = "L.ID_LOTE_VALIDADE, L.SEQUENCIAL_PRODUTO, L.DATA_VALIDADE, L.NUMERO_LOTE_FABRICA, "
