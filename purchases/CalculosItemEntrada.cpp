@@ -77,16 +77,18 @@ PartilhaDifal CalculaPartilhaDifal(const EntradaPartilhaDifal& e, const std::fun
 
 double R2(double valor) { return rtl::strToFloat(rtl::formatFloat("0.00", valor)); }
 
-double CustoItemNota(const LinhaCusto& l) {
+namespace {
+
+// `bruto`: the goods value that makes the share, the ICMS credit base and the first term.
+double custoLinha(const LinhaCusto& l, double bruto, double parte) {
     double vm = l.mercadoria;
-    double parte = l.totalProdutosNota != 0 ? vm * 100 / l.totalProdutosNota : 0;
     double desc = R2(l.descontosNota * parte / 100);
     double desp = R2(l.despesasNota * parte / 100);
     double frete = R2(l.frete);
     double ipi = l.creditaIpi ? R2(l.ipi * vm / 100) : 0;
     double icms = 0;
     if (l.creditaIcms) {
-        double g = R2(vm) - desc;
+        double g = R2(bruto) - desc;
         double base = R2(g - g * R2(l.reducaoIcms) / 100);
         icms = base != 0 ? R2(R2(l.icms) * base / 100) : R2(g * R2(l.icms) / 100);
     }
@@ -94,8 +96,25 @@ double CustoItemNota(const LinhaCusto& l) {
     double cofins = l.creditaCofins ? R2(l.valorCofins) : 0;
     double st = l.creditaIcmsSt ? R2(l.valorIcmsSt) : 0;
     double stRet = l.creditaIcmsSt && l.valorIcmsStRetido > 0 && l.valorIcmsSt == 0 ? R2(l.valorIcmsStRetido) : 0;
-    return R2(R2(vm) + R2(l.valorIpi) - ipi - icms - pis - cofins - desc + desp + frete + st + stRet +
+    return R2(R2(bruto) + R2(l.valorIpi) - ipi - icms - pis - cofins - desc + desp + frete + st + stRet +
               R2(l.valorDifal));
+}
+
+} // namespace
+
+double CustoItemNota(const LinhaCusto& l) {
+    double vm = l.mercadoria;
+    return custoLinha(l, vm, l.totalProdutosNota != 0 ? vm * 100 / l.totalProdutosNota : 0);
+}
+
+double TruncaDuasCasas(double x) {
+    double inteiro = std::trunc(x);
+    return inteiro + std::trunc((x - inteiro) * 100 + 0.0001) / 100;
+}
+
+double CustoItemNotaImportacao(const LinhaCusto& l) {
+    double gv = l.mercadoria + l.descontoItem;
+    return custoLinha(l, gv, l.totalProdutosNota != 0 ? TruncaDuasCasas(gv * 100 / l.totalProdutosNota) : 0);
 }
 
 bool LinhaCabeNoSaldo(double mercadoria, double despesas, double ipi, double frete, double outrasLinhas,

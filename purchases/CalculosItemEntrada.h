@@ -58,6 +58,11 @@ struct LinhaCusto {
 // The cost of the row in cents: goods and IPI, less the credited taxes and the invoice
 // discount share, plus the expense share, freight, ICMS ST and DIFAL.
 double CustoItemNota(const LinhaCusto& l);
+// The same for the supplier import: the goods before the item discount, and the share of the
+// invoice's products cut to two places.
+double CustoItemNotaImportacao(const LinhaCusto& l);
+// Drops what lies beyond the cents (with a guard of a hundredth of a cent for the binary error).
+double TruncaDuasCasas(double x);
 
 /// @name Financial distribution
 // The line fits the item's balance: goods + expenses + IPI + freight - the other lines + ICMS

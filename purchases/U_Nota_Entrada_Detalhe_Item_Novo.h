@@ -552,6 +552,20 @@ public:
     void PreGravaItemDistribuicao();
     data::Dataset::Event eventoBefore;
     ui::MenuItem* Despesa1 = nullptr;
+    // Unit cost of the supplier import, the complement chain's queries, lot and addition grid menus
+public:
+    // The unit cost as the older supplier import books it (goods before the item discount).
+    void Valor_Unitario_Importacao();
+    data::Query *Q_NF_Complementar = nullptr, *Q_NF_Origem = nullptr, *Q_NF_Item = nullptr;
+    ui::Menu *PopupMenuLote = nullptr, *PopupMenuAdicao = nullptr;
+    ui::MenuItem *Adiciona2 = nullptr, *Exclui2 = nullptr, *Adiciona4 = nullptr, *Modifica4 = nullptr,
+                 *Exclui4 = nullptr;
+
+private:
+    void CustoMedioUnitario(bool importacao);
+    void CriaConsultasCusto();
+    // The descriptions of the import codes the item holds.
+    void MostraDescricoesImportacao();
 };
 
 

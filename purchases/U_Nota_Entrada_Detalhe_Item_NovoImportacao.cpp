@@ -153,12 +153,43 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaImportacao() {
     SpeedButton13->onClick = [this] { SpeedButton13Click(); };
     SpeedButton14->onClick = [this] { SpeedButton14Click(); };
     cxGrid2->onDblClick = [this] { SpeedButton13Click(); };
+    PopupMenuAdicao = create<ui::Menu>("PopupMenuAdicao");
+    Adiciona4 = PopupMenuAdicao->addItem("Adiciona4", "Adiciona", ui::key::Insert);
+    Modifica4 = PopupMenuAdicao->addItem("Modifica4", "Modifica", ui::key::Enter);
+    Exclui4 = PopupMenuAdicao->addItem("Exclui4", "Exclui", ui::shortCut(ui::key::Delete, ui::ssCtrl));
+    cxGrid2->setPopupMenu(PopupMenuAdicao);
+    Adiciona4->onClick = [this] { if (SpeedButton12->enabled()) SpeedButton12->click(); };
+    Modifica4->onClick = [this] { if (SpeedButton13->enabled()) SpeedButton13->click(); };
+    Exclui4->onClick = [this] { if (SpeedButton14->enabled()) SpeedButton14->click(); };
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreAdicoes() {
     Q_Adicao->close();
     Q_Adicao->paramByName("sequencial_item_entrada").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
     Q_Adicao->open();
+    MostraDescricoesImportacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MostraDescricoesImportacao() {
+    // the item's lookup text when the list carries it, else looked up by the stored code
+    auto mostra = [this](ui::Label* rotulo, const char* campo, const std::function<std::string()>& busca) {
+        data::Field* c = item().findField(campo);
+        rotulo->setCaption(c ? c->asString() : busca());
+    };
+    auto codigo = [this](const char* campo) {
+        data::Field* c = item().findField(campo);
+        return c ? c->value() : Value();
+    };
+    mostra(DBText17, "UF_DESEMBARACO_DESCRICAO", [&] {
+        Value uf = codigo("UF_DESEMBARACO");
+        if (uf.isNull()) return std::string();
+        Value nome = U_KALDO::RetornaCampo("KALDO_MAT.ESTADO", "NOME", "UF", "UF <> 'EX'", uf);
+        return nome.isNull() ? std::string() : data::valueAsString(nome);
+    });
+    mostra(DBTxtEsportador, "RAZAO_FORNECEDOR_EXPORTADOR",
+           [&] { return purchases::FornecedorAtivo(codigo("CODIGO_FORNECEDOR_EXPORTADOR")).razaoSocial; });
+    mostra(DBTxtIntermediador, "NOME_INTERMEDIADOR",
+           [&] { return purchases::NomeEntidade(codigo("IMPORT_ID_ENTIDADE_INTER")); });
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::descreve(ui::Label* rotulo, const char* campo, const Value& texto) {

@@ -29,6 +29,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLotes() {
     DBText2 = create<ui::DbLabel>("DBText2", pnlLote);
     DBText2->setDataSource(DS_TotalLote);
     DBText2->setDataField("QUANTIDADE");
+    // the stock unit the total is in
+    auto* unidade = create<ui::DbLabel>("DBTextUnidadeLote", pnlLote);
+    unidade->setDataSource(DS_Item);
+    unidade->setDataField("UNIDADE_ENTRADA");
 
     Q_LoteValidade = create<data::Query>("Q_LoteValidade");
     const char* colunas = "L.ID_LOTE_VALIDADE, L.SEQUENCIAL_PRODUTO, L.DATA_VALIDADE, L.NUMERO_LOTE_FABRICA, "
@@ -133,6 +137,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaLotes() {
         Q_LoteValidade->applyUpdates();
         Q_LoteValidade->commitUpdates();
     };
+    PopupMenuLote = create<ui::Menu>("PopupMenuLote");
+    Adiciona2 = PopupMenuLote->addItem("Adiciona2", "Adiciona", ui::key::Insert);
+    Exclui2 = PopupMenuLote->addItem("Exclui2", "Exclui", ui::shortCut(ui::key::Delete, ui::ssCtrl));
+    DBGrid2->setPopupMenu(PopupMenuLote);
+    Adiciona2->onClick = [this] { if (b_AdicionaLote->enabled()) b_AdicionaLote->click(); };
+    Exclui2->onClick = [this] { if (b_ExcluiLote->enabled()) b_ExcluiLote->click(); };
     b_AdicionaLote->onClick = [this] { b_AdicionaLoteClick(); };
     b_ModificaLote->onClick = [this] { b_ModificaLoteClick(); };
     b_ExcluiLote->onClick = [this] { b_ExcluiLoteClick(); };
@@ -206,24 +216,36 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PageControl1Change() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
+    // the flag only covers the item's save and the new lot's post here: a later user edit is checked,
+    // also after an early return or a refused save
     ClickAdiciona = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{ClickAdiciona};
     if (!editando()) return;
     Grava();
     if (!editando()) item().edit();
     tagLote = 1;
+    // with a one-piece product in the material's unit among others, only the other units' products
     bool caixas = QuantidadeProdutosCaixaUnitaria() > 1;
-    std::string sql = caixas ? "SELECT /*PRG #1757*/ P.CODIGO_PRODUTO \"Codigo\", P.DESCRICAO \"Descrição\","
-                               " U.DESCRICAO \"Unidade Medida\""
-                             : "SELECT /*PRG #1757*/ P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\","
-                               " U.DESCRICAO \"Unidade Medida\"";
-    sql += " FROM KALDO_VEN.PRODUTO P LEFT JOIN KALDO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA"
-           " WHERE P.CODIGO_MATERIAL = :material";
+    std::vector<std::string> sql = {
+        caixas ? "/*PRG #1757*/ SELECT P.CODIGO_PRODUTO \"Codigo\", P.DESCRICAO \"Descrição\","
+               : "/*PRG #1757*/ SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\",",
+        "       U.DESCRICAO \"Unidade Medida\"",
+        "  FROM KALDO_VEN.PRODUTO P",
+        "  LEFT JOIN KALDO_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = P.CODIGO_UNIDADE_MEDIDA",
+        " WHERE P.CODIGO_MATERIAL = :material AND UPPER(P.DESCRICAO) LIKE :WordSearch"};
     if (caixas)
-        sql += " AND P.CODIGO_UNIDADE_MEDIDA <> (SELECT M.CODIGO_UNIDADE_MEDIDA FROM KALDO_MAT.MATERIAL M"
-               " WHERE M.CODIGO_MATERIAL = :material)";
-    TF_PesquisaGlobal2 p(this);
-    p.Valores = {{"material", f("CODIGO_MATERIAL").value()}};
-    Value produto = p.Open(sql, 1, 2, 1, pgWordSearch);
+        sql.push_back("   AND P.CODIGO_UNIDADE_MEDIDA <> (SELECT M.CODIGO_UNIDADE_MEDIDA FROM KALDO_MAT.MATERIAL M"
+                      " WHERE M.CODIGO_MATERIAL = :material)");
+    sql.push_back(" ORDER BY P.DESCRICAO");
+    TF_PesquisaGlobal p(this);
+    p.Query->sql = sql;
+    p.Query->paramByName("material").setValue(f("CODIGO_MATERIAL").value());
+    p.ResultField = 1;
+    p.WordSearch = true;
+    Value produto = p.Open();
     if (!produto.isNull()) {
         data::Query q;
         q.sql = {"/*PRG #1757*/ SELECT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, U.DESCRICAO UNIDADE,",
@@ -247,10 +269,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_AdicionaLoteClick() {
             Value id = q.fieldByName("ID").value();
             AbreLotes();
             if (Q_LoteValidade->locate("ID_LOTE_VALIDADE", id)) Q_LoteValidade->edit();
+            Q_LoteValidade->last();
             if (DBGrid2->canFocus()) DBGrid2->setFocus();
         }
     }
-    ClickAdiciona = false;
     if (!Q_LoteValidade->isEmpty()) FocaColunaLote(kColunaQuantidade);
 }
 

@@ -304,7 +304,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(d
                                           "VALOR_DIFERENCIAL_ALIQUOTA", "BASE_DIFERENCIAL_ALIQUOTA"};
     for (itens->first(); !itens->eof(); itens->next()) {
         itens->edit();
-        janela->Valor_Unitario();
+        // the older form books with its own variant of the unit cost
+        if (politica.geracao == supplierimport::Geracao::V1)
+            janela->Valor_Unitario_Importacao();
+        else
+            janela->Valor_Unitario();
         itens->post();
         std::string sets;
         for (const char* c : kCampos) sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;

@@ -505,11 +505,16 @@ TEST_F(ItemLote, OpeningTheTabGeneratesALotAndUserEditsAreChecked) {
         l.fieldByName("QUANTIDADE").setFloat(12);
         l.post();
         // a box of 12 counts 12 units each: two boxes pass the item's 24
-        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+        ui.onModal<TF_PesquisaGlobal>([](TF_PesquisaGlobal& p) {
             p.Query->locate("Codigo", Value("7012"));
             p.B_OK->click();
         });
         t.b_AdicionaLoteClick();
+        // the new lot is stored at 0 and the list rests on its last row
+        EXPECT_EQ(l.state(), data::DatasetState::Browse);
+        EXPECT_TRUE(l.eof());
+        EXPECT_EQ(l.fieldByName("CODIGO_PRODUTO").asString(), "7012");
+        t.b_ModificaLoteClick();
         l.fieldByName("QUANTIDADE").setFloat(2);
         l.fieldByName("DATA_VALIDADE").setValue(Value(rtl::DateTime::encode(2025, 1, 1)));
         l.fieldByName("NUMERO_LOTE_FABRICA").setString("L2");
