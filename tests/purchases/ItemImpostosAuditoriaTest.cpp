@@ -321,3 +321,44 @@ TEST_F(ItemImpostos, PisCofinsRateOfTheItemPostOverThePresumedCredit) {
         }
     });
 }
+
+TEST_F(ItemImpostos, Code090OfATransferCategoryKeepsItsRateAndOpensRateAndBase) {
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1");
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO, "
+         "DIFERIMENTO, CODIGO_TIPO_REDUCAO) VALUES ('090', 'OUTRAS', 3, 0, 0)");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET IMPRIME_OBS_LIVROS = 0, IMPRIME_OBS_ALIQUOTA_ICMS = 12");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        t.tela().DBEdit43->setEnabled(false);
+        digita(t.tela().DBEdit20, "090");
+        EXPECT_TRUE(t.vHabilitaCheck);
+        EXPECT_TRUE(t.tela().DBEdit4->enabled());
+        EXPECT_TRUE(t.tela().DBEdit43->enabled());
+        EXPECT_NEAR(n("ICMS"), 18, 1e-9);   // an untaxed code keeps the transfer's rate
+        // leaving a taxed code runs the unchecked observation box: its values go
+        EXPECT_FALSE(t.tela().dbCheckImprimeObsLivros->enabled());
+        EXPECT_EQ(n("IMPRIME_OBS_ALIQUOTA_ICMS"), 0);
+        EXPECT_TRUE(ui.messages().empty());
+    });
+}
+
+TEST_F(ItemImpostos, ANewIpiOrPisCofinsCodeResetsItsReleasesAndRecomputesItsBase) {
+    exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA_IPI (CODIGO_SITUACAO_IPI, DESCRICAO, OPERACAO, "
+         "CODIGO_TIPO_TRIBUTACAO) VALUES ('03', 'ENTRADA NAO TRIBUTADA', 'E', 2)");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET VALOR_IPI = 40, BASE_CALCULO_IPI = 1000, VALOR_IPI_NFE = 100, "
+         "LIBERADO_VALOR_IPI_NFE = 1, LIBERADO_VALOR_PIS_NFE = 1, LIBERADO_VALOR_COFINS_NFE = 1, "
+         "SITUACAO_TRIBUTARIA_PIS = '70', ALIQUOTA_PERCENTUAL_PIS = 0, ALIQUOTA_PERCENTUAL_COFINS = 0");
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        digita(t.tela().DBEdit38, "00");   // unchanged: the release stays
+        EXPECT_TRUE(t.tela().chkLiberadoIPI->checked());
+        EXPECT_NEAR(n("VALOR_IPI_NFE"), 100, 1e-9);
+        digita(t.tela().DBEdit38, "03");
+        EXPECT_FALSE(t.tela().chkLiberadoIPI->checked());
+        EXPECT_EQ(n("IPI"), 0);
+        EXPECT_EQ(n("VALOR_IPI_NFE"), 0);
+        EXPECT_NEAR(n("BASE_CALCULO_IPI"), 1040, 1e-9);   // goods + the item's IPI
+        digita(t.tela().DBEdit51, "50");
+        EXPECT_FALSE(t.tela().chkLiberadoPIS->checked());
+        EXPECT_FALSE(t.tela().chkLiberadoCOFINS->checked());
+        EXPECT_NEAR(n("VALOR_COFINS_NFE"), 76, 1e-9);
+    });
+}
