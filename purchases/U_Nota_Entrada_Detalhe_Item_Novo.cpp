@@ -1615,7 +1615,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
     // the DIFAL tab follows the CFOP however the exit ends
     struct AoFim {
         TF_Nota_Entrada_Detalhe_Item_Novo* j;
-        ~AoFim() { j->HabilitaAbaDifal(); }
+        ~AoFim() {
+            try {
+                j->HabilitaAbaDifal();
+            } catch (...) {
+            }
+        }
     } aoFim{this};
     CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
     if (DBEdit18->text().empty()) {

@@ -556,6 +556,7 @@ public:
     void b_tipo_creditoClick();
     void DBEdit49Exit();
     void DBEdit50Exit();
+    void DBEdit44Change();
     void CorCodigosTributacao(ui::Color cor);
     // False for an import or complement category (a typed ICMS base stays).
     bool BuscaBaseICMS();

@@ -209,7 +209,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LigaTributos() {
         valor_icms_new = num("VALOR_ICMS_NFE");
         if (valor_icms_new != valor_icms_old) AtualizaIcmsDestacadoNfe();
     };
-    DBEdit44->onChange = [this] { AtualizaIcmsDestacadoNfe(); };
+    DBEdit44->onChange = [this] { DBEdit44Change(); };
     ligaValor(Edt_ValorIcmsDestacadoNfe, Valor_Icms_Destacado_Nfe_Old, Valor_Icms_Destacado_Nfe_New, {},
               [this, pisCofins](bool mudou) {
                   FlagsVerificaSituacao v;
@@ -490,6 +490,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(ui::CheckBox* sende
 }
 
 // ---- Stated ICMS and ICMS ST ---------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44Change() { AtualizaIcmsDestacadoNfe(); }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaIcmsDestacadoNfe() {
     if (!editando()) return;
