@@ -362,3 +362,40 @@ TEST_F(ItemImpostos, ANewIpiOrPisCofinsCodeResetsItsReleasesAndRecomputesItsBase
         EXPECT_NEAR(n("VALOR_COFINS_NFE"), 76, 1e-9);
     });
 }
+
+TEST_F(ItemImpostos, CodeExitsDescribeTheirCodes) {
+    auto& j = janelaItem();
+    // the item list's description columns
+    itens->close();
+    itens->sql = {"SELECT I.*, M.DESCRICAO NOME_MATERIAL, A.DESCRICAO NOME_ALMOXARIFADO,",
+                  "       CAST(NULL AS VARCHAR2(200)) DESCRICAO_NATUREZA_OPERACAO,",
+                  "       CAST(NULL AS VARCHAR2(200)) DESCRICAO_SITUACAO_TRIBUTARIA,",
+                  "       CAST(NULL AS VARCHAR2(200)) DESCRICAO_SITUACAO_IPI,",
+                  "       CAST(NULL AS VARCHAR2(200)) DESCRICAO_SITUACAO_PIS_COFINS,",
+                  "       CAST(NULL AS VARCHAR2(200)) DESCRICAO_BASE_CREDITO,",
+                  "       CAST(NULL AS VARCHAR2(200)) DESCRICAO_TIPO_CREDITO",
+                  "  FROM KALDO_MAT.ITEM_ENTRADA I",
+                  "  LEFT JOIN KALDO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                  "  LEFT JOIN KALDO_MAT.ALMOXARIFADO A ON A.ID_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
+                  " WHERE I.SEQUENCIAL_NOTA_ENTRADA = 1 ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"};
+    itens->open();
+    ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        digita(t.tela().DBEdit18, "1101");
+        digita(t.tela().DBEdit20, "040");
+        digita(t.tela().DBEdit38, "00");
+        digita(t.tela().DBEdit51, "70");
+        EXPECT_EQ(s("DESCRICAO_NATUREZA_OPERACAO"), "COMPRA PARA COMERCIALIZACAO");
+        EXPECT_EQ(t.DBText5->caption(), "COMPRA PARA COMERCIALIZACAO");
+        EXPECT_EQ(s("DESCRICAO_BASE_CREDITO"), "REVENDA");
+        EXPECT_EQ(s("DESCRICAO_TIPO_CREDITO"), "BASICA");
+        EXPECT_EQ(s("DESCRICAO_SITUACAO_TRIBUTARIA"), "ISENTA");
+        EXPECT_EQ(s("DESCRICAO_SITUACAO_IPI"), "ENTRADA TRIBUTADA");
+        EXPECT_EQ(s("DESCRICAO_SITUACAO_PIS_COFINS"), "SEM CREDITO");
+        digita(t.tela().DBEdit20, "");
+        EXPECT_EQ(s("DESCRICAO_SITUACAO_TRIBUTARIA"), "null");
+        EXPECT_TRUE(ui.messages().empty());
+        ui.answerWhen("Dados alterados", ui::Result_No);
+        t.B_SairClick();
+    });
+    j.Abre(*itens, false);
+}
