@@ -57,6 +57,13 @@ protected:
         });
         j.Abre(*itens, false);
     }
+    // A user's click on a box: its tab shows, the box takes the focus, then toggles.
+    static void clica(ui::CheckBox* c) {
+        for (ui::Control* p = c->parent(); p; p = p->parent())
+            if (auto* t = dynamic_cast<ui::TabSheet*>(p)) t->pageControl()->setActivePage(t);
+        c->setFocus();
+        c->userClick();
+    }
     double n(const char* c) { return campo(c).isNull() ? 0 : campo(c).asFloat(); }
     std::string s(const char* c) { return campo(c).isNull() ? std::string("null") : campo(c).asString(); }
 };
@@ -398,4 +405,28 @@ TEST_F(ItemImpostos, CodeExitsDescribeTheirCodes) {
         t.B_SairClick();
     });
     j.Abre(*itens, false);
+}
+
+TEST_F(ItemImpostos, IcmsBaseReleaseWaitsForTheBaseAndUncheckingRecomputesEverythingOnIt) {
+    naJanela([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
+        clica(t.tela().chkLiberadaBaseICMS);
+        EXPECT_EQ(t.activeControl(), t.tela().DBEdit43);
+        EXPECT_FALSE(t.tela().DBEdit43->readOnly());
+        // a typed base is taken over on leaving the base edit
+        digita(t.tela().DBEdit43, "800");
+        EXPECT_NEAR(n("BASE_CALCULO_ICMS"), 800, 1e-9);
+        EXPECT_NEAR(n("VALOR_ICMS_NFE"), 144, 1e-9);
+        // unchecking by the user recomputes the ICMS and the PIS/COFINS, released or not
+        t.tela().chkLiberadoICMS->setChecked(true);
+        t.tela().chkLiberadoPIS->setChecked(true);
+        campo("BASE_CALCULO_PIS").setFloat(500);
+        campo("VALOR_PIS_NFE").setFloat(1);
+        clica(t.tela().chkLiberadaBaseICMS);
+        EXPECT_FALSE(t.tela().chkLiberadoICMS->checked());
+        EXPECT_NEAR(n("BASE_CALCULO_ICMS"), 1000, 1e-9);
+        EXPECT_NEAR(n("VALOR_ICMS_NFE"), 180, 1e-9);
+        EXPECT_NEAR(n("BASE_CALCULO_PIS"), 1000, 1e-9);
+        EXPECT_NEAR(n("VALOR_PIS_NFE"), 16.5, 1e-9);
+        EXPECT_TRUE(t.tela().DBEdit43->readOnly());
+    });
 }
