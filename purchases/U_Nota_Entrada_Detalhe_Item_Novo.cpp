@@ -255,6 +255,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "VALOR_DEPRECIACAO_ACUMULADA", "CODIGO_AGREGADO", "ID_AGREGADO", "NUMERO_SERIE_BEM", "CODIGO_OBJETO_CUSTO_BEM",
         "ID_LOCAL_BEM", "RESPONSAVEL_BEM", "OBSERVACAO_LOCAL_BEM", "GERAR_CIAP_BEM", "VALOR_BASE_CIAP_BEM",
         "NUMERO_PARCELA_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM", "CALCULAR_DEPRECIACAO", "OPERACAO_ST_DIEF",
+        "POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS", "DEDUZ_ICMS_BASE_COFINS", "DEDUZ_FECP_BASE_PIS",
+        "DEDUZ_FECP_BASE_COFINS",
     };
     std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
@@ -332,11 +334,6 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit1->onKeyDown = f3(b_fornecedor);
     DBEdit11->onKeyDown = f3(b_almoxarifado);
     LigaTributos();
-    // Stock credits: a box changed on the item being edited recomputes the unit cost.
-    for (ui::DbCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
-        c->onClick = [this] {
-            if (editando()) Valor_Unitario();
-        };
     B_Grava->onClick = [this] { B_GravaClick(); };
     B_Novo->onClick = [this] { B_NovoClick(); };
     B_Sair->onClick = [this] { B_SairClick(); };
@@ -1267,19 +1264,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaImpostoEntradaAutomatico() {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DesabilitaCodigosTributacao() {
     for (ui::Control* c : codigosRegra_) c->setEnabled(false);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->setEnabled(false);
+    CorCodigosTributacao(ui::clBtnFace);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaCodigosTributacao() {
-    for (const char* c : {"CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA", "ICMS", "REDUCAO_ICMS",
-                          "ICMS_DIFERIDO", "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_REDUCAO_ICMS_ST",
-                          "ALIQUOTA_ICMS_ST", "ALIQUOTA_ESTADO_ORIGEM", "FORMATO_ICMS_ST_RETIDO",
-                          "SITUACAO_TRIBUTARIA_IPI", "IPI", "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
-                          "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"})
+    for (const char* c : {"CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA",
+                          "DESCRICAO_SITUACAO_TRIBUTARIA", "ICMS", "REDUCAO_ICMS", "ICMS_DIFERIDO",
+                          "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_REDUCAO_ICMS_ST", "ALIQUOTA_ICMS_ST",
+                          "ALIQUOTA_ESTADO_ORIGEM", "FORMATO_ICMS_ST_RETIDO", "SITUACAO_TRIBUTARIA_IPI",
+                          "DESCRICAO_SITUACAO_IPI", "IPI", "CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO",
+                          "CODIGO_TIPO_CREDITO", "DESCRICAO_TIPO_CREDITO", "SITUACAO_TRIBUTARIA_PIS",
+                          "DESCRICAO_SITUACAO_PIS_COFINS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+                          "CREDITO_PRESUMIDO_PIS_COFINS"})
         if (data::Field* c2 = item().findField(c)) c2->clear();
-    for (ui::Control* c : codigosRegra_) {
-        c->setEnabled(false);
-        c->setColor(ui::clBtnFace);
-    }
+    for (ui::Control* c : codigosRegra_) c->setEnabled(false);
+    CorCodigosTributacao(ui::clBtnFace);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
@@ -1611,9 +1612,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Exit() {
 // ---- Tax codes and the recalculation --------------------------------------------------------
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
+    // the DIFAL tab follows the CFOP however the exit ends
+    struct AoFim {
+        TF_Nota_Entrada_Detalhe_Item_Novo* j;
+        ~AoFim() {
+            try {
+                j->HabilitaAbaDifal();
+            } catch (...) {
+            }
+        }
+    } aoFim{this};
     CFOP_new = num("CODIGO_NATUREZA_OPERACAO");
     if (DBEdit18->text().empty()) {
-        f("CODIGO_NATUREZA_OPERACAO").clear();
+        if (editando()) f("CODIGO_NATUREZA_OPERACAO").clear();
         throw rtl::Abort();
     }
     auto recusa = [this](const std::string& texto) {
@@ -1622,85 +1633,162 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit() {
         throw rtl::Abort();
     };
     bool paraguai = paisEmpresa() == 5860;
-    if (!paraguai && !purchases::ValidaCFOPEntrada(CFOP_new)) {
-        if (DBEdit18->canFocus()) DBEdit18->setFocus();
-        throw rtl::Abort();
-    }
-    data::Query q;
-    q.sql = {"SELECT /*PRG #1757*/ TIPO_NATUREZA, NOME FROM KALDO_MAT.NATUREZA_OPERACAO",
-             " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"};
-    q.paramByName("CFOP").setValue(CFOP_new);
-    q.open();
-    if (q.isEmpty()) recusa("CFOP inexistente !");
-    data::Field* frete = nota_.findField("EH_FRETE");
-    if (!(frete && !frete->isNull() && frete->asFloat() != 0)) {
-        std::string tipo = q.fieldByName("TIPO_NATUREZA").asString();
-        std::string ufEmpresa = nota_.fieldByName("UF_EMPRESA").asString();
-        std::string ufEmitente = nota_.fieldByName("UF_CLIENTE_FORNECEDOR").asString();
-        if (!paraguai) {
-            if (ufEmpresa == ufEmitente && tipo != "DE")
-                recusa("Não pode utilizar este CFOP, pois não é de Dentro do Estado!");
-            if (ufEmitente == "EX" && tipo != "EI")
-                recusa("Não pode utilizar esta CFOP, pois não é Exportação/Importação !");
-            if (ufEmpresa != ufEmitente && tipo != "FE" && ufEmitente != "EX")
-                recusa("Não pode utilizar este CFOP, pois não é Fora do Estado!");
+    if (!paraguai) {
+        if (!purchases::ValidaCFOPEntrada(CFOP_new)) {
+            if (DBEdit18->canFocus()) DBEdit18->setFocus();
+            throw rtl::Abort();
         }
-        if (data::Field* d = item().findField("DESCRICAO_NATUREZA_OPERACAO")) d->setValue(q.fieldByName("NOME").value());
+        // the CFOP's default PIS/COFINS credit base and type
+        Q_BaseCreditoCFOP->close();
+        Q_BaseCreditoCFOP->paramByName("CFOP").setValue(Value(CFOP_new));
+        Q_BaseCreditoCFOP->open();
+        if (Q_BaseCreditoCFOP->isEmpty() || Q_BaseCreditoCFOP->fieldByName("CODIGO_BASE_CREDITO").isNull() ||
+            Q_BaseCreditoCFOP->fieldByName("CODIGO_TIPO_CREDITO").isNull()) {
+            if (editando())
+                for (const char* c : {"CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
+                                      "DESCRICAO_TIPO_CREDITO"})
+                    if (data::Field* x = item().findField(c)) x->clear();
+            recusa("É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de "
+                   "Operação, para o CFOP " +
+                   comoTexto(Value(CFOP_new)) + "! Por favor, verifique!");
+        }
+        if (!editando()) item().edit();
+        auto copia = [this](const char* codigo, const char* descricao) {
+            if (Cfop_Old != CFOP_new || f(codigo).isNull()) {
+                f(codigo).setValue(Q_BaseCreditoCFOP->fieldByName(codigo).value());
+                if (data::Field* d = item().findField(descricao))
+                    d->setValue(Q_BaseCreditoCFOP->fieldByName(descricao).value());
+            }
+        };
+        copia("CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO");
+        copia("CODIGO_TIPO_CREDITO", "DESCRICAO_TIPO_CREDITO");
     }
-    HabilitaAbaDifal();
+    if (!f("CODIGO_NATUREZA_OPERACAO").isNull()) {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ TIPO_NATUREZA, NOME FROM KALDO_MAT.NATUREZA_OPERACAO",
+                 " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"};
+        q.paramByName("CFOP").setValue(CFOP_new);
+        q.open();
+        if (q.isEmpty()) recusa("CFOP inexistente !");
+        data::Field* frete = nota_.findField("EH_FRETE");
+        if (!(frete && !frete->isNull() && frete->asFloat() != 0)) {
+            std::string tipo = q.fieldByName("TIPO_NATUREZA").asString();
+            std::string ufEmpresa = nota_.fieldByName("UF_EMPRESA").asString();
+            std::string ufEmitente = nota_.fieldByName("UF_CLIENTE_FORNECEDOR").asString();
+            if (!paraguai) {
+                if (ufEmpresa == ufEmitente && tipo != "DE")
+                    recusa("Não pode utilizar este CFOP, pois não é de Dentro do Estado!");
+                if (ufEmitente == "EX" && tipo != "EI")
+                    recusa("Não pode utilizar esta CFOP, pois não é Exportação/Importação !");
+                if (ufEmpresa != ufEmitente && tipo != "FE" && ufEmitente != "EX")
+                    recusa("Não pode utilizar este CFOP, pois não é Fora do Estado!");
+            }
+            if (data::Field* d = item().findField("DESCRICAO_NATUREZA_OPERACAO"); d && editando())
+                d->setValue(q.fieldByName("NOME").value());
+        }
+    }
+    Valor_Unitario();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit() {
-    if (DBEdit20->text().empty()) return;
+    if (DBEdit20->text().empty()) {
+        if (data::Field* d = item().findField("DESCRICAO_SITUACAO_TRIBUTARIA"); d && editando()) d->clear();
+        return;
+    }
     sit_trib_New = f("CODIGO_SITUACAO_TRIBUTARIA").asString();
     bool mudou = sit_trib_New != sit_trib_Old;
-    if (mudou) Libera({chkLiberadoICMS});
-    bool noventa = (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 || categoria("POSSUI_REGIME_ESPECIAL") == 1) &&
-                   sit_trib_New == "090";
+    std::string velho = sit_trib_Old;
+    if (mudou) ResetaLiberacao(chkLiberadoICMS);
+    int regime = categoria("POSSUI_REGIME_ESPECIAL");
+    bool noventa = (categoria("NOTA_TRANSFERENCIA_ICMS") == 1 || regime == 1) && sit_trib_New == "090";
     if (noventa) {
-        if (!vImpostoEntradaAutomatico) estado(DBEdit4, true);
+        if (!vImpostoEntradaAutomatico) {
+            vHabilitaCheck = true;
+            estado(DBEdit4, true);
+            estado(DBEdit43, true);
+        }
     } else if (!purchases::ValidaSituacaoTributariaICMS(sit_trib_New, false, DBEdit4,
-                                                        categoria("NOTA_TRANSFERENCIA_ICMS"), nullptr, chkLiberadoICMS,
+                                                        categoria("NOTA_TRANSFERENCIA_ICMS"), DBEdit44, chkLiberadoICMS,
                                                         nota_.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").asString(),
-                                                        categoria("POSSUI_REGIME_ESPECIAL"))) {
+                                                        regime)) {
+        vHabilitaCheck = false;
         if (paisEmpresa() != 5860) {
             PageControl4->setActivePage(TabICMS);
             if (DBEdit20->canFocus()) DBEdit20->setFocus();
             return;
         }
     }
-    data::Query q;
-    q.sql = {"SELECT /*PRG #1757*/ DESCRICAO, CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA",
-             " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO"};
-    q.paramByName("CODIGO").setValue(sit_trib_New);
-    q.open();
-    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_TRIBUTARIA"))
-        d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
-    V_CodigoTipoTributacao = q.isEmpty() ? 0 : int(comoNumero(q.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()));
-    if (mudou) f("VALOR_ICMS_DESTACADO_NFE").setFloat(0);
-    HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao, regime);
+    auto tipoDe = [](const std::string& codigo) {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ DESCRICAO, CODIGO_TIPO_TRIBUTACAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA",
+                 " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO"};
+        q.paramByName("CODIGO").setValue(codigo);
+        q.open();
+        return std::pair<Value, Value>{q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value(),
+                                       q.isEmpty() ? Value() : q.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()};
+    };
+    auto [descricao, tipo] = tipoDe(sit_trib_New);
+    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_TRIBUTARIA"); d && editando()) d->setValue(descricao);
+    V_CodigoTipoTributacao = int(comoNumero(tipo));
+    // the book observation box
+    if (situacao() != "F") {
+        dbCheckImprimeObsLivros->setEnabled(!vHabilitaCheck);
+        if (mudou) {
+            if (velho.empty()) {
+                dbCheckImprimeObsLivrosClick();
+            } else {
+                std::string tVelho = comoTexto(tipoDe(velho).second), tNovo = comoTexto(tipo);
+                if (tVelho != "1" && tNovo == "1") {
+                    if (editando()) dbCheckImprimeObsLivros->setChecked(!vHabilitaCheck);
+                } else if (tVelho == "1" && tNovo != "1") {
+                    dbCheckImprimeObsLivrosClick();
+                }
+            }
+        }
+    } else {
+        dbCheckImprimeObsLivros->setEnabled(false);
+    }
+    if (mudou && editando()) f("VALOR_ICMS_DESTACADO_NFE").setFloat(0);
     FlagsVerificaSituacao v;
     v.atualiza_valor_imposto = !chkLiberadoICMS->checked();
     verificaComCodigos(v);
-    if (mudou) CalculaDesoneracaoIcms();
-    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
-                              categoria("POSSUI_REGIME_ESPECIAL"));
-    if (mudou && editando()) dbCheckImprimeObsLivrosClick();
-    CalculaDifalItem();
     Valor_Unitario();
+    CalculaDifalItem();
+    HabilitaIcmsDestacadoNfe(V_CodigoTipoTributacao);
+    if (mudou && PossuiLiminarExclusaoIcmsPis(cabecalho("CODIGO_FORNECEDOR")) == 1) {
+        FlagsVerificaSituacao p;
+        p.atualiza_base_pis_cofins = true;
+        p.atualiza_valor_pis = !chkLiberadoPIS->checked();
+        p.atualiza_valor_cofins = !chkLiberadoCOFINS->checked();
+        verificaComCodigos(p);
+    }
+    if (mudou) CalculaDesoneracaoIcms();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit() {
     sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
-    if (DBEdit38->text().empty()) return;
+    if (DBEdit38->text().empty()) {
+        if (data::Field* d = item().findField("DESCRICAO_SITUACAO_IPI"); d && editando()) d->clear();
+        return;
+    }
     bool mudou = sitTribIPINew != sitTribIPIOld;
-    if (mudou) Libera({chkLiberadoIPI});
-    if (!purchases::ValidaSituacaoTributariaIPI(sitTribIPINew, false, DBEdit5, nullptr, chkLiberadoIPI) &&
+    if (mudou) ResetaLiberacao(chkLiberadoIPI);
+    if (!purchases::ValidaSituacaoTributariaIPI(sitTribIPINew, false, DBEdit5, DBEdit48, chkLiberadoIPI) &&
         paisEmpresa() != 5860) {
         PageControl4->setActivePage(TabIPI);
         if (DBEdit38->canFocus()) DBEdit38->setFocus();
         return;
     }
+    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_IPI"); d && editando()) {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ DESCRICAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI",
+                 " WHERE CODIGO_SITUACAO_IPI = :CODIGO"};
+        q.paramByName("CODIGO").setValue(sitTribIPINew);
+        q.open();
+        d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
+    }
+    sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
     FlagsVerificaSituacao v;
     v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
     v.atualiza_base_ipi = mudou;
@@ -1708,16 +1796,65 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit() {
-    if (DBEdit51->text().empty()) return;
+    if (DBEdit51->text().empty()) {
+        if (data::Field* d = item().findField("DESCRICAO_SITUACAO_PIS_COFINS"); d && editando()) d->clear();
+        return;
+    }
     sit_trib_pis_cofins_new = f("SITUACAO_TRIBUTARIA_PIS").asString();
     bool mudou = sit_trib_pis_cofins_new != sit_trib_pis_cofins_old;
-    if (mudou) Libera({chkLiberadoPIS, chkLiberadoCOFINS});
-    if (!purchases::ValidaSituacaoTributariaPisCofins(sit_trib_pis_cofins_new, false, DBEdit53, nullptr, DBEdit54,
-                                                      nullptr, chkLiberadoPIS, chkLiberadoCOFINS) &&
+    if (mudou) {
+        ResetaLiberacao(chkLiberadoPIS);
+        ResetaLiberacao(chkLiberadoCOFINS);
+    }
+    if (!purchases::ValidaSituacaoTributariaPisCofins(sit_trib_pis_cofins_new, false, DBEdit53, DBEdit56, DBEdit54,
+                                                      DBEdit57, chkLiberadoPIS, chkLiberadoCOFINS) &&
         paisEmpresa() != 5860) {
         PageControl4->setActivePage(TabPISCOFINS);
         if (DBEdit51->canFocus()) DBEdit51->setFocus();
         return;
+    }
+    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_PIS_COFINS"); d && editando()) {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ DESCRICAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                 " WHERE CODIGO_SITUACAO_PIS_COFINS = :CODIGO AND OPERACAO = 'E'"};
+        q.paramByName("CODIGO").setValue(sit_trib_pis_cofins_new);
+        q.open();
+        d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
+    }
+    // the code's stock credit, base exceptions and, for a new code, its default rates
+    if (editando() && situacao() != "F") {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ S.CODIGO_TIPO_TRIBUTACAO, NVL(S.INCIDE_CUSTO_MEDIO, 0) INCIDE_CUSTO_MEDIO,",
+                 "       NVL(S.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) POSSUI_EXCECAO_BASE_PIS_COFINS,",
+                 "       NVL(S.DEDUZ_ICMS_BASE_PIS, 0) DEDUZ_ICMS_BASE_PIS,",
+                 "       NVL(S.DEDUZ_ICMS_BASE_COFINS, 0) DEDUZ_ICMS_BASE_COFINS,",
+                 "       NVL(S.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS,",
+                 "       NVL(S.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS,",
+                 "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_PIS_NAO_CUMULATIVO",
+                 "            ELSE S.ALIQ_PIS_CUMULATIVO END ALIQUOTA_PIS,",
+                 "       CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO",
+                 "            ELSE S.ALIQ_COFINS_CUMULATIVO END ALIQUOTA_COFINS",
+                 "  FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S",
+                 "  JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :EMPRESA",
+                 " WHERE TO_NUMBER(S.CODIGO_SITUACAO_PIS_COFINS) = :CODIGO"};
+        q.paramByName("EMPRESA").setValue(Value(cabecalho("CODIGO_EMPRESA")));
+        q.paramByName("CODIGO").setValue(Value(rtl::strToFloatDef(sit_trib_pis_cofins_new, -1)));
+        q.open();
+        if (!q.isEmpty()) {
+            bool credita = comoNumero(q.fieldByName("CODIGO_TIPO_TRIBUTACAO").value()) == 1 &&
+                           comoNumero(q.fieldByName("INCIDE_CUSTO_MEDIO").value()) == 1;
+            cbPis->setChecked(credita);
+            cbCofins->setChecked(credita);
+            cbPis->setEnabled(false);
+            cbCofins->setEnabled(false);
+            for (const char* c : {"POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS", "DEDUZ_ICMS_BASE_COFINS",
+                                  "DEDUZ_FECP_BASE_PIS", "DEDUZ_FECP_BASE_COFINS"})
+                if (data::Field* x = item().findField(c)) x->setValue(q.fieldByName(c).value());
+            if (mudou) {
+                f("ALIQUOTA_PERCENTUAL_PIS").setValue(q.fieldByName("ALIQUOTA_PIS").value());
+                f("ALIQUOTA_PERCENTUAL_COFINS").setValue(q.fieldByName("ALIQUOTA_COFINS").value());
+            }
+        }
     }
     FlagsVerificaSituacao v;
     v.atualiza_base_pis_cofins = mudou;
@@ -1849,8 +1986,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             1, v.atualiza_base ? 1 : 0, 1);
         poe("ICMS", aliquota);
         poe("REDUCAO_ICMS", reducao);
-        if (!(categoria("IMPORTACAO") == 1 || categoria("NOTA_COMPLEMENTO") == 1) || num("BASE_CALCULO_ICMS") == 0)
-            poe("BASE_CALCULO_ICMS", base);
+        if (BuscaBaseICMS() || num("BASE_CALCULO_ICMS") == 0) poe("BASE_CALCULO_ICMS", base);
         if (v.atualiza_valor_imposto) poe("VALOR_ICMS_NFE", valor);
         poe("DESPESAS_ACESSORIAS", e);
         poe("DESCONTO_NOTA", q);
@@ -1900,24 +2036,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     poe("VALOR_ISS", i.valorIss);
 
     // Stock credits follow a changed code unless the automatic rules set them.
-    if ((situacao_icms != sit_trib_Old || situacao_ipi != sitTribIPIOld ||
-         situacao_pis_cofins != sit_trib_pis_cofins_old) &&
-        !vImpostoEntradaAutomatico) {
-        cbIcms->setChecked(V_Categoria_CreditaICMS == 1 && t == 1);
-        CBICMSST->setChecked(s == 1);
-        cbIpi->setChecked(V_Categoria_CreditaIPI == 1 && ti == 1);
-        cbPis->setChecked(tp == 1 && m == 1);
-        cbCofins->setChecked(tp == 1 && m == 1);
-    }
+    if (situacao_icms != sit_trib_Old || situacao_ipi != sitTribIPIOld ||
+        situacao_pis_cofins != sit_trib_pis_cofins_old)
+        AtualizaCreditosEstoque(t, s, m, tp, ti);
     sit_trib_Old = situacao_icms;
     sitTribIPIOld = situacao_ipi;
     sit_trib_pis_cofins_old = situacao_pis_cofins;
 
     // Relief of a special-regime category.
     if (v.atualiza_valor_desoneracao && categoria("POSSUI_REGIME_ESPECIAL") == 1) {
+        V_Valor_ICMS = V_Valor_Desonerado = 0;
         if (num("ALIQUOTA_DESONERACAO") > 0) {
             purchases::IcmsDesonerado d =
                 purchases::CalculaIcmsDesonerado(num("BASE_CALCULO_ICMS"), num("ICMS"), num("ALIQUOTA_DESONERACAO"));
+            V_Valor_ICMS = d.valorIcms;
+            V_Valor_Desonerado = d.valorDesonerado;
             poe("VALOR_ICMS_NFE", d.valorIcms);
             poe("VALOR_DESONERACAO", d.valorDesonerado);
         } else if (num("VALOR_DESONERACAO") > 0) {

@@ -566,6 +566,41 @@ private:
     void CriaConsultasCusto();
     // The descriptions of the import codes the item holds.
     void MostraDescricoesImportacao();
+public:
+    /// @name Tax codes, the recalculation's lookups and the stock credit boxes
+    // Description labels of the CFOP and of the PIS/COFINS credit base and type.
+    ui::DbLabel *DBText5 = nullptr, *DBText14 = nullptr, *DBText15 = nullptr;
+    data::Query* Q_BaseCreditoCFOP = nullptr;
+    bool vHabilitaCheck = false;
+    double V_Valor_ICMS = 0, V_Valor_Desonerado = 0;
+    void b_cfopClick();
+    void b_STributariaClick();
+    void SpeedButton11Click();
+    void b_sit_pis_cofinsClick();
+    void b_base_creditoClick();
+    void b_tipo_creditoClick();
+    void DBEdit49Exit();
+    void DBEdit50Exit();
+    void DBEdit44Change();
+    void CorCodigosTributacao(ui::Color cor);
+    // False for an import or complement category (a typed ICMS base stays).
+    bool BuscaBaseICMS();
+    // The item's PIS or COFINS rate (`Imposto`) as a fraction, over the material's presumed credit.
+    double BuscaAliquotaPisCofins(data::Dataset& QueryItem, int Imposto);
+    // The rate of the first tax observation of the nature and tax type for the company (or any); 0 when none.
+    double BuscaAliquotaObservacaoImposto(double empresa, double natureza, int tipoImposto);
+    void cbIcmsClick();
+    void cbIpiClick();
+    void cbPisClick();
+    void cbCofinsClick();
+    void CBICMSSTClick();
+    void cbxDifAliquotaClick();
+    void AtualizaCreditosEstoque(int tipoIcms, int st, int custoMedio, int tipoPisCofins, int tipoIpi);
+    void BuscaCreditosCategoria(int& creditaIcms, int& creditaIpi);
+
+private:
+    void creditoEstoque(ui::DbCheckBox* caixa);
+    void ligaCodigosTributacao();
 };
 
 

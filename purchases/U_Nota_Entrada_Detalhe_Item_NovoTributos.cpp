@@ -155,6 +155,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaTributos() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LigaTributos() {
+    ligaCodigosTributacao();
     for (ui::DbCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadaValorDesoneracao, chkLiberadoIPI,
                               chkLiberadoPIS, chkLiberadoCOFINS, chkLiberadoISS})
         c->onClick = [this, c] { chkLiberadoICMSClick(c); };
@@ -208,7 +209,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LigaTributos() {
         valor_icms_new = num("VALOR_ICMS_NFE");
         if (valor_icms_new != valor_icms_old) AtualizaIcmsDestacadoNfe();
     };
-    DBEdit44->onChange = [this] { AtualizaIcmsDestacadoNfe(); };
+    DBEdit44->onChange = [this] { DBEdit44Change(); };
     ligaValor(Edt_ValorIcmsDestacadoNfe, Valor_Icms_Destacado_Nfe_Old, Valor_Icms_Destacado_Nfe_New, {},
               [this, pisCofins](bool mudou) {
                   FlagsVerificaSituacao v;
@@ -489,6 +490,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(ui::CheckBox* sende
 }
 
 // ---- Stated ICMS and ICMS ST ---------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44Change() { AtualizaIcmsDestacadoNfe(); }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaIcmsDestacadoNfe() {
     if (!editando()) return;
@@ -906,4 +909,286 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PageControl4Change() {
                      : t == TabIVA      ? DBEditRubro
                                         : nullptr;
     if (e && e->canFocus()) e->setFocus();
+}
+
+// ---- Tax codes: lookups, credit codes and the block routines ------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ligaCodigosTributacao() {
+    DBText5 = create<ui::DbLabel>("DBText5", TabICMS);
+    DBText5->setDataSource(DS_Item);
+    DBText5->setDataField("DESCRICAO_NATUREZA_OPERACAO");
+    DBText14 = create<ui::DbLabel>("DBText14", TabPISCOFINS);
+    DBText14->setDataSource(DS_Item);
+    DBText14->setDataField("DESCRICAO_BASE_CREDITO");
+    DBText15 = create<ui::DbLabel>("DBText15", TabPISCOFINS);
+    DBText15->setDataSource(DS_Item);
+    DBText15->setDataField("DESCRICAO_TIPO_CREDITO");
+    Q_BaseCreditoCFOP = create<data::Query>("Q_BaseCreditoCFOP");
+    Q_BaseCreditoCFOP->sql = {
+        "/*PRG #6775*/ SELECT X.CODIGO_BASE_CREDITO,",
+        "       (SELECT B.DESCRICAO FROM KALDO_FIS.BASE_CREDITO_PIS_COFINS B",
+        "         WHERE B.CODIGO_CREDITO = X.CODIGO_BASE_CREDITO) DESCRICAO_BASE_CREDITO,",
+        "       X.CODIGO_TIPO_CREDITO,",
+        "       (SELECT T.DESCRICAO FROM KALDO_FIS.TIPO_CREDITO_PIS_COFINS T",
+        "         WHERE T.CODIGO_CREDITO = X.CODIGO_TIPO_CREDITO) DESCRICAO_TIPO_CREDITO",
+        "  FROM (SELECT (SELECT MIN(CODIGO_BASE_CREDITO) FROM KALDO_FIS.BASE_CREDITO_CFOP",
+        "                 WHERE CODIGO_NATUREZA_OPERACAO = :CFOP) CODIGO_BASE_CREDITO,",
+        "               (SELECT MIN(CODIGO_TIPO_CREDITO) FROM KALDO_FIS.TIPO_CREDITO_CFOP",
+        "                 WHERE CODIGO_NATUREZA_OPERACAO = :CFOP) CODIGO_TIPO_CREDITO",
+        "          FROM DUAL) X",
+        " WHERE X.CODIGO_BASE_CREDITO IS NOT NULL OR X.CODIGO_TIPO_CREDITO IS NOT NULL"};
+
+    b_cfop->onClick = [this] { b_cfopClick(); };
+    b_STributaria->onClick = [this] { b_STributariaClick(); };
+    SpeedButton11->onClick = [this] { SpeedButton11Click(); };
+    b_sit_pis_cofins->onClick = [this] { b_sit_pis_cofinsClick(); };
+    b_base_credito->onClick = [this] { b_base_creditoClick(); };
+    b_tipo_credito->onClick = [this] { b_tipo_creditoClick(); };
+    auto f3 = [](ui::Button* b) {
+        return [b](int& key, ui::ShiftState) {
+            if (key == 114 && b->enabled()) b->click();
+        };
+    };
+    DBEdit18->onKeyDown = f3(b_cfop);
+    DBEdit20->onKeyDown = f3(b_STributaria);
+    DBEdit38->onKeyDown = f3(SpeedButton11);
+    DBEdit51->onKeyDown = f3(b_sit_pis_cofins);
+    DBEdit49->onKeyDown = f3(b_base_credito);
+    DBEdit50->onKeyDown = f3(b_tipo_credito);
+    DBEdit49->onExit = [this] { DBEdit49Exit(); };
+    DBEdit50->onExit = [this] { DBEdit50Exit(); };
+    cbIcms->onClick = [this] { cbIcmsClick(); };
+    cbIpi->onClick = [this] { cbIpiClick(); };
+    cbPis->onClick = [this] { cbPisClick(); };
+    cbCofins->onClick = [this] { cbCofinsClick(); };
+    CBICMSST->onClick = [this] { CBICMSSTClick(); };
+    cbxDifAliquota->onClick = [this] { cbxDifAliquotaClick(); };
+}
+
+namespace {
+// A word-search lookup; the chosen column's value or null.
+Value pesquisa(ui::Component* dono, const std::string& sql, int resultado, int campoPadrao,
+               std::vector<std::pair<std::string, Value>> valores = {}) {
+    TF_PesquisaGlobal2 p(dono);
+    p.Valores = std::move(valores);
+    return p.Open(sql, resultado, campoPadrao, 1, pgWordSearch);
+}
+} // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_cfopClick() {
+    if (DBEdit18->canFocus()) DBEdit18->setFocus();
+    std::string sql = "/*PRG #1757*/ SELECT NOME \"Descrição\", CODIGO_NATUREZA_OPERACAO \"Código\""
+                      " FROM KALDO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'";
+    std::vector<std::pair<std::string, Value>> valores;
+    if (cabecalho("EH_FRETE") != 1) {
+        std::string ufEmpresa = cabecalhoTexto("UF_EMPRESA"), ufEmitente = cabecalhoTexto("UF_CLIENTE_FORNECEDOR");
+        sql += " AND TIPO_NATUREZA = :TIPO_NATUREZA";
+        valores.push_back({"TIPO_NATUREZA", Value(ufEmpresa == ufEmitente ? "DE" : ufEmitente == "EX" ? "EI" : "FE")});
+    }
+    sql += " ORDER BY NOME";
+    Value v = pesquisa(this, sql, 2, 1, std::move(valores));
+    if (v.isNull()) return;
+    f("CODIGO_NATUREZA_OPERACAO").setValue(v);
+    DBEdit18Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_STributariaClick() {
+    if (DBEdit20->canFocus()) DBEdit20->setFocus();
+    Value v = pesquisa(this,
+                       "/*PRG #1757*/ SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\""
+                       " FROM KALDO_FIS.SITUACAO_TRIBUTARIA ORDER BY DESCRICAO",
+                       2, 1);
+    if (v.isNull()) return;
+    f("CODIGO_SITUACAO_TRIBUTARIA").setString(data::valueAsString(v));
+    DBEdit20Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton11Click() {
+    if (DBEdit38->canFocus()) DBEdit38->setFocus();
+    Value v = pesquisa(this,
+                       "/*PRG #1757*/ SELECT DESCRICAO \"Descrição\", CODIGO_SITUACAO_IPI \"Código\""
+                       " FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE OPERACAO = 'E' ORDER BY DESCRICAO",
+                       2, 1);
+    if (v.isNull()) return;
+    f("SITUACAO_TRIBUTARIA_IPI").setString(data::valueAsString(v));
+    DBEdit38Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_sit_pis_cofinsClick() {
+    if (DBEdit51->canFocus()) DBEdit51->setFocus();
+    Value v = pesquisa(this,
+                       "/*PRG #4489*/ SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\""
+                       " FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E'"
+                       " ORDER BY CODIGO_SITUACAO_PIS_COFINS",
+                       1, 2);
+    if (v.isNull()) return;
+    f("SITUACAO_TRIBUTARIA_PIS").setString(data::valueAsString(v));
+    if (data::Field* c = item().findField("SITUACAO_TRIBUTARIA_COFINS")) c->setString(data::valueAsString(v));
+    DBEdit51Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_base_creditoClick() {
+    if (DBEdit49->canFocus()) DBEdit49->setFocus();
+    Value v = pesquisa(this,
+                       "/*PRG #1757*/ SELECT B.CODIGO_CREDITO \"Código\", B.DESCRICAO \"Descrição\""
+                       " FROM KALDO_FIS.BASE_CREDITO_PIS_COFINS B"
+                       " WHERE B.CODIGO_CREDITO IN (SELECT C.CODIGO_BASE_CREDITO FROM KALDO_FIS.BASE_CREDITO_CFOP C"
+                       " WHERE C.CODIGO_NATUREZA_OPERACAO = :CFOP) ORDER BY B.CODIGO_CREDITO",
+                       1, 2, {{"CFOP", Value(num("CODIGO_NATUREZA_OPERACAO"))}});
+    if (v.isNull()) return;
+    f("CODIGO_BASE_CREDITO").setValue(v);
+    DBEdit49Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_tipo_creditoClick() {
+    if (DBEdit50->canFocus()) DBEdit50->setFocus();
+    Value v = pesquisa(this,
+                       "/*PRG #1757*/ SELECT T.CODIGO_CREDITO \"Código\", T.DESCRICAO \"Descrição\""
+                       " FROM KALDO_FIS.TIPO_CREDITO_PIS_COFINS T"
+                       " WHERE T.CODIGO_CREDITO IN (SELECT C.CODIGO_TIPO_CREDITO FROM KALDO_FIS.TIPO_CREDITO_CFOP C"
+                       " WHERE C.CODIGO_NATUREZA_OPERACAO = :CFOP) ORDER BY T.CODIGO_CREDITO",
+                       1, 2, {{"CFOP", Value(num("CODIGO_NATUREZA_OPERACAO"))}});
+    if (v.isNull()) return;
+    f("CODIGO_TIPO_CREDITO").setValue(v);
+    DBEdit50Exit();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit49Exit() {
+    if (DBEdit49->text().empty()) {
+        if (data::Field* d = item().findField("DESCRICAO_BASE_CREDITO"); d && editando()) d->clear();
+        return;
+    }
+    if (!purchases::ValidaBaseCreditoPisCofins(DBText14, num("CODIGO_NATUREZA_OPERACAO"), num("CODIGO_BASE_CREDITO"))) {
+        if (DBEdit49->canFocus()) DBEdit49->setFocus();
+        throw rtl::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit50Exit() {
+    if (DBEdit50->text().empty()) {
+        if (data::Field* d = item().findField("DESCRICAO_TIPO_CREDITO"); d && editando()) d->clear();
+        return;
+    }
+    if (!purchases::ValidaTipoCreditoPisCofins(DBText15, num("CODIGO_NATUREZA_OPERACAO"), num("CODIGO_TIPO_CREDITO"))) {
+        if (DBEdit50->canFocus()) DBEdit50->setFocus();
+        throw rtl::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CorCodigosTributacao(ui::Color cor) {
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             DBEdit18, DBEdit20, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45, DBEdit37,
+             DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, DBEdit38, DBEdit5, DBEdit49,
+             DBEdit50, DBEdit51, DBEdit53, DBEdit54, Edt_AliquotaEstadoOrigem})
+        c->setColor(cor);
+}
+
+// ---- Lookups of the recalculation and of the item post ----------------------------------------
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::BuscaBaseICMS() {
+    Value v = consulta({"SELECT /*PRG #1757*/ CASE WHEN NVL(C.IMPORTACAO, 0) = 1 OR NVL(C.NOTA_COMPLEMENTO, 0) = 1",
+                        "       THEN 0 ELSE 1 END BUSCA",
+                        "  FROM KALDO_MAT.NOTA_ENTRADA N",
+                        "  JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C",
+                        "    ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+                        " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota"},
+                       {{"nota", f("SEQUENCIAL_NOTA_ENTRADA").value()}});
+    return v.isNull() || comoNumero(v) != 0;
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::BuscaAliquotaObservacaoImposto(double empresa, double natureza,
+                                                                         int tipoImposto) {
+    try {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ ALIQUOTA FROM KALDO_MAT.OBSERVACAO_IMPOSTO",
+                 " WHERE SEQUENCIAL_NATUREZA_OPERACAO = :natureza AND CODIGO_TIPO_IMPOSTO = :tipo",
+                 "   AND (CODIGO_EMPRESA = :empresa OR CODIGO_EMPRESA IS NULL)",
+                 " ORDER BY SEQUENCIAL_OBSERVACAO_IMPOSTO"};
+        q.paramByName("natureza").setValue(Value(comoTexto(Value(natureza))));
+        q.paramByName("tipo").setValue(Value(tipoImposto));
+        q.paramByName("empresa").setValue(Value(empresa));
+        q.open();
+        return q.isEmpty() ? 0 : comoNumero(q.fieldByName("ALIQUOTA").value());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::BuscaAliquotaPisCofins(data::Dataset& QueryItem, int Imposto) {
+    auto n = [&QueryItem](const char* c) {
+        data::Field* x = QueryItem.findField(c);
+        return x && !x->isNull() ? comoNumero(x->value()) : 0.0;
+    };
+    double presumido = 0;
+    try {
+        data::Query q;
+        q.sql = {"SELECT /*PRG #1757*/ NVL(CP.CREDITO_PRESUMIDO_PIS_COFINS, CM.CREDITO_PRESUMIDO_PIS_COFINS) CREDITO",
+                 "  FROM KALDO_MAT.MATERIAL M",
+                 "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL CM ON CM.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
+                 "  LEFT JOIN KALDO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = (SELECT MIN(P2.SEQUENCIAL_PRODUTO)",
+                 "       FROM KALDO_VEN.PRODUTO P2 WHERE P2.CODIGO_MATERIAL = M.CODIGO_MATERIAL)",
+                 "  LEFT JOIN KALDO_FIS.CLASSIFICACAO_FISCAL CP ON CP.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
+                 " WHERE M.CODIGO_MATERIAL = :material"};
+        q.paramByName("material").setValue(Value(n("CODIGO_MATERIAL")));
+        q.open();
+        presumido = q.isEmpty() ? 0 : comoNumero(q.fieldByName("CREDITO").value()) / 100;
+    } catch (const std::exception&) {
+        presumido = 0;
+    }
+    double empresa = QueryItem.findField("CODIGO_EMPRESA") ? n("CODIGO_EMPRESA") : cabecalho("CODIGO_EMPRESA");
+    double aliquota = BuscaAliquotaObservacaoImposto(empresa, n("CODIGO_NATUREZA_OPERACAO"), Imposto);
+    return presumido > 0 ? presumido * aliquota / 100 : aliquota / 100;
+}
+
+// ---- Stock credit boxes ---------------------------------------------------------------------------
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::creditoEstoque(ui::DbCheckBox* caixa) {
+    if (!editando()) return;
+    if (data::Field* c = caixa->field()) {
+        long long v = caixa->checked() ? 1 : 0;
+        if (c->isNull() || c->asString() != std::to_string(v)) c->setInteger(v);
+    }
+    Valor_Unitario();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbIcmsClick() { creditoEstoque(cbIcms); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbIpiClick() { creditoEstoque(cbIpi); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbPisClick() { creditoEstoque(cbPis); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbCofinsClick() { creditoEstoque(cbCofins); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::CBICMSSTClick() { creditoEstoque(CBICMSST); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbxDifAliquotaClick() { creditoEstoque(cbxDifAliquota); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaCreditosEstoque(int tipoIcms, int st, int custoMedio,
+                                                               int tipoPisCofins, int tipoIpi) {
+    if (!vImpostoEntradaAutomatico) {
+        // setting a box runs its click handler when its state changes; the PIS box also COFINS'
+        auto marca = [](ui::DbCheckBox* c, bool v, const std::function<void()>& clique) {
+            if (c->checked() != v)
+                c->setChecked(v);
+            else
+                clique();
+        };
+        marca(cbIcms, V_Categoria_CreditaICMS == 1 && tipoIcms == 1, [this] { cbIcmsClick(); });
+        marca(CBICMSST, st == 1, [this] { CBICMSSTClick(); });
+        marca(cbIpi, V_Categoria_CreditaIPI == 1 && tipoIpi == 1, [this] { cbIpiClick(); });
+        bool pis = tipoPisCofins == 1 && custoMedio == 1;
+        marca(cbPis, pis, [this] {
+            cbPisClick();
+            cbCofinsClick();
+        });
+        marca(cbCofins, pis, [this] { cbCofinsClick(); });
+    }
+    sit_trib_Old = sit_trib_New;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BuscaCreditosCategoria(int& creditaIcms, int& creditaIpi) {
+    creditaIcms = creditaIpi = 0;
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ NVL(CREDITA_ICMS, 0) CREDITA_ICMS, NVL(CREDITA_IPI, 0) CREDITA_IPI",
+             "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :categoria"};
+    q.paramByName("categoria").setValue(Value(cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    q.open();
+    if (q.isEmpty()) return;
+    creditaIcms = int(comoNumero(q.fieldByName("CREDITA_ICMS").value()));
+    creditaIpi = int(comoNumero(q.fieldByName("CREDITA_IPI").value()));
 }
