@@ -478,7 +478,8 @@ private:
     void VerificaImpostoEntradaAutomatico();
     void VerificaAplicacaoDireta();
     bool ExisteOrdemCompraEntregue(double material, double nota);
-    void AplicaRegras();
+    // False when a rule was missing (reported, the rule fields cleared and locked).
+    bool AplicaRegras();
     void LimpaCodigosTributacao();
     void DesabilitaCodigosTributacao();
     void Libera(std::initializer_list<ui::CheckBox*> caixas);
@@ -540,6 +541,18 @@ private:
     RegrasImpostoEntrada regras_;
     std::vector<ui::Control*> codigosRegra_;
     double entrada_ = 0;
+
+    // Material data, entry-tax rules and quantities
+public:
+    // The rate of the tax observation of a nature of operation: the company's row or one of no
+    // company; 0 when there is none or the query fails.
+    double BuscaAliquotaObservacaoImposto(double empresa, double natureza, double tipoImposto);
+    double qtd_estoque_new = 0, qtd_compra_new = 0;
+
+private:
+    // The invoice issuer's entity (supplier, else customer); 0 until the material's checks ran.
+    int EntidadeEmitente();
+    int entidadeEmitente_ = 0;
 };
 
 

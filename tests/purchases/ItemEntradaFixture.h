@@ -59,6 +59,13 @@ protected:
         e->exit();
     }
     data::Field& campo(const char* nome) { return itens->fieldByName(nome); }
+    // The CFOP and ICMS situation of regraIcms(), which the exits of their edits check.
+    void codigosRegraIcms() {
+        exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, OPERACAO) "
+             "VALUES (1102, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E')");
+        exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO) "
+             "VALUES ('000', 'TRIBUTADA INTEGRALMENTE', 1)");
+    }
 
     std::unique_ptr<data::Query> itens;
     std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Novo> w;
