@@ -801,6 +801,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     double material = num("CODIGO_MATERIAL");
     entidadeEmitente_ = 0;   // known only after the material's checks
     if (U_KALDO::RegistroAlterado(MainTable)) {
+        data::Query existe;
+        existe.sql = {"SELECT /*PRG #1757*/ 1 FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :P_CODIGO_MATERIAL"};
+        existe.paramByName("P_CODIGO_MATERIAL").setValue(material);
+        existe.open();
+        if (existe.isEmpty()) {
+            ui::messageDlg("Código Informado não é um material cadastrado!", ui::MsgType::Error, {ui::Button_OK});
+            if (DBEdit1->canFocus()) DBEdit1->setFocus();
+            throw rtl::Abort();
+        }
+        if (RetornaSituacaoMaterial(f("CODIGO_MATERIAL").asString()) == "B")
+            ui::messageDlg("Código informado pertence a um material Bloqueado, verifique!", ui::MsgType::Information,
+                           {ui::Button_OK});
         data::Query q;
         // the product descriptions of the material in this invoice's occurrence reports (the
         // export one only for products loaded in a container of the report's order)
@@ -829,14 +841,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
         q.paramByName("P_CODIGO_MATERIAL").setValue(material);
         q.paramByName("V_SEQ_NOTA_ENTRADA").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
         q.open();
-        if (q.isEmpty()) {
-            ui::messageDlg("Código Informado não é um material cadastrado!", ui::MsgType::Error, {ui::Button_OK});
-            if (DBEdit1->canFocus()) DBEdit1->setFocus();
-            throw rtl::Abort();
-        }
-        if (q.fieldByName("SITUACAO").asString() == "B")
-            ui::messageDlg("Código informado pertence a um material Bloqueado, verifique!", ui::MsgType::Information,
-                           {ui::Button_OK});
+        if (q.isEmpty()) throw rtl::Abort();   // removed meanwhile
         // an invoice answering an occurrence report names the item as the report's product
         auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
         data::Query* bo = detalhe ? detalhe->tela().Q_BO : nullptr;
@@ -888,6 +893,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     }
     CalculaDiferencialAliquotaItem();
     MarcaCreditoDifal();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::RetornaSituacaoMaterial(const std::string& material) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ SITUACAO FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"};
+    q.paramByName("CODIGO_MATERIAL").setValue(Value((long long)rtl::strToFloatDef(material, 0)));
+    q.open();
+    return q.isEmpty() ? std::string() : q.fieldByName("SITUACAO").asString();
 }
 
 int TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeEmitente() {
@@ -1330,7 +1343,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaCodigosTributacao() {
                           "ICMS_DIFERIDO", "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_REDUCAO_ICMS_ST",
                           "ALIQUOTA_ICMS_ST", "ALIQUOTA_ESTADO_ORIGEM", "FORMATO_ICMS_ST_RETIDO",
                           "SITUACAO_TRIBUTARIA_IPI", "IPI", "CODIGO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
-                          "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"})
+                          "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS",
+                          "CREDITO_PRESUMIDO_PIS_COFINS", "DESCRICAO_NATUREZA_OPERACAO", "DESCRICAO_SITUACAO_TRIBUTARIA",
+                          "DESCRICAO_SITUACAO_IPI", "DESCRICAO_BASE_CREDITO", "DESCRICAO_TIPO_CREDITO",
+                          "DESCRICAO_SITUACAO_PIS_COFINS"})
         if (data::Field* c2 = item().findField(c)) c2->clear();
     for (ui::Control* c : codigosRegra_) {
         c->setEnabled(false);

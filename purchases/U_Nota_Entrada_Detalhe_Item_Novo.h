@@ -548,6 +548,8 @@ public:
     // company; 0 when there is none or the query fails.
     double BuscaAliquotaObservacaoImposto(double empresa, double natureza, double tipoImposto);
     double qtd_estoque_new = 0, qtd_compra_new = 0;
+    // The material's situation ("B" blocked, "D" free); "" when there is no such material.
+    std::string RetornaSituacaoMaterial(const std::string& material);
 
 private:
     // The invoice issuer's entity (supplier, else customer); 0 until the material's checks ran.

@@ -184,6 +184,14 @@ TEST_F(ItemMaterial, ValueExitsRecomputeTheUnitCost) {
             digita(c.edit, c.valor);
             EXPECT_NEAR(campo("VALOR_UNITARIO").asFloat(), c.custo, 1e-9) << c.edit->name();
         }
+        // the same unit value again releases nothing but still recomputes the cost
+        campo("SITUACAO_TRIBUTARIA_IPI").setString("00");
+        t.tela().chkLiberadoIPI->setChecked(true);
+        ASSERT_TRUE(t.tela().chkLiberadoIPI->checked());
+        campo("VALOR_UNITARIO").setFloat(0);
+        digita(t.tela().DBEdit3, "3");
+        EXPECT_TRUE(t.tela().chkLiberadoIPI->checked());
+        EXPECT_NEAR(campo("VALOR_UNITARIO").asFloat(), 3.45, 1e-9);
         sai(t, *this);
     });
     j.Abre(*itens, false);
