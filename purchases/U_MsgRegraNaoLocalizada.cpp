@@ -23,10 +23,11 @@ TF_MsgRegraNaoLocalizada::TF_MsgRegraNaoLocalizada(ui::Component* owner, data::D
     setCaption("ATENÇÃO");
     position = ui::FormPosition::ScreenCenter;
     borderStyle = ui::BorderStyle::Single;
-    maximizeIcon = false;
+    minimizeIcon = maximizeIcon = false;
     pnTop = create<ui::Panel>("pnTop", this);
     pnTop->setAlign(ui::Align::Top);
     pnTop->setEnabled(false);
+    create<ui::Image>("Image1", pnTop)->glyph = ui::glyph::Aviso;
     create<ui::Label>("lbMensagem", pnTop,
                       "Não foram localizadas todas as Regras de Impostos necessárias para realizar a entrada desse "
                       "produto.");

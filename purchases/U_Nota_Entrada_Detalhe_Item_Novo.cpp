@@ -257,6 +257,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
         "NUMERO_PARCELA_CIAP_BEM", "VALOR_ORIGINAL_CIAP_BEM", "CALCULAR_DEPRECIACAO", "OPERACAO_ST_DIEF",
         "POSSUI_EXCECAO_BASE_PIS_COFINS", "DEDUZ_ICMS_BASE_PIS", "DEDUZ_ICMS_BASE_COFINS", "DEDUZ_FECP_BASE_PIS",
         "DEDUZ_FECP_BASE_COFINS",
+        "DESC_UNIDADE_ENTRADA", "NCM", "POSSUI_COMPOSICAO", "DESTACA_IPI_BASE_CALCULO_ICMS",
     };
     std::string sets = "  QUANTIDADE = :QUANTIDADE_UND", nomes = "SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE",
                 valores = ":SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE_UND";
@@ -313,7 +314,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit15->onEnter = [this] { valor_ipi_Old = num("VALOR_IPI"); };
     DBEdit17->onEnter = [this] { valorDescontoOld = num("VALOR_DESCONTO_ITEM"); };
     DBEdit19->onEnter = [this] { qtde_caixas_Old = num("QUANTIDADE_CAIXA"); };
-    DBEdit19->onExit = [this] { qtde_caixas_New = num("QUANTIDADE_CAIXA"); };
+    DBEdit19->onExit = [this] {
+        if (podeSair(DBEdit19)) qtde_caixas_New = num("QUANTIDADE_CAIXA");
+    };
     DBEdit46->onEnter = [this] { valor_frete_Old = num("VALOR_FRETE"); };
     DBEdit18->onEnter = [this] { Cfop_Old = num("CODIGO_NATUREZA_OPERACAO"); };
     DBEdit20->onEnter = [this] { sit_trib_Old = f("CODIGO_SITUACAO_TRIBUTARIA").asString(); };
@@ -793,7 +796,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(ui::CloseAction& action) {
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     if (!editando() || DBEdit1->text().empty()) return;
     double material = num("CODIGO_MATERIAL");
+    entidadeEmitente_ = 0;   // known only after the material's checks
     if (U_KALDO::RegistroAlterado(MainTable)) {
+        data::Query existe;
+        existe.sql = {"SELECT /*PRG #1757*/ 1 FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :P_CODIGO_MATERIAL"};
+        existe.paramByName("P_CODIGO_MATERIAL").setValue(material);
+        existe.open();
+        if (existe.isEmpty()) {
+            ui::messageDlg("Código Informado não é um material cadastrado!", ui::MsgType::Error, {ui::Button_OK});
+            if (DBEdit1->canFocus()) DBEdit1->setFocus();
+            throw rtl::Abort();
+        }
+        if (RetornaSituacaoMaterial(f("CODIGO_MATERIAL").asString()) == "B")
+            ui::messageDlg("Código informado pertence a um material Bloqueado, verifique!", ui::MsgType::Information,
+                           {ui::Button_OK});
         data::Query q;
         // the product descriptions of the material in this invoice's occurrence reports (the
         // export one only for products loaded in a container of the report's order)
@@ -802,9 +818,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
             "   JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI ON BI.SEQUENCIAL_PRODUTO = P2.SEQUENCIAL_PRODUTO"
             "   JOIN KALDO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.ID_BOLETIM_OCORRENCIA_DEV = BI.ID_BOLETIM_OCORRENCIA"
             "  WHERE P2.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND B.SEQUENCIAL_NOTA_ENTRADA = :V_SEQ_NOTA_ENTRADA";
-        q.sql = {"SELECT /*PRG #1757*/ M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, M.ID_CLASSIFICACAO_FISCAL, M.SITUACAO,",
+        q.sql = {"SELECT /*PRG #1757*/ M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, M.ID_CLASSIFICACAO_FISCAL,",
                  "       M.CODIGO_ALMOXARIFADO, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL, NVL(M.APLICACAO_DIRETA, 0) AD,",
-                 "       C.CODIGO_NCM,",
+                 "       M.DESTACA_IPI_BASE_CALCULO_ICMS, C.CODIGO_NCM, KALDO.SO_NUMERO(C.CODIGO_NCM) NCM,",
+                 "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.PRODUTO PC",
+                 "                           JOIN KALDO_VEN.COMPOSICAO CO ON CO.SEQUENCIAL_PRODUTO = PC.SEQUENCIAL_PRODUTO",
+                 "                          WHERE PC.CODIGO_MATERIAL = M.CODIGO_MATERIAL) THEN 1 ELSE 0 END POSSUI_COMPOSICAO,",
                  "       (SELECT P.DESCRICAO_EXPORTACAO FROM KALDO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = ",
                  std::string(produtoBoletim) +
                      "    AND EXISTS (SELECT 1 FROM KALDO_VEN.CONTAINER_PRODUTO CP"
@@ -819,14 +838,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
         q.paramByName("P_CODIGO_MATERIAL").setValue(material);
         q.paramByName("V_SEQ_NOTA_ENTRADA").setValue(f("SEQUENCIAL_NOTA_ENTRADA").value());
         q.open();
-        if (q.isEmpty()) {
-            ui::messageDlg("Código Informado não é um material cadastrado!", ui::MsgType::Error, {ui::Button_OK});
-            if (DBEdit1->canFocus()) DBEdit1->setFocus();
-            throw rtl::Abort();
-        }
-        if (q.fieldByName("SITUACAO").asString() == "B")
-            ui::messageDlg("Código informado pertence a um material Bloqueado, verifique!", ui::MsgType::Information,
-                           {ui::Button_OK});
+        if (q.isEmpty()) throw rtl::Abort();   // removed meanwhile
         // an invoice answering an occurrence report names the item as the report's product
         auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
         data::Query* bo = detalhe ? detalhe->tela().Q_BO : nullptr;
@@ -837,9 +849,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
         f("NOME_MATERIAL").setString(comBoletim && !exportacao.empty()    ? exportacao
                                      : comBoletim && !faturamento.empty() ? faturamento
                                                                           : q.fieldByName("DESCRICAO").asString());
-        if (data::Field* u = item().findField("UNIDADE_ENTRADA")) u->setValue(q.fieldByName("CODIGO_UNIDADE_MEDIDA").value());
-        f("ID_CLASSIFICACAO_FISCAL").setValue(q.fieldByName("ID_CLASSIFICACAO_FISCAL").value());
-        f("CODIGO_NCM").setValue(q.fieldByName("CODIGO_NCM").value());
+        Value unidade = q.fieldByName("CODIGO_UNIDADE_MEDIDA").value();
+        if (data::Field* u = item().findField("UNIDADE_ENTRADA")) u->setValue(unidade);
+        if (data::Field* d = item().findField("DESC_UNIDADE_ENTRADA"))
+            d->setValue(U_KALDO::RetornaCampo("KALDO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "",
+                                              unidade));
+        for (const char* c : {"DESTACA_IPI_BASE_CALCULO_ICMS", "CODIGO_NCM", "NCM", "POSSUI_COMPOSICAO",
+                              "ID_CLASSIFICACAO_FISCAL"})
+            if (data::Field* d = item().findField(c)) d->setValue(q.fieldByName(c).value());
+        // a material with a composition counts its boxes in fractions
+        if (data::Field* caixa = item().findField("QUANTIDADE_CAIXA"))
+            caixa->setDisplayFormat(comoNumero(q.fieldByName("POSSUI_COMPOSICAO").value()) != 0 ? ",0.00" : ",0");
+        entidadeEmitente_ = EntidadeEmitente();
 
         if (paisEmpresa() == 5860) IvaDoMaterial(material);
         UnidadeCompra();
@@ -859,9 +880,40 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
         }
     }
     VerificaImpostoEntradaAutomatico();
-    if (vImpostoEntradaAutomatico) AplicaRegras();
+    // a missing rule has been reported and its fields cleared: the exit ends there
+    if (vImpostoEntradaAutomatico && !AplicaRegras()) return;
     VerificaAplicacaoDireta();
     AjustaForm();
+    if (inserindo() && TabSheet2->tabVisible()) {
+        PageControl1->setActivePage(TabSheet2);
+        Q_SeriePlaca->close();
+    }
+    CalculaDiferencialAliquotaItem();
+    MarcaCreditoDifal();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::RetornaSituacaoMaterial(const std::string& material) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ SITUACAO FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"};
+    q.paramByName("CODIGO_MATERIAL").setValue(Value((long long)rtl::strToFloatDef(material, 0)));
+    q.open();
+    return q.isEmpty() ? std::string() : q.fieldByName("SITUACAO").asString();
+}
+
+int TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeEmitente() {
+    // the supplier's entity, or the customer's when the invoice has no supplier
+    double forn = cabecalho("CODIGO_FORNECEDOR");
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ E.ID_ENTIDADE FROM KALDO_VEN.ENTIDADE E",
+             forn != 0 ? " JOIN KALDO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE WHERE F.CODIGO_FORNECEDOR = :CODIGO"
+                       : " JOIN KALDO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE WHERE C.CODIGO_CLIENTE = :CODIGO"};
+    q.paramByName("CODIGO").setValue(Value(forn != 0 ? forn : cabecalho("CODIGO_CLIENTE")));
+    try {
+        q.open();
+        return q.isEmpty() ? 0 : int(comoNumero(q.fieldByName("ID_ENTIDADE").value()));
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::IvaDoMaterial(double material) {
@@ -1283,45 +1335,38 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaCodigosTributacao() {
     CorCodigosTributacao(ui::clBtnFace);
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
+bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
     int cat = int(comoNumero(nota_.fieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").value()));
     int classe = int(num("ID_CLASSIFICACAO_FISCAL"));
     rtl::DateTime entrada = nota_.fieldByName("DATA_ENTRADA").asDateTime();
     auto h = [this](const char* c) { return int(comoNumero(nota_.fieldByName(c).value())); };
     auto t = [this](const char* c) { return nota_.fieldByName(c).asString(); };
-    int entidade = 0;
-    {
-        data::Query q;
-        q.sql = {"SELECT /*PRG #1757*/ NVL(F.ID_ENTIDADE, C.ID_ENTIDADE) ID_ENTIDADE FROM DUAL",
-                 "  LEFT JOIN KALDO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = :FORNECEDOR",
-                 "  LEFT JOIN KALDO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CLIENTE"};
-        double forn = comoNumero(nota_.fieldByName("CODIGO_FORNECEDOR").value());
-        q.paramByName("FORNECEDOR").setValue(forn != 0 ? Value(forn) : Value());
-        data::Field* cli = nota_.findField("CODIGO_CLIENTE");
-        q.paramByName("CLIENTE").setValue(forn == 0 && cli ? cli->value() : Value());
-        try {
-            q.open();
-            entidade = int(comoNumero(q.fieldByName("ID_ENTIDADE").value()));
-        } catch (const std::exception&) {
-            entidade = 0;
-        }
-    }
+    int entidade = entidadeEmitente_;
 
-    // Field set from a rule column: a filled value locks its controls, an empty one frees them.
-    auto aplica = [this](const char* campo, const Value& v, bool texto, std::initializer_list<ui::Control*> cs,
-                         bool liberaVazio = true) {
+    // A rule column into its field as if the user typed it: the edit's enter handler (when
+    // `entra`), the value, its exit handler (when `sai`). A filled value locks the controls,
+    // an empty one frees them (or leaves them as they are when `liberaVazio` is false).
+    enum Digita { Nada, Sai, EntraSai };
+    auto aplica = [this](const char* campo, const Value& v, bool texto, ui::Control* edit, Digita modo,
+                         std::initializer_list<ui::Control*> outros = {}, bool liberaVazio = true) {
         bool preenchido = texto ? !comoTexto(v).empty() : comoNumero(v) > 0;
         if (preenchido) {
+            if (modo == EntraSai) edit->enter();
             if (texto)
                 f(campo).setString(comoTexto(v));
             else
                 f(campo).setFloat(comoNumero(v));
+            if (modo != Nada) edit->exit();
         }
-        for (ui::Control* c : cs)
-            if (preenchido || liberaVazio) c->setEnabled(!preenchido);
+        if (!preenchido && !liberaVazio) return;
+        edit->setEnabled(!preenchido);
+        for (ui::Control* c : outros) c->setEnabled(!preenchido);
     };
+    // A credit flag is always written; only a credit recomputes the cost and locks its box.
     auto credito = [this](const char* campo, const Value& v, ui::Control* caixa) {
-        f(campo).setInteger((long long)comoNumero(v));
+        long long n = (long long)comoNumero(v);
+        f(campo).setInteger(n);
+        if (n <= 0) return;
         Valor_Unitario();
         caixa->setEnabled(false);
     };
@@ -1345,14 +1390,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         faltaICMS = true;
     } else try {
         f("ID_PARAMETRO_IMP_ENT_ICMS").setFloat(comoNumero(r[0]));
-        aplica("CODIGO_NATUREZA_OPERACAO", coluna(r, 8), false, {DBEdit18, b_cfop});
-        aplica("CODIGO_SITUACAO_TRIBUTARIA", coluna(r, 9), true, {DBEdit20, b_STributaria});
-        aplica("ICMS", coluna(r, 10), false, {DBEdit4});
-        aplica("REDUCAO_ICMS", coluna(r, 11), false, {DBEdit16});
-        aplica("ICMS_DIFERIDO", coluna(r, 15), false, {edtIcmsDiferido});
-        aplica("DIFERENCIAL_ALIQUOTA", coluna(r, 21), false, {DBEdit45}, false);
-        aplica("ALIQUOTA_REDUCAO_ICMS_ST", coluna(r, 14), false, {DbEdtAliquotaRedAproveitamentoICMSST});
-        aplica("ALIQUOTA_ICMS_ST", coluna(r, 13), false, {DbEdtAliquotaAproveitamentoICMSST});
+        aplica("CODIGO_NATUREZA_OPERACAO", coluna(r, 8), false, DBEdit18, EntraSai, {b_cfop});
+        aplica("CODIGO_SITUACAO_TRIBUTARIA", coluna(r, 9), true, DBEdit20, EntraSai, {b_STributaria});
+        aplica("ICMS", coluna(r, 10), false, DBEdit4, EntraSai);
+        aplica("REDUCAO_ICMS", coluna(r, 11), false, DBEdit16, EntraSai);
+        aplica("ICMS_DIFERIDO", coluna(r, 15), false, edtIcmsDiferido, Sai);
+        aplica("DIFERENCIAL_ALIQUOTA", coluna(r, 21), false, DBEdit45, Sai, {}, false);
+        aplica("ALIQUOTA_REDUCAO_ICMS_ST", coluna(r, 14), false, DbEdtAliquotaRedAproveitamentoICMSST, Nada);
+        aplica("ALIQUOTA_ICMS_ST", coluna(r, 13), false, DbEdtAliquotaAproveitamentoICMSST, Nada);
         credito("CREDITA_ICMS", coluna(r, 22), cbIcms);
         credito("CREDITA_ICMS_ST", coluna(r, 23), CBICMSST);
         credito("CREDITA_DIFERENCIAL_ALIQUOTA", coluna(r, 24), cbxDifAliquota);
@@ -1366,8 +1411,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
                 DBLCBFormatoICMSST->setEnabled(false);
             }
         }
-        aplica("ALIQUOTA_ESTADO_ORIGEM", coluna(r, 26), false, {Edt_AliquotaEstadoOrigem}, false);
-        aplica("ALIQUOTA_ICMS_INTERNO", coluna(r, 27), false, {DBEdit37}, false);
+        aplica("ALIQUOTA_ESTADO_ORIGEM", coluna(r, 26), false, Edt_AliquotaEstadoOrigem, Nada, {}, false);
+        aplica("ALIQUOTA_ICMS_INTERNO", coluna(r, 27), false, DBEdit37, Nada, {}, false);
     } catch (const std::exception& e) {
         falha("Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: \r", e, true);
     }
@@ -1380,8 +1425,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         faltaIPI = true;
     } else try {
         f("ID_PARAMETRO_IMP_ENT_IPI").setFloat(comoNumero(r[0]));
-        aplica("SITUACAO_TRIBUTARIA_IPI", coluna(r, 5), true, {DBEdit38, SpeedButton11});
-        aplica("IPI", coluna(r, 6), false, {DBEdit5});
+        aplica("SITUACAO_TRIBUTARIA_IPI", coluna(r, 5), true, DBEdit38, EntraSai, {SpeedButton11});
+        aplica("IPI", coluna(r, 6), false, DBEdit5, EntraSai);
         credito("CREDITA_IPI", coluna(r, 12), cbIpi);
     } catch (const std::exception& e) {
         falha("Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r", e, false);
@@ -1396,11 +1441,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         faltaPIS = true;
     } else try {
         f("ID_PARAMETRO_IMP_ENT_PISCOFINS").setFloat(comoNumero(r[0]));
-        aplica("CODIGO_BASE_CREDITO", coluna(r, 6), false, {DBEdit49, b_base_credito});
-        aplica("CODIGO_TIPO_CREDITO", coluna(r, 7), false, {DBEdit50, b_tipo_credito});
-        aplica("SITUACAO_TRIBUTARIA_PIS", coluna(r, 8), true, {DBEdit51, b_sit_pis_cofins});
-        aplica("ALIQUOTA_PERCENTUAL_PIS", coluna(r, 9), false, {DBEdit53});
-        aplica("ALIQUOTA_PERCENTUAL_COFINS", coluna(r, 10), false, {DBEdit54});
+        aplica("CODIGO_BASE_CREDITO", coluna(r, 6), false, DBEdit49, Sai, {b_base_credito});
+        aplica("CODIGO_TIPO_CREDITO", coluna(r, 7), false, DBEdit50, Sai, {b_tipo_credito});
+        aplica("SITUACAO_TRIBUTARIA_PIS", coluna(r, 8), true, DBEdit51, EntraSai, {b_sit_pis_cofins});
+        aplica("ALIQUOTA_PERCENTUAL_PIS", coluna(r, 9), false, DBEdit53, EntraSai);
+        aplica("ALIQUOTA_PERCENTUAL_COFINS", coluna(r, 10), false, DBEdit54, EntraSai);
         credito("CREDITA_PIS", coluna(r, 17), cbPis);
         credito("CREDITA_COFINS", coluna(r, 18), cbCofins);
     } catch (const std::exception& e) {
@@ -1414,8 +1459,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegras() {
         }
         LimpaCodigosTributacao();
         if (DBEdit1->canFocus()) DBEdit1->setFocus();
-        throw rtl::Abort();
+        return false;
     }
+    return true;
 }
 
 // ---- Quantities and values ---------------------------------------------------------------
@@ -1510,6 +1556,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit3Exit() {
     valor_unitario_new = num("VALOR_UNITARIO_ITEM");
     Valor_Total_Item();
     Valor_Total();
+    Valor_Unitario();
     bool mudou = valor_unitario_new != valor_unitario_Old;
     if (mudou)
         Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS, chkLiberadoISS,
@@ -1521,6 +1568,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit12Exit() {
     if (!podeSair(DBEdit12)) return;
     Valor_Total_Item();
     Valor_Total();
+    Valor_Unitario();
     desconto_New = num("PERCENTUAL_DESCONTO_ITEM");
     bool mudou = desconto_New != desconto_Old;
     if (mudou) LiberaSeis();
@@ -1547,18 +1595,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit(ui::Control* sender) {
         f("QUANTIDADE_UND").setFloat(Qtde_Conv);
     }
     Valor_Total_Item();
-    Valor_Unitario_Item();
+    Valor_Unitario();
     Valor_Total();
+    qtd_estoque_new = num("QUANTIDADE_UND");
+    qtd_compra_new = DBEdit13->text().empty() ? 0 : num("QUANTIDADE_CONVERSAO");
     quantidade_new = num("QUANTIDADE_CONVERSAO");
     bool mudou = quantidade_new != quantidade_Old;
     if (mudou) LiberaSeis();
     verificaComCodigos(flagsValores(mudou));
+    // one unit of an aggregating category is added to an existing asset
+    categoria("DEVOLUCAO");
+    std::string operacao =
+        Q_Categoria->isEmpty() ? std::string() : Q_Categoria->fieldByName("OPERACAO_CONTROLE_PATRIMONIAL").asString();
+    tsAgregado->setTabVisible(num("QUANTIDADE_CONVERSAO") == 1 && operacao == "A");
     quantidade_Old = quantidade_new;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Exit() {
     if (!podeSair(DBEdit14)) return;
     Valor_Total();
+    Valor_Unitario();
     Valor_Unitario_Item();
     valor_total_New = num("VALOR_MERCADORIA");
     bool mudou = valor_total_New != valor_total_Old;
@@ -1569,6 +1625,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit14Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit15Exit() {
     if (!podeSair(DBEdit15)) return;
     Valor_Total();
+    Valor_Unitario();
     valor_ipi_New = num("VALOR_IPI");
     bool mudou = valor_ipi_New != valor_ipi_Old;
     if (mudou) Libera({chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI});
@@ -1595,6 +1652,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit() {
         configurarCampoDesconto("S", valorDescontoNew, num("SEQUENCIAL_ITEM_ENTRADA"));
         Valor_Total_Item();
         Valor_Total();
+        Valor_Unitario();
         LiberaSeis();
     }
     verificaComCodigos(flagsValores(mudou));
@@ -1603,6 +1661,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit17Exit() {
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit46Exit() {
     if (!podeSair(DBEdit46)) return;
     Valor_Total();
+    Valor_Unitario();
     valor_frete_New = num("VALOR_FRETE");
     bool mudou = valor_frete_New != valor_frete_Old;
     if (mudou) LiberaSeis();

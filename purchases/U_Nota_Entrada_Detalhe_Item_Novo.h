@@ -478,7 +478,8 @@ private:
     void VerificaImpostoEntradaAutomatico();
     void VerificaAplicacaoDireta();
     bool ExisteOrdemCompraEntregue(double material, double nota);
-    void AplicaRegras();
+    // False when a rule was missing (reported, the rule fields cleared and locked).
+    bool AplicaRegras();
     void LimpaCodigosTributacao();
     void DesabilitaCodigosTributacao();
     void Libera(std::initializer_list<ui::CheckBox*> caixas);
@@ -601,6 +602,17 @@ public:
 private:
     void creditoEstoque(ui::DbCheckBox* caixa);
     void ligaCodigosTributacao();
+
+    // Material data, entry-tax rules and quantities
+public:
+    double qtd_estoque_new = 0, qtd_compra_new = 0;
+    // The material's situation ("B" blocked, "D" free); "" when there is no such material.
+    std::string RetornaSituacaoMaterial(const std::string& material);
+
+private:
+    // The invoice issuer's entity (supplier, else customer); 0 until the material's checks ran.
+    int EntidadeEmitente();
+    int entidadeEmitente_ = 0;
 };
 
 

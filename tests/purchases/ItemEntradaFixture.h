@@ -59,6 +59,15 @@ protected:
         e->exit();
     }
     data::Field& campo(const char* nome) { return itens->fieldByName(nome); }
+    // The CFOP and ICMS situation of regraIcms() (when missing), which the exits of their edits check.
+    void codigosRegraIcms() {
+        exec("INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME, TIPO_NATUREZA, OPERACAO) "
+             "SELECT 1102, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E' FROM DUAL WHERE NOT EXISTS "
+             "(SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 1102)");
+        exec("INSERT INTO KALDO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA, DESCRICAO, CODIGO_TIPO_TRIBUTACAO) "
+             "SELECT '000', 'TRIBUTADA INTEGRALMENTE', 1 FROM DUAL WHERE NOT EXISTS "
+             "(SELECT 1 FROM KALDO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = '000')");
+    }
 
     std::unique_ptr<data::Query> itens;
     std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Novo> w;

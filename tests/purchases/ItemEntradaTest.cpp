@@ -238,6 +238,7 @@ TEST_F(ItemEntrada, ClosedInvoiceOnlyLeavesAndDiscards) {
 }
 
 TEST_F(ItemEntrada, MissingIpiRuleIsReportedAndEveryRuleFieldClearedAndLocked) {
+    codigosRegraIcms();
     exec("UPDATE KALDO.CONFIG_KALDO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('2024-01-01', 'YYYY-MM-DD')");
     RegrasImpostoEntrada regras;
     regras.icms = [](int, const std::string&, const std::string&, int, int, int, rtl::DateTime) { return regraIcms(); };
@@ -260,7 +261,7 @@ TEST_F(ItemEntrada, MissingIpiRuleIsReportedAndEveryRuleFieldClearedAndLocked) {
     ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
         EXPECT_TRUE(t.tela().btnVisualizaRegrasImpostos->visible());
         t.tela().DBEdit1->setText("7");
-        EXPECT_THROW(t.tela().DBEdit1->exit(), rtl::Abort);
+        t.tela().DBEdit1->exit();   // reported, not refused: the exit just ends
         EXPECT_EQ(campo("ID_PARAMETRO_IMP_ENT_ICMS").asInteger(), 11);   // ids stay
         EXPECT_EQ(campo("CREDITA_ICMS").asInteger(), 1);
         EXPECT_TRUE(campo("CODIGO_NATUREZA_OPERACAO").isNull());         // the found ICMS rule is cleared too
@@ -276,6 +277,7 @@ TEST_F(ItemEntrada, MissingIpiRuleIsReportedAndEveryRuleFieldClearedAndLocked) {
 }
 
 TEST_F(ItemEntrada, RulesFoundFillAndLockTheTaxFields) {
+    codigosRegraIcms();
     exec("UPDATE KALDO.CONFIG_KALDO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('2024-01-01', 'YYYY-MM-DD')");
     RegrasImpostoEntrada regras;
     regras.icms = [](int, const std::string&, const std::string&, int, int, int, rtl::DateTime) { return regraIcms(); };
@@ -297,7 +299,9 @@ TEST_F(ItemEntrada, RulesFoundFillAndLockTheTaxFields) {
         EXPECT_EQ(campo("CODIGO_SITUACAO_TRIBUTARIA").asString(), "000");
         EXPECT_DOUBLE_EQ(campo("ICMS").asFloat(), 18);
         EXPECT_FALSE(t.tela().DBEdit4->enabled());
-        EXPECT_TRUE(t.tela().DBEdit5->enabled());      // an IPI rate of 0 is not filled
+        // an IPI rate of 0 is not filled: the rate stays as it was (its edit is freed, then locked
+        // again by the release boxes' gate of the PIS/COFINS code's exit)
+        EXPECT_TRUE(campo("IPI").isNull());
         EXPECT_EQ(campo("CREDITA_IPI").asInteger(), 0); // an empty credit column writes 0
         EXPECT_DOUBLE_EQ(campo("ALIQUOTA_PERCENTUAL_COFINS").asFloat(), 7.6);
         ui.answerNext("Dados alterados", ui::Result_No);

@@ -234,6 +234,7 @@ TEST_F(FormatoST, ClosedInvoiceLeavesTheFormatReadOnly) {
 }
 
 TEST_F(FormatoST, RuleWithAFormatAppliesItAndLocksTheCombo) {
+    codigosRegraIcms();
     exec("UPDATE KALDO.CONFIG_KALDO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('2024-01-01', 'YYYY-MM-DD')");
     exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET FORMATO_ICMS_ST_RETIDO = NULL, VALOR_ICMS_ST_RETIDO = 0");
     struct Caso {
@@ -248,14 +249,15 @@ TEST_F(FormatoST, RuleWithAFormatAppliesItAndLocksTheCombo) {
             r[25] = Value(std::string(c.formato));
             return r;
         };
+        // IPI and PIS/COFINS rules without codes: no tax exit recomputes (and so frees) the ST tab after
         regras.ipi = [](int, int, int, rtl::DateTime) {
             TRetornaRegra r(14, Value());
-            r[0] = Value(21), r[5] = Value("00");
+            r[0] = Value(21);
             return r;
         };
         regras.pisCofins = [](int, int, int, int, rtl::DateTime) {
             TRetornaRegra r(19, Value());
-            r[0] = Value(31), r[8] = Value("50");
+            r[0] = Value(31);
             return r;
         };
         auto& j = janelaItem("A", regras);

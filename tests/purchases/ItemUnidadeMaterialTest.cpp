@@ -246,6 +246,7 @@ TEST_F(ItemUnidade, OccurrenceReportNamesTheItemAfterItsProduct) {
 }
 
 TEST_F(ItemUnidade, FailureWhileApplyingARuleIsShownAndClearsTheRuleFields) {
+    codigosRegraIcms();
     exec("UPDATE KALDO.CONFIG_KALDO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('2024-01-01', 'YYYY-MM-DD')");
     RegrasImpostoEntrada regras;
     regras.icms = [](int, const std::string&, const std::string&, int, int, int, rtl::DateTime) { return regraIcms(); };
