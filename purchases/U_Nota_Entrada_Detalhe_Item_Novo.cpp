@@ -214,12 +214,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     Panel5 = create<ui::Panel>("Panel5", pnlDistribuicao);
     for (ui::Control* c : std::initializer_list<ui::Control*>{Label28, Edit2, SpeedButton1, SpeedButton2, Label29})
         c->setParent(Panel5);
-    PopupMenuLocalizacao = create<ui::Menu>("PopupMenuLocalizacao");
-    MenuItem1 = PopupMenuLocalizacao->addItem("MenuItem1", "Adiciona");
-    MenuItem2 = PopupMenuLocalizacao->addItem("MenuItem2", "Exclui");
-    MenuItem1->onClick = [this] { b_AdicionaHistorico->click(); };
-    MenuItem2->onClick = [this] { b_ExcluiHistorico->click(); };
-    cxGrid1->setPopupMenu(PopupMenuLocalizacao);
+    // the location grid's "Adiciona" and "Exclui" (the grid's own menu when it has one)
+    PopupMenuLocalizacao = cxGrid1->popupMenu();
+    if (!PopupMenuLocalizacao || PopupMenuLocalizacao->items().size() < 2) {
+        PopupMenuLocalizacao = create<ui::Menu>("PopupMenuLocalizacao");
+        PopupMenuLocalizacao->addItem("MenuItem1", "Adiciona")->onClick = [this] { b_AdicionaHistorico->click(); };
+        PopupMenuLocalizacao->addItem("MenuItem2", "Exclui")->onClick = [this] { b_ExcluiHistorico->click(); };
+        cxGrid1->setPopupMenu(PopupMenuLocalizacao);
+    }
+    MenuItem1 = PopupMenuLocalizacao->items()[0];
+    MenuItem2 = PopupMenuLocalizacao->items()[1];
 
     codigosRegra_ = {DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45,
                      DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
