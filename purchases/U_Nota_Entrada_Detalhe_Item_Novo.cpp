@@ -129,6 +129,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBLookupComboBox1->keyField = "CODIGO_UNIDADE_MEDIDA";
     DBLookupComboBox1->listField = "DESCRICAO";
     DBTxtQdtEstoque = campo(*this, "DBTxtQdtEstoque", pnlValores, "Quantidade Estoque", DS_Item, "QUANTIDADE_UND");
+    DBTxtDescUnidadeEntrada = create<ui::DbLabel>("DBTxtDescUnidadeEntrada", pnlValores);
+    DBTxtDescUnidadeEntrada->setDataSource(DS_Item);
+    DBTxtDescUnidadeEntrada->setDataField("UNIDADE_ENTRADA");
     DBEdit3 = campo(*this, "DBEdit3", pnlValores, "Valor Unitário", DS_Item, "VALOR_UNITARIO_ITEM");
     DBEdit12 = campo(*this, "DBEdit12", pnlValores, "Desconto %", DS_Item, "PERCENTUAL_DESCONTO_ITEM");
     DBEdit17 = campo(*this, "DBEdit17", pnlValores, nullptr, DS_Item, "VALOR_DESCONTO_ITEM");
@@ -207,6 +210,20 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     CriaPatrimonio();
     CriaImportacao();
     CriaDistribuicao();
+    // the apportionment table of the distribution tab, in its own panel
+    Panel5 = create<ui::Panel>("Panel5", pnlDistribuicao);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{Label28, Edit2, SpeedButton1, SpeedButton2, Label29})
+        c->setParent(Panel5);
+    // the location grid's "Adiciona" and "Exclui" (the grid's own menu when it has one)
+    PopupMenuLocalizacao = cxGrid1->popupMenu();
+    if (!PopupMenuLocalizacao || PopupMenuLocalizacao->items().size() < 2) {
+        PopupMenuLocalizacao = create<ui::Menu>("PopupMenuLocalizacao");
+        PopupMenuLocalizacao->addItem("MenuItem1", "Adiciona")->onClick = [this] { b_AdicionaHistorico->click(); };
+        PopupMenuLocalizacao->addItem("MenuItem2", "Exclui")->onClick = [this] { b_ExcluiHistorico->click(); };
+        cxGrid1->setPopupMenu(PopupMenuLocalizacao);
+    }
+    MenuItem1 = PopupMenuLocalizacao->items()[0];
+    MenuItem2 = PopupMenuLocalizacao->items()[1];
 
     codigosRegra_ = {DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45,
                      DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
@@ -342,6 +359,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     B_Sair->onClick = [this] { B_SairClick(); };
     onShow = [this] { FormShow(); };
     onClose = [this](ui::CloseAction& a) { FormClose(a); };
+    onMove = [this] { WMMove(); };
 }
 
 // ---- Small routines ---------------------------------------------------------------------
@@ -436,6 +454,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     executaVerificaSituacao = false;
     V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
     V_CodigoSituacaoTributaria.clear();
+    // Auxiliary stock quantity: derived from the purchase quantity only while the invoice's
+    // occurrence reports have order items shipped by the reader.
+    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
+    if (detalhe && detalhe->vInformarQtdeAuxMovEstoque == 1) {
+        data::Query* pedido = detalhe->Q_ItemPedidoBO;
+        pedido->close();
+        pedido->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(nota_.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
+        pedido->open();
+        if (pedido->isEmpty()) vCalculaQtdeEstoque = false;
+    }
+    const bool qtdeEstoqueDerivada = vCalculaQtdeEstoque;
     V_Categoria_CreditaICMS = categoria("CREDITA_ICMS");
     V_Categoria_CreditaIPI = categoria("CREDITA_IPI");
     if (editando() && f("ALIQUOTA_ESTADO_ORIGEM").isNull() && num("ALIQUOTAESTADOORIGEM") > 0)
@@ -443,6 +472,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     valor_total_Old = valor_total_New = num("VALOR_MERCADORIA");
     valor_frete_Old = valor_frete_New = num("VALOR_FRETE");
     quantidade_Old = quantidade_new = num("QUANTIDADE_CONVERSAO");
+    qtd_compra_old = num("QUANTIDADE_CONVERSAO");
     qtd_estoque_old = num("QUANTIDADE_UND");
     valor_unitario_Old = valor_unitario_new = num("VALOR_UNITARIO_ITEM");
     valor_ipi_Old = valor_ipi_New = num("VALOR_IPI");
@@ -472,10 +502,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     base_New = base_Old, aliq_New = aliq_Old, aliq_red_New = aliq_red_Old;
     aliq_Desoneracao_New = aliq_Desoneracao_Old, aliq_estado_origem_new = aliq_estado_origem_old;
     aliq_icms_interno_new = aliq_icms_interno_old;
-    if (inserindo()) {
-        HabilitaObservacaoIcms(false);
-        dbCheckImprimeObsLivros->setEnabled(false);
-    }
     HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
                               categoria("POSSUI_REGIME_ESPECIAL"));
     V_CteDifal = VerificaDifalCTe();
@@ -494,6 +520,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         for (ui::Control* c : std::initializer_list<ui::Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
             U_KALDO::HabilitaControles(*c, true);
         DBLCBFormatoICMSST->setReadOnly(false);
+        MenuItem1->enabled = MenuItem2->enabled = true;
     }
 
     // Country of the company: Paraguay keeps only its VAT tab.
@@ -509,13 +536,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
     // The distribution's account column by the chart of accounts.
     Value unificado = U_KALDO::ConfigValue("PLANO_CONTAS_UNIFICADO");
+    plano_contas_unificado = unificado.isNull() ? 0 : int(comoNumero(unificado));
+    Panel5->setVisible(plano_contas_unificado == 1);
     if (ui::GridColumn* c = cxGridDistribuicao->view()->columnByFieldName("CODIGO_EMPENHO"))
-        c->setCaption(!unificado.isNull() && comoNumero(unificado) == 1 ? "Conta Contábil" : "Empenho");
+        c->setCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
 
     // Material and warehouse.
     cbTipoAplicacao->setEnabled(it.state() != data::DatasetState::Edit);
-    estado(DBEdit1, true);
-    b_fornecedor->setEnabled(true);
+    DBEdit1->setEnabled(true);
     if (categoria("SOLICITAR_BOLETIM_OCORRENCIA") == 0) {
         estado(DBEdit11, inserindo());
         b_almoxarifado->setEnabled(inserindo());
@@ -523,7 +551,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
 
     // A category without stock takes no quantities or values, unless the invoice has delivered
     // purchase orders or occurrence reports.
-    auto* detalhe = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(owner());
     auto vazia = [](data::Query* q) { return !q || !q->active() || q->isEmpty(); };
     bool semEstoque = categoria("ESTOQUE") == 0 &&
                       (!detalhe || (vazia(detalhe->tela().Q_Ordem_Compra_Entregue) && vazia(detalhe->tela().Q_BO)));
@@ -534,10 +561,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
                               "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM"})
             f(c).setFloat(0);
 
+    // the box quantity as the category has it, before the focus looks at it
+    bool caixas = categoria("UTILIZA_QUANTIDADE_CAIXA") == 1;
+    Label23->setVisible(caixas);
+    DBEdit19->setVisible(caixas);
+    AbreDistribuicao();
+    PrimeiroFoco();
+    if (inserindo()) {
+        HabilitaObservacaoIcms(false);
+        dbCheckImprimeObsLivros->setEnabled(false);
+    }
+
     if (editando() && f("UTILIZACAO").asString().empty()) f("UTILIZACAO").setString("C");
 
     // Tabs.
+    Novo = false;
     TabSheet2->setTabVisible(categoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->checked());
+    if (TabSheet2->tabVisible()) TabSheet2Show();
     estado(DBMemo1, cbTipoAplicacao->checked());
     std::string transf = nota_.findField("TRANSFERENCIA") ? nota_.fieldByName("TRANSFERENCIA").asString() : "";
     TabLoteValidade->setTabVisible(f("UTILIZA_LOTE_VALIDADE").asString() == "S" && (transf.empty() || transf == "0") &&
@@ -562,9 +602,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
             "       QUANTIDADE = :QUANTIDADE, DATA_VALIDADE = :DATA_VALIDADE, NUMERO_LOTE_FABRICA = :NUMERO_LOTE_FABRICA,",
             "       DOCUMENTO = :DOCUMENTO, REFERENCIA = :REFERENCIA, REFERENCIA2 = :REFERENCIA2",
             " WHERE ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE"};
-    bool caixas = categoria("UTILIZA_QUANTIDADE_CAIXA") == 1;
-    Label23->setVisible(caixas);
-    DBEdit19->setVisible(caixas);
     controle_patrimonial = categoria("CONTROLE_PATRIMONIAL");
     TabPatrimonio->setTabVisible(controle_patrimonial == 1);
     vOperacaoControlePatrimonial.clear();
@@ -581,13 +618,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     AbreUnidades();
     Qtde_Old = Redonda(4, num("QUANTIDADE_CONVERSAO"));
     UNIDADE_MEDIDA_OLD = f("CODIGO_UNIDADE_MEDIDA").asString();
-    AbreDistribuicao();
     LeProcessosRetencao();
     TotalizaRetencaoPrevidencia();
     pcPrevidencia->setActivePage(tbPrincipal);
     if (situacao() != "F") chkPossuiContribuicaoClick();
     chkLiberaRetencaoPrincipal->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
     chkLiberaRetencaoAdicional->setEnabled(num("PREV_POSSUI_CONTRIBUICAO") == 1);
+    if (tsObjetoCusto->tabVisible()) pcLocalizacao->setActivePage(tsObjetoCusto);
     if (TabSheet2->tabVisible()) PageControl1->setActivePage(TabSheet2);
 
     // The CIAP instalment count as stored.
@@ -622,6 +659,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
         c->setEnabled(!semGravar);
     Novo1->enabled = !semGravar;
     Grava1->enabled = !semGravar;
+    if (semGravar) MenuItem1->enabled = MenuItem2->enabled = false;
+
+    // the item's series and plates, once it exists
+    if (!inserindo()) {
+        Q_SeriePlaca->close();
+        Q_SeriePlaca->paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
+        Q_SeriePlaca->open();
+    }
 
     FirstTabField = DBEdit1->enabled() ? static_cast<ui::Control*>(DBEdit1)
                     : DBEdit11->enabled() ? static_cast<ui::Control*>(DBEdit11)
@@ -638,12 +683,114 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow() {
     PosicionaPaineisNotaRemessa();
     VerificaAplicacaoDireta();
     AjustaForm();
+    validaBaseCiap = true;
+    // import intermediary: what the two radio groups show
+    bool maritima = rgViaTransporteIntermediador->itemIndex() == 0;
+    DBEValorAdicionalRenovacao->setVisible(maritima);
+    lbValorAdicionalRenovacao->setVisible(maritima);
+    bool terceiro = rgTipoIntermediador->itemIndex() == 1 || rgTipoIntermediador->itemIndex() == 2;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{lbIntermediador, DBIntermediador, b_Intermediador,
+                                                              DBTxtIntermediador})
+        c->setVisible(terceiro);
     btnDespesa->setEnabled(b_exc_obj_custo_empenho->enabled());
+    AparenciaQtdeEstoque(qtdeEstoqueDerivada);
+    // the release boxes replayed on the item as it opens
+    for (ui::DbCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
+                              chkLiberadoISS})
+        chkLiberadoICMSClick(c);
+    CKLIBERABASEDIFClick();
+    chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
+    if (DBEdit1->canFocus()) DBEdit1->setFocus();
+    // and the exits of the three situation codes
+    DBEdit20Exit();
+    DBEdit38Exit();
+    DBEdit51Exit();
+    HabilitaAbaDifal();
     VerificaImpostoEntradaAutomatico();
     AtualizaIcmsDestacadoNfe();
     Edt_ValorDiferencialAliquota->setEnabled(false);
     Edt_ValorDiferencialAliquota->setColor(ui::clInactiveBorder);
     CalculaDiferencialAliquotaItem();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PrimeiroFoco() {
+    Value grade = U_KALDO::ConfigValue("COMPRA_GRADE");
+    bool compraGrade = !grade.isNull() && comoNumero(grade) == 1;
+    bool semDistribuicao = !Q_Objeto_Custo_Empenho->active() || Q_Objeto_Custo_Empenho->isEmpty();
+    auto foca = [](ui::Control* c) {
+        if (c->canFocus()) c->setFocus();
+    };
+    if (compraGrade && !inserindo()) {
+        // a purchase grid keeps the material of an existing item
+        estado(DBEdit1, false);
+        b_fornecedor->setEnabled(false);
+        foca(DBEdit11->enabled() ? static_cast<ui::Control*>(DBEdit11) : DBEdit13);
+        return;
+    }
+    DBEdit1->setEnabled(semDistribuicao);
+    DBEdit1->setColor(ui::clWindow);
+    b_fornecedor->setEnabled(compraGrade || !f("CODIGO_MATERIAL").readOnly());
+    if (inserindo()) {
+        if (!compraGrade) DBEdit1->setEnabled(true);
+        b_fornecedor->setEnabled(true);
+        foca(DBEdit1);
+        return;
+    }
+    if (compraGrade) return;
+    bool estoque = categoria("ESTOQUE") == 1;
+    if (DBEdit19->visible())
+        foca(estoque ? static_cast<ui::Control*>(DBEdit19) : DBLookupComboBox1);
+    else if (cabecalhoTexto("ORIGEM") != "R")
+        foca(estoque ? static_cast<ui::Control*>(DBEdit13) : DBLookupComboBox1);
+    else if (TabLoteValidade->tabVisible())
+        PageControl1->setActivePage(TabLoteValidade);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AparenciaQtdeEstoque(bool derivada) {
+    ui::DbEdit* q = DBTxtQdtEstoque;
+    ui::Font fonte = q->font();
+    if (derivada) {
+        // read as a label beside the unit
+        q->setBounds(q->left(), DBTxtDescUnidadeEntrada->top(), q->width(), DBTxtDescUnidadeEntrada->height());
+        q->setReadOnly(true);
+        q->setTabStop(false);
+        q->setColor(ui::clBtnFace);
+        q->setBorder(false);
+        fonte.color = ui::clNavy;
+        fonte.style = ui::fsBold;
+        q->setFont(fonte);
+        vCalculaQtdeEstoque = true;
+        return;
+    }
+    // typed by the clerk, without boxes
+    q->setBounds(q->left(), DBTxtDescUnidadeEntrada->top() - 4, q->width(), 21);
+    q->setReadOnly(false);
+    q->setTabStop(true);
+    q->setColor(ui::clWindow);
+    q->setBorder(true);
+    fonte.color = ui::clWindowText;
+    fonte.style = 0;
+    q->setFont(fonte);
+    Label23->setVisible(false);
+    DBEdit19->setVisible(false);
+    if (editando() && !f("QUANTIDADE_CAIXA").isNull()) f("QUANTIDADE_CAIXA").clear();
+    qtde_caixas_Old = qtde_caixas_New = num("QUANTIDADE_CAIXA");
+    vCalculaQtdeEstoque = false;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::WMMove() {
+    ui::Driver::ScreenSize tela = ui::driver().screenSize();
+    purchases::Posicao p = purchases::MantemNaTela({left(), top()}, width(), height(), tela.width, tela.height, 0);
+    if (p.left != left()) setLeft(p.left);
+    if (p.top != top()) setTop(p.top);
+}
+
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::RetornaSituacaoMaterial(const std::string& codigo) {
+    data::Query q;
+    q.sql = {"SELECT /*PRG #1757*/ SITUACAO FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"};
+    q.paramByName("CODIGO_MATERIAL").setValue(Value(codigo));
+    q.open();
+    return q.isEmpty() ? std::string() : q.fieldByName("SITUACAO").asString();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaColunasLote(bool bloqueia) {
@@ -720,6 +867,9 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
         if (item().state() == data::DatasetState::Browse) item().edit();
         return false;
     }
+    if (Q_LoteValidade->active() && (Q_LoteValidade->state() == data::DatasetState::Edit ||
+                                     Q_LoteValidade->state() == data::DatasetState::Insert))
+        Q_LoteValidade->post();
     data::Query apaga;
     apaga.sql = {"/*PRG #1757*/ DELETE FROM KALDO_MAT.LOTE_VALIDADE",
                  " WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND QUANTIDADE = 0"};
@@ -890,14 +1040,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit() {
     }
     CalculaDiferencialAliquotaItem();
     MarcaCreditoDifal();
-}
-
-std::string TF_Nota_Entrada_Detalhe_Item_Novo::RetornaSituacaoMaterial(const std::string& material) {
-    data::Query q;
-    q.sql = {"SELECT /*PRG #1757*/ SITUACAO FROM KALDO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL"};
-    q.paramByName("CODIGO_MATERIAL").setValue(Value((long long)rtl::strToFloatDef(material, 0)));
-    q.open();
-    return q.isEmpty() ? std::string() : q.fieldByName("SITUACAO").asString();
 }
 
 int TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeEmitente() {

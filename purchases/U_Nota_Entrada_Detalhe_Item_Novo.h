@@ -606,13 +606,33 @@ private:
     // Material data, entry-tax rules and quantities
 public:
     double qtd_estoque_new = 0, qtd_compra_new = 0;
-    // The material's situation ("B" blocked, "D" free); "" when there is no such material.
-    std::string RetornaSituacaoMaterial(const std::string& material);
 
 private:
     // The invoice issuer's entity (supplier, else customer); 0 until the material's checks ran.
     int EntidadeEmitente();
     int entidadeEmitente_ = 0;
+
+public:
+    /// @name Window frame: stock-quantity look, first focus, location menu, moves, material situation
+    // The stock unit beside the stock quantity.
+    ui::DbLabel* DBTxtDescUnidadeEntrada = nullptr;
+    // The distribution tab's apportionment table (shown without the unified chart of accounts).
+    ui::Panel* Panel5 = nullptr;
+    // "Adiciona" and "Exclui" of the location grid.
+    ui::Menu* PopupMenuLocalizacao = nullptr;
+    ui::MenuItem *MenuItem1 = nullptr, *MenuItem2 = nullptr;
+    int plano_contas_unificado = 0;
+    double qtd_compra_old = 0;
+    // The window moved: it is pulled back onto the screen.
+    void WMMove();
+    // SITUACAO of the material (the code as text); "" when there is none.
+    std::string RetornaSituacaoMaterial(const std::string& codigo);
+
+private:
+    // The stock quantity as a label (derived from the purchase quantity) or as an edit.
+    void AparenciaQtdeEstoque(bool derivada);
+    // The material edit by the purchase grid switch, and where the focus starts.
+    void PrimeiroFoco();
 };
 
 

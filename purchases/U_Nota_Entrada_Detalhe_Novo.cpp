@@ -685,9 +685,13 @@ void TF_Nota_Entrada_Detalhe_Novo::leCategoria() {
          "       NVL(CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013, NVL(IMPORTACAO, 0) IMPORTACAO,",
          "       NVL(OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR, NVL(UTILIZA_INVOICE, 0) UTILIZA_INVOICE,",
-         "       NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM",
+         "       NVL(INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM,",
+         "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE",
          "  FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :c"},
         {{"c", campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    // the auxiliary stock quantity only with the billing method M
+    bool metodoM = data::valueAsString(U_KALDO::ConfigValue("CALCULO_FATURAMENTO")) == "METODO_M";
+    vInformarQtdeAuxMovEstoque = !q->isEmpty() && metodoM ? int(q->fieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").asInteger()) : 0;
     if (q->isEmpty()) {
         obriga_ordem_compra = 1;
         contrato_despesa_ = solicita_boletim_ocorrencia = v_credito_icms_ativo_permanente = 0;

@@ -834,6 +834,11 @@ public:
     // Reopens Q_EspecieSerie for the header's model and takes its default series (and species).
     void aplicaEspecieSerieModelo(bool inserindo);
     data::Query* Q_EspecieSerie = nullptr;
+
+public:
+    /// @name Auxiliary stock quantity (U_Nota_Entrada_Detalhe_NovoItemGravacao.cpp)
+    // The order items of the invoice's occurrence reports shipped by the reader (MODO_EMBARQUE 'L').
+    data::Query* Q_ItemPedidoBO = nullptr;
 };
 
 // The window in use (nullptr when none).

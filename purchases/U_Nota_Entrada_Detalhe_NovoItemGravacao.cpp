@@ -41,6 +41,13 @@ bool soSelecao(data::Dataset& item) {
 } // namespace
 
 void TF_Nota_Entrada_Detalhe_Novo::ligaGravacaoItens() {
+    Q_ItemPedidoBO = create<data::Query>("Q_ItemPedidoBO");
+    Q_ItemPedidoBO->sql = {"/*PRG# 1754*/ SELECT IP.SEQUENCIAL_ITEM_PEDIDO, IP.SEQUENCIAL_PRODUTO, IP.MODO_EMBARQUE",
+                           "  FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
+                           "  JOIN KALDO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO",
+                           " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                           "   AND NVL(B.OPERACAO, ' ') <> 'R' AND IP.MODO_EMBARQUE = 'L'",
+                           " ORDER BY IP.SEQUENCIAL_ITEM_PEDIDO"};
     Q_Item_Entrada->beforePost = [this](data::Dataset& d) { Q_Item_EntradaBeforePost(d); };
     Q_Item_Entrada->afterPost = [this](data::Dataset& d) { Q_Item_EntradaAfterPost(d); };
     Q_Item_Entrada->beforeDelete = [this](data::Dataset& d) { Q_Item_EntradaBeforeDelete(d); };
@@ -193,11 +200,13 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(data::Dataset& item)
     // boxes or pieces
     if (quebraPeso == 0 && cat("CAIXA") == 1) {
         bool aplica = true;
-        if (cat("QTDE_AUX") == 1)
-            aplica = data::valueAsFloat(valor({"/*PRG# 1754*/ SELECT COUNT(*) FROM KALDO_VEN.BOLETIM_OCORRENCIA_DEV B",
-                                   "  JOIN KALDO_VEN.ITEM_PEDIDO P ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO",
-                                   " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :nota AND P.MODO_EMBARQUE = 'L'"},
-                                  {{"nota", chaveNota()}})) > 0;
+        if (vInformarQtdeAuxMovEstoque == 1) {
+            // boxes only for goods the reader shipped
+            Q_ItemPedidoBO->close();
+            Q_ItemPedidoBO->paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());
+            Q_ItemPedidoBO->open();
+            aplica = !Q_ItemPedidoBO->isEmpty();
+        }
         if (aplica && n("QUANTIDADE_CAIXA") <= 0)
             recusa(solicita_boletim_ocorrencia == 1
                        ? "Não é permitido informar \"Quantidade Caixas / Peças\" igual a zero se o Motivo da Devolução "

@@ -400,6 +400,7 @@ public:
             if (edit()->numbersOnly() && !e->validator())
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
             e->setAlignment(qalign(edit()->alignment()) | Qt::AlignVCenter);
+            e->setFrame(edit()->border);
         }
         pullCommon(p);
     }

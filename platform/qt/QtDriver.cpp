@@ -713,6 +713,18 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
             if (f->onResize && f->visible()) action([f] { f->onResize(); });
         }
         return false;
+    case QEvent::Move:
+        if (w == b->w && b->c->isA<ui::Form>()) {
+            auto* f = static_cast<ui::Form*>(b->c);
+            QPoint at = w->pos();
+            if (f->left() != at.x() || f->top() != at.y()) {
+                b->pushing = true;
+                f->setBounds(at.x(), at.y(), f->width(), f->height());
+                b->pushing = false;
+            }
+            if (f->onMove && f->visible()) action([f] { f->onMove(); });
+        }
+        return false;
     case QEvent::Close:
         if (w == b->w && b->c->isA<ui::Form>()) {
             e->ignore();

@@ -80,6 +80,12 @@ public:
     // True when nothing was typed into a masked edit (or a plain edit is empty).
     bool maskEmpty() const;
     virtual bool isMultiLine() const { return false; }
+    // Drawn with its frame (a frameless edit reads as a label).
+    bool border = true;
+    void setBorder(bool v) {
+        border = v;
+        changed(Prop::Other);
+    }
     TextAlign alignment() const { return alignment_; }
     void setAlignment(TextAlign a) {
         alignment_ = a;
@@ -118,7 +124,6 @@ public:
     bool wantReturns = true;
     bool wordWrap = true;
     bool scrollBars = false;
-    bool border = true;
     bool isMultiLine() const override { return true; }
     void defaultKeyPress(char32_t ch) override;
 

@@ -99,6 +99,8 @@ public:
 
     // Events.
     Notify onCreate, onShow, onActivate, onDeactivate, onHide, onDestroy, onResize;
+    // The window was moved (its left and top are already the new ones).
+    Notify onMove;
     std::function<void(CloseAction& action)> onClose;
     std::function<void(bool& canClose)> onCloseQuery;
 

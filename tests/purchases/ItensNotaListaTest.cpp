@@ -145,6 +145,8 @@ TEST_F(ItensLista, ItemPostRefusesBoxesReturnsAndRemittanceAsTheCategoryAsks) {
          "Operação não permitida! A Categoria Nota Entrada está configurada para Realizar apontamento"},
     };
     notaComItem("A");
+    // the auxiliary stock quantity is the billing method M's
+    exec("UPDATE KALDO.CONFIG_KALDO SET CALCULO_FATURAMENTO = 'METODO_M'");
     exec("INSERT INTO KALDO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_MATERIAL) VALUES (70, 7)");
     exec("INSERT INTO KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO_VENDA, QUEBRA_PESO) VALUES (1, 0)");
     exec("INSERT INTO KALDO_VEN.MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO_VENDA, QUEBRA_PESO) VALUES (2, 1)");
