@@ -136,12 +136,16 @@ TEST_F(ItemImpostos, AFreightInvoicesCfopIsNotCheckedAgainstTheStates) {
 TEST_F(ItemImpostos, CfopLookupOffersTheEntryNaturesOfTheIssuersState) {
     struct Caso {
         const char* ufFornecedor;
+        int cfop;              // the item's CFOP, one the state allows
         const char* codigos;   // the natures offered, by name
-    } casos[] = {{"SP", "1101 1102 1556"}, {"PR", "2102"}};
+    } casos[] = {{"SP", 1102, "1101 1102 1556"}, {"PR", 2102, "2102"}};
     auto& j = janelaItem();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ufFornecedor);
         exec("UPDATE KALDO_MAT.FORNECEDOR SET UF = :uf", binds({{"uf", Value(c.ufFornecedor)}}));
+        exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = :c", binds({{"c", c.cfop}}));
+        itens->close();
+        itens->open();
         b->btnLocalizaClick();
         ASSERT_TRUE(b->Q_Nota_Entrada->locate("NOTA_ENTRADA", Value(101)));
         std::string vistos;
@@ -153,7 +157,8 @@ TEST_F(ItemImpostos, CfopLookupOffersTheEntryNaturesOfTheIssuersState) {
         });
         ui.onModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& t) {
             t.tela().b_cfop->click();
-            EXPECT_EQ(n("CODIGO_NATUREZA_OPERACAO"), 1102);   // cancelled: nothing written
+            EXPECT_EQ(n("CODIGO_NATUREZA_OPERACAO"), c.cfop);   // cancelled: nothing written
+            t.setActiveControl(nullptr);   // the focus leaves the CFOP edit, as a click on "Sair" does
             ui.answerWhen("Dados alterados", ui::Result_No);
             t.B_SairClick();
         });
