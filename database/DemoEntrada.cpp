@@ -330,8 +330,8 @@ bool seedDemoImportacao(data::Connection& c) {
                  binds({{"s", link++}, {"m", m.codigo}, {"c", std::string(m.codigoFornecedor)},
                         {"d", std::string(m.descricao)}}));
         }
-        exec(c, "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO, TIPO_NATUREZA, OPERACAO) "
-                "SELECT 1102, 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E' FROM DUAL WHERE NOT EXISTS "
+        exec(c, "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO, NOME, TIPO_NATUREZA, "
+                "OPERACAO) SELECT 1102, 'COMPRA PARA INDUSTRIALIZACAO', 'COMPRA PARA INDUSTRIALIZACAO', 'DE', 'E' FROM DUAL WHERE NOT EXISTS "
                 "(SELECT 1 FROM KALDO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 1102)");
         // the PIS/COFINS credit base and type the CFOP allows (the item's CFOP exit takes them)
         exec(c, "INSERT INTO KALDO_FIS.BASE_CREDITO_PIS_COFINS (CODIGO_CREDITO, DESCRICAO) SELECT 1, "

@@ -167,6 +167,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     tbDifal = aba("tbDifal", PageControl4, "DIFAL");
     DBEdit18 = campo(*this, "DBEdit18", TabICMS, "CFOP", DS_Item, "CODIGO_NATUREZA_OPERACAO");
     b_cfop = create<ui::Button>("b_cfop", TabICMS, "...");
+    DBText5 = create<ui::DbLabel>("DBText5", TabICMS);
     DBEdit20 = campo(*this, "DBEdit20", TabICMS, "Situação Tributária", DS_Item, "CODIGO_SITUACAO_TRIBUTARIA");
     b_STributaria = create<ui::Button>("b_STributaria", TabICMS, "...");
     DBEdit4 = campo(*this, "DBEdit4", TabICMS, "Alíquota ICMS", DS_Item, "ICMS");
@@ -191,8 +192,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(ui::Compone
     DBEdit5 = campo(*this, "DBEdit5", TabIPI, "Alíquota IPI", DS_Item, "IPI");
     DBEdit49 = campo(*this, "DBEdit49", TabPISCOFINS, "Base Crédito", DS_Item, "CODIGO_BASE_CREDITO");
     b_base_credito = create<ui::Button>("b_base_credito", TabPISCOFINS, "...");
+    DBText14 = create<ui::DbLabel>("DBText14", TabPISCOFINS);
     DBEdit50 = campo(*this, "DBEdit50", TabPISCOFINS, "Tipo Crédito", DS_Item, "CODIGO_TIPO_CREDITO");
     b_tipo_credito = create<ui::Button>("b_tipo_credito", TabPISCOFINS, "...");
+    DBText15 = create<ui::DbLabel>("DBText15", TabPISCOFINS);
     DBEdit51 = campo(*this, "DBEdit51", TabPISCOFINS, "Situação Tributária", DS_Item, "SITUACAO_TRIBUTARIA_PIS");
     b_sit_pis_cofins = create<ui::Button>("b_sit_pis_cofins", TabPISCOFINS, "...");
     DBEdit53 = campo(*this, "DBEdit53", TabPISCOFINS, "Alíquota PIS", DS_Item, "ALIQUOTA_PERCENTUAL_PIS");

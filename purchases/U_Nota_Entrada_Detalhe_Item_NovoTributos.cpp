@@ -914,13 +914,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PageControl4Change() {
 // ---- Tax codes: lookups, credit codes and the block routines ------------------------------------
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::ligaCodigosTributacao() {
-    DBText5 = create<ui::DbLabel>("DBText5", TabICMS);
+    // the description labels stand beside their codes (created with them)
     DBText5->setDataSource(DS_Item);
     DBText5->setDataField("DESCRICAO_NATUREZA_OPERACAO");
-    DBText14 = create<ui::DbLabel>("DBText14", TabPISCOFINS);
     DBText14->setDataSource(DS_Item);
     DBText14->setDataField("DESCRICAO_BASE_CREDITO");
-    DBText15 = create<ui::DbLabel>("DBText15", TabPISCOFINS);
     DBText15->setDataSource(DS_Item);
     DBText15->setDataField("DESCRICAO_TIPO_CREDITO");
     Q_BaseCreditoCFOP = create<data::Query>("Q_BaseCreditoCFOP");
