@@ -684,7 +684,7 @@ bool QtDriver::Impl::runMnemonic(ui::Form* f, int vk) {
 bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
     auto t = e->type();
     if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::FocusIn && t != QEvent::MouseButtonPress &&
-        t != QEvent::Close && t != QEvent::ShortcutOverride && t != QEvent::Resize)
+        t != QEvent::Close && t != QEvent::ShortcutOverride && t != QEvent::Resize && t != QEvent::Move)
         return false;
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || destroying) return false;

@@ -775,3 +775,19 @@ TEST_F(QtWindow, AColouredLogKeepsItsColumnsInAFixedPitchFont) {
     EXPECT_EQ(t->toPlainText().toStdString(), "|   1|  ALFA   | SIM |\n|  22|  BETA   | NÃO |");
     EXPECT_TRUE(QFontInfo(t->font()).fixedPitch());
 }
+
+TEST_F(QtWindow, MovingTheWindowTellsTheFormAndEditsDrawTheirBorder) {
+    int moves = 0;
+    w->onMove = [&] { ++moves; };
+    qt.window(*w)->move(120, 80);
+    for (int i = 0; i < 50 && moves == 0; ++i) QTest::qWait(10);
+    EXPECT_GE(moves, 1);
+    EXPECT_EQ(w->left(), 120);
+    EXPECT_EQ(w->top(), 80);
+
+    QLineEdit* obs = widget<QLineEdit>(w->E_Obs);
+    ASSERT_NE(obs, nullptr);
+    EXPECT_TRUE(obs->hasFrame());
+    w->E_Obs->setBorder(false);
+    EXPECT_FALSE(obs->hasFrame());
+}
