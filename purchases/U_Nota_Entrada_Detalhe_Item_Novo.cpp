@@ -1984,14 +1984,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit() {
         if (DBEdit38->canFocus()) DBEdit38->setFocus();
         return;
     }
-    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_IPI"); d && editando()) {
-        data::Query q;
-        q.sql = {"SELECT /*PRG #1757*/ DESCRICAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA_IPI",
-                 " WHERE CODIGO_SITUACAO_IPI = :CODIGO"};
-        q.paramByName("CODIGO").setValue(sitTribIPINew);
-        q.open();
-        d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
-    }
+    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_IPI"); d && editando())
+        d->setValue(U_KALDO::RetornaCampo("KALDO_FIS.SITUACAO_TRIBUTARIA_IPI", "DESCRICAO", "CODIGO_SITUACAO_IPI", "",
+                                          Value(sitTribIPINew)));
     sitTribIPINew = f("SITUACAO_TRIBUTARIA_IPI").asString();
     FlagsVerificaSituacao v;
     v.atualiza_valor_ipi = !chkLiberadoIPI->checked();
@@ -2017,14 +2012,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit() {
         if (DBEdit51->canFocus()) DBEdit51->setFocus();
         return;
     }
-    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_PIS_COFINS"); d && editando()) {
-        data::Query q;
-        q.sql = {"SELECT /*PRG #1757*/ DESCRICAO FROM KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
-                 " WHERE CODIGO_SITUACAO_PIS_COFINS = :CODIGO AND OPERACAO = 'E'"};
-        q.paramByName("CODIGO").setValue(sit_trib_pis_cofins_new);
-        q.open();
-        d->setValue(q.isEmpty() ? Value() : q.fieldByName("DESCRICAO").value());
-    }
+    if (data::Field* d = item().findField("DESCRICAO_SITUACAO_PIS_COFINS"); d && editando())
+        d->setValue(U_KALDO::RetornaCampo("KALDO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "DESCRICAO",
+                                          "CODIGO_SITUACAO_PIS_COFINS", "OPERACAO = 'E'",
+                                          Value(sit_trib_pis_cofins_new)));
     // the code's stock credit, base exceptions and, for a new code, its default rates
     if (editando() && situacao() != "F") {
         data::Query q;
