@@ -3,6 +3,8 @@
 #   ./run.sh test   install what is missing, build (ASan+UBSan) and run every test
 #   ./run.sh demo   install what is missing, build (release) and run the host's main job
 #   ./run.sh build  install what is missing and build the release tree only
+#   ./run.sh shifted  the release tree's tests again under a shifted clock (libfaketime), in the
+#                   zone America/Sao_Paulo, and under the pt_BR.UTF-8 locale (CI runs it)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -13,6 +15,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libxlsxwriter-dev libqpdf-dev libfmt-dev qt6-base-dev libcpp-httplib-dev
   libssl-dev python3 poppler-utils unzip cups-client zlib1g-dev
+  locales faketime fontconfig fonts-dejavu-core
 )
 
 die() { echo "run.sh: $*" >&2; exit 1; }
@@ -29,6 +32,16 @@ install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q || die "apt-get update failed"
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || die "installing packages failed: ${missing[*]}"
+}
+
+# The locale of a plant's workstation, for the tests that run under it.
+install_locale() {
+  locale -a 2>/dev/null | grep -qix 'pt_BR.utf8' && return 0
+  local SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  echo "run.sh: generating the pt_BR.UTF-8 locale"
+  grep -qx 'pt_BR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'pt_BR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null || die "generating the pt_BR.UTF-8 locale failed"
 }
 
 # Compiler cache shared by every checkout of the project on this machine (paths relative
@@ -48,6 +61,7 @@ cmd=${1:-test}
 case "$cmd" in
   test)
     install_packages
+    install_locale
     configure_build "$ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DBRENVO_SANITIZE=ON
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -82,5 +96,26 @@ case "$cmd" in
     install_packages
     configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
     ;;
-  *) die "usage: ./run.sh test|demo|build" ;;
+  shifted)
+    # Every test again, on the release tree (no sanitizer meets libfaketime's preload), at dates
+    # far from today and under a Brazilian workstation's locale. The tests hold their own fixed
+    # clock; these passes catch whatever still reads the real one or the process locale.
+    install_packages
+    install_locale
+    configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
+    export QT_QPA_PLATFORM=offscreen TZ=America/Sao_Paulo DONT_FAKE_MONOTONIC=1
+    shifted_pass() { # label, faketime spec, extra env...
+      local label=$1 spec=$2; shift 2
+      echo "run.sh: tests at $label"
+      env "$@" faketime -f "$spec" ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
+        --output-on-failure || die "tests failed at $label"
+    }
+    shifted_pass "today + 400 days" "+400d"
+    shifted_pass "31 December 23:30" "@$(( $(date +%Y) + 1 ))-12-31 23:30:00"
+    shifted_pass "29 February" "@2028-02-29 10:00:00" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+    echo "run.sh: tests under pt_BR.UTF-8"
+    LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
+      --output-on-failure || die "tests failed under pt_BR.UTF-8"
+    ;;
+  *) die "usage: ./run.sh test|demo|build|shifted" ;;
 esac

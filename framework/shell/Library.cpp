@@ -1,5 +1,6 @@
 #include "framework/shell/Library.h"
 
+#include <clocale>
 #include <dlfcn.h>
 
 #include <cmath>
@@ -64,6 +65,9 @@ std::vector<ui::Component*> ObjetosIniciais() {
 }
 
 void DBSync(void* handle) {
+    // Whatever locale the host runs in, the C library's numbers stay in the C notation that
+    // SQL, files and wires read (what the clerk sees is formatted by rtl, in Brazilian style).
+    std::setlocale(LC_NUMERIC, "C");
     instalaDriverBanco();
     TF_Erro* erro = F_Erro;
     ui::setExceptionHandler([erro](const std::exception& e) { erro->Translate(nullptr, e); });

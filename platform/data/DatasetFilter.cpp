@@ -1,4 +1,5 @@
 #include "platform/data/DatasetFilter.h"
+#include "platform/rtl/Format.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -145,7 +146,7 @@ private:
             n.value = Value(tok_.text);
         } else if (tok_.kind == Token::Number) {
             if (tok_.text.find('.') != std::string::npos)
-                n.value = Value(std::strtod(tok_.text.c_str(), nullptr));
+                n.value = Value(rtl::cNumber(tok_.text));
             else
                 n.value = Value(std::strtoll(tok_.text.c_str(), nullptr, 10));
         } else if (keyword("NULL")) {

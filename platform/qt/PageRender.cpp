@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 
 #include "platform/print/Output.h"
@@ -153,6 +154,10 @@ void openPdf(QPdfWriter& w, QSizeF sizeMm) {
 
 } // namespace
 
+void keepCNumbers() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 ApplicationArgs applicationArgs() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -167,6 +172,7 @@ void ensureGuiApplication() {
     if (QCoreApplication::instance()) return;
     ApplicationArgs a = applicationArgs();
     new QGuiApplication(a.argc, a.argv);   // lives for the process
+    keepCNumbers();
 }
 
 double reportTextWidth(std::string_view text, const report::Font& font) {

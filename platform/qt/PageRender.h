@@ -21,6 +21,9 @@ struct ApplicationArgs {
     char** argv;
 };
 ApplicationArgs applicationArgs();
+// The application object takes the process locale from the system (a decimal comma under
+// pt_BR); the C library's numbers stay in the C notation, as SQL, files and wires need.
+void keepCNumbers();
 
 // Installs the Qt font metrics for report word wrap and the PDF writers of
 // print:: and report::.

@@ -151,6 +151,9 @@ void setFamily(QFont& f, const std::string& family) {
                                         "Terminal"};
     for (const char* n : fixos)
         if (QString::compare(qs(family), n, Qt::CaseInsensitive) == 0) {
+            // The Windows fixed-pitch families are not on Linux: DejaVu Sans Mono (run.sh
+            // installs it) stands in, so logs and layouts keep their columns on any machine.
+            f.setFamilies({qs(family), QStringLiteral("DejaVu Sans Mono")});
             f.setStyleHint(QFont::TypeWriter);
             f.setFixedPitch(true);
         }
@@ -175,6 +178,7 @@ void ensureWidgetApplication() {
     }
     ApplicationArgs a = applicationArgs();
     new QApplication(a.argc, a.argv);   // lives for the process
+    keepCNumbers();
 }
 
 void installPortugueseTexts() {

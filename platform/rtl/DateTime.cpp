@@ -257,6 +257,11 @@ void clearNow()
     fixedClock.store(false);
 }
 
+bool nowFixed()
+{
+    return fixedClock.load();
+}
+
 void sleep(int ms)
 {
     if (ms <= 0) return;

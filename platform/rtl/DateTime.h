@@ -49,6 +49,7 @@ DateTime now();
 DateTime date();                        // today, without time
 void setNow(DateTime fixed);
 void clearNow();
+bool nowFixed();                        // whether setNow() holds the clock
 // Blocks for `ms` milliseconds; while the clock is fixed it moves the clock on instead.
 void sleep(int ms);
 

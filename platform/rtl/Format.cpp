@@ -1106,8 +1106,58 @@ double simpleRoundTo(double value, int digit)
     if (d.isZero())
         return 0.0;
     std::string text = "0." + std::string(d.text()) + "e" + std::to_string(d.exponent);
-    double v = std::strtod(text.c_str(), nullptr);
+    double v = cNumber(text);
     return value < 0 ? -v : v;
+}
+
+double cNumber(std::string_view text, std::size_t* used)
+{
+    if (used) *used = 0;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // from_chars takes no sign of its own here, so "+-1" stays unread as strtod leaves it.
+    if (i >= text.size() || text[i] == '+' || text[i] == '-')
+        return 0.0;
+    double v = 0.0;
+    const char* begin = text.data() + i;
+    const char* stop = text.data() + text.size();
+    auto [end, ec] = std::from_chars(begin, stop, v, std::chars_format::general);
+    if (ec == std::errc::invalid_argument)
+        return 0.0;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large or too small: the sign of the exponent tells which.
+        const std::string_view number(begin, static_cast<std::size_t>(end - begin));
+        const std::size_t e = number.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    if (used) *used = static_cast<std::size_t>(end - text.data());
+    return negative ? -v : v;
+}
+
+std::string cNumberText(double value, char conversion, int precision)
+{
+    const std::chars_format f = conversion == 'f'   ? std::chars_format::fixed
+                                : conversion == 'e' ? std::chars_format::scientific
+                                                    : std::chars_format::general;
+    if (precision < 0) precision = 6;
+    if (conversion == 'g' && precision == 0) precision = 1;
+    std::string out(64, '\0');
+    for (;;) {
+        auto [end, ec] = std::to_chars(out.data(), out.data() + out.size(), value, f, precision);
+        if (ec == std::errc()) {
+            out.resize(static_cast<std::size_t>(end - out.data()));
+            break;
+        }
+        out.resize(out.size() * 4);
+    }
+    return out;
 }
 
 // --- dates -------------------------------------------------------------------------------

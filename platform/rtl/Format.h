@@ -57,6 +57,15 @@ std::string floatToStr(double value, const FormatSettings& fs = formatSettings()
 std::string formatFixed(double value, int decimals, bool thousands = false, const FormatSettings& fs = formatSettings());
 std::string intToStr(std::int64_t value);
 
+// Numbers in the C notation (a dot before the decimals), whatever locale the process runs in:
+// for SQL, PL/SQL, files and wires, never for what the clerk sees.
+// cNumber reads as strtod does in the C locale (leading blanks, a sign, digits, a dot, an
+// exponent, "inf"/"nan"); `used` gets how many characters it read, 0 when it read none. Out of
+// range gives an infinity (too large) or zero (too small), as strtod.
+double cNumber(std::string_view text, std::size_t* used = nullptr);
+// printf's "%.*f", "%.*e" and "%.*g" (conversion 'f', 'e' or 'g') in the C notation.
+std::string cNumberText(double value, char conversion, int precision);
+
 // Text to number: optional blanks around, optional sign, digits with the decimal
 // separator, optional exponent. No thousands separators.
 double strToFloat(std::string_view text, const FormatSettings& fs = formatSettings());   // ConvertError

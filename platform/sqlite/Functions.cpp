@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/data/Connection.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Internal.h"
 
 namespace sqlite::detail {
@@ -354,11 +356,9 @@ double parseDate(const std::string& text, const std::string& modelIn) {
         if (!pm && h == 12) h = 0;
     }
     if (!hasY || !hasM) {
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        if (!hasY) y = tm.tm_year + 1900;
-        if (!hasM) m = tm.tm_mon + 1;
+        const rtl::DateTime hoje = rtl::now();
+        if (!hasY) y = hoje.year();
+        if (!hasM) m = hoje.month();
     }
     if (!hasD) d = 1;
     if (y < 1 || y > 9999) ora("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
@@ -389,9 +389,7 @@ double roundHalfUp(double v, int places) {
 
 std::string numberText(double v) {
     if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string((long long)v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string s = buf;
+    std::string s = rtl::cNumberText(v, 'g', 15);
     for (auto& c : s)
         if (c == '.') c = kDecimal;
     // Oracle drops the zero before the decimal separator
@@ -434,10 +432,10 @@ std::string formatNumber(double v, const std::string& modelIn) {
     if (!(std::fabs(v) < std::pow(10.0, intPositions))) return overflow;
     bool neg = v < 0;
     double r = roundHalfUp(std::fabs(v), decimals);
-    char buf[160];   // at most 64 integer positions, the point and 62 decimals
-    int written = std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    if (!std::isfinite(r) || written < 0 || size_t(written) >= sizeof buf) return overflow;
-    std::string digits = buf, intDigits = digits.substr(0, digits.find('.')),
+    if (!std::isfinite(r)) return overflow;
+    std::string digits = rtl::cNumberText(r, 'f', decimals);
+    if (digits.size() >= 160) return overflow;   // at most 64 integer positions, the point and 62 decimals
+    std::string intDigits = digits.substr(0, digits.find('.')),
                 fracDigits = decimals ? digits.substr(digits.find('.') + 1) : "";
     if (neg && r == 0) neg = false;
     size_t firstZero = ip.find('0');
@@ -539,9 +537,9 @@ double parseNumber(const std::string& textIn, const std::string& modelIn) {
             throw data::DatabaseError("ORA-01722", "invalid number");
     }
     if (dots > 1) throw data::DatabaseError("ORA-01722", "invalid number");
-    char* end = nullptr;
-    double v = std::strtod(norm.c_str(), &end);
-    if (!end || *end) throw data::DatabaseError("ORA-01722", "invalid number");
+    std::size_t used = 0;
+    double v = rtl::cNumber(norm, &used);
+    if (used == 0 || used != norm.size()) throw data::DatabaseError("ORA-01722", "invalid number");
     return negative ? -v : v;
 }
 

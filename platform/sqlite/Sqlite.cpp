@@ -1,5 +1,6 @@
 // The SQLite stand-in driver: sessions, statements, routines, sequences and errors.
 #include "platform/sqlite/Sqlite.h"
+#include "platform/rtl/Format.h"
 
 #include <sqlite3.h>
 
@@ -288,6 +289,8 @@ public:
     }
     rtl::DateTime sysdate() const override {
         if (sysdate_) return rtl::DateTime(*sysdate_);
+        // A fixed workstation clock (tests) also holds a database clock that has none of its own.
+        if (rtl::nowFixed()) return rtl::now();
         using namespace std::chrono;
         auto now = system_clock::now();
         std::time_t t = system_clock::to_time_t(now);
@@ -962,7 +965,7 @@ private:
             } else if (a.isNull) {
                 r.value = data::Value();
             } else if (a.isNumber) {
-                double d = std::strtod(a.literal.c_str(), nullptr);
+                double d = rtl::cNumber(a.literal);
                 r.value = (a.literal.find_first_of(".eE") == std::string::npos) ? data::Value((long long)d) : data::Value(d);
             } else {
                 r.value = a.literal;
@@ -1482,7 +1485,33 @@ std::shared_ptr<SessionImpl> track(std::shared_ptr<SessionImpl> s) {
     return s;
 }
 
-std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
+// A quick check of a file's pages before the session writes anything into it: a damaged file
+// (or one that is no database) is refused as it is found. Busy or locked is no verdict.
+void checkFileIntegrity(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    std::string resultado;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            resultado = t ? reinterpret_cast<const char*>(t) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    const int codigo = rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db);
+    const std::string mensagem = rc == SQLITE_OK ? resultado : sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    const int primario = codigo & 0xff;
+    if (codigo == SQLITE_OK && resultado == "ok") return;
+    if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) return;
+    sqlite3_close_v2(db);
+    if (codigo == SQLITE_OK)   // the check ran and found damage
+        throw data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + mensagem + ")", "");
+    throw detail::sqliteError(codigo, mensagem, "");
+}
+
+std::shared_ptr<SessionImpl> open(const std::string& uri, int flags, bool checkFile = false) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -1490,6 +1519,7 @@ std::shared_ptr<SessionImpl> open(const std::string& uri, int flags) {
         if (db) sqlite3_close_v2(db);
         fail("ORA-12154", "TNS:could not resolve the connect identifier specified (" + m + ")");
     }
+    if (checkFile) checkFileIntegrity(db);
     auto deleter = [](SessionImpl* s) {
         {
             std::lock_guard<std::mutex> g(gRegistryMutex);
@@ -1515,7 +1545,7 @@ std::unique_ptr<data::Connection> openMemory() {
 }
 
 std::unique_ptr<data::Connection> openFile(const std::string& path) {
-    return std::make_unique<ConnectionImpl>(open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    return std::make_unique<ConnectionImpl>(open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
 }
 
 std::unique_ptr<data::Connection> attach(sqlite3* handle) {

@@ -23,7 +23,8 @@ void setBusyTimeout(int milliseconds);
 
 // A fresh private in-memory database.
 std::unique_ptr<data::Connection> openMemory();
-// A database file (created when missing).
+// A database file, created when missing. A damaged file (or one that is no database) is refused
+// with ORA-01578 before anything is written into it.
 std::unique_ptr<data::Connection> openFile(const std::string& path);
 // A second connection on a handle that another connection opened: it shares the
 // session (transaction, package state, routines, sequences). The handle stays owned

@@ -1,4 +1,5 @@
 #include "platform/ui/Text.h"
+#include "platform/rtl/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +69,7 @@ bool isLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 
 std::string formatNumber(double v, int decimals, bool thousands) {
     const int places = decimals < 0 ? 0 : std::min(decimals, 60);
-    std::string s(size_t(std::max(0, std::snprintf(nullptr, 0, "%.*f", places, v))), '\0');
-    std::snprintf(s.data(), s.size() + 1, "%.*f", places, v);
+    std::string s = rtl::cNumberText(v, 'f', places);
     bool neg = !s.empty() && s[0] == '-';
     if (neg) s.erase(0, 1);
     auto dot = s.find('.');
@@ -97,9 +97,9 @@ bool parseNumber(const std::string& in, double& out) {
             t += c;
         }
     }
-    char* end = nullptr;
-    out = std::strtod(t.c_str(), &end);
-    return end && *end == 0 && std::isfinite(out);
+    std::size_t used = 0;
+    out = rtl::cNumber(t, &used);
+    return used == t.size() && std::isfinite(out);
 }
 
 bool sameText(const std::string& a, const std::string& b) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "database/StandIn.h"
@@ -148,6 +149,48 @@ TEST_F(HostProgram, TakesPortsFromTheSettingsAndKeepsItsPasswordsThereForItsOwne
     // a second start keeps it
     ASSERT_EQ(roda("--print ex_ImpressaoNotaSaidaQuistal"), 0) << log;
     EXPECT_EQ(files::Settings(ini).readString(files::kInstallationKey, files::kRolePassword), papel);
+}
+
+// A damaged database file, or a file that is no database, is refused before the host writes
+// anything into it: no demo is seeded over it, and the file stays as it was.
+TEST_F(HostProgram, RefusesADamagedDatabaseFileAndLeavesItAsItWas) {
+    const fs::path db = dir / "demo.db";
+    auto grava = [](const fs::path& p, const std::string& bytes) {
+        std::ofstream f(p, std::ios::binary | std::ios::trunc);
+        f << bytes;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    } casos[] = {
+        {"not a database", [&] { grava(db, std::string(73 * 1024, 'x')); }},
+        {"a damaged page",
+         [&] {
+             {
+                 auto c = sqlite::openFile(db.string());
+                 data::Params p;
+                 c->execute("CREATE TABLE KALDO.DANIFICADA (TEXTO VARCHAR2(400))", p);
+                 for (int i = 0; i < 300; ++i) {
+                     p["t"].value = data::Value(std::string(300, char('a' + i % 26)));
+                     c->execute("INSERT INTO KALDO.DANIFICADA (TEXTO) VALUES (:t)", p);
+                 }
+                 c->commit();
+             }
+             std::string bytes = le(db);
+             ASSERT_GT(bytes.size(), 16u * 4096);
+             std::fill(bytes.begin() + 10 * 4096, bytes.begin() + 11 * 4096, char(0xA5));
+             grava(db, bytes);
+         }},
+    };
+    for (auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        fs::remove(db);
+        caso.prepara();
+        const std::string antes = le(db);
+        EXPECT_NE(roda(""), 0) << log;
+        EXPECT_NE(log.find("o arquivo da base de dados está danificado"), std::string::npos) << log;
+        EXPECT_EQ(le(db), antes);
+    }
 }
 
 TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {

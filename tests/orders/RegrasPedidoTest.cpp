@@ -35,6 +35,11 @@ TEST(RegrasPedido, PeriodsCountWholeDaysFromTheServersDay) {
         {"este mes", 4, dia(2024, 6, 12), dia(2024, 6, 1), dia(2024, 6, 12)},
         {"mes passado on the first", 5, dia(2024, 3, 1), dia(2024, 2, 1), dia(2024, 2, 29)},
         {"personalizado", 6, dia(2024, 6, 12), dia(2024, 1, 5), dia(2024, 1, 9)},
+        {"este mes on the year's last day", 4, dia(2026, 12, 31), dia(2026, 12, 1), dia(2026, 12, 31)},
+        {"mes passado on new year's day", 5, dia(2027, 1, 1), dia(2026, 12, 1), dia(2026, 12, 31)},
+        {"semana passada across the year", 3, dia(2027, 1, 1), dia(2026, 12, 21), dia(2026, 12, 27)},
+        {"ontem after 29 February", 1, dia(2028, 3, 1), dia(2028, 2, 29), dia(2028, 2, 29)},
+        {"este mes on 29 February", 4, dia(2028, 2, 29), dia(2028, 2, 1), dia(2028, 2, 29)},
     };
     for (const Caso& c : casos) {
         Periodo p = periodo(c.item, c.hoje.addDays(0.4), dia(2024, 1, 5), dia(2024, 1, 9));

@@ -1,4 +1,5 @@
 #include "platform/sqlite/plsql/Parser.h"
+#include "platform/rtl/Format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -932,7 +933,7 @@ private:
             ++p_;
             const std::string& s = t.up;
             if (s.find_first_of(".eE") == std::string::npos && s.size() < 19) return literal(data::Value((long long)std::stoll(s)));
-            return literal(data::Value(std::strtod(s.c_str(), nullptr)));
+            return literal(data::Value(rtl::cNumber(s)));
         }
         case T::String:
             ++p_;

@@ -1,4 +1,5 @@
 #include "platform/sqlite/plsql/Runtime.h"
+#include "platform/rtl/Format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -110,11 +111,10 @@ bool likeMatch(const std::u32string& s, const std::u32string& p, std::optional<c
 // (so 2.345 rounds to 2.35 as the decimal number it stands for).
 double roundTo(double d, int scale) {
     if (!std::isfinite(d) || d == 0) return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));
+    const std::string buf = rtl::cNumberText(std::fabs(d), 'e', 14);
     std::string digits(1, buf[0]);
-    digits.append(buf + 2, 14);
-    int exp = std::atoi(std::strchr(buf, 'e') + 1);
+    digits.append(buf, 2, 14);
+    int exp = std::atoi(buf.c_str() + buf.find('e') + 1);
     int keep = exp + 1 + scale;
     if (keep >= 15) return d;
     if (keep < 0) return 0.0;
@@ -129,20 +129,15 @@ double roundTo(double d, int scale) {
 // (0.1 + 0.2 = 0.3).
 double decimal15(double d) {
     if (!std::isfinite(d) || d == 0) return d;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", d);
-    return std::strtod(buf, nullptr);
+    return rtl::cNumber(rtl::cNumberText(d, 'g', 15));
 }
 
 std::string formatNumber(double d) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string((long long)d);
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.15g", d);
-    std::string s = buf;
+    std::string s = rtl::cNumberText(d, 'g', 15);
     if (s.find('e') != std::string::npos && std::isfinite(d)) {   // no exponent, as Oracle shows it
         int exp = int(std::floor(std::log10(std::fabs(d))));
-        std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exp), decimal15(d));
-        s = buf;
+        s = rtl::cNumberText(decimal15(d), 'f', std::max(0, 14 - exp));
         if (s.find('.') != std::string::npos) {
             s.erase(s.find_last_not_of('0') + 1);
             if (s.back() == '.') s.pop_back();
@@ -170,8 +165,9 @@ std::optional<Value> parseNumber(const std::string& in) {
     if (s.find_first_of("xXpP") != std::string::npos || s.find("inf") != std::string::npos ||
         s.find("INF") != std::string::npos || s.find("nan") != std::string::npos || s.find("NAN") != std::string::npos)
         return std::nullopt;
-    double d = std::strtod(c, &end);
-    if (*end != 0 || end == c) return std::nullopt;
+    std::size_t used = 0;
+    double d = rtl::cNumber(s, &used);
+    if (used != s.size() || used == 0) return std::nullopt;
     return Value(d);
 }
 

@@ -774,6 +774,7 @@ TEST_F(QtWindow, AColouredLogKeepsItsColumnsInAFixedPitchFont) {
     auto* t = widget<QTextEdit>(log);
     EXPECT_EQ(t->toPlainText().toStdString(), "|   1|  ALFA   | SIM |\n|  22|  BETA   | NÃO |");
     EXPECT_TRUE(QFontInfo(t->font()).fixedPitch());
+    EXPECT_EQ(QFontInfo(t->font()).family().toStdString(), "DejaVu Sans Mono");   // fonts-dejavu-core
 }
 
 TEST_F(QtWindow, MovingTheWindowTellsTheFormAndEditsDrawTheirBorder) {

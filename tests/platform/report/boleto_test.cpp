@@ -29,13 +29,16 @@ TituloBoleto titulo(int ano, int mes, int dia, double valor) {
     return t;
 }
 
-// The due factor counts days from 07/10/1997 and starts again at 1000 after 9999.
+// The due factor counts days from 07/10/1997 and starts again at 1000 after 9999 (on
+// 22/02/2025, and again on 14/10/2049); month and year ends and 29 February count as any day.
 TEST(Boleto, BarCodeCarriesFactorValueAndItsCheckDigit) {
     struct Caso {
         int ano, mes, dia;
         const char* fator;
     };
-    for (Caso c : {Caso{2000, 7, 3, "1000"}, Caso{2025, 2, 21, "9999"}, Caso{2025, 2, 22, "1000"}}) {
+    for (Caso c : {Caso{2000, 7, 3, "1000"}, Caso{2025, 2, 21, "9999"}, Caso{2025, 2, 22, "1000"},
+                   Caso{2026, 12, 31, "1677"}, Caso{2028, 2, 29, "2102"}, Caso{2049, 10, 13, "9999"},
+                   Caso{2049, 10, 14, "1000"}}) {
         std::string b = titulo(c.ano, c.mes, c.dia, 1234.56).CodigoBarras();
         ASSERT_EQ(b.size(), 44u);
         EXPECT_EQ(b.substr(0, 4), "2379");
