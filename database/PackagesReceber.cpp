@@ -198,6 +198,44 @@ void installPackagesReceber(sqlite::Session& s) {
              {{"t", c.arg(0)}});
         return Value();
     }));
+    // The title a credit-bureau boleto is drawn on: the item's number, issue, due date and
+    // value over the first of the item's titles (client, account, species), its key kept in
+    // the item's SEQUENCIAL_TITULO_GERADO.
+    s.addRoutine(routine("KALDO_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN", {{"P_ID_SERASA_PEFIN_ITEM", ParamDir::In}},
+                         true, [](RoutineCall& c) {
+                             const Value item = c.arg(0);
+                             const Value origem = first(select(
+                                 c.session,
+                                 "SELECT NVL(I.SEQUENCIAL_TITULO_RECEBER, (SELECT MIN(D.SEQUENCIAL_TITULO_RECEBER) FROM "
+                                 "KALDO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D WHERE D.ID_SERASA_PEFIN_ITEM = I.ID_SERASA_PEFIN_ITEM)) "
+                                 "FROM KALDO_FIN.SERASA_PEFIN_ITEM I WHERE I.ID_SERASA_PEFIN_ITEM = :i",
+                                 {{"i", item}}));
+                             if (origem.isNull())
+                                 throw data::DatabaseError("ORA-20001", "Item do PEFIN sem título de origem!");
+                             const Value novo = select(c.session, "SELECT KALDO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").rows.at(0).at(0);
+                             exec(c.session,
+                                  "INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, VALOR, "
+                                  "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_EMISSAO, CODIGO_EMPENHO, ID_ESPECIE_COBRANCA, "
+                                  "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, CODIGO_CLIENTE, CODIGO_CLIENTE_EMITENTE, "
+                                  "CODIGO_REPRESENTANTE, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_EMPRESA_ORIGEM, "
+                                  "SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE, CODIGO_OBJETO_CUSTO, MULTA, MORA_DIARIA, ORIGEM, "
+                                  "SITUACAO, SITUACAO_APROVACAO, USUARIO_CRIACAO, DATA_CRIACAO, MANUAL) "
+                                  "SELECT :novo, NVL(I.NUMERO_TITULO, T.NUMERO_TITULO), NVL(I.VALOR, T.VALOR), "
+                                  "NVL(I.DATA_VENCIMENTO, T.DATA_VENCIMENTO), NVL(I.DATA_VENCIMENTO, T.DATA_VENCIMENTO), "
+                                  "NVL(I.DATA_EMISSAO, TRUNC(SYSDATE)), T.CODIGO_EMPENHO, T.ID_ESPECIE_COBRANCA, T.CODIGO_BANCO, "
+                                  "T.SEQUENCIAL_CONTA_CORRENTE, T.CODIGO_CLIENTE, T.CODIGO_CLIENTE_EMITENTE, T.CODIGO_REPRESENTANTE, "
+                                  "NVL(I.CODIGO_EMPRESA, T.CODIGO_EMPRESA), T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA_ORIGEM, "
+                                  "T.SEQUENCIAL_ESPECIE_TITULO, T.CODIGO_INDICE, T.CODIGO_OBJETO_CUSTO, T.MULTA, T.MORA_DIARIA, 'D', "
+                                  "T.SITUACAO, 'A', USER, SYSDATE, 1 "
+                                  "FROM KALDO_FIN.TITULO_RECEBER T, KALDO_FIN.SERASA_PEFIN_ITEM I "
+                                  "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t AND I.ID_SERASA_PEFIN_ITEM = :i",
+                                  {{"novo", novo}, {"t", origem}, {"i", item}});
+                             exec(c.session,
+                                  "UPDATE KALDO_FIN.SERASA_PEFIN_ITEM SET SEQUENCIAL_TITULO_GERADO = :novo "
+                                  "WHERE ID_SERASA_PEFIN_ITEM = :i",
+                                  {{"novo", novo}, {"i", item}});
+                             return novo;
+                         }));
     // A pre-dated cheque with the settlement rows it paid and their links.
     s.addRoutine(routine("KALDO_FIN.PKG_CHEQUE_PRE.EXCLUIR", {{"P_SEQUENCIAL_CHEQUE_PRE", ParamDir::In}}, false,
                          [](RoutineCall& c) {

@@ -421,9 +421,56 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(double AIdAPI, co
 
 // ------------------------------------------------------------------ route planner entries
 
-void TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(double, const std::string&) {
-    exibirLog("Cancelamento de rotas no roteirizador Ravex ainda não está disponível nesta versão do sistema.",
-              ui::clRed);
+void TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& AIntegracao) {
+    if (!ValidaParametrizacao(AIdAPI, AIntegracao) || !Autenticacao(AIdAPI, "Authenticate")) return;
+    cancelarRota(AIdAPI, "cancelarRota");
+}
+
+// The planner's route, then its orders: a PUT of the empty object to each resource with the
+// route's id in its address.
+bool TF_IntegracaoMonitoramentoViagens::cancelarRota(double AIdAPI, const std::string& ARecurso) {
+    exigeRecurso(AIdAPI, ARecurso, "cancelarRota");
+    std::string envio;
+    try {
+        RespostaRest r = enviaRavex(net::Method::Put,
+                                    naUrl(urlRecurso(), ":roteiro_integracao_ravex", numero(vidRetornoRoteirizador)),
+                                    ordered_json::object(), envio);
+        if (!sucessoRavex(r)) {
+            exibirLog(r.texto, ui::clRed);
+            return false;
+        }
+        vStatusCode = r.status;
+        GravaLogIntegracao(ARecurso, 0, "Cancelamento de Rota Concluído", r.texto, envio, numero(vidRetornoRoteirizador),
+                           r.status, AIdAPI);
+    } catch (const std::exception&) {
+        falha(ultimoStatus_, "cancelarRota", envio, "Cancelamento de Rota Pendente",
+              "Atenção! Falha no Cancelamento de Rota - " + ultimaResposta_ + kVerique);
+        return false;
+    }
+    return cancelarPedido(AIdAPI, "cancelarPedido");
+}
+
+bool TF_IntegracaoMonitoramentoViagens::cancelarPedido(double AIdAPI, const std::string& ARecurso) {
+    exigeRecurso(AIdAPI, ARecurso, "cancelarPedido");
+    std::string envio;
+    try {
+        RespostaRest r = enviaRavex(net::Method::Put,
+                                    naUrl(urlRecurso(), ":roteiro_integracao_ravex", numero(vidRetornoRoteirizador)),
+                                    ordered_json::object(), envio);
+        if (!sucessoRavex(r)) {
+            exibirLog(r.texto, ui::clRed);
+            return false;
+        }
+        vStatusCode = r.status;
+        exibirLog("Roteirização Cancelada com sucesso...", ui::clGreen);
+        GravaLogIntegracao(ARecurso, 0, "Cancelamento de Roteirização Concluído", r.texto, envio,
+                           numero(vidRetornoRoteirizador), r.status, AIdAPI);
+        return true;
+    } catch (const std::exception&) {
+        falha(ultimoStatus_, "cancelarPedido", envio, "Cancelamento de Pedidos da Rota Pendente",
+              "Atenção! Falha no Cancelamento de Pedidos da Rota - " + ultimaResposta_ + kVerique);
+        return false;
+    }
 }
 
 // ------------------------------------------------------------------ route import

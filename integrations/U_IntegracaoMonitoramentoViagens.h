@@ -137,6 +137,8 @@ public:
     bool enviarNotasFiscais(double AIdAPI, const std::string& ARecurso);
     bool enviarItensNotasFiscais(double AIdAPI, const std::string& ARecurso);
     bool cancelarViagemFaturada(double AIdAPI, const std::string& ARecurso);
+    bool cancelarRota(double AIdAPI, const std::string& ARecurso);
+    bool cancelarPedido(double AIdAPI, const std::string& ARecurso);
 
     /// @name Ravex route import
     bool obterRotas(double AIdAPI, const std::string& ARecurso);

@@ -40,8 +40,23 @@ std::optional<std::string> PrefixoTelefone(const std::string& tipo, const std::s
     return "+55" + chave;
 }
 
+int TamanhoMaximoChavePix(const std::string& tipo) {
+    if (tipo == ChaveTelefone || tipo == ChaveCpfCnpj) return 14;
+    if (tipo == ChaveEmail) return 77;
+    return 40;
+}
+
+namespace {
+// A pasted CPF or CNPJ keeps its punctuation; what counts are its digits and letters.
+std::string semPontuacao(const std::string& tipo, const std::string& chave) {
+    if (tipo != ChaveCpfCnpj) return chave;
+    std::string k = rtl::taxIdCharacters(chave);
+    return k.empty() ? chave : k;
+}
+} // namespace
+
 std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave) {
-    std::string k = rtl::trim(chave);
+    std::string k = semPontuacao(tipo, rtl::trim(chave));
     if (k.empty()) return std::nullopt;
     if (tipo == ChaveEmail) {
         size_t arroba = k.find('@');
@@ -61,7 +76,9 @@ std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string&
     return std::nullopt;
 }
 
-std::string NormalizaChavePix(const std::string& chave) { return rtl::upper(chave); }
+std::string NormalizaChavePix(const std::string& tipo, const std::string& chave) {
+    return rtl::upper(semPontuacao(tipo, rtl::trim(chave)));
+}
 
 std::optional<Recusa> ValidaPixBanrisul(const std::string& modalidade, const std::string& compensacao,
                                         const std::string& tipoChave, const std::string& chave) {

@@ -17,10 +17,13 @@ inline const std::string ChaveTelefone = "01", ChaveEmail = "02", ChaveCpfCnpj =
 bool AceitaTeclaChavePix(const std::string& tipo, char32_t tecla);
 // A telephone key holding one digit gets "+55" in front of it before the next key lands.
 std::optional<std::string> PrefixoTelefone(const std::string& tipo, const std::string& chave);
-// The key on leaving it, by kind; an empty key passes.
+// The longest key of a kind: 14 telephone and CPF/CNPJ, 77 e-mail, 40 any other or none.
+int TamanhoMaximoChavePix(const std::string& tipo);
+// The key on leaving it, by kind; an empty key passes. A CPF/CNPJ key is checked without
+// its dots, slash and hyphen.
 std::optional<Recusa> ValidaChavePix(const std::string& tipo, const std::string& chave);
-// The key as stored: upper case.
-std::string NormalizaChavePix(const std::string& chave);
+// The key as stored: upper case, a CPF/CNPJ key without its punctuation.
+std::string NormalizaChavePix(const std::string& tipo, const std::string& chave);
 
 // Banrisul's save rule: the "PIX" clearing only with modality "45", and "45" with its key.
 std::optional<Recusa> ValidaPixBanrisul(const std::string& modalidade, const std::string& compensacao,

@@ -1,6 +1,7 @@
 #include "payables/CodigoBarrasPagamento.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "framework/routines/Digitos.h"
 #include "platform/rtl/Exceptions.h"
@@ -55,7 +56,9 @@ ResultadoFebraban DecodificaCodBarFEBRABAN(std::string_view codigo, rtl::DateTim
     c.codigoBarra = std::string(codigo);
     for (size_t i = 0; i < 4; ++i) c.blocos[i] = trecho(codigo, 1 + i * 11, 11);
     std::string valor = trecho(codigo, 5, 11);
-    c.Valor = valor.size() == 11 && soDigitos(valor) ? std::stod(valor) / 100.0 : 0;
+    long long centavos = 0;
+    if (valor.size() == 11 && soDigitos(valor)) std::from_chars(valor.data(), valor.data() + valor.size(), centavos);
+    c.Valor = double(centavos) / 100.0;
     std::string livre = trecho(codigo, 2, 1) == "6" ? trecho(codigo, 24, 21) : trecho(codigo, 20, 25);
     int ano = 0, mes = 0, dia = 0;
     rtl::DateTime vencimento{0};
@@ -74,6 +77,17 @@ ResultadoFebraban DecodificaCodBarFEBRABAN(std::string_view codigo, rtl::DateTim
     for (auto& b : c.blocos) b += std::to_string(Rotinas::DigitoVerificador(b, modulo));
     r.codigo = std::move(c);
     return r;
+}
+
+bool CodigoBarrasTemVencimento(std::string_view codigo, rtl::DateTime emissao) {
+    if (codigo.size() != 44) return false;
+    std::string data = trecho(codigo, codigo[1] == '6' ? 24 : 20, 8);
+    int ano = 0, mes = 0, dia = 0;
+    rtl::DateTime vencimento{0};
+    if (!soDigitos(data) || !rtl::tryStrToInt(data.substr(0, 4), ano) || !rtl::tryStrToInt(data.substr(4, 2), mes) ||
+        !rtl::tryStrToInt(data.substr(6, 2), dia) || !rtl::DateTime::tryEncodeDate(ano, mes, dia, vencimento))
+        return false;
+    return vencimento.value >= emissao.value && vencimento.value > 0;
 }
 
 std::optional<RecusaBloco> VerificaBlocoLinha(std::string_view bloco, std::string_view bloco1) {

@@ -40,6 +40,11 @@ struct ResultadoFebraban {
 };
 ResultadoFebraban DecodificaCodBarFEBRABAN(std::string_view codigo, rtl::DateTime emissao);
 
+// Whether a utility bill's bar code carries its due date: 44 characters, the 8 from
+// position 20 (24 for segment 6, a body known by its CNPJ) a date YYYYMMDD not before the
+// title's issue (with its time of day, when it has one).
+bool CodigoBarrasTemVencimento(std::string_view codigo, rtl::DateTime emissao);
+
 // Leaving block `bloco` of a utility typeable line: its length, block 1 first, its digit.
 enum class FalhaBloco { Nenhuma, Tamanho, Bloco1, Digito };
 struct RecusaBloco {

@@ -25,28 +25,17 @@ void habilita(std::initializer_list<ui::Control*> controles, bool habilitado) {
 
 namespace pagar {
 
-FabricaCusto& FabricaJanelaCusto() {
-    static FabricaCusto f = [](ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
-        return new TF_Titulo_Pagar_Detalhe_Custo(owner, editor);
-    };
-    return f;
+JanelaCustoTituloPagar* CriaJanelaCusto(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
+    return new TF_Titulo_Pagar_Detalhe_Custo(owner, editor);
 }
 
-FabricaModalidade& FabricaJanelaModalidade() {
-    static FabricaModalidade f = [](ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
-        return new TF_Titulo_Pagar_Detalhe_Modalidade(owner, editor);
-    };
-    return f;
+JanelaModalidadeTituloPagar* CriaJanelaModalidade(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor) {
+    return new TF_Titulo_Pagar_Detalhe_Modalidade(owner, editor);
 }
 
 JanelaTitulosNotaEntrada*& NotaEntradaAberta() {
     static JanelaTitulosNotaEntrada* j = nullptr;
     return j;
-}
-
-void AvisaNaoDisponivel(const std::string& acao) {
-    ui::messageDlg("A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.", ui::MsgType::Information,
-                   ui::Buttons_OK);
 }
 
 } // namespace pagar

@@ -1,9 +1,7 @@
 #pragma once
-// Windows around the payable title that other parts of the system provide: the cost-line
-// window and the payment-modality window of the title editor, and the purchase-invoice
-// window that drives the payables list. Each registers itself here; until one does, the
-// commands that open it say that they are not available in this version.
-#include <functional>
+// What the payable title editor sees of the windows around it: the cost-line window and the
+// payment-modality window it creates, and the purchase-invoice window that drives the
+// payables list while it is open.
 #include <string>
 
 #include "framework/bases/U_DetailGrid.h"
@@ -46,18 +44,11 @@ public:
 
 namespace pagar {
 
-using FabricaCusto = std::function<JanelaCustoTituloPagar*(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor)>;
-using FabricaModalidade =
-    std::function<JanelaModalidadeTituloPagar*(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor)>;
-
-// The factories the editor creates the windows with (empty: not in this version).
-FabricaCusto& FabricaJanelaCusto();
-FabricaModalidade& FabricaJanelaModalidade();
+// The editor's cost-line and payment-modality windows.
+JanelaCustoTituloPagar* CriaJanelaCusto(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor);
+JanelaModalidadeTituloPagar* CriaJanelaModalidade(ui::Component* owner, TF_Titulo_Pagar_Detalhe& editor);
 
 // The purchase-invoice window while it exists (set and cleared by that window).
 JanelaTitulosNotaEntrada*& NotaEntradaAberta();
-
-// «A ação "…" ainda não está disponível nesta versão do sistema.», shown as information.
-void AvisaNaoDisponivel(const std::string& acao);
 
 } // namespace pagar

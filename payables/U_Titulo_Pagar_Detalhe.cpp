@@ -109,8 +109,8 @@ void TF_Titulo_Pagar_Detalhe::FormCreate() {
     RG_Origem->setItems(legendas);
     RG_Origem->values = letras;
     RG_Origem->setItemEnabled(indiceOrigem("A"), false);
-    if (auto& f = pagar::FabricaJanelaCusto()) F_Titulo_Pagar_Detalhe_Custo = f(ui::application(), *this);
-    if (auto& f = pagar::FabricaJanelaModalidade()) F_Titulo_Pagar_Detalhe_Modalidade = f(this, *this);
+    F_Titulo_Pagar_Detalhe_Custo = pagar::CriaJanelaCusto(ui::application(), *this);
+    F_Titulo_Pagar_Detalhe_Modalidade = pagar::CriaJanelaModalidade(this, *this);
     F_GerarParcelasContasPagar = new TF_GerarParcelasContasPagar(ui::application(), *this);
     F_Titulo_Pagar_Detalhe_Ocorrencia = new TF_Titulo_Pagar_Detalhe_Ocorrencia(ui::application(), *this);
     F_Titulo_Pagar_Detalhe_Anexos = new TF_Titulo_Pagar_Detalhe_Anexos(ui::application(), *this);

@@ -157,7 +157,6 @@ void TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(int acao) {
 
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
     VerificaPermissaoDistribuicao(0);
-    if (!F_Titulo_Pagar_Detalhe_Custo && !modoDevolucao()) return pagar::AvisaNaoDisponivel("Adiciona");
     bool valorGuardado = campo("VALOR").value() == campo("VALOR").oldValue();
     if (!inserindo() && valorGuardado && T().state() != data::DatasetState::Edit) {
         editaTitulo();
@@ -167,7 +166,7 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
     Gravar();
     if (modoDevolucao()) {
         Q_Custo_Titulo_Pagar->insert();
-        if (F_Titulo_Pagar_Detalhe_Custo) F_Titulo_Pagar_Detalhe_Custo->showModal();
+        F_Titulo_Pagar_Detalhe_Custo->showModal();
     } else {
         editaTitulo();
         F_Titulo_Pagar_Detalhe_Custo->plano_contas_unificado = plano_contas_unificado;
@@ -180,7 +179,6 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
 void TF_Titulo_Pagar_Detalhe::b_modificaClick() {
     VerificaPermissaoDistribuicao(1);
     if (!b_modifica->enabled() || Q_Custo_Titulo_Pagar->isEmpty()) return;
-    if (!F_Titulo_Pagar_Detalhe_Custo) return pagar::AvisaNaoDisponivel("Modifica");
     if (inserindo() || campo("VALOR").value() != campo("VALOR").oldValue()) {
         Gravar();
         Q_Custo_Titulo_Pagar->edit();
@@ -200,7 +198,6 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
     if (modoDevolucao()) {
         Q_Custo_Titulo_Pagar->deleteRecord();
     } else {
-        if (!F_Titulo_Pagar_Detalhe_Custo) return pagar::AvisaNaoDisponivel("Exclui");
         F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(*Q_Custo_Titulo_Pagar);
     }
     ReabreTotalCusto();

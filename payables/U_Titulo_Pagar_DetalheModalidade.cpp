@@ -335,7 +335,6 @@ void TF_Titulo_Pagar_Detalhe::ReabreModalidades() {
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {
     if (!SpeedButton1->enabled()) return;
-    if (!F_Titulo_Pagar_Detalhe_Modalidade) return pagar::AvisaNaoDisponivel("Adiciona");
     if (editando()) {
         if (modoDevolucao()) Gravar();
         else {
@@ -355,7 +354,6 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton2Click() {
     if (Q_Titulo_Modalidade->isEmpty()) return;
-    if (!F_Titulo_Pagar_Detalhe_Modalidade) return pagar::AvisaNaoDisponivel("Modifica");
     if (inserindo()) {
         gravaTitulo();
         editaTitulo();
@@ -374,7 +372,6 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton3Click() {
     if (modoDevolucao()) {
         Q_Titulo_Modalidade->deleteRecord();
     } else {
-        if (!F_Titulo_Pagar_Detalhe_Modalidade) return pagar::AvisaNaoDisponivel("Exclui");
         F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(*Q_Titulo_Modalidade);
         reabre(*Q_Titulo_Modalidade, "SEQUENCIAL_TITULO_PAGAR", campo("SEQUENCIAL_TITULO_PAGAR").value());
     }

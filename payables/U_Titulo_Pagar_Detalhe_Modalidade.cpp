@@ -11,6 +11,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -94,9 +95,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
     };
     ComPortLeitor.onPacket = [this](const std::string& p) { ComDataPacketLeitorPacket(p); };
     ComPortLeitor.onConnectionChange = [this](bool ligado) {
-        for (auto& a : abas_)
-            if (auto* l = dynamic_cast<ui::Label*>(findComponent("lblLeitor" + std::string(a->def->sufixo))))
-                l->setCaption(ligado ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
+        for (auto [luz, rotulo] : luzesLeitor_) ComLedChange(*luz, *rotulo, ligado);
     };
 
     DBEdit2->onExit = [this] { DBEdit2Exit(); };
@@ -152,11 +151,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
         r.seletorLista->listField = "DESCRICAO_MODALIDADE";
         r.seletorLista->onCloseUp = [this, &r] { FormaLancamentoChange(r); };
     }
-    create<ui::Label>("lblLeitor" + s, topo, "Leitor CodBar desativado");
     r.favorecido = create<ui::Panel>("pnlFavorecido" + s, r.aba);
     r.favorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblFavorecido" + s, r.favorecido, "Favorecido");
-    liga(create<ui::DbEdit>("dbeFavorecido" + s, r.favorecido), ds, "RAZAO_SOCIAL_FAVORECIDO");
+    auto* nomeFavorecido = liga(create<ui::DbEdit>("dbeFavorecido" + s, r.favorecido), ds, "RAZAO_SOCIAL_FAVORECIDO");
     auto* pessoa = liga(create<ui::DbRadioGroup>("rgTipoPessoa" + s, r.favorecido), ds, "TIPO_PESSOA_FAVORECIDO");
     pessoa->setItems({"Física", "Jurídica"});
     pessoa->values = {"F", "J"};
@@ -164,7 +162,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
     r.dadosFavorecido = create<ui::Panel>("pnlDadosFavorecido" + s, r.aba);
     r.dadosFavorecido->setAlign(ui::Align::Top);
     create<ui::Label>("lblCnpjCpf" + s, r.dadosFavorecido, "CNPJ/CPF");
-    liga(create<ui::DbEdit>("dbeCnpjCpf" + s, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
+    auto* documentoFavorecido = liga(create<ui::DbEdit>("dbeCnpjCpf" + s, r.dadosFavorecido), ds, "CNPJ_CPF_FAVORECIDO");
+    // Bradesco PAGFOR, HSBC, Sofisa, Banrisul and Safra set the person type when the name is left
+    if (def.leiaute == pagar::LeiauteBradesco::Pagfor || def.banco == 399 || def.banco == 637 || def.banco == 41 ||
+        def.banco == 422)
+        nomeFavorecido->onExit = [this] {
+            if (editando() && !vazio(texto("RAZAO_SOCIAL_FAVORECIDO"))) campo("TIPO_PESSOA_FAVORECIDO").setString("F");
+            TipoPessoaDoDocumento();
+        };
+    documentoFavorecido->onExit = [this, hsbc = def.banco == 399] {
+        TipoPessoaDoDocumento();
+        if (hsbc && editando() && vazio(texto("FINALIDADE_DOC"))) campo("FINALIDADE_DOC").setString("20");
+    };
     if (def.banco == 33) {
         // the title's remark for the bank's file
         auto* obs = create<ui::Panel>("pnlObservacao", r.aba);
@@ -221,7 +230,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const pagar::BancoModalidade& d
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabSheet* p) {
     data::DataSource* ds = editor_.DS_Titulo_Modalidade;
     std::string s = a.def->sufixo;
-    create<ui::Label>("lblBancoForn" + s, p, "Banco");
+    create<ui::Label>("lblCodBancoForn" + s, p, "Banco");
     a.bancoFornecedor = liga(create<ui::DbEdit>("dbeCodBancoForn" + s, p), ds, "CODIGO_BANCO_FORNECEDOR");
     std::string pesquisa = s == "Bradesco" ? "psqBancoBradesco" : s == "Pagfor" ? "SpeedButton29" : s == "HSBC" ? "SpeedButton8"
                                                                                                      : "psqBanco" + s + "1";
@@ -325,6 +334,85 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     }
 }
 
+namespace {
+
+// The lookup buttons of a bank's boleto page: payee's bank and bar-code type.
+struct LookupsBoleto {
+    const char *sufixo, *banco, *tipo;
+};
+constexpr LookupsBoleto kLookupsBoleto[] = {
+    {"Pagfor", "B_Banco_Pagfor", "psqTipoCodBar"},
+    {"HSBC", "SpeedButton10", "psqTipoCodBarHSBC"},
+    {"BB", "psqBancoBB", "psqTipoCodBarBB"},
+    {"Real", "psqBancoReal", "psqTipoCodBarReal"},
+    {"Unb", "psqBancoUnb", "psqTipoCodBarUnb"},
+    {"Ctb", "psqBancoCtb", "psqTipoCodBarCtb"},
+    {"Itau", "psqBancoItau", "psqTipoCodBarItau"},
+    {"Santander", "psqBancoSantander", "psqTipoCodBarSantander"},
+    {"Bradesco", "psqBancoBradesco1", "psqTipoCodBarbradesco"},
+    {"Sicoob", "SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob"},
+    {"Safra", "btnSafraBancoTT", "btnSafraTipoCodigoBarra"},
+    {"Sofisa", "btnSofisaBancoTT", "btnSofisaTipoCodigoBarra"},
+    {"Banrisul", "btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra"},
+};
+
+const LookupsBoleto& lookupsBoleto(const std::string& sufixo) {
+    for (const LookupsBoleto& l : kLookupsBoleto)
+        if (sufixo == l.sufixo) return l;
+    throw std::logic_error("boleto page without lookups: " + sufixo);
+}
+
+} // namespace
+
+namespace {
+
+// The reader's light and status label of a boleto page (conta: of a bills page).
+struct LuzLeitor {
+    const char* sufixo;
+    bool conta;
+    const char *luz, *rotulo;
+};
+constexpr LuzLeitor kLuzesLeitor[] = {
+    {"Pagfor", false, "ComLed1", "lblCodBarBrd"},
+    {"HSBC", false, "ComLed2", "lblCodBarHSBC"},
+    {"BB", false, "ComLed3", "lblCodBarBrasil"},
+    {"Real", false, "ComLed4", "lblCodBarraReal"},
+    {"Unb", false, "ComLed5", "lblCodBarraUnb"},
+    {"Ctb", false, "ComLed6", "lblCodBarraCtb"},
+    {"Itau", false, "ComLed7", "lblCodBarraItau"},
+    {"Santander", false, "ComLed8", "lblCodBarraSantander"},
+    {"Santander", true, "ComLed11", "Label269"},
+    {"Bradesco", false, "ComLed9", "Label235"},
+    {"Bradesco", true, "ComLed10", "Label263"},
+    {"Sicoob", false, "ComLedSicoob", "LblCodBarSicoob"},
+    {"Sicoob", true, "ComLedCtoSicoob", "LblCodBarCtoSicoob"},
+    {"Sofisa", false, "ComLed12", "lblSofisaLeitorCodBarraDesativado"},
+    {"Banrisul", false, "ComLed13", "lblBanrisulLeitorCodBarraDesativado"},
+    {"Safra", false, "ComLed14", "lblSafraLeitorCodBarraDesativado"},
+};
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaLuzLeitor(const std::string& sufixo, bool conta, ui::Control* p) {
+    for (const LuzLeitor& l : kLuzesLeitor) {
+        if (sufixo != l.sufixo || conta != l.conta) continue;
+        auto* painel = create<ui::Panel>(std::string("pnl") + l.luz, p);
+        auto* luz = create<ui::Panel>(l.luz, painel);
+        luz->setWidth(14);
+        luz->setHeight(14);
+        luz->setColor(ui::clGray);
+        bool primeira = &l == &kLuzesLeitor[0];
+        auto* rotulo = create<ui::Label>(l.rotulo, painel, primeira ? "Leitor CodBar desativado" : "Leitor CodBar");
+        luzesLeitor_.emplace_back(luz, rotulo);
+    }
+}
+
+// A light is lit while the reader's port is connected; its label says so.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComLedChange(ui::Panel& luz, ui::Label& rotulo, bool ligado) {
+    luz.setColor(ligado ? ui::clLime : ui::clGray);
+    rotulo.setCaption(ligado ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSheet* p) {
     if (a.codBarra) return;
     a.paginaBoleto = int(a.pagina.size()) - 1;
@@ -343,6 +431,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.rotuloCodBarra = create<ui::Label>(a.def->rotuloCodBarra, p, "Código de Barra");
     a.codBarra = create<ui::Edit>(a.def->codBarra, p);
     a.codBarra->setMaxLength(48);
+    CriaLuzLeitor(s, false, p);
     a.grade = create<ui::Grid>("grdCampoBoleto" + s, p);
     a.grade->setDataSource(DS_Grid);
     a.grade->setReadOnly(true);
@@ -350,6 +439,51 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     a.grade->addColumn("VALOR_CAMPO", "Valor")->width = 220;
     create<ui::Label>("lblCampoBoleto" + s, p, "Valor do Campo");
     a.valorCampo = liga(create<ui::DbEdit>("dbeCampoBoleto" + s, p), DS_Grid, "VALOR_CAMPO");
+    // the payee bank's and the bar-code type's lookups
+    const LookupsBoleto& psq = lookupsBoleto(s);
+    auto* psqBanco = create<ui::Button>(psq.banco, p, "...");
+    psqBanco->setKind(ui::ButtonKind::Speed);
+    psqBanco->setHint("Pesquisa Banco");
+    auto* psqTipo = create<ui::Button>(psq.tipo, p, "...");
+    psqTipo->setKind(ui::ButtonKind::Speed);
+    psqTipo->setHint("Pesquisa Tipo CodBar");
+    psqBanco->onClick = [this, &a] {
+        if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
+        F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+                                        " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
+        F_PesquisaGlobal->ResultField = 2;
+        F_PesquisaGlobal->WordSearch = true;
+        Value v = F_PesquisaGlobal->Open();
+        if (v.isNull()) return;
+        if (!editando()) MainTable->edit();
+        campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
+        BancoBoletoExit(a);
+    };
+    psqTipo->onClick = [this, &a] {
+        // the type belongs to the payee's bank: without it the bank comes first
+        if (campo("CODIGO_BANCO_FORNECEDOR").isNull()) {
+            if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
+            return;
+        }
+        if (a.tipoCodBar->canFocus()) a.tipoCodBar->setFocus();
+        F_PesquisaGlobal->Query->sql = {
+            "/*PRG #6018 */ SELECT DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM KALDO_FIN.TIPO_CODBAR",
+            " WHERE CODIGO_BANCO = :CODIGO_BANCO AND DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
+        F_PesquisaGlobal->Query->paramByName("CODIGO_BANCO").setValue(campo("CODIGO_BANCO_FORNECEDOR").value());
+        F_PesquisaGlobal->ResultField = 2;
+        F_PesquisaGlobal->WordSearch = true;
+        Value v = F_PesquisaGlobal->Open();
+        if (v.isNull()) return;
+        if (!editando()) MainTable->edit();
+        campo("ID_TIPO_CODBAR").setValue(v);
+        TipoCodBarExit(a);
+    };
+    for (auto [edit, botao] : {std::pair{a.bancoBoleto, psqBanco}, std::pair{a.tipoCodBar, psqTipo}})
+        edit->onKeyDown = [b = botao](int& k, ui::ShiftState) {
+            if (k != ui::key::F3 || !b->enabled()) return;
+            k = 0;
+            b->click();
+        };
     a.codBarra->onExit = [this, &a] { CodBarraExit(a); };
     a.codBarra->onKeyDown = [this, &a](int& k, ui::ShiftState) { CodBarraKeyDown(a, k); };
     a.tipoLeiaute->onClick = [this, &a] { TipoLeiauteClick(a); };
@@ -409,6 +543,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
     a.tipoLeiauteConta->setItemIndex(0);
     create<ui::Label>("lblCodBarraConta" + s, p, "Código de Barra");
     a.codBarraConta = liga(create<ui::DbEdit>("EdtCodBarra" + s + "CtaTriComCodigoBarra", p), ds, "CODIGO_BARRA_BOLETO");
+    CriaLuzLeitor(s, true, p);
     create<ui::Label>("lblLinhaConta" + s, p, "Linha Digitável");
     for (int i = 0; i < 4; ++i) {
         std::string bloco = "LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1);
@@ -421,6 +556,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaConta(AbaBanco& a, ui::TabShe
     create<ui::Label>("lblVencimentoConta" + s, p, "Vencimento");
     a.vencimentoConta = liga(create<ui::DbDateEdit>("EdtDataVencimento" + s + "CtaTriComCodigoBarra", p), ds,
                              "DATA_VENCIMENTO_BOLETO");
+    create<ui::Label>("lblValorConta" + s, p, "Valor");
+    a.valorConta = liga(create<ui::DbEdit>(a.def->banco == 237 ? std::string("edtValorCtaTriComCodigoBarra")
+                                                                : "edtValor" + s + "CtaTriComCodigoBarra",
+                                           p),
+                        ds, "VALOR");
     a.codBarraConta->onExit = [this, &a] { CodBarraContaExit(a); };
     a.tipoLeiauteConta->onClick = [this, &a] {
         AlternaCodigoBarra(a, a.tipoLeiauteConta->itemIndex() == pagar::LeiauteLinhaDigitavel);
@@ -757,13 +897,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPix(AbaBanco& a, ui::Control* p) {
     create<ui::Label>("lblChavePix" + s, p, "Chave PIX");
     a.chave = liga(create<ui::DbMemo>(chave, p), ds, "CHAVE_PIX");
     a.chave->wantReturns = false;
-    a.chave->setMaxLength(100);
+    a.chave->setMaxLength(pagar::TamanhoMaximoChavePix(""));
     if (s != "Banrisul") {
         create<ui::Label>("lblQrCode" + s, p, "PIX Copia e Cola");
         a.qrCode = liga(create<ui::DbMemo>(qr, p), ds, "PIX_QRCODE");
     }
     a.chave->onKeyPress = [this, &a](char32_t& k) { ChaveKeyPress(a, k); };
     a.chave->onExit = [this, &a] { ChaveExit(a); };
+    // the kind of key limits its length; Itaú starts the key again for another kind
+    a.tipoChave->onChange = [&a] { a.chave->setMaxLength(pagar::TamanhoMaximoChavePix(a.tipoChave->value())); };
+    if (s == "Itau")
+        a.tipoChave->onClick = [this] {
+            if (editando() && !campo("CHAVE_PIX").isNull()) campo("CHAVE_PIX").clear();
+        };
+    if (s == "Banrisul") a.tipoChave->onClick = [this, &a] { TipoChaveBanrisulClick(a); };
+    if (s == "Bradesco")
+        a.qrCode->onExit = [this] {
+            std::string qr = texto("PIX_QRCODE");
+            if (editando() && rtl::upper(qr) != qr) campo("PIX_QRCODE").setString(rtl::upper(qr));
+        };
 }
 
 // Record helpers -----------------------------------------------------------------------
@@ -1121,8 +1273,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarraLinhaDigitavel(const 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaCodigoBarra(AbaBanco& a, bool linha) {
     a.codBarraConta->setReadOnly(linha);
     for (auto* b : a.blocos) b->setReadOnly(!linha);
+    // the due date comes from a bar code that carries one; otherwise it is typed
     if (a.vencimentoConta && MainTable && MainTable->active())
-        a.vencimentoConta->setReadOnly(!vazio(texto("CODIGO_BARRA_BOLETO")));
+        a.vencimentoConta->setReadOnly(pagar::CodigoBarrasTemVencimento(texto("CODIGO_BARRA_BOLETO"), emissaoTitulo()));
+    if (a.valorConta) a.valorConta->setReadOnly(true);   // the value comes from the bar code
+}
+
+rtl::DateTime TF_Titulo_Pagar_Detalhe_Modalidade::emissaoTitulo() const {
+    const data::Field& f = editor_.Lista().Q_TituloPagar->fieldByName("DATA_EMISSAO");
+    return f.isNull() ? rtl::DateTime{0} : f.asDateTime();
 }
 
 // HSBC: the credit page's caption and which of agency and account take typing, by code.
@@ -1232,6 +1391,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
     if (nova && vazio(texto("CNPJ_CPF_FAVORECIDO")) && a->dadosFavorecido->visible()) {
         campo("TIPO_PESSOA_FAVORECIDO").setString(titulo.fieldByName("TIPO_PESSOA_FORNECEDOR").asString());
         campo("CNPJ_CPF_FAVORECIDO").setString(titulo.fieldByName("CGC_FORNECEDOR").asString());
+        TipoPessoaDoDocumento();
     }
     if (a->def->banco == 341 && a->favorecido->visible() && editando() && vazio(texto("CNPJ_CPF_SACADOR"))) {
         campo("TIPO_PESSOA_SACADOR").setString(texto("TIPO_PESSOA_FAVORECIDO"));
@@ -1250,10 +1410,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesFavorecido() {
                  {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"},
                  {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}})
             if (data::Field* f = titulo.findField(origem)) campo(destino).setString(f->asString());
+        TipoPessoaDoDocumento();
         return;
     }
     if (!vazio(texto("RAZAO_SOCIAL_FAVORECIDO")) && !a->favorecido->visible()) campo("RAZAO_SOCIAL_FAVORECIDO").clear();
     if (!vazio(texto("CNPJ_CPF_FAVORECIDO")) && !a->dadosFavorecido->visible()) limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
+}
+
+// A CPF makes the payee a person, a CNPJ a company, whatever was proposed or chosen.
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoPessoaDoDocumento() {
+    if (!editando()) return;
+    std::string tipo = rtl::personTypeOf(texto("CNPJ_CPF_FAVORECIDO"));
+    if (!tipo.empty() && tipo != texto("TIPO_PESSOA_FAVORECIDO")) campo("TIPO_PESSOA_FAVORECIDO").setString(tipo);
 }
 
 // Forms of payment ---------------------------------------------------------------------
@@ -1268,6 +1436,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaFormaLancamentoBB() {
     limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
     if (nova) {
         campo("TIPO_PESSOA_FAVORECIDO").setString("F");
+        TipoPessoaDoDocumento();
         campo("Finalidade_Doc").setString("20");
     }
     const char* codigo = a->def->formas[size_t(item)].codigo;
@@ -1465,26 +1634,31 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(AbaBanco& a) {
     if (!editando()) return;
     Value banco = campo("CODIGO_BANCO_FORNECEDOR").value();
-    bool banrisul = a.def->banco == 41;
-    auto* moeda = a.def->leiaute == pagar::LeiauteBradesco::Pagfor ? dynamic_cast<ui::Control*>(findComponent("pnlMoedaDDA"))
-                                                                    : nullptr;
-    if (banco.isNull()) {
-        if (!banrisul) campo("BANCO_CREDITO").clear();
+    long long pagador = a.def->banco;
+    bool pagfor = a.def->leiaute == pagar::LeiauteBradesco::Pagfor;
+    // Sicoob, Safra, Sofisa and Banrisul refuse a payee bank they do not know
+    bool recusaDesconhecido = pagador == 756 || pagador == 422 || pagador == 637 || pagador == 41;
+    auto* moeda = pagfor ? dynamic_cast<ui::Control*>(findComponent("pnlMoedaDDA")) : nullptr;
+    if (banco.isNull() || vazio(data::valueAsString(banco))) {
         if (moeda) moeda->setVisible(false);
+        // Banco do Brasil, HSBC and the refusing banks leave the name as it was
+        if (!recusaDesconhecido && pagador != 1 && pagador != 399) campo("BANCO_CREDITO").clear();
         return;
     }
+    if (pagador == 399 && data::valueAsFloat(banco) == 0) return;   // HSBC: only a code other than 0
     Value nome = Value();
     ExecutaSemMensagem([&] { nome = U_KALDO::RetornaCampo("KALDO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco); });
-    campo("BANCO_CREDITO").setString(data::valueAsString(nome));
-    if (moeda) moeda->setVisible(data::valueAsInteger(banco) != 237);
-    if (nome.isNull() && a.def->leiaute == pagar::LeiauteBradesco::Cnab240) BancoNaoEncontrado(a.bancoFornecedor);
-    // Banrisul refuses a payee bank it does not know
-    if (banrisul && nome.isNull()) {
+    if (recusaDesconhecido && nome.isNull()) {
         campo("BANCO_CREDITO").clear();
         ui::messageDlg("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::MsgType::Error, ui::Buttons_OK);
         if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
         throw rtl::Abort();
     }
+    campo("BANCO_CREDITO").setString(data::valueAsString(nome));
+    if (moeda) moeda->setVisible(data::valueAsInteger(banco) != 237);
+    if (nome.isNull() && a.def->leiaute == pagar::LeiauteBradesco::Cnab240) BancoNaoEncontrado(a.bancoFornecedor);
+    // Banco do Brasil paying into its own account takes no clearing house
+    if (pagador == 1 && data::valueAsInteger(banco) == 1) limpa({"CODIGO_COMPENSACAO"});
 }
 
 // Bradesco CNAB 240 names an unknown payee bank and keeps the focus on it.
@@ -1513,7 +1687,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(AbaBanco& a) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(AbaBanco& a) {
-    if (!vazio(texto("ID_TIPO_CODBAR")) && campo("CODIGO_BANCO_FORNECEDOR").isNull()) {
+    if (campo("CODIGO_BANCO_FORNECEDOR").isNull()) {
         ui::messageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
                        ui::MsgType::Warning, ui::Buttons_OK);
         if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
@@ -1551,10 +1725,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraExit(AbaBanco& a) {
     auto i = pagar::PaginaDoCodigo(*a.def, modalidade);
     bool verificada = i && *i == a.paginaBoleto;
     if (verificada && !codigo.empty()) {
+        // a read or pasted code says by its length whether it is the bar code or the line
+        bool digitos = codigo.find_first_not_of("0123456789") == std::string::npos;
+        if (digitos && (codigo.size() == 44 || codigo.size() == 47)) {
+            leiaute = codigo.size() == 44 ? pagar::LeiauteCodigoBarra : pagar::LeiauteLinhaDigitavel;
+            int item = leiaute == pagar::LeiauteCodigoBarra ? 0 : 1;
+            if (a.tipoLeiaute->itemIndex() != item) a.tipoLeiaute->setItemIndex(item);
+        }
         if (auto r = pagar::VerificaCodigoBoleto(codigo, leiaute)) {
             ui::messageDlg(r->texto, r->tipo, ui::Buttons_OK);
             if (a.codBarra->canFocus()) a.codBarra->setFocus();
             throw rtl::Abort();
+        }
+        // the slip's bank is its first three digits: the payee's bank, and with it its default type
+        long long bancoDoCodigo = rtl::strToIntDef(codigo.substr(0, 3), 0);
+        const data::Field& bancoFornecedor = campo("CODIGO_BANCO_FORNECEDOR");
+        if (editando() && bancoDoCodigo > 0 && (bancoFornecedor.isNull() || bancoFornecedor.asInteger() != bancoDoCodigo)) {
+            campo("CODIGO_BANCO_FORNECEDOR").setInteger(bancoDoCodigo);
+            BancoBoletoExit(a);
         }
         if (banco == 33 && editando())
             campo("CODIGO_BARRA_BOLETO").setString(leiaute == pagar::LeiauteCodigoBarra
@@ -1679,7 +1867,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraContaExit(AbaBanco& a) {
     campo("LINHA_DIGITAVEL_BOLETO").setString(c.linhaDigitavel());
     campo("VALOR").setFloat(c.Valor);
     if (a.def->banco == 33) campo("VALOR_DOCUMENTO").setFloat(c.Valor);
-    a.vencimentoConta->setReadOnly(c.DataVencimento.value > 0);
+    a.vencimentoConta->setReadOnly(pagar::CodigoBarrasTemVencimento(codigo, emissao));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(AbaBanco& a, int bloco) {
@@ -1723,9 +1911,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveExit(AbaBanco& a) {
         throw rtl::Abort();
     }
     if (editando() && !campo("CHAVE_PIX").isNull()) {
-        std::string normal = pagar::NormalizaChavePix(texto("CHAVE_PIX"));
+        std::string normal = pagar::NormalizaChavePix(texto("TIPO_CHAVE"), texto("CHAVE_PIX"));
         if (normal != texto("CHAVE_PIX")) campo("CHAVE_PIX").setString(normal);
     }
+}
+
+// Banrisul pays a key, or the account typed for "Dados Bancários": the account fields
+// take typing only when there is no key kind to pay.
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChaveBanrisulClick(AbaBanco& a) {
+    std::string tipo = a.tipoChave->value();
+    bool conta = !a.tipoChave->enabled() || tipo.empty() || tipo == pagar::ChaveDadosBancarios;
+    for (const char* nome : {"dbeCodBancoFornBanrisul", "dbeAgenciaBanrisul", "dbeDigitoAgenciaBanrisul", "dbeContaBanrisul",
+                             "dbeDigitoContaBanrisul"})
+        if (auto* e = dynamic_cast<ui::DbEdit*>(findComponent(nome))) {
+            e->setReadOnly(!conta);
+            pagar::detalhe::cor(e);
+        }
+    if (a.pesquisaBanco) a.pesquisaBanco->setEnabled(conta);
 }
 
 // Saving -------------------------------------------------------------------------------
@@ -1844,17 +2046,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar() {
     }
 }
 
-// The port's set-up dialog; the open port changes, the workstation's row does not.
+// The port's set-up dialog: the port is closed for it and opened again afterwards, also
+// when the dialog is cancelled; failures stay silent (the lights tell). The workstation's
+// row is not changed.
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
-    files::SerialSettings s = configLeitor_;
-    if (!ui::serialPortSetup(s)) return;
-    try {
+    ExecutaSemMensagem([&] {
+        if (ComPortLeitor.connected()) ComPortLeitor.close();
+    });
+    ExecutaSemMensagem([&] {
+        files::SerialSettings s = configLeitor_;
+        if (ui::serialPortSetup(s)) configLeitor_ = s;
+    });
+    ExecutaSemMensagem([&] {
+        if (ComPortLeitor.connected() || configLeitor_.port.empty()) return;
         ComPortLeitor.setFraming({"", "\r\n", 0});
-        ComPortLeitor.open(s);
-        configLeitor_ = s;
-    } catch (const std::exception&) {
-        AvisaLeitor();
-    }
+        ComPortLeitor.open(configLeitor_);
+    });
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::string& pacote) {
@@ -1864,8 +2071,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::st
         ui::messageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!", ui::MsgType::Error, ui::Buttons_OK);
         return;
     }
-    // utility bills go to the bills page's bar code, bank slips to the boleto page's
-    ui::Edit* destino = texto("MODALIDADE_PAGAMENTO") == "11" && a->codBarraConta ? a->codBarraConta : a->codBarra;
+    // utility bills of Santander, Banrisul, Bradesco CNAB 240, Sofisa and Sicoob go to the
+    // bills page's bar code; everything else to the boleto page's
+    long long b = a->def->banco;
+    bool contas = b == 33 || b == 41 || b == 637 || b == 756 || a->def->leiaute == pagar::LeiauteBradesco::Cnab240;
+    ui::Edit* destino = contas && texto("MODALIDADE_PAGAMENTO") == "11" && a->codBarraConta ? a->codBarraConta : a->codBarra;
     if (!destino) destino = a->codBarraConta;
     destino->setText(rtl::trim(pacote));
 }

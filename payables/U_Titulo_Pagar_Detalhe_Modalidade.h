@@ -70,6 +70,7 @@ private:
         ui::DbEdit* blocos[4] = {};
         ui::RadioGroup* tipoLeiauteConta = nullptr;
         ui::DbDateEdit* vencimentoConta = nullptr;
+        ui::DbEdit* valorConta = nullptr;
         // PIX
         ui::DbRadioGroup* tipoChave = nullptr;
         ui::DbMemo* chave = nullptr;
@@ -116,6 +117,8 @@ private:
     void FormaLancamentoChange(AbaBanco& a);
     void AbreListasModalidade();
     void PadroesFavorecido();
+    // TIPO_PESSOA_FAVORECIDO from the payee document's length (11 "F", 14 "J").
+    void TipoPessoaDoDocumento();
     void MontaGridCamposBoleto();
     void CodBarraExit(AbaBanco& a);
     void CodBarraKeyDown(AbaBanco& a, int& key);
@@ -128,6 +131,7 @@ private:
     void BlocoLinhaExit(AbaBanco& a, int bloco);
     void ChaveKeyPress(AbaBanco& a, char32_t& key);
     void ChaveExit(AbaBanco& a);
+    void TipoChaveBanrisulClick(AbaBanco& a);
     void DBEdit2Exit();
     void SpeedButton6Click();
     void SpeedButton7Click();
@@ -135,6 +139,8 @@ private:
     void B_AtualizaCadFornClick();
     void B_LeitorClick();
     void ConfiguraLeitorCodBar();
+    void CriaLuzLeitor(const std::string& sufixo, bool conta, ui::Control* p);
+    void ComLedChange(ui::Panel& luz, ui::Label& rotulo, bool ligado);
     void ExecutaSemMensagem(const std::function<void()>& passo);
 
     AbaBanco* abaAtual();
@@ -142,6 +148,7 @@ private:
     data::Field& campo(const char* nome) const;
     std::string texto(const char* nome) const;
     long long bancoModalidade() const;
+    rtl::DateTime emissaoTitulo() const;   // DATA_EMISSAO of the payables list's title
     void limpa(std::initializer_list<const char*> colunas);
 
     TF_Titulo_Pagar_Detalhe& editor_;
@@ -150,6 +157,7 @@ private:
     std::vector<std::string> SQL_TipoDocUnb, SQL_FilialCitiBank;
     files::SerialPort ComPortLeitor;
     files::SerialSettings configLeitor_;
+    std::vector<std::pair<ui::Panel*, ui::Label*>> luzesLeitor_;   // the reader's lights and their labels
 
     ui::Button *B_AtualizaCadForn, *B_Leitor;
     ui::Panel* Panel1;

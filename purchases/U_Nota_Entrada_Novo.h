@@ -159,8 +159,8 @@ public:
         purchases::DocumentoRecebido documento;
         data::Value codigoFornecedor;   // NF-e: the issuer's supplier
     };
-    // The supplier-document import window on the document (replaceable; until that window
-    // exists, the action says it is not available yet).
+    // Opens the supplier-document import on the document: the import registered at load
+    // (ImportacaoRegistrada); tests put their own here.
     std::function<void(const ImportacaoDocumento&)> abreImportacaoDocumento;
     // How the supplier-document import registers its window for every browser.
     using AberturaImportacao = std::function<void(TF_Nota_Entrada_Novo&, const ImportacaoDocumento&)>;
@@ -176,9 +176,8 @@ public:
     void btnPosicinarInconcistenciaClick();
     void NotificarErroMultiCTE(const std::exception& e);
     void ImportaXMLMultiCTe(const data::Value& empresa, const std::string& chave, const data::Value& numero);
-    // The hidden booking of a checked CT-e through the supplier-document import (replaceable;
-    // until that window exists it raises that the action is not available yet, which goes
-    // to the CT-e's error log).
+    // The hidden booking of a checked CT-e through the supplier-document import registered at
+    // load (ImportacaoOcultaRegistrada); its failures go to the CT-e's error log.
     std::function<void(const ImportacaoDocumento&)> importaCTeOculto;
 
     /// @name Record events

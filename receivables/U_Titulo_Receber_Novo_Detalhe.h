@@ -195,6 +195,9 @@ public:
     void VerificaSituacaoNota(double titulo);
     void HabilitaBotoesBoletoAutorizacao();
     void btnVisualizaBoletoClick();
+    // The boleto of the current PEFIN item: drawn on a title the package creates, which is
+    // deleted again once the boleto is filed on the item.
+    void btnVisualizaBoletoSerasaClick();
     void btnEnviaClick();
     void btnNovoBoletoClick();
     void btnSubstituirBoletoClick();

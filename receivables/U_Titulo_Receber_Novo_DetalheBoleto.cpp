@@ -3,6 +3,7 @@
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "billing/Faturar.h"
+#include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/Verificacoes.h"
@@ -169,6 +170,61 @@ void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoClick() {
     motor->ImpressaoBoletoPelaTelaTituloReceber = false;
     motor->Empresa = rtl::strToFloatDef(titulo("CODIGO_EMPRESA"), 0);
     motor->ImprimeBoletoGerado(CHAVE, true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoSerasaClick() {
+    data::Query& itens = *Q_BoletoSerasa;
+    if (!itens.active() || itens.isEmpty()) return;
+    if (itens.fieldByName("DATA_FECHAMENTO").isNull() && itens.fieldByName("USUARIO_FECHAMENTO").isNull()) {
+        ui::messageDlg("Atenção! Não é possivel visualizar o boleto pois a remessa " +
+                           itens.fieldByName("NUMERO_REMESSA").asString() + " ainda não foi fechada. Por favor, verifique!",
+                       ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    const Value item = itens.fieldValue("ID_SERASA_PEFIN_ITEM");
+    const Value dataBase = itens.fieldValue("DATA_BASE");
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.startTransaction();
+    try {
+        // the package creates the title the boleto is drawn on, and commits it
+        U_KALDO::detail::executa({"DECLARE", "  v_titulo NUMBER;", "BEGIN",
+                                  "  v_titulo := kaldo_fin.pkg_serasa_pefin_item.gera_boleto_pefin(:id_serasa_pefin_item);",
+                                  "  COMMIT;", "END;"},
+                                 {{"id_serasa_pefin_item", item}});
+        itens.close();
+        itens.open();
+        itens.locate("ID_SERASA_PEFIN_ITEM", item);
+        const Value gerado = itens.fieldValue("SEQUENCIAL_TITULO_GERADO");
+        U_KALDO::LimpaClausulaIn(10);
+        U_KALDO::InsereClausulaIn(10, gerado);
+        {
+            auto* motor = new TF_eDocImpressaoBoleto(this);
+            struct Libera {
+                TF_eDocImpressaoBoleto* m;
+                ~Libera() { m->release(); }
+            } libera{motor};
+            motor->ImpressaoBoletoPelaTelaTituloReceber = ImpressaoBoletoPelaTelaTituloReceber;
+            motor->ID_SERASA_PEFIN_ITEM = data::valueAsFloat(item);
+            motor->Imprimir = 0;
+            motor->Empresa = rtl::strToFloatDef(titulo("CODIGO_EMPRESA"), 0);
+            motor->GerarBoleto("M", "N", 0, dataBase.isNull() ? rtl::date() : data::valueAsDateTime(dataBase), "", true, true,
+                               false);
+        }
+        if (!db.inTransaction()) db.startTransaction();
+        U_KALDO::detail::executa({"DELETE FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :titulo"},
+                                 {{"titulo", gerado}});
+        U_KALDO::detail::executa({"UPDATE KALDO_FIN.SERASA_PEFIN_ITEM SET SEQUENCIAL_TITULO_GERADO = NULL",
+                                  " WHERE ID_SERASA_PEFIN_ITEM = :id_serasa_pefin_item"},
+                                 {{"id_serasa_pefin_item", item}});
+        U_KALDO::LimpaClausulaIn(10);
+        db.commit();
+    } catch (...) {
+        if (db.inTransaction()) db.rollback();
+        throw;
+    }
+    itens.close();
+    itens.open();
+    itens.locate("ID_SERASA_PEFIN_ITEM", item);
 }
 
 // The newest boleto e-mailed with the company's template; the composer of the notification

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "billing/Faturar.h"
 #include "framework/bases/U_EntryGrid.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "framework/routines/Chaves.h"
@@ -324,9 +323,8 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaSerasa() {
     botoes->setWidth(110);
     btnVisualizaBoletoSerasa = create<ui::Button>("btnVisualizaBoletoSerasa", botoes, "Visualiza");
     btnVisualizaBoletoSerasa->setEnabled(false);
-    // the PEFIN boleto itself belongs to the boleto tab's work, not built yet
     btnVisualizaBoletoSerasa->onClick = [this] {
-        if (btnVisualizaBoletoSerasa->enabled()) billing::avisaNaoDisponivel("Visualiza Boleto Serasa/PEFIN");
+        if (btnVisualizaBoletoSerasa->enabled()) btnVisualizaBoletoSerasaClick();
     };
     auto* origem = gradeSomenteLeitura(*this, "grdOrigemSerasa", TabSheetSerasa, Q_OrigemSerasa, ui::Align::Top,
                                        {{"CODIGO_EMPRESA", "Empresa"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"},

@@ -7,6 +7,7 @@
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "transport/multicte/ImportacaoCTe.h"
 
 namespace supplierimport {
 
@@ -95,6 +96,11 @@ void ImportaCTeOculto(ui::Component* dono, const ImportacaoOculta& d) {
 void RegistraImportacao() {
     TF_Nota_Entrada_Novo::ImportacaoRegistrada() = &abre;
     TF_Nota_Entrada_Novo::ImportacaoOcultaRegistrada() = &oculta;
+    // the transport-platform window books its CT-e the same way
+    multicte::ImportacaoCTeRegistrada() = [](ui::Component* dono, const multicte::CTeParaImportar& c) {
+        ImportaCTeOculto(dono, {c.empresa, c.ufEmpresa, c.chave, c.xml, c.categoria, c.conta, c.objetoCusto,
+                                c.descricaoConta, c.descricaoObjetoCusto});
+    };
 }
 
 } // namespace supplierimport

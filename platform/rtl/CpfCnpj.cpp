@@ -91,4 +91,15 @@ bool isRegistrableCnpj(std::string_view text)
     return isValidCnpj(text) && !oneCharacter(charsOf(text, true));
 }
 
+std::string taxIdCharacters(std::string_view text)
+{
+    return charsOf(text, true);
+}
+
+std::string personTypeOf(std::string_view text)
+{
+    const std::size_t n = charsOf(text, true).size();
+    return n == 11 ? "F" : n == 14 ? "J" : "";
+}
+
 } // namespace rtl

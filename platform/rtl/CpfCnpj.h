@@ -18,6 +18,12 @@ bool isValidCnpj(std::string_view text);
 bool isRegistrableCpf(std::string_view text);
 bool isRegistrableCnpj(std::string_view text);
 
+// The characters of a CPF or CNPJ without its punctuation, letters in upper case; "" when
+// it holds anything else.
+std::string taxIdCharacters(std::string_view text);
+// "F" for 11 characters (CPF), "J" for 14 (CNPJ), "" for anything else.
+std::string personTypeOf(std::string_view text);
+
 // The two check digits of the first 9 (CPF) or 12 (CNPJ) characters; "" when the
 // text does not hold exactly that many.
 std::string cpfCheckDigits(std::string_view base);

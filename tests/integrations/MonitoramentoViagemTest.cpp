@@ -527,6 +527,41 @@ TEST_F(Ravex, RoutesBecomeLoadListsWithTheirOrders) {
     EXPECT_NE(valor("SELECT PONTEIRO_INTEGRACAO FROM KALDO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'obterRotas'"), "");
 }
 
+TEST_F(Ravex, CancellingRoutesPutsTheRouteThenItsOrders) {
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE) "
+         "VALUES (70, 5, 'cancelarRota', '/roteiros/:roteiro_integracao_ravex/cancelar')");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE) "
+         "VALUES (71, 5, 'cancelarPedido', '/roteiros/:roteiro_integracao_ravex/pedidos/cancelar')");
+    srv.on("PUT", "/roteiros/0/cancelar", Reply::json(R"({"success":true})"));
+    srv.on("PUT", "/roteiros/0/pedidos/cancelar", Reply::json(R"({"success":true})"));
+    TF_IntegracaoMonitoramentoViagens w(nullptr);
+    w.vCodigoEmpresa = 1;
+    w.FormShow();
+    w.btnCancelaRotaClick();
+    ASSERT_GE(srv.requestCount(), 3u);
+    EXPECT_EQ(srv.requests()[srv.requestCount() - 2].path, "/roteiros/0/cancelar");
+    EXPECT_EQ(srv.lastRequest().method, "PUT");
+    EXPECT_EQ(srv.lastRequest().path, "/roteiros/0/pedidos/cancelar");
+    EXPECT_EQ(nlohmann::json::parse(srv.lastRequest().body), nlohmann::json::object());
+    EXPECT_TRUE(contem(w, "Roteirização Cancelada com sucesso..."));
+    EXPECT_FALSE(contem(w, "ainda não está disponível"));
+}
+
+TEST_F(Ravex, ARouteTheProviderWillNotCancelKeepsItsOrders) {
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE) "
+         "VALUES (70, 5, 'cancelarRota', '/roteiros/:roteiro_integracao_ravex/cancelar')");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE) "
+         "VALUES (71, 5, 'cancelarPedido', '/roteiros/:roteiro_integracao_ravex/pedidos/cancelar')");
+    srv.on("PUT", "/roteiros/0/cancelar", Reply::json(R"({"success":false,"message":"Rota em execução"})"));
+    TF_IntegracaoMonitoramentoViagens w(nullptr);
+    w.vCodigoEmpresa = 1;
+    w.FormShow();
+    w.btnCancelaRotaClick();
+    EXPECT_EQ(srv.lastRequest().path, "/roteiros/0/cancelar");
+    EXPECT_TRUE(contem(w, "Rota em execução"));
+    EXPECT_FALSE(contem(w, "Roteirização Cancelada com sucesso..."));
+}
+
 TEST_F(Ravex, AnUnknownPlateRecordsAnInconsistencyAndStops) {
     srv.on("GET", "/rotas", Reply::json(R"({"success":true,"data":[{"id":"RT1","distanciaAjustadaemMetros":100,
         "veiculo":{"Placa":"ZZZ9999"}}]})"));

@@ -79,6 +79,28 @@ TEST(CodigoBarras, AUtilityBillIsRefusedWhenTooLongOrItsDigitIsWrong) {
               "Atenção! Quantidade de dígitos do Código de Barra Incorreta!");
 }
 
+TEST(CodigoBarras, ABillCarriesItsDueDateOnlyAsADateNotBeforeTheIssue) {
+    const DateTime emissao = DateTime::encode(2024, 6, 30);
+    // segment 6 (a body known by its CNPJ) holds the date four characters further on
+    std::string orgao = "86" + std::string(21, '0') + "20240630" + std::string(13, '0');
+    struct Caso {
+        const char* nome;
+        std::string codigo;
+        DateTime emissao;
+        bool temVencimento;
+    } casos[] = {
+        {"date at position 20", kConta, emissao, true},
+        {"segment 6 at position 24", orgao, emissao, true},
+        {"segment 6 read at 20 has no date", "86" + std::string(17, '0') + "20240630" + std::string(17, '0'), emissao, false},
+        {"one day before the issue", kConta, DateTime::encode(2024, 7, 1), false},
+        {"the issue's day with a time of day", kConta, DateTime::encode(2024, 6, 30, 8, 0), false},
+        {"43 characters", kConta.substr(0, 43), emissao, false},
+        {"48 characters", kConta + "0000", emissao, false},
+        {"a bank slip holds no date there", kBoleto, DateTime::encode(2000, 1, 1), false},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(pagar::CodigoBarrasTemVencimento(c.codigo, c.emissao), c.temVencimento) << c.nome;
+}
+
 TEST(CodigoBarras, UtilityLineBlocksAreCheckedOneByOne) {
     struct Caso {
         std::string bloco, bloco1;
@@ -148,6 +170,9 @@ TEST(ChavePix, KeysAreCheckedByKind) {
         {pagar::ChaveCpfCnpj, "52998224725", ""},
         {pagar::ChaveCpfCnpj, "11444777000161", ""},
         {pagar::ChaveCpfCnpj, "12ABC34501DE35", ""},   // alphanumeric CNPJ
+        {pagar::ChaveCpfCnpj, "529.982.247-25", ""},   // pasted with its punctuation
+        {pagar::ChaveCpfCnpj, "11.444.777/0001-61", ""},
+        {pagar::ChaveCpfCnpj, "529.982.247-250", tamanho},
         {pagar::ChaveCpfCnpj, "529982247250", tamanho},
         {pagar::ChaveCpfCnpj, "52998224726", digito},
         {pagar::ChaveTelefone, "+5547999990000", ""},
@@ -162,7 +187,13 @@ TEST(ChavePix, KeysAreCheckedByKind) {
         auto r = pagar::ValidaChavePix(c.tipo, c.chave);
         EXPECT_EQ(r ? r->texto : "", c.mensagem) << c.chave;
     }
-    EXPECT_EQ(pagar::NormalizaChavePix("financeiro@alfa.com.br"), "FINANCEIRO@ALFA.COM.BR");
+    EXPECT_EQ(pagar::NormalizaChavePix(pagar::ChaveEmail, "financeiro@alfa.com.br"), "FINANCEIRO@ALFA.COM.BR");
+    EXPECT_EQ(pagar::NormalizaChavePix(pagar::ChaveCpfCnpj, " 529.982.247-25"), "52998224725");
+    EXPECT_EQ(pagar::NormalizaChavePix(pagar::ChaveAleatoria, "a-b.c"), "A-B.C");
+    for (auto [tipo, maximo] : {std::pair{pagar::ChaveTelefone, 14}, std::pair{pagar::ChaveEmail, 77},
+                                std::pair{pagar::ChaveCpfCnpj, 14}, std::pair{pagar::ChaveAleatoria, 40},
+                                std::pair{std::string(), 40}})
+        EXPECT_EQ(pagar::TamanhoMaximoChavePix(tipo), maximo) << tipo;
 }
 
 TEST(ChavePix, BanrisulTakesPixOnlyForItsPixTransfer) {

@@ -350,7 +350,8 @@ TEST_F(Modalidade, TheReaderOpensOnTheWorkstationPortAndFillsTheBarCode) {
             controle<ui::Timer>(m, "ComDataPacketLeitor")->fire();
         }
         EXPECT_EQ(controle<ui::Edit>(m, "edtCodBarBB")->text(), kBoleto);
-        EXPECT_EQ(controle<ui::Label>(m, "lblLeitorBB")->caption(), "Leitor CodBar ativado");
+        EXPECT_EQ(controle<ui::Label>(m, "lblCodBarBrasil")->caption(), "Leitor CodBar ativado");
+        EXPECT_EQ(controle<ui::Panel>(m, "ComLed3")->color(), ui::clLime);
         // a bank with no tab cannot take the reading
         banco(m, 104);
         ui.answerNext("Informe o Banco da Modalidade para Ler o Codbar!", ui::Result_OK);
@@ -1036,11 +1037,255 @@ TEST_F(Modalidade, BillsWithBarCodeTakeTheBarCodeOrTheTypeableLine) {
             m.AlternaCodigoBarraLinhaDigitavel("L");
             EXPECT_TRUE(codigo->readOnly());
             EXPECT_FALSE(bloco->readOnly());
-            q.fieldByName("CODIGO_BARRA_BOLETO").setString(kBoleto);   // the due date comes from the stored code
+            q.fieldByName("CODIGO_BARRA_BOLETO").setString(kBoleto);   // a bar code without a due date
             m.AlternaCodigoBarraLinhaDigitavel("B");
             EXPECT_FALSE(codigo->readOnly());
             EXPECT_TRUE(bloco->readOnly());
+            EXPECT_FALSE(vencimento->readOnly());
+            // a bill whose bar code carries the due date, on or after the title's issue (01/06/2024)
+            q.fieldByName("CODIGO_BARRA_BOLETO").setString("8262000000150000000" "20240601" "00000000000000000");
+            m.AlternaCodigoBarraLinhaDigitavel("L");
             EXPECT_TRUE(vencimento->readOnly());
+            q.fieldByName("CODIGO_BARRA_BOLETO").setString("8262000000150000000" "20240531" "00000000000000000");
+            m.AlternaCodigoBarraLinhaDigitavel("B");
+            EXPECT_FALSE(vencimento->readOnly());
+            EXPECT_TRUE(controle<ui::Control>(m, c.banco == 237 ? "edtValorCtaTriComCodigoBarra"
+                                                                 : "edtValorSantanderCtaTriComCodigoBarra")
+                            ->readOnly());
         }
     });
+}
+
+TEST_F(Modalidade, EachPayingBankNamesThePayeeBankByItsOwnRule) {
+    for (auto [codigo, nome] : std::initializer_list<std::pair<int, const char*>>{
+             {756, "SICOOB"}, {422, "SAFRA"}, {637, "SOFISA"}, {399, "HSBC"}})
+        exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:c, :n)", binds({{"c", codigo}, {"n", nome}}));
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        auto sai = [&](const char* edit, const Value& banco) {
+            q.fieldByName("CODIGO_BANCO_FORNECEDOR").setValue(banco);
+            controle<ui::DbEdit>(m, edit)->exit();
+        };
+        // Sicoob, Safra and Sofisa refuse an unknown payee bank as Banrisul does; blank does nothing
+        for (auto [pagador, edit] : {std::pair{756, "dbeCodBancoFornSicoob"}, std::pair{422, "dbeCodBancoFornSafra"},
+                                     std::pair{637, "dbeCodBancoFornSofisa"}}) {
+            SCOPED_TRACE(pagador);
+            banco(m, pagador);
+            controle<ui::Control>(m, "DBEdit1")->setFocus();   // the paying bank is left once
+            q.fieldByName("BANCO_CREDITO").setString("ANTES");
+            sai(edit, Value());
+            EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "ANTES");
+            ui.answerNext("Banco do Fornecedor não Localizado! Por favor, verifique!", ui::Result_OK);
+            EXPECT_THROW(sai(edit, Value(999)), rtl::Abort);
+            EXPECT_TRUE(q.fieldByName("BANCO_CREDITO").isNull());
+            sai(edit, Value(341));
+            EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "ITAU");
+        }
+        // Banco do Brasil into its own account takes no clearing house; into another it keeps it
+        banco(m, 1);
+        controle<ui::Control>(m, "DBEdit1")->setFocus();
+        q.fieldByName("CODIGO_COMPENSACAO").setString("018");
+        sai("dbeCodBancoFornBB", Value(341));
+        EXPECT_EQ(q.fieldByName("CODIGO_COMPENSACAO").asString(), "018");
+        sai("dbeCodBancoFornBB", Value(1));
+        EXPECT_TRUE(q.fieldByName("CODIGO_COMPENSACAO").isNull());
+        EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "BANCO DO BRASIL");
+        // HSBC names a code other than 0 only
+        banco(m, 399);
+        controle<ui::Control>(m, "DBEdit1")->setFocus();
+        q.fieldByName("BANCO_CREDITO").setString("ANTES");
+        sai("dbeCodBancoFornHSBC", Value(0));
+        EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "ANTES");
+        sai("dbeCodBancoFornHSBC", Value(237));
+        EXPECT_EQ(q.fieldByName("BANCO_CREDITO").asString(), "BRADESCO");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, TheBarCodeTypeAndItsLookupNeedThePayeeBankFirst) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(6);
+        controle<ui::Control>(m, "DBEdit1")->setFocus();   // the paying bank is left once
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").clear();
+        q.fieldByName("ID_TIPO_CODBAR").clear();
+        // no lookup before the bank: the focus goes to the bank edit
+        controle<ui::Button>(m, "psqTipoCodBarBB")->click();
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "edtBancoBoletoBB")->focused());
+        ui.answerNext("Informe o banco do fornecedor/pagamento para continuar!", ui::Result_OK);
+        EXPECT_THROW(controle<ui::DbEdit>(m, "edtTipoCodBarBB")->exit(), rtl::Abort);
+        ASSERT_NE(ui.lastMessage(), nullptr);
+        EXPECT_EQ(ui.lastMessage()->title, ".:: Advertência ::.");
+        // with the bank the lookup lists its types
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").setInteger(1);
+        ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);
+            p.B_OK->click();
+        });
+        controle<ui::Button>(m, "psqTipoCodBarBB")->click();
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
+        EXPECT_EQ(controle<ui::Label>(m, "LblTipoCodigoBarraBB")->caption(), "BOLETO BB");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, TheSlipsBankAndLayoutFillTheirFieldsWhenItsCodeIsRead) {
+    // Bradesco's default type: bank and amount of the bar code
+    exec("INSERT INTO KALDO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) "
+         "VALUES (7, 237, 'BOLETO BRADESCO', 1)");
+    exec("INSERT INTO KALDO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, TIPO, ORDEM, NOME_CAMPO, "
+         "DESCRICAO, POSICAO, TAMANHO) VALUES (200, 7, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10)");
+    // a Bradesco slip of R$ 1,00 (the Banco do Brasil one with its bank and check digit changed)
+    std::string bradesco = "2379" + kBoleto.substr(4);
+    bradesco[4] = char('0' + [&] {
+        std::string base = bradesco.substr(0, 4) + bradesco.substr(5);
+        int soma = 0, peso = 2;
+        for (auto it = base.rbegin(); it != base.rend(); ++it) {
+            soma += (*it - '0') * peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        int d = 11 - soma % 11;
+        return d == 0 || d == 10 || d == 11 ? 1 : d;
+    }());
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(7);   // another bank's slip
+        q.fieldByName("CODIGO_BANCO_FORNECEDOR").clear();
+        q.fieldByName("ID_TIPO_CODBAR").clear();
+        auto* leiaute = controle<ui::RadioGroup>(m, "rgTipoLayoutBB");
+        leiaute->setItemIndex(1);   // left on the typeable line
+        auto* cod = controle<ui::Edit>(m, "edtCodBarBB");
+        cod->setText(bradesco);
+        cod->exit();
+        EXPECT_EQ(leiaute->itemIndex(), 0);
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 237);
+        EXPECT_EQ(controle<ui::Label>(m, "LblBancoFornBB")->caption(), "BRADESCO");
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 7);
+        int enter = ui::key::Enter;
+        cod->keyDown(enter);
+        EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_DOCUMENTO").asFloat(), 1);
+    });
+    for (const auto& msg : ui.messages())
+        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
+}
+
+TEST_F(Modalidade, ThePayeesPersonTypeFollowsItsDocument) {
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (399, 'HSBC')");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(0);
+        // the supplier's CNPJ is proposed, and with it a company
+        EXPECT_EQ(q.fieldByName("CNPJ_CPF_FAVORECIDO").asString(), "11444777000161");
+        EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
+        q.fieldByName("CNPJ_CPF_FAVORECIDO").setString("529.982.247-25");
+        controle<ui::DbEdit>(m, "dbeCnpjCpfBB")->exit();
+        EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "F");
+        // HSBC: leaving the name makes the payee a person unless the document is a CNPJ;
+        // leaving the document gives an empty purpose 20
+        banco(m, 399);
+        q.fieldByName("FINALIDADE_DOC").clear();
+        q.fieldByName("TIPO_PESSOA_FAVORECIDO").setString("J");
+        controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
+        EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "F");
+        q.fieldByName("CNPJ_CPF_FAVORECIDO").setString("11.444.777/0001-61");
+        controle<ui::DbEdit>(m, "dbeCnpjCpfHSBC")->exit();
+        EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
+        EXPECT_EQ(q.fieldByName("FINALIDADE_DOC").asString(), "20");
+        controle<ui::DbEdit>(m, "dbeFavorecidoHSBC")->exit();
+        EXPECT_EQ(q.fieldByName("TIPO_PESSOA_FAVORECIDO").asString(), "J");
+    });
+}
+
+TEST_F(Modalidade, TheKindOfPixKeyLimitsItsLengthAndEachBankKeepsOrClearsIt) {
+    exec("UPDATE KALDO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 341);
+        controle<ui::DbComboBox>(m, "dbFormaLancamentoItau")->select(21);   // PIX transfer
+        auto* tipo = controle<ui::DbRadioGroup>(m, "cxTipoChave");
+        auto* chave = controle<ui::DbMemo>(m, "memoChave");
+        for (auto [item, maximo] : {std::pair{0, 14}, std::pair{1, 77}, std::pair{2, 14}, std::pair{3, 40}}) {
+            q.fieldByName("CHAVE_PIX").setString("x");
+            ASSERT_TRUE(tipo->select(item));
+            EXPECT_EQ(chave->maxLength(), maximo) << item;
+            EXPECT_TRUE(q.fieldByName("CHAVE_PIX").isNull()) << "Itaú starts the key again";
+        }
+        // a CPF pasted with its dots and hyphen is taken without them
+        ASSERT_TRUE(tipo->select(2));
+        q.fieldByName("CHAVE_PIX").setString("529.982.247-25");
+        chave->exit();
+        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "52998224725");
+        q.fieldByName("CHAVE_PIX").setString("529.982.247-250");
+        ui.answerNext("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!", ui::Result_OK);
+        EXPECT_THROW(chave->exit(), rtl::Abort);
+
+        // Bradesco CNAB 240 keeps the key and stores its QR code in upper case
+        banco(m, 237);
+        controle<ui::DbComboBox>(m, "DBCBFormaLancamentoBradesco")->select(0);
+        q.fieldByName("MODALIDADE_PAGAMENTO").setString("47");
+        q.fieldByName("CHAVE_PIX").setString("financeiro@alfa.com.br");
+        ASSERT_TRUE(controle<ui::DbRadioGroup>(m, "cxDBRG_tipo_chave_pix")->select(1));
+        EXPECT_EQ(q.fieldByName("CHAVE_PIX").asString(), "financeiro@alfa.com.br");
+        EXPECT_EQ(controle<ui::DbMemo>(m, "DBM_chave_pix")->maxLength(), 77);
+        q.fieldByName("PIX_QRCODE").setString("00020126br.gov.bcb.pix");
+        controle<ui::DbMemo>(m, "DBM_pix_qrcode")->exit();
+        EXPECT_EQ(q.fieldByName("PIX_QRCODE").asString(), "00020126BR.GOV.BCB.PIX");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(Modalidade, BanrisulOpensThePayeeAccountOnlyForBankDetails) {
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 41);
+        q.fieldByName("MODALIDADE_PAGAMENTO").setString("45");
+        auto* tipo = controle<ui::DbRadioGroup>(m, "ckb_Banrisul_tipo_chave_pix");
+        tipo->setEnabled(true);
+        auto* conta = controle<ui::DbEdit>(m, "dbeContaBanrisul");
+        auto* pesquisa = controle<ui::Button>(m, "psqBancoBanrisul1");
+        ASSERT_TRUE(tipo->select(4));   // "Dados Bancários"
+        EXPECT_FALSE(conta->readOnly());
+        EXPECT_TRUE(pesquisa->enabled());
+        std::string numero = q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString();
+        ASSERT_TRUE(tipo->select(1));   // "E-mail"
+        EXPECT_TRUE(conta->readOnly());
+        EXPECT_TRUE(controle<ui::DbEdit>(m, "dbeCodBancoFornBanrisul")->readOnly());
+        EXPECT_FALSE(pesquisa->enabled());
+        EXPECT_EQ(q.fieldByName("CONTA_CORRENTE_FORNECEDOR").asString(), numero);   // not cleared
+    });
+}
+
+TEST_F(Modalidade, TheReaderButtonReopensThePortEvenWhenItsDialogIsCancelled) {
+    int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    exec("INSERT INTO KALDO_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_PARADA_LEITOR, "
+         "PARIDADE_LEITOR) VALUES (1, :e, :p, 1, 'Nenhum')",
+         binds({{"e", rtl::upper(U_KALDO::NomeEstacao())}, {"p", std::string(ptsname(mestre))}}));
+    exec("INSERT INTO KALDO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (756, 'SICOOB')");
+    naJanela([&](Janela& m) {
+        ASSERT_TRUE(m.PortaLeitor().connected());
+        // the bills page of Sicoob has its own light
+        EXPECT_EQ(controle<ui::Label>(m, "LblCodBarCtoSicoob")->caption(), "Leitor CodBar ativado");
+        EXPECT_EQ(controle<ui::Panel>(m, "ComLedCtoSicoob")->color(), ui::clLime);
+        ui.onModal<ui::SerialPortDialog>([](ui::SerialPortDialog& d) { d.B_Cancel->click(); });
+        controle<ui::Button>(m, "B_Leitor")->click();
+        EXPECT_TRUE(m.PortaLeitor().connected());
+        // a port that cannot open again is silent; the lights go out
+        ui.onModal<ui::SerialPortDialog>([](ui::SerialPortDialog& d) {
+            d.Port->setText("/nonexistent/leitor");
+            d.B_OK->click();
+        });
+        controle<ui::Button>(m, "B_Leitor")->click();
+        EXPECT_FALSE(m.PortaLeitor().connected());
+        EXPECT_EQ(controle<ui::Label>(m, "Label263")->caption(), "Leitor CodBar desativado");
+        EXPECT_EQ(controle<ui::Panel>(m, "ComLed10")->color(), ui::clGray);
+    });
+    close(mestre);
+    for (const auto& msg : ui.messages())
+        if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
 }

@@ -117,4 +117,54 @@ TEST_F(AbaBoleto, SubstituteAndComplementCheckBeforeTheirWindow) {
                         "Substituto ou Complementar! ");
 }
 
+// A PEFIN item of the title, in a remittance closed or still open.
+class AbaBoletoPefin : public AbaBoleto {
+protected:
+    AbaBoletoPefin() { standin::advanceSequences(mem.connection()); }   // as the host does after the demo
+    void item(bool fechada) {
+        exec(std::string("INSERT INTO KALDO_FIN.SERASA_PEFIN (ID_SERASA_PEFIN, NUMERO_REMESSA, DATA_FECHAMENTO, "
+                         "USUARIO_FECHAMENTO) VALUES (1, 55, ") +
+             (fechada ? "SYSDATE, 'COBRANCA'" : "NULL, NULL") + ")");
+        exec("INSERT INTO KALDO_FIN.SERASA_PEFIN_ITEM (ID_SERASA_PEFIN_ITEM, ID_SERASA_PEFIN, INDICADOR_TIPO_COMUNICADO, "
+             "CODIGO_EMPRESA, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, DATA_BASE) VALUES (7, 1, 'B', 1, 'PEFIN-7', "
+             "TRUNC(SYSDATE) + 10, 123.45, TRUNC(SYSDATE))");
+        exec("INSERT INTO KALDO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO (ID_SERASA_PEFIN_ITEM, SEQUENCIAL_TITULO_RECEBER) VALUES (7, " +
+             std::to_string(titulo) + ")");
+        w->PageControl1->setActivePage(w->TabSheetSerasa);
+        w->PageControl1Change();
+    }
+};
+
+TEST_F(AbaBoletoPefin, TheItemsBoletoIsDrawnOnAPassingTitleAndFiledOnTheItem) {
+    item(true);
+    const std::string titulosAntes = valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER");
+    ASSERT_TRUE(w->btnVisualizaBoletoSerasa->enabled());
+    w->btnVisualizaBoletoSerasa->userClick();
+    for (const auto& m : ui.messages()) ADD_FAILURE() << m.text;
+    // the boleto is on the item, with its line; the title it was drawn on is gone again
+    EXPECT_NE(valor("SELECT NOME_ARQUIVO FROM KALDO_FIN.SERASA_PEFIN_ITEM WHERE ID_SERASA_PEFIN_ITEM = 7"), "");
+    EXPECT_NE(valor("SELECT LENGTH(BOLETO_IMPRESSO) FROM KALDO_FIN.SERASA_PEFIN_ITEM"), "");
+    EXPECT_NE(valor("SELECT LINHA_DIGITAVEL FROM KALDO_FIN.SERASA_PEFIN_ITEM"), "");
+    EXPECT_EQ(valor("SELECT SEQUENCIAL_TITULO_GERADO FROM KALDO_FIN.SERASA_PEFIN_ITEM"), "");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER"), titulosAntes);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE = 10"), "0");
+    EXPECT_FALSE(db.inTransaction());
+    // it is opened for the clerk
+    ASSERT_FALSE(acoes.empty());
+    EXPECT_EQ(acoes.back().front(), "xdg-open");
+}
+
+TEST_F(AbaBoletoPefin, AnItemOfAnOpenRemittanceHasNoBoletoYet) {
+    item(false);
+    ui.answerNext("Atenção! Não é possivel visualizar o boleto pois a remessa 55 ainda não foi fechada. Por favor, "
+                  "verifique!",
+                  ui::Result_OK);
+    w->btnVisualizaBoletoSerasa->userClick();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'PEFIN-7'"), "0");
+    EXPECT_EQ(valor("SELECT NOME_ARQUIVO FROM KALDO_FIN.SERASA_PEFIN_ITEM"), "");
+    EXPECT_TRUE(acoes.empty());
+}
+
 } // namespace

@@ -59,6 +59,12 @@ TEST_F(LoteBoleto, TitlesThatCannotHaveABoletoGetTheirReasonsAndTheListShowsThem
     l.B_PesquisaClick();
     l.btnSelecionarTodosClick();
     ui.answerNext("Confirma a geração dos boletos dos Títulos selecionados?", ui::Result_Yes);
+    // the clerk is told every title's reason at the end
+    ui.answerNext("Título 1: Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!\r\n"
+                  "Título 2: Não é permitido gerar boleto de títulos liquidados!\r\n"
+                  "Título 3: Não foi informado a Conta Corrente no Título a Receber!\r\n"
+                  "Título 4: Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!",
+                  ui::Result_OK);
     l.B_Boleto->click();
     EXPECT_EQ(motivos(1),
               std::vector<std::string>{"Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!"});
@@ -77,6 +83,24 @@ TEST_F(LoteBoleto, TitlesThatCannotHaveABoletoGetTheirReasonsAndTheListShowsThem
     EXPECT_FALSE(janela().ImpressaoBoletoPelaTelaTituloReceber);
     EXPECT_TRUE(l.enabled());
     EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(LoteBoleto, ATitleOfAnInvoiceNotAuthorisedIsToldWhyItHasNoBoleto) {
+    titulo({.chave = 1, .numero = "11052-1"});
+    especie(1, 5);
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, NUMERO_DOCUMENTO) VALUES (77, 'D', 11052)");
+    exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) VALUES (88, 11052, 77)");
+    exec("INSERT INTO KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) "
+         "VALUES (1, 88)");
+    auto& l = mostra();
+    l.btnSelecionarTodosClick();
+    ui.answerNext("Confirma a geração do boleto do Título selecionado?", ui::Result_Yes);
+    ui.answerNext("Só é possível visualizar o boleto se a Nota Fiscal 11052 estiver Autorizada!", ui::Result_OK);
+    l.B_Boleto->click();
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->type, ui::MsgType::Warning);
+    EXPECT_EQ(mem.query("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO").rows[0][0], Value(0LL));
 }
 
 TEST_F(LoteBoleto, OneCheckedTitleIsAskedInTheSingularAndNoStopsTheBatch) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <pugixml.hpp>
+
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -11,6 +13,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "transport/multicte/ImportacaoCTe.h"
 #include "transport/multicte/RegrasMultiCTe.h"
 #include "transport/multicte/U_MultiCTeMotivoCancelamento.h"
 
@@ -1004,11 +1007,34 @@ void TF_MultiCTe::ImportaXmlMultiCTE(double CodigoEmpresa, const std::string& Ch
     Q_ParametrosEDoc->close();
     Q_ParametrosEDoc->paramByName("CODIGO_EMPRESA").setValue(Value(CodigoEmpresa));
     Q_ParametrosEDoc->open();
-    if (Q_NotasFiscais.fieldByName("CTE_COM_XML").asInteger() == 0)
+    Value xml = U_KALDO::detail::valor({"SELECT CTE_XML FROM KALDO_VEN.ITEM_MULTICTE WHERE ID_ITEM_MULTICTE = :id"},
+                                       {{"id", Q_NotasFiscais.fieldValue("ID_ITEM_MULTICTE")}});
+    if (xml.isNull() || rtl::trim(data::valueAsString(xml)).empty())
         throw rtl::Exception("Erro ao importar XML do CTe: Chave de Acesso: " + ChaveAcesso + " não encontrada!");
-    // Booking a CT-e as a purchase invoice is the supplier document import's, not built yet.
-    throw rtl::Exception("A ação \"Importação do CTe como Nota Fiscal de Entrada\" ainda não está disponível nesta versão "
-                         "do sistema.");
+    multicte::CTeParaImportar cte;
+    cte.empresa = CodigoEmpresa;
+    cte.ufEmpresa = Q_ParametrosEDoc->isEmpty() ? "" : Q_ParametrosEDoc->fieldByName("UF").asString();
+    cte.chave = ChaveAcesso;
+    cte.xml = data::valueAsString(xml);
+    // the document must be a CT-e before the import is shown it
+    pugi::xml_document doc;
+    pugi::xml_parse_result lido = doc.load_string(cte.xml.c_str());
+    std::string raiz = lido ? std::string(doc.document_element().name()) : "";
+    if (size_t p = raiz.find(':'); p != std::string::npos) raiz = raiz.substr(p + 1);
+    if (!lido || (raiz != "cteProc" && raiz != "CTe"))
+        throw rtl::Exception("Erro ao importar XML: " +
+                             std::string(lido ? "o documento não é um CT-e" : lido.description()) +
+                             " - Chave de Acesso: " + ChaveAcesso);
+    if (!Q_ParametroMultiCte->isEmpty()) {
+        cte.categoria = id_categoria_MultiCTe;
+        cte.conta = Q_ParametroMultiCte->fieldByName("MULTICTE_CONTA_CONTABIL").asFloat();
+        cte.objetoCusto = Q_ParametroMultiCte->fieldByName("MULTICTE_OBJETO_CUSTO").asFloat();
+        cte.descricaoConta = Q_ParametroMultiCte->fieldByName("DESCR_CONTA_CONTABIL_MC").asString();
+        cte.descricaoObjetoCusto = Q_ParametroMultiCte->fieldByName("DESCR_OBJETO_CUSTO_MC").asString();
+    }
+    const multicte::ImportacaoCTe& importa = multicte::ImportacaoCTeRegistrada();
+    if (!importa) throw std::logic_error("the supplier-document import is not registered");
+    importa(this, cte);
 }
 
 void TF_MultiCTe::btnResolveNFeClick() {
@@ -1221,4 +1247,9 @@ void TF_MultiCTe::AbrePDFDocumentos(int acao, int tipo) {
         exibirLog(" ");
         exibirLog(std::string(textos[acao][tipo]) + "\r\n" + mensagemDe(std::current_exception()) + "\r\n)", ui::clRed);
     }
+}
+
+multicte::ImportacaoCTe& multicte::ImportacaoCTeRegistrada() {
+    static ImportacaoCTe importa;
+    return importa;
 }

@@ -114,4 +114,15 @@ TEST(CpfCnpj, CheckDigits)
     EXPECT_FALSE(rtl::isRegistrableCnpj("11.222.333/0001-80"));
 }
 
+TEST(CpfCnpj, PunctuationIsDroppedAndTheCountGivesThePersonType)
+{
+    EXPECT_EQ(rtl::taxIdCharacters("529.982.247-25"), "52998224725");
+    EXPECT_EQ(rtl::taxIdCharacters("12.abc.345/01de-35"), "12ABC34501DE35");
+    EXPECT_EQ(rtl::taxIdCharacters("529,982"), "");
+    EXPECT_EQ(rtl::personTypeOf("11.222.333/0001-81"), "J");
+    EXPECT_EQ(rtl::personTypeOf("529.982.247-25"), "F");
+    EXPECT_EQ(rtl::personTypeOf("5299822472"), "");
+    EXPECT_EQ(rtl::personTypeOf(""), "");
+}
+
 } // namespace

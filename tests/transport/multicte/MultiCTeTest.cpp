@@ -14,6 +14,8 @@
 #include "platform/net/Base64.h"
 #include "platform/net/testing/StandinServer.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "platform/rtl/Exceptions.h"
+#include "transport/multicte/ImportacaoCTe.h"
 #include "transport/multicte/RegrasMultiCTe.h"
 #include "transport/multicte/U_MultiCTe.h"
 #include "transport/multicte/U_MultiCTeMotivoCancelamento.h"
@@ -326,17 +328,64 @@ TEST_F(MultiCTe, ResolveLinksTheNfeFetchesTheDocumentsAndRecordsWhyACteIsNotBook
               "É necessário ativar as Regras de Imposto Automático para realizar a importação do Multi Cte");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
 
-    // With the rules and the parameters set, the booking itself is not available yet.
+    // With the rules and the parameters set, the supplier-document import books it unattended.
     exec("UPDATE KALDO.CONFIG_KALDO SET INICIO_IMPOSTO_ENTRADA_AUTO = :d", {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
     if (valor("SELECT COUNT(*) FROM KALDO.CONFIG_KALDO") == "0")
         exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (:d)",
              {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
     exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 5, MULTICTE_CONTA_CONTABIL = 6");
+    std::vector<multicte::CTeParaImportar> reservas;
+    std::string recusa = "Atenção! Não foi encontrada a Nota de Entrada ou Saída referenciada";
+    multicte::ImportacaoCTeRegistrada() = [&](ui::Component*, const multicte::CTeParaImportar& c) {
+        reservas.push_back(c);
+        if (!recusa.empty()) throw rtl::Exception(recusa);
+    };
+    struct Desfaz {
+        ~Desfaz() { multicte::ImportacaoCTeRegistrada() = nullptr; }
+    } desfaz;
+    // a refusal of the booking is the CT-e's log, and the key stays free for another try
     f.btnResolveNFe->click();
-    EXPECT_NE(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501")
-                  .find("ainda não está disponível"),
-              std::string::npos);
+    ASSERT_EQ(reservas.size(), 1u);
+    EXPECT_EQ(reservas[0].chave, "3524");
+    EXPECT_EQ(reservas[0].xml, "<cteProc/>");
+    EXPECT_DOUBLE_EQ(reservas[0].categoria, 5);
+    EXPECT_DOUBLE_EQ(reservas[0].conta, 6);
+    EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"), recusa);
     EXPECT_NE(log().find("Houveram inconsistências na importação da Nota Fiscal de Entrada."), std::string::npos);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
+    // booked: the log is clear, the key registered and not tried again
+    recusa.clear();
+    f.RichProgresso->clear();
+    f.btnResolveNFe->click();
+    ASSERT_EQ(reservas.size(), 2u);
+    EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"), "");
+    EXPECT_NE(log().find("Nota Fiscal de Entrada importada com sucesso."), std::string::npos);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO WHERE CHAVE = '3524'"), "1");
+    f.btnResolveNFe->click();
+    EXPECT_EQ(reservas.size(), 2u);
+}
+
+TEST_F(MultiCTe, ACTeWhoseXmlIsNoCTeIsNotGivenToTheImport) {
+    auto& f = abre();
+    f.btnEnviarNFe->click();
+    plataforma.script["BuscarCTesPorCarga"] = [](int) {
+        return std::string("<CodigoMensagem>0</CodigoMensagem><Objeto><Itens>"
+                           "<CTe><Chave>3524</Chave><DataEmissao>12/06/2024</DataEmissao><Numero>77</Numero><Serie>1</Serie>"
+                           "<SituacaoCTeSefaz>Autorizada</SituacaoCTeSefaz><XML>&lt;nfeProc/&gt;</XML>"
+                           "<ProtocolosDePedidos><int>501</int></ProtocolosDePedidos></CTe></Itens></Objeto>");
+    };
+    exec("INSERT INTO KALDO.CONFIG_KALDO (INICIO_IMPOSTO_ENTRADA_AUTO) VALUES (:d)",
+         {{"d", Value(rtl::DateTime::encode(2024, 1, 1))}});
+    exec("UPDATE KALDO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 5, MULTICTE_CONTA_CONTABIL = 6");
+    int chamadas = 0;
+    multicte::ImportacaoCTeRegistrada() = [&](ui::Component*, const multicte::CTeParaImportar&) { ++chamadas; };
+    struct Desfaz {
+        ~Desfaz() { multicte::ImportacaoCTeRegistrada() = nullptr; }
+    } desfaz;
+    f.btnResolveNFe->click();
+    EXPECT_EQ(chamadas, 0);
+    EXPECT_EQ(valor("SELECT CTE_LOG_ERROS FROM KALDO_VEN.ITEM_MULTICTE WHERE PROTOCOLO_INTEGRACAO = 501"),
+              "Erro ao importar XML: o documento não é um CT-e - Chave de Acesso: 3524");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIS.MDE_CONSULTARETORNO"), "0");
 }
 
