@@ -104,10 +104,10 @@ case "$cmd" in
     install_locale
     configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
     export QT_QPA_PLATFORM=offscreen TZ=America/Sao_Paulo DONT_FAKE_MONOTONIC=1
-    shifted_pass() { # label, faketime spec, extra env...
-      local label=$1 spec=$2; shift 2
+    shifted_pass() { # label, faketime clock, extra env...
+      local label=$1 clock=$2; shift 2
       echo "run.sh: tests at $label"
-      env "$@" faketime -f "$spec" ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
+      env "$@" faketime -f "$clock" ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
         --output-on-failure || die "tests failed at $label"
     }
     shifted_pass "today + 400 days" "+400d"
