@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz tree (clang, every library with coverage counters and AddressSanitizer) and
-# runs each fuzz target for a bounded time from its seeds, then prints the coverage it reached.
+# Builds the fuzz tree (clang; every library with coverage counters, AddressSanitizer and UBSan)
+# and runs each fuzz target for a bounded time from its seeds, then prints the coverage it
+# reached.
 #   bench/fuzz/run.sh [seconds per target] [target ...]    (default 60 s, every target)
 # Environment: BRENVO_FUZZ_TREE (default build/fuzz), BRENVO_JOBS (build jobs, default 8).
 # Each target keeps what it found in <tree>/corpus/<target> between runs; a crash, leak or
@@ -28,6 +29,7 @@ TARGETS=("$@")
 ninja -C "$TREE" -j"$JOBS" "${TARGETS[@]/%/_fuzz}" >/dev/null || die "build failed"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/cmake/lsan.supp}
 failed=0
 printf '%-18s %10s %10s %10s %s\n' target edges features execs result
