@@ -242,7 +242,7 @@ TEST_F(ImportacaoDesfeita, TheStoredReturnFileOpensFromTheTemporaryFolder) {
 TEST(LeituraRetorno, VisilogNumbersOutsideTheirRangeAreRefused) {
     auto le = [](const std::string& pedido, const std::string& seq) {
         return routing::LeRotasVisilog(R"([{"ROT_PLACA":"A","ROT_LISTPED":[{"PED_DOC":)" + pedido +
-                                       R"(,"PED_ROTA_SEQ":)" + seq + "}]}])");
+                                       R"(,"PED_ROTA_SEQ":)" + seq + "}]}]");
     };
     EXPECT_EQ(le("601.0", "1")[0].pedidos[0].pedido, 601);
     EXPECT_EQ(le("9223372036854775807", "\"1\"")[0].pedidos[0].pedido, 9223372036854775807);
