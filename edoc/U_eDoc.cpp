@@ -598,7 +598,7 @@ void TF_eDoc::ligaEventos() {
         auto* v = g->view();
         g->setDataSource(ds);
         auto* sel = selecao(v);
-        sel->onChange = [this, g] { selecionarCTeGrade(*g); };
+        sel->onChange = [this, g = g] { selecionarCTeGrade(*g); };
     }
     cxGridNFSe->setDataSource(DS_NFSe);
     cxGridMDFe->setDataSource(DS_MDFe);
