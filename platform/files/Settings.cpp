@@ -193,4 +193,6 @@ std::string installationSetting(const char* environmentVariable, const std::stri
 
 std::string rolePassword() { return installationSetting("BRENVO_KALDO_USER_ROLE_PASSWORD", kRolePassword); }
 
+std::string pdfPrinter() { return installationSetting("BRENVO_IMPRESSORA_PDF", kPdfPrinter); }
+
 } // namespace files

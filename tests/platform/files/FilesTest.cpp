@@ -182,6 +182,22 @@ TEST(Shell, OpenAndPrintUseTheDesktopProgramsWithAbsolutePaths) {
     EXPECT_EQ(calls[1], (std::vector<std::string>{"lp", "--", abs}));
 }
 
+TEST(Shell, APdfPrintsOnThePdfPrinterOfTheSettings) {
+    TempDir dir;
+    files::writeTextFile(dir.path / "boleto.pdf", "x");
+    std::vector<std::vector<std::string>> calls;
+    files::setShellLauncher([&](const std::vector<std::string>& argv) {
+        calls.push_back(argv);
+        return true;
+    });
+    ::setenv("BRENVO_IMPRESSORA_PDF", "laser-escritorio", 1);
+    EXPECT_TRUE(files::printFile(dir.path / "boleto.pdf"));
+    ::unsetenv("BRENVO_IMPRESSORA_PDF");
+    files::setShellLauncher({});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"lp", "-d", "laser-escritorio", "--", (dir.path / "boleto.pdf").string()}));
+}
+
 TEST(Shell, OpenUrlOpensOnlyWebAddresses) {
     std::vector<std::vector<std::string>> calls;
     files::setShellLauncher([&](const std::vector<std::string>& argv) {
