@@ -447,7 +447,7 @@ WsdlBinding resolveWsdl(const std::string& wsdlText, const std::string& service,
     auto parsed = doc.load_buffer(wsdlText.data(), wsdlText.size());
     auto defs = doc.document_element();
     if (!parsed || localName(defs) != "definitions" || namespaceUri(defs) != kWsdlNs)
-        throw ReplyError(serviceName, wsdlUrl, "Invalid service description");
+        throw ReplyError(serviceName, wsdlUrl, "Descrição do serviço inválida");
     auto svc = wsdlChild(defs, "service", service);
     if (!svc)
         throw ReplyError(serviceName, wsdlUrl, "Service " + service + " not found in the service description");

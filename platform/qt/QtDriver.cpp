@@ -172,7 +172,7 @@ QFont qfont(const ui::Font& f) {
 void ensureWidgetApplication() {
     if (auto* app = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(app))
-            throw rtl::Exception("The window renderer needs a widget application object");
+            throw rtl::Exception("A exibição das janelas precisa de um objeto de aplicação com janelas (QApplication)");
         return;
     }
     ApplicationArgs a = applicationArgs();

@@ -407,7 +407,7 @@ void Writer::writeContract(pugi::xml_node e, const Ns& ns, const Remotable& v, c
         e.append_attribute("xsi:type").set_value((std::string("ns1:") + actual.name).c_str());
     }
     if (ctx_.path.size() >= std::size_t(kMaxDepth))
-        throw SoapError(std::string("Contract nesting too deep - (") + actual.name + ")");
+        throw SoapError(std::string("Contratos aninhados em excesso - (") + actual.name + ")");
     ctx_.path.push_back(&v);
     Writer sub(e, &ns.uri, ctx_);
     v.writeFields(sub);
@@ -635,7 +635,7 @@ std::unique_ptr<Remotable> Reader::readContract(pugi::xml_node e, const Contract
             type = named;
     }
     if (ctx_.depth >= kMaxDepth)
-        throw SoapError("Invalid SOAP response: contracts nested too deeply");
+        throw SoapError("Resposta SOAP inválida: contratos aninhados em excesso");
     std::unique_ptr<Remotable> obj(type->create());
     ++ctx_.depth;
     struct Leave {
