@@ -16,21 +16,31 @@
 
 namespace transport::soap::testing {
 
+// The lines of the schema file that say something, each with its words.
+struct SchemaLine {
+    std::string text;
+    std::vector<std::string> words;
+};
+inline std::vector<SchemaLine> schemaLines(const std::string& path) {
+    std::vector<SchemaLine> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream ws(line);
+        std::vector<std::string> w;
+        for (std::string t; ws >> t;) w.push_back(t);
+        if (!w.empty() && w[0][0] != '#') out.push_back({line, std::move(w)});
+    }
+    return out;
+}
+
 class SchemaCheck {
 public:
     explicit SchemaCheck(const std::string& path, std::string customerSegment = "Cliente")
         : customer_(std::move(customerSegment)) {
-        std::ifstream in(path);
-        std::string line;
         Contract* contract = nullptr;
         Operation* op = nullptr;
-        while (std::getline(in, line)) {
-            std::istringstream ws(line);
-            std::vector<std::string> w;
-            for (std::string t; ws >> t;)
-                w.push_back(t);
-            if (w.empty() || w[0][0] == '#')
-                continue;
+        for (const SchemaLine& l : schemaLines(path)) {
+            const std::vector<std::string>& w = l.words;
             if (w[0] == "enum") {
                 std::vector<std::string> v(w.begin() + 4, w.end());
                 enums_[w[2] + "@" + w[1]] = v == std::vector<std::string>{"text"} ? std::vector<std::string>() : v;
