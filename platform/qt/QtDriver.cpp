@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -73,7 +74,8 @@ public:
             {"Print all", "Imprimir tudo"}, {"Print range", "Intervalo"}, {"&Undo", "&Desfazer"},
             {"&Redo", "&Refazer"}, {"Cu&t", "Recor&tar"}, {"&Copy", "&Copiar"}, {"&Paste", "Co&lar"},
             {"Delete", "Excluir"}, {"Select All", "Selecionar tudo"}, {"Show Details...", "Mostrar detalhes..."},
-            {"Hide Details...", "Ocultar detalhes..."},
+            {"Hide Details...", "Ocultar detalhes..."}, {"Folder", "Pasta"}, {"Drive", "Unidade"},
+            {"Unknown", "Desconhecido"},
         };
         auto it = texts.find(QString::fromUtf8(source));
         return it == texts.end() ? QString() : it.value();
@@ -173,7 +175,7 @@ QFont qfont(const ui::Font& f) {
 void ensureWidgetApplication() {
     if (auto* app = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(app))
-            throw rtl::Exception("The window renderer needs a widget application object");
+            throw rtl::Exception("A exibição das janelas precisa de um objeto de aplicação com janelas (QApplication)");
         return;
     }
     ApplicationArgs a = applicationArgs();
@@ -187,7 +189,15 @@ void installPortugueseTexts() {
     if (t) return;
     t = new PortugueseTexts;
     QCoreApplication::installTranslator(t);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Qt's own catalogue, installed last so it is asked first: the table above serves only
+    // what the catalogue lacks (or the whole of it where the catalogue is not installed).
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    auto* catalogo = new QTranslator(qApp);
+    if (catalogo->load(brasil, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(catalogo);
+    else
+        delete catalogo;
+    QLocale::setDefault(brasil);
 }
 
 // ---- Impl

@@ -103,7 +103,8 @@ bool showJobPreview(const print::Job& job);
 // the page rendering of reports and jobs).
 void installPageViewer();
 
-// Portuguese texts for Qt's own dialogs and buttons ("Sim", "Não", "Cancelar", ...).
+// Portuguese texts for Qt's own dialogs and buttons ("Sim", "Não", "Cancelar", ...): Qt's
+// pt_BR catalogue (qtbase_pt_BR.qm), and our own table for what it lacks.
 void installPortugueseTexts();
 
 } // namespace qt

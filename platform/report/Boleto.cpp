@@ -4,6 +4,7 @@
 
 #include "platform/report/Format.h"
 #include "platform/report/Output.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
 namespace report {
@@ -117,7 +118,12 @@ std::string TituloBoleto::CampoLivre() const {
 std::string TituloBoleto::CodigoBarras() const {
     const auto& c = Cedente.ContaBancaria;
     std::string livre = CampoLivre();
-    std::string valor = ajusta(std::to_string(std::llround(ValorDocumento * 100)), 10);
+    // Ten digits of cents: R$ 99.999.999,99 at most; a larger value is never cut to fit.
+    const double centavos = std::round(ValorDocumento * 100);
+    if (!(centavos >= 0 && centavos <= 9999999999.0))
+        throw rtl::Exception("O valor do boleto (R$ " + formatFloat(ValorDocumento, "#,0.00") +
+                             ") não cabe no código de barras: o maior valor de um boleto é R$ 99.999.999,99.");
+    std::string valor = ajusta(std::to_string(static_cast<long long>(centavos)), 10);
     std::string semDv = ajusta(c.Banco.Codigo, 3) + "9" + fatorVencimento(DataVencimento) + valor + livre;
     int dv = modulo11Boleto(semDv);
     return semDv.substr(0, 4) + std::to_string(dv) + semDv.substr(4);

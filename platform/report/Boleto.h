@@ -61,7 +61,8 @@ public:
     // Caixa, Itaú; Bradesco's layout for the other banks).
     std::string CampoLivre() const;
     // The 44-digit bar code: bank, currency 9, general check digit, due factor, value and the
-    // 25 free digits.
+    // 25 free digits. A value below zero or above R$ 99.999.999,99 (ten digits of cents) is
+    // refused (rtl::Exception).
     std::string CodigoBarras() const;
     // The 47-digit typeable line of that bar code, with its field check digits.
     std::string LinhaDigitavel() const;

@@ -2,7 +2,9 @@
 #include "platform/sqlite/Sqlite.h"
 #include "platform/rtl/Format.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -1545,6 +1547,12 @@ std::unique_ptr<data::Connection> openMemory() {
 }
 
 std::unique_ptr<data::Connection> openFile(const std::string& path) {
+    // The file holds the services' passwords: a new one (and so its -wal and -shm, which
+    // the engine creates with the file's mode) is readable by its owner only.
+    if (!path.empty() && path != ":memory:") {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     return std::make_unique<ConnectionImpl>(open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
 }
 

@@ -131,7 +131,7 @@ void Form::show() {
 }
 
 ModalResult Form::showModal() {
-    if (modal_ || visible() || !enabled()) throw rtl::Exception("Cannot make a visible window modal");
+    if (modal_ || visible() || !enabled()) throw rtl::Exception("Não é possível tornar modal uma janela visível");
     modalResult_ = Result_None;
     modal_ = true;
     struct Reset {
