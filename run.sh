@@ -13,6 +13,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libxlsxwriter-dev libqpdf-dev libfmt-dev qt6-base-dev libcpp-httplib-dev
   libssl-dev python3 poppler-utils unzip cups-client zlib1g-dev
+  postgresql-15 postgresql-15-orafce postgresql-server-dev-15 libpq-dev
 )
 
 die() { echo "run.sh: $*" >&2; exit 1; }
