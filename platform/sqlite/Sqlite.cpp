@@ -23,7 +23,7 @@
 
 #include "platform/sqlite/Internal.h"
 #ifdef BRENVO_HAVE_PLSQL
-#include "platform/sqlite/plsql/Interpreter.h"
+#include "platform/plsql/Interpreter.h"
 #endif
 
 namespace sqlite {
@@ -303,10 +303,11 @@ public:
         uid_ = uid;
     }
     const std::vector<std::string>& sessionSetup() const override { return setup_; }
-    sqlite3* handle() const override { return db_; }
+    sqlite3* handle() const { return db_; }
+    void* nativeHandle() const override { return db_; }
 
     long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
-    std::string sqliteText(const std::string& sql) override { return translation(sql)->sql; }
+    std::string engineText(const std::string& sql) override { return translation(sql)->sql; }
 
     // ---- plsql::Host ----
     bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
@@ -1572,10 +1573,5 @@ Session* sessionOf(sqlite3* handle) {
     return it == gSessions.end() ? nullptr : it->second;
 }
 
-void raiseApplicationError(int code, const std::string& message) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "ORA-%05d", code < 0 ? -code : code);
-    throw data::DatabaseError(buf, message);
-}
 
 } // namespace sqlite

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/data/Connection.h"
-#include "platform/sqlite/plsql/Host.h"
+#include "platform/plsql/Host.h"
 
 namespace plsql {
 

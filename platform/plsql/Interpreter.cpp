@@ -1,9 +1,9 @@
-#include "platform/sqlite/plsql/Interpreter.h"
+#include "platform/plsql/Interpreter.h"
 
 #include <cctype>
 
-#include "platform/sqlite/plsql/Parser.h"
-#include "platform/sqlite/plsql/Runtime.h"
+#include "platform/plsql/Parser.h"
+#include "platform/plsql/Runtime.h"
 
 namespace plsql {
 
