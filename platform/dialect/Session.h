@@ -24,6 +24,13 @@ struct RoutineParam {
 
 class Session;
 
+// An argument of a call as the caller writes it: positional or named.
+struct RoutineArg {
+    std::string name;            // empty for a positional argument
+    data::Value value;
+    data::ParamDir dir = data::ParamDir::In;
+};
+
 // Arguments as the routine sees them: in declaration order, OUT ones written back.
 struct RoutineCall {
     Session& session;
@@ -79,6 +86,12 @@ public:
     // The engine's handle (sqlite3*, PGconn*).
     virtual void* nativeHandle() const = 0;
 };
+
+// Calls a routine with the caller's arguments: named ones matched by name, defaults for
+// those left out ('' given as NULL); OUT and IN OUT values are written back into `args`.
+// Returns the function result (null for a procedure). ORA-06550 PLS-00306 when the
+// arguments do not fit the declaration.
+data::Value invoke(const Routine& r, Session& session, std::vector<RoutineArg>& args);
 
 // Raises ORA-20xxx from a routine: raiseApplicationError(-20001, "text").
 [[noreturn]] void raiseApplicationError(int code, const std::string& message);

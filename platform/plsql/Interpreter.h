@@ -41,4 +41,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Program>> cache_;
 };
 
+// Runs a block the windows send: the simple forms (BEGIN a.b.c(:x, 1, p => :y); :r :=
+// a.b.f(:x); COMMIT; ROLLBACK; NULL; END;) call the host directly, the rest go through the
+// interpreter.
+void runBlock(Interpreter& interpreter, const std::string& block, data::Params& binds, Host& host);
+
 } // namespace plsql

@@ -934,60 +934,12 @@ private:
     }
 
     long long runBlock(const std::string& sql, data::Params& params) {
-        std::vector<SimpleStep> steps;
-        if (parseSimpleBlock(sql, steps)) {
-            for (auto& s : steps) runStep(s, params, sql);
-            return 0;
-        }
 #ifdef BRENVO_HAVE_PLSQL
-        interpreter_.run(sql, params, *this);
+        plsql::runBlock(interpreter_, sql, params, *this);
         return 0;
 #else
         fail("ORA-06550", "PL/SQL block not supported", sql);
 #endif
-    }
-
-    void runStep(const SimpleStep& s, data::Params& params, const std::string& sql) {
-        if (s.kind == SimpleStep::Commit) return commit();
-        if (s.kind == SimpleStep::Rollback) return rollback();
-        if (s.kind == SimpleStep::Null) return;
-        std::vector<plsql::RoutineArg> args;
-        for (const auto& a : s.args) {
-            plsql::RoutineArg r;
-            r.name = a.name;
-            if (!a.bind.empty()) {
-                auto it = params.find(a.bind);
-                if (it == params.end()) fail("ORA-01008", "not all variables bound (:" + a.bind + ")", sql);
-                r.value = it->second.value;
-                r.dir = it->second.dir;
-            } else if (a.isNull) {
-                r.value = data::Value();
-            } else if (a.isNumber) {
-                double d = std::strtod(a.literal.c_str(), nullptr);
-                r.value = (a.literal.find_first_of(".eE") == std::string::npos) ? data::Value((long long)d) : data::Value(d);
-            } else {
-                r.value = a.literal;
-            }
-            args.push_back(std::move(r));
-        }
-        if (!findRoutine(s.routine))
-            fail("ORA-06550", "line 1, column 7: PLS-00201: identifier '" + s.routine + "' must be declared", sql);
-        data::Value result;
-        try {
-            result = callRoutine(s.routine, args);
-        } catch (const data::DatabaseError& e) {
-            std::string m = e.what();
-            auto colon = m.find(": ");
-            throw data::DatabaseError(e.code(), colon == std::string::npos ? m : m.substr(colon + 2), sql);
-        }
-        for (size_t i = 0; i < s.args.size(); ++i)
-            if (!s.args[i].bind.empty() && args[i].dir != data::ParamDir::In)
-                params[s.args[i].bind].value = args[i].value;
-        if (!s.target.empty()) {
-            auto& p = params[s.target];
-            p.value = result;
-            if (p.dir == data::ParamDir::In) p.dir = data::ParamDir::Out;
-        }
     }
 
     // The text a view was created with, "" when there is none.
@@ -1162,40 +1114,7 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
 data::Value SessionImpl::callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) {
     const Routine* r = findRoutine(name);
     if (!r) fail("ORA-06550", "PLS-00201: identifier '" + upper(name) + "' must be declared");
-    const auto& ps = r->params;
-    std::vector<data::Value> vals(ps.size());
-    std::vector<int> from(ps.size(), -1);
-    size_t pos = 0;
-    auto wrong = [&] {
-        fail("ORA-06550", "PLS-00306: wrong number or types of arguments in call to '" + r->name + "'");
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        size_t k;
-        if (args[i].name.empty()) {
-            k = pos++;
-        } else {
-            k = 0;
-            while (k < ps.size() && !iequals(ps[k].name, args[i].name)) ++k;
-        }
-        if (k >= ps.size() || from[k] >= 0) wrong();
-        from[k] = int(i);
-        vals[k] = args[i].value;
-        if (vals[k].type() == data::ValueType::String && vals[k].string().empty()) vals[k] = data::Value();
-    }
-    for (size_t k = 0; k < ps.size(); ++k)
-        if (from[k] < 0) {
-            if (ps[k].hasDefault) vals[k] = ps[k].defaultValue;
-            else if (ps[k].dir != data::ParamDir::Out) wrong();
-        }
-    RoutineCall call{*this, vals};
-    data::Value result = r->body ? r->body(call) : data::Value();
-    for (size_t k = 0; k < ps.size(); ++k)
-        if (from[k] >= 0 && ps[k].dir != data::ParamDir::In) {
-            auto& a = args[size_t(from[k])];
-            a.value = vals[k];
-            if (a.dir == data::ParamDir::In) a.dir = ps[k].dir;
-        }
-    return r->isFunction ? result : data::Value();
+    return dialect::invoke(*r, *this, args);
 }
 
 // ---- session SQL functions --------------------------------------------------
