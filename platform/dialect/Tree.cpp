@@ -425,4 +425,29 @@ bool parseSimpleBlock(const std::string& sql, std::vector<SimpleStep>& steps) {
     }
 }
 
+// UPDATE T A SET A.COL = ...: the columns of SET are named without their table.
+void unqualifySet(std::vector<Node>& lv) {
+    size_t i = 0;
+    while (i < lv.size() && !isKw(lv[i], "SET")) ++i;
+    bool itemStart = true;
+    for (++i; i < lv.size() && !isKwAny(lv[i], {"WHERE", "RETURNING"});) {
+        if (itemStart && i + 3 < lv.size() && lv[i].type == T::Ident && isOp(lv[i + 1], ".") &&
+            lv[i + 2].type == T::Ident && isOp(lv[i + 3], "=")) {
+            lv.erase(lv.begin() + i, lv.begin() + i + 2);
+        }
+        itemStart = isOp(lv[i], ",");
+        ++i;
+    }
+}
+
+void deleteFrom(std::vector<Node>& lv) {
+    for (size_t i = 0; i + 1 < lv.size(); ++i)
+        if (isKw(lv[i], "DELETE") && !isKw(lv[i + 1], "FROM")) {
+            Node f;
+            f.type = T::Ident;
+            f.text = f.orig = "FROM";
+            lv.insert(lv.begin() + i + 1, std::move(f));
+        }
+}
+
 } // namespace dialect

@@ -72,6 +72,11 @@ size_t operandStart(const std::vector<Node>& lv, size_t e);
 // The right operand of ||: one term, with the * and / that bind tighter.
 size_t concatOperandEnd(const std::vector<Node>& lv, size_t a, const std::string& sql);
 
+// UPDATE T A SET A.COL = ...: the columns of SET are named without their table.
+void unqualifySet(std::vector<Node>& lv);
+// DELETE T WHERE ...: DELETE FROM T WHERE ...
+void deleteFrom(std::vector<Node>& lv);
+
 // The simple block forms run without the interpreter:
 //   BEGIN a.b.c(:x, 1, p => :y); :r := a.b.f(:x); COMMIT; ROLLBACK; NULL; END;
 struct SimpleArg {

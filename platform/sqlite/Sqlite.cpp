@@ -21,6 +21,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/dialect/Errors.h"
 #include "platform/sqlite/Internal.h"
 #ifdef BRENVO_HAVE_PLSQL
 #include "platform/plsql/Interpreter.h"
@@ -91,22 +92,13 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
         return data::DatabaseError("ORA-02291", "integrity constraint violated - parent key not found", stmt);
     if (code == SQLITE_CONSTRAINT_CHECK)
         return data::DatabaseError("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return data::DatabaseError("ORA-00054", "base de dados ocupada: outra sessão está gravando e não a liberou "
-                                                "dentro do tempo de espera; tente novamente", stmt);
-    if (primary == SQLITE_FULL)
-        return data::DatabaseError("ORA-01653", "não foi possível gravar na base de dados: disco cheio (" + msg + ")",
-                                   stmt);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return dialect::errors::lockTimeout(stmt);
+    if (primary == SQLITE_FULL) return dialect::errors::diskFull(msg, stmt);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH)
-        return data::DatabaseError("ORA-01031", "sem permissão para gravar no arquivo da base de dados (" + msg + ")",
-                                   stmt);
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        return data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + msg + ")", stmt);
-    if (primary == SQLITE_IOERR)
-        return data::DatabaseError("ORA-01115", "erro de leitura ou gravação no arquivo da base de dados (" + msg + ")",
-                                   stmt);
-    if (primary == SQLITE_NOMEM)
-        return data::DatabaseError("ORA-04030", "memória insuficiente para a operação na base de dados", stmt);
+        return dialect::errors::noPermission(msg, stmt);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return dialect::errors::damaged(msg, stmt);
+    if (primary == SQLITE_IOERR) return dialect::errors::ioError(msg, stmt);
+    if (primary == SQLITE_NOMEM) return dialect::errors::outOfMemory(stmt);
     if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
         msg.rfind("unknown database", 0) == 0)
         return data::DatabaseError("ORA-00942", "table or view does not exist (" + unflatten(after(": ")) + ")", stmt);
@@ -338,7 +330,7 @@ public:
             keepSequences();
             endPrivateCopies(true);
             std::string m = e.what();
-            fail(e.code(), m.substr(m.find(": ") + 2) + "; nada desta transação foi gravado", "COMMIT");
+            fail(e.code(), dialect::errors::lostTransaction(m.substr(m.find(": ") + 2)), "COMMIT");
         }
         writeOpen_ = false;
         seqTouched_.clear();

@@ -707,14 +707,7 @@ struct Rewriter {
         }
         levelDates = std::move(nestedDates);
         lv = joinNames(std::move(lv));
-        // DELETE without FROM
-        for (size_t i = 0; i + 1 < lv.size(); ++i)
-            if (isKw(lv[i], "DELETE") && !isKw(lv[i + 1], "FROM")) {
-                Node f;
-                f.type = T::Ident;
-                f.text = f.orig = "FROM";
-                lv.insert(lv.begin() + i + 1, std::move(f));
-            }
+        deleteFrom(lv);
         for (size_t i = 0; i + 1 < lv.size(); ++i)
             if (isKw(lv[i], "FOR") && isKw(lv[i + 1], "UPDATE")) {
                 tr.forUpdate = true;
@@ -748,21 +741,6 @@ std::string tableAt(const std::vector<Node>& lv, size_t& i) {
     }
     ++i;
     return a;
-}
-
-// UPDATE T A SET A.COL = ...: the columns of SET are named without their table.
-void unqualifySet(std::vector<Node>& lv) {
-    size_t i = 0;
-    while (i < lv.size() && !isKw(lv[i], "SET")) ++i;
-    bool itemStart = true;
-    for (++i; i < lv.size() && !isKwAny(lv[i], {"WHERE", "RETURNING"});) {
-        if (itemStart && i + 3 < lv.size() && lv[i].type == T::Ident && isOp(lv[i + 1], ".") &&
-            lv[i + 2].type == T::Ident && isOp(lv[i + 3], "=")) {
-            lv.erase(lv.begin() + i, lv.begin() + i + 2);
-        }
-        itemStart = isOp(lv[i], ",");
-        ++i;
-    }
 }
 
 // The table an INSERT, UPDATE, DELETE or MERGE writes.
