@@ -311,6 +311,7 @@ public:
         PQsetClientEncoding(conn_, "UTF8");
         simple("SET search_path = public, brenvo, pg_catalog");
         simple("SET DateStyle = 'ISO, DMY'");
+        simple("SET client_min_messages = warning");
         simple("SET lock_timeout = " + std::to_string(int(gLockTimeout)));
         {
             Result r(PQexec(conn_, "SELECT upper(current_user), (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = current_user), "
@@ -680,7 +681,8 @@ private:
     void runDdl(const Translation& tr, const std::string& orig) {
         commit();   // DDL commits the session's transaction
         try {
-            for (const auto& b : tr.before) simple(b);
+            for (const auto& b : tr.before)
+                if (schemas_.insert(b).second) simple(b);
             try {
                 simple(tr.sql);
             } catch (const data::DatabaseError& e) {
@@ -750,6 +752,7 @@ private:
     std::string user_;
     long long uid_ = 0;
     std::set<std::string> sessionTables_;
+    std::set<std::string> schemas_;   // CREATE SCHEMA IF NOT EXISTS already run
     std::vector<std::string> setup_;
     std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
     std::unordered_map<std::string, Prepared> prepared_;

@@ -203,8 +203,12 @@ struct Rewriter {
             if (n.type == T::String && n.text == "''") {
                 n = raw("NULL", n.orig);
             } else if (n.type == T::QIdent) {
-                // "NOME" is the column NOME; a name with small letters or blanks stays quoted
-                if (plainUpperName(n.parts[0])) n.text = n.parts[0];
+                // "NOME" is the column NOME, which the server keeps as nome
+                if (plainUpperName(n.parts[0])) {
+                    std::string lower;
+                    for (char c : n.parts[0]) lower += char(std::tolower(static_cast<unsigned char>(c)));
+                    n.text = quoteName(lower);
+                }
             } else if (n.type == T::Ident && !n.name && !dotted) {
                 const std::string& t = n.text;
                 if (!call && (t == "SYSDATE" || t == "SYSTIMESTAMP")) n = raw("brenvo.sysdate()", n.orig);
