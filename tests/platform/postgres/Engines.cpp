@@ -24,29 +24,38 @@ namespace {
 
 std::atomic<int> gCount{0};
 
-// The template database of this test program: the extension put in once.
+// The template database of this test program: the extension put in once, dropped when the
+// tests end.
+std::mutex gTemplateMutex;
+std::string gTemplate;
+
 std::string templateDatabase() {
-    static std::once_flag once;
-    static std::string name;
-    std::call_once(once, [] {
-        name = "brenvo_tpl_" + std::to_string(::getpid());
-        auto admin = postgres::open(serverUri());
-        data::Params p;
-        admin->execute("DROP DATABASE IF EXISTS " + name, p);
-        admin->execute("CREATE DATABASE " + name, p);
-        std::atexit([] {
-            try {
-                auto a = postgres::open(serverUri());
-                data::Params q;
-                a->execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)", q);
-            } catch (...) {
-            }
-        });
-        auto c = postgres::open(serverUri(), {}, name);
-        postgres::installExtension(*c, BRENVO_PG_MODULE);
-    });
+    std::lock_guard<std::mutex> g(gTemplateMutex);
+    if (!gTemplate.empty()) return gTemplate;
+    std::string name = "brenvo_tpl_" + std::to_string(::getpid());
+    auto admin = postgres::open(serverUri());
+    data::Params p;
+    admin->execute("DROP DATABASE IF EXISTS " + name, p);
+    admin->execute("CREATE DATABASE " + name, p);
+    gTemplate = name;
+    auto c = postgres::open(serverUri(), {}, name);
+    postgres::installExtension(*c, BRENVO_PG_MODULE);
     return name;
 }
+
+struct DropTemplate : ::testing::Environment {
+    void TearDown() override {
+        if (gTemplate.empty()) return;
+        try {
+            auto a = postgres::open(serverUri());
+            data::Params q;
+            a->execute("DROP DATABASE IF EXISTS " + gTemplate + " WITH (FORCE)", q);
+        } catch (...) {
+        }
+        gTemplate.clear();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const gDropTemplate = ::testing::AddGlobalTestEnvironment(new DropTemplate);
 
 } // namespace
 
