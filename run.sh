@@ -16,6 +16,7 @@ PACKAGES=(
   libxlsxwriter-dev libqpdf-dev libfmt-dev qt6-base-dev qt6-translations-l10n libcpp-httplib-dev
   libssl-dev python3 poppler-utils unzip cups-client zlib1g-dev
   locales faketime fontconfig fonts-dejavu-core
+  postgresql-15 postgresql-15-orafce postgresql-server-dev-15 libpq-dev
 )
 
 die() { echo "run.sh: $*" >&2; exit 1; }

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a parsed Program over a Host.
 #include "platform/data/Connection.h"
-#include "platform/sqlite/plsql/Ast.h"
-#include "platform/sqlite/plsql/Host.h"
+#include "platform/plsql/Ast.h"
+#include "platform/plsql/Host.h"
 
 namespace plsql {
 

@@ -5,7 +5,7 @@
 
 #include "platform/data/Connection.h"
 
-namespace sqlite {
+namespace dialect {
 
 // `at` is on the '@' after a name: the index just past the link's name. The stand-in knows one
 // link, MASTER (the master plant's database), and it leads back to this same database, as a
@@ -20,4 +20,4 @@ inline size_t skipDatabaseLink(const std::string& s, size_t at) {
     return e;
 }
 
-} // namespace sqlite
+} // namespace dialect

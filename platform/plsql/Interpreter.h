@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/data/Connection.h"
-#include "platform/sqlite/plsql/Host.h"
+#include "platform/plsql/Host.h"
 
 namespace plsql {
 
@@ -40,5 +40,10 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const Program>> cache_;
 };
+
+// Runs a block the windows send: the simple forms (BEGIN a.b.c(:x, 1, p => :y); :r :=
+// a.b.f(:x); COMMIT; ROLLBACK; NULL; END;) call the host directly, the rest go through the
+// interpreter.
+void runBlock(Interpreter& interpreter, const std::string& block, data::Params& binds, Host& host);
 
 } // namespace plsql

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlite/plsql/Host.h"
+#include "platform/plsql/Host.h"
 
 struct sqlite3;
 

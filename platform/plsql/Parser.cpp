@@ -1,4 +1,4 @@
-#include "platform/sqlite/plsql/Parser.h"
+#include "platform/plsql/Parser.h"
 #include "platform/rtl/Format.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/data/Connection.h"
-#include "platform/sqlite/DatabaseLink.h"
+#include "platform/dialect/DatabaseLink.h"
 
 namespace plsql {
 namespace {
@@ -48,7 +48,7 @@ std::vector<Token> lex(const std::string& s) {
         unsigned char c = s[i];
         if (std::isspace(c)) { advanceTo(i + 1); continue; }
         if (c == '@' && !out.empty() && (out.back().t == T::Ident || out.back().t == T::QIdent)) {
-            advanceTo(sqlite::skipDatabaseLink(s, i));
+            advanceTo(dialect::skipDatabaseLink(s, i));
             continue;
         }
         if (s.compare(i, 2, "--") == 0) {

@@ -1,4 +1,4 @@
-#include "platform/sqlite/plsql/Runtime.h"
+#include "platform/plsql/Runtime.h"
 #include "platform/rtl/Format.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sqlite/plsql/Ast.h"
+#include "platform/plsql/Ast.h"
 
 namespace plsql {
 

@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "platform/data/Connection.h"
+#include "platform/dialect/Session.h"
 
 namespace plsql {
 
-struct RoutineArg {
-    std::string name;            // empty for a positional argument
-    data::Value value;
-    data::ParamDir dir = data::ParamDir::In;
-};
+using dialect::RoutineArg;
 
 class Host {
 public:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "platform/sqlite/plsql/Interpreter.h"
+#include "platform/plsql/Interpreter.h"
 
 using data::Value;
 
