@@ -1056,7 +1056,16 @@ public:
     const ui::GridRow* rowAt(int r) const { return r >= 0 && r < int(rows.size()) ? &rows[size_t(r)] : nullptr; }
     ui::GridColumn* colAt(int c) const { return c >= 0 && c < int(cols.size()) ? cols[size_t(c)] : nullptr; }
 
+    // Painting asks for the cells: a value that cannot be shown (a failing text handler) is
+    // drawn blank rather than passed into Qt.
     QVariant data(const QModelIndex& idx, int role) const override {
+        try {
+            return cellData(idx, role);
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    QVariant cellData(const QModelIndex& idx, int role) const {
         const ui::GridRow* r = rowAt(idx.row());
         ui::GridColumn* col = colAt(idx.column());
         if (!r || !col) return {};

@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
@@ -167,6 +169,34 @@ QFont qfont(const ui::Font& f) {
     return q;
 }
 
+namespace {
+// The last line of defence: an exception that some event handler let through is shown and
+// logged here, never passed into Qt's event loop.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override {
+        try {
+            return QApplication::notify(o, e);
+        } catch (const std::exception& ex) {
+            report(ex);
+        } catch (...) {
+            report(rtl::Exception("Falha desconhecida do programa"));
+        }
+        return true;
+    }
+
+private:
+    static void report(const std::exception& ex) {
+        std::fprintf(stderr, "brenvo: erro fora do tratamento da janela: %s\n", ex.what());
+        try {
+            ui::reportException(ex);
+        } catch (...) {
+        }
+    }
+};
+} // namespace
+
 void ensureWidgetApplication() {
     if (auto* app = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(app))
@@ -174,7 +204,7 @@ void ensureWidgetApplication() {
         return;
     }
     ApplicationArgs a = applicationArgs();
-    new QApplication(a.argc, a.argv);   // lives for the process
+    new GuardedApplication(a.argc, a.argv);   // lives for the process
 }
 
 void installPortugueseTexts() {
@@ -488,27 +518,49 @@ void Box::resizeEvent(QResizeEvent* e) {
 
 // ---- user actions
 
+void guard(const std::function<void()>& fn) {
+    auto report = [](const std::exception& e) {
+        try {
+            ui::reportException(e);
+        } catch (const std::exception& again) {
+            std::fprintf(stderr, "brenvo: o erro não pôde ser mostrado: %s\n", again.what());
+        } catch (...) {
+        }
+    };
+    try {
+        ui::runUserAction(fn);
+    } catch (const std::logic_error& e) {
+        // a fault of the program: logged and shown, and the window stays
+        std::fprintf(stderr, "brenvo: falha do programa: %s\n", e.what());
+        report(e);
+    } catch (const std::exception& e) {
+        report(e);      // no exception handler installed: the plain error box
+    } catch (...) {
+        std::fprintf(stderr, "brenvo: falha desconhecida do programa\n");
+        report(rtl::Exception("Falha desconhecida do programa"));
+    }
+}
+
 void QtDriver::Impl::action(const std::function<void()>& fn) {
     struct Depth {
         int& n;
         explicit Depth(int& n) : n(n) { ++n; }
         ~Depth() { --n; }
     } depth(actionDepth);
-    try {
-        ui::runUserAction(fn);
-    } catch (const std::exception& e) {
-        // no exception handler installed: show it as the error box the user gets
-        ui::MessageRequest r;
-        r.type = ui::MsgType::Error;
-        r.text = e.what();
-        q->messageBox(r);
-    }
+    guard(fn);
     afterAction();
 }
 
 void QtDriver::Impl::afterAction() {
     if (destroying) return;
-    for (auto& [c, b] : bindings) b->refresh();
+    for (auto& [c, b] : bindings) {
+        try {
+            b->refresh();
+        } catch (const std::exception& e) {
+            // a widget that cannot catch up shows what it had; the next action tries again
+            std::fprintf(stderr, "brenvo: %s: %s\n", b->c ? b->c->name().c_str() : "?", e.what());
+        }
+    }
     checkModal();
 }
 
@@ -517,7 +569,7 @@ void QtDriver::Impl::checkModal() {
     Modal& m = modals.back();
     if (m.form->modalResult() == ui::Result_None) return;
     bool ok = false;
-    ui::runUserAction([&] { ok = m.form->closeModal(); });
+    guard([&] { ok = m.form->closeModal(); });
     if (ok) {
         m.done = true;
         m.loop->exit(0);
@@ -546,7 +598,7 @@ void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
 bool QtDriver::Impl::handleFocus(Binding* b) {
     ui::Form* f = b->c->form();
     if (!f || f->activeControl() == b->c || !b->c->acceptsFocus()) return true;
-    ui::runUserAction([&] {
+    guard([&] {
         if (b->c->canFocus()) f->setActiveControl(b->c);
     });
     if (f->activeControl() != b->c) {
