@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QStyle>
+#include <QStyleOption>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -339,6 +341,19 @@ public:
         if (p == ui::Prop::Other || p == ui::Prop::Text) showText();
         pullCommon(p);
         if (p == ui::Prop::Other) refresh();
+    }
+    // An empty label (a description a lookup fills later) keeps room for a name; a data-aware
+    // one for its field's width.
+    QSize preferred() const override {
+        QFontMetrics fm = l->fontMetrics();
+        int wdt = fm.horizontalAdvance(stripMnemonic(qs(c->caption()))) + 4;
+        int chars = c->caption().empty() ? 25 : 0;
+        if (auto* db = dynamic_cast<const ui::DbLabel*>(c)) {
+            data::Field* f = db->field();
+            chars = f ? std::clamp(f->displayWidth(), 6, 40) : 25;
+        }
+        wdt = std::max(wdt, fm.averageCharWidth() * chars);
+        return QSize(std::max(wdt, 8), std::max(l->sizeHint().height(), 18));
     }
     void refresh() override {
         auto* lb = as<ui::Label>(c);
@@ -689,13 +704,21 @@ public:
         }
         pullCommon(p);
     }
+    bool showsCaption() const override { return !c->caption().empty(); }
+    int captionWidth() const override {
+        int text = b->fontMetrics().horizontalAdvance(stripMnemonic(qs(c->caption())));
+        int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 6;
+        return text + icon + (qobject_cast<QPushButton*>(b) ? 18 : 12);
+    }
     QSize preferred() const override {
         QSize s = b->sizeHint();
+        int wdt = std::max(s.width(), captionWidth());
         if (btn()->kind() == ui::ButtonKind::Tool)
-            if (auto* tb = dynamic_cast<ui::ToolBar*>(c->parent())) return QSize(std::max(s.width(), tb->buttonWidth), std::max(s.height(), tb->buttonHeight));
-        // a glyph alone takes a square button
+            if (auto* tb = dynamic_cast<ui::ToolBar*>(c->parent())) return QSize(std::max(wdt, tb->buttonWidth), std::max(s.height(), tb->buttonHeight));
+        // a glyph alone takes a square button; so does a short caption ("...")
         if (c->caption().empty() && !b->icon().isNull()) return QSize(std::max(s.width(), s.height() + 4), std::max(s.height(), 24));
-        return QSize(std::max(s.width(), 75), s.height());
+        if (ui::text::decode(c->caption()).size() <= 3) return QSize(std::max(captionWidth(), 26), s.height());
+        return QSize(std::max(wdt, 75), s.height());
     }
 };
 
@@ -712,6 +735,18 @@ public:
             if (c) pull(ui::Prop::Checked);
         });
         return b;
+    }
+    bool showsCaption() const override { return !c->caption().empty(); }
+    int captionWidth() const override {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        int box = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, b) +
+                  b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &o, b);
+        return box + b->fontMetrics().horizontalAdvance(stripMnemonic(qs(c->caption()))) + 6;
+    }
+    QSize preferred() const override {
+        QSize s = b->sizeHint();
+        return QSize(std::max(s.width(), captionWidth()), s.height());
     }
     void pull(ui::Prop p) override {
         bool all = p == ui::Prop::Other;

@@ -351,8 +351,13 @@ bool QtDriver::Impl::isBlock(const ui::Control* c) const {
 }
 
 int QtDriver::Impl::preferredWidth(Binding* b) {
-    if (b->c->width() > 0) return b->c->width();
-    return b->preferred().width();
+    if (b->host()) return b->c->width() > 0 ? b->c->width() : b->preferred().width();
+    // Measured once, when the window is first laid out: a text that changes later (a lookup's
+    // description, a total) moves nothing.
+    if (b->laidWidth < 0) b->laidWidth = b->preferred().width();
+    // a caption is never cut by the width its window gives
+    if (b->c->width() > 0) return b->showsCaption() ? std::max(b->c->width(), b->captionWidth()) : b->c->width();
+    return b->laidWidth;
 }
 
 int QtDriver::Impl::preferredHeight(Binding* b, int width) {
@@ -478,11 +483,19 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
         for (auto& row : rows) {
             int h = row.height;
             if (row.expand) h = apply ? std::max(60, free / nExp) : row.height;
-            for (auto& [b, g] : row.items) {
+            for (size_t i = 0; i < row.items.size(); ++i) {
+                auto& [b, g] = row.items[i];
                 int ih = row.expand ? h : (isBlock(b->c) ? h : g.height());
                 // labels and check boxes sit in the middle of their row
                 int dy = (!isBlock(b->c) && g.height() < row.height) ? (row.height - g.height()) / 2 : 0;
-                out.push_back({b, QRect(g.x(), y + dy, g.width(), ih)});
+                int gw = g.width();
+                // a label without a width of its own has the room up to the next control: a
+                // longer text shows there without moving anything
+                if (b->c->isA<ui::Label>() && b->c->width() <= 0) {
+                    int end = i + 1 < row.items.size() ? row.items[i + 1].second.x() - kGap : left + width;
+                    gw = std::max(gw, end - g.x());
+                }
+                out.push_back({b, QRect(g.x(), y + dy, gw, ih)});
             }
             y += h + kGap;
         }
@@ -1159,8 +1172,12 @@ void QtDriver::changed(ui::Control& c, ui::Prop p) {
     b->pushing = true;
     b->pull(p);
     b->pushing = false;
-    bool sizedByText = p == ui::Prop::Text && (c.isA<ui::Label>() || c.isA<ui::Button>() || c.isA<ui::CheckBox>() || c.isA<ui::Panel>());
-    if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items || p == ui::Prop::Font || sizedByText) && c.parent())
+    // A window lays out when it opens and when its size changes, not because a text changed:
+    // only a caption that no longer fits its button takes more room.
+    bool outgrown = p == ui::Prop::Text && b->showsCaption() && b->w->isVisible() &&
+                    b->captionWidth() > b->w->width();
+    if (outgrown || p == ui::Prop::Font) b->laidWidth = -1;
+    if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items || p == ui::Prop::Font || outgrown) && c.parent())
         d_->relayout(c.parent());
 }
 

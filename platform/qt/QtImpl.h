@@ -80,6 +80,11 @@ public:
     virtual void insertChar(char32_t) {}
     // Sizes before layout.
     virtual QSize preferred() const;
+    // The width the control was first laid out with (-1: not yet measured).
+    int laidWidth = -1;
+    // Buttons and check boxes: the width that shows the whole caption.
+    virtual bool showsCaption() const { return false; }
+    virtual int captionWidth() const { return 0; }
     // Height of a container's frame around its children (titles, tab bars).
     virtual int chromeHeight() const { return 0; }
     // After every user action: catch up with changes the model does not report.

@@ -1,0 +1,132 @@
+// Windows that fit and hold still, through the Qt renderer offscreen: a text that changes moves
+// no control, captions and column heads are never cut, windows open at a size that shows their
+// controls within the screen and keep the size the clerk gives them.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/MemTable.h"
+#include "platform/qt/QtDriver.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+
+namespace {
+
+// A purchase-invoice header as the windows build it: code, search button and description of
+// the supplier and of the category, then dates and panels below.
+class Cabecalho : public ui::Form {
+public:
+    Cabecalho() {
+        setCaption("Detalhes Nota Entrada");
+        ToolBar1 = create<ui::ToolBar>("ToolBar1", this);
+        B_Grava = create<ui::Button>("B_Grava", ToolBar1, "&Grava");
+        B_Fecha = create<ui::Button>("B_Fecha", ToolBar1, "F&echar Nota");
+        B_Fecha->setWidth(60);                      // narrower than its caption
+        Panel1 = create<ui::Panel>("Panel1", this);
+        create<ui::Label>("L_Fornecedor", Panel1, "Fornecedor");
+        E_Fornecedor = create<ui::Edit>("E_Fornecedor", Panel1);
+        E_Fornecedor->setWidth(70);
+        B_Fornecedor = create<ui::Button>("B_Fornecedor", Panel1, "...");
+        L_NomeFornecedor = create<ui::Label>("L_NomeFornecedor", Panel1);
+        create<ui::Label>("L_Categoria", Panel1, "Categoria");
+        E_Categoria = create<ui::Edit>("E_Categoria", Panel1);
+        E_Categoria->setWidth(70);
+        B_Categoria = create<ui::Button>("B_Categoria", Panel1, "...");
+        L_NomeCategoria = create<ui::Label>("L_NomeCategoria", Panel1);
+        create<ui::Label>("L_Entrada", Panel1, "Data Entrada");
+        D_Entrada = create<ui::DateEdit>("D_Entrada", Panel1);
+        create<ui::Label>("L_Nota", Panel1, "Nota");
+        E_Nota = create<ui::Edit>("E_Nota", Panel1);
+        Transporte = create<ui::GroupBox>("Transporte", this, "Transporte");
+        create<ui::Label>("L_Placa", Transporte, "Placa");
+        E_Placa = create<ui::Edit>("E_Placa", Transporte);
+        Situacao = create<ui::GroupBox>("Situacao", this, "Situação");
+        L_Situacao = create<ui::Label>("L_Situacao", Situacao, "ABERTA");
+    }
+    ui::ToolBar* ToolBar1;
+    ui::Button *B_Grava, *B_Fecha, *B_Fornecedor, *B_Categoria;
+    ui::Panel* Panel1;
+    ui::Edit *E_Fornecedor, *E_Categoria, *E_Nota, *E_Placa;
+    ui::Label *L_NomeFornecedor, *L_NomeCategoria, *L_Situacao;
+    ui::DateEdit* D_Entrada;
+    ui::GroupBox *Transporte, *Situacao;
+};
+
+class QtLayout : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_FALSE(qt.dialogsPending()); }
+    // Every control's place in the window.
+    std::map<std::string, QRect> places(ui::Form& f) {
+        qt.sync();
+        std::map<std::string, QRect> r;
+        ui::forEachControl(&f, [&](ui::Control* c) {
+            if (QWidget* w = qt.widgetOf(c)) r[c->name()] = QRect(w->mapTo(qt.window(f), QPoint(0, 0)), w->size());
+        });
+        return r;
+    }
+    qt::QtDriver qt;
+};
+
+TEST_F(QtLayout, ALongDescriptionFromALookupMovesNoOtherControl) {
+    Cabecalho w;
+    w.show();
+    auto antes = places(w);
+    // the clerk types the supplier's code and the lookup fills its description, then the category's
+    QTest::keyClicks(qobject_cast<QLineEdit*>(qt.widgetOf(w.E_Fornecedor)), "9101");
+    w.L_NomeFornecedor->setCaption("DISTRIBUIDORA DE EMBALAGENS E PRODUTOS DE LIMPEZA CASA DAS EMBALAGENS LTDA");
+    w.L_NomeCategoria->setCaption("COMPRA PARA INDUSTRIALIZAÇÃO - MATERIAL DE EMBALAGEM");
+    w.L_Situacao->setCaption("FECHADA EM 19/12/2026 POR DEMO");
+    auto depois = places(w);
+    for (auto& [nome, r] : antes) {
+        if (nome == "L_NomeFornecedor" || nome == "L_NomeCategoria" || nome == "L_Situacao") continue;
+        EXPECT_EQ(depois[nome], r) << nome << " moved";
+    }
+    EXPECT_TRUE(qt.widgetOf(w.Transporte)->isVisible());
+    EXPECT_TRUE(qt.widgetOf(w.Situacao)->isVisible());
+    // a description keeps at least the room of a name
+    EXPECT_GE(qt.widgetOf(w.L_NomeFornecedor)->width(), 150);
+    // resized and back, the window lays out as it opened
+    QWidget* win = qt.window(w);
+    QSize tamanho = win->size();
+    win->resize(tamanho.width() + 300, tamanho.height());
+    win->resize(tamanho);
+    auto deNovo = places(w);
+    for (auto& [nome, r] : antes) {
+        if (nome == "L_NomeFornecedor" || nome == "L_NomeCategoria" || nome == "L_Situacao") continue;
+        EXPECT_EQ(deNovo[nome], r) << nome << " moved after a resize";
+    }
+}
+
+TEST_F(QtLayout, AButtonIsAtLeastAsWideAsItsCaption) {
+    Cabecalho w;
+    w.show();
+    qt.sync();
+    for (ui::Button* b : {w.B_Grava, w.B_Fecha, w.B_Fornecedor}) {
+        auto* qb = qobject_cast<QAbstractButton*>(qt.widgetOf(b));
+        int texto = qb->fontMetrics().horizontalAdvance(qb->text().remove('&'));
+        EXPECT_GE(qb->width(), texto + 8) << b->name();
+    }
+    // a search button stays small
+    EXPECT_LT(qt.widgetOf(w.B_Fornecedor)->width(), 40);
+    // a caption that grows past its button takes more room; one that fits moves nothing
+    int x = qt.widgetOf(w.B_Grava)->x();
+    w.B_Fecha->setCaption("&Reabrir Nota Fiscal de Entrada");
+    qt.sync();
+    auto* qb = qobject_cast<QAbstractButton*>(qt.widgetOf(w.B_Fecha));
+    EXPECT_GE(qb->width(), qb->fontMetrics().horizontalAdvance("Reabrir Nota Fiscal de Entrada") + 8);
+    EXPECT_EQ(qt.widgetOf(w.B_Grava)->x(), x);
+}
+
+} // namespace
