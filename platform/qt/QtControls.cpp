@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -38,6 +39,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 #include "platform/rtl/Format.h"
@@ -1215,10 +1217,15 @@ public:
 class GridTable : public QTableView {
 public:
     Qt::KeyboardModifiers lastModifiers;
+    std::function<void()> onResize;
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         lastModifiers = e->modifiers();
         QTableView::mousePressEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        if (onResize) onResize();
     }
 };
 
@@ -1306,6 +1313,13 @@ public:
             footer->update();
         };
         QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, ctx.get(), repaintBars);
+        QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, ctx.get(), [this](int i, int, int size) {
+            if (pushing || !c) return;
+            if (ui::GridColumn* col = model->colAt(i)) sizedByUser[col] = size;
+        });
+        t->onResize = [this] {
+            if (c) applyWidths();
+        };
         QObject::connect(t->horizontalScrollBar(), &QScrollBar::valueChanged, ctx.get(), repaintBars);
         QObject::connect(t, &QTableView::pressed, ctx.get(), [this](const QModelIndex& idx) { pressed(idx); });
         QObject::connect(t, &QTableView::doubleClicked, ctx.get(), [this](const QModelIndex& idx) {
@@ -1409,24 +1423,95 @@ public:
     }
     void reload() {
         model->reload();
+        measure();
         t->clearSpans();
         for (int i = 0; i < int(model->rows.size()); ++i)
             if (model->rows[size_t(i)].isGroup && model->columnCount() > 1) t->setSpan(i, 0, 1, model->columnCount());
         applyWidths();
     }
-    // Column widths as the model has them (a fit changes them without changing the rows).
+    // What each column needs to show its head and its formatted values whole (measured over
+    // the rows a best fit takes, again when the rows change).
+    std::unordered_map<const ui::GridColumn*, int> needed;
+    static constexpr int kLongestCell = 420;      // a longer text (a note) is cut with "…"
+    // Columns the clerk sized himself keep his width.
+    std::unordered_map<const ui::GridColumn*, int> sizedByUser;
+    void measure() {
+        needed.clear();
+        remeasure = false;
+        QFontMetrics head = t->horizontalHeader()->fontMetrics(), cell = t->fontMetrics();
+        std::vector<int> rows;
+        try {
+            rows = view()->fitRows();
+        } catch (const std::exception&) {
+        }
+        for (int i = 0; i < int(model->cols.size()); ++i) {
+            ui::GridColumn* col = model->cols[size_t(i)];
+            QString title = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            int w = head.horizontalAdvance(title) + 16;
+            if (col->kind == ui::ColumnKind::CheckBox) w = std::max(w, 24);
+            else if (!view()->cellAutoHeight)       // wrapped texts need only their head
+                for (int r : rows) {
+                    try {
+                        w = std::max(w, cell.horizontalAdvance(qs(view()->displayText(r, col))) + 10);
+                    } catch (const std::exception&) {
+                    }
+                }
+            if (view()->showFooter && col->footerKind != ui::SummaryKind::None) {
+                try {
+                    w = std::max(w, cell.horizontalAdvance(qs(view()->footerText(col))) + 10);
+                } catch (const std::exception&) {
+                }
+            }
+            needed[col] = std::min(w, std::max(kLongestCell, head.horizontalAdvance(title) + 16));
+        }
+    }
+    // Column widths: the model's (as the window gives them), at least what the head and the
+    // values need; the grid's free width goes to the columns. A column of width 0 is hidden.
     void applyWidths() {
         QHeaderView* h = t->horizontalHeader();
         if (view()->cellAutoHeight) t->setWordWrap(true);
-        h->setSectionResizeMode(view()->columnAutoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+        h->setSectionResizeMode(QHeaderView::Interactive);
         if (view()->cellAutoHeight) t->resizeRowsToContents();
-        if (view()->columnAutoWidth) return;
-        for (int i = 0; i < int(model->cols.size()); ++i) {
-            int want = std::max(20, model->cols[size_t(i)]->width);
-            if (t->horizontalHeader()->sectionSize(i) != want) t->horizontalHeader()->resizeSection(i, want);
+        std::vector<int> want(model->cols.size(), 0);
+        int total = 0, growable = 0;
+        for (size_t i = 0; i < model->cols.size(); ++i) {
+            ui::GridColumn* col = model->cols[i];
+            if (col->width <= 0 && !view()->columnAutoWidth) continue;
+            auto user = sizedByUser.find(col);
+            auto need = needed.find(col);
+            int w = user != sizedByUser.end() ? user->second
+                                              : std::max({20, col->width, need == needed.end() ? 0 : need->second});
+            want[i] = w;
+            total += w;
+            if (user == sizedByUser.end() && col->kind != ui::ColumnKind::CheckBox) growable += w;
         }
+        int free = t->viewport()->width() - total;
+        if (free > 0 && growable > 0) {
+            int left = free;
+            for (size_t i = 0; i < want.size(); ++i) {
+                ui::GridColumn* col = model->cols[i];
+                if (!want[i] || sizedByUser.count(col) || col->kind == ui::ColumnKind::CheckBox) continue;
+                int add = int(double(free) * want[i] / growable);
+                want[i] += add;
+                left -= add;
+            }
+            for (size_t i = want.size(); i-- > 0 && left > 0;)
+                if (want[i] && !sizedByUser.count(model->cols[i]) && model->cols[i]->kind != ui::ColumnKind::CheckBox) {
+                    want[i] += left;
+                    left = 0;
+                }
+        }
+        bool was = pushing;
+        pushing = true;
+        for (int i = 0; i < int(want.size()); ++i) {
+            bool hide = want[size_t(i)] == 0;
+            if (h->isSectionHidden(i) != hide) h->setSectionHidden(i, hide);
+            if (!hide && h->sectionSize(i) != want[size_t(i)]) h->resizeSection(i, want[size_t(i)]);
+        }
+        pushing = was;
     }
     bool queued = false;
+    bool remeasure = false;       // values changed since the columns were measured
     void refresh() override {
         queued = false;
         if (view()->updating()) return;
@@ -1436,6 +1521,7 @@ public:
             closeEditor();
             reload();
         } else {
+            if (remeasure) measure();
             applyWidths();
             if (model->rowCount() && model->columnCount())
                 emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
@@ -1469,6 +1555,7 @@ public:
         } else if (p == ui::Prop::Data && !queued) {
             // scrolls and record changes come in runs (a loop over the dataset): catch up once
             queued = true;
+            remeasure = true;
             QTimer::singleShot(0, t, [this] {
                 if (c && queued) refresh();
             });

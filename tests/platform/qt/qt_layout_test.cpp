@@ -21,6 +21,7 @@
 #include "platform/ui/DbControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 
@@ -127,6 +128,61 @@ TEST_F(QtLayout, AButtonIsAtLeastAsWideAsItsCaption) {
     auto* qb = qobject_cast<QAbstractButton*>(qt.widgetOf(w.B_Fecha));
     EXPECT_GE(qb->width(), qb->fontMetrics().horizontalAdvance("Reabrir Nota Fiscal de Entrada") + 8);
     EXPECT_EQ(qt.widgetOf(w.B_Grava)->x(), x);
+}
+
+TEST_F(QtLayout, GridColumnsShowTheirHeadAndValuesAndShareTheFreeWidth) {
+    ui::Form f;
+    f.setBounds(0, 0, 900, 400);
+    data::MemTable t;
+    t.addField("DOCUMENTO", data::FieldType::Integer);
+    t.addField("EMISSAO", data::FieldType::Date);
+    t.addField("VALOR", data::FieldType::Float);
+    t.addField("FANTASIA", data::FieldType::String, 40);
+    t.addField("DESTINATARIO", data::FieldType::String, 60);
+    t.createTable();
+    t.appendRecord({11052, rtl::DateTime::encodeDate(2026, 12, 19), 10661.25, "AÇOUGUE", "AÇOUGUE BOM CORTE LTDA"});
+    t.appendRecord({11053, rtl::DateTime::encodeDate(2026, 12, 19), 1234567.5, "MERCADO", "MERCADO CENTRAL PAULISTA"});
+    data::DataSource ds(&t);
+    auto* g = f.create<ui::Grid>("Grid1", &f);
+    g->setAlign(ui::Align::Client);
+    g->setDataSource(&ds);
+    ui::GridView* v = g->view();
+    // widths as a window gives them: narrower than heads and values
+    v->addColumn("DOCUMENTO", "Documento")->width = 40;
+    auto* emissao = v->addColumn("EMISSAO", "Emissão");
+    emissao->width = 35;
+    auto* valor = v->addColumn("VALOR", "Valor Total");
+    valor->width = 30;
+    valor->displayFormat = ",0.00";
+    v->addColumn("FANTASIA", "Fantasia")->width = 0;     // hidden by its window
+    v->addColumn("DESTINATARIO", "Destinatário")->width = 50;
+    f.show();
+    qt.sync();
+    auto* table = qt.widgetOf(g)->findChild<QTableView*>();
+    QHeaderView* h = table->horizontalHeader();
+    QFontMetrics fm = table->fontMetrics(), hm = h->fontMetrics();
+    int soma = 0;
+    for (int i = 0; i < table->model()->columnCount(); ++i) {
+        if (h->isSectionHidden(i)) continue;
+        soma += h->sectionSize(i);
+        QString head = table->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GE(h->sectionSize(i), hm.horizontalAdvance(head) + 8) << head.toStdString();
+        for (int r = 0; r < table->model()->rowCount(); ++r) {
+            QString cell = table->model()->index(r, i).data().toString();
+            EXPECT_GE(h->sectionSize(i), fm.horizontalAdvance(cell) + 6) << cell.toStdString();
+        }
+    }
+    EXPECT_TRUE(h->isSectionHidden(3));
+    EXPECT_EQ(table->model()->index(1, 2).data().toString(), "1.234.567,50");
+    EXPECT_EQ(soma, table->viewport()->width());          // no empty space on the right
+    // a column the clerk widens keeps his width
+    h->resizeSection(4, 500);
+    t.first();
+    t.edit();
+    t.fieldByName("DESTINATARIO").setString("OUTRO");
+    t.post();
+    qt.sync();
+    EXPECT_EQ(h->sectionSize(4), 500);
 }
 
 } // namespace
