@@ -126,6 +126,17 @@ public:
     using Binding::Binding;
     Box* box = nullptr;
     QMenuBar* bar = nullptr;
+    QSize requested;              // the last size the renderer gave the window
+    bool shown = false;           // laid out for its opening
+    bool userSized = false;       // the clerk gave it another size
+    void setWindowSize(QSize s) override {
+        requested = s;
+        shown = true;
+        w->resize(s);
+    }
+    void resized(QSize now) override {
+        if (shown && requested.isValid() && now != requested && w->isVisible()) userSized = true;
+    }
     QWidget* create() override {
         auto* win = new QWidget(nullptr, Qt::Window);
         auto* lay = new QVBoxLayout(win);
@@ -175,7 +186,14 @@ public:
     }
     void pull(ui::Prop p) override {
         auto* f = as<ui::Form>(c);
-        if (p == ui::Prop::Other || p == ui::Prop::Text) w->setWindowTitle(f->caption().empty() ? QString(" ") : qs(f->caption()));
+        // the title bar shows the caption without the blanks around it ("Pesquisa ")
+        if (p == ui::Prop::Other || p == ui::Prop::Text) {
+            QString title = qs(f->caption()).trimmed();
+            w->setWindowTitle(title.isEmpty() ? QString(" ") : title);
+        }
+        // a borderless window (the error dialog) has no title bar
+        if (p == ui::Prop::Other && !w->isVisible())
+            w->setWindowFlag(Qt::FramelessWindowHint, f->borderStyle == ui::BorderStyle::None);
         if (p == ui::Prop::Other && w->isVisible()) {
             Qt::WindowStates st = f->windowState() == ui::WindowState::Maximized   ? Qt::WindowMaximized
                                   : f->windowState() == ui::WindowState::Minimized ? Qt::WindowMinimized
@@ -185,7 +203,19 @@ public:
         if (p == ui::Prop::Other || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
         if (p == ui::Prop::Other || p == ui::Prop::Items) syncMenu();
         if (p == ui::Prop::Bounds || p == ui::Prop::Other) {
-            if (f->width() > 0 && f->height() > 0) w->resize(f->width(), f->height());
+            // the size the code gives, never below what shows the controls nor, once the clerk
+            // sized the window, below his size
+            if (f->width() > 0 || f->height() > 0) {
+                QSize want(f->width() > 0 ? f->width() : w->width(), f->height() > 0 ? f->height() : w->height());
+                if (userSized) want = want.expandedTo(w->size());
+                if (shown) {
+                    // what shows the controls, within the screen
+                    QSize most = d->largestWindow();
+                    want.setWidth(std::max(want.width(), std::min(d->contentWidth(f), most.width())));
+                    want.setHeight(std::max(want.height(), std::min(d->contentHeight(*f, this, want.width(), true), most.height())));
+                }
+                if (want != w->size() && f->windowState() != ui::WindowState::Maximized) setWindowSize(want);
+            }
             if (f->left() > 0 || f->top() > 0) w->move(f->left(), f->top());
         }
         if (p == ui::Prop::Other || p == ui::Prop::Color) {
@@ -300,6 +330,7 @@ public:
         return t;
     }
     int chromeHeight() const override { return 34; }
+    int contentWidth() const override { return t->tabBar()->sizeHint().width() + 8; }
     void adopt(Binding* child) override {
         if (!child->c->isA<ui::TabSheet>()) return;
         pushing = true;
@@ -884,7 +915,7 @@ public:
         pushing = was;
         pullCommon(p);
     }
-    QSize preferred() const override { return QSize(std::max(140, std::min(cbx->sizeHint().width(), 320)), cbx->sizeHint().height()); }
+    QSize preferred() const override { return QSize(std::max(140, std::min(cbx->sizeHint().width(), 420)), cbx->sizeHint().height()); }
 };
 
 // The list is read again when it drops down (the list dataset tells nobody it changed).
@@ -955,7 +986,12 @@ public:
         pullCommon(p);
     }
     bool nativeKey(int vk) const override { return navKey(vk); }
-    QSize preferred() const override { return QSize(180, cbx->sizeHint().height()); }
+    // as wide as its longest choice (within reason)
+    QSize preferred() const override {
+        int widest = 0;
+        for (const QString& t : shown) widest = std::max(widest, cbx->fontMetrics().horizontalAdvance(t));
+        return QSize(std::clamp(widest + 36, 180, 420), cbx->sizeHint().height());
+    }
 };
 
 class ImageB : public Binding {
@@ -1562,7 +1598,17 @@ public:
         }
         pullCommon(p);
     }
-    QSize preferred() const override { return QSize(400, 200); }
+    QSize preferred() const override { return QSize(400, 300); }
+    // every column at its width, with the frame and a scroll bar
+    int contentWidth() const override {
+        int sum = 0;
+        for (ui::GridColumn* col : model->cols) {
+            if (col->width <= 0 && !view()->columnAutoWidth) continue;
+            auto need = needed.find(col);
+            sum += std::max({20, col->width, need == needed.end() ? 0 : need->second});
+        }
+        return sum + 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    }
 };
 
 } // namespace

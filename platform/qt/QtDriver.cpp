@@ -277,37 +277,12 @@ void Binding::adopt(Binding* child) {
     }
 }
 
-QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
-    Binding* b = bindingOf(&f);
-    if (!b) {
-        b = build(&f, nullptr);
-        QSize size(f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024),
-                   f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740));
-        // a maximised window takes the screen's free area, also before it shows
-        if (f.windowState() == ui::WindowState::Maximized)
-            if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->availableGeometry().size();
-        b->w->resize(size);
-    }
-    return b->w;
-}
-
-void QtDriver::Impl::relayout(ui::Control* container) {
-    for (ui::Control* c = container; c; c = c->parent()) {
-        Binding* b = bindingOf(c);
-        if (!b) return;
-        if (Box* h = b->host()) {
-            h->updateGeometry();
-            h->relayout();
-        }
-    }
-}
-
-// ---- layout: toolbars and top-aligned controls across the top, status bars and
-// bottom-aligned ones at the bottom, the rest flowing in creation order, blocks (panels,
-// grids, page controls, memos) on rows of their own, expanding ones sharing the free height.
-
 namespace {
 constexpr int kGap = 4, kMargin = 6;
+// a window's title bar, and the narrowest window opened without a width of its own
+constexpr int kWindowFrame = 30, kWindowSide = 4, kSmallestWindow = 640;
+// the least height of a grid, a memo or a page control that shares the free height
+constexpr int kLeastExpanding = 120;
 
 ui::Align dockOf(const ui::Control* c) {
     if (c->align() != ui::Align::None) return c->align();
@@ -331,6 +306,123 @@ std::vector<ui::Control*> layoutChildren(const ui::Control* container) {
     return kids;
 }
 } // namespace
+
+QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
+    Binding* b = bindingOf(&f);
+    if (!b) {
+        b = build(&f, nullptr);
+        b->setWindowSize(openingSize(f, b));
+    }
+    return b->w;
+}
+
+QRect QtDriver::Impl::screenArea() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+QSize QtDriver::Impl::largestWindow() const {
+    QRect area = screenArea();
+    return QSize(area.width() - 2 * kWindowSide, area.height() - kWindowFrame);
+}
+
+int QtDriver::Impl::contentHeight(ui::Form& f, Binding* b, int width, bool least) {
+    Box* box = b->host();
+    if (!box) return 0;
+    bool was = smallest;
+    smallest = least;
+    int h = arrange(&f, QRect(0, 0, width, 0), false);
+    smallest = was;
+    if (QLayout* lay = b->w->layout(); lay && lay->menuBar()) h += lay->menuBar()->sizeHint().height();
+    return h;
+}
+
+int QtDriver::Impl::contentWidth(ui::Control* container) {
+    int widest = 0, docked = 0;
+    for (ui::Control* k : layoutChildren(container)) {
+        Binding* b = bindingOf(k);
+        if (!b) continue;
+        int w = 0;
+        if (k->isA<ui::PageControl>()) {
+            for (ui::Control* page : k->controls())
+                if (page->isA<ui::TabSheet>() && static_cast<ui::TabSheet*>(page)->tabVisible()) w = std::max(w, contentWidth(page));
+            w = std::max(w + 8, b->contentWidth());
+        } else if (b->host()) {
+            QMargins m = b->host()->contentsMargins();
+            w = contentWidth(k) + m.left() + m.right() + 4;
+            if (k->width() > 0 && k->align() != ui::Align::Client && k->align() != ui::Align::Top &&
+                k->align() != ui::Align::Bottom)
+                w = std::max(w, k->width());
+        } else {
+            w = std::max(b->contentWidth(), preferredWidth(b));
+        }
+        ui::Align a = dockOf(k);
+        if (a == ui::Align::Left || a == ui::Align::Right) docked += w + kGap;
+        else widest = std::max(widest, w);
+    }
+    return widest + docked + 2 * kMargin;
+}
+
+// The size the Part gives (or the code set), grown to what shows every control unclipped,
+// within the screen's free area; a window that needs the whole screen is maximised.
+QSize QtDriver::Impl::openingSize(ui::Form& f, Binding* b) {
+    QRect area = screenArea();
+    if (f.windowState() == ui::WindowState::Maximized) return area.size();
+    int maxW = largestWindow().width(), maxH = largestWindow().height();
+    int need = std::min(contentWidth(&f), maxW);
+    int w = std::max(f.width() > 0 ? f.width() : std::max(need, kSmallestWindow), need);
+    w = std::min(w, maxW);
+    int limit = f.height() > 0 ? std::min(f.height(), maxH) : maxH;
+    // wider, when its controls do not fit the given (or the screen's) height with grids and
+    // memos at their least; when no width makes them fit, the narrowest of those that need
+    // the least height
+    int h = contentHeight(f, b, w, true), bestW = w, bestH = h;
+    for (int x = w + 40; h > limit && x <= maxW + 39; x += 40) {
+        int cw = std::min(x, maxW), ch = contentHeight(f, b, cw, true);
+        if (ch < bestH - 8 || ch <= limit) {
+            bestW = cw;
+            bestH = ch;
+        }
+        if (ch <= limit) break;
+    }
+    w = bestW;
+    // a window without a height of its own shows its grids at their natural height
+    h = f.height() > 0 ? std::max(bestH, f.height()) : std::max(bestH, std::min(contentHeight(f, b, w, false), maxH));
+    return QSize(w, std::clamp(h, 120, maxH));
+}
+
+void QtDriver::Impl::placeWindow(ui::Form& f, QWidget* w, bool modal) {
+    if (w->isVisible() || f.left() > 0 || f.top() > 0) return;    // where it is, or put itself
+    if (f.windowState() == ui::WindowState::Maximized) return;
+    QRect area = screenArea();
+    QRect over = area;
+    // a dialog over the window it belongs to; a window centred on the screen
+    QWidget* owner = modal || f.position == ui::FormPosition::OwnerFormCenter ||
+                             f.position == ui::FormPosition::MainFormCenter
+                         ? dialogParent()
+                         : nullptr;
+    if (owner && owner != w) over = owner->frameGeometry();
+    else if (f.position == ui::FormPosition::Designed) return;
+    QPoint at(over.center().x() - w->width() / 2, over.center().y() - w->height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - w->width() - 2 * kWindowSide)));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - w->height() - kWindowFrame)));
+    w->move(at);
+}
+
+void QtDriver::Impl::relayout(ui::Control* container) {
+    for (ui::Control* c = container; c; c = c->parent()) {
+        Binding* b = bindingOf(c);
+        if (!b) return;
+        if (Box* h = b->host()) {
+            h->updateGeometry();
+            h->relayout();
+        }
+    }
+}
+
+// ---- layout: toolbars and top-aligned controls across the top, status bars and
+// bottom-aligned ones at the bottom, the rest flowing in creation order, blocks (panels,
+// grids, page controls, memos) on rows of their own, expanding ones sharing the free height.
 
 bool QtDriver::Impl::expanding(const ui::Control* c) const {
     if (c->align() == ui::Align::Client) return true;
@@ -441,7 +533,8 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
                 flush();
                 Row row;
                 bool ex = expanding(b->c);
-                int h = ex && !apply ? std::max(120, preferredHeight(b, width)) : preferredHeight(b, width);
+                int h = ex && !apply ? (smallest && b->c->height() <= 0 ? kLeastExpanding : std::max(kLeastExpanding, preferredHeight(b, width)))
+                                     : preferredHeight(b, width);
                 int w = b->c->width() > 0 && !ex && b->c->align() != ui::Align::Client ? std::min(width, b->c->width()) : width;
                 if (b->c->isA<ui::Panel>() || b->c->isA<ui::GroupBox>()) w = b->c->align() == ui::Align::Client ? width : std::max(w, width);
                 row.items.push_back({b, QRect(left, 0, w, h)});
@@ -770,6 +863,7 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
             auto* f = static_cast<ui::Form*>(b->c);
             // the window's size as the user sees it, for handlers that share it out
             QSize now = static_cast<QResizeEvent*>(e)->size();
+            b->resized(now);
             if (f->width() != now.width() || f->height() != now.height()) {
                 b->pushing = true;
                 f->setBounds(f->left(), f->top(), now.width(), now.height());
@@ -832,12 +926,22 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
 // ---- dialogs
 
 QWidget* QtDriver::Impl::dialogParent() const {
-    // the window of the top modal form, else the active window when it shows a form
+    // the window of the top modal form, else the active window when it shows a form, else
+    // the form window shown last that still shows
     if (!modals.empty())
-        if (Binding* b = bindingOf(modals.back().form); b && b->w) return b->w;
+        if (Binding* b = bindingOf(modals.back().form); b && b->w && b->w->isVisible()) return b->w;
     QWidget* a = QApplication::activeWindow();
     Binding* b = a ? byWidget.value(a, nullptr) : nullptr;
-    return b && b->c && b->c->isA<ui::Form>() ? a : nullptr;
+    if (b && b->c && b->c->isA<ui::Form>()) return a;
+    for (auto it = shownOrder.rbegin(); it != shownOrder.rend(); ++it)
+        if (*it && (*it)->isVisible() && byWidget.contains(it->data())) return it->data();
+    return nullptr;
+}
+
+void QtDriver::Impl::remember(QWidget* w) {
+    shownOrder.erase(std::remove_if(shownOrder.begin(), shownOrder.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+                     shownOrder.end());
+    shownOrder.push_back(w);
 }
 
 int QtDriver::Impl::execDialog(QWidget* dlg, const std::function<int()>& exec) {
@@ -1067,6 +1171,8 @@ bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
 
 void QtDriver::showForm(ui::Form& f) {
     QWidget* w = d_->formWindow(f);
+    d_->placeWindow(f, w, false);
+    d_->remember(w);
     if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
     else if (f.windowState() == ui::WindowState::Minimized) w->showMinimized();
     else w->show();
@@ -1080,6 +1186,7 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
     if (QWidget* owner = d_->dialogParent(); owner && owner != w && !w->parentWidget()) {
         w->setParent(owner, w->windowFlags() | Qt::Dialog);
     }
+    d_->placeWindow(f, w, true);
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     d_->modals.push_back({&f, &loop, false});
@@ -1087,6 +1194,7 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
         Impl* d;
         ~Pop() { d->modals.pop_back(); }
     } pop{d_.get()};
+    d_->remember(w);
     if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
     else w->show();
     w->raise();

@@ -185,4 +185,118 @@ TEST_F(QtLayout, GridColumnsShowTheirHeadAndValuesAndShareTheFreeWidth) {
     EXPECT_EQ(h->sectionSize(4), 500);
 }
 
+// A list window as the Parts build them: a filter panel and a grid of many columns.
+class Lista : public ui::Form {
+public:
+    explicit Lista(int colunas) {
+        setCaption("Títulos a Pagar");
+        Panel1 = create<ui::Panel>("Panel1", this);
+        Panel1->setAlign(ui::Align::Top);
+        for (int i = 0; i < 6; ++i) {
+            create<ui::Label>("L" + std::to_string(i), Panel1, "Filtro número " + std::to_string(i));
+            create<ui::Edit>("E" + std::to_string(i), Panel1)->setWidth(120);
+        }
+        T.addField("A", data::FieldType::String, 10);
+        T.createTable();
+        DS = create<data::DataSource>("DS", &T);
+        Grid1 = create<ui::Grid>("Grid1", this);
+        Grid1->setAlign(ui::Align::Client);
+        Grid1->setDataSource(DS);
+        for (int i = 0; i < colunas; ++i) Grid1->view()->addColumn("A", "Coluna " + std::to_string(i))->width = 40;
+    }
+    data::MemTable T;
+    data::DataSource* DS;
+    ui::Panel* Panel1;
+    ui::Grid* Grid1;
+};
+
+TEST_F(QtLayout, AWindowOpensAtASizeThatShowsItsControlsWithinTheScreen) {
+    QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        Lista w(6);                              // no size of its own: what its controls need
+        w.show();
+        QWidget* win = qt.window(w);
+        auto* grade = qt.widgetOf(w.Grid1)->findChild<QTableView*>();
+        int colunas = 0;
+        for (int i = 0; i < 6; ++i) colunas += grade->horizontalHeader()->sectionSize(i);
+        EXPECT_LE(colunas, grade->viewport()->width());       // every column in view
+        EXPECT_GE(grade->height(), 100);
+        EXPECT_LE(win->width(), tela.width());
+        EXPECT_LE(win->height(), tela.height());
+    }
+    {
+        Lista w(60);                             // more than the screen can show
+        w.show();
+        QWidget* win = qt.window(w);
+        EXPECT_LE(win->width(), tela.width());
+        EXPECT_LE(win->height(), tela.height());
+        EXPECT_TRUE(tela.contains(win->geometry())) << win->geometry().x() << "," << win->geometry().y() << " " << win->width() << "x" << win->height() << " in " << tela.width() << "x" << tela.height();
+    }
+    {
+        Lista w(3);
+        w.setHeight(150);                        // the Part's height, too low for its fields at 640
+        w.show();
+        QWidget* win = qt.window(w);
+        EXPECT_GE(win->height(), 150);
+        // the filters all show: none below the window's bottom
+        for (int i = 0; i < 6; ++i) {
+            QWidget* e = qt.widgetOf(static_cast<ui::Control*>(w.findComponent("E" + std::to_string(i))));
+            EXPECT_LE(e->mapTo(win, QPoint(0, e->height())).y(), win->height()) << i;
+        }
+    }
+}
+
+TEST_F(QtLayout, AWindowKeepsTheSizeTheClerkGaveIt) {
+    Lista w(3);
+    w.setBounds(0, 0, 700, 400);
+    w.show();
+    QWidget* win = qt.window(w);
+    EXPECT_EQ(win->size(), QSize(700, 400));
+    win->resize(760, 520);                      // the clerk's size
+    qt.sync();
+    w.setHeight(400);                           // the window's code sets its height again
+    EXPECT_EQ(win->size(), QSize(760, 520));
+    qt.clickInNextDialog("OK");
+    ui::messageDlg("Informe o lacre!", ui::MsgType::Warning, ui::Buttons_OK);
+    EXPECT_EQ(win->size(), QSize(760, 520));
+    w.setHeight(600);                           // it may grow
+    EXPECT_EQ(win->height(), 600);
+}
+
+TEST_F(QtLayout, DialogsAreCentredOnTheWindowThatRaisedThem) {
+    Lista w(3);
+    w.setBounds(0, 0, 700, 500);
+    w.show();
+    QWidget* win = qt.window(w);
+    win->move(40, 30);
+    QPoint centro = win->frameGeometry().center();
+    ui::Form dlg(&w);
+    dlg.setCaption("Senha");
+    dlg.position = ui::FormPosition::ScreenCenter;
+    dlg.create<ui::Edit>("E_Senha", &dlg);
+    QPoint dlgCentro, boxCentro;
+    QString titulo;
+    qt.onNextDialog([&](QWidget* d) {
+        dlgCentro = d->frameGeometry().center();
+        qt.onNextDialog([&](QWidget* box) {
+            boxCentro = box->frameGeometry().center();
+            titulo = box->windowTitle();
+            qobject_cast<QMessageBox*>(box)->buttons().front()->click();
+        });
+        ui::messageDlg("Senha inválida!", ui::MsgType::Warning, ui::Buttons_OK);
+        dlg.setModalResult(ui::Result_Cancel);
+    });
+    dlg.showModal();
+    EXPECT_LE((dlgCentro - centro).manhattanLength(), 4);
+    EXPECT_LE((boxCentro - dlgCentro).manhattanLength(), 40);
+    EXPECT_EQ(titulo, "Aviso");
+    // a search dialog's caption ends in a blank: its title bar does not
+    ui::Form pesquisa;
+    pesquisa.setCaption("Pesquisa ");
+    pesquisa.borderStyle = ui::BorderStyle::None;
+    EXPECT_EQ(qt.window(pesquisa)->windowTitle(), "Pesquisa");
+    EXPECT_TRUE(qt.window(pesquisa)->windowFlags() & Qt::FramelessWindowHint);
+}
+
 } // namespace
+
