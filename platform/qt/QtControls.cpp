@@ -91,6 +91,11 @@ void Binding::pullCommon(ui::Prop p) {
 
 void Binding::pull(ui::Prop p) { pullCommon(p); }
 
+void Binding::faults(std::vector<std::string>& out) const {
+    if (!showsCaption() || !w || !w->isVisibleTo(w->window())) return;
+    if (w->width() + 2 < captionWidth()) out.push_back("botão cortado: \"" + ss(stripMnemonic(qs(c->caption()))) + "\"");
+}
+
 // Font and colours over the style's own: only what the window changed.
 void Binding::applyLook() {
     const ui::Font& f = c->font();
@@ -1599,6 +1604,16 @@ public:
         pullCommon(p);
     }
     QSize preferred() const override { return QSize(400, 300); }
+    void faults(std::vector<std::string>& out) const override {
+        if (!w || !w->isVisibleTo(w->window())) return;
+        QHeaderView* h = t->horizontalHeader();
+        QFontMetrics fm = h->fontMetrics();
+        for (int i = 0; i < model->columnCount(); ++i) {
+            if (h->isSectionHidden(i)) continue;
+            QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (h->sectionSize(i) < fm.horizontalAdvance(head) + 8) out.push_back("coluna cortada: \"" + ss(head) + "\"");
+        }
+    }
     // every column at its width, with the frame and a scroll bar
     int contentWidth() const override {
         int sum = 0;

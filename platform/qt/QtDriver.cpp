@@ -453,7 +453,8 @@ int QtDriver::Impl::preferredWidth(Binding* b) {
 }
 
 int QtDriver::Impl::preferredHeight(Binding* b, int width) {
-    if (b->c->height() > 0) return b->c->height();
+    // a panel is never lower than its controls (the window's heights are of another font)
+    if (b->c->height() > 0 && (b->c->height() <= 2 || !b->host() || b->c->isA<ui::PageControl>())) return b->c->height();
     if (b->c->isA<ui::PageControl>()) {
         int h = 0;
         for (ui::Control* page : b->c->controls())
@@ -464,7 +465,7 @@ int QtDriver::Impl::preferredHeight(Binding* b, int width) {
         QMargins m = h->contentsMargins();
         int inner = arrange(b->c, QRect(0, 0, std::max(0, width - m.left() - m.right()), 0), false);
         if (h->caption && h->caption->isVisibleTo(h)) inner = std::max(inner, h->caption->sizeHint().height() + 2 * kMargin);
-        return inner + m.top() + m.bottom() + b->chromeHeight();
+        return std::max(b->c->height(), inner + m.top() + m.bottom() + b->chromeHeight());
     }
     return b->preferred().height();
 }
@@ -513,7 +514,7 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
     int y = top;
     if (absolute) {
         for (Binding* b : rest) {
-            QRect g(left + b->c->left(), top + b->c->top(), b->c->width(), b->c->height());
+            QRect g(left + b->c->left(), top + b->c->top(), preferredWidth(b), b->c->height());
             out.push_back({b, g});
             y = std::max(y, g.bottom() + 1);
         }
@@ -1179,6 +1180,7 @@ void QtDriver::showForm(ui::Form& f) {
     w->raise();
     w->activateWindow();
     d_->focusWidgetOf(&f);
+    d_->reportOpening(f);
 }
 
 ui::ModalResult QtDriver::showModal(ui::Form& f) {
@@ -1200,6 +1202,7 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
     w->raise();
     w->activateWindow();
     d_->focusWidgetOf(&f);
+    d_->reportOpening(f);
     d_->checkModal();        // a result set while showing
     if (!d_->modals.back().done) d_->execDialog(w, [&] { return loop.exec(); });
     if (w) {
@@ -1411,6 +1414,42 @@ void QtDriver::sync() {
     for (auto& [c, b] : d_->bindings) {
         b->refresh();
         if (Box* h = b->host(); h && b->c && !b->c->parent()) h->relayout();
+    }
+}
+
+std::vector<std::string> QtDriver::layoutFaults(ui::Form& f) {
+    std::vector<std::string> out;
+    QWidget* w = d_->formWindow(f);
+    sync();
+    Binding* fb = d_->bindingOf(&f);
+    QSize most = d_->largestWindow();
+    QRect area = d_->screenArea();
+    auto tamanho = [](int a, int b) { return std::to_string(a) + " x " + std::to_string(b); };
+    if (w->width() > area.width() || w->height() > area.height())
+        out.push_back("janela maior que a tela: " + tamanho(w->width(), w->height()));
+    if (f.windowState() != ui::WindowState::Maximized && fb) {
+        int needW = std::min(d_->contentWidth(&f), most.width());
+        int needH = std::min(d_->contentHeight(f, fb, w->width(), true), most.height());
+        if (w->width() + 2 < needW || w->height() + 2 < needH)
+            out.push_back("janela menor que seus controles: " + tamanho(w->width(), w->height()) + " para " +
+                          tamanho(needW, needH));
+    }
+    ui::forEachControl(&f, [&](ui::Control* c) {
+        if (Binding* b = d_->bindingOf(c)) b->faults(out);
+    });
+    return out;
+}
+
+void QtDriver::Impl::reportOpening(ui::Form& f) {
+    static const QString file = qEnvironmentVariable("BRENVO_LAYOUT_REPORT");
+    if (file.isEmpty()) return;
+    std::vector<std::string> faults = q->layoutFaults(f);
+    QWidget* w = formWindow(f);
+    std::string line = f.className() + "\t" + std::to_string(w->width()) + " x " + std::to_string(w->height()) + "\t";
+    for (size_t i = 0; i < faults.size(); ++i) line += (i ? "; " : "") + faults[i];
+    if (std::FILE* out = std::fopen(file.toLocal8Bit().constData(), "a")) {
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
     }
 }
 

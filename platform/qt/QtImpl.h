@@ -82,6 +82,8 @@ public:
     virtual QSize preferred() const;
     // The width the control was first laid out with (-1: not yet measured).
     int laidWidth = -1;
+    // What of the control is cut at its present size (captions, column heads).
+    virtual void faults(std::vector<std::string>& out) const;
     // Grids and page controls: the width their columns or tabs need (0: none).
     virtual int contentWidth() const { return 0; }
     // Windows: a size set by the renderer (not by the clerk).
@@ -152,6 +154,9 @@ struct QtDriver::Impl : QObject {
     // Centres a window that shows anew: a dialog on the window it belongs to, others on the
     // screen (unless the window placed itself).
     void placeWindow(ui::Form& f, QWidget* w, bool modal);
+    // With BRENVO_LAYOUT_REPORT set, the faults of each window as it opens are written to
+    // that file, a line per window ("class<TAB>width x height<TAB>faults").
+    void reportOpening(ui::Form& f);
     // Form windows in the order they were shown, the last on top.
     std::vector<QPointer<QWidget>> shownOrder;
     void remember(QWidget* w);
