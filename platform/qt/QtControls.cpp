@@ -1603,7 +1603,14 @@ public:
         }
         pullCommon(p);
     }
-    QSize preferred() const override { return QSize(400, 300); }
+    // room for its rows (from 15 to 25 of them), its head, bars and scroll bar
+    QSize preferred() const override {
+        int rows = std::clamp(model->rowCount(), 15, 25);
+        int bars = (bandBar->isVisibleTo(w) ? bandBar->height() : 0) + (footer->isVisibleTo(w) ? footer->height() : 0);
+        int h = t->horizontalHeader()->sizeHint().height() + rows * t->verticalHeader()->defaultSectionSize() + bars +
+                t->horizontalScrollBar()->sizeHint().height() + 2 * t->frameWidth();
+        return QSize(400, h);
+    }
     void faults(std::vector<std::string>& out) const override {
         if (!w || !w->isVisibleTo(w->window())) return;
         QHeaderView* h = t->horizontalHeader();
