@@ -72,6 +72,10 @@ public:
     // Lays out pending changes and brings grids in step with their datasets.
     void sync();
 
+    // What is wrong with the window's layout as it shows now: a window larger than the
+    // screen or smaller than its controls, a button caption or a column head that is cut.
+    std::vector<std::string> layoutFaults(ui::Form& f);
+
     // Renders a form (shown or not) as it would appear.
     QImage grab(ui::Form& f);
     // Writes the form's picture as PNG; false when it cannot be written.
