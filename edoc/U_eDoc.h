@@ -13,6 +13,7 @@
 
 #include "edoc/ClienteManager.h"
 #include "edoc/U_AverbacaoSeguro.h"
+#include "edoc/U_eDocConferencia.h"
 #include "edoc/U_eDocEventos.h"
 #include "edoc/Manager.h"
 #include "edoc/NFCe.h"
@@ -153,7 +154,7 @@ struct TelaEDoc {
     std::vector<std::int64_t> notasRecusadasCartao;
 };
 
-class TF_eDoc : public TF_Single_Form5, private TelaEDoc, private TelaEDocEventos {
+class TF_eDoc : public TF_Single_Form5, private TelaEDoc, private TelaEDocEventos, private TelaEDocConferencia {
 public:
     explicit TF_eDoc(ui::Component* owner);
 
@@ -795,6 +796,15 @@ public:
     // The conference DANFE's title: for conference, or for a cancelled note.
     void titulosConferencia(bool cancelado);
     report::Report& relatorioConferencia() { return *Relatorio; }
+    // The CT-e preview: the manager's DACTE of authorised, cancelled and FS-DA CT-e, the
+    // conference DACTE of the others; the conference layouts and their events.
+    void previewCTe();
+    TelaEDocConferencia& conferencia() { return *this; }
+    void ppHeaderBand1BeforePrint(report::Report& relatorio);
+    void ppDetailBand4BeforePrint();
+    void ppDetailBand6BeforePrint(report::Band& banda);
+    void ppDetailBand19BeforePrint();
+    void ppGroupHeaderBand9BeforePrint();
     // Documents after authorisation, certificates, undo billing.
     void btnDocumentosClick();
     void imprimirDuplicatas();
@@ -912,6 +922,8 @@ private:
     void criaRelatorioAbastecimento();
     void criaEventos();
     void criaRelatorioConferencia();
+    void criaConferenciaDacte();
+    void criaConferenciaNFSe();
     void criaRelatoriosDocumentos();
     void criaRelatoriosComprovante();
     void criaRelatorioCartaFrete();
