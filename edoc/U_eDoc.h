@@ -799,6 +799,8 @@ public:
     // The CT-e preview: the manager's DACTE of authorised, cancelled and FS-DA CT-e, the
     // conference DACTE of the others; the conference layouts and their events.
     void previewCTe();
+    // The boleto-service road ("PM", "PA"): nosso número, registration and print at the service.
+    void gerarBoletosPlugBoleto();
     TelaEDocConferencia& conferencia() { return *this; }
     void ppHeaderBand1BeforePrint(report::Report& relatorio);
     void ppDetailBand4BeforePrint();
@@ -907,7 +909,7 @@ private:
     bool mdfeTabAtiva() const;
     void abrirParametros(std::int64_t empresa);
     void layoutComNFe(int altura);
-    void naoDisponivel(const std::string& acao);
+    void modoDocumentoDestinado();
     void logNaoDisponivel(const std::string& acao);
     // The boletos of the invoices in key 9 through the receivables' boleto engine; false when
     // the run failed or was refused.

@@ -110,3 +110,37 @@ TEST_F(Dacte, NothingSelectedOrTheManagerDownStopsThePreviewQuietly) {
     EXPECT_TRUE(visualizados.empty());
     EXPECT_TRUE(chamadas.empty());
 }
+
+// A received document imported from the manager, opened from the purchase invoice: its own
+// tab, with the preview, the print and the XML export only; one not imported gets no such tab.
+TEST_F(Dacte, AnImportedReceivedDocumentOpensOnItsOwnTab) {
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, ESPECIE, NUMERO_DOCUMENTO, SERIE, SITUACAO, "
+         "CHAVE_ACESSO, ORIGEM) VALUES (900, 1, 'NFE', 77502, '1', 'A', '35240699888777000100550010000775021000775020', "
+         "'DF')");
+    for (bool importada : {true, false}) {
+        SCOPED_TRACE(importada);
+        exec(importada ? "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE) VALUES "
+                         "(1, '35240699888777000100550010000775021000775020')"
+                       : "DELETE FROM KALDO_FIS.MDE_XMLNFE");
+        bool aberto = false;
+        ui.onModal<TF_eDoc>([&](TF_eDoc& f) {
+            aberto = true;
+            auto& t = f.tela();
+            EXPECT_EQ(t.TabSheetDFe->tabVisible(), importada);
+            if (!importada) return f.setModalResult(ui::Result_OK);
+            EXPECT_EQ(t.PageControl1->activePage(), t.TabSheetDFe);
+            EXPECT_EQ(t.TabSheetDFe->caption(), " NFe ");
+            EXPECT_FALSE(t.TabSheetNFe->tabVisible());
+            EXPECT_FALSE(t.comboModo->enabled());
+            for (ui::Button* b : {t.btnEnvia, t.btnCancela, t.btnReenvia, t.btnInutiliza, t.btnDocumentos})
+                EXPECT_FALSE(b->visible()) << b->name();
+            for (ui::Button* b : {t.btnPreview, t.btnImprime, t.btnExporta}) EXPECT_TRUE(b->visible()) << b->name();
+            f.setModalResult(ui::Result_OK);
+        });
+        ui::Released<TF_eDoc> console(new TF_eDoc(nullptr));
+        console->tela().vIdentificador = "Ex_F_Nota_Entrada_Novo";
+        console->gerenciarNFe(900);
+        EXPECT_TRUE(aberto);
+        for (const std::string& m : ui.messageTexts()) EXPECT_EQ(m.find("ainda não está disponível"), std::string::npos);
+    }
+}
