@@ -177,6 +177,16 @@ Document TituloBoleto::Documento() const {
     banco.font.bold = true;
     banco.font.size = 12;
     d.label("lblRecibo", 120, 1, 70, 5, "Recibo do Sacado").align = Align::Right;
+    if (!Logotipo.empty()) {
+        Item logo;
+        logo.kind = ItemKind::Image;
+        logo.name = "Logotipo";
+        logo.left = 45;
+        logo.width = 40;
+        logo.height = 6;
+        logo.image = Logotipo;
+        d.add(logo);
+    }
     linhaH("LinhaRecibo1", 7);
     campo("CedenteRecibo", 0, 8, 110, "Cedente", Cedente.Nome);
     campo("AgenciaRecibo", 112, 8, 40, "Agência/Código Cedente", agencia);
@@ -246,6 +256,8 @@ Document TituloBoleto::Documento() const {
     barras.text = CodigoBarras();
     d.add(barras);
     d.label("lblFicha", 120, y + 98, 70, 3, "Autenticação Mecânica - Ficha de Compensação").font.size = 6;
+    if (MargemSuperior > 0)
+        for (const auto& i : d.items()) i->top += MargemSuperior;
     return r.run();
 }
 

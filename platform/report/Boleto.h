@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/report/Report.h"
 
@@ -56,6 +57,10 @@ public:
     std::vector<std::string> Instrucoes;
     int GeraObservacaoPadraoVariaveis = 0;
     bool ImprimeComprovanteEntrega = false;
+    // The cedente's logo (image file bytes) beside the bank on the payer's receipt, and the
+    // page's extra top margin in millimetres.
+    data::Blob Logotipo;
+    double MargemSuperior = 0;
 
     // The 25 free digits of the bar code by the bank's rule (Banco do Brasil, Santander,
     // Caixa, Itaú; Bradesco's layout for the other banks).
