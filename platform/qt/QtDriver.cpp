@@ -377,7 +377,7 @@ int QtDriver::Impl::contentWidth(ui::Control* container) {
     return widest + docked + 2 * kMargin;
 }
 
-// The size the Part gives (or the code set), grown to what shows every control unclipped,
+// The size the window sets, grown to what shows every control unclipped,
 // within the screen's free area; a window that needs the whole screen is maximised.
 QSize QtDriver::Impl::openingSize(ui::Form& f, Binding* b) {
     QRect area = screenArea();

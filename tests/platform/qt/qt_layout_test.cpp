@@ -185,7 +185,7 @@ TEST_F(QtLayout, GridColumnsShowTheirHeadAndValuesAndShareTheFreeWidth) {
     EXPECT_EQ(h->sectionSize(4), 500);
 }
 
-// A list window as the Parts build them: a filter panel and a grid of many columns.
+// A list window as the system builds them: a filter panel and a grid of many columns.
 class Lista : public ui::Form {
 public:
     explicit Lista(int colunas) {
@@ -234,7 +234,7 @@ TEST_F(QtLayout, AWindowOpensAtASizeThatShowsItsControlsWithinTheScreen) {
     }
     {
         Lista w(3);
-        w.setHeight(150);                        // the Part's height, too low for its fields at 640
+        w.setHeight(150);                        // the window's height, too low for its fields at 640
         w.show();
         QWidget* win = qt.window(w);
         EXPECT_GE(win->height(), 150);
