@@ -138,16 +138,7 @@ void TF_Faturamento_Detalhe_Romaneio::importaArquivo(const std::string& caminho,
                  " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"},
                 {{"ARQUIVO", Value(bytes)}, {"SEQUENCIAL_ROMANEIO", seq()}});
         std::string texto(bytes.begin(), bytes.end());
-        int numero = 0;
-        size_t i = 0;
-        while (i < texto.size()) {
-            size_t f = texto.find('\n', i);
-            if (f == std::string::npos) f = texto.size();
-            std::string linha = texto.substr(i, f - i);
-            i = f + 1;
-            if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-            ++numero;
-            if (rtl::trim(linha).empty()) continue;
+        rtl::forEachLine(texto, [&](const std::string& linha, int numero) {
             billing::LinhaArmazem l = billing::LeLinhaArmazem(layout, linha, numero);
             auto opcional = [](const auto& v) { return v ? Value(*v) : Value(); };
             executa({"/*PRG#4407*/ BEGIN kaldo_ven.pkg_romaneio.valida_arquivo_remessa(",
@@ -175,7 +166,7 @@ void TF_Faturamento_Detalhe_Romaneio::importaArquivo(const std::string& caminho,
                      {"carga", opcional(l.carga)},
                      {"sequencial_pedido", opcional(l.pedido)},
                      {"linha_entrega", opcional(l.linhaEntrega)}});
-        }
+        });
         Q_TempRemessaArmazem->close();
         Q_TempRemessaArmazem->open();
         for (auto& t = *Q_TempRemessaArmazem; !t.eof(); t.next())

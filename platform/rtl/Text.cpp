@@ -377,6 +377,22 @@ std::string dupeString(std::string_view s, int count)
     return out;
 }
 
+void forEachLine(std::string_view text, const std::function<void(const std::string& line, int number)>& each)
+{
+    int numero = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t f = text.find('\n', i);
+        if (f == std::string_view::npos) f = text.size();
+        std::string linha(text.substr(i, f - i));
+        i = f + 1;
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        ++numero;
+        if (trim(linha).empty()) continue;
+        each(linha, numero);
+    }
+}
+
 std::vector<std::string> wrapText(std::string_view s, int maxCol, std::string_view breakChars)
 {
     std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 // Text routines by character on UTF-8 strings. Indices are 1-based and count
 // characters (code points), never bytes; a byte that is not valid UTF-8 counts
 // as one character and is kept as it is.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ std::string stringOfChar(char32_t c, int count);
 // character that fits; blanks and tabs at a break are dropped. A word longer
 // than maxCol stays whole on its own line; line breaks in the text are kept.
 std::vector<std::string> wrapText(std::string_view s, int maxCol, std::string_view breakChars = " \t");
+
+// The lines of a text file's contents, "\r\n" or "\n" ended, numbered from 1; blank lines
+// (only blanks) are counted but not handed over.
+void forEachLine(std::string_view text, const std::function<void(const std::string& line, int number)>& each);
 
 std::string removeAccents(std::string_view s);                   // á -> a, Ç -> C, ñ -> n ...
 std::string digitsOnly(std::string_view s);                      // only 0-9

@@ -65,6 +65,7 @@ TF_Nota_Faturada& NotaFaturadaDemo::abre(int romaneio) {
     std::string empresa = valor("SELECT CODIGO_EMPRESA FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " +
                                 std::to_string(romaneio));
     exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(" + empresa + "); END;");
+    if (faturamento) faturamento->release();   // a second opening in one test starts afresh
     faturamento = new TF_Faturamento(nullptr);
     faturamento->show();
     faturamento->pgcPrincipal->selectPage(faturamento->tbsFaturamento);   // the demo plant opens on its dispatch tab

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(Text, LengthCopyAndPosCountCharacters)
@@ -136,4 +139,21 @@ TEST(Text, Windows1252BothWays) {
     EXPECT_EQ(rtl::fromWindows1252("\x81"), "\u0081");
     EXPECT_EQ(rtl::toWindows1252("ĉ→"), "??");
     EXPECT_EQ(rtl::toWindows1252("\x1b@\r\n"), "\x1b@\r\n");
+}
+
+TEST(Text, LinesOfAFileAreNumberedAndBlankOnesSkipped) {
+    struct Caso {
+        const char* texto;
+        std::vector<std::pair<std::string, int>> linhas;
+    } casos[] = {
+        {"a\r\nb\n\n  \nc", {{"a", 1}, {"b", 2}, {"c", 5}}},
+        {"x\n", {{"x", 1}}},
+        {"", {}},
+        {"\r\n\r\n", {}},
+    };
+    for (auto& c : casos) {
+        std::vector<std::pair<std::string, int>> vistas;
+        rtl::forEachLine(c.texto, [&](const std::string& l, int n) { vistas.emplace_back(l, n); });
+        EXPECT_EQ(vistas, c.linhas) << c.texto;
+    }
 }
