@@ -17,6 +17,10 @@ namespace standin {
 // from the SQLite driver.
 void install(data::Connection& c);
 
+// The triggers of the ERP's tables whose derived columns the windows read (installed by
+// `install`; see the README).
+void installTriggers(data::Connection& c);
+
 // Registers the packages only (a session on a database that is already installed).
 void installPackages(sqlite::Session& s);
 

@@ -130,6 +130,16 @@ private:
 // Runs a user action as the event loop does: a silent abort ends it quietly; other
 // exceptions go to the installed exception handler (rethrown when there is none).
 void runUserAction(const std::function<void()>& action);
+// Marks a user action (a click, a key, a cell click) while it runs; when the outermost one
+// ends, the observer runs (tests check what an action left behind, such as an open write).
+class UserActionScope {
+public:
+    explicit UserActionScope(const Component* source = nullptr);
+    ~UserActionScope();
+    UserActionScope(const UserActionScope&) = delete;
+    UserActionScope& operator=(const UserActionScope&) = delete;
+};
+void setUserActionObserver(std::function<void(const Component* source)> observer);
 // The application's exception handler (the error dialog installs itself here).
 void setExceptionHandler(std::function<void(const std::exception&)> handler);
 const std::function<void(const std::exception&)>& exceptionHandler();

@@ -163,7 +163,10 @@ protected:
         f.detalhe.janela = detalhe;
         f.grava_romaneio = true;
     }
-    void TearDown() override { delete detalhe; }
+    void TearDown() override {
+        Janela::TearDown();
+        delete detalhe;
+    }
     // Edits the row with `muda` and posts: the refusal's text, or "" when the post passed.
     std::string posta(const std::function<void(data::Query&)>& muda)
     {
