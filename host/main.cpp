@@ -427,7 +427,9 @@ int main(int argc, char** argv) {
         standin::seedDemoDevolucao(*conexao);
         standin::seedDemoEstrada(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
-        if (o.demo) manager = host::iniciaManagerDemo(*conexao);
+        // Without a real manager the console talks to the stand-in (and its mail and registry
+        // services) on this machine while the host runs.
+        if (o.demo || !host::managerNomeado(*conexao)) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
