@@ -63,6 +63,10 @@ std::string zazadari(const std::string& condicao) {
 
 std::string prg(bool carregamento) { return carregamento ? "/*PRG# 6544*/" : "/*PRG# 0231*/"; }
 
+// Add and remove steps send each statement at once: what they wrote stays, also when they
+// stop half-way.
+void semTransacao(const std::function<void()>& passo) { data::Database::byName("Data_Base").runAutoCommit(passo); }
+
 // The available orders of a family (team or region), with or without the delivery-date filter.
 std::vector<std::string> sqlDisponiveis(bool regiao, bool filtroData, bool carregamento) {
     std::string mesmoGrupo = regiao ? "NVL(PZ.SEQUENCIAL_REGIAO_VENDA, 0) = NVL(PEDIDO.SEQUENCIAL_REGIAO_VENDA, 0)"
@@ -295,9 +299,9 @@ TCF_AdicionaPedidoRomaneio::TCF_AdicionaPedidoRomaneio(ui::Component* owner, Dig
     onShow = [this] { FormShow(); };
     onCloseQuery = [this](bool& pode) { FormCloseQuery(pode); };
     onResize = [this] { AjustaLayout(); };
-    b_Adiciona->onClick = [this] { b_AdicionaClick(); };
+    b_Adiciona->onClick = [this] { semTransacao([this] { b_AdicionaClick(); }); };
     DBGrid1->view()->onDblClick = [this] { b_AdicionaClick(); };
-    b_Adiciona_Todos->onClick = [this] { b_Adiciona_TodosClick(); };
+    b_Adiciona_Todos->onClick = [this] { semTransacao([this] { b_Adiciona_TodosClick(); }); };
     b_Remove->onClick = [this] { b_RemoveClick(); };
     b_Remove_Todos->onClick = [this] { b_Remove_TodosClick(); };
     b_Sobe->onClick = [this] { b_SobeClick(); };
@@ -621,6 +625,10 @@ void TCF_AdicionaPedidoRomaneio::FechaRomaneio() {
 }
 
 void TCF_AdicionaPedidoRomaneio::RemovePedidos(bool todos) {
+    semTransacao([this, todos] { RemovePedidosDaLista(todos); });
+}
+
+void TCF_AdicionaPedidoRomaneio::RemovePedidosDaLista(bool todos) {
     auto& q = *Q_Pedido_Romaneio;
     U_KALDO::LimpaClausulaIn(0);
     struct Limpa {

@@ -115,6 +115,7 @@ protected:
     // Removes the listed orders (key list 0) from the load list, after the billed check;
     // `todos`: every order that has no batch recorded ("<<").
     void RemovePedidos(bool todos);
+    void RemovePedidosDaLista(bool todos);
     // The load list closed and the window back to its state without one.
     void FechaRomaneio();
     // "&Sair" disabled and "&Enviar Expedição" enabled while a list is being assembled.

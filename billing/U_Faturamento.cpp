@@ -1040,7 +1040,14 @@ void TF_Faturamento::btnGerarMDFeClick() {
         data::Query bloco;
         bloco.sql = {"/*PRG# 4405*/ BEGIN KALDO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:seq_romaneio, 1); END;"};
         bloco.paramByName("seq_romaneio").setValue(Q_MDFe->fieldValue("SEQUENCIAL_ROMANEIO"));
-        bloco.execSql();
+        data::Database& db = data::Database::byName("Data_Base");
+        try {
+            bloco.execSql();
+            db.commitActive();
+        } catch (...) {
+            db.rollbackActive();
+            throw;
+        }
         ui::messageDlg("Operação concluída.", MsgType::Information, ui::Buttons_OK);
         LocalizaMDFe();
     } catch (...) {

@@ -257,7 +257,9 @@ public:
     void MarcaPedidosRomaneio(int valor);
     void MarcaPedidosExpedidos(int valor);
     void btnAdicionarClick();
+    void adicionaPedidosRomaneio();
     void btnRemoverClick();
+    void removePedidosRomaneio();
     void btnCancelaRomaneioClick();
     void btnGravaRomaneioClick();
     void GravaRomaneio();              // the release, once confirmed

@@ -132,11 +132,14 @@ namespace {
 
 // Runs an opening or closing of the billing day; the database's refusal is shown.
 void executaControle(const std::string& rotina, double empresa, rtl::DateTime dia) {
+    data::Database& db = data::Database::byName("Data_Base");
     try {
         consulta::executa({"/*PRG# 4405*/ BEGIN KALDO_MAT.PKG_NOTA_SAIDA." + rotina +
                                "(:CODIGO_EMPRESA, :DATA_FATURAMENTO); END;"},
                           {{"CODIGO_EMPRESA", Value(empresa)}, {"DATA_FATURAMENTO", Value(dia)}});
+        db.commitActive();
     } catch (const data::DatabaseError& e) {
+        db.rollbackActive();
         std::string m = U_KALDO::MensagemErroPkg(e.what());
         ui::messageDlg("Erro: " + (m.empty() ? std::string(e.what()) : m), MsgType::Information, ui::Buttons_OK);
         throw rtl::Abort();
@@ -200,9 +203,9 @@ void TF_Faturamento::btnConcluirExpedicaoClick() {
         consulta::executa({"/*PRG# 4405*/ UPDATE KALDO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1",
                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
                           {{"SEQUENCIAL_PEDIDO", Q_Pedido->fieldValue("SEQUENCIAL_PEDIDO")}});
-        if (db.inTransaction()) db.commit();
+        db.commitActive();
     } catch (...) {
-        if (db.inTransaction()) db.rollback();
+        db.rollbackActive();
         throw;
     }
     AtualizaControleDataFaturamento();

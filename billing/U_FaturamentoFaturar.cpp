@@ -800,6 +800,7 @@ void TF_Faturamento::ExcluiEnvioArquivoFaturamento(double romaneio) {
                        "                                ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO",
                        "                             WHERE " + std::string(kFamilia) + ")"},
                       {{"ROMANEIO", Value(romaneio)}});
+    data::Database::byName("Data_Base").commitActive();
 }
 
 TF_Faturamento::ConsultaSefaz TF_Faturamento::gerenciaConsultaClienteSefaz(ui::Component* owner, double romaneio,

@@ -425,7 +425,13 @@ void TF_Faturamento::OrdemCarregamento(int direcao) {
     t.enableControls();
 }
 
+// On an existing load list "Adicionar" and "Remover" write each order at once, outside any
+// transaction: what they wrote stays, also when they stop half-way.
 void TF_Faturamento::btnAdicionarClick() {
+    data::Database::byName("Data_Base").runAutoCommit([this] { adicionaPedidosRomaneio(); });
+}
+
+void TF_Faturamento::adicionaPedidosRomaneio() {
     int n = ContaPedidosExpedidosSelecionados();
     if (n == 0) avisa("Não foi selecionado nenhum pedido para adicionar o Romaneio.");
     if (qtde_zazadari > 0 && (qtde_zazadari != n || n > 1) &&
@@ -520,6 +526,10 @@ void TF_Faturamento::btnAdicionarClick() {
 }
 
 void TF_Faturamento::btnRemoverClick() {
+    data::Database::byName("Data_Base").runAutoCommit([this] { removePedidosRomaneio(); });
+}
+
+void TF_Faturamento::removePedidosRomaneio() {
     if (ContaPedidosRomaneioSelecionados() == 0) avisa("Não foi selecionado um pedido para remover do Romaneio.");
     auto& t = *Q_Pedido_RomaneioTMP;
     bool existente = edtRomaneio->text() != "Novo";

@@ -2,6 +2,7 @@
 // freight per order with its container check and ICMS retention, and the calculation from
 // the carrier's price tables with closing, reopening and the hand change of the values.
 #include "billing/RegrasDetalheRomaneio.h"
+#include "platform/data/Database.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioInterno.h"
@@ -368,8 +369,11 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaFreteRomaneio() {
         if (editandoRomaneio()) gravaEVolta();
         if (editando(*Q_PedidoFrete)) Q_PedidoFrete->post();
         try {
-            executa({"/*PRG#4407*/ BEGIN KALDO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_MANUAL(:SEQUENCIAL_ROMANEIO); END;"},
-                    {{"SEQUENCIAL_ROMANEIO", seq()}});
+            // the database apportions the freight to the orders, stored at once
+            data::Database::byName("Data_Base").runAutoCommit([&] {
+                executa({"/*PRG#4407*/ BEGIN KALDO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_MANUAL(:SEQUENCIAL_ROMANEIO); END;"},
+                        {{"SEQUENCIAL_ROMANEIO", seq()}});
+            });
         } catch (...) {
             reabre();
             throw;
@@ -481,12 +485,14 @@ void TPedidoFrete::CalcularManualRetencaoICMSFrete(bool pGravar, Value& value) {
     double retido = billing::RetencaoICMSFrete(FAliquota, FBase);
     value = Value(retido);
     if (!pGravar) return;
-    detalhe_romaneio::executa(
-        {"/*PRG#4407*/ UPDATE KALDO_VEN.PEDIDO SET FRETE_BASE_ICMS_RETENCAO = :BASE, FRETE_ALIQUOTA_ICMS_RETENCAO = :ALIQUOTA,",
-         "  FRETE_VALOR_ICMS_RETENCAO = :VALOR, FRETE_CFOP_RETENCAO = :CFOP, FRETE_VALOR_SERVICO_RETENCAO = :BASE",
-         " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-        {{"BASE", Value(FBase)}, {"ALIQUOTA", Value(FAliquota)}, {"VALOR", Value(retido)}, {"CFOP", Value(FCFOP)},
-         {"SEQUENCIAL_PEDIDO", Value(FSeqPedido)}});
+    data::Database::byName("Data_Base").runAutoCommit([&] {
+        detalhe_romaneio::executa(
+            {"/*PRG#4407*/ UPDATE KALDO_VEN.PEDIDO SET FRETE_BASE_ICMS_RETENCAO = :BASE, FRETE_ALIQUOTA_ICMS_RETENCAO = :ALIQUOTA,",
+             "  FRETE_VALOR_ICMS_RETENCAO = :VALOR, FRETE_CFOP_RETENCAO = :CFOP, FRETE_VALOR_SERVICO_RETENCAO = :BASE",
+             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
+            {{"BASE", Value(FBase)}, {"ALIQUOTA", Value(FAliquota)}, {"VALOR", Value(retido)}, {"CFOP", Value(FCFOP)},
+             {"SEQUENCIAL_PEDIDO", Value(FSeqPedido)}});
+    });
 }
 
 // Freight from the price tables ----------------------------------------------------------------
@@ -588,8 +594,10 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick() {
                MsgType::Error);
     validarFreteContainer(false);
     if (Q_FretePedidoAutomatico->state() == data::DatasetState::Edit) Q_FretePedidoAutomatico->post();
-    executa({"/*PRG#4407*/ BEGIN KALDO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:SEQUENCIAL_ROMANEIO); END;"},
-            {{"SEQUENCIAL_ROMANEIO", seq()}});
+    data::Database::byName("Data_Base").runAutoCommit([&] {
+        executa({"/*PRG#4407*/ BEGIN KALDO_VEN.PKG_ROMANEIO.CALCULAR_FRETE_AUTOMATICO(:SEQUENCIAL_ROMANEIO); END;"},
+                {{"SEQUENCIAL_ROMANEIO", seq()}});
+    });
     for (auto* q : {Q_FretePedidoAutomatico, Qr_TipoTabelaFrete, Q_Distancia_km, Q_ValorFrete}) {
         q->close();
         q->open();

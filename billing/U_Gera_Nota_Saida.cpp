@@ -22,6 +22,12 @@ namespace consulta = U_KALDO::detail;
 
 namespace {
 
+void semTransacao(const std::function<void()>& passo) { data::Database::byName("Data_Base").runAutoCommit(passo); }
+
+} // namespace
+
+namespace {
+
 [[noreturn]] void recusa(const std::string& texto, MsgType tipo) {
     ui::messageDlg(texto, tipo, ui::Buttons_OK);
     throw rtl::Abort();
@@ -507,8 +513,10 @@ void TF_Gera_Nota_Saida::SpeedButton2Click() {
 
 void TF_Gera_Nota_Saida::SpeedButton3Click() {
     if (nota_saida != 0)
-        consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:SEQUENCIAL_NOTA_SAIDA); END;"},
-                          {{"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
+        semTransacao([&] {
+            consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:SEQUENCIAL_NOTA_SAIDA); END;"},
+                              {{"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
+        });
     peso_bruto = peso_liquido = 0;
     AdrockDateTimeEdit2->setDate(f_.DataFaturamentoEscolhida());
     AdrockDateTimeEdit1->setDate(f_.DataFaturamentoEscolhida());
@@ -522,12 +530,13 @@ void TF_Gera_Nota_Saida::SpeedButton3Click() {
     b_executa->setEnabled(!Q_Pedido->isEmpty());
 }
 
-// The billed-invoice window belongs to another part of billing, not in this version.
 // The billed-invoice window of the billing window's list, its taxes brought up to date first.
 void TF_Gera_Nota_Saida::b_DetalheClick() {
     f_.distribuido = true;
-    consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:sequencial_nota_saida); END;"},
-                      {{"sequencial_nota_saida", Value(nota_saida)}});
+    semTransacao([&] {
+        consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:sequencial_nota_saida); END;"},
+                          {{"sequencial_nota_saida", Value(nota_saida)}});
+    });
     if (F_Nota_Faturada) F_Nota_Faturada->showModal();
     AtivaQuery();
 }
@@ -546,10 +555,11 @@ void TF_Gera_Nota_Saida::AtivaQuery() {
     SpeedButton3->setEnabled(!Q_Item_Saida->isEmpty());
 }
 
+// The invoice's totals, weights and taxes are stored as they are sent (no enclosing transaction).
 void TF_Gera_Nota_Saida::Atualiza_Totais() {
     if (nota_saida == 0) return;
     Value frete = Q_Pedido->isEmpty() ? Value(0) : Q_Pedido->fieldValue("VALOR_FRETE");
-    consulta::executa(
+    semTransacao([&] { consulta::executa(
         {"/*PRG#4492*/ UPDATE KALDO_MAT.NOTA_SAIDA N",
          "   SET TOTAL_PRODUTOS = (SELECT NVL(SUM(ROUND(DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE, I.PESO) *",
          "                                (I.VALOR_UNITARIO - I.VALOR_UNITARIO * NVL(I.DESCONTO, 0) / 100), 2)), 0)",
@@ -563,16 +573,18 @@ void TF_Gera_Nota_Saida::Atualiza_Totais() {
          "                       WHERE D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA)",
          "                   + NVL(:VALOR_FRETE, 0)",
          " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"},
-        {{"VALOR_FRETE", frete}, {"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
+        {{"VALOR_FRETE", frete}, {"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}}); });
 }
 
 void TF_Gera_Nota_Saida::Atualiza_Pesos() {
     if (nota_saida == 0) return;
-    consulta::executa({"/*PRG#4492*/ UPDATE KALDO_MAT.NOTA_SAIDA SET PESO_LIQUIDO = :PESO_LIQUIDO, PESO_BRUTO = :PESO_BRUTO",
-                       " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"},
-                      {{"PESO_LIQUIDO", Value(peso_liquido)},
-                       {"PESO_BRUTO", Value(peso_bruto)},
-                       {"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
+    semTransacao([&] {
+        consulta::executa({"/*PRG#4492*/ UPDATE KALDO_MAT.NOTA_SAIDA SET PESO_LIQUIDO = :PESO_LIQUIDO, PESO_BRUTO = :PESO_BRUTO",
+                           " WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"},
+                          {{"PESO_LIQUIDO", Value(peso_liquido)},
+                           {"PESO_BRUTO", Value(peso_bruto)},
+                           {"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
+    });
 }
 
 void TF_Gera_Nota_Saida::FormCloseQuery(bool& canClose) {
@@ -592,8 +604,10 @@ void TF_Gera_Nota_Saida::fecha() {
         ui::Result_Yes)
         throw rtl::Abort();
     if (nota_saida != 0)
-        consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:SEQUENCIAL_NOTA_SAIDA); END;"},
-                          {{"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
+        semTransacao([&] {
+            consulta::executa({"/*PRG#4492*/ BEGIN KALDO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:SEQUENCIAL_NOTA_SAIDA); END;"},
+                              {{"SEQUENCIAL_NOTA_SAIDA", Value(nota_saida)}});
+        });
     // Invoices left without items, each in its own transaction; one with an electronic
     // document is never deleted here.
     Value rom(romaneio());

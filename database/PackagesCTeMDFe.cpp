@@ -56,6 +56,28 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
                       "WHERE R.SEQUENCIAL_ROMANEIO = :r",
                       params({{"r", romaneio}}));
     if (rom.rows.empty()) sqlite::raiseApplicationError(-20001, "Romaneio não encontrado.");
+    // The manifest carries the list's NF-e: a list without one has nothing to carry, and each
+    // needs the municipality it is unloaded in.
+    auto notas = select(c,
+                        "SELECT NS.NOTA_SAIDA, (SELECT MIN(CI.ID_CIDADE) FROM KALDO_FIN.CIDADE CI "
+                        "WHERE CI.CODIGO_IBGE = NF.DEST_CODIGO_MUNICIPIO) FROM KALDO_MAT.NOTA_SAIDA NS "
+                        "JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
+                        "WHERE NS.SEQUENCIAL_ROMANEIO = :r AND NVL(NF.SITUACAO, 'D') <> 'C' ORDER BY NS.NOTA_SAIDA",
+                        params({{"r", romaneio}}));
+    if (notas.rows.empty())
+        sqlite::raiseApplicationError(-20150, "O romaneio " + texto(romaneio) +
+                                                  " não possui notas fiscais eletrônicas para gerar o MDF-e.");
+    for (const auto& n : notas.rows)
+        if (n[1].isNull())
+            sqlite::raiseApplicationError(-20151, "A nota fiscal " + texto(n[0]) +
+                                                      " não tem o município de descarregamento cadastrado.");
+    auto motorista = select(c,
+                            "SELECT NVL(F.NOME, R.NOME_MOTORISTA) FROM KALDO_VEN.ROMANEIO R "
+                            "LEFT JOIN KALDO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
+                            "WHERE R.SEQUENCIAL_ROMANEIO = :r",
+                            params({{"r", romaneio}}));
+    if (motorista.rows.empty() || motorista.rows[0][0].isNull())
+        sqlite::raiseApplicationError(-20152, "O romaneio " + texto(romaneio) + " não tem motorista informado para o MDF-e.");
     const auto& r = rom.rows[0];
     Value empresa = r[0];
     Value id = first(select(c, "SELECT NVL(MAX(ID_MDFE), 0) + 1 FROM KALDO_FIS.MDFE"));
@@ -98,7 +120,7 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
         "SELECT (SELECT NVL(MAX(ID_MDFE_DOCUMENTO), 0) FROM KALDO_FIS.MDFE_DOCUMENTO) + NF.ID_NOTA_FISCAL, :id, 3, "
         "NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, "
         "(SELECT MIN(CI.ID_CIDADE) FROM KALDO_FIN.CIDADE CI WHERE CI.CODIGO_IBGE = NF.DEST_CODIGO_MUNICIPIO), "
-        "TO_CHAR(NF.NUMERO_DOCUMENTO), NF.SERIE, NF.DATA_EMISSAO, NF.VALOR_TOTAL, NF.ID_ENTIDADE_DEST "
+        "TO_CHAR(NF.NUMERO_DOCUMENTO), NF.SERIE, NF.DATA_EMISSAO, NVL(NF.VALOR_TOTAL, NS.VALOR_TOTAL), NF.ID_ENTIDADE_DEST "
         "FROM KALDO_MAT.NOTA_SAIDA NS JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
         "WHERE NS.SEQUENCIAL_ROMANEIO = :r AND NVL(NF.SITUACAO, 'D') <> 'C'",
         p);
@@ -107,8 +129,9 @@ void criarMDFeRomaneio(RoutineCall& c, const Value& romaneio) {
         "QUANTIDADE_NFE = (SELECT COUNT(*) FROM KALDO_FIS.MDFE_DOCUMENTO D WHERE D.ID_MDFE = :id), "
         "TOTAL_VALOR_MERCADORIA_TRANSP = (SELECT NVL(SUM(D.VALOR_TOTAL_CARGA), 0) FROM KALDO_FIS.MDFE_DOCUMENTO D "
         "WHERE D.ID_MDFE = :id), "
-        "TOTAL_PESO_BRUTO_CARGA = (SELECT NVL(SUM(NF.PESO_BRUTO), 0) FROM KALDO_FIS.MDFE_DOCUMENTO D "
-        "JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL WHERE D.ID_MDFE = :id), "
+        "TOTAL_PESO_BRUTO_CARGA = (SELECT NVL(SUM(NVL(NF.PESO_BRUTO, NS.PESO_BRUTO)), 0) FROM KALDO_FIS.MDFE_DOCUMENTO D "
+        "JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL "
+        "LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL WHERE D.ID_MDFE = :id), "
         "UF_DESCARREGAMENTO_FINAL = NVL((SELECT MAX(NF.DEST_UF) FROM KALDO_FIS.MDFE_DOCUMENTO D "
         "JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL WHERE D.ID_MDFE = :id), "
         "UF_CARREGAMENTO_INICIAL), "

@@ -91,6 +91,7 @@ void install(data::Connection& c) {
     // Views may call package functions: the packages come first.
     installPackages(*s);
     for (auto& v : views) run(v);
+    installTriggers(c);
 }
 
 namespace {

@@ -17,6 +17,10 @@ namespace standin {
 // from the SQLite driver.
 void install(data::Connection& c);
 
+// The triggers of the ERP's tables whose derived columns the windows read (installed by
+// `install`; see the README).
+void installTriggers(data::Connection& c);
+
 // Registers the packages only (a session on a database that is already installed).
 void installPackages(sqlite::Session& s);
 
@@ -111,6 +115,9 @@ bool seedDemoFrete(data::Connection& c);
 // Demo rows of the returns (after seedDemoNotasFaturadas): the reasons of sales returns, the
 // company's instruction codes for returns and the commission account of the returned order 10211.
 bool seedDemoDevolucao(data::Connection& c);
+// Demo rows of the main road (after seedDemo): the transport operation types a load list is
+// closed with. Writes them once.
+bool seedDemoEstrada(data::Connection& c);
 
 // Moves the sequences that the billing packages take keys from past the keys already
 // written with values of their own (demo rows), so that the next key is free.

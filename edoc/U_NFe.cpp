@@ -1,4 +1,5 @@
 #include "edoc/U_NFe.h"
+#include "platform/data/Database.h"
 
 #include <filesystem>
 #include <fstream>
@@ -1133,7 +1134,7 @@ void TF_NFe::gravarTexto(const Tipo& t, double sequencia, const std::string& tex
                      "END;"};
         q.paramByName("NFE").setMemo(texto);
         q.paramByName("SEQUENCIAL").setFloat(sequencia);
-        q.execSql();
+        data::Database::byName("Data_Base").runAutoCommit([&] { q.execSql(); });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "edoc/U_SAT.h"
+#include "platform/data/Database.h"
 
 #include <filesystem>
 #include <fstream>
@@ -449,7 +450,7 @@ bool TSAT::atualizarCupom(const std::string& situacao) {
             hora = hora.substr(0, 2) + ":" + hora.substr(2, 2) + ":" + hora.substr(4, 2);
         q.paramByName("DATA_AUTORIZACAO").setString(FDataEmissao + " " + hora);
         q.paramByName("ID_CUPOM").setString(FIdCupom);
-        q.execSql();
+        data::Database::byName(consultaCupom().databaseName()).runAutoCommit([&] { q.execSql(); });
         return true;
     } catch (const std::exception& e) {
         throw rtl::Exception(std::string("Falha ao atualizar o cupom! ") + e.what());

@@ -158,7 +158,7 @@ void TF_eDoc::RegistrarLogNFCe(const std::string& Ocorrencia, ui::Memo* mmFita, 
                     u.paramByName("P_DESCRICAO_LOG").setString(Ocorrencia);
                 }
                 u.paramByName("ID_CUPOM").setFloat(idCupom);
-                u.execSql();
+                data::Database::byName("Data_Base").runAutoCommit([&] { u.execSql(); });
             } catch (const std::exception& e) {
                 throw rtl::Exception(std::string("Ocorreu o seguinte erro ao tentar gerar o log no banco de dados: ") +
                                      e.what());

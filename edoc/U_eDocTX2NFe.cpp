@@ -2,6 +2,7 @@
 // queries. Each tag query is built from a table of (tag, expression) in the layout's order;
 // its last column is the block's key and never becomes a line.
 #include "edoc/U_eDoc.h"
+#include "platform/data/Database.h"
 #include "edoc/Tx2Consultas.h"
 
 #include "framework/routines/Consulta.h"
@@ -972,7 +973,7 @@ void TF_eDoc::gravarTX2NFe(const edoc::TNFe& nfe) {
         q.sql = {"UPDATE KALDO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :arquivo WHERE ID_NOTA_FISCAL = :id"};
         q.paramByName("arquivo").setMemo(texto);
         q.paramByName("id").setInteger(nfe.id_nota);
-        q.execSql();
+        data::Database::byName("Data_Base").runAutoCommit([&] { q.execSql(); });
     } catch (const std::exception&) {
     }
 }
@@ -985,7 +986,7 @@ void TF_eDoc::gravarTX2CTe(const edoc::TCTe& cte) {
         q.sql = {"UPDATE KALDO_FIS.CTE SET ARQUIVO_TX2 = :arquivo WHERE ID_CTE = :id"};
         q.paramByName("arquivo").setMemo(texto);
         q.paramByName("id").setInteger(cte.id_cte);
-        q.execSql();
+        data::Database::byName("Data_Base").runAutoCommit([&] { q.execSql(); });
     } catch (const std::exception&) {
     }
 }

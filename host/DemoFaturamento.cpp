@@ -9,6 +9,13 @@
 
 namespace host {
 
+namespace {
+long long romaneioFaturado = 1002;
+}
+
+long long romaneioDemo() { return romaneioFaturado; }
+void usaRomaneioDemo(long long romaneio) { romaneioFaturado = romaneio; }
+
 void faturaRomaneioDemo(ui::Form& f, long long romaneio) {
     auto* aptos = dynamic_cast<ui::CheckBox*>(f.findComponent("cbAptos"));
     auto* grade = dynamic_cast<ui::Grid*>(f.findComponent("grdRomaneio"));
@@ -39,7 +46,10 @@ const std::map<std::string, std::string>& respostasDemo() {
         {"Confirma o envio do XML Viagem para Monitoramento?", "Sim"},
         {"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?", "Sim"},
         {"Deseja Confirmar o Processo de Retorno?", "Sim"},
-        {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"}};
+        {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"},
+        {"Deseja concluir a expedição do pedido?", "Sim"},
+        {"Deseja liberar o Romaneio para o Faturamento?", "Sim"},
+        {"Deseja fechar o Romaneio? ", "Sim"}};
     return r;
 }
 

@@ -9,16 +9,19 @@
 
 namespace host {
 
-inline constexpr long long kRomaneioDemo = 1002;
+// The load list the demo bills: the demo's list ready to bill (1002), or the one the road
+// assembled and closed.
+long long romaneioDemo();
+void usaRomaneioDemo(long long romaneio);
 
 // Ticks the list on the billing window and presses "Faturar"; errors go to the error dialog.
-void faturaRomaneioDemo(ui::Form& faturamento, long long romaneio = kRomaneioDemo);
+void faturaRomaneioDemo(ui::Form& faturamento, long long romaneio = romaneioDemo());
 
 // The answers the demo gives to the questions of the billing: message text -> button.
 const std::map<std::string, std::string>& respostasDemo();
 
 // The first invoice billed for the list, 0 when it was not billed. The company's printed
 // form numbering is set to go on at that invoice's number, so that printing keeps it.
-long long notaFaturadaDemo(data::Connection& c, long long romaneio = kRomaneioDemo);
+long long notaFaturadaDemo(data::Connection& c, long long romaneio = romaneioDemo());
 
 } // namespace host

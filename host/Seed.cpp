@@ -1,6 +1,7 @@
 #include "host/Seed.h"
 
 #include "database/StandIn.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sqlite/Sqlite.h"
 
@@ -167,6 +168,14 @@ void escreveHandOff(data::Connection& c, const HandOff& h) {
         p["o"].value = data::Value(++ordem);
         c.execute("INSERT INTO KALDO.KALDO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :c, :o)", p);
     }
+}
+
+bool managerNomeado(data::Connection& c) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute("SELECT LOWER(TRIM(EDOC_HOST)) FROM KALDO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1", p, &r);
+    std::string endereco = r.rows.empty() || r.rows[0][0].isNull() ? std::string() : data::valueAsString(r.rows[0][0]);
+    return !endereco.empty() && endereco != "127.0.0.1" && endereco != "localhost" && endereco != "::1";
 }
 
 } // namespace host

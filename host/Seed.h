@@ -25,4 +25,8 @@ struct HandOff {
 // SERVER NAME, USER NAME. No password is ever written there.
 void escreveHandOff(data::Connection& c, const HandOff& h);
 
+// Whether the installation names a real e-document manager: company 1's manager address is
+// neither empty nor this machine's loopback (where the host runs its stand-in).
+bool managerNomeado(data::Connection& c);
+
 } // namespace host

@@ -34,6 +34,7 @@
 #include "host/DemoDevolucao.h"
 #include "host/DemoPedidoDevolucao.h"
 #include "host/DemoEdoc.h"
+#include "host/DemoEstrada.h"
 #include "host/DemoFrete.h"
 #include "host/DemoFaturamento.h"
 #include "host/DemoListaPedidos.h"
@@ -128,6 +129,14 @@ public:
                     detalheDemo(f);
                 }
                 if (faturaDemo && f.className() == "TF_Faturamento") {
+                    // The road: an order dispatched, assembled into a load list and closed; that
+                    // list is the one billed.
+                    roteiro("TF_Faturamento_Detalhe_Romaneio", [](ui::Form& d) { host::fechaRomaneioDemo(d); });
+                    if (long long r = host::percorreEstradaDemo(
+                            f, *conexao_, [this, &f](const std::string& nome) { salva(grab(f), nome); }))
+                        host::usaRomaneioDemo(r);
+                    else
+                        ++erros_;
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
@@ -311,8 +320,8 @@ std::string layoutConfigurado(data::Connection& c) {
 void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn, const std::string& pasta,
                  bool semTela) {
     long long nota = host::notaFaturadaDemo(c);
-    if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::kRomaneioDemo, nota);
-    for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela, nota ? host::kRomaneioDemo : 0))
+    if (nota) std::printf("brenvo_host: romaneio %lld faturado (nota de sequencial %lld)\n", host::romaneioDemo(), nota);
+    for (const auto& a : host::imprimeDemo(c, e, fn, pasta, semTela, nota ? host::romaneioDemo() : 0))
         std::printf("brenvo_host: impressão %s\n", a.c_str());
 }
 
@@ -416,8 +425,11 @@ int main(int argc, char** argv) {
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
         standin::seedDemoDevolucao(*conexao);
+        standin::seedDemoEstrada(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
-        if (o.demo) manager = host::iniciaManagerDemo(*conexao);
+        // Without a real manager the console talks to the stand-in (and its mail and registry
+        // services) on this machine while the host runs.
+        if (o.demo || !host::managerNomeado(*conexao)) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
@@ -467,8 +479,8 @@ int main(int argc, char** argv) {
                 // The load list just billed goes to the console and its NF-e to the manager.
                 driver.aposFaturar = [&conexao](ui::Form& f) {
                     // The expedition reader has recorded the boxes of the billed invoices.
-                    standin::seedDemoLeituraExpedicao(*conexao, host::kRomaneioDemo);
-                    host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo);
+                    standin::seedDemoLeituraExpedicao(*conexao, host::romaneioDemo());
+                    host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
                 };
                 driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaNotasNoConsole(f); });
             }
@@ -500,8 +512,8 @@ int main(int argc, char** argv) {
                     driver.roteiro("TF_Faturamento", [](ui::Form& f) {
                         host::mostraAba(f, "tbsFaturamento");
                         host::enviaRomaneioAoEdoc(f, host::kRomaneioCTeDemo);
-                        host::enviaRomaneioAoEdoc(f, host::kRomaneioDemo);
-                        host::enviaMDFeDoRomaneio(f, host::kRomaneioDemo);
+                        host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
+                        host::enviaMDFeDoRomaneio(f, host::romaneioDemo());
                     });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaCTeDaViagemNoConsole(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::monitoraViagemNoConsole(f); });
@@ -510,9 +522,9 @@ int main(int argc, char** argv) {
                     if (integracoes) {
                         // With trip monitoring at PathFind, "Monitoramento" on the billed load list
                         // opens the trip window, which registers the trip.
-                        host::iniciaPathFindDemo(*conexao, *integracoes, host::kRomaneioDemo);
+                        host::iniciaPathFindDemo(*conexao, *integracoes, host::romaneioDemo());
                         driver.roteiro("TF_Faturamento", [](ui::Form& f) {
-                            host::abreMonitoramentoDemo(f, host::kRomaneioDemo);
+                            host::abreMonitoramentoDemo(f, host::romaneioDemo());
                         });
                         driver.roteiro("TF_IntegracaoMonitoramentoViagens",
                                        [](ui::Form& f) { host::enviaMonitoramentoDemo(f); });
@@ -586,7 +598,7 @@ int main(int argc, char** argv) {
                 // goods of the billed load list come back: the replacement order typed and saved
                 // onto a new load list of the returned load
                 host::digitaPedidoDevolucaoDemo(
-                    *conexao, host::kRomaneioDemo,
+                    *conexao, host::romaneioDemo(),
                     [&driver](const std::string& classe, std::function<void(ui::Form&)> passos) {
                         driver.roteiro(classe, std::move(passos));
                     },

@@ -992,6 +992,14 @@ ManagerStandin::Reply ManagerStandin::inutiliza(const std::string& tipo, const s
     for (const Inutilizacao& x : inutilizacoes_)
         if (x.tipo == tipo && x.serie == i.serie && std::atoll(x.inicio.c_str()) <= fim && ini <= std::atoll(x.fim.c_str()))
             return Reply::text(d_ + "563" + d_ + "Rejeição: Já existe pedido de inutilização com a mesma faixa");
+    // A number the authority has seen (authorised, cancelled, denied, closed) cannot be voided.
+    for (const Documento& d : documentos_) {
+        const bool usado = d.situacao == "AUTORIZADA" || d.situacao == "CANCELADA" || d.situacao == "DENEGADA" ||
+                           d.situacao == "ENCERRADA";
+        long long n = std::atoll(d.numero.c_str());
+        if (usado && d.tipo == tipo && std::atoll(d.serie.c_str()) == std::atoll(i.serie.c_str()) && ini <= n && n <= fim)
+            return Reply::text(d_ + "241" + d_ + "Rejeição: Um número da faixa já foi utilizado");
+    }
     i.protocolo = std::to_string(++protocolo_);
     inutilizacoes_.push_back(i);
     if (tipo == "cte" || tipo == "nfce") return Reply::text(i.protocolo + d_ + "102" + d_ + "Inutilização de número homologado");

@@ -76,6 +76,9 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // A transaction is active: the one the caller started, or the one the session's first
+    // change opened (as Oracle's session transaction), until commit or rollback.
+    virtual bool transactionActive() const { return inTransaction(); }
 
     // The engine's own handle (sqlite3* for the stand-in), to hand to another Database.
     virtual void* nativeHandle() const = 0;

@@ -169,6 +169,39 @@ bool Database::inTransaction() const
     return conn_ && conn_->inTransaction();
 }
 
+bool Database::transactionActive() const
+{
+    return conn_ && conn_->transactionActive();
+}
+
+void Database::commitActive()
+{
+    if (transactionActive()) commit();
+}
+
+void Database::rollbackActive()
+{
+    if (transactionActive()) rollback();
+}
+
+void Database::runAutoCommit(const std::function<void()>& step)
+{
+    const bool held = inTransaction();
+    try {
+        step();
+    } catch (...) {
+        if (!held) {
+            try {
+                commitActive();
+            } catch (...) {
+                rollbackActive();
+            }
+        }
+        throw;
+    }
+    if (!held) commitActive();
+}
+
 long long Database::execute(const std::string& sql, Params& p, ResultSet* out)
 {
     if (!conn_) open();

@@ -82,6 +82,16 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // Also true while a change of the session is neither committed nor rolled back: what
+    // "commit when a transaction is active" ends.
+    bool transactionActive() const;
+    // Commits when a transaction is active; rolls back when one is active (on failure).
+    void commitActive();
+    void rollbackActive();
+    // Runs a step whose statements are stored as they are sent (no enclosing transaction):
+    // unless the caller holds a transaction, what the step wrote is committed when it ends,
+    // also when it fails half-way (then the failure is raised again).
+    void runAutoCommit(const std::function<void()>& step);
 
     // Runs one statement on the connection (raises when not connected).
     long long execute(const std::string& sql, Params& params, ResultSet* out = nullptr);

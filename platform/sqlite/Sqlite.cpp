@@ -353,6 +353,7 @@ public:
     // transaction an error ended, until the caller ends it too).
     void startTransaction() { explicit_ = true; }
     bool inTransaction() const { return explicit_ || lost_; }
+    bool transactionActive() const { return inTransaction() || writing(); }
 
     const std::string& uri() const { return uri_; }
     void copySetupFrom(const SessionImpl& other) {
@@ -1383,6 +1384,7 @@ public:
     void commit() override { s_->commit(); }
     void rollback() override { s_->rollback(); }
     bool inTransaction() const override { return s_->inTransaction(); }
+    bool transactionActive() const override { return s_->transactionActive(); }
     void* nativeHandle() const override { return s_->handle(); }
     SessionImpl* session() const { return s_.get(); }
 

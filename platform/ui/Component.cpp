@@ -245,6 +245,7 @@ void Control::setFocus() {
 }
 
 void Control::click() {
+    UserActionScope scope(this);
     if (onClick) onClick();
 }
 

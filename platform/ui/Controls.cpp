@@ -847,6 +847,7 @@ void MenuItem::add(MenuItem* item) {
 }
 
 void MenuItem::click() {
+    UserActionScope scope(this);
     if (onClick) onClick();
 }
 

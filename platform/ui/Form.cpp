@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
@@ -30,7 +31,25 @@ void tabList(const Control* c, std::vector<Control*>& out) {
 void setExceptionHandler(std::function<void(const std::exception&)> handler) { handlerSlot() = std::move(handler); }
 const std::function<void(const std::exception&)>& exceptionHandler() { return handlerSlot(); }
 
+namespace {
+int userActionDepth = 0;
+const Component* userActionSource = nullptr;
+std::function<void(const Component*)>& userActionObserver() {
+    static std::function<void(const Component*)> o;
+    return o;
+}
+} // namespace
+
+UserActionScope::UserActionScope(const Component* source) {
+    if (userActionDepth++ == 0) userActionSource = source;
+}
+UserActionScope::~UserActionScope() {
+    if (--userActionDepth == 0 && userActionObserver()) userActionObserver()(std::exchange(userActionSource, nullptr));
+}
+void setUserActionObserver(std::function<void(const Component*)> observer) { userActionObserver() = std::move(observer); }
+
 void runUserAction(const std::function<void()>& action) {
+    UserActionScope scope;
     try {
         action();
     } catch (const rtl::Abort&) {

@@ -136,6 +136,16 @@ void runUserAction(const std::function<void()>& action);
 // runs (its dialog is up), an error of the handler itself, or an error without a handler is
 // shown as a plain error box instead: the handler's dialog never opens twice.
 void reportException(const std::exception& e);
+// Marks a user action (a click, a key, a cell click) while it runs; when the outermost one
+// ends, the observer runs (tests check what an action left behind, such as an open write).
+class UserActionScope {
+public:
+    explicit UserActionScope(const Component* source = nullptr);
+    ~UserActionScope();
+    UserActionScope(const UserActionScope&) = delete;
+    UserActionScope& operator=(const UserActionScope&) = delete;
+};
+void setUserActionObserver(std::function<void(const Component* source)> observer);
 // The application's exception handler (the error dialog installs itself here).
 void setExceptionHandler(std::function<void(const std::exception&)> handler);
 const std::function<void(const std::exception&)>& exceptionHandler();

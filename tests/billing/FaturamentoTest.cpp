@@ -106,6 +106,14 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
         pedido(100 + r, r, "F");
         nota(r, 100 + r, "I");
     }
+    // List 1 carries an authorised NF-e unloaded in a known municipality, with its driver;
+    // list 2's invoice has no NF-e.
+    exec("INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) VALUES (9001, 'São Paulo', 'SP', '3550308')");
+    exec("INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, VALOR_TOTAL, DEST_CODIGO_MUNICIPIO, DEST_UF) "
+         "VALUES (501, 'A', 1234.5, '3550308', 'SP')");
+    exec("UPDATE KALDO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = 501, PESO_BRUTO = 321 WHERE SEQUENCIAL_NOTA_SAIDA = 1");
+    exec("INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) VALUES (30, 'ZE DA ESTRADA')");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 30");
     auto& f = abre();
     f.pgcPrincipal->selectPage(f.tbsMDFe);
     ASSERT_EQ(f.Q_MDFe->recordCount(), 2);
@@ -124,8 +132,15 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
     f.Q_MDFe->post();
     f.btnGerarMDFeClick();
     EXPECT_EQ(ui.messages().back().text, "Operação concluída.");
-    EXPECT_EQ(query("SELECT SITUACAO_MDFE FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 1").rows.at(0).at(0).string(),
-              "D");
+    EXPECT_EQ(query("SELECT SITUACAO_MDFE || '/' || TOTAL_VALOR_MERCADORIA_TRANSP || '/' || TOTAL_PESO_BRUTO_CARGA || '/' "
+                    "|| QUANTIDADE_NFE FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 1")
+                  .rows.at(0)
+                  .at(0)
+                  .string(),
+              "D/1234,5/321/1");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_FIS.MDFE_DOCUMENTO D JOIN KALDO_FIN.CIDADE CI "
+                    "ON CI.ID_CIDADE = D.MUNICIPIO_DESCARREGAMENTO_ID").rows[0][0],
+              data::Value(1));
     // The new manifest is numbered: "Sem MDFe" lists only the other list, "Abertos" adds it.
     EXPECT_EQ(f.Q_MDFe->recordCount(), 1);
     f.cbMDFeAbertos->setChecked(true);
@@ -144,6 +159,21 @@ TEST_F(Janela, GerarMDFeChecksTheSelectionAndCreatesTheManifest)
     f.Q_MDFe->post();
     EXPECT_THROW(f.btnGerarMDFeClick(), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "Para gerar o MDFe o Romaneio deve estar com a situação \"Sem MDFe\".");
+    // A list without an NF-e to carry is refused by the database; nothing is written.
+    f.MarcaMDFe(0);
+    ASSERT_TRUE(f.Q_MDFe->locate("SEQUENCIAL_ROMANEIO", 2));
+    f.Q_MDFe->edit();
+    f.Q_MDFe->fieldByName("SELECAO").setInteger(1);
+    f.Q_MDFe->post();
+    try {
+        f.btnGerarMDFeClick();
+        ADD_FAILURE() << "a list without NF-e got an MDF-e";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ORA-20150: O romaneio 2 não possui notas fiscais eletrônicas para gerar o MDF-e.");
+    }
+    EXPECT_NE(ui.messages().back().text, "Operação concluída.");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM KALDO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = 2").rows[0][0], data::Value(0));
 }
 
 class Validacao : public Janela {
@@ -163,7 +193,10 @@ protected:
         f.detalhe.janela = detalhe;
         f.grava_romaneio = true;
     }
-    void TearDown() override { delete detalhe; }
+    void TearDown() override {
+        Janela::TearDown();
+        delete detalhe;
+    }
     // Edits the row with `muda` and posts: the refusal's text, or "" when the post passed.
     std::string posta(const std::function<void(data::Query&)>& muda)
     {

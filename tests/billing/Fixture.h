@@ -10,6 +10,7 @@
 #include "platform/data/Database.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 class Faturamento : public ::testing::Test {
 protected:
@@ -33,6 +34,7 @@ protected:
         return n;
     }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
+    void TearDown() override { vigia.confere("no fim do teste"); }
 
     static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v)
     {
@@ -91,4 +93,5 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
 };

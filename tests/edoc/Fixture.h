@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 // Compares a written text with the golden file beside the tests (tests/edoc/golden);
 // BRENVO_UPDATE_GOLDEN rewrites it.
@@ -33,6 +34,7 @@ protected:
         return n;
     }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
+    void TearDown() override { vigia.confere("no fim do teste"); }
     static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v);
     // The first column of the first row, as text ("" for null or no row).
     std::string texto(const std::string& sql, data::Params p = {});
@@ -71,6 +73,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     edoc::testing::ManagerStandin manager{{"11222333000181", "MATRIZ", "faturista", "s3cr3t-edoc"}};
     TF_eDoc* w = nullptr;
 };

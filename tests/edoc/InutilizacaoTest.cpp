@@ -105,3 +105,25 @@ TEST_F(Inutilizacao, ACteRangeIsVoidedForTheCompanysOwnCarrier) {
               "3001/1/42");
     EXPECT_EQ(d.Q_Inutilizacoes->recordCount(), 1);
 }
+
+TEST_F(Inutilizacao, ANumberTheAuthorityHasSeenIsNotVoided) {
+    manager.documento("35240611222333000181550010000011511000011510", "AUTORIZADA", "1151", "1");
+    manager.documento("35240611222333000181550010000011521000011520", "CANCELADA", "1152", "1");
+    TF_Inutilizacao_eDoc d(nullptr);
+    d.FormShow();
+    for (const char* faixa : {"1151", "1152"}) {
+        SCOPED_TRACE(faixa);
+        preenche(d.edtSerie, d.edtNumeroInicial, d.edtNumeroFinal, d.memoMotivo, "1", "1150", faixa,
+                 "Salto de numeração no sistema");
+        EXPECT_THROW(d.inutiliza(), rtl::Abort);
+        EXPECT_NE(ui.messages().back().text.find("Um número da faixa já foi utilizado"), std::string::npos)
+            << ui.messages().back().text;
+    }
+    EXPECT_TRUE(manager.inutilizacoes().empty());
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.INUTILIZACAO_NFE"), "0");
+    // a number of another series is free
+    preenche(d.edtSerie, d.edtNumeroInicial, d.edtNumeroFinal, d.memoMotivo, "2", "1151", "1151",
+             "Salto de numeração no sistema");
+    d.inutiliza();
+    EXPECT_EQ(manager.inutilizacoes().size(), 1u);
+}

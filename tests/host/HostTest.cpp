@@ -216,3 +216,18 @@ TEST(Host, RunsOffscreenAndWritesAPictureOfEachWindowShown) {
 #endif
 
 } // namespace
+
+TEST(Host, TheStandInManagerRunsUnlessTheInstallationNamesARealOne) {
+    auto m = standin::memoryDatabase();
+    EXPECT_FALSE(host::managerNomeado(m.connection())) << "no e-document parameters";
+    m.exec("INSERT INTO KALDO_NFE.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
+    EXPECT_FALSE(host::managerNomeado(m.connection())) << "no address";
+    for (const char* local : {"127.0.0.1", " localhost "}) {
+        data::Params p;
+        p["h"].value = data::Value(local);
+        m.exec("UPDATE KALDO_NFE.PARAMETROS SET EDOC_HOST = :h", p);
+        EXPECT_FALSE(host::managerNomeado(m.connection())) << local;
+    }
+    m.exec("UPDATE KALDO_NFE.PARAMETROS SET EDOC_HOST = 'manager.frigorifico.local'");
+    EXPECT_TRUE(host::managerNomeado(m.connection()));
+}

@@ -142,6 +142,7 @@ ModalResult ScriptedDriver::showModal(Form& f) {
     size_t at = windows_.size();
     windows_.push_back({f.className(), f.caption(), true, Result_None});
     std::string cls = f.className();
+    UserActionScope action(&f);              // what the script does in the window is one action
     if (f.runPostedClose()) {              // the window closed itself while opening
         if (f.modalResult() == Result_None) f.setModalResult(Result_Cancel);
         if (f.closeModal()) {

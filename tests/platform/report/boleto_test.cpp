@@ -138,3 +138,19 @@ TEST(Boleto, FreeDigitsFollowEachBanksRule) {
 }
 
 } // namespace
+
+namespace {
+
+// The payer's document as printed, from the record's 15 digits or as typed.
+TEST(Boleto, PayersDocumentIsPrintedByItsDigitCount) {
+    struct Caso {
+        const char *numero, *impresso;
+    };
+    for (Caso c : {Caso{"060701190000104", "60.701.190/0001-04"}, Caso{"000000000000191", "00.000.000/0001-91"},
+                   Caso{"000012345678909", "123.456.789-09"}, Caso{"60701190000104", "60.701.190/0001-04"},
+                   Caso{"123.456.789-09", "123.456.789-09"}, Caso{"12345678909", "123.456.789-09"},
+                   Caso{"ISENTO", "ISENTO"}, Caso{"", ""}})
+        EXPECT_EQ(report::documentoFormatado(c.numero), c.impresso) << c.numero;
+}
+
+} // namespace

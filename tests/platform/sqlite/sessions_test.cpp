@@ -10,6 +10,8 @@
 
 #include "Helpers.h"
 #include "Numbering.h"
+#include "platform/data/Database.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/sqlite/Internal.h"
 #include "tests/platform/files/TempDir.h"
 
@@ -211,4 +213,35 @@ TEST(SqliteSessions, TwoProcessesNumberDocumentsWithoutFailuresRepeatsOrGaps) {
     EXPECT_EQ(t.rows, 2 * each);
     EXPECT_EQ(t.repeated, 0);
     EXPECT_EQ(t.skipped, 0);
+}
+
+TEST(SqliteSessions, TheTransactionAChangeOpensIsActiveAndAStepSentAtOnceCommitsIt) {
+    FileDb f;
+    auto a = f.open(), b = f.open();
+    exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
+    data::Database db("Sessao_Teste");
+    db.attach(sqlite::attach(static_cast<sqlite3*>(a->nativeHandle())));
+    exec(*a, "INSERT INTO KALDO.T (X) VALUES (1)");
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_TRUE(db.transactionActive()) << "the change opened the session's transaction";
+    db.commitActive();
+    EXPECT_FALSE(db.transactionActive());
+    sqlite::setBusyTimeout(0);
+    EXPECT_NO_THROW(exec(*b, "INSERT INTO KALDO.T (X) VALUES (2)")) << "the second clerk writes at once";
+    b->commit();
+
+    // a step sent without a transaction keeps what it wrote, also when it fails half-way
+    EXPECT_THROW(db.runAutoCommit([&] {
+        exec(*a, "INSERT INTO KALDO.T (X) VALUES (3)");
+        throw rtl::Exception("falhou");
+    }),
+                 rtl::Exception);
+    EXPECT_FALSE(db.transactionActive());
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(3));
+    // inside a transaction the caller started, the step leaves it to the caller
+    db.startTransaction();
+    db.runAutoCommit([&] { exec(*a, "INSERT INTO KALDO.T (X) VALUES (4)"); });
+    EXPECT_TRUE(db.inTransaction());
+    db.rollback();
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(3));
 }

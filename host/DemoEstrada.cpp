@@ -1,0 +1,130 @@
+#include "host/DemoEstrada.h"
+
+#include <cstdio>
+
+#include "host/DemoJanelas.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Grid.h"
+
+namespace host {
+
+namespace {
+
+template <class T> T* componente(ui::Form& f, const char* nome) { return dynamic_cast<T*>(f.findComponent(nome)); }
+
+bool falha(const char* passo) {
+    std::fprintf(stderr, "brenvo_host: estrada: %s\n", passo);
+    return false;
+}
+
+// Ticks the row of a grid whose `chave` column holds the value (its check column set to 1).
+bool marca(ui::Form& f, const char* grade, const char* chave, long long valor, const char* coluna) {
+    auto* g = componente<ui::Grid>(f, grade);
+    data::Dataset* d = g ? g->view()->dataSet() : nullptr;
+    if (!d || !d->active() || !d->locate(chave, data::Value(valor))) return false;
+    d->edit();
+    d->fieldByName(coluna).setInteger(1);
+    d->post();
+    return true;
+}
+
+long long valor(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return r.rows.empty() || r.rows[0][0].isNull() ? 0 : data::valueAsInteger(r.rows[0][0]);
+}
+
+// "Expedição": the order typed and found (Enter), its dispatched quantity typed in the grid,
+// then "Concluir Expedição" by its key (F5).
+bool expede(ui::Form& f, const std::function<void(const std::string&)>& foto) {
+    mostraAba(f, "tbsExpedicao");
+    auto* pedido = componente<ui::Edit>(f, "edtPedidoExpedicao");
+    auto* grade = componente<ui::Grid>(f, "grdItemPedido");
+    if (!pedido || !grade) return falha("a aba \"Expedição\" não tem o pedido e seus itens");
+    pedido->setFocus();
+    pedido->setText(std::to_string(kPedidoEstrada));
+    f.sendKey(ui::key::Enter);
+    data::Dataset* itens = grade->view()->dataSet();
+    if (!itens || !itens->active() || itens->isEmpty()) return falha("o pedido não foi encontrado na expedição");
+    for (itens->first(); !itens->eof(); itens->next()) {
+        itens->edit();
+        itens->fieldByName("QUANTIDADE_EXPEDIDO").setFloat(itens->fieldByName("QUANTIDADE_UND_PEDIDO").asFloat());
+        itens->fieldByName("QUANTIDADE_PESO").setFloat(itens->fieldByName("QUANTIDADE_PESO_PEDIDO").asFloat());
+        itens->post();
+    }
+    foto("estrada-1-expedicao");
+    f.sendKey(ui::key::F5);
+    return true;
+}
+
+// "Romaneio": the dispatched order ticked and added, the header filled, "Grava".
+bool monta(ui::Form& f, data::Connection& c, const std::function<void(const std::string&)>& foto) {
+    if (valor(c, "SELECT EXPEDIDO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(kPedidoEstrada)) != 1)
+        return falha("o pedido expedido não ficou expedido");
+    mostraAba(f, "tbsRomaneio");
+    if (!marca(f, "grdPedidosExpedidos", "SEQUENCIAL_PEDIDO", kPedidoEstrada, "SELECIONA"))
+        return falha("o pedido expedido não aparece na aba \"Romaneio\"");
+    if (auto* b = componente<ui::Button>(f, "btnAdicionar"); !b || !b->userClick())
+        return falha("\"Adicionar\" não está disponível");
+    auto* lacre = componente<ui::DbEdit>(f, "dbeLacre");
+    data::Dataset* cabecalho = lacre && lacre->dataSource() ? lacre->dataSource()->dataSet() : nullptr;
+    if (!cabecalho || !cabecalho->active() || cabecalho->isEmpty()) return falha("o romaneio montado não tem cabeçalho");
+    cabecalho->edit();
+    auto poe = [&](const char* campo, const data::Value& v) {
+        if (data::Field* x = cabecalho->findField(campo)) x->setValue(v);
+    };
+    poe("SEQUENCIAL_TRANSPORTADORA", data::Value(1));
+    poe("CODIGO_VEICULO", data::Value(1));
+    poe("CODIGO_MOTORISTA", data::Value(501));
+    poe("CODIGO_ENTREGADOR", data::Value(502));
+    poe("PLACA_VEICULO", data::Value("FRZ2A19"));
+    poe("UF_PLACA", data::Value("SP"));
+    poe("OBSERVACOES", data::Value("Montado na estrada da demonstração"));
+    cabecalho->post();
+    foto("estrada-2-romaneio");
+    if (auto* b = componente<ui::Button>(f, "btnGravaRomaneio")) b->userClick();
+    return true;
+}
+
+} // namespace
+
+long long percorreEstradaDemo(ui::Form& f, data::Connection& c, const std::function<void(const std::string&)>& foto) {
+    if (!expede(f, foto) || !monta(f, c, foto)) return 0;
+    const std::string pedido = std::to_string(kPedidoEstrada);
+    long long romaneio = valor(c, "SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido);
+    if (!romaneio) {
+        falha("o romaneio não foi gravado");
+        return 0;
+    }
+    std::printf("brenvo_host: estrada: pedido %s expedido no romaneio %lld\n", pedido.c_str(), romaneio);
+    // "Fechamento" (Ctrl+E) on the ticked list opens its detail window.
+    mostraAba(f, "tbsFaturamento");
+    if (auto* pendentes = componente<ui::CheckBox>(f, "cbPendentes")) pendentes->setChecked(true);
+    if (auto* b = componente<ui::Button>(f, "B_Localiza")) b->userClick();
+    if (!marca(f, "grdRomaneio", "SEQUENCIAL_ROMANEIO", romaneio, "SELECAO_EDOC")) {
+        falha("o romaneio gravado não aparece na aba \"Faturamento\"");
+        return 0;
+    }
+    f.sendKey('E', ui::ssCtrl);
+    if (valor(c, "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " + std::to_string(romaneio) +
+                     " AND USUARIO_LIBERACAO_FATURAMENTO IS NOT NULL") == 0)
+        falha("o romaneio não foi fechado");
+    return romaneio;
+}
+
+void fechaRomaneioDemo(ui::Form& d) {
+    if (auto* tipo = componente<ui::DbLookupCombo>(d, "cmbTipoOperacao")) {
+        if (data::Dataset* r = tipo->dataSource() ? tipo->dataSource()->dataSet() : nullptr) {
+            if (r->state() == data::DatasetState::Browse) r->edit();
+            r->fieldByName("ID_TIPO_OPERACAO_TRANSP").setInteger(1);
+            if (data::Field* lacre = r->findField("NUMERO_LACRE"); lacre && lacre->isNull()) lacre->setString("LAC-3001");
+        }
+    }
+    if (auto* b = componente<ui::Button>(d, "btnEncerrar")) b->userClick();
+}
+
+} // namespace host
