@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "framework/routines/Consulta.h"
 #include "platform/data/Field.h"
 #include "platform/files/FileIO.h"
 #include "platform/rtl/DateTime.h"
@@ -67,6 +68,88 @@ bool PreencheDocumentoCobreBemX(report::TituloBoleto& b, const data::Dataset& q,
         numero = numero || c != '0';
     }
     return numero;
+}
+
+std::string HTMLBoletoBanco(const data::Value& banco) {
+    data::Value html = U_KALDO::detail::valor(
+        {"SELECT HTML_BOLETO_COBREBEMX FROM KALDO_FIN.BANCO",
+         " WHERE CODIGO_BANCO = :BANCO AND HTML_BOLETO_COBREBEMX IS NOT NULL"},
+        {{"BANCO", banco}});
+    return html.isNull() ? std::string() : data::valueAsString(html);
+}
+
+std::vector<std::string> TextoReciboHTML(const std::string& html) {
+    std::vector<std::string> linhas;
+    std::string linha;
+    auto fecha = [&] {
+        std::string t = rtl::trim(linha);
+        if (!t.empty()) linhas.push_back(t);
+        linha.clear();
+    };
+    static const std::pair<const char*, const char*> entidades[] = {
+        {"&nbsp;", " "}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}};
+    for (size_t i = 0; i < html.size();) {
+        const char c = html[i];
+        if (c == '<') {
+            const size_t fim = html.find('>', i);
+            if (fim == std::string::npos) break;
+            std::string tag = rtl::lower(html.substr(i + 1, fim - i - 1));
+            if (!tag.empty() && tag[0] == '/') tag.erase(0, 1);
+            const std::string nome = tag.substr(0, tag.find_first_of(" /\t"));
+            if (nome == "br" || nome == "p" || nome == "div" || nome == "tr" || nome == "li" || nome == "h1" ||
+                nome == "h2" || nome == "h3")
+                fecha();
+            else
+                linha += ' ';
+            i = fim + 1;
+            continue;
+        }
+        if (c == '&') {
+            bool lida = false;
+            for (const auto& [e, t] : entidades)
+                if (html.compare(i, std::char_traits<char>::length(e), e) == 0) {
+                    linha += t;
+                    i += std::char_traits<char>::length(e);
+                    lida = true;
+                    break;
+                }
+            if (lida) continue;
+        }
+        if (c == '\r' || c == '\n' || c == '\t') linha += ' ';
+        else linha += c;
+        ++i;
+    }
+    fecha();
+    // blanks run together
+    for (auto& l : linhas) {
+        std::string t;
+        for (char c : l)
+            if (c != ' ' || t.empty() || t.back() != ' ') t += c;
+        l = t;
+    }
+    return linhas;
+}
+
+RecusaCobreBemX ImprimeCobreBemX(report::TituloBoleto& b, const report::TituloBoleto& pagina,
+                                 const data::Dataset& titulo, const data::Dataset& agencia,
+                                 const data::Dataset& parametrosFinanceiro, const DocumentoCobreBemX& d) {
+    b = pagina;
+    if (!ConfiguraContaCobreBemX(b, titulo, agencia, parametrosFinanceiro)) return RecusaCobreBemX::SemPastaImagens;
+    // The bank's own receipt when it has one, else the receipt on top.
+    const std::string html = HTMLBoletoBanco(titulo.fieldByName("CODIGO_BANCO").value());
+    b.ReciboPersonalizado = html.empty() ? std::vector<std::string>() : TextoReciboHTML(html);
+    if (!PreencheDocumentoCobreBemX(b, titulo, d)) return RecusaCobreBemX::NossoNumeroInvalido;
+    b.Imprimir();
+    return RecusaCobreBemX::Nenhuma;
+}
+
+std::string TextoRecusaCobreBemX(RecusaCobreBemX r, const std::string& nossoNumero) {
+    switch (r) {
+    case RecusaCobreBemX::SemPastaImagens: return "É necessário informar o caminho das imagens nos Parâmetros Financeiro!";
+    case RecusaCobreBemX::NossoNumeroInvalido: return "Nosso Número em branco ou Inválido (" + nossoNumero + ")";
+    case RecusaCobreBemX::Nenhuma: break;
+    }
+    return {};
 }
 
 } // namespace billing

@@ -217,17 +217,17 @@ void TF_Nota_Faturada_Detalhe_Impressao::PreencheBoletoLaser() {
 void TF_Nota_Faturada_Detalhe_Impressao::ImprimeBoletoCobreBemX() {
     auto& q = *Q_Impressao_Boleto_Laser;
     if (q.fieldByName("CODIGO_BANCO").asInteger() == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
-    auto semPasta = [] {
-        ui::messageDlg("É necessário informar o caminho das imagens nos Parâmetros Financeiro! ", ui::MsgType::Error,
+    auto recusa = [this](billing::RecusaCobreBemX r) {
+        const bool pasta = r == billing::RecusaCobreBemX::SemPastaImagens;
+        ui::messageDlg(billing::TextoRecusaCobreBemX(r, NumeroBoletoTitulo) + (pasta ? " " : ""), ui::MsgType::Error,
                        ui::Buttons_OK);
         throw rtl::Abort();
     };
     if (Q_ParametrosFinanceiro->isEmpty() || Q_ParametrosFinanceiro->fieldByName("CAMINHO_IMAGENS_COBREBEMX").isNull())
-        semPasta();
+        recusa(billing::RecusaCobreBemX::SemPastaImagens);
     PreencheBoletoLaser();   // bank, cedente and payer as on any laser boleto
     reabre(*Q_AgenciaBoleto, {{"SEQUENCIAL_CONTA_CORRENTE", q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")},
                               {"SEQ_CONTA_CORRESPONDENTE", q.fieldValue("SEQ_CONTA_CORRESPONDENTE")}});
-    if (!billing::ConfiguraContaCobreBemX(gbBoleto, q, *Q_AgenciaBoleto, *Q_ParametrosFinanceiro)) semPasta();
 
     billing::DocumentoCobreBemX d;
     d.nossoNumero = NumeroBoletoTitulo;
@@ -246,10 +246,6 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeBoletoCobreBemX() {
         o = billing::SubstituiValorAbatimento(o, q.fieldByName("DESCONTO_ABATIMENTO").asFloat(), ObservacaoValorAbatimento);
         d.observacao = billing::SubstituiValorMulta(o, q.fieldByName("VALOR_MULTA").asFloat());
     }
-    if (!billing::PreencheDocumentoCobreBemX(gbBoleto, q, d)) {
-        ui::messageDlg("Nosso Número em branco ou Inválido (" + NumeroBoletoTitulo + ")", ui::MsgType::Error,
-                       ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    gbBoleto.Imprimir();
+    const auto r = billing::ImprimeCobreBemX(CobreBemX, gbBoleto, q, *Q_AgenciaBoleto, *Q_ParametrosFinanceiro, d);
+    if (r != billing::RecusaCobreBemX::Nenhuma) recusa(r);
 }

@@ -461,7 +461,6 @@ void TF_Nota_Faturada::FormShow() {
     bool agri = Ramo() == "AGRI";
     b_ordem_entrega->setVisible(agri);
     PosicionaReceituario();
-    Q_Nota_FiscalAfterScroll();
 }
 
 void TF_Nota_Faturada::PosicionaReceituario() {

@@ -26,6 +26,7 @@ public:
     ui::Button *b_imprime, *B_ImpressaoLaser, *b_Sair;
     print::MatrixPrinter RDprint{24, 82, print::Seis, print::S12cpp};
     report::TituloBoleto gbBoleto;
+    report::TituloBoleto CobreBemX;   // the CobreBemX route's boleto, made anew for each title
 
     data::Query *Q_Nota, *Q_NotaZazadari, *Q_Impressao_Boleto, *Q_Impressao_Boleto_Laser, *Q_Indice,
         *Q_SequenciaBoleto, *Q_DadosCedente, *Q_AgenciaBoleto, *Q_Observacao_Banco, *Q_ParametrosFinanceiro,

@@ -31,7 +31,11 @@ void Inicializa() {
 void GaranteDriverJanelas() {
     ui::Driver* atual = ui::setDriver(nullptr);
     ui::setDriver(atual);
-    if (atual) return;
+    if (atual) {
+        // A host that shows the windows with the renderer: the page viewer draws its pages with it too.
+        if (dynamic_cast<qt::QtDriver*>(atual)) TF_Preview::setImagemPagina(qt::pagePng);
+        return;
+    }
     qt::ensureWidgetApplication();
     qt::installPortugueseTexts();
     qt::installPageViewer();

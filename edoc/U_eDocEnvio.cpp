@@ -11,6 +11,7 @@
 #include "framework/routines/Verificacoes.h"
 #include "platform/data/Field.h"
 #include "platform/report/DatasetPipeline.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "receivables/U_EdocImpressaoBoleto.h"
@@ -54,7 +55,15 @@ void TF_eDoc::atualizarLinhaDigitavel(data::Query& query) {
         int operacao = !query.isEmpty() && !rtl::trim(query.fieldByName("LINHA_DIGITAVEL").asString()).empty() ? 1 : 0;
         gerarBoletosDocumentos(query, operacao);
     } else if (tipo == "PM" || tipo == "PA") {
-        gerarBoletosPlugBoleto();
+        // A failure of the boleto service ends in the log; the send road goes on.
+        try {
+            gerarBoletosPlugBoleto();
+        } catch (const rtl::Abort&) {
+            // the service's client has said why
+        } catch (const std::exception& e) {
+            exibirLog("Falha no Envio dos Boletos!", ui::clRed);
+            exibirLog(e.what(), ui::clRed);
+        }
     }
 }
 

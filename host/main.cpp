@@ -33,6 +33,7 @@
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoDevolucao.h"
 #include "host/DemoPedidoDevolucao.h"
+#include "host/DemoDacte.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoEstrada.h"
 #include "host/DemoFrete.h"
@@ -515,7 +516,11 @@ int main(int argc, char** argv) {
                         host::enviaRomaneioAoEdoc(f, host::romaneioDemo());
                         host::enviaMDFeDoRomaneio(f, host::romaneioDemo());
                     });
-                    driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaCTeDaViagemNoConsole(f); });
+                    // the CT-e's conference DACTE is previewed before it is sent, the authorised one after
+                    driver.roteiro("TF_eDoc", [&pastaImpressao](ui::Form& f) {
+                        host::enviaCTeComDacteNoConsole(f, pastaImpressao);
+                    });
+                    driver.roteiro("TF_Preview", [](ui::Form& f) { host::desenhaVisualizacao(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::monitoraViagemNoConsole(f); });
                     driver.roteiro("TF_eDoc", [](ui::Form& f) { host::enviaDocumentosNoConsole(f); });
                     executa_faturamento(nullptr, 1);

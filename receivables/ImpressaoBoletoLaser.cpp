@@ -59,7 +59,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick() {
                 if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
                 ImprimeBoletoCobreBemX();
                 if (db.inTransaction()) db.commit();
-                throw rtl::Abort();
+                continue;   // printed; the next title follows
             }
             PreencheBoleto(0);
             Q_ParametrosFinanceiro->close();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "billing/BoletoCobreBemX.h"
 #include "billing/NossoNumero.h"
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Chaves.h"
@@ -389,7 +390,7 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
             if (static_cast<long long>(Codigo_Banco) == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
             ImprimeBoletoCobreBemX();
             if (db.inTransaction()) db.commit();
-            throw rtl::Abort();   // the run ends with this title, nothing filed
+            return {};   // printed, nothing filed; the next title follows
         }
         NumeroBoletoTitulo.clear();
         PreencheBoleto(opcaoValor);
@@ -457,31 +458,32 @@ bool TF_eDocImpressaoBoleto::homologacaoRecusa() {
     return true;
 }
 
-// The accounts set to print through the CobreBemX component: its account and charging document
-// are laid out by this engine and printed without preview.
+// The accounts set to print through the CobreBemX component: the title is filled as a laser
+// boleto, then its account and charging document go through the component's route (the same
+// as the billed-invoice boletos') and it is printed without preview.
 void TF_eDocImpressaoBoleto::ImprimeBoletoCobreBemX() {
     auto& q = *Q_Impressao_Boleto_Laser;
-    if (Q_ParametrosFinanceiro->isEmpty() || Q_ParametrosFinanceiro->fieldByName("CAMINHO_IMAGENS_COBREBEMX").isNull()) {
-        const std::string t = "É necessário informar o caminho das imagens nos Parâmetros Financeiro!";
+    auto recusa = [this](billing::RecusaCobreBemX r) {
+        const std::string t = billing::TextoRecusaCobreBemX(r, NumeroBoletoTitulo);
         if (ImpressaoBoletoPelaTelaTituloReceber) throw rtl::Exception(t);
-        ui::messageDlg(t + " ", ui::MsgType::Error, ui::Buttons_OK);
+        ui::messageDlg(r == billing::RecusaCobreBemX::SemPastaImagens ? t + " " : t, ui::MsgType::Error, ui::Buttons_OK);
         throw rtl::Abort();
-    }
+    };
+    if (Q_ParametrosFinanceiro->isEmpty() || Q_ParametrosFinanceiro->fieldByName("CAMINHO_IMAGENS_COBREBEMX").isNull())
+        recusa(billing::RecusaCobreBemX::SemPastaImagens);
     reabre(*Q_AgenciaBoleto, {{"SEQUENCIAL_CONTA_CORRENTE", q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")},
                               {"SEQ_CONTA_CORRESPONDENTE", q.fieldValue("SEQ_CONTA_CORRESPONDENTE")}});
-    PreencheBoleto(0);
-    gbBoleto.Cedente.CodigoCedente = rtl::trim(texto(q, "CODIGO_CEDENTE_FORMATADO"));
-    gbBoleto.Cedente.DigitoCodigoCedente.clear();
-    gbBoleto.DataDocumento = rtl::date();
-    std::int64_t numero = 0;
-    if (!NumeroBoletoTitulo.empty()) numero = rtl::strToInt64(NumeroBoletoTitulo);   // ConvertError ends the run
-    if (NumeroBoletoTitulo.empty() || numero == 0) {
-        const std::string t = "Nosso Número em branco ou Inválido (" + NumeroBoletoTitulo + ")";
-        if (ImpressaoBoletoPelaTelaTituloReceber) throw rtl::Exception(t);
-        ui::messageDlg(t, ui::MsgType::Error, ui::Buttons_OK);
-        throw rtl::Abort();
-    }
-    gbBoleto.Imprimir();
+    PreencheBoleto(0);   // bank, cedente, payer and the bank's observation as on any laser boleto
+    if (!NumeroBoletoTitulo.empty()) rtl::strToInt64(NumeroBoletoTitulo);   // not a number: ConvertError ends the run
+    billing::DocumentoCobreBemX d;
+    d.nossoNumero = NumeroBoletoTitulo;
+    d.observacao = observacaoTitulo_;
+    d.calculoMora = Calculo_Mora;
+    d.descontoAbatimento = !Q_Parametros->isEmpty() &&
+                           Q_Parametros->fieldByName("DESCONTO_ABATIMENTO_BOLETO").asInteger() == 1 &&
+                           ObservacaoValorAbatimento == 0;
+    const auto r = billing::ImprimeCobreBemX(CobreBemX, gbBoleto, q, *Q_AgenciaBoleto, *Q_ParametrosFinanceiro, d);
+    if (r != billing::RecusaCobreBemX::Nenhuma) recusa(r);
 }
 
 // Left in the open transaction: the caller commits it with the boleto.

@@ -59,6 +59,7 @@ public:
     data::Query *Q_Impressao_Boleto_Laser, *Q_Parametros, *Q_ParametrosFinanceiro, *Q_DadosCedente,
         *Q_Observacao_Banco, *Q_AgenciaBoleto;
     report::TituloBoleto gbBoleto;
+    report::TituloBoleto CobreBemX;   // the CobreBemX route's boleto, made anew for each title
     // The standard duplicata of the invoices in key 8 (A4, two copies a page).
     data::Query* Q_Duplicata = nullptr;
     report::Report ppRpDuplicata;

@@ -61,6 +61,8 @@ public:
     // page's extra top margin in millimetres.
     data::Blob Logotipo;
     double MargemSuperior = 0;
+    // A bank's own text for the payer's receipt, printed under its fields (three lines at most).
+    std::vector<std::string> ReciboPersonalizado;
 
     // The 25 free digits of the bar code by the bank's rule (Banco do Brasil, Santander,
     // Caixa, Itaú; Bradesco's layout for the other banks).

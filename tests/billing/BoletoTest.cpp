@@ -170,11 +170,14 @@ TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
 }
 
 // An account printing through the CobreBemX component: each title goes out on the laser page
-// with the account's cedente code, the logo of its image folder and the top margin, and the
-// print goes on with the next title; a company without the image folder ends the print.
+// with the account's cedente code, the logo of its image folder, the top margin and the bank's
+// own receipt text, and the print goes on with the next title; a company without the image
+// folder ends the print.
 TEST_F(Boleto, CobreBemXAccountsPrintEveryTitleOnTheLaserPage) {
     exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
     exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    exec("UPDATE KALDO_FIN.BANCO SET HTML_BOLETO_COBREBEMX = '<html><body><p><b>Recibo</b> do Pagador &amp; Cia</p>"
+         "\n<br/>Pague em  qualquer banco</body></html>' WHERE CODIGO_BANCO = 237");
     const std::string pasta = ::testing::TempDir() + "cobrebemx/";
     std::filesystem::create_directories(pasta);
     std::ofstream(pasta + "BannerCBX.gif", std::ios::binary) << "GIF89a";
@@ -204,13 +207,19 @@ TEST_F(Boleto, CobreBemXAccountsPrintEveryTitleOnTheLaserPage) {
             d.DBGrid1->view()->selectAll();
             d.B_ImpressaoLaser->userClick();
             if (!c.caminho) return;
-            const report::TituloBoleto& t = d.gbBoleto;
+            const report::TituloBoleto& t = d.CobreBemX;
             EXPECT_EQ(t.Cedente.DigitoCodigoCedente, "");
             EXPECT_FALSE(t.Logotipo.empty());
             EXPECT_EQ(t.MargemSuperior, 3);
             EXPECT_EQ(t.DataDocumento, rtl::date());
+            EXPECT_TRUE(d.gbBoleto.Logotipo.empty());   // the laser page stays as the laser fill left it
         });
         EXPECT_EQ(paginas.size(), c.paginas) << mensagens();
+        // The bank's own receipt, as its text.
+        for (const auto& pg : paginas) {
+            EXPECT_NE(pg.find("\nRecibo do Pagador & Cia\nPague em qualquer banco\n"), std::string::npos) << pg;
+            EXPECT_EQ(pg.find("<p>"), std::string::npos) << pg;
+        }
         EXPECT_EQ(mensagens().find("ainda não está disponível"), std::string::npos) << mensagens();
         EXPECT_EQ(mensagens().find("É necessário informar o caminho das imagens nos Parâmetros Financeiro!") !=
                       std::string::npos,

@@ -395,3 +395,24 @@ TEST_F(GeraNota, DetailsShowTheBilledInvoiceWindowOfTheList) {
     EXPECT_TRUE(f.distribuido);
     EXPECT_GT(conta("SELECT COUNT(*) FROM KALDO_FIS.TRIBUTACAO_SAIDA"), 0);
 }
+
+// A distribution list whose batches went to invoices: those invoices may be deleted from the
+// billed-invoice window only while the invoice-generation window is open.
+TEST_F(GeraNota, DistributedInvoicesAreDeletedOnlyFromTheGenerationWindow) {
+    exec("UPDATE KALDO_VEN.ROMANEIO SET DISTRIBUIR = 'C'");
+    auto& f = janela();
+    item("100", 3);
+    std::vector<bool> exclui;
+    ui.onEveryModal("TF_Nota_Faturada", [&](ui::Form& n) {
+        exclui.push_back(dynamic_cast<TF_Nota_Faturada&>(n).b_excluir->enabled());
+        n.close();
+    });
+    gera(f, [&](TF_Gera_Nota_Saida& g) {
+        g.b_executa->click();
+        g.b_Detalhe->click();
+    });
+    ASSERT_GT(conta("SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO_LOTE WHERE DISTRIBUIDO = 1"), 0);
+    ASSERT_NE(F_Nota_Faturada, nullptr);
+    F_Nota_Faturada->showModal();   // as the billing window shows it, the generation window closed
+    EXPECT_EQ(exclui, (std::vector<bool>{true, false}));
+}

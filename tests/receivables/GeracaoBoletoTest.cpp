@@ -320,35 +320,52 @@ TEST_F(GeracaoBoleto, BarCodeOfTheFiledPdfReadsBack) {
 namespace {
 
 // A title whose account prints through the CobreBemX component: printed at once without
-// preview, nothing filed for it, and the run ends there.
-TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndEndsTheRun) {
+// preview on the laser page with what of the component's settings the page honours (its
+// cedente code, top margin and the bank's own receipt text), nothing filed for it, and the run
+// goes on with the next titles.
+TEST_F(GeracaoBoleto, CobreBemXAccountPrintsItsTitleAndTheRunGoesOn) {
     exec("INSERT INTO KALDO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, NUMERO_CONTA, DIGITO, "
          "CODIGO_CEDENTE, DIGITO_CEDENTE, SEQUENCIAL_AGENCIA, NOME, UTILIZA_COBREBEMX, NOSSO_NUMERO_FIM) "
          "VALUES (2372, 237, '0054321', '1', '7654321', '2', 2371, 'COBREBEMX', 1, 99999999999)");
+    exec("UPDATE KALDO_FIN.BANCO SET HTML_BOLETO_COBREBEMX = 'Recibo do Pagador<br>Banco Bradesco' "
+         "WHERE CODIGO_BANCO = 237");
     const auto t = titulos(NOTA);
+    ASSERT_EQ(t.size(), 2u);
     exec("UPDATE KALDO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 2372 WHERE SEQUENCIAL_TITULO_RECEBER = " +
-         std::to_string(t[1]));
-    std::vector<std::string> impressos;
+         std::to_string(t[0]));
+    std::vector<report::Document> impressos;
     const report::Backend anterior = report::currentBackend();
     report::Backend b = anterior;
-    b.print = [&](const report::Document& d, const std::string&) { impressos.push_back(d.title); };
+    b.print = [&](const report::Document& d, const std::string&) { impressos.push_back(d); };
     report::setBackend(b);
     auto& m = motor(NOTA);
-    // Without the component's image folder the run stops at that title, the first one filed.
+    auto numero = [&](long long titulo) {
+        return valor("SELECT NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                     std::to_string(titulo));
+    };
+    // Without the component's image folder the run stops at that title, before any other.
     EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
     EXPECT_EQ(ui.messages().back().text, "É necessário informar o caminho das imagens nos Parâmetros Financeiro! ");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
     EXPECT_TRUE(impressos.empty());
-    EXPECT_EQ(valor("SELECT NUMERO_TITULO_BANCO FROM KALDO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
-                    std::to_string(t[1])),
-              "");   // not printed: no number written
+    EXPECT_EQ(numero(t[0]), "");   // not printed: no number written
 
     exec("UPDATE KALDO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/opt/cobrebemx' WHERE CODIGO_EMPRESA = 1");
-    EXPECT_THROW(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false), rtl::Abort);
+    EXPECT_TRUE(m.GerarBoleto("A", "I", 0, rtl::date(), "", false, false, false));
     ASSERT_EQ(impressos.size(), 1u);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "1");
-    EXPECT_EQ(m.gbBoleto.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
-    EXPECT_TRUE(acoes.empty());   // no merged print after it
+    EXPECT_EQ(m.CobreBemX.Cedente.CodigoCedente, "7654321-2");   // the code as the bank prints it
+    EXPECT_EQ(m.CobreBemX.MargemSuperior, 3);
+    EXPECT_EQ(m.CobreBemX.ReciboPersonalizado, (std::vector<std::string>{"Recibo do Pagador", "Banco Bradesco"}));
+    std::string textos;
+    for (const auto& p : impressos[0].pages)
+        for (const auto& e : p.elements) textos += e.text + "\n";
+    EXPECT_NE(textos.find("\nRecibo do Pagador\nBanco Bradesco\n"), std::string::npos) << textos;
+    EXPECT_FALSE(numero(t[0]).empty());
+    // The next title is filed as any and the run's boletos are merged and opened at the end.
+    EXPECT_FALSE(numero(t[1]).empty());
+    EXPECT_EQ(valor("SELECT COUNT(*) || '/' || MIN(SEQUENCIAL_TITULO_RECEBER) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"),
+              "1/" + std::to_string(t[1]));
+    EXPECT_FALSE(acoes.empty());
     report::setBackend(anterior);
 }
 

@@ -1,0 +1,59 @@
+#include "host/DemoDacte.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "host/DemoEdoc.h"
+#include "platform/files/Shell.h"
+#include "platform/ui/Controls.h"
+
+namespace host {
+
+namespace {
+
+void clica(ui::Form& f, const char* nome) {
+    if (auto* b = dynamic_cast<ui::Button*>(f.findComponent(nome))) b->userClick();
+}
+
+bool mostraViagem(ui::Form& f) {
+    auto* abas = dynamic_cast<ui::PageControl*>(f.findComponent("PageControl1"));
+    auto* viagem = dynamic_cast<ui::TabSheet*>(f.findComponent("TabSheetViagem"));
+    if (!abas || !viagem || !viagem->tabVisible()) return false;
+    abas->selectPage(viagem);
+    return true;
+}
+
+} // namespace
+
+void enviaCTeComDacteNoConsole(ui::Form& f, const std::string& pasta) {
+    if (!mostraViagem(f)) return;
+    // Before sending: the conference DACTE in the page viewer.
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnPreview");
+    enviaCTeDaViagemNoConsole(f);
+    // Authorised: the manager's DACTE, which the desktop would open, is kept beside the pictures.
+    namespace fs = std::filesystem;
+    files::setShellLauncher([&pasta](const std::vector<std::string>& argv) {
+        if (argv.size() < 2 || pasta.empty()) return false;
+        const fs::path origem = argv.back();
+        const fs::path destino = fs::path(pasta) / ("dacte-" + origem.filename().string());
+        std::error_code ec;
+        fs::copy_file(origem, destino, fs::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+        std::printf("brenvo_host: DACTE autorizado %s\n", destino.c_str());
+        return true;
+    });
+    mostraViagem(f);
+    clica(f, "b_SelecionarTodos");
+    clica(f, "btnPreview");
+    files::setShellLauncher(nullptr);
+}
+
+// The viewer's own handler (the library's code) draws the pages: this program's copy of the
+// viewer has no page renderer installed.
+void desenhaVisualizacao(ui::Form& f) {
+    if (auto* numero = dynamic_cast<ui::NumberEdit*>(f.findComponent("NumEdit1")); numero && numero->onEnter)
+        ui::runUserAction([numero] { numero->onEnter(); });
+}
+
+} // namespace host
