@@ -10,6 +10,7 @@
 #include "transport/freight/U_Fretes_CTRC_Titulo.h"
 #include "transport/freight/U_ManifestoCarga.h"
 #include "framework/bases/U_Pesquisa.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace {
 
@@ -337,6 +338,26 @@ TEST_F(Propriedades, SenderPropertyShowsOnOpeningAndAnUnknownOneChangesNothing) 
     });
     w.B_Altera->click();
     EXPECT_EQ(valor("SELECT ID_PROPRIEDADE_REMETENTE FROM KALDO_PEC.FRETE_CTRC"), "8");
+}
+
+// The whole form of a bill with a rural sender, a consignee, ICMS and a long observation
+// with its insurance data: the observation lines at 8 lines per inch, 6 again after them.
+TEST_F(Propriedades, FormPageMatchesGolden) {
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET PROPRIEDADE_RURAL_REMETENTE = 1, ID_PROPRIEDADE_REMETENTE = 8, "
+         "ALIQUOTA = 12, VALOR_ICMS = 18, CODIGO_FRETE = 5, QTDE_VOLUMES = 40, ESPECIE = 'CAIXAS', PESO_FATURA = 1000, "
+         "TOTAL_FATURA = 25000, MARCA_VEICULO = 'VOLVO', PLACA = 'ABC 1D23', NUMERO_RNTRC = '123456', "
+         "SEGURADORA = 'SEGURA BEM', NUMERO_APOLICE = 'AP-9', RESPONSAVEL_SEGURO = 4, "
+         "ID_ENTIDADE_CONSIGNATARIO = 200, OBSERVACAO = :o",
+         suporte::binds({{"o", data::Value("MANTER RESFRIADO DE 0C A 5C\r\n" + std::string(120, 'O'))}}));
+    auto& w = abre();
+    seleciona({0});
+    w.B_Visualiza->click();
+    suporte::confereGolden(suporte::paginas({w.RDprint1->lastJob()}), FREIGHT_GOLDEN "/frete.txt", "frete.txt");
+    const print::Page& pagina = w.RDprint1->lastJob().pages[0];
+    EXPECT_EQ(pagina.spacingAt(39), print::Seis);
+    EXPECT_EQ(pagina.spacingAt(40), print::Oito);
+    EXPECT_EQ(pagina.spacingAt(46), print::Oito);
+    EXPECT_EQ(pagina.spacingAt(47), print::Seis);
 }
 
 } // namespace
