@@ -93,6 +93,9 @@ bool seedDemoPagar(data::Connection& c);
 // Receivable titles of the demo company (after the billed invoices): manual titles in every
 // state, and the billed ones completed with their species and accounting item.
 bool seedDemoReceber(data::Connection& c);
+// The title of the authorised invoice 11051 on the homologated account, without a boleto (after
+// seedDemoReceber): the receivables list turns it into a boleto. Writes it once.
+bool seedDemoBoletoLista(data::Connection& c);
 // The collection instructions and the promissory-note species.
 bool seedDemoInstrucoes(data::Connection& c);
 // Demo rows of the document templates and the expedition file (after seedDemoEDoc): the

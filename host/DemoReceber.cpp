@@ -1,5 +1,7 @@
 #include "host/DemoReceber.h"
 
+#include <cstdio>
+
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Controls.h"
@@ -10,7 +12,9 @@
 #include "receivables/U_RRelatorioNotaPromissoria.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "receivables/U_ValidacaoHomologacaoBoleto.h"
 
 namespace host {
 
@@ -51,6 +55,42 @@ void substituiBoletoDemo(TF_Titulo_Receber_Novo_Detalhe& janela) {
 void geraBoletoSubstitutoDemo(ui::Form& f) {
     if (auto* w = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(&f))
         ui::runUserAction([&] { w->B_Gravar->click(); });
+}
+
+void homologaContaDemo(data::Connection& c) {
+    data::ResultSet r;
+    data::Params p;
+    c.execute("SELECT 1 FROM KALDO_FIN.HOMOLOGACAO_BOLETO H JOIN KALDO_FIN.TITULO_RECEBER T "
+              "ON T.SEQUENCIAL_TITULO_RECEBER = 9111 AND T.SEQUENCIAL_CONTA_CORRENTE = H.SEQUENCIAL_CONTA_CORRENTE "
+              "AND T.ID_ESPECIE_COBRANCA = H.ID_ESPECIE_COBRANCA WHERE H.CHAVE_BOLETO IS NULL",
+              p, &r);
+    if (r.rows.empty()) return;
+    try {
+        HomologaContaBoleto(9111);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brenvo_host: a conta de cobrança da demonstração não foi homologada: %s\n", e.what());
+    }
+}
+
+void geraBoletoListaDemo(ui::Form& f) {
+    auto* lista = dynamic_cast<TF_Titulo_Receber_Novo*>(&f);
+    if (!lista) return;
+    lista->B_PesquisaClick();
+    data::Query& q = *lista->Q_Titulo_Receber;
+    if (!q.locate("CHAVE", data::Value(9111))) return;
+    lista->vSelecao = true;
+    q.edit();
+    q.fieldByName("check").setValue(data::Value(1));
+    q.post();
+    ui::runUserAction([&] { lista->B_Boleto->click(); });
+    q.locate("CHAVE", data::Value(9111));
+}
+
+void visualizaBoletoListaDemo(ui::Form& f) {
+    auto* d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto*>(&f);
+    if (!d) return;
+    d->mmJustificativa->setText("Primeira via do boleto da nota 11051");
+    ui::runUserAction([&] { d->B_Visualiza->click(); });
 }
 
 void liquidaTitulosDemo() {

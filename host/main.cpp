@@ -422,6 +422,7 @@ int main(int argc, char** argv) {
         standin::seedDemoImportacao(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoReceber(*conexao);
+        standin::seedDemoBoletoLista(*conexao);
         standin::seedDemoInstrucoes(*conexao);
         standin::seedDemoDocumentos(*conexao);
         standin::seedDemoFrete(*conexao);
@@ -467,6 +468,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     try {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
+        if (!o.roteirizacao) host::homologaContaDemo(*conexao);
         const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
         if (o.roteirizacao) {
             if (driver.roteirizaDemo)
@@ -583,6 +585,14 @@ int main(int argc, char** argv) {
                     driver.roteiro("TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar",
                                    [](ui::Form& c) { host::geraBoletoSubstitutoDemo(c); });
                     host::substituiBoletoDemo(f);
+                });
+                host::mostraTitulosReceber();
+                // "Boleto" on the list: title 9111 of the authorised invoice 11051 gets its boleto
+                driver.roteiro("TF_Titulo_Receber_Novo", [&driver](ui::Form& f) {
+                    driver.roteiro("TF_Titulo_Receber_Novo_Detalhe_Boleto",
+                                   [](ui::Form& d) { host::visualizaBoletoListaDemo(d); });
+                    driver.respondeProxima(ui::Result_Yes);
+                    host::geraBoletoListaDemo(f);
                 });
                 host::mostraTitulosReceber();
                 // the settlement of the demo client's open titles by deposit, as a return opens it

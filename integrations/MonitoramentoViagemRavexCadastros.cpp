@@ -190,15 +190,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarPontoReferencia(double AIdAPI, con
                   ui::clRed);
         throw rtl::Abort();
     }
-    ordered_json corpo = {{"codigo", txt(p, "CODIGO_CLIENTE")},  {"tipoPessoa", "F"},
-                          {"cnPjCpf", txt(p, "CGC")},           {"numeroIdentificacao", txt(p, "INSCRICAO_ESTADUAL")},
-                          {"nome", txt(p, "RAZAO_SOCIAL")},     {"telefone", txt(p, "TELEFONE")},
-                          {"email", txt(p, "E_MAIL")},          {"contato", txt(p, "E_MAIL")},
-                          {"endereco", txt(p, "ENDERECO")},     {"complemento", ""},
-                          {"bairro", txt(p, "BAIRRO")},         {"cep", txt(p, "CEP")},
-                          {"latitude", txt(p, "LATITUDE")},     {"longitude", txt(p, "LONGITUDE")},
-                          {"grupoReferenciaId", txt(p, "GRUPOREFERENCIAID")},
-                          {"cidadeId", txt(p, "ID_CIDADE_RAVEX")}};
+    ordered_json corpo = corpoPontoReferencia(true);
     std::string envio, id;
     try {
         if (!registraRavex(net::Method::Post, urlRecurso(), corpo, "data", id, envio))
@@ -213,6 +205,41 @@ bool TF_IntegracaoMonitoramentoViagens::enviarPontoReferencia(double AIdAPI, con
         falha(ultimoStatus_, "enviarPontoReferencia", envio, "Envio de Ponto de Referência Pendente",
               "Atenção! Falha no Envio do Ponto de Referência - " + ultimaResposta_ + kVerifique);
         throw rtl::Abort();
+    }
+}
+
+ordered_json TF_IntegracaoMonitoramentoViagens::corpoPontoReferencia(bool comCidade) const {
+    data::Query* p = Q_Pedido;
+    ordered_json corpo = {{"codigo", txt(p, "CODIGO_CLIENTE")},  {"tipoPessoa", "F"},
+                          {"cnPjCpf", txt(p, "CGC")},           {"numeroIdentificacao", txt(p, "INSCRICAO_ESTADUAL")},
+                          {"nome", txt(p, "RAZAO_SOCIAL")},     {"telefone", txt(p, "TELEFONE")},
+                          {"email", txt(p, "E_MAIL")},          {"contato", txt(p, "E_MAIL")},
+                          {"endereco", txt(p, "ENDERECO")},     {"complemento", ""},
+                          {"bairro", txt(p, "BAIRRO")},         {"cep", txt(p, "CEP")},
+                          {"latitude", txt(p, "LATITUDE")},     {"longitude", txt(p, "LONGITUDE")},
+                          {"grupoReferenciaId", txt(p, "GRUPOREFERENCIAID")}};
+    if (comCidade) corpo["cidadeId"] = txt(p, "ID_CIDADE_RAVEX");
+    return corpo;
+}
+
+bool TF_IntegracaoMonitoramentoViagens::alterarPontoReferencia(double AIdAPI, const std::string& ARecurso) {
+    exibirLog("Alterando Ponto de Referencia...");
+    exigeRecurso(AIdAPI, ARecurso, "alterarPontoReferencia");
+    const std::string ponto = txt(Q_Pedido, "PONTOREFERENCIAID");
+    std::string envio, id;
+    try {
+        if (!registraRavex(net::Method::Put, urlRecurso() + ponto, corpoPontoReferencia(false), "id", id, envio))
+            throw rtl::Abort();
+        executa({"UPDATE KALDO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_CLIENTE = :C"},
+                {{"ID", textoOuNulo(id)}, {"C", Q_Pedido->fieldValue("CODIGO_CLIENTE")}});
+        exibirLog("Ponto de Referência alterado com sucesso...", ui::clGreen);
+        GravaLogIntegracao(ARecurso, 0, "Alteração de Ponto de Referência Concluída", ultimaResposta_, envio, id,
+                           vStatusCode, AIdAPI);
+        return true;
+    } catch (const std::exception&) {
+        falha(ultimoStatus_, "alterarPontoReferencia", envio, "Alteração de Ponto de Referência Pendente",
+              "Atenção! Falha na Alteração do Ponto de Referência - " + ultimaResposta_ + kVerifique);
+        return false;
     }
 }
 
@@ -438,6 +465,27 @@ bool TF_IntegracaoMonitoramentoViagens::enviarVeiculoRavex(double AIdAPI, const 
         falha(ultimoStatus_, "enviarVeiculo", envio, "Envio de Veículo Pendente",
               "Atenção! Falha no Envio do Veículo - " + ultimaResposta_ + kVerifique);
         throw rtl::Abort();
+    }
+}
+
+bool TF_IntegracaoMonitoramentoViagens::alterarVeiculoRavex(double AIdAPI, const std::string& ARecurso) {
+    exibirLog("Alterando Veículo");
+    exigeRecurso(AIdAPI, ARecurso, "alterarVeiculo");
+    data::Query* v = Q_Veiculo;
+    ordered_json corpo = {{"peso", dec(v, "PESO")}, {"cubagem", txt(v, "CUBAGEM")}, {"tara", dec(v, "TARA")}};
+    std::string envio, id;
+    try {
+        if (!registraRavex(net::Method::Put, urlRecurso() + txt(v, "EQUIPAMENTOID"), corpo, "data", id, envio))
+            throw rtl::Abort();
+        executa({"UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_EQUIPAMENTO = :E"},
+                {{"ID", textoOuNulo(id)}, {"E", v->fieldValue("CODIGO_EQUIPAMENTO")}});
+        exibirLog("Veículo alterado com sucesso...", ui::clGreen);
+        GravaLogIntegracao(ARecurso, 0, id, ultimaResposta_, envio, txt(v, "CODIGO_EQUIPAMENTO"), vStatusCode, AIdAPI);
+        return true;
+    } catch (const std::exception&) {
+        falha(ultimoStatus_, "alterarVeiculo", envio, "Alteração de Veículo Pendente",
+              "Atenção! Falha na Alteração do Veículo - " + ultimaResposta_ + kVerifique);
+        return false;
     }
 }
 

@@ -128,6 +128,11 @@ public:
     bool enviarTipoVeiculo(double AIdAPI, const std::string& ARecurso);
     bool localizarTransportadora(double AIdAPI, const std::string& ARecurso);
     bool enviarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
+    // Updates at Ravex, offered to callers (no entry of the window uses them): the client's
+    // reference point (PUT to the resource URL and its Ravex id) and the vehicle's capacities
+    // (PUT to the resource URL and the vehicle's Ravex id); the ids returned are kept.
+    bool alterarPontoReferencia(double AIdAPI, const std::string& ARecurso);
+    bool alterarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
 
     /// @name Ravex billed trip
     bool localizarViagemFaturadaIdentificador(double AIdAPI, const std::string& ARecurso);
@@ -191,6 +196,8 @@ private:
     // One Ravex registration: true with the reply's id (OUT id) when the reply is a success.
     bool registraRavex(net::Method metodo, const std::string& url, const nlohmann::ordered_json& corpo,
                        const char* campoId, std::string& id, std::string& envio);
+    // The reference point of Q_Pedido's client, as registered (with its city) or as updated.
+    nlohmann::ordered_json corpoPontoReferencia(bool comCidade) const;
     std::string layout() const;
     std::string romaneioTexto() const;
     void acao(const std::string& nome, void (TF_IntegracaoMonitoramentoViagens::*entrada)(double, const std::string&),

@@ -557,13 +557,11 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(ui::Component* owner) : TF_
     btnCortarProdutoPedido->onClick = [this] { btnCortarProdutoPedidoClick(); };
     btnListaCortesProdutos->onClick = [this] { btnListaCortesProdutosClick(); };
     btnLiberarPrecoVenda->onClick = [this] { btnLiberarPrecoVendaClick(); };
-    for (auto [b, acao] : {std::pair{B_AdicionaComposicao, "Inclui Produto Composição"},
-                           std::pair{B_AdicionaItens, "Inclui Produto do Boletim de Ocorrência"}})
-        b->onClick = [this, acao = std::string(acao)] { naoDisponivel(acao); };
+    // The return-bulletin area (composition and bulletin products) serves orders that the
+    // return-bulletin windows start; those windows are not part of this system, so the area
+    // stays hidden and disabled (FormShow) and its buttons and entries have no command here.
     mnuListaCortes->onClick = [this] { btnListaCortesProdutos->click(); };
     mnuCortarProduto->onClick = [this] { btnCortarProdutoPedido->click(); };
-    mnuBoletim->onClick = [this] { B_AdicionaItens->click(); };
-    mnuComposicao->onClick = [this] { B_AdicionaComposicao->click(); };
     criaDistribuicaoRede();
     criaConsultasCredito();
     criaLiberacaoPreco();
@@ -590,10 +588,6 @@ void TF_DigitacaoPedidoDetalhe::editaRegistro() {
 void TF_DigitacaoPedidoDetalhe::gravaRegistro() {
     Grava();
     editaRegistro();
-}
-
-void TF_DigitacaoPedidoDetalhe::naoDisponivel(const std::string& acao) {
-    ui::messageDlg(billing::textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
 }
 
 // ------------------------------------------------------------------ creation and show

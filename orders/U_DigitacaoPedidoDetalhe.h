@@ -435,7 +435,6 @@ private:
     std::map<double, double> precosMinimos_;   // shown minimum price per item key
     void mostraSituacaoSintegra();
     double valorLimitePedido();
-    void naoDisponivel(const std::string& acao);
     void criaConsultasCredito();
     bool mostrando_ = false;
 };

@@ -2,6 +2,7 @@
 // manifestation, the forced XML export, ignoring documents, the history and export windows,
 // and a purchase invoice generated from a received document.
 #include <algorithm>
+#include <stdexcept>
 
 #include "framework/routines/Arquivos.h"
 #include "framework/routines/Consulta.h"
@@ -190,9 +191,10 @@ void TF_Nota_Entrada_Novo::criaImportacaoXML() {
     b_InverterSelecao->onClick = [this] { InverterSelecao(); };
     btnExportaExcel->onClick = [this] { btnExportaExcelClick(); };
 
+    // the supplier-document import registers its window when the library loads
     abreImportacaoDocumento = [this](const ImportacaoDocumento& d) {
-        if (ImportacaoRegistrada()) ImportacaoRegistrada()(*this, d);
-        else AcaoIndisponivel("Gerar Nota Entrada");
+        if (!ImportacaoRegistrada()) throw std::logic_error("the supplier-document import is not registered");
+        ImportacaoRegistrada()(*this, d);
     };
 }
 

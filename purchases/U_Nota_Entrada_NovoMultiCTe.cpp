@@ -1,6 +1,8 @@
 // The tab "Multi CTe": the CT-e the transport platform issued for the company's loads and
 // not yet finished, their hidden booking as purchase invoices (problems go to the CT-e's
 // error log) and the jump to the invoice or received document of a CT-e.
+#include <stdexcept>
+
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -69,9 +71,9 @@ void TF_Nota_Entrada_Novo::criaMultiCTe() {
 
     btnImportarMultiCTE->onClick = [this] { btnImportarMultiCTEClick(); };
     btnPosicinarInconcistencia->onClick = [this] { btnPosicinarInconcistenciaClick(); };
+    // the supplier-document import registers its hidden booking when the library loads
     importaCTeOculto = [this](const ImportacaoDocumento& d) {
-        if (!ImportacaoOcultaRegistrada())
-            throw rtl::Exception("A ação \"Importar Multi CTe\" ainda não está disponível nesta versão do sistema.");
+        if (!ImportacaoOcultaRegistrada()) throw std::logic_error("the supplier-document import is not registered");
         ImportacaoOcultaRegistrada()(*this, d);
     };
 }

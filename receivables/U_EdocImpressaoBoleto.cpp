@@ -431,6 +431,24 @@ std::string TF_eDocImpressaoBoleto::produzBoleto(const std::string& origem, int 
     }
 }
 
+std::string TF_eDocImpressaoBoleto::ChaveHomologacaoTitulo(double titulo) {
+    U_KALDO::LimpaClausulaIn(10);
+    U_KALDO::InsereClausulaIn(10, Value(titulo));
+    abreRegistro("M", 0, rtl::date(), " ORDER BY t.sequencial_titulo_receber ");
+    verificaPrimeiroTitulo(true);
+    auto& q = *Q_Impressao_Boleto_Laser;
+    Codigo_Banco = q.fieldByName("CODIGO_BANCO").asFloat();
+    Banco_Correspondente = q.fieldValue("BANCO_CORRESPONDENTE");
+    reabre(*Q_AgenciaBoleto, {{"SEQUENCIAL_CONTA_CORRENTE", q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")},
+                              {"SEQ_CONTA_CORRESPONDENTE", q.fieldValue("SEQ_CONTA_CORRESPONDENTE")}});
+    V_DadosAgenciaBoleto.clear();
+    V_PostoAgencia.clear();
+    V_ObservacaoBoleto.clear();
+    PreencheBoleto(0);
+    return GerarChaveHomologacaoBoleto(q, *Q_ParametrosFinanceiro, *Q_Parametros, V_ObservacaoBoleto, V_PostoAgencia,
+                                       V_DadosAgenciaBoleto);
+}
+
 // The title's nosso número drawn in the open transaction, and the range warning of its account.
 void TF_eDocImpressaoBoleto::sorteiaNossoNumero() {
     auto& q = *Q_Impressao_Boleto_Laser;

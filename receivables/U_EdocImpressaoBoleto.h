@@ -108,6 +108,9 @@ public:
     void PreencheBoleto(int OpcaoValor);
     void ImprimeBoletoCobreBemX();
     std::string GeraNossoNumero();
+    // The homologation key of the title's account and species as its boleto would be drawn
+    // now (the title found through key list 10); nothing is written.
+    std::string ChaveHomologacaoTitulo(double titulo);
 
 private:
     int FEnviaBoletoApenasSeNaoExistir = 0;

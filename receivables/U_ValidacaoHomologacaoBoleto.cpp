@@ -4,6 +4,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -249,4 +250,26 @@ void ValidarHomologacaoBoleto(TF_eDocImpressaoBoleto& g) {
     } else {
         CompararChaveHomologacao(atual);
     }
+}
+
+bool HomologaContaBoleto(double titulo) {
+    ui::Released<TF_eDocImpressaoBoleto> motor(new TF_eDocImpressaoBoleto(nullptr));
+    const std::string chave = motor->ChaveHomologacaoTitulo(titulo);
+    const data::Query& q = *motor->Q_Impressao_Boleto_Laser;
+    const double conta = q.fieldByName("SEQ_CONTA_CORRESPONDENTE").isNull()
+                             ? q.fieldByName("SEQ_CONTA_CORRENTE_DEFAULT").asFloat()
+                             : q.fieldByName("SEQ_CONTA_CORRESPONDENTE").asFloat();
+    THomologacaoBoleto registro;
+    CarregarHomologacaoBoleto(registro, conta, q.fieldByName("ID_ESPECIE_COBRANCA").asFloat());
+    if (registro.Id_homologacao_boleto == 0) return false;
+    data::Database& db = data::Database::byName("Data_Base");
+    U_KALDO::detail::executa(
+        {"UPDATE KALDO_FIN.HOMOLOGACAO_BOLETO SET CHAVE_BOLETO = :CHAVE, DATA_CHAVE_BOLETO = :AGORA,",
+         "       USUARIO_CHAVE_BOLETO = USER, VERSAO_CHAVE_BOLETO = 1, HOMOLOGADO = 1",
+         " WHERE ID_HOMOLOGACAO_BOLETO = :ID"},
+        {{"CHAVE", Value(U_KALDO::Criptografa("E", chave, ""))},
+         {"AGORA", Value(U_KALDO::ServerDateTime())},
+         {"ID", Value(registro.Id_homologacao_boleto)}});
+    if (db.inTransaction()) db.commit();
+    return true;
 }

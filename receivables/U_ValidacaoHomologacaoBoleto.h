@@ -33,3 +33,8 @@ void LimparDivergenciasHomologacao();
 void CarregarHomologacaoBoleto(THomologacaoBoleto& registro, double conta, double especie);
 // Positions compared as exact text; a different count is one divergence and an error box.
 void CompararCamposHomologacao(const std::vector<std::string>& antigos, const std::vector<std::string>& novos);
+
+// Homologates the account and species of the title on their configuration as it is now: the
+// key stored enciphered and the row marked homologated, as an approved homologation leaves
+// it; committed. False when the account and species have no homologation row.
+bool HomologaContaBoleto(double titulo);

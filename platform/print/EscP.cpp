@@ -107,7 +107,9 @@ std::string toEscP(const Job& job) {
     if (!job.withoutAccents) out += std::string("\x1b(t\x03\x00\x01\x03\x00\x1bt\x01", 11);
     for (const Page& page : job.pages) {
         const PageSettings& ps = page.settings();
-        out += ps.lpp == Oito ? "\x1b" "0" : "\x1b" "2";
+        auto espaco = [](TamanhoLPP lpp) { return lpp == Oito ? "\x1b" "0" : "\x1b" "2"; };
+        TamanhoLPP lpp = ps.lpp;
+        out += espaco(lpp);
         out += "\x1b" "C";
         out += char(std::clamp(ps.lines, 1, 127));   // form length: 1 to 127 lines
         Style cur;                 // after a reset: 10 cpi, no attributes
@@ -116,7 +118,11 @@ std::string toEscP(const Job& job) {
         const double standardCpi = charsPerInch(ps.pitch);
         int line = 1;
         for (const auto& [number, runs] : page.lines()) {
-            for (; line < number; ++line) out += "\r\n";
+            for (; line < number; ++line) {
+                // A line feed moves by the spacing of the line it leaves.
+                if (page.spacingAt(line) != lpp) out += espaco(lpp = page.spacingAt(line));
+                out += "\r\n";
+            }
             for (const Run& r : runs) {
                 int pos = int(std::lround((r.column - 1) * 60.0 / standardCpi));
                 out += "\x1b$";

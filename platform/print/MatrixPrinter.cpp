@@ -87,6 +87,15 @@ void MatrixPrinter::place(int line, int column, std::string_view text, FontSet f
     job_.pages.back().place(line, column, removeControlChars(text), fonts);
 }
 
+void MatrixPrinter::EspacoLinhas(int linha, TamanhoLPP lpp) {
+    if (!open_) Abrir();
+    if (!pageOpen_) {
+        job_.pages.emplace_back(settings());
+        pageOpen_ = true;
+    }
+    job_.pages.back().setSpacing(linha, lpp);
+}
+
 void MatrixPrinter::Novapagina() {
     if (!open_) Abrir();
     if (!pageOpen_) job_.pages.emplace_back(settings());

@@ -64,6 +64,9 @@ public:
     bool Setup();
     void Imp(int linha, int coluna, std::string_view texto, Color cor = clNone);
     void ImpF(int linha, int coluna, std::string_view texto, FontSet fontes, Color cor = clNone);
+    // Lines of the current page from `linha` on are spaced at `lpp`; the next page starts
+    // again at TamanhoQteLPP.
+    void EspacoLinhas(int linha, TamanhoLPP lpp);
     void Novapagina();
     void Fechar();
 

@@ -1,5 +1,7 @@
 #include "platform/print/Page.h"
 
+#include <iterator>
+
 namespace print {
 
 std::string fontSetName(FontSet fonts) {
@@ -41,6 +43,17 @@ double runPitch(FontSet fonts, TamanhoFonte standard) {
 
 void Page::place(int line, int column, std::string text, FontSet fonts) {
     lines_[line].push_back(Run{column, std::move(text), fonts});
+}
+
+TamanhoLPP Page::spacingAt(int line) const {
+    auto it = spacing_.upper_bound(line);
+    return it == spacing_.begin() ? settings_.lpp : std::prev(it)->second;
+}
+
+double Page::lineTop(int line) const {
+    double top = 0;
+    for (int l = 1; l < line; ++l) top += 1.0 / linesPerInch(spacingAt(l));
+    return top;
 }
 
 const std::vector<Run>& Page::runs(int line) const {

@@ -74,6 +74,15 @@ public:
     const PageSettings& settings() const { return settings_; }
     void place(int line, int column, std::string text, FontSet fonts);
 
+    /// @name Line spacing
+    /// Lines from `line` on are spaced at `lpp` (until a later change); the page's own
+    /// spacing holds before the first change.
+    void setSpacing(int line, TamanhoLPP lpp) { spacing_[line] = lpp; }
+    TamanhoLPP spacingAt(int line) const;
+    const std::map<int, TamanhoLPP>& spacingChanges() const { return spacing_; }
+    // Distance in inches from the top of line 1 to the top of `line`.
+    double lineTop(int line) const;
+
     // Runs of a line in the order they were placed (overprints kept).
     const std::vector<Run>& runs(int line) const;
     const std::map<int, std::vector<Run>>& lines() const { return lines_; }
@@ -87,6 +96,7 @@ public:
 private:
     PageSettings settings_;
     std::map<int, std::vector<Run>> lines_;
+    std::map<int, TamanhoLPP> spacing_;
 };
 
 enum class JobEnd { Open, Printed, Previewed, Dropped };

@@ -36,17 +36,18 @@ QSizeF matrixSizeInches(const print::Page& page) {
             double end = (r.column - 1) / cpi + double(print::toU32(r.text).size()) / print::runPitch(r.fonts, ps.pitch);
             width = std::max(width, end);
         }
-    double height = double(std::max(ps.lines, page.lastLine())) / print::linesPerInch(ps.lpp);
+    double height = page.lineTop(std::max(ps.lines, page.lastLine()) + 1);
     return {width + 0.5, height + 0.5};   // a quarter inch of paper around the text
 }
 
 void paintMatrixPage(QPainter& p, const print::Page& page, double dpi) {
     const auto& ps = page.settings();
     const double cpi = print::charsPerInch(ps.pitch);
-    const double lineH = dpi / print::linesPerInch(ps.lpp);
     const double margin = dpi * 0.25;
     p.setPen(Qt::black);
     for (const auto& [line, runs] : page.lines()) {
+        const double lineH = dpi / print::linesPerInch(page.spacingAt(line));
+        const double top = margin + page.lineTop(line) * dpi;
         for (const auto& r : runs) {
             // Expanded text is drawn at the width of its pitch without it and stretched.
             const double stretch = r.fonts.has(print::expandido) ? 2 : 1;
@@ -61,7 +62,7 @@ void paintMatrixPage(QPainter& p, const print::Page& page, double dpi) {
             f.setUnderline(r.fonts.has(print::sublinhado));
             p.setFont(f);
             double x = margin + (r.column - 1) * dpi / cpi;
-            double baseline = margin + (line - 1) * lineH + lineH * 0.8;
+            double baseline = top + lineH * 0.8;
             p.save();
             p.translate(x, baseline);
             p.scale(stretch, 1);

@@ -9,6 +9,7 @@
 
 #include "integrations/ApisulLog.h"
 #include "integrations/MonitoramentoViagemJson.h"
+#include "integrations/MonitoramentoViagemDados.h"
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "integrations/testing/MonitoramentoViagemStandin.h"
 #include "platform/rtl/Format.h"
@@ -710,6 +711,48 @@ TEST_F(RavexCadastros, AVehicleGoesWithItsTypeAndCarrier) {
     EXPECT_EQ(veiculo["tipoVeiculoId"], "TV1");
     EXPECT_EQ(veiculo["tara"], "7500.5");
     EXPECT_EQ(veiculo["eixos"], "3");
+}
+
+} // namespace
+
+namespace {
+
+// The updates offered to callers: the client's reference point and the vehicle's capacities go
+// by PUT to the resource's URL and the Ravex id; a refused update writes nothing.
+TEST_F(RavexCadastros, ReferencePointAndVehicleAreUpdatedAtTheirRavexIds) {
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+         "STORED_PROCEDURE) VALUES (95, 5, 'alterarPontoReferencia', '/pontos/')");
+    exec("INSERT INTO KALDO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+         "STORED_PROCEDURE) VALUES (96, 5, 'alterarVeiculo', '/veiculos/')");
+    exec("UPDATE KALDO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = 'PT1'");
+    exec("INSERT INTO KALDO_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (8, 'DONO', '55666777000188')");
+    exec("UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = 'VE1', TARA_KG = 7500.5, CODIGO_PROPRIETARIO = 8");
+    srv.on("PUT", "/pontos/PT1", Reply::json(R"({"success":true,"id":"PT2"})"));
+    srv.on("PUT", "/veiculos/VE1", Reply::json(R"({"success":true,"data":"VE2"})"));
+    auto w = planejador();
+    integrations::monitoramento::abrePedido(w->Q_Pedido, 1, 100);
+    ASSERT_TRUE(w->alterarPontoReferencia(5, "alterarPontoReferencia"));
+    auto ponto = nlohmann::json::parse(srv.lastRequest().body);
+    EXPECT_EQ(srv.lastRequest().method, "PUT");
+    EXPECT_FALSE(ponto.contains("cidadeId"));
+    EXPECT_EQ(ponto["codigo"], valor("SELECT CODIGO_CLIENTE FROM KALDO_FIN.CLIENTE"));
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FIN.CLIENTE"), "PT2");
+    EXPECT_TRUE(contem(*w, "Ponto de Referência alterado com sucesso..."));
+
+    w->Q_Veiculo->close();
+    w->Q_Veiculo->paramByName("CODIGO_EQUIPAMENTO").setFloat(3);
+    w->Q_Veiculo->open();
+    ASSERT_TRUE(w->alterarVeiculoRavex(5, "alterarVeiculo"));
+    EXPECT_EQ(nlohmann::json::parse(srv.lastRequest().body)["tara"], "7500.5");
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FRO.EQUIPAMENTO"), "VE2");
+
+    // refused: the red line, the ids as they were
+    srv.on("PUT", "/veiculos/VE2", Reply::json(R"({"success":false,"message":"placa bloqueada"})"));
+    w->Q_Veiculo->close();
+    w->Q_Veiculo->open();
+    EXPECT_FALSE(w->alterarVeiculoRavex(5, "alterarVeiculo"));
+    EXPECT_TRUE(contem(*w, "Atenção! Falha na Alteração do Veículo - "));
+    EXPECT_EQ(valor("SELECT ID_INTEGRACAO_RAVEX FROM KALDO_FRO.EQUIPAMENTO"), "VE2");
 }
 
 } // namespace

@@ -75,6 +75,22 @@ TEST_F(JanelaPedido, TheShowSetsTheWindowUpForTheOrder) {
     EXPECT_FALSE(janela->B_SolicitaCredito->visible());     // no credit-analysis permission row
 }
 
+// The return-bulletin area serves orders of the bulletin windows, which this system has not:
+// it stays hidden, and its entries say nothing when reached.
+TEST_F(JanelaPedido, TheReturnBulletinAreaStaysHiddenAndSilent) {
+    pedido(1);
+    abre(1);
+    EXPECT_FALSE(janela->pnlBoletim->visible());
+    EXPECT_FALSE(janela->mnuBoletim->visible);
+    EXPECT_FALSE(janela->mnuComposicao->visible);
+    const std::size_t antes = ui.messages().size();
+    for (ui::MenuItem* m : {janela->mnuBoletim, janela->mnuComposicao})
+        if (m->onClick) m->onClick();
+    for (ui::Button* b : {janela->B_AdicionaItens, janela->B_AdicionaComposicao})
+        if (b->onClick) b->onClick();
+    EXPECT_EQ(ui.messages().size(), antes);
+}
+
 TEST_F(JanelaPedido, ATransferOrderIsOnlyShown) {
     pedido(1);
     exec("INSERT INTO KALDO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_SEQUENCIAL_PEDIDO) VALUES (1, 1)");

@@ -90,13 +90,27 @@ TEST_F(MultiCTe, ProblemsGoToTheCTeLogWithoutABox) {
     }
 }
 
-TEST_F(MultiCTe, UntilTheImportWindowExistsTheBookingSaysItIsNotAvailable) {
+// Without a test's own booking the browser books through the import registered at load;
+// a refusal of that import goes to the CT-e's log.
+TEST_F(MultiCTe, TheBookingGoesToTheImportRegisteredAtLoadAndItsRefusalToTheLog) {
+    struct Restaura {
+        TF_Nota_Entrada_Novo::AberturaImportacao antes = TF_Nota_Entrada_Novo::ImportacaoOcultaRegistrada();
+        ~Restaura() { TF_Nota_Entrada_Novo::ImportacaoOcultaRegistrada() = antes; }
+    } restaura;
+    std::vector<std::string> chaves;
+    TF_Nota_Entrada_Novo::ImportacaoOcultaRegistrada() = [&chaves](TF_Nota_Entrada_Novo&,
+                                                                   const TF_Nota_Entrada_Novo::ImportacaoDocumento& d) {
+        chaves.push_back(d.chave);
+        throw rtl::Exception("Fornecedor não existe!");
+    };
     auto& w = browser();
     w.tela().cxDataInicialMultiCTE->setDate(rtl::DateTime::encode(2024, 5, 1));
     w.tela().pgPrincipal->setActivePage(w.tela().tsMultiCte);
     w.btnLocalizaClick();
     w.btnImportarMultiCTEClick();
-    EXPECT_NE(erro().find("ainda não está disponível"), std::string::npos);
+    EXPECT_EQ(chaves, std::vector<std::string>{chave});
+    EXPECT_NE(erro().find("Fornecedor não existe!"), std::string::npos) << erro();
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(MultiCTe, PositioningOpensAnOpenInvoiceAndRestoresTheSearchBar) {

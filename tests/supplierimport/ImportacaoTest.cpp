@@ -1,6 +1,8 @@
 // The V3 import form on a hand-made supplier NF-e and CT-e: loading, mapping by entry
 // category and booking the purchase invoice.
 #include "tests/supplierimport/Fixture.h"
+#include "purchases/U_Nota_Entrada_Novo.h"
+#include "transport/multicte/ImportacaoCTe.h"
 
 TEST_F(Importacao, LoadReadsTheHeaderAndTheDuplicatas) {
     auto f = forma("nfe400.xml", "NFE");
@@ -1030,6 +1032,14 @@ TEST_F(Importacao, ATransportPlatformCTeIsBookedUnattended) {
                      "N.SEQUENCIAL_NOTA_ENTRADA JOIN KALDO_MAT.OBJETO_CUSTO_ITEM_ENTRADA C ON C.SEQUENCIAL_NOTA_ENTRADA = "
                      "N.SEQUENCIAL_NOTA_ENTRADA"),
               (std::vector<std::vector<std::string>>{{"888", "502", "2001", "4100", "12", "350"}}));
+}
+
+// Loading the import registers it with the purchase browser (window and hidden booking) and
+// with the transport-platform window, so none of them has a fallback.
+TEST(ImportacaoRegistro, TheImportIsRegisteredWhenItsCodeLoads) {
+    EXPECT_TRUE(TF_Nota_Entrada_Novo::ImportacaoRegistrada());
+    EXPECT_TRUE(TF_Nota_Entrada_Novo::ImportacaoOcultaRegistrada());
+    EXPECT_TRUE(multicte::ImportacaoCTeRegistrada());
 }
 
 TEST_F(Importacao, AFailureAfterTheCommitKeepsTheInvoiceAndClosesTheForm) {

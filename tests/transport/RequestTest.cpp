@@ -351,6 +351,28 @@ TEST_F(Requests, EveryRequestConformsToTheSchemaOnTheWire) {
         EXPECT_FALSE(schema.check(request(body)).empty()) << what;
 }
 
+// A required date that may not be nil is left out while it has no value (a nil would break
+// the schema); a date set goes as set.
+TEST_F(Requests, AnAbsentRequiredDateIsLeftOutNotSentAsNil) {
+    testing::SchemaCheck schema(TRANSPORT_SCHEMA);
+    C::Booking booking;
+    auto portage = std::make_unique<C::BookingPortage>();
+    auto freight = std::make_unique<C::BookingPortageFreight>();
+    freight->setBookingDate(DateTime::fromText("2024-05-06T07:08:00"));
+    portage->setFreight(std::move(freight));
+    booking.setPortage(std::move(portage));
+    auto container = std::make_unique<C::BookingContainer>();
+    container->setContainerDetails(std::make_unique<C::BookingContainerDetails>());
+    booking.setContainer(std::move(container));
+    cargas->RecebimentoBooking(&booking);
+    const std::string b = body();
+    EXPECT_NE(b.find("<BookingDate>2024-05-06T07:08:00</BookingDate>"), std::string::npos) << b;
+    for (const char* ausente : {"<PortOfLoadingETS", "<Departure", "<CargoDeadline", "<EmptyGate", "<ContainerAtCY"})
+        EXPECT_EQ(b.find(ausente), std::string::npos) << ausente;
+    for (const std::string& c : schema.check(platform.lastBody()))
+        EXPECT_EQ(c.find("xsi:nil"), std::string::npos) << c;
+}
+
 TEST_F(Requests, ADateThatIsNoXmlDateIsRefusedBeforeAnythingIsSent) {
     for (const char* text : {"06/05/2024 07:08", "2024-02-30T10:00:00", "2023-02-29T10:00:00", "2024-05-06",
                              "2024-05-06T24:30:00", ""}) {

@@ -1,6 +1,7 @@
 #include "transport/freight/ImpressaoFrete.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "framework/routines/Texto.h"
@@ -157,8 +158,11 @@ void ImprimeFrete(MatrixPrinter& p, TF_Fretes_CTRC& l) {
                                           f.fieldByName("RESPONSAVEL_SEGURO").isNull()
                                               ? -1
                                               : int(f.fieldByName("RESPONSAVEL_SEGURO").asInteger())});
+    // The observation lines are spaced at 8 lines per inch; the form goes on at 6 after them.
+    p.EspacoLinhas(kCortesObservacao[0][0], print::Oito);
     for (auto [linha, coluna, inicio] : kCortesObservacao)
         imprime(p, linha, coluna, rtl::copy(obs, inicio, inicio == 1 ? 54 : 56), kComp20);
+    p.EspacoLinhas(std::end(kCortesObservacao)[-1][0] + 1, print::Seis);
 }
 
 void ImprimeConferencia(MatrixPrinter& p, TF_Fretes_CTRC& l) {

@@ -95,7 +95,9 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     cbRuralRemetente = create<ui::DbCheckBox>("cbRuralRemetente", rem, "Pr. Rural");
     cbRuralRemetente->setDataSource(&Lista->DS_Fretes);
     cbRuralRemetente->setDataField("PROPRIEDADE_RURAL_REMETENTE");
-    edita("DBEditPropRemetente", rem, "ID_PROPRIEDADE_REMETENTE", "");
+    edita("DBEditPropRemetente", rem, "ID_PROPRIEDADE_REMETENTE", "")->onExit = [this] { PropRemetenteExit(); };
+    btnPropRemetente = create<ui::Button>("btnPropRemetente", rem, "...");
+    btnPropRemetente->setKind(ui::ButtonKind::Speed);
     lblRemetente = create<ui::Label>("lblRemetente", rem);
     lblEnderecoRemetente = create<ui::Label>("lblEnderecoRemetente", rem);
     lblCidadeRemetente = create<ui::Label>("lblCidadeRemetente", rem);
@@ -108,7 +110,11 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     cbRuralDestinatario = create<ui::DbCheckBox>("cbRuralDestinatario", dest, "Pr. Rural");
     cbRuralDestinatario->setDataSource(&Lista->DS_Fretes);
     cbRuralDestinatario->setDataField("PROPRIEDADE_RURAL_DESTINATARIO");
-    edita("DBEditPropDestinatario", dest, "ID_PROPRIEDADE_DESTINATARIO", "");
+    edita("DBEditPropDestinatario", dest, "ID_PROPRIEDADE_DESTINATARIO", "")->onExit = [this] {
+        PropDestinatarioExit();
+    };
+    btnPropDestinatario = create<ui::Button>("btnPropDestinatario", dest, "...");
+    btnPropDestinatario->setKind(ui::ButtonKind::Speed);
     lblDestinatario = create<ui::Label>("lblDestinatario", dest);
     edita("DBEditEnderecoDest", dest, "ENDERECO_DESTINATARIO", "");
     edita("DBEditCidadeDest", dest, "CIDADE_DESTINATARIO", "");
@@ -267,16 +273,15 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TF_Fretes_CTRC* lista) : TF_Detai
     onKeyDown = [this](int& k, ui::ShiftState) {
         if (k == ui::key::F8) ObservacaoPadrao();
     };
-    cbRuralRemetente->onClick = [this] {
-        if (!cbRuralRemetente->checked() && Lista->Q_Fretes.state() != data::DatasetState::Browse)
-            campo("ID_PROPRIEDADE_REMETENTE").clear();
-        Campo("ID_PROPRIEDADE_REMETENTE")->setVisible(cbRuralRemetente->checked());
-    };
-    cbRuralDestinatario->onClick = [this] {
-        if (!cbRuralDestinatario->checked() && Lista->Q_Fretes.state() != data::DatasetState::Browse)
-            campo("ID_PROPRIEDADE_DESTINATARIO").clear();
-        Campo("ID_PROPRIEDADE_DESTINATARIO")->setVisible(cbRuralDestinatario->checked());
-    };
+    cbRuralRemetente->onClick = [this] { MostraPropriedade(true, true); };
+    cbRuralDestinatario->onClick = [this] { MostraPropriedade(false, true); };
+    btnPropRemetente->onClick = [this] { EscolhePropriedade(true); };
+    btnPropDestinatario->onClick = [this] { EscolhePropriedade(false); };
+    for (auto [coluna, botao] : {std::pair{"ID_PROPRIEDADE_REMETENTE", btnPropRemetente},
+                                 std::pair{"ID_PROPRIEDADE_DESTINATARIO", btnPropDestinatario}})
+        Campo(coluna)->onKeyDown = [botao](int& k, ui::ShiftState) {
+            if (k == ui::key::F3) botao->click();
+        };
     Campo("DATA_EMISSAO")->onExit = [this] { DataEmissaoExit(); };
     // F3 in a code field opens its search; a choice fills the field and runs its exit.
     for (const Busca& b : kBuscas)
@@ -382,9 +387,12 @@ void TF_Fretes_CTRC_Detalhe::FormShow() {
         sai("ID_NATUREZA_CARGA", &TF_Fretes_CTRC_Detalhe::NaturezaCargaExit);
         sai("ID_CIDADE_PLACA", &TF_Fretes_CTRC_Detalhe::CidadePlacaExit);
         sai("ID_PRECO_FRETE", &TF_Fretes_CTRC_Detalhe::PrecoFreteExit);
+        if (cbRuralRemetente->checked()) sai("ID_PROPRIEDADE_REMETENTE", &TF_Fretes_CTRC_Detalhe::PropRemetenteExit);
+        if (cbRuralDestinatario->checked())
+            sai("ID_PROPRIEDADE_DESTINATARIO", &TF_Fretes_CTRC_Detalhe::PropDestinatarioExit);
     }
-    Campo("ID_PROPRIEDADE_REMETENTE")->setVisible(cbRuralRemetente->checked());
-    Campo("ID_PROPRIEDADE_DESTINATARIO")->setVisible(cbRuralDestinatario->checked());
+    MostraPropriedade(true, false);
+    MostraPropriedade(false, false);
     HabilitaBotoesVeiculo(campo("CODIGO_VEICULO").isNull());
     bool liberado = campo("LIBERADO").asInteger() == 1;
     for (ui::Control* c : std::initializer_list<ui::Control*>{tsCTRC, tsAdicionais, gbMercadoria, b_nota_adiciona,
@@ -431,6 +439,66 @@ void TF_Fretes_CTRC_Detalhe::DestinatarioExit() {
     bool editavel = t("TIPO_ENTIDADE") == "E";
     for (const char* c : {"ENDERECO_DESTINATARIO", "CIDADE_DESTINATARIO", "UF_DESTINATARIO"})
         Campo(c)->setReadOnly(!editavel);
+}
+
+void TF_Fretes_CTRC_Detalhe::MostraPropriedade(bool remetente, bool limpa) {
+    ui::DbCheckBox* marca = remetente ? cbRuralRemetente : cbRuralDestinatario;
+    const char* coluna = remetente ? "ID_PROPRIEDADE_REMETENTE" : "ID_PROPRIEDADE_DESTINATARIO";
+    if (limpa && !marca->checked() && Lista->Q_Fretes.state() != data::DatasetState::Browse) campo(coluna).clear();
+    Campo(coluna)->setVisible(marca->checked());
+    (remetente ? btnPropRemetente : btnPropDestinatario)->setVisible(marca->checked());
+}
+
+void TF_Fretes_CTRC_Detalhe::EscolhePropriedade(bool remetente) {
+    TF_PesquisaGlobal2 pesquisa(this);
+    pesquisa.Valores = {
+        {"ENTIDADE", campo(remetente ? "ID_ENTIDADE_REMETENTE" : "ID_ENTIDADE_DESTINATARIO").value()}};
+    Value v = pesquisa.Open("SELECT P.ID_PROPRIEDADE_RURAL \"Código\", P.DESCRICAO \"Propriedade\", CI.DESCRICAO \"Cidade\","
+                            " CI.UF \"UF\" FROM KALDO_PEC.PROPRIEDADE_RURAL P"
+                            " LEFT JOIN KALDO_FIN.CEP CEP ON CEP.CEP = P.CEP"
+                            " LEFT JOIN KALDO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE"
+                            " WHERE P.ID_ENTIDADE = :ENTIDADE ORDER BY P.DESCRICAO, CI.DESCRICAO",
+                            1, 2, 3, pgWordSearch);
+    if (v.isNull()) return;
+    auto& q = Lista->Q_Fretes;
+    if (q.state() == data::DatasetState::Browse) q.edit();
+    campo(remetente ? "ID_PROPRIEDADE_REMETENTE" : "ID_PROPRIEDADE_DESTINATARIO").setValue(v);
+    if (remetente) PropRemetenteExit();
+    else PropDestinatarioExit();
+}
+
+bool TF_Fretes_CTRC_Detalhe::AbrePropriedade(const Value& id) {
+    data::Query& p = *Lista->Q_PropriedadeRural;
+    p.close();
+    p.paramByName("ID_PROPRIEDADE").setValue(id);
+    p.open();
+    return !p.isEmpty();
+}
+
+void TF_Fretes_CTRC_Detalhe::PropRemetenteExit() {
+    if (!AbrePropriedade(campo("ID_PROPRIEDADE_REMETENTE").value())) return;
+    data::Query& p = *Lista->Q_PropriedadeRural;
+    lblEnderecoRemetente->setCaption(p.fieldByName("Propriedade").asString());
+    lblCidadeRemetente->setCaption(p.fieldByName("Cidade").asString());
+    lblUFRemetente->setCaption(p.fieldByName("UF").asString());
+    lblCPFRemetente->setCaption(p.fieldByName("CPF").asString());
+    lblInscricaoRemetente->setCaption(p.fieldByName("Inscricao").asString());
+}
+
+void TF_Fretes_CTRC_Detalhe::PropDestinatarioExit() {
+    data::Field& id = campo("ID_PROPRIEDADE_DESTINATARIO");
+    if (!AbrePropriedade(id.value())) return;
+    data::Query& p = *Lista->Q_PropriedadeRural;
+    auto& q = Lista->Q_Fretes;
+    bool mudou = q.state() == data::DatasetState::Insert ||
+                 (q.state() == data::DatasetState::Edit && id.oldValue() != id.value());
+    if (mudou) {
+        campo("ENDERECO_DESTINATARIO").setValue(p.fieldValue("Propriedade"));
+        campo("CIDADE_DESTINATARIO").setValue(p.fieldValue("Cidade"));
+        campo("UF_DESTINATARIO").setValue(p.fieldValue("UF"));
+    }
+    lblCPFDestinatario->setCaption(p.fieldByName("CPF").asString());
+    lblInscricaoDestinatario->setCaption(p.fieldByName("Inscricao").asString());
 }
 
 void TF_Fretes_CTRC_Detalhe::NaturezaCargaExit() {

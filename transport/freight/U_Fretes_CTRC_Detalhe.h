@@ -28,6 +28,7 @@ public:
         *lblInscricaoRemetente, *lblDestinatario, *lblCPFDestinatario, *lblInscricaoDestinatario, *lblNatureza,
         *lblPrecoFrete, *lblValorTonelada, *lblCidadePlaca, *lblColeta, *lblEntrega;
     ui::DbCheckBox *cbRuralRemetente, *cbRuralDestinatario;
+    ui::Button *btnPropRemetente, *btnPropDestinatario;   // the property searches
     ui::Grid* grdNotas;
     ui::Button *b_nota_adiciona, *b_nota_modifica, *b_nota_exclui, *b_observacao_padrao, *b_condicoes;
     data::Query Q_FreteCTRCNota;
@@ -51,6 +52,10 @@ public:
     void HabilitaBotoesVeiculo(bool habilita);
     void RemetenteExit();
     void DestinatarioExit();
+    // The property search of the sender (true) or of the receiver; a choice runs the field's exit.
+    void EscolhePropriedade(bool remetente);
+    void PropRemetenteExit();
+    void PropDestinatarioExit();
     void NaturezaCargaExit();
     void PrecoFreteEnter();
     void PrecoFreteExit();
@@ -87,6 +92,10 @@ private:
     static constexpr const char* kCidades =
         "SELECT ID_CIDADE \"Código\", DESCRICAO \"Cidade\", UF \"UF\" FROM KALDO_FIN.CIDADE ORDER BY DESCRICAO";
     data::Field& campo(const char* c) const;
+    // The rural property of the id through the list's query; false when there is none.
+    bool AbrePropriedade(const data::Value& id);
+    // Shows or hides a property field with its search; unticking empties the property.
+    void MostraPropriedade(bool remetente, bool limpa);
     ui::DbEdit* edita(const char* nome, ui::Control* pai, const char* coluna, const char* titulo);
     // The freight bill's new number and series.
     data::Value ProximoNumero();

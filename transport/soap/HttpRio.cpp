@@ -89,6 +89,7 @@ void HttpRio::bind(const ServiceInfo& info) {
         throw SoapError(std::string("Interface não suportada: o transporte já atende ") + bound_ +
                         " e não pode atender " + info.interfaceName);
     bound_ = info.interfaceName;
+    info_ = &info;
     soap12Envelope = false;
 }
 
@@ -128,7 +129,17 @@ std::string HttpRio::soapAction(const std::string& operation) {
         if (it != wsdlActions_.end())
             return it->second;
     }
-    return std::string(kServiceNs) + bound_ + "/" + operation;
+    if (!info_ || !info_->action)
+        return std::string(info_ && info_->ns ? info_->ns->uri : std::string(kServiceNs)) + bound_ + "/" + operation;
+    std::string out = info_->action;
+    auto troca = [&out](const std::string& de, const std::string& para) {
+        for (auto p = out.find(de); p != std::string::npos; p = out.find(de, p + para.size()))
+            out.replace(p, de.size(), para);
+    };
+    troca("{ns}", info_->ns ? info_->ns->uri : std::string(kServiceNs));
+    troca("{if}", bound_);
+    troca("{op}", operation);
+    return out;
 }
 
 net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_document& request) {
@@ -190,7 +201,7 @@ net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_d
 
 // --- one call ----------------------------------------------------------------------
 
-pugi::xml_node buildEnvelope(pugi::xml_document& doc, const HttpRio& rio, const char* operation) {
+pugi::xml_node buildEnvelope(pugi::xml_document& doc, const HttpRio& rio, const char* operation, const Ns& ns) {
     pugi::xml_node env = doc.append_child("SOAP-ENV:Envelope");
     env.append_attribute("xmlns:SOAP-ENV").set_value(rio.soap12Envelope ? kSoap12Ns : kSoap11Ns);
     env.append_attribute("xmlns:xsd").set_value("http://www.w3.org/2001/XMLSchema");
@@ -203,7 +214,7 @@ pugi::xml_node buildEnvelope(pugi::xml_document& doc, const HttpRio& rio, const 
     }
     pugi::xml_node body = env.append_child("SOAP-ENV:Body");
     pugi::xml_node wrapper = body.append_child(operation);
-    wrapper.append_attribute("xmlns").set_value(kServiceNs);
+    wrapper.append_attribute("xmlns").set_value(ns.uri.c_str());
     return wrapper;
 }
 
@@ -214,11 +225,13 @@ std::string requestText(const pugi::xml_document& doc) {
     return std::move(w.out);
 }
 
-Call::Call(HttpRio& rio, const char* operation)
-    : rio_(rio), operation_(operation), params_(buildEnvelope(doc_, rio, operation), &serviceNs().uri, ctx_) {}
+Call::Call(HttpRio& rio, const char* operation, const Ns& ns)
+    : rio_(rio), operation_(operation), params_(buildEnvelope(doc_, rio, operation, ns), &ns.uri, ctx_) {}
+
+net::soap::Reply Call::post() { return rio_.invoke(operation_, doc_); }
 
 std::unique_ptr<Remotable> Call::invokeRaw(const char* resultName, const ContractType& type) {
-    net::soap::Reply reply = rio_.invoke(operation_, doc_);
+    net::soap::Reply reply = post();
     pugi::xml_node result = reply.result(resultName);
     if (!result)
         return nullptr;
@@ -235,7 +248,11 @@ std::unique_ptr<Remotable> readContract(pugi::xml_node e, const ContractType& de
 
 Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& address, HttpRio* httpRio) {
     std::string addr = address;
-    if (addr.empty()) {
+    if (addr.empty() && info.defaultUrl) {
+        addr = info.defaultUrl;
+        if (useWSDL)
+            addr += "?wsdl";
+    } else if (addr.empty()) {
         if (baseAddress().empty())
             throw SoapError("O endereço base da plataforma de transporte não está configurado");
         addr = baseAddress() + "/SGT.WebService/" + info.file;

@@ -23,6 +23,10 @@ struct ServiceInfo {
     const char* file;            // "Cargas.svc"
     const char* wsdlService;     // "Cargas"
     const char* wsdlPort;        // "BasicHttpBinding_ICargas"
+    const Ns* ns = nullptr;      // the operations' namespace; null: WCF's default (tempuri)
+    // The SOAP action with {ns}, {if} and {op} replaced; null: "{ns}{if}/{op}".
+    const char* action = nullptr;
+    const char* defaultUrl = nullptr;   // the service's own address; null: the platform's
 };
 
 // How an operation is registered: its parameters in wire order and its result.
@@ -102,6 +106,7 @@ private:
     std::string soapAction(const std::string& operation);
 
     std::string bound_;
+    const ServiceInfo* info_ = nullptr;
     std::string wsdlRead_;                       // location whose description was read
     std::string wsdlEndpoint_;
     std::map<std::string, std::string> wsdlActions_;
@@ -110,7 +115,8 @@ private:
 // One operation call: the request document with its wrapper element.
 class Call {
 public:
-    Call(HttpRio& rio, const char* operation);
+    // The operation's element and its parameters in ns (WCF's default namespace unless given).
+    Call(HttpRio& rio, const char* operation, const Ns& ns = serviceNs());
     Writer& params() { return params_; }
 
     // Posts the request and reads the result element named resultName
@@ -121,10 +127,24 @@ public:
         return std::unique_ptr<R>(static_cast<R*>(r.release()));
     }
     std::unique_ptr<Remotable> invokeRaw(const char* resultName, const ContractType& type);
+    // A result that is a list of contracts: the items of the result element.
+    template <class R>
+    std::vector<std::unique_ptr<R>> invokeArray(const char* resultName) {
+        std::vector<std::unique_ptr<R>> out;
+        net::soap::Reply reply = post();   // holds the document the result lies in
+        pugi::xml_node result = reply.result(resultName);
+        for (pugi::xml_node c = result.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                out.push_back(std::unique_ptr<R>(static_cast<R*>(readContract(c, R::staticType()).release())));
+        return out;
+    }
+    // An operation without a result: posted, the reply checked for faults.
+    void invokeNone() { post(); }
 
     const pugi::xml_document& document() const { return doc_; }
 
 private:
+    net::soap::Reply post();
     HttpRio& rio_;
     std::string operation_;
     pugi::xml_document doc_;
@@ -133,7 +153,8 @@ private:
 };
 
 // The request envelope of operation with its wrapper, before parameters.
-pugi::xml_node buildEnvelope(pugi::xml_document& doc, const HttpRio& rio, const char* operation);
+pugi::xml_node buildEnvelope(pugi::xml_document& doc, const HttpRio& rio, const char* operation,
+                             const Ns& ns = serviceNs());
 std::string requestText(const pugi::xml_document& doc);
 
 // Reads element e as a contract of type declared (or a registered derived type).

@@ -174,6 +174,12 @@ public:
         for (const auto& item : v)
             items.contract(*at.ns, at.itemName, item.get(), T::staticType());
     }
+    // A list written without a wrapper: one element named name per item.
+    template <class T>
+    void contractList(const Ns& ns, const char* name, const std::vector<std::unique_ptr<T>>& v) {
+        for (const auto& item : v)
+            contract(ns, name, item.get(), T::staticType());
+    }
     void stringArray(const Ns& ns, const char* name, const ArrayType& at, const std::vector<std::string>& v);
     void intArray(const Ns& ns, const char* name, const ArrayType& at, const std::vector<std::int32_t>& v);
     void anyArray(const Ns& ns, const char* name, const ArrayType& at, const std::vector<AnyType>& v);
@@ -192,6 +198,8 @@ private:
     const std::string* scope_;
     WriteContext& ctx_;
 };
+
+std::string localName(pugi::xml_node e);
 
 // What a read pass keeps across nested contracts.
 struct ReadContext {
@@ -276,6 +284,17 @@ public:
         return readArray(e, v, [this](pugi::xml_node c) {
             return std::unique_ptr<T>(static_cast<T*>(readContract(c, T::staticType()).release()));
         });
+    }
+    // A list without a wrapper: e and every following element of e's name, in order.
+    template <class T>
+    bool contractList(pugi::xml_node e, std::vector<std::unique_ptr<T>>& v) {
+        if (!e)
+            return false;
+        const std::string name = localName(e);
+        for (pugi::xml_node c = e; c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && localName(c) == name)
+                v.push_back(std::unique_ptr<T>(static_cast<T*>(readContract(c, T::staticType()).release())));
+        return true;
     }
     bool stringArray(pugi::xml_node e, std::vector<std::string>& v);
     bool intArray(pugi::xml_node e, std::vector<std::int32_t>& v);

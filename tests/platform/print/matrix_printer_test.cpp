@@ -325,3 +325,31 @@ TEST(EscP, CharacterTables) {
     EXPECT_EQ(toPrinterCharset("€", false), "?");
     EXPECT_EQ(toAnsi("ção\x1b\x0f€"), "\xe7\xe3o\x1b\x0f\x80");
 }
+
+// Lines 3 and 4 at 8 lines per inch on a 6-lines page: the feeds leaving them are 1/8 inch,
+// the page returns to 6 after them, and the next page starts at 6 again.
+TEST_F(MatrixPrinterTest, SpacingChangeHoldsForItsLinesOfThePageOnly) {
+    MatrixPrinter p(10, 40, Seis, S10cpp);
+    p.OpcoesPreview.Preview = true;
+    p.Abrir();
+    p.Imp(1, 1, "A");
+    p.EspacoLinhas(3, Oito);
+    p.Imp(3, 1, "B");
+    p.Imp(4, 1, "C");
+    p.EspacoLinhas(5, Seis);
+    p.Imp(6, 1, "D");
+    p.Novapagina();
+    p.Imp(1, 1, "E");
+    p.Fechar();
+    const Job& job = p.lastJob();
+    const Page& page = job.pages[0];
+    EXPECT_EQ(page.spacingAt(2), Seis);
+    EXPECT_EQ(page.spacingAt(4), Oito);
+    EXPECT_EQ(page.spacingAt(5), Seis);
+    EXPECT_DOUBLE_EQ(page.lineTop(6), 3.0 / 6 + 2.0 / 8);
+    EXPECT_TRUE(job.pages[1].spacingChanges().empty());
+    std::string bytes = toEscP(job);
+    std::string body = bytes.substr(bytes.find("A"), bytes.find("D") - bytes.find("A") + 1);
+    const std::string pos("\x1b$\x00\x00", 4);
+    EXPECT_EQ(body, "A\r\n\r\n" + pos + "B" + "\x1b" "0\r\n" + pos + "C\r\n" + "\x1b" "2\r\n" + pos + "D");
+}

@@ -102,6 +102,31 @@ TEST(MatrixRender, PreviewImagesAndPdfOfTheSamePages) {
     std::remove(pdf.c_str());
 }
 
+// Lines spaced at 8 per inch take less paper: the page is shorter by their difference and a
+// text after them is drawn that much higher.
+TEST(MatrixRender, ASpacingChangeMovesTheLinesAfterIt) {
+    qt::installPageRendering();
+    auto pagina = [](bool oito) {
+        print::Page page(print::PageSettings{48, 80, print::Seis, print::S10cpp});
+        if (oito) {
+            page.setSpacing(40, print::Oito);
+            page.setSpacing(47, print::Seis);
+        }
+        page.place(48, 1, "XXXXXXXXXX", {});
+        return qt::renderMatrixPage(page, 96);
+    };
+    auto topo = [](const QImage& img) {   // the first row with ink
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) return y;
+        return -1;
+    };
+    QImage seis = pagina(false), oito = pagina(true);
+    const double menos = 7 * (1 / 6.0 - 1 / 8.0) * 96;   // lines 40 to 46
+    EXPECT_NEAR(seis.height() - oito.height(), menos, 1.5);
+    EXPECT_NEAR(topo(seis) - topo(oito), menos, 1.5);
+}
+
 // A run in a wider pitch than the page's keeps its own pitch in the PDF: ten characters at
 // 10 cpi end where the page's thirteenth 12-cpi column begins, a blank before the next run.
 TEST(MatrixRender, PdfRunsKeepTheirPitch) {

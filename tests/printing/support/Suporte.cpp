@@ -45,6 +45,11 @@ std::string paginas(const std::vector<print::Job>& jobs)
                 std::snprintf(num, sizeof num, "%3zu|", l + 1);
                 s << num << grade[l] << "\n";
             }
+            if (!p.spacingChanges().empty()) {
+                s << "--- spacing ---\n";
+                for (const auto& [linha, lpp] : p.spacingChanges())
+                    s << "from " << linha << ": " << print::linesPerInch(lpp) << " lpi\n";
+            }
             s << "--- fonts ---\n";
             for (const auto& [linha, runs] : p.lines())
                 for (const print::Run& r : runs)

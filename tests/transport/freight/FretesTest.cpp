@@ -10,6 +10,7 @@
 #include "transport/freight/U_Fretes_CTRC_Titulo.h"
 #include "transport/freight/U_ManifestoCarga.h"
 #include "framework/bases/U_Pesquisa.h"
+#include "tests/printing/support/Suporte.h"
 
 namespace {
 
@@ -269,6 +270,94 @@ TEST_F(Fretes, ReceiverSearchOffersTheUsersEntitiesAndCopiesTheAddress) {
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(valor("SELECT ID_ENTIDADE_DESTINATARIO || ' ' || UF_DESTINATARIO || ' ' || ALTERADO FROM KALDO_PEC.FRETE_CTRC"),
               "200 SP 1");
+}
+
+class Propriedades : public Fretes {
+protected:
+    Propriedades() {
+        exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP, INSCRICAO_PRODUTOR, "
+             "ID_ENTIDADE, CNPJ_PROPRIEDADE) VALUES (7, 'FAZENDA BOA VISTA', '01000000', 'P-77', 200, '123.456.789-09')");
+        exec("INSERT INTO KALDO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, CEP, INSCRICAO_PRODUTOR, "
+             "ID_ENTIDADE) VALUES (8, 'SITIO DO RIO', '38180000', 'P-88', 100)");
+        frete({1, 10});
+    }
+};
+
+// The receiver's property search offers the receiver's own properties; the choice states the
+// property as the bill's receiver address and shows its document and registration.
+TEST_F(Propriedades, ReceiverPropertySearchOffersItsPropertiesAndStatesTheirAddress) {
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([this](TF_Fretes_CTRC_Detalhe& d) {
+        EXPECT_FALSE(d.btnPropDestinatario->visible());
+        d.Lista->Q_Fretes.edit();
+        d.cbRuralDestinatario->click();
+        ASSERT_TRUE(d.btnPropDestinatario->visible());
+        ui.onModal<TF_PesquisaGlobal2>([](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->recordCount(), 1);   // not the sender's property 8
+            EXPECT_EQ(p.Query->fieldByName("Cidade").asString(), "SAO PAULO");
+            p.B_OK->click();
+        });
+        int f3 = ui::key::F3;
+        d.Campo("ID_PROPRIEDADE_DESTINATARIO")->onKeyDown(f3, ui::ShiftState{});
+        EXPECT_EQ(d.lblCPFDestinatario->caption(), "123.456.789-09");
+        EXPECT_EQ(d.lblInscricaoDestinatario->caption(), "P-77");
+        d.B_Grava->userClick();
+    });
+    w.B_Altera->click();
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(valor("SELECT PROPRIEDADE_RURAL_DESTINATARIO || ' ' || ID_PROPRIEDADE_DESTINATARIO || ' ' || "
+                    "ENDERECO_DESTINATARIO || '/' || CIDADE_DESTINATARIO || '/' || UF_DESTINATARIO FROM KALDO_PEC.FRETE_CTRC"),
+              "1 7 FAZENDA BOA VISTA/SAO PAULO/SP");
+}
+
+// A stored sender property fills the sender's labels when the bill opens; a property that
+// does not exist changes nothing, and unticking the box empties the property.
+TEST_F(Propriedades, SenderPropertyShowsOnOpeningAndAnUnknownOneChangesNothing) {
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET PROPRIEDADE_RURAL_REMETENTE = 1, ID_PROPRIEDADE_REMETENTE = 8, "
+         "ENDERECO_DESTINATARIO = 'AV B 2', CIDADE_DESTINATARIO = 'SAO PAULO', UF_DESTINATARIO = 'SP'");
+    auto& w = abre();
+    ui.onModal<TF_Fretes_CTRC_Detalhe>([](TF_Fretes_CTRC_Detalhe& d) {
+        EXPECT_EQ(d.lblRemetente->caption(), "FRIGORIFICO UM");
+        EXPECT_EQ(d.lblEnderecoRemetente->caption(), "SITIO DO RIO");
+        EXPECT_EQ(d.lblCidadeRemetente->caption(), "ARAXA");
+        EXPECT_EQ(d.lblCPFRemetente->caption(), "11.222.333/0001-81");   // the owner's document
+        EXPECT_EQ(d.lblInscricaoRemetente->caption(), "P-88");
+        EXPECT_TRUE(d.btnPropRemetente->visible());
+        auto& q = d.Lista->Q_Fretes;
+        q.edit();
+        d.cbRuralDestinatario->click();
+        q.fieldByName("ID_PROPRIEDADE_DESTINATARIO").setValue(data::Value(99));
+        d.Campo("ID_PROPRIEDADE_DESTINATARIO")->onExit();
+        EXPECT_EQ(q.fieldByName("ENDERECO_DESTINATARIO").asString(), "AV B 2");
+        EXPECT_EQ(d.lblCPFDestinatario->caption(), "99.888.777/0001-66");
+        d.cbRuralRemetente->click();
+        EXPECT_TRUE(q.fieldByName("ID_PROPRIEDADE_REMETENTE").isNull());
+        EXPECT_FALSE(d.btnPropRemetente->visible());
+        d.Cancela();
+        d.close();
+    });
+    w.B_Altera->click();
+    EXPECT_EQ(valor("SELECT ID_PROPRIEDADE_REMETENTE FROM KALDO_PEC.FRETE_CTRC"), "8");
+}
+
+// The whole form of a bill with a rural sender, a consignee, ICMS and a long observation
+// with its insurance data: the observation lines at 8 lines per inch, 6 again after them.
+TEST_F(Propriedades, FormPageMatchesGolden) {
+    exec("UPDATE KALDO_PEC.FRETE_CTRC SET PROPRIEDADE_RURAL_REMETENTE = 1, ID_PROPRIEDADE_REMETENTE = 8, "
+         "ALIQUOTA = 12, VALOR_ICMS = 18, CODIGO_FRETE = 5, QTDE_VOLUMES = 40, ESPECIE = 'CAIXAS', PESO_FATURA = 1000, "
+         "TOTAL_FATURA = 25000, MARCA_VEICULO = 'VOLVO', PLACA = 'ABC 1D23', NUMERO_RNTRC = '123456', "
+         "SEGURADORA = 'SEGURA BEM', NUMERO_APOLICE = 'AP-9', RESPONSAVEL_SEGURO = 4, "
+         "ID_ENTIDADE_CONSIGNATARIO = 200, OBSERVACAO = :o",
+         suporte::binds({{"o", data::Value("MANTER RESFRIADO DE 0C A 5C\r\n" + std::string(120, 'O'))}}));
+    auto& w = abre();
+    seleciona({0});
+    w.B_Visualiza->click();
+    suporte::confereGolden(suporte::paginas({w.RDprint1->lastJob()}), FREIGHT_GOLDEN "/frete.txt", "frete.txt");
+    const print::Page& pagina = w.RDprint1->lastJob().pages[0];
+    EXPECT_EQ(pagina.spacingAt(39), print::Seis);
+    EXPECT_EQ(pagina.spacingAt(40), print::Oito);
+    EXPECT_EQ(pagina.spacingAt(46), print::Oito);
+    EXPECT_EQ(pagina.spacingAt(47), print::Seis);
 }
 
 } // namespace

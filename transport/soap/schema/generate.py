@@ -2,14 +2,17 @@
 """Generates the contract classes, enumerations, array types and service
 interfaces of the transport-platform client from types.txt.
 
-usage: generate.py <types.txt> <output folder> <number of contract sources> [--list]
-With --list it prints the files it would write, separated by semicolons.
+usage: generate.py <types.txt>[,<more tables>] <output folder> <number of contract sources> [--list]
+The tables are read as one schema. With --list it prints the files it would write,
+separated by semicolons.
 """
 import os
 import sys
 import unicodedata
 
-SIMPLE = {'string', 'int', 'long', 'boolean', 'double', 'decimal', 'dateTime', 'anyType'}
+SIMPLE = {'string', 'int', 'long', 'boolean', 'double', 'decimal', 'dateTime', 'anyType', 'short', 'unsignedByte'}
+INTS = ('int', 'short', 'unsignedByte')   # held as std::int32_t
+URIS = {}   # namespaces whose URI a table states ("namespace <short> <uri>")
 WHOLE = {'Dominio.ObjetosDeValor', 'Dominio.ObjetosDeValor.CTe', 'Dominio.Enumeradores', 'SGT.WebService'}
 ROOT = 'soap'   # names are qualified: a member function may share a type's name
 
@@ -31,6 +34,8 @@ def cpp_ns(ns):
 
 
 def ns_uri(ns):
+    if ns in URIS:
+        return URIS[ns]
     if ns in WHOLE:
         return 'http://schemas.datacontract.org/2004/07/' + ns
     return 'http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.' + ns
@@ -81,13 +86,19 @@ class Schema:
         cur = None
         svc = None
         op = None
-        for n, line in enumerate(open(path, encoding='utf-8'), 1):
+        lines = []
+        for one in path.split(','):
+            lines += [(os.path.basename(one), n, l) for n, l in enumerate(open(one, encoding='utf-8'), 1)]
+        for name, n, line in lines:
             line = line.rstrip('\n')
             if not line.strip() or line.lstrip().startswith('#'):
                 continue
             w = line.split()
-            where = 'line %d' % n
-            if w[0] == 'enum':
+            where = '%s line %d' % (name, n)
+            if w[0] == 'namespace':
+                URIS[w[1]] = '' if w[2] == '-' else w[2]
+                cur = None
+            elif w[0] == 'enum':
                 if w[3] != ':':
                     fail('bad enum at ' + where)
                 self.enums[(w[1], w[2])] = None if w[4:] == ['text'] else w[4:]
@@ -107,19 +118,37 @@ class Schema:
                 svc = None
             elif w[0] == 'service':
                 svc = {'name': w[1], 'file': w[2], 'wsdl': w[3], 'port': w[4], 'guid': w[5], 'ops': []}
+                for opt in w[6:]:
+                    k, _, v = opt.partition('=')
+                    svc[k] = v
                 self.services.append(svc)
                 cur = None
             elif w[0] == 'op':
-                op = {'name': w[1], 'result': w[2], 'params': []}
+                rest = w[2:]
+                element = None
+                if rest and rest[-1].startswith('result='):
+                    element = rest.pop()[len('result='):]
+                array = bool(rest) and rest[0] == 'array'
+                if array:
+                    rest = rest[1:]
+                r = rest[0]
+                if r != '-' and '@' not in r:
+                    r = r + '@SGT.WebService'
+                op = {'name': w[1], 'result': None if r == '-' else tuple(reversed(r.split('@'))), 'array': array,
+                      'element': element or w[1] + 'Result', 'params': []}
                 svc['ops'].append(op)
             elif w[0] == 'param':
                 op['params'].append((w[1], Type(' '.join(w[2:]), where)))
             elif cur is not None:
                 marks = []
                 rest = w[1:]
-                while rest and rest[-1] in ('optional', 'required', 'nillable'):
+                while rest and rest[-1] in ('optional', 'required', 'nillable', 'repeated'):
                     marks.insert(0, rest.pop())
+                repeated = 'repeated' in marks
+                if repeated:
+                    marks.remove('repeated')
                 t = Type(' '.join(rest), where)
+                t.repeated = repeated
                 optional = 'required' not in marks
                 nillable = not marks or 'nillable' in marks
                 cur['fields'].append({'name': w[0], 'type': t, 'optional': optional, 'nillable': nillable})
@@ -151,14 +180,14 @@ class Schema:
             for f in c['fields']:
                 t = f['type']
                 self.resolve(t, c['name'])
-                if t.array:
+                if t.array and not t.repeated:
                     t.arraykey = self.array_of(t, c['name'])
             if c['base'] and c['base'] not in self.contracts:
                 fail('unknown base of ' + c['name'])
         for s in self.services:
             for op in s['ops']:
-                if ('SGT.WebService', op['result']) not in self.contracts:
-                    fail('unknown result ' + op['result'])
+                if op['result'] and op['result'] not in self.contracts:
+                    fail('unknown result %s@%s' % (op['result'][1], op['result'][0]))
                 for _, t in op['params']:
                     self.resolve(t, op['name'])
                     if t.array:
@@ -191,7 +220,8 @@ def field_cpp_type(s, t):
             return 'std::vector<%s>' % enum_qual(s, t)
         return 'std::vector<std::unique_ptr<%s>>' % qual(t.ns, t.name)
     if t.simple:
-        return {'string': 'std::string', 'int': 'std::int32_t', 'long': 'std::int64_t', 'boolean': 'bool',
+        return {'string': 'std::string', 'int': 'std::int32_t', 'short': 'std::int32_t', 'unsignedByte': 'std::int32_t',
+                'long': 'std::int64_t', 'boolean': 'bool',
                 'double': 'double', 'decimal': 'std::unique_ptr<%s::Decimal>' % ROOT,
                 'dateTime': 'std::unique_ptr<%s::DateTime>' % ROOT, 'anyType': ROOT + '::AnyType'}[t.simple]
     if t.kind == 'enum':
@@ -202,7 +232,7 @@ def field_cpp_type(s, t):
 def init_of(s, t):
     if t.array:
         return ''
-    if t.simple in ('int', 'long', 'double'):
+    if t.simple in INTS + ('long', 'double'):
         return ' = 0'
     if t.simple == 'boolean':
         return ' = false'
@@ -242,6 +272,8 @@ def write_call(s, f, ns):
     t = f['type']
     n = f['name']
     m = n + '_'
+    if t.array and t.repeated:
+        return 'w.contractList(%s, "%s", %s);' % (ns, n, m)
     if t.array:
         ar = array_ref(s, t.arraykey)
         if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
@@ -255,7 +287,7 @@ def write_call(s, f, ns):
         return 'w.contractArray(%s, "%s", %s, %s);' % (ns, n, ar, m)
     if t.simple == 'string':
         return 'w.string(%s, "%s", %s);' % (ns, n, m)
-    if t.simple in ('int', 'long'):
+    if t.simple in INTS + ('long',):
         return 'w.integer(%s, "%s", %s);' % (ns, n, m)
     if t.simple == 'boolean':
         return 'w.boolean(%s, "%s", %s);' % (ns, n, m)
@@ -278,6 +310,8 @@ def read_call(s, f):
     t = f['type']
     m = f['name'] + '_'
     e = 'f.node()'
+    if t.array and t.repeated:
+        return 'r.contractList(%s, %s)' % (e, m)
     if t.array:
         if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
             return 'r.stringArray(%s, %s)' % (e, m)
@@ -290,7 +324,7 @@ def read_call(s, f):
         return 'r.contractArray(%s, %s)' % (e, m)
     if t.simple == 'string' or (t.simple is None and t.kind == 'enum' and is_text_enum(s, t)):
         return 'r.string(%s, %s)' % (e, m)
-    if t.simple in ('int', 'long'):
+    if t.simple in INTS + ('long',):
         return 'r.integer(%s, %s)' % (e, m)
     if t.simple == 'boolean':
         return 'r.boolean(%s, %s)' % (e, m)
@@ -316,13 +350,14 @@ def getter_type(s, t):
     return ct
 
 
-HEADER = '// Generated from transport/soap/schema/types.txt by generate.py; do not edit.\n'
+HEADER = '// Generated from the tables of transport/soap/schema by generate.py; do not edit.\n'
 
 
 def gen_types_h(s):
     o = [HEADER, '#pragma once', '#include <cstdint>', '#include <string>', '#include <string_view>', '',
          '#include "transport/soap/Remotable.h"', '', 'namespace transport::soap {', '']
-    nss = sorted(({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays}) - {'customer', 'arrays'})
+    nss = sorted(({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays} |
+                  {v['ns'] for v in s.services if v.get('ns')}) - {'customer', 'arrays'})
     for ns in nss:
         o.append('extern const Ns %s;   // %s' % (ns_ref(ns), ns))
     o.append('extern const Ns ns_Arrays;')
@@ -355,7 +390,8 @@ def gen_types_h(s):
 
 def gen_types_cpp(s):
     o = [HEADER, '#include "transport/soap/Contracts.h"', '', 'namespace transport::soap {', '']
-    nss = sorted(({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays}) - {'customer', 'arrays'})
+    nss = sorted(({k[0] for k in s.contracts} | {k[0] for k in s.enums} | {k[0] for k in s.arrays} |
+                  {v['ns'] for v in s.services if v.get('ns')}) - {'customer', 'arrays'})
     for ns in nss:
         o.append('const Ns %s{"%s", "%s"};' % (ns_ref(ns), ns, ns_uri(ns)))
     o.append('const Ns ns_Arrays{"arrays", kArraysNs};')
@@ -527,6 +563,10 @@ def class_defs(s, c):
             else:
                 o.append('    if (%sSpecified_)' % f['name'])
             o.append('        ' + call)
+        elif absent_test(f) and not f['nillable']:
+            # a required element that may not be nil is left out while it has no value
+            o.append('    if (%s)' % absent_test(f))
+            o.append('        ' + call)
         else:
             o.append('    ' + call)
     o.append('}')
@@ -584,7 +624,7 @@ def param_decl(s, name, t):
         return 'const std::string& %s' % name
     if t.simple == 'string':
         return 'const std::string& %s' % name
-    if t.simple == 'int':
+    if t.simple in INTS:
         return 'std::int32_t %s' % name
     if t.simple == 'long':
         return 'std::int64_t %s' % name
@@ -601,9 +641,12 @@ def param_decl(s, name, t):
     return 'const %s* %s' % (qual(t.ns, t.name), name)
 
 
-def param_write(s, name, t):
+def service_ns(svc):
+    return ns_ref(svc['ns']) if svc.get('ns') else 'serviceNs()'
+
+
+def param_write(s, name, t, ns):
     p = 'call.params().'
-    ns = 'serviceNs()'
     if t.array:
         ar = array_ref(s, t.arraykey)
         if t.simple == 'string':
@@ -617,7 +660,7 @@ def param_write(s, name, t):
         return p + 'bytes(%s, "%s", %s);' % (ns, name, name)
     if t.simple == 'string':
         return p + 'string(%s, "%s", %s);' % (ns, name, name)
-    if t.simple in ('int', 'long'):
+    if t.simple in INTS + ('long',):
         return p + 'integer(%s, "%s", %s);' % (ns, name, name)
     if t.simple == 'boolean':
         return p + 'boolean(%s, "%s", %s);' % (ns, name, name)
@@ -645,6 +688,19 @@ def param_info(s, name, t):
     return '{"%s", "%s", &%s, nullptr}' % (name, t.name, ns_ref(t.ns))
 
 
+def result_type(op):
+    if not op['result']:
+        return 'void'
+    r = qual(*op['result'])
+    return 'std::vector<std::unique_ptr<%s>>' % r if op['array'] else 'std::unique_ptr<%s>' % r
+
+
+def result_info(op):
+    if not op['result']:
+        return 'nullptr'
+    return '[] { return &%s::staticType(); }' % qual(*op['result'])
+
+
 def gen_service_h(s, svc):
     n = svc['name']
     o = [HEADER, '#pragma once', '#include <memory>', '#include <string>', '#include <vector>', '',
@@ -662,7 +718,7 @@ def gen_service_h(s, svc):
     o.append('')
     for op in svc['ops']:
         params = ', '.join(param_decl(s, pn, pt) for pn, pt in op['params'])
-        o.append('    virtual std::unique_ptr<%s> %s(%s);' % (qual('SGT.WebService', op['result']), op['name'], params))
+        o.append('    virtual %s %s(%s);' % (result_type(op), op['name'], params))
     o.append('')
     o.append('private:')
     o.append('    HttpRio* rio_;')
@@ -670,7 +726,7 @@ def gen_service_h(s, svc):
     o.append('};')
     o.append('')
     o.append('// Binds the service to HTTPRIO (a new transport when null, which the interface then owns);')
-    o.append('// an empty Addr is the configured base address followed by the service file.')
+    o.append('// an empty Addr is the service\'s own address, or the configured base address followed by the file.')
     o.append('std::shared_ptr<%s> Get%s(bool UseWSDL = false, const std::string& Addr = {}, HttpRio* HTTPRIO = nullptr);' % (n, n))
     o.append('')
     o.append('} // namespace transport::soap')
@@ -678,7 +734,7 @@ def gen_service_h(s, svc):
 
 
 def gen_services_h(s):
-    o = [HEADER, '#pragma once', '// The four transport-platform services.', '']
+    o = [HEADER, '#pragma once', '// The SOAP services of the schema.', '']
     for svc in s.services:
         o.append('#include "transport/soap/%s.h"' % svc['name'])
     o += ['', 'namespace transport::soap {', '', 'void registerAllInterfaces();', '', '} // namespace transport::soap']
@@ -690,7 +746,12 @@ def gen_services_cpp(s):
     for svc in s.services:
         n = svc['name']
         o.append('const ServiceInfo& %s::info() {' % n)
-        o.append('    static const ServiceInfo i{"%s", "%s", "%s", "%s", "%s"};' % (n, svc['guid'], svc['file'], svc['wsdl'], svc['port']))
+        extra = ''
+        if svc.get('ns') or 'action' in svc or svc.get('url'):
+            extra = ', %s, %s, %s' % ('&' + ns_ref(svc['ns']) if svc.get('ns') else 'nullptr',
+                                      '"%s"' % svc['action'] if 'action' in svc else 'nullptr',
+                                      '"%s"' % svc['url'] if svc.get('url') else 'nullptr')
+        o.append('    static const ServiceInfo i{"%s", "%s", "%s", "%s", "%s"%s};' % (n, svc['guid'], svc['file'], svc['wsdl'], svc['port'], extra))
         o.append('    return i;')
         o.append('}')
         o.append('')
@@ -698,8 +759,7 @@ def gen_services_cpp(s):
         o.append('    static const std::vector<OperationInfo> ops = {')
         for op in svc['ops']:
             ps = ', '.join(param_info(s, pn, pt) for pn, pt in op['params'])
-            o.append('        {"%s", "%sResult", [] { return &%s::staticType(); }, {%s}},' % (
-                op['name'], op['name'], qual('SGT.WebService', op['result']), ps))
+            o.append('        {"%s", "%s", %s, {%s}},' % (op['name'], op['element'], result_info(op), ps))
         o.append('    };')
         o.append('    return ops;')
         o.append('}')
@@ -713,12 +773,18 @@ def gen_services_cpp(s):
         o.append('')
         for op in svc['ops']:
             params = ', '.join(param_decl(s, pn, pt) for pn, pt in op['params'])
-            r = qual('SGT.WebService', op['result'])
-            o.append('std::unique_ptr<%s> %s::%s(%s) {' % (r, n, op['name'], params))
-            o.append('    Call call(*rio_, "%s");' % op['name'])
+            o.append('%s %s::%s(%s) {' % (result_type(op), n, op['name'], params))
+            ns = service_ns(svc)
+            o.append('    Call call(*rio_, "%s"%s);' % (op['name'], '' if ns == 'serviceNs()' else ', ' + ns))
+            pns = ns_ref(svc['params']) if svc.get('params') else ns
             for pn, pt in op['params']:
-                o.append('    ' + param_write(s, pn, pt))
-            o.append('    return call.invoke<%s>("%sResult");' % (r, op['name']))
+                o.append('    ' + param_write(s, pn, pt, pns))
+            if not op['result']:
+                o.append('    call.invokeNone();')
+            elif op['array']:
+                o.append('    return call.invokeArray<%s>("%s");' % (qual(*op['result']), op['element']))
+            else:
+                o.append('    return call.invoke<%s>("%s");' % (qual(*op['result']), op['element']))
             o.append('}')
             o.append('')
     o.append('void registerAllInterfaces() {')
