@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -26,6 +27,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -250,15 +252,28 @@ private:
     ui::ModalResult resposta_ = ui::Result_None;
 };
 
-// Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor.
-// The screen's description is a file of this process, read when the application starts.
+// Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor, or
+// of the size BRENVO_SCREEN gives ("1600x1000"). The screen's description is a file of this
+// process, read when the application starts.
 fs::path telaSemMonitor() {
+    int largura = 1920, altura = 1080;
+    if (const char* t = std::getenv("BRENVO_SCREEN")) {
+        std::string_view s(t);
+        size_t x = s.find('x');
+        int l = 0, a = 0;
+        if (x != std::string_view::npos && std::from_chars(s.data(), s.data() + x, l).ec == std::errc() &&
+            std::from_chars(s.data() + x + 1, s.data() + s.size(), a).ec == std::errc() && l >= 640 && a >= 480) {
+            largura = l;
+            altura = a;
+        }
+    }
     fs::path config = fs::temp_directory_path() / ("brenvo-tela-" + std::to_string(getpid()) + ".json");
     std::FILE* f = std::fopen(config.c_str(), "w");
     if (!f) return {};
-    std::fputs("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, "
-               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
-               f);
+    std::string tela = "{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": " + std::to_string(largura) +
+                       ", \"height\": " + std::to_string(altura) +
+                       ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+    std::fputs(tela.c_str(), f);
     std::fclose(f);
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
     return config;
