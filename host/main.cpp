@@ -34,6 +34,7 @@
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoDevolucao.h"
+#include "host/DemoDistribuir.h"
 #include "host/DemoPedidoDevolucao.h"
 #include "host/DemoEdoc.h"
 #include "host/DemoFrete.h"
@@ -493,6 +494,11 @@ int main(int argc, char** argv) {
                 if (envia) envia(f);
                 driver.roteiro("TF_LiberacaoPrecoDetalhe", [](ui::Form& d) { host::liberaPrecoDemo(d); });
                 host::editaPedidoDemo(f);
+            };
+            // The carcass trader's pending list: "Distribuir" opens "Gera Nota Fiscal".
+            driver.aposFaturar = [antes = driver.aposFaturar](ui::Form& f) {
+                if (antes) antes(f);
+                host::distribuiDemo(f);
             };
             if (driver.faturaDemo) {
                 // The billed list's freight bills: generated from its invoices, then previewed.

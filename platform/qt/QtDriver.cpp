@@ -493,6 +493,9 @@ int QtDriver::Impl::preferredHeight(Binding* b, int width) {
         return h + b->chromeHeight();
     }
     if (Box* h = b->host()) {
+        // an empty panel (a spacer, a strip of colour) keeps its height
+        if (b->c->height() > 0 && layoutChildren(b->c).empty() && !(h->caption && h->caption->isVisibleTo(h)))
+            return b->c->height();
         QMargins m = h->contentsMargins();
         int inner = arrange(b->c, QRect(0, 0, std::max(0, width - m.left() - m.right()), 0), false);
         if (h->caption && h->caption->isVisibleTo(h)) inner = std::max(inner, h->caption->sizeHint().height() + 2 * kMargin);
@@ -518,9 +521,12 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
             bottom -= h;
             used += h;
         }
-    top += kMargin;
-    if (apply) bottom -= kMargin;
-    int left = area.left() + kMargin, right = area.right() - kMargin;
+    // a toolbar's buttons sit close to its edges
+    const int margin = container->isA<ui::ToolBar>() ? 2 : kMargin;
+    const int docked = top - area.top();
+    top += margin;
+    if (apply) bottom -= margin;
+    int left = area.left() + margin, right = area.right() - margin;
     for (ui::Control* k : kids) {
         Binding* b = bindingOf(k);
         ui::Align a = dockOf(k);
@@ -545,7 +551,7 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
     int y = top;
     if (absolute) {
         // the places the window gives, from the container's edge (after its docked controls)
-        int ox = left - kMargin, oy = top - kMargin;
+        int ox = left - margin, oy = top - margin;
         for (Binding* b : rest) {
             QRect g(ox + b->c->left(), oy + b->c->top(), preferredWidth(b), b->c->height());
             out.push_back({b, g});
@@ -645,14 +651,16 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
         for (auto& [b, g] : out) {
             if (!b->w) continue;
             // a label's room: up to the next control on its line, or the container's edge
-            int end = area.right() - kMargin;
+            int end = area.right() - margin;
             if (b->c->isA<ui::Label>())
                 for (auto& [o, og] : out)
                     if (o != b && og.left() > g.left() && og.top() <= g.bottom() && og.bottom() >= g.top())
                         end = std::min(end, og.left() - kGap);
             b->place(g, std::max(g.width(), end - g.left() + 1));
         }
-    return (y - area.top()) + (absolute ? 0 : kMargin) + used;
+    // a container of docked controls only is as high as they are
+    if (rest.empty() && left == area.left() + margin && right == area.right() - margin) return docked + used;
+    return (y - area.top()) + (absolute ? 0 : margin) + used;
 }
 
 Box::Box(Impl* d, ui::Control* c, QWidget* parent) : QFrame(parent), d_(d), c_(c) {}

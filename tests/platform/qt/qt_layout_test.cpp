@@ -352,6 +352,29 @@ TEST_F(QtLayout, TheGridTakesTheFreeHeightFromPanelsOfFields) {
     EXPECT_GE(qt.widgetOf(grade)->height(), 500 - 64 - qt.widgetOf(totais)->height() - 90);
 }
 
+TEST_F(QtLayout, ToolbarsAndSpacersKeepTheHeightsTheirWindowGives) {
+    // the top of the system's windows: a white strip, then the toolbar's buttons
+    ui::Form f;
+    f.setBounds(0, 0, 640, 300);
+    auto* barra = f.create<ui::Panel>("Panel_ToolBar", &f);
+    barra->setAlign(ui::Align::Top);
+    barra->setHeight(37);
+    auto* faixa = f.create<ui::Panel>("Panel_TopToolBar", barra);
+    faixa->setAlign(ui::Align::Top);
+    faixa->setHeight(5);
+    auto* tb = f.create<ui::ToolBar>("ToolBar1", barra);
+    tb->setAlign(ui::Align::Top);
+    tb->setHeight(30);
+    tb->buttonHeight = 26;
+    auto* sair = f.create<ui::Button>("B_Sair", tb, "&Sair");
+    f.show();
+    qt.sync();
+    EXPECT_EQ(qt.widgetOf(faixa)->height(), 5);
+    // the buttons' own height and the toolbar's edges, no more
+    EXPECT_LE(qt.widgetOf(tb)->height(), std::max(30, qt.widgetOf(sair)->height() + 6));
+    EXPECT_LE(qt.widgetOf(barra)->height(), 5 + qt.widgetOf(tb)->height() + 2);
+}
+
 TEST_F(QtLayout, AWindowKeepsTheSizeTheClerkGaveIt) {
     Lista w(3);
     w.setBounds(0, 0, 700, 400);
