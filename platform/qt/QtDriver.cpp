@@ -300,6 +300,8 @@ constexpr int kGap = 4, kMargin = 6;
 constexpr int kWindowFrame = 30, kWindowSide = 4, kSmallestWindow = 640;
 // the least height of a grid, a memo or a page control that shares the free height
 constexpr int kLeastExpanding = 120;
+// a memo's: a few lines
+constexpr int kLeastMemo = 64;
 
 ui::Align dockOf(const ui::Control* c) {
     if (c->align() != ui::Align::None) return c->align();
@@ -447,7 +449,8 @@ bool QtDriver::Impl::expanding(const ui::Control* c) const {
     if (c->isA<ui::Grid>() || c->isA<ui::PageControl>()) return true;
     if (auto* e = dynamic_cast<const ui::Edit*>(c); e && e->isMultiLine()) return true;
     for (ui::Control* ch : c->controls())
-        if (ch->visible() && dockOf(ch) == ui::Align::None && expanding(ch)) return true;
+        if (ch->visible() && (dockOf(ch) == ui::Align::None || dockOf(ch) == ui::Align::Client) && expanding(ch))
+            return true;
     return false;
 }
 
@@ -483,21 +486,25 @@ int QtDriver::Impl::preferredWidth(Binding* b) {
 
 int QtDriver::Impl::preferredHeight(Binding* b, int width) {
     // a panel is never lower than its controls (the window's heights are of another font)
-    if (b->c->height() > 0 && (b->c->height() <= 2 || !b->host() || b->c->isA<ui::PageControl>())) return b->c->height();
+    if (b->c->height() > 0 && (b->c->height() <= 2 || !b->host()) && !b->c->isA<ui::PageControl>()) return b->c->height();
     if (b->c->isA<ui::PageControl>()) {
         int h = 0;
         // the pages the clerk can show
         for (ui::Control* page : b->c->controls())
             if (auto* t = dynamic_cast<ui::TabSheet*>(page); t && !t->tabVisible()) continue;
             else if (Binding* pb = bindingOf(page)) h = std::max(h, preferredHeight(pb, width - 8));
-        return h + b->chromeHeight();
+        return std::max(b->c->height(), h + b->chromeHeight());
     }
     if (Box* h = b->host()) {
         // an empty panel (a spacer, a strip of colour) keeps its height
         if (b->c->height() > 0 && layoutChildren(b->c).empty() && !(h->caption && h->caption->isVisibleTo(h)))
             return b->c->height();
         QMargins m = h->contentsMargins();
+        // a panel of a given height grows to its fields and its grids at their least
+        bool was = smallest;
+        if (b->c->height() > 0) smallest = true;
         int inner = arrange(b->c, QRect(0, 0, std::max(0, width - m.left() - m.right()), 0), false);
+        smallest = was;
         if (h->caption && h->caption->isVisibleTo(h)) inner = std::max(inner, h->caption->sizeHint().height() + 2 * kMargin);
         return std::max(b->c->height(), inner + m.top() + m.bottom() + b->chromeHeight());
     }
@@ -508,15 +515,25 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
     std::vector<ui::Control*> kids = layoutChildren(container);
     std::vector<std::pair<Binding*, QRect>> out;
     int top = area.top(), bottom = apply ? area.bottom() : (1 << 28), used = 0;
+    // controls docked at the top or the bottom are as high as their fields, with their grids
+    // and memos at their least: the free height goes to what fills the rest
+    auto dockedHeight = [&](Binding* b, int width) {
+        bool was = smallest;
+        smallest = true;
+        int h = preferredHeight(b, width);
+        smallest = was;
+        return h;
+    };
+    int sides = 0;          // the highest of the controls docked at the left or the right
     for (ui::Control* k : kids)
         if (Binding* b = bindingOf(k); b && dockOf(k) == ui::Align::Top) {
-            int h = preferredHeight(b, area.width());
+            int h = dockedHeight(b, area.width());
             out.push_back({b, QRect(area.left(), top, area.width(), h)});
             top += h;
         }
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (Binding* b = bindingOf(*it); b && dockOf(*it) == ui::Align::Bottom) {
-            int h = preferredHeight(b, area.width());
+            int h = dockedHeight(b, area.width());
             out.push_back({b, QRect(area.left(), bottom - h + 1, area.width(), h)});
             bottom -= h;
             used += h;
@@ -532,6 +549,7 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
         ui::Align a = dockOf(k);
         if (!b || (a != ui::Align::Left && a != ui::Align::Right)) continue;
         int w = preferredWidth(b);
+        if (!apply) sides = std::max(sides, dockedHeight(b, w));
         if (a == ui::Align::Left) {
             out.push_back({b, QRect(left, top, w, std::max(0, bottom - top))});
             left += w + kGap;
@@ -575,8 +593,12 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
                 bool ex = expanding(b->c);
                 // a panel of fields that fills its parent is as high as its fields
                 int h = preferredHeight(b, width);
-                if (ex && !apply && growable(b->c))
-                    h = smallest && b->c->height() <= 0 ? kLeastExpanding : std::max(kLeastExpanding, h);
+                // at their least, grids and memos take the least height; what holds them, its
+                // fields and them at their least
+                bool leaf = !b->host() && !b->c->isA<ui::PageControl>();
+                int least = b->c->isA<ui::Grid>() || !leaf ? kLeastExpanding : kLeastMemo;
+                if (ex && !apply && growable(b->c) && !(smallest && !leaf))
+                    h = smallest && b->c->height() <= 0 ? least : std::max(least, h);
                 int w = b->c->width() > 0 && !ex && b->c->align() != ui::Align::Client ? std::min(width, b->c->width()) : width;
                 if (b->c->isA<ui::Panel>() || b->c->isA<ui::GroupBox>()) w = b->c->align() == ui::Align::Client ? width : std::max(w, width);
                 row.items.push_back({b, QRect(left, 0, w, h)});
@@ -660,7 +682,7 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
         }
     // a container of docked controls only is as high as they are
     if (rest.empty() && left == area.left() + margin && right == area.right() - margin) return docked + used;
-    return (y - area.top()) + (absolute ? 0 : margin) + used;
+    return std::max((y - area.top()) + (absolute ? 0 : margin), top - area.top() + sides + margin) + used;
 }
 
 Box::Box(Impl* d, ui::Control* c, QWidget* parent) : QFrame(parent), d_(d), c_(c) {}

@@ -352,6 +352,50 @@ TEST_F(QtLayout, TheGridTakesTheFreeHeightFromPanelsOfFields) {
     EXPECT_GE(qt.widgetOf(grade)->height(), 500 - 64 - qt.widgetOf(totais)->height() - 90);
 }
 
+TEST_F(QtLayout, AHeaderAtTheTopShowsItsFieldsAndItsGroupsWithItsGridAtItsLeast) {
+    // a purchase invoice's header: fields on the left; on the right the orders' group, whose
+    // grid fills it, and the situation below it; the items' tabs fill the rest
+    ui::Form f;
+    f.setBounds(0, 0, 1000, 700);
+    auto* topo = f.create<ui::Panel>("Panel1", &f);
+    topo->setAlign(ui::Align::Top);
+    auto* esquerdo = f.create<ui::Panel>("pnTopoEsquerdo", topo);
+    esquerdo->setAlign(ui::Align::Left);
+    esquerdo->setWidth(400);
+    for (int i = 0; i < 8; ++i) {
+        f.create<ui::Label>("L" + std::to_string(i), esquerdo, "Campo " + std::to_string(i));
+        f.create<ui::Edit>("E" + std::to_string(i), esquerdo)->setWidth(260);
+    }
+    auto* direito = f.create<ui::Panel>("pnTopoDireito", topo);
+    direito->setAlign(ui::Align::Client);
+    auto* ordens = f.create<ui::GroupBox>("GroupBox1", direito, "Ordem Compra");
+    data::MemTable t;
+    t.addField("A", data::FieldType::String, 10);
+    t.createTable();
+    data::DataSource ds(&t);
+    auto* grade = f.create<ui::Grid>("grd_OrdemCompra", ordens);
+    grade->setAlign(ui::Align::Client);
+    grade->setDataSource(&ds);
+    grade->view()->addColumn("A", "Ordem");
+    auto* situacao = f.create<ui::GroupBox>("GroupBox5", direito, "Situação");
+    f.create<ui::Label>("lbDescricaoSituacao", situacao, "FECHADA");
+    auto* abas = f.create<ui::PageControl>("PageControl1", &f);
+    abas->setAlign(ui::Align::Client);
+    auto* itens = f.create<ui::TabSheet>("TabSheetItens", abas, "Itens");
+    auto* itensGrade = f.create<ui::Grid>("grd_Itens", itens);
+    itensGrade->setAlign(ui::Align::Client);
+    itensGrade->setDataSource(&ds);
+    itensGrade->view()->addColumn("A", "Material");
+    f.show();
+    auto p = places(f);
+    // every field of the left and the situation inside the header
+    EXPECT_LE(p["E7"].bottom(), p["Panel1"].bottom());
+    EXPECT_LE(p["GroupBox5"].bottom(), p["Panel1"].bottom());
+    EXPECT_GE(p["grd_OrdemCompra"].height(), 60);
+    // and the items have the room the header leaves
+    EXPECT_GE(p["grd_Itens"].height(), 300);
+}
+
 TEST_F(QtLayout, ToolbarsAndSpacersKeepTheHeightsTheirWindowGives) {
     // the top of the system's windows: a white strip, then the toolbar's buttons
     ui::Form f;
