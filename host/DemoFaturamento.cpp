@@ -49,7 +49,8 @@ const std::map<std::string, std::string>& respostasDemo() {
         {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"},
         {"Deseja concluir a expedição do pedido?", "Sim"},
         {"Deseja liberar o Romaneio para o Faturamento?", "Sim"},
-        {"Deseja fechar o Romaneio? ", "Sim"}};
+        {"Deseja fechar o Romaneio? ", "Sim"},
+        {"Deseja Sair?", "Sim"}};
     return r;
 }
 

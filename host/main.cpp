@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -26,12 +27,14 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
 #include "host/DemoDevolucao.h"
+#include "host/DemoDistribuir.h"
 #include "host/DemoPedidoDevolucao.h"
 #include "host/DemoDacte.h"
 #include "host/DemoEdoc.h"
@@ -260,15 +263,28 @@ private:
     ui::ModalResult resposta_ = ui::Result_None;
 };
 
-// Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor.
-// The screen's description is a file of this process, read when the application starts.
+// Without a display the windows are drawn on a screen of 1920 x 1080, as a clerk's monitor, or
+// of the size BRENVO_SCREEN gives ("1600x1000"). The screen's description is a file of this
+// process, read when the application starts.
 fs::path telaSemMonitor() {
+    int largura = 1920, altura = 1080;
+    if (const char* t = std::getenv("BRENVO_SCREEN")) {
+        std::string_view s(t);
+        size_t x = s.find('x');
+        int l = 0, a = 0;
+        if (x != std::string_view::npos && std::from_chars(s.data(), s.data() + x, l).ec == std::errc() &&
+            std::from_chars(s.data() + x + 1, s.data() + s.size(), a).ec == std::errc() && l >= 640 && a >= 480) {
+            largura = l;
+            altura = a;
+        }
+    }
     fs::path config = fs::temp_directory_path() / ("brenvo-tela-" + std::to_string(getpid()) + ".json");
     std::FILE* f = std::fopen(config.c_str(), "w");
     if (!f) return {};
-    std::fputs("{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, "
-               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
-               f);
+    std::string tela = "{\"screens\": [{\"name\": \"tela\", \"x\": 0, \"y\": 0, \"width\": " + std::to_string(largura) +
+                       ", \"height\": " + std::to_string(altura) +
+                       ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+    std::fputs(tela.c_str(), f);
     std::fclose(f);
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
     return config;
@@ -493,6 +509,11 @@ int main(int argc, char** argv) {
                 if (envia) envia(f);
                 driver.roteiro("TF_LiberacaoPrecoDetalhe", [](ui::Form& d) { host::liberaPrecoDemo(d); });
                 host::editaPedidoDemo(f);
+            };
+            // The carcass trader's pending list: "Distribuir" opens "Gera Nota Fiscal".
+            driver.aposFaturar = [antes = driver.aposFaturar](ui::Form& f) {
+                if (antes) antes(f);
+                host::distribuiDemo(f);
             };
             if (driver.faturaDemo) {
                 // The billed list's freight bills: generated from its invoices, then previewed.

@@ -15,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/NumberKinds.h"
 #include "purchases/Importacao.h"
 #include "supplierimport/CamposForm.h"
 #include "purchases/RegraImpostoEntrada.h"
@@ -534,7 +535,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
         {"/*PRG# 1754*/ SELECT UF FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo"},
         {{"codigo", Value(CodigoEmpresa)}}));
     L_Documento->setCaption(doc.NumeroNota);
-    L_Valor->setCaption(doc.ValorTotal);
+    L_Valor->setCaption(ui::moneyText(ValorXmlOuZero(doc.ValorTotal)));
     nValotTotalNF = ValorXmlOuZero(doc.ValorTotal);
 
     RxMTitulos->close();

@@ -373,13 +373,46 @@ public:
     void showText() {
         QString t = qs(c->caption());
         if (!l->buddy()) t = stripMnemonic(t);
-        if (l->text() != t) l->setText(t);
+        if (l->text() == t) return;
+        l->setText(t);
+        fit();
     }
     void pull(ui::Prop p) override {
         if (p == ui::Prop::Other || p == ui::Prop::Text) showText();
         pullCommon(p);
+        if (p == ui::Prop::Font) fit();
         if (p == ui::Prop::Other) refresh();
     }
+    // The label keeps the width its window gives it unless its text is cut: then it takes the
+    // room up to the next control, and a text still longer is drawn condensed. Nothing else
+    // moves.
+    void place(const QRect& g, int room) override {
+        given = g;
+        room_ = room;
+        fit();
+    }
+    void fit() {
+        if (given.isNull()) return;
+        QFont f = l->font();
+        f.setStretch(QFont::Unstretched);
+        int need = QFontMetrics(f).horizontalAdvance(l->text()) + 1;
+        int wdt = need > given.width() ? std::max(given.width(), std::min(need, room_)) : given.width();
+        for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
+            if (need <= wdt) break;
+            f.setStretch(stretch);
+            need = QFontMetrics(f).horizontalAdvance(l->text()) + 1;
+        }
+        if (l->font().stretch() != f.stretch()) l->setFont(f);
+        l->setGeometry(QRect(given.topLeft(), QSize(wdt, given.height())));
+    }
+    // A text cut at the label's present width.
+    void faults(std::vector<std::string>& out) const override {
+        if (!w || !w->isVisibleTo(w->window()) || l->text().isEmpty()) return;
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->width() + 2)
+            out.push_back("rótulo cortado: \"" + ss(l->text()) + "\"");
+    }
+    QRect given;
+    int room_ = 0;
     // An empty label (a description a lookup fills later) keeps room for a name; a data-aware
     // one for its field's width.
     QSize preferred() const override {

@@ -39,6 +39,7 @@
 #include "platform/print/Output.h"
 #include "platform/qt/PageRender.h"
 #include "platform/qt/QtImpl.h"
+#include "platform/ui/DbControls.h"
 #include "platform/report/Output.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Grid.h"
@@ -284,6 +285,8 @@ Binding* QtDriver::Impl::build(ui::Control* c, Binding* parent) {
     return b;
 }
 
+void Binding::place(const QRect& g, int) { w->setGeometry(g); }
+
 void Binding::adopt(Binding* child) {
     if (Box* h = host()) {
         child->w->setParent(h);
@@ -297,6 +300,8 @@ constexpr int kGap = 4, kMargin = 6;
 constexpr int kWindowFrame = 30, kWindowSide = 4, kSmallestWindow = 640;
 // the least height of a grid, a memo or a page control that shares the free height
 constexpr int kLeastExpanding = 120;
+// a memo's: a few lines
+constexpr int kLeastMemo = 64;
 
 ui::Align dockOf(const ui::Control* c) {
     if (c->align() != ui::Align::None) return c->align();
@@ -444,7 +449,17 @@ bool QtDriver::Impl::expanding(const ui::Control* c) const {
     if (c->isA<ui::Grid>() || c->isA<ui::PageControl>()) return true;
     if (auto* e = dynamic_cast<const ui::Edit*>(c); e && e->isMultiLine()) return true;
     for (ui::Control* ch : c->controls())
-        if (ch->visible() && dockOf(ch) == ui::Align::None && expanding(ch)) return true;
+        if (ch->visible() && (dockOf(ch) == ui::Align::None || dockOf(ch) == ui::Align::Client) && expanding(ch))
+            return true;
+    return false;
+}
+
+bool QtDriver::Impl::growable(const ui::Control* c) const {
+    if (c->height() > 0 && c->align() != ui::Align::Client) return false;
+    if (c->isA<ui::Grid>() || c->isA<ui::PageControl>()) return true;
+    if (auto* e = dynamic_cast<const ui::Edit*>(c); e && e->isMultiLine()) return true;
+    for (ui::Control* ch : c->controls())
+        if (ch->visible() && growable(ch)) return true;
     return false;
 }
 
@@ -460,7 +475,10 @@ int QtDriver::Impl::preferredWidth(Binding* b) {
     if (b->host()) return b->c->width() > 0 ? b->c->width() : b->preferred().width();
     // Measured once, when the window is first laid out: a text that changes later (a lookup's
     // description, a total) moves nothing.
-    if (b->laidWidth < 0) b->laidWidth = b->preferred().width();
+    if (b->laidWidth < 0) {
+        b->laidWidth = b->preferred().width();
+        b->fills = b->c->isA<ui::Label>() && (b->c->caption().empty() || b->c->isA<ui::DbLabel>());
+    }
     // a caption is never cut by the width its window gives
     if (b->c->width() > 0) return b->showsCaption() ? std::max(b->c->width(), b->captionWidth()) : b->c->width();
     return b->laidWidth;
@@ -468,16 +486,25 @@ int QtDriver::Impl::preferredWidth(Binding* b) {
 
 int QtDriver::Impl::preferredHeight(Binding* b, int width) {
     // a panel is never lower than its controls (the window's heights are of another font)
-    if (b->c->height() > 0 && (b->c->height() <= 2 || !b->host() || b->c->isA<ui::PageControl>())) return b->c->height();
+    if (b->c->height() > 0 && (b->c->height() <= 2 || !b->host()) && !b->c->isA<ui::PageControl>()) return b->c->height();
     if (b->c->isA<ui::PageControl>()) {
         int h = 0;
+        // the pages the clerk can show
         for (ui::Control* page : b->c->controls())
-            if (Binding* pb = bindingOf(page)) h = std::max(h, preferredHeight(pb, width - 8));
-        return h + b->chromeHeight();
+            if (auto* t = dynamic_cast<ui::TabSheet*>(page); t && !t->tabVisible()) continue;
+            else if (Binding* pb = bindingOf(page)) h = std::max(h, preferredHeight(pb, width - 8));
+        return std::max(b->c->height(), h + b->chromeHeight());
     }
     if (Box* h = b->host()) {
+        // an empty panel (a spacer, a strip of colour) keeps its height
+        if (b->c->height() > 0 && layoutChildren(b->c).empty() && !(h->caption && h->caption->isVisibleTo(h)))
+            return b->c->height();
         QMargins m = h->contentsMargins();
+        // a panel of a given height grows to its fields and its grids at their least
+        bool was = smallest;
+        if (b->c->height() > 0) smallest = true;
         int inner = arrange(b->c, QRect(0, 0, std::max(0, width - m.left() - m.right()), 0), false);
+        smallest = was;
         if (h->caption && h->caption->isVisibleTo(h)) inner = std::max(inner, h->caption->sizeHint().height() + 2 * kMargin);
         return std::max(b->c->height(), inner + m.top() + m.bottom() + b->chromeHeight());
     }
@@ -488,27 +515,41 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
     std::vector<ui::Control*> kids = layoutChildren(container);
     std::vector<std::pair<Binding*, QRect>> out;
     int top = area.top(), bottom = apply ? area.bottom() : (1 << 28), used = 0;
+    // controls docked at the top or the bottom are as high as their fields, with their grids
+    // and memos at their least: the free height goes to what fills the rest
+    auto dockedHeight = [&](Binding* b, int width) {
+        bool was = smallest;
+        smallest = true;
+        int h = preferredHeight(b, width);
+        smallest = was;
+        return h;
+    };
+    int sides = 0;          // the highest of the controls docked at the left or the right
     for (ui::Control* k : kids)
         if (Binding* b = bindingOf(k); b && dockOf(k) == ui::Align::Top) {
-            int h = preferredHeight(b, area.width());
+            int h = dockedHeight(b, area.width());
             out.push_back({b, QRect(area.left(), top, area.width(), h)});
             top += h;
         }
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         if (Binding* b = bindingOf(*it); b && dockOf(*it) == ui::Align::Bottom) {
-            int h = preferredHeight(b, area.width());
+            int h = dockedHeight(b, area.width());
             out.push_back({b, QRect(area.left(), bottom - h + 1, area.width(), h)});
             bottom -= h;
             used += h;
         }
-    top += kMargin;
-    if (apply) bottom -= kMargin;
-    int left = area.left() + kMargin, right = area.right() - kMargin;
+    // a toolbar's buttons sit close to its edges
+    const int margin = container->isA<ui::ToolBar>() ? 2 : kMargin;
+    const int docked = top - area.top();
+    top += margin;
+    if (apply) bottom -= margin;
+    int left = area.left() + margin, right = area.right() - margin;
     for (ui::Control* k : kids) {
         Binding* b = bindingOf(k);
         ui::Align a = dockOf(k);
         if (!b || (a != ui::Align::Left && a != ui::Align::Right)) continue;
         int w = preferredWidth(b);
+        if (!apply) sides = std::max(sides, dockedHeight(b, w));
         if (a == ui::Align::Left) {
             out.push_back({b, QRect(left, top, w, std::max(0, bottom - top))});
             left += w + kGap;
@@ -527,8 +568,10 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
     }) && std::any_of(rest.begin(), rest.end(), [](Binding* b) { return b->c->left() > 0 || b->c->top() > 0; });
     int y = top;
     if (absolute) {
+        // the places the window gives, from the container's edge (after its docked controls)
+        int ox = left - margin, oy = top - margin;
         for (Binding* b : rest) {
-            QRect g(left + b->c->left(), top + b->c->top(), preferredWidth(b), b->c->height());
+            QRect g(ox + b->c->left(), oy + b->c->top(), preferredWidth(b), b->c->height());
             out.push_back({b, g});
             y = std::max(y, g.bottom() + 1);
         }
@@ -548,8 +591,14 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
                 flush();
                 Row row;
                 bool ex = expanding(b->c);
-                int h = ex && !apply ? (smallest && b->c->height() <= 0 ? kLeastExpanding : std::max(kLeastExpanding, preferredHeight(b, width)))
-                                     : preferredHeight(b, width);
+                // a panel of fields that fills its parent is as high as its fields
+                int h = preferredHeight(b, width);
+                // at their least, grids and memos take the least height; what holds them, its
+                // fields and them at their least
+                bool leaf = !b->host() && !b->c->isA<ui::PageControl>();
+                int least = b->c->isA<ui::Grid>() || !leaf ? kLeastExpanding : kLeastMemo;
+                if (ex && !apply && growable(b->c) && !(smallest && !leaf))
+                    h = smallest && b->c->height() <= 0 ? least : std::max(least, h);
                 int w = b->c->width() > 0 && !ex && b->c->align() != ui::Align::Client ? std::min(width, b->c->width()) : width;
                 if (b->c->isA<ui::Panel>() || b->c->isA<ui::GroupBox>()) w = b->c->align() == ui::Align::Client ? width : std::max(w, width);
                 row.items.push_back({b, QRect(left, 0, w, h)});
@@ -581,6 +630,13 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
             x += w + kGap;
         }
         flush();
+        // the free height goes to the grids, memos and page controls; a panel of fields that
+        // expands shares it only when there are none
+        bool anyGrowable = std::any_of(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.expand && growable(r.items.front().first->c);
+        });
+        for (auto& row : rows)
+            if (row.expand && anyGrowable && !growable(row.items.front().first->c)) row.expand = false;
         int fixed = 0, nExp = 0;
         for (auto& row : rows) {
             if (row.expand) ++nExp;
@@ -591,28 +647,42 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
         for (auto& row : rows) {
             int h = row.height;
             if (row.expand) h = apply ? std::max(60, free / nExp) : row.height;
-            for (size_t i = 0; i < row.items.size(); ++i) {
-                auto& [b, g] = row.items[i];
+            // the row's free width goes to the labels whose text comes later, each up to twice
+            // its own width; the controls after them move along
+            int spare = row.items.empty() ? 0 : left + width - (row.items.back().second.right() + 1);
+            int fillers = 0, shift = 0;
+            for (auto& item : row.items) fillers += item.first->fills;
+            for (auto& [b, g] : row.items) {
                 int ih = row.expand ? h : (isBlock(b->c) ? h : g.height());
                 // labels and check boxes sit in the middle of their row
                 int dy = (!isBlock(b->c) && g.height() < row.height) ? (row.height - g.height()) / 2 : 0;
-                int gw = g.width();
-                // a label without a width of its own has the room up to the next control: a
-                // longer text shows there without moving anything
-                if (b->c->isA<ui::Label>() && b->c->width() <= 0) {
-                    int end = i + 1 < row.items.size() ? row.items[i + 1].second.x() - kGap : left + width;
-                    gw = std::max(gw, end - g.x());
+                int more = 0;
+                if (b->fills) {
+                    more = spare > 0 ? std::min(spare / fillers, g.width()) : 0;
+                    spare -= more;
+                    --fillers;
                 }
-                out.push_back({b, QRect(g.x(), y + dy, gw, ih)});
+                out.push_back({b, QRect(g.x() + shift, y + dy, g.width() + more, ih)});
+                shift += more;
             }
             y += h + kGap;
         }
         if (!rows.empty()) y -= kGap;
     }
     if (apply)
-        for (auto& [b, g] : out)
-            if (b->w) b->w->setGeometry(g);
-    return (y - area.top()) + kMargin + used;
+        for (auto& [b, g] : out) {
+            if (!b->w) continue;
+            // a label's room: up to the next control on its line, or the container's edge
+            int end = area.right() - margin;
+            if (b->c->isA<ui::Label>())
+                for (auto& [o, og] : out)
+                    if (o != b && og.left() > g.left() && og.top() <= g.bottom() && og.bottom() >= g.top())
+                        end = std::min(end, og.left() - kGap);
+            b->place(g, std::max(g.width(), end - g.left() + 1));
+        }
+    // a container of docked controls only is as high as they are
+    if (rest.empty() && left == area.left() + margin && right == area.right() - margin) return docked + used;
+    return std::max((y - area.top()) + (absolute ? 0 : margin), top - area.top() + sides + margin) + used;
 }
 
 Box::Box(Impl* d, ui::Control* c, QWidget* parent) : QFrame(parent), d_(d), c_(c) {}

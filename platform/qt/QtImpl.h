@@ -82,6 +82,12 @@ public:
     virtual QSize preferred() const;
     // The width the control was first laid out with (-1: not yet measured).
     int laidWidth = -1;
+    // A label whose text comes later (a lookup's description, a field): it takes a share of
+    // its row's free width.
+    bool fills = false;
+    // Places the widget; room is the width up to the next control on its line, or to the
+    // container's edge (a label whose text is cut takes it).
+    virtual void place(const QRect& g, int room);
     // What of the control is cut at its present size (captions, column heads).
     virtual void faults(std::vector<std::string>& out) const;
     // Grids and page controls: the width their columns or tabs need (0: none).
@@ -162,6 +168,8 @@ struct QtDriver::Impl : QObject {
     void remember(QWidget* w);
     bool expanding(const ui::Control* c) const;
     bool isBlock(const ui::Control* c) const;
+    // Holds a grid, a memo or a page control that takes height it is given.
+    bool growable(const ui::Control* c) const;
     int preferredHeight(Binding* b, int width);
     int preferredWidth(Binding* b);
 

@@ -7,6 +7,11 @@
 
 namespace ui {
 
+namespace {
+constexpr const char* kMoney = ",0.00";
+constexpr const char* kWeight = ",0.000";
+} // namespace
+
 std::string kindFormat(const std::string& fieldName) {
     std::vector<std::string> words(1);
     for (char ch : fieldName) {
@@ -22,8 +27,12 @@ std::string kindFormat(const std::string& fieldName) {
         if (w == "PESO") weight = true;
         if (w == "VALOR" || w == "VLR" || w == "VL" || w == "PRECO" || w == "CUSTO" || w == "SALDO") money = true;
     }
-    return weight ? ",0.000" : money ? ",0.00" : std::string();
+    return weight ? kWeight : money ? kMoney : std::string();
 }
+
+std::string moneyText(double value) { return rtl::formatFloat(kMoney, value); }
+
+std::string weightText(double value) { return rtl::formatFloat(kWeight, value); }
 
 std::string fieldDisplayText(const data::Field& f) {
     const data::Value& v = f.value();

@@ -11,6 +11,10 @@ namespace ui {
 // (PESO_BRUTO); empty when the name tells neither (codes, quantities, rates).
 std::string kindFormat(const std::string& fieldName);
 
+// The Brazilian text of an amount of money ("1.234,56") and of a weight ("1.234,560").
+std::string moneyText(double value);
+std::string weightText(double value);
+
 // The field's text for display: its display format or text handler when it has one, else
 // a number by its kind's format, else the field's own text.
 std::string fieldDisplayText(const data::Field& f);

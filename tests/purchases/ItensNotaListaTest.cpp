@@ -1,8 +1,11 @@
 // The purchase invoice's item list: selection ticks and deleting the ticked items, the
 // checks the item post adds, the search box, a new item's defaults and the totals and
 // weights the header takes from the items.
+#include <map>
+
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 #include "tests/purchases/Detalhe.h"
 
@@ -516,4 +519,26 @@ TEST_F(ItensLista, TheItemWindowOpensANewItemWithTheDefaults) {
     w->b_add_itemClick();
     EXPECT_EQ(abertas, 1);
     EXPECT_EQ(linhas(), 1);
+}
+
+TEST_F(ItensLista, TheItemWindowShowsTheTaxValuesInTheirFormats) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.ITEM_ENTRADA SET BASE_DIFERENCIAL_ALIQUOTA = 1250, VALOR_DESONERACAO = 0, "
+         "ALIQUOTA_DESONERACAO = 0, VALOR_DIFERENCIAL_ALIQUOTA = 72.5, ALIQUOTA_ICMS_INTERNO = 18");
+    abre();
+    std::map<std::string, std::string> textos;
+    ui.onEveryModal("TF_Nota_Entrada_Detalhe_Item_Novo", [&](ui::Form& f) {
+        for (const char* e : {"DBEditBASEDIFERENCIAL", "Edt_ValorDesoneracao", "Edt_AliquotaDesoneracao",
+                              "Edt_ValorDiferencialAliquota", "DBEdit37"})
+            if (auto* c = dynamic_cast<ui::Edit*>(f.findComponent(e))) textos[e] = c->text();
+        f.setModalResult(ui::Result_Cancel);
+    });
+    ui.answerWhen("Dados alterados", ui::Result_No);
+    tela().b_modifica_item->setEnabled(true);
+    w->b_modifica_itemClick();
+    EXPECT_EQ(textos["DBEditBASEDIFERENCIAL"], "1.250,00");
+    EXPECT_EQ(textos["Edt_ValorDesoneracao"], "0,00");
+    EXPECT_EQ(textos["Edt_AliquotaDesoneracao"], "0,00");
+    EXPECT_EQ(textos["Edt_ValorDiferencialAliquota"], "72,50");
+    EXPECT_EQ(textos["DBEdit37"], "18,00");
 }

@@ -9,6 +9,7 @@ TEST_F(Importacao, LoadReadsTheHeaderAndTheDuplicatas) {
     EXPECT_EQ(f->L_Remetente->caption(), "FRIGOMAQ EMBALAGENS LTDA");
     EXPECT_EQ(f->codFornec, 501);
     EXPECT_EQ(f->L_Documento->caption(), "4567");
+    EXPECT_EQ(f->L_Valor->caption(), "174,50");          // <vNF>174.50</vNF>, as money
     EXPECT_EQ(f->edt_DataEmi->text(), "07/03/2024");
     EXPECT_FALSE(f->edt_DataEmi->enabled());
     EXPECT_TRUE(f->lbPreenchimento->visible());
@@ -202,6 +203,7 @@ TEST_F(Importacao, CTeLoadLooksTheReferencedKeysUp) {
     exec("INSERT INTO KALDO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_EMPRESA, SERIE, SITUACAO, "
          "ID_NOTA_FISCAL) VALUES (700, 7777, 1, '1', 'I', 77)");
     auto f = forma("cte300.xml", "CTE");
+    EXPECT_EQ(f->L_Valor->caption(), "350,00");
     EXPECT_TRUE(f->grpDocReferenciados->visible());
     EXPECT_FALSE(f->btnPreview->visible());
     data::Dataset& r = *f->RxMemoryDocRelacionados;

@@ -1,6 +1,6 @@
 // Every window the host's demo opens, as the Qt renderer shows it offscreen on a clerk's
-// screen: none larger than the screen or smaller than its controls, no button caption and no
-// column head cut at its opening size.
+// screen: none larger than the screen or smaller than its controls, no button caption, column
+// head or label cut at its opening size.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -26,7 +26,8 @@ std::multimap<std::string, Abertura> rodaDemo(const fs::path& dir, std::string& 
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
     const fs::path relatorio = dir / "janelas.txt";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+    // the screen of the clerks' trials
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen BRENVO_SCREEN=1600x1000 "
                       "LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP "' XDG_CONFIG_HOME='" +
                       (dir / "config").string() + "' BRENVO_LAYOUT_REPORT='" + relatorio.string() +
                       "' '" BRENVO_HOST_PATH "' --db '" + (dir / "demo.db").string() + "' --out '" +
@@ -55,7 +56,8 @@ TEST(DemoWindows, EveryWindowOpensWholeOnTheScreen) {
         "TF_Faturamento", "TF_Faturamento_Detalhe_Romaneio", "TF_Nota_Faturada", "TF_GerarFrete", "TF_Fretes_CTRC",
         "TF_eDoc", "TF_DigitacaoPedido", "TF_DigitacaoPedidoDetalhe", "TF_Nota_Entrada_Novo",
         "TF_Nota_Entrada_Detalhe_Novo", "TF_Nota_Entrada_Detalhe_Item_Novo", "TF_Titulo_Pagar",
-        "TF_Titulo_Pagar_Detalhe", "TF_Titulo_Receber_Novo", "TF_Titulo_Receber_Novo_Detalhe",
+        "TF_Titulo_Pagar_Detalhe", "TF_Titulo_Receber_Novo", "TF_Titulo_Receber_Novo_Detalhe", "TF_Gera_Nota_Saida",
+        "TF_DevolucaoDigitacaoPedido",
     };
     for (const std::string& j : estrada) EXPECT_TRUE(janelas.count(j)) << j << " was not opened by the demo\n" << log;
     // Every window the demo opened, as a table: class, size, what is wrong.

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -108,6 +109,79 @@ TEST_F(QtLayout, ALongDescriptionFromALookupMovesNoOtherControl) {
         if (nome == "L_NomeFornecedor" || nome == "L_NomeCategoria" || nome == "L_Situacao") continue;
         EXPECT_EQ(deNovo[nome], r) << nome << " moved after a resize";
     }
+}
+
+// Lookups in panels whose window places every control: the label of each row has the width
+// the window gives it.
+class Fretes : public ui::Form {
+public:
+    Fretes() {
+        setCaption("Gerar Frete");
+        setBounds(0, 0, 640, 300);
+        Natureza = create<ui::Panel>("Natureza", this);
+        Natureza->setAlign(ui::Align::Top);
+        Natureza->setHeight(24);
+        L_Titulo = create<ui::Label>("L_Titulo", Natureza, "Condição Pagamento");
+        L_Titulo->setBounds(6, 4, 112, 18);
+        E_Natureza = create<ui::Edit>("E_Natureza", Natureza);
+        E_Natureza->setBounds(124, 2, 60, 20);
+        L_Natureza = create<ui::Label>("L_Natureza", Natureza);
+        L_Natureza->setBounds(190, 4, 60, 18);
+        E_Peso = create<ui::Edit>("E_Peso", Natureza);
+        E_Peso->setBounds(420, 2, 80, 20);
+        // a row that flows: a description between two fields, room on the right
+        Transporte = create<ui::Panel>("Transporte", this);
+        Transporte->setAlign(ui::Align::Top);
+        create<ui::Label>("L_Transp", Transporte, "Transportadora");
+        E_Transp = create<ui::Edit>("E_Transp", Transporte);
+        E_Transp->setWidth(60);
+        L_Transportadora = create<ui::Label>("L_Transportadora", Transporte);
+        create<ui::Label>("L_Placa", Transporte, "Placa");
+        E_Placa = create<ui::Edit>("E_Placa", Transporte);
+        E_Placa->setWidth(60);
+    }
+    ui::Panel *Natureza, *Transporte;
+    ui::Label *L_Titulo, *L_Natureza, *L_Transportadora;
+    ui::Edit *E_Natureza, *E_Peso, *E_Transp, *E_Placa;
+};
+
+TEST_F(QtLayout, ALabelWhoseTextIsCutTakesTheRoomUpToTheNextControl) {
+    Fretes w;
+    w.show();
+    auto antes = places(w);
+    auto* natureza = qobject_cast<QLabel*>(qt.widgetOf(w.L_Natureza));
+    EXPECT_EQ(natureza->width(), 60);                  // the window's width while its text fits
+    w.L_Natureza->setCaption("CARNE BOVINA RESFRIADA");
+    auto depois = places(w);
+    for (auto& [nome, r] : antes)
+        if (nome != "L_Natureza") EXPECT_EQ(depois[nome], r) << nome << " moved";
+    // the whole text, and no further than the next control
+    EXPECT_GE(natureza->width(), natureza->fontMetrics().horizontalAdvance(natureza->text()));
+    EXPECT_LT(depois["L_Natureza"].right(), depois["E_Peso"].left());
+    EXPECT_EQ(natureza->font().stretch(), QFont::Unstretched);
+    // a text longer than all the room is drawn condensed, still before the next control
+    w.L_Natureza->setCaption("CARNE BOVINA RESFRIADA DE DIANTEIRO COM OSSO");
+    qt.sync();
+    EXPECT_LT(natureza->font().stretch(), QFont::Unstretched);
+    EXPECT_LT(places(w)["L_Natureza"].right(), depois["E_Peso"].left());
+    // and a short one is back at the window's width, in the window's font
+    w.L_Natureza->setCaption("SEBO");
+    qt.sync();
+    EXPECT_EQ(natureza->width(), 60);
+    EXPECT_EQ(natureza->font().stretch(), QFont::Unstretched);
+    // a caption longer than the width the window gives, with no room before its field: condensed
+    auto* titulo = qobject_cast<QLabel*>(qt.widgetOf(w.L_Titulo));
+    EXPECT_LT(titulo->x() + titulo->width(), qt.widgetOf(w.E_Natureza)->x());
+    EXPECT_LE(titulo->fontMetrics().horizontalAdvance(titulo->text()), titulo->width() + 1);
+    // in a row that flows, a description has a share of the row's free width
+    auto* transportadora = qobject_cast<QLabel*>(qt.widgetOf(w.L_Transportadora));
+    int largura = transportadora->width();
+    w.L_Transportadora->setCaption("TRANSPORTES RÁPIDO SUL LTDA");
+    auto fluxo = places(w);
+    EXPECT_EQ(fluxo["E_Placa"], antes["E_Placa"]);
+    EXPECT_EQ(transportadora->width(), largura);
+    EXPECT_GE(largura, transportadora->fontMetrics().horizontalAdvance(transportadora->text()));
+    EXPECT_TRUE(qt.layoutFaults(w).empty());
 }
 
 TEST_F(QtLayout, AButtonIsAtLeastAsWideAsItsCaption) {
@@ -244,6 +318,105 @@ TEST_F(QtLayout, AWindowOpensAtASizeThatShowsItsControlsWithinTheScreen) {
             EXPECT_LE(e->mapTo(win, QPoint(0, e->height())).y(), win->height()) << i;
         }
     }
+}
+
+TEST_F(QtLayout, TheGridTakesTheFreeHeightFromPanelsOfFields) {
+    // an order's header: a group of the client's figures at the top, a panel that fills it,
+    // then the items on a page control; and a panel of totals beside a grid without height
+    ui::Form f;
+    f.setBounds(0, 0, 700, 500);
+    auto* situacao = f.create<ui::GroupBox>("gbSituacaoCliente", &f, "Situação do Cliente");
+    situacao->setAlign(ui::Align::Top);
+    situacao->setHeight(64);
+    auto* credito = f.create<ui::Panel>("pnlCreditoCliente", situacao);
+    credito->setAlign(ui::Align::Client);
+    f.create<ui::Label>("L_Limite", credito, "Limite Crédito")->setBounds(4, 4, 100, 18);
+    auto* pagina = f.create<ui::PageControl>("PageControl1", &f);
+    pagina->setAlign(ui::Align::Client);
+    auto* produtos = f.create<ui::TabSheet>("tsProdutos", pagina, "&Produtos");
+    auto* totais = f.create<ui::Panel>("pnlTotais", produtos);
+    totais->setAlign(ui::Align::Client);
+    f.create<ui::Label>("L_Total", totais, "Valor Total Pedido");
+    data::MemTable t;
+    t.addField("A", data::FieldType::String, 10);
+    t.createTable();
+    data::DataSource ds(&t);
+    auto* grade = f.create<ui::Grid>("DBGrid1", produtos);
+    grade->setDataSource(&ds);
+    grade->view()->addColumn("A", "Produto");
+    f.show();
+    qt.sync();
+    EXPECT_EQ(qt.widgetOf(situacao)->height(), 64);
+    EXPECT_LT(qt.widgetOf(totais)->height(), 60);
+    // the items get what the header and the totals leave
+    EXPECT_GE(qt.widgetOf(grade)->height(), 500 - 64 - qt.widgetOf(totais)->height() - 90);
+}
+
+TEST_F(QtLayout, AHeaderAtTheTopShowsItsFieldsAndItsGroupsWithItsGridAtItsLeast) {
+    // a purchase invoice's header: fields on the left; on the right the orders' group, whose
+    // grid fills it, and the situation below it; the items' tabs fill the rest
+    ui::Form f;
+    f.setBounds(0, 0, 1000, 700);
+    auto* topo = f.create<ui::Panel>("Panel1", &f);
+    topo->setAlign(ui::Align::Top);
+    auto* esquerdo = f.create<ui::Panel>("pnTopoEsquerdo", topo);
+    esquerdo->setAlign(ui::Align::Left);
+    esquerdo->setWidth(400);
+    for (int i = 0; i < 8; ++i) {
+        f.create<ui::Label>("L" + std::to_string(i), esquerdo, "Campo " + std::to_string(i));
+        f.create<ui::Edit>("E" + std::to_string(i), esquerdo)->setWidth(260);
+    }
+    auto* direito = f.create<ui::Panel>("pnTopoDireito", topo);
+    direito->setAlign(ui::Align::Client);
+    auto* ordens = f.create<ui::GroupBox>("GroupBox1", direito, "Ordem Compra");
+    data::MemTable t;
+    t.addField("A", data::FieldType::String, 10);
+    t.createTable();
+    data::DataSource ds(&t);
+    auto* grade = f.create<ui::Grid>("grd_OrdemCompra", ordens);
+    grade->setAlign(ui::Align::Client);
+    grade->setDataSource(&ds);
+    grade->view()->addColumn("A", "Ordem");
+    auto* situacao = f.create<ui::GroupBox>("GroupBox5", direito, "Situação");
+    f.create<ui::Label>("lbDescricaoSituacao", situacao, "FECHADA");
+    auto* abas = f.create<ui::PageControl>("PageControl1", &f);
+    abas->setAlign(ui::Align::Client);
+    auto* itens = f.create<ui::TabSheet>("TabSheetItens", abas, "Itens");
+    auto* itensGrade = f.create<ui::Grid>("grd_Itens", itens);
+    itensGrade->setAlign(ui::Align::Client);
+    itensGrade->setDataSource(&ds);
+    itensGrade->view()->addColumn("A", "Material");
+    f.show();
+    auto p = places(f);
+    // every field of the left and the situation inside the header
+    EXPECT_LE(p["E7"].bottom(), p["Panel1"].bottom());
+    EXPECT_LE(p["GroupBox5"].bottom(), p["Panel1"].bottom());
+    EXPECT_GE(p["grd_OrdemCompra"].height(), 60);
+    // and the items have the room the header leaves
+    EXPECT_GE(p["grd_Itens"].height(), 300);
+}
+
+TEST_F(QtLayout, ToolbarsAndSpacersKeepTheHeightsTheirWindowGives) {
+    // the top of the system's windows: a white strip, then the toolbar's buttons
+    ui::Form f;
+    f.setBounds(0, 0, 640, 300);
+    auto* barra = f.create<ui::Panel>("Panel_ToolBar", &f);
+    barra->setAlign(ui::Align::Top);
+    barra->setHeight(37);
+    auto* faixa = f.create<ui::Panel>("Panel_TopToolBar", barra);
+    faixa->setAlign(ui::Align::Top);
+    faixa->setHeight(5);
+    auto* tb = f.create<ui::ToolBar>("ToolBar1", barra);
+    tb->setAlign(ui::Align::Top);
+    tb->setHeight(30);
+    tb->buttonHeight = 26;
+    auto* sair = f.create<ui::Button>("B_Sair", tb, "&Sair");
+    f.show();
+    qt.sync();
+    EXPECT_EQ(qt.widgetOf(faixa)->height(), 5);
+    // the buttons' own height and the toolbar's edges, no more
+    EXPECT_LE(qt.widgetOf(tb)->height(), std::max(30, qt.widgetOf(sair)->height() + 6));
+    EXPECT_LE(qt.widgetOf(barra)->height(), 5 + qt.widgetOf(tb)->height() + 2);
 }
 
 TEST_F(QtLayout, AWindowKeepsTheSizeTheClerkGaveIt) {

@@ -21,6 +21,10 @@ TEST(NumberKinds, TheColumnNameTellsMoneyAndWeight) {
         {"VALORIZACAO", ""},           {"ID_PESO", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ui::kindFormat(c.nome), c.formato) << c.nome;
+    // a value the window builds a text of
+    EXPECT_EQ(ui::moneyText(3334.32), "3.334,32");
+    EXPECT_EQ(ui::moneyText(-0.5), "-0,50");
+    EXPECT_EQ(ui::weightText(1234.5), "1.234,500");
 }
 
 TEST(NumberKinds, GridsAndDataAwareControlsShowThemFormatted) {
