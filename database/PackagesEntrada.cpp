@@ -203,7 +203,9 @@ Value manifesto(RoutineCall& c) {
 Value situacaoChave(RoutineCall& c) {
     std::string tipo = texto(c.arg(1)), chave = texto(c.arg(2));
     ServicoMDe m = servico(c.session, c.arg(0));
-    if (m.url.empty()) return Value("EXCEPTION: serviço de consulta da SEFAZ não configurado para a empresa " + texto(c.arg(0)));
+    if (m.url.empty())
+        return Value("EXCEPTION: serviço de consulta da SEFAZ não configurado para a empresa " + texto(c.arg(0)) +
+                     ": informe o endereço do serviço (MDE_URL) nos parâmetros de NF-e da empresa");
     try {
         Chamada ch;
         prepara(ch, ehCTe(tipo) ? "http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4"

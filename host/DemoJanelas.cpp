@@ -114,27 +114,21 @@ void historicoNotaEntrada(ui::Form& f) {
     ui::runUserAction([&] { b->B_AlteraClick(); });
 }
 
-// The tax authority's check of the key is not part of the demo: the import opens as the
-// browser's "Gerar Nota Entrada" opens it once the key was found authorised.
+// The clerk lists the received documents, ticks NF-e 77502 and presses "Gerar Nota Entrada":
+// the tax authority's stand-in finds the key authorised and the import opens on it.
 void importaNotaDemo(ui::Form& f) {
     auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
     if (!b) return;
     mostraAba(f, "tsImportacaoXML");
-    auto q = U_KALDO::detail::abre({"SELECT R.CHAVE, R.NNF, X.ARQUIVO_XML FROM KALDO_FIS.MDE_CONSULTARETORNO R",
-                                    "  JOIN KALDO_FIS.MDE_XMLNFE X ON X.CHAVE = R.CHAVE",
-                                    " WHERE R.ID_MDECONSULTARETORNO = 9202"});
-    if (q->isEmpty()) return;
-    const data::Blob xml = q->fieldByName("ARQUIVO_XML").value().blob();
-    TF_Nota_Entrada_Novo::ImportacaoDocumento d;
-    d.empresa = data::Value(1);
-    d.ufEmpresa = "SP";
-    d.chave = q->fieldByName("CHAVE").asString();
-    d.especie = "NFE";
-    d.numero = q->fieldByName("NNF").value();
-    d.xml.assign(xml.begin(), xml.end());
-    d.documento = purchases::LeDocumentoRecebido(d.xml);
-    d.codigoFornecedor = data::Value(9102);
-    ui::runUserAction([&] { b->abreImportacaoDocumento(d); });
+    clica(f, "btnLocaliza");
+    data::Query& q = *b->tela().Q_ImportaXML;
+    if (!q.active() || !q.locate("ID_MDECONSULTARETORNO", data::Value(9202))) return;
+    ui::runUserAction([&] {
+        q.edit();
+        q.fieldByName("CHECK").setInteger(1);
+        q.post();
+    });
+    clica(f, "b_importa_nota");
 }
 
 void lancaImportacaoDemo(ui::Form& f) {

@@ -29,7 +29,7 @@ void mostraAba(ui::Form& f, const std::string& aba);
 void mostraNotasEntrada();
 // On the shown browser: the manifestation history of the first invoice that has one.
 void historicoNotaEntrada(ui::Form& f);
-// On the shown browser: the received NF-e 77502 of "Importação XML" opened in the import form.
+// On the shown browser: the received NF-e 77502 of "Importação XML" ticked and "Gerar Nota Entrada".
 void importaNotaDemo(ui::Form& f);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);

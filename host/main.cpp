@@ -44,6 +44,7 @@
 #include "receivables/U_Recebimento_Titulo_Banco.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "host/DemoRoteirizacao.h"
+#include "host/DemoSefaz.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -389,6 +390,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
     std::unique_ptr<net::testing::SmtpStandin> smtp;
     std::unique_ptr<host::IntegracoesDemo> integracoes;
+    std::unique_ptr<purchases::testing::SefazStandin> sefaz;   // when the company names no tax authority
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -417,6 +419,7 @@ int main(int argc, char** argv) {
         standin::seedDemoFrete(*conexao);
         standin::seedDemoDevolucao(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
+        sefaz = host::iniciaSefazDemo(*conexao);
         if (o.demo) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);

@@ -588,6 +588,8 @@ void TF_Nota_Entrada_Novo::b_importa_notaClick() {
             LogResultado(msg, ui::clRed);
             ui::messageDlg(msg, ui::MsgType::Warning, ui::Buttons_OK);
         } else if (situacao.find("AUTORIZADA") == std::string::npos) {
+            // a failed call of the database's service comes marked; the clerk reads its reason
+            if (situacao.rfind("EXCEPTION:", 0) == 0) situacao = rtl::trim(situacao.substr(10));
             LogResultado(situacao, ui::clRed);
         } else if (std::string m = ValidaSituacaoDocumento(s("SITUACAO")); !m.empty()) {
             LogResultado(m + " Chave de acesso: " + chave, ui::clRed);
