@@ -145,7 +145,7 @@ void TF_GerarParcelasContasPagar::cxRadioGroup1Click() {
 
 void TF_GerarParcelasContasPagar::B_LocalClick() {
     if (EditEmpresaLocal->canFocus()) EditEmpresaLocal->setFocus();
-    Value v = F_PesquisaGlobal2->Open("/*PRG #6123*/ SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\" "
+    Value v = PesquisaGlobal2().Open("/*PRG #6123*/ SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\" "
                                       "FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN "
                                       "(SELECT CODIGO_EMPRESA FROM KALDO.EMPRESAS_PERMITIDAS)",
                                       1, 2, 1, pgWordSearch);

@@ -548,8 +548,8 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemExit() {
 
 void TF_Titulo_Pagar_Detalhe::B_ContratoClick() {
     if (DBEdit18->canFocus()) DBEdit18->setFocus();
-    F_PesquisaGlobal5->Valores = {{"P_FORNECEDOR", campo("CODIGO_FORNECEDOR").value()}};
-    data::Value v = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"P_FORNECEDOR", campo("CODIGO_FORNECEDOR").value()}};
+    data::Value v = PesquisaGlobal5().Open(
         "/*PRG #4044*/ SELECT C.CODIGO_EMPRESA \"Empresa\", C.ID_CONTRATO \"Contrato\", F.RAZAO_SOCIAL \"Fornecedor\", "
         "C.DATA_EMISSAO \"Emissão\", C.DATA_VENCIMENTO \"Vencimento\", C.VALOR \"Valor\" "
         "FROM KALDO_FIN.CONTRATO C JOIN KALDO_FIN.TIPO_CONTRATO T ON T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO "
@@ -578,8 +578,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit18Exit() {
 
 void TF_Titulo_Pagar_Detalhe::b_MatriculaClick() {
     if (!b_Matricula->enabled()) return;
-    F_PesquisaGlobal5->Valores = {{"P_EMPRESA", campo("CODIGO_EMPRESA").value()}};
-    data::Value v = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"P_EMPRESA", campo("CODIGO_EMPRESA").value()}};
+    data::Value v = PesquisaGlobal5().Open(
         "/*PRG #4044*/ SELECT M.ID_MATRICULA \"Matricula\", M.ANO \"Ano\", P.CODIGO \"Código\", P.NOME \"Aluno\", "
         "M.SITUACAO \"Situação\" FROM KALDO_ACAD.MATRICULA M JOIN KALDO_ACAD.PESSOA P ON P.ID_PESSOA = M.ID_PESSOA "
         "JOIN KALDO_ACAD.SERIE S ON S.ID_SERIE = M.ID_SERIE JOIN KALDO_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO "

@@ -422,6 +422,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (const Botao& b : botoes) {
         ui::GridColumn* c = b.view->columnByFieldName(b.campo);
         c->buttons = {"..."};
+        c->buttonKey = ui::key::F3;
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
     // a typed material: every mapped row applied again first, the typed one after
@@ -816,11 +817,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaChange() { atualizaDica(); }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick() {
-    Value r = F_PesquisaGlobal5
-                  ? F_PesquisaGlobal5->Open("SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" "
+    Value r = PesquisaGlobal5().Open("SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" "
                                             "FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY DESCRICAO",
-                                            1, 2, 3, pgWordSearch, "")
-                  : Value();
+                                            1, 2, 3, pgWordSearch, "");
     if (r.isNull()) return;
     edt_CategoriaEntrada->setText(data::valueAsString(r));
     edt_CategoriaEntradaExit();
@@ -1390,8 +1389,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& 
 // ---------------------------------------------------------------- lookups
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::executaPesquisa(const std::string& sql, int colunaPadrao) {
-    if (!F_PesquisaGlobal5) return {};
-    Value r = F_PesquisaGlobal5->Open(sql, 1, colunaPadrao, 3, pgWordSearch, "");
+    Value r = PesquisaGlobal5().Open(sql, 1, colunaPadrao, 3, pgWordSearch, "");
     return r.isNull() ? std::string() : data::valueAsString(r);
 }
 

@@ -1,0 +1,98 @@
+// The import form drawn by the Qt renderer offscreen and driven with real mouse and key
+// events, as a clerk works it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/qt/QtDriver.h"
+#include "tests/supplierimport/Fixture.h"
+
+// Font caches of the system libraries live for the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+class Tela : public Importacao {
+protected:
+    // The V3 form on a fixture document, shown.
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& mostra(const char* arquivo, const char* especie) {
+        f = forma(arquivo, especie);
+        f->show();
+        qt.sync();
+        return *f;
+    }
+    ~Tela() override {
+        if (f) f->close();
+        qt.sync();
+    }
+    template <class T> T* widget(ui::Control* c) { return qobject_cast<T*>(qt.widgetOf(c)); }
+    QTableView* tabela(ui::Grid* g) { return qt.widgetOf(g)->findChild<QTableView*>(); }
+    // The grid's visual column of a field.
+    int coluna(ui::Grid* g, const char* campo) {
+        ui::GridColumn* c = g->view()->columnByFieldName(campo);
+        const auto vis = g->view()->visibleColumns();
+        for (int i = 0; i < int(vis.size()); ++i)
+            if (vis[size_t(i)] == c) return i;
+        return -1;
+    }
+    QRect celula(ui::Grid* g, int linha, const char* campo) {
+        QTableView* t = tabela(g);
+        QModelIndex i = t->model()->index(linha, coluna(g, campo));
+        t->scrollTo(i);
+        return t->visualRect(i);
+    }
+    void clica(ui::Grid* g, int linha, const char* campo, bool noBotao = false) {
+        QRect r = celula(g, linha, campo);
+        QPoint p = noBotao ? QPoint(r.right() - 6, r.center().y()) : QPoint(r.left() + 8, r.center().y());
+        QTest::mouseClick(tabela(g)->viewport(), Qt::LeftButton, {}, p);
+        qt.sync();
+    }
+    // The caption of the next modal window, closed with Esc.
+    void fechaProxima(std::string& titulo) {
+        qt.onNextDialog([&titulo](QWidget* w) {
+            titulo = w->windowTitle().toStdString();
+            w->close();
+        });
+    }
+
+    qt::QtDriver qt;
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f;
+};
+
+} // namespace
+
+TEST_F(Tela, EverySearchButtonOpensItsSearchWithoutAStartUpDialog) {
+    ASSERT_EQ(F_PesquisaGlobal5, nullptr);   // a host that links the code made none
+    // two warehouses and two units for the box, so that their searches list rows to choose from
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (10, 'CENTRAL', 1), "
+         "(11, 'EMBALAGENS', 1)");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (11, 1001)");
+    exec("INSERT INTO KALDO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
+    exec("INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+         "UNIDADE_DEFAULT) VALUES (1001, 'CX', 25, 0)");
+    auto& w = mostra("nfe400.xml", "NFE");
+    categoria(w, "1");
+    qt.sync();
+    std::string titulo;
+    fechaProxima(titulo);
+    QTest::mouseClick(widget<QAbstractButton>(w.b_Pesquisa), Qt::LeftButton);
+    EXPECT_FALSE(titulo.empty()) << "categoria";
+    EXPECT_FALSE(qt.dialogsPending());
+    for (const char* campo : {"ProdutoPara", "CodigoAlmoxarifado", "UnidadeMaterial"}) {
+        titulo.clear();
+        fechaProxima(titulo);
+        clica(w.cxGrid1, 1, campo, true);   // a row of the box (the tape's row, unmapped, sorts first)
+        EXPECT_FALSE(titulo.empty()) << campo;
+        EXPECT_FALSE(qt.dialogsPending()) << campo;
+    }
+    // F3 on the focused column opens it too
+    clica(w.cxGrid1, 1, "ProdutoPara");
+    titulo.clear();
+    fechaProxima(titulo);
+    QTest::keyClick(tabela(w.cxGrid1), Qt::Key_F3);
+    qt.sync();
+    EXPECT_FALSE(titulo.empty()) << "F3";
+}
