@@ -38,6 +38,13 @@ protected:
             if (vis[size_t(i)] == c) return i;
         return -1;
     }
+    // The row the grid shows with that text in that field's column.
+    int linha(ui::Grid* g, const char* campo, const char* valor) {
+        QTableView* t = tabela(g);
+        for (int i = 0; i < t->model()->rowCount(); ++i)
+            if (t->model()->index(i, coluna(g, campo)).data().toString() == valor) return i;
+        return -1;
+    }
     QRect celula(ui::Grid* g, int linha, const char* campo) {
         QTableView* t = tabela(g);
         QModelIndex i = t->model()->index(linha, coluna(g, campo));
@@ -48,6 +55,17 @@ protected:
         QRect r = celula(g, linha, campo);
         QPoint p = noBotao ? QPoint(r.right() - 6, r.center().y()) : QPoint(r.left() + 8, r.center().y());
         QTest::mouseClick(tabela(g)->viewport(), Qt::LeftButton, {}, p);
+        qt.sync();
+    }
+    // Keys typed into the cell: the first opens the cell's editor, the rest go to it; then Enter.
+    void digita(QTableView* t, const QString& texto) {
+        auto alvo = [t]() -> QWidget* {
+            for (QLineEdit* e : t->findChildren<QLineEdit*>())
+                if (e->isVisible()) return e;
+            return t;
+        };
+        for (QChar ch : texto) QTest::keyClick(alvo(), ch.toLatin1());
+        QTest::keyClick(alvo(), Qt::Key_Return);
         qt.sync();
     }
     // The caption of the next modal window, closed with Esc.
@@ -95,4 +113,27 @@ TEST_F(Tela, EverySearchButtonOpensItsSearchWithoutAStartUpDialog) {
     QTest::keyClick(tabela(w.cxGrid1), Qt::Key_F3);
     qt.sync();
     EXPECT_FALSE(titulo.empty()) << "F3";
+}
+
+TEST_F(Tela, TheClerkTypesTheMaterialAndItsWarehouseWhichDefaultsToTheMaterials) {
+    exec("INSERT INTO KALDO_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, CODIGO_EMPRESA) VALUES (1, 'CENTRAL', 1), "
+         "(11, 'EMBALAGENS', 1)");
+    exec("UPDATE KALDO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 1 WHERE CODIGO_MATERIAL = 1002");
+    exec("INSERT INTO KALDO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES (1, 1002), (11, 1002)");
+    auto& w = mostra("nfe400.xml", "NFE");
+    categoria(w, "1");
+    qt.sync();
+    QTableView* t = tabela(w.cxGrid1);
+    clica(w.cxGrid1, 0, "ProdutoPara");
+    digita(t, "1002");
+    ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value("FT-7")));
+    EXPECT_EQ(w.RxMemoryData->fieldByName("ProdutoPara").asString(), "1002");
+    EXPECT_EQ(w.RxMemoryData->fieldByName("CodigoAlmoxarifado").asString(), "1");
+    // the clerk books it in the other warehouse that stocks it
+    const int fita = linha(w.cxGrid1, "ProdutoDe", "FT-7");   // the rows follow their material
+    clica(w.cxGrid1, fita, "CodigoAlmoxarifado");
+    digita(t, "11");
+    ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value("FT-7")));
+    EXPECT_EQ(w.RxMemoryData->fieldByName("CodigoAlmoxarifado").asString(), "11");
+    EXPECT_EQ(t->model()->index(fita, coluna(w.cxGrid1, "CodigoAlmoxarifado")).data().toString().toStdString(), "11");
 }
