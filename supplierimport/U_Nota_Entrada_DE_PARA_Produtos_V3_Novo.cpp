@@ -349,6 +349,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
                         {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
+    // the clerk edits a title's supplier, due date and value; the name follows the supplier
+    for (const char* c : {"RazaoSocial", "NumeroDuplicata"}) cxGrid2DBTableView1->columnByFieldName(c)->readOnly = true;
     cxGrid2DBTableView1->addColumn("AdiantamentoDescricao", "Observação")->readOnly = true;
     // an attached advance stays as it is, in blue
     cxGrid2DBTableView1->onEditing = [this](ui::GridColumn*, bool& permite) {

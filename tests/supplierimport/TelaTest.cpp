@@ -28,6 +28,18 @@ protected:
         if (f) f->close();
         qt.sync();
     }
+    // The V3 form on a document's text, shown.
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& mostraTexto(const std::string& xml, const char* especie) {
+        f = std::make_unique<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr);
+        f->CodigoEmpresa = 1;
+        f->UfEmpresa = "SP";
+        f->XMLDocument1.XML = xml;
+        f->ExecutaWS(especie);
+        f->nEspecie = especie;
+        f->show();
+        qt.sync();
+        return *f;
+    }
     template <class T> T* widget(ui::Control* c) { return qobject_cast<T*>(qt.widgetOf(c)); }
     QTableView* tabela(ui::Grid* g) { return qt.widgetOf(g)->findChild<QTableView*>(); }
     // The grid's visual column of a field.
@@ -67,6 +79,17 @@ protected:
         for (QChar ch : texto) QTest::keyClick(alvo(), ch.toLatin1());
         QTest::keyClick(alvo(), Qt::Key_Return);
         qt.sync();
+    }
+    // Every message box until the window's command ends: its text kept, answered with its
+    // first button (OK, Yes).
+    void respondeMensagens(std::vector<std::string>& textos) {
+        qt.onNextDialog([this, &textos](QWidget* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            textos.push_back(box ? box->text().toStdString() : "<" + d->windowTitle().toStdString() + ">");
+            respondeMensagens(textos);
+            if (box && !box->buttons().isEmpty()) box->buttons().front()->click();
+            else d->close();
+        });
     }
     // The caption of the next modal window, closed with Esc.
     void fechaProxima(std::string& titulo) {
@@ -136,4 +159,36 @@ TEST_F(Tela, TheClerkTypesTheMaterialAndItsWarehouseWhichDefaultsToTheMaterials)
     ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value("FT-7")));
     EXPECT_EQ(w.RxMemoryData->fieldByName("CodigoAlmoxarifado").asString(), "11");
     EXPECT_EQ(t->model()->index(fita, coluna(w.cxGrid1, "CodigoAlmoxarifado")).data().toString().toStdString(), "11");
+}
+
+TEST_F(Tela, TheClerkCorrectsAnNFeTitleWhoseValueDoesNotMatchTheTotal) {
+    std::string xml = fixture("nfe400.xml");
+    xml.replace(xml.find("<vDup>74.50</vDup>"), 18, "<vDup>70.00</vDup>");
+    auto& w = mostraTexto(xml, "NFE");
+    categoria(w, "1");
+    completaFita(w);
+    qt.sync();
+    std::vector<std::string> textos;
+    respondeMensagens(textos);
+    QTest::mouseClick(widget<QAbstractButton>(w.B_Grava), Qt::LeftButton);
+    qt.sync();
+    EXPECT_EQ(textos, (std::vector<std::string>{"Valor dos Títulos não confere com os itens da nota.",
+                                                "Erro ao importar nota 4567 - Operação cancelada"}));
+    textos.clear();
+    // the NF-e's own titles: no button adds or drops one, but the clerk types the right value
+    EXPECT_FALSE(widget<QWidget>(w.sbInserirTitulo)->isVisible());
+    QTableView* t = tabela(w.cxGrid2);
+    const int segundo = linha(w.cxGrid2, "NumeroDuplicata", "002");
+    clica(w.cxGrid2, segundo, "Valor");
+    digita(t, "74,50");
+    ASSERT_TRUE(w.RxMTitulos->locate("NumeroDuplicata", Value("002")));
+    EXPECT_EQ(w.RxMTitulos->fieldByName("Valor").asFloat(), 74.5);
+    // the supplier's name is the registry's, not typed
+    clica(w.cxGrid2, segundo, "RazaoSocial");
+    EXPECT_FALSE(w.cxGrid2->view()->canEdit(w.cxGrid2->view()->focusedDataRow(), w.cxGrid2->view()->focusedColumn()));
+    QTest::mouseClick(widget<QAbstractButton>(w.B_Grava), Qt::LeftButton);
+    qt.sync();
+    EXPECT_EQ(textos, std::vector<std::string>{"Documento 4567 - Dados Importados com sucesso."});
+    EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR FROM KALDO_FIN.TITULO_PAGAR ORDER BY 1"),
+              (std::vector<std::vector<std::string>>{{"4567-1", "100"}, {"4567-2", "74,5"}}));
 }
