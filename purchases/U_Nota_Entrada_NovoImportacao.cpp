@@ -613,10 +613,15 @@ std::string TF_Nota_Entrada_Novo::VersaoXML(const std::string& xml, const std::s
     return especie == "NFE" ? purchases::VersaoXMLNFe(xml) : purchases::VersaoXMLCTe(xml);
 }
 
+namespace {
+// The NF-e's wording, naming the layouts a CT-e may come in.
+constexpr const char* kVersaoCTe = "Versão de XML não suportada! Apenas permitida versão 3.00 e 4.00 do layout do CTe!";
+} // namespace
+
 bool TF_Nota_Entrada_Novo::PreparaImportacaoCTe(const std::string& xml) {
     std::string versao = VersaoXML(xml, "CTE");
     if (versao != "4.00" && versao != "3.00") {
-        LogResultado("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!", ui::clRed);
+        LogResultado(kVersaoCTe, ui::clRed);
         return false;
     }
     purchases::LeDocumentoRecebido(xml);
@@ -674,7 +679,9 @@ bool TF_Nota_Entrada_Novo::ImportaXMLNotaEntrada(const Value& empresa, const std
     }
     std::string versao = VersaoXML(xml, especie);
     if (especie == "NFE" ? versao != "4.00" : (versao != "3.00" && versao != "4.00")) {
-        LogResultado("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + chave,
+        LogResultado(std::string(especie == "NFE" ? "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!"
+                                                  : kVersaoCTe) +
+                         " Chave de Acesso: " + chave,
                      ui::clRed);
         return false;
     }

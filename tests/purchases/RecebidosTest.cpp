@@ -266,6 +266,19 @@ TEST_F(Geracao, TheTaxAuthorityStandInAuthorisesKeysAndTellsTheCancelledOnes) {
     EXPECT_EQ(abertas.size(), 1u);
 }
 
+TEST_F(Geracao, ACTeOfLayout200IsRefusedInTheCTeWording) {
+    sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso do CT-e")));
+    const std::string k = chaveNFe(31, "98765432000155", 57);
+    recebido(1, k, "CTE");
+    exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x", binds({{"x", Value(xmlCTe(k, "98765432000155", "2.00"))}}));
+    auto& w = prepara();
+    marca({1});
+    w.b_importa_notaClick();
+    EXPECT_TRUE(logContem("Versão de XML não suportada! Apenas permitida versão 3.00 e 4.00 do layout do CTe!"));
+    EXPECT_FALSE(logContem("layout da NFe"));
+    EXPECT_TRUE(abertas.empty());
+}
+
 TEST_F(Geracao, TwoTickedDocumentsAreRefusedWithABox) {
     recebido(1, chaveNFe(11, "44555666000122"));
     recebido(2, chaveNFe(12, "44555666000122"));
