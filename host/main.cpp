@@ -412,6 +412,7 @@ int main(int argc, char** argv) {
         standin::seedDemoNotasFaturadas(*conexao);
         standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoImportacao(*conexao);
+        standin::seedDemoCadastroFiscal(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoReceber(*conexao);
         standin::seedDemoInstrucoes(*conexao);
