@@ -86,6 +86,8 @@ bool seedDemoImportacao(data::Connection& c);
 // categories' mappings, a packaging supplier and a carrier of Minas Gerais with the materials
 // and the freight service their documents are booked with. Writes them once.
 bool seedDemoCadastroFiscal(data::Connection& c);
+// The reasons of sales-order cancellation. Writes them once.
+bool seedDemoMotivosCancelamento(data::Connection& c);
 // Demo rows of the payables (after the company): suppliers, a title species, commitments,
 // cost objects and five payable titles, open, overdue and settled, with cost lines, an
 // occurrence and a payment. Does nothing when they are there already; returns whether it

@@ -413,6 +413,7 @@ int main(int argc, char** argv) {
         standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoImportacao(*conexao);
         standin::seedDemoCadastroFiscal(*conexao);
+        standin::seedDemoMotivosCancelamento(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoReceber(*conexao);
         standin::seedDemoInstrucoes(*conexao);
