@@ -41,3 +41,4 @@ TEST(TelaCancelamento, TheReasonComboListsTheDemoReasonsReadablyEachTimeItOpens)
     }
     w->release();
 }
+
