@@ -42,3 +42,55 @@ TEST(TelaCancelamento, TheReasonComboListsTheDemoReasonsReadablyEachTimeItOpens)
     w->release();
 }
 
+
+#include <QLabel>
+#include <QTableView>
+
+#include "host/Seed.h"
+#include "orders/U_DigitacaoPedido.h"
+#include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "platform/data/Field.h"
+
+// The demo's order 10011, closed, approved and shipped, in the order window as "Editar Pedido" opens it.
+TEST(TelaPedido, TheHeadingFollowsTheStoredStateAndEachQuantityReadsOneWay) {
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+    db.attach(sqlite::attach(mem.handle()));
+    auto& c = mem.connection();
+    host::completaStandIn(c);
+    host::semeiaDemo(c);
+    standin::seedDemo(c);
+    standin::advanceSequences(c);
+    mem.session().setUser("DEMO", 100);
+    mem.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+    mem.exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = 10011");
+    mem.exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 5000, QUANTIDADE_ORIGINAL = 5000 WHERE SEQUENCIAL_PEDIDO = 10011");
+    c.commit();
+    qt::QtDriver qt;
+    auto r = mem.query("SELECT DATA_EMISSAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10011");
+    auto* lista = new TF_DigitacaoPedido(nullptr);
+    lista->origem = "CA";
+    ASSERT_TRUE(lista->AbrePedido(data::Value(1), data::Value(10011), data::valueAsDateTime(r.rows[0][0])));
+    auto* janela = new TF_DigitacaoPedidoDetalhe(nullptr);
+    janela->MainTable = lista->MainTable;
+    janela->FEdicaoDoRomaneio = true;
+    janela->Altera();
+    janela->show();
+    qt.sync();
+    auto* titulo = qobject_cast<QLabel*>(qt.widgetOf(janela->txtSituacaoPedido));
+    ASSERT_NE(titulo, nullptr);
+    // closed and shipped: the window's own reading of the stored state
+    EXPECT_EQ(titulo->text().toStdString(), "Expedido");
+    QTableView* t = qt.widgetOf(janela->grdItens)->findChild<QTableView*>();
+    auto celula = [&](const char* campo) {
+        const auto vis = janela->grdItensView->visibleColumns();
+        for (int i = 0; i < int(vis.size()); ++i)
+            if (vis[size_t(i)]->fieldName == campo) return t->model()->index(0, i).data().toString().toStdString();
+        return std::string("<sem coluna>");
+    };
+    // the demo's items are sold by weight ("P"), shown as the window names the unit
+    EXPECT_EQ(celula("TIPO_UNIDADE_MEDIDA"), "KG");
+    EXPECT_EQ(celula("QUANTIDADE_ORIGINAL"), "5.000");
+    janela->release();
+    lista->release();
+}
