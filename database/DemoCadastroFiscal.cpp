@@ -174,6 +174,9 @@ bool seedDemoCadastroFiscal(data::Connection& c) {
                  binds({{"c", std::string(s.codigo)}, {"d", std::string(s.descricao)}, {"t", s.tipo},
                         {"z", s.aliquotaZero}, {"pis", s.tipo == 1 ? 1.65 : 0.0}, {"cofins", s.tipo == 1 ? 7.6 : 0.0},
                         {"pisc", s.tipo == 1 ? 0.65 : 0.0}, {"cofinsc", s.tipo == 1 ? 3.0 : 0.0}}));
+        // purchases of goods are paid: closing one without its payable titles is a divergence
+        exec(c, "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1 WHERE "
+                "SEQUENCIAL_CATEGORIA_ENTRADA = 9001");
         for (const DePara& m : kCompras) mapeia(c, 9001, m);
         for (const DePara& m : kFrete) mapeia(c, 9002, m);
 
