@@ -2,7 +2,7 @@
 // the ICMS, IPI and PIS/COFINS situation codes of entries (the purchase item's default PIS/COFINS
 // situation 70 among them), the category mappings from a supplier's codes to the company's, a
 // supplier of packaging in Minas Gerais with its materials, and the carrier that brings them
-// with the freight service the CT-e import books.
+// with the freight service the CT-e import books, and the two documents received from them.
 #include "database/DemoSql.h"
 #include "database/StandIn.h"
 
@@ -223,6 +223,31 @@ bool seedDemoCadastroFiscal(data::Connection& c) {
             exec(c, "INSERT INTO KALDO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, "
                     "FATOR_CONVERSAO, UNIDADE_DEFAULT) VALUES (:m, :u, 1, 1)",
                  binds({{"m", m.codigo}, {"u", std::string(m.unidade)}}));
+        }
+        // received from them: the NF-e of the packaging and the CT-e of its freight, downloaded
+        struct Recebido {
+            int id;
+            const char *documento, *chave, *cnpj, *nome, *especie;
+            int numero;
+            double valor;
+        };
+        const Recebido recebidos[] = {
+            {9205, "nfe400_embalagens_mg", "31240618765432000159550010000238711408172630", "18765432000159",
+             "EMBALAGENS MINEIRAS INDUSTRIA E COMERCIO LTDA", "NFE", 23871, 3374.25},
+            {9206, "cte400_serra_do_curral", "31240621345678000186570010000045181004529369", "21345678000186",
+             "TRANSPORTADORA SERRA DO CURRAL LTDA", "CTE", 4518, 486.90}};
+        for (const Recebido& r : recebidos) {
+            std::string xml;
+            for (const auto& [nome, texto] : documentosDemo())
+                if (nome == r.documento) xml = texto;
+            exec(c, "INSERT INTO KALDO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, CHAVE, SERIE, NNF, "
+                    "SITUACAO_NFE, TIPO_CONSULTA, DHEMI, CNPJ_EMITENTE, NOME_EMITENTE, VALOR_TOTAL, XML_DOWNLOAD, "
+                    "CIENCIAOPERACAO_CONFIRMADA, IGNORAR_IMPORTACAO) VALUES (:id, 1, :k, '1', :num, 'AUTORIZADA', :esp, "
+                    "TRUNC(SYSDATE) + 7/24, :cnpj, :nome, :valor, 'S', 'S', 0)",
+                 binds({{"id", r.id}, {"k", std::string(r.chave)}, {"num", r.numero}, {"esp", std::string(r.especie)},
+                        {"cnpj", std::string(r.cnpj)}, {"nome", std::string(r.nome)}, {"valor", r.valor}}));
+            exec(c, "INSERT INTO KALDO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_XML) VALUES (:id, :k, :xml)",
+                 binds({{"id", r.id + 500}, {"k", std::string(r.chave)}, {"xml", data::Blob(xml.begin(), xml.end())}}));
         }
         exec(c, "INSERT INTO KALDO_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA, "
                 "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, CST_IPI, CST_PIS_COFINS, ALIQUOTA_ICMS, "

@@ -125,6 +125,8 @@ void advanceSequences(data::Connection& c);
 
 // The DDL files (schema name, text) in the order they are loaded.
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();
+// The supplier documents the demo receives (name without extension, XML text).
+const std::vector<std::pair<std::string, std::string>>& documentosDemo();
 
 // The user's message in the text of a database error: the application error's own text
 // (ORA-20000..20999) without its code and without the stack lines; empty when there is none.

@@ -528,12 +528,13 @@ int main(int argc, char** argv) {
                 // the received NF-e 77502 imported and booked from the browser's "Importação XML"
                 supplierimport::RegistraImportacao();
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
-                // the purchase-invoice window opens its first item, then closes the demo invoice
-                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) {
-                    host::abreItemNotaEntradaDemo(f);
-                    host::fechaNotaEntradaDemo(f);
-                    host::mostraFinanceiroNotaEntradaDemo(f);
-                });
+                // the purchase-invoice windows: the demo invoice (its first item opened) and the booked
+                // documents closed; then the packaging NF-e from Minas Gerais
+                for (int i = 0; i < 3; ++i)
+                    driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [&driver](ui::Form& f) {
+                        host::notaEntradaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
+                    });
+                driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaEmbalagensDemo(f); });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();

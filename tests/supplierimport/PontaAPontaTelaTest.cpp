@@ -171,6 +171,10 @@ TEST_F(Lancamento, TheSuppliersNFeFromMinasGeraisIsBookedWithItsTitles) {
                      "KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = " + nota + " ORDER BY 1"),
               (std::vector<std::vector<std::string>>{{"23871-1", "1687,12", "03/07/2024", "9104"},
                                                      {"23871-2", "1687,13", "31/07/2024", "9104"}}));
+    // the database's validation finds the goods, their IPI apart, making the products' total
+    mem.exec("BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(" + nota + "); END;");
+    EXPECT_EQ(linhas("SELECT DESCRICAO FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = " + nota),
+              (std::vector<std::vector<std::string>>{}));
     // the first import taught the supplier's codes: the next document of theirs comes mapped
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL_FORNECEDOR, CODIGO_MATERIAL FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE "
                      "CODIGO_FORNECEDOR = 9104 ORDER BY 2"),
