@@ -10,12 +10,6 @@ namespace standin {
 
 namespace {
 
-data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
-    data::Params p;
-    for (auto& [k, x] : v) p[k].value = x;
-    return p;
-}
-
 struct Natureza {
     int codigo;
     const char *nome, *tipo, *operacao;
@@ -130,8 +124,7 @@ void mapeia(data::Connection& c, int categoria, const DePara& m) {
 
 bool seedDemoCadastroFiscal(data::Connection& c) {
     if (existe(c, "SELECT 1 FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 9104")) return false;
-    c.startTransaction();
-    try {
+    emTransacao(c, [&] {
         for (const Natureza& n : kNaturezas)
             exec(c, "INSERT INTO KALDO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, DESCRICAO, NOME, TIPO_NATUREZA, "
                     "OPERACAO) SELECT :c, :n, :n, :t, :o FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM "
@@ -253,11 +246,7 @@ bool seedDemoCadastroFiscal(data::Connection& c) {
                 "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, CST_IPI, CST_PIS_COFINS, ALIQUOTA_ICMS, "
                 "ALIQUOTA_IPI, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (9001, 9002, 'FRETE', 9505, 'SV', '000', '049', '50', "
                 "12, 0, 1.65, 7.6)");
-        c.commit();
-    } catch (...) {
-        c.rollback();
-        throw;
-    }
+    });
     return true;
 }
 

@@ -16,22 +16,13 @@ bool seedDemoMotivosCancelamento(data::Connection& c) {
         {6, "PEDIDO DIGITADO EM DUPLICIDADE"},
         {7, "ALTERACAO DA DATA DE ENTREGA PELO CLIENTE"},
     };
-    c.startTransaction();
-    try {
-        for (auto [codigo, descricao] : kMotivos) {
-            data::Params p;
-            p["c"].value = data::Value(codigo);
-            p["d"].value = data::Value(std::string(descricao));
+    emTransacao(c, [&] {
+        for (auto [codigo, descricao] : kMotivos)
             exec(c, "INSERT INTO KALDO_VEN.MOTIVO_CANCELAMENTO (SEQUENCIAL_MOTIVO_CANCELAMENTO, DESCRICAO) SELECT :c, :d "
                     "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.MOTIVO_CANCELAMENTO WHERE "
                     "SEQUENCIAL_MOTIVO_CANCELAMENTO = :c)",
-                 p);
-        }
-        c.commit();
-    } catch (...) {
-        c.rollback();
-        throw;
-    }
+                 binds({{"c", codigo}, {"d", std::string(descricao)}}));
+    });
     return true;
 }
 

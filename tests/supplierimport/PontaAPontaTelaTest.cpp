@@ -19,6 +19,8 @@
 #include "platform/qt/QtDriver.h"
 #include "platform/rtl/DateTime.h"
 #include "supplierimport/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "tests/support/StandInTest.h"
+#include "tests/supplierimport/GradeQt.h"
 
 namespace {
 
@@ -26,10 +28,9 @@ using data::Value;
 
 std::string fixture(const char* nome) { return files::readTextFile(std::string(SUPPLIERIMPORT_FIXTURES) + "/" + nome); }
 
-class Lancamento : public ::testing::Test {
+class Lancamento : public StandInTest {
 protected:
     Lancamento() {
-        db.attach(sqlite::attach(mem.handle()));
         host::completaStandIn(mem.connection());
         host::semeiaDemo(mem.connection());
         for (auto semeia : {standin::seedDemo, standin::seedDemoNotasEntrada, standin::seedDemoImportacao,
@@ -61,38 +62,6 @@ protected:
         return *f;
     }
     template <class T> T* widget(ui::Control* c) { return qobject_cast<T*>(qt.widgetOf(c)); }
-    QTableView* tabela(ui::Grid* g) { return qt.widgetOf(g)->findChild<QTableView*>(); }
-    int coluna(ui::Grid* g, const char* campo) {
-        const auto vis = g->view()->visibleColumns();
-        for (int i = 0; i < int(vis.size()); ++i)
-            if (vis[size_t(i)]->fieldName == campo) return i;
-        return -1;
-    }
-    int linha(ui::Grid* g, const char* campo, const QString& valor) {
-        QTableView* t = tabela(g);
-        for (int i = 0; i < t->model()->rowCount(); ++i)
-            if (t->model()->index(i, coluna(g, campo)).data().toString() == valor) return i;
-        return -1;
-    }
-    void clica(ui::Grid* g, int l, const char* campo) {
-        QTableView* t = tabela(g);
-        QModelIndex i = t->model()->index(l, coluna(g, campo));
-        t->scrollTo(i);
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center() - QPoint(6, 0));
-        qt.sync();
-    }
-    // Keys into the focused cell (the first opens its editor), then Enter.
-    void digitaNaCelula(ui::Grid* g, const QString& texto) {
-        QTableView* t = tabela(g);
-        auto alvo = [t]() -> QWidget* {
-            for (QLineEdit* e : t->findChildren<QLineEdit*>())
-                if (e->isVisible()) return e;
-            return t;
-        };
-        for (QChar ch : texto) QTest::keyClick(alvo(), ch.toLatin1());
-        QTest::keyClick(alvo(), Qt::Key_Return);
-        qt.sync();
-    }
     // Keys into an edit of the form, then Tab to leave it.
     void digita(ui::Control* c, const QString& texto) {
         auto* e = widget<QWidget>(c);
@@ -121,18 +90,8 @@ protected:
         QTest::mouseClick(widget<QAbstractButton>(f->B_Grava), Qt::LeftButton);
         qt.sync();
     }
-    std::vector<std::vector<std::string>> linhas(const std::string& sql) {
-        std::vector<std::vector<std::string>> r;
-        for (auto& row : mem.query(sql).rows) {
-            r.emplace_back();
-            for (auto& v : row) r.back().push_back(data::valueAsString(v));
-        }
-        return r;
-    }
-
-    standin::MemoryDatabase mem = standin::memoryDatabase();
-    data::Database db{"Data_Base"};
-    qt::QtDriver qt;
+    qt::QtDriver qt;   // over the scripted driver: the real windows
+    GradeQt grade{qt};
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f;
     std::vector<std::string> mensagens;
 };
@@ -146,8 +105,8 @@ TEST_F(Lancamento, TheSuppliersNFeFromMinasGeraisIsBookedWithItsTitles) {
     ASSERT_EQ(w.RxMemoryData->recordCount(), 2);
     // the supplier's codes are new: the clerk types the company's materials
     for (auto [codigo, material] : {std::pair{"CX-604030-KR", "9503"}, {"FT-48100-TR", "9504"}}) {
-        clica(w.cxGrid1, linha(w.cxGrid1, "ProdutoDe", codigo), "ProdutoPara");
-        digitaNaCelula(w.cxGrid1, material);
+        grade.clica(w.cxGrid1, grade.linha(w.cxGrid1, "ProdutoDe", codigo), "ProdutoPara");
+        grade.digita(w.cxGrid1, material);
         ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value(codigo)));
         EXPECT_EQ(w.RxMemoryData->fieldByName("ProdutoPara").asString(), material);
         EXPECT_EQ(w.RxMemoryData->fieldByName("CodigoAlmoxarifado").asString(), "1") << codigo;
@@ -193,8 +152,8 @@ TEST_F(Lancamento, TheCarriersCTeIsBookedWithTheTitleTheClerkKeeps) {
         digita(n.edt_Data, "12/06/2024");
         digita(n.edt_CategoriaEntrada, "9001");
         for (auto [codigo, material] : {std::pair{"CX-604030-KR", "9503"}, {"FT-48100-TR", "9504"}}) {
-            clica(n.cxGrid1, linha(n.cxGrid1, "ProdutoDe", codigo), "ProdutoPara");
-            digitaNaCelula(n.cxGrid1, material);
+            grade.clica(n.cxGrid1, grade.linha(n.cxGrid1, "ProdutoDe", codigo), "ProdutoPara");
+            grade.digita(n.cxGrid1, material);
         }
         importa();
         ASSERT_EQ(mensagens, std::vector<std::string>{"Documento 23871 - Dados Importados com sucesso."});
@@ -212,9 +171,9 @@ TEST_F(Lancamento, TheCarriersCTeIsBookedWithTheTitleTheClerkKeeps) {
     // the bill's fatura and its duplicata both became titles, the duplicata without a value of
     // its own; the clerk drops it with the title button
     ASSERT_EQ(w.RxMTitulos->recordCount(), 2);
-    const int vazio = linha(w.cxGrid2, "Valor", "");
+    const int vazio = grade.linha(w.cxGrid2, "Valor", "");
     ASSERT_GE(vazio, 0);
-    clica(w.cxGrid2, vazio, "Valor");
+    grade.clica(w.cxGrid2, vazio, "Valor");
     QTest::mouseClick(widget<QAbstractButton>(w.sbExcluirTitulo), Qt::LeftButton);
     qt.sync();
     ASSERT_EQ(w.RxMTitulos->recordCount(), 1);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/qt/QtDriver.h"
+#include "tests/supplierimport/GradeQt.h"
 #include "tests/supplierimport/Fixture.h"
 
 // Font caches of the system libraries live for the process.
@@ -41,45 +42,6 @@ protected:
         return *f;
     }
     template <class T> T* widget(ui::Control* c) { return qobject_cast<T*>(qt.widgetOf(c)); }
-    QTableView* tabela(ui::Grid* g) { return qt.widgetOf(g)->findChild<QTableView*>(); }
-    // The grid's visual column of a field.
-    int coluna(ui::Grid* g, const char* campo) {
-        ui::GridColumn* c = g->view()->columnByFieldName(campo);
-        const auto vis = g->view()->visibleColumns();
-        for (int i = 0; i < int(vis.size()); ++i)
-            if (vis[size_t(i)] == c) return i;
-        return -1;
-    }
-    // The row the grid shows with that text in that field's column.
-    int linha(ui::Grid* g, const char* campo, const char* valor) {
-        QTableView* t = tabela(g);
-        for (int i = 0; i < t->model()->rowCount(); ++i)
-            if (t->model()->index(i, coluna(g, campo)).data().toString() == valor) return i;
-        return -1;
-    }
-    QRect celula(ui::Grid* g, int linha, const char* campo) {
-        QTableView* t = tabela(g);
-        QModelIndex i = t->model()->index(linha, coluna(g, campo));
-        t->scrollTo(i);
-        return t->visualRect(i);
-    }
-    void clica(ui::Grid* g, int linha, const char* campo, bool noBotao = false) {
-        QRect r = celula(g, linha, campo);
-        QPoint p = noBotao ? QPoint(r.right() - 6, r.center().y()) : QPoint(r.left() + 8, r.center().y());
-        QTest::mouseClick(tabela(g)->viewport(), Qt::LeftButton, {}, p);
-        qt.sync();
-    }
-    // Keys typed into the cell: the first opens the cell's editor, the rest go to it; then Enter.
-    void digita(QTableView* t, const QString& texto) {
-        auto alvo = [t]() -> QWidget* {
-            for (QLineEdit* e : t->findChildren<QLineEdit*>())
-                if (e->isVisible()) return e;
-            return t;
-        };
-        for (QChar ch : texto) QTest::keyClick(alvo(), ch.toLatin1());
-        QTest::keyClick(alvo(), Qt::Key_Return);
-        qt.sync();
-    }
     // Every message box until the window's command ends: its text kept, answered with its
     // first button (OK, Yes).
     void respondeMensagens(std::vector<std::string>& textos) {
@@ -100,6 +62,7 @@ protected:
     }
 
     qt::QtDriver qt;
+    GradeQt grade{qt};
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f;
 };
 
@@ -125,15 +88,15 @@ TEST_F(Tela, EverySearchButtonOpensItsSearchWithoutAStartUpDialog) {
     for (const char* campo : {"ProdutoPara", "CodigoAlmoxarifado", "UnidadeMaterial"}) {
         titulo.clear();
         fechaProxima(titulo);
-        clica(w.cxGrid1, 1, campo, true);   // a row of the box (the tape's row, unmapped, sorts first)
+        grade.clica(w.cxGrid1, 1, campo, true);   // a row of the box (the tape's row, unmapped, sorts first)
         EXPECT_FALSE(titulo.empty()) << campo;
         EXPECT_FALSE(qt.dialogsPending()) << campo;
     }
     // F3 on the focused column opens it too
-    clica(w.cxGrid1, 1, "ProdutoPara");
+    grade.clica(w.cxGrid1, 1, "ProdutoPara");
     titulo.clear();
     fechaProxima(titulo);
-    QTest::keyClick(tabela(w.cxGrid1), Qt::Key_F3);
+    QTest::keyClick(grade.tabela(w.cxGrid1), Qt::Key_F3);
     qt.sync();
     EXPECT_FALSE(titulo.empty()) << "F3";
 }
@@ -146,19 +109,19 @@ TEST_F(Tela, TheClerkTypesTheMaterialAndItsWarehouseWhichDefaultsToTheMaterials)
     auto& w = mostra("nfe400.xml", "NFE");
     categoria(w, "1");
     qt.sync();
-    QTableView* t = tabela(w.cxGrid1);
-    clica(w.cxGrid1, 0, "ProdutoPara");
-    digita(t, "1002");
+    QTableView* t = grade.tabela(w.cxGrid1);
+    grade.clica(w.cxGrid1, 0, "ProdutoPara");
+    grade.digita(w.cxGrid1, "1002");
     ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value("FT-7")));
     EXPECT_EQ(w.RxMemoryData->fieldByName("ProdutoPara").asString(), "1002");
     EXPECT_EQ(w.RxMemoryData->fieldByName("CodigoAlmoxarifado").asString(), "1");
     // the clerk books it in the other warehouse that stocks it
-    const int fita = linha(w.cxGrid1, "ProdutoDe", "FT-7");   // the rows follow their material
-    clica(w.cxGrid1, fita, "CodigoAlmoxarifado");
-    digita(t, "11");
+    const int fita = grade.linha(w.cxGrid1, "ProdutoDe", "FT-7");   // the rows follow their material
+    grade.clica(w.cxGrid1, fita, "CodigoAlmoxarifado");
+    grade.digita(w.cxGrid1, "11");
     ASSERT_TRUE(w.RxMemoryData->locate("ProdutoDe", Value("FT-7")));
     EXPECT_EQ(w.RxMemoryData->fieldByName("CodigoAlmoxarifado").asString(), "11");
-    EXPECT_EQ(t->model()->index(fita, coluna(w.cxGrid1, "CodigoAlmoxarifado")).data().toString().toStdString(), "11");
+    EXPECT_EQ(t->model()->index(fita, grade.coluna(w.cxGrid1, "CodigoAlmoxarifado")).data().toString().toStdString(), "11");
 }
 
 TEST_F(Tela, TheClerkCorrectsAnNFeTitleWhoseValueDoesNotMatchTheTotal) {
@@ -177,14 +140,13 @@ TEST_F(Tela, TheClerkCorrectsAnNFeTitleWhoseValueDoesNotMatchTheTotal) {
     textos.clear();
     // the NF-e's own titles: no button adds or drops one, but the clerk types the right value
     EXPECT_FALSE(widget<QWidget>(w.sbInserirTitulo)->isVisible());
-    QTableView* t = tabela(w.cxGrid2);
-    const int segundo = linha(w.cxGrid2, "NumeroDuplicata", "002");
-    clica(w.cxGrid2, segundo, "Valor");
-    digita(t, "74,50");
+    const int segundo = grade.linha(w.cxGrid2, "NumeroDuplicata", "002");
+    grade.clica(w.cxGrid2, segundo, "Valor");
+    grade.digita(w.cxGrid2, "74,50");
     ASSERT_TRUE(w.RxMTitulos->locate("NumeroDuplicata", Value("002")));
     EXPECT_EQ(w.RxMTitulos->fieldByName("Valor").asFloat(), 74.5);
     // the supplier's name is the registry's, not typed
-    clica(w.cxGrid2, segundo, "RazaoSocial");
+    grade.clica(w.cxGrid2, segundo, "RazaoSocial");
     EXPECT_FALSE(w.cxGrid2->view()->canEdit(w.cxGrid2->view()->focusedDataRow(), w.cxGrid2->view()->focusedColumn()));
     QTest::mouseClick(widget<QAbstractButton>(w.B_Grava), Qt::LeftButton);
     qt.sync();
