@@ -50,7 +50,7 @@ void pedido(data::Connection& c, int romaneio, const Pedido& p, int especie) {
             "QUANTIDADE_ORIGINAL, QUANTIDADE_FATURAR, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, EXPEDIDO, MODO_EMBARQUE, "
             "TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO) VALUES (" +
                 s + ", " + s + ", " + std::to_string(301 + p.seq % 3) + ", " + std::to_string(500 + p.seq % 7 * 40) +
-                ", 500, 500, " + (p.expedido ? "500, 500" : "0, 0") + ", " + expedido + ", 'B', 'P', 24.9)");
+                ", 500, 500, " + (p.expedido ? "500, 500" : "0, 0") + ", " + expedido + ", 'B', 'K', 24.9)");
     if (!p.notaSituacao) return;
     exec(c, "INSERT INTO KALDO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, ESPECIE, SERIE, "
             "NUMERO_DOCUMENTO, DATA_EMISSAO) VALUES (" +

@@ -74,7 +74,7 @@ bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportaca
                  b);
             exec(s,
                  "INSERT INTO KALDO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-                 "QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) VALUES (:s, :s, :p, :q, :v, 'P', 0)",
+                 "QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) VALUES (:s, :s, :p, :q, :v, 'K', 0)",
                  b);
         }
         c.commit();

@@ -39,9 +39,7 @@ const std::map<std::string, std::string>& respostasDemo() {
         {"Confirma o envio do XML Viagem para Monitoramento?", "Sim"},
         {"Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?", "Sim"},
         {"Deseja Confirmar o Processo de Retorno?", "Sim"},
-        {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"},
-        // the order's item editor, looked at and closed unchanged
-        {"Dados alterados. Deseja gravar o registro?", "Não"}};
+        {"Pedido já foi expedido. Deseja alterar os dados de expedição?", "Sim"}};
     return r;
 }
 

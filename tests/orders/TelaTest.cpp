@@ -64,7 +64,9 @@ TEST(TelaPedido, TheHeadingFollowsTheStoredStateAndEachQuantityReadsOneWay) {
     mem.session().setUser("DEMO", 100);
     mem.exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
     mem.exec("UPDATE KALDO_VEN.PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = 10011");
-    mem.exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 5000, QUANTIDADE_ORIGINAL = 5000 WHERE SEQUENCIAL_PEDIDO = 10011");
+    // an item sold by weight ("P")
+    mem.exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE = 5000, QUANTIDADE_ORIGINAL = 5000, TIPO_UNIDADE_MEDIDA = 'P' "
+             "WHERE SEQUENCIAL_PEDIDO = 10011");
     c.commit();
     qt::QtDriver qt;
     auto r = mem.query("SELECT DATA_EMISSAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 10011");
@@ -88,7 +90,7 @@ TEST(TelaPedido, TheHeadingFollowsTheStoredStateAndEachQuantityReadsOneWay) {
             if (vis[size_t(i)]->fieldName == campo) return t->model()->index(0, i).data().toString().toStdString();
         return std::string("<sem coluna>");
     };
-    // the demo's items are sold by weight ("P"), shown as the window names the unit
+    // shown as the window names the unit
     EXPECT_EQ(celula("TIPO_UNIDADE_MEDIDA"), "KG");
     EXPECT_EQ(celula("QUANTIDADE_ORIGINAL"), "5.000");
     janela->release();
