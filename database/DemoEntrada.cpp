@@ -28,12 +28,6 @@ std::string chave(const std::string& cnpj, int modelo, int numero, const std::st
     return k + std::to_string(r <= 1 ? 0 : 11 - r);
 }
 
-data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
-    data::Params p;
-    for (auto& [k, x] : v) p[k].value = x;
-    return p;
-}
-
 // The received NF-e 77502 of SAL E TEMPEROS PAULISTA SA as its supplier sent it.
 std::string xml77502(const std::string& chave) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

@@ -203,7 +203,9 @@ Value manifesto(RoutineCall& c) {
 Value situacaoChave(RoutineCall& c) {
     std::string tipo = texto(c.arg(1)), chave = texto(c.arg(2));
     ServicoMDe m = servico(c.session, c.arg(0));
-    if (m.url.empty()) return Value("EXCEPTION: serviço de consulta da SEFAZ não configurado para a empresa " + texto(c.arg(0)));
+    if (m.url.empty())
+        return Value("EXCEPTION: serviço de consulta da SEFAZ não configurado para a empresa " + texto(c.arg(0)) +
+                     ": informe o endereço do serviço (MDE_URL) nos parâmetros de NF-e da empresa");
     try {
         Chamada ch;
         prepara(ch, ehCTe(tipo) ? "http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4"
@@ -292,8 +294,10 @@ void installPackagesEntrada(sqlite::Session& s) {
                           {"PV_JUSTIFICATIVA", ParamDir::In, true}},
                          false, manifesto));
     // The invoice's validation: the divergences it wrote before (open ones) are replaced by
-    // what it finds now: items whose total differs from the products total (obligatory), an
-    // invoice without items (warning). Resolved divergences stay.
+    // what it finds now: items whose goods value (their total where they have none) differs from
+    // the products total (obligatory), an invoice without items (warning; also one not stored
+    // yet), and, when its category requires payable titles, titles missing or not making the
+    // invoice's total (obligatory). Resolved divergences stay.
     s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, false,
                          [](RoutineCall& c) {
                              Value nota = c.arg(0);
@@ -302,11 +306,21 @@ void installPackagesEntrada(sqlite::Session& s) {
                              auto r = select(c.session,
                                              "SELECT NVL(N.TOTAL_PRODUTOS, 0), (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I "
                                              "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), "
-                                             "(SELECT NVL(SUM(I.VALOR_TOTAL), 0) FROM KALDO_MAT.ITEM_ENTRADA I "
+                                             "(SELECT NVL(SUM(NVL(I.VALOR_MERCADORIA, I.VALOR_TOTAL)), 0) FROM KALDO_MAT.ITEM_ENTRADA I "
                                              "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
                                              "FROM KALDO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n",
                                              {{"n", nota}});
-                             if (r.rows.empty()) throw std::runtime_error("ORA-20001: Nota de entrada não encontrada");
+                             // a header being saved for the first time is not stored yet: it has no items
+                             if (r.rows.empty()) {
+                                 if (!nota.isNull())
+                                     exec(c.session,
+                                          "INSERT INTO KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, "
+                                          "SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, VALOR_A, VALOR_B, TIPO, SITUACAO) VALUES "
+                                          "(KALDO_MAT.SQ_NOTA_ENTRADA_DIVERGENCIA.NEXTVAL, :n, 'Nota de entrada sem itens', "
+                                          "'0', '0', 'A', 'P')",
+                                          {{"n", nota}});
+                                 return Value();
+                             }
                              double total = data::valueAsFloat(r.rows[0][0]);
                              long long itens = data::valueAsInteger(r.rows[0][1]);
                              double soma = data::valueAsFloat(r.rows[0][2]);
@@ -323,6 +337,26 @@ void installPackagesEntrada(sqlite::Session& s) {
                              else if (std::abs(soma - total) >= 0.005)
                                  diverge("Total dos itens diferente do total dos produtos", rtl::formatFloat("0.00", soma),
                                          rtl::formatFloat("0.00", total), "O");
+                             // a category that requires payable titles: the invoice's titles make its total
+                             auto t = select(c.session,
+                                             "SELECT NVL(C.OBRIGATORIO_TITULO_PAGAR, 0), NVL(N.VALOR_TOTAL, 0), "
+                                             "(SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
+                                             "N.SEQUENCIAL_NOTA_ENTRADA), (SELECT NVL(SUM(T.VALOR), 0) FROM KALDO_FIN.TITULO_PAGAR T "
+                                             "WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+                                             "FROM KALDO_MAT.NOTA_ENTRADA N LEFT JOIN KALDO_MAT.CATEGORIA_NOTA_ENTRADA C "
+                                             "ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                                             "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :n",
+                                             {{"n", nota}});
+                             if (!t.rows.empty() && data::valueAsInteger(t.rows[0][0]) == 1) {
+                                 const double valor = data::valueAsFloat(t.rows[0][1]),
+                                              titulos = data::valueAsFloat(t.rows[0][3]);
+                                 if (data::valueAsInteger(t.rows[0][2]) == 0)
+                                     diverge("Nota de entrada sem títulos a pagar", "0,00", rtl::formatFloat("0.00", valor),
+                                             "O");
+                                 else if (std::abs(titulos - valor) >= 0.005)
+                                     diverge("Total dos títulos diferente do total da nota",
+                                             rtl::formatFloat("0.00", titulos), rtl::formatFloat("0.00", valor), "O");
+                             }
                              return Value();
                          }));
     // The item list in the titles' remarks is not kept by the stand-in.

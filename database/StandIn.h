@@ -85,6 +85,13 @@ bool seedDemoNotasEntrada(data::Connection& c);
 // The stored NF-e 4.00 of the received document 77502 (after seedDemoNotasEntrada), with the
 // materials, supplier links and category mappings its import finds.
 bool seedDemoImportacao(data::Connection& c);
+// The fiscal registry of purchases from other states (after seedDemoImportacao): entry and exit
+// CFOPs, the entry situation codes of ICMS, IPI and PIS/COFINS, the purchase and freight
+// categories' mappings, a packaging supplier and a carrier of Minas Gerais with the materials
+// and the freight service their documents are booked with. Writes them once.
+bool seedDemoCadastroFiscal(data::Connection& c);
+// The reasons of sales-order cancellation. Writes them once.
+bool seedDemoMotivosCancelamento(data::Connection& c);
 // Demo rows of the payables (after the company): suppliers, a title species, commitments,
 // cost objects and five payable titles, open, overdue and settled, with cost lines, an
 // occurrence and a payment. Does nothing when they are there already; returns whether it
@@ -130,6 +137,8 @@ void advanceSequences(data::Connection& c);
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();
 // The statements of a DDL file (each ends with ';' at the end of a line).
 std::vector<std::string> statements(const std::string& ddlText);
+// The supplier documents the demo receives (name without extension, XML text).
+const std::vector<std::pair<std::string, std::string>>& documentosDemo();
 
 // The user's message in the text of a database error: the application error's own text
 // (ORA-20000..20999) without its code and without the stack lines; empty when there is none.

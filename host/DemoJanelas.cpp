@@ -114,27 +114,25 @@ void historicoNotaEntrada(ui::Form& f) {
     ui::runUserAction([&] { b->B_AlteraClick(); });
 }
 
-// The tax authority's check of the key is not part of the demo: the import opens as the
-// browser's "Gerar Nota Entrada" opens it once the key was found authorised.
+// The clerk lists the received documents and, one at a time, ticks a document and presses
+// "Gerar Nota Entrada": NF-e 77502, then the packaging NF-e 23871 from Minas Gerais (the CT-e
+// 4518 of its freight waits for that invoice's closing). The tax authority's stand-in finds each
+// key authorised and the import opens on it.
 void importaNotaDemo(ui::Form& f) {
     auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
     if (!b) return;
     mostraAba(f, "tsImportacaoXML");
-    auto q = U_KALDO::detail::abre({"SELECT R.CHAVE, R.NNF, X.ARQUIVO_XML FROM KALDO_FIS.MDE_CONSULTARETORNO R",
-                                    "  JOIN KALDO_FIS.MDE_XMLNFE X ON X.CHAVE = R.CHAVE",
-                                    " WHERE R.ID_MDECONSULTARETORNO = 9202"});
-    if (q->isEmpty()) return;
-    const data::Blob xml = q->fieldByName("ARQUIVO_XML").value().blob();
-    TF_Nota_Entrada_Novo::ImportacaoDocumento d;
-    d.empresa = data::Value(1);
-    d.ufEmpresa = "SP";
-    d.chave = q->fieldByName("CHAVE").asString();
-    d.especie = "NFE";
-    d.numero = q->fieldByName("NNF").value();
-    d.xml.assign(xml.begin(), xml.end());
-    d.documento = purchases::LeDocumentoRecebido(d.xml);
-    d.codigoFornecedor = data::Value(9102);
-    ui::runUserAction([&] { b->abreImportacaoDocumento(d); });
+    for (int recebido : {9202, 9205}) {
+        clica(f, "btnLocaliza");
+        data::Query& q = *b->tela().Q_ImportaXML;
+        if (!q.active() || !q.locate("ID_MDECONSULTARETORNO", data::Value(recebido))) continue;
+        ui::runUserAction([&] {
+            q.edit();
+            q.fieldByName("CHECK").setInteger(1);
+            q.post();
+        });
+        clica(f, "b_importa_nota");
+    }
 }
 
 void lancaImportacaoDemo(ui::Form& f) {
@@ -150,11 +148,48 @@ void lancaImportacaoDemo(ui::Form& f) {
     clica(f, "B_Grava");
 }
 
+namespace {
+void dataECategoria(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& v3, const char* categoria) {
+    ui::runUserAction([&] {
+        v3.edt_Data->setText(rtl::formatDateTime("dd/mm/yyyy", U_KALDO::ServerDateTime()));
+        v3.edt_CategoriaEntrada->setText(categoria);
+        v3.edt_CategoriaEntradaExit();
+    });
+}
+} // namespace
+
+void lancaEmbalagensDemo(ui::Form& f) {
+    auto* v3 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(&f);
+    if (!v3) return;
+    dataECategoria(*v3, "9001");
+    // the supplier's codes are new to the plant: the clerk types its own materials
+    data::Dataset& d = *v3->RxMemoryData;
+    for (auto [codigo, material] : {std::pair{"CX-604030-KR", "9503"}, {"FT-48100-TR", "9504"}})
+        ui::runUserAction([&] {
+            if (!d.locate("ProdutoDe", data::Value(codigo))) return;
+            d.edit();
+            d.fieldByName("ProdutoPara").setString(material);
+            if (d.state() != data::DatasetState::Browse) d.post();
+        });
+    clica(f, "B_Grava");
+}
+
 void abreItemNotaEntradaDemo(ui::Form& f) {
     auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
     if (!d || !d->tela().Q_Item_Entrada->active() || d->tela().Q_Item_Entrada->isEmpty()) return;
     d->tela().Q_Item_Entrada->first();
     clica(f, "b_modifica_item");
+}
+
+void notaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& respondeProxima) {
+    auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
+    if (!d || !d->MainTable || !d->MainTable->active()) return;
+    const std::string numero = d->MainTable->fieldByName("NOTA_ENTRADA").asString();
+    if (numero == "18230") abreItemNotaEntradaDemo(f);   // the first one the clerk looks into
+    if (numero != "4518") fechaNotaEntradaDemo(f);
+    mostraFinanceiroNotaEntradaDemo(f);
+    // leaving a divergent invoice asks first: the clerk leaves it so
+    if (d->MainTable->fieldByName("SITUACAO").asString() == "D") respondeProxima(ui::Result_Yes);
 }
 
 void fechaItemNotaEntradaDemo(ui::Form& f) {

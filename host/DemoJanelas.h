@@ -29,10 +29,13 @@ void mostraAba(ui::Form& f, const std::string& aba);
 void mostraNotasEntrada();
 // On the shown browser: the manifestation history of the first invoice that has one.
 void historicoNotaEntrada(ui::Form& f);
-// On the shown browser: the received NF-e 77502 of "Importação XML" opened in the import form.
+// On the shown browser: the received NF-e 77502 and NF-e 23871 of "Importação XML", each ticked
+// in turn and "Gerar Nota Entrada".
 void importaNotaDemo(ui::Form& f);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);
+// On the import form of NF-e 23871: the purchase category, the own materials typed, "&Importar".
+void lancaEmbalagensDemo(ui::Form& f);
 // On the purchase-invoice window: "Modifica" on its first item opens the item window.
 void abreItemNotaEntradaDemo(ui::Form& f);
 // The item window leaves its item as it found it.
@@ -40,5 +43,9 @@ void fechaItemNotaEntradaDemo(ui::Form& f);
 // On the purchase-invoice window: closes the demo invoice ("&Fechar Nota").
 void fechaNotaEntradaDemo(ui::Form& f);
 void mostraFinanceiroNotaEntradaDemo(ui::Form& f);
+// The purchase-invoice windows of the demo: invoice 18230's first item opened, every invoice but
+// the CT-e closed (18230, without its payable titles, stays divergent), then its financial tab.
+// A divergent invoice is left: `respondeProxima` answers the question that leaving it asks.
+void notaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& respondeProxima);
 
 } // namespace host

@@ -49,6 +49,7 @@
 #include "receivables/U_Recebimento_Titulo_Banco.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "host/DemoRoteirizacao.h"
+#include "host/DemoSefaz.h"
 #include "host/ImpressaoDemo.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
@@ -415,6 +416,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<edoc::testing::ManagerStandin> manager;
     std::unique_ptr<net::testing::SmtpStandin> smtp;
     std::unique_ptr<host::IntegracoesDemo> integracoes;
+    std::unique_ptr<purchases::testing::SefazStandin> sefaz;   // when the company names no tax authority
     try {
         fs::create_directories(fs::path(o.db).parent_path());
         conexao = sqlite::openFile(o.db);
@@ -436,6 +438,8 @@ int main(int argc, char** argv) {
         standin::seedDemoNotasFaturadas(*conexao);
         standin::seedDemoNotasEntrada(*conexao);
         standin::seedDemoImportacao(*conexao);
+        standin::seedDemoCadastroFiscal(*conexao);
+        standin::seedDemoMotivosCancelamento(*conexao);
         standin::seedDemoPagar(*conexao);
         standin::seedDemoReceber(*conexao);
         standin::seedDemoBoletoLista(*conexao);
@@ -446,7 +450,8 @@ int main(int argc, char** argv) {
         standin::seedDemoEstrada(*conexao);
         standin::seedDemoRoteirizacao(*conexao, pastaRoteirizacao);
         // Without a real manager the console talks to the stand-in (and its mail and registry
-        // services) on this machine while the host runs.
+        // services) on this machine while the host runs; the same for the tax authority.
+        sefaz = host::iniciaSefazDemo(*conexao);
         if (o.demo || !host::managerNomeado(*conexao)) manager = host::iniciaManagerDemo(*conexao);
         if (manager) smtp = host::iniciaEmailDemo(*manager);
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
@@ -563,12 +568,13 @@ int main(int argc, char** argv) {
                 // the received NF-e 77502 imported and booked from the browser's "Importação XML"
                 supplierimport::RegistraImportacao();
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
-                // the purchase-invoice window opens its first item, then closes the demo invoice
-                driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [](ui::Form& f) {
-                    host::abreItemNotaEntradaDemo(f);
-                    host::fechaNotaEntradaDemo(f);
-                    host::mostraFinanceiroNotaEntradaDemo(f);
-                });
+                // the purchase-invoice windows: the demo invoice (its first item opened) and the booked
+                // documents closed; then the packaging NF-e from Minas Gerais
+                for (int i = 0; i < 3; ++i)
+                    driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [&driver](ui::Form& f) {
+                        host::notaEntradaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
+                    });
+                driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaEmbalagensDemo(f); });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();

@@ -81,9 +81,8 @@ bool representanteInativo(const Value& codigoRepresentante) {
 
 Value pesquisa(const std::string& sql, int resultado, int operador, int campo,
                std::vector<std::pair<std::string, Value>> valores) {
-    if (!F_PesquisaGlobal5) return Value();
-    F_PesquisaGlobal5->Valores = std::move(valores);
-    return F_PesquisaGlobal5->Open(sql, resultado, campo, operador, pgWordSearch, "");
+    PesquisaGlobal5().Valores = std::move(valores);
+    return PesquisaGlobal5().Open(sql, resultado, campo, operador, pgWordSearch, "");
 }
 
 } // namespace orders

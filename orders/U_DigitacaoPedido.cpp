@@ -995,8 +995,7 @@ void TF_DigitacaoPedido::pesquisaLookup(int campo) {
                                                     : " WHERE RV.SEQUENCIAL_REGIAO_VENDA IN (SELECT RU.SEQUENCIAL_REGIAO_VENDA"
                                                       " FROM KALDO_FIN.REGIAO_USUARIO RU WHERE RU.USUARIO = USER)");
     }
-    if (!F_PesquisaGlobal5) return;
-    Value v = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, "");
+    Value v = PesquisaGlobal5().Open(sql, 1, 2, 3, pgWordSearch, "");
     if (v.isNull()) return;
     Word_Search->setText(data::valueAsString(v));
     Word_SearchExit();

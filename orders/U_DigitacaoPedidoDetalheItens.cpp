@@ -248,6 +248,8 @@ void TF_DigitacaoPedidoDetalhe::formataItens() {
          {"QUANTIDADE_FATURAMENTO", "QUANTIDADE_AUXILIAR", "QUANTIDADE_EXPEDIDO", "PESO_ITEM", "QUANTIDADE_ORIGINAL"})
         formata(c, "###,###0.000");
     formata("QUANTIDADE_ITEM", "###,##0.#");
+    // the quantity as ordered reads as the quantity does (thousands grouped, its three decimals when it has them)
+    formata("QUANTIDADE_ORIGINAL", "###,##0.###");
     const bool estrangeira = totalEmMoedaEstrangeira();
     formata("VALOR_TOTAL", estrangeira ? "###,###0.000" : "#,###,###,##0.00");
     formata("VALOR_TOTAL_GERAL_PEDIDO", estrangeira ? "###,##0.000" : "###,##0.00");

@@ -44,8 +44,7 @@ void TF_LiberacaoPrecoProdutoPadrao::FormShow() {
 }
 
 void TF_LiberacaoPrecoProdutoPadrao::B_AdicionaClick() {
-    if (!F_PesquisaGlobal5) return;
-    Value codigo = F_PesquisaGlobal5->Open(
+    Value codigo = PesquisaGlobal5().Open(
         "SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\" FROM KALDO_VEN.PRODUTO P"
         " WHERE NOT EXISTS (SELECT 1 FROM KALDO_VEN.LIBERACAO_PRECO_PRODUTO L WHERE L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)"
         " ORDER BY P.DESCRICAO",

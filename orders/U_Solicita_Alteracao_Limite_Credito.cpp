@@ -173,8 +173,7 @@ void TF_Solicita_Alteracao_Limite_Credito::edtClienteExit() {
 }
 
 Value TF_Solicita_Alteracao_Limite_Credito::PesquisaCliente() {
-    if (!F_PesquisaGlobal5) return Value();
-    return F_PesquisaGlobal5->Open(kSqlClientes, 1, 2, 3, pgWordSearch, "");
+    return PesquisaGlobal5().Open(kSqlClientes, 1, 2, 3, pgWordSearch, "");
 }
 
 void TF_Solicita_Alteracao_Limite_Credito::B_ClienteSolicitaLimiteClick() {

@@ -507,8 +507,8 @@ void TF_Banco_Detalhe::CriaAbaProdutos(ui::PageControl* paginas) {
 void TF_Banco_Detalhe::AdicionaProdutoClick() {
     SalvaBancoAntes();
     Value banco = lista_.Q_Banco->fieldByName("CODIGO_BANCO").value();
-    F_PesquisaGlobal5->Valores = {{"CODIGO_BANCO", banco}};
-    Value produto = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"CODIGO_BANCO", banco}};
+    Value produto = PesquisaGlobal5().Open(
         "/*PRG# 3466*/ SELECT ID_PRODUTO_FINANCEIRO \"Código\", DESCRICAO \"Descrição\" FROM KALDO_FIN.PRODUTO_FINANCEIRO P "
         "WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.BANCO_PRODUTO_FINANCEIRO B WHERE B.ID_PRODUTO_FINANCEIRO = "
         "P.ID_PRODUTO_FINANCEIRO AND B.CODIGO_BANCO = :CODIGO_BANCO)",

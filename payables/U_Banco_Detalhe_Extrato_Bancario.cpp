@@ -84,15 +84,15 @@ void TF_Banco_Detalhe_Extrato_Bancario::HistoricoExit(char tipo) {
 }
 
 void TF_Banco_Detalhe_Extrato_Bancario::HistoricoClick(char tipo) {
-    F_PesquisaGlobal->Query->sql = {
+    PesquisaGlobal().Query->sql = {
         "/*PRG# 3467*/ SELECT H.DESCRICAO \"Descrição\", H.CODIGO_HISTORICO_BANCARIO \"Código\"",
         "  FROM KALDO_FIN.HISTORICO_BANCARIO H",
         "  JOIN KALDO_FIN.ESPECIE_MOVIMENTO E ON E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO",
         " WHERE E.TIPO = " + std::string(tipo == 'C' ? "'C'" : "'D'") + " AND H.DESCRICAO LIKE :WordSearch",
         " ORDER BY H.DESCRICAO"};
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Value v = F_PesquisaGlobal->Open();
+    PesquisaGlobal().ResultField = 2;
+    PesquisaGlobal().WordSearch = true;
+    Value v = PesquisaGlobal().Open();
     if (v.isNull()) return;
     if (historicos_.state() != data::DatasetState::Edit && historicos_.state() != data::DatasetState::Insert)
         historicos_.edit();

@@ -145,7 +145,7 @@ void TF_GerarParcelasContasPagar::cxRadioGroup1Click() {
 
 void TF_GerarParcelasContasPagar::B_LocalClick() {
     if (EditEmpresaLocal->canFocus()) EditEmpresaLocal->setFocus();
-    Value v = F_PesquisaGlobal2->Open("/*PRG #6123*/ SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\" "
+    Value v = PesquisaGlobal2().Open("/*PRG #6123*/ SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\" "
                                       "FROM KALDO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN "
                                       "(SELECT CODIGO_EMPRESA FROM KALDO.EMPRESAS_PERMITIDAS)",
                                       1, 2, 1, pgWordSearch);
@@ -199,7 +199,12 @@ void TF_GerarParcelasContasPagar::B_OKClick() {
     if (editor_.AtivaOuDesativa == 1 && t.fieldByName("DATA_BAIXA").isNull() && editando) editor_.Grava();
     double v = t.fieldByName("VALOR").isNull() ? 0 : t.fieldByName("VALOR").asFloat();
     auto regra = pagar::RegraVencimento(AdrockRadioGroup1->itemIndex() < 0 ? 2 : AdrockRadioGroup1->itemIndex());
-    rtl::DateTime base = rtl::strToDate(cxDateEdit1->text());
+    if (!cxDateEdit1->date()) {
+        ui::messageDlg("Informe o Vencimento Original do título para gerar as parcelas!", ui::MsgType::Error,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    rtl::DateTime base = cxDateEdit1->date()->dateOnly();
     rtl::DateTime d = base;
     int dias = regra == pagar::RegraVencimento::ProjecaoDias ? rtl::strToInt(rtl::trim(Edit2->text())) : 0;
     bool previsao = cxRadioGroup1->itemIndex() == 1;

@@ -548,8 +548,8 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemExit() {
 
 void TF_Titulo_Pagar_Detalhe::B_ContratoClick() {
     if (DBEdit18->canFocus()) DBEdit18->setFocus();
-    F_PesquisaGlobal5->Valores = {{"P_FORNECEDOR", campo("CODIGO_FORNECEDOR").value()}};
-    data::Value v = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"P_FORNECEDOR", campo("CODIGO_FORNECEDOR").value()}};
+    data::Value v = PesquisaGlobal5().Open(
         "/*PRG #4044*/ SELECT C.CODIGO_EMPRESA \"Empresa\", C.ID_CONTRATO \"Contrato\", F.RAZAO_SOCIAL \"Fornecedor\", "
         "C.DATA_EMISSAO \"Emissão\", C.DATA_VENCIMENTO \"Vencimento\", C.VALOR \"Valor\" "
         "FROM KALDO_FIN.CONTRATO C JOIN KALDO_FIN.TIPO_CONTRATO T ON T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO "
@@ -578,8 +578,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit18Exit() {
 
 void TF_Titulo_Pagar_Detalhe::b_MatriculaClick() {
     if (!b_Matricula->enabled()) return;
-    F_PesquisaGlobal5->Valores = {{"P_EMPRESA", campo("CODIGO_EMPRESA").value()}};
-    data::Value v = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"P_EMPRESA", campo("CODIGO_EMPRESA").value()}};
+    data::Value v = PesquisaGlobal5().Open(
         "/*PRG #4044*/ SELECT M.ID_MATRICULA \"Matricula\", M.ANO \"Ano\", P.CODIGO \"Código\", P.NOME \"Aluno\", "
         "M.SITUACAO \"Situação\" FROM KALDO_ACAD.MATRICULA M JOIN KALDO_ACAD.PESSOA P ON P.ID_PESSOA = M.ID_PESSOA "
         "JOIN KALDO_ACAD.SERIE S ON S.ID_SERIE = M.ID_SERIE JOIN KALDO_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO "
@@ -649,7 +649,11 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
     GeraCustoTituloPagar();
     if (AtivaOuDesativa == 1 && campo("DATA_BAIXA").isNull() && editando()) gravaTitulo();
     TF_GerarParcelasContasPagar& g = *F_GerarParcelasContasPagar;
-    g.Prepara(campo("VALOR").isNull() ? 0 : campo("VALOR").asFloat(), DBDateEdit2->date());
+    // the original due date, or the due date of a title stored without one
+    std::optional<rtl::DateTime> base = DBDateEdit2->date();
+    if (!base && !campo("DATA_VENCIMENTO_ORIGINAL").isNull()) base = campo("DATA_VENCIMENTO_ORIGINAL").asDateTime();
+    if (!base && !campo("DATA_VENCIMENTO").isNull()) base = campo("DATA_VENCIMENTO").asDateTime();
+    g.Prepara(campo("VALOR").isNull() ? 0 : campo("VALOR").asFloat(), base);
     g.showModal();
     data::Value chave = g.v_new_sequencial != 0 ? data::Value(g.v_new_sequencial) : campo("SEQUENCIAL_TITULO_PAGAR").value();
     data::Query& q = T();

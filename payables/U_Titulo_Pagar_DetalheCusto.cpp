@@ -441,7 +441,7 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton4Click() {
     if (Edit2->canFocus()) Edit2->setFocus();
-    Value v = F_PesquisaGlobal5->Open("/*PRG #4044*/ SELECT T.ID_TABELA_RATEIO \"Tabela\", T.DESCRICAO \"Descrição\" "
+    Value v = PesquisaGlobal5().Open("/*PRG #4044*/ SELECT T.ID_TABELA_RATEIO \"Tabela\", T.DESCRICAO \"Descrição\" "
                                       "FROM KALDO_GER.TABELA_RATEIO T",
                                       1, 2, 1, pgWordSearch, "");
     if (v.isNull()) return;

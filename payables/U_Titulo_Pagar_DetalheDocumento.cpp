@@ -559,13 +559,13 @@ void TF_Titulo_Pagar_Detalhe::Lookup(ui::Button* botao) {
         std::function<void()> sai;
     };
     auto global5 = [](const std::string& sql, int resultado, int coluna, int operador) {
-        return F_PesquisaGlobal5->Open(sql, resultado, coluna, operador, pgWordSearch, "");
+        return PesquisaGlobal5().Open(sql, resultado, coluna, operador, pgWordSearch, "");
     };
     auto global = [](const std::string& sql, int resultado, bool busca) {
-        F_PesquisaGlobal->Query->sql.setText(sql);
-        F_PesquisaGlobal->ResultField = resultado;
-        F_PesquisaGlobal->WordSearch = busca;
-        return F_PesquisaGlobal->Open();
+        PesquisaGlobal().Query->sql.setText(sql);
+        PesquisaGlobal().ResultField = resultado;
+        PesquisaGlobal().WordSearch = busca;
+        return PesquisaGlobal().Open();
     };
     const std::string empresas =
         "/*PRG #4044*/ SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\" FROM KALDO_FIS.EMPRESA "
@@ -575,14 +575,14 @@ void TF_Titulo_Pagar_Detalhe::Lookup(ui::Button* botao) {
         {B_Local, DBEdit13, "CODIGO_EMPRESA_LOCAL", [&] { return global5(empresas, 1, 2, 1); }, [this] { DBEdit13Exit(); }},
         {B_Especie, DBEdit15, "CODIGO_ESPECIE",
          [&] {
-             F_PesquisaGlobal->Query->sql.setText(
+             PesquisaGlobal().Query->sql.setText(
                  "/*PRG #4044*/ SELECT E.DESCRICAO \"Descrição\", E.CODIGO_ESPECIE \"Código\" FROM KALDO_FIN.ESPECIE_TITULO E "
                  "WHERE EXISTS (SELECT 1 FROM KALDO_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = "
                  "E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO) ORDER BY E.DESCRICAO");
-             F_PesquisaGlobal->Query->paramByName("USUARIO").setString(rtl::upper(rtl::trim(U_KALDO::UsuarioAtual())));
-             F_PesquisaGlobal->ResultField = 2;
-             F_PesquisaGlobal->WordSearch = false;
-             return F_PesquisaGlobal->Open();
+             PesquisaGlobal().Query->paramByName("USUARIO").setString(rtl::upper(rtl::trim(U_KALDO::UsuarioAtual())));
+             PesquisaGlobal().ResultField = 2;
+             PesquisaGlobal().WordSearch = false;
+             return PesquisaGlobal().Open();
          },
          [this] { DBEdit15Exit(); }},
         {b_Fornecedor, DBEdit2, "CODIGO_FORNECEDOR",
@@ -628,8 +628,8 @@ void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick() {
         throw rtl::Abort();
     }
     if (edtFavorecido->canFocus()) edtFavorecido->setFocus();
-    F_PesquisaGlobal5->Valores = {{"FORNECEDOR", campo("CODIGO_FORNECEDOR").value()}};
-    Value v = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"FORNECEDOR", campo("CODIGO_FORNECEDOR").value()}};
+    Value v = PesquisaGlobal5().Open(
         "/*PRG #4044*/ SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", "
         "CCE.CONTA || '-' || CCE.DIGITO_CONTA \"Conta\", CCE.AGENCIA || '-' || CCE.DIGITO_AGENCIA \"Agência\", "
         "F.CGC \"CNPJ\" FROM KALDO_FIN.CONTA_CORRENTE_ENTIDADE CCE "

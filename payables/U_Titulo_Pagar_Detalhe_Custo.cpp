@@ -159,8 +159,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::EmpenhoClick() {
     auto sql = SqlEmpenho(Value());
     std::string texto;
     for (const auto& l : sql) texto += l + "\n";
-    F_PesquisaGlobal2->Valores = {{"EMPRESA", empresa()}};
-    Value v = F_PesquisaGlobal2->Open(texto, 2, 1, 1, pgWordSearch);
+    PesquisaGlobal2().Valores = {{"EMPRESA", empresa()}};
+    Value v = PesquisaGlobal2().Open(texto, 2, 1, 1, pgWordSearch);
     if (v.isNull()) return;
     if (!editando()) linha().edit();
     linha().fieldByName("CODIGO_EMPENHO").setValue(v);
@@ -197,12 +197,12 @@ void TF_Titulo_Pagar_Detalhe_Custo::ObjetoCustoClick() {
     for (const auto& l : SqlObjetoCusto()) texto += l + "\n";
     bool conta = Q_ContaContabil->active() && !Q_ContaContabil->isEmpty();
     if (plano_contas_unificado != 0)
-        F_PesquisaGlobal2->Valores = {
+        PesquisaGlobal2().Valores = {
             {"OBJETOS", conta ? Q_ContaContabil->fieldByName("possui_objeto_custo").value() : Value()},
             {"CONTA", conta ? Q_ContaContabil->fieldByName("CODIGO_CONTA_CONTABIL").value() : Value()}};
     else
-        F_PesquisaGlobal2->Valores = {{"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()}, {"EMPRESA", empresa()}};
-    Value v = F_PesquisaGlobal2->Open(texto, 2, 1, 1, pgWordSearch);
+        PesquisaGlobal2().Valores = {{"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()}, {"EMPRESA", empresa()}};
+    Value v = PesquisaGlobal2().Open(texto, 2, 1, 1, pgWordSearch);
     if (v.isNull()) return;
     if (!editando()) linha().edit();
     linha().fieldByName("CODIGO_OBJETO_CUSTO").setValue(v);
@@ -252,7 +252,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::MostraConta() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::HistoricoClick() {
-    Value v = F_PesquisaGlobal2->Open("/*PRG #4046*/ SELECT CODIGO_HISTORICO \"Código\", DESCRICAO \"Descrição\" "
+    Value v = PesquisaGlobal2().Open("/*PRG #4046*/ SELECT CODIGO_HISTORICO \"Código\", DESCRICAO \"Descrição\" "
                                       "FROM KALDO_FIS.HISTORICO ORDER BY DESCRICAO",
                                       1, 2, 3, pgWordSearch);
     if (v.isNull()) return;

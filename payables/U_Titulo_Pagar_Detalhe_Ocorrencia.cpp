@@ -67,13 +67,13 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::ComplementoChange() {
 
 void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick() {
     FocaOcorrencia();
-    F_PesquisaGlobal->Query->sql = {"/*PRG #4044*/ SELECT DESCRICAO \"Descrição\", ID_OCORRENCIA_PAGAR \"Código\"",
+    PesquisaGlobal().Query->sql = {"/*PRG #4044*/ SELECT DESCRICAO \"Descrição\", ID_OCORRENCIA_PAGAR \"Código\"",
                                     "  FROM KALDO_FIN.OCORRENCIA_PAGAR WHERE DESCRICAO LIKE :WordSearch",
                                     "   AND KALDO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(ID_OCORRENCIA_PAGAR) = 1",
                                     " ORDER BY DESCRICAO"};
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    data::Value v = F_PesquisaGlobal->Open();
+    PesquisaGlobal().ResultField = 2;
+    PesquisaGlobal().WordSearch = true;
+    data::Value v = PesquisaGlobal().Open();
     if (v.isNull()) return;
     data::Query& q = *editor_.Q_HistoricoOcorrencia;
     if (q.state() != data::DatasetState::Insert && q.state() != data::DatasetState::Edit) q.edit();

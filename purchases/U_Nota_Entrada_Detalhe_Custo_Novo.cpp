@@ -314,10 +314,10 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit3Exit() {
 void TF_Nota_Entrada_Detalhe_Custo_Novo::b_empenhoClick() {
     bool unificado = plano_contas_unificado == 1;
     auto sql = pagar::SqlEmpenhosCusto(unificado, false, unificado ? purchases::RestricaoNotaReferenciadaSql("CC") : "");
-    F_PesquisaGlobal2->Valores = {{"EMPRESA", empresa()},
+    PesquisaGlobal2().Valores = {{"EMPRESA", empresa()},
                                   {"REFERENCIADA", Value(nota_.VerificaNotasReferenciadas())},
                                   {"SEQUENCIAL_NOTA_ENTRADA", nota_.NotaAtual().fieldByName("SEQUENCIAL_NOTA_ENTRADA").value()}};
-    Value v = F_PesquisaGlobal2->Open(texto(sql), 2, 1, 1, pgWordSearch);
+    Value v = PesquisaGlobal2().Open(texto(sql), 2, 1, 1, pgWordSearch);
     if (v.isNull()) return;
     edita();
     linha().fieldByName("CODIGO_EMPENHO").setValue(v);
@@ -328,10 +328,10 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ObjetoCustoClick() {
     bool unificado = plano_contas_unificado == 1;
     if (unificado) verifica_conta_contabil(linha().fieldByName("CODIGO_EMPENHO").value());
     if (unificado)
-        F_PesquisaGlobal2->Valores = {{"OBJETOS", Value(conta_.possuiObjetoCusto)}, {"CONTA", conta_.codigoContaContabil}};
+        PesquisaGlobal2().Valores = {{"OBJETOS", Value(conta_.possuiObjetoCusto)}, {"CONTA", conta_.codigoContaContabil}};
     else
-        F_PesquisaGlobal2->Valores = {{"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()}, {"EMPRESA", empresa()}};
-    Value v = F_PesquisaGlobal2->Open(texto(pagar::SqlObjetosCusto(unificado)), 2, 1, 1, pgWordSearch);
+        PesquisaGlobal2().Valores = {{"EMPENHO", linha().fieldByName("CODIGO_EMPENHO").value()}, {"EMPRESA", empresa()}};
+    Value v = PesquisaGlobal2().Open(texto(pagar::SqlObjetosCusto(unificado)), 2, 1, 1, pgWordSearch);
     if (v.isNull()) return;
     edita();
     linha().fieldByName("CODIGO_OBJETO_CUSTO").setValue(v);
@@ -345,10 +345,10 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ContaContabilClick() {
         "   AND KALDO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0" +
             purchases::RestricaoNotaReferenciadaSql("CC"),
         " ORDER BY CC.CLASSIFICACAO"};
-    F_PesquisaGlobal2->Valores = {{"EMPRESA", empresa()},
+    PesquisaGlobal2().Valores = {{"EMPRESA", empresa()},
                                   {"REFERENCIADA", Value(nota_.VerificaNotasReferenciadas())},
                                   {"SEQUENCIAL_NOTA_ENTRADA", nota_.NotaAtual().fieldByName("SEQUENCIAL_NOTA_ENTRADA").value()}};
-    Value v = F_PesquisaGlobal2->Open(texto(sql), 1, 3, 1, pgWordSearch);
+    Value v = PesquisaGlobal2().Open(texto(sql), 1, 3, 1, pgWordSearch);
     if (v.isNull()) return;
     edita();
     linha().fieldByName("CONTA").setValue(v);

@@ -421,7 +421,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_DistribuicaoCustoBeforePost() {
 
 void TF_Nota_Entrada_Detalhe_Novo::SpeedButton2Click() {
     if (Edit2->canFocus()) Edit2->setFocus();
-    Value v = F_PesquisaGlobal5->Open("/*PRG# 1754*/ SELECT ID_TABELA_RATEIO \"Tabela\", DESCRICAO \"Descrição\"\n"
+    Value v = PesquisaGlobal5().Open("/*PRG# 1754*/ SELECT ID_TABELA_RATEIO \"Tabela\", DESCRICAO \"Descrição\"\n"
                                       "  FROM KALDO_GER.TABELA_RATEIO\n",
                                       1, 2, 1, pgWordSearch, "");
     if (v.isNull()) return;

@@ -149,8 +149,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick() {
     binds.emplace_back(fornecedor ? "FORNECEDOR" : "CLIENTE", campo(fornecedor ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE"));
     std::string texto;
     for (const auto& l : sql(false)) texto += l + "\n";
-    F_PesquisaGlobal5->Valores = binds;
-    Value chave = F_PesquisaGlobal5->Open(texto, 5, 1, 1, pgWordSearch, "");
+    PesquisaGlobal5().Valores = binds;
+    Value chave = PesquisaGlobal5().Open(texto, 5, 1, 1, pgWordSearch, "");
     if (chave.isNull()) return;
     auto q = std::make_unique<data::Query>("Data_Base");
     q->sql = sql(true);
@@ -359,7 +359,7 @@ void TF_Nota_Entrada_Detalhe_Novo::SpeedButton6Click() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::EscolheInvoice() {
-    Value id = F_PesquisaGlobal5->Open("/*PRG# 1754*/ SELECT O.CODIGO_EMPRESA \"Empresa\", I.ID_INVOICE \"Código\",\n"
+    Value id = PesquisaGlobal5().Open("/*PRG# 1754*/ SELECT O.CODIGO_EMPRESA \"Empresa\", I.ID_INVOICE \"Código\",\n"
                                        "       I.NUMERO_INVOICE \"Número Invoice\", O.ID_ORDEM_VENDA \"Ordem de Venda\",\n"
                                        "       O.DESCRICAO \"Descrição\"\n"
                                        "  FROM KALDO_VEN.INVOICE I JOIN KALDO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA\n",

@@ -60,7 +60,7 @@ void TF_Nota_Entrada_Frete_Novo::FormShow() {
 
 void TF_Nota_Entrada_Frete_Novo::b_fornecedorClick() {
     if (DBEdit1->canFocus()) DBEdit1->setFocus();
-    Value v = F_PesquisaGlobal2->Open("/*PRG# 1754*/ SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_FORNECEDOR \"Código\",\n"
+    Value v = PesquisaGlobal2().Open("/*PRG# 1754*/ SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_FORNECEDOR \"Código\",\n"
                                       "       CGC \"CGC\", NOME_FANTASIA \"Fantasia\" FROM KALDO_MAT.FORNECEDOR\n",
                                       2, 1, 1, pgWordSearch);
     if (v.isNull()) return;
@@ -81,8 +81,8 @@ void TF_Nota_Entrada_Frete_Novo::DBEdit1Exit() {
 
 void TF_Nota_Entrada_Frete_Novo::b_NotaClick() {
     if (DBEdit2->canFocus()) DBEdit2->setFocus();
-    F_PesquisaGlobal2->Valores = {{"FORNECEDOR", linha().fieldByName("CODIGO_FORNECEDOR").value()}, {"EMPRESA", empresa()}};
-    Value v = F_PesquisaGlobal2->Open(
+    PesquisaGlobal2().Valores = {{"FORNECEDOR", linha().fieldByName("CODIGO_FORNECEDOR").value()}, {"EMPRESA", empresa()}};
+    Value v = PesquisaGlobal2().Open(
         "/*PRG# 1754*/ SELECT NOTA_ENTRADA \"Nota Entrada\", SERIE \"Série\", ESPECIE \"Espécie\",\n"
         "       DATA_ENTRADA \"Data Entrada\" FROM KALDO_MAT.NOTA_ENTRADA\n"
         " WHERE CODIGO_FORNECEDOR = :FORNECEDOR AND CODIGO_EMPRESA = :EMPRESA ORDER BY DATA_EMISSAO DESC\n",
@@ -119,8 +119,8 @@ void TF_Nota_Entrada_Frete_Novo::ObtemSequencialNota() {
                    "Atenção", ui::MsgType::Warning);
     std::string texto;
     for (const auto& s : sql) texto += s + "\n";
-    F_PesquisaGlobal2->Valores = {{"NUMERO", Value(numero)}, {"FORNECEDOR", fornecedor}, {"EMPRESA", empresa()}};
-    Value v = F_PesquisaGlobal2->Open(texto, 6, 2, 1, pgWordSearch);
+    PesquisaGlobal2().Valores = {{"NUMERO", Value(numero)}, {"FORNECEDOR", fornecedor}, {"EMPRESA", empresa()}};
+    Value v = PesquisaGlobal2().Open(texto, 6, 2, 1, pgWordSearch);
     if (!v.isNull()) l.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(v);
 }
 

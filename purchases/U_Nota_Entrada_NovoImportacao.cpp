@@ -590,6 +590,8 @@ void TF_Nota_Entrada_Novo::b_importa_notaClick() {
             LogResultado(msg, ui::clRed);
             ui::messageDlg(msg, ui::MsgType::Warning, ui::Buttons_OK);
         } else if (situacao.find("AUTORIZADA") == std::string::npos) {
+            // a failed call of the database's service comes marked; the clerk reads its reason
+            if (situacao.rfind("EXCEPTION:", 0) == 0) situacao = rtl::trim(situacao.substr(10));
             LogResultado(situacao, ui::clRed);
         } else if (std::string m = ValidaSituacaoDocumento(s("SITUACAO")); !m.empty()) {
             LogResultado(m + " Chave de acesso: " + chave, ui::clRed);
@@ -613,10 +615,15 @@ std::string TF_Nota_Entrada_Novo::VersaoXML(const std::string& xml, const std::s
     return especie == "NFE" ? purchases::VersaoXMLNFe(xml) : purchases::VersaoXMLCTe(xml);
 }
 
+namespace {
+// The NF-e's wording, naming the layouts a CT-e may come in.
+constexpr const char* kVersaoCTe = "Versão de XML não suportada! Apenas permitida versão 3.00 e 4.00 do layout do CTe!";
+} // namespace
+
 bool TF_Nota_Entrada_Novo::PreparaImportacaoCTe(const std::string& xml) {
     std::string versao = VersaoXML(xml, "CTE");
     if (versao != "4.00" && versao != "3.00") {
-        LogResultado("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!", ui::clRed);
+        LogResultado(kVersaoCTe, ui::clRed);
         return false;
     }
     purchases::LeDocumentoRecebido(xml);
@@ -674,7 +681,9 @@ bool TF_Nota_Entrada_Novo::ImportaXMLNotaEntrada(const Value& empresa, const std
     }
     std::string versao = VersaoXML(xml, especie);
     if (especie == "NFE" ? versao != "4.00" : (versao != "3.00" && versao != "4.00")) {
-        LogResultado("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + chave,
+        LogResultado(std::string(especie == "NFE" ? "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!"
+                                                  : kVersaoCTe) +
+                         " Chave de Acesso: " + chave,
                      ui::clRed);
         return false;
     }

@@ -350,6 +350,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (auto [c, t] : {std::pair{"Fornecedor", "Fornecedor"}, {"RazaoSocial", "Razão Social"},
                         {"NumeroDuplicata", "Duplicata"}, {"DataVencimento", "Vencimento"}, {"Valor", "Valor"}})
         cxGrid2DBTableView1->addColumn(c, t);
+    // the clerk edits a title's supplier, due date and value; the name follows the supplier
+    for (const char* c : {"RazaoSocial", "NumeroDuplicata"}) cxGrid2DBTableView1->columnByFieldName(c)->readOnly = true;
     cxGrid2DBTableView1->addColumn("AdiantamentoDescricao", "Observação")->readOnly = true;
     // an attached advance stays as it is, in blue
     cxGrid2DBTableView1->onEditing = [this](ui::GridColumn*, bool& permite) {
@@ -423,6 +425,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaGrade() {
     for (const Botao& b : botoes) {
         ui::GridColumn* c = b.view->columnByFieldName(b.campo);
         c->buttons = {"..."};
+        c->buttonKey = ui::key::F3;
         c->onButtonClick = [this, b](int) { botaoPesquisa(*b.dados, b.campo, b.tipo, b.mantemEdicao); };
     }
     // a typed material: every mapped row applied again first, the typed one after
@@ -817,11 +820,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaChange() { atualizaDica(); }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick() {
-    Value r = F_PesquisaGlobal5
-                  ? F_PesquisaGlobal5->Open("SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" "
+    Value r = PesquisaGlobal5().Open("SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" "
                                             "FROM KALDO_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY DESCRICAO",
-                                            1, 2, 3, pgWordSearch, "")
-                  : Value();
+                                            1, 2, 3, pgWordSearch, "");
     if (r.isNull()) return;
     edt_CategoriaEntrada->setText(data::valueAsString(r));
     edt_CategoriaEntradaExit();
@@ -1391,8 +1392,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ReducaoIcmsValidate(data::Field& 
 // ---------------------------------------------------------------- lookups
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::executaPesquisa(const std::string& sql, int colunaPadrao) {
-    if (!F_PesquisaGlobal5) return {};
-    Value r = F_PesquisaGlobal5->Open(sql, 1, colunaPadrao, 3, pgWordSearch, "");
+    Value r = PesquisaGlobal5().Open(sql, 1, colunaPadrao, 3, pgWordSearch, "");
     return r.isNull() ? std::string() : data::valueAsString(r);
 }
 

@@ -88,6 +88,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaDistribuicao() {
     for (auto [campo, tipo] : {std::pair{"CodigoContaContabil", 8}, {"CodigoObjetoCusto", 9}}) {
         ui::GridColumn* c = v->columnByFieldName(campo);
         c->buttons = {"..."};
+        c->buttonKey = ui::key::F3;
         c->onButtonClick = [this, campo = campo, tipo = tipo](int) {
             data::Dataset& d = *RxMDistribuicaoCusto;
             if (!d.active() || d.isEmpty()) return;

@@ -42,13 +42,6 @@ double codigo(const std::string& s) {
     return rtl::tryStrToFloat(rtl::trim(s), v) ? v : 0;
 }
 
-std::string soNumeros(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
-}
-
 } // namespace
 
 std::vector<LinhaItem> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::linhasGrade() {
@@ -535,9 +528,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
     gravaOrdensCompraAnimais(seq);
     gravaBoletinsOcorrencia(seq);
 
-    // Supplier-material links: the supplier's code kept as its digits.
+    // Supplier-material links: the supplier's code kept as it comes, the text the next import
+    // compares the document's codes with (its digits alone would never match a code with letters).
     for (const LinhaItem& l : linhas) {
-        if (soNumeros(l.ProdutoDe).empty()) continue;
+        if (rtl::trim(l.ProdutoDe).empty()) continue;
         auto link = abre({"/*PRG# 1754*/ SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR",
                           "  FROM KALDO_MAT.MATERIAL_FORNECEDOR",
                           " WHERE CODIGO_FORNECEDOR = :fornecedor AND CODIGO_MATERIAL = KALDO.SO_NUMERO(:material)",
@@ -545,13 +539,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                          {{"fornecedor", Value(codFornec)}, {"material", Value(l.ProdutoPara)}});
         if (!link->isEmpty()) {
             if (texto(*link, "CODIGO_MATERIAL_FORNECEDOR") != l.ProdutoDe)
-                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = "
-                         "KALDO.SO_NUMERO(:codigo)",
+                executa({"/*PRG# 1754*/ UPDATE KALDO_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :codigo",
                          " WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :sequencial",
                          "   AND NOT EXISTS (SELECT 1 FROM KALDO_MAT.MATERIAL_FORNECEDOR X",
                          "                    WHERE X.CODIGO_FORNECEDOR = :fornecedor AND X.CODIGO_MATERIAL = "
                          "KALDO.SO_NUMERO(:material)",
-                         "                      AND X.CODIGO_MATERIAL_FORNECEDOR = KALDO.SO_NUMERO(:codigo))"},
+                         "                      AND X.CODIGO_MATERIAL_FORNECEDOR = :codigo)"},
                         {{"codigo", Value(l.ProdutoDe)},
                          {"sequencial", link->fieldByName("SEQUENCIAL_MATERIAL_FORNECEDOR").value()},
                          {"fornecedor", Value(codFornec)},
@@ -561,7 +554,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaNota() {
                      "CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO,",
                      "   CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR)",
                      " SELECT KALDO_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL, :fornecedor, M.CODIGO_MATERIAL, :descricao, "
-                     "M.CODIGO_UNIDADE_MEDIDA, KALDO.SO_NUMERO(:codigo)",
+                     "M.CODIGO_UNIDADE_MEDIDA, :codigo",
                      "   FROM KALDO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :material"},
                     {{"fornecedor", Value(codFornec)},
                      {"descricao", Value(l.DescricaoProdutoPara)},

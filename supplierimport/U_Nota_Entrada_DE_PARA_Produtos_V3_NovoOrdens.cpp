@@ -606,9 +606,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnContratoClick() {
         ui::messageDlg("É necessário informar o fornecedor!", ui::MsgType::Warning, ui::Buttons_OK);
         return;
     }
-    if (!F_PesquisaGlobal5) return;
-    F_PesquisaGlobal5->Valores = {{"fornecedor", Value(codFornec)}, {"nota", Value(SequencialNotaEntrada)}};
-    const Value r = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"fornecedor", Value(codFornec)}, {"nota", Value(SequencialNotaEntrada)}};
+    const Value r = PesquisaGlobal5().Open(
         std::string("SELECT C.ID_CONTRATO \"Contrato\", C.DESCRICAO \"Descrição\", C.ID_TIPO_CONTRATO \"Tipo\", "
                     "TC.DESCRICAO \"Descrição Tipo\", TO_CHAR(P.PENDENTE, 'FM999G999G990D90') \"Valor Pendente\" "
                     "FROM KALDO_FIN.CONTRATO C LEFT JOIN KALDO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = "
@@ -650,9 +649,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnParcelaClick() {
                        ui::Buttons_OK);
         return;
     }
-    if (!F_PesquisaGlobal5) return;
-    F_PesquisaGlobal5->Valores = {{"contrato", Value(contrato)}, {"nota", Value(SequencialNotaEntrada)}};
-    const Value r = F_PesquisaGlobal5->Open(
+    PesquisaGlobal5().Valores = {{"contrato", Value(contrato)}, {"nota", Value(SequencialNotaEntrada)}};
+    const Value r = PesquisaGlobal5().Open(
         std::string("SELECT T.SEQUENCIAL_TITULO_PAGAR \"Sequencial\", T.NUMERO_TITULO \"Número Título\", "
                     "T.DATA_VENCIMENTO \"Data Vencimento\", TO_CHAR(T.VALOR, 'FM999G999G990D90') \"Valor\"") +
             kParcelasAbertas + " ORDER BY T.DATA_VENCIMENTO DESC",

@@ -95,8 +95,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaVinculos() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaOcAnimaisClick() {
     if (cxGridOcAnimais->canFocus()) cxGridOcAnimais->setFocus();
-    if (!F_PesquisaGlobal5) return;
-    const Value r = F_PesquisaGlobal5->Open(
+    const Value r = PesquisaGlobal5().Open(
         "SELECT O.ID_ORDEM_COMPRA_GADO \"Número\", TO_CHAR(O.VALOR_TOTAL, 'FM999G999G999D90') \"Valor\", "
         "P.ID_PECUARISTA \"Código\", E.NOME \"Pecuarista\", R.DESCRICAO \"Propriedade\" "
         "FROM KALDO_PEC.ORDEM_COMPRA_GADO O "
@@ -137,12 +136,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaBOClick() {
     }
     ClienteBOCodigo = c->fieldByName("CODIGO_CLIENTE").asFloat();
     ClienteBOCnpj = c->fieldByName("CGC").asString();
-    if (!F_PesquisaGlobal5) return;
     // only numbers and the customer's CNPJ as a quoted literal reach the lookup's text
     std::string cnpj;
     for (char ch : ClienteBOCnpj)
         if (std::isalnum(static_cast<unsigned char>(ch))) cnpj += ch;
-    const Value r = F_PesquisaGlobal5->Open(
+    const Value r = PesquisaGlobal5().Open(
         "/*PRG #1754*/ SELECT O.ID_BOLETIM_OCORRENCIA_DEV \"Número\", O.DATA \"Data\", O.SEQUENCIAL_PEDIDO \"Pedido\", "
         "CASE WHEN O.GERA_RECEPCAO_FISICA = 1 THEN 'Sim' ELSE 'Não' END \"Efetuar Devolução Física\", "
         "C.CODIGO_CLIENTE \"Código\", C.RAZAO_SOCIAL \"Cliente\" "

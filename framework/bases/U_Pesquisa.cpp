@@ -13,6 +13,17 @@ TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
+namespace {
+template <class T> T& instancia(T*& global) {
+    if (!global) global = new T(ui::application());
+    return *global;
+}
+} // namespace
+
+TF_PesquisaGlobal5& PesquisaGlobal5() { return instancia(F_PesquisaGlobal5); }
+TF_PesquisaGlobal2& PesquisaGlobal2() { return instancia(F_PesquisaGlobal2); }
+TF_PesquisaGlobal& PesquisaGlobal() { return instancia(F_PesquisaGlobal); }
+
 RadioButton::RadioButton(ui::Component* owner) : ui::CheckBox(owner) {}
 
 void RadioButton::setState(ui::CheckState s) {

@@ -154,3 +154,10 @@ extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
 extern TF_PesquisaGlobal* F_PesquisaGlobal;
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
+
+// The start-up instance; where start-up made none (a window of this code opened by a host
+// that links it), one owned by the application, made at the first search and kept as the
+// instance.
+TF_PesquisaGlobal5& PesquisaGlobal5();
+TF_PesquisaGlobal2& PesquisaGlobal2();
+TF_PesquisaGlobal& PesquisaGlobal();

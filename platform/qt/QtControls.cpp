@@ -1251,6 +1251,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
 };
 
+// The button of a cell whose column carries buttons but edits a value (a button edit).
+bool temBotaoNaCelula(const ui::GridColumn* col) {
+    return col && col->kind != ui::ColumnKind::Button && col->kind != ui::ColumnKind::CheckBox && !col->buttons.empty();
+}
+QRect botaoDaCelula(const QRect& cell) { return QRect(cell.right() - 17, cell.top() + 1, 17, cell.height() - 2); }
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(GridModel* m, QObject* parent) : QStyledItemDelegate(parent), m(m) {}
@@ -1275,6 +1281,14 @@ public:
             o.state = QStyle::State_Enabled | QStyle::State_Raised;
             QApplication::style()->drawControl(QStyle::CE_PushButton, &o, p);
         } else {
+            if (row && !row->isGroup && temBotaoNaCelula(col)) {
+                QStyleOptionButton o;
+                o.rect = botaoDaCelula(r);
+                o.text = qs(col->buttons.front());
+                o.state = QStyle::State_Enabled | QStyle::State_Raised;
+                QApplication::style()->drawControl(QStyle::CE_PushButton, &o, p);
+                r.setRight(o.rect.left() - 1);
+            }
             p->setPen(idx.data(Qt::ForegroundRole).value<QColor>());
             int align = idx.data(Qt::TextAlignmentRole).isValid() ? idx.data(Qt::TextAlignmentRole).toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
             QString text = p->fontMetrics().elidedText(idx.data().toString(), Qt::ElideRight, r.width() - 6);
@@ -1292,9 +1306,11 @@ class GridTable : public QTableView {
 public:
     Qt::KeyboardModifiers lastModifiers;
     std::function<void()> onResize;
+    QPoint lastPos;
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         lastModifiers = e->modifiers();
+        lastPos = e->position().toPoint();
         QTableView::mousePressEvent(e);
     }
     void resizeEvent(QResizeEvent* e) override {
@@ -1420,10 +1436,11 @@ public:
             return;
         }
         int row = r->dataRow;
+        const bool botao = temBotaoNaCelula(col) && botaoDaCelula(t->visualRect(idx)).contains(t->lastPos);
         d->action([&] {
             view()->clickCell(row, col);
             view()->selectRow(row, mods & Qt::ControlModifier, mods & Qt::ShiftModifier);
-            if (col && col->kind == ui::ColumnKind::Button) col->clickButton(0);
+            if (col && (col->kind == ui::ColumnKind::Button || botao)) col->clickButton(0);
         });
     }
     // While the model's editor is open its widget takes the text keys; the rest go

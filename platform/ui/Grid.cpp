@@ -973,6 +973,10 @@ void Grid::defaultKeyPress(char32_t ch) {
 }
 
 void Grid::defaultKeyDown(int k, ShiftState) {
+    if (GridColumn* c = view()->focusedColumn(); c && k != 0 && k == c->buttonKey && !c->buttons.empty()) {
+        c->clickButton(0);
+        return;
+    }
     if (k == key::F2) {
         if (!editing_) showEditor();
         return;

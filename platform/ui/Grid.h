@@ -47,6 +47,8 @@ public:
     std::vector<std::string> buttons;
     std::vector<std::string> buttonHints;
     std::function<void(int buttonIndex)> onButtonClick;
+    // A key that presses the first button while the column has the focus (0: none).
+    int buttonKey = 0;
     void clickButton(int index = 0) { if (onButtonClick) onButtonClick(index); }
     // Lookup columns: list dataset, key and shown fields.
     data::DataSource* listSource = nullptr;

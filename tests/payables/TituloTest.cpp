@@ -93,6 +93,30 @@ TEST_F(Parcelas, TheLastInstalmentOfAnInvoiceTakesWhatTheInvoiceHasLeftWithItsCo
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(Parcelas, ATitleWithoutAnOriginalDueDateGoesFromItsDueDateAndWithoutEitherIsRefused) {
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO_ORIGINAL = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 101");
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "1");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Parcelas geradas com sucesso !", ui::Result_OK);
+        g.B_OKClick();
+    });
+    auto p = parcelas();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].vencimento, DateTime::encode(2024, 2, 9));   // 30 days after the due date 10/01
+    exec("DELETE FROM KALDO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR < 100");
+    exec("UPDATE KALDO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 101");
+    gera([&](TF_GerarParcelasContasPagar& g) {
+        texto(g, "Edit1", "2");
+        ui.answerNext("Confirma a criação das parcelas?", ui::Result_Yes);
+        ui.answerNext("Informe o Vencimento Original do título para gerar as parcelas!", ui::Result_OK);
+        EXPECT_THROW(g.B_OKClick(), rtl::Abort);
+        ui.answerNext("Dados alterados. Deseja gravar o registro?", ui::Result_No);
+    });
+    EXPECT_TRUE(parcelas().empty());
+    for (const auto& m : ui.messages()) EXPECT_EQ(m.text.find("não é uma data válida"), std::string::npos) << m.text;
+}
+
 TEST_F(Parcelas, ANumberAlreadyUsedStopsTheGenerationKeepingTheInstalmentsBeforeIt) {
     titulo({.chave = 102, .numero = "500-5"});
     gera([&](TF_GerarParcelasContasPagar& g) {

@@ -144,6 +144,36 @@ TEST_F(Detalhe, SavingADivergentInvoiceClosesItAsDivergentAndShowsTheConference)
     EXPECT_TRUE(tela().b_baixar->enabled());
 }
 
+TEST_F(Detalhe, AHandTypedHeaderIsSavedOnItsOwnAndStaysOpenForItsItems) {
+    browser();
+    novaNotaValida(777);
+    w = std::make_unique<TF_Nota_Entrada_Detalhe_Novo>(nullptr, *b);
+    w->MainTable = b->Q_Nota_Entrada;
+    w->FormShow();
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [](ui::Form& f) { f.setModalResult(ui::Result_OK); });
+    w->B_GravaClick();
+    for (const auto& m : ui.messageTexts()) EXPECT_EQ(m.find("não encontrada"), std::string::npos) << m;
+    EXPECT_EQ(texto("SELECT NOTA_ENTRADA || ' ' || SITUACAO FROM KALDO_MAT.NOTA_ENTRADA"), "777 V");
+}
+
+TEST_F(Detalhe, ACategoryThatRequiresTitlesKeepsAnInvoiceWithoutThemDivergent) {
+    notaComItem("A");
+    exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
+    abre();
+    std::vector<std::string> divergencias;
+    ui.onEveryModal("TF_Consulta_Divergencia_Detalhe_Novo", [&](ui::Form& f) {
+        auto& d = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo&>(f);
+        for (d.Q_Compra->first(); !d.Q_Compra->eof(); d.Q_Compra->next())
+            divergencias.push_back(d.Q_Compra->fieldByName("OCORRENCIA").asString());
+        f.setModalResult(ui::Result_OK);
+    });
+    ui.answerNext("Ainda possue(m) divergência(s)", ui::Result_Yes);
+    w->B_GravaClick();
+    EXPECT_EQ(situacaoGravada(), "D");
+    ASSERT_FALSE(divergencias.empty());
+    EXPECT_EQ(divergencias.front(), "Nota de entrada sem títulos a pagar");
+}
+
 TEST_F(Detalhe, LeavingADivergentInvoiceAsksAndNoKeepsTheRecordInEdit) {
     notaComItem("D", 90);
     abre();

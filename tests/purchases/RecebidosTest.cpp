@@ -9,7 +9,9 @@
 #include "purchases/U_HistoricoManifesto.h"
 #include "purchases/U_Nota_Entrada_ExportarXml.h"
 #include "purchases/U_Notas_Destinadas_Mde.h"
+#include "purchases/testing/SefazStandin.h"
 #include "tests/purchases/Fixture.h"
+#include "purchases/testing/SefazStandin.h"
 
 using data::Value;
 
@@ -194,6 +196,10 @@ TEST_F(Geracao, RefusalsAreLoggedWithTheKey) {
         {"not authorised", [this](const std::string&) {
              sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("217", "NF-e nao consta"))); },
          "217|NF-e nao consta"},
+        {"no tax-authority service", [this](const std::string&) {
+             exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = NULL"); },
+         "serviço de consulta da SEFAZ não configurado para a empresa 1: informe o endereço do serviço (MDE_URL) "
+         "nos parâmetros de NF-e da empresa"},
         {"unknown operation", [this](const std::string& k) {
              exec("INSERT INTO KALDO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO) VALUES (7, :k, 'OR')",
                     binds({{"k", Value(k)}})); },
@@ -211,6 +217,7 @@ TEST_F(Geracao, RefusalsAreLoggedWithTheKey) {
         exec("DELETE FROM KALDO_FIS.MDE_XMLNFE");
         exec("DELETE FROM KALDO_NFE.HISTORICO_MANIFESTO");
         exec("UPDATE KALDO_VEN.ENTIDADE SET CPF_CNPJ = '44555666000122'");
+        exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :u", binds({{"u", Value(sefaz.url())}}));
         sefaz.on("POST", "/NFeConsultaProtocolo4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso")));
         std::string k = chaveNFe(11, "44555666000122");
         recebido(1, k);
@@ -220,6 +227,7 @@ TEST_F(Geracao, RefusalsAreLoggedWithTheKey) {
         marca({1});
         w.b_importa_notaClick();
         EXPECT_TRUE(logContem(c.mensagem));
+        EXPECT_FALSE(logContem("EXCEPTION"));
         EXPECT_TRUE(logContem("Não foi gerado Entrada para a Chave de acesso: " + k));
         EXPECT_TRUE(abertas.empty());
     }
@@ -234,6 +242,40 @@ TEST_F(Geracao, ADocumentCancelledAtSefazIsMarkedCancelled) {
     w.b_importa_notaClick();
     EXPECT_EQ(ui.lastMessage()->text, "Esse CT-e foi cancelado na SEFAZ! Chave de acesso: " + k);
     EXPECT_EQ(texto("SELECT SITUACAO_NFE FROM KALDO_FIS.MDE_CONSULTARETORNO WHERE ID_MDECONSULTARETORNO = 1"), "CANCELADA");
+    EXPECT_TRUE(abertas.empty());
+}
+
+// The host's stand-in of the tax authority, reached through the database's package.
+TEST_F(Geracao, TheTaxAuthorityStandInAuthorisesKeysAndTellsTheCancelledOnes) {
+    purchases::testing::SefazStandin autoridade;
+    exec("UPDATE KALDO_NFE.PARAMETROS SET MDE_URL = :u", binds({{"u", Value(autoridade.url())}}));
+    const std::string autorizada = chaveNFe(11, "44555666000122"), cancelada = chaveNFe(12, "44555666000122");
+    autoridade.situacao(cancelada, "101", "Cancelamento de NF-e homologado");
+    recebido(1, autorizada);
+    recebido(2, cancelada);
+    auto& w = prepara();
+    marca({1});
+    w.b_importa_notaClick();
+    ASSERT_EQ(abertas.size(), 1u);
+    EXPECT_FALSE(logContem("Não foi gerado Entrada"));
+    b.reset();
+    auto& outra = prepara();
+    marca({2});
+    outra.b_importa_notaClick();
+    EXPECT_EQ(ui.lastMessage()->text, "Essa NF-e foi cancelada na SEFAZ! Chave de acesso: " + cancelada);
+    EXPECT_EQ(abertas.size(), 1u);
+}
+
+TEST_F(Geracao, ACTeOfLayout200IsRefusedInTheCTeWording) {
+    sefaz.on("POST", "/CTeConsultaV4", net::testing::Reply::xml(situacaoSefaz("100", "Autorizado o uso do CT-e")));
+    const std::string k = chaveNFe(31, "98765432000155", 57);
+    recebido(1, k, "CTE");
+    exec("UPDATE KALDO_FIS.MDE_XMLNFE SET ARQUIVO_XML = :x", binds({{"x", Value(xmlCTe(k, "98765432000155", "2.00"))}}));
+    auto& w = prepara();
+    marca({1});
+    w.b_importa_notaClick();
+    EXPECT_TRUE(logContem("Versão de XML não suportada! Apenas permitida versão 3.00 e 4.00 do layout do CTe!"));
+    EXPECT_FALSE(logContem("layout da NFe"));
     EXPECT_TRUE(abertas.empty());
 }
 

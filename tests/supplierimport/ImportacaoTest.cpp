@@ -115,9 +115,9 @@ TEST_F(Importacao, BooksTheNFeWithItemsTitlesLinksAndMappings) {
                      "ORDER BY NUMERO_TITULO"),
               (std::vector<std::vector<std::string>>{{"4567-1", "100", "501", "06/04/2024", "3", "2", "N"},
                                                      {"4567-2", "74,5", "501", "06/05/2024", "3", "2", "N"}}));
-    // What the user settled is found without him next time.
+    // What the user settled is found without him next time (the supplier's code as it comes).
     EXPECT_EQ(valor("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 1002"),
-              "7");
+              "FT-7");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PARA FROM KALDO_MAT.DEPARA_SITUACAO_TRIBUTARIA WHERE CODIGO_ST_DE = '102'"), "090");
     EXPECT_EQ(valor("SELECT CODIGO_ST_PIS_COFINS_PARA FROM KALDO_MAT.DEPARA_ST_PIS_COFINS WHERE CODIGO_ST_PIS_COFINS_DE "
                     "= '07'"),

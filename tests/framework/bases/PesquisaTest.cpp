@@ -49,6 +49,25 @@ TEST_F(Pesquisa, CurrentDialogReturnsTheChosenColumnOrNull) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST_F(Pesquisa, WithoutStartUpTheFirstSearchMakesTheInstanceAndKeepsIt) {
+    ASSERT_EQ(F_PesquisaGlobal5, nullptr);
+    TF_PesquisaGlobal5& d = PesquisaGlobal5();
+    EXPECT_EQ(F_PesquisaGlobal5, &d);
+    EXPECT_EQ(&PesquisaGlobal5(), &d);
+    EXPECT_EQ(d.owner(), ui::application());
+    ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& f) {
+        f.Query->locate("ID", 4);
+        f.B_OK->click();
+    });
+    EXPECT_EQ(d.Open(sql, 1, 2, 3, pgWordSearch, "NOME").integer(), 4);
+    delete F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+    EXPECT_NE(&PesquisaGlobal2(), nullptr);
+    EXPECT_EQ(F_PesquisaGlobal2->owner(), ui::application());
+    delete F_PesquisaGlobal2;
+    F_PesquisaGlobal2 = nullptr;
+}
+
 TEST_F(Pesquisa, SingleHitAcceptsInTheCurrentDialogOnly) {
     TF_PesquisaGlobal5 d5(nullptr);
     ui.onModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& f) {
