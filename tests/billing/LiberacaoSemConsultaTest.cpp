@@ -16,6 +16,14 @@ namespace {
 constexpr const char* kPergunta =
     "Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Faturar?";
 
+struct Caso {
+    const char* nome;
+    bool continua;        // the answer to the question
+    int permissao;        // LIBERA_PEDIDO_SEM_SINTEGRA of the clerk
+    const char* senha;    // typed in the login dialog by a colleague; null: cancelled
+    bool fatura;
+};
+
 class LiberacaoSemConsulta : public JanelaFaturamento {
 protected:
     LiberacaoSemConsulta() {
@@ -46,15 +54,22 @@ protected:
         ui.onEveryModal("TF_FaturamentoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });
     }
     ~LiberacaoSemConsulta() override { data::setDriver({}); }
+    // The case's colleague at the expedition login, when the case reaches it: the clerk's
+    // name offered, nothing written yet; a refused password is given up.
+    void loginDoColega(const Caso& c, bool& mostrado) {
+        if (!c.continua || c.permissao != 1) return;
+        ui.onModal<TF_ExpedicaoLogin>([this, c, &mostrado](TF_ExpedicaoLogin& l) {
+            mostrado = true;
+            EXPECT_EQ(l.Usuario->text(), "FATURISTA") << c.nome;
+            EXPECT_FALSE(db.inTransaction()) << c.nome;
+            if (!c.senha) return l.B_Cancela->click();
+            l.Usuario->setText("conferente");
+            l.Senha->setText(c.senha);
+            l.B_OK->click();
+            if (!l.Conectou) l.B_Cancela->click();
+        });
+    }
     long long notas() { return query("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA").rows.at(0).at(0).integer(); }
-};
-
-struct Caso {
-    const char* nome;
-    bool continua;        // the answer to the question
-    int permissao;        // LIBERA_PEDIDO_SEM_SINTEGRA of the clerk
-    const char* senha;    // typed in the login dialog by a colleague; null: cancelled
-    bool fatura;
 };
 
 } // namespace
@@ -69,16 +84,8 @@ TEST_F(LiberacaoSemConsulta, OnlyAPermittedUserWithAConfirmedLoginBillsTheList) 
     for (const Caso& c : casos) {
         ui.clearRecords();
         exec("UPDATE KALDO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = :p", binds({{"p", c.permissao}}));
-        exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 201");
         bool loginMostrado = false;
-        if (c.continua && c.permissao == 1) ui.onModal<TF_ExpedicaoLogin>([&](TF_ExpedicaoLogin& l) {
-            loginMostrado = true;
-            EXPECT_EQ(l.Usuario->text(), "FATURISTA") << c.nome;
-            if (!c.senha) return l.B_Cancela->click();
-            l.Usuario->setText("conferente");
-            l.Senha->setText(c.senha);
-            l.B_OK->click();
-        });
+        loginDoColega(c, loginMostrado);
         auto& f = abre();
         marca(f, 1);
         ui.answerNext(kPergunta, c.continua ? ui::Result_Yes : ui::Result_No);
@@ -160,15 +167,7 @@ TEST_F(LiberacaoExpedicao, OnlyAPermittedUserWithAConfirmedLoginReleasesTheList)
         exec("UPDATE KALDO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = :p", binds({{"p", c.permissao}}));
         exec("UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 201");
         bool loginMostrado = false;
-        if (c.continua && c.permissao == 1) ui.onModal<TF_ExpedicaoLogin>([&](TF_ExpedicaoLogin& l) {
-            loginMostrado = true;
-            EXPECT_FALSE(db.inTransaction()) << c.nome;   // nothing written yet
-            if (!c.senha) return l.B_Cancela->click();
-            l.Usuario->setText("conferente");
-            l.Senha->setText(c.senha);
-            l.B_OK->click();
-            if (!l.Conectou) l.B_Cancela->click();
-        });
+        loginDoColega(c, loginMostrado);
         auto& f = monta("50");
         ui.answerNext("Deseja liberar o Romaneio para o Faturamento?", ui::Result_Yes);
         ui.answerNext("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para "
