@@ -1,7 +1,9 @@
 // The boletos of a billed load list and their typeable line: the family's invoices go to
 // keys 7 and 9 and the receivables' boleto engine generates their titles' boletos, once
-// printing them is homologated for every charging species and account.
+// printing them is homologated for every charging species and account. A hidden
+// e-document console lives for the run: the engine consults it to choose the origin.
 #include "billing/BoletosRomaneio.h"
+#include "billing/ConsoleEdoc.h"
 #include "billing/U_Faturamento.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
@@ -60,6 +62,8 @@ void TF_Faturamento::GeraBoletosRomaneio(bool somenteLinhaDigitavel, double roma
     if (Q_Notas->isEmpty() || Q_Documentos_Financeiros->isEmpty()) return;
     const auto& gera = billing::geracaoBoletos();
     if (!gera) throw rtl::Exception("A geração de boletos do Contas a Receber não foi instalada nesta biblioteca.");
+    billing::ConsoleEdoc console(this);   // never shown
+    ConsoleDoMotorBoleto vista(*console.f);
     if (BoletosHomologados())
         gera(this, Q_Documentos_Financeiros->fieldByName("CODIGO_EMPRESA").asFloat(), somenteLinhaDigitavel);
 }

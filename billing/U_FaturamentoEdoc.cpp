@@ -1,7 +1,7 @@
 // The billing window's hand-over to the e-document console: the ticked load lists of the
 // "Faturamento" tab (with their child lists) under key 14, the ticked MDF-e under key 16.
+#include "billing/ConsoleEdoc.h"
 #include "billing/U_Faturamento.h"
-#include "edoc/U_eDoc.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
@@ -23,16 +23,6 @@ std::vector<int> marcadas(ui::Grid& grade, data::Dataset& q, const char* campo) 
         if (data::valueAsInteger(q.valueAt(linha, i)) == 1) r.push_back(linha);
     return r;
 }
-
-// The console for one hand-over: held in F_eDoc while it lives and released also on error.
-struct Console {
-    TF_eDoc* f;
-    explicit Console(ui::Component* dono) : f(new TF_eDoc(dono)) { F_eDoc = f; }
-    ~Console() {
-        F_eDoc = nullptr;
-        f->release();
-    }
-};
 
 } // namespace
 
@@ -65,7 +55,7 @@ void TF_Faturamento::b_eDocClick() {
         if (FparametroControleDataFaturamento == 1) AtualizaPainel();
     };
     {
-        Console c(this);
+        billing::ConsoleEdoc c(this);
         if (FparametroControleDataFaturamento == 1) {
             c.f->vParametroDataFaturamento = 1;
             c.f->vDataFaturamento = rtl::dateToStr(AdrockDateTimeEdit3_new->dateOr().dateOnly());
@@ -101,7 +91,7 @@ void TF_Faturamento::b_eDocMDFeClick() {
         if (FparametroControleDataFaturamento == 1) AtualizaPainel();
     };
     try {
-        Console c(this);
+        billing::ConsoleEdoc c(this);
         c.f->gerenciarMDFe();
     } catch (...) {
         depois();

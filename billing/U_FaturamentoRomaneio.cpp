@@ -595,15 +595,44 @@ bool TF_Faturamento::RomaneioPendente() const {
 void TF_Faturamento::GravaRomaneio() {
     auto& t = *Q_Pedido_RomaneioTMP;
     data::Database& db = data::Database::byName("Data_Base");
-    bool propria = !db.inTransaction();
-    if (propria) db.startTransaction();
     t.disableControls();
     Q_RomaneioTMP->disableControls();
     try {
         auto& h = *Q_RomaneioTMP;
         sequencial_romaneio = h.fieldByName("SEQUENCIAL_ROMANEIO").asString();
         Value numero = h.fieldValue("SEQUENCIAL_ROMANEIO");
+        double romaneio = h.fieldByName("SEQUENCIAL_ROMANEIO").asFloat();
         auto texto = [&](const char* c) { return lido(h.fieldByName(c)) ? h.fieldValue(c) : Value(); };
+
+        // What the clerk is asked (an overdue client's orders, the clients the registry could
+        // not answer) is settled before the first write: a login confirmed there opens a
+        // second session, which must not wait on this save's lock, and no dialog waits on
+        // the clerk while the save holds it.
+        struct Inclusao {
+            Value pedido, ordem;
+            std::string usuario;
+            rtl::DateTime data;
+        };
+        std::vector<Inclusao> incluidos;
+        for (t.first(); !t.eof(); t.next()) {
+            if (!ValidaClienteInadimplente(t.fieldByName("CODIGO_EMPRESA").asFloat(),
+                                           t.fieldByName("CODIGO_CLIENTE").asFloat()))
+                continue;
+            incluidos.push_back({t.fieldValue("SEQUENCIAL_PEDIDO"), t.fieldValue("ORDEM_CARREGAMENTO"),
+                                 usuarioInclusaoRomaneio, dataInclusaoRomaneio});
+        }
+        // Taxpayer-registry check of the clients of the list's orders.
+        data::Query c;
+        c.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM KALDO_VEN.PEDIDO P",
+                 "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+                 " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
+        c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
+        c.open();
+        if (c.fieldByName("QTD").asInteger() > 0)
+            VerificaClientesSefaz(romaneio, "Expedição");
+
+        bool propria = !db.inTransaction();
+        if (propria) db.startTransaction();
         if (edtRomaneio->text() == "Novo") {
             data::Query perm;
             perm.sql = {"/*PRG# 0231*/ SELECT NVL(MAX(ALTERAR_PEDIDOS), 0) ALTERAR_PEDIDOS FROM KALDO_RH.FUNCIONARIO",
@@ -659,32 +688,17 @@ void TF_Faturamento::GravaRomaneio() {
             }
             lblNumeroRomaneio->setCaption("&Romaneio  - " + sequencial_romaneio);
         }
-        for (t.first(); !t.eof(); t.next()) {
-            if (!ValidaClienteInadimplente(t.fieldByName("CODIGO_EMPRESA").asFloat(),
-                                           t.fieldByName("CODIGO_CLIENTE").asFloat()))
-                continue;
+        for (const Inclusao& i : incluidos)
             executa({"/*PRG# 0231*/ UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO,",
                      "       USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = :DATA,",
                      "       ORDEM_CARREGAMENTO = :ORDEM_CARREGAMENTO",
                      " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
                     {{"SEQUENCIAL_ROMANEIO", numero},
-                     {"USUARIO", Value(usuarioInclusaoRomaneio)},
-                     {"DATA", Value(dataInclusaoRomaneio)},
-                     {"ORDEM_CARREGAMENTO", t.fieldValue("ORDEM_CARREGAMENTO")},
-                     {"SEQUENCIAL_PEDIDO", t.fieldValue("SEQUENCIAL_PEDIDO")}});
-        }
-        double romaneio = h.fieldByName("SEQUENCIAL_ROMANEIO").asFloat();
+                     {"USUARIO", Value(i.usuario)},
+                     {"DATA", Value(i.data)},
+                     {"ORDEM_CARREGAMENTO", i.ordem},
+                     {"SEQUENCIAL_PEDIDO", i.pedido}});
         if (!ValidaModalidadeFrete(romaneio)) throw rtl::Abort();
-
-        // Taxpayer-registry check of the clients.
-        data::Query c;
-        c.sql = {"/*PRG# 0231*/ SELECT COUNT(*) QTD FROM KALDO_VEN.PEDIDO P",
-                 "  JOIN KALDO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
-                 " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(C.CONSULTA_SIT_CLIENTE_SEFAZ, 0) = 1"};
-        c.paramByName("SEQUENCIAL_ROMANEIO").setValue(numero);
-        c.open();
-        if (c.fieldByName("QTD").asInteger() > 0)
-            VerificaClientesSefaz(romaneio, "Expedição");
 
         // Delivery order.
         data::Query oe;

@@ -941,3 +941,17 @@ private:
 
 // The console while a caller holds it.
 extern TF_eDoc* F_eDoc;
+
+class ConsoleBoleto;
+// While it lives, the receivables' boleto engine consults this console (whether it shows,
+// its NF-e and NFS-e tabs, its log), also when the console stays hidden.
+class ConsoleDoMotorBoleto {
+public:
+    explicit ConsoleDoMotorBoleto(TF_eDoc& console);
+    ~ConsoleDoMotorBoleto();
+    ConsoleDoMotorBoleto(const ConsoleDoMotorBoleto&) = delete;
+    ConsoleDoMotorBoleto& operator=(const ConsoleDoMotorBoleto&) = delete;
+
+private:
+    std::unique_ptr<ConsoleBoleto> vista_;
+};

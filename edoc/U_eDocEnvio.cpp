@@ -92,8 +92,12 @@ private:
 
 } // namespace
 
+ConsoleDoMotorBoleto::ConsoleDoMotorBoleto(TF_eDoc& console)
+    : vista_(std::make_unique<ConsoleEdoc>(console, console.tela().TabSheetNFe, console.tela().TabSheetNFSe)) {}
+ConsoleDoMotorBoleto::~ConsoleDoMotorBoleto() = default;
+
 bool TF_eDoc::geraBoletosNotas(int operacao, int apenasSeNaoExistir) {
-    ConsoleEdoc console(*this, TabSheetNFe, TabSheetNFSe);
+    ConsoleDoMotorBoleto console(*this);
     auto* motor = new TF_eDocImpressaoBoleto(nullptr);
     struct Libera {
         TF_eDocImpressaoBoleto* m;

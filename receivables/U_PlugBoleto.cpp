@@ -57,6 +57,26 @@ std::string corpo(const std::string& utf8) {
 
 std::string numeroNosso(const data::Dataset& t) { return campo(t, "NUMERO_TITULO_BANCO"); }
 
+// A status no step answers: a refused access (a wrong token), the service down or another
+// error. Every title would fail alike, so the run stops here with the reason.
+[[noreturn]] void falhaServico(int status, const std::string& quando) {
+    const std::string http = " (HTTP " + std::to_string(status) + ") " + quando;
+    if (status == 401)
+        throw rtl::Exception("O serviço de boletos recusou o acesso desta instalação" + http +
+                             ": confira o CNPJ e o token da software house nas configurações do PlugBoleto.");
+    if (status >= 500)
+        throw rtl::Exception("O serviço de boletos está indisponível no momento" + http +
+                             ". Tente novamente mais tarde.");
+    throw rtl::Exception("O serviço de boletos respondeu com um erro inesperado" + http + ".");
+}
+
+// A reply of the service the client cannot read, said with the step it answered.
+[[noreturn]] void respostaIlegivel(const std::exception& e, const std::string& quando) {
+    std::string t = e.what();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    throw rtl::Exception(t + " " + quando + ".");
+}
+
 void GravarIntegracaoPlugBoleto(const std::string& id, const Value& titulo, const std::string& remessa) {
     U_KALDO::detail::executa({"UPDATE KALDO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = :ID, TIPO_REMESSA = :REMESSA",
                               " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"},
@@ -71,7 +91,11 @@ json situacoes(const std::vector<std::string>& ids) {
     r.query = {{"IdIntegracao", TFMXUtils::ReplaceCommaText(lista)}};
     net::Response resp = envia(r);
     if (resp.status >= 400) throw net::HttpError(kServico, UrlBoletosPlugBoleto(), resp.status, resp.body);
-    return LeSituacoesPlugBoleto(resp.body, resp.status);
+    try {
+        return LeSituacoesPlugBoleto(resp.body, resp.status);
+    } catch (const rtl::Exception& e) {
+        respostaIlegivel(e, "ao consultar a situação dos boletos");
+    }
 }
 
 std::string pedeImpressao(data::Dataset* titulo, const std::vector<std::string>& ids, std::string& texto) {
@@ -81,13 +105,20 @@ std::string pedeImpressao(data::Dataset* titulo, const std::vector<std::string>&
     if (resp.status >= 400) throw net::HttpError(kServico, UrlImpressaoLotePlugBoleto(), resp.status, resp.body);
     texto = resp.body;
     if (texto.find("FALHA") != std::string::npos) return {};
-    return LeProtocoloPlugBoleto(resp.body, resp.status);
+    try {
+        return LeProtocoloPlugBoleto(resp.body, resp.status);
+    } catch (const rtl::Exception& e) {
+        respostaIlegivel(e, "ao pedir a impressão dos boletos");
+    }
 }
 
 std::string baixa(const std::string& protocolo) {
     net::Response resp = envia(CabecalhoPlugBoleto(net::Method::Get, UrlDownloadImpressaoPlugBoleto(protocolo)));
     if (resp.status >= 400)
         throw net::HttpError(kServico, UrlDownloadImpressaoPlugBoleto(protocolo), resp.status, resp.body);
+    if (resp.body.rfind("%PDF", 0) != 0)
+        throw rtl::Exception("O serviço de boletos não devolveu um PDF (HTTP " + std::to_string(resp.status) +
+                             ") ao baixar os boletos do protocolo " + protocolo + ".");
     return resp.body;
 }
 
@@ -154,53 +185,112 @@ bool BoletoNaoArquivado(double titulo) {
         .isNull();
 }
 
+namespace {
+
+// Registers the boleto `b` of the current title; the outcome goes to the lines of the log
+// (`comLog`) or to messages.
+void IncluirBoletoPlugBoleto(const json& b, data::Dataset& titulos, bool comLog, std::vector<std::string>& falhas,
+                             std::vector<std::string>& sucessos) {
+    const std::string numero = numeroNosso(titulos);
+    const std::string quando = "ao incluir o boleto do título nosso número " + numero;
+    net::Request r = CabecalhoPlugBoleto(net::Method::Post, UrlLotePlugBoleto());
+    r.body = corpo("[" + b.dump() + "]");
+    net::Response resp = envia(r);
+    if (resp.status == 200) {
+        InclusaoPlugBoleto inclusao;
+        try {
+            inclusao = LeInclusaoPlugBoleto(resp.body, resp.status);
+        } catch (const rtl::Exception& e) {
+            respostaIlegivel(e, quando);
+        }
+        if (!inclusao.id) {
+            falhas.push_back("Ocorreu um erro:" + inclusao.erro);
+        } else {
+            sucessos.push_back("Boleto com título nosso número " + numero + " foi incluído.");
+            GravarIntegracaoPlugBoleto(*inclusao.id, titulos.fieldValue("SEQUENCIAL_TITULO_RECEBER"),
+                                       TipoRemessaConta(titulos.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")));
+        }
+    } else if (resp.status == 400) {
+        if (comLog) {
+            falhas.push_back("Boleto com o título nosso número " + numero + " não foi incluído. ");
+            falhas.push_back("Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou Cedente Convenio "
+                             "Número. Campos Obrigatórios. ");
+        } else {
+            ui::showMessage(resp.body);
+        }
+        ui::messageDlg(" Boleto " + numero + " não Gerado, Verifique os campos Cedente Conta Número, " +
+                           "Cedente Código Banco e/ou Cedente Convenio Número. Campos Obrigatórios.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+    } else if (resp.status == 403) {
+        if (comLog) {
+            falhas.push_back("Boleto com título nosso número " + numero + " não foi incluído.");
+            falhas.push_back("Número do Banco, Conta e/ou Dígito Verificador Inválidos. ");
+        } else {
+            ui::messageDlg(" Boleto " + numero + " não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. ",
+                           ui::MsgType::Warning, ui::Buttons_OK);
+        }
+    } else if (resp.status >= 300) {
+        falhaServico(resp.status, quando);
+    }
+    // another 2xx registers nothing
+}
+
+// Prints the boleto `id` of the current title and files its PDF.
+void ImprimirTituloPlugBoleto(data::Dataset& titulos, const std::string& id, const std::string& sistema,
+                              const std::string& origem, const std::string& justificativa) {
+    if (situacoes({id}).empty()) return;
+    std::string texto;
+    const std::string protocolo = pedeImpressao(&titulos, {id}, texto);
+    if (texto.find("FALHA") != std::string::npos) {
+        net::Request r = CabecalhoPlugBoleto(net::Method::Get, UrlBoletosPlugBoleto());
+        r.query = {{"idIntegracao", id}};
+        const net::Response resposta = envia(r);
+        if (resposta.status >= 400) falhaServico(resposta.status, "ao consultar o motivo da falha do boleto " + id);
+        const std::string motivo = LeMotivoPlugBoleto(resposta.body, resposta.status);
+        ui::messageDlg("Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.",
+                       ui::MsgType::Warning, ui::Buttons_OK);
+        ui::messageDlg(motivo, ui::MsgType::Error, ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    rtl::sleep(configuracaoPlugBoleto().esperaImpressaoMs);
+    const std::string pdf = baixa(protocolo);
+    const double titulo = titulos.fieldByName("SEQUENCIAL_TITULO_RECEBER").asFloat();
+    if (origem == "E-DOC" && !BoletoNaoArquivado(titulo)) return;
+    try {
+        GravarBoletoPlugBoleto(titulo, titulos.fieldByName("VALOR").asFloat(),
+                               "pb_" + rtl::formatDateTime("dd-mm-yyyy", rtl::date()) + "_" + id + ".pdf", pdf, sistema,
+                               justificativa);
+    } catch (const data::DatabaseError& e) {
+        ui::showMessage(e.what());
+    }
+}
+
+} // namespace
+
 void EnviarBoletosPlugBoleto(data::Dataset& titulos, data::Dataset* observacao, const LogPlugBoleto& log) {
     const json boletos = json::parse(GerarJSONBoletos(&titulos, MapaEnvioPlugBoleto(), observacao));
     std::vector<std::string> sucessos, falhas;
-    titulos.first();
-    for (const json& b : boletos) {
-        if (titulos.eof()) break;
-        const std::string numero = numeroNosso(titulos);
-        net::Request r = CabecalhoPlugBoleto(net::Method::Post, UrlLotePlugBoleto());
-        r.body = corpo("[" + b.dump() + "]");
-        net::Response resp = envia(r);
-        if (resp.status == 200) {
-            const InclusaoPlugBoleto inclusao = LeInclusaoPlugBoleto(resp.body, resp.status);
-            if (!inclusao.id) {
-                falhas.push_back("Ocorreu um erro:" + inclusao.erro);
-            } else {
-                sucessos.push_back("Boleto com título nosso número " + numero + " foi incluído.");
-                GravarIntegracaoPlugBoleto(*inclusao.id, titulos.fieldValue("SEQUENCIAL_TITULO_RECEBER"),
-                                           TipoRemessaConta(titulos.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")));
-            }
-        } else if (resp.status == 400) {
-            if (log) {
-                falhas.push_back("Boleto com o título nosso número " + numero + " não foi incluído. ");
-                falhas.push_back("Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou Cedente Convenio "
-                                 "Número. Campos Obrigatórios. ");
-            } else {
-                ui::showMessage(resp.body);
-            }
-            ui::messageDlg(" Boleto " + numero + " não Gerado, Verifique os campos Cedente Conta Número, " +
-                               "Cedente Código Banco e/ou Cedente Convenio Número. Campos Obrigatórios.",
-                           ui::MsgType::Warning, ui::Buttons_OK);
-        } else if (resp.status == 403) {
-            if (log) {
-                falhas.push_back("Boleto com título nosso número " + numero + " não foi incluído.");
-                falhas.push_back("Número do Banco, Conta e/ou Dígito Verificador Inválidos. ");
-            } else {
-                ui::messageDlg(" Boleto " + numero + " não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. ",
-                               ui::MsgType::Warning, ui::Buttons_OK);
-            }
+    // The lines so far reach the log also when the run stops half-way.
+    auto registraLog = [&] {
+        if (!log) return;
+        std::string f, s;
+        for (const auto& l : falhas) f += (f.empty() ? "" : "\r\n") + l;
+        for (const auto& l : sucessos) s += (s.empty() ? "" : "\r\n") + l;
+        if (!f.empty()) log(f, ui::clRed);
+        if (!s.empty()) log(s, ui::clGreen);
+    };
+    try {
+        titulos.first();
+        for (const json& b : boletos) {
+            if (titulos.eof()) break;
+            IncluirBoletoPlugBoleto(b, titulos, bool(log), falhas, sucessos);
+            titulos.next();
         }
-        titulos.next();
+    } catch (...) {
+        registraLog();
+        throw;
     }
-    if (!log) return;
-    std::string f, s;
-    for (const auto& l : falhas) f += (f.empty() ? "" : "\r\n") + l;
-    for (const auto& l : sucessos) s += (s.empty() ? "" : "\r\n") + l;
-    if (!f.empty()) log(f, ui::clRed);
-    if (!s.empty()) log(s, ui::clGreen);
+    registraLog();
 }
 
 void ImprimirBoletoPlugBoleto(data::Dataset& titulos, const std::string& sistema, const std::string& origem,
@@ -208,29 +298,10 @@ void ImprimirBoletoPlugBoleto(data::Dataset& titulos, const std::string& sistema
     for (titulos.first(); !titulos.eof(); titulos.next()) {
         const std::string id = campo(titulos, "ID_INTEGRACAO_PLUGBOLETO");
         if (id.empty()) continue;
-        if (situacoes({id}).empty()) continue;
-        std::string texto;
-        const std::string protocolo = pedeImpressao(&titulos, {id}, texto);
-        if (texto.find("FALHA") != std::string::npos) {
-            net::Request r = CabecalhoPlugBoleto(net::Method::Get, UrlBoletosPlugBoleto());
-            r.query = {{"idIntegracao", id}};
-            const net::Response resposta = envia(r);
-            const std::string motivo = LeMotivoPlugBoleto(resposta.body, resposta.status);
-            ui::messageDlg("Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.",
-                           ui::MsgType::Warning, ui::Buttons_OK);
-            ui::messageDlg(motivo, ui::MsgType::Error, ui::Buttons_OK);
-            throw rtl::Abort();
-        }
-        rtl::sleep(configuracaoPlugBoleto().esperaImpressaoMs);
-        const std::string pdf = baixa(protocolo);
-        const double titulo = titulos.fieldByName("SEQUENCIAL_TITULO_RECEBER").asFloat();
-        if (origem == "E-DOC" && !BoletoNaoArquivado(titulo)) continue;
         try {
-            GravarBoletoPlugBoleto(titulo, titulos.fieldByName("VALOR").asFloat(),
-                                   "pb_" + rtl::formatDateTime("dd-mm-yyyy", rtl::date()) + "_" + id + ".pdf", pdf,
-                                   sistema, justificativa);
-        } catch (const data::DatabaseError& e) {
-            ui::showMessage(e.what());
+            ImprimirTituloPlugBoleto(titulos, id, sistema, origem, justificativa);
+        } catch (const net::HttpError& e) {
+            falhaServico(e.status(), "ao imprimir o boleto " + id);
         }
     }
 }
@@ -262,7 +333,7 @@ void ImprimirBoletosLotePlugBoleto(data::Dataset& titulos, const std::string& ac
                            ui::Buttons_OK);
             throw rtl::Abort();
         }
-        return;
+        falhaServico(e.status(), "ao gerar o PDF dos boletos");
     }
     if (acao == "Print") files::printFile(arquivo);
     else files::openFile(arquivo);

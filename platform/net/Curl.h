@@ -2,10 +2,16 @@
 // libcurl's process-wide set-up and owners of its handles, for the transfers of this folder.
 #include <curl/curl.h>
 
+#include <string>
+
 namespace net::detail {
 
 // Done once before the first transfer.
 void curlGlobalInit();
+
+// A failed transfer said in Portuguese, with curl's own reason after it in parentheses
+// (`detail`, the transfer's error buffer, when it has one; else curl's text of the code).
+std::string transferFailure(CURLcode code, const char* detail);
 
 struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }

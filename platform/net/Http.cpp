@@ -69,14 +69,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 [[noreturn]] void raiseCurl(CURLcode code, const char* detail, const Request& r, const std::string& url) {
-    std::string reason = detail && *detail ? detail : curl_easy_strerror(code);
+    const std::string reason = detail::transferFailure(code, detail);
     switch (code) {
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        throw ConnectError(r.service, url, "Falha na conexão: " + reason);
+        throw ConnectError(r.service, url, reason);
     case CURLE_OPERATION_TIMEDOUT:
-        throw TimeoutError(r.service, url, "Tempo esgotado: " + reason);
+        throw TimeoutError(r.service, url, reason);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -87,18 +87,16 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_ENGINE_INITFAILED:
     case CURLE_USE_SSL_FAILED:
-        throw TlsError(r.service, url, "TLS failure: " + reason);
+        throw TlsError(r.service, url, reason);
     case CURLE_PARTIAL_FILE:
-        throw ReplyError(r.service, url, "Resposta incompleta: " + reason);
     case CURLE_GOT_NOTHING:
-        throw ReplyError(r.service, url, "Resposta vazia: " + reason);
     case CURLE_UNSUPPORTED_PROTOCOL:  // the scheme is checked before: here the reply's HTTP version
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_RECV_ERROR:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-        throw ReplyError(r.service, url, "Resposta mal formada: " + reason);
+        throw ReplyError(r.service, url, reason);
     default:
         throw NetError(r.service, url, reason);
     }
@@ -339,7 +337,7 @@ Response HttpClient::send(Request r) const {
             if (ok) {
                 std::filesystem::rename(partial, r.downloadTo, ec);
                 if (ec)
-                    throw NetError(r.service, url, "Não foi possível gravar " + r.downloadTo + ": " + ec.message());
+                    throw NetError(r.service, url, "Não foi possível gravar " + r.downloadTo + " (" + ec.message() + ")");
             } else {
                 std::filesystem::remove(partial, ec);
                 if (code == CURLE_OK && !closed)

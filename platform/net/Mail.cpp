@@ -149,9 +149,9 @@ void sendMail(const MailSettings& s, const Mail& mail) {
     const bool implicitTls = s.secure && s.port == 465;
     const std::string url = std::string(implicitTls ? "smtps://" : "smtp://") + s.host + ":" + std::to_string(s.port);
     if (s.host.empty() || s.host.find_first_of("/@?# \r\n") != std::string::npos)
-        throw MailError(kService, url, "Invalid SMTP host");
+        throw MailError(kService, url, "Servidor SMTP inválido");
     if (s.port <= 0 || s.port > 65535)
-        throw MailError(kService, url, "Invalid SMTP port");
+        throw MailError(kService, url, "Porta SMTP inválida");
 
     // The sender may come as "Name <address>".
     std::string fromAddress = trim(mail.from);
@@ -212,16 +212,7 @@ void sendMail(const MailSettings& s, const Mail& mail) {
 
     CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
-        std::string reason = *errbuf ? errbuf : curl_easy_strerror(code);
-        switch (code) {
-        case CURLE_LOGIN_DENIED: reason = "Acesso recusado: " + reason; break;
-        case CURLE_USE_SSL_FAILED: reason = "O servidor não oferece TLS: " + reason; break;
-        case CURLE_OPERATION_TIMEDOUT: reason = "Tempo esgotado: " + reason; break;
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_COULDNT_RESOLVE_HOST: reason = "Falha na conexão: " + reason; break;
-        default: break;
-        }
-        throw MailError(kService, url, reason);
+        throw MailError(kService, url, detail::transferFailure(code, errbuf));
     }
 }
 

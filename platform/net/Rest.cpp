@@ -17,7 +17,7 @@ nlohmann::json parse(const std::string& text, const std::string& service, const 
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        throw ReplyError(service, url, std::string("Malformed JSON reply: ") + e.what());
+        throw ReplyError(service, url, std::string("Resposta JSON mal formada (") + e.what() + ")");
     }
 }
 

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "billing/BoletosRomaneio.h"
 #include "billing/U_Faturamento.h"
+#include "edoc/U_eDoc.h"
 #include "platform/data/Field.h"
 #include "platform/files/Shell.h"
 #include "platform/qt/PageRender.h"
 #include "platform/rtl/Exceptions.h"
 #include "receivables/BoletosFaturamento.h"
+#include "receivables/U_EdocImpressaoBoleto.h"
 #include "tests/billing/JanelaFaturamento.h"
 
 namespace fs = std::filesystem;
@@ -111,6 +114,37 @@ TEST_F(BoletosFaturamento, EachTitleGetsItsBoletoAndTheInvoiceItsTypeableLine) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// What the engine finds of the e-document console while it runs.
+struct ConsoleVista {
+    int chamadas = 0;
+    bool console = false, vistaPeloMotor = false, mostrando = true;
+};
+
+void observaConsole(ConsoleVista& v) {
+    billing::GeracaoBoletos real = billing::geracaoBoletos();
+    billing::setGeracaoBoletos([&v, real](ui::Component* dono, double empresa, bool somenteLinha) {
+        ++v.chamadas;
+        v.console = F_eDoc != nullptr;
+        v.vistaPeloMotor = ConsoleEdocBoleto != nullptr;
+        v.mostrando = (F_eDoc && F_eDoc->showing()) || (ConsoleEdocBoleto && ConsoleEdocBoleto->mostrando());
+        real(dono, empresa, somenteLinha);
+    });
+}
+
+TEST_F(BoletosFaturamento, TheEngineRunsBesideAHiddenConsoleReleasedAfterIt) {
+    ConsoleVista v;
+    observaConsole(v);
+    fatura();
+    EXPECT_EQ(v.chamadas, 1);
+    EXPECT_TRUE(v.console);
+    EXPECT_TRUE(v.vistaPeloMotor);
+    EXPECT_FALSE(v.mostrando);
+    EXPECT_EQ(F_eDoc, nullptr);
+    EXPECT_EQ(ConsoleEdocBoleto, nullptr);
+    for (const auto& w : ui.windows()) EXPECT_NE(w.className, "TF_eDoc") << w.caption;
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO WHERE ORIGEM = 'A'"), 2);
+}
+
 TEST_F(BoletosFaturamento, AnAccountNotHomologatedBillsWithoutBoletos) {
     exec("DELETE FROM KALDO_FIN.HOMOLOGACAO_BOLETO");
     fatura();
@@ -129,6 +163,8 @@ TEST_F(BoletosFaturamento, ARefusalOfTheEngineLeavesTheListUnbilled) {
     marca(f, 1);
     ui.answerNext("Confirma a geração do Faturamento ?", ui::Result_Yes);
     EXPECT_THROW(f.b_faturar->click(), rtl::Abort);
+    EXPECT_EQ(F_eDoc, nullptr);   // the console of the run is released also on a refusal
+    EXPECT_EQ(ConsoleEdocBoleto, nullptr);
     EXPECT_NE(mensagens().find("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"),
               std::string::npos)
         << mensagens();

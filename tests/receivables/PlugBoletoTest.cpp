@@ -3,6 +3,8 @@
 // service's failure state, a wrong token and a service that does not answer in time.
 #include "BoletoFixture.h"
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "framework/routines/Chaves.h"
@@ -201,6 +203,93 @@ TEST_F(PlugBoleto, WrongTokenAndSlowServiceLeaveTheTitleAsItWas) {
     servico.server().queue("POST", "/api/v1/boletos/lote", lenta);
     EXPECT_THROW(EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra), std::exception);
     EXPECT_EQ(valor("SELECT COUNT(ID_INTEGRACAO_PLUGBOLETO) FROM KALDO_FIN.TITULO_RECEBER"), "0");
+}
+
+// Replies no step answers stop the run at once with a clear message: a wrong token, the
+// service down, a reply that is not JSON, an unexpected status. What was registered before
+// stays registered, and the log still says so.
+TEST_F(PlugBoleto, AReplyNoStepAnswersStopsTheRegistrationWithItsReason) {
+    using net::testing::Reply;
+    const auto t = titulos(10211);
+    const std::string n1 = std::to_string(100 + t[0]), n2 = std::to_string(100 + t[1]);
+    const Reply incluido = Reply::json(R"({"_dados":{"_sucesso":[{"idintegracao":"PBX"}],"_falha":[]}})");
+    struct Caso {
+        const char* nome;
+        std::vector<Reply> respostas;
+        const char* token;
+        std::string mensagem;
+        bool primeiroIncluido;
+    } casos[] = {
+        {"wrong token", {}, "ffffffffffffffffffffffffffffffff",
+         "O serviço de boletos recusou o acesso desta instalação (HTTP 401) ao incluir o boleto do título nosso número " +
+             n1 + ": confira o CNPJ e o token da software house nas configurações do PlugBoleto.",
+         false},
+        {"service down", {incluido, Reply::text("<html>Service Unavailable</html>", 503)}, kToken,
+         "O serviço de boletos está indisponível no momento (HTTP 503) ao incluir o boleto do título nosso número " + n2 +
+             ". Tente novamente mais tarde.",
+         true},
+        {"not json", {Reply::text("<html>ok</html>")}, kToken,
+         "O serviço de boletos respondeu algo que não é JSON (HTTP 200) ao incluir o boleto do título nosso número " + n1 +
+             ".",
+         false},
+        {"unexpected status", {Reply::json("{}", 404)}, kToken,
+         "O serviço de boletos respondeu com um erro inesperado (HTTP 404) ao incluir o boleto do título nosso número " +
+             n1 + ".",
+         false},
+    };
+    for (auto& c : casos) {
+        exec("UPDATE KALDO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = NULL");
+        log.clear();
+        config.tokenSh = c.token;
+        for (const Reply& r : c.respostas) servico.server().queue("POST", "/api/v1/boletos/lote", r);
+        try {
+            EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra);
+            ADD_FAILURE() << c.nome;
+        } catch (const rtl::Abort&) {
+            ADD_FAILURE() << c.nome;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.what(), c.mensagem) << c.nome;
+            EXPECT_EQ(std::string(e.what()).find("ffffffff"), std::string::npos) << c.nome;
+        }
+        EXPECT_EQ(id(t[0]), c.primeiroIncluido ? "PBX" : "") << c.nome;
+        EXPECT_EQ(id(t[1]), "") << c.nome;
+        ASSERT_EQ(log.size(), c.primeiroIncluido ? 1u : 0u) << c.nome;
+        if (c.primeiroIncluido) EXPECT_EQ(log[0].first, "Boleto com título nosso número " + n1 + " foi incluído.");
+    }
+}
+
+TEST_F(PlugBoleto, AServiceDownWhilePrintingSaysSoInsteadOfEndingQuietly) {
+    using net::testing::Reply;
+    EnviarBoletosPlugBoleto(registro(), engine->Q_Observacao_Banco, registra);
+    data::Query q;
+    q.sql = {"SELECT SEQUENCIAL_TITULO_RECEBER, VALOR, ID_INTEGRACAO_PLUGBOLETO FROM KALDO_FIN.TITULO_RECEBER",
+             " WHERE ID_INTEGRACAO_PLUGBOLETO IS NOT NULL ORDER BY 1"};
+    q.open();
+    auto mensagem = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::Abort&) {
+            return std::string("(abort)");
+        } catch (const rtl::Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("(nothing)");
+    };
+    servico.server().queue("GET", "/api/v1/boletos", Reply::text("Bad Gateway", 502));
+    EXPECT_EQ(mensagem([&] { ImprimirBoletoPlugBoleto(q, "FINANCEIRO", "TITULOS_RECEBER", ""); }),
+              "O serviço de boletos está indisponível no momento (HTTP 502) ao imprimir o boleto PB1. Tente novamente "
+              "mais tarde.");
+    servico.server().queue("POST", "/api/v1/boletos/impressao/lote", Reply::text("Internal Server Error", 500));
+    EXPECT_EQ(mensagem([&] { ImprimirBoletosLotePlugBoleto(q, "Print", registra, (pasta / "").string()); }),
+              "O serviço de boletos está indisponível no momento (HTTP 500) ao gerar o PDF dos boletos. Tente novamente "
+              "mais tarde.");
+    // the download answers with something that is not the PDF (the service numbers its ids
+    // and protocols in one count: PB1, PB2, then PROT3)
+    servico.server().queue("GET", "/api/v1/boletos/impressao/lote/PROT3", Reply::json(R"({"_status":"erro"})"));
+    EXPECT_EQ(mensagem([&] { ImprimirBoletoPlugBoleto(q, "FINANCEIRO", "TITULOS_RECEBER", ""); }),
+              "O serviço de boletos não devolveu um PDF (HTTP 200) ao baixar os boletos do protocolo PROT3.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO"), "0");
+    EXPECT_TRUE(acoes.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <filesystem>
@@ -208,6 +209,66 @@ TEST(Http, ServerCertificateIsCheckedByDefault) {
     r.caFile = server.certificateFile();
     EXPECT_EQ(net::send(r).body, "[]");
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// Every transport failure is said in Portuguese; curl's English reason only follows in
+// parentheses, and the address closes the message.
+TEST(Http, TransportFailuresAreSaidInPortuguese) {
+    StandinServer plain;
+    plain.on("GET", "/", Reply::text("ok"));
+    Reply slow = Reply::text("late");
+    slow.delay = 30s;  // released when the server stops
+    plain.on("GET", "/slow", slow);
+    Reply cut = Reply::text(std::string(1000, 'x'));
+    cut.failure = Reply::Failure::Truncate;
+    plain.on("GET", "/cut", cut);
+    StandinServer tls(StandinServer::Transport::Https);
+    tls.on("GET", "/", Reply::text("ok"));
+    net::testing::TcpStandin closes([](net::testing::Connection& c) {
+        std::string head;
+        c.readUntil("\r\n\r\n", head);
+    });
+    net::testing::TcpStandin garbage([](net::testing::Connection& c) {
+        std::string head;
+        c.readUntil("\r\n\r\n", head);
+        c.write("HTTP/1.1 abc\r\nfoo\r\n\r\n");
+    });
+    auto local = [](int port, const std::string& path) {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    };
+    struct Case {
+        const char* name;
+        net::Request request;
+        std::string text;   // the Portuguese reason, before curl's own in parentheses
+    } cases[] = {
+        {"refused", get(local(net::testing::unusedPort(), "/")),
+         "Falha na conexão: não foi possível conectar ao servidor"},
+        {"slow", get(plain.url("/slow")), "Tempo esgotado: o servidor não respondeu a tempo"},
+        {"cut short", get(plain.url("/cut")), "Resposta incompleta: a conexão caiu antes do fim da resposta"},
+        {"nothing", get(local(closes.port(), "/")), "Resposta vazia: o servidor fechou a conexão sem responder"},
+        {"garbage", get(local(garbage.port(), "/")), "Resposta mal formada: o servidor respondeu fora do protocolo"},
+        {"plain server", get("https://127.0.0.1:" + std::to_string(plain.port()) + "/"),
+         "Falha na conexão segura (TLS) com o servidor"},
+        {"untrusted", get(tls.url("/")),
+         "Falha na conexão segura (TLS): o certificado do servidor não foi aceito"},
+    };
+    cases[1].request.timeout = 200ms;
+    for (auto& c : cases) {
+        if (c.request.timeout.count() == 0) c.request.timeout = 10s;
+        try {
+            net::send(c.request);
+            ADD_FAILURE() << c.name;
+        } catch (const net::NetError& e) {
+            const std::string& reason = e.reason();
+            EXPECT_EQ(reason.rfind(c.text + " (", 0), 0u) << c.name << ": " << reason;
+            EXPECT_EQ(reason.back(), ')') << c.name;
+            EXPECT_GT(reason.size(), c.text.size() + 3) << c.name;   // curl's reason kept as the detail
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("Consulta: " + c.text, 0), 0u) << c.name << ": " << what;
+            const std::string endereco = " (" + c.request.url + ")";
+            EXPECT_EQ(what.substr(what.size() - std::min(what.size(), endereco.size())), endereco) << what;
+        }
+    }
 }
 
 TEST(Http, ProxySettingRoutesTheCallThroughTheProxy) {

@@ -68,12 +68,20 @@ TEST(Mail, FailuresRaiseMailErrorWithoutThePassword) {
     } catch (const net::MailError& e) {
         EXPECT_EQ(std::string(e.what()).find("Pa55-secreta"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("SMTP"), std::string::npos);
+        EXPECT_EQ(e.reason().rfind("Acesso recusado: o servidor não aceitou o usuário ou a senha (", 0), 0u)
+            << e.reason();
     }
     smtp.refuseLogin(false);
 
     // TLS asked for but the server offers none: nothing is sent in clear.
     s.secure = true;
-    EXPECT_THROW(net::sendMail(s, mail), net::MailError);
+    try {
+        net::sendMail(s, mail);
+        ADD_FAILURE() << "sent without TLS";
+    } catch (const net::MailError& e) {
+        EXPECT_EQ(e.reason().rfind("Falha na conexão segura (TLS): o servidor não oferece conexão segura (", 0), 0u)
+            << e.reason();
+    }
     s.secure = false;
 
     smtp.refuseRecipient("c@d.com");
