@@ -41,6 +41,11 @@ std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& u
 dialect::Session* sessionOf(data::Connection& c);
 dialect::Session* sessionOf(PGconn* handle);
 
+// Creates the server's SQL functions of the routines the server module runs (the stand-in's
+// package routines, in their packages' schemas) and gives them to the connection's session;
+// the database's owner runs it once the schemas are there. Commits.
+void installRoutines(data::Connection& c);
+
 // Puts the brenvo extension into the connected database (what is there is kept):
 // CREATE EXTENSION brenvo when the server has its files; otherwise, given the path of the
 // built module, its script is run with that path (a superuser's session, as in tests).

@@ -3,6 +3,9 @@
 -- a number is numeric; '' is NULL.
 \echo Use "CREATE EXTENSION brenvo" to load this file. \quit
 
+-- every user of the database calls the functions (the routines check their own rights)
+GRANT USAGE ON SCHEMA brenvo TO PUBLIC;
+
 CREATE TABLE brenvo.dual (dummy varchar(1));
 INSERT INTO brenvo.dual VALUES ('X');
 GRANT SELECT ON brenvo.dual TO PUBLIC;
@@ -96,3 +99,13 @@ CREATE FUNCTION brenvo.initcap(text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_
 CREATE FUNCTION brenvo.translate(text, text, text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_translate' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.mod(numeric, numeric) RETURNS numeric
   AS 'SELECT CASE WHEN $2 OPERATOR(pg_catalog.=) 0 THEN $1 ELSE pg_catalog.mod($1, $2) END' LANGUAGE sql IMMUTABLE STRICT;
+
+-- the stand-in's package routines, run in the server (their SQL functions are made by
+-- brenvo.install_routines() in the packages' schemas, once the schemas are there)
+CREATE FUNCTION brenvo.call_routine(text, text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_call' LANGUAGE C VOLATILE;
+CREATE FUNCTION brenvo.routines() RETURNS TABLE (name text, is_function boolean, params text, result text)
+  AS 'MODULE_PATHNAME', 'brenvo_routines' LANGUAGE C STABLE;
+CREATE FUNCTION brenvo.install_routines() RETURNS bigint AS 'MODULE_PATHNAME', 'brenvo_install_routines'
+  LANGUAGE C VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp;
+CREATE FUNCTION brenvo.get_var(text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_get_var' LANGUAGE C STABLE;
+CREATE FUNCTION brenvo.set_var(text, text) RETURNS void AS 'MODULE_PATHNAME', 'brenvo_set_var' LANGUAGE C VOLATILE;
