@@ -53,7 +53,7 @@ void completaStandIn(data::Connection& c) {
     ddl(c, "CREATE TABLE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER(5), DATA DATE, "
            "CHAVE VARCHAR2(100), ESPECIE VARCHAR2(10), DOCUMENTO VARCHAR2(30), DESCRICAO_ERRO VARCHAR2(4000))");
     for (const char* sql : kColunasNovas) ddl(c, sql);
-    sqlite::Session* s = sqlite::sessionOf(c);
+    dialect::Session* s = standin::sessionOf(c);
     if (!s) return;
     // The posting package records its inconsistencies as it posts; nothing is pending here.
     if (!s->findRoutine("KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"))

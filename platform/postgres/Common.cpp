@@ -146,6 +146,13 @@ std::optional<std::string> paramText(const data::Value& v, Oid t, bool& binary) 
     return std::nullopt;
 }
 
+bool bindFits(Oid t, const data::Value& v) {
+    if ((t == kInt2 || t == kInt4 || t == kInt8) && v.type() == data::ValueType::Float && v.floating() != std::floor(v.floating()))
+        return false;
+    if (isDateType(t) && (v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float)) return false;
+    return true;
+}
+
 // The server type a value asks for when the statement leaves a bind's type open.
 Oid typeOfValue(const data::Value& v) {
     switch (v.type()) {
@@ -187,6 +194,7 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
     if (is("42703") || is("42883")) return data::DatabaseError("ORA-00904", "invalid identifier (" + msg + ")", stmt);
     if (is("42P07") || is("42710") || is("42P06") || is("42723"))
         return data::DatabaseError("ORA-00955", "name is already used by an existing object (" + msg + ")", stmt);
+    if (is("42701")) return data::DatabaseError("ORA-01430", "column being added already exists in table (" + msg + ")", stmt);
     if (is("22012")) return data::DatabaseError("ORA-01476", "divisor is equal to zero", stmt);
     if (is("22P02")) return data::DatabaseError("ORA-01722", "invalid number (" + msg + ")", stmt);
     if (is("22001")) return data::DatabaseError("ORA-12899", "value too large for column (" + msg + ")", stmt);

@@ -35,6 +35,12 @@ data::Value valueOfText(const char* v, int n, Oid t, data::ValueType declared);
 // The text of a value bound where the server expects type `t` (0: any), as Oracle converts
 // it; nullopt for NULL ('' included); `binary` for bytea.
 std::optional<std::string> paramText(const data::Value& v, Oid t, bool& binary);
+// Whether a value fits where the server's parser typed a bind as `t`: not a fraction where it
+// expects a whole number, not a number where it took a date (a number of days beside a date,
+// "DATA - :dias", which the parser reads as a date). When not, the statement is prepared
+// again with the values' own types.
+bool bindFits(Oid t, const data::Value& v);
+
 // The server type a value asks for when the statement leaves a bind's type open.
 Oid typeOfValue(const data::Value& v);
 

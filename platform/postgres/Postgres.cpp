@@ -544,10 +544,7 @@ private:
         for (size_t i = 0; i < tr.binds.size() && i < p.types.size(); ++i) {
             auto it = params.find(tr.binds[i]);
             if (it == params.end()) continue;
-            const auto& v = it->second.value;
-            Oid t = p.types[i];
-            if ((t == kInt2 || t == kInt4 || t == kInt8) && v.type() == data::ValueType::Float && v.floating() != std::floor(v.floating()))
-                return false;
+            if (!bindFits(p.types[i], it->second.value)) return false;
         }
         return true;
     }
@@ -560,8 +557,10 @@ private:
             p = &prepare(tr, orig, params, false);
             if (!fits(*p, tr, params)) p = &prepare(tr, orig, params, true);
         } catch (const data::DatabaseError& e) {
-            // a bind whose type the statement leaves open: the values' own types
+            // a bind whose type the statement leaves open: the values' own types (the failed
+            // prepare is undone first: it ended the transaction's statement)
             if (tr.binds.empty() || (e.code() != "ORA-00932" && e.code() != "ORA-00904")) throw;
+            if (txOpen_) simple("ROLLBACK TO SAVEPOINT brenvo_s");
             p = &prepare(tr, orig, params, true);
         }
         std::vector<std::optional<std::string>> texts;

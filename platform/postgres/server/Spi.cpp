@@ -424,10 +424,7 @@ private:
         for (size_t i = 0; i < tr.binds.size(); ++i) {
             const Value& v = params.find(tr.binds[i])->second.value;
             Oid t = p.params->types[i];
-            if (t == InvalidOid || t == UNKNOWNOID) return false;
-            if ((t == INT2OID || t == INT4OID || t == INT8OID) && v.type() == ValueType::Float &&
-                v.floating() != std::floor(v.floating()))
-                return false;
+            if (t == InvalidOid || t == UNKNOWNOID || !bindFits(t, v)) return false;
         }
         return true;
     }
