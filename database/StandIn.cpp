@@ -85,6 +85,10 @@ void install(data::Connection& c) {
 #endif
         installPackages(*s);
     for (auto& v : views) run(v);
+#ifdef BRENVO_POSTGRES
+    // the clerks' logins are members of KALDO_USER, which reads and writes the schemas
+    if (onServer(c)) postgres::grantUse(c, "KALDO_USER");
+#endif
 }
 
 MemoryDatabase::MemoryDatabase() : conn_(sqlite::openMemory()) { install(*conn_); }
@@ -111,6 +115,9 @@ data::Driver sessionDriver() {
         if (!r.peerHandle) throw data::DatabaseError("ORA-12154", "TNS:could not resolve the connect identifier specified");
         return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
     };
+#ifdef BRENVO_POSTGRES
+    d = postgres::withServer(std::move(d));
+#endif
     return d;
 }
 

@@ -8,6 +8,9 @@
 
 #include "database/StandIn.h"
 #include "platform/data/Field.h"
+#ifdef BRENVO_POSTGRES
+#include "platform/postgres/Postgres.h"
+#endif
 
 namespace standin {
 
@@ -63,6 +66,22 @@ bool matches(const std::vector<data::Value>& row, size_t at, const std::string& 
 } // namespace
 
 void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid) {
+#ifdef BRENVO_POSTGRES
+    // on a server the user is a login of its own, checked by the server (member of KALDO_USER)
+    if (onServer(c)) {
+        postgres::createLogin(c, name, password, "KALDO_USER");
+        data::Params p;
+        p["u"].value = upper(name);
+        p["id"].value = uid;
+        p["s"].value = std::string("-");
+        p["h"].value = std::string("-");
+        p["i"].value = 0;
+        c.execute("DELETE FROM STANDIN_USER WHERE USERNAME = :u", p);
+        c.execute("INSERT INTO STANDIN_USER (USERNAME, USER_ID, SALT, PASSWORD_HASH, ITERATIONS) VALUES (:u, :id, :s, :h, :i)", p);
+        c.commit();
+        return;
+    }
+#endif
     data::Params p = hashed(password);
     p["u"].value = upper(name);
     p["id"].value = uid;

@@ -25,13 +25,15 @@ void procedimento(sqlite::Session& s, const std::string& nome, sqlite::RoutineBo
     s.addRoutine(std::move(r));
 }
 
-// Runs a DDL statement; an object or column that is there already is kept.
+// Runs a DDL statement; an object or column that is there already is kept (on a server, a
+// clerk's login may not change the schema the first host installed).
 void ddl(data::Connection& c, const std::string& sql) {
     try {
         exec(c, sql);
     } catch (const data::DatabaseError& e) {
         std::string m = e.what();
-        if (e.code() != "ORA-00955" && e.code() != "ORA-01430" && m.find("duplicate column") == std::string::npos)
+        if (e.code() != "ORA-00955" && e.code() != "ORA-01430" && e.code() != "ORA-01031" &&
+            m.find("duplicate column") == std::string::npos)
             throw;
     }
 }

@@ -161,7 +161,7 @@ Oid typeOfValue(const data::Value& v) {
     case data::ValueType::DateTime: return kTimestamp;
     case data::ValueType::String: return kText;
     case data::ValueType::Blob: return kBytea;
-    default: return 0;
+    default: return kNumeric;   // a NULL: a number most often ("(:x IS NULL OR CHAVE = :x)")
     }
 }
 

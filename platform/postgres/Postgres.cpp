@@ -1,6 +1,7 @@
 // The PostgreSQL driver: sessions, statements, transactions, routines and errors.
 #include "platform/postgres/Postgres.h"
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -108,9 +109,32 @@ data::DatabaseError connectError(PGconn* c) {
 }
 
 class SessionImpl;
-std::mutex gRegistryMutex;
-std::map<PGconn*, SessionImpl*> gSessions;
-std::map<SessionImpl*, std::weak_ptr<SessionImpl>> gOwners;
+// The sessions of this process by handle. A library loaded by a host carries its own copy of
+// this driver: it finds the host's sessions through the one registry the program exports.
+struct Registry {
+    std::mutex mutex;
+    std::map<PGconn*, SessionImpl*> sessions;
+    std::map<SessionImpl*, std::weak_ptr<SessionImpl>> owners;
+};
+
+} // namespace
+} // namespace postgres
+
+extern "C" __attribute__((visibility("default"))) void* brenvo_postgres_registry() {
+    static postgres::Registry r;
+    return &r;
+}
+
+namespace postgres {
+namespace {
+
+Registry& registry() {
+    static Registry* r = [] {
+        auto* shared = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "brenvo_postgres_registry"));
+        return static_cast<Registry*>(shared ? shared() : brenvo_postgres_registry());
+    }();
+    return *r;
+}
 
 struct Prepared {
     std::string name;
@@ -141,14 +165,14 @@ public:
             std::vector<Oid> types{kText, kInt8};
             execParams("SELECT brenvo.set_user($1, $2)", {data::Value(user_), data::Value(uid_)}, types, "USER");
         }
-        std::lock_guard<std::mutex> g(gRegistryMutex);
-        gSessions[conn_] = this;
+        std::lock_guard<std::mutex> g(registry().mutex);
+        registry().sessions[conn_] = this;
     }
 
     ~SessionImpl() override {
         {
-            std::lock_guard<std::mutex> g(gRegistryMutex);
-            gSessions.erase(conn_);
+            std::lock_guard<std::mutex> g(registry().mutex);
+            registry().sessions.erase(conn_);
         }
         if (owns_) PQfinish(conn_);
     }
@@ -766,13 +790,13 @@ private:
 std::shared_ptr<SessionImpl> track(SessionImpl* raw) {
     std::shared_ptr<SessionImpl> s(raw, [](SessionImpl* p) {
         {
-            std::lock_guard<std::mutex> g(gRegistryMutex);
-            gOwners.erase(p);
+            std::lock_guard<std::mutex> g(registry().mutex);
+            registry().owners.erase(p);
         }
         delete p;
     });
-    std::lock_guard<std::mutex> g(gRegistryMutex);
-    gOwners[s.get()] = s;
+    std::lock_guard<std::mutex> g(registry().mutex);
+    registry().owners[s.get()] = s;
     return s;
 }
 
@@ -820,9 +844,9 @@ std::unique_ptr<data::Connection> attach(PGconn* handle) {
     if (!handle) fail("ORA-03114", "not connected to ORACLE");
     std::shared_ptr<SessionImpl> s;
     {
-        std::lock_guard<std::mutex> g(gRegistryMutex);
-        auto it = gSessions.find(handle);
-        if (it != gSessions.end()) s = gOwners[it->second].lock();
+        std::lock_guard<std::mutex> g(registry().mutex);
+        auto it = registry().sessions.find(handle);
+        if (it != registry().sessions.end()) s = registry().owners[it->second].lock();
     }
     if (!s) s = track(new SessionImpl(handle, false));
     return std::make_unique<ConnectionImpl>(std::move(s));
@@ -831,9 +855,9 @@ std::unique_ptr<data::Connection> attach(PGconn* handle) {
 std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& user, const std::string& password) {
     SessionImpl* ps = nullptr;
     {
-        std::lock_guard<std::mutex> g(gRegistryMutex);
-        auto it = gSessions.find(peer);
-        if (it != gSessions.end()) ps = it->second;
+        std::lock_guard<std::mutex> g(registry().mutex);
+        auto it = registry().sessions.find(peer);
+        if (it != registry().sessions.end()) ps = it->second;
     }
     if (!ps) fail("ORA-03114", "not connected to ORACLE");
     // the server folds unquoted names to lower case: the user as it was created
@@ -850,6 +874,90 @@ std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& u
     return std::make_unique<ConnectionImpl>(std::move(s));
 }
 
+data::Driver withServer(data::Driver embedded) {
+    data::Driver d;
+    d.attach = [embedded](void* h) -> std::unique_ptr<data::Connection> {
+        if (h && sessionOf(static_cast<PGconn*>(h))) return attach(static_cast<PGconn*>(h));
+        if (!embedded.attach) fail("ORA-03114", "not connected to ORACLE");
+        return embedded.attach(h);
+    };
+    d.login = [embedded](const data::LoginRequest& r) -> std::unique_ptr<data::Connection> {
+        if (r.peerHandle && sessionOf(static_cast<PGconn*>(r.peerHandle)))
+            return openSession(static_cast<PGconn*>(r.peerHandle), r.user, r.password);
+        if (!embedded.login) fail("ORA-12154", "TNS:could not resolve the connect identifier specified");
+        return embedded.login(r);
+    };
+    return d;
+}
+
+void createLogin(data::Connection& c, const std::string& user, const std::string& password, const std::string& role) {
+    c.commit();
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    std::string name;
+    for (char ch : user) name += char(std::tolower(static_cast<unsigned char>(ch)));
+    char* verifier = PQencryptPasswordConn(conn, password.c_str(), name.c_str(), "scram-sha-256");
+    if (!verifier) fail("ORA-28000", "the password could not be processed");
+    std::string v = verifier;
+    PQfreemem(verifier);
+    auto quoted = [&](const std::string& s, bool literal) {
+        char* q = literal ? PQescapeLiteral(conn, s.c_str(), s.size()) : PQescapeIdentifier(conn, s.c_str(), s.size());
+        if (!q) fail("ORA-00900", "invalid name");
+        std::string out = q;
+        PQfreemem(q);
+        return out;
+    };
+    auto exec = [&](const std::string& sql) {
+        Result r(PQexec(conn, sql.c_str()));
+        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
+    };
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {name.c_str()};
+    Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
+                             nullptr, 0));
+    bool exists = ok(have.r) && PQntuples(have.r) == 1;
+    exec(std::string(exists ? "ALTER ROLE " : "CREATE ROLE ") + quoted(name, false) + " LOGIN PASSWORD " + quoted(v, true));
+    if (!role.empty()) {
+        std::string r;
+        for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
+        exec("GRANT " + quoted(r, false) + " TO " + quoted(name, false));
+    }
+}
+
+void grantUse(data::Connection& c, const std::string& role) {
+    c.commit();
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    std::string r;
+    for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
+    char* q = PQescapeIdentifier(conn, r.c_str(), r.size());
+    if (!q) fail("ORA-00900", "invalid name");
+    std::string quoted = q;
+    PQfreemem(q);
+    auto exec = [&](const std::string& sql) {
+        Result res(PQexec(conn, sql.c_str()));
+        if (!ok(res.r)) throw serverError(res.r, PQerrorMessage(conn), "GRANT " + role);
+    };
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {r.c_str()};
+    Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
+                             nullptr, 0));
+    if (!(ok(have.r) && PQntuples(have.r) == 1)) exec("CREATE ROLE " + quoted + " NOLOGIN");
+    Result schemas(PQexec(conn, "SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
+                                "WHERE nspname !~ '^pg_' AND nspname NOT IN ('information_schema', 'brenvo')"));
+    if (!ok(schemas.r)) throw serverError(schemas.r, PQerrorMessage(conn), "GRANT " + role);
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < PQntuples(schemas.r); ++i) {
+        std::string n = PQgetvalue(schemas.r, i, 0);
+        sql += " GRANT USAGE ON SCHEMA " + n + " TO " + quoted + "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " +
+               n + " TO " + quoted + "; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + n + " TO " + quoted + ";";
+    }
+    try {
+        exec(sql + " COMMIT;");
+    } catch (...) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        throw;
+    }
+}
+
 void installRoutines(data::Connection& c) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     if (!ci) fail("ORA-03114", "not connected to ORACLE");
@@ -862,9 +970,9 @@ dialect::Session* sessionOf(data::Connection& c) {
 }
 
 dialect::Session* sessionOf(PGconn* handle) {
-    std::lock_guard<std::mutex> g(gRegistryMutex);
-    auto it = gSessions.find(handle);
-    return it == gSessions.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> g(registry().mutex);
+    auto it = registry().sessions.find(handle);
+    return it == registry().sessions.end() ? nullptr : it->second;
 }
 
 void installExtension(data::Connection& c, const std::string& modulePath) {

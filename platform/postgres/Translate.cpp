@@ -109,6 +109,7 @@ struct Rewriter {
     const std::string& sql;
     Translation& tr;
     std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table as written
+    std::vector<std::pair<std::string, std::string>> scannedTables;  // the same, found before rewriting
     int subqueries = 0;
 
     std::string routineName(const std::vector<std::string>& P) {
@@ -137,7 +138,7 @@ struct Rewriter {
     std::string typeOf(const std::pair<std::string, std::string>& ref) {
         if (!ctx.columnType) return "";
         std::string found;
-        for (auto& [al, table] : levelTables) {
+        for (auto& [al, table] : levelTables.empty() ? scannedTables : levelTables) {
             if (!ref.first.empty() && al != ref.first) continue;
             std::string t = ctx.columnType(table, ref.second);
             if (t.empty()) continue;
@@ -168,9 +169,16 @@ struct Rewriter {
     std::string decode(const std::vector<Node>& args) {
         auto parts = splitCommas(args);
         if (parts.size() < 3) throw data::DatabaseError("ORA-00938", "not enough arguments for function", sql);
-        bool textResults = isStringLiteral(parts[2]);
+        bool textResults = isStringLiteral(parts[2]) || isTextColumn(parts[2]) ||
+                           (!parts[2].empty() && ((parts[2][0].type == T::Ident && parts[2][0].text == "TO_CHAR") ||
+                                                  (parts[2][0].type == T::Raw && parts[2][0].text == "brenvo.to_char")));
         bool textSubject = isTextColumn(parts[0]) || isStringLiteral(parts[0]);
-        auto result = [&](const std::vector<Node>& r) { return textResults && isNumberLiteral(r) ? asText(r) : render(r); };
+        auto result = [&](const std::vector<Node>& r) {
+            if (textResults && isNumberLiteral(r)) return asText(r);
+            // a bind among text results is text, as Oracle converts it to the first result's kind
+            if (textResults && r.size() == 1 && r[0].type == T::Bind) return "CAST(" + render(r) + " AS text)";
+            return render(r);
+        };
         std::string subject = render(parts[0]);
         std::string text = "CASE";
         size_t i = 1;
@@ -183,7 +191,32 @@ struct Rewriter {
         return text + " END";
     }
 
+    // The tables of this level's FROM list and joins (alias, table as written), known before
+    // its select list is rewritten: NVL and DECODE there look at their columns' types.
+    void scanTables(const std::vector<Node>& lv) {
+        levelTables.clear();
+        bool from = false;
+        for (size_t i = 0; i < lv.size(); ++i) {
+            const Node& n = lv[i];
+            if (isKwAny(n, {"FROM", "JOIN"})) from = true;
+            else if (isKwAny(n, {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "ON", "CONNECT"}))
+                from = false;
+            if (!from || !n.name || n.parts.size() != 2) continue;
+            const Node* prev = i ? &lv[i - 1] : nullptr;
+            if (!prev || !(isKwAny(*prev, {"FROM", "JOIN"}) || isOp(*prev, ","))) continue;
+            std::string schema = upper(n.parts[0]), table = upper(n.parts[1]);
+            if (!isSchema(schema)) continue;
+            std::string alias = table;
+            const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
+            if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
+            else if (next && isKw(*next, "AS") && i + 2 < lv.size()) alias = upper(lv[i + 2].text);
+            levelTables.push_back({alias, schema + "." + table});
+        }
+    }
+
     void rewriteNames(std::vector<Node>& lv) {
+        scanTables(lv);
+        scannedTables = levelTables;
         levelTables.clear();
         std::vector<Node> out;
         for (size_t i = 0; i < lv.size(); ++i) {
@@ -457,6 +490,25 @@ struct Rewriter {
                 size_t f = 0;
                 while (f < cut.size() && !isKw(cut[f], "FROM")) ++f;
                 size_t n = w - f - 1;
+                if (f < cut.size() && n > 2 && !levelTables.empty()) {
+                    // several tables: the rows of the first n that pass, known by their tables' row ids
+                    std::string keys, match;
+                    for (size_t t = 0; t < levelTables.size(); ++t) {
+                        std::string k = "brenvo_k" + std::to_string(t), ref = levelTables[t].first + ".ctid";
+                        keys += (t ? ", " : "") + ref + " AS " + k;
+                        match += std::string(t ? " AND " : "") + "brenvo_r." + k + " IS NOT DISTINCT FROM " + ref;
+                    }
+                    std::vector<Node> from(lv.begin() + f + 1, lv.begin() + w);
+                    std::string first = "EXISTS (SELECT 1 FROM (SELECT " + keys + " FROM " + render(from) +
+                                        (rest.empty() ? "" : " WHERE " + render(rest)) + " LIMIT " + limit +
+                                        ") AS brenvo_r WHERE " + match + ")";
+                    if (rest.empty()) cut.push_back(raw("WHERE", "WHERE"));
+                    else cut.push_back(raw("AND", "AND"));
+                    cut.push_back(raw(first, ""));
+                    cut.insert(cut.end(), tail.begin(), tail.end());
+                    lv = std::move(cut);
+                    break;
+                }
                 if (f >= cut.size() || (n != 1 && n != 2)) syntax("ROWNUM with grouped rows of several tables", sql);
                 std::string table = render({lv[f + 1]});
                 std::string alias = n == 2 ? render({lv[f + 2]}) : table.substr(table.rfind('.') + 1);

@@ -70,6 +70,104 @@ CREATE OPERATOR brenvo.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = br
 CREATE OPERATOR brenvo.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_minus);
 CREATE OPERATOR brenvo.- (LEFTARG = timestamp, RIGHTARG = timestamp, FUNCTION = brenvo.date_diff);
 
+-- Comparisons across kinds, as the embedded database makes them: a text beside a number
+-- compares as text (TEXTO = 1 is TEXTO = '1'), a number beside a date is a day number.
+CREATE FUNCTION brenvo.text_eq_number(text, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.=) $2::text' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_eq_text(numeric, text) RETURNS boolean
+  AS 'SELECT $1::text OPERATOR(pg_catalog.=) $2' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.date_eq_number(timestamp, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.=) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_eq_date(numeric, timestamp) RETURNS boolean
+  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.=) $2'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE OPERATOR brenvo.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_eq_number);
+CREATE OPERATOR brenvo.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_eq_text);
+CREATE OPERATOR brenvo.= (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_eq_number);
+CREATE OPERATOR brenvo.= (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_eq_date);
+CREATE FUNCTION brenvo.text_ne_number(text, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.<>) $2::text' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_ne_text(numeric, text) RETURNS boolean
+  AS 'SELECT $1::text OPERATOR(pg_catalog.<>) $2' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.date_ne_number(timestamp, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.<>) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_ne_date(numeric, timestamp) RETURNS boolean
+  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.<>) $2'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE OPERATOR brenvo.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_ne_number);
+CREATE OPERATOR brenvo.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_ne_text);
+CREATE OPERATOR brenvo.<> (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_ne_number);
+CREATE OPERATOR brenvo.<> (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_ne_date);
+CREATE FUNCTION brenvo.text_lt_number(text, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.<) $2::text' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_lt_text(numeric, text) RETURNS boolean
+  AS 'SELECT $1::text OPERATOR(pg_catalog.<) $2' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.date_lt_number(timestamp, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.<) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_lt_date(numeric, timestamp) RETURNS boolean
+  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.<) $2'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE OPERATOR brenvo.< (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_lt_number);
+CREATE OPERATOR brenvo.< (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_lt_text);
+CREATE OPERATOR brenvo.< (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_lt_number);
+CREATE OPERATOR brenvo.< (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_lt_date);
+CREATE FUNCTION brenvo.text_le_number(text, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.<=) $2::text' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_le_text(numeric, text) RETURNS boolean
+  AS 'SELECT $1::text OPERATOR(pg_catalog.<=) $2' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.date_le_number(timestamp, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.<=) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_le_date(numeric, timestamp) RETURNS boolean
+  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.<=) $2'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE OPERATOR brenvo.<= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_le_number);
+CREATE OPERATOR brenvo.<= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_le_text);
+CREATE OPERATOR brenvo.<= (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_le_number);
+CREATE OPERATOR brenvo.<= (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_le_date);
+CREATE FUNCTION brenvo.text_gt_number(text, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.>) $2::text' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_gt_text(numeric, text) RETURNS boolean
+  AS 'SELECT $1::text OPERATOR(pg_catalog.>) $2' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.date_gt_number(timestamp, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.>) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_gt_date(numeric, timestamp) RETURNS boolean
+  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.>) $2'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE OPERATOR brenvo.> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_gt_number);
+CREATE OPERATOR brenvo.> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_gt_text);
+CREATE OPERATOR brenvo.> (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_gt_number);
+CREATE OPERATOR brenvo.> (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_gt_date);
+CREATE FUNCTION brenvo.text_ge_number(text, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.>=) $2::text' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_ge_text(numeric, text) RETURNS boolean
+  AS 'SELECT $1::text OPERATOR(pg_catalog.>=) $2' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.date_ge_number(timestamp, numeric) RETURNS boolean
+  AS 'SELECT $1 OPERATOR(pg_catalog.>=) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.number_ge_date(numeric, timestamp) RETURNS boolean
+  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.>=) $2'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE OPERATOR brenvo.>= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_ge_number);
+CREATE OPERATOR brenvo.>= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_ge_text);
+CREATE OPERATOR brenvo.>= (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_ge_number);
+CREATE OPERATOR brenvo.>= (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_ge_date);
+
+-- A value written into a column of another kind converts as Oracle converts it: a number into
+-- a date is a day number, a text into a date or a number is read in the session's formats, a
+-- date into a text is written in them.
+CREATE FUNCTION brenvo.date_of_days(numeric) RETURNS timestamp
+  AS 'SELECT timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')'
+  LANGUAGE sql IMMUTABLE STRICT;
+CREATE CAST (numeric AS timestamp) WITH FUNCTION brenvo.date_of_days(numeric) AS ASSIGNMENT;
+CREATE CAST (text AS timestamp) WITH FUNCTION brenvo.to_date(text) AS ASSIGNMENT;
+CREATE CAST (text AS numeric) WITH FUNCTION brenvo.to_number(text) AS ASSIGNMENT;
+CREATE CAST (timestamp AS text) WITH FUNCTION brenvo.to_char(timestamp) AS ASSIGNMENT;
+
 -- text by character, '' as NULL
 CREATE FUNCTION brenvo.substr(text, numeric) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_substr' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.substr(text, numeric, numeric) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_substr' LANGUAGE C IMMUTABLE STRICT;
