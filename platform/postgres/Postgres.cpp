@@ -467,6 +467,33 @@ private:
         return it == cols.end() ? "" : it->second;
     }
 
+    // The type names of a query's columns, as far as the driver writes them ("" otherwise);
+    // nothing when the server cannot prepare it. A transaction that is open stays usable.
+    std::vector<std::string> describe(const std::string& query) {
+        std::vector<std::string> out;
+        if (txOpen_) simple("SAVEPOINT brenvo_d");
+        std::string text = "SELECT * FROM (" + query + ") AS brenvo_d LIMIT 0";
+        Result r(PQprepare(conn_, "", text.c_str(), 0, nullptr));
+        bool good = ok(r.r);
+        if (good) {
+            Result d(PQdescribePrepared(conn_, ""));
+            if (ok(d.r))
+                for (int i = 0; i < PQnfields(d.r); ++i) {
+                    Oid t = PQftype(d.r, i);
+                    out.push_back(isNumberType(t)   ? "numeric"
+                                  : isDateType(t)   ? "timestamp"
+                                  : t == kBytea     ? "bytea"
+                                  : t == kText || t == kVarchar || t == kBpchar ? "text"
+                                                    : "");
+                }
+        }
+        if (txOpen_) {
+            if (!good) simple("ROLLBACK TO SAVEPOINT brenvo_d");
+            simple("RELEASE SAVEPOINT brenvo_d");
+        }
+        return out;
+    }
+
     std::string sequence(const std::string& name) {
         std::vector<Oid> types{kText};
         std::string lower;
@@ -487,6 +514,7 @@ private:
         ctx.isSessionTable = [this](const std::string& t) { return sessionTables_.count(t) > 0; };
         ctx.resolveSequence = [this](const std::string& s) { return sequence(s); };
         ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
+        ctx.describe = [this](const std::string& q) { return describe(q); };
         auto t = std::make_shared<const Translation>(translate(sql, ctx));
         if (translations_.size() > 2000) translations_.clear();
         translations_[sql] = t;

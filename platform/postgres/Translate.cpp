@@ -402,6 +402,80 @@ struct Rewriter {
         }
     }
 
+    // A UNION / INTERSECT / MINUS of branches with bare NULL items: the server types a set
+    // operation's columns two branches at a time, so NULL beside NULL becomes text and then
+    // clashes with a later branch's number or date. The first branch's NULL takes the type of
+    // the first branch that has a value there (asked of the server).
+    static bool setOperator(const Node& n) { return isKwAny(n, {"UNION", "INTERSECT", "MINUS", "EXCEPT"}); }
+
+    static void withoutBinds(std::vector<Node>& v) {
+        for (auto& n : v) {
+            if (n.type == T::Bind) n = raw("NULL", n.orig);
+            else if (n.type == T::Group) withoutBinds(n.kids);
+        }
+    }
+
+    void typedNulls(std::vector<Node>& lv) {
+        if (!ctx.describe || lv.empty() || !isKw(lv[0], "SELECT")) return;
+        // the branches: [start, end) of each SELECT
+        std::vector<std::pair<size_t, size_t>> branches;
+        size_t s = 0;
+        for (size_t i = 0; i < lv.size(); ++i)
+            if (setOperator(lv[i])) {
+                branches.push_back({s, i});
+                s = i + 1;
+                if (s < lv.size() && isKw(lv[s], "ALL")) ++s;
+            } else if (isKw(lv[i], "ORDER")) {
+                break;
+            }
+        if (branches.empty()) return;
+        size_t e = s;
+        while (e < lv.size() && !isKw(lv[e], "ORDER")) ++e;
+        branches.push_back({s, e});
+        // the items of a branch: token ranges of its select list
+        auto items = [&](std::pair<size_t, size_t> b) {
+            std::vector<std::pair<size_t, size_t>> out;
+            if (b.first >= b.second || !isKw(lv[b.first], "SELECT")) return out;
+            size_t k = b.first + 1;
+            if (k < b.second && isKwAny(lv[k], {"DISTINCT", "ALL", "UNIQUE"})) ++k;
+            size_t a = k;
+            for (; k < b.second && !isKwAny(lv[k], {"FROM", "INTO"}); ++k)
+                if (isOp(lv[k], ",")) {
+                    out.push_back({a, k});
+                    a = k + 1;
+                }
+            out.push_back({a, k});
+            return out;
+        };
+        auto bareNull = [&](std::pair<size_t, size_t> it) {
+            return it.second > it.first && isKw(lv[it.first], "NULL") &&
+                   (it.second - it.first == 1 || (it.second - it.first == 2 && isAliasToken(lv[it.first + 1])) ||
+                    (it.second - it.first == 3 && isKw(lv[it.first + 1], "AS")));
+        };
+        std::vector<std::vector<std::pair<size_t, size_t>>> all;
+        for (auto& b : branches) all.push_back(items(b));
+        if (all.size() < 3 || all[0].empty()) return;
+        std::map<size_t, std::vector<std::string>> described;
+        std::vector<std::pair<size_t, std::string>> casts;   // item of the first branch, type
+        for (size_t k = 0; k < all[0].size(); ++k) {
+            if (!bareNull(all[0][k]) || all[1].size() <= k || !bareNull(all[1][k])) continue;
+            size_t j = 2;
+            while (j < all.size() && (all[j].size() <= k || bareNull(all[j][k]))) ++j;
+            if (j >= all.size()) continue;
+            if (!described.count(j)) {
+                std::vector<Node> b(lv.begin() + branches[j].first, lv.begin() + branches[j].second);
+                withoutBinds(b);
+                described[j] = ctx.describe(render(b));
+            }
+            const auto& types = described[j];
+            if (k < types.size() && !types[k].empty()) casts.push_back({k, types[k]});
+        }
+        for (auto it = casts.rbegin(); it != casts.rend(); ++it) {
+            size_t at = all[0][it->first].first;
+            lv[at] = raw("CAST(NULL AS " + it->second + ")", lv[at].orig);
+        }
+    }
+
     // A SELECT without GROUP BY, DISTINCT, set operators or aggregates.
     static bool ungrouped(const std::vector<Node>& lv) {
         if (lv.empty() || !isKw(lv[0], "SELECT")) return false;
@@ -652,6 +726,7 @@ struct Rewriter {
         rewriteNames(lv);
         concatChains(lv);
         division(lv);
+        typedNulls(lv);
         if (rownum(lv, top)) return;
         headings(lv, top);
     }

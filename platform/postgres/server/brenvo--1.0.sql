@@ -47,10 +47,12 @@ CREATE FUNCTION brenvo.trunc(timestamp) RETURNS timestamp AS 'MODULE_PATHNAME', 
 CREATE FUNCTION brenvo.trunc(timestamp, text) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_trunc_date' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.trunc(numeric) RETURNS numeric AS 'SELECT pg_catalog.trunc($1)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.trunc(numeric, integer) RETURNS numeric AS 'SELECT pg_catalog.trunc($1, $2)' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.trunc(numeric, numeric) RETURNS numeric AS 'SELECT pg_catalog.trunc($1, $2::integer)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(timestamp) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_round_date' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(timestamp, text) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_round_date' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(numeric) RETURNS numeric AS 'SELECT pg_catalog.round($1)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(numeric, integer) RETURNS numeric AS 'SELECT pg_catalog.round($1, $2)' LANGUAGE sql IMMUTABLE STRICT;
+CREATE FUNCTION brenvo.round(numeric, numeric) RETURNS numeric AS 'SELECT pg_catalog.round($1, $2::integer)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.add_months(timestamp, numeric) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_add_months' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.last_day(timestamp) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_last_day' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.months_between(timestamp, timestamp) RETURNS numeric AS 'MODULE_PATHNAME', 'brenvo_months_between' LANGUAGE C IMMUTABLE STRICT;

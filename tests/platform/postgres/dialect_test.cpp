@@ -150,6 +150,20 @@ TEST_P(Dialect, NvlAndDecodeTakeTheKindOfTheirText) {
               Value(1));
 }
 
+// A set operation whose first branches leave a column NULL and a later one fills it.
+TEST_P(Dialect, UnionBranchesWithNullsTakeTheTypeOfALaterBranch) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR, DATA_PEDIDO) VALUES "
+             "(1, 2.5, TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+    auto r = db->query("SELECT 'A' K, NULL VALOR, NULL DATA_PEDIDO FROM DUAL UNION ALL "
+                       "SELECT 'B', NULL, NULL FROM DUAL UNION ALL "
+                       "SELECT 'C', VALOR * :f, DATA_PEDIDO FROM KALDO_VEN.PEDIDO ORDER BY 1",
+                       params({{"f", Value(2)}}));
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_TRUE(r.rows[0][1].isNull());
+    EXPECT_EQ(data::valueAsFloat(r.rows[2][1]), 5.0);
+    EXPECT_EQ(data::valueAsDateTime(r.rows[2][2]).value, 46373.0);
+}
+
 TEST_P(Dialect, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, 'A')");
     db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, 'P1')");
