@@ -159,6 +159,17 @@ public:
                 extension_ = PQgetvalue(r.r, 0, 2)[0] == 't';
             }
         }
+        // a name without schema is the user's own first (as an Oracle user's schema), then the
+        // shared ones; the extension's schema is never the user's
+        if (!user_.empty() && upper(user_) != "BRENVO") {
+            std::string lowerUser;
+            for (char ch : user_) lowerUser += char(std::tolower(static_cast<unsigned char>(ch)));
+            char* q = PQescapeIdentifier(conn_, lowerUser.c_str(), lowerUser.size());
+            if (q) {
+                simple(std::string("SET search_path = ") + q + ", public, brenvo, pg_catalog");
+                PQfreemem(q);
+            }
+        }
         if (extension_) {
             openSessionTables();
             loadServerRoutines();
@@ -944,6 +955,8 @@ void createLogin(data::Connection& c, const std::string& user, const std::string
                              nullptr, 0));
     bool exists = ok(have.r) && PQntuples(have.r) == 1;
     exec(std::string(exists ? "ALTER ROLE " : "CREATE ROLE ") + quoted(name, false) + " LOGIN PASSWORD " + quoted(v, true));
+    // the user's own schema, where its unqualified work tables go (as an Oracle user's schema)
+    exec("CREATE SCHEMA IF NOT EXISTS " + quoted(name, false) + " AUTHORIZATION " + quoted(name, false));
     if (!role.empty()) {
         std::string r;
         for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
@@ -976,7 +989,10 @@ void grantUse(data::Connection& c, const std::string& role) {
     for (int i = 0; i < PQntuples(schemas.r); ++i) {
         std::string n = PQgetvalue(schemas.r, i, 0);
         sql += " GRANT USAGE ON SCHEMA " + n + " TO " + quoted + "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " +
-               n + " TO " + quoted + "; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + n + " TO " + quoted + ";";
+               n + " TO " + quoted + "; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + n + " TO " + quoted +
+               // and what this login makes there later (a sequence moved past the demo's keys)
+               "; ALTER DEFAULT PRIVILEGES IN SCHEMA " + n + " GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " + quoted +
+               "; ALTER DEFAULT PRIVILEGES IN SCHEMA " + n + " GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " + quoted + ";";
     }
     try {
         exec(sql + " COMMIT;");
