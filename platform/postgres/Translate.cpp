@@ -180,6 +180,10 @@ struct Rewriter {
             return render(r);
         };
         std::string subject = render(parts[0]);
+        // a bind compared with numbers compares as a number, as Oracle converts it to the first
+        // search value's kind (DECODE(:MES, 0, ...) with '00'); it stays text for the results
+        if (parts[0].size() == 1 && parts[0][0].type == T::Bind && parts.size() > 1 && isNumberLiteral(parts[1]))
+            subject = "brenvo.to_number(CAST(" + subject + " AS text))";
         std::string text = "CASE";
         size_t i = 1;
         for (; i + 1 < parts.size(); i += 2) {

@@ -148,6 +148,13 @@ TEST_P(Dialect, NvlAndDecodeTakeTheKindOfTheirText) {
                       "DECODE(:mes, 0, TO_CHAR(DATA_PEDIDO, 'MM'), :mes)",
                       params({{"mes", Value(0)}})),
               Value(1));
+    // the month as the window writes it, "00" for any month
+    for (const char* mes : {"00", "03"})
+        EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE TO_CHAR(DATA_PEDIDO, 'MM') = "
+                          "DECODE(:mes, 0, TO_CHAR(DATA_PEDIDO, 'MM'), :mes)",
+                          params({{"mes", Value(mes)}})),
+                  Value(1))
+            << mes;
 }
 
 // A set operation whose first branches leave a column NULL and a later one fills it.
