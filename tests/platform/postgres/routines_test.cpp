@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Engines.h"
+#include "database/StandIn.h"
 #include "platform/data/Field.h"
 
 using namespace engines;
@@ -89,6 +90,14 @@ TEST_P(Routines, AnApplicationErrorReachesTheCallerAndTheRoutineLeavesNothing) {
     db->exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 1");
     EXPECT_NE(db->errorOf("SELECT KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(1, 2, 3, 4) FROM DUAL"), "");
     EXPECT_EQ(db->one("SELECT SITUACAO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1"), Value("F"));
+}
+
+TEST_P(Routines, TheRolePasswordIsCheckedWhereTheRoutinesRun) {
+    EXPECT_EQ(db->errorOf("SET ROLE KALDO_USER IDENTIFIED BY \"qualquer\""), "ORA-01979");   // no password yet
+    standin::setRolePassword(db->conn(), "Segredo-1");
+    EXPECT_EQ(db->errorOf("SET ROLE KALDO_USER IDENTIFIED BY \"Segredo-1\""), "");
+    EXPECT_EQ(db->errorOf("SET ROLE KALDO_USER IDENTIFIED BY \"segredo-1\""), "ORA-01979");
+    EXPECT_EQ(db->errorOf("SET ROLE OUTRO IDENTIFIED BY \"Segredo-1\""), "ORA-01919");
 }
 
 BRENVO_BOTH_ENGINES(Routines);
