@@ -57,24 +57,35 @@ void mede(benchmark::State& state, Search search) {
     state.counters["rows"] = double(rows);
 }
 
-void localiza(benchmark::State& state) {
+// A window shown and set up once, then its search timed; the rows it found.
+template <class W, class Prepare, class Search>
+void porJanela(benchmark::State& state, Prepare prepare, Search search) {
     ui::testing::ScriptedDriver ui;
     ui.acknowledgeOkBoxes();
-    auto* w = new TF_Faturamento(nullptr);
+    auto* w = new W(nullptr);
     w->show();
-    const auto& itens = w->combo_empresas->items();
-    w->combo_empresas->select(int(std::find(itens.begin(), itens.end(), "<Todas>") - itens.begin()));
-    for (auto* cb : {w->cbAptos, w->cbFaturados, w->cbAutorizados}) cb->setChecked(true);
-    w->cbPeriodo->select(billing::PeriodoPersonalizado);
-    w->dtInicial->setDate(bench::yearStart());
-    w->dtFinal->setDate(bench::yearEnd());
+    prepare(*w);
     long long rows = 0;
-    for (auto _ : state) {
-        w->b_executaClick();
-        rows = w->Q_Romaneio->recordCount();
-    }
+    for (auto _ : state) rows = search(*w);
     state.counters["rows"] = double(rows);
     w->release();
+}
+
+void localiza(benchmark::State& state) {
+    porJanela<TF_Faturamento>(
+        state,
+        [](TF_Faturamento& w) {
+            const auto& itens = w.combo_empresas->items();
+            w.combo_empresas->select(int(std::find(itens.begin(), itens.end(), "<Todas>") - itens.begin()));
+            for (auto* cb : {w.cbAptos, w.cbFaturados, w.cbAutorizados}) cb->setChecked(true);
+            w.cbPeriodo->select(billing::PeriodoPersonalizado);
+            w.dtInicial->setDate(bench::yearStart());
+            w.dtFinal->setDate(bench::yearEnd());
+        },
+        [](TF_Faturamento& w) {
+            w.b_executaClick();
+            return (long long)w.Q_Romaneio->recordCount();
+        });
 }
 
 void faturamentoHoje(benchmark::State& state) {
@@ -87,35 +98,23 @@ void faturamentoHoje(benchmark::State& state) {
     });
 }
 
+long long localizaPedidos(TF_DigitacaoPedido& l) {
+    l.Localiza();
+    return l.MainTable->recordCount();
+}
+
 void pedidosEsteMes(benchmark::State& state) {
-    ui::testing::ScriptedDriver ui;
-    ui.acknowledgeOkBoxes();
-    auto* l = new TF_DigitacaoPedido(nullptr);
-    l->show();
-    l->ComboPeriodo->select(4);
-    long long rows = 0;
-    for (auto _ : state) {
-        l->Localiza();
-        rows = l->MainTable->recordCount();
-    }
-    state.counters["rows"] = double(rows);
-    l->release();
+    porJanela<TF_DigitacaoPedido>(state, [](TF_DigitacaoPedido& l) { l.ComboPeriodo->select(4); }, localizaPedidos);
 }
 
 void pedidoPorNumero(benchmark::State& state) {
-    ui::testing::ScriptedDriver ui;
-    ui.acknowledgeOkBoxes();
-    auto* l = new TF_DigitacaoPedido(nullptr);
-    l->show();
-    l->ComboCampo->select(0);
-    l->Word_Search->setText(std::to_string(gPedido));
-    long long rows = 0;
-    for (auto _ : state) {
-        l->Localiza();
-        rows = l->MainTable->recordCount();
-    }
-    state.counters["rows"] = double(rows);
-    l->release();
+    porJanela<TF_DigitacaoPedido>(
+        state,
+        [](TF_DigitacaoPedido& l) {
+            l.ComboCampo->select(0);
+            l.Word_Search->setText(std::to_string(gPedido));
+        },
+        localizaPedidos);
 }
 
 // Builds the plant year on the engine.
