@@ -8,7 +8,7 @@
 namespace standin {
 
 bool seedDemoRoteirizacao(data::Connection& c, const std::string& pastaExportacao) {
-    sqlite::Session& s = *sqlite::sessionOf(c);
+    sqlite::Session& s = *standin::sessionOf(c);
     const data::Value pasta(pastaExportacao);
     if (!select(s, "SELECT 1 FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 20101").rows.empty()) {
         exec(s, "UPDATE KALDO_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = :p WHERE CODIGO_EMPRESA = 1",

@@ -1,36 +1,15 @@
 #include "database/StandIn.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <cctype>
 
 #include "platform/data/Field.h"
+#ifdef BRENVO_POSTGRES
+#include "platform/postgres/Postgres.h"
+#endif
 
 namespace standin {
 
 namespace {
-
-const int kIterations = 20000;
-
-std::string hex(const unsigned char* p, size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
-
-std::string hashPassword(const std::string& password, const std::string& salt, int iterations) {
-    unsigned char out[32];
-    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                          int(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
-        throw data::DatabaseError("ORA-28000", "the password could not be processed");
-    return hex(out, sizeof out);
-}
 
 std::string upper(std::string s) {
     for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -67,8 +46,18 @@ std::vector<std::string> statements(const std::string& text) {
     return out;
 }
 
+dialect::Session* sessionOf(data::Connection& c) {
+    if (dialect::Session* s = sqlite::sessionOf(c)) return s;
+#ifdef BRENVO_POSTGRES
+    if (dialect::Session* s = postgres::sessionOf(c)) return s;
+#endif
+    return nullptr;
+}
+
+bool onServer(data::Connection& c) { return !sqlite::sessionOf(c) && sessionOf(c); }
+
 void install(data::Connection& c) {
-    sqlite::Session* s = sqlite::sessionOf(c);
+    dialect::Session* s = sessionOf(c);
     if (!s) throw data::DatabaseError("ORA-03114", "not connected to the stand-in database");
     data::Params none;
     auto run = [&](const std::string& sql) {
@@ -88,82 +77,20 @@ void install(data::Connection& c) {
             if (isView(st)) views.push_back(st);
             else run(st);
         }
-    // Views may call package functions: the packages come first.
-    installPackages(*s);
+    // Views may call package functions: the packages come first. On a server they run in
+    // the server (its module has them): their SQL functions are made there.
+#ifdef BRENVO_POSTGRES
+    if (onServer(c)) postgres::installRoutines(c);
+    else
+#endif
+        installPackages(*s);
     for (auto& v : views) run(v);
-    installTriggers(c);
-}
-
-namespace {
-
-// A fresh salt and the password's hash as binds :s, :h and :i.
-data::Params hashed(const std::string& password) {
-    unsigned char salt[16];
-    if (RAND_bytes(salt, sizeof salt) != 1) throw data::DatabaseError("ORA-28000", "no random salt available");
-    std::string saltHex = hex(salt, sizeof salt);
-    data::Params p;
-    p["s"].value = saltHex;
-    p["h"].value = hashPassword(password, saltHex, kIterations);
-    p["i"].value = kIterations;
-    return p;
-}
-
-bool matches(const std::vector<data::Value>& row, size_t at, const std::string& password) {
-    std::string expected = row[at + 1].string();
-    std::string got = hashPassword(password, row[at].string(), int(row[at + 2].integer()));
-    return got.size() == expected.size() && CRYPTO_memcmp(got.data(), expected.data(), got.size()) == 0;
-}
-
-} // namespace
-
-void createUser(data::Connection& c, const std::string& name, const std::string& password, long long uid) {
-    data::Params p = hashed(password);
-    p["u"].value = upper(name);
-    p["id"].value = uid;
-    c.execute("INSERT INTO STANDIN_USER (USERNAME, USER_ID, SALT, PASSWORD_HASH, ITERATIONS) "
-              "VALUES (:u, :id, :s, :h, :i)",
-              p);
-    c.commit();   // CREATE USER is DDL: it commits
-}
-
-void setRolePassword(data::Connection& c, const std::string& password) {
-    data::Params p = hashed(password);
-    p["r"].value = std::string("KALDO_USER");
-    c.execute("DELETE FROM STANDIN_ROLE WHERE ROLE_NAME = :r", p);
-    c.execute("INSERT INTO STANDIN_ROLE (ROLE_NAME, SALT, PASSWORD_HASH, ITERATIONS) VALUES (:r, :s, :h, :i)", p);
-    c.commit();   // ALTER ROLE is DDL: it commits
-}
-
-bool hasRolePassword(data::Connection& c) {
-    data::Params p;
-    data::ResultSet r;
-    c.execute("SELECT COUNT(*) FROM STANDIN_ROLE WHERE ROLE_NAME = 'KALDO_USER'", p, &r);
-    return data::valueAsInteger(r.rows.at(0).at(0)) > 0;
-}
-
-// Checks the password of the KALDO_USER role (routine SYS.SET_ROLE of the driver).
-bool checkRolePassword(sqlite::Session& s, const std::string& password) {
-    data::Params p;
-    data::ResultSet r;
-    s.execute("SELECT SALT, PASSWORD_HASH, ITERATIONS FROM STANDIN_ROLE WHERE ROLE_NAME = 'KALDO_USER'", p, &r);
-    if (r.rows.empty()) return false;   // a role without a password cannot be enabled
-    return matches(r.rows[0], 0, password);
-}
-
-// Checks a logon against the users of the stand-in (routine SYS.LOGON of the driver).
-bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid) {
-    data::Params p;
-    p["u"].value = upper(name);
-    data::ResultSet r;
-    s.execute("SELECT USER_ID, SALT, PASSWORD_HASH, ITERATIONS FROM STANDIN_USER WHERE USERNAME = :u", p, &r);
-    if (r.rows.empty()) {
-        hashPassword(password, "0000", kIterations);   // same work whether the user exists or not
-        return false;
-    }
-    const auto& row = r.rows[0];
-    if (!matches(row, 1, password)) return false;
-    uid = row[0].integer();
-    return true;
+#ifdef BRENVO_POSTGRES
+    // the clerks' logins are members of KALDO_USER, which reads and writes the schemas
+    if (onServer(c)) postgres::grantUse(c, "KALDO_USER");
+    else
+#endif
+        installTriggers(c);   // the embedded engine's own triggers
 }
 
 MemoryDatabase::MemoryDatabase() : conn_(sqlite::openMemory()) { install(*conn_); }
@@ -190,6 +117,9 @@ data::Driver sessionDriver() {
         if (!r.peerHandle) throw data::DatabaseError("ORA-12154", "TNS:could not resolve the connect identifier specified");
         return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
     };
+#ifdef BRENVO_POSTGRES
+    d = postgres::withServer(std::move(d));
+#endif
     return d;
 }
 

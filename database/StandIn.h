@@ -13,13 +13,18 @@
 namespace standin {
 
 // Creates the tables, views and sequences of the KALDO schemas (what is already there is
-// kept) and registers the packages on the connection's session. The connection must come
-// from the SQLite driver.
+// kept) and registers the packages on the connection's session: on the embedded database
+// the routines run in the workstation, on a PostgreSQL server in the server (the brenvo
+// extension's module has them; their SQL functions are made here).
 void install(data::Connection& c);
 
 // The triggers of the ERP's tables whose derived columns the windows read (installed by
 // `install`; see the README).
 void installTriggers(data::Connection& c);
+// The session of a connection of either driver (nullptr for others); whether it is a
+// server's (PostgreSQL).
+dialect::Session* sessionOf(data::Connection& c);
+bool onServer(data::Connection& c);
 
 // Registers the packages only (a session on a database that is already installed).
 void installPackages(sqlite::Session& s);

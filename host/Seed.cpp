@@ -26,13 +26,15 @@ void procedimento(sqlite::Session& s, const std::string& nome, sqlite::RoutineBo
     s.addRoutine(std::move(r));
 }
 
-// Runs a DDL statement; an object or column that is there already is kept.
+// Runs a DDL statement; an object or column that is there already is kept (on a server, a
+// clerk's login may not change the schema the first host installed).
 void ddl(data::Connection& c, const std::string& sql) {
     try {
         exec(c, sql);
     } catch (const data::DatabaseError& e) {
         std::string m = e.what();
-        if (e.code() != "ORA-00955" && e.code() != "ORA-01430" && m.find("duplicate column") == std::string::npos)
+        if (e.code() != "ORA-00955" && e.code() != "ORA-01430" && e.code() != "ORA-01031" &&
+            m.find("duplicate column") == std::string::npos)
             throw;
     }
 }
@@ -54,7 +56,7 @@ void completaStandIn(data::Connection& c) {
     ddl(c, "CREATE TABLE KALDO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER(5), DATA DATE, "
            "CHAVE VARCHAR2(100), ESPECIE VARCHAR2(10), DOCUMENTO VARCHAR2(30), DESCRICAO_ERRO VARCHAR2(4000))");
     for (const char* sql : kColunasNovas) ddl(c, sql);
-    sqlite::Session* s = sqlite::sessionOf(c);
+    dialect::Session* s = standin::sessionOf(c);
     if (!s) return;
     // The posting package records its inconsistencies as it posts; nothing is pending here.
     if (!s->findRoutine("KALDO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"))

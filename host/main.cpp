@@ -1,7 +1,8 @@
 // The stand-in host: opens (or creates) the demo database, installs the stand-in on it,
 // leaves the session hand-off rows, loads libBrenvo.so and calls its entry points.
 //
-//   brenvo_host [--db PATH] [--out DIR] [--print ENTRYPOINT] [--demo] [--roteirizacao]
+//   brenvo_host [--db PATH|postgresql://USER@HOST:PORT/DATABASE] [--out DIR] [--print ENTRYPOINT] [--demo]
+//               [--roteirizacao]
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder, and
@@ -33,6 +34,7 @@
 
 #include "database/StandIn.h"
 #include "framework/shell/EntryPoints.h"
+#include "host/Base.h"
 #include "host/DemoDevolucao.h"
 #include "host/DemoDistribuir.h"
 #include "host/DemoPedidoDevolucao.h"
@@ -344,7 +346,7 @@ void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn
 }
 
 int uso() {
-    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO] [--out PASTA] [--print PONTO_DE_ENTRADA] [--demo] "
+    std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO|postgresql://USUARIO@SERVIDOR:PORTA/BANCO] [--out PASTA] [--print PONTO_DE_ENTRADA] [--demo] "
                          "[--roteirizacao]\n");
     return 2;
 }
@@ -371,7 +373,7 @@ int main(int argc, char** argv) {
         if ((a == "--db" && valor(o.db)) || (a == "--out" && valor(o.out)) || (a == "--print" && valor(o.print))) continue;
         return uso();
     }
-    if (o.db.empty()) o.db = (files::appDataFolder("brenvo") / "demo.db").string();
+    o.db = host::baseEscolhida(o.db);
     if (!o.out.empty()) fs::create_directories(o.out);
 
     const bool offscreen = semTela();
@@ -418,9 +420,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::IntegracoesDemo> integracoes;
     std::unique_ptr<purchases::testing::SefazStandin> sefaz;   // when the company names no tax authority
     try {
-        fs::create_directories(fs::path(o.db).parent_path());
-        conexao = sqlite::openFile(o.db);
-        standin::install(*conexao);
+        conexao = host::abreBase(o.db);
         host::completaStandIn(*conexao);
         // a database whose role has no password (a new one) takes the installation's, made up
         // here when the installation has none
@@ -457,7 +457,7 @@ int main(int argc, char** argv) {
         if (manager) cadastro = host::iniciaCadastroDemo(*conexao, *manager);
         if (manager && !o.roteirizacao) integracoes = host::iniciaIntegracoesDemo(*conexao);
         standin::advanceSequences(*conexao);   // past the demo rows' own keys
-        sqlite::sessionOf(*conexao)->setUser("DEMO", 100);
+        standin::sessionOf(*conexao)->setUser("DEMO", 100);
         // The host's own session works in its company, as the ERP's does when it calls a library.
         data::Params empresa;
         empresa["e"].value = data::Value(1);

@@ -265,4 +265,30 @@ PlantYear generatePlantYear(data::Connection& c, double scale)
     return y;
 }
 
+// What the order list joins beyond the billing road's rows, and a user who sees every order.
+void completeOrderList(data::Connection& c) {
+    c.startTransaction();
+    for (const char* s : {
+             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, ATIVA)"
+             " SELECT ID_ENTIDADE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, 1 FROM KALDO_FIN.CLIENTE"
+             " WHERE ID_ENTIDADE < 100000",
+             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, ATIVA)"
+             " SELECT ID_ENTIDADE, ID_ENTIDADE, RAZAO_SOCIAL, RAZAO_SOCIAL, 1 FROM KALDO_FIN.REPRESENTANTE",
+             "INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO)"
+             " VALUES (1, '1', 'TABELA ATACADO', 'UN')",
+             "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, DESCRICAO)"
+             " VALUES (1, 1, '28 DIAS')",
+             "UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = 1, SEQUENCIAL_CONDICAO_PAGAMENTO = 1,"
+             " NUMERO_PEDIDO = SEQUENCIAL_PEDIDO, FECHADO = 1",
+             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, VISUALIZAR_PEDIDOS)"
+             " VALUES (9999, 'VENDAS', 'VENDAS', 1)",
+         })
+        {
+            data::Params p;
+            c.execute(s, p);
+        }
+    c.commit();
+}
+
+
 } // namespace bench

@@ -21,4 +21,8 @@ rtl::DateTime serverClock();
 // Writes the rows into an installed stand-in (schemas and packages already there).
 PlantYear generatePlantYear(data::Connection& c, double scale);
 
+// What the order list joins beyond the billing road's rows (entities, a price table, a payment
+// condition), and a user (VENDAS) who sees every order.
+void completeOrderList(data::Connection& c);
+
 } // namespace bench

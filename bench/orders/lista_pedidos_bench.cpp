@@ -30,38 +30,11 @@ namespace {
 data::Database* gDb = nullptr;
 long long gPedidoDoAno = 0;   // an order of company 1
 
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
-
 data::ResultSet consulta(const std::string& sql) {
     data::Params p;
     data::ResultSet r;
     gDb->execute(sql, p, &r);
     return r;
-}
-
-// What the order list joins beyond the billing road's rows, and a user who sees every order.
-void completaPedidos(data::Connection& c) {
-    c.startTransaction();
-    for (const char* s : {
-             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, ATIVA)"
-             " SELECT ID_ENTIDADE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, 1 FROM KALDO_FIN.CLIENTE"
-             " WHERE ID_ENTIDADE < 100000",
-             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, ATIVA)"
-             " SELECT ID_ENTIDADE, ID_ENTIDADE, RAZAO_SOCIAL, RAZAO_SOCIAL, 1 FROM KALDO_FIN.REPRESENTANTE",
-             "INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO)"
-             " VALUES (1, '1', 'TABELA ATACADO', 'UN')",
-             "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, DESCRICAO)"
-             " VALUES (1, 1, '28 DIAS')",
-             "UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = 1, SEQUENCIAL_CONDICAO_PAGAMENTO = 1,"
-             " NUMERO_PEDIDO = SEQUENCIAL_PEDIDO, FECHADO = 1",
-             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, VISUALIZAR_PEDIDOS)"
-             " VALUES (9999, 'VENDAS', 'VENDAS', 1)",
-         })
-        exec(c, s);
-    c.commit();
 }
 
 template <class Passo>
@@ -150,7 +123,7 @@ int main(int argc, char** argv) {
         auto c = sqlite::openFile(path);
         standin::install(*c);
         bench::PlantYear y = bench::generatePlantYear(*c, scale);
-        completaPedidos(*c);
+        bench::completeOrderList(*c);
         std::printf("scale %g: %d orders, %d order items, %d clients built in %.1f s\n", scale, y.orders, y.items,
                     y.clients, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }

@@ -15,6 +15,9 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
+#ifdef BRENVO_POSTGRES
+#include "platform/postgres/Postgres.h"
+#endif
 #include "platform/ui/Driver.h"
 
 namespace shell {
@@ -38,6 +41,9 @@ void instalaDriverBanco() {
         if (!r.peerHandle) throw data::DatabaseError("ORA-12154", "TNS:could not resolve the connect identifier specified");
         return sqlite::openSession(static_cast<sqlite3*>(r.peerHandle), r.user, r.password);
     };
+#ifdef BRENVO_POSTGRES
+    d = postgres::withServer(std::move(d));   // a host's server session, or the embedded file
+#endif
     data::setDriver(std::move(d));
 }
 

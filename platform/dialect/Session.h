@@ -45,10 +45,14 @@ struct Routine {
     std::vector<RoutineParam> params;
     bool isFunction = true;
     RoutineBody body;
+    // The kind of a function's result where an engine declares it (the server's functions:
+    // Integer or Float a number, DateTime a date, Null text).
+    data::ValueType result = data::ValueType::Null;
     // A pipelined function for TABLE(...): fills a result set instead of a value; its
     // rows have the columns named here.
     std::function<data::ResultSet(RoutineCall&)> table;
     std::vector<std::string> columns;
+    std::vector<data::ValueType> columnTypes;   // as `result`, per column (text when left out)
 };
 
 // Session state shared by every connection on one handle.

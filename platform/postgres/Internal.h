@@ -20,6 +20,9 @@ struct TranslateContext {
     // The server's type of a column ("text", "numeric", "timestamp"), "" when unknown;
     // the table as written ("KALDO_VEN.PEDIDO").
     std::function<std::string(const std::string&, const std::string&)> columnType;
+    // The server's type names of the columns of a query in its own SQL (empty when it cannot
+    // tell): a set operation's NULL items take the type of a later branch's column.
+    std::function<std::vector<std::string>(const std::string&)> describe;
 };
 
 enum class StatementKind { Query, Dml, Ddl, Block, LockTable, SetRole, Commit, Rollback, Empty, SessionTable };

@@ -1,6 +1,7 @@
 // The PostgreSQL driver: sessions, statements, transactions, routines and errors.
 #include "platform/postgres/Postgres.h"
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -20,7 +21,10 @@
 #include "platform/dialect/Errors.h"
 #include "platform/dialect/Oracle.h"
 #include "platform/plsql/Interpreter.h"
+#include "platform/postgres/Common.h"
 #include "platform/postgres/Internal.h"
+#include "platform/postgres/Wire.h"
+#include "platform/rtl/DateTime.h"
 
 namespace postgres {
 
@@ -47,168 +51,22 @@ struct CiLess {
 
 std::atomic<int> gLockTimeout{30000};
 
-// Server type numbers (pg_type.oid) the driver reads and writes.
-enum : Oid {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kTid = 27, kFloat4 = 700,
-    kFloat8 = 701, kUnknown = 705, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
-    kTimestamptz = 1184, kNumeric = 1700
-};
-
-bool isNumberType(Oid t) {
-    return t == kInt2 || t == kInt4 || t == kInt8 || t == kNumeric || t == kFloat4 || t == kFloat8 || t == kOid;
-}
-bool isDateType(Oid t) { return t == kTimestamp || t == kDate || t == kTimestamptz; }
-
 std::string upperName(const std::string& s) {
     for (char c : s)
         if (std::isupper(static_cast<unsigned char>(c))) return s;   // quoted with capitals: as written
     return upper(s);
 }
 
-// ---- values <-> the server's text --------------------------------------------
-
-std::string numberLiteral(double v) {
-    if (v == std::floor(v) && std::fabs(v) < 9e15) return std::to_string((long long)v);
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string timestampLiteral(double days) {
-    int y, m, d, h, mi, s;
-    dialect::civilFromDays(days, y, m, d);
-    dialect::timeOfDay(days, h, mi, s);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, h, mi, s);
-    return buf;
-}
-
-double daysOfTimestamp(const char* t) {
-    // "YYYY-MM-DD[ HH:MM:SS[.ffffff]][+zz]" (a BC date ends in " BC")
-    int y = 0, m = 1, d = 1, h = 0, mi = 0;
-    double s = 0;
-    const char* p = t;
-    auto num = [&](int& out) {
-        auto r = std::from_chars(p, p + std::strlen(p), out);
-        p = r.ptr;
-    };
-    num(y);
-    if (*p == '-') { ++p; num(m); }
-    if (*p == '-') { ++p; num(d); }
-    if (*p == ' ' || *p == 'T') {
-        ++p;
-        num(h);
-        if (*p == ':') { ++p; num(mi); }
-        if (*p == ':') {
-            ++p;
-            auto r = std::from_chars(p, p + std::strlen(p), s);
-            p = r.ptr;
-        }
-    }
-    return dialect::daysFromCivil(y, m, d) + (h * 3600 + mi * 60 + s) / 86400.0;
-}
-
-data::Blob unhex(const char* t, int n) {
-    data::Blob b;
-    if (n < 2 || t[0] != '\\' || t[1] != 'x') return data::Blob(t, t + n);
-    auto val = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    for (int i = 2; i + 1 < n; i += 2) b.push_back(std::uint8_t(val(t[i]) * 16 + val(t[i + 1])));
-    return b;
-}
-
 data::Column columnOf(const PGresult* r, int i) {
     data::Column c;
     c.name = PQfname(r, i);
-    Oid t = PQftype(r, i);
-    int mod = PQfmod(r, i);
-    if (t == kInt2 || t == kInt4 || t == kInt8 || t == kOid || t == kBool) c.type = data::ValueType::Integer;
-    else if (t == kNumeric && mod >= 4) c.type = ((mod - 4) & 0xFFFF) == 0 ? data::ValueType::Integer : data::ValueType::Float;
-    else if (t == kFloat4 || t == kFloat8) c.type = data::ValueType::Float;
-    else if (isDateType(t)) c.type = data::ValueType::DateTime;
-    else if (t == kText || t == kVarchar || t == kBpchar) {
-        c.type = data::ValueType::String;
-        if ((t == kVarchar || t == kBpchar) && mod >= 4) c.size = mod - 4;
-    } else if (t == kBytea) c.type = data::ValueType::Blob;
+    c.type = columnValueType(PQftype(r, i), PQfmod(r, i), &c.size);
     return c;
 }
 
 data::Value valueOf(const PGresult* r, int row, int col, Oid t, data::ValueType declared) {
     if (PQgetisnull(r, row, col)) return {};
-    const char* v = PQgetvalue(r, row, col);
-    int n = PQgetlength(r, row, col);
-    if (t == kBool) return data::Value((long long)(v[0] == 't'));
-    if (t == kInt2 || t == kInt4 || t == kInt8 || t == kOid) {
-        long long x = 0;
-        std::from_chars(v, v + n, x);
-        return data::Value(x);
-    }
-    if (t == kNumeric || t == kFloat4 || t == kFloat8) {
-        bool fraction = std::memchr(v, '.', size_t(n)) || std::memchr(v, 'e', size_t(n)) || std::memchr(v, 'N', size_t(n));
-        if (!fraction && declared != data::ValueType::Float && n < 19) {
-            long long x = 0;
-            std::from_chars(v, v + n, x);
-            return data::Value(x);
-        }
-        double x = 0;
-        std::from_chars(v, v + n, x);
-        if (declared == data::ValueType::Integer && x == std::floor(x) && std::fabs(x) < 9e15) return data::Value((long long)x);
-        return data::Value(x);
-    }
-    if (isDateType(t)) return data::Value(rtl::DateTime(daysOfTimestamp(v)));
-    if (t == kBytea) return data::Value(unhex(v, n));
-    if (n == 0) return {};   // '' is NULL
-    return data::Value(std::string(v, size_t(n)));
-}
-
-// The text of a value bound where the server expects type `t` (0: any), as Oracle converts it.
-std::optional<std::string> paramText(const data::Value& v, Oid t, bool& binary) {
-    using data::ValueType;
-    binary = false;
-    switch (v.type()) {
-    case ValueType::Null: return std::nullopt;
-    case ValueType::Integer:
-        if (isDateType(t)) return timestampLiteral(double(v.integer()));
-        return std::to_string(v.integer());
-    case ValueType::Float:
-        if (isDateType(t)) return timestampLiteral(v.floating());
-        if (isNumberType(t) || t == 0 || t == kUnknown) return numberLiteral(v.floating());
-        return dialect::numberText(v.floating());
-    case ValueType::DateTime:
-        if (isNumberType(t)) return numberLiteral(v.dateTime().value);
-        if (t == kText || t == kVarchar || t == kBpchar) return dialect::formatDate(v.dateTime().value, "");
-        return timestampLiteral(v.dateTime().value);
-    case ValueType::String: {
-        const std::string& s = v.string();
-        if (s.empty()) return std::nullopt;   // '' is NULL
-        if (isDateType(t)) return timestampLiteral(dialect::parseDate(s, ""));
-        if (isNumberType(t)) {
-            // the session's numeric characters: "1.234,5"; a plain "1234.5" as written
-            bool plain = s.find(',') == std::string::npos;
-            double x = 0;
-            if (plain) {
-                auto r = std::from_chars(s.data(), s.data() + s.size(), x);
-                if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return s;
-            }
-            return numberLiteral(dialect::parseNumber(s, ""));
-        }
-        if (t == kBytea) binary = true;
-        return s;
-    }
-    case ValueType::Blob: binary = true; return std::string(v.blob().begin(), v.blob().end());
-    }
-    return std::nullopt;
-}
-
-// The server type a value asks for when the statement leaves a bind's type open.
-Oid typeOfValue(const data::Value& v) {
-    switch (v.type()) {
-    case data::ValueType::Integer: return kNumeric;
-    case data::ValueType::Float: return kNumeric;
-    case data::ValueType::DateTime: return kTimestamp;
-    case data::ValueType::String: return kText;
-    case data::ValueType::Blob: return kBytea;
-    default: return 0;
-    }
+    return valueOfText(PQgetvalue(r, row, col), PQgetlength(r, row, col), t, declared);
 }
 
 // ---- errors ---------------------------------------------------------------------
@@ -219,54 +77,10 @@ std::string field(const PGresult* r, int code) {
 }
 
 data::DatabaseError serverError(const PGresult* r, const std::string& connMsg, const std::string& stmt) {
-    std::string state = field(r, PG_DIAG_SQLSTATE);
-    std::string msg = field(r, PG_DIAG_MESSAGE_PRIMARY);
-    if (msg.empty()) msg = connMsg;
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    if (msg.rfind("ORA-", 0) == 0) {
-        auto colon = msg.find(": ");
-        return data::DatabaseError(msg.substr(0, colon), colon == std::string::npos ? msg : msg.substr(colon + 2), stmt);
-    }
-    std::string schema = upper(field(r, PG_DIAG_SCHEMA_NAME)), table = upper(field(r, PG_DIAG_TABLE_NAME)),
-                column = upper(field(r, PG_DIAG_COLUMN_NAME)), constraint = upper(field(r, PG_DIAG_CONSTRAINT_NAME));
-    auto is = [&](const char* s) { return state == s; };
-    auto cls = [&](const char* c) { return state.compare(0, 2, c) == 0; };
-    if (is("23505")) return data::DatabaseError("ORA-00001", "unique constraint (" + schema + "." + constraint + ") violated", stmt);
-    if (is("23502"))
-        return data::DatabaseError("ORA-01400", "cannot insert NULL into (\"" + schema + "\".\"" + table + "\".\"" + column + "\")", stmt);
-    if (is("23503")) {
-        if (msg.find("update or delete") != std::string::npos)
-            return data::DatabaseError("ORA-02292", "integrity constraint (" + schema + "." + constraint + ") violated - child record found", stmt);
-        return data::DatabaseError("ORA-02291", "integrity constraint violated - parent key not found", stmt);
-    }
-    if (is("23514")) return data::DatabaseError("ORA-02290", "check constraint (" + schema + "." + constraint + ") violated", stmt);
-    if (is("55P03")) return dialect::errors::lockTimeout(stmt);
-    if (is("40P01")) return data::DatabaseError("ORA-00060", "deadlock detected while waiting for resource", stmt);
-    if (is("40001")) return data::DatabaseError("ORA-08177", "can't serialize access for this transaction", stmt);
-    if (is("42P01")) return data::DatabaseError("ORA-00942", "table or view does not exist (" + msg + ")", stmt);
-    if (is("42703") || is("42883")) return data::DatabaseError("ORA-00904", "invalid identifier (" + msg + ")", stmt);
-    if (is("42P07") || is("42710") || is("42P06") || is("42723"))
-        return data::DatabaseError("ORA-00955", "name is already used by an existing object (" + msg + ")", stmt);
-    if (is("22012")) return data::DatabaseError("ORA-01476", "divisor is equal to zero", stmt);
-    if (is("22P02")) return data::DatabaseError("ORA-01722", "invalid number (" + msg + ")", stmt);
-    if (is("22001")) return data::DatabaseError("ORA-12899", "value too large for column (" + msg + ")", stmt);
-    if (is("22003")) return data::DatabaseError("ORA-01438", "value larger than specified precision allowed for this column", stmt);
-    if (is("22007") || is("22008")) return data::DatabaseError("ORA-01861", "literal does not match format string (" + msg + ")", stmt);
-    if (is("55000") && msg.find("currval") != std::string::npos)
-        return data::DatabaseError("ORA-08002", "sequence CURRVAL is not yet defined in this session", stmt);
-    if (is("42P16")) return data::DatabaseError("ORA-01730", "invalid number of column names specified (" + msg + ")", stmt);
-    if (is("53100")) return dialect::errors::diskFull(msg, stmt);
-    if (is("53200")) return dialect::errors::outOfMemory(stmt);
-    if (is("42501")) return data::DatabaseError("ORA-01031", "insufficient privileges (" + msg + ")", stmt);
-    if (is("28P01") || is("28000")) return data::DatabaseError("ORA-01017", "invalid username/password; logon denied", stmt);
-    if (is("3D000")) return data::DatabaseError("ORA-12154", "TNS:could not resolve the connect identifier specified (" + msg + ")", stmt);
-    if (is("XX001") || is("XX002")) return dialect::errors::damaged(msg, stmt);
-    if (is("58030")) return dialect::errors::ioError(msg, stmt);
-    if (is("57014")) return data::DatabaseError("ORA-01013", "user requested cancel of current operation", stmt);
-    if (cls("08") || state.empty()) return data::DatabaseError("ORA-03113", "end-of-file on communication channel (" + msg + ")", stmt);
-    if (is("42601")) return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
-    if (is("42804") || is("42725") || is("42P18")) return data::DatabaseError("ORA-00932", "inconsistent datatypes (" + msg + ")", stmt);
-    return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
+    ErrorFields f{field(r, PG_DIAG_SQLSTATE),    field(r, PG_DIAG_MESSAGE_PRIMARY), field(r, PG_DIAG_SCHEMA_NAME),
+                  field(r, PG_DIAG_TABLE_NAME),  field(r, PG_DIAG_COLUMN_NAME),     field(r, PG_DIAG_CONSTRAINT_NAME)};
+    if (f.message.empty()) f.message = connMsg;
+    return mapError(f, stmt);
 }
 
 struct Result {
@@ -295,9 +109,32 @@ data::DatabaseError connectError(PGconn* c) {
 }
 
 class SessionImpl;
-std::mutex gRegistryMutex;
-std::map<PGconn*, SessionImpl*> gSessions;
-std::map<SessionImpl*, std::weak_ptr<SessionImpl>> gOwners;
+// The sessions of this process by handle. A library loaded by a host carries its own copy of
+// this driver: it finds the host's sessions through the one registry the program exports.
+struct Registry {
+    std::mutex mutex;
+    std::map<PGconn*, SessionImpl*> sessions;
+    std::map<SessionImpl*, std::weak_ptr<SessionImpl>> owners;
+};
+
+} // namespace
+} // namespace postgres
+
+extern "C" __attribute__((visibility("default"))) void* brenvo_postgres_registry() {
+    static postgres::Registry r;
+    return &r;
+}
+
+namespace postgres {
+namespace {
+
+Registry& registry() {
+    static Registry* r = [] {
+        auto* shared = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "brenvo_postgres_registry"));
+        return static_cast<Registry*>(shared ? shared() : brenvo_postgres_registry());
+    }();
+    return *r;
+}
 
 struct Prepared {
     std::string name;
@@ -322,15 +159,31 @@ public:
                 extension_ = PQgetvalue(r.r, 0, 2)[0] == 't';
             }
         }
-        if (extension_) openSessionTables();
-        std::lock_guard<std::mutex> g(gRegistryMutex);
-        gSessions[conn_] = this;
+        // a name without schema is the user's own first (as an Oracle user's schema), then the
+        // shared ones; the extension's schema is never the user's
+        if (!user_.empty() && upper(user_) != "BRENVO") {
+            std::string lowerUser;
+            for (char ch : user_) lowerUser += char(std::tolower(static_cast<unsigned char>(ch)));
+            char* q = PQescapeIdentifier(conn_, lowerUser.c_str(), lowerUser.size());
+            if (q) {
+                simple(std::string("SET search_path = ") + q + ", public, brenvo, pg_catalog");
+                PQfreemem(q);
+            }
+        }
+        if (extension_) {
+            openSessionTables();
+            loadServerRoutines();
+            std::vector<Oid> types{kText, kInt8};
+            execParams("SELECT brenvo.set_user($1, $2)", {data::Value(user_), data::Value(uid_)}, types, "USER");
+        }
+        std::lock_guard<std::mutex> g(registry().mutex);
+        registry().sessions[conn_] = this;
     }
 
     ~SessionImpl() override {
         {
-            std::lock_guard<std::mutex> g(gRegistryMutex);
-            gSessions.erase(conn_);
+            std::lock_guard<std::mutex> g(registry().mutex);
+            registry().sessions.erase(conn_);
         }
         if (owns_) PQfinish(conn_);
     }
@@ -342,17 +195,39 @@ public:
         routines_[key] = std::move(r);
         translations_.clear();
     }
+    // The workstation's own routines first, then the server's.
     const dialect::Routine* findRoutine(const std::string& name) const override {
-        auto it = routines_.find(upper(name));
-        if (it != routines_.end()) return &it->second;
-        std::string r = resolve(upper(name));
-        return r.empty() ? nullptr : &routines_.find(r)->second;
+        std::string u = upper(name);
+        for (const auto* m : {&routines_, &server_}) {
+            auto it = m->find(u);
+            if (it != m->end()) return &it->second;
+        }
+        std::string r = resolve(u);
+        if (r.empty()) return nullptr;
+        auto it = routines_.find(r);
+        return it != routines_.end() ? &it->second : &server_.find(r)->second;
     }
+    // Package state lives where the routines run: in the server once it has them.
     data::Value get(const std::string& key) const override {
-        auto it = vars_.find(key);
-        return it == vars_.end() ? data::Value() : it->second;
+        if (server_.empty()) {
+            auto it = vars_.find(key);
+            return it == vars_.end() ? data::Value() : it->second;
+        }
+        auto* self = const_cast<SessionImpl*>(this);
+        std::vector<Oid> types{kText};
+        auto v = wire::decode(self->textOf("SELECT brenvo.get_var($1)", {data::Value(key)}, types, key));
+        return v.empty() ? data::Value() : v[0];
     }
-    void set(const std::string& key, data::Value v) override { vars_[key] = std::move(v); }
+    void set(const std::string& key, data::Value v) override {
+        if (server_.empty()) {
+            vars_[key] = std::move(v);
+            return;
+        }
+        std::vector<Oid> types{kText, kText};
+        std::string w;
+        wire::put(w, v);
+        execParams("SELECT brenvo.set_var($1, $2)", {data::Value(key), data::Value(w)}, types, key);
+    }
     void setSysdate(data::Value fixed) override {
         data::Params p;
         if (fixed.isNull()) p["d"].value = data::Value();
@@ -361,12 +236,13 @@ public:
         else if (fixed.type() == data::ValueType::Integer) p["d"].value = rtl::DateTime(double(fixed.integer()));
         else fail("ORA-01858", "a non-numeric character was found where a numeric was expected");
         needExtension();
-        std::vector<Oid> types{kTimestamp};
-        execParams("SELECT brenvo.set_sysdate($1)", {p["d"].value}, types, "SYSDATE");
+        ownClock_ = !fixed.isNull();
+        pushSysdate(p["d"].value);
     }
     rtl::DateTime sysdate() const override {
         auto* self = const_cast<SessionImpl*>(this);
         if (extension_) {
+            self->followWorkstationClock();
             Result r(PQexec(self->conn_, "SELECT brenvo.sysdate()"));
             if (ok(r.r) && PQntuples(r.r) == 1) return rtl::DateTime(daysOfTimestamp(PQgetvalue(r.r, 0, 0)));
         }
@@ -424,6 +300,7 @@ public:
     void extensionInstalled() {
         extension_ = true;
         setUser(user_, uid_);
+        loadServerRoutines();
     }
     bool inTransaction() const { return explicit_; }
     PGconn* conn() const { return conn_; }
@@ -433,6 +310,60 @@ public:
         translations_.clear();
     }
 
+    // The routines the server module has, called through brenvo.call_routine.
+    void loadServerRoutines() {
+        server_.clear();
+        translations_.clear();
+        Result r(PQexec(conn_, "SELECT name, is_function, params, result FROM brenvo.routines()"));
+        if (!ok(r.r)) return;   // an extension without routines
+        for (int i = 0; i < PQntuples(r.r); ++i) {
+            dialect::Routine rt;
+            rt.name = upper(PQgetvalue(r.r, i, 0));
+            rt.isFunction = PQgetvalue(r.r, i, 1)[0] == 't';
+            auto ps = wire::decode(PQgetvalue(r.r, i, 2));
+            for (size_t k = 0; k + 3 < ps.size(); k += 4)
+                rt.params.emplace_back(ps[k].string(), data::ParamDir(ps[k + 1].integer()), ps[k + 2].integer() != 0,
+                                       ps[k + 3]);
+            std::string result = PQgetvalue(r.r, i, 3);
+            rt.result = result == "numeric"     ? data::ValueType::Float
+                        : result == "timestamp" ? data::ValueType::DateTime
+                                                : data::ValueType::Null;
+            std::string name = rt.name;
+            rt.body = [name](dialect::RoutineCall& c) {
+                auto* s = dynamic_cast<SessionImpl*>(&c.session);
+                if (!s) fail("ORA-06550", "PLS-00201: identifier '" + name + "' must be declared");
+                return s->callServer(name, c.args);
+            };
+            server_[rt.name] = std::move(rt);
+        }
+    }
+
+    // Creates the server's functions of the routines (brenvo.install_routines) and reads them again.
+    void installServerRoutines() {
+        commit();
+        needExtension();
+        simple("SELECT brenvo.install_routines()");
+        loadServerRoutines();
+    }
+
+    // A routine run in the server, inside the session's transaction (it may write): the
+    // values in declaration order, OUT ones written back; a routine that committed commits
+    // the session.
+    data::Value callServer(const std::string& name, std::vector<data::Value>& args) {
+        begin();
+        std::string reply = atomicallyText([&] {
+            std::vector<Oid> types{kText, kText};
+            return textOf("SELECT brenvo.call_routine($1, $2)", {data::Value(name), data::Value(wire::encode(args))}, types,
+                          name);
+        });
+        if (reply.empty()) fail("ORA-06502", "PL/SQL: numeric or value error (no reply from " + name + ")");
+        auto vals = wire::decode(reply.substr(1));
+        if (vals.empty()) fail("ORA-06502", "PL/SQL: numeric or value error (no reply from " + name + ")");
+        for (size_t i = 0; i + 1 < vals.size() && i < args.size(); ++i) args[i] = vals[i + 1];
+        if (reply[0] == 'C') commit();
+        return vals[0];
+    }
+
     long long run(const std::string& sql, data::Params& params, data::ResultSet* out);
 
 private:
@@ -440,6 +371,39 @@ private:
     void simple(const std::string& sql) {
         Result r(PQexec(conn_, sql.c_str()));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), sql);
+    }
+
+    // The one text a statement of the driver's own gives back.
+    std::string textOf(const std::string& text, const std::vector<data::Value>& values, const std::vector<Oid>& types,
+                       const std::string& orig) {
+        std::vector<std::optional<std::string>> texts;
+        std::vector<const char*> ptrs;
+        for (size_t i = 0; i < values.size(); ++i) {
+            bool binary = false;
+            texts.push_back(paramText(values[i], types[i], binary));
+        }
+        for (auto& t : texts) ptrs.push_back(t ? t->c_str() : nullptr);
+        Result r(PQexecParams(conn_, text.c_str(), int(values.size()), types.data(), ptrs.data(), nullptr, nullptr, 0));
+        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
+        return PQntuples(r.r) == 1 && !PQgetisnull(r.r, 0, 0) ? std::string(PQgetvalue(r.r, 0, 0)) : std::string();
+    }
+
+    void pushSysdate(const data::Value& d) {
+        std::vector<Oid> types{kTimestamp};
+        execParams("SELECT brenvo.set_sysdate($1)", {d}, types, "SYSDATE");
+        pushed_ = d.isNull() ? std::optional<double>() : std::optional<double>(d.dateTime().value);
+    }
+
+    // A session without a clock of its own follows a fixed workstation clock (tests), as the
+    // embedded database does.
+    void followWorkstationClock() {
+        if (ownClock_ || !extension_) return;
+        if (rtl::nowFixed()) {
+            double now = rtl::now().value;
+            if (!pushed_ || *pushed_ != now) pushSysdate(data::Value(rtl::DateTime(now)));
+        } else if (pushed_) {
+            pushSysdate(data::Value());
+        }
     }
 
     void needExtension() {
@@ -483,11 +447,12 @@ private:
 
     std::string resolve(const std::string& name) const {
         std::string found, suffix = "." + name;
-        for (const auto& [k, v] : routines_)
-            if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                if (!found.empty()) return "";
-                found = k;
-            }
+        for (const auto* m : {&routines_, &server_})
+            for (const auto& [k, v] : *m)
+                if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    if (!found.empty() && found != k) return "";
+                    found = k;
+                }
         return found;
     }
 
@@ -513,6 +478,33 @@ private:
         return it == cols.end() ? "" : it->second;
     }
 
+    // The type names of a query's columns, as far as the driver writes them ("" otherwise);
+    // nothing when the server cannot prepare it. A transaction that is open stays usable.
+    std::vector<std::string> describe(const std::string& query) {
+        std::vector<std::string> out;
+        if (txOpen_) simple("SAVEPOINT brenvo_d");
+        std::string text = "SELECT * FROM (" + query + ") AS brenvo_d LIMIT 0";
+        Result r(PQprepare(conn_, "", text.c_str(), 0, nullptr));
+        bool good = ok(r.r);
+        if (good) {
+            Result d(PQdescribePrepared(conn_, ""));
+            if (ok(d.r))
+                for (int i = 0; i < PQnfields(d.r); ++i) {
+                    Oid t = PQftype(d.r, i);
+                    out.push_back(isNumberType(t)   ? "numeric"
+                                  : isDateType(t)   ? "timestamp"
+                                  : t == kBytea     ? "bytea"
+                                  : t == kText || t == kVarchar || t == kBpchar ? "text"
+                                                    : "");
+                }
+        }
+        if (txOpen_) {
+            if (!good) simple("ROLLBACK TO SAVEPOINT brenvo_d");
+            simple("RELEASE SAVEPOINT brenvo_d");
+        }
+        return out;
+    }
+
     std::string sequence(const std::string& name) {
         std::vector<Oid> types{kText};
         std::string lower;
@@ -528,11 +520,12 @@ private:
         auto it = translations_.find(sql);
         if (it != translations_.end()) return it->second;
         TranslateContext ctx;
-        ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
+        ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0 || server_.count(q) > 0; };
         ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
         ctx.isSessionTable = [this](const std::string& t) { return sessionTables_.count(t) > 0; };
         ctx.resolveSequence = [this](const std::string& s) { return sequence(s); };
         ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
+        ctx.describe = [this](const std::string& q) { return describe(q); };
         auto t = std::make_shared<const Translation>(translate(sql, ctx));
         if (translations_.size() > 2000) translations_.clear();
         translations_[sql] = t;
@@ -547,6 +540,16 @@ private:
         simple("BEGIN");
         txOpen_ = true;
         ++begins_;
+    }
+
+    template <class F>
+    std::string atomicallyText(F body) {
+        std::string out;
+        atomically([&] {
+            out = body();
+            return 0LL;
+        });
+        return out;
     }
 
     template <class F>
@@ -604,10 +607,7 @@ private:
         for (size_t i = 0; i < tr.binds.size() && i < p.types.size(); ++i) {
             auto it = params.find(tr.binds[i]);
             if (it == params.end()) continue;
-            const auto& v = it->second.value;
-            Oid t = p.types[i];
-            if ((t == kInt2 || t == kInt4 || t == kInt8) && v.type() == data::ValueType::Float && v.floating() != std::floor(v.floating()))
-                return false;
+            if (!bindFits(p.types[i], it->second.value)) return false;
         }
         return true;
     }
@@ -620,8 +620,10 @@ private:
             p = &prepare(tr, orig, params, false);
             if (!fits(*p, tr, params)) p = &prepare(tr, orig, params, true);
         } catch (const data::DatabaseError& e) {
-            // a bind whose type the statement leaves open: the values' own types
+            // a bind whose type the statement leaves open: the values' own types (the failed
+            // prepare is undone first: it ended the transaction's statement)
             if (tr.binds.empty() || (e.code() != "ORA-00932" && e.code() != "ORA-00904")) throw;
+            if (txOpen_) simple("ROLLBACK TO SAVEPOINT brenvo_s");
             p = &prepare(tr, orig, params, true);
         }
         std::vector<std::optional<std::string>> texts;
@@ -748,6 +750,9 @@ private:
     bool explicit_ = false;
     unsigned long long commits_ = 0, begins_ = 0, statementCount_ = 0;
     std::map<std::string, dialect::Routine, CiLess> routines_;
+    std::map<std::string, dialect::Routine, CiLess> server_;   // the server module's
+    bool ownClock_ = false;                 // setSysdate gave the session a clock
+    std::optional<double> pushed_;          // the clock last given to the server
     std::map<std::string, data::Value, CiLess> vars_;
     std::string user_;
     long long uid_ = 0;
@@ -762,6 +767,7 @@ private:
 
 long long SessionImpl::run(const std::string& sql, data::Params& params, data::ResultSet* out) {
     if (PQstatus(conn_) != CONNECTION_OK) fail("ORA-03114", "not connected to ORACLE", sql);
+    followWorkstationClock();
     return runOne(sql, params, out);
 }
 
@@ -823,13 +829,13 @@ private:
 std::shared_ptr<SessionImpl> track(SessionImpl* raw) {
     std::shared_ptr<SessionImpl> s(raw, [](SessionImpl* p) {
         {
-            std::lock_guard<std::mutex> g(gRegistryMutex);
-            gOwners.erase(p);
+            std::lock_guard<std::mutex> g(registry().mutex);
+            registry().owners.erase(p);
         }
         delete p;
     });
-    std::lock_guard<std::mutex> g(gRegistryMutex);
-    gOwners[s.get()] = s;
+    std::lock_guard<std::mutex> g(registry().mutex);
+    registry().owners[s.get()] = s;
     return s;
 }
 
@@ -877,9 +883,9 @@ std::unique_ptr<data::Connection> attach(PGconn* handle) {
     if (!handle) fail("ORA-03114", "not connected to ORACLE");
     std::shared_ptr<SessionImpl> s;
     {
-        std::lock_guard<std::mutex> g(gRegistryMutex);
-        auto it = gSessions.find(handle);
-        if (it != gSessions.end()) s = gOwners[it->second].lock();
+        std::lock_guard<std::mutex> g(registry().mutex);
+        auto it = registry().sessions.find(handle);
+        if (it != registry().sessions.end()) s = registry().owners[it->second].lock();
     }
     if (!s) s = track(new SessionImpl(handle, false));
     return std::make_unique<ConnectionImpl>(std::move(s));
@@ -888,9 +894,9 @@ std::unique_ptr<data::Connection> attach(PGconn* handle) {
 std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& user, const std::string& password) {
     SessionImpl* ps = nullptr;
     {
-        std::lock_guard<std::mutex> g(gRegistryMutex);
-        auto it = gSessions.find(peer);
-        if (it != gSessions.end()) ps = it->second;
+        std::lock_guard<std::mutex> g(registry().mutex);
+        auto it = registry().sessions.find(peer);
+        if (it != registry().sessions.end()) ps = it->second;
     }
     if (!ps) fail("ORA-03114", "not connected to ORACLE");
     // the server folds unquoted names to lower case: the user as it was created
@@ -907,15 +913,110 @@ std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& u
     return std::make_unique<ConnectionImpl>(std::move(s));
 }
 
+data::Driver withServer(data::Driver embedded) {
+    data::Driver d;
+    d.attach = [embedded](void* h) -> std::unique_ptr<data::Connection> {
+        if (h && sessionOf(static_cast<PGconn*>(h))) return attach(static_cast<PGconn*>(h));
+        if (!embedded.attach) fail("ORA-03114", "not connected to ORACLE");
+        return embedded.attach(h);
+    };
+    d.login = [embedded](const data::LoginRequest& r) -> std::unique_ptr<data::Connection> {
+        if (r.peerHandle && sessionOf(static_cast<PGconn*>(r.peerHandle)))
+            return openSession(static_cast<PGconn*>(r.peerHandle), r.user, r.password);
+        if (!embedded.login) fail("ORA-12154", "TNS:could not resolve the connect identifier specified");
+        return embedded.login(r);
+    };
+    return d;
+}
+
+void createLogin(data::Connection& c, const std::string& user, const std::string& password, const std::string& role) {
+    c.commit();
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    std::string name;
+    for (char ch : user) name += char(std::tolower(static_cast<unsigned char>(ch)));
+    char* verifier = PQencryptPasswordConn(conn, password.c_str(), name.c_str(), "scram-sha-256");
+    if (!verifier) fail("ORA-28000", "the password could not be processed");
+    std::string v = verifier;
+    PQfreemem(verifier);
+    auto quoted = [&](const std::string& s, bool literal) {
+        char* q = literal ? PQescapeLiteral(conn, s.c_str(), s.size()) : PQescapeIdentifier(conn, s.c_str(), s.size());
+        if (!q) fail("ORA-00900", "invalid name");
+        std::string out = q;
+        PQfreemem(q);
+        return out;
+    };
+    auto exec = [&](const std::string& sql) {
+        Result r(PQexec(conn, sql.c_str()));
+        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE USER " + user);
+    };
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {name.c_str()};
+    Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
+                             nullptr, 0));
+    bool exists = ok(have.r) && PQntuples(have.r) == 1;
+    exec(std::string(exists ? "ALTER ROLE " : "CREATE ROLE ") + quoted(name, false) + " LOGIN PASSWORD " + quoted(v, true));
+    // the user's own schema, where its unqualified work tables go (as an Oracle user's schema)
+    exec("CREATE SCHEMA IF NOT EXISTS " + quoted(name, false) + " AUTHORIZATION " + quoted(name, false));
+    if (!role.empty()) {
+        std::string r;
+        for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
+        exec("GRANT " + quoted(r, false) + " TO " + quoted(name, false));
+    }
+}
+
+void grantUse(data::Connection& c, const std::string& role) {
+    c.commit();
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    std::string r;
+    for (char ch : role) r += char(std::tolower(static_cast<unsigned char>(ch)));
+    char* q = PQescapeIdentifier(conn, r.c_str(), r.size());
+    if (!q) fail("ORA-00900", "invalid name");
+    std::string quoted = q;
+    PQfreemem(q);
+    auto exec = [&](const std::string& sql) {
+        Result res(PQexec(conn, sql.c_str()));
+        if (!ok(res.r)) throw serverError(res.r, PQerrorMessage(conn), "GRANT " + role);
+    };
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {r.c_str()};
+    Result have(PQexecParams(conn, "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1", 1, types.data(), vals, nullptr,
+                             nullptr, 0));
+    if (!(ok(have.r) && PQntuples(have.r) == 1)) exec("CREATE ROLE " + quoted + " NOLOGIN");
+    Result schemas(PQexec(conn, "SELECT pg_catalog.quote_ident(nspname) FROM pg_catalog.pg_namespace "
+                                "WHERE nspname !~ '^pg_' AND nspname NOT IN ('information_schema', 'brenvo')"));
+    if (!ok(schemas.r)) throw serverError(schemas.r, PQerrorMessage(conn), "GRANT " + role);
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < PQntuples(schemas.r); ++i) {
+        std::string n = PQgetvalue(schemas.r, i, 0);
+        sql += " GRANT USAGE ON SCHEMA " + n + " TO " + quoted + "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " +
+               n + " TO " + quoted + "; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + n + " TO " + quoted +
+               // and what this login makes there later (a sequence moved past the demo's keys)
+               "; ALTER DEFAULT PRIVILEGES IN SCHEMA " + n + " GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " + quoted +
+               "; ALTER DEFAULT PRIVILEGES IN SCHEMA " + n + " GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " + quoted + ";";
+    }
+    try {
+        exec(sql + " COMMIT;");
+    } catch (...) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+void installRoutines(data::Connection& c) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    if (!ci) fail("ORA-03114", "not connected to ORACLE");
+    ci->session()->installServerRoutines();
+}
+
 dialect::Session* sessionOf(data::Connection& c) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     return ci ? ci->session() : nullptr;
 }
 
 dialect::Session* sessionOf(PGconn* handle) {
-    std::lock_guard<std::mutex> g(gRegistryMutex);
-    auto it = gSessions.find(handle);
-    return it == gSessions.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> g(registry().mutex);
+    auto it = registry().sessions.find(handle);
+    return it == registry().sessions.end() ? nullptr : it->second;
 }
 
 void installExtension(data::Connection& c, const std::string& modulePath) {

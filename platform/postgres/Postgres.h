@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Database.h"
 #include "platform/dialect/Session.h"
 
 typedef struct pg_conn PGconn;
@@ -40,6 +41,26 @@ std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& u
 // The session behind a connection made by this driver, or of a handle (nullptr for others).
 dialect::Session* sessionOf(data::Connection& c);
 dialect::Session* sessionOf(PGconn* handle);
+
+// Creates the server's SQL functions of the routines the server module runs (the stand-in's
+// package routines, in their packages' schemas) and gives them to the connection's session;
+// the database's owner runs it once the schemas are there. Commits.
+void installRoutines(data::Connection& c);
+
+// The data layer's driver for handles of either engine: a handle this driver opened (a
+// PostgreSQL session of this process) is attached, and a second session logged on to its
+// server, here; any other handle goes to `embedded`.
+data::Driver withServer(data::Driver embedded);
+
+// A login of the server (CREATE ROLE ... LOGIN, or a new password for one there already),
+// member of `role` when given; the password goes as the server's SCRAM verifier, made here,
+// never as text. Commits.
+void createLogin(data::Connection& c, const std::string& user, const std::string& password, const std::string& role = {});
+
+// The server role `role` (made when missing, without a login) may read and write every table
+// and take every sequence of the database's schemas (the system's and the extension's aside).
+// Commits.
+void grantUse(data::Connection& c, const std::string& role);
 
 // Puts the brenvo extension into the connected database (what is there is kept):
 // CREATE EXTENSION brenvo when the server has its files; otherwise, given the path of the

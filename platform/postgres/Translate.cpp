@@ -109,6 +109,7 @@ struct Rewriter {
     const std::string& sql;
     Translation& tr;
     std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table as written
+    std::vector<std::pair<std::string, std::string>> scannedTables;  // the same, found before rewriting
     int subqueries = 0;
 
     std::string routineName(const std::vector<std::string>& P) {
@@ -137,7 +138,7 @@ struct Rewriter {
     std::string typeOf(const std::pair<std::string, std::string>& ref) {
         if (!ctx.columnType) return "";
         std::string found;
-        for (auto& [al, table] : levelTables) {
+        for (auto& [al, table] : levelTables.empty() ? scannedTables : levelTables) {
             if (!ref.first.empty() && al != ref.first) continue;
             std::string t = ctx.columnType(table, ref.second);
             if (t.empty()) continue;
@@ -168,10 +169,21 @@ struct Rewriter {
     std::string decode(const std::vector<Node>& args) {
         auto parts = splitCommas(args);
         if (parts.size() < 3) throw data::DatabaseError("ORA-00938", "not enough arguments for function", sql);
-        bool textResults = isStringLiteral(parts[2]);
+        bool textResults = isStringLiteral(parts[2]) || isTextColumn(parts[2]) ||
+                           (!parts[2].empty() && ((parts[2][0].type == T::Ident && parts[2][0].text == "TO_CHAR") ||
+                                                  (parts[2][0].type == T::Raw && parts[2][0].text == "brenvo.to_char")));
         bool textSubject = isTextColumn(parts[0]) || isStringLiteral(parts[0]);
-        auto result = [&](const std::vector<Node>& r) { return textResults && isNumberLiteral(r) ? asText(r) : render(r); };
+        auto result = [&](const std::vector<Node>& r) {
+            if (textResults && isNumberLiteral(r)) return asText(r);
+            // a bind among text results is text, as Oracle converts it to the first result's kind
+            if (textResults && r.size() == 1 && r[0].type == T::Bind) return "CAST(" + render(r) + " AS text)";
+            return render(r);
+        };
         std::string subject = render(parts[0]);
+        // a bind compared with numbers compares as a number, as Oracle converts it to the first
+        // search value's kind (DECODE(:MES, 0, ...) with '00'); it stays text for the results
+        if (parts[0].size() == 1 && parts[0][0].type == T::Bind && parts.size() > 1 && isNumberLiteral(parts[1]))
+            subject = "brenvo.to_number(CAST(" + subject + " AS text))";
         std::string text = "CASE";
         size_t i = 1;
         for (; i + 1 < parts.size(); i += 2) {
@@ -183,7 +195,32 @@ struct Rewriter {
         return text + " END";
     }
 
+    // The tables of this level's FROM list and joins (alias, table as written), known before
+    // its select list is rewritten: NVL and DECODE there look at their columns' types.
+    void scanTables(const std::vector<Node>& lv) {
+        levelTables.clear();
+        bool from = false;
+        for (size_t i = 0; i < lv.size(); ++i) {
+            const Node& n = lv[i];
+            if (isKwAny(n, {"FROM", "JOIN"})) from = true;
+            else if (isKwAny(n, {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "ON", "CONNECT"}))
+                from = false;
+            if (!from || !n.name || n.parts.size() != 2) continue;
+            const Node* prev = i ? &lv[i - 1] : nullptr;
+            if (!prev || !(isKwAny(*prev, {"FROM", "JOIN"}) || isOp(*prev, ","))) continue;
+            std::string schema = upper(n.parts[0]), table = upper(n.parts[1]);
+            if (!isSchema(schema)) continue;
+            std::string alias = table;
+            const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
+            if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
+            else if (next && isKw(*next, "AS") && i + 2 < lv.size()) alias = upper(lv[i + 2].text);
+            levelTables.push_back({alias, schema + "." + table});
+        }
+    }
+
     void rewriteNames(std::vector<Node>& lv) {
+        scanTables(lv);
+        scannedTables = levelTables;
         levelTables.clear();
         std::vector<Node> out;
         for (size_t i = 0; i < lv.size(); ++i) {
@@ -369,6 +406,80 @@ struct Rewriter {
         }
     }
 
+    // A UNION / INTERSECT / MINUS of branches with bare NULL items: the server types a set
+    // operation's columns two branches at a time, so NULL beside NULL becomes text and then
+    // clashes with a later branch's number or date. The first branch's NULL takes the type of
+    // the first branch that has a value there (asked of the server).
+    static bool setOperator(const Node& n) { return isKwAny(n, {"UNION", "INTERSECT", "MINUS", "EXCEPT"}); }
+
+    static void withoutBinds(std::vector<Node>& v) {
+        for (auto& n : v) {
+            if (n.type == T::Bind) n = raw("NULL", n.orig);
+            else if (n.type == T::Group) withoutBinds(n.kids);
+        }
+    }
+
+    void typedNulls(std::vector<Node>& lv) {
+        if (!ctx.describe || lv.empty() || !isKw(lv[0], "SELECT")) return;
+        // the branches: [start, end) of each SELECT
+        std::vector<std::pair<size_t, size_t>> branches;
+        size_t s = 0;
+        for (size_t i = 0; i < lv.size(); ++i)
+            if (setOperator(lv[i])) {
+                branches.push_back({s, i});
+                s = i + 1;
+                if (s < lv.size() && isKw(lv[s], "ALL")) ++s;
+            } else if (isKw(lv[i], "ORDER")) {
+                break;
+            }
+        if (branches.empty()) return;
+        size_t e = s;
+        while (e < lv.size() && !isKw(lv[e], "ORDER")) ++e;
+        branches.push_back({s, e});
+        // the items of a branch: token ranges of its select list
+        auto items = [&](std::pair<size_t, size_t> b) {
+            std::vector<std::pair<size_t, size_t>> out;
+            if (b.first >= b.second || !isKw(lv[b.first], "SELECT")) return out;
+            size_t k = b.first + 1;
+            if (k < b.second && isKwAny(lv[k], {"DISTINCT", "ALL", "UNIQUE"})) ++k;
+            size_t a = k;
+            for (; k < b.second && !isKwAny(lv[k], {"FROM", "INTO"}); ++k)
+                if (isOp(lv[k], ",")) {
+                    out.push_back({a, k});
+                    a = k + 1;
+                }
+            out.push_back({a, k});
+            return out;
+        };
+        auto bareNull = [&](std::pair<size_t, size_t> it) {
+            return it.second > it.first && isKw(lv[it.first], "NULL") &&
+                   (it.second - it.first == 1 || (it.second - it.first == 2 && isAliasToken(lv[it.first + 1])) ||
+                    (it.second - it.first == 3 && isKw(lv[it.first + 1], "AS")));
+        };
+        std::vector<std::vector<std::pair<size_t, size_t>>> all;
+        for (auto& b : branches) all.push_back(items(b));
+        if (all.size() < 3 || all[0].empty()) return;
+        std::map<size_t, std::vector<std::string>> described;
+        std::vector<std::pair<size_t, std::string>> casts;   // item of the first branch, type
+        for (size_t k = 0; k < all[0].size(); ++k) {
+            if (!bareNull(all[0][k]) || all[1].size() <= k || !bareNull(all[1][k])) continue;
+            size_t j = 2;
+            while (j < all.size() && (all[j].size() <= k || bareNull(all[j][k]))) ++j;
+            if (j >= all.size()) continue;
+            if (!described.count(j)) {
+                std::vector<Node> b(lv.begin() + branches[j].first, lv.begin() + branches[j].second);
+                withoutBinds(b);
+                described[j] = ctx.describe(render(b));
+            }
+            const auto& types = described[j];
+            if (k < types.size() && !types[k].empty()) casts.push_back({k, types[k]});
+        }
+        for (auto it = casts.rbegin(); it != casts.rend(); ++it) {
+            size_t at = all[0][it->first].first;
+            lv[at] = raw("CAST(NULL AS " + it->second + ")", lv[at].orig);
+        }
+    }
+
     // A SELECT without GROUP BY, DISTINCT, set operators or aggregates.
     static bool ungrouped(const std::vector<Node>& lv) {
         if (lv.empty() || !isKw(lv[0], "SELECT")) return false;
@@ -457,6 +568,25 @@ struct Rewriter {
                 size_t f = 0;
                 while (f < cut.size() && !isKw(cut[f], "FROM")) ++f;
                 size_t n = w - f - 1;
+                if (f < cut.size() && n > 2 && !levelTables.empty()) {
+                    // several tables: the rows of the first n that pass, known by their tables' row ids
+                    std::string keys, match;
+                    for (size_t t = 0; t < levelTables.size(); ++t) {
+                        std::string k = "brenvo_k" + std::to_string(t), ref = levelTables[t].first + ".ctid";
+                        keys += (t ? ", " : "") + ref + " AS " + k;
+                        match += std::string(t ? " AND " : "") + "brenvo_r." + k + " IS NOT DISTINCT FROM " + ref;
+                    }
+                    std::vector<Node> from(lv.begin() + f + 1, lv.begin() + w);
+                    std::string first = "EXISTS (SELECT 1 FROM (SELECT " + keys + " FROM " + render(from) +
+                                        (rest.empty() ? "" : " WHERE " + render(rest)) + " LIMIT " + limit +
+                                        ") AS brenvo_r WHERE " + match + ")";
+                    if (rest.empty()) cut.push_back(raw("WHERE", "WHERE"));
+                    else cut.push_back(raw("AND", "AND"));
+                    cut.push_back(raw(first, ""));
+                    cut.insert(cut.end(), tail.begin(), tail.end());
+                    lv = std::move(cut);
+                    break;
+                }
                 if (f >= cut.size() || (n != 1 && n != 2)) syntax("ROWNUM with grouped rows of several tables", sql);
                 std::string table = render({lv[f + 1]});
                 std::string alias = n == 2 ? render({lv[f + 2]}) : table.substr(table.rfind('.') + 1);
@@ -600,6 +730,7 @@ struct Rewriter {
         rewriteNames(lv);
         concatChains(lv);
         division(lv);
+        typedNulls(lv);
         if (rownum(lv, top)) return;
         headings(lv, top);
     }

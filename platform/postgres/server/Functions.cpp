@@ -4,6 +4,8 @@
 //
 // Every C++ exception is caught inside a function and raised as a server error after the
 // C++ objects are gone; the message keeps Oracle's code ("ORA-01843: not a valid month").
+// The module is built with hidden symbols: what the server calls is exported.
+#define PGDLLEXPORT __attribute__((visibility("default")))
 extern "C" {
 #include "postgres.h"
 
@@ -22,6 +24,7 @@ extern "C" {
 #include <string>
 
 #include "platform/dialect/Oracle.h"
+#include "platform/postgres/server/Module.h"
 
 extern "C" {
 PG_MODULE_MAGIC;
@@ -80,14 +83,20 @@ Datum guarded(F body) {
     } catch (...) {
         std::strcpy(message, "ORA-06502: PL/SQL: numeric or value error");
     }
-    ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", message)));
-    return Datum(0);
+    postgres::server::raiseError(message);
 }
 
 // Session state of this server process (one process per session).
 std::optional<double> gSysdate;
 std::string gUser;
 long long gUid = 0;
+
+long toLong(double v) { return v == v ? long(std::max(-1e15, std::min(1e15, v))) : 0; }
+int toInt(double v) { return v == v ? int(std::max(-1e9, std::min(1e9, v))) : 0; }
+
+} // namespace
+
+namespace postgres::server {
 
 double sysdateDays() {
     if (gSysdate) return *gSysdate;
@@ -97,17 +106,28 @@ double sysdateDays() {
     return daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
            (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
 }
+void setSysdateDays(std::optional<double> fixed) { gSysdate = fixed; }
+const std::string& sessionUser() { return gUser; }
+long long sessionUid() { return gUid; }
+void setSessionUser(const std::string& name, long long uid) {
+    gUser = name;
+    gUid = uid;
+}
 
-long toLong(double v) { return v == v ? long(std::max(-1e15, std::min(1e15, v))) : 0; }
-int toInt(double v) { return v == v ? int(std::max(-1e9, std::min(1e9, v))) : 0; }
+void raiseError(const char* message) {
+    ereport(ERROR, (errcode(ERRCODE_RAISE_EXCEPTION), errmsg("%s", message)));
+    pg_unreachable();
+}
 
-} // namespace
+} // namespace postgres::server
+
+using postgres::server::sysdateDays;
 
 #define BRENVO_FN(name)                  \
     extern "C" {                         \
     PG_FUNCTION_INFO_V1(name);           \
     }                                    \
-    extern "C" Datum name(PG_FUNCTION_ARGS)
+    extern "C" PGDLLEXPORT Datum name(PG_FUNCTION_ARGS)
 
 // ---- clock and user ---------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "database/StandIn.h"
 #include "platform/data/Field.h"
 #include "platform/postgres/Postgres.h"
 #include "platform/sqlite/Sqlite.h"
@@ -27,32 +28,36 @@ std::atomic<int> gCount{0};
 // The template database of this test program: the extension put in once, dropped when the
 // tests end.
 std::mutex gTemplateMutex;
-std::string gTemplate;
+std::string gTemplate[2];   // empty, stand-in
 
-std::string templateDatabase() {
+std::string templateDatabase(bool standIn) {
     std::lock_guard<std::mutex> g(gTemplateMutex);
-    if (!gTemplate.empty()) return gTemplate;
-    std::string name = "brenvo_tpl_" + std::to_string(::getpid());
+    std::string& t = gTemplate[standIn ? 1 : 0];
+    if (!t.empty()) return t;
+    std::string name = "brenvo_tpl_" + std::to_string(::getpid()) + (standIn ? "_s" : "");
     auto admin = postgres::open(serverUri());
     data::Params p;
     admin->execute("DROP DATABASE IF EXISTS " + name, p);
     admin->execute("CREATE DATABASE " + name, p);
-    gTemplate = name;
+    t = name;
     auto c = postgres::open(serverUri(), {}, name);
     postgres::installExtension(*c, BRENVO_PG_MODULE);
+    if (standIn) standin::install(*c);
     return name;
 }
 
 struct DropTemplate : ::testing::Environment {
     void TearDown() override {
-        if (gTemplate.empty()) return;
-        try {
-            auto a = postgres::open(serverUri());
-            data::Params q;
-            a->execute("DROP DATABASE IF EXISTS " + gTemplate + " WITH (FORCE)", q);
-        } catch (...) {
+        for (auto& t : gTemplate) {
+            if (t.empty()) continue;
+            try {
+                auto a = postgres::open(serverUri());
+                data::Params q;
+                a->execute("DROP DATABASE IF EXISTS " + t + " WITH (FORCE)", q);
+            } catch (...) {
+            }
+            t.clear();
         }
-        gTemplate.clear();
     }
 };
 [[maybe_unused]] ::testing::Environment* const gDropTemplate = ::testing::AddGlobalTestEnvironment(new DropTemplate);
@@ -68,16 +73,20 @@ std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-Db::Db(Engine e) : engine_(e) {
+Db::Db(Engine e, bool standIn) : engine_(e) {
     int n = ++gCount;
     if (e == Engine::SQLite) {
         // a file, so that other sessions can open it
         file_ = ::testing::TempDir() + "brenvo-engines-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".db";
         std::remove(file_.c_str());
         c_ = sqlite::openFile(file_);
+        if (standIn) {
+            standin::install(*c_);
+            standin::createUser(*c_, "KALDO", "kaldo", 1);
+        }
         return;
     }
-    std::string tpl = templateDatabase();
+    std::string tpl = templateDatabase(standIn);
     database_ = "brenvo_t" + std::to_string(::getpid()) + "_" + std::to_string(n);
     auto admin = postgres::open(serverUri());
     data::Params p;
@@ -108,7 +117,7 @@ dialect::Session& Db::sessionOf(data::Connection& c) {
 
 std::unique_ptr<data::Connection> Db::another() {
     if (engine_ == Engine::SQLite)
-        return sqlite::openSession(static_cast<sqlite3*>(c_->nativeHandle()), "KALDO", "");
+        return sqlite::openSession(static_cast<sqlite3*>(c_->nativeHandle()), "KALDO", "kaldo");
     return postgres::open(serverUri(), {}, database_);
 }
 

@@ -23,10 +23,11 @@ enum class Engine { SQLite, PostgreSQL };
 // The server given to the tests, "" when none.
 std::string serverUri();
 
-// A fresh, empty database of the engine, with its first session.
+// A fresh database of the engine, with its first session: empty, or with the stand-in
+// installed (schemas, routines, views; no rows).
 class Db {
 public:
-    explicit Db(Engine e);
+    explicit Db(Engine e, bool standIn = false);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
@@ -86,6 +87,16 @@ protected:
     void TearDown() override { db.reset(); }
     bool postgres() const { return GetParam() == Engine::PostgreSQL; }
     std::unique_ptr<Db> db;
+};
+
+// The same on the stand-in database.
+class StandInTest : public EngineTest {
+protected:
+    void SetUp() override {
+        if (GetParam() == Engine::PostgreSQL && serverUri().empty())
+            GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
+        db = std::make_unique<Db>(GetParam(), true);
+    }
 };
 
 std::string engineName(const ::testing::TestParamInfo<Engine>& info);

@@ -94,6 +94,83 @@ TEST_P(Dialect, RownumIsCountedBeforeOrderBy) {
     EXPECT_EQ(db->query(cases[1].sql).columns.size(), 1u);
 }
 
+TEST_P(Dialect, RownumLimitsTheRowsOfSeveralTablesBeforeTheyAreGrouped) {
+    for (int n : {1, 2, 3}) {
+        db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (" + std::to_string(n) + ", 'P')");
+        for (int k = 0; k < n; ++k)
+            db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (" + std::to_string(n) + ", 'X')");
+    }
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ITEM I ON I.SEQUENCIAL_PEDIDO = "
+                      "P.SEQUENCIAL_PEDIDO WHERE P.NOME = 'P' AND ROWNUM <= 4"),
+              Value(4));
+    // an outer join's missing rows count as rows too
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (4, 'Q')");
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P LEFT JOIN KALDO_VEN.ITEM I ON I.SEQUENCIAL_PEDIDO = "
+                      "P.SEQUENCIAL_PEDIDO WHERE P.NOME = 'Q' AND ROWNUM <= 5"),
+              Value(1));
+    auto r = db->query("SELECT P.SEQUENCIAL_PEDIDO, COUNT(*) FROM KALDO_VEN.PEDIDO P, KALDO_VEN.ITEM I "
+                       "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND ROWNUM <= 6 GROUP BY P.SEQUENCIAL_PEDIDO");
+    long long total = 0;
+    for (auto& row : r.rows) total += data::valueAsInteger(row.at(1));
+    EXPECT_EQ(total, 6);
+}
+
+// A text beside a number compares as text, as the embedded database compares a text column
+// with a number; a number beside a date is a day number.
+TEST_P(Dialect, ComparisonsAcrossKinds) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, DATA_PEDIDO) VALUES "
+             "(1, '1', TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (2, '01')");
+    EXPECT_EQ(column(db->query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE NOME = 1")), (std::vector<Value>{1}));
+    EXPECT_EQ(column(db->query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE NOME <> 1")), (std::vector<Value>{2}));
+    EXPECT_EQ(column(db->query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE 1 = NOME")), (std::vector<Value>{1}));
+    EXPECT_EQ(column(db->query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE NOME = :n", params({{"n", Value(1)}}))),
+              (std::vector<Value>{1}));
+    // 46373 is 17/12/2026
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO = :d", params({{"d", Value(46373)}})),
+              Value(1));
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE (:x IS NULL OR SEQUENCIAL_PEDIDO = :x) "
+                      "AND DATA_PEDIDO < :d + 1",
+                      params({{"x", Value()}, {"d", Value(rtl::DateTime(46373))}})),
+              Value(1));
+}
+
+// NVL and DECODE in a select list give their numbers the kind of their text column or text
+// result, whichever table of the query the column is in.
+TEST_P(Dialect, NvlAndDecodeTakeTheKindOfTheirText) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, DATA_PEDIDO) VALUES "
+             "(1, NULL, TO_DATE('17/03/2026', 'DD/MM/YYYY'))");
+    db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, NULL)");
+    EXPECT_EQ(data::valueAsString(db->one("SELECT NVL(I.PRODUTO, 0) FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ITEM I "
+                                          "ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO")),
+              "0");
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE TO_CHAR(DATA_PEDIDO, 'MM') = "
+                      "DECODE(:mes, 0, TO_CHAR(DATA_PEDIDO, 'MM'), :mes)",
+                      params({{"mes", Value(0)}})),
+              Value(1));
+    // the month as the window writes it, "00" for any month
+    for (const char* mes : {"00", "03"})
+        EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE TO_CHAR(DATA_PEDIDO, 'MM') = "
+                          "DECODE(:mes, 0, TO_CHAR(DATA_PEDIDO, 'MM'), :mes)",
+                          params({{"mes", Value(mes)}})),
+                  Value(1))
+            << mes;
+}
+
+// A set operation whose first branches leave a column NULL and a later one fills it.
+TEST_P(Dialect, UnionBranchesWithNullsTakeTheTypeOfALaterBranch) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR, DATA_PEDIDO) VALUES "
+             "(1, 2.5, TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+    auto r = db->query("SELECT 'A' K, NULL VALOR, NULL DATA_PEDIDO FROM DUAL UNION ALL "
+                       "SELECT 'B', NULL, NULL FROM DUAL UNION ALL "
+                       "SELECT 'C', VALOR * :f, DATA_PEDIDO FROM KALDO_VEN.PEDIDO ORDER BY 1",
+                       params({{"f", Value(2)}}));
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_TRUE(r.rows[0][1].isNull());
+    EXPECT_EQ(data::valueAsFloat(r.rows[2][1]), 5.0);
+    EXPECT_EQ(data::valueAsDateTime(r.rows[2][2]).value, 46373.0);
+}
+
 TEST_P(Dialect, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, 'A')");
     db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, 'P1')");

@@ -1,0 +1,21 @@
+#pragma once
+// The database the host works on: a file of the embedded database, or a PostgreSQL server.
+#include <memory>
+#include <string>
+
+#include "platform/data/Connection.h"
+
+namespace host {
+
+// The value of --db, or without it the installation's server (DatabaseServer,
+// BRENVO_DB_SERVER), else the demo file in the user's data folder.
+std::string baseEscolhida(const std::string& db);
+
+// Opens the database and puts the stand-in on it: a file is created when missing; on a
+// server ("postgresql://user@host:port/database") the password is the installation's
+// setting (DatabasePassword, BRENVO_DB_PASSWORD) or the user's password file, never the
+// command line (a URI with a password is refused), and an empty database gets the brenvo
+// extension, the schema, the routines and the views; a database that has them is used as it is.
+std::unique_ptr<data::Connection> abreBase(const std::string& db);
+
+} // namespace host

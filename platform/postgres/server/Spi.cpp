@@ -1,0 +1,818 @@
+// The package routines inside the server: the C++ routines of the stand-in registered on a
+// dialect::Session whose SQL runs through SPI, in the caller's transaction (its uncommitted
+// rows, its session tables, its locks). Each statement runs in a subtransaction, so that a
+// failed one undoes only itself; a server error there becomes a C++ data::DatabaseError,
+// and a C++ exception leaving a routine becomes a server error at the boundary, after the
+// routine's C++ objects are gone.
+//
+// The server's functions:
+//   <schema>."<PKG.NAME>"("any", ...)   a package function inside SQL, row by row
+//   brenvo.call(name, values)           a routine called from the workstation (OUT values back)
+//   brenvo.routines()                   what the module has, for the workstation's sessions
+//   brenvo.install_routines()           creates the SQL functions of the package functions
+//   brenvo.get_var / brenvo.set_var     package state of the session
+// The module is built with hidden symbols: what the server calls is exported.
+#define PGDLLEXPORT __attribute__((visibility("default")))
+extern "C" {
+#include "postgres.h"
+
+#include "access/xact.h"
+#include "catalog/pg_type.h"
+#include "executor/spi.h"
+#include "fmgr.h"
+#include "funcapi.h"
+#include "miscadmin.h"
+#include "nodes/params.h"
+#include "parser/parse_param.h"
+#include "utils/builtins.h"
+#include "utils/lsyscache.h"
+#include "utils/memutils.h"
+#include "utils/numeric.h"
+#include "utils/resowner.h"
+#include "utils/timestamp.h"
+#include "utils/tuplestore.h"
+}
+
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dialect/Oracle.h"
+#include "platform/dialect/Session.h"
+#include "platform/plsql/Interpreter.h"
+#include "platform/postgres/Common.h"
+#include "platform/postgres/Internal.h"
+#include "platform/postgres/Wire.h"
+#include "platform/postgres/server/Module.h"
+#include "platform/postgres/server/Routines.h"
+
+namespace postgres::server {
+
+using namespace postgres::detail;
+using data::Value;
+using data::ValueType;
+
+namespace {
+
+struct CiLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size();
+    }
+};
+
+constexpr double kServerEpoch = 36526;   // 2000-01-01 as a day number
+constexpr double kUsecPerDay = 86400.0 * 1e6;
+
+double daysOf(Timestamp t) { return kServerEpoch + double(t) / kUsecPerDay; }
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// ---- values <-> datums ---------------------------------------------------------------
+
+Value valueOfDatum(Datum d, Oid t, int32 typmod) {
+    switch (t) {
+    case INT2OID: return Value((long long)DatumGetInt16(d));
+    case INT4OID: return Value((long long)DatumGetInt32(d));
+    case INT8OID: return Value((long long)DatumGetInt64(d));
+    case OIDOID: return Value((long long)DatumGetObjectId(d));
+    case BOOLOID: return Value((long long)(DatumGetBool(d) ? 1 : 0));
+    case FLOAT4OID: return Value(double(DatumGetFloat4(d)));
+    case FLOAT8OID: return Value(DatumGetFloat8(d));
+    case NUMERICOID: {
+        char* s = DatumGetCString(DirectFunctionCall1(numeric_out, d));
+        Value v = valueOfText(s, int(std::strlen(s)), kNumeric, columnValueType(kNumeric, typmod, nullptr));
+        pfree(s);
+        return v;
+    }
+    case TEXTOID:
+    case VARCHAROID:
+    case BPCHAROID: {
+        text* x = DatumGetTextPP(d);
+        size_t n = VARSIZE_ANY_EXHDR(x);
+        if (n == 0) return Value();   // '' is NULL
+        return Value(std::string(VARDATA_ANY(x), n));
+    }
+    case UNKNOWNOID:
+    case CSTRINGOID: {
+        const char* s = DatumGetCString(d);
+        if (!*s) return Value();
+        return Value(std::string(s));
+    }
+    case TIMESTAMPOID: return Value(rtl::DateTime(daysOf(DatumGetTimestamp(d))));
+    case TIMESTAMPTZOID:
+        return Value(rtl::DateTime(daysOf(DatumGetTimestamp(DirectFunctionCall1(timestamptz_timestamp, d)))));
+    case DATEOID: return Value(rtl::DateTime(daysOf(DatumGetTimestamp(DirectFunctionCall1(date_timestamp, d)))));
+    case BYTEAOID: {
+        bytea* b = DatumGetByteaPP(d);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(VARDATA_ANY(b));
+        return Value(data::Blob(p, p + VARSIZE_ANY_EXHDR(b)));
+    }
+    default: {
+        Oid out;
+        bool varlena;
+        getTypeOutputInfo(t, &out, &varlena);
+        char* s = OidOutputFunctionCall(out, d);
+        Value v = *s ? Value(std::string(s)) : Value();
+        pfree(s);
+        return v;
+    }
+    }
+}
+
+// The datum of a value for a server type, as Oracle converts it; false for NULL.
+bool datumOf(const Value& v, Oid t, Datum& out) {
+    bool binary = false;
+    std::optional<std::string> text = paramText(v, t, binary);
+    if (!text) return false;
+    if (t == BYTEAOID || binary) {
+        bytea* b = static_cast<bytea*>(palloc(VARHDRSZ + text->size()));
+        SET_VARSIZE(b, VARHDRSZ + text->size());
+        std::memcpy(VARDATA(b), text->data(), text->size());
+        out = PointerGetDatum(b);
+        return true;
+    }
+    if (t == TEXTOID || t == VARCHAROID || t == BPCHAROID) {
+        out = PointerGetDatum(cstring_to_text_with_len(text->data(), int(text->size())));
+        return true;
+    }
+    Oid in, ioparam;
+    getTypeInputInfo(t == InvalidOid ? UNKNOWNOID : t, &in, &ioparam);
+    out = OidInputFunctionCall(in, const_cast<char*>(text->c_str()), ioparam, -1);
+    return true;
+}
+
+Oid serverType(ValueType t) {
+    switch (t) {
+    case ValueType::Integer:
+    case ValueType::Float: return NUMERICOID;
+    case ValueType::DateTime: return TIMESTAMPOID;
+    case ValueType::Blob: return BYTEAOID;
+    default: return TEXTOID;
+    }
+}
+
+const char* serverTypeName(ValueType t) {
+    switch (t) {
+    case ValueType::Integer:
+    case ValueType::Float: return "numeric";
+    case ValueType::DateTime: return "timestamp";
+    case ValueType::Blob: return "bytea";
+    default: return "text";
+    }
+}
+
+// ---- server errors <-> C++ -----------------------------------------------------------
+
+// The outcome of a piece run under PG_TRY: kept behind a pointer, so that a longjmp does not
+// lose what was written into it.
+struct Outcome {
+    std::exception_ptr cxx;
+    ErrorData* error = nullptr;
+};
+
+data::DatabaseError errorOf(ErrorData* e, const std::string& stmt) {
+    ErrorFields f;
+    f.state = unpack_sql_state(e->sqlerrcode);
+    f.message = e->message ? e->message : "";
+    f.schema = e->schema_name ? e->schema_name : "";
+    f.table = e->table_name ? e->table_name : "";
+    f.column = e->column_name ? e->column_name : "";
+    f.constraint = e->constraint_name ? e->constraint_name : "";
+    return mapError(f, stmt);
+}
+
+// Runs `body` in a subtransaction: a server error rolls it back and is raised as a C++
+// data::DatabaseError; a C++ exception rolls it back and goes on. `body` keeps no C++
+// object with a destructor alive across the server calls that may fail.
+template <class F>
+void inSubtransaction(const std::string& stmt, F&& body) {
+    Outcome outcome;
+    Outcome* o = &outcome;
+    MemoryContext oldcontext = CurrentMemoryContext;
+    ResourceOwner oldowner = CurrentResourceOwner;
+    BeginInternalSubTransaction(nullptr);
+    MemoryContextSwitchTo(oldcontext);
+    PG_TRY();
+    {
+        try {
+            body();
+        } catch (...) {
+            o->cxx = std::current_exception();
+        }
+        if (o->cxx) RollbackAndReleaseCurrentSubTransaction();
+        else ReleaseCurrentSubTransaction();
+        MemoryContextSwitchTo(oldcontext);
+        CurrentResourceOwner = oldowner;
+    }
+    PG_CATCH();
+    {
+        MemoryContextSwitchTo(oldcontext);
+        o->error = CopyErrorData();
+        FlushErrorState();
+        RollbackAndReleaseCurrentSubTransaction();
+        MemoryContextSwitchTo(oldcontext);
+        CurrentResourceOwner = oldowner;
+    }
+    PG_END_TRY();
+    if (outcome.cxx) std::rethrow_exception(outcome.cxx);
+    if (outcome.error) {
+        data::DatabaseError e = errorOf(outcome.error, stmt);
+        FreeErrorData(outcome.error);
+        throw e;
+    }
+}
+
+// ---- the session ----------------------------------------------------------------------
+
+// Binds of a statement: their types as the server's parser found them (the hook below),
+// kept for as long as the plan (a plan made again after DDL asks the hook again).
+struct PlanParams {
+    Oid* types = nullptr;
+    int count = 0;
+};
+
+void setupParams(ParseState* ps, void* arg) {
+    auto* p = static_cast<PlanParams*>(arg);
+    setup_parse_variable_parameters(ps, &p->types, &p->count);
+}
+
+struct Plan {
+    SPIPlanPtr plan = nullptr;
+    PlanParams* params = nullptr;
+    bool typedOnly = false;   // its binds must take the values' own types
+};
+
+class SpiSession : public dialect::Session, public plsql::Host {
+public:
+    SpiSession() { registerRoutines(*this); }
+
+    // ---- dialect::Session ----
+    void addRoutine(dialect::Routine r) override {
+        r.name = dialect::upper(r.name);
+        std::string key = r.name;
+        routines_[key] = std::move(r);
+        translations_.clear();
+    }
+    const dialect::Routine* findRoutine(const std::string& name) const override {
+        auto it = routines_.find(name);
+        if (it != routines_.end()) return &it->second;
+        std::string r = resolve(dialect::upper(name));
+        return r.empty() ? nullptr : &routines_.find(r)->second;
+    }
+    Value get(const std::string& key) const override {
+        auto it = vars_.find(key);
+        return it == vars_.end() ? Value() : it->second;
+    }
+    void set(const std::string& key, Value v) override { vars_[key] = std::move(v); }
+    void setSysdate(Value fixed) override {
+        if (fixed.isNull()) setSysdateDays(std::nullopt);
+        else if (fixed.type() == ValueType::DateTime) setSysdateDays(fixed.dateTime().value);
+        else if (fixed.type() == ValueType::Float) setSysdateDays(fixed.floating());
+        else if (fixed.type() == ValueType::Integer) setSysdateDays(double(fixed.integer()));
+        else throw data::DatabaseError("ORA-01858", "a non-numeric character was found where a numeric was expected");
+    }
+    rtl::DateTime sysdate() const override { return rtl::DateTime(sysdateDays()); }
+    std::string user() const override { return sessionUser(); }
+    void setUser(const std::string& name, long long uid) override { setSessionUser(dialect::upper(name), uid); }
+    const std::vector<std::string>& sessionSetup() const override { return setup_; }
+    long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
+    std::string engineText(const std::string& sql) override { return translation(sql)->sql; }
+    void* nativeHandle() const override { return nullptr; }
+
+    // ---- plsql::Host ----
+    bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
+    Value callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) override {
+        const dialect::Routine* r = findRoutine(name);
+        if (!r) throw data::DatabaseError("ORA-06550", "PLS-00201: identifier '" + dialect::upper(name) + "' must be declared");
+        return dialect::invoke(*r, *this, args);
+    }
+    // A routine cannot end the caller's transaction inside the server: its COMMIT is kept
+    // and done by the workstation's session when the routine returns.
+    void commit() override { commitRequested_ = true; }
+    void rollback() override {
+        throw data::DatabaseError("ORA-02089", "ROLLBACK is not allowed in a routine running in the server");
+    }
+
+    bool takeCommitRequest() { return std::exchange(commitRequested_, false); }
+    const std::map<std::string, dialect::Routine, CiLess>& routines() const { return routines_; }
+
+    // Rows of a catalog query with text binds, as texts ("" for NULL).
+    std::vector<std::vector<std::string>> catalog(const char* sql, const std::vector<std::string>& args) {
+        std::vector<std::vector<std::string>> rows;
+        auto* out = &rows;
+        inSubtransaction(sql, [&] {
+            std::vector<Oid> types(args.size(), TEXTOID);
+            std::vector<Datum> values;
+            for (const auto& a : args) values.push_back(PointerGetDatum(cstring_to_text_with_len(a.data(), int(a.size()))));
+            int rc = SPI_execute_with_args(sql, int(args.size()), types.data(), values.data(), nullptr, true, 0);
+            if (rc < 0) throw data::DatabaseError("ORA-00900", std::string("SPI: ") + SPI_result_code_string(rc), sql);
+            for (uint64 i = 0; i < SPI_processed; ++i) {
+                out->emplace_back();
+                for (int k = 1; k <= SPI_tuptable->tupdesc->natts; ++k) {
+                    char* v = SPI_getvalue(SPI_tuptable->vals[i], SPI_tuptable->tupdesc, k);
+                    out->back().push_back(v ? v : "");
+                }
+            }
+        });
+        return rows;
+    }
+
+    // A statement in the server's own SQL, without binds.
+    void runRaw(const std::string& sql, const std::string& orig) {
+        inSubtransaction(orig, [&] {
+            int rc = SPI_execute(sql.c_str(), false, 0);
+            if (rc < 0) throw data::DatabaseError("ORA-00900", std::string("SPI: ") + SPI_result_code_string(rc), orig);
+        });
+    }
+
+private:
+    std::string resolve(const std::string& name) const {
+        std::string found, suffix = "." + name;
+        for (const auto& [k, v] : routines_)
+            if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                if (!found.empty()) return "";
+                found = k;
+            }
+        return found;
+    }
+
+    std::string columnType(const std::string& table, const std::string& column) {
+        auto& cols = columnTypes_[table];
+        if (cols.empty()) {
+            auto dot = table.find('.');
+            for (auto& row : catalog("SELECT upper(column_name), data_type FROM information_schema.columns "
+                                     "WHERE table_schema = $1 AND table_name = $2",
+                                     {lower(table.substr(0, dot)), lower(table.substr(dot + 1))}))
+                cols[row[0]] = row[1];
+            if (cols.empty()) cols[""] = "";
+        }
+        auto it = cols.find(dialect::upper(column));
+        return it == cols.end() ? "" : it->second;
+    }
+
+    std::string sequence(const std::string& name) {
+        auto rows = catalog("SELECT upper(schemaname) FROM pg_catalog.pg_sequences WHERE sequencename = $1", {lower(name)});
+        return rows.size() == 1 ? rows[0][0] + "." + name : "";
+    }
+
+    bool isSessionTable(const std::string& name) {
+        if (!sessionTablesLoaded_) {
+            for (auto& row : catalog("SELECT upper(name) FROM brenvo.session_table", {})) sessionTables_.insert(row[0]);
+            sessionTablesLoaded_ = true;
+        }
+        return sessionTables_.count(name) > 0;
+    }
+
+    std::shared_ptr<const Translation> translation(const std::string& sql) {
+        auto it = translations_.find(sql);
+        if (it != translations_.end()) return it->second;
+        TranslateContext ctx;
+        ctx.isRoutine = [this](const std::string& q) { return routines_.count(q) > 0; };
+        ctx.resolveRoutine = [this](const std::string& q) { return resolve(q); };
+        ctx.isSessionTable = [this](const std::string& t) { return isSessionTable(t); };
+        ctx.resolveSequence = [this](const std::string& s) { return sequence(s); };
+        ctx.columnType = [this](const std::string& t, const std::string& c) { return columnType(t, c); };
+        auto t = std::make_shared<const Translation>(translate(sql, ctx));
+        if (translations_.size() > 2000) translations_.clear();
+        translations_[sql] = t;
+        return t;
+    }
+
+    Plan& prepare(const Translation& tr, const std::string& orig, const data::Params& params, bool typed) {
+        std::string key = (typed ? "T|" : "U|") + tr.sql;
+        if (typed)
+            for (const auto& b : tr.binds) key += "|" + std::to_string(typeOfValue(params.find(b)->second.value));
+        auto it = plans_.find(key);
+        if (it != plans_.end()) return it->second;
+        Plan p;
+        p.params = new PlanParams;
+        p.params->count = int(tr.binds.size());
+        p.params->types = static_cast<Oid*>(MemoryContextAllocZero(TopMemoryContext, sizeof(Oid) * (tr.binds.size() + 1)));
+        if (typed)
+            for (size_t i = 0; i < tr.binds.size(); ++i) p.params->types[i] = typeOfValue(params.find(tr.binds[i])->second.value);
+        Plan* out = &p;
+        inSubtransaction(orig, [&] {
+            SPIPrepareOptions o;
+            std::memset(&o, 0, sizeof o);
+            o.parserSetup = setupParams;
+            o.parserSetupArg = out->params;
+            o.parseMode = RAW_PARSE_DEFAULT;
+            out->plan = SPI_prepare_extended(tr.sql.c_str(), &o);
+            if (!out->plan)
+                throw data::DatabaseError("ORA-00900", std::string("SPI: ") + SPI_result_code_string(SPI_result), orig);
+            SPI_keepplan(out->plan);
+        });
+        if (plans_.size() > 1000) plans_.clear();   // the plans kept stay allocated; rare
+        return plans_[key] = p;
+    }
+
+    static bool fits(const Plan& p, const Translation& tr, const data::Params& params) {
+        for (size_t i = 0; i < tr.binds.size(); ++i) {
+            const Value& v = params.find(tr.binds[i])->second.value;
+            Oid t = p.params->types[i];
+            if (t == InvalidOid || t == UNKNOWNOID || !bindFits(t, v)) return false;
+        }
+        return true;
+    }
+
+    long long runStatement(const Translation& tr, const std::string& orig, data::Params& params, data::ResultSet* out) {
+        for (const auto& b : tr.binds)
+            if (!params.count(b)) throw data::DatabaseError("ORA-01008", "not all variables bound (:" + b + ")", orig);
+        Plan* p;
+        bool typed = false;
+        try {
+            p = &prepare(tr, orig, params, false);
+            // a bind the statement leaves open, or a fraction where it expects a whole number:
+            // prepared again with the values' own types
+            if (p->typedOnly || !fits(*p, tr, params)) typed = true;
+        } catch (const data::DatabaseError& e) {
+            if (tr.binds.empty() || (e.code() != "ORA-00932" && e.code() != "ORA-00904")) throw;
+            typed = true;
+        }
+        if (typed) return execute(prepare(tr, orig, params, true), tr, orig, params, out);
+        try {
+            return execute(*p, tr, orig, params, out);
+        } catch (const data::DatabaseError& e) {
+            // a bind the parser typed in one place and left open in another (an argument of
+            // a routine's function): the values' own types
+            if (tr.binds.empty() || e.code() != "ORA-00932") throw;
+            p->typedOnly = true;
+            return execute(prepare(tr, orig, params, true), tr, orig, params, out);
+        }
+    }
+
+    long long execute(Plan& plan, const Translation& tr, const std::string& orig, data::Params& params,
+                      data::ResultSet* out) {
+        Plan* p = &plan;
+        const int n = int(tr.binds.size());
+        std::vector<const Value*> values;
+        for (const auto& b : tr.binds) values.push_back(&params.find(b)->second.value);
+        long long count = 0;
+        long long* pcount = &count;
+        data::ResultSet* rs = out;
+        inSubtransaction(orig, [&] {
+            ParamListInfo pl = makeParamList(n);
+            for (int i = 0; i < n; ++i) {
+                Oid t = p->params->types[i];
+                if (t == InvalidOid) t = UNKNOWNOID;
+                ParamExternData& x = pl->params[i];
+                x.ptype = t;
+                x.pflags = PARAM_FLAG_CONST;
+                x.isnull = !datumOf(*values[size_t(i)], t, x.value);
+                if (x.isnull) x.value = Datum(0);
+            }
+            pl->numParams = n;
+            SPIExecuteOptions o;
+            std::memset(&o, 0, sizeof o);
+            o.params = pl;
+            int rc = SPI_execute_plan_extended(p->plan, &o);
+            if (rc < 0) throw data::DatabaseError("ORA-00900", std::string("SPI: ") + SPI_result_code_string(rc), orig);
+            *pcount = (long long)SPI_processed;
+            if (!SPI_tuptable || !rs) return;
+            TupleDesc d = SPI_tuptable->tupdesc;
+            int cols = d->natts - tr.hidden;
+            rs->columns.clear();
+            rs->rows.clear();
+            bool byHeading = !tr.star && int(tr.headings.size()) == cols;
+            for (int i = 0; i < cols; ++i) {
+                Form_pg_attribute a = TupleDescAttr(d, i);
+                data::Column c;
+                c.type = columnValueType(a->atttypid, a->atttypmod, &c.size);
+                c.name = byHeading ? tr.headings[size_t(i)] : dialect::upper(NameStr(a->attname));
+                if (c.name == "CTID") c.name = "ROWID";
+                rs->columns.push_back(c);
+            }
+            std::vector<Value> row;
+            for (uint64 k = 0; k < SPI_processed; ++k) {
+                row.clear();
+                for (int i = 0; i < cols; ++i) {
+                    bool isnull = false;
+                    Datum v = SPI_getbinval(SPI_tuptable->vals[k], d, i + 1, &isnull);
+                    Form_pg_attribute a = TupleDescAttr(d, i);
+                    row.push_back(isnull ? Value() : valueOfDatum(v, a->atttypid, a->atttypmod));
+                }
+                if (rs->onRow) rs->onRow(row);
+                else rs->rows.push_back(row);
+            }
+        });
+        return count;
+    }
+
+    std::map<std::string, dialect::Routine, CiLess> routines_;
+    std::map<std::string, Value, CiLess> vars_;
+    std::vector<std::string> setup_;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
+    std::unordered_map<std::string, Plan> plans_;
+    std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
+    std::set<std::string> sessionTables_;
+    bool sessionTablesLoaded_ = false;
+    bool commitRequested_ = false;
+    plsql::Interpreter interpreter_;
+
+};
+
+long long SpiSession::execute(const std::string& sql, data::Params& params, data::ResultSet* out) {
+    auto tr = translation(sql);
+    switch (tr->kind) {
+    case StatementKind::Empty: return 0;
+    case StatementKind::Block: plsql::runBlock(interpreter_, sql, params, *this); return 0;
+    case StatementKind::Commit: commit(); return 0;
+    case StatementKind::Rollback: rollback(); return 0;
+    case StatementKind::Ddl:
+    case StatementKind::SessionTable:
+        for (const auto& b : tr->before) runRaw(b, sql);
+        runRaw(tr->sql, sql);
+        columnTypes_.clear();
+        translations_.clear();
+        sessionTablesLoaded_ = false;
+        sessionTables_.clear();
+        return 0;
+    case StatementKind::SetRole:
+        throw data::DatabaseError("ORA-01031", "SET ROLE is not allowed in a routine running in the server", sql);
+    case StatementKind::LockTable: runRaw(tr->sql, sql); return 0;
+    case StatementKind::Query:
+    case StatementKind::Dml: return runStatement(*tr, sql, params, out);
+    }
+    return 0;
+}
+
+SpiSession* gSession = nullptr;
+
+SpiSession& session() {
+    if (!gSession) gSession = new SpiSession;   // lives as long as the server process
+    return *gSession;
+}
+
+// ---- the boundary ---------------------------------------------------------------------
+
+// Runs `body` connected to SPI; a C++ exception becomes a server error once the body's
+// objects are gone.
+template <class F>
+Datum boundary(F&& body) {
+    char message[4096];
+    message[0] = 0;
+    bool connected = false;
+    try {
+        return body(connected);
+    } catch (const std::exception& e) {
+        std::strncpy(message, e.what(), sizeof message - 1);
+        message[sizeof message - 1] = 0;
+    } catch (...) {
+        std::strcpy(message, "ORA-06502: PL/SQL: numeric or value error");
+    }
+    if (connected) SPI_finish();
+    raiseError(message);
+}
+
+std::string textOf(FunctionCallInfo fcinfo, int i) {
+    text* t = PG_GETARG_TEXT_PP(i);
+    return std::string(VARDATA_ANY(t), VARSIZE_ANY_EXHDR(t));
+}
+
+Datum textDatum(const std::string& s) { return PointerGetDatum(cstring_to_text_with_len(s.data(), int(s.size()))); }
+
+// The routine a server function stands for, found once per call site.
+const dialect::Routine& routineOf(FunctionCallInfo fcinfo) {
+    if (fcinfo->flinfo->fn_extra) return **static_cast<const dialect::Routine**>(fcinfo->flinfo->fn_extra);
+    Oid fn = fcinfo->flinfo->fn_oid;
+    char* name = get_func_name(fn);
+    char* nsp = get_namespace_name(get_func_namespace(fn));
+    std::string q = dialect::upper(nsp ? nsp : "") + "." + (name ? name : "");
+    const dialect::Routine* r = session().findRoutine(q);
+    if (!r) throw data::DatabaseError("ORA-06550", "PLS-00201: identifier '" + q + "' must be declared");
+    auto** slot = static_cast<const dialect::Routine**>(MemoryContextAlloc(fcinfo->flinfo->fn_mcxt, sizeof(void*)));
+    *slot = r;
+    fcinfo->flinfo->fn_extra = slot;
+    return *r;
+}
+
+std::vector<dialect::RoutineArg> argsOf(FunctionCallInfo fcinfo) {
+    std::vector<dialect::RoutineArg> args(size_t(PG_NARGS()));
+    for (int i = 0; i < PG_NARGS(); ++i)
+        if (!PG_ARGISNULL(i)) args[size_t(i)].value = valueOfDatum(PG_GETARG_DATUM(i), get_fn_expr_argtype(fcinfo->flinfo, i), -1);
+    return args;
+}
+
+} // namespace
+
+} // namespace postgres::server
+
+using namespace postgres::server;
+
+#define BRENVO_FN(name)                  \
+    extern "C" {                         \
+    PG_FUNCTION_INFO_V1(name);           \
+    }                                    \
+    extern "C" PGDLLEXPORT Datum name(PG_FUNCTION_ARGS)
+
+// A package function inside SQL: its arguments as given ("any"), its result in the type the
+// function was created with.
+BRENVO_FN(brenvo_routine) {
+    Oid ret = get_fn_expr_rettype(fcinfo->flinfo);
+    Value result;
+    bool isnull = true;
+    Datum d = boundary([&](bool& connected) -> Datum {
+        const dialect::Routine& r = routineOf(fcinfo);
+        auto args = argsOf(fcinfo);
+        SPI_connect();
+        connected = true;
+        result = dialect::invoke(r, session(), args);
+        SPI_finish();
+        connected = false;
+        Datum out = Datum(0);
+        isnull = !datumOf(result, ret, out);
+        return out;
+    });
+    if (isnull) PG_RETURN_NULL();
+    return d;
+}
+
+// A pipelined function: its rows, in the columns the function was created with.
+BRENVO_FN(brenvo_routine_rows) {
+    boundary([&](bool& connected) -> Datum {
+        const dialect::Routine& r = routineOf(fcinfo);
+        if (!r.table) throw data::DatabaseError("ORA-22905", "cannot access rows from a non-nested table item");
+        auto args = argsOf(fcinfo);
+        std::vector<Value> vals(r.params.size());
+        for (size_t i = 0; i < args.size() && i < vals.size(); ++i) vals[i] = args[i].value;
+        for (size_t i = args.size(); i < vals.size(); ++i) vals[i] = r.params[i].defaultValue;
+        SPI_connect();
+        connected = true;
+        dialect::RoutineCall call{session(), vals};
+        data::ResultSet rows = r.table(call);
+        SPI_finish();
+        connected = false;
+        InitMaterializedSRF(fcinfo, 0);
+        auto* rsinfo = reinterpret_cast<ReturnSetInfo*>(fcinfo->resultinfo);
+        TupleDesc desc = rsinfo->setDesc;
+        std::vector<Datum> values(size_t(desc->natts));
+        std::vector<bool> nulls(size_t(desc->natts));
+        std::unique_ptr<bool[]> n(new bool[size_t(desc->natts)]);
+        for (const auto& row : rows.rows) {
+            for (int i = 0; i < desc->natts; ++i) {
+                Value v = size_t(i) < row.size() ? row[size_t(i)] : Value();
+                n[size_t(i)] = !datumOf(v, TupleDescAttr(desc, i)->atttypid, values[size_t(i)]);
+            }
+            tuplestore_putvalues(rsinfo->setResult, desc, values.data(), n.get());
+        }
+        return Datum(0);
+    });
+    return Datum(0);
+}
+
+// A routine called from the workstation: brenvo.call(name, values in declaration order)
+// gives back a flag ('C' when the routine committed, '-' otherwise), the result and every
+// value again (OUT ones written).
+BRENVO_FN(brenvo_call) {
+    std::string reply;
+    boundary([&](bool& connected) -> Datum {
+        std::string name = textOf(fcinfo, 0);
+        std::vector<Value> vals = PG_ARGISNULL(1) ? std::vector<Value>() : postgres::wire::decode(textOf(fcinfo, 1));
+        SpiSession& s = session();
+        const dialect::Routine* r = s.findRoutine(name);
+        if (!r) throw data::DatabaseError("ORA-06550", "PLS-00201: identifier '" + dialect::upper(name) + "' must be declared");
+        vals.resize(r->params.size());
+        s.takeCommitRequest();
+        SPI_connect();
+        connected = true;
+        dialect::RoutineCall call{s, vals};
+        Value result = r->body ? r->body(call) : Value();
+        SPI_finish();
+        connected = false;
+        reply = s.takeCommitRequest() ? "C" : "-";
+        postgres::wire::put(reply, r->isFunction ? result : Value());
+        for (const auto& v : vals) postgres::wire::put(reply, v);
+        return Datum(0);
+    });
+    PG_RETURN_DATUM(textDatum(reply));
+}
+
+// What the module has: name, whether it is a function, its parameters (name, direction,
+// whether it has a default and the default, as wire values) and the server type of its result.
+BRENVO_FN(brenvo_routines) {
+    struct Row {
+        std::string name, params, result;
+        bool function;
+    };
+    std::vector<Row> rows;
+    boundary([&](bool&) -> Datum {
+        for (const auto& [k, r] : session().routines()) {
+            Row row{r.name, {}, r.table ? "table" : serverTypeName(r.result), r.isFunction};
+            for (const auto& p : r.params) {
+                postgres::wire::put(row.params, Value(p.name));
+                postgres::wire::put(row.params, Value((long long)p.dir));
+                postgres::wire::put(row.params, Value((long long)(p.hasDefault ? 1 : 0)));
+                postgres::wire::put(row.params, p.defaultValue);
+            }
+            rows.push_back(std::move(row));
+        }
+        return Datum(0);
+    });
+    InitMaterializedSRF(fcinfo, 0);
+    auto* rsinfo = reinterpret_cast<ReturnSetInfo*>(fcinfo->resultinfo);
+    for (const auto& row : rows) {
+        Datum values[4] = {textDatum(row.name), BoolGetDatum(row.function), textDatum(row.params), textDatum(row.result)};
+        bool nulls[4] = {false, false, false, false};
+        tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
+    }
+    return Datum(0);
+}
+
+// Creates (or makes again) the SQL functions of the package functions, each in its package's
+// schema, one per number of arguments it may be called with; returns how many. Run by the
+// database's owner (the function runs as the extension's owner, who may create C functions).
+BRENVO_FN(brenvo_install_routines) {
+    long long made = 0;
+    boundary([&](bool& connected) -> Datum {
+        SPI_connect();
+        connected = true;
+        SpiSession& s = session();
+        auto who = s.catalog("SELECT (SELECT probin FROM pg_catalog.pg_proc WHERE oid = 'brenvo.sysdate()'::pg_catalog.regprocedure), "
+                             "(SELECT pg_catalog.pg_has_role(session_user, d.datdba, 'MEMBER') FROM pg_catalog.pg_database d "
+                             " WHERE d.datname = pg_catalog.current_database()), pg_catalog.quote_ident(session_user::text)",
+                             {});
+        if (who.size() != 1 || who[0][1] != "t")
+            throw data::DatabaseError("ORA-01031", "insufficient privileges: only the database's owner installs the routines");
+        std::string module, owner = who[0][2];
+        for (char ch : who[0][0]) module += ch == '\'' ? std::string("''") : std::string(1, ch);
+        std::set<std::string> schemas;
+        for (const auto& [k, routine] : s.routines()) {
+            if (!routine.isFunction && !routine.table) continue;
+            auto dot = routine.name.find('.');
+            std::string schema = lower(routine.name.substr(0, dot)), name = routine.name.substr(dot + 1);
+            if (schema == "sys") continue;
+            if (schemas.insert(schema).second && s.catalog("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = $1", {schema}).empty())
+                s.runRaw("CREATE SCHEMA " + schema + " AUTHORIZATION " + owner, schema);
+            size_t required = 0;
+            for (size_t i = 0; i < routine.params.size(); ++i)
+                if (!routine.params[i].hasDefault && routine.params[i].dir != data::ParamDir::Out) required = i + 1;
+            std::string returns, symbol = "brenvo_routine";
+            if (routine.table) {
+                symbol = "brenvo_routine_rows";
+                returns = "TABLE (";
+                for (size_t c = 0; c < routine.columns.size(); ++c)
+                    returns += std::string(c ? ", " : "") + "\"" + lower(routine.columns[c]) + "\" " +
+                               serverTypeName(c < routine.columnTypes.size() ? routine.columnTypes[c] : ValueType::Null);
+                returns += ")";
+            } else {
+                returns = serverTypeName(routine.result);
+            }
+            std::string quoted = "\"";
+            for (char ch : name) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            quoted += "\"";
+            for (size_t n = required; n <= routine.params.size(); ++n) {
+                std::string args;
+                for (size_t i = 0; i < n; ++i) args += std::string(i ? ", " : "") + "\"any\"";
+                std::string fn = schema + "." + quoted + "(" + args + ")";
+                std::string create = "CREATE OR REPLACE FUNCTION " + fn + " RETURNS " + returns + " AS '" + module +
+                                     "', '" + symbol + "' LANGUAGE C VOLATILE";
+                try {
+                    s.runRaw(create, fn);
+                } catch (const data::DatabaseError&) {
+                    // another result type than before: made again (views on it go with it)
+                    s.runRaw("DROP FUNCTION IF EXISTS " + fn + " CASCADE", fn);
+                    s.runRaw(create, fn);
+                }
+                ++made;
+            }
+        }
+        SPI_finish();
+        connected = false;
+        return Datum(0);
+    });
+    PG_RETURN_INT64(made);
+}
+
+// Package state of the session: brenvo.get_var(name) and brenvo.set_var(name, value), the
+// value as a wire value.
+BRENVO_FN(brenvo_get_var) {
+    std::string reply;
+    boundary([&](bool&) -> Datum {
+        postgres::wire::put(reply, session().get(textOf(fcinfo, 0)));
+        return Datum(0);
+    });
+    PG_RETURN_DATUM(textDatum(reply));
+}
+
+BRENVO_FN(brenvo_set_var) {
+    boundary([&](bool&) -> Datum {
+        auto v = PG_ARGISNULL(1) ? std::vector<Value>() : postgres::wire::decode(textOf(fcinfo, 1));
+        session().set(textOf(fcinfo, 0), v.empty() ? Value() : v[0]);
+        return Datum(0);
+    });
+    PG_RETURN_VOID();
+}

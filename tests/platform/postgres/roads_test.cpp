@@ -1,0 +1,145 @@
+// The main path of every road, through the host program on the demo data, on both engines:
+// the host installs the stand-in on an empty database (a file, or a server database), the
+// demo bills a load list and sends its documents to the manager stand-in, edits an order
+// (a price release), imports a purchase invoice with its payables, files a receivable's
+// boleto and settles titles, returns goods of an order, and plans routes; the database
+// shows each road's work. On the server a clerk's host (its own login, the password from
+// its settings) works beside the installing one.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+
+#include "Engines.h"
+#include "platform/data/Field.h"
+#include "platform/postgres/Postgres.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace fs = std::filesystem;
+using namespace engines;
+
+namespace {
+
+std::string le(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+class Roads : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Engine::PostgreSQL && serverUri().empty())
+            GTEST_SKIP() << "no PostgreSQL server: set BRENVO_PG_URI (and PGPASSFILE), e.g. with .ci/pg-server start";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        if (GetParam() == Engine::SQLite) {
+            db = (dir / "demo.db").string();
+            return;
+        }
+        database = "brenvo_road_" + std::to_string(::getpid());
+        auto admin = postgres::open(serverUri());
+        data::Params p;
+        admin->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", p);
+        admin->execute("CREATE DATABASE " + database, p);
+        std::string base = serverUri();
+        db = base.substr(0, base.rfind('/') + 1) + database;
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        if (database.empty()) return;
+        try {
+            auto admin = postgres::open(serverUri());
+            data::Params p;
+            admin->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", p);
+        } catch (...) {
+        }
+    }
+
+    // Runs the host offscreen on the database; its log is in `log`.
+    int host(const std::string& args, const std::string& uri = {}, const std::string& password = {},
+             const std::string& name = "log") {
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" BRENVO_LSAN_SUPP
+                          "' XDG_CONFIG_HOME='" + (dir / "config").string() + "' " +
+                          (password.empty() ? std::string() : "BRENVO_DB_PASSWORD='" + password + "' ") + "'" BRENVO_HOST_PATH
+                          "' --db '" + (uri.empty() ? db : uri) + "' --out '" + (dir / ("out-" + name)).string() + "' " +
+                          args + " > '" + (dir / (name + ".txt")).string() + "' 2>&1";
+        int rc = std::system(cmd.c_str());
+        logs[name] = le(dir / (name + ".txt"));
+        return rc;
+    }
+
+    std::unique_ptr<data::Connection> connect() {
+        if (GetParam() == Engine::SQLite) return sqlite::openFile(db);
+        return postgres::open(serverUri(), {}, database);
+    }
+
+    long long count(const std::string& sql) {
+        auto c = connect();
+        data::Params p;
+        data::ResultSet r;
+        c->execute(sql, p, &r);
+        return data::valueAsInteger(r.rows.at(0).at(0));
+    }
+
+    // What each road leaves in the database.
+    std::map<std::string, long long> facts() {
+        return {
+            {"load list billed", count("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 1002")},
+            {"NF-e authorised by the manager",
+             count("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
+                   "NF.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_ROMANEIO = 1002 AND NF.SITUACAO = 'A'")},
+            {"order's price release", count("SELECT COUNT(*) FROM KALDO_VEN.LIBERACAO_PRECO")},
+            {"purchase invoices", count("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA")},
+            {"payables", count("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR")},
+            {"boletos", count("SELECT COUNT(*) FROM KALDO_FIN.TITULO_RECEBER_BOLETO")},
+            {"receivables settled", count("SELECT COUNT(*) FROM KALDO_FIN.RECEBIMENTO_TITULO")},
+            {"returns", count("SELECT COUNT(*) FROM KALDO_VEN.DEVOLUCAO_PEDIDO")},
+            {"planned routes", count("SELECT COUNT(*) FROM KALDO_VEN.RETORNO_ROTEIRIZADOR")},
+        };
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("brenvo-roads-" + std::to_string(getpid()));
+    std::string db, database;
+    std::map<std::string, std::string> logs;
+};
+
+} // namespace
+
+TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
+    // the first start installs the stand-in and the demo data, and prints the demo invoice
+    ASSERT_EQ(host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "install"), 0) << logs["install"];
+    auto before = facts();
+    ASSERT_EQ(host("--demo"), 0) << logs["log"];
+    EXPECT_EQ(logs["log"].find("mensagem(ns) de erro"), std::string::npos) << logs["log"];
+    EXPECT_NE(logs["log"].find("romaneio 1002 faturado"), std::string::npos) << logs["log"];
+    EXPECT_NE(logs["log"].find("e-mail para"), std::string::npos) << logs["log"];
+    EXPECT_NE(logs["log"].find("Dados Importados com sucesso"), std::string::npos) << logs["log"];
+    ASSERT_EQ(host("--demo --roteirizacao", {}, {}, "routes"), 0) << logs["routes"];
+    auto after = facts();
+    for (const auto& [road, n] : before) EXPECT_GT(after[road], n) << road;
+
+    if (GetParam() != Engine::PostgreSQL) return;
+    // a clerk's workstation on the same server: its own login, its password from its settings,
+    // while the installing workstation prints
+    std::string ini = le(dir / "config" / "Brenvo" / "registry.ini");
+    auto at = ini.find("DemoPassword=");
+    ASSERT_NE(at, std::string::npos);
+    std::string password = ini.substr(at + 13, ini.find('\n', at) - at - 13);
+    std::string clerk = db;
+    clerk.replace(clerk.find("://") + 3, clerk.find('@') - clerk.find("://") - 3, "demo");
+    auto printing = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "owner"); });
+    EXPECT_EQ(host("--demo", clerk, password, "clerk"), 0) << logs["clerk"];
+    EXPECT_EQ(printing.get(), 0) << logs["owner"];
+    EXPECT_NE(logs["clerk"].find("romaneio 1002 faturado"), std::string::npos) << logs["clerk"];
+    // a password on the command line is refused
+    std::string withPassword = clerk;
+    withPassword.insert(withPassword.find('@'), ":" + password);
+    EXPECT_NE(host("--print ex_ImpressaoNotaSaidaQuistal", withPassword, {}, "refused"), 0);
+    EXPECT_NE(logs["refused"].find("não vai na linha de comando"), std::string::npos) << logs["refused"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Roads, ::testing::Values(Engine::SQLite, Engine::PostgreSQL), engineName);

@@ -1,0 +1,103 @@
+// The stand-in's package routines on both engines: on the server they run inside it (the
+// brenvo module), so a package function in a SELECT list or WHERE clause runs row by row
+// there, sees the session's uncommitted rows and keeps the session's package state.
+#include <gtest/gtest.h>
+
+#include "Engines.h"
+#include "database/StandIn.h"
+#include "platform/data/Field.h"
+
+using namespace engines;
+using data::Value;
+
+namespace {
+
+struct Routines : StandInTest {
+    void romaneios() {
+        for (int r = 1; r <= 3; ++r)
+            db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, SITUACAO) VALUES (" +
+                     std::to_string(r) + ", 1, 'A')");
+        int pedido = 0;
+        for (int r = 1; r <= 2; ++r)
+            for (int k = 0; k < r; ++k)
+                db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+                         "SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (" +
+                         std::to_string(++pedido) + ", " + std::to_string(100 + pedido) + ", 1, " + std::to_string(r) +
+                         ", 'A')");
+    }
+};
+
+} // namespace
+
+TEST_P(Routines, APackageFunctionRunsPerRowInTheSelectListAndTheWhereClause) {
+    romaneios();   // uncommitted: the routine sees the session's own rows
+    auto r = db->query("SELECT SEQUENCIAL_ROMANEIO, KALDO_VEN.QUANTIDADE_PEDIDOS_ROMANEIO(SEQUENCIAL_ROMANEIO) N "
+                       "FROM KALDO_VEN.ROMANEIO WHERE KALDO_VEN.QUANTIDADE_PEDIDOS_ROMANEIO(SEQUENCIAL_ROMANEIO) > 0 "
+                       "ORDER BY SEQUENCIAL_ROMANEIO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.columns.at(1).name, "N");
+    EXPECT_EQ(r.rows[0][1], Value(1));
+    EXPECT_EQ(r.rows[1][1], Value(2));
+    // a number it gives compares and computes as a number
+    EXPECT_EQ(db->one("SELECT KALDO_VEN.QUANTIDADE_PEDIDOS_ROMANEIO(2) + 1 FROM DUAL"), Value(3));
+    // another session does not see the uncommitted orders
+    auto other = db->another();
+    data::Params p;
+    data::ResultSet o;
+    other->execute("SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE KALDO_VEN.QUANTIDADE_PEDIDOS_ROMANEIO(SEQUENCIAL_ROMANEIO) > 0",
+                   p, &o);
+    EXPECT_EQ(o.rows.at(0).at(0), Value(0));
+}
+
+TEST_P(Routines, PackageStateBelongsToTheSessionForBlocksAndQueriesAlike) {
+    db->exec("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(:e); END;", params({{"e", Value(7)}}));
+    EXPECT_EQ(db->one("SELECT KALDO.PKG_KALDO.GET_EMPRESA FROM DUAL"), Value(7));
+    data::Params out = params({{"r", Value()}});
+    out["r"].dir = data::ParamDir::Out;
+    db->conn().execute("BEGIN :r := KALDO.PKG_KALDO.GET_EMPRESA; END;", out);
+    EXPECT_EQ(out["r"].value, Value(7));
+    auto other = db->another();
+    EXPECT_TRUE(db->sessionOf(*other).get("PKG_KALDO.EMPRESA").isNull());
+    EXPECT_EQ(db->session().get("PKG_KALDO.EMPRESA"), Value(7));
+}
+
+TEST_P(Routines, OutValuesNestedFunctionsAndSequencesOfARoutine) {
+    db->exec("INSERT INTO KALDO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, LIMITE_CREDITO) VALUES (101, 'ALFA', 5000)");
+    data::Params p = params({{"c", Value(101)}, {"a", Value(0)}});
+    p["a"].dir = data::ParamDir::InOut;
+    db->conn().execute("BEGIN KALDO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE(:c, :a, 1); END;", p);
+    EXPECT_EQ(p["a"].value, Value(1));
+    auto r = db->query("SELECT VALOR_CREDITO_TOTAL, VALOR_DISPONIVEL, OBSERVACAO_ATUALIZACAO "
+                       "FROM KALDO_VEN.HISTORICO_LIMITE_CREDITO_RPL WHERE CODIGO_CLIENTE = 101");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), 5000);
+    EXPECT_EQ(data::valueAsFloat(r.rows[0][1]), 5000);
+    EXPECT_EQ(r.rows[0][2], Value("ATUALIZADO EM 18/12/2026 10:00"));   // the tests' clock
+}
+
+TEST_P(Routines, AnApplicationErrorReachesTheCallerAndTheRoutineLeavesNothing) {
+    romaneios();
+    db->conn().commit();
+    data::Params p = params({{"r", Value(999)}});
+    try {
+        db->exec("BEGIN KALDO_VEN.PKG_ROMANEIO.DESFAZER_ROTEIRIZADOS(:r); END;", p);
+        FAIL() << "no error";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-20001");
+        EXPECT_NE(std::string(e.what()).find("Importação de rotas não encontrada."), std::string::npos) << e.what();
+    }
+    // the session goes on, and a routine's error inside a query fails that statement only
+    db->exec("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 1");
+    EXPECT_NE(db->errorOf("SELECT KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(1, 2, 3, 4) FROM DUAL"), "");
+    EXPECT_EQ(db->one("SELECT SITUACAO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1"), Value("F"));
+}
+
+TEST_P(Routines, TheRolePasswordIsCheckedWhereTheRoutinesRun) {
+    EXPECT_EQ(db->errorOf("SET ROLE KALDO_USER IDENTIFIED BY \"qualquer\""), "ORA-01979");   // no password yet
+    standin::setRolePassword(db->conn(), "Segredo-1");
+    EXPECT_EQ(db->errorOf("SET ROLE KALDO_USER IDENTIFIED BY \"Segredo-1\""), "");
+    EXPECT_EQ(db->errorOf("SET ROLE KALDO_USER IDENTIFIED BY \"segredo-1\""), "ORA-01979");
+    EXPECT_EQ(db->errorOf("SET ROLE OUTRO IDENTIFIED BY \"Segredo-1\""), "ORA-01919");
+}
+
+BRENVO_BOTH_ENGINES(Routines);
