@@ -364,6 +364,7 @@ class LabelB : public Binding {
 public:
     using Binding::Binding;
     QLabel* l = nullptr;
+    QString full;   // the caption as the model has it; the label may show it shortened
     QWidget* create() override {
         l = new QLabel;
         l->setTextFormat(Qt::PlainText);
@@ -373,7 +374,8 @@ public:
     void showText() {
         QString t = qs(c->caption());
         if (!l->buddy()) t = stripMnemonic(t);
-        if (l->text() == t) return;
+        if (full == t) return;
+        full = t;
         l->setText(t);
         fit();
     }
@@ -395,17 +397,23 @@ public:
         if (given.isNull()) return;
         QFont f = l->font();
         f.setStretch(QFont::Unstretched);
-        int need = QFontMetrics(f).horizontalAdvance(l->text()) + 1;
+        int need = QFontMetrics(f).horizontalAdvance(full) + 1;
         int wdt = need > given.width() ? std::max(given.width(), std::min(need, room_)) : given.width();
         for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
             if (need <= wdt) break;
             f.setStretch(stretch);
-            need = QFontMetrics(f).horizontalAdvance(l->text()) + 1;
+            need = QFontMetrics(f).horizontalAdvance(full) + 1;
         }
         if (l->font().stretch() != f.stretch()) l->setFont(f);
+        // a text that no room holds ends in "…", whole in its hint
+        const bool cabe = need <= wdt;
+        const QString shown = cabe ? full : QFontMetrics(f).elidedText(full, Qt::ElideRight, wdt - 1);
+        if (l->text() != shown) l->setText(shown);
+        l->setToolTip(cabe ? qs(c->hint()) : full);
         l->setGeometry(QRect(given.topLeft(), QSize(wdt, given.height())));
     }
-    // A text cut at the label's present width.
+    // A text cut at the label's present width (one that ends in "…" for want of any room is
+    // whole in its hint).
     void faults(std::vector<std::string>& out) const override {
         if (!w || !w->isVisibleTo(w->window()) || l->text().isEmpty()) return;
         if (l->fontMetrics().horizontalAdvance(l->text()) > l->width() + 2)

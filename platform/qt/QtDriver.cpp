@@ -1369,7 +1369,7 @@ void QtDriver::changed(ui::Control& c, ui::Prop p) {
     b->pushing = false;
     // A window lays out when it opens and when its size changes, not because a text changed:
     // only a caption that no longer fits its button takes more room.
-    bool outgrown = p == ui::Prop::Text && b->showsCaption() && b->w->isVisible() &&
+    bool outgrown = p == ui::Prop::Text && b->showsCaption() && b->laidWidth >= 0 &&
                     b->captionWidth() > b->w->width();
     if (outgrown || p == ui::Prop::Font) b->laidWidth = -1;
     if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items || p == ui::Prop::Font || outgrown) && c.parent())

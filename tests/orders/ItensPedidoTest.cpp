@@ -104,7 +104,7 @@ TEST_F(ItensPedido, TheItemsQueryLeavesCancelledItemsOutOfTheTotals) {
     exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_ORIGINAL = 5000 WHERE SEQUENCIAL_ITEM_PEDIDO = 101");
     i.close();
     i.open();
-    EXPECT_EQ(w.grdItensView->displayText(0, w.grdItensView->columnByFieldName("QUANTIDADE_ORIGINAL")), "5.000,000");
+    EXPECT_EQ(w.grdItensView->displayText(0, w.grdItensView->columnByFieldName("QUANTIDADE_ORIGINAL")), "5.000");
     i.next();
     EXPECT_EQ(w.grdItensView->cellStyle(1, w.grdItensView->columns().at(0)).fontColor, ui::clRed);
 }

@@ -164,6 +164,14 @@ TEST_F(QtLayout, ALabelWhoseTextIsCutTakesTheRoomUpToTheNextControl) {
     qt.sync();
     EXPECT_LT(natureza->font().stretch(), QFont::Unstretched);
     EXPECT_LT(places(w)["L_Natureza"].right(), depois["E_Peso"].left());
+    // one that not even condensed fits ends in "…", whole in the label's hint
+    const std::string longa(120, 'X');
+    w.L_Natureza->setCaption(longa);
+    qt.sync();
+    EXPECT_TRUE(natureza->text().endsWith(QChar(0x2026))) << natureza->text().toStdString();
+    EXPECT_EQ(natureza->toolTip().toStdString(), longa);
+    EXPECT_LT(places(w)["L_Natureza"].right(), depois["E_Peso"].left());
+    EXPECT_TRUE(qt.layoutFaults(w).empty());
     // and a short one is back at the window's width, in the window's font
     w.L_Natureza->setCaption("SEBO");
     qt.sync();
