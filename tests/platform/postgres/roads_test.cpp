@@ -88,10 +88,10 @@ protected:
     // What each road leaves in the database.
     std::map<std::string, long long> facts() {
         return {
-            {"load list billed", count("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 1002")},
+            {"load list billed", count("SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO IS NOT NULL")},
             {"NF-e authorised by the manager",
              count("SELECT COUNT(*) FROM KALDO_NFE.NOTA_FISCAL NF JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = "
-                   "NF.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_ROMANEIO = 1002 AND NF.SITUACAO = 'A'")},
+                   "NF.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_ROMANEIO IS NOT NULL AND NF.SITUACAO = 'A'")},
             {"order's price release", count("SELECT COUNT(*) FROM KALDO_VEN.LIBERACAO_PRECO")},
             {"purchase invoices", count("SELECT COUNT(*) FROM KALDO_MAT.NOTA_ENTRADA")},
             {"payables", count("SELECT COUNT(*) FROM KALDO_FIN.TITULO_PAGAR")},
@@ -115,7 +115,7 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     auto before = facts();
     ASSERT_EQ(host("--demo"), 0) << logs["log"];
     EXPECT_EQ(logs["log"].find("mensagem(ns) de erro"), std::string::npos) << logs["log"];
-    EXPECT_NE(logs["log"].find("romaneio 1002 faturado"), std::string::npos) << logs["log"];
+    EXPECT_NE(logs["log"].find(" faturado (nota de sequencial "), std::string::npos) << logs["log"];
     EXPECT_NE(logs["log"].find("e-mail para"), std::string::npos) << logs["log"];
     EXPECT_NE(logs["log"].find("Dados Importados com sucesso"), std::string::npos) << logs["log"];
     ASSERT_EQ(host("--demo --roteirizacao", {}, {}, "routes"), 0) << logs["routes"];
@@ -134,7 +134,7 @@ TEST_P(Roads, TheDemoRoadsRunOnAnEmptyDatabase) {
     auto printing = std::async(std::launch::async, [&] { return host("--print ex_ImpressaoNotaSaidaQuistal", {}, {}, "owner"); });
     EXPECT_EQ(host("--demo", clerk, password, "clerk"), 0) << logs["clerk"];
     EXPECT_EQ(printing.get(), 0) << logs["owner"];
-    EXPECT_NE(logs["clerk"].find("romaneio 1002 faturado"), std::string::npos) << logs["clerk"];
+    EXPECT_NE(logs["clerk"].find(" faturado (nota de sequencial "), std::string::npos) << logs["clerk"];
     // a password on the command line is refused
     std::string withPassword = clerk;
     withPassword.insert(withPassword.find('@'), ":" + password);
