@@ -65,7 +65,7 @@ void installTriggers(data::Connection& c) {
     };
     for (const auto& sql : textos) {
         char* erro = nullptr;
-        if (sqlite3_exec(s->handle(), sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+        if (sqlite3_exec(static_cast<sqlite3*>(s->nativeHandle()), sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
             std::string m = erro ? erro : "erro";
             sqlite3_free(erro);
             throw data::DatabaseError("ORA-04098", "gatilho inválido: " + m, sql);
