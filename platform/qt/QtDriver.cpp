@@ -716,16 +716,24 @@ void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
     }
 }
 
-bool QtDriver::Impl::handleFocus(Binding* b) {
+bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent) {
     ui::Form* f = b->c->form();
     if (!f || f->activeControl() == b->c || !b->c->acceptsFocus()) return true;
+    auto refuse = [&] {
+        refocusPending = b->c;
+        QTimer::singleShot(0, this, [this, f] {
+            refocusPending = nullptr;
+            focusWidgetOf(f);
+        });
+        return false;
+    };
+    // Qt's focus came back to the widget clicked while the exit's message was up (or as the
+    // message closed): the exit decided, and the widget's focus follows the window's
+    if (f->exitingControl() || (focusEvent && refocusPending == b->c)) return refuse();
     guard([&] {
         if (b->c->canFocus()) f->setActiveControl(b->c);
     });
-    if (f->activeControl() != b->c) {
-        QTimer::singleShot(0, this, [this, f] { focusWidgetOf(f); });
-        return false;
-    }
+    if (f->activeControl() != b->c) return refuse();
     return true;
 }
 
@@ -913,10 +921,12 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
         return false;
     case QEvent::FocusIn:
         if (b->pushing || b->ownsKeys(w)) return false;
-        handleFocus(b);
+        // a click gives Qt's focus before its press arrives: a refusal here refuses the press
+        if (!handleFocus(b, true) && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) pressRefused = b->c;
         return false;
     case QEvent::MouseButtonPress: {
         ui::Form* f = b->c->form();
+        if (std::exchange(pressRefused, nullptr) == b->c) return true;
         if (f && b->c->acceptsFocus() && f->activeControl() != b->c && b->c->canFocus()) return !handleFocus(b);
         return false;
     }

@@ -169,7 +169,14 @@ struct QtDriver::Impl : QObject {
     void action(const std::function<void()>& fn);
     void afterAction();
     bool handleKey(Binding* b, QKeyEvent* e);
-    bool handleFocus(Binding* b);
+    // The model's focus follows a widget's (a focus event, or a press on a widget that takes
+    // it); false when an exit refused it (Qt's focus is put back afterwards).
+    bool handleFocus(Binding* b, bool focusEvent = false);
+    // The control whose focus was refused, until Qt's focus is put back (its focus events
+    // meanwhile refuse without running the exit again); the control whose click's focus
+    // event was refused, for the press that follows it.
+    ui::Control* refocusPending = nullptr;
+    ui::Control* pressRefused = nullptr;
     // Alt+letter: the control whose caption marks the letter with '&'.
     bool runMnemonic(ui::Form* f, int vk);
     void focusWidgetOf(ui::Form* f);
