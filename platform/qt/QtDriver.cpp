@@ -686,15 +686,21 @@ void QtDriver::Impl::afterAction() {
 }
 
 void QtDriver::Impl::checkModal() {
-    if (modals.empty()) return;
-    Modal& m = modals.back();
-    if (m.form->modalResult() == ui::Result_None) return;
+    if (modals.empty() || modals.back().done) return;      // closed: its loop is ending
+    ui::Form* f = modals.back().form;
+    if (f->modalResult() == ui::Result_None) return;
+    // its close question is up, and the question's own loop comes here again: asked once
+    if (std::find(closingModals.begin(), closingModals.end(), f) != closingModals.end()) return;
+    closingModals.push_back(f);
     bool ok = false;
-    guard([&] { ok = m.form->closeModal(); });
-    if (ok) {
-        m.done = true;
-        m.loop->exit(0);
-    }
+    guard([&] { ok = f->closeModal(); });
+    closingModals.erase(std::find(closingModals.begin(), closingModals.end(), f));
+    if (!ok) return;
+    for (Modal& m : modals)
+        if (m.form == f) {
+            m.done = true;
+            m.loop->exit(0);
+        }
 }
 
 void QtDriver::Impl::closeRequested(ui::Form* f) {

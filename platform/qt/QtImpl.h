@@ -127,6 +127,7 @@ struct QtDriver::Impl : QObject {
     struct Modal { ui::Form* form; QEventLoop* loop; bool done; };
     std::vector<Modal> modals;
     std::vector<Modal> waits;          // runUntilClosed
+    std::vector<ui::Form*> closingModals;   // modal windows whose close events run now
     bool destroying = false;
     int actionDepth = 0;
     std::vector<std::unique_ptr<Binding>> graveyard;   // freed inside their own events
