@@ -1,5 +1,6 @@
 #include "platform/qt/QtDriver.h"
 #include "platform/files/Clipboard.h"
+#include "platform/files/Shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -1594,9 +1597,42 @@ bool showJobPreview(const print::Job& job) {
     return printed;
 }
 
+bool showPdfFile(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::error_code ec;
+    if (ext != ".pdf" || !std::filesystem::is_regular_file(file, ec)) return false;
+    static int vez = 0;
+    const std::filesystem::path pasta =
+        std::filesystem::temp_directory_path(ec) / ("brenvo-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++vez));
+    std::filesystem::create_directories(pasta, ec);
+    struct Remove {
+        std::filesystem::path p;
+        ~Remove() {
+            std::error_code e;
+            std::filesystem::remove_all(p, e);
+        }
+    } remove{pasta};
+    // an absolute path never reads as an option
+    if (files::runAndWait({"pdftoppm", "-r", "96", "-png", std::filesystem::absolute(file, ec).string(),
+                           (pasta / "p").string()}) != 0)
+        return false;
+    std::vector<std::filesystem::path> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) nomes.push_back(e.path());
+    std::sort(nomes.begin(), nomes.end());      // p-1.png ... (numbers padded to the same width)
+    std::vector<QImage> pages;
+    for (const auto& n : nomes)
+        if (QImage img(QString::fromStdString(n.string())); !img.isNull()) pages.push_back(img);
+    if (pages.empty()) return false;
+    ensureWidgetApplication();
+    showPages(file.filename().string(), pages);
+    return true;
+}
+
 void installPageViewer() {
     ensureWidgetApplication();
     installPageRendering();
+    files::setFileViewer([](const std::filesystem::path& f) { return showPdfFile(f); });
     report::setBackend(report::Backend{writeReportPdf, [](const report::Document& doc) {
         std::vector<QImage> pages;
         for (int i = 0; i < int(doc.pages.size()); ++i) pages.push_back(renderReportPage(doc, i));
