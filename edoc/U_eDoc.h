@@ -233,6 +233,9 @@ public:
     data::Query* queryAtiva();
     ui::GridView* gridAtiva();
     void exibirLog(const std::string& texto, ui::Color cor = ui::clBlack);
+    // Opens a document (a DANFE, DACTE or DAMDFE) in the viewer; one nothing could open is
+    // logged in red. False then.
+    bool abrirDocumento(const std::string& arquivo);
     void exibirRetorno(const edoc::TRetornoManager& retorno, const std::string& tipo);
     void habilitarBotoes(bool ativo, bool manterExtras);
     // Runs a command with the buttons disabled, enabling them again also when it fails.

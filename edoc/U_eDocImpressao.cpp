@@ -147,8 +147,14 @@ void TF_eDoc::imprimeFacade() {
                     }
                 }
                 if (!arquivos.empty()) {
-                    U_KALDO::ImprimeArquivo(U_KALDO::MesclaPDF(arquivos, nomeMesclado("Danfe")));
-                    impresso = true;
+                    const std::string mesclado = U_KALDO::MesclaPDF(arquivos, nomeMesclado("Danfe"));
+                    // a job the queue did not take is no print
+                    if (U_KALDO::ImprimeArquivo(mesclado)) {
+                        impresso = true;
+                    } else {
+                        falhou = true;
+                        exibirLog("Não foi possível imprimir o arquivo " + mesclado + ".", ui::clRed);
+                    }
                 }
             } else {
                 for (; !sel->eof(); sel->next()) {
@@ -205,6 +211,12 @@ std::string TF_eDoc::baixarPdfNFSe(data::Query& sel) {
                      GetNomeDiretorioTemp() + sel.fieldByName("NUMERO_DOCUMENTO").asString() + ".pdf");
 }
 
+bool TF_eDoc::abrirDocumento(const std::string& arquivo) {
+    if (U_KALDO::AbreArquivo(arquivo)) return true;
+    exibirLog("Não foi possível abrir o arquivo " + arquivo + ".", ui::clRed);
+    return false;
+}
+
 void TF_eDoc::titulosConferencia(bool cancelado) {
     Relatorio->item("ppLabelTitulo1")->text = "Documento";
     Relatorio->item("ppLabelTitulo2")->text = cancelado ? " " : "para";
@@ -259,7 +271,7 @@ void TF_eDoc::previewCTe() {
                 digitados = true;
             }
         }
-        if (!dactes.empty()) U_KALDO::AbreArquivo(U_KALDO::MesclaPDF(dactes, nomeMesclado("Dactes")));
+        if (!dactes.empty()) abrirDocumento(U_KALDO::MesclaPDF(dactes, nomeMesclado("Dactes")));
     } catch (const std::exception&) {
         // the preview stops quietly, as the CT-e print road always did
     }
@@ -311,7 +323,7 @@ void TF_eDoc::visualizarNFe() {
         }
         if (!sDanfes.empty()) {
             exibirLog("Donwload realizado com sucesso, abrindo arquivo ...");
-            U_KALDO::AbreArquivo(U_KALDO::MesclaPDF(sDanfes, nomeMesclado("Danfe")));
+            abrirDocumento(U_KALDO::MesclaPDF(sDanfes, nomeMesclado("Danfe")));
         }
     } catch (const std::exception& e) {
         exibirLog(e.what(), ui::clRed);
@@ -361,7 +373,7 @@ void TF_eDoc::visualizarNFSe() {
                 U_KALDO::InsereClausulaIn(5, sel->fieldValue("ID_NOTA_FISCAL"));
             }
         }
-        if (!arquivos.empty()) U_KALDO::AbreArquivo(U_KALDO::MesclaPDF(arquivos, nomeMesclado("Danfe")));
+        if (!arquivos.empty()) abrirDocumento(U_KALDO::MesclaPDF(arquivos, nomeMesclado("Danfe")));
     } catch (const std::exception& e) {
         exibirLog(e.what(), ui::clRed);
     }
@@ -407,7 +419,7 @@ void TF_eDoc::processarNotaDestinada() {
             std::string arquivo = GetNomeDiretorioTemp() + chave + ".pdf";
             manager_.baixar(retorno, arquivo);
             exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", ui::clGreen);
-            U_KALDO::AbreArquivo(U_KALDO::MesclaPDF({arquivo}, nomeMesclado(nfe ? "Danfe" : "Dactes")));
+            abrirDocumento(U_KALDO::MesclaPDF({arquivo}, nomeMesclado(nfe ? "Danfe" : "Dactes")));
         } else {
             std::string caminho = nfe ? "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&Impressora=" +
                                             Rotinas::CodificaURL(impressoraEdocSelecionada()) +

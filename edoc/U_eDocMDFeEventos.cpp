@@ -517,7 +517,7 @@ void TF_eDoc::previewMDFe() {
         }
         std::string mesclado =
             U_KALDO::MesclaPDF(arquivos, "MDFe" + rtl::formatDateTime("ddmmyyyyhhnnss", rtl::now()) + ".pdf");
-        U_KALDO::AbreArquivo(mesclado);
+        abrirDocumento(mesclado);
         if (!pulados.empty())
             ui::messageDlg(aviso + "\rOS outros Documentos Selecionados foram impressos!", MsgType::Warning, ui::Buttons_OK);
     });

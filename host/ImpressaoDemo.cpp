@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <memory>
 
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/files/Settings.h"
+#include "platform/files/Shell.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
 #include "platform/qt/PageRender.h"
@@ -121,6 +124,26 @@ void portasEmArquivos(const std::string& pasta) {
         fs::remove(d.filePath);   // only what this print writes is listed
         print::configurePort(porta, d);
     }
+}
+
+void pdfsEmArquivos(const std::string& pasta) {
+    if (!files::pdfPrinter().empty()) return;
+    const fs::path destino = fs::absolute(pasta);
+    files::setShellLauncher([destino](const std::vector<std::string>& argv) {
+        if (argv.empty() || argv.front() != "lp") return files::startDetached(argv);
+        // "lp [-d fila] -- arquivo": the file, kept under its own name
+        const fs::path origem = argv.back();
+        std::error_code ec;
+        fs::create_directories(destino, ec);
+        const fs::path copia = destino / ("impressao-" + origem.filename().string());
+        fs::copy_file(origem, copia, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "brenvo_host: impressão de %s: %s\n", origem.c_str(), ec.message().c_str());
+            return false;
+        }
+        std::printf("brenvo_host: impressão de %s em %s\n", origem.filename().c_str(), copia.c_str());
+        return true;
+    });
 }
 
 std::vector<std::string> imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* entrada,

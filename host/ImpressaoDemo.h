@@ -16,6 +16,10 @@ namespace host {
 // The printer ports LPT1, LPT2, LPT3 and PRN that the installation's settings leave out,
 // as files "impressao-<port>.prn" in `pasta` (an old one removed first).
 void portasEmArquivos(const std::string& pasta);
+// The PDF documents printed (boletos, DANFE, templates) as files "impressao-<name>" in
+// `pasta` while the installation names no PDF printer: this host has none. The other desktop
+// programs start as always.
+void pdfsEmArquivos(const std::string& pasta);
 
 // The demo documents of the entry point's kind, the entry point called as its callers call
 // it; invoices and duplicatas of `romaneio` when given, else of the demo's billed lists.

@@ -10,7 +10,8 @@
 // --roteirizacao: loads libBrenvo_2.so and opens the route-planning window instead; with
 // --demo the pending orders go to the planner and its answer comes back as a load list.
 // Printer ports go where the installation's settings send them; the ones they leave out
-// write files into the output folder.
+// write files into the output folder, and so do the PDF documents printed while the
+// installation names no PDF printer.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@
 #include "platform/data/Field.h"
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
+#include "platform/files/Shell.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
 #include "platform/qt/PageRender.h"
@@ -397,6 +399,13 @@ int main(int argc, char** argv) {
             qt::showPages(doc.title, paginas);
         }});
     }
+    if (offscreen)
+        files::setFileViewer([&driver](const fs::path& f) {
+            driver.fotografaVisualizacao();
+            return qt::showPdfFile(f);
+        });
+    // No printer here: printed PDFs go to the output folder, as the printer ports do.
+    host::pdfsEmArquivos(o.out.empty() ? std::string("out") : o.out);
     driver.faturaDemo = o.demo && o.print.empty() && !o.roteirizacao;
     driver.roteirizaDemo = o.demo && o.roteirizacao;
     if (offscreen)

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include "platform/net/Mail.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -944,6 +946,77 @@ ManagerStandin::Reply ManagerStandin::email(const std::string& corpo) {
     return Reply::text("OK,Email enviado com sucesso para " + e.destinatario);
 }
 
+namespace {
+
+// A TX2 number ("12450.00") as printed ("12.450,00").
+std::string numeroImpresso(const std::string& tx2, const char* mascara) {
+    double v = 0;
+    std::from_chars(tx2.data(), tx2.data() + tx2.size(), v);
+    return rtl::formatFloat(mascara, v);
+}
+
+// The access key in groups of four digits, as the DANFE prints it.
+std::string chaveEmGrupos(const std::string& chave) {
+    std::string r;
+    for (size_t i = 0; i < chave.size(); i += 4) r += (r.empty() ? "" : " ") + chave.substr(i, 4);
+    return r;
+}
+
+} // namespace
+
+// The DANFE's main fields from the document's TX2: number, key and protocol, nature, dates,
+// issuer, recipient, items, totals and carrier. A document known only by its key (put
+// straight into a state) gets those the manager holds.
+std::vector<std::string> ManagerStandin::linhasDanfe(const Documento& d) {
+    std::vector<std::string> l = {"NF-e No " + d.numero + " Serie " + d.serie, "Chave de acesso: " + chaveEmGrupos(d.chave),
+                                  "Situação: " + d.situacao};
+    if (!d.protocolo.empty()) l.push_back("Protocolo de autorização: " + d.protocolo + " " + d.dataAutorizacao);
+    std::vector<std::string> lote = {"NumLote=0", "Formato=TX2"};
+    lote.insert(lote.end(), d.tx2.begin(), d.tx2.end());
+    lote.push_back("SALVAR");
+    std::vector<NFeTx2> docs;
+    try {
+        std::string numero;
+        docs = d.tx2.empty() ? std::vector<NFeTx2>{} : leLote(lote, numero);
+    } catch (const std::exception&) {
+    }
+    if (docs.empty()) return l;
+    auto& c = docs.front().cabecalho;
+    auto campo = [&c](const char* tag) { return c.count(tag) ? c[tag] : std::string(); };
+    auto endereco = [&](const char* lgr, const char* nro, const char* bairro, const char* mun, const char* uf) {
+        return campo(lgr) + ", " + campo(nro) + " - " + campo(bairro) + " - " + campo(mun) + "/" + campo(uf);
+    };
+    std::string documentoDest = !campo("CNPJ_E02").empty() ? campo("CNPJ_E02") : campo("CPF_E03");
+    // "2024-06-12T10:30:00-03:00" as "12/06/2024 10:30:00"
+    auto data = [&](const char* tag) {
+        std::string v = campo(tag);
+        return v.size() < 19 ? v : v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4) + " " + v.substr(11, 8);
+    };
+    l.insert(l.end(), {"Natureza da operação: " + campo("NATOP_B04"),
+                       "Emissão: " + data("DHEMI_B09") + "  Saída: " + data("DHSAIENT_B10"),
+                       "Emitente: " + campo("XNOME_C03"),
+                       "  CNPJ: " + rtl::printedTaxId(campo("CNPJ_C02")) + "  IE: " + campo("IE_C17"),
+                       "  " + endereco("XLGR_C06", "NRO_C07", "XBAIRRO_C09", "XMUN_C11", "UF_C12"),
+                       "Destinatário: " + campo("XNOME_E04"),
+                       "  CNPJ/CPF: " + rtl::printedTaxId(documentoDest) + "  IE: " + campo("IE_E17"),
+                       "  " + endereco("XLGR_E06", "NRO_E07", "XBAIRRO_E09", "XMUN_E11", "UF_E12"),
+                       "Produtos:"});
+    for (auto& item : docs.front().itens)
+        l.push_back("  " + item["CPROD_I02"] + "  " + item["XPROD_I04"] + "  " + numeroImpresso(item["QCOM_I10"], "#,##0.000") +
+                    " " + item["UCOM_I09"] + " x " + numeroImpresso(item["VUNCOM_I10A"], "#,##0.00") + " = " +
+                    numeroImpresso(item["VPROD_I11"], "#,##0.00"));
+    l.insert(l.end(), {"Base ICMS: " + numeroImpresso(campo("VBC_W03"), "#,##0.00") + "  ICMS: " +
+                           numeroImpresso(campo("VICMS_W04"), "#,##0.00") + "  Frete: " +
+                           numeroImpresso(campo("VFRETE_W08"), "#,##0.00"),
+                       "Valor dos produtos: " + numeroImpresso(campo("VPROD_W07"), "#,##0.00") +
+                           "  Valor total da nota: " + numeroImpresso(campo("VNF_W16"), "#,##0.00")});
+    if (!campo("XNOME_X06").empty())
+        l.push_back("Transportador: " + campo("XNOME_X06") + "  CNPJ/CPF: " +
+                    rtl::printedTaxId(!campo("CNPJ_X04").empty() ? campo("CNPJ_X04") : campo("CPF_X05")));
+    l.push_back("Modalidade do frete: " + campo("MODFRETE_X02"));
+    return l;
+}
+
 // Printing on the manager's printer, or the address of a PDF it serves.
 ManagerStandin::Reply ManagerStandin::imprime(const std::string& tipo, const std::string& query) {
     auto q = pares(query);
@@ -960,9 +1033,7 @@ ManagerStandin::Reply ManagerStandin::imprime(const std::string& tipo, const std
     impressoes_.push_back({tipo, d->chave, decodifica(q["IMPRESSORA"]), decodifica(q["TEXTOLIVRE"]), pdf});
     if (!pdf) return Reply::text("OK" + d_ + "Documento enviado para impressão.");
     std::string caminho = "/ManagerAPIWeb/pdf/" + d->chave + ".pdf";
-    std::string conteudo = pdfDocumento(tipo == "nfse" ? "NFS-e" : "DANFE",
-                                        {"Documento " + d->numero + " Serie " + d->serie, "Chave de acesso: " + d->chave,
-                                         "Situacao: " + d->situacao});
+    std::string conteudo = pdfDocumento(tipo == "nfse" ? "NFS-e" : "DANFE", linhasDanfe(*d));
     server_.on("GET", caminho, [conteudo](const Request&) {
         Reply r = Reply::text(conteudo);
         r.contentType = "application/pdf";
@@ -1437,11 +1508,23 @@ ManagerStandin::Reply ManagerStandin::eventoMDFe(const std::string& operacao, co
 }
 
 std::string ManagerStandin::pdfDocumento(const std::string& titulo, const std::vector<std::string>& linhas) {
+    // UTF-8 text as the font's WinAnsi bytes (Latin-1 letters keep their accents)
     auto texto = [](const std::string& t) {
         std::string r;
-        for (unsigned char ch : t) {
+        for (size_t i = 0; i < t.size(); ++i) {
+            unsigned char ch = static_cast<unsigned char>(t[i]);
             if (ch == '(' || ch == ')' || ch == '\\') r += '\\';
-            r += ch < 0x80 ? char(ch) : '?';
+            if (ch < 0x80) {
+                r += char(ch);
+            } else if ((ch == 0xC2 || ch == 0xC3) && i + 1 < t.size()) {
+                unsigned latin = ((ch & 0x03u) << 6) | (static_cast<unsigned char>(t[++i]) & 0x3Fu);
+                char oct[8];
+                std::snprintf(oct, sizeof oct, "\\%03o", latin);
+                r += oct;
+            } else {
+                r += '?';
+                while (i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) ++i;
+            }
         }
         return r;
     };
@@ -1453,7 +1536,7 @@ std::string ManagerStandin::pdfDocumento(const std::string& titulo, const std::v
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
         "<< /Length " + std::to_string(conteudo.size()) + " >>\nstream\n" + conteudo + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"};
     std::string pdf = "%PDF-1.4\n";
     std::vector<size_t> posicoes;
     for (size_t i = 0; i < objetos.size(); ++i) {

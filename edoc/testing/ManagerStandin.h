@@ -121,6 +121,7 @@ public:
     std::vector<Impressao> impressoes() const;
     // A small valid PDF of the document (what the PDF address serves).
     static std::string pdfDocumento(const std::string& titulo, const std::vector<std::string>& linhas);
+    static std::vector<std::string> linhasDanfe(const Documento& d);
 
     // Number voidings the manager confirmed: kind ("nfe", "nfse", "cte"), fields as posted.
     struct Inutilizacao {

@@ -148,6 +148,14 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(ui::Component* owner, bool atual) :
     };
 }
 
+// Opens the dialog's query and lists it under a column per field: the text changes from
+// call to call, and so do the columns.
+static void abreComColunas(data::Query& q, ui::Grid& grade) {
+    while (!grade.columns().empty()) grade.view()->removeColumn(grade.columns().back());
+    q.open();
+    grade.view()->createAllColumns();
+}
+
 std::string TF_PesquisaGlobalBase::Predicado(const std::string& operador, const std::string& valor) {
     return predicado(operador, valor, valor_);
 }
@@ -157,14 +165,10 @@ void TF_PesquisaGlobalBase::reabre() {
     if (auto* p = Query->params().find(Parametro)) p->setString(valor_);
     for (const auto& [nome, v] : Valores)
         if (auto* p = Query->params().find(nome)) p->setValue(v);
-    while (!DBGrid1->columns().empty()) DBGrid1->view()->removeColumn(DBGrid1->columns().back());
-    Query->open();
-    if (DBGrid1->columns().empty()) {
-        DBGrid1->view()->createAllColumns();
-        if (atual_)
-            for (ui::GridColumn* c : DBGrid1->columns())
-                if (rtl::upper(c->fieldName) == "ROWID") c->visible = false;
-    }
+    abreComColunas(*Query, *DBGrid1);
+    if (atual_)
+        for (ui::GridColumn* c : DBGrid1->columns())
+            if (rtl::upper(c->fieldName) == "ROWID") c->visible = false;
 }
 
 void TF_PesquisaGlobalBase::Pesquisa() {
@@ -325,13 +329,13 @@ void TF_PesquisaGlobal::FormShow() {
         ligaParametro();
     }
     Query->close();
-    Query->open();
+    abreComColunas(*Query, *DBGrid1);
 }
 
 void TF_PesquisaGlobal::Pesquisa() {
     ligaParametro();
     Query->close();
-    Query->open();
+    abreComColunas(*Query, *DBGrid1);
 }
 
 data::Value TF_PesquisaGlobal::Open() {

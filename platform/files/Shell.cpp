@@ -18,6 +18,7 @@ namespace {
 
 std::mutex launcherMutex;
 std::function<bool(const std::vector<std::string>&)> launcher;
+std::function<bool(const std::filesystem::path&)> viewer;
 
 pid_t spawn(const std::vector<std::string>& argv) {
     if (argv.empty())
@@ -32,13 +33,16 @@ pid_t spawn(const std::vector<std::string>& argv) {
     return pid;
 }
 
-bool launch(std::vector<std::string> argv) {
+// Starts the program through the launcher, else itself: detached, or waited for when its exit
+// status tells whether it did the job.
+bool launch(std::vector<std::string> argv, bool wait = false) {
     std::function<bool(const std::vector<std::string>&)> l;
     {
         std::lock_guard lock(launcherMutex);
         l = launcher;
     }
-    return l ? l(argv) : startDetached(argv);
+    if (l) return l(argv);
+    return wait ? runAndWait(argv) == 0 : startDetached(argv);
 }
 
 } // namespace
@@ -74,8 +78,20 @@ bool openFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return false;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    std::function<bool(const std::filesystem::path&)> v;
+    {
+        std::lock_guard lock(launcherMutex);
+        v = viewer;
+    }
+    if (v && v(full)) return true;
     // An absolute path never reads as an option.
-    return launch({"xdg-open", std::filesystem::absolute(file, ec).string()});
+    return launch({"xdg-open", full.string()});
+}
+
+void setFileViewer(std::function<bool(const std::filesystem::path&)> v) {
+    std::lock_guard lock(launcherMutex);
+    viewer = std::move(v);
 }
 
 bool openUrl(const std::string& url) {
@@ -93,7 +109,7 @@ bool printFile(const std::filesystem::path& file) {
     std::vector<std::string> lp{"lp"};
     if (std::string queue = pdfPrinter(); !queue.empty()) lp.insert(lp.end(), {"-d", queue});
     lp.insert(lp.end(), {"--", std::filesystem::absolute(file, ec).string()});
-    return launch(lp);
+    return launch(lp, true);
 }
 
 void setShellLauncher(std::function<bool(const std::vector<std::string>&)> l) {

@@ -13,16 +13,23 @@ int runAndWait(const std::vector<std::string>& argv);
 // Starts argv[0] without waiting (reaped in the background); false when it could not start.
 bool startDetached(const std::vector<std::string>& argv);
 
-// Opens the file with its associated program ("xdg-open"); false when the file does not exist.
+// Opens the file in the program's own viewer when it shows that kind (setFileViewer), else
+// with its associated program ("xdg-open"); false when the file does not exist or nothing
+// could open it.
 bool openFile(const std::filesystem::path& file);
+// The program's own viewer (the window renderer shows PDF documents in its page viewer): true
+// when it showed the file. Empty: none.
+void setFileViewer(std::function<bool(const std::filesystem::path&)> viewer);
 // Opens a web page (http or https) with the desktop's browser; false for any other text.
 bool openUrl(const std::string& url);
 // Prints the file (a PDF) with "lp" on the PDF printer of the settings (pdfPrinter), else on
-// the default queue; false when the file does not exist.
+// the default queue, and waits for "lp" to take it; false when the file does not exist or
+// the job was not taken (no queue, "lp" missing or refusing).
 bool printFile(const std::filesystem::path& file);
 
-// Replaces how openFile and printFile start their program (tests, other desktops);
-// an empty function returns to startDetached.
+// Replaces how openFile and printFile start their program (tests, other desktops, a host that
+// files the printed PDFs); its result is theirs. An empty function returns to starting the
+// program itself.
 void setShellLauncher(std::function<bool(const std::vector<std::string>&)> launcher);
 
 } // namespace files

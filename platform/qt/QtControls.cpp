@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -914,6 +915,22 @@ public:
     QSize preferred() const override { return QSize(std::max(160, g->sizeHint().width()), g->sizeHint().height()); }
 };
 
+// The open list of a combo: a row reached with the keys is picked at once, as Return picks it
+// (a row under the mouse is only highlighted).
+class PickList : public QListView {
+public:
+    explicit PickList(QComboBox* cb) : combo(cb) { cb->setView(this); }
+    QComboBox* combo;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QModelIndex before = currentIndex();
+        QListView::keyPressEvent(e);
+        QModelIndex now = currentIndex();
+        if (now.isValid() && now != before && (now.flags() & Qt::ItemIsEnabled)) combo->setCurrentIndex(now.row());
+    }
+};
+
 class ComboBoxB : public Binding {
 public:
     using Binding::Binding;
@@ -923,6 +940,7 @@ public:
         cbx = new QComboBox;
         cbx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cbx->setEditable(combo()->style == ui::ComboStyle::DropDown);
+        new PickList(cbx);
         QObject::connect(cbx, &QComboBox::currentIndexChanged, ctx.get(), [this](int i) {
             if (pushing || i < 0) return;
             d->action([this, i] { combo()->select(i); });
@@ -983,6 +1001,7 @@ public:
     ui::DbLookupCombo* lk() const { return as<ui::DbLookupCombo>(c); }
     QWidget* create() override {
         cbx = new LookupBox;
+        new PickList(cbx);
         cbx->beforePopup = [this] {
             if (c) reloadList();
         };

@@ -1,5 +1,6 @@
 #include "platform/qt/QtDriver.h"
 #include "platform/files/Clipboard.h"
+#include "platform/files/Shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -756,15 +759,21 @@ void QtDriver::Impl::afterAction() {
 }
 
 void QtDriver::Impl::checkModal() {
-    if (modals.empty()) return;
-    Modal& m = modals.back();
-    if (m.form->modalResult() == ui::Result_None) return;
+    if (modals.empty() || modals.back().done) return;      // closed: its loop is ending
+    ui::Form* f = modals.back().form;
+    if (f->modalResult() == ui::Result_None) return;
+    // its close question is up, and the question's own loop comes here again: asked once
+    if (std::find(closingModals.begin(), closingModals.end(), f) != closingModals.end()) return;
+    closingModals.push_back(f);
     bool ok = false;
-    guard([&] { ok = m.form->closeModal(); });
-    if (ok) {
-        m.done = true;
-        m.loop->exit(0);
-    }
+    guard([&] { ok = f->closeModal(); });
+    closingModals.erase(std::find(closingModals.begin(), closingModals.end(), f));
+    if (!ok) return;
+    for (Modal& m : modals)
+        if (m.form == f) {
+            m.done = true;
+            m.loop->exit(0);
+        }
 }
 
 void QtDriver::Impl::closeRequested(ui::Form* f) {
@@ -786,16 +795,24 @@ void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
     }
 }
 
-bool QtDriver::Impl::handleFocus(Binding* b) {
+bool QtDriver::Impl::handleFocus(Binding* b, bool focusEvent) {
     ui::Form* f = b->c->form();
     if (!f || f->activeControl() == b->c || !b->c->acceptsFocus()) return true;
+    auto refuse = [&] {
+        refocusPending = b->c;
+        QTimer::singleShot(0, this, [this, f] {
+            refocusPending = nullptr;
+            focusWidgetOf(f);
+        });
+        return false;
+    };
+    // Qt's focus came back to the widget clicked while the exit's message was up (or as the
+    // message closed): the exit decided, and the widget's focus follows the window's
+    if (f->exitingControl() || (focusEvent && refocusPending == b->c)) return refuse();
     guard([&] {
         if (b->c->canFocus()) f->setActiveControl(b->c);
     });
-    if (f->activeControl() != b->c) {
-        QTimer::singleShot(0, this, [this, f] { focusWidgetOf(f); });
-        return false;
-    }
+    if (f->activeControl() != b->c) return refuse();
     return true;
 }
 
@@ -983,10 +1000,12 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
         return false;
     case QEvent::FocusIn:
         if (b->pushing || b->ownsKeys(w)) return false;
-        handleFocus(b);
+        // a click gives Qt's focus before its press arrives: a refusal here refuses the press
+        if (!handleFocus(b, true) && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) pressRefused = b->c;
         return false;
     case QEvent::MouseButtonPress: {
         ui::Form* f = b->c->form();
+        if (std::exchange(pressRefused, nullptr) == b->c) return true;
         if (f && b->c->acceptsFocus() && f->activeControl() != b->c && b->c->canFocus()) return !handleFocus(b);
         return false;
     }
@@ -1648,9 +1667,42 @@ bool showJobPreview(const print::Job& job) {
     return printed;
 }
 
+bool showPdfFile(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::error_code ec;
+    if (ext != ".pdf" || !std::filesystem::is_regular_file(file, ec)) return false;
+    static int vez = 0;
+    const std::filesystem::path pasta =
+        std::filesystem::temp_directory_path(ec) / ("brenvo-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++vez));
+    std::filesystem::create_directories(pasta, ec);
+    struct Remove {
+        std::filesystem::path p;
+        ~Remove() {
+            std::error_code e;
+            std::filesystem::remove_all(p, e);
+        }
+    } remove{pasta};
+    // an absolute path never reads as an option
+    if (files::runAndWait({"pdftoppm", "-r", "96", "-png", std::filesystem::absolute(file, ec).string(),
+                           (pasta / "p").string()}) != 0)
+        return false;
+    std::vector<std::filesystem::path> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) nomes.push_back(e.path());
+    std::sort(nomes.begin(), nomes.end());      // p-1.png ... (numbers padded to the same width)
+    std::vector<QImage> pages;
+    for (const auto& n : nomes)
+        if (QImage img(QString::fromStdString(n.string())); !img.isNull()) pages.push_back(img);
+    if (pages.empty()) return false;
+    ensureWidgetApplication();
+    showPages(file.filename().string(), pages);
+    return true;
+}
+
 void installPageViewer() {
     ensureWidgetApplication();
     installPageRendering();
+    files::setFileViewer([](const std::filesystem::path& f) { return showPdfFile(f); });
     report::setBackend(report::Backend{writeReportPdf, [](const report::Document& doc) {
         std::vector<QImage> pages;
         for (int i = 0; i < int(doc.pages.size()); ++i) pages.push_back(renderReportPage(doc, i));

@@ -1,6 +1,7 @@
 #pragma once
 // The interaction driver that shows the window model as real Qt widgets and keeps both
 // in step: model changes update the widgets, user input runs the model's behaviour.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,8 +104,12 @@ void showPages(const std::string& title, const std::vector<QImage>& pages);
 // A dot-matrix job's preview with its print buttons (as the job's printButton says):
 // returns true when the job was printed from it, false when it was closed.
 bool showJobPreview(const print::Job& job);
-// Installs the page viewer as the preview of laid-out reports and dot-matrix jobs (and
-// the page rendering of reports and jobs).
+// Shows a PDF document's pages (drawn by pdftoppm) in the page viewer; false when the file is
+// no PDF or could not be drawn.
+bool showPdfFile(const std::filesystem::path& file);
+// Installs the page viewer as the preview of laid-out reports and dot-matrix jobs and as the
+// program's viewer of the PDF documents opened with files::openFile (and the page rendering
+// of reports and jobs).
 void installPageViewer();
 
 // Portuguese texts for Qt's own dialogs and buttons ("Sim", "Não", "Cancelar", ...): Qt's

@@ -133,6 +133,7 @@ struct QtDriver::Impl : QObject {
     struct Modal { ui::Form* form; QEventLoop* loop; bool done; };
     std::vector<Modal> modals;
     std::vector<Modal> waits;          // runUntilClosed
+    std::vector<ui::Form*> closingModals;   // modal windows whose close events run now
     bool destroying = false;
     int actionDepth = 0;
     std::vector<std::unique_ptr<Binding>> graveyard;   // freed inside their own events
@@ -177,7 +178,14 @@ struct QtDriver::Impl : QObject {
     void action(const std::function<void()>& fn);
     void afterAction();
     bool handleKey(Binding* b, QKeyEvent* e);
-    bool handleFocus(Binding* b);
+    // The model's focus follows a widget's (a focus event, or a press on a widget that takes
+    // it); false when an exit refused it (Qt's focus is put back afterwards).
+    bool handleFocus(Binding* b, bool focusEvent = false);
+    // The control whose focus was refused, until Qt's focus is put back (its focus events
+    // meanwhile refuse without running the exit again); the control whose click's focus
+    // event was refused, for the press that follows it.
+    ui::Control* refocusPending = nullptr;
+    ui::Control* pressRefused = nullptr;
     // Alt+letter: the control whose caption marks the letter with '&'.
     bool runMnemonic(ui::Form* f, int vk);
     void focusWidgetOf(ui::Form* f);

@@ -1,53 +1,14 @@
 #include "platform/report/Boleto.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/report/Format.h"
 #include "platform/report/Output.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
 namespace report {
-
-namespace {
-
-bool digitosValidos(const std::string& d, const std::vector<int>& pesos1, const std::vector<int>& pesos2) {
-    auto digito = [&](const std::vector<int>& pesos) {
-        int soma = 0;
-        for (size_t i = 0; i < pesos.size(); ++i) soma += (d[i] - '0') * pesos[i];
-        int r = soma % 11;
-        return r < 2 ? 0 : 11 - r;
-    };
-    return digito(pesos1) == d[pesos1.size()] - '0' && digito(pesos2) == d[pesos2.size()] - '0';
-}
-bool cnpjValido(const std::string& d) {
-    return d.size() == 14 && digitosValidos(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-}
-bool cpfValido(const std::string& d) {
-    return d.size() == 11 && digitosValidos(d, {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-}
-std::string comoCnpj(const std::string& d) {
-    return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
-}
-std::string comoCpf(const std::string& d) { return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9); }
-
-} // namespace
-
-std::string documentoFormatado(const std::string& numero) {
-    std::string d;
-    for (char c : numero)
-        if (c >= '0' && c <= '9') d += c;
-        else if (c != '.' && c != '/' && c != '-' && c != ' ') return numero;
-    if (d.size() == 14) return comoCnpj(d);
-    if (d.size() == 11) return comoCpf(d);
-    if (d.size() == 15 && d[0] == '0') {
-        if (cnpjValido(d.substr(1))) return comoCnpj(d.substr(1));
-        if (d.compare(0, 4, "0000") == 0 && cpfValido(d.substr(4))) return comoCpf(d.substr(4));
-        return comoCnpj(d.substr(1));
-    }
-    return numero;
-}
 
 namespace {
 
@@ -192,7 +153,7 @@ Document TituloBoleto::Documento() const {
                           Cedente.CodigoCedente +
                           (Cedente.DigitoCodigoCedente.empty() ? "" : "-" + Cedente.DigitoCodigoCedente);
     std::string valor = formatFloat(ValorDocumento, "#,0.00");
-    std::string sacado = Sacado.Nome + "  CNPJ/CPF: " + documentoFormatado(Sacado.NumeroCPFCGC);
+    std::string sacado = Sacado.Nome + "  CNPJ/CPF: " + rtl::printedTaxId(Sacado.NumeroCPFCGC);
     std::string enderecoSacado = Sacado.Endereco.Rua + " - " + Sacado.Endereco.Bairro + " - " + Sacado.Endereco.CEP +
                                  " - " + Sacado.Endereco.Cidade + "/" + Sacado.Endereco.Estado;
     auto campo = [&d](const std::string& nome, double x, double y, double w, const std::string& rotulo,
@@ -285,7 +246,7 @@ Document TituloBoleto::Documento() const {
     d.label("EnderecoSacado", 0, y + 82, 190, 4.5, enderecoSacado).font.size = 9;
     if (!SacadoAvalista.Nome.empty())
         campo("SacadorAvalista", 0, y + 87, 190, "Sacador/Avalista",
-              SacadoAvalista.Nome + "  CNPJ/CPF: " + documentoFormatado(SacadoAvalista.NumeroCPFCGC));
+              SacadoAvalista.Nome + "  CNPJ/CPF: " + rtl::printedTaxId(SacadoAvalista.NumeroCPFCGC));
     linhaH("LinhaFicha2", y + 96);
     Item barras;
     barras.kind = ItemKind::Barcode;

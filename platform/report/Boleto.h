@@ -82,10 +82,6 @@ public:
 };
 
 // Check digits of the typeable line's fields (modulus 10) and of the bar code (modulus 11).
-// A CPF or CNPJ as printed, by its digit count: "999.999.999-99" or "99.999.999/9999-99". A
-// number padded with zeros to 15 digits (the boleto record's form) is read as the CNPJ or CPF
-// its check digits make it; anything else stays as it is.
-std::string documentoFormatado(const std::string& numero);
 int modulo10Boleto(const std::string& digitos);
 int modulo11Boleto(const std::string& digitos);
 // Modulus 11 where 10 and 11 give 0 (bank digit, Caixa's and Santander's fields).

@@ -102,4 +102,23 @@ std::string personTypeOf(std::string_view text)
     return n == 11 ? "F" : n == 14 ? "J" : "";
 }
 
+std::string printedTaxId(std::string_view text)
+{
+    const std::string d = charsOf(text, true);
+    auto asCnpj = [](const std::string& c) {
+        return c.substr(0, 2) + "." + c.substr(2, 3) + "." + c.substr(5, 3) + "/" + c.substr(8, 4) + "-" + c.substr(12);
+    };
+    auto asCpf = [](const std::string& c) {
+        return c.substr(0, 3) + "." + c.substr(3, 3) + "." + c.substr(6, 3) + "-" + c.substr(9);
+    };
+    if (d.size() == 14) return asCnpj(d);
+    if (d.size() == 11 && d.find_first_not_of("0123456789") == std::string::npos) return asCpf(d);
+    if (d.size() == 15 && d[0] == '0' && d.find_first_not_of("0123456789") == std::string::npos) {
+        if (isValidCnpj(d.substr(1))) return asCnpj(d.substr(1));
+        if (d.compare(0, 4, "0000") == 0 && isValidCpf(d.substr(4))) return asCpf(d.substr(4));
+        return asCnpj(d.substr(1));
+    }
+    return std::string(text);
+}
+
 } // namespace rtl

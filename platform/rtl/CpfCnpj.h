@@ -23,6 +23,11 @@ bool isRegistrableCnpj(std::string_view text);
 std::string taxIdCharacters(std::string_view text);
 // "F" for 11 characters (CPF), "J" for 14 (CNPJ), "" for anything else.
 std::string personTypeOf(std::string_view text);
+// A CPF or CNPJ as printed, by its character count: "999.999.999-99" or
+// "99.999.999/9999-99" (punctuation already there is the same). A number padded with zeros
+// to 15 digits (the boleto record's form) is read as the CNPJ or CPF its check digits make
+// it; anything else stays as it is.
+std::string printedTaxId(std::string_view text);
 
 // The two check digits of the first 9 (CPF) or 12 (CNPJ) characters; "" when the
 // text does not hold exactly that many.

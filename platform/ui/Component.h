@@ -171,6 +171,10 @@ public:
     bool userClick();
     void enter();                       // runs onEnter
     virtual void exit();                // runs onExit (data-aware edits write their field first)
+    // Writes what the control holds unwritten, with the checks leaving it runs, while the
+    // focus stays (a grid posts its cell and row; data-aware edits write their field); a
+    // refusal throws. What a command run from the keyboard does first.
+    virtual void postEdit() {}
     // Key events on this control (without the form's key preview); return the key left.
     int keyDown(int key, ShiftState shift = 0);
     char32_t keyPress(char32_t ch);

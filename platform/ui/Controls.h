@@ -184,6 +184,7 @@ public:
     void defaultKeyPress(char32_t ch) override;
     // Takes the typed digits first (ConvertError when they are no date: the focus stays).
     void exit() override;
+    void postEdit() override { takeTyped(); }
     bool cancelEdit() override;
 
 private:

@@ -73,6 +73,7 @@ public:
     // Typed or set text puts the dataset into edit state; leaving writes the field.
     void setText(const std::string& s) override;
     void exit() override;
+    void postEdit() override { updateRecord(); }
     void defaultKeyPress(char32_t ch) override;
     // Focused: the field's edit text; otherwise its display text.
     void focusChanged() override;
@@ -88,6 +89,7 @@ public:
     explicit DbMemo(Component* owner);
     void setText(const std::string& s) override;
     void exit() override;
+    void postEdit() override { updateRecord(); }
     void defaultKeyPress(char32_t ch) override;
     bool cancelEdit() override;
 
@@ -139,6 +141,7 @@ public:
     explicit DbNumberEdit(Component* owner);
     void setValue(std::optional<double> v) override;
     void exit() override;
+    void postEdit() override { updateRecord(); }
     void defaultKeyPress(char32_t ch) override;
     bool cancelEdit() override;
 

@@ -312,6 +312,9 @@ bool Form::runShortCut(ShortCut sc) {
     if (mainMenu_) menus.push_back(mainMenu_);
     for (Menu* m : menus)
         if (MenuItem* it = m->findShortCut(sc)) {
+            // what is being typed goes in first, as when the focus leaves for a button; Esc
+            // leaves or cancels, and drops what was typed instead
+            if (active_ && sc != shortCut(key::Escape)) active_->postEdit();
             it->click();
             return true;
         }

@@ -25,6 +25,8 @@ public:
     Control* activeControl() const { return active_; }
     // Moves the focus (exit and enter handlers run; an exit handler may refuse by throwing).
     void setActiveControl(Control* c);
+    // The control whose exit handler runs now (its message may be up), else nullptr.
+    Control* exitingControl() const { return exiting_; }
 
     bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool v) { keyPreview_ = v; }
@@ -88,7 +90,9 @@ public:
     // swallows it and moves the focus to the next control. Returns true when handled.
     bool enterAsTab(char32_t& key, bool memoKeepsEnter = true);
 
-    // Menu shortcut of the active control's chain, the form's pop-up menu or main menu.
+    // Menu shortcut of the active control's chain, the form's pop-up menu or main menu. The
+    // active control's edit is posted first (Esc excepted); a refusal throws and the item
+    // does not run.
     bool runShortCut(ShortCut sc);
     // Esc: the active control's editor drops what it was typing; true when it had something
     // (then Esc does nothing more).

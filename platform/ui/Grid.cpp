@@ -1045,11 +1045,15 @@ bool Grid::cancelEdit() {
     return true;
 }
 
-void Grid::exit() {
+void Grid::postEdit() {
     postEditor();
     data::Dataset* ds = view()->dataSet();
     if (rowWritten_ && ds && (ds->state() == data::DatasetState::Edit || ds->state() == data::DatasetState::Insert))
         ds->post();     // a refused row keeps the focus here
+}
+
+void Grid::exit() {
+    postEdit();
     Control::exit();
 }
 

@@ -384,6 +384,7 @@ public:
     // Writes the editor's text into the cell's field and closes it (nothing when closed).
     void postEditor();
     bool cancelEdit() override;
+    void postEdit() override;
     void exit() override;
     // Columns set on the grid itself (the older data grid) rather than on a view of its own.
     bool usesOwnView() const { return view_ == nullptr; }

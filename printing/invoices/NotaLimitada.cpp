@@ -5,6 +5,7 @@
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
+#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -43,7 +44,7 @@ void NotaLimitada::totais(int linhaImpostos, int linhaValores, bool substituicao
 void NotaLimitada::transportadora(int linhaNome, int linhaEndereco, int linhaVolumes, int colunaFrete)
 {
     caixaTransportadora(p, q(), linhaNome, {12, colunaFrete, colunaFrete + 5, 133}, linhaEndereco, {12, 87, 127, 133},
-                        texto(q(), "CGC_TRANSPORTADORA"));
+                        rtl::printedTaxId(texto(q(), "CGC_TRANSPORTADORA")));
     caixaVolumes(p, q(), linhaVolumes, {15, 28, 59, 120, 141});
 }
 

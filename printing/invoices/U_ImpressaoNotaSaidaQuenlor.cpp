@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
+#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -184,9 +185,7 @@ struct Quenlor {
         p.ImpF(m.linhaTransp1, 2, texto(q, "razao_social_transportadora"), f);
         p.ImpF(m.linhaTransp1, m.colTipoFrete, texto(q, "tipo_frete"), f);
         p.ImpF(m.linhaTransp1, 59, texto(q, "PLACA_VEICULO"), f);
-        std::string cgc = texto(q, "cgc_transportadora");
-        if (!m.norte && rtl::length(cgc) == 14) cgc = documentoCliente("J", cgc);
-        p.ImpF(m.linhaTransp1, 75, cgc, f);
+        p.ImpF(m.linhaTransp1, 75, rtl::printedTaxId(texto(q, "cgc_transportadora")), f);
         p.ImpF(m.linhaTransp2, 2, texto(q, "endereco_transportadora"), f);
         p.ImpF(m.linhaTransp2, 48, m.norte ? texto(q, "cidade_transportadora") : texto(q, "cidade_transportadora", 18), f);
         p.ImpF(m.linhaTransp2, m.colUfTransp, texto(q, "uf_transportadora"), f);

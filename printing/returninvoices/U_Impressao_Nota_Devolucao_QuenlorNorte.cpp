@@ -13,6 +13,7 @@
 #include "platform/rtl/Text.h"
 #include "printing/invoices/U_ImpressaoNotaSaida.h"
 #include "printing/returninvoices/U_Impressao_Nota_Devolucao.h"
+#include "platform/rtl/CpfCnpj.h"
 
 namespace printing {
 
@@ -124,7 +125,7 @@ protected:
         p.Imp(c1, L(4, 9), texto("RAZAO_SOCIAL_TRANSPORTADORA"));
         p.Imp(c1, L(94, 92), texto("TIPO_FRETE"));
         p.ImpF(c1, 103, texto("PLACA_VEICULO"), {print::comp12});
-        p.Imp(c1, L(128, 138), texto("CGC_TRANSPORTADORA"));
+        p.Imp(c1, L(128, 138), rtl::printedTaxId(texto("CGC_TRANSPORTADORA")));
         p.Imp(c2, L(4, 9), texto("ENDERECO_TRANSPORTADORA"));
         p.Imp(c2, L(82, 79), texto("CIDADE_TRANSPORTADORA"));
         p.Imp(c2, L(120, 122), texto("UF_TRANSPORTADORA"));

@@ -19,7 +19,7 @@ protected:
     PosEnvio() {
         files::setShellLauncher([this](const std::vector<std::string>& argv) {
             chamadas.push_back(argv);
-            return true;
+            return desktopAtende;
         });
         exec("INSERT INTO KALDO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) VALUES "
              "(1, 1021, 'FA', 'compras@mercado.com.br'), (2, 1021, 'FA', 'fiscal@mercado.com.br'), "
@@ -55,7 +55,16 @@ protected:
             if (l.find(parte) != std::string::npos) return true;
         return false;
     }
+    // The text of a PDF (pdftotext), lines joined.
+    static std::string textoDoPdf(const std::string& pdf) {
+        const std::string saida = pdf + ".txt";
+        if (files::runAndWait({"pdftotext", pdf, saida}) != 0) return {};
+        std::string t = files::readTextFile(saida);
+        std::filesystem::remove(saida);
+        return t;
+    }
     std::vector<std::vector<std::string>> chamadas;
+    bool desktopAtende = true;        // the desktop program opened or the queue took the file
     std::filesystem::path pasta = std::filesystem::temp_directory_path() / ("xml_edoc_" + std::to_string(getpid()));
 };
 
@@ -172,4 +181,45 @@ TEST_F(PosEnvio, PreviewOpensTheManagersPdfAndShowsTypedNotesAsTheConferenceDanf
     exec("UPDATE KALDO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = :id", binds({{"id", ids[1]}}));
     comSelecao({ids[1]}, [](TF_eDoc& f) { f.tela().btnPreview->userClick(); });
     EXPECT_EQ(ui.messages().back().text, "ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+}
+
+// The DANFE of a note sent through the console: the manager's PDF carries its main fields.
+TEST_F(PosEnvio, PreviewOfASentNoteShowsTheDanfesMainFields) {
+    auto ids = romaneioFaturado(1, 2);
+    abreRomaneio({1}, [](TF_eDoc& f) {
+        f.marcarRomaneio(1);
+        f.tela().btnEnvia->userClick();
+    });
+    ASSERT_EQ(situacao(ids[0]), "A");
+    chamadas.clear();
+    comSelecao({ids[0]}, [](TF_eDoc& f) { f.tela().btnPreview->userClick(); });
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].front(), "xdg-open");
+    std::string danfe = textoDoPdf(chamadas[0].back());
+    std::filesystem::remove(chamadas[0].back());
+    for (const char* campo : {"DANFE", "NF-e No 1011 Serie 1", "AUTORIZADA", "Protocolo de autorização",
+                              "Emitente: FRIGORIFICO UM LTDA", "CNPJ: 11.222.333/0001-81", "Destinatário:",
+                              "CNPJ/CPF: 45.997.418/0001-53", "Emissão: 12/06/2024 10:30:00",
+                              "TRASEIRO BOVINO COM OSSO 500,000 KG x 24,90 = 12.450,00",
+                              "Valor total da nota: 12.450,00", "Natureza da operação"})
+        EXPECT_NE(danfe.find(campo), std::string::npos) << campo << "\n" << danfe;
+    std::string c = chave(ids[0]);
+    EXPECT_NE(danfe.find(c.substr(0, 4) + " " + c.substr(4, 4)), std::string::npos) << danfe;
+}
+
+// Nothing could show the DANFE, or the queue did not take it: the log says so in red and no
+// print is reported as done.
+TEST_F(PosEnvio, APreviewOrPrintThatFailsIsReportedAsAFailure) {
+    auto ids = romaneioFaturado(1, 2);
+    autoriza(ids[0]);
+    desktopAtende = false;
+    auto linhas = comSelecao({ids[0]}, [](TF_eDoc& f) { f.tela().btnPreview->userClick(); });
+    EXPECT_TRUE(contem(linhas, "Não foi possível abrir o arquivo")) << testing::PrintToString(linhas);
+    exec("UPDATE KALDO_NFE.NOTA_FISCAL SET IMPRIME_DOCUMENTO_PDF = 1");
+    size_t antes = ui.messages().size();
+    linhas = comSelecao({ids[0]}, [](TF_eDoc& f) { f.tela().btnImprime->userClick(); });
+    EXPECT_TRUE(contem(linhas, "Não foi possível imprimir o arquivo")) << testing::PrintToString(linhas);
+    for (size_t i = antes; i < ui.messages().size(); ++i)
+        EXPECT_EQ(ui.messages()[i].text.find("impressos"), std::string::npos) << ui.messages()[i].text;
+    for (const auto& ch : chamadas) std::filesystem::remove(ch.back());
 }

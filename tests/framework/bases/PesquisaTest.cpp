@@ -197,6 +197,39 @@ TEST_F(Pesquisa, OldestDialogBindsItsParameterAndKeepsTheLastResults) {
     EXPECT_EQ(d.GetResults(1).integer(), 4);
 }
 
+// The grid shows the columns of the query the caller gave, again when the next call gives
+// another, and the rows a search finds.
+TEST_F(Pesquisa, OldestDialogListsTheRowsUnderTheColumnsOfEachCall) {
+    TF_PesquisaGlobal d(nullptr);
+    auto titulos = [](TF_PesquisaGlobal& f) {
+        std::vector<std::string> t;
+        for (ui::GridColumn* c : f.DBGrid1->columns()) t.push_back(c->caption());
+        return t;
+    };
+    d.Query->sql = {"SELECT ID, NOME, CIDADE FROM KALDO.TESTE_CLIENTE WHERE UPPER(NOME) LIKE :WordSearch"};
+    d.WordSearch = true;
+    ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& f) {
+        EXPECT_EQ(titulos(f), (std::vector<std::string>{"ID", "NOME", "CIDADE"}));
+        EXPECT_EQ(f.DBGrid1->view()->displayRowCount(), 4);
+        f.B_Cancela->click();
+    });
+    d.Open();
+    d.Query->sql = {"SELECT NOME \"Cliente\", ID \"Código\" FROM KALDO.TESTE_CLIENTE WHERE NOME LIKE :wordsearch"};
+    d.ResultField = 2;
+    ui.onModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& f) {
+        EXPECT_EQ(titulos(f), (std::vector<std::string>{"Cliente", "Código"}));
+        f.Word_Search->setText("lin");       // no client is named so
+        f.B_Pesquisa->click();
+        EXPECT_EQ(f.DBGrid1->view()->displayRowCount(), 0);
+        f.Word_Search->setText("alf");
+        f.B_Pesquisa->click();
+        EXPECT_EQ(f.DBGrid1->view()->displayRowCount(), 1);
+        EXPECT_EQ(f.DBGrid1->view()->displayText(0, f.DBGrid1->columns().front()), "ALFA");
+        f.B_OK->click();
+    });
+    EXPECT_EQ(d.Open().integer(), 1);
+}
+
 TEST_F(Pesquisa, AlternatingSortAscendsThenDescends) {
     data::Query q;
     q.sql = {"SELECT ID, NOME FROM KALDO.TESTE_CLIENTE where ID > :MINIMO"};

@@ -246,3 +246,43 @@ TEST(Shell, OpenUrlOpensOnlyWebAddresses) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", "http://10.0.0.5:8080/kaldo-nfe/"}));
 }
+
+// A print the queue does not take is a failure ("lp" on a workstation without a queue ends
+// with "No default destination" and status 1).
+TEST(Shell, APrintTheQueueRefusesIsAFailure) {
+    TempDir dir;
+    files::writeTextFile(dir.path / "boleto.pdf", "x");
+    struct Caso {
+        const char* lp;
+        bool impresso;
+    };
+    for (Caso c : {Caso{"#!/bin/sh\necho 'lp: Error - No default destination' >&2\nexit 1\n", false},
+                   Caso{"#!/bin/sh\nexit 0\n", true}}) {
+        files::writeTextFile(dir.path / "lp", c.lp);
+        std::filesystem::permissions(dir.path / "lp", std::filesystem::perms::owner_all);
+        EnvVar path("PATH", dir.path.string() + ":" + std::getenv("PATH"));
+        EXPECT_EQ(files::printFile(dir.path / "boleto.pdf"), c.impresso) << c.lp;
+    }
+}
+
+// The program's own viewer shows the files it can; the rest go to the desktop's program.
+TEST(Shell, OpenFileTriesTheProgramsViewerFirst) {
+    TempDir dir;
+    files::writeTextFile(dir.path / "danfe.pdf", "x");
+    files::writeTextFile(dir.path / "nota.xml", "x");
+    std::vector<std::string> vistos, abertos;
+    files::setFileViewer([&](const std::filesystem::path& p) {
+        vistos.push_back(p.filename().string());
+        return p.extension() == ".pdf";
+    });
+    files::setShellLauncher([&](const std::vector<std::string>& argv) {
+        abertos.push_back(std::filesystem::path(argv.back()).filename().string());
+        return false;        // no desktop program here
+    });
+    EXPECT_TRUE(files::openFile(dir.path / "danfe.pdf"));
+    EXPECT_FALSE(files::openFile(dir.path / "nota.xml"));
+    files::setFileViewer({});
+    files::setShellLauncher({});
+    EXPECT_EQ(vistos, (std::vector<std::string>{"danfe.pdf", "nota.xml"}));
+    EXPECT_EQ(abertos, (std::vector<std::string>{"nota.xml"}));
+}

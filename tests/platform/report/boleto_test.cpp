@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/Boleto.h"
+#include "platform/rtl/CpfCnpj.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST(Boleto, PayersDocumentIsPrintedByItsDigitCount) {
                    Caso{"000012345678909", "123.456.789-09"}, Caso{"60701190000104", "60.701.190/0001-04"},
                    Caso{"123.456.789-09", "123.456.789-09"}, Caso{"12345678909", "123.456.789-09"},
                    Caso{"ISENTO", "ISENTO"}, Caso{"", ""}})
-        EXPECT_EQ(report::documentoFormatado(c.numero), c.impresso) << c.numero;
+        EXPECT_EQ(rtl::printedTaxId(c.numero), c.impresso) << c.numero;
 }
 
 } // namespace

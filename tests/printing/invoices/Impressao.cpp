@@ -90,7 +90,7 @@ void Impressao::insere(const Nota& n)
     exec("INSERT INTO KALDO_MAT.TESTE_CABECALHO_NOTA VALUES (:seq, 77, 'VENDA DE PRODUCAO DO ESTABELECIMENTO FORA DO ESTADO',"
          " '6101', :nome, :tipo, :cgc, '123.456.789.110', 'RUA DAS PALMEIRAS, 1500', 'CENTRO', '79800-000',"
          " 'DOURADOS', '(67) 3411-0000', 'MS', '08:30', :valida, :suframa, TO_DATE('31/12/2026', 'DD/MM/YYYY'),"
-         " 12850.4, 1542.05, 0, 0, 15.5, 0, 'TRANSPORTES RAPIDO SUL LTDA', '1', 'ABC1D23', '11.222.333/0001-81',"
+         " 12850.4, 1542.05, 0, 0, 15.5, 0, 'TRANSPORTES RAPIDO SUL LTDA', '1', 'ABC1D23', '11222333000181',"
          " 'AV. BRASIL, 200', 'CAMPO GRANDE', 'MS', '283.111.222', :pedido, '1', 'NF', :categoria, :nome,"
          " 'A-7788', NULL, NULL, 'J', :nome, 'TR', '4471', 21.6, 'REPRESENTACOES SUL', NULL)",
          c);

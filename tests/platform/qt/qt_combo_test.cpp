@@ -1,0 +1,92 @@
+// A value picked with the arrow keys in a combo's open list is stored as soon as it is
+// highlighted, as Return stores it: closing the list another way (a click elsewhere, F4)
+// keeps it.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/MemTable.h"
+#include "platform/qt/QtDriver.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DbControls.h"
+#include "platform/ui/Form.h"
+
+namespace {
+
+class Romaneio : public ui::Form {
+public:
+    Romaneio() {
+        setCaption("Detalhes Romaneio");
+        Q_Tipos = create<data::MemTable>("Q_Tipos");
+        Q_Tipos->addField("ID_TIPO_OPERACAO_TRANSP", data::FieldType::Integer);
+        Q_Tipos->addField("DESCRICAO", data::FieldType::String, 40);
+        Q_Tipos->createTable();
+        Q_Tipos->appendRecord({1, "1 - VENDA"});
+        Q_Tipos->appendRecord({2, "2 - TRANSFERÊNCIA"});
+        Q_Tipos->appendRecord({3, "3 - DEVOLUÇÃO"});
+        DS_Tipos = create<data::DataSource>("DS_Tipos", Q_Tipos);
+        Q_Romaneio = create<data::MemTable>("Q_Romaneio");
+        Q_Romaneio->addField("ID_TIPO_OPERACAO_TRANSP", data::FieldType::Integer);
+        Q_Romaneio->createTable();
+        Q_Romaneio->appendRecord({1});
+        DS_Romaneio = create<data::DataSource>("DS_Romaneio", Q_Romaneio);
+        cmbTipoOperacao = create<ui::DbLookupCombo>("cmbTipoOperacao", this);
+        cmbTipoOperacao->listSource = DS_Tipos;
+        cmbTipoOperacao->keyField = "ID_TIPO_OPERACAO_TRANSP";
+        cmbTipoOperacao->listField = "DESCRICAO";
+        cmbTipoOperacao->setDataSource(DS_Romaneio);
+        cmbTipoOperacao->setDataField("ID_TIPO_OPERACAO_TRANSP");
+        cmbModalidade = create<ui::ComboBox>("cmbModalidade", this);
+        cmbModalidade->style = ui::ComboStyle::DropDownList;
+        cmbModalidade->setItems({"0 - EMITENTE", "1 - DESTINATÁRIO", "9 - SEM FRETE"});
+        cmbModalidade->setItemIndex(0);
+        cmbModalidade->onChange = [this] { ++mudancas; };
+        edtLacre = create<ui::Edit>("edtLacre", this);
+    }
+    data::MemTable *Q_Tipos, *Q_Romaneio;
+    data::DataSource *DS_Tipos, *DS_Romaneio;
+    ui::DbLookupCombo* cmbTipoOperacao;
+    ui::ComboBox* cmbModalidade;
+    ui::Edit* edtLacre;
+    int mudancas = 0;
+};
+
+class QtCombo : public ::testing::Test {
+protected:
+    void SetUp() override { w.show(); }
+    QComboBox* combo(ui::Control* c) { return qobject_cast<QComboBox*>(qt.widgetOf(c)); }
+    // Opens the list, moves down `n` rows with the arrow key, then closes it without Return.
+    void pickWithDown(QComboBox* cb, int n) {
+        cb->setFocus();
+        cb->showPopup();
+        ASSERT_TRUE(cb->view()->isVisible());
+        for (int i = 0; i < n; ++i) QTest::keyClick(cb->view(), Qt::Key_Down);
+        cb->hidePopup();
+    }
+    qt::QtDriver qt;
+    Romaneio w;
+};
+
+TEST_F(QtCombo, ALookupComboStoresTheKeyPickedWithTheDownKey) {
+    QComboBox* cb = combo(w.cmbTipoOperacao);
+    ASSERT_NE(cb, nullptr);
+    pickWithDown(cb, 1);
+    EXPECT_EQ(cb->currentText(), "2 - TRANSFERÊNCIA");
+    EXPECT_EQ(w.Q_Romaneio->fieldByName("ID_TIPO_OPERACAO_TRANSP").asInteger(), 2);
+    EXPECT_EQ(w.cmbTipoOperacao->keyValue(), data::Value(2));
+}
+
+TEST_F(QtCombo, AComboStoresTheItemPickedWithTheDownKey) {
+    QComboBox* cb = combo(w.cmbModalidade);
+    ASSERT_NE(cb, nullptr);
+    pickWithDown(cb, 2);
+    EXPECT_EQ(w.cmbModalidade->itemIndex(), 2);
+    EXPECT_EQ(w.cmbModalidade->text(), "9 - SEM FRETE");
+    EXPECT_EQ(w.mudancas, 2);        // each row highlighted is a change, as the list shows it
+}
+
+} // namespace
