@@ -570,11 +570,12 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
                 // the purchase-invoice windows: the demo invoice (its first item opened) and the booked
                 // documents closed; then the packaging NF-e from Minas Gerais
-                for (int i = 0; i < 3; ++i)
+                for (int i = 0; i < 4; ++i)
                     driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [&driver](ui::Form& f) {
                         host::notaEntradaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
                     });
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaEmbalagensDemo(f); });
+                driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaCTeDemo(f); });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();
