@@ -6,6 +6,8 @@
 #include "database/DemoSql.h"
 #include "database/StandIn.h"
 
+#include <string>
+
 namespace standin {
 
 namespace {
@@ -170,6 +172,8 @@ bool seedDemoCadastroFiscal(data::Connection& c) {
         // purchases of goods are paid: closing one without its payable titles is a divergence
         exec(c, "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1 WHERE "
                 "SEQUENCIAL_CATEGORIA_ENTRADA = 9001");
+        // freight is a service: a CT-e of the freight category books its value as services
+        exec(c, "UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET SERVICOS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 9002");
         for (const DePara& m : kCompras) mapeia(c, 9001, m);
         for (const DePara& m : kFrete) mapeia(c, 9002, m);
 
@@ -192,6 +196,20 @@ bool seedDemoCadastroFiscal(data::Connection& c) {
                     "SITUACAO) VALUES (:id, :nome, :fantasia, :cnpj, :id, 'MG', 'A')",
                  binds({{"id", f.codigo}, {"nome", std::string(f.nome)}, {"fantasia", std::string(f.fantasia)},
                         {"cnpj", std::string(f.cnpj)}}));
+        }
+        // the CT-e's route, Belo Horizonte to São Paulo: the import finds its cities by their IBGE code
+        struct Cidade {
+            int ibge;
+            const char *nome, *uf;
+        };
+        for (const Cidade& m : {Cidade{3106200, "BELO HORIZONTE", "MG"}, Cidade{3550308, "SÃO PAULO", "SP"}}) {
+            exec(c, "INSERT INTO KALDO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, CODIGO_IBGE) SELECT :id, :nome, :uf, :cod "
+                    "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KALDO_FIN.CIDADE WHERE ID_CIDADE = :id)",
+                 binds({{"id", m.ibge}, {"nome", std::string(m.nome)}, {"uf", std::string(m.uf)},
+                        {"cod", std::to_string(m.ibge)}}));
+            exec(c, "UPDATE KALDO_FIN.CIDADE SET CODIGO_MUNICIPIO_IBGE = :id WHERE ID_CIDADE = :id AND NOT EXISTS "
+                    "(SELECT 1 FROM KALDO_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :id)",
+                 binds({{"id", m.ibge}}));
         }
         // the packaging it sells (not yet linked to its codes: the first import maps them) and the
         // freight service of the CT-e import

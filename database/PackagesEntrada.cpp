@@ -295,16 +295,16 @@ void installPackagesEntrada(sqlite::Session& s) {
                          false, manifesto));
     // The invoice's validation: the divergences it wrote before (open ones) are replaced by
     // what it finds now: items whose goods value (their total where they have none) differs from
-    // the products total (obligatory), an invoice without items (warning; also one not stored
-    // yet), and, when its category requires payable titles, titles missing or not making the
-    // invoice's total (obligatory). Resolved divergences stay.
+    // the products and services total (obligatory), an invoice without items (warning; also one
+    // not stored yet), and, when its category requires payable titles, titles missing or not
+    // making the invoice's total (obligatory). Resolved divergences stay.
     s.addRoutine(routine("KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamDir::In}}, false,
                          [](RoutineCall& c) {
                              Value nota = c.arg(0);
                              exec(c.session, "DELETE FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :n "
                                              "AND NVL(SITUACAO, 'P') <> 'R'", {{"n", nota}});
                              auto r = select(c.session,
-                                             "SELECT NVL(N.TOTAL_PRODUTOS, 0), (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I "
+                                             "SELECT NVL(N.TOTAL_PRODUTOS, 0) + NVL(N.VALOR_SERVICO, 0), (SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA I "
                                              "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), "
                                              "(SELECT NVL(SUM(NVL(I.VALOR_MERCADORIA, I.VALOR_TOTAL)), 0) FROM KALDO_MAT.ITEM_ENTRADA I "
                                              "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "

@@ -115,14 +115,14 @@ void historicoNotaEntrada(ui::Form& f) {
 }
 
 // The clerk lists the received documents and, one at a time, ticks a document and presses
-// "Gerar Nota Entrada": NF-e 77502, then the packaging NF-e 23871 from Minas Gerais (the CT-e
-// 4518 of its freight waits for that invoice's closing). The tax authority's stand-in finds each
-// key authorised and the import opens on it.
+// "Gerar Nota Entrada": NF-e 77502, then the packaging NF-e 23871 from Minas Gerais, then the
+// CT-e 4518 of its freight, which the import takes once that invoice is closed. The tax
+// authority's stand-in finds each key authorised and the import opens on it.
 void importaNotaDemo(ui::Form& f) {
     auto* b = dynamic_cast<TF_Nota_Entrada_Novo*>(&f);
     if (!b) return;
     mostraAba(f, "tsImportacaoXML");
-    for (int recebido : {9202, 9205}) {
+    for (int recebido : {9202, 9205, 9206}) {
         clica(f, "btnLocaliza");
         data::Query& q = *b->tela().Q_ImportaXML;
         if (!q.active() || !q.locate("ID_MDECONSULTARETORNO", data::Value(recebido))) continue;
@@ -174,6 +174,21 @@ void lancaEmbalagensDemo(ui::Form& f) {
     clica(f, "B_Grava");
 }
 
+// The carrier's CT-e: its fatura and its duplicata both came as titles, the duplicata without a
+// value of its own; the clerk drops that one and books the bill in the freight category.
+void lancaCTeDemo(ui::Form& f) {
+    auto* v3 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(&f);
+    if (!v3) return;
+    dataECategoria(*v3, "9002");
+    data::Dataset& t = *v3->RxMTitulos;
+    for (t.first(); !t.eof(); t.next())
+        if (t.fieldByName("Valor").isNull()) {
+            clica(f, "sbExcluirTitulo");
+            break;
+        }
+    clica(f, "B_Grava");
+}
+
 void abreItemNotaEntradaDemo(ui::Form& f) {
     auto* d = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo*>(&f);
     if (!d || !d->tela().Q_Item_Entrada->active() || d->tela().Q_Item_Entrada->isEmpty()) return;
@@ -186,7 +201,9 @@ void notaEntradaDemo(ui::Form& f, const std::function<void(ui::ModalResult)>& re
     if (!d || !d->MainTable || !d->MainTable->active()) return;
     const std::string numero = d->MainTable->fieldByName("NOTA_ENTRADA").asString();
     if (numero == "18230") abreItemNotaEntradaDemo(f);   // the first one the clerk looks into
-    if (numero != "4518") fechaNotaEntradaDemo(f);
+    // the booked documents come closed by their import: "Reabrir Nota" is not pressed
+    if (auto* b = componente<ui::Button>(f, "b_conferir_nota"); b && b->caption() == "&Fechar Nota")
+        fechaNotaEntradaDemo(f);
     mostraFinanceiroNotaEntradaDemo(f);
     // leaving a divergent invoice asks first: the clerk leaves it so
     if (d->MainTable->fieldByName("SITUACAO").asString() == "D") respondeProxima(ui::Result_Yes);

@@ -29,13 +29,15 @@ void mostraAba(ui::Form& f, const std::string& aba);
 void mostraNotasEntrada();
 // On the shown browser: the manifestation history of the first invoice that has one.
 void historicoNotaEntrada(ui::Form& f);
-// On the shown browser: the received NF-e 77502 and NF-e 23871 of "Importação XML", each ticked
+// On the shown browser: the received NF-e 77502, NF-e 23871 and CT-e 4518 of "Importação XML", each ticked
 // in turn and "Gerar Nota Entrada".
 void importaNotaDemo(ui::Form& f);
 // On the import form: today's entry date and the purchase category, then "&Importar".
 void lancaImportacaoDemo(ui::Form& f);
 // On the import form of NF-e 23871: the purchase category, the own materials typed, "&Importar".
 void lancaEmbalagensDemo(ui::Form& f);
+// The carrier's CT-e 4518 booked in the freight category, its duplicata without a value dropped.
+void lancaCTeDemo(ui::Form& f);
 // On the purchase-invoice window: "Modifica" on its first item opens the item window.
 void abreItemNotaEntradaDemo(ui::Form& f);
 // The item window leaves its item as it found it.

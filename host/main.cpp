@@ -2,13 +2,15 @@
 // leaves the session hand-off rows, loads libBrenvo.so and calls its entry points.
 //
 //   brenvo_host [--db PATH|postgresql://USER@HOST:PORT/DATABASE] [--out DIR] [--print ENTRYPOINT] [--demo]
-//               [--roteirizacao]
+//               [--roteirizacao] [--menu]
 //
 // --demo: after the billing window, the demo invoice is printed in the layout the
 // installation names (KALDO.CONFIG_KALDO.IMPRIME_NOTA_SAIDA) into the output folder, and
 // the payables list opens on the demo titles with the title editor on the first.
 // --roteirizacao: loads libBrenvo_2.so and opens the route-planning window instead; with
 // --demo the pending orders go to the planner and its answer comes back as a load list.
+// --menu: the host's menu instead of the billing window, as the ERP's main menu: the billing
+// window, the freight bills, the sales orders, the purchase invoices, the payables and receivables.
 // Printer ports go where the installation's settings send them; the ones they leave out
 // write files into the output folder, and so do the PDF documents printed while the
 // installation names no PDF printer.
@@ -54,6 +56,7 @@
 #include "host/DemoRoteirizacao.h"
 #include "host/DemoSefaz.h"
 #include "host/ImpressaoDemo.h"
+#include "host/MenuHost.h"
 #include "host/Seed.h"
 #include "platform/data/Field.h"
 #include "platform/files/Folders.h"
@@ -79,6 +82,7 @@ struct Opcoes {
     std::string print;
     bool demo = false;
     bool roteirizacao = false;
+    bool menu = false;
 };
 
 bool semTela() {
@@ -349,7 +353,7 @@ void imprimeDemo(data::Connection& c, const shell::EntradaImpressao& e, void* fn
 
 int uso() {
     std::fprintf(stderr, "uso: brenvo_host [--db ARQUIVO|postgresql://USUARIO@SERVIDOR:PORTA/BANCO] [--out PASTA] [--print PONTO_DE_ENTRADA] [--demo] "
-                         "[--roteirizacao]\n");
+                         "[--roteirizacao] [--menu]\n");
     return 2;
 }
 
@@ -370,6 +374,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--roteirizacao") {
             o.roteirizacao = true;
+            continue;
+        }
+        if (a == "--menu") {
+            o.menu = true;
             continue;
         }
         if ((a == "--db" && valor(o.db)) || (a == "--out" && valor(o.out)) || (a == "--print" && valor(o.print))) continue;
@@ -535,7 +543,12 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_GerarFrete", [](ui::Form& f) { host::preencheGerarFreteDemo(f); });
                 driver.roteiro("TF_Fretes_CTRC", [](ui::Form& f) { host::visualizaFretesDemo(f); });
             }
-            executa_faturamento(nullptr, 1);
+            if (o.menu && !o.demo) {
+                host::TF_MenuHost menu(nullptr, host::entradasMenu([&] { executa_faturamento(nullptr, 1); }));
+                menu.showModal();
+            } else {
+                executa_faturamento(nullptr, 1);
+            }
             if (o.demo) {
                 std::string nome = layoutConfigurado(*conexao);
                 void* fn = dlsym(lib, nome.c_str());
@@ -579,11 +592,12 @@ int main(int argc, char** argv) {
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaImportacaoDemo(f); });
                 // the purchase-invoice windows: the demo invoice (its first item opened) and the booked
                 // documents closed; then the packaging NF-e from Minas Gerais
-                for (int i = 0; i < 3; ++i)
+                for (int i = 0; i < 4; ++i)
                     driver.roteiro("TF_Nota_Entrada_Detalhe_Novo", [&driver](ui::Form& f) {
                         host::notaEntradaDemo(f, [&driver](ui::ModalResult r) { driver.respondeProxima(r); });
                     });
                 driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaEmbalagensDemo(f); });
+                driver.roteiro("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](ui::Form& f) { host::lancaCTeDemo(f); });
                 driver.roteiro("TF_Nota_Entrada_Detalhe_Item_Novo",
                                [](ui::Form& f) { host::fechaItemNotaEntradaDemo(f); });
                 host::mostraNotasEntrada();

@@ -132,8 +132,10 @@ void TF_DigitacaoPedidoDetalhe::atualizaCreditoCliente() {
             !rtl::trim(registro().fieldByName("CODIGO_ENTIDADE_CLIENTE").asString()).empty()) {
             data::Database& db = Q_Credito_Cliente->database();
             // The procedure's errors are not reported: at most three attempts, a pause after each failure.
+            // Another session's write lock, already waited for once, ends them: each attempt would
+            // wait for it again, and the history stays as it was.
             for (int tentativa = 0; tentativa < 3; ++tentativa) {
-                bool atualizou = false;
+                bool atualizou = false, ocupada = false;
                 bool propria = !db.inTransaction();
                 if (propria) db.startTransaction();
                 try {
@@ -142,12 +144,18 @@ void TF_DigitacaoPedidoDetalhe::atualizaCreditoCliente() {
                     prcAtualizaHistCreditoCliente->paramByName("P_EMPRESA_LOCAL").setValue(registro().fieldValue("CODIGO_EMPRESA"));
                     prcAtualizaHistCreditoCliente->execProc();
                     atualizou = prcAtualizaHistCreditoCliente->paramByName("P_ATUALIZOU").asInteger() == 1;
+                } catch (const data::DatabaseError& e) {
+                    ocupada = e.code() == "ORA-00054";
+                    if (!ocupada) rtl::sleep(1000);
                 } catch (const std::exception&) {
                     rtl::sleep(1000);
                 }
-                // Only a transaction of its own is committed here: a save under way keeps its own.
-                if (propria && db.inTransaction()) db.commit();
-                if (atualizou) break;
+                // Only a transaction of its own is ended here: a save under way keeps its own.
+                if (propria && db.inTransaction()) {
+                    if (ocupada) db.rollback();
+                    else db.commit();
+                }
+                if (atualizou || ocupada) break;
             }
             vExecutouAtualizacaoLimiteCredCliente = true;
         }

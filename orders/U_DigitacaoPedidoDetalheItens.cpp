@@ -244,8 +244,7 @@ void TF_DigitacaoPedidoDetalhe::formataItens() {
     formata("DESCONTO", "#,###,###,##0.00");
     for (const char* c : {"VALOR_UNITARIO", "VALOR_UNITARIO_FATURAMENTO"}) formata(c, "###,##0.0000");
     for (const char* c : {"PRECO_CUSTO", "PESO_MINIMO_EXPEDICAO", "VALOR_TOTAL_FATURAMENTO"}) formata(c, "###,##0.00");
-    for (const char* c :
-         {"QUANTIDADE_FATURAMENTO", "QUANTIDADE_AUXILIAR", "QUANTIDADE_EXPEDIDO", "PESO_ITEM"})
+    for (const char* c : {"QUANTIDADE_FATURAMENTO", "QUANTIDADE_AUXILIAR", "QUANTIDADE_EXPEDIDO", "PESO_ITEM"})
         formata(c, "###,###0.000");
     formata("QUANTIDADE_ITEM", "###,##0.#");
     // the quantity as ordered reads as the quantity does (thousands grouped, its three decimals when it has them)

@@ -207,10 +207,10 @@ void TF_Config_Boleto::PesquisaCampoClick() {
         primeiro = false;
     }
     sql.push_back(") ORDER BY 1");
-    F_PesquisaGlobal->Query->sql = sql;
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = false;
-    Value v = F_PesquisaGlobal->Open();
+    PesquisaGlobal().Query->sql = sql;
+    PesquisaGlobal().ResultField = 1;
+    PesquisaGlobal().WordSearch = false;
+    Value v = PesquisaGlobal().Open();
     if (v.isNull()) return;
     if (campos_.state() != data::DatasetState::Insert && campos_.state() != data::DatasetState::Edit) campos_.edit();
     campos_.fieldByName("NOME_CAMPO").setValue(v);
@@ -252,11 +252,11 @@ void TF_Copia_Config_Boleto::BancoExit() {
 }
 
 void TF_Copia_Config_Boleto::PesquisaBancoClick() {
-    F_PesquisaGlobal->Query->sql = {"/*PRG #3564*/ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+    PesquisaGlobal().Query->sql = {"/*PRG #3564*/ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
                                     " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Value v = F_PesquisaGlobal->Open();
+    PesquisaGlobal().ResultField = 2;
+    PesquisaGlobal().WordSearch = true;
+    Value v = PesquisaGlobal().Open();
     if (v.isNull()) return;
     edtBancoDestino->setText(data::valueAsString(v));
     BancoExit();

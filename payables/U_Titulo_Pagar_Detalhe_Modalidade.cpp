@@ -239,11 +239,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(AbaBanco& a, ui::TabS
     a.pesquisaBanco->setHint("Pesquisa Banco");
     a.pesquisaBanco->onClick = [this, &a] {
         if (a.bancoFornecedor->canFocus()) a.bancoFornecedor->setFocus();
-        F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+        PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
                                         " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
-        F_PesquisaGlobal->ResultField = 2;
-        F_PesquisaGlobal->WordSearch = true;
-        Value v = F_PesquisaGlobal->Open();
+        PesquisaGlobal().ResultField = 2;
+        PesquisaGlobal().WordSearch = true;
+        Value v = PesquisaGlobal().Open();
         if (v.isNull()) return;
         if (!editando()) MainTable->edit();
         campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
@@ -449,11 +449,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
     psqTipo->setHint("Pesquisa Tipo CodBar");
     psqBanco->onClick = [this, &a] {
         if (a.bancoBoleto->canFocus()) a.bancoBoleto->setFocus();
-        F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+        PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
                                         " WHERE NOME LIKE :WordSearch ORDER BY NOME"};
-        F_PesquisaGlobal->ResultField = 2;
-        F_PesquisaGlobal->WordSearch = true;
-        Value v = F_PesquisaGlobal->Open();
+        PesquisaGlobal().ResultField = 2;
+        PesquisaGlobal().WordSearch = true;
+        Value v = PesquisaGlobal().Open();
         if (v.isNull()) return;
         if (!editando()) MainTable->edit();
         campo("CODIGO_BANCO_FORNECEDOR").setValue(v);
@@ -466,13 +466,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(AbaBanco& a, ui::TabSh
             return;
         }
         if (a.tipoCodBar->canFocus()) a.tipoCodBar->setFocus();
-        F_PesquisaGlobal->Query->sql = {
+        PesquisaGlobal().Query->sql = {
             "/*PRG #6018 */ SELECT DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM KALDO_FIN.TIPO_CODBAR",
             " WHERE CODIGO_BANCO = :CODIGO_BANCO AND DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
-        F_PesquisaGlobal->Query->paramByName("CODIGO_BANCO").setValue(campo("CODIGO_BANCO_FORNECEDOR").value());
-        F_PesquisaGlobal->ResultField = 2;
-        F_PesquisaGlobal->WordSearch = true;
-        Value v = F_PesquisaGlobal->Open();
+        PesquisaGlobal().Query->paramByName("CODIGO_BANCO").setValue(campo("CODIGO_BANCO_FORNECEDOR").value());
+        PesquisaGlobal().ResultField = 2;
+        PesquisaGlobal().WordSearch = true;
+        Value v = PesquisaGlobal().Open();
         if (v.isNull()) return;
         if (!editando()) MainTable->edit();
         campo("ID_TIPO_CODBAR").setValue(v);
@@ -716,12 +716,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaCodigoInss(AbaBanco& a, ui::Control
         };
         b->onClick = [this, e, hsbc] {
             if (e->canFocus()) e->setFocus();
-            F_PesquisaGlobal->Query->sql = {
+            PesquisaGlobal().Query->sql = {
                 "/*PRG #6018 */ SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 250) \"Descrição\"",
                 "  FROM KALDO_RH.PARAMETRO_PAGAMENTO_INSS WHERE DESCRICAO LIKE :WordSearch ORDER BY DESCRICAO"};
-            F_PesquisaGlobal->ResultField = 1;
-            F_PesquisaGlobal->WordSearch = true;
-            Value v = F_PesquisaGlobal->Open();
+            PesquisaGlobal().ResultField = 1;
+            PesquisaGlobal().WordSearch = true;
+            Value v = PesquisaGlobal().Open();
             if (v.isNull()) return;
             if (!editando()) MainTable->edit();
             campo("CODIGO_PARAMETRO_PAG_INSS").setValue(v);
@@ -758,10 +758,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoInssExit(bool silencioso) {
 void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaLista(const std::vector<std::string>& sql, int coluna,
                                                        const char* destino, ui::Control* edit) {
     if (edit->canFocus()) edit->setFocus();
-    F_PesquisaGlobal->Query->sql = sql;
-    F_PesquisaGlobal->ResultField = coluna;
-    F_PesquisaGlobal->WordSearch = false;
-    Value v = F_PesquisaGlobal->Open();
+    PesquisaGlobal().Query->sql = sql;
+    PesquisaGlobal().ResultField = coluna;
+    PesquisaGlobal().WordSearch = false;
+    Value v = PesquisaGlobal().Open();
     if (v.isNull()) return;
     if (!editando()) MainTable->edit();
     campo(destino).setString(data::valueAsString(v));
@@ -1607,11 +1607,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
-    F_PesquisaGlobal->Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
+    PesquisaGlobal().Query->sql = {"/*PRG #6018 */ SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KALDO_FIN.BANCO",
                                     " WHERE NOME LIKE :WordSearch AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ORDER BY NOME"};
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    Value v = F_PesquisaGlobal->Open();
+    PesquisaGlobal().ResultField = 2;
+    PesquisaGlobal().WordSearch = true;
+    Value v = PesquisaGlobal().Open();
     if (v.isNull()) return;
     if (!editando()) MainTable->edit();
     campo("CODIGO_BANCO_MODALIDADE").setValue(v);

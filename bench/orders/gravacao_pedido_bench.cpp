@@ -7,7 +7,8 @@
 //   BRENVO_DEMO_DB=<file> gravacao_pedido_bench: on a copy of a database the host's demo ran on
 //
 // A save takes some 40 ms (debug build, 2026). A save that waits seconds is waiting for
-// another session's write lock (the credit procedure's three attempts each wait for it).
+// another session's write lock: it waits once and ends with the busy database's message (the
+// credit update of the window's opening stops at the first such wait).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -100,7 +100,7 @@ TEST_F(ItensPedido, TheItemsQueryLeavesCancelledItemsOutOfTheTotals) {
     EXPECT_EQ(i.fieldByName("QUANTIDADE_ITEM").asInteger(), 2);                   // 25 kg of 12 kg units
     EXPECT_EQ(i.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
     EXPECT_EQ(i.fieldByName("VALOR_TOTAL").displayText(), "125,00");
-    // the quantity the item was ordered with, as the grid shows it beside the others
+    // the quantity the item was ordered with reads as its quantity does
     exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_ORIGINAL = 5000 WHERE SEQUENCIAL_ITEM_PEDIDO = 101");
     i.close();
     i.open();

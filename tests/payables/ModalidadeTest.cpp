@@ -1289,3 +1289,48 @@ TEST_F(Modalidade, TheReaderButtonReopensThePortEvenWhenItsDialogIsCancelled) {
     for (const auto& msg : ui.messages())
         if (msg.text.find("Dados alterados") == std::string::npos) ADD_FAILURE() << msg.text;
 }
+
+// A window the host opens itself finds no search dialog made at start-up: the modality's and
+// the bar-code types' searches make theirs on first use.
+TEST_F(TiposCodBar, SearchesMakeTheirDialogWhereStartUpMadeNone) {
+    F_PesquisaGlobal->release();
+    F_PesquisaGlobal = nullptr;
+    auto escolhe = [&](const char* coluna, Value valor) {
+        ui.onModal<TF_PesquisaGlobal>([coluna, valor](TF_PesquisaGlobal& p) {
+            ASSERT_TRUE(p.Query->locate(coluna, valor));
+            p.B_OK->click();
+        });
+    };
+    naJanela([&](Janela& m) {
+        data::Query& q = registro(m);
+        banco(m, 1);
+        controle<ui::DbComboBox>(m, "dbFormaLancamento")->select(6);
+        escolhe("Nome", Value("BANCO DO BRASIL"));
+        controle<ui::Button>(m, "psqBancoBB")->click();
+        EXPECT_EQ(q.fieldByName("CODIGO_BANCO_FORNECEDOR").asInteger(), 1);
+        escolhe("Código", Value(5));
+        controle<ui::Button>(m, "psqTipoCodBarBB")->click();
+        EXPECT_EQ(q.fieldByName("ID_TIPO_CODBAR").asInteger(), 5);
+    });
+    naBanco(1, [&](TF_Banco_Detalhe& d) {
+        ui.onModal<TF_Copia_Config_Boleto>([&](TF_Copia_Config_Boleto& c) {
+            escolhe("Nome", Value("ITAU"));
+            controle<ui::Button>(c, "btnPesquisaBanco")->click();
+            EXPECT_EQ(controle<ui::Edit>(c, "edtBancoDestino")->text(), "341");
+            c.setModalResult(ui::Result_Cancel);
+        });
+        controle<ui::Button>(d, "btnCopiaTipo")->click();
+        ui.onModal<TF_TipoCodBar>([&](TF_TipoCodBar& t) {
+            ui.onModal<TF_Config_Boleto>([&](TF_Config_Boleto& c) {
+                escolhe("Nome do Campo", Value("NOSSO_NUMERO"));
+                controle<ui::Button>(c, "btnPesquisaCampo")->click();
+                EXPECT_EQ(c.MainTable->fieldByName("NOME_CAMPO").asString(), "NOSSO_NUMERO");
+                c.setModalResult(ui::Result_Cancel);
+            });
+            controle<ui::Button>(t, "B_Adiciona")->click();
+            t.setModalResult(ui::Result_Cancel);
+        });
+        controle<ui::Button>(d, "btnModificaTipo")->click();
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}

@@ -444,3 +444,34 @@ TEST_F(Conferencia, ThePhysicalReceptionSummaryComparesReceivedAndInvoicedPerMat
     EXPECT_EQ(det.fieldByName("CODIGO_MATERIAL_PAI").asInteger(), 7);
     EXPECT_DOUBLE_EQ(det.fieldByName("QTDE_AJUSTE_ENTRADA").asFloat(), 2);
 }
+
+// The clerk types the invoice's totals in the footer and presses "Fechar Nota" at once: the
+// conference and its summary read the typed figures, and a divergent close keeps them.
+TEST_F(Conferencia, ClosingReadsTheTotalsJustTypedAndADivergentCloseKeepsThem) {
+    notaComItem("A", 250);
+    abre();
+    auto digita = [&](ui::DbEdit* c, const std::string& texto) {
+        c->setFocus();
+        c->setText(texto);
+    };
+    auto divergencias = [&] {
+        return texto("SELECT VALOR_A || ' x ' || VALOR_B FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA "
+                     "WHERE SEQUENCIAL_NOTA_ENTRADA = 1 AND SITUACAO = 'P'");
+    };
+    // a total short of the items: divergent, the summary shows the typed total
+    digita(tela().DBEdit7, "200");
+    tela().b_conferir_nota->userClick();
+    EXPECT_EQ(resumos, 1);
+    EXPECT_EQ(divergencias(), "250,00 x 200,00");
+    EXPECT_EQ(gravado("SITUACAO"), "D");
+    EXPECT_EQ(gravado("TOTAL_PRODUTOS"), "200");
+    EXPECT_EQ(tela().DBEdit7->text(), "200,00");
+    // the right total closes it
+    digita(tela().DBEdit7, "250");
+    tela().b_conferir_nota->userClick();
+    EXPECT_EQ(resumos, 1);
+    EXPECT_EQ(gravado("SITUACAO"), "F");
+    EXPECT_EQ(gravado("TOTAL_PRODUTOS"), "250");
+    EXPECT_EQ(gravado("VALOR_TOTAL"), "250");
+    EXPECT_FALSE(db.inTransaction());
+}

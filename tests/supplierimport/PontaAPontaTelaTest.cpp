@@ -182,13 +182,21 @@ TEST_F(Lancamento, TheCarriersCTeIsBookedWithTheTitleTheClerkKeeps) {
     EXPECT_EQ(mensagens, std::vector<std::string>{"Documento 4518 - Dados Importados com sucesso."});
     EXPECT_FALSE(db.inTransaction());
     const std::string nota = std::to_string(std::int64_t(w.SequencialNotaEntrada));
-    EXPECT_EQ(linhas("SELECT ESPECIE, NOTA_ENTRADA, CODIGO_FORNECEDOR, VALOR_TOTAL FROM KALDO_MAT.NOTA_ENTRADA WHERE "
-                     "SEQUENCIAL_NOTA_ENTRADA = " + nota),
-              (std::vector<std::vector<std::string>>{{"CTe", "4518", "9105", "486,9"}}));
+    // its route's cities, which closing a freight document asks for, found by their IBGE codes
+    EXPECT_EQ(linhas("SELECT ESPECIE, NOTA_ENTRADA, CODIGO_FORNECEDOR, VALOR_TOTAL, ORIGEM_FRETE, DESTINO_FRETE FROM "
+                     "KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + nota),
+              (std::vector<std::vector<std::string>>{{"CTe", "4518", "9105", "486,9", "3106200", "3550308"}}));
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL, CODIGO_NATUREZA_OPERACAO, VALOR_TOTAL FROM KALDO_MAT.ITEM_ENTRADA WHERE "
                      "SEQUENCIAL_NOTA_ENTRADA = " + nota),
               (std::vector<std::vector<std::string>>{{"9505", "2352", "486,9"}}));
     EXPECT_EQ(linhas("SELECT NUMERO_TITULO, VALOR, CODIGO_FORNECEDOR FROM KALDO_FIN.TITULO_PAGAR WHERE "
                      "SEQUENCIAL_NOTA_ENTRADA = " + nota),
               (std::vector<std::vector<std::string>>{{"4518-1", "486,9", "9105"}}));
+    // freight is a service: its value is the services total, which its item makes
+    EXPECT_EQ(linhas("SELECT TOTAL_PRODUTOS, VALOR_SERVICO FROM KALDO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                     nota),
+              (std::vector<std::vector<std::string>>{{"0", "486,9"}}));
+    mem.exec("BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(" + nota + "); END;");
+    EXPECT_EQ(linhas("SELECT DESCRICAO FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = " + nota),
+              (std::vector<std::vector<std::string>>{}));
 }
