@@ -39,7 +39,8 @@ const char* kEstrangeira = "T.CODIGO_INDICE <> (SELECT MAX(K.MOEDA_NACIONAL) FRO
 // The titles of the search (TITULOS) are found once, with the values of the package
 // routines worked out once for each; quotations are taken once for each index, and the
 // approvals, settlements, modalities and exchange contracts of the titles found are
-// gathered once for all of them.
+// gathered once for all of them, read from the titles found (CROSS JOIN keeps that order
+// where the engine would otherwise read the whole detail table).
 std::vector<std::string> SqlTituloPagar() {
     const std::string estrangeira = kEstrangeira;
     std::vector<std::string> s = {
@@ -187,14 +188,16 @@ std::vector<std::string> SqlTituloPagar() {
              "                    MAX(CASE WHEN A.TIPO = 'A' THEN A.DATA END) DATA_APROVACAO,",
              "                    MAX(CASE WHEN A.TIPO = 'V' THEN A.DATA END) DATA_VISTO",
              "               FROM TITULOS TA",
-             "               JOIN KALDO_FIN.TITULO_PAGAR_APROVACAO A ON A.SEQUENCIAL_TITULO_PAGAR = TA.SEQUENCIAL_TITULO_PAGAR",
+             "               CROSS JOIN KALDO_FIN.TITULO_PAGAR_APROVACAO A",
+             "              WHERE A.SEQUENCIAL_TITULO_PAGAR = TA.SEQUENCIAL_TITULO_PAGAR",
              "              GROUP BY A.SEQUENCIAL_TITULO_PAGAR) AP ON AP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
              "  LEFT JOIN (SELECT A.SEQUENCIAL_TITULO_PAGAR,",
              "                    MIN(CASE WHEN A.TIPO = 'A' THEN A.USUARIO END) USUARIO_APROVACAO,",
              "                    MIN(CASE WHEN A.TIPO = 'V' THEN A.USUARIO END) USUARIO_VISTO",
              "               FROM TITULOS TU",
-             "               JOIN KALDO_FIN.TITULO_PAGAR_APROVACAO A ON A.SEQUENCIAL_TITULO_PAGAR = TU.SEQUENCIAL_TITULO_PAGAR",
-             "              WHERE A.TIPO IN ('A', 'V')",
+             "               CROSS JOIN KALDO_FIN.TITULO_PAGAR_APROVACAO A",
+             "              WHERE A.SEQUENCIAL_TITULO_PAGAR = TU.SEQUENCIAL_TITULO_PAGAR",
+             "                AND A.TIPO IN ('A', 'V')",
              "                AND A.DATA = (SELECT MAX(A2.DATA) FROM KALDO_FIN.TITULO_PAGAR_APROVACAO A2",
              "                               WHERE A2.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR AND A2.TIPO = A.TIPO)",
              "              GROUP BY A.SEQUENCIAL_TITULO_PAGAR) AU ON AU.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
@@ -202,7 +205,8 @@ std::vector<std::string> SqlTituloPagar() {
              "                    CASE WHEN MIN(M.DESCRICAO_MODALIDADE) <> MAX(M.DESCRICAO_MODALIDADE) THEN 'DIVERSAS'",
              "                         ELSE MAX(M.DESCRICAO_MODALIDADE) END DESCRICAO_MODALIDADE_PAGAMENTO",
              "               FROM TITULOS TM",
-             "               JOIN KALDO_FIN.TITULO_PAGAR_MODALIDADE M ON M.SEQUENCIAL_TITULO_PAGAR = TM.SEQUENCIAL_TITULO_PAGAR",
+             "               CROSS JOIN KALDO_FIN.TITULO_PAGAR_MODALIDADE M",
+             "              WHERE M.SEQUENCIAL_TITULO_PAGAR = TM.SEQUENCIAL_TITULO_PAGAR",
              "              GROUP BY M.SEQUENCIAL_TITULO_PAGAR) MO ON MO.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
              "  LEFT JOIN (SELECT P.SEQUENCIAL_TITULO_PAGAR,",
          })
@@ -213,14 +217,16 @@ std::vector<std::string> SqlTituloPagar() {
     s.push_back(pagamento("'(' || MB.ESPECIE || ') ' || MB.DOCUMENTO", "DIVERSOS", "DOCUMENTO_PAGAMENTO"));
     for (const char* l : {
              "               FROM TITULOS TP",
-             "               JOIN KALDO_FIN.PAGAMENTO_TITULO P ON P.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR",
+             "               CROSS JOIN KALDO_FIN.PAGAMENTO_TITULO P",
              "               LEFT JOIN KALDO_FIN.MOVIMENTO_BANCARIO MB",
              "                 ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = P.SEQUENCIAL_MOVIMENTO_BANCARIO",
              "               LEFT JOIN KALDO_FIN.CONTA_CORRENTE CB ON CB.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE",
+             "              WHERE P.SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR",
              "              GROUP BY P.SEQUENCIAL_TITULO_PAGAR) PG ON PG.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
              "  LEFT JOIN (SELECT CC.SEQUENCIAL_TITULO_PAGAR, MAX(CC.VALOR_CAMBIO) VALOR_CAMBIO, COUNT(*) CONTRATOS",
              "               FROM TITULOS TC",
-             "               JOIN KALDO_FIN.CONTRATO_CAMBIO CC ON CC.SEQUENCIAL_TITULO_PAGAR = TC.SEQUENCIAL_TITULO_PAGAR",
+             "               CROSS JOIN KALDO_FIN.CONTRATO_CAMBIO CC",
+             "              WHERE CC.SEQUENCIAL_TITULO_PAGAR = TC.SEQUENCIAL_TITULO_PAGAR",
              "              GROUP BY CC.SEQUENCIAL_TITULO_PAGAR) CC ON CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
              ") X",
              " WHERE 1 = 1",
