@@ -5,6 +5,7 @@
 #include "tests/payables/Fixture.h"
 #include "tests/payables/TituloPagarReferencia.h"
 #include "tests/support/MesmasLinhas.h"
+#include "tests/support/PlanoConsulta.h"
 
 #include <tuple>
 
@@ -124,4 +125,21 @@ TEST_F(Pagar, TheListsQueryReturnsTheRowsAndValuesOfTheQueryItReplaced) {
         lista->Q_TituloPagar->sql.setText(novo);
         support::esperaMesmasLinhas(support::linhasDe(*naChave(chave).Q_TituloPagar), esperado, "chave " + std::to_string(chave));
     }
+}
+
+TEST_F(Pagar, TheListsSearchesReadNoLargeTableWhole) {
+    auto& l = mostra();
+    EXPECT_EQ(support::varreduras(mem.session(), *l.Q_TituloPagar), std::vector<std::string>{}) << "Abertos";
+    for (const char* c : {"CheckBox2", "CheckBox3"}) controle<ui::CheckBox>(l, c)->setChecked(true);
+    l.B_PesquisaClick();
+    // "Todos" reads every title of the companies: through the company index
+    EXPECT_EQ(support::varreduras(mem.session(), *l.Q_TituloPagar), std::vector<std::string>{}) << "Todos";
+}
+
+TEST_F(Pagar, TheScanCheckSeesATableReadWhole) {
+    EXPECT_EQ(support::varreduras(mem.session(), "SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_PAGAR"),
+              std::vector<std::string>{"KALDO_FIN__TITULO_PAGAR"});
+    EXPECT_EQ(support::varreduras(mem.session(), "SELECT NUMERO_TITULO FROM KALDO_FIN.TITULO_PAGAR "
+                                                 "WHERE SEQUENCIAL_TITULO_PAGAR = 1"),
+              std::vector<std::string>{});
 }
