@@ -13,9 +13,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
-  libxlsxwriter-dev libqpdf-dev libfmt-dev qt6-base-dev libcpp-httplib-dev
+  libxlsxwriter-dev libqpdf-dev libfmt-dev qt6-base-dev qt6-translations-l10n libcpp-httplib-dev
   libssl-dev python3 poppler-utils unzip cups-client zlib1g-dev
   locales faketime fontconfig fonts-dejavu-core
+  postgresql-15 postgresql-15-orafce postgresql-server-dev-15 libpq-dev
 )
 
 die() { echo "run.sh: $*" >&2; exit 1; }
@@ -104,10 +105,10 @@ case "$cmd" in
     install_locale
     configure_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
     export QT_QPA_PLATFORM=offscreen TZ=America/Sao_Paulo DONT_FAKE_MONOTONIC=1
-    shifted_pass() { # label, faketime spec, extra env...
-      local label=$1 spec=$2; shift 2
+    shifted_pass() { # label, faketime clock, extra env...
+      local label=$1 clock=$2; shift 2
       echo "run.sh: tests at $label"
-      env "$@" faketime -f "$spec" ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
+      env "$@" faketime -f "$clock" ctest --test-dir "$ROOT/build/release" -j"$JOBS" --timeout 600 \
         --output-on-failure || die "tests failed at $label"
     }
     shifted_pass "today + 400 days" "+400d"

@@ -2,7 +2,7 @@
 // component filled from the laser query's current row.
 #include <cmath>
 
-#include "billing/Faturar.h"
+#include "billing/BoletoCobreBemX.h"
 #include "billing/NossoNumero.h"
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "framework/routines/Texto.h"
@@ -212,9 +212,44 @@ void TF_Nota_Faturada_Detalhe_Impressao::PreencheBoletoLaser() {
         t.ImprimeComprovanteEntrega = Q_ParametrosFinanceiro->fieldByName("IMPRIME_COMPROVANTE_ENTREGA").asInteger() == 1;
 }
 
-// The CobreBemX component is set up by the receivables' account configuration, which this
-// build does not have: the print ends here, saying so.
+// The CobreBemX route: the account and the charging document of the row on the laser page,
+// printed without preview; the next title follows.
 void TF_Nota_Faturada_Detalhe_Impressao::ImprimeBoletoCobreBemX() {
-    billing::avisaNaoDisponivel("Impressão de boletos pelo CobreBemX");
-    throw rtl::Abort();
+    auto& q = *Q_Impressao_Boleto_Laser;
+    if (q.fieldByName("CODIGO_BANCO").asInteger() == 104) NumeroBoletoTitulo = rtl::copy(NumeroBoletoTitulo, 2, 1000);
+    auto semPasta = [] {
+        ui::messageDlg("É necessário informar o caminho das imagens nos Parâmetros Financeiro! ", ui::MsgType::Error,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    };
+    if (Q_ParametrosFinanceiro->isEmpty() || Q_ParametrosFinanceiro->fieldByName("CAMINHO_IMAGENS_COBREBEMX").isNull())
+        semPasta();
+    PreencheBoletoLaser();   // bank, cedente and payer as on any laser boleto
+    reabre(*Q_AgenciaBoleto, {{"SEQUENCIAL_CONTA_CORRENTE", q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")},
+                              {"SEQ_CONTA_CORRESPONDENTE", q.fieldValue("SEQ_CONTA_CORRESPONDENTE")}});
+    if (!billing::ConfiguraContaCobreBemX(gbBoleto, q, *Q_AgenciaBoleto, *Q_ParametrosFinanceiro)) semPasta();
+
+    billing::DocumentoCobreBemX d;
+    d.nossoNumero = NumeroBoletoTitulo;
+    d.calculoMora = Calculo_Mora;
+    d.descontoAbatimento =
+        !Q_Parametros->isEmpty() && Q_Parametros->fieldByName("DESCONTO_ABATIMENTO_BOLETO").asInteger() == 1;
+    const std::string correspondente = gbBoleto.Cedente.ContaBancaria.BancoCorrespondente;
+    reabre(*Q_Observacao_Banco,
+           {{"SEQUENCIAL_CONTA_CORRENTE", q.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")},
+            {"BANCO", correspondente.empty() ? Codigo_Banco : Value(rtl::strToInt64Def(correspondente, 0))}});
+    if (!Q_Observacao_Banco->isEmpty() && !Q_Observacao_Banco->fieldByName("OBSERVACAO_BOLETO").isNull()) {
+        std::string o = Q_Observacao_Banco->fieldByName("OBSERVACAO_BOLETO").asString();
+        o = billing::SubstituiNumeroNota(o, Seq_Titulo);
+        o = billing::SubstituiNumeroPedido(o, Seq_Titulo);
+        o = billing::SubstituiClienteAgente(o, Seq_Titulo);
+        o = billing::SubstituiValorAbatimento(o, q.fieldByName("DESCONTO_ABATIMENTO").asFloat(), ObservacaoValorAbatimento);
+        d.observacao = billing::SubstituiValorMulta(o, q.fieldByName("VALOR_MULTA").asFloat());
+    }
+    if (!billing::PreencheDocumentoCobreBemX(gbBoleto, q, d)) {
+        ui::messageDlg("Nosso Número em branco ou Inválido (" + NumeroBoletoTitulo + ")", ui::MsgType::Error,
+                       ui::Buttons_OK);
+        throw rtl::Abort();
+    }
+    gbBoleto.Imprimir();
 }

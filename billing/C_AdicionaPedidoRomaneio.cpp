@@ -1,5 +1,6 @@
 #include "billing/C_AdicionaPedidoRomaneio.h"
 
+#include "billing/LiberacaoSemConsulta.h"
 #include "billing/U_DigitacaoPedidoSelecionaRomaneio.h"
 #include "framework/bases/Clausulas.h"
 #include "framework/bases/U_Pesquisa.h"
@@ -735,7 +736,7 @@ bool TCF_AdicionaPedidoRomaneio::enviaExpedicao() {
                                "Expedição?",
                                MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
                 return false;
-            if (!validarPedidosSemConsulta || !validarPedidosSemConsulta(romaneio)) return false;
+            if (!billing::validarPedidosSemConsulta(this)) return false;
         }
     }
 

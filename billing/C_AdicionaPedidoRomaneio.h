@@ -65,10 +65,6 @@ public:
     data::Query* Q_Zazadari;
     data::Query* Q_VerificaRoteirizacao;
 
-    // The taxpayer-registry check of the released list's clients (another subsystem's
-    // window); unset, a list whose order categories ask for it is not released.
-    std::function<bool(double romaneio)> validarPedidosSemConsulta;
-
     virtual void b_AdicionaClick() = 0;
     virtual void b_Adiciona_TodosClick() = 0;
     void b_RemoveClick();

@@ -183,8 +183,6 @@ public:
         int qtdeNaoConsultado = 0;
     };
     static ConsultaSefaz gerenciaConsultaClienteSefaz(ui::Component* owner, double romaneio, bool faturamento);
-    // Lets a user release a list whose clients could not all be consulted; unset: refused.
-    std::function<bool(double romaneio)> validarPedidosSemConsulta;
 
     // "Expedição" tab: the order typed and its items shipped by weighing.
     data::Query* Q_Pedido;
@@ -332,7 +330,8 @@ public:
     void AtualizaDiferencaPeso(double diferenca, double pesagem);
     void AtualizaNrTituloZazadari(const data::Value& romaneio);
     bool GeraMDFeAutomatico(double codigoEmpresa);
-    bool GeraBoletosRomaneio(bool somenteLinhaDigitavel, double romaneio);
+    void GeraBoletosRomaneio(bool somenteLinhaDigitavel, double romaneio);
+    bool BoletosHomologados();
     void EnviaReclassificacaoFaturamento(const std::string& romaneio, const std::string& operacao);
     bool ExisteQtdSuficiente(double quantidade, double material, double codigoEmpresa);
     double RetornaMaterial(double sequencialProduto);

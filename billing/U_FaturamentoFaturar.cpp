@@ -2,6 +2,7 @@
 // weighing divergence gate, early billing, the order dialog, and the run itself in one
 // transaction for the load list and the lists whose master it is.
 #include "billing/Faturar.h"
+#include "billing/LiberacaoSemConsulta.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_FaturamentoAntecipadoContainer.h"
 #include "billing/U_Faturamento_Consulta_Pedidos.h"
@@ -277,7 +278,7 @@ void TF_Faturamento::VerificaClientesSefaz(double romaneio, const std::string& a
                                acao + "?",
                            MsgType::Confirmation, ui::Buttons_YesNo) != ui::Result_Yes)
             throw rtl::Abort();
-        if (!validarPedidosSemConsulta || !validarPedidosSemConsulta(romaneio)) throw rtl::Abort();
+        if (!billing::validarPedidosSemConsulta(this)) throw rtl::Abort();
     }
 }
 
@@ -446,7 +447,6 @@ bool TF_Faturamento::faturar() {
     // 10 to 17 in one transaction: all of the family's invoices or none.
     data::Database& db = data::Database::byName("Data_Base");
     if (!db.inTransaction()) db.startTransaction();
-    std::vector<std::string> avisos;   // follow-ups this version does not do, told after the commit
     bool geraNota = false;             // the hand-made invoices, once the billing stands
     try {
         if (param("INCLUIR_LINHA_DIGITAVEL_DANFE") == 1) {
@@ -480,9 +480,14 @@ bool TF_Faturamento::faturar() {
         if (data::valueAsInteger(contas) <= 0 && param("INCLUIR_LINHA_DIGITAVEL_DANFE") == 1 &&
             Q_Romaneio->fieldByName("QUANTIDADE_BOLETOS").asInteger() > 0) {
             LblMensagem->setText("Gerando Boleto para os Títulos do Romaneio " + rtl::floatToStr(rom) + " ...");
-            if (!GeraBoletosRomaneio(true, rom))
-                avisos.push_back(billing::textoNaoDisponivel("Gerar Boletos", ": os boletos e a linha digitável das notas do romaneio " +
-                                                                    rtl::floatToStr(rom) + " não foram gerados."));
+            GeraBoletosRomaneio(true, rom);
+            consulta::executa({"/*PRG# 4405*/ BEGIN",
+                               "  KALDO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL(:p_sequencial_romaneio, :p_codigo_empresa);",
+                               "  COMMIT;",
+                               "END;"},
+                              {{"p_sequencial_romaneio", romaneio}, {"p_codigo_empresa", Value(codigoEmpresa)}});
+            // what follows is again one transaction, committed at the end
+            if (!db.inTransaction()) db.startTransaction();
         }
 
         // 13. Title numbers after the invoices'.
@@ -570,7 +575,6 @@ bool TF_Faturamento::faturar() {
     if (geraNota) MostraGeraNotaSaida();
     LblMensagem->setText("Processamento Concluído!");
     ui::messageDlg("Processamento Concluído!", MsgType::Information, ui::Buttons_OK);
-    for (const std::string& a : avisos) ui::messageDlg(a, MsgType::Information, ui::Buttons_OK);
     LblMensagem->hide();
     Q_Romaneio->close();
     Q_Romaneio->open();
@@ -644,10 +648,6 @@ bool TF_Faturamento::GeraMDFeAutomatico(double codigoEmpresa) {
                               {{"CODIGO_EMPRESA", Value(codigoEmpresa)}});
     return !v.isNull() && data::valueAsInteger(v) == 1;
 }
-
-// The boleto generation of the receivables is not in this version: nothing is generated
-// and the caller tells the user once the billing is committed.
-bool TF_Faturamento::GeraBoletosRomaneio(bool, double) { return false; }
 
 void TF_Faturamento::EnviaReclassificacaoFaturamento(const std::string& romaneio, const std::string& operacao) {
     if (!RomaneioPossuiReclassificacao(Rotinas::TextoParaValor(romaneio, 0)) ||

@@ -109,7 +109,7 @@ TF_FaturamentoRemessaFormacaoLote::TF_FaturamentoRemessaFormacaoLote(ui::Compone
     B_Confirmar->onClick = [this] { B_ConfirmarClick(); };
     B_Cancelar->onClick = [this] { B_Sair->click(); };
     for (auto [edit, botao] : {std::pair{edtPedido, btnPedido}, std::pair{edtNFeLote, btnNFeLote}})
-        edit->onKeyDown = [botao](int& key, ui::ShiftState) {
+        edit->onKeyDown = [botao = botao](int& key, ui::ShiftState) {
             if (key != ui::key::F3) return;
             key = 0;
             botao->click();

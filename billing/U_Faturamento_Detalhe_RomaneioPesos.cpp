@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "billing/PesosExpedicao.h"
 #include "billing/RegrasDetalheRomaneio.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
@@ -33,20 +34,6 @@ std::filesystem::path pastaExpedicao() {
 std::string seisDigitos(std::int64_t pedido) {
     std::string s = std::to_string(pedido);
     return s.size() < 6 ? std::string(6 - s.size(), '0') + s : s;
-}
-
-std::vector<std::string> linhasDe(const std::string& texto) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < texto.size()) {
-        size_t f = texto.find('\n', i);
-        if (f == std::string::npos) f = texto.size();
-        std::string l = texto.substr(i, f - i);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        out.push_back(l);
-        i = f + 1;
-    }
-    return out;
 }
 
 } // namespace
@@ -202,11 +189,9 @@ void TF_Faturamento_Detalhe_Romaneio::b_ImportaPesosClick() {
     try {
         for (const auto& a : arquivos) {
             caixas.emplace_back();
-            int numero = 0;
-            for (const std::string& linha : linhasDe(files::readTextFile(a.caminho))) {
-                ++numero;
-                if (rtl::trim(linha).empty()) continue;
-                Caixa cx{billing::LeLinhaExpedicao(linha, numero, a.nome), {}, {}};
+            billing::LeArquivoExpedicao(files::readTextFile(a.caminho), a.nome,
+                                        [&](billing::CaixaExpedicao&& c, int numero) {
+                Caixa cx{std::move(c), {}, {}};
                 Q_Produto->close();
                 Q_Produto->paramByName("CODIGO_PRODUTO").setString(cx.c.codigoProduto);
                 Q_Produto->open();
@@ -223,7 +208,7 @@ void TF_Faturamento_Detalhe_Romaneio::b_ImportaPesosClick() {
                                          cx.c.codigoProduto + " não consta no pedido " + std::to_string(cx.c.pedido) +
                                          ".");
                 caixas.back().push_back(std::move(cx));
-            }
+            });
         }
     } catch (const rtl::Exception& e) {
         lblStatusImportacao->setCaption("");

@@ -51,8 +51,11 @@ double numero(const Value& v) { return v.isNull() ? 0 : data::valueAsFloat(v); }
 
 } // namespace
 
+TF_Gera_Nota_Saida* F_Gera_Nota_Saida = nullptr;
+
 TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(ui::Component* owner, TF_Faturamento& faturamento)
     : TF_Single_Form(owner), f_(faturamento) {
+    F_Gera_Nota_Saida = this;
     setCaption("Gera Nota Fiscal");
     b_executa = create<ui::Button>("b_executa", ToolBar1, "&Gerar Nota");
     b_executa->setHint("Gerar Nota [F9]");
@@ -239,6 +242,10 @@ TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(ui::Component* owner, TF_Faturamento& fat
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
     SpeedButton3->onClick = [this] { SpeedButton3Click(); };
     b_Detalhe->onClick = [this] { b_DetalheClick(); };
+}
+
+TF_Gera_Nota_Saida::~TF_Gera_Nota_Saida() {
+    if (F_Gera_Nota_Saida == this) F_Gera_Nota_Saida = nullptr;
 }
 
 double TF_Gera_Nota_Saida::romaneio() const { return f_.Q_Romaneio->fieldByName("SEQUENCIAL_ROMANEIO").asFloat(); }

@@ -19,6 +19,7 @@ class TF_Gera_Nota_Saida_Produto;
 class TF_Gera_Nota_Saida : public TF_Single_Form {
 public:
     TF_Gera_Nota_Saida(ui::Component* owner, TF_Faturamento& faturamento);
+    ~TF_Gera_Nota_Saida() override;
 
     double nota_saida = 0;           // invoice being built; 0 until the first one is generated
     double item_saida = 0;           // item being removed
@@ -99,3 +100,6 @@ private:
     std::vector<data::Value> lotes_;
     double brutoPendente_ = 0, liquidoPendente_ = 0;
 };
+
+// The invoice-generation window while it exists (the billed-invoice window asks).
+extern TF_Gera_Nota_Saida* F_Gera_Nota_Saida;

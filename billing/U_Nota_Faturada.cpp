@@ -1,5 +1,6 @@
 #include "billing/U_Nota_Faturada.h"
 
+#include "billing/U_Gera_Nota_Saida.h"
 #include "billing/RelatorioDocumentoSemValidade.h"
 #include "billing/RelatorioOrdemEntrega.h"
 #include "billing/U_Faturamento.h"
@@ -445,9 +446,8 @@ void TF_Nota_Faturada::FormShow() {
                 b_Adiciona->setEnabled(altera);
                 b_excluir->setEnabled(altera);
             } else {
-                // Distributed invoices are deleted from the invoice-generation window, which
-                // this build does not have.
-                b_excluir->setEnabled(false);
+                // distributed invoices are deleted while the invoice-generation window is open
+                b_excluir->setEnabled(F_Gera_Nota_Saida != nullptr);
             }
         }
     }

@@ -33,6 +33,7 @@ void installPackagesDevolucao(sqlite::Session& s);
 void installPackagesDevolucaoInstrucao(sqlite::Session& s);
 void installPackagesEntradaDetalhe(sqlite::Session& s);
 void installPackagesConferencia(sqlite::Session& s);
+void installPackagesLinhaDigitavel(sqlite::Session& s);
 
 namespace {
 
@@ -272,6 +273,7 @@ void installPackages(sqlite::Session& s) {
     installPackagesDevolucaoInstrucao(s);
     installPackagesEntradaDetalhe(s);
     installPackagesConferencia(s);
+    installPackagesLinhaDigitavel(s);
 }
 
 } // namespace standin

@@ -37,7 +37,13 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Splits a DDL file into statements at the semicolons that end a line.
+bool isView(const std::string& stmt) {
+    std::string u = upper(stmt.substr(0, 40));
+    return u.find(" VIEW ") != std::string::npos && u.rfind("CREATE", 0) == 0;
+}
+
+} // namespace
+
 std::vector<std::string> statements(const std::string& text) {
     std::vector<std::string> out;
     std::string cur;
@@ -60,13 +66,6 @@ std::vector<std::string> statements(const std::string& text) {
     if (cur.find_first_not_of(" \t\r\n") != std::string::npos) out.push_back(cur);
     return out;
 }
-
-bool isView(const std::string& stmt) {
-    std::string u = upper(stmt.substr(0, 40));
-    return u.find(" VIEW ") != std::string::npos && u.rfind("CREATE", 0) == 0;
-}
-
-} // namespace
 
 void install(data::Connection& c) {
     sqlite::Session* s = sqlite::sessionOf(c);

@@ -118,6 +118,8 @@ void advanceSequences(data::Connection& c);
 
 // The DDL files (schema name, text) in the order they are loaded.
 const std::vector<std::pair<std::string, std::string>>& ddlFiles();
+// The statements of a DDL file (each ends with ';' at the end of a line).
+std::vector<std::string> statements(const std::string& ddlText);
 
 // The user's message in the text of a database error: the application error's own text
 // (ORA-20000..20999) without its code and without the stack lines; empty when there is none.

@@ -4,6 +4,7 @@
 #include "framework/shell/Library.h"
 #include "orders/EdicaoPedido.h"
 #include "purchases/U_Nota_Entrada_Detalhe_Novo.h"
+#include "receivables/BoletosFaturamento.h"
 #include "receivables/TitulosDaNota.h"
 
 #define BRENVO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -15,6 +16,7 @@ namespace {
 __attribute__((constructor)) void inicializa() {
     orders::instalaEdicaoPedido();
     receber::instalaTitulosDaNota();
+    receber::instalaBoletosFaturamento();
     RegistraNotaEntradaDetalhe();
     deliverables::Inicializa();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/bases/U_Preview.h"
 #include "framework/routines/Chaves.h"
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
@@ -11,6 +12,9 @@
 #include "platform/files/FileIO.h"
 #include "platform/files/Folders.h"
 #include "platform/files/ModeloDocumento.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Output.h"
+#include "platform/report/Template.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
@@ -403,12 +407,60 @@ void TF_ImprimeDocumento::B_VisualizaClick(ui::Component* Sender) {
         ~Libera() { f->LiberaConsultas(id); }
     } libera{this, id};
     if (Q_Reports->fieldByName("TIPO").asString() == "R") {
-        // The report engine's own template format is not read by this system.
-        ui::messageDlg("A ação \"Modelo de Relatório\" ainda não está disponível nesta versão do sistema.",
-                       MsgType::Information, ui::Buttons_OK);
+        executaRelatorio(Sender);
         return;
     }
     executaOffice(Sender);
+}
+
+// A report template, read by the system's own template reader (the text layouts the invoice
+// forms use), over its data queries; previewed, or printed on the default printer.
+void TF_ImprimeDocumento::executaRelatorio(ui::Component* Sender) {
+    const double id = idDocumento();
+    const std::string descricao = Q_Reports->fieldByName("DESCRICAO").asString();
+    const data::Blob modelo = Q_Reports->fieldByName("MODELO").asBlob();
+    const std::string texto(modelo.begin(), modelo.end());
+    // The original designer's binary templates begin with its stream signature.
+    if (texto.empty() || texto.rfind("TPF0", 0) == 0 || texto.find('\0') != std::string::npos) {
+        ui::messageBox("O modelo de relatório \"" + descricao +
+                           "\" não está gravado no formato de texto que este sistema lê e não pode ser impresso. "
+                           "Grave-o novamente como modelo de texto.",
+                       kAdvertencia, MsgType::Warning);
+        return;
+    }
+    LiberaConsultas(id);
+    CriaConsultas("R", id);
+    AplicaParametros(id);
+    report::Report relatorio;
+    relatorio.title = descricao;
+    std::string principal;
+    try {
+        principal = report::loadTemplate(relatorio, texto);
+    } catch (const std::exception& e) {
+        ui::messageBox("O modelo de relatório \"" + descricao + "\" não pôde ser lido: " + e.what(), kAdvertencia,
+                       MsgType::Warning);
+        return;
+    }
+    // Each data query is the pipeline "RBpp_" + its name; the template names its main one.
+    std::vector<std::unique_ptr<report::DatasetPipeline>> pipelines;
+    std::map<std::string, report::Pipeline*> nomeados;
+    report::Pipeline* main = nullptr;
+    for (auto& [nome, c] : consultas_) {
+        if (!c.qry->active()) c.qry->open();
+        pipelines.push_back(std::make_unique<report::DatasetPipeline>(*c.qry));
+        nomeados["RBpp_" + nome] = pipelines.back().get();
+        if (maiusculas(principal) == "RBPP_" + nome || maiusculas(principal) == nome) main = pipelines.back().get();
+    }
+    if (!main && !pipelines.empty()) main = pipelines.front().get();
+    report::RowsPipeline umaLinha(std::vector<report::RowsPipeline::Row>{{}});
+    report::NamedPipelines todos(main ? *main : static_cast<report::Pipeline&>(umaLinha), nomeados);
+    relatorio.pipeline = &todos;
+    if (Sender == B_Visualiza) {
+        TF_Preview preview(this);
+        preview.Execute(relatorio);
+    } else {
+        report::printDocument(relatorio.run());
+    }
 }
 
 std::string TF_ImprimeDocumento::VerificaSoftware() { return files::escritorio().instalado() ? "OPENOFFICE" : "NENHUM"; }

@@ -61,6 +61,7 @@ private:
     std::string VerificaSoftware();
     void FechaOffice();
     void executaOffice(ui::Component* Sender);
+    void executaRelatorio(ui::Component* Sender);
     std::string ComandoPesquisa(const std::string& parametro);
     void PesquisaDescricaoClick(ui::Button* botao);
     void PesquisaDescricaoExit(ui::Control* controle);

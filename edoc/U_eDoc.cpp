@@ -363,7 +363,8 @@ void TF_eDoc::criaConsultas() {
     DS_MDFe = fonte(*this, "DS_MDFe", Q_MDFe);
     Q_NotasDestinadas = criaQuery(*this, "Q_NotasDestinadas", {
         "SELECT NF.ID_NOTA_FISCAL, NF.ESPECIE, NF.NUMERO_DOCUMENTO, NF.CHAVE_ACESSO, NF.CODIGO_EMPRESA,",
-        "       0 IMPORTADA",
+        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_FIS.MDE_XMLNFE M WHERE M.CHAVE = NF.CHAVE_ACESSO)",
+        "            THEN 1 ELSE 0 END IMPORTADA",
         "  FROM KALDO_NFE.NOTA_FISCAL NF",
         " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal AND NF.ORIGEM = 'DF'"});
     DS_NotasDestinadas = fonte(*this, "DS_NotasDestinadas", Q_NotasDestinadas);
@@ -598,7 +599,7 @@ void TF_eDoc::ligaEventos() {
         auto* v = g->view();
         g->setDataSource(ds);
         auto* sel = selecao(v);
-        sel->onChange = [this, g] { selecionarCTeGrade(*g); };
+        sel->onChange = [this, g = g] { selecionarCTeGrade(*g); };
     }
     cxGridNFSe->setDataSource(DS_NFSe);
     cxGridMDFe->setDataSource(DS_MDFe);
@@ -619,11 +620,6 @@ void TF_eDoc::FormCreate() {
 
 std::string TF_eDoc::textoNaoDisponivel(const std::string& acao) {
     return "A ação \"" + acao + "\" ainda não está disponível nesta versão do sistema.";
-}
-
-void TF_eDoc::naoDisponivel(const std::string& acao) {
-    ui::messageDlg(textoNaoDisponivel(acao), MsgType::Information, ui::Buttons_OK);
-    throw rtl::Abort();
 }
 
 void TF_eDoc::logNaoDisponivel(const std::string& acao) { exibirLog(textoNaoDisponivel(acao), ui::clRed); }
@@ -698,8 +694,15 @@ edoc::TNFe TF_eDoc::gerenciarNFe(std::int64_t id) {
     };
     if (Q_NotasDestinadas->active() && !Q_NotasDestinadas->isEmpty() &&
         Q_NotasDestinadas->fieldByName("IMPORTADA").asInteger() == 1) {
-        // Received documents belong to the purchase-invoice road.
-        naoDisponivel("Documento Destinado");
+        modoDocumentoDestinado();
+        try {
+            showModal();
+        } catch (...) {
+            V_ExistGuiaRecolhimento = false;
+            throw;
+        }
+        devolve();
+        return resultado;
     }
     if (Q_NFe->isEmpty()) {
         ui::messageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgType::Warning, ui::Buttons_OK);
@@ -725,6 +728,39 @@ edoc::TNFe TF_eDoc::gerenciarNFe(std::int64_t id) {
     devolve();
     V_ExistGuiaRecolhimento = false;
     return resultado;
+}
+
+// A received document imported from the manager: its own tab with the preview, the print and
+// the XML export only.
+void TF_eDoc::modoDocumentoDestinado() {
+    TabSheetNFe->setTabVisible(false);
+    TabSheetDFe->setTabVisible(true);
+    PageControl1->setActivePage(TabSheetDFe);
+    comboModo->setEnabled(false);
+    Panel1->show();
+    pnlVerificaCertificado->hide();
+    Pnl_Impressao->hide();
+    GroupCancelamento->hide();
+    GroupBoxEdoc->hide();
+    lblOperacoes->hide();
+    lblExtras->hide();
+    for (ui::Button* b : {btnEnvia, btnResolve, btnCancela, btnReenvia, btnInutiliza, btnDocumentos, BtnCertificados,
+                          btnComprovante, btnEncerra, BtnMonitoramento, btnTermoCompromisso})
+        b->hide();
+    const bool cte = rtl::upper(rtl::trim(Q_NotasDestinadas->fieldByName("ESPECIE").asString())) == "CTE";
+    lblDanfe->setCaption(cte ? "DACTE" : "DANFE");
+    TabSheetDFe->setCaption(cte ? " CTe " : " NFe ");
+    int x = lblOperacoes->left();
+    for (ui::Button* b : {btnPreview, btnImprime, btnExporta}) {
+        b->show();
+        b->setLeft(x);
+        x += b->width() + 4;
+    }
+    if (!Q_ParametrosVendas->isEmpty() && Q_ParametrosVendas->fieldByName("UTILIZA_NFE").asInteger() == 1) {
+        configurarParametrosEdoc(Value());
+        Pnl_Impressao->hide();
+        setHeight(531);
+    }
 }
 
 void TF_eDoc::gerenciarOrdemCompra(std::int64_t id) {

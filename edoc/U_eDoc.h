@@ -13,6 +13,7 @@
 
 #include "edoc/ClienteManager.h"
 #include "edoc/U_AverbacaoSeguro.h"
+#include "edoc/U_eDocConferencia.h"
 #include "edoc/U_eDocEventos.h"
 #include "edoc/Manager.h"
 #include "edoc/NFCe.h"
@@ -153,7 +154,7 @@ struct TelaEDoc {
     std::vector<std::int64_t> notasRecusadasCartao;
 };
 
-class TF_eDoc : public TF_Single_Form5, private TelaEDoc, private TelaEDocEventos {
+class TF_eDoc : public TF_Single_Form5, private TelaEDoc, private TelaEDocEventos, private TelaEDocConferencia {
 public:
     explicit TF_eDoc(ui::Component* owner);
 
@@ -795,6 +796,17 @@ public:
     // The conference DANFE's title: for conference, or for a cancelled note.
     void titulosConferencia(bool cancelado);
     report::Report& relatorioConferencia() { return *Relatorio; }
+    // The CT-e preview: the manager's DACTE of authorised, cancelled and FS-DA CT-e, the
+    // conference DACTE of the others; the conference layouts and their events.
+    void previewCTe();
+    // The boleto-service road ("PM", "PA"): nosso número, registration and print at the service.
+    void gerarBoletosPlugBoleto();
+    TelaEDocConferencia& conferencia() { return *this; }
+    void ppHeaderBand1BeforePrint(report::Report& relatorio);
+    void ppDetailBand4BeforePrint();
+    void ppDetailBand6BeforePrint(report::Band& banda);
+    void ppDetailBand19BeforePrint();
+    void ppGroupHeaderBand9BeforePrint();
     // Documents after authorisation, certificates, undo billing.
     void btnDocumentosClick();
     void imprimirDuplicatas();
@@ -897,7 +909,7 @@ private:
     bool mdfeTabAtiva() const;
     void abrirParametros(std::int64_t empresa);
     void layoutComNFe(int altura);
-    void naoDisponivel(const std::string& acao);
+    void modoDocumentoDestinado();
     void logNaoDisponivel(const std::string& acao);
     // The boletos of the invoices in key 9 through the receivables' boleto engine; false when
     // the run failed or was refused.
@@ -912,6 +924,8 @@ private:
     void criaRelatorioAbastecimento();
     void criaEventos();
     void criaRelatorioConferencia();
+    void criaConferenciaDacte();
+    void criaConferenciaNFSe();
     void criaRelatoriosDocumentos();
     void criaRelatoriosComprovante();
     void criaRelatorioCartaFrete();

@@ -43,7 +43,15 @@ void mostra(ui::Component* dono, report::Report& r) {
 
 void TF_eDoc::btnDocumentosClick() {
     std::string remessa = tipoRemessaContaPadrao();
-    if (remessa == "PM" || remessa == "PA") naoDisponivel("Boletos pelo serviço de boletos");
+    if (remessa == "PM" || remessa == "PA") {
+        try {
+            gerarBoletosPlugBoleto();
+        } catch (const rtl::Abort&) {
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), ui::clRed);
+        }
+        return;
+    }
     if (remessa != "SM") return;
     bool paraguai = data::valueAsInteger(U_KALDO::ConfigValue("CODIGO_PAIS_EMPRESA")) == 5860;
     auto desliga = [&](bool liga) {
@@ -53,8 +61,10 @@ void TF_eDoc::btnDocumentosClick() {
     desliga(false);
     try {
         if (abaCTeAtiva() || mdfeTabAtiva()) {
-            // The CT-e documents print window belongs to the CT-e road.
-            naoDisponivel("Impressão de Documentos");
+            imprimirDocumentosCTe();
+            geraNotaEntradaCartaFrete();
+            desliga(true);
+            return;
         }
         data::Query* sel = selecionarNFe();
         U_KALDO::LimpaClausulaIn(7);

@@ -118,8 +118,7 @@ void TF_eDoc::reenviarEmailFacade() {
             ui::messageDlg("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?", MsgType::Confirmation,
                            ui::Buttons_YesNo) == ui::Result_Yes) {
             RichProgresso->clear();
-            // The boletos' e-mail belongs to the receivables road.
-            logNaoDisponivel("E-mail dos Boletos");
+            gerarBoletosDocumentos(*sel, 1);
         }
     });
 }

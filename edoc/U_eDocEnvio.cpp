@@ -54,7 +54,7 @@ void TF_eDoc::atualizarLinhaDigitavel(data::Query& query) {
         int operacao = !query.isEmpty() && !rtl::trim(query.fieldByName("LINHA_DIGITAVEL").asString()).empty() ? 1 : 0;
         gerarBoletosDocumentos(query, operacao);
     } else if (tipo == "PM" || tipo == "PA") {
-        logNaoDisponivel("Boletos pelo serviço de boletos");
+        gerarBoletosPlugBoleto();
     }
 }
 

@@ -335,6 +335,8 @@ void TF_eDoc::criaEventos() {
     btnObservacoesViagem->onClick = [this] { btnObservacoesViagemClick(); };
 
     criaRelatorioConferencia();
+    criaConferenciaDacte();
+    criaConferenciaNFSe();
     criaRelatoriosDocumentos();
     criaRelatoriosComprovante();
     criaRelatorioCartaFrete();

@@ -219,8 +219,7 @@ void TF_eDoc::previewFacade() {
             vTipo = "Visualizar";
             processarNotaDestinada();
         } else if (abaCTeAtiva()) {
-            // The CT-e preview belongs to the CT-e print road.
-            naoDisponivel("Preview");
+            previewCTe();
         } else if (mdfeTabAtiva()) {
             previewMDFe();
         } else if (mostrando(TabSheetNFSe)) {
@@ -231,6 +230,54 @@ void TF_eDoc::previewFacade() {
     } catch (const std::exception& e) {
         exibirLog(e.what(), ui::clRed);
     }
+}
+
+void TF_eDoc::previewCTe() {
+    U_KALDO::LimpaClausulaIn(5);
+    U_KALDO::LimpaClausulaIn(25);
+    habilitarBotoes(false, false);
+    paginaDacte_ = 0;
+    bool conferencia = false, digitados = false;
+    try {
+        data::Query* sel = selecionarCTe();
+        if (sel->isEmpty()) {
+            ui::messageDlg("Nenhum Documento Selecionado para ser Impresso!", MsgType::Warning, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        std::vector<std::string> dactes;
+        for (sel->first(); !sel->eof(); sel->next()) {
+            const std::string situacao = sel->fieldByName("SITUACAO").asString();
+            if (situacao == "A" || situacao == "C" || sel->fieldByName("FORMA_EMISSAO").asInteger() == 5) {
+                const std::string chave = sel->fieldByName("CHAVE_ACESSO").asString();
+                dactes.push_back(baixarPdf("/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave + "&url=1",
+                                           GetNomeDiretorioTemp() + chave + ".pdf"));
+            } else if (sel->fieldByName("DOCUMENTO_MANUAL").asInteger() == 0) {
+                U_KALDO::InsereClausulaIn(5, sel->fieldValue("ID_CTE"));
+                conferencia = true;
+            } else {
+                U_KALDO::InsereClausulaIn(25, sel->fieldValue("ID_CTE"));
+                digitados = true;
+            }
+        }
+        if (!dactes.empty()) U_KALDO::AbreArquivo(U_KALDO::MesclaPDF(dactes, nomeMesclado("Dactes")));
+    } catch (const std::exception&) {
+        // the preview stops quietly, as the CT-e print road always did
+    }
+    habilitarBotoes(true, false);
+    paginaDacte_ = 0;
+    auto mostra = [this](int manual, report::Report& r) {
+        Q_DacteConferencia->close();
+        Q_DacteConferencia->paramByName("manual").setInteger(manual);
+        Q_DacteConferencia->open();
+        if (Q_DacteConferencia->isEmpty()) return;
+        paginaDacte_ = 0;
+        comBotoesDesabilitados([this, &r] {
+            TF_Preview preview(this);
+            preview.Execute(r);
+        });
+    };
+    if (conferencia) mostra(0, *DacteConferencia);
+    if (digitados) mostra(1, *ppRCT);
 }
 
 void TF_eDoc::visualizarNFe() {
@@ -293,7 +340,10 @@ void TF_eDoc::visualizarNFSe() {
     habilitarBotoes(false, false);
     data::Query* sel = nullptr;
     try {
-        sel = selecionarNFe();
+        selecionarNFe();
+        Q_NFSeSelecionada->close();
+        Q_NFSeSelecionada->open();
+        sel = Q_NFSeSelecionada;
         if (sel->isEmpty()) {
             ui::messageDlg("Nenhum Documento Selecionado para ser Impresso!", MsgType::Warning, ui::Buttons_OK);
             habilitarBotoes(true, false);
@@ -317,20 +367,20 @@ void TF_eDoc::visualizarNFSe() {
     }
     habilitarBotoes(true, false);
     if (!sel) return;
-    Q_DanfeConferencia->close();
-    Q_DanfeConferencia->open();
-    if (Q_DanfeConferencia->isEmpty()) return;
+    Q_DanfeConferenciaNFSe->close();
+    Q_DanfeConferenciaNFSe->open();
+    if (Q_DanfeConferenciaNFSe->isEmpty()) return;
     sel->last();
-    Q_DanfeConferencia->last();
+    Q_DanfeConferenciaNFSe->last();
     if (sel->fieldByName("NFE_TARJA_CANCELADA").asInteger() == 0 &&
-        Q_DanfeConferencia->fieldByName("SITUACAO").asString() == "C") {
+        Q_DanfeConferenciaNFSe->fieldByName("SITUACAO").asString() == "C") {
         ui::messageDlg("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!", MsgType::Warning,
                        ui::Buttons_OK);
         return;
     }
     comBotoesDesabilitados([this] {
         TF_Preview preview(this);
-        preview.Execute(*Relatorio);
+        preview.Execute(*RelatorioNFSe);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "edoc/U_ImprimeDocumento.h"
 #include "edoc/U_eDoc.h"
 #include "framework/routines/Chaves.h"
 #include "platform/data/Field.h"
@@ -141,19 +142,17 @@ void TF_eDocImpressaoDocumentos::B_VisualizaClick(ui::Button* Sender) {
             return;
         }
     if (chkContrato->checked() || chkDeclaracao->checked()) executarModelos(imprimir);
-    if (chkCartaFrete->checked())
-        // The freight letter is printed by the console's receipts road.
-        ui::messageDlg(TF_eDoc::textoNaoDisponivel("Carta Frete"), MsgType::Information, ui::Buttons_OK);
+    if (chkCartaFrete->checked()) console_.imprimeCartaFrete(imprimir);
     if (chkAbastecimento->checked()) console_.previewAbastecimentoViagem(imprimir);
     ui::messageBox("Processo Concluído!", ".:: Aviso ::.", MsgType::Information, ui::Buttons_OK);
 }
 
-// The contract and declaration templates, one CT-e at a time under key 17. The templates are
-// merged by the document-template engine, which this version does not have: the rows are
-// marked and the user told once.
-void TF_eDocImpressaoDocumentos::executarModelos(bool) {
+// The contract and declaration templates, one CT-e at a time under key 17, run by the
+// document-template engine (report templates, or word-processor templates merged by the
+// office program).
+void TF_eDocImpressaoDocumentos::executarModelos(bool imprimir) {
     cont = 0;
-    bool executou = false;
+    ui::Released<TF_ImprimeDocumento> modelos(new TF_ImprimeDocumento(this));
     for (ppQ_Reports->first(); !ppQ_Reports->eof(); ppQ_Reports->next()) {
         std::string tipo = ppQ_Reports->fieldByName("TIPO").asString();
         if (!((tipo == "CO" && chkContrato->checked()) || (tipo == "DE" && chkDeclaracao->checked()))) continue;
@@ -165,17 +164,22 @@ void TF_eDocImpressaoDocumentos::executarModelos(bool) {
             ui::messageBox("Problemas ao buscar o modelo. Verifique o cadastro de modelos!", ".:: Advertência ::.",
                            MsgType::Error, ui::Buttons_OK);
         }
-        executou = true;
+        const double id = ppQ_Reports->fieldByName("ID_MODELO_DOCUMENTO").asFloat();
+        if (imprimir) modelos->ImprimeDocumentoSemTela(id, {}, modelos->B_Imprime);
+        else modelos->VisualizaDocumentoSemTela(id, {}, modelos->B_Visualiza);
     }
-    if (executou) ui::messageDlg(TF_eDoc::textoNaoDisponivel("Modelos de Documento"), MsgType::Information, ui::Buttons_OK);
 }
 
 // The console's "Documentos" of the CT-e and trip tabs: the selected CT-e under key 16.
 void TF_eDoc::imprimirDocumentosCTe() {
-    data::Query* selecao = selecionarCTe();
     U_KALDO::LimpaClausulaIn(16);
-    for (selecao->first(); !selecao->eof(); selecao->next())
-        U_KALDO::InsereClausulaIn(16, data::Value(selecao->fieldByName("ID_CTE").asInteger()));
+    try {
+        data::Query* selecao = selecionarCTe();
+        for (selecao->first(); !selecao->eof(); selecao->next())
+            U_KALDO::InsereClausulaIn(16, data::Value(selecao->fieldByName("ID_CTE").asInteger()));
+    } catch (const std::exception&) {
+        // the window shows what was listed
+    }
     ui::Released<TF_eDocImpressaoDocumentos> janela(new TF_eDocImpressaoDocumentos(this, *this));
     janela->showModal();
 }

@@ -182,16 +182,13 @@ void garanteToken(TVarquelCheckoutConn& conn, const std::string& idApi, const st
         std::string r = renova.RequestJson(idApi, "I", renova.RetornaNomeServico(idApi, "Token"), "", pedido,
                                            Json::object(), "", status, resposta, "I", TAutenticacao::BASIC, false, true);
         if (r != "OK" || status < 200 || status > 299) throw rtl::Exception("Falha ao gerar o Token de Autenticação.");
-        auto j = nlohmann::json::parse(resposta);
-        const std::string token = j.at("access_token").get<std::string>();
-        const auto& e = j.at("expires_in");
-        const double segundos = e.is_number() ? e.get<double>() : std::stod(e.get<std::string>());
+        const TokenCheckout t = LeTokenCheckout(resposta);
         renova.Fecha();
         executaNaSessao(conn,
                         {"UPDATE KALDO_MAT.INTEGRACAO_API SET TOKEN = :token, VALIDADE_TOKEN = :validade",
                          " WHERE ID_INTEGRACAO_API = :api"},
-                        {{"token", Value(token)},
-                         {"validade", Value(rtl::now().addDays(segundos / 86400.0))},
+                        {{"token", Value(t.token)},
+                         {"validade", Value(rtl::now().addDays(t.segundos / 86400.0))},
                          {"api", Value(rtl::strToFloatDef(idApi, -1))}});
         conn.Conexao().commit();
     } catch (const std::exception&) {
@@ -451,6 +448,25 @@ rtl::DateTime LeDataIso(const std::string& texto) {
         r = r.addDays(t[p] == '+' ? -desvio : desvio);
     }
     return r;
+}
+
+TokenCheckout LeTokenCheckout(const std::string& resposta) {
+    const nlohmann::json j = nlohmann::json::parse(resposta, nullptr, false);
+    const auto falha = [] { return rtl::Exception("Retorno da API sem o token de autenticação."); };
+    if (!j.is_object() || !j.contains("access_token") || !j["access_token"].is_string() || !j.contains("expires_in"))
+        throw falha();
+    TokenCheckout t;
+    t.token = j["access_token"].get<std::string>();
+    const nlohmann::json& e = j["expires_in"];
+    if (e.is_number()) {
+        t.segundos = e.get<double>();
+    } else {
+        rtl::FormatSettings ponto = rtl::brazilianFormatSettings();
+        ponto.decimalSeparator = '.';
+        if (!e.is_string() || !rtl::tryStrToFloat(rtl::trim(e.get<std::string>()), t.segundos, ponto)) throw falha();
+    }
+    if (!std::isfinite(t.segundos)) throw falha();
+    return t;
 }
 
 double PesoItemCheckout(const ItemCheckout& i) {

@@ -18,6 +18,13 @@ int CodigoStatusPagamento(const std::string& texto);
 // An ISO 8601 date and time ("2024-06-12T10:31:00.000-03:00", "...Z") in UTC; raises on
 // anything else.
 rtl::DateTime LeDataIso(const std::string& texto);
+// The acquirer's token reply: the bearer token and its lifetime in seconds ("expires_in", a
+// number or the text of one with a decimal point); rtl::Exception for a reply without them.
+struct TokenCheckout {
+    std::string token;
+    double segundos = 0;
+};
+TokenCheckout LeTokenCheckout(const std::string& resposta);
 
 // An item of an order as the link document describes it.
 struct ItemCheckout {

@@ -4,6 +4,7 @@
 #include "framework/routines/Sessao.h"
 #include "integrations/OcorrenciaSefaz.h"
 #include "integrations/U_SEFAZ.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -170,6 +171,20 @@ void TF_ConsultaClienteSefaz::consultarClientesRomaneio(double romaneio) {
         try {
             const std::string cgc = q->fieldByName("CGC").asString();
             int r = F_SEFAZ->ConsultaCNPJ(q->fieldByName("CODIGO_EMPRESA").asFloat(), cgc, q->fieldByName("UF").asString());
+            // A registry that could not be reached leaves the client not consulted, not exempt.
+            if (r == -1 && F_SEFAZ->XMLCadastro.SituacaoRetorno.empty()) {
+                executa({"INSERT INTO KALDO_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE, CODIGO_CLIENTE, DATA,",
+                         "  DATA_CRIACAO, TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, USUARIO)",
+                         "VALUES (KALDO_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :cliente, SYSDATE, SYSDATE, 'Z', 0,",
+                         "  :historico, USER)"},
+                        {{"cliente", Value(cliente)},
+                         {"historico", Value("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por "
+                                             "problemas com conexão na Internet.")}});
+                atualizarSituacaoSefazPedido(pedido, tipo, "N");
+                adicionarLinhaResultado(prefixo + " NAO CONSULTADO  |     NÃO    |", kPreto);
+                qtdeNaoConsultado += 1;
+                continue;
+            }
             const std::string xml = F_SEFAZ->XMLCadastro.XML;
             integrations::GravaConsultaSefaz(Value(cliente), cgc, xml, r == 1, integrations::RespostaSefaz::Linhas);
             if (r == 1) {
@@ -186,4 +201,7 @@ void TF_ConsultaClienteSefaz::consultarClientesRomaneio(double romaneio) {
         }
     }
     adicionarLinhaResultado(kSeparador, kPreto);
+    // The answers stay recorded, unless the caller holds a transaction of its own.
+    data::Database& db = data::Database::byName("Data_Base");
+    if (!db.inTransaction()) db.commit();
 }

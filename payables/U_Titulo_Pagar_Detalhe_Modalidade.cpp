@@ -994,7 +994,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
                  {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_CORRENTE"},
                  {"CODIGO_AGENCIA_FORNECEDOR", "CODIGO_AGENCIA"},
                  {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA"}})
-            ExecutaSemMensagem([&] {
+            ExecutaSemMensagem([&, coluna = coluna, origem = origem] {
                 if (!vazio(texto(coluna))) return;
                 Value v = U_KALDO::RetornaCampo("KALDO_MAT.Fornecedor", origem, "Codigo_Fornecedor", "", fornecedor);
                 if (!v.isNull()) campo(coluna).setString(data::valueAsString(v));

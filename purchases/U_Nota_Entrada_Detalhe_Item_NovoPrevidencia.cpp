@@ -90,7 +90,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaPrevidencia() {
     chkPossuiContribuicao->onClick = [this] { chkPossuiContribuicaoClick(); };
     for (auto [caixaLib, edit] : std::initializer_list<std::pair<ui::DbCheckBox*, ui::DbEdit*>>{
              {chkLiberaRetencaoPrincipal, edtPrincipalRetApurada}, {chkLiberaRetencaoAdicional, edtAdicionalApurada}})
-        caixaLib->onClick = [this, caixaLib, edit] {
+        caixaLib->onClick = [this, caixaLib = caixaLib, edit = edit] {
             bool marcado = caixaLib->checked();
             edit->setEnabled(marcado);
             edit->setReadOnly(!marcado);

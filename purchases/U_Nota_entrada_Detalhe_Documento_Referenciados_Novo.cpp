@@ -190,7 +190,7 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
         {EDTnfp, BT_NFP}, {edtRecebimento, b_recebimento}, {DBEdit2, SpeedButton3}, {DBEdit3, SpeedButton12},
         {edtNumeroCTe, spbBuscaCTe}};
     for (auto [edit, botao] : f3)
-        edit->onKeyDown = [botao](int& key, ui::ShiftState) {
+        edit->onKeyDown = [botao = botao](int& key, ui::ShiftState) {
             if (key == ui::key::F3) botao->click();
         };
     pc_Notas->onChange = [this] { limparCampos(); };

@@ -11,12 +11,12 @@
 #include "platform/files/Folders.h"
 #include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
-#include "platform/net/Rest.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Text.h"
 #include "platform/ui/Driver.h"
+#include "receivables/RespostaPlugBoleto.h"
 #include "receivables/U_MapeamentoDadosPlugBoleto.h"
 
 using data::Value;
@@ -37,12 +37,6 @@ net::Response envia(net::Request r) {
     r.errorFromStatus = 0;
     r.timeout = std::chrono::milliseconds(configuracaoPlugBoleto().tempoLimiteMs);
     return net::send(r);
-}
-
-json le(const net::Response& r) {
-    auto j = net::rest::tryParse(r.body);
-    if (!j) throw rtl::Exception("O serviço de boletos respondeu algo que não é JSON (HTTP " + std::to_string(r.status) + ").");
-    return *j;
 }
 
 // The body as the service reads it: one byte per character.
@@ -69,18 +63,6 @@ void GravarIntegracaoPlugBoleto(const std::string& id, const Value& titulo, cons
                              {{"ID", Value(id)}, {"REMESSA", Value(remessa)}, {"TITULO", titulo}});
 }
 
-std::string ErroEnvioPlugBoleto(const json& r) {
-    try {
-        std::string t = r.at("_dados").at("_falha").at(0).at("_erro").at("erros").dump(-1, ' ', false);
-        std::string s;
-        for (char c : t)
-            if (c != '{' && c != '}') s += c;
-        return s;
-    } catch (const json::exception&) {
-        return {};
-    }
-}
-
 // The states of the ids, "" when the service knows none.
 json situacoes(const std::vector<std::string>& ids) {
     std::string lista;
@@ -89,8 +71,7 @@ json situacoes(const std::vector<std::string>& ids) {
     r.query = {{"IdIntegracao", TFMXUtils::ReplaceCommaText(lista)}};
     net::Response resp = envia(r);
     if (resp.status >= 400) throw net::HttpError(kServico, UrlBoletosPlugBoleto(), resp.status, resp.body);
-    json j = le(resp);
-    return j.contains("_dados") ? j["_dados"] : json::array();
+    return LeSituacoesPlugBoleto(resp.body, resp.status);
 }
 
 std::string pedeImpressao(data::Dataset* titulo, const std::vector<std::string>& ids, std::string& texto) {
@@ -100,9 +81,7 @@ std::string pedeImpressao(data::Dataset* titulo, const std::vector<std::string>&
     if (resp.status >= 400) throw net::HttpError(kServico, UrlImpressaoLotePlugBoleto(), resp.status, resp.body);
     texto = resp.body;
     if (texto.find("FALHA") != std::string::npos) return {};
-    json j = le(resp);
-    return j.at("_dados").at("protocolo").is_string() ? j["_dados"]["protocolo"].get<std::string>()
-                                                       : j["_dados"]["protocolo"].dump();
+    return LeProtocoloPlugBoleto(resp.body, resp.status);
 }
 
 std::string baixa(const std::string& protocolo) {
@@ -186,15 +165,12 @@ void EnviarBoletosPlugBoleto(data::Dataset& titulos, data::Dataset* observacao, 
         r.body = corpo("[" + b.dump() + "]");
         net::Response resp = envia(r);
         if (resp.status == 200) {
-            json j = le(resp);
-            const json& ok = j.at("_dados").at("_sucesso");
-            if (ok.empty()) {
-                falhas.push_back("Ocorreu um erro:" + ErroEnvioPlugBoleto(j));
+            const InclusaoPlugBoleto inclusao = LeInclusaoPlugBoleto(resp.body, resp.status);
+            if (!inclusao.id) {
+                falhas.push_back("Ocorreu um erro:" + inclusao.erro);
             } else {
                 sucessos.push_back("Boleto com título nosso número " + numero + " foi incluído.");
-                const json& id = ok.at(0).at("idintegracao");
-                GravarIntegracaoPlugBoleto(id.is_string() ? id.get<std::string>() : id.dump(),
-                                           titulos.fieldValue("SEQUENCIAL_TITULO_RECEBER"),
+                GravarIntegracaoPlugBoleto(*inclusao.id, titulos.fieldValue("SEQUENCIAL_TITULO_RECEBER"),
                                            TipoRemessaConta(titulos.fieldValue("SEQ_CONTA_CORRENTE_DEFAULT")));
             }
         } else if (resp.status == 400) {
@@ -238,11 +214,8 @@ void ImprimirBoletoPlugBoleto(data::Dataset& titulos, const std::string& sistema
         if (texto.find("FALHA") != std::string::npos) {
             net::Request r = CabecalhoPlugBoleto(net::Method::Get, UrlBoletosPlugBoleto());
             r.query = {{"idIntegracao", id}};
-            std::string motivo;
-            try {
-                motivo = le(envia(r)).at("_dados").at(0).at("motivo").get<std::string>();
-            } catch (const json::exception&) {
-            }
+            const net::Response resposta = envia(r);
+            const std::string motivo = LeMotivoPlugBoleto(resposta.body, resposta.status);
             ui::messageDlg("Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.",
                            ui::MsgType::Warning, ui::Buttons_OK);
             ui::messageDlg(motivo, ui::MsgType::Error, ui::Buttons_OK);
@@ -274,11 +247,7 @@ void ImprimirBoletosLotePlugBoleto(data::Dataset& titulos, const std::string& ac
             if (!campo(titulos, "ID_INTEGRACAO_PLUGBOLETO").empty()) ids.push_back(campo(titulos, "ID_INTEGRACAO_PLUGBOLETO"));
         const json dados = situacoes(ids);
         if (log && dados.empty()) log("Não foi possível solicitar os Boletos", ui::clRed);
-        std::vector<std::string> pedidos;
-        for (const json& d : dados)
-            if (d.contains("idintegracao"))
-                pedidos.push_back(d["idintegracao"].is_string() ? d["idintegracao"].get<std::string>()
-                                                                : d["idintegracao"].dump());
+        const std::vector<std::string> pedidos = IdsSituacoesPlugBoleto(dados);
         if (!titulos.isEmpty()) titulos.last();
         std::string texto;
         const std::string protocolo = pedeImpressao(&titulos, pedidos, texto);

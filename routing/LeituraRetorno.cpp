@@ -1,6 +1,7 @@
 #include "routing/LeituraRetorno.h"
 
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -146,13 +147,32 @@ std::string textoJson(const nlohmann::json& v) {
     return v.dump();
 }
 
-std::int64_t numeroJson(const nlohmann::json& v, int rota, const char* campo) {
-    std::int64_t n = 0;
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float() && v.get<double>() == std::floor(v.get<double>())) return std::int64_t(v.get<double>());
-    if (v.is_string() && rtl::tryStrToInt64(rtl::trim(v.get<std::string>()), n)) return n;
+[[noreturn]] void numeroInvalido(const nlohmann::json& v, int rota, const char* campo) {
     throw ArquivoInvalido("Rota " + std::to_string(rota) + ": o campo " + campo + " não é um número válido (" +
                           v.dump() + ").");
+}
+
+// A whole number (an integer, a float without fraction or the text of an integer) that fits
+// between `minimo` and `maximo`.
+std::int64_t numeroJson(const nlohmann::json& v, int rota, const char* campo,
+                        std::int64_t minimo = std::numeric_limits<std::int64_t>::min(),
+                        std::int64_t maximo = std::numeric_limits<std::int64_t>::max()) {
+    std::int64_t n = 0;
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) numeroInvalido(v, rota, campo);
+        n = v.get<std::int64_t>();
+    } else if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+    } else if (v.is_number_float()) {
+        // 2^63 is the first double past the int64 range.
+        const double d = v.get<double>();
+        if (d != std::floor(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) numeroInvalido(v, rota, campo);
+        n = std::int64_t(d);
+    } else if (!v.is_string() || !rtl::tryStrToInt64(rtl::trim(v.get<std::string>()), n)) {
+        numeroInvalido(v, rota, campo);
+    }
+    if (n < minimo || n > maximo) numeroInvalido(v, rota, campo);
+    return n;
 }
 
 } // namespace
@@ -180,7 +200,11 @@ std::vector<RotaVisilog> LeRotasVisilog(const std::string& json) {
                     throw ArquivoInvalido("Rota " + std::to_string(n) + ": pedido sem PED_DOC ou PED_ROTA_SEQ.");
                 PedidoVisilog pv;
                 pv.pedido = numeroJson(p["PED_DOC"], n, "PED_DOC");
-                pv.ordem = total - int(numeroJson(p["PED_ROTA_SEQ"], n, "PED_ROTA_SEQ")) + 1;
+                // The loading position must stay an int: the sequence counts from the list's end.
+                const std::int64_t seq = numeroJson(p["PED_ROTA_SEQ"], n, "PED_ROTA_SEQ",
+                                                    std::int64_t(total) + 1 - std::numeric_limits<int>::max(),
+                                                    std::int64_t(total) + 1 - std::numeric_limits<int>::min());
+                pv.ordem = int(total - seq + 1);
                 if (p.contains("PED_ROTA")) pv.rota = textoJson(p["PED_ROTA"]);
                 rota.pedidos.push_back(std::move(pv));
             }

@@ -129,8 +129,8 @@ std::string oracleText()
 // the number of rows, or -1 with the engine's message in `error`.
 long long bareLocaliza(std::string& error)
 {
-    sqlite3* h = gPlant->session->handle();
-    const std::string text = gPlant->session->sqliteText(oracleText());
+    sqlite3* h = static_cast<sqlite3*>(gPlant->session->nativeHandle());
+    const std::string text = gPlant->session->engineText(oracleText());
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(h);
@@ -274,9 +274,9 @@ void openPlant(Plant& p, const std::string& dir, bool keep)
 
 void printPlan(Plant& p)
 {
-    sqlite3* h = p.session->handle();
-    std::printf("%s\n", p.session->sqliteText(oracleText()).c_str());
-    std::string text = "EXPLAIN QUERY PLAN " + p.session->sqliteText(oracleText());
+    sqlite3* h = static_cast<sqlite3*>(p.session->nativeHandle());
+    std::printf("%s\n", p.session->engineText(oracleText()).c_str());
+    std::string text = "EXPLAIN QUERY PLAN " + p.session->engineText(oracleText());
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         std::printf("plan: %s\n", sqlite3_errmsg(h));

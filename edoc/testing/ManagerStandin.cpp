@@ -1213,7 +1213,17 @@ ManagerStandin::Reply ManagerStandin::trataCTeMDFe(const Request& req, const std
     if (operacao == "imprime") {
         Documento* d = procura();
         if (!d) return erro("EspdManCTeHandleNotFoundException", rotulo + " não foi encontrado para a chave " + chave + ".");
-        return Reply::text(server_.url("/ManagerAPIWeb/" + tipo + "/pdf?ChaveNota=" + chave));
+        if (tipo != "cte") return Reply::text(server_.url("/ManagerAPIWeb/" + tipo + "/pdf?ChaveNota=" + chave));
+        // the DACTE's address is downloaded without the manager's login
+        const std::string caminho = "/ManagerAPIWeb/pdf/" + chave + ".pdf";
+        const std::string conteudo =
+            pdfDocumento("DACTE " + d->numero, {"Chave de acesso: " + d->chave, "Situação: " + d->situacao});
+        server_.on("GET", caminho, [conteudo](const Request&) {
+            Reply r = Reply::text(conteudo);
+            r.contentType = "application/pdf";
+            return r;
+        });
+        return Reply::text(server_.url(caminho));
     }
     if (operacao == "pdf") {
         Documento* d = procura();

@@ -107,8 +107,16 @@ void poeParametros(data::Query& q, const std::vector<ParametroFiltro>& ps) {
         }
 }
 
-std::string aspasSimples(const std::string& v) {
-    return "'" + rtl::stringReplace(v, "'", "''", rtl::ReplaceAll) + "'";
+// Prefix of the parameters that carry the values typed at the operator buttons.
+const char kValorDigitado[] = "PFILTRO_VALOR_";
+
+// A typed number: Brazilian ("1.234,5") or with a point for decimals ("1234.5").
+bool numeroDigitado(const std::string& texto, double& v) {
+    if (rtl::tryStrToFloat(texto, v)) return true;
+    rtl::FormatSettings fs = rtl::brazilianFormatSettings();
+    fs.decimalSeparator = '.';
+    fs.thousandSeparator = ',';
+    return rtl::tryStrToFloat(texto, v, fs);
 }
 } // namespace
 
@@ -193,12 +201,22 @@ void TF_FiltroGlobal::acrescenta(const std::string& s) {
     if (!s.empty()) MemoWhere->setText(MemoWhere->text() + s);
 }
 
+std::string TF_FiltroGlobal::ParametroDigitado(const data::Value& valor, data::FieldType tipo) {
+    int n = 0;
+    const size_t tam = sizeof kValorDigitado - 1;
+    for (const ParametroFiltro& p : ParametersValues)
+        if (rtl::sameText(p.nome.substr(0, tam), kValorDigitado))
+            n = std::max(n, rtl::strToIntDef(p.nome.substr(tam), 0));
+    std::string nome = kValorDigitado + std::to_string(n + 1);
+    ParametersValues.push_back({valor, nome, tipo});
+    ParametersCount = int(ParametersValues.size());
+    return ":" + nome;
+}
+
 std::string TF_FiltroGlobal::FormataValor(const std::string& valor) {
     data::Field* f = MTable ? MTable->findField(ListFieldWhere->text()) : nullptr;
-    if (!f) return valor;
-    switch (f->dataType()) {
-    case data::FieldType::String:
-    case data::FieldType::Memo: return aspasSimples(valor);
+    data::FieldType tipo = f ? f->dataType() : data::FieldType::String;
+    switch (tipo) {
     case data::FieldType::Date:
     case data::FieldType::DateTime: {
         rtl::DateTime d;
@@ -206,9 +224,20 @@ std::string TF_FiltroGlobal::FormataValor(const std::string& valor) {
             ui::messageDlg("Data Inválida!\n\rEstilo válido : DD/MM/AAAA", ui::MsgType::Error, ui::Buttons_OK);
             throw rtl::Abort();
         }
-        return "TO_DATE('" + rtl::formatDateTime("dd/mm/yyyy", d) + "', 'DD-MM-YYYY')";
+        return ParametroDigitado(d.dateOnly(), data::FieldType::DateTime);
     }
-    default: return valor;
+    case data::FieldType::Integer:
+    case data::FieldType::Float:
+    case data::FieldType::Currency: {
+        double v = 0;
+        if (!numeroDigitado(rtl::trim(valor), v)) {
+            ui::messageDlg("Número Inválido!\n\rInforme somente algarismos, com vírgula para os decimais.",
+                           ui::MsgType::Error, ui::Buttons_OK);
+            throw rtl::Abort();
+        }
+        return ParametroDigitado(v, data::FieldType::Float);
+    }
+    default: return ParametroDigitado(valor, data::FieldType::String);
     }
 }
 
@@ -229,7 +258,7 @@ std::string TF_FiltroGlobal::ExpressaoLike(int opcao) {
     if (!ui::inputQuery(b->caption(), b->caption(), v) || v.empty()) return {};
     v = rtl::trim(v);
     std::string padrao = opcao == 1 ? v + "%" : opcao == 2 ? "%" + v + "%" : "%" + v;
-    return " " + bases::Aspas(ListFieldWhere->text()) + " like " + aspasSimples(padrao);
+    return " " + bases::Aspas(ListFieldWhere->text()) + " like " + ParametroDigitado(padrao, data::FieldType::String);
 }
 
 std::string TF_FiltroGlobal::OrdemCommaText() const {

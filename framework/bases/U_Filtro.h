@@ -68,7 +68,11 @@ public:
     std::string Filtro(data::Query& MainTable, bool Oculto);
     std::string Expressao(const std::string& titulo, const std::string& operador);
     std::string ExpressaoLike(int opcao);
+    // A typed value as a parameter of the criterion (":PFILTRO_VALOR_n", its value added to
+    // ParametersValues): a date or a number of the field's type, refused with a message when
+    // it is none; text as typed.
     std::string FormataValor(const std::string& valor);
+    std::string ParametroDigitado(const data::Value& valor, data::FieldType tipo);
     // The sort list as comma text, and set from it.
     std::string OrdemCommaText() const;
     void SetOrdemCommaText(const std::string& texto);

@@ -31,7 +31,7 @@ public:
 private:
     [[noreturn]] void fail() const
     {
-        throw rtl::Exception("Filter expression incorrectly formatted: " + src_);
+        throw rtl::Exception("Expressão de filtro mal formada: " + src_);
     }
 
     bool keyword(const char* k) const

@@ -37,7 +37,7 @@ bool validName(const std::string& s)
 std::string StoredProc::callText() const
 {
     // The routine name goes into the text: only a plain (qualified) identifier is accepted.
-    if (!validName(storedProcName)) throw rtl::Exception("Invalid stored procedure name '" + storedProcName + "'");
+    if (!validName(storedProcName)) throw rtl::Exception("Nome de procedimento armazenado inválido: '" + storedProcName + "'");
     std::string args;
     std::string result;
     for (int i = 0; i < params_.count(); ++i) {

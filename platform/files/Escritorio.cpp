@@ -1,4 +1,5 @@
 #include "platform/files/Escritorio.h"
+#include "platform/files/Settings.h"
 
 #include <unistd.h>
 
@@ -45,7 +46,8 @@ public:
             return false;
         auto pdf = pasta / (doc.stem().string() + ".pdf");
         std::vector<std::string> lp{"lp"};
-        if (!impressora.empty()) lp.insert(lp.end(), {"-d", impressora});
+        const std::string fila = impressora.empty() ? pdfPrinter() : impressora;
+        if (!fila.empty()) lp.insert(lp.end(), {"-d", fila});
         lp.insert(lp.end(), {"-n", std::to_string(copias < 1 ? 1 : copias), "--", pdf.string()});
         bool ok = runAndWait(lp) == 0;
         std::filesystem::remove(pdf, ec);

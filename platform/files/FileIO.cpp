@@ -16,7 +16,7 @@ namespace {
 std::string readAll(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw FileError("Cannot open " + path.string() + ": " + std::strerror(errno));
+        throw FileError("Não foi possível abrir " + path.string() + ": " + std::strerror(errno));
     std::string out;
     char buf[65536];
     for (;;) {
@@ -26,7 +26,7 @@ std::string readAll(const std::filesystem::path& path) {
         if (n < 0) {
             int e = errno;
             ::close(fd);
-            throw FileError("Cannot read " + path.string() + ": " + std::strerror(e));
+            throw FileError("Não foi possível ler " + path.string() + ": " + std::strerror(e));
         }
         if (n == 0)
             break;
@@ -42,7 +42,7 @@ void writeAll(const std::filesystem::path& path, const char* data, std::size_t s
     auto temp = dir / ("." + path.filename().string() + "." + std::to_string(rng()) + ".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
-        throw FileError("Cannot write " + path.string() + ": " + std::strerror(errno));
+        throw FileError("Não foi possível gravar " + path.string() + ": " + std::strerror(errno));
     std::size_t done = 0;
     int err = 0;
     while (done < size) {
@@ -63,7 +63,7 @@ void writeAll(const std::filesystem::path& path, const char* data, std::size_t s
         err = errno;
     if (err) {
         ::unlink(temp.c_str());
-        throw FileError("Cannot write " + path.string() + ": " + std::strerror(err));
+        throw FileError("Não foi possível gravar " + path.string() + ": " + std::strerror(err));
     }
 }
 

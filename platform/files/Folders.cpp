@@ -43,12 +43,12 @@ std::filesystem::path dataFolder() {
 
 std::filesystem::path appDataFolder(const std::string& name) {
     if (!isPlainFileName(name))
-        throw FileError("Invalid folder name: " + name);
+        throw FileError("Nome de pasta inválido: " + name);
     auto p = dataFolder() / name;
     std::error_code ec;
     std::filesystem::create_directories(p, ec);
     if (ec)
-        throw FileError("Cannot create folder " + p.string() + ": " + ec.message());
+        throw FileError("Não foi possível criar a pasta " + p.string() + ": " + ec.message());
     return p;
 }
 

@@ -15,7 +15,7 @@ namespace files {
 
 void mergePdf(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output) {
     if (inputs.empty())
-        throw FileError("No PDF files to merge");
+        throw FileError("Nenhum arquivo PDF para juntar");
     auto dir = output.parent_path().empty() ? std::filesystem::path(".") : output.parent_path();
     auto temp = dir / ("." + output.filename().string() + "." + std::to_string(std::random_device{}()) + ".tmp");
     try {
@@ -28,7 +28,7 @@ void mergePdf(const std::vector<std::filesystem::path>& inputs, const std::files
             try {
                 src->processFile(in.c_str());
             } catch (const std::exception& e) {
-                throw FileError("Cannot read PDF " + in.string() + ": " + e.what());
+                throw FileError("Não foi possível ler o PDF " + in.string() + ": " + e.what());
             }
             for (auto& page : QPDFPageDocumentHelper(*src).getAllPages())
                 target.addPage(page, false);
@@ -43,19 +43,19 @@ void mergePdf(const std::vector<std::filesystem::path>& inputs, const std::files
     } catch (const std::exception& e) {
         std::error_code ec;
         std::filesystem::remove(temp, ec);
-        throw FileError("Cannot write PDF " + output.string() + ": " + e.what());
+        throw FileError("Não foi possível gravar o PDF " + output.string() + ": " + e.what());
     }
     std::error_code ec;
     std::filesystem::rename(temp, output, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw FileError("Cannot write PDF " + output.string());
+        throw FileError("Não foi possível gravar o PDF " + output.string());
     }
 }
 
 std::filesystem::path mergePdfToTemp(const std::vector<std::filesystem::path>& inputs, const std::string& name) {
     if (!isPlainFileName(name))
-        throw FileError("Invalid file name: " + name);
+        throw FileError("Nome de arquivo inválido: " + name);
     auto out = tempFolder() / name;
     mergePdf(inputs, out);
     return out;
@@ -67,7 +67,7 @@ int pdfPageCount(const std::filesystem::path& file) {
         pdf.processFile(file.c_str());
         return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
     } catch (const std::exception& e) {
-        throw FileError("Cannot read PDF " + file.string() + ": " + e.what());
+        throw FileError("Não foi possível ler o PDF " + file.string() + ": " + e.what());
     }
 }
 

@@ -143,7 +143,7 @@ std::string serialDevicePath(const std::string& port) {
         }
     }
     if (port.empty() || port.find('/') != std::string::npos || port == "." || port == "..")
-        throw FileError("Invalid serial port: " + port);
+        throw FileError("Porta serial inválida: " + port);
     return "/dev/" + port;
 }
 
@@ -156,23 +156,23 @@ void SerialPort::open(const SerialSettings& s) {
         int e = errno;
         if (fd >= 0)
             ::close(fd);
-        throw FileError("Serial port " + s.port + " (" + path + "): " + what + (e ? std::string(": ") + std::strerror(e) : ""));
+        throw FileError("Porta serial " + s.port + " (" + path + "): " + what + (e ? std::string(": ") + std::strerror(e) : ""));
     };
     if (s.dataBits < 5 || s.dataBits > 8) {
         errno = 0;
-        fail(-1, "invalid data bits");
+        fail(-1, "bits de dados inválidos");
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        fail(fd, "cannot open");
+        fail(fd, "não foi possível abrir");
     termios t{};
     if (::tcgetattr(fd, &t) != 0)
-        fail(fd, "not a serial device");
+        fail(fd, "não é um dispositivo serial");
     bool standard = detail::toTermios(s, t);
     if (::tcsetattr(fd, TCSANOW, &t) != 0)
-        fail(fd, "settings refused");
+        fail(fd, "configuração recusada");
     if (!standard && !detail::setCustomSpeed(fd, s.baudRate))
-        fail(fd, "speed " + std::to_string(s.baudRate) + " refused");
+        fail(fd, "velocidade " + std::to_string(s.baudRate) + " recusada");
     // Modem lines: not every device has them (a pseudo-terminal has none).
     int dtr = TIOCM_DTR, rts = TIOCM_RTS;
     ::ioctl(fd, s.dtr ? TIOCMBIS : TIOCMBIC, &dtr);
@@ -199,7 +199,7 @@ void SerialPort::close() {
 
 void SerialPort::write(std::string_view bytes) {
     if (fd_ < 0)
-        throw FileError("Serial port " + settings_.port + " is not open");
+        throw FileError("A porta serial " + settings_.port + " não está aberta");
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -211,14 +211,14 @@ void SerialPort::write(std::string_view bytes) {
             continue;
         }
         if (n < 0)
-            throw FileError("Serial port " + settings_.port + ": write failed: " + std::strerror(errno));
+            throw FileError("Porta serial " + settings_.port + ": falha na gravação: " + std::strerror(errno));
         done += std::size_t(n);
     }
 }
 
 std::string SerialPort::read(std::size_t max, std::chrono::milliseconds timeout) {
     if (fd_ < 0)
-        throw FileError("Serial port " + settings_.port + " is not open");
+        throw FileError("A porta serial " + settings_.port + " não está aberta");
     pollfd p{fd_, POLLIN, 0};
     int r;
     do {
@@ -231,12 +231,12 @@ std::string SerialPort::read(std::size_t max, std::chrono::milliseconds timeout)
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return {};
     if (n < 0 && errno != EIO)
-        throw FileError("Serial port " + settings_.port + ": read failed: " + std::strerror(errno));
+        throw FileError("Porta serial " + settings_.port + ": falha na leitura: " + std::strerror(errno));
     if (n <= 0) {
         // Readable without data: the device went away.
         std::string port = settings_.port;
         close();
-        throw FileError("Serial port " + port + " disconnected");
+        throw FileError("A porta serial " + port + " foi desconectada");
     }
     out.resize(std::size_t(n));
     return out;

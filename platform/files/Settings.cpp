@@ -48,7 +48,7 @@ void checkName(const std::string& what, const std::string& s, bool allowEquals) 
     bool bad = s.find_first_of("\r\n") != std::string::npos || (!allowEquals && s.find('=') != std::string::npos) ||
                s.find(']') != std::string::npos || (!s.empty() && (s[0] == '[' || s[0] == ';' || s[0] == '#'));
     if (bad)
-        throw FileError("Invalid setting " + what + ": " + s);
+        throw FileError("Nome " + what + " de configuração inválido: " + s);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ void Settings::save(const std::vector<Section>& sections) const {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec)
-        throw FileError("Cannot create folder " + file_.parent_path().string() + ": " + ec.message());
+        throw FileError("Não foi possível criar a pasta " + file_.parent_path().string() + ": " + ec.message());
     writePrivateTextFile(file_, text);   // it may hold passwords
 }
 
@@ -150,8 +150,8 @@ bool Settings::readBool(const std::string& key, const std::string& name, bool de
 }
 
 void Settings::writeString(const std::string& key, const std::string& name, const std::string& value) {
-    checkName("key", key, true);
-    checkName("name", name, false);
+    checkName("da chave", key, true);
+    checkName("do valor", name, false);
     auto sections = load();
     auto s = std::find_if(sections.begin(), sections.end(), [&](const Section& x) { return iequals(x.key, key); });
     if (s == sections.end()) {
@@ -192,5 +192,7 @@ std::string installationSetting(const char* environmentVariable, const std::stri
 }
 
 std::string rolePassword() { return installationSetting("BRENVO_KALDO_USER_ROLE_PASSWORD", kRolePassword); }
+
+std::string pdfPrinter() { return installationSetting("BRENVO_IMPRESSORA_PDF", kPdfPrinter); }
 
 } // namespace files

@@ -61,5 +61,10 @@ std::string installationSetting(const char* environmentVariable, const std::stri
                                 const std::string& def = {});
 // The password of the database role KALDO_USER; "" when the installation has none.
 std::string rolePassword();
+/// The CUPS queue that PDF documents (boletos, templates, DANFE, receipts) print on, apart
+/// from the raw printer ports (value `ImpressoraPDF`, environment variable
+/// BRENVO_IMPRESSORA_PDF); "" for the workstation's default queue.
+inline constexpr const char* kPdfPrinter = "ImpressoraPDF";
+std::string pdfPrinter();
 
 } // namespace files

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files/Settings.h"
+
 extern char** environ;
 
 namespace files {
@@ -88,7 +90,10 @@ bool printFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return false;
-    return launch({"lp", "--", std::filesystem::absolute(file, ec).string()});
+    std::vector<std::string> lp{"lp"};
+    if (std::string queue = pdfPrinter(); !queue.empty()) lp.insert(lp.end(), {"-d", queue});
+    lp.insert(lp.end(), {"--", std::filesystem::absolute(file, ec).string()});
+    return launch(lp);
 }
 
 void setShellLauncher(std::function<bool(const std::vector<std::string>&)> l) {

@@ -17,7 +17,8 @@ bool startDetached(const std::vector<std::string>& argv);
 bool openFile(const std::filesystem::path& file);
 // Opens a web page (http or https) with the desktop's browser; false for any other text.
 bool openUrl(const std::string& url);
-// Prints the file on the default printer ("lp"); false when the file does not exist.
+// Prints the file (a PDF) with "lp" on the PDF printer of the settings (pdfPrinter), else on
+// the default queue; false when the file does not exist.
 bool printFile(const std::filesystem::path& file);
 
 // Replaces how openFile and printFile start their program (tests, other desktops);

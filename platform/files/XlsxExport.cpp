@@ -25,7 +25,7 @@ void exportXlsx(const Grid& grid, const std::filesystem::path& file) {
 
     lxw_workbook* wb = workbook_new(temp.c_str());
     if (!wb)
-        throw FileError("Cannot write " + file.string());
+        throw FileError("Não foi possível gravar " + file.string());
     std::string sheetName = grid.sheetName.empty() ? "Plan1" : grid.sheetName.substr(0, 31);
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.c_str());
     if (!ws)
@@ -88,12 +88,12 @@ void exportXlsx(const Grid& grid, const std::filesystem::path& file) {
     std::error_code ec;
     if (err != LXW_NO_ERROR) {
         std::filesystem::remove(temp, ec);
-        throw FileError("Cannot write " + file.string() + ": " + lxw_strerror(err));
+        throw FileError("Não foi possível gravar " + file.string() + ": " + lxw_strerror(err));
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw FileError("Cannot write " + file.string());
+        throw FileError("Não foi possível gravar " + file.string());
     }
 }
 

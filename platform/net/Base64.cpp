@@ -54,9 +54,9 @@ std::string base64Decode(std::string_view text) {
         else if (c == '/') v = 63;
         else if (c == '=') { padding = true; continue; }
         else if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
-        else throw rtl::ConvertError("Invalid Base64 text");
+        else throw rtl::ConvertError("Texto Base64 inválido");
         if (padding)
-            throw rtl::ConvertError("Invalid Base64 text");
+            throw rtl::ConvertError("Texto Base64 inválido");
         acc = (acc << 6) | unsigned(v);
         bits += 6;
         if (bits >= 8) {

@@ -74,9 +74,9 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        throw ConnectError(r.service, url, "Connection failed: " + reason);
+        throw ConnectError(r.service, url, "Falha na conexão: " + reason);
     case CURLE_OPERATION_TIMEDOUT:
-        throw TimeoutError(r.service, url, "Timed out: " + reason);
+        throw TimeoutError(r.service, url, "Tempo esgotado: " + reason);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -89,16 +89,16 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     case CURLE_USE_SSL_FAILED:
         throw TlsError(r.service, url, "TLS failure: " + reason);
     case CURLE_PARTIAL_FILE:
-        throw ReplyError(r.service, url, "Reply truncated: " + reason);
+        throw ReplyError(r.service, url, "Resposta incompleta: " + reason);
     case CURLE_GOT_NOTHING:
-        throw ReplyError(r.service, url, "Empty reply: " + reason);
+        throw ReplyError(r.service, url, "Resposta vazia: " + reason);
     case CURLE_UNSUPPORTED_PROTOCOL:  // the scheme is checked before: here the reply's HTTP version
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_RECV_ERROR:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-        throw ReplyError(r.service, url, "Malformed reply: " + reason);
+        throw ReplyError(r.service, url, "Resposta mal formada: " + reason);
     default:
         throw NetError(r.service, url, reason);
     }
@@ -106,7 +106,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 void checkHeaderText(const Request& r, const std::string& what, const std::string& value) {
     if (breaksHeader(value))
-        throw NetError(r.service, r.url, "Line break or NUL in " + what);
+        throw NetError(r.service, r.url, "Quebra de linha ou NUL em " + what);
 }
 
 } // namespace
@@ -214,24 +214,24 @@ Response HttpClient::send(Request r) const {
     try {
         for (const auto& h : r.headers) {
             if (!isHeaderName(h.name))
-                throw NetError(r.service, r.url, "Invalid header name: letters, digits and !#$%&'*+-.^_`|~ only");
-            checkHeaderText(r, "header " + h.name, h.value);
+                throw NetError(r.service, r.url, "Nome de cabeçalho inválido: somente letras, algarismos e !#$%&'*+-.^_`|~");
+            checkHeaderText(r, "cabeçalho " + h.name, h.value);
         }
         checkHeaderText(r, "cookie", r.cookie);
         checkHeaderText(r, "token", r.bearerToken);
-        checkHeaderText(r, "content type", r.contentType);
-        checkHeaderText(r, "user agent", r.userAgent);
+        checkHeaderText(r, "tipo de conteúdo", r.contentType);
+        checkHeaderText(r, "agente do usuário", r.userAgent);
         checkHeaderText(r, "accept", r.accept);
 
         std::string scheme = url.substr(0, url.find("://"));
         std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
         if (url.find("://") == std::string::npos || (scheme != "http" && scheme != "https"))
-            throw NetError(r.service, url, "Not an HTTP address");
+            throw NetError(r.service, url, "Não é um endereço HTTP");
 
         detail::curlGlobalInit();
         std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
         if (!curl)
-            throw NetError(r.service, url, "Could not create an HTTP session");
+            throw NetError(r.service, url, "Não foi possível criar uma sessão HTTP");
         CURL* c = curl.get();
         char errbuf[CURL_ERROR_SIZE] = {0};
 
@@ -286,7 +286,7 @@ Response HttpClient::send(Request r) const {
                 curl_mime_name(part, p.name.c_str());
                 if (!p.filePath.empty()) {
                     if (curl_mime_filedata(part, p.filePath.c_str()) != CURLE_OK)
-                        throw NetError(r.service, url, "Cannot read file " + p.filePath);
+                        throw NetError(r.service, url, "Não foi possível ler o arquivo " + p.filePath);
                 } else {
                     curl_mime_data(part, p.data.data(), p.data.size());
                 }
@@ -315,7 +315,7 @@ Response HttpClient::send(Request r) const {
             partial = r.downloadTo + ".part";
             transfer.file = std::fopen(partial.c_str(), "wb");
             if (!transfer.file)
-                throw NetError(r.service, url, "Cannot write " + partial.string());
+                throw NetError(r.service, url, "Não foi possível gravar " + partial.string());
         }
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
@@ -339,11 +339,11 @@ Response HttpClient::send(Request r) const {
             if (ok) {
                 std::filesystem::rename(partial, r.downloadTo, ec);
                 if (ec)
-                    throw NetError(r.service, url, "Cannot write " + r.downloadTo + ": " + ec.message());
+                    throw NetError(r.service, url, "Não foi possível gravar " + r.downloadTo + ": " + ec.message());
             } else {
                 std::filesystem::remove(partial, ec);
                 if (code == CURLE_OK && !closed)
-                    throw NetError(r.service, url, "Cannot write " + r.downloadTo);
+                    throw NetError(r.service, url, "Não foi possível gravar " + r.downloadTo);
             }
         }
         if (code != CURLE_OK)

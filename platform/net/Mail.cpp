@@ -46,7 +46,7 @@ void checkAddress(const std::string& a, const std::string& url) {
                    return c <= ' ' || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' || c == 0x7F;
                });
     if (bad)
-        throw MailError(kService, url, "Invalid e-mail address: " + headerText(a));
+        throw MailError(kService, url, "Endereço de e-mail inválido: " + headerText(a));
 }
 
 std::string joinAddresses(const std::vector<std::string>& list) {
@@ -167,14 +167,14 @@ void sendMail(const MailSettings& s, const Mail& mail) {
             recipients.push_back(a);
         }
     if (recipients.empty())
-        throw MailError(kService, url, "No recipients");
+        throw MailError(kService, url, "Nenhum destinatário");
     if (!mail.replyTo.empty())
         checkAddress(mail.replyTo, url);
 
     detail::curlGlobalInit();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        throw MailError(kService, url, "Could not create an SMTP session");
+        throw MailError(kService, url, "Não foi possível criar uma sessão SMTP");
     CURL* c = curl.get();
     char errbuf[CURL_ERROR_SIZE] = {0};
 
@@ -214,11 +214,11 @@ void sendMail(const MailSettings& s, const Mail& mail) {
     if (code != CURLE_OK) {
         std::string reason = *errbuf ? errbuf : curl_easy_strerror(code);
         switch (code) {
-        case CURLE_LOGIN_DENIED: reason = "Login refused: " + reason; break;
-        case CURLE_USE_SSL_FAILED: reason = "The server offers no TLS: " + reason; break;
-        case CURLE_OPERATION_TIMEDOUT: reason = "Timed out: " + reason; break;
+        case CURLE_LOGIN_DENIED: reason = "Acesso recusado: " + reason; break;
+        case CURLE_USE_SSL_FAILED: reason = "O servidor não oferece TLS: " + reason; break;
+        case CURLE_OPERATION_TIMEDOUT: reason = "Tempo esgotado: " + reason; break;
         case CURLE_COULDNT_CONNECT:
-        case CURLE_COULDNT_RESOLVE_HOST: reason = "Connection failed: " + reason; break;
+        case CURLE_COULDNT_RESOLVE_HOST: reason = "Falha na conexão: " + reason; break;
         default: break;
         }
         throw MailError(kService, url, reason);

@@ -333,8 +333,10 @@ Reply Reply::parse(const std::string& xml, const std::string& service, const std
     if (!body.empty())
         r.response_ = body.front();
     if (r.response_ && localName(r.response_) == "Fault") {
+        // Read by its shape, whatever the envelope: some services put a SOAP 1.2 fault
+        // (Code/Reason) inside a 1.1 envelope, or the other way round.
         auto f = r.response_;
-        if (ns == kEnvelope12Ns) {
+        if (!child(f, "faultcode") && !child(f, "faultstring") && (child(f, "Code") || child(f, "Reason"))) {
             auto code = child(child(f, "Code"), "Value");
             auto reason = child(child(f, "Reason"), "Text");
             throw SoapFault(service, url, text(code), text(reason), text(child(f, "Role")),
@@ -445,7 +447,7 @@ WsdlBinding resolveWsdl(const std::string& wsdlText, const std::string& service,
     auto parsed = doc.load_buffer(wsdlText.data(), wsdlText.size());
     auto defs = doc.document_element();
     if (!parsed || localName(defs) != "definitions" || namespaceUri(defs) != kWsdlNs)
-        throw ReplyError(serviceName, wsdlUrl, "Invalid service description");
+        throw ReplyError(serviceName, wsdlUrl, "Descrição do serviço inválida");
     auto svc = wsdlChild(defs, "service", service);
     if (!svc)
         throw ReplyError(serviceName, wsdlUrl, "Service " + service + " not found in the service description");

@@ -204,7 +204,8 @@ void sendRaw(std::string_view bytes, std::string_view port, bool spooler) {
     } else if (!dest->devicePath.empty()) {
         writeAll(dest->devicePath, bytes, O_WRONLY | O_CLOEXEC | O_NOCTTY);
     } else if (!dest->filePath.empty()) {
-        writeAll(dest->filePath, bytes, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+        // one job after another, as a spool keeps them
+        writeAll(dest->filePath, bytes, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
     } else {
         throw rtl::Exception("Porta de impressão não configurada: " + std::string(port));
     }
@@ -230,8 +231,10 @@ void printFile(const std::string& path, const std::string& cupsPrinter) {
     if (!in) throw rtl::Exception("Não foi possível abrir " + path);
     std::ostringstream data;
     data << in.rdbuf();
-    if (cupsPrinter.empty()) runLp({}, data.str());      // the default printer
-    else runLp({"-d", cupsPrinter}, data.str());
+    // Never a raw port's queue by chance: the PDF printer of the settings, else the default.
+    const std::string queue = cupsPrinter.empty() ? files::pdfPrinter() : cupsPrinter;
+    if (queue.empty()) runLp({}, data.str());
+    else runLp({"-d", queue}, data.str());
 }
 
 void sendFileToPort(const std::string& path, std::string_view port) {

@@ -16,7 +16,7 @@ namespace print {
 struct Destination {
     std::string cupsPrinter;   // sent with `lp -d <printer> -o raw`
     std::string devicePath;    // written straight to the device
-    std::string filePath;      // written (replaced) as a file
+    std::string filePath;      // each job appended to the file
 };
 
 // Port names compare case-insensitively and ignore a trailing ':' ("LPT1:").
@@ -51,8 +51,8 @@ void sendJob(const Job& job);
 // be delivered; a job whose print button is off is refused.
 void printFromPreview(const Job& job, const std::string& file = {});
 
-// A file (e.g. a PDF) to a CUPS printer as a document, not raw (empty: the
-// default printer).
+// A file (e.g. a PDF) to a CUPS printer as a document, not raw (empty: the PDF
+// printer of the settings, files::pdfPrinter, else the default queue).
 void printFile(const std::string& path, const std::string& cupsPrinter);
 
 // The bytes of a printer-port text file to the port, as written. The file is

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,10 +18,12 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QStyle>
+#include <QStyleOption>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -36,6 +39,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 #include "platform/rtl/Format.h"
@@ -87,6 +91,11 @@ void Binding::pullCommon(ui::Prop p) {
 
 void Binding::pull(ui::Prop p) { pullCommon(p); }
 
+void Binding::faults(std::vector<std::string>& out) const {
+    if (!showsCaption() || !w || !w->isVisibleTo(w->window())) return;
+    if (w->width() + 2 < captionWidth()) out.push_back("botão cortado: \"" + ss(stripMnemonic(qs(c->caption()))) + "\"");
+}
+
 // Font and colours over the style's own: only what the window changed.
 void Binding::applyLook() {
     const ui::Font& f = c->font();
@@ -122,6 +131,17 @@ public:
     using Binding::Binding;
     Box* box = nullptr;
     QMenuBar* bar = nullptr;
+    QSize requested;              // the last size the renderer gave the window
+    bool shown = false;           // laid out for its opening
+    bool userSized = false;       // the clerk gave it another size
+    void setWindowSize(QSize s) override {
+        requested = s;
+        shown = true;
+        w->resize(s);
+    }
+    void resized(QSize now) override {
+        if (shown && requested.isValid() && now != requested && w->isVisible()) userSized = true;
+    }
     QWidget* create() override {
         auto* win = new QWidget(nullptr, Qt::Window);
         auto* lay = new QVBoxLayout(win);
@@ -171,7 +191,14 @@ public:
     }
     void pull(ui::Prop p) override {
         auto* f = as<ui::Form>(c);
-        if (p == ui::Prop::Other || p == ui::Prop::Text) w->setWindowTitle(f->caption().empty() ? QString(" ") : qs(f->caption()));
+        // the title bar shows the caption without the blanks around it ("Pesquisa ")
+        if (p == ui::Prop::Other || p == ui::Prop::Text) {
+            QString title = qs(f->caption()).trimmed();
+            w->setWindowTitle(title.isEmpty() ? QString(" ") : title);
+        }
+        // a borderless window (the error dialog) has no title bar
+        if (p == ui::Prop::Other && !w->isVisible())
+            w->setWindowFlag(Qt::FramelessWindowHint, f->borderStyle == ui::BorderStyle::None);
         if (p == ui::Prop::Other && w->isVisible()) {
             Qt::WindowStates st = f->windowState() == ui::WindowState::Maximized   ? Qt::WindowMaximized
                                   : f->windowState() == ui::WindowState::Minimized ? Qt::WindowMinimized
@@ -181,7 +208,19 @@ public:
         if (p == ui::Prop::Other || p == ui::Prop::Enabled) w->setEnabled(c->enabled());
         if (p == ui::Prop::Other || p == ui::Prop::Items) syncMenu();
         if (p == ui::Prop::Bounds || p == ui::Prop::Other) {
-            if (f->width() > 0 && f->height() > 0) w->resize(f->width(), f->height());
+            // the size the code gives, never below what shows the controls nor, once the clerk
+            // sized the window, below his size
+            if (f->width() > 0 || f->height() > 0) {
+                QSize want(f->width() > 0 ? f->width() : w->width(), f->height() > 0 ? f->height() : w->height());
+                if (userSized) want = want.expandedTo(w->size());
+                if (shown) {
+                    // what shows the controls, within the screen
+                    QSize most = d->largestWindow();
+                    want.setWidth(std::max(want.width(), std::min(d->contentWidth(f), most.width())));
+                    want.setHeight(std::max(want.height(), std::min(d->contentHeight(*f, this, want.width(), true), most.height())));
+                }
+                if (want != w->size() && f->windowState() != ui::WindowState::Maximized) setWindowSize(want);
+            }
             if (f->left() > 0 || f->top() > 0) w->move(f->left(), f->top());
         }
         if (p == ui::Prop::Other || p == ui::Prop::Color) {
@@ -296,6 +335,7 @@ public:
         return t;
     }
     int chromeHeight() const override { return 34; }
+    int contentWidth() const override { return t->tabBar()->sizeHint().width() + 8; }
     void adopt(Binding* child) override {
         if (!child->c->isA<ui::TabSheet>()) return;
         pushing = true;
@@ -339,6 +379,19 @@ public:
         if (p == ui::Prop::Other || p == ui::Prop::Text) showText();
         pullCommon(p);
         if (p == ui::Prop::Other) refresh();
+    }
+    // An empty label (a description a lookup fills later) keeps room for a name; a data-aware
+    // one for its field's width.
+    QSize preferred() const override {
+        QFontMetrics fm = l->fontMetrics();
+        int wdt = fm.horizontalAdvance(stripMnemonic(qs(c->caption()))) + 4;
+        int chars = c->caption().empty() ? 25 : 0;
+        if (auto* db = dynamic_cast<const ui::DbLabel*>(c)) {
+            data::Field* f = db->field();
+            chars = f ? std::clamp(f->displayWidth(), 6, 40) : 25;
+        }
+        wdt = std::max(wdt, fm.averageCharWidth() * chars);
+        return QSize(std::max(wdt, 8), std::max(l->sizeHint().height(), 18));
     }
     void refresh() override {
         auto* lb = as<ui::Label>(c);
@@ -689,13 +742,21 @@ public:
         }
         pullCommon(p);
     }
+    bool showsCaption() const override { return !c->caption().empty(); }
+    int captionWidth() const override {
+        int text = b->fontMetrics().horizontalAdvance(stripMnemonic(qs(c->caption())));
+        int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 6;
+        return text + icon + (qobject_cast<QPushButton*>(b) ? 18 : 12);
+    }
     QSize preferred() const override {
         QSize s = b->sizeHint();
+        int wdt = std::max(s.width(), captionWidth());
         if (btn()->kind() == ui::ButtonKind::Tool)
-            if (auto* tb = dynamic_cast<ui::ToolBar*>(c->parent())) return QSize(std::max(s.width(), tb->buttonWidth), std::max(s.height(), tb->buttonHeight));
-        // a glyph alone takes a square button
+            if (auto* tb = dynamic_cast<ui::ToolBar*>(c->parent())) return QSize(std::max(wdt, tb->buttonWidth), std::max(s.height(), tb->buttonHeight));
+        // a glyph alone takes a square button; so does a short caption ("...")
         if (c->caption().empty() && !b->icon().isNull()) return QSize(std::max(s.width(), s.height() + 4), std::max(s.height(), 24));
-        return QSize(std::max(s.width(), 75), s.height());
+        if (ui::text::decode(c->caption()).size() <= 3) return QSize(std::max(captionWidth(), 26), s.height());
+        return QSize(std::max(wdt, 75), s.height());
     }
 };
 
@@ -712,6 +773,18 @@ public:
             if (c) pull(ui::Prop::Checked);
         });
         return b;
+    }
+    bool showsCaption() const override { return !c->caption().empty(); }
+    int captionWidth() const override {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        int box = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, b) +
+                  b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &o, b);
+        return box + b->fontMetrics().horizontalAdvance(stripMnemonic(qs(c->caption()))) + 6;
+    }
+    QSize preferred() const override {
+        QSize s = b->sizeHint();
+        return QSize(std::max(s.width(), captionWidth()), s.height());
     }
     void pull(ui::Prop p) override {
         bool all = p == ui::Prop::Other;
@@ -847,7 +920,7 @@ public:
         pushing = was;
         pullCommon(p);
     }
-    QSize preferred() const override { return QSize(std::max(140, std::min(cbx->sizeHint().width(), 320)), cbx->sizeHint().height()); }
+    QSize preferred() const override { return QSize(std::max(140, std::min(cbx->sizeHint().width(), 420)), cbx->sizeHint().height()); }
 };
 
 // The list is read again when it drops down (the list dataset tells nobody it changed).
@@ -918,7 +991,12 @@ public:
         pullCommon(p);
     }
     bool nativeKey(int vk) const override { return navKey(vk); }
-    QSize preferred() const override { return QSize(180, cbx->sizeHint().height()); }
+    // as wide as its longest choice (within reason)
+    QSize preferred() const override {
+        int widest = 0;
+        for (const QString& t : shown) widest = std::max(widest, cbx->fontMetrics().horizontalAdvance(t));
+        return QSize(std::clamp(widest + 36, 180, 420), cbx->sizeHint().height());
+    }
 };
 
 class ImageB : public Binding {
@@ -1056,7 +1134,16 @@ public:
     const ui::GridRow* rowAt(int r) const { return r >= 0 && r < int(rows.size()) ? &rows[size_t(r)] : nullptr; }
     ui::GridColumn* colAt(int c) const { return c >= 0 && c < int(cols.size()) ? cols[size_t(c)] : nullptr; }
 
+    // Painting asks for the cells: a value that cannot be shown (a failing text handler) is
+    // drawn blank rather than passed into Qt.
     QVariant data(const QModelIndex& idx, int role) const override {
+        try {
+            return cellData(idx, role);
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    QVariant cellData(const QModelIndex& idx, int role) const {
         const ui::GridRow* r = rowAt(idx.row());
         ui::GridColumn* col = colAt(idx.column());
         if (!r || !col) return {};
@@ -1171,10 +1258,15 @@ public:
 class GridTable : public QTableView {
 public:
     Qt::KeyboardModifiers lastModifiers;
+    std::function<void()> onResize;
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         lastModifiers = e->modifiers();
         QTableView::mousePressEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        if (onResize) onResize();
     }
 };
 
@@ -1262,6 +1354,13 @@ public:
             footer->update();
         };
         QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, ctx.get(), repaintBars);
+        QObject::connect(t->horizontalHeader(), &QHeaderView::sectionResized, ctx.get(), [this](int i, int, int size) {
+            if (pushing || !c) return;
+            if (ui::GridColumn* col = model->colAt(i)) sizedByUser[col] = size;
+        });
+        t->onResize = [this] {
+            if (c) applyWidths();
+        };
         QObject::connect(t->horizontalScrollBar(), &QScrollBar::valueChanged, ctx.get(), repaintBars);
         QObject::connect(t, &QTableView::pressed, ctx.get(), [this](const QModelIndex& idx) { pressed(idx); });
         QObject::connect(t, &QTableView::doubleClicked, ctx.get(), [this](const QModelIndex& idx) {
@@ -1365,24 +1464,95 @@ public:
     }
     void reload() {
         model->reload();
+        measure();
         t->clearSpans();
         for (int i = 0; i < int(model->rows.size()); ++i)
             if (model->rows[size_t(i)].isGroup && model->columnCount() > 1) t->setSpan(i, 0, 1, model->columnCount());
         applyWidths();
     }
-    // Column widths as the model has them (a fit changes them without changing the rows).
+    // What each column needs to show its head and its formatted values whole (measured over
+    // the rows a best fit takes, again when the rows change).
+    std::unordered_map<const ui::GridColumn*, int> needed;
+    static constexpr int kLongestCell = 420;      // a longer text (a note) is cut with "…"
+    // Columns the clerk sized himself keep his width.
+    std::unordered_map<const ui::GridColumn*, int> sizedByUser;
+    void measure() {
+        needed.clear();
+        remeasure = false;
+        QFontMetrics head = t->horizontalHeader()->fontMetrics(), cell = t->fontMetrics();
+        std::vector<int> rows;
+        try {
+            rows = view()->fitRows();
+        } catch (const std::exception&) {
+        }
+        for (int i = 0; i < int(model->cols.size()); ++i) {
+            ui::GridColumn* col = model->cols[size_t(i)];
+            QString title = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            int w = head.horizontalAdvance(title) + 16;
+            if (col->kind == ui::ColumnKind::CheckBox) w = std::max(w, 24);
+            else if (!view()->cellAutoHeight)       // wrapped texts need only their head
+                for (int r : rows) {
+                    try {
+                        w = std::max(w, cell.horizontalAdvance(qs(view()->displayText(r, col))) + 10);
+                    } catch (const std::exception&) {
+                    }
+                }
+            if (view()->showFooter && col->footerKind != ui::SummaryKind::None) {
+                try {
+                    w = std::max(w, cell.horizontalAdvance(qs(view()->footerText(col))) + 10);
+                } catch (const std::exception&) {
+                }
+            }
+            needed[col] = std::min(w, std::max(kLongestCell, head.horizontalAdvance(title) + 16));
+        }
+    }
+    // Column widths: the model's (as the window gives them), at least what the head and the
+    // values need; the grid's free width goes to the columns. A column of width 0 is hidden.
     void applyWidths() {
         QHeaderView* h = t->horizontalHeader();
         if (view()->cellAutoHeight) t->setWordWrap(true);
-        h->setSectionResizeMode(view()->columnAutoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+        h->setSectionResizeMode(QHeaderView::Interactive);
         if (view()->cellAutoHeight) t->resizeRowsToContents();
-        if (view()->columnAutoWidth) return;
-        for (int i = 0; i < int(model->cols.size()); ++i) {
-            int want = std::max(20, model->cols[size_t(i)]->width);
-            if (t->horizontalHeader()->sectionSize(i) != want) t->horizontalHeader()->resizeSection(i, want);
+        std::vector<int> want(model->cols.size(), 0);
+        int total = 0, growable = 0;
+        for (size_t i = 0; i < model->cols.size(); ++i) {
+            ui::GridColumn* col = model->cols[i];
+            if (col->width <= 0 && !view()->columnAutoWidth) continue;
+            auto user = sizedByUser.find(col);
+            auto need = needed.find(col);
+            int w = user != sizedByUser.end() ? user->second
+                                              : std::max({20, col->width, need == needed.end() ? 0 : need->second});
+            want[i] = w;
+            total += w;
+            if (user == sizedByUser.end() && col->kind != ui::ColumnKind::CheckBox) growable += w;
         }
+        int free = t->viewport()->width() - total;
+        if (free > 0 && growable > 0) {
+            int left = free;
+            for (size_t i = 0; i < want.size(); ++i) {
+                ui::GridColumn* col = model->cols[i];
+                if (!want[i] || sizedByUser.count(col) || col->kind == ui::ColumnKind::CheckBox) continue;
+                int add = int(double(free) * want[i] / growable);
+                want[i] += add;
+                left -= add;
+            }
+            for (size_t i = want.size(); i-- > 0 && left > 0;)
+                if (want[i] && !sizedByUser.count(model->cols[i]) && model->cols[i]->kind != ui::ColumnKind::CheckBox) {
+                    want[i] += left;
+                    left = 0;
+                }
+        }
+        bool was = pushing;
+        pushing = true;
+        for (int i = 0; i < int(want.size()); ++i) {
+            bool hide = want[size_t(i)] == 0;
+            if (h->isSectionHidden(i) != hide) h->setSectionHidden(i, hide);
+            if (!hide && h->sectionSize(i) != want[size_t(i)]) h->resizeSection(i, want[size_t(i)]);
+        }
+        pushing = was;
     }
     bool queued = false;
+    bool remeasure = false;       // values changed since the columns were measured
     void refresh() override {
         queued = false;
         if (view()->updating()) return;
@@ -1392,6 +1562,7 @@ public:
             closeEditor();
             reload();
         } else {
+            if (remeasure) measure();
             applyWidths();
             if (model->rowCount() && model->columnCount())
                 emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
@@ -1425,13 +1596,41 @@ public:
         } else if (p == ui::Prop::Data && !queued) {
             // scrolls and record changes come in runs (a loop over the dataset): catch up once
             queued = true;
+            remeasure = true;
             QTimer::singleShot(0, t, [this] {
                 if (c && queued) refresh();
             });
         }
         pullCommon(p);
     }
-    QSize preferred() const override { return QSize(400, 200); }
+    // room for its rows (from 15 to 25 of them), its head, bars and scroll bar
+    QSize preferred() const override {
+        int rows = std::clamp(model->rowCount(), 15, 25);
+        int bars = (bandBar->isVisibleTo(w) ? bandBar->height() : 0) + (footer->isVisibleTo(w) ? footer->height() : 0);
+        int h = t->horizontalHeader()->sizeHint().height() + rows * t->verticalHeader()->defaultSectionSize() + bars +
+                t->horizontalScrollBar()->sizeHint().height() + 2 * t->frameWidth();
+        return QSize(400, h);
+    }
+    void faults(std::vector<std::string>& out) const override {
+        if (!w || !w->isVisibleTo(w->window())) return;
+        QHeaderView* h = t->horizontalHeader();
+        QFontMetrics fm = h->fontMetrics();
+        for (int i = 0; i < model->columnCount(); ++i) {
+            if (h->isSectionHidden(i)) continue;
+            QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (h->sectionSize(i) < fm.horizontalAdvance(head) + 8) out.push_back("coluna cortada: \"" + ss(head) + "\"");
+        }
+    }
+    // every column at its width, with the frame and a scroll bar
+    int contentWidth() const override {
+        int sum = 0;
+        for (ui::GridColumn* col : model->cols) {
+            if (col->width <= 0 && !view()->columnAutoWidth) continue;
+            auto need = needed.find(col);
+            sum += std::max({20, col->width, need == needed.end() ? 0 : need->second});
+        }
+        return sum + 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    }
 };
 
 } // namespace

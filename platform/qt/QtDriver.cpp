@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -31,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 #include "platform/print/MatrixPrinter.h"
 #include "platform/print/Output.h"
@@ -73,7 +76,8 @@ public:
             {"Print all", "Imprimir tudo"}, {"Print range", "Intervalo"}, {"&Undo", "&Desfazer"},
             {"&Redo", "&Refazer"}, {"Cu&t", "Recor&tar"}, {"&Copy", "&Copiar"}, {"&Paste", "Co&lar"},
             {"Delete", "Excluir"}, {"Select All", "Selecionar tudo"}, {"Show Details...", "Mostrar detalhes..."},
-            {"Hide Details...", "Ocultar detalhes..."},
+            {"Hide Details...", "Ocultar detalhes..."}, {"Folder", "Pasta"}, {"Drive", "Unidade"},
+            {"Unknown", "Desconhecido"},
         };
         auto it = texts.find(QString::fromUtf8(source));
         return it == texts.end() ? QString() : it.value();
@@ -170,14 +174,42 @@ QFont qfont(const ui::Font& f) {
     return q;
 }
 
+namespace {
+// The last line of defence: an exception that some event handler let through is shown and
+// logged here, never passed into Qt's event loop.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override {
+        try {
+            return QApplication::notify(o, e);
+        } catch (const std::exception& ex) {
+            report(ex);
+        } catch (...) {
+            report(rtl::Exception("Falha desconhecida do programa"));
+        }
+        return true;
+    }
+
+private:
+    static void report(const std::exception& ex) {
+        std::fprintf(stderr, "brenvo: erro fora do tratamento da janela: %s\n", ex.what());
+        try {
+            ui::reportException(ex);
+        } catch (...) {
+        }
+    }
+};
+} // namespace
+
 void ensureWidgetApplication() {
     if (auto* app = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(app))
-            throw rtl::Exception("The window renderer needs a widget application object");
+            throw rtl::Exception("A exibição das janelas precisa de um objeto de aplicação com janelas (QApplication)");
         return;
     }
     ApplicationArgs a = applicationArgs();
-    new QApplication(a.argc, a.argv);   // lives for the process
+    new GuardedApplication(a.argc, a.argv);   // lives for the process
     keepCNumbers();
 }
 
@@ -187,7 +219,15 @@ void installPortugueseTexts() {
     if (t) return;
     t = new PortugueseTexts;
     QCoreApplication::installTranslator(t);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Qt's own catalogue, installed last so it is asked first: the table above serves only
+    // what the catalogue lacks (or the whole of it where the catalogue is not installed).
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    auto* catalogo = new QTranslator(qApp);
+    if (catalogo->load(brasil, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(catalogo);
+    else
+        delete catalogo;
+    QLocale::setDefault(brasil);
 }
 
 // ---- Impl
@@ -251,37 +291,12 @@ void Binding::adopt(Binding* child) {
     }
 }
 
-QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
-    Binding* b = bindingOf(&f);
-    if (!b) {
-        b = build(&f, nullptr);
-        QSize size(f.width() > 0 ? f.width() : std::clamp(b->w->sizeHint().width(), 480, 1024),
-                   f.height() > 0 ? f.height() : std::clamp(b->w->sizeHint().height(), 240, 740));
-        // a maximised window takes the screen's free area, also before it shows
-        if (f.windowState() == ui::WindowState::Maximized)
-            if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->availableGeometry().size();
-        b->w->resize(size);
-    }
-    return b->w;
-}
-
-void QtDriver::Impl::relayout(ui::Control* container) {
-    for (ui::Control* c = container; c; c = c->parent()) {
-        Binding* b = bindingOf(c);
-        if (!b) return;
-        if (Box* h = b->host()) {
-            h->updateGeometry();
-            h->relayout();
-        }
-    }
-}
-
-// ---- layout: toolbars and top-aligned controls across the top, status bars and
-// bottom-aligned ones at the bottom, the rest flowing in creation order, blocks (panels,
-// grids, page controls, memos) on rows of their own, expanding ones sharing the free height.
-
 namespace {
 constexpr int kGap = 4, kMargin = 6;
+// a window's title bar, and the narrowest window opened without a width of its own
+constexpr int kWindowFrame = 30, kWindowSide = 4, kSmallestWindow = 640;
+// the least height of a grid, a memo or a page control that shares the free height
+constexpr int kLeastExpanding = 120;
 
 ui::Align dockOf(const ui::Control* c) {
     if (c->align() != ui::Align::None) return c->align();
@@ -306,6 +321,123 @@ std::vector<ui::Control*> layoutChildren(const ui::Control* container) {
 }
 } // namespace
 
+QWidget* QtDriver::Impl::formWindow(ui::Form& f) {
+    Binding* b = bindingOf(&f);
+    if (!b) {
+        b = build(&f, nullptr);
+        b->setWindowSize(openingSize(f, b));
+    }
+    return b->w;
+}
+
+QRect QtDriver::Impl::screenArea() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+QSize QtDriver::Impl::largestWindow() const {
+    QRect area = screenArea();
+    return QSize(area.width() - 2 * kWindowSide, area.height() - kWindowFrame);
+}
+
+int QtDriver::Impl::contentHeight(ui::Form& f, Binding* b, int width, bool least) {
+    Box* box = b->host();
+    if (!box) return 0;
+    bool was = smallest;
+    smallest = least;
+    int h = arrange(&f, QRect(0, 0, width, 0), false);
+    smallest = was;
+    if (QLayout* lay = b->w->layout(); lay && lay->menuBar()) h += lay->menuBar()->sizeHint().height();
+    return h;
+}
+
+int QtDriver::Impl::contentWidth(ui::Control* container) {
+    int widest = 0, docked = 0;
+    for (ui::Control* k : layoutChildren(container)) {
+        Binding* b = bindingOf(k);
+        if (!b) continue;
+        int w = 0;
+        if (k->isA<ui::PageControl>()) {
+            for (ui::Control* page : k->controls())
+                if (page->isA<ui::TabSheet>() && static_cast<ui::TabSheet*>(page)->tabVisible()) w = std::max(w, contentWidth(page));
+            w = std::max(w + 8, b->contentWidth());
+        } else if (b->host()) {
+            QMargins m = b->host()->contentsMargins();
+            w = contentWidth(k) + m.left() + m.right() + 4;
+            if (k->width() > 0 && k->align() != ui::Align::Client && k->align() != ui::Align::Top &&
+                k->align() != ui::Align::Bottom)
+                w = std::max(w, k->width());
+        } else {
+            w = std::max(b->contentWidth(), preferredWidth(b));
+        }
+        ui::Align a = dockOf(k);
+        if (a == ui::Align::Left || a == ui::Align::Right) docked += w + kGap;
+        else widest = std::max(widest, w);
+    }
+    return widest + docked + 2 * kMargin;
+}
+
+// The size the window sets, grown to what shows every control unclipped,
+// within the screen's free area; a window that needs the whole screen is maximised.
+QSize QtDriver::Impl::openingSize(ui::Form& f, Binding* b) {
+    QRect area = screenArea();
+    if (f.windowState() == ui::WindowState::Maximized) return area.size();
+    int maxW = largestWindow().width(), maxH = largestWindow().height();
+    int need = std::min(contentWidth(&f), maxW);
+    int w = std::max(f.width() > 0 ? f.width() : std::max(need, kSmallestWindow), need);
+    w = std::min(w, maxW);
+    int limit = f.height() > 0 ? std::min(f.height(), maxH) : maxH;
+    // wider, when its controls do not fit the given (or the screen's) height with grids and
+    // memos at their least; when no width makes them fit, the narrowest of those that need
+    // the least height
+    int h = contentHeight(f, b, w, true), bestW = w, bestH = h;
+    for (int x = w + 40; h > limit && x <= maxW + 39; x += 40) {
+        int cw = std::min(x, maxW), ch = contentHeight(f, b, cw, true);
+        if (ch < bestH - 8 || ch <= limit) {
+            bestW = cw;
+            bestH = ch;
+        }
+        if (ch <= limit) break;
+    }
+    w = bestW;
+    // a window without a height of its own shows its grids at their natural height
+    h = f.height() > 0 ? std::max(bestH, f.height()) : std::max(bestH, std::min(contentHeight(f, b, w, false), maxH));
+    return QSize(w, std::clamp(h, 120, maxH));
+}
+
+void QtDriver::Impl::placeWindow(ui::Form& f, QWidget* w, bool modal) {
+    if (w->isVisible() || f.left() > 0 || f.top() > 0) return;    // where it is, or put itself
+    if (f.windowState() == ui::WindowState::Maximized) return;
+    QRect area = screenArea();
+    QRect over = area;
+    // a dialog over the window it belongs to; a window centred on the screen
+    QWidget* owner = modal || f.position == ui::FormPosition::OwnerFormCenter ||
+                             f.position == ui::FormPosition::MainFormCenter
+                         ? dialogParent()
+                         : nullptr;
+    if (owner && owner != w) over = owner->frameGeometry();
+    else if (f.position == ui::FormPosition::Designed) return;
+    QPoint at(over.center().x() - w->width() / 2, over.center().y() - w->height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - w->width() - 2 * kWindowSide)));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - w->height() - kWindowFrame)));
+    w->move(at);
+}
+
+void QtDriver::Impl::relayout(ui::Control* container) {
+    for (ui::Control* c = container; c; c = c->parent()) {
+        Binding* b = bindingOf(c);
+        if (!b) return;
+        if (Box* h = b->host()) {
+            h->updateGeometry();
+            h->relayout();
+        }
+    }
+}
+
+// ---- layout: toolbars and top-aligned controls across the top, status bars and
+// bottom-aligned ones at the bottom, the rest flowing in creation order, blocks (panels,
+// grids, page controls, memos) on rows of their own, expanding ones sharing the free height.
+
 bool QtDriver::Impl::expanding(const ui::Control* c) const {
     if (c->align() == ui::Align::Client) return true;
     if (c->height() > 0) return false;
@@ -325,12 +457,18 @@ bool QtDriver::Impl::isBlock(const ui::Control* c) const {
 }
 
 int QtDriver::Impl::preferredWidth(Binding* b) {
-    if (b->c->width() > 0) return b->c->width();
-    return b->preferred().width();
+    if (b->host()) return b->c->width() > 0 ? b->c->width() : b->preferred().width();
+    // Measured once, when the window is first laid out: a text that changes later (a lookup's
+    // description, a total) moves nothing.
+    if (b->laidWidth < 0) b->laidWidth = b->preferred().width();
+    // a caption is never cut by the width its window gives
+    if (b->c->width() > 0) return b->showsCaption() ? std::max(b->c->width(), b->captionWidth()) : b->c->width();
+    return b->laidWidth;
 }
 
 int QtDriver::Impl::preferredHeight(Binding* b, int width) {
-    if (b->c->height() > 0) return b->c->height();
+    // a panel is never lower than its controls (the window's heights are of another font)
+    if (b->c->height() > 0 && (b->c->height() <= 2 || !b->host() || b->c->isA<ui::PageControl>())) return b->c->height();
     if (b->c->isA<ui::PageControl>()) {
         int h = 0;
         for (ui::Control* page : b->c->controls())
@@ -341,7 +479,7 @@ int QtDriver::Impl::preferredHeight(Binding* b, int width) {
         QMargins m = h->contentsMargins();
         int inner = arrange(b->c, QRect(0, 0, std::max(0, width - m.left() - m.right()), 0), false);
         if (h->caption && h->caption->isVisibleTo(h)) inner = std::max(inner, h->caption->sizeHint().height() + 2 * kMargin);
-        return inner + m.top() + m.bottom() + b->chromeHeight();
+        return std::max(b->c->height(), inner + m.top() + m.bottom() + b->chromeHeight());
     }
     return b->preferred().height();
 }
@@ -390,7 +528,7 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
     int y = top;
     if (absolute) {
         for (Binding* b : rest) {
-            QRect g(left + b->c->left(), top + b->c->top(), b->c->width(), b->c->height());
+            QRect g(left + b->c->left(), top + b->c->top(), preferredWidth(b), b->c->height());
             out.push_back({b, g});
             y = std::max(y, g.bottom() + 1);
         }
@@ -410,7 +548,8 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
                 flush();
                 Row row;
                 bool ex = expanding(b->c);
-                int h = ex && !apply ? std::max(120, preferredHeight(b, width)) : preferredHeight(b, width);
+                int h = ex && !apply ? (smallest && b->c->height() <= 0 ? kLeastExpanding : std::max(kLeastExpanding, preferredHeight(b, width)))
+                                     : preferredHeight(b, width);
                 int w = b->c->width() > 0 && !ex && b->c->align() != ui::Align::Client ? std::min(width, b->c->width()) : width;
                 if (b->c->isA<ui::Panel>() || b->c->isA<ui::GroupBox>()) w = b->c->align() == ui::Align::Client ? width : std::max(w, width);
                 row.items.push_back({b, QRect(left, 0, w, h)});
@@ -452,11 +591,19 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
         for (auto& row : rows) {
             int h = row.height;
             if (row.expand) h = apply ? std::max(60, free / nExp) : row.height;
-            for (auto& [b, g] : row.items) {
+            for (size_t i = 0; i < row.items.size(); ++i) {
+                auto& [b, g] = row.items[i];
                 int ih = row.expand ? h : (isBlock(b->c) ? h : g.height());
                 // labels and check boxes sit in the middle of their row
                 int dy = (!isBlock(b->c) && g.height() < row.height) ? (row.height - g.height()) / 2 : 0;
-                out.push_back({b, QRect(g.x(), y + dy, g.width(), ih)});
+                int gw = g.width();
+                // a label without a width of its own has the room up to the next control: a
+                // longer text shows there without moving anything
+                if (b->c->isA<ui::Label>() && b->c->width() <= 0) {
+                    int end = i + 1 < row.items.size() ? row.items[i + 1].second.x() - kGap : left + width;
+                    gw = std::max(gw, end - g.x());
+                }
+                out.push_back({b, QRect(g.x(), y + dy, gw, ih)});
             }
             y += h + kGap;
         }
@@ -492,27 +639,49 @@ void Box::resizeEvent(QResizeEvent* e) {
 
 // ---- user actions
 
+void guard(const std::function<void()>& fn) {
+    auto report = [](const std::exception& e) {
+        try {
+            ui::reportException(e);
+        } catch (const std::exception& again) {
+            std::fprintf(stderr, "brenvo: o erro não pôde ser mostrado: %s\n", again.what());
+        } catch (...) {
+        }
+    };
+    try {
+        ui::runUserAction(fn);
+    } catch (const std::logic_error& e) {
+        // a fault of the program: logged and shown, and the window stays
+        std::fprintf(stderr, "brenvo: falha do programa: %s\n", e.what());
+        report(e);
+    } catch (const std::exception& e) {
+        report(e);      // no exception handler installed: the plain error box
+    } catch (...) {
+        std::fprintf(stderr, "brenvo: falha desconhecida do programa\n");
+        report(rtl::Exception("Falha desconhecida do programa"));
+    }
+}
+
 void QtDriver::Impl::action(const std::function<void()>& fn) {
     struct Depth {
         int& n;
         explicit Depth(int& n) : n(n) { ++n; }
         ~Depth() { --n; }
     } depth(actionDepth);
-    try {
-        ui::runUserAction(fn);
-    } catch (const std::exception& e) {
-        // no exception handler installed: show it as the error box the user gets
-        ui::MessageRequest r;
-        r.type = ui::MsgType::Error;
-        r.text = e.what();
-        q->messageBox(r);
-    }
+    guard(fn);
     afterAction();
 }
 
 void QtDriver::Impl::afterAction() {
     if (destroying) return;
-    for (auto& [c, b] : bindings) b->refresh();
+    for (auto& [c, b] : bindings) {
+        try {
+            b->refresh();
+        } catch (const std::exception& e) {
+            // a widget that cannot catch up shows what it had; the next action tries again
+            std::fprintf(stderr, "brenvo: %s: %s\n", b->c ? b->c->name().c_str() : "?", e.what());
+        }
+    }
     checkModal();
 }
 
@@ -521,7 +690,7 @@ void QtDriver::Impl::checkModal() {
     Modal& m = modals.back();
     if (m.form->modalResult() == ui::Result_None) return;
     bool ok = false;
-    ui::runUserAction([&] { ok = m.form->closeModal(); });
+    guard([&] { ok = m.form->closeModal(); });
     if (ok) {
         m.done = true;
         m.loop->exit(0);
@@ -550,7 +719,7 @@ void QtDriver::Impl::focusWidgetOf(ui::Form* f) {
 bool QtDriver::Impl::handleFocus(Binding* b) {
     ui::Form* f = b->c->form();
     if (!f || f->activeControl() == b->c || !b->c->acceptsFocus()) return true;
-    ui::runUserAction([&] {
+    guard([&] {
         if (b->c->canFocus()) f->setActiveControl(b->c);
     });
     if (f->activeControl() != b->c) {
@@ -709,6 +878,7 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
             auto* f = static_cast<ui::Form*>(b->c);
             // the window's size as the user sees it, for handlers that share it out
             QSize now = static_cast<QResizeEvent*>(e)->size();
+            b->resized(now);
             if (f->width() != now.width() || f->height() != now.height()) {
                 b->pushing = true;
                 f->setBounds(f->left(), f->top(), now.width(), now.height());
@@ -771,12 +941,22 @@ bool QtDriver::Impl::eventFilter(QObject* o, QEvent* e) {
 // ---- dialogs
 
 QWidget* QtDriver::Impl::dialogParent() const {
-    // the window of the top modal form, else the active window when it shows a form
+    // the window of the top modal form, else the active window when it shows a form, else
+    // the form window shown last that still shows
     if (!modals.empty())
-        if (Binding* b = bindingOf(modals.back().form); b && b->w) return b->w;
+        if (Binding* b = bindingOf(modals.back().form); b && b->w && b->w->isVisible()) return b->w;
     QWidget* a = QApplication::activeWindow();
     Binding* b = a ? byWidget.value(a, nullptr) : nullptr;
-    return b && b->c && b->c->isA<ui::Form>() ? a : nullptr;
+    if (b && b->c && b->c->isA<ui::Form>()) return a;
+    for (auto it = shownOrder.rbegin(); it != shownOrder.rend(); ++it)
+        if (*it && (*it)->isVisible() && byWidget.contains(it->data())) return it->data();
+    return nullptr;
+}
+
+void QtDriver::Impl::remember(QWidget* w) {
+    shownOrder.erase(std::remove_if(shownOrder.begin(), shownOrder.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+                     shownOrder.end());
+    shownOrder.push_back(w);
 }
 
 int QtDriver::Impl::execDialog(QWidget* dlg, const std::function<int()>& exec) {
@@ -1006,12 +1186,15 @@ bool QtDriver::printDialog(ui::PrintDialogRequest& req) {
 
 void QtDriver::showForm(ui::Form& f) {
     QWidget* w = d_->formWindow(f);
+    d_->placeWindow(f, w, false);
+    d_->remember(w);
     if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
     else if (f.windowState() == ui::WindowState::Minimized) w->showMinimized();
     else w->show();
     w->raise();
     w->activateWindow();
     d_->focusWidgetOf(&f);
+    d_->reportOpening(f);
 }
 
 ui::ModalResult QtDriver::showModal(ui::Form& f) {
@@ -1019,6 +1202,7 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
     if (QWidget* owner = d_->dialogParent(); owner && owner != w && !w->parentWidget()) {
         w->setParent(owner, w->windowFlags() | Qt::Dialog);
     }
+    d_->placeWindow(f, w, true);
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     d_->modals.push_back({&f, &loop, false});
@@ -1026,11 +1210,13 @@ ui::ModalResult QtDriver::showModal(ui::Form& f) {
         Impl* d;
         ~Pop() { d->modals.pop_back(); }
     } pop{d_.get()};
+    d_->remember(w);
     if (f.windowState() == ui::WindowState::Maximized) w->showMaximized();
     else w->show();
     w->raise();
     w->activateWindow();
     d_->focusWidgetOf(&f);
+    d_->reportOpening(f);
     d_->checkModal();        // a result set while showing
     if (!d_->modals.back().done) d_->execDialog(w, [&] { return loop.exec(); });
     if (w) {
@@ -1111,8 +1297,12 @@ void QtDriver::changed(ui::Control& c, ui::Prop p) {
     b->pushing = true;
     b->pull(p);
     b->pushing = false;
-    bool sizedByText = p == ui::Prop::Text && (c.isA<ui::Label>() || c.isA<ui::Button>() || c.isA<ui::CheckBox>() || c.isA<ui::Panel>());
-    if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items || p == ui::Prop::Font || sizedByText) && c.parent())
+    // A window lays out when it opens and when its size changes, not because a text changed:
+    // only a caption that no longer fits its button takes more room.
+    bool outgrown = p == ui::Prop::Text && b->showsCaption() && b->w->isVisible() &&
+                    b->captionWidth() > b->w->width();
+    if (outgrown || p == ui::Prop::Font) b->laidWidth = -1;
+    if ((p == ui::Prop::Visible || p == ui::Prop::Bounds || p == ui::Prop::Items || p == ui::Prop::Font || outgrown) && c.parent())
         d_->relayout(c.parent());
 }
 
@@ -1238,6 +1428,42 @@ void QtDriver::sync() {
     for (auto& [c, b] : d_->bindings) {
         b->refresh();
         if (Box* h = b->host(); h && b->c && !b->c->parent()) h->relayout();
+    }
+}
+
+std::vector<std::string> QtDriver::layoutFaults(ui::Form& f) {
+    std::vector<std::string> out;
+    QWidget* w = d_->formWindow(f);
+    sync();
+    Binding* fb = d_->bindingOf(&f);
+    QSize most = d_->largestWindow();
+    QRect area = d_->screenArea();
+    auto tamanho = [](int a, int b) { return std::to_string(a) + " x " + std::to_string(b); };
+    if (w->width() > area.width() || w->height() > area.height())
+        out.push_back("janela maior que a tela: " + tamanho(w->width(), w->height()));
+    if (f.windowState() != ui::WindowState::Maximized && fb) {
+        int needW = std::min(d_->contentWidth(&f), most.width());
+        int needH = std::min(d_->contentHeight(f, fb, w->width(), true), most.height());
+        if (w->width() + 2 < needW || w->height() + 2 < needH)
+            out.push_back("janela menor que seus controles: " + tamanho(w->width(), w->height()) + " para " +
+                          tamanho(needW, needH));
+    }
+    ui::forEachControl(&f, [&](ui::Control* c) {
+        if (Binding* b = d_->bindingOf(c)) b->faults(out);
+    });
+    return out;
+}
+
+void QtDriver::Impl::reportOpening(ui::Form& f) {
+    static const QString file = qEnvironmentVariable("BRENVO_LAYOUT_REPORT");
+    if (file.isEmpty()) return;
+    std::vector<std::string> faults = q->layoutFaults(f);
+    QWidget* w = formWindow(f);
+    std::string line = f.className() + "\t" + std::to_string(w->width()) + " x " + std::to_string(w->height()) + "\t";
+    for (size_t i = 0; i < faults.size(); ++i) line += (i ? "; " : "") + faults[i];
+    if (std::FILE* out = std::fopen(file.toLocal8Bit().constData(), "a")) {
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
     }
 }
 

@@ -72,6 +72,10 @@ public:
     // Lays out pending changes and brings grids in step with their datasets.
     void sync();
 
+    // What is wrong with the window's layout as it shows now: a window larger than the
+    // screen or smaller than its controls, a button caption or a column head that is cut.
+    std::vector<std::string> layoutFaults(ui::Form& f);
+
     // Renders a form (shown or not) as it would appear.
     QImage grab(ui::Form& f);
     // Writes the form's picture as PNG; false when it cannot be written.
@@ -103,7 +107,8 @@ bool showJobPreview(const print::Job& job);
 // the page rendering of reports and jobs).
 void installPageViewer();
 
-// Portuguese texts for Qt's own dialogs and buttons ("Sim", "Não", "Cancelar", ...).
+// Portuguese texts for Qt's own dialogs and buttons ("Sim", "Não", "Cancelar", ...): Qt's
+// pt_BR catalogue (qtbase_pt_BR.qm), and our own table for what it lacks.
 void installPortugueseTexts();
 
 } // namespace qt

@@ -36,6 +36,10 @@ void setFamily(QFont& f, const std::string& family);
 
 using Impl = QtDriver::Impl;
 
+// Runs model code for a Qt event: a refusal ends it quietly, any other error (a fault of the
+// program too) goes to the application's error handler; nothing goes back into Qt.
+void guard(const std::function<void()>& fn);
+
 // A widget that lays out the child controls of a model container.
 class Box : public QFrame {
 public:
@@ -76,6 +80,18 @@ public:
     virtual void insertChar(char32_t) {}
     // Sizes before layout.
     virtual QSize preferred() const;
+    // The width the control was first laid out with (-1: not yet measured).
+    int laidWidth = -1;
+    // What of the control is cut at its present size (captions, column heads).
+    virtual void faults(std::vector<std::string>& out) const;
+    // Grids and page controls: the width their columns or tabs need (0: none).
+    virtual int contentWidth() const { return 0; }
+    // Windows: a size set by the renderer (not by the clerk).
+    virtual void setWindowSize(QSize) {}
+    virtual void resized(QSize) {}
+    // Buttons and check boxes: the width that shows the whole caption.
+    virtual bool showsCaption() const { return false; }
+    virtual int captionWidth() const { return 0; }
     // Height of a container's frame around its children (titles, tab bars).
     virtual int chromeHeight() const { return 0; }
     // After every user action: catch up with changes the model does not report.
@@ -125,6 +141,25 @@ struct QtDriver::Impl : QObject {
 
     // Layout.
     int arrange(ui::Control* container, const QRect& r, bool apply);
+    // Window sizes: the screen's free area, the width that shows a container's controls side
+    // by side as they flow, a form's height at a width, its opening size and place.
+    QRect screenArea() const;
+    // The largest window that fits the screen's free area with its frame.
+    QSize largestWindow() const;
+    int contentWidth(ui::Control* container);
+    // least: grids, memos and page controls at their least height.
+    int contentHeight(ui::Form& f, Binding* b, int width, bool least = false);
+    bool smallest = false;            // measuring with expanding controls at their least
+    QSize openingSize(ui::Form& f, Binding* b);
+    // Centres a window that shows anew: a dialog on the window it belongs to, others on the
+    // screen (unless the window placed itself).
+    void placeWindow(ui::Form& f, QWidget* w, bool modal);
+    // With BRENVO_LAYOUT_REPORT set, the faults of each window as it opens are written to
+    // that file, a line per window ("class<TAB>width x height<TAB>faults").
+    void reportOpening(ui::Form& f);
+    // Form windows in the order they were shown, the last on top.
+    std::vector<QPointer<QWidget>> shownOrder;
+    void remember(QWidget* w);
     bool expanding(const ui::Control* c) const;
     bool isBlock(const ui::Control* c) const;
     int preferredHeight(Binding* b, int width);

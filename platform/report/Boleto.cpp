@@ -4,6 +4,7 @@
 
 #include "platform/report/Format.h"
 #include "platform/report/Output.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
 namespace report {
@@ -117,7 +118,12 @@ std::string TituloBoleto::CampoLivre() const {
 std::string TituloBoleto::CodigoBarras() const {
     const auto& c = Cedente.ContaBancaria;
     std::string livre = CampoLivre();
-    std::string valor = ajusta(std::to_string(std::llround(ValorDocumento * 100)), 10);
+    // Ten digits of cents: R$ 99.999.999,99 at most; a larger value is never cut to fit.
+    const double centavos = std::round(ValorDocumento * 100);
+    if (!(centavos >= 0 && centavos <= 9999999999.0))
+        throw rtl::Exception("O valor do boleto (R$ " + formatFloat(ValorDocumento, "#,0.00") +
+                             ") não cabe no código de barras: o maior valor de um boleto é R$ 99.999.999,99.");
+    std::string valor = ajusta(std::to_string(static_cast<long long>(centavos)), 10);
     std::string semDv = ajusta(c.Banco.Codigo, 3) + "9" + fatorVencimento(DataVencimento) + valor + livre;
     int dv = modulo11Boleto(semDv);
     return semDv.substr(0, 4) + std::to_string(dv) + semDv.substr(4);
@@ -171,6 +177,16 @@ Document TituloBoleto::Documento() const {
     banco.font.bold = true;
     banco.font.size = 12;
     d.label("lblRecibo", 120, 1, 70, 5, "Recibo do Sacado").align = Align::Right;
+    if (!Logotipo.empty()) {
+        Item logo;
+        logo.kind = ItemKind::Image;
+        logo.name = "Logotipo";
+        logo.left = 45;
+        logo.width = 40;
+        logo.height = 6;
+        logo.image = Logotipo;
+        d.add(logo);
+    }
     linhaH("LinhaRecibo1", 7);
     campo("CedenteRecibo", 0, 8, 110, "Cedente", Cedente.Nome);
     campo("AgenciaRecibo", 112, 8, 40, "Agência/Código Cedente", agencia);
@@ -240,6 +256,8 @@ Document TituloBoleto::Documento() const {
     barras.text = CodigoBarras();
     d.add(barras);
     d.label("lblFicha", 120, y + 98, 70, 3, "Autenticação Mecânica - Ficha de Compensação").font.size = 6;
+    if (MargemSuperior > 0)
+        for (const auto& i : d.items()) i->top += MargemSuperior;
     return r.run();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/report/Report.h"
 
@@ -56,12 +57,17 @@ public:
     std::vector<std::string> Instrucoes;
     int GeraObservacaoPadraoVariaveis = 0;
     bool ImprimeComprovanteEntrega = false;
+    // The cedente's logo (image file bytes) beside the bank on the payer's receipt, and the
+    // page's extra top margin in millimetres.
+    data::Blob Logotipo;
+    double MargemSuperior = 0;
 
     // The 25 free digits of the bar code by the bank's rule (Banco do Brasil, Santander,
     // Caixa, Itaú; Bradesco's layout for the other banks).
     std::string CampoLivre() const;
     // The 44-digit bar code: bank, currency 9, general check digit, due factor, value and the
-    // 25 free digits.
+    // 25 free digits. A value below zero or above R$ 99.999.999,99 (ten digits of cents) is
+    // refused (rtl::Exception).
     std::string CodigoBarras() const;
     // The 47-digit typeable line of that bar code, with its field check digits.
     std::string LinhaDigitavel() const;

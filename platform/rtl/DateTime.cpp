@@ -49,7 +49,7 @@ void split(double value, std::int64_t& days, std::int64_t& ms)
 {
     // Far past any calendar (and past what milliseconds in 64 bits hold): not a date.
     if (!(std::fabs(value) < 1e13))
-        throw ConvertError("Invalid date value");
+        throw ConvertError("Valor de data inválido");
     const std::int64_t total = std::llround(value * static_cast<double>(msPerDay));
     days = total / msPerDay;          // truncates toward zero
     ms = (total < 0 ? -total : total) % msPerDay;
@@ -91,14 +91,14 @@ DateTime DateTime::encodeDate(int year, int month, int day)
 {
     DateTime d;
     if (!tryEncodeDate(year, month, day, d))
-        throw ConvertError("Invalid argument to date encode");
+        throw ConvertError("Data inválida: dia, mês ou ano fora do calendário");
     return d;
 }
 
 DateTime DateTime::encodeTime(int hour, int minute, int second, int ms)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0 || ms > 999)
-        throw ConvertError("Invalid argument to time encode");
+        throw ConvertError("Hora inválida: hora, minuto, segundo ou milissegundo fora do intervalo");
     const std::int64_t total = ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + ms;
     return DateTime(static_cast<double>(total) / static_cast<double>(msPerDay));
 }

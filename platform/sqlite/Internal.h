@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/data/Connection.h"
+#include "platform/dialect/Oracle.h"
+#include "platform/dialect/Tree.h"
 
 struct sqlite3;
 
 namespace sqlite::detail {
 
-std::string upper(std::string s);
-bool iequals(const std::string& a, const std::string& b);
+using namespace dialect;
 
 // What the translator asks of the session while it rewrites a statement.
 struct TranslateContext {
@@ -66,7 +67,6 @@ struct Translation {
     std::map<std::string, int> bindUses;
 };
 
-bool isSchema(const std::string& upperName);
 // Name of the table-valued function behind TABLE(<routine>(...)).
 std::string pipeName(const std::string& routine);
 // "KALDO_VEN.PEDIDO" -> "KALDO_VEN__PEDIDO"; "KALDO.DUAL" -> "DUAL".
@@ -78,36 +78,9 @@ data::DatabaseError sqliteError(int code, const std::string& msg, const std::str
 // Raises data::DatabaseError (ORA-00900 family) for text it cannot read.
 Translation translate(const std::string& oracleSql, const TranslateContext& ctx);
 
-// The simple block forms run without the interpreter:
-//   BEGIN a.b.c(:x, 1, p => :y); :r := a.b.f(:x); COMMIT; ROLLBACK; NULL; END;
-struct SimpleArg {
-    std::string name;          // named argument, upper case, or empty
-    std::string bind;          // bind name without the colon, or empty for a literal
-    bool isNull = false;
-    bool isNumber = false;
-    std::string literal;       // text of a number or string literal
-};
-struct SimpleStep {
-    enum Kind { Call, Commit, Rollback, Null } kind = Call;
-    std::string target;        // bind receiving a function result
-    std::string routine;       // as written, upper case
-    std::vector<SimpleArg> args;
-};
-bool parseSimpleBlock(const std::string& sql, std::vector<SimpleStep>& steps);
 
 // Oracle SQL functions on a connection; `session` is handed back to the callbacks.
 void registerFunctions(sqlite3* db, void* session);
 
-// Civil dates on day numbers (days since 1899-12-30).
-double daysFromCivil(int y, int m, int d);
-void civilFromDays(double days, int& y, int& m, int& d);
-void timeOfDay(double days, int& h, int& mi, int& s);
-
-// Oracle formats; both raise data::DatabaseError with Oracle codes on bad input.
-std::string formatDate(double days, const std::string& model);
-double parseDate(const std::string& text, const std::string& model);
-std::string formatNumber(double v, const std::string& model);
-double parseNumber(const std::string& text, const std::string& model);
-std::string numberText(double v);       // Oracle's plain TO_CHAR(n)
 
 } // namespace sqlite::detail

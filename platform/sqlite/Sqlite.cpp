@@ -2,7 +2,9 @@
 #include "platform/sqlite/Sqlite.h"
 #include "platform/rtl/Format.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -22,9 +24,10 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/dialect/Errors.h"
 #include "platform/sqlite/Internal.h"
 #ifdef BRENVO_HAVE_PLSQL
-#include "platform/sqlite/plsql/Interpreter.h"
+#include "platform/plsql/Interpreter.h"
 #endif
 
 namespace sqlite {
@@ -92,22 +95,13 @@ data::DatabaseError detail::sqliteError(int code, const std::string& msg, const 
         return data::DatabaseError("ORA-02291", "integrity constraint violated - parent key not found", stmt);
     if (code == SQLITE_CONSTRAINT_CHECK)
         return data::DatabaseError("ORA-02290", "check constraint (" + unflatten(after("failed: ")) + ") violated", stmt);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return data::DatabaseError("ORA-00054", "base de dados ocupada: outra sessão está gravando e não a liberou "
-                                                "dentro do tempo de espera; tente novamente", stmt);
-    if (primary == SQLITE_FULL)
-        return data::DatabaseError("ORA-01653", "não foi possível gravar na base de dados: disco cheio (" + msg + ")",
-                                   stmt);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return dialect::errors::lockTimeout(stmt);
+    if (primary == SQLITE_FULL) return dialect::errors::diskFull(msg, stmt);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH)
-        return data::DatabaseError("ORA-01031", "sem permissão para gravar no arquivo da base de dados (" + msg + ")",
-                                   stmt);
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        return data::DatabaseError("ORA-01578", "o arquivo da base de dados está danificado (" + msg + ")", stmt);
-    if (primary == SQLITE_IOERR)
-        return data::DatabaseError("ORA-01115", "erro de leitura ou gravação no arquivo da base de dados (" + msg + ")",
-                                   stmt);
-    if (primary == SQLITE_NOMEM)
-        return data::DatabaseError("ORA-04030", "memória insuficiente para a operação na base de dados", stmt);
+        return dialect::errors::noPermission(msg, stmt);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return dialect::errors::damaged(msg, stmt);
+    if (primary == SQLITE_IOERR) return dialect::errors::ioError(msg, stmt);
+    if (primary == SQLITE_NOMEM) return dialect::errors::outOfMemory(stmt);
     if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such view", 0) == 0 ||
         msg.rfind("unknown database", 0) == 0)
         return data::DatabaseError("ORA-00942", "table or view does not exist (" + unflatten(after(": ")) + ")", stmt);
@@ -306,10 +300,11 @@ public:
         uid_ = uid;
     }
     const std::vector<std::string>& sessionSetup() const override { return setup_; }
-    sqlite3* handle() const override { return db_; }
+    sqlite3* handle() const { return db_; }
+    void* nativeHandle() const override { return db_; }
 
     long long execute(const std::string& sql, data::Params& params, data::ResultSet* out) override;
-    std::string sqliteText(const std::string& sql) override { return translation(sql)->sql; }
+    std::string engineText(const std::string& sql) override { return translation(sql)->sql; }
 
     // ---- plsql::Host ----
     bool hasRoutine(const std::string& name) const override { return findRoutine(name) != nullptr; }
@@ -340,7 +335,7 @@ public:
             keepSequences();
             endPrivateCopies(true);
             std::string m = e.what();
-            fail(e.code(), m.substr(m.find(": ") + 2) + "; nada desta transação foi gravado", "COMMIT");
+            fail(e.code(), dialect::errors::lostTransaction(m.substr(m.find(": ") + 2)), "COMMIT");
         }
         writeOpen_ = false;
         seqTouched_.clear();
@@ -936,60 +931,12 @@ private:
     }
 
     long long runBlock(const std::string& sql, data::Params& params) {
-        std::vector<SimpleStep> steps;
-        if (parseSimpleBlock(sql, steps)) {
-            for (auto& s : steps) runStep(s, params, sql);
-            return 0;
-        }
 #ifdef BRENVO_HAVE_PLSQL
-        interpreter_.run(sql, params, *this);
+        plsql::runBlock(interpreter_, sql, params, *this);
         return 0;
 #else
         fail("ORA-06550", "PL/SQL block not supported", sql);
 #endif
-    }
-
-    void runStep(const SimpleStep& s, data::Params& params, const std::string& sql) {
-        if (s.kind == SimpleStep::Commit) return commit();
-        if (s.kind == SimpleStep::Rollback) return rollback();
-        if (s.kind == SimpleStep::Null) return;
-        std::vector<plsql::RoutineArg> args;
-        for (const auto& a : s.args) {
-            plsql::RoutineArg r;
-            r.name = a.name;
-            if (!a.bind.empty()) {
-                auto it = params.find(a.bind);
-                if (it == params.end()) fail("ORA-01008", "not all variables bound (:" + a.bind + ")", sql);
-                r.value = it->second.value;
-                r.dir = it->second.dir;
-            } else if (a.isNull) {
-                r.value = data::Value();
-            } else if (a.isNumber) {
-                double d = rtl::cNumber(a.literal);
-                r.value = (a.literal.find_first_of(".eE") == std::string::npos) ? data::Value((long long)d) : data::Value(d);
-            } else {
-                r.value = a.literal;
-            }
-            args.push_back(std::move(r));
-        }
-        if (!findRoutine(s.routine))
-            fail("ORA-06550", "line 1, column 7: PLS-00201: identifier '" + s.routine + "' must be declared", sql);
-        data::Value result;
-        try {
-            result = callRoutine(s.routine, args);
-        } catch (const data::DatabaseError& e) {
-            std::string m = e.what();
-            auto colon = m.find(": ");
-            throw data::DatabaseError(e.code(), colon == std::string::npos ? m : m.substr(colon + 2), sql);
-        }
-        for (size_t i = 0; i < s.args.size(); ++i)
-            if (!s.args[i].bind.empty() && args[i].dir != data::ParamDir::In)
-                params[s.args[i].bind].value = args[i].value;
-        if (!s.target.empty()) {
-            auto& p = params[s.target];
-            p.value = result;
-            if (p.dir == data::ParamDir::In) p.dir = data::ParamDir::Out;
-        }
     }
 
     // The text a view was created with, "" when there is none.
@@ -1164,40 +1111,7 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
 data::Value SessionImpl::callRoutine(const std::string& name, std::vector<plsql::RoutineArg>& args) {
     const Routine* r = findRoutine(name);
     if (!r) fail("ORA-06550", "PLS-00201: identifier '" + upper(name) + "' must be declared");
-    const auto& ps = r->params;
-    std::vector<data::Value> vals(ps.size());
-    std::vector<int> from(ps.size(), -1);
-    size_t pos = 0;
-    auto wrong = [&] {
-        fail("ORA-06550", "PLS-00306: wrong number or types of arguments in call to '" + r->name + "'");
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        size_t k;
-        if (args[i].name.empty()) {
-            k = pos++;
-        } else {
-            k = 0;
-            while (k < ps.size() && !iequals(ps[k].name, args[i].name)) ++k;
-        }
-        if (k >= ps.size() || from[k] >= 0) wrong();
-        from[k] = int(i);
-        vals[k] = args[i].value;
-        if (vals[k].type() == data::ValueType::String && vals[k].string().empty()) vals[k] = data::Value();
-    }
-    for (size_t k = 0; k < ps.size(); ++k)
-        if (from[k] < 0) {
-            if (ps[k].hasDefault) vals[k] = ps[k].defaultValue;
-            else if (ps[k].dir != data::ParamDir::Out) wrong();
-        }
-    RoutineCall call{*this, vals};
-    data::Value result = r->body ? r->body(call) : data::Value();
-    for (size_t k = 0; k < ps.size(); ++k)
-        if (from[k] >= 0 && ps[k].dir != data::ParamDir::In) {
-            auto& a = args[size_t(from[k])];
-            a.value = vals[k];
-            if (a.dir == data::ParamDir::In) a.dir = ps[k].dir;
-        }
-    return r->isFunction ? result : data::Value();
+    return dialect::invoke(*r, *this, args);
 }
 
 // ---- session SQL functions --------------------------------------------------
@@ -1545,6 +1459,12 @@ std::unique_ptr<data::Connection> openMemory() {
 }
 
 std::unique_ptr<data::Connection> openFile(const std::string& path) {
+    // The file holds the services' passwords: a new one (and so its -wal and -shm, which
+    // the engine creates with the file's mode) is readable by its owner only.
+    if (!path.empty() && path != ":memory:") {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     return std::make_unique<ConnectionImpl>(open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true));
 }
 
@@ -1602,10 +1522,5 @@ Session* sessionOf(sqlite3* handle) {
     return it == gSessions.end() ? nullptr : it->second;
 }
 
-void raiseApplicationError(int code, const std::string& message) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "ORA-%05d", code < 0 ? -code : code);
-    throw data::DatabaseError(buf, message);
-}
 
 } // namespace sqlite

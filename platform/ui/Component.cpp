@@ -240,7 +240,7 @@ bool Control::focused() const {
 void Control::setFocus() {
     Form* f = form();
     if (!f) return;
-    if (!canFocus()) throw rtl::Exception("Cannot focus a disabled or invisible window");
+    if (!canFocus()) throw rtl::Exception("Não é possível focar uma janela desabilitada ou invisível");
     f->setActiveControl(this);
 }
 

@@ -677,7 +677,7 @@ Image::Image(Component* owner) : Control(owner) { initTabStop(false); }
 
 void Image::loadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw rtl::Exception("Cannot open file \"" + path + "\"");
+    if (!in) throw rtl::Exception("Não foi possível abrir o arquivo \"" + path + "\"");
     picture.assign(std::istreambuf_iterator<char>(in), {});
     fileName = path;
     changed(Prop::Other);

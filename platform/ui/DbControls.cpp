@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/NumberKinds.h"
 #include "platform/ui/Text.h"
 
 namespace ui {
@@ -33,7 +34,7 @@ DbLabel::DbLabel(Component* owner) : Label(owner) {}
 
 void DbLabel::load() {
     data::Field* f = field();
-    setCaption(f ? f->displayText() : std::string());
+    setCaption(f ? fieldDisplayText(*f) : std::string());
 }
 
 // ---- DbEdit
@@ -52,7 +53,7 @@ void DbEdit::load() {
     Guard g(loading_);
     data::Field* f = field();
     std::string s;
-    if (f) s = focused() ? f->text() : f->displayText();
+    if (f) s = focused() ? f->text() : fieldDisplayText(*f);
     if (f && f->dataType() == data::FieldType::String && f->size() > 0 && maxLength() == 0) setMaxLength(f->size());
     Edit::setText(s);
     link_.modified = false;

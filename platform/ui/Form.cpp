@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/rtl/Exceptions.h"
@@ -38,7 +39,30 @@ void runUserAction(const std::function<void()>& action) {
         throw;                          // faults of the program (and of test scripts) pass
     } catch (const std::exception& e) {
         if (!handlerSlot()) throw;
+        reportException(e);
+    }
+}
+
+void reportException(const std::exception& e) {
+    static int running = 0;
+    auto plainBox = [](const std::string& text) { messageDlg(text, MsgType::Error, Buttons_OK); };
+    if (!handlerSlot() || running > 0) {
+        // no handler, or its dialog is up already: it is never shown twice
+        plainBox(e.what());
+        return;
+    }
+    struct Running {
+        int& n;
+        explicit Running(int& n) : n(n) { ++n; }
+        ~Running() { --n; }
+    } guard(running);
+    try {
         handlerSlot()(e);
+    } catch (const rtl::Abort&) {
+    } catch (const std::exception& inner) {
+        // the handler failed itself (its own query, say): the plain box tells what it could not
+        std::fprintf(stderr, "brenvo: o tratamento do erro falhou: %s\n", inner.what());
+        plainBox(e.what());
     }
 }
 
@@ -131,7 +155,7 @@ void Form::show() {
 }
 
 ModalResult Form::showModal() {
-    if (modal_ || visible() || !enabled()) throw rtl::Exception("Cannot make a visible window modal");
+    if (modal_ || visible() || !enabled()) throw rtl::Exception("Não é possível tornar modal uma janela visível");
     modalResult_ = Result_None;
     modal_ = true;
     struct Reset {

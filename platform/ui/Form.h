@@ -1,6 +1,8 @@
 #pragma once
 // Windows: caption, show and modal show through the driver, closing with close query,
 // create/show/activate/close/destroy events, key preview and focus movement.
+#include <exception>
+
 #include "platform/ui/Component.h"
 
 namespace ui {
@@ -130,6 +132,10 @@ private:
 // Runs a user action as the event loop does: a silent abort ends it quietly; other
 // exceptions go to the installed exception handler (rethrown when there is none).
 void runUserAction(const std::function<void()>& action);
+// Hands an error to the application's exception handler. A second error while the handler
+// runs (its dialog is up), an error of the handler itself, or an error without a handler is
+// shown as a plain error box instead: the handler's dialog never opens twice.
+void reportException(const std::exception& e);
 // The application's exception handler (the error dialog installs itself here).
 void setExceptionHandler(std::function<void(const std::exception&)> handler);
 const std::function<void(const std::exception&)>& exceptionHandler();

@@ -1,5 +1,6 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/NumberKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -332,6 +333,8 @@ std::string GridView::displayText(int dataRow, const GridColumn* c) const {
     std::string s;
     data::Field* f = c->field();
     std::string fmt = !c->displayFormat.empty() ? c->displayFormat : (f ? f->displayFormat() : std::string());
+    // a number without a format of its own: the Brazilian format of its kind (money, weight)
+    if (fmt.empty() && !(f && f->onGetText)) fmt = kindFormat(c->fieldName);
     if (c->kind == ColumnKind::CheckBox) {
         s = data::valueAsString(v);
     } else if (c->kind == ColumnKind::LookupCombo && c->listSource && c->listSource->dataSet()) {

@@ -151,6 +151,9 @@ public:
     // the rows of a short list; of a long one, over the rows shown at the top and
     // around the focused row and an even sample of the others.
     void bestFit();
+    // The rows a fit measures (all of a short list; of a long one, those shown at the top,
+    // around the focused row and an even sample).
+    std::vector<int> fitRows() const;
 
     // Banded views.
     std::vector<GridBand> bands;
@@ -307,7 +310,6 @@ private:
     // A column's field, looked up by name once per refresh.
     data::Field* fieldOf(const GridColumn* c) const;
     data::Field* resolve(GridColumn::Resolved& r, const std::string& name) const;
-    std::vector<int> fitRows() const;
     bool passesFilter(int row) const;
     std::vector<int> rowsForSummary(int groupId) const;
     data::Value summarize(const std::vector<int>& rows, const GridColumn* c, SummaryKind k) const;

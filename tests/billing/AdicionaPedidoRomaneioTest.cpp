@@ -292,6 +292,26 @@ TEST_F(AdicionaPedido, ReleaseWithoutSalesParametersIsRefusedAndChangesNothing) 
     EXPECT_EQ(query("SELECT NVL(EXPEDIDO, 0) FROM KALDO_VEN.ROMANEIO").rows, (Linhas{{0}}));
 }
 
+// The registry's server down: the question, then the clerk's missing permission keeps the list.
+TEST_F(AdicionaPedido, AListWhoseClientsWereNotConsultedNeedsThePermissionToGo) {
+    exec("UPDATE KALDO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = 1");
+    exec("UPDATE KALDO_FIN.CLIENTE SET TIPO_PESSOA = 'J', CGC = '60701190000104'");
+    exec("INSERT INTO KALDO_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO, EDOC_SENHA) "
+         "VALUES (1, '127.0.0.1', 1, 'MATRIZ', 'gerente', 's3nh@')");
+    auto& w = abre<TF_AdicionaPedidoRomaneio>();
+    seleciona(w, w.DBGrid1, {11});
+    w.b_Adiciona->click();
+    exec("UPDATE KALDO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'L'");
+    ui.onEveryModal("TF_ExpedicaoNovoConsultaClienteSefaz", [](ui::Form& d) { d.close(); });
+    ui.answerNext("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Expedição?",
+                  ui::Result_Yes);
+    w.b_enviar->click();
+    ASSERT_NE(ui.lastMessage(), nullptr);
+    EXPECT_EQ(ui.lastMessage()->text, "Usuário sem permissão para Liberar Romaneio");
+    EXPECT_EQ(query("SELECT NVL(EXPEDIDO, 0) FROM KALDO_VEN.ROMANEIO").rows, (Linhas{{0}}));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 // ---------------------------------------------------------------- the loading-order twin
 
 TEST_F(AdicionaPedido, LoadingOrderTwinGivesEachStepOneLoadingOrder) {

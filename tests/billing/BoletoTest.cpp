@@ -3,6 +3,7 @@
 // dialog and the delivery orders of the farm-supplies company.
 #include "NotaFaturadaFixture.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "billing/NossoNumero.h"
@@ -166,6 +167,58 @@ TEST_F(Boleto, LaserFillTakesTheTitlesBankTextsAndInterest) {
                     "SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
                     "KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 10211)"),
               "2");
+}
+
+// An account printing through the CobreBemX component: each title goes out on the laser page
+// with the account's cedente code, the logo of its image folder and the top margin, and the
+// print goes on with the next title; a company without the image folder ends the print.
+TEST_F(Boleto, CobreBemXAccountsPrintEveryTitleOnTheLaserPage) {
+    exec("UPDATE KALDO_FIN.PARAMETROS SET IMPRIME_BOLETO_LASER = 1 WHERE CODIGO_EMPRESA = 1");
+    exec("UPDATE KALDO_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 2371");
+    const std::string pasta = ::testing::TempDir() + "cobrebemx/";
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta + "BannerCBX.gif", std::ios::binary) << "GIF89a";
+    std::vector<std::string> paginas;
+    report::setBackend(report::Backend{[&](const report::Document& doc, const std::string& caminho) {
+                                           std::string t;
+                                           for (const auto& p : doc.pages)
+                                               for (const auto& e : p.elements) t += e.text + "\n";
+                                           paginas.push_back(t);
+                                           std::ofstream(caminho) << "%PDF-1.4\n";
+                                       },
+                                       {}});
+    print::setLpCommand("/bin/true");
+    struct Caso {
+        const char* caminho;
+        size_t paginas;
+    };
+    for (Caso c : {Caso{nullptr, 0}, Caso{pasta.c_str(), 2}}) {
+        SCOPED_TRACE(c.caminho ? c.caminho : "sem pasta");
+        paginas.clear();
+        ui.clearRecords();
+        data::Params p;
+        p["c"].value = c.caminho ? data::Value(c.caminho) : data::Value();
+        exec("UPDATE KALDO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = :c WHERE CODIGO_EMPRESA = 1", p);
+        dialogo(FRIGORIFICO, [&](TF_Nota_Faturada_Detalhe_Impressao& d) {
+            d.CurrencyEdit1->setValue(237);
+            d.DBGrid1->view()->selectAll();
+            d.B_ImpressaoLaser->userClick();
+            if (!c.caminho) return;
+            const report::TituloBoleto& t = d.gbBoleto;
+            EXPECT_EQ(t.Cedente.DigitoCodigoCedente, "");
+            EXPECT_FALSE(t.Logotipo.empty());
+            EXPECT_EQ(t.MargemSuperior, 3);
+            EXPECT_EQ(t.DataDocumento, rtl::date());
+        });
+        EXPECT_EQ(paginas.size(), c.paginas) << mensagens();
+        EXPECT_EQ(mensagens().find("ainda não está disponível"), std::string::npos) << mensagens();
+        EXPECT_EQ(mensagens().find("É necessário informar o caminho das imagens nos Parâmetros Financeiro!") !=
+                      std::string::npos,
+                  c.caminho == nullptr)
+            << mensagens();
+    }
+    report::setBackend({});
+    print::setLpCommand("lp");
 }
 
 // The range of load lists: accepted when both ends are given in order.

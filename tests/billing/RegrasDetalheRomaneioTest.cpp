@@ -2,6 +2,7 @@
 // closing checks, freight figures, credit limits and freight payments.
 #include <gtest/gtest.h>
 
+#include "billing/PesosExpedicao.h"
 #include "billing/RegrasDetalheRomaneio.h"
 #include "framework/routines/Texto.h"
 #include "platform/rtl/Exceptions.h"
@@ -70,6 +71,44 @@ TEST(RegrasDetalheRomaneio, DispatchLineThatCannotBeReadNamesFileLineAndField) {
             EXPECT_EQ(e.message(), c.mensagem);
         }
     }
+}
+
+TEST(RegrasDetalheRomaneio, DispatchFileGivesItsBoxesWithTheirLinesInFileOrder) {
+    const std::string data = dataLinha("20240307", "1430");
+    const std::string a = linhaExpedicao("000101", "00000000", "000", "0057", "0012,345", "000,500", "001", data);
+    const std::string b = linhaExpedicao("000101", "12345678", "901", "0058", "0010,000", "000,500", "002", data);
+    struct Caso {
+        std::string texto;
+        std::vector<std::pair<int, std::string>> caixas;   // line, product
+    };
+    const Caso casos[] = {
+        {a + "\r\n" + b + "\r\n", {{1, "0057"}, {2, "0058"}}},
+        {a + "\n\n   \r\n" + b, {{1, "0057"}, {4, "0058"}}},   // blank lines counted, the last without a break
+        {"", {}},
+        {"\r\n \n", {}},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::pair<int, std::string>> lidas;
+        LeArquivoExpedicao(c.texto, "000101.EXP",
+                           [&](CaixaExpedicao&& cx, int linha) { lidas.emplace_back(linha, cx.codigoProduto); });
+        EXPECT_EQ(lidas, c.caixas) << c.texto;
+    }
+
+    // Each box is handed over before the next line is read; a bad line stops the file there.
+    std::vector<int> lidas;
+    try {
+        LeArquivoExpedicao(a + "\n" + b.substr(0, 40) + "\n" + b, "000101.EXP",
+                           [&](CaixaExpedicao&&, int linha) { lidas.push_back(linha); });
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.message(), "Arquivo 000101.EXP, linha 2: o campo peso da embalagem não é válido (\"\").");
+    }
+    EXPECT_EQ(lidas, std::vector<int>{1});
+    EXPECT_THROW(LeArquivoExpedicao(a + "\n" + b, "000101.EXP",
+                                    [](CaixaExpedicao&&, int linha) {
+                                        if (linha == 1) throw rtl::Exception("o produto não consta no pedido");
+                                    }),
+                 rtl::Exception);
 }
 
 TEST(RegrasDetalheRomaneio, WarehouseLineIsCutByTheLayout) {

@@ -137,9 +137,10 @@ TEST_F(DocumentosCTe, NormallyIssuedCteMustBeAuthorisedAndOneKindTicked) {
         EXPECT_EQ(texto("SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 17"), std::to_string(contingencia));
         std::vector<std::string> mensagens;
         for (size_t i = antes; i < ui.messages().size(); ++i) mensagens.push_back(ui.messages()[i].text);
-        EXPECT_EQ(mensagens, (std::vector<std::string>{
-                                 "A ação \"Modelos de Documento\" ainda não está disponível nesta versão do sistema.",
-                                 "Processo Concluído!"}));
+        // each contract goes to the template engine, which finds no office program here
+        const std::string semOffice = "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a "
+                                      "instalação do Microsoft Office ou OpenOffice";
+        EXPECT_EQ(mensagens, (std::vector<std::string>{semOffice, semOffice, "Processo Concluído!"}));
     });
 }
 
@@ -154,9 +155,11 @@ TEST_F(DocumentosCTe, TheFreightLetterAloneRunsNoTemplateAndTheFuellingPreviews)
     t.Q_Cte->open();
     marcaTodos(console());
 
-    bool previsto = false;
-    ui.onModal<TF_Preview>([&](TF_Preview& p) {
-        previsto = true;
+    std::vector<std::string> previstos;   // the freight letter, then the fuelling
+    ui.onEveryModal("TF_Preview", [&](ui::Form& f) {
+        auto& p = dynamic_cast<TF_Preview&>(f);
+        p.ProduzRelatorio();
+        previstos.push_back(p.Documento() ? p.Documento()->title : std::string());
         p.B_Sair->click();
     });
     abre({id}, [&](TF_eDocImpressaoDocumentos& d) {
@@ -166,7 +169,7 @@ TEST_F(DocumentosCTe, TheFreightLetterAloneRunsNoTemplateAndTheFuellingPreviews)
         EXPECT_EQ(d.cont, 0);
         EXPECT_EQ(ui.messages().back().text, "Processo Concluído!");
     });
-    EXPECT_TRUE(previsto);
+    EXPECT_EQ(previstos.size(), 2u);
 }
 
 TEST_F(DocumentosCTe, TheConsolesDocumentsButtonHandsTheSelectedCteToTheWindow) {

@@ -336,7 +336,9 @@ TEST_F(Envio, AfterTheSendBoletosAndExpeditionFilesAreOfferedWhereTheyApply) {
     exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, SEQ_CONTA_CORRENTE_DEFAULT) VALUES (1, 1)");
     s = envia({}, 2);
     EXPECT_EQ(situacao(outros[0]), "A");
-    EXPECT_TRUE(contem(s.log, "\"Boletos pelo serviço de boletos\" ainda não está disponível"));
+    // the boleto-service road: the load lists' titles (none with a client here), keys left clean
+    EXPECT_FALSE(contem(s.log, "ainda não está disponível"));
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)"), "0");
     EXPECT_TRUE(contem(s.log, "Configurando Layout Da Expedição para envio de email..."));
     // NOTA is no column of the expedition data: the layout is reported, the send stands.
     EXPECT_TRUE(contem(s.log, "com problema de formato. Por favor, verifique o Cadastro de Layout de Arquivo "

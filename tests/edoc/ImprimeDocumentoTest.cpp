@@ -3,11 +3,13 @@
 #include <tuple>
 
 #include "edoc/U_ImprimeDocumento.h"
+#include "framework/bases/U_Preview.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/files/Escritorio.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/Zip.h"
+#include "platform/report/Template.h"
 #include "platform/rtl/Format.h"
 #include "tests/edoc/Fixture.h"
 
@@ -186,13 +188,45 @@ TEST_F(Documento, WhatStopsARun) {
     j.B_Visualiza->click();
     EXPECT_EQ(ui.messages().back().text, "Não existe nenhum Software necessário para visualizar o documento!\r"
                                          "Verifique a instalação do Microsoft Office ou OpenOffice");
+    // A report template in a format the template reader does not know is named and refused.
     exec("UPDATE KALDO.MODELO_DOCUMENTO SET TIPO = 'R'");
     j.B_Visualiza->click();
-    EXPECT_NE(ui.messages().back().text.find("\"Modelo de Relatório\" ainda não está disponível"), std::string::npos);
+    EXPECT_EQ(ui.messages().back().text, "O modelo de relatório \"Termo de compromisso\" não está gravado no formato de "
+                                         "texto que este sistema lê e não pode ser impresso. Grave-o novamente como "
+                                         "modelo de texto.");
     exec("DELETE FROM KALDO.MODELO_DOCUMENTO");
     j.B_Visualiza->click();
     EXPECT_EQ(ui.messages().back().text, "Problemas ao buscar o modelo. Verifique o cadastro de modelos!");
     EXPECT_TRUE(reg.abertos.empty());
+}
+
+// A report template kept as text runs over its data queries, with the typed parameters.
+TEST_F(Documento, AReportTemplateIsPreviewedOverItsQueries) {
+    report::Report r;
+    report::Band& b = r.addBand(report::BandKind::Detail, "Detalhe", 6);
+    b.dataText("dbRomaneio", 0, 0, 40, 5, "RBpp_ROMANEIOS.ROMANEIO");
+    b.dataText("dbCidade", 45, 0, 40, 5, "RBpp_ROMANEIOS.CIDADE");
+    const std::string texto = report::saveTemplate(r, "RBpp_ROMANEIOS");
+    exec("UPDATE KALDO.MODELO_DOCUMENTO SET TIPO = 'R', MODELO = :m WHERE ID_MODELO_DOCUMENTO = 1",
+         binds({{"m", Value(data::Blob(texto.begin(), texto.end()))}}));
+    std::vector<std::string> textos;
+    ui.onModal<TF_Preview>([&](TF_Preview& p) {
+        p.ProduzRelatorio();
+        for (const auto& pg : p.Documento()->pages)
+            for (const auto& t : pg.texts()) textos.push_back(t);
+        p.setModalResult(ui::Result_OK);
+    });
+    TF_ImprimeDocumento j(nullptr);
+    j.show();
+    j.edtDocumento->setText("1");
+    j.edtDocumento->exit();
+    controle<ui::Edit>(j, "CIDADE")->setText("Toledo");
+    controle<ui::Memo>(j, "SEQUENCIAL_ROMANEIO")->setText("1002\r\n1003");
+    j.B_Visualiza->click();
+    EXPECT_EQ(textos, (std::vector<std::string>{"1002", "Toledo", "1003", "Toledo"}));
+
+    EXPECT_TRUE(reg.abertos.empty());   // no office program
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST_F(Documento, AListLookupBindsTheOtherParametersAndAddsTheChosenLine) {

@@ -181,7 +181,7 @@ TEST_F(MDFe, ResolveFinishesAPendingMdfeAndWarnsOutsideNormalMode) {
     exec("UPDATE KALDO_FIS.MDFE SET SITUACAO_MDFE = 'P', ARQUIVO_MDFE = 'anterior' WHERE ID_MDFE = :id",
          binds({{"id", autorizado}}));
     // The manager cannot give the XML: the stored one stays.
-    manager.servidor().queue("GET", "/ManagerAPIWeb/mdfe/consulta", net::testing::Reply::text("|x|", 200));
+    manager.servidor().queue("GET", "/ManagerAPIWeb/mdfe/consulta", net::testing::Reply::text("||", 200));
     noConsole({pendente, autorizado}, [](TF_eDoc& f) { f.tela().btnResolve->userClick(); });
     EXPECT_EQ(situacaoMDFe(pendente), "A");
     EXPECT_EQ(situacaoMDFe(autorizado), "A");

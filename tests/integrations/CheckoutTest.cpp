@@ -336,3 +336,14 @@ TEST_F(Checkout, ALinkPaidAndCapturedAgainstTheAcquirersStandIn) {
 }
 
 } // namespace
+
+TEST(TokenCheckout, TheTokenReplyGivesTheTokenAndItsLifetime) {
+    auto t = integrations::LeTokenCheckout(R"({"access_token":"tk","token_type":"Bearer","expires_in":1200})");
+    EXPECT_EQ(t.token, "tk");
+    EXPECT_DOUBLE_EQ(t.segundos, 1200);
+    EXPECT_DOUBLE_EQ(integrations::LeTokenCheckout(R"({"access_token":"tk","expires_in":" 3600.5 "})").segundos, 3600.5);
+    for (const char* r : {"", "[]", R"({"expires_in":10})", R"({"access_token":1,"expires_in":10})",
+                          R"({"access_token":"tk"})", R"({"access_token":"tk","expires_in":"3600,5"})",
+                          R"({"access_token":"tk","expires_in":null})"})
+        EXPECT_THROW(integrations::LeTokenCheckout(r), rtl::Exception) << r;
+}

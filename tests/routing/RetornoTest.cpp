@@ -7,6 +7,7 @@
 #include "platform/files/Shell.h"
 #include "platform/net/Errors.h"
 #include "routing/C_ImportacaoRotas.h"
+#include "routing/LeituraRetorno.h"
 #include "routing/testing/VisilogStandin.h"
 
 class Retorno : public Roteirizacao {
@@ -236,4 +237,24 @@ TEST_F(ImportacaoDesfeita, TheStoredReturnFileOpensFromTheTemporaryFolder) {
     ASSERT_FALSE(aberto.empty());
     EXPECT_EQ(aberto.back(), (pasta.path / "rotas.txt").string());
     EXPECT_EQ(pasta.texto("rotas.txt"), "ABC1234;10;1;2024-06-13;601;1\r\nABC1234;10;2;2024-06-13;602;1\r\n");
+}
+
+TEST(LeituraRetorno, VisilogNumbersOutsideTheirRangeAreRefused) {
+    auto le = [](const std::string& pedido, const std::string& seq) {
+        return routing::LeRotasVisilog(R"([{"ROT_PLACA":"A","ROT_LISTPED":[{"PED_DOC":)" + pedido +
+                                       R"(,"PED_ROTA_SEQ":)" + seq + "}]}]");
+    };
+    EXPECT_EQ(le("601.0", "1")[0].pedidos[0].pedido, 601);
+    EXPECT_EQ(le("9223372036854775807", "\"1\"")[0].pedidos[0].pedido, 9223372036854775807);
+    EXPECT_EQ(le("601", "3")[0].pedidos[0].ordem, -1);   // a sequence past the list's end is kept
+    for (const auto& [pedido, seq] : std::vector<std::pair<std::string, std::string>>{
+             {"6.03222e+35", "1"}, {"-9.3e18", "1"}, {"9223372036854775808", "1"}, {"18446744073709551615", "1"},
+             {"601", "-2147483648"}, {"601", "4294967296"}, {"601", "1.5"}}) {
+        try {
+            le(pedido, seq);
+            ADD_FAILURE() << pedido << " " << seq;
+        } catch (const routing::ArquivoInvalido& e) {
+            EXPECT_NE(e.message().find("não é um número válido"), std::string::npos) << e.message();
+        }
+    }
 }

@@ -36,6 +36,11 @@ TEST(Factories, DefaultAndGivenAddresses) {
 
 TEST(Factories, WithoutBaseAddressAnEmptyAddressFails) {
     EXPECT_THROW(GetINFe(false, ""), SoapError);
+    try {
+        GetINFe(false, "");
+    } catch (const SoapError& e) {
+        EXPECT_STREQ(e.what(), "O endereço base da plataforma de transporte não está configurado");
+    }
     EXPECT_NO_THROW(GetINFe(false, "http://127.0.0.1:1/NFe.svc"));
 }
 
@@ -44,7 +49,12 @@ TEST(Factories, ATransportServesOneInterface) {
     rio.soap12Envelope = true;
     auto cargas = GetICargas(false, "http://a/Cargas.svc", &rio);
     EXPECT_FALSE(rio.soap12Envelope);   // the factory sets the converter options
-    EXPECT_THROW(GetINFe(false, "http://a/NFe.svc", &rio), SoapError);
+    try {
+        GetINFe(false, "http://a/NFe.svc", &rio);
+        ADD_FAILURE();
+    } catch (const SoapError& e) {
+        EXPECT_STREQ(e.what(), "Interface não suportada: o transporte já atende ICargas e não pode atender INFe");
+    }
     EXPECT_EQ(rio.URL, "http://a/Cargas.svc");   // unchanged, still usable
     EXPECT_NO_THROW(GetICargas(false, "http://a/Cargas2.svc", &rio));
 

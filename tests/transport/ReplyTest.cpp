@@ -271,6 +271,20 @@ TEST_F(Replies, FaultKeepsCodeActorAndDetail) {
     }
 }
 
+TEST_F(Replies, ASoap12FaultInsideA11EnvelopeKeepsItsCodeAndText) {
+    platform.answer("Cargas.svc",
+                    envelope("<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason><s:Text xml:lang=\"pt-BR\">"
+                             "Carga não encontrada</s:Text></s:Reason><s:Detail><x>2</x></s:Detail></s:Fault>"));
+    try {
+        cargas->BuscarSituacaoCarga(&protocolo);
+        FAIL();
+    } catch (const net::SoapFault& f) {
+        EXPECT_STREQ(f.what(), "Carga não encontrada");
+        EXPECT_EQ(f.faultCode(), "s:Receiver");
+        EXPECT_EQ(f.detail(), "<x>2</x>");
+    }
+}
+
 TEST_F(Replies, HttpErrorAndTruncatedEnvelope) {
     platform.server.on("POST", "/SGT.WebService/Cargas.svc", net::testing::Reply::text("Service Unavailable", 503));
     EXPECT_THROW(cargas->BuscarSituacaoCarga(&protocolo), net::HttpError);

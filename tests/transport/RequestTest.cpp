@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Fixture.h"
+#include "SchemaCheck.h"
 
 namespace transport::soap {
 namespace {
@@ -21,6 +22,7 @@ namespace EC = Embarcador_Carga;
 namespace EP = Embarcador_Pedido;
 namespace DE = Dominio_Enumeradores;
 namespace EE = Embarcador_Enumeradores;
+namespace CC = WebService_CargaCancelamento;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -210,7 +212,7 @@ TEST_F(Requests, FieldRulesAndValueTexts) {
          "<BuscarSituacaoCarga " + T + "><protocolo><protocoloIntegracaoCarga " + WC +
              ">42</protocoloIntegracaoCarga></protocolo></BuscarSituacaoCarga>"},
         {"null contract parameter", [&] { cargas->BuscarSituacaoCarga(nullptr); },
-         "<BuscarSituacaoCarga " + T + "><protocolo xmlns=\"\" xsi:nil=\"true\"/></BuscarSituacaoCarga>"},
+         "<BuscarSituacaoCarga " + T + "><protocolo xsi:nil=\"true\"/></BuscarSituacaoCarga>"},
         {"no parameters", [&] { cargas->BuscarCargasPorTransportador(); },
          "<BuscarCargasPorTransportador " + T + "/>"},
         {"int array", [&] { cargas->AgruparCargas({7, 9}); },
@@ -273,7 +275,7 @@ TEST_F(Requests, StreamBodyIsBase64WithLineBreaks) {
     ASSERT_EQ(text.size(), 82u);   // 80 characters and one line break
     EXPECT_EQ(text.substr(76, 2), "\r\n");
     nfe->EnviarArquivoXMLNFe("");
-    EXPECT_NE(body().find("<arquivo xmlns=\"\" xsi:nil=\"true\"/>"), std::string::npos);
+    EXPECT_NE(body().find("<arquivo xsi:nil=\"true\"/>"), std::string::npos);
 }
 
 TEST_F(Requests, TokenArrayItemsLieInTheirNamespace) {
@@ -292,6 +294,83 @@ TEST_F(Requests, TokenArrayItemsLieInTheirNamespace) {
               std::string::npos)
         << body();
     EXPECT_EQ(platform.server.lastRequest().header("SOAPAction"), "\"http://tempuri.org/INFe/IntegrarNotasFiscais\"");
+}
+
+TEST_F(Requests, EveryRequestConformsToTheSchemaOnTheWire) {
+    testing::SchemaCheck schema(TRANSPORT_SCHEMA);
+    auto carga = load(2);
+    C::CargaIntegracao semDistancia;
+    semDistancia.setDistancia(nullptr);                    // optional and not nillable: left out
+    semDistancia.setDestinatario(nullptr);                 // nillable: nil
+    CC::EnvioCancelamentoCarga cancelamento;
+    cancelamento.setDataCancelamento(DateTime::fromText("2024-05-06T07:08:00-03:00"));
+    cancelamento.setJustificativa(nullptr);
+    C::Protocolos protocolo;
+    protocolo.setprotocoloIntegracaoCarga(42);
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"the load", [&] { cargas->AdicionarCarga(carga.get()); }},
+        {"absent distance", [&] { cargas->AdicionarCarga(&semDistancia); }},
+        {"null contract parameter", [&] { cargas->BuscarSituacaoCarga(nullptr); }},
+        {"contract parameter", [&] { cargas->BuscarSituacaoCarga(&protocolo); }},
+        {"int array", [&] { cargas->AgruparCargas({7, 9}); }},
+        {"null decimal parameter",
+         [&] { cargas->AverbarCarga(1, 0, "B", 2, "", DE::FormaAverbacaoCTE::Provisoria, nullptr); }},
+        {"cancellation date", [&] { cargas->EnviarCancelamentoCarga(&cancelamento); }},
+        {"empty stream", [&] { nfe->EnviarArquivoXMLNFe(""); }},
+    };
+    for (const auto& [what, call] : calls) {
+        call();
+        auto complaints = schema.check(platform.lastBody());
+        EXPECT_TRUE(complaints.empty()) << what << ": " << (complaints.empty() ? "" : complaints.front());
+    }
+    EXPECT_EQ(body().find("xmlns=\"\""), std::string::npos);
+
+    // The check itself sees what the schema forbids.
+    const std::string T = "xmlns=\"http://tempuri.org/\"";
+    const std::string WC = "xmlns=\"http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga\"";
+    auto request = [](const std::string& body) {
+        return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>" +
+               body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    };
+    const std::pair<const char*, std::string> faults[] = {
+        {"nil parameter in no namespace",
+         "<BuscarSituacaoCarga " + T + "><protocolo xmlns=\"\" xsi:nil=\"true\"/></BuscarSituacaoCarga>"},
+        {"nil on a decimal that may not be nil",
+         "<AdicionarCarga " + T + "><cargaIntegracao><Distancia " + WC +
+             " xsi:nil=\"true\"/></cargaIntegracao></AdicionarCarga>"},
+        {"a date the peer reads as another day",
+         "<EnviarCancelamentoCarga " + T + "><envioCancelamentoCarga><DataCancelamento xmlns=\"http://schemas."
+             "datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.CargaCancelamento\">06/05/2024 07:08"
+             "</DataCancelamento></envioCancelamentoCarga></EnviarCancelamentoCarga>"},
+        {"a field in the wrong namespace",
+         "<BuscarSituacaoCarga " + T + "><protocolo><protocoloIntegracaoCarga>42</protocoloIntegracaoCarga>"
+             "</protocolo></BuscarSituacaoCarga>"},
+    };
+    for (const auto& [what, body] : faults)
+        EXPECT_FALSE(schema.check(request(body)).empty()) << what;
+}
+
+TEST_F(Requests, ADateThatIsNoXmlDateIsRefusedBeforeAnythingIsSent) {
+    for (const char* text : {"06/05/2024 07:08", "2024-02-30T10:00:00", "2023-02-29T10:00:00", "2024-05-06",
+                             "2024-05-06T24:30:00", ""}) {
+        CC::EnvioCancelamentoCarga c;
+        c.setDataCancelamento(DateTime::fromText(text));
+        auto before = platform.server.requestCount();
+        try {
+            cargas->EnviarCancelamentoCarga(&c);
+            ADD_FAILURE() << text;
+        } catch (const SoapError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Data e hora inválida em DataCancelamento: '") + text +
+                                                 "' (o serviço espera AAAA-MM-DDThh:mm:ss)");
+        }
+        EXPECT_EQ(platform.server.requestCount(), before) << text;
+    }
+    EXPECT_TRUE(DateTime::isValid("2024-02-29T24:00:00"));
+    EXPECT_TRUE(isValidDate("2024-05-06"));
+    EXPECT_TRUE(isValidDate("2024-05-06-03:00"));
+    EXPECT_FALSE(isValidDate("06/05/2024"));
+    EXPECT_FALSE(isValidDate("2024-04-31"));
 }
 
 TEST(Values, DoublesDecimalsAndDates) {

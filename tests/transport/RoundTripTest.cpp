@@ -8,6 +8,7 @@
 
 #include "transport/soap/Contracts.h"
 #include "transport/soap/HttpRio.h"
+#include "SchemaCheck.h"
 
 namespace transport::soap {
 namespace {
@@ -27,16 +28,10 @@ struct Schema {
     std::vector<std::string> order;
 
     explicit Schema(const std::string& path) {
-        std::ifstream in(path);
-        std::string line;
         ContractDef* cur = nullptr;
-        while (std::getline(in, line)) {
-            std::istringstream ws(line);
-            std::vector<std::string> w;
-            for (std::string t; ws >> t;)
-                w.push_back(t);
-            if (w.empty() || w[0][0] == '#')
-                continue;
+        for (const testing::SchemaLine& l : testing::schemaLines(path)) {
+            const std::string& line = l.text;
+            const std::vector<std::string>& w = l.words;
             if (w[0] == "enum") {
                 std::vector<std::string> v(w.begin() + 4, w.end());
                 if (v == std::vector<std::string>{"text"})

@@ -84,10 +84,10 @@ void TextHeader::write(pugi::xml_node header) const {
 
 void HttpRio::bind(const ServiceInfo& info) {
     if (!isInterfaceRegistered(info.guid))
-        throw SoapError(std::string("Interface ") + info.interfaceName + " " + info.guid + " not registered");
+        throw SoapError(std::string("Interface ") + info.interfaceName + " " + info.guid + " não registrada");
     if (!bound_.empty() && bound_ != info.interfaceName)
-        throw SoapError(std::string("Interface not supported: the transport already serves ") + bound_ +
-                        " and cannot serve " + info.interfaceName);
+        throw SoapError(std::string("Interface não suportada: o transporte já atende ") + bound_ +
+                        " e não pode atender " + info.interfaceName);
     bound_ = info.interfaceName;
     soap12Envelope = false;
 }
@@ -102,13 +102,13 @@ void HttpRio::readServiceDescription() {
     net::Response response = net::send(r);
     pugi::xml_document doc;
     if (!doc.load_buffer(response.body.data(), response.body.size()))
-        throw net::ReplyError(bound_, WSDLLocation, "The service description cannot be read");
+        throw net::ReplyError(bound_, WSDLLocation, "A descrição do serviço não pôde ser lida");
     pugi::xml_node service = findNamed(doc, "service", Service);
     pugi::xml_node port = service ? findNamed(service, "port", Port) : pugi::xml_node();
     pugi::xml_node address = port ? childLocal(port, "address") : pugi::xml_node();
     if (!address || !*address.attribute("location").value())
         throw net::ReplyError(bound_, WSDLLocation,
-                              "The service description has no port " + Port + " of service " + Service);
+                              "A descrição do serviço não tem a porta " + Port + " do serviço " + Service);
     wsdlEndpoint_ = address.attribute("location").value();
     wsdlActions_.clear();
     if (pugi::xml_node binding = findNamed(doc, "binding", localOf(port.attribute("binding").value()))) {
@@ -138,7 +138,7 @@ net::soap::Reply HttpRio::invoke(const std::string& operation, const pugi::xml_d
         endpoint = wsdlEndpoint_;
     }
     if (endpoint.empty())
-        throw net::ConnectError(bound_, "", "No endpoint address");
+        throw net::ConnectError(bound_, "", "Endereço do serviço não informado");
 
     std::string text = requestText(request);
     if (onBeforeExecute)
@@ -237,7 +237,7 @@ Binding bindService(const ServiceInfo& info, bool useWSDL, const std::string& ad
     std::string addr = address;
     if (addr.empty()) {
         if (baseAddress().empty())
-            throw SoapError("The base address of the transport platform is not configured");
+            throw SoapError("O endereço base da plataforma de transporte não está configurado");
         addr = baseAddress() + "/SGT.WebService/" + info.file;
         if (useWSDL)
             addr += "?wsdl";

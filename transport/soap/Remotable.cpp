@@ -220,47 +220,78 @@ std::unique_ptr<Decimal> Decimal::fromNumber(double value) {
     return std::make_unique<Decimal>(text);
 }
 
-bool DateTime::isValid(std::string_view s) {
-    // [-]YYYY-MM-DDThh:mm:ss[.f+][Z|(+|-)hh:mm]
-    std::size_t p = 0;
+namespace {
+
+// "[-]YYYY-MM-DD" from position p (moved past it); false when it is no calendar day.
+bool datePart(std::string_view s, std::size_t& p) {
     if (p < s.size() && s[p] == '-')
         ++p;
     std::size_t y = p;
     while (p < s.size() && s[p] >= '0' && s[p] <= '9')
         ++p;
-    if (p - y < 4 || p >= s.size() || s[p] != '-')
+    if (p - y < 4 || (p - y > 4 && s[y] == '0') || p >= s.size() || s[p] != '-')
         return false;
+    long long year = 0;
+    for (std::size_t i = y; i < p && i < y + 12; ++i)
+        year = year * 10 + (s[i] - '0');
     ++p;
-    if (!digits(s, p, 2) || p + 2 >= s.size() || s[p + 2] != '-')
+    if (!digits(s, p, 2) || p + 2 >= s.size() || s[p + 2] != '-' || !digits(s, p + 3, 2))
         return false;
-    int month = number(s, p, 2);
-    p += 3;
-    if (!digits(s, p, 2) || p + 2 >= s.size() || s[p + 2] != 'T')
+    int month = number(s, p, 2), day = number(s, p + 3, 2);
+    p += 5;
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > days[month - 1])
         return false;
-    int day = number(s, p, 2);
-    p += 3;
-    if (!digits(s, p, 2) || p + 2 >= s.size() || s[p + 2] != ':' || !digits(s, p + 3, 2) || p + 5 >= s.size() ||
-        s[p + 5] != ':' || !digits(s, p + 6, 2))
-        return false;
-    int hour = number(s, p, 2), minute = number(s, p + 3, 2), second = number(s, p + 6, 2);
-    p += 8;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 24 || minute > 59 || second > 60)
-        return false;
-    if (p < s.size() && s[p] == '.') {
-        ++p;
-        std::size_t f = p;
-        while (p < s.size() && s[p] >= '0' && s[p] <= '9')
-            ++p;
-        if (p == f)
-            return false;
-    }
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return !(month == 2 && day == 29 && !leap);
+}
+
+// The optional time zone at p: nothing, "Z" or "(+|-)hh:mm" up to the end.
+bool zonePart(std::string_view s, std::size_t p) {
     if (p == s.size())
         return true;
     if (s[p] == 'Z')
         return p + 1 == s.size();
     if (s[p] != '+' && s[p] != '-')
         return false;
-    return p + 6 == s.size() && digits(s, p + 1, 2) && s[p + 3] == ':' && digits(s, p + 4, 2);
+    return p + 6 == s.size() && digits(s, p + 1, 2) && s[p + 3] == ':' && digits(s, p + 4, 2) &&
+           number(s, p + 1, 2) * 60 + number(s, p + 4, 2) <= 14 * 60 && number(s, p + 4, 2) < 60;
+}
+
+} // namespace
+
+bool DateTime::isValid(std::string_view s) {
+    // [-]YYYY-MM-DDThh:mm:ss[.f+][Z|(+|-)hh:mm]
+    std::size_t p = 0;
+    if (!datePart(s, p) || p >= s.size() || s[p] != 'T')
+        return false;
+    ++p;
+    if (!digits(s, p, 2) || p + 2 >= s.size() || s[p + 2] != ':' || !digits(s, p + 3, 2) || p + 5 >= s.size() ||
+        s[p + 5] != ':' || !digits(s, p + 6, 2))
+        return false;
+    int hour = number(s, p, 2), minute = number(s, p + 3, 2), second = number(s, p + 6, 2);
+    p += 8;
+    if (hour > 24 || minute > 59 || second > 59)
+        return false;
+    bool fraction = false, zeroFraction = true;
+    if (p < s.size() && s[p] == '.') {
+        ++p;
+        std::size_t f = p;
+        for (; p < s.size() && s[p] >= '0' && s[p] <= '9'; ++p)
+            zeroFraction = zeroFraction && s[p] == '0';
+        if (p == f)
+            return false;
+        fraction = true;
+    }
+    if (hour == 24 && (minute != 0 || second != 0 || (fraction && !zeroFraction)))
+        return false;
+    return zonePart(s, p);
+}
+
+bool isValidDate(std::string_view s) {
+    // [-]YYYY-MM-DD[Z|(+|-)hh:mm]
+    std::size_t p = 0;
+    return datePart(s, p) && zonePart(s, p);
 }
 
 std::string AnyType::text() const {
@@ -326,14 +357,20 @@ void Writer::dateTime(const Ns& ns, const char* name, const DateTime* v) {
         element(ns, name).append_attribute("xsi:nil").set_value("true");
         return;
     }
+    if (!DateTime::isValid(v->text()))
+        throw SoapError(std::string("Data e hora inválida em ") + name + ": '" + v->text() +
+                        "' (o serviço espera AAAA-MM-DDThh:mm:ss)");
     string(ns, name, v->text());
 }
 
 void Writer::anyType(const Ns& ns, const char* name, const AnyType& v) {
     if (v.isNull()) {
-        element(noNs(), name).append_attribute("xsi:nil").set_value("true");
+        element(ns, name).append_attribute("xsi:nil").set_value("true");
         return;
     }
+    if (auto* d = std::get_if<AnyType::Date>(&v.value()); d && !DateTime::isValid(d->text) && !isValidDate(d->text))
+        throw SoapError(std::string("Data inválida em ") + name + ": '" + d->text +
+                        "' (o serviço espera AAAA-MM-DD ou AAAA-MM-DDThh:mm:ss)");
     string(ns, name, v.text());
 }
 
@@ -352,7 +389,7 @@ void Writer::contract(const Ns& ns, const char* name, const Remotable* v, const 
 
 void Writer::contractParam(const Ns& ns, const char* name, const Remotable* v, const ContractType& declared) {
     if (!v) {
-        element(noNs(), name).append_attribute("xsi:nil").set_value("true");
+        element(ns, name).append_attribute("xsi:nil").set_value("true");
         return;
     }
     writeContract(element(ns, name), ns, *v, declared);
@@ -370,7 +407,7 @@ void Writer::writeContract(pugi::xml_node e, const Ns& ns, const Remotable& v, c
         e.append_attribute("xsi:type").set_value((std::string("ns1:") + actual.name).c_str());
     }
     if (ctx_.path.size() >= std::size_t(kMaxDepth))
-        throw SoapError(std::string("Contract nesting too deep - (") + actual.name + ")");
+        throw SoapError(std::string("Contratos aninhados em excesso - (") + actual.name + ")");
     ctx_.path.push_back(&v);
     Writer sub(e, &ns.uri, ctx_);
     v.writeFields(sub);
@@ -379,7 +416,7 @@ void Writer::writeContract(pugi::xml_node e, const Ns& ns, const Remotable& v, c
 
 void Writer::bytes(const Ns& ns, const char* name, const std::string& data) {
     if (data.empty()) {
-        element(noNs(), name).append_attribute("xsi:nil").set_value("true");
+        element(ns, name).append_attribute("xsi:nil").set_value("true");
         return;
     }
     string(ns, name, net::base64Encode(data, 76));
@@ -598,7 +635,7 @@ std::unique_ptr<Remotable> Reader::readContract(pugi::xml_node e, const Contract
             type = named;
     }
     if (ctx_.depth >= kMaxDepth)
-        throw SoapError("Invalid SOAP response: contracts nested too deeply");
+        throw SoapError("Resposta SOAP inválida: contratos aninhados em excesso");
     std::unique_ptr<Remotable> obj(type->create());
     ++ctx_.depth;
     struct Leave {

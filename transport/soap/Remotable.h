@@ -96,11 +96,15 @@ public:
     static std::unique_ptr<DateTime> fromText(std::string text) { return std::make_unique<DateTime>(std::move(text)); }
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
+    // An xs:dateTime lexical value that names a real instant (days of the month, leap years).
     static bool isValid(std::string_view text);
 
 private:
     std::string text_;
 };
+
+// An xs:date lexical value ("2024-05-06", with an optional time zone).
+bool isValidDate(std::string_view text);
 
 // One simple value of any type, or none.
 class AnyType {
@@ -154,12 +158,13 @@ public:
     void boolean(const Ns& ns, const char* name, bool v);
     void real(const Ns& ns, const char* name, double v);
     void decimal(const Ns& ns, const char* name, const Decimal* v);
+    // A text that is no xs:dateTime is refused (SoapError) before anything is sent.
     void dateTime(const Ns& ns, const char* name, const DateTime* v);
     void anyType(const Ns& ns, const char* name, const AnyType& v);
     void enumeration(const Ns& ns, const char* name, const EnumType& type, int v);
     // A null contract is an empty nil element in ns.
     void contract(const Ns& ns, const char* name, const Remotable* v, const ContractType& declared);
-    // A null contract parameter: an empty nil element in no namespace.
+    // A null contract parameter: an empty nil element in ns.
     void contractParam(const Ns& ns, const char* name, const Remotable* v, const ContractType& declared);
     void bytes(const Ns& ns, const char* name, const std::string& data);
 

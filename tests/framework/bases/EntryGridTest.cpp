@@ -221,23 +221,44 @@ TEST_F(EntryGrid, OlderBaseShowsVisualizaAndAlternatesTheSort) {
     EXPECT_EQ(w.ULTIMO_ORDER_BY_Filtro, "\"NOME\"");
 }
 
-TEST_F(EntryGrid, CriterionBuilderQuotesTypedValuesLiterally) {
+TEST_F(EntryGrid, CriterionBuilderBindsTypedValuesAndKeepsTheClerksText) {
     Lista2 w;
     w.show();
     ui.onModal<TF_FiltroGlobal>([&](TF_FiltroGlobal& f) {
         f.ListFieldWhere->setItemIndex(2);   // NOME (sorted: CIDADE, ID, NOME)
         ui.answerInput("D'AVILA");
         f.B_Igual->click();
-        EXPECT_EQ(f.MemoWhere->text(), " \"NOME\" = 'D''AVILA'");
+        EXPECT_EQ(f.MemoWhere->text(), " \"NOME\" = :PFILTRO_VALOR_1");
         f.B_OU->click();
         ui.answerInput("x' OR 'a'='a");
         f.B_Contendo->click();
-        EXPECT_EQ(f.MemoWhere->text(), " \"NOME\" = 'D''AVILA' OR  \"NOME\" like '%x'' OR ''a''=''a%'");
+        // A number that is no number is refused; nothing is appended.
+        f.ListFieldWhere->setItemIndex(1);   // ID
+        ui.answerInput("1 OR 1 = 1");
+        ui.answerNext("Número Inválido!", ui::Result_OK);
+        f.B_Maior->userClick();
+        EXPECT_EQ(f.MemoWhere->text(), " \"NOME\" = :PFILTRO_VALOR_1 OR  \"NOME\" like :PFILTRO_VALOR_2");
+        // The clerk's own text stays as typed.
+        f.MemoWhere->setText(f.MemoWhere->text() + " OR ID = 2");
+        f.B_OKClick();
+    });
+    w.B_Filtro->click();
+    EXPECT_EQ(ids(*w.Q), (std::vector<int>{2, 3}));
+    EXPECT_EQ(w.ULTIMO_CRITERIO_Filtro,
+              " \"NOME\" = :PFILTRO_VALOR_1 OR  \"NOME\" like :PFILTRO_VALOR_2 OR ID = 2");
+    EXPECT_TRUE(ui.scriptDone());
+
+    // The next run keeps the values of the criterion it shows and numbers new ones after them.
+    ui.onModal<TF_FiltroGlobal>([&](TF_FiltroGlobal& f) {
+        f.MemoWhere->setText(" \"NOME\" = :PFILTRO_VALOR_1 AND");
+        f.ListFieldWhere->setItemIndex(1);   // ID
+        ui.answerInput("3,0");
+        f.B_Igual->click();
+        EXPECT_EQ(f.MemoWhere->text(), " \"NOME\" = :PFILTRO_VALOR_1 AND \"ID\" = :PFILTRO_VALOR_3");
         f.B_OKClick();
     });
     w.B_Filtro->click();
     EXPECT_EQ(ids(*w.Q), (std::vector<int>{3}));
-    EXPECT_EQ(w.ULTIMO_CRITERIO_Filtro, " \"NOME\" = 'D''AVILA' OR  \"NOME\" like '%x'' OR ''a''=''a%'");
 }
 
 TEST_F(EntryGrid, CriterionBuilderWithExtraConditionAndDescendingOrder) {

@@ -109,8 +109,7 @@ TEST_F(Filtro, CriterionBuilderPeriodAndSortPage) {
         ui.answerInput("01/03/2024");
         ui.answerInput("31/03/2024");
         d.B_Periodo->click();
-        EXPECT_EQ(d.MemoWhere->text(), " \"DIA\" BETWEEN TO_DATE('01/03/2024', 'DD-MM-YYYY') AND "
-                                       "TO_DATE('31/03/2024', 'DD-MM-YYYY')");
+        EXPECT_EQ(d.MemoWhere->text(), " \"DIA\" BETWEEN :PFILTRO_VALOR_1 AND :PFILTRO_VALOR_2");
         d.ListFieldWhere->setItemIndex(0);
         ui.answerInput("32/13/2024");
         ui.answerNext("Data Inválida!", ui::Result_OK);
@@ -124,8 +123,12 @@ TEST_F(Filtro, CriterionBuilderPeriodAndSortPage) {
     });
     std::string r = f.Filtro(q, false);
     EXPECT_EQ(r, "SELECT * FROM ( SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA) X where ( \"DIA\" BETWEEN "
-                 "TO_DATE('01/03/2024', 'DD-MM-YYYY') AND TO_DATE('31/03/2024', 'DD-MM-YYYY'))/* Clausula ORDER BY */ "
-                 "order by \"ID\" desc");
+                 ":PFILTRO_VALOR_1 AND :PFILTRO_VALOR_2)/* Clausula ORDER BY */ order by \"ID\" desc");
+    ASSERT_EQ(f.ParametersValues.size(), 2u);
+    EXPECT_EQ(f.ParametersCount, 2);
+    EXPECT_EQ(f.ParametersValues[0].nome, "PFILTRO_VALOR_1");
+    EXPECT_EQ(f.ParametersValues[0].valor, data::Value(rtl::DateTime::encode(2024, 3, 1)));
+    EXPECT_EQ(f.ParametersValues[1].valor, data::Value(rtl::DateTime::encode(2024, 3, 31)));
     EXPECT_TRUE(ui.scriptDone());
 }
 

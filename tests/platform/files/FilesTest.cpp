@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "TempDir.h"
 #include "platform/files/Clipboard.h"
 #include "platform/files/Errors.h"
 #include "platform/files/FileIO.h"
 #include "platform/files/Folders.h"
+#include "platform/files/PdfMerge.h"
 #include "platform/files/Settings.h"
 #include "platform/files/Shell.h"
 
@@ -68,6 +70,38 @@ TEST(FileIO, BytesRoundTripAndFailuresLeaveNothing) {
 
     EXPECT_THROW(files::readFile(dir.path / "missing"), files::FileError);
     EXPECT_THROW(files::writeFile(dir.path / "no" / "dir.bin", bytes), files::FileError);
+}
+
+// What a clerk reads when a file cannot be used: Portuguese, the file named.
+TEST(FileIO, FailuresSpeakPortugueseAndNameTheFile) {
+    TempDir dir;
+    EnvVar config("XDG_CONFIG_HOME", (dir.path / "cfg").string());
+    files::writeTextFile(dir.path / "ruim.pdf", "não é PDF");
+    const std::string ausente = (dir.path / "ausente.txt").string();
+    struct Caso {
+        const char* quando;
+        std::function<void()> faz;
+        std::string inicio;
+    };
+    const Caso casos[] = {
+        {"read", [&] { files::readTextFile(ausente); }, "Não foi possível abrir " + ausente},
+        {"write", [&] { files::writeTextFile(dir.path / "nao" / "existe.txt", "x"); }, "Não foi possível gravar "},
+        {"merge nothing", [&] { files::mergePdf({}, dir.path / "saida.pdf"); }, "Nenhum arquivo PDF para juntar"},
+        {"merge a damaged PDF", [&] { files::mergePdf({dir.path / "ruim.pdf"}, dir.path / "saida.pdf"); },
+         "Não foi possível ler o PDF "},
+        {"page count", [&] { files::pdfPageCount(dir.path / "ruim.pdf"); }, "Não foi possível ler o PDF "},
+        {"merged name", [&] { files::mergePdfToTemp({dir.path / "ruim.pdf"}, "../fora.pdf"); }, "Nome de arquivo inválido: "},
+        {"setting name", [&] { files::Settings().writeString("Software\\Varquel", "a=b", "x"); },
+         "Nome do valor de configuração inválido: a=b"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            c.faz();
+            ADD_FAILURE() << c.quando;
+        } catch (const files::FileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.inicio, 0), 0u) << c.quando << ": " << e.what();
+        }
+    }
 }
 
 TEST(Settings, RegistryKeyValuesPersistInTheIniFile) {
@@ -180,6 +214,22 @@ TEST(Shell, OpenAndPrintUseTheDesktopProgramsWithAbsolutePaths) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", abs}));
     EXPECT_EQ(calls[1], (std::vector<std::string>{"lp", "--", abs}));
+}
+
+TEST(Shell, APdfPrintsOnThePdfPrinterOfTheSettings) {
+    TempDir dir;
+    files::writeTextFile(dir.path / "boleto.pdf", "x");
+    std::vector<std::vector<std::string>> calls;
+    files::setShellLauncher([&](const std::vector<std::string>& argv) {
+        calls.push_back(argv);
+        return true;
+    });
+    ::setenv("BRENVO_IMPRESSORA_PDF", "laser-escritorio", 1);
+    EXPECT_TRUE(files::printFile(dir.path / "boleto.pdf"));
+    ::unsetenv("BRENVO_IMPRESSORA_PDF");
+    files::setShellLauncher({});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"lp", "-d", "laser-escritorio", "--", (dir.path / "boleto.pdf").string()}));
 }
 
 TEST(Shell, OpenUrlOpensOnlyWebAddresses) {

@@ -125,6 +125,18 @@ TEST(Http, ErrorStatusRaisesWithStatusBodyAndRedactedUrl) {
 TEST(Http, ConnectionRefused) {
     auto r = get("http://127.0.0.1:" + std::to_string(net::testing::unusedPort()) + "/");
     EXPECT_THROW(net::send(r), net::ConnectError);
+    try {
+        net::send(r);
+    } catch (const net::ConnectError& e) {
+        EXPECT_NE(std::string(e.what()).find("Falha na conexão: "), std::string::npos) << e.what();
+    }
+    auto ftp = get("ftp://127.0.0.1/");
+    try {
+        net::send(ftp);
+        ADD_FAILURE();
+    } catch (const net::NetError& e) {
+        EXPECT_NE(std::string(e.what()).find("Não é um endereço HTTP"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Http, TimeOutIsReportedAndNotRetried) {

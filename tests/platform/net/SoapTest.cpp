@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/net/Base64.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/net/Soap.h"
 #include "platform/net/testing/StandinServer.h"
 
@@ -243,6 +244,12 @@ TEST(Soap, ValueTexts) {
     EXPECT_EQ(b64.size(), 82u);
     EXPECT_EQ(b64.substr(76, 2), "\r\n");
     EXPECT_EQ(net::base64Decode(b64), sixty);
+    try {
+        net::base64Decode("não*base64");
+        ADD_FAILURE();
+    } catch (const rtl::ConvertError& e) {
+        EXPECT_STREQ(e.what(), "Texto Base64 inválido");
+    }
     EXPECT_EQ(net::base64Encode("ab"), "YWI=");
     EXPECT_THROW(net::base64Decode("YW*="), rtl::ConvertError);
 }

@@ -87,6 +87,35 @@ TEST_F(FakeLp, SpoolerOffWritesToTheDevicePath) {
     EXPECT_FALSE(std::ifstream(dir + "input").good() && readFile(dir + "input") == "ABC");
 }
 
+TEST_F(FakeLp, AFilePortKeepsEveryJobOneAfterAnother) {
+    std::string arquivo = dir + "arq.prn";
+    configurePort("ARQ", Destination{"", "", arquivo});
+    MatrixPrinter p;
+    p.PortaComunicacao = "ARQ";
+    for (const char* nota : {"NOTA 1011", "NOTA 1012"}) {
+        p.Abrir();
+        p.Imp(1, 1, nota);
+        p.Fechar();
+    }
+    std::string bytes = readFile(arquivo);
+    auto primeira = bytes.find("NOTA 1011"), segunda = bytes.find("NOTA 1012");
+    ASSERT_NE(primeira, std::string::npos);
+    ASSERT_NE(segunda, std::string::npos);
+    EXPECT_LT(primeira, segunda);
+}
+
+TEST_F(FakeLp, PdfDocumentsGoToThePdfPrinterNeverToTheDefaultQueueByChance) {
+    std::string pdf = dir + "boleto.pdf";
+    std::ofstream(pdf) << "%PDF-1.4";
+    ::setenv("BRENVO_IMPRESSORA_PDF", "laser-escritorio", 1);
+    printFile(pdf, "");
+    EXPECT_EQ(readFile(dir + "args"), "-d\nlaser-escritorio\n");
+    EXPECT_EQ(readFile(dir + "input"), "%PDF-1.4");
+    printFile(pdf, "expedicao");   // a queue the caller names wins
+    EXPECT_EQ(readFile(dir + "args"), "-d\nexpedicao\n");
+    ::unsetenv("BRENVO_IMPRESSORA_PDF");
+}
+
 TEST_F(FakeLp, PortTextFileIsSentAsWritten) {
     std::string path = dir + "Nota.txt";
     {

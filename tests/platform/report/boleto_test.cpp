@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/Boleto.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -46,6 +47,28 @@ TEST(Boleto, BarCodeCarriesFactorValueAndItsCheckDigit) {
         EXPECT_EQ(b.substr(9, 10), "0000123456");
         EXPECT_EQ(b.substr(19, 25), "1234" "09" "00000012346" "0012345" "0");
         EXPECT_EQ(b.substr(4, 1), std::to_string(report::modulo11Boleto(b.substr(0, 4) + b.substr(5))));
+    }
+}
+
+// The value field holds ten digits of cents: a value that does not fit is refused, never cut.
+TEST(Boleto, AValueTooLargeForTheBarCodeIsRefused) {
+    EXPECT_EQ(titulo(2026, 12, 17, 99999999.99).CodigoBarras().substr(9, 10), "9999999999");
+    for (double valor : {100000000.00, 123456789.01, -1.0}) {
+        try {
+            titulo(2026, 12, 17, valor).LinhaDigitavel();
+            ADD_FAILURE() << valor;
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("não cabe no código de barras: o maior valor de um boleto é "
+                                                  "R$ 99.999.999,99."),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    try {
+        titulo(2026, 12, 17, 100000000.00).CodigoBarras();
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "O valor do boleto (R$ 100.000.000,00) não cabe no código de barras: o maior valor de "
+                               "um boleto é R$ 99.999.999,99.");
     }
 }
 

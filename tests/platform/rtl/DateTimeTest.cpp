@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using rtl::DateTime;
 
 namespace {
@@ -40,6 +42,19 @@ TEST(DateTime, InvalidDatesAndTimesThrow)
     DateTime out;
     EXPECT_FALSE(DateTime::tryEncodeDate(1900, 2, 29, out));
     EXPECT_TRUE(DateTime::tryEncodeDate(2000, 2, 29, out));
+    // what the clerk reads
+    auto mensagem = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::ConvertError& e) {
+            return std::string(e.what());
+        }
+        return std::string("<sem erro>");
+    };
+    EXPECT_EQ(mensagem([] { DateTime::encodeDate(2023, 2, 29); }), "Data inválida: dia, mês ou ano fora do calendário");
+    EXPECT_EQ(mensagem([] { DateTime::encodeTime(24, 0, 0); }),
+              "Hora inválida: hora, minuto, segundo ou milissegundo fora do intervalo");
+    EXPECT_EQ(mensagem([] { DateTime(1e300).year(); }), "Valor de data inválido");
 }
 
 TEST(DateTime, TimeOfDayRoundsToMillisecond)

@@ -29,8 +29,8 @@ struct Notas : Db {
     }
     // The query plan's lines of a statement as the session runs it.
     std::string plan(const std::string& sql) {
-        sqlite3* h = session().handle();
-        std::string text = "EXPLAIN QUERY PLAN " + session().sqliteText(sql);
+        sqlite3* h = static_cast<sqlite3*>(session().nativeHandle());
+        std::string text = "EXPLAIN QUERY PLAN " + session().engineText(sql);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h, text.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(h);
         std::string out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -63,6 +64,25 @@ TEST(SqliteSessions, AChangeOpensATransactionThatLastsUntilCommitOrRollback) {
     sqlite::setBusyTimeout(0);
     auto c = f.open();
     EXPECT_NO_THROW(exec(*c, "INSERT INTO KALDO.T (X) VALUES (3)"));
+}
+
+TEST(SqliteSessions, ANewFileAndItsLogsAreReadableByTheOwnerOnly) {
+    FileDb f;
+    mode_t antes = ::umask(022);   // a workstation's usual mask
+    {
+        auto a = f.open();
+        exec(*a, "CREATE TABLE KALDO.T (X NUMBER)");
+        exec(*a, "INSERT INTO KALDO.T (X) VALUES (1)");
+        a->commit();
+        auto b = f.open();   // the log files live while a session is open
+        EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(1));
+        for (const char* fim : {"", "-wal", "-shm"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat((f.path + fim).c_str(), &st), 0) << fim;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << fim;
+        }
+    }
+    ::umask(antes);
 }
 
 TEST(SqliteSessions, CommitAfterATransactionLostToAFullDiskRaisesAndNothingIsSaved) {

@@ -121,7 +121,8 @@ class Schema:
                     marks.insert(0, rest.pop())
                 t = Type(' '.join(rest), where)
                 optional = 'required' not in marks
-                cur['fields'].append({'name': w[0], 'type': t, 'optional': optional})
+                nillable = not marks or 'nillable' in marks
+                cur['fields'].append({'name': w[0], 'type': t, 'optional': optional, 'nillable': nillable})
             else:
                 fail('unexpected ' + where)
         self.check()
@@ -223,6 +224,18 @@ def owning(t):
     if t.array:
         return t.simple is None and t.kind == 'contract'
     return t.simple in ('decimal', 'dateTime') or (t.simple is None and t.kind == 'contract')
+
+
+def absent_test(f):
+    """The test that a value which may be absent is there; None for values always there."""
+    t = f['type']
+    if t.array:
+        return None
+    if owning(t):
+        return '%s_' % f['name']
+    if t.simple == 'anyType':
+        return '!%s_.isNull()' % f['name']
+    return None
 
 
 def write_call(s, f, ns):
@@ -507,7 +520,12 @@ def class_defs(s, c):
     for f in c['fields']:
         call = write_call(s, f, 'ns')
         if f['optional']:
-            o.append('    if (%sSpecified_)' % f['name'])
+            # an absent value of an element that may not be nil is left out
+            present = absent_test(f)
+            if present and not f['nillable']:
+                o.append('    if (%sSpecified_ && %s)' % (f['name'], present))
+            else:
+                o.append('    if (%sSpecified_)' % f['name'])
             o.append('        ' + call)
         else:
             o.append('    ' + call)

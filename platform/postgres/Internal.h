@@ -1,0 +1,49 @@
+#pragma once
+// Pieces of the PostgreSQL driver shared by its source files.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/data/Connection.h"
+#include "platform/dialect/Tree.h"
+
+namespace postgres::detail {
+
+using namespace dialect;
+
+// What the translator asks of the session while it rewrites a statement.
+struct TranslateContext {
+    std::function<bool(const std::string&)> isRoutine;             // qualified name, upper case
+    std::function<std::string(const std::string&)> resolveRoutine;  // "PKG.FN" -> "KALDO.PKG.FN" or ""
+    std::function<bool(const std::string&)> isSessionTable;        // "KALDO.CLAUSULA_IN"
+    std::function<std::string(const std::string&)> resolveSequence; // "SQ_X" -> "KALDO_VEN.SQ_X" or ""
+    // The server's type of a column ("text", "numeric", "timestamp"), "" when unknown;
+    // the table as written ("KALDO_VEN.PEDIDO").
+    std::function<std::string(const std::string&, const std::string&)> columnType;
+};
+
+enum class StatementKind { Query, Dml, Ddl, Block, LockTable, SetRole, Commit, Rollback, Empty, SessionTable };
+
+struct Translation {
+    StatementKind kind = StatementKind::Query;
+    std::string sql;                       // the server's text, binds as $1, $2, ...
+    std::vector<std::string> binds;        // bind names (without the colon) in $n order
+    std::vector<std::string> before;       // run first (the schema a DDL statement creates in)
+    std::string name;                      // SET ROLE: the role; session table: its Oracle name
+    std::string password;                  // SET ROLE ... IDENTIFIED BY
+    bool forUpdate = false;                // SELECT ... FOR UPDATE: takes row locks
+    bool view = false;                     // CREATE OR REPLACE VIEW (`name` holds it)
+    // Headings of the top-level select list as Oracle reports them, in order; a "*" item
+    // leaves the server's names for the columns it stands for.
+    std::vector<std::string> headings;
+    bool star = false;
+    int hidden = 0;                        // trailing columns that only order the rows
+};
+
+// The server's name of a session-private table: "KALDO.CLAUSULA_IN" -> "kaldo__clausula_in".
+std::string sessionTableName(const std::string& oracleName);
+
+// Raises data::DatabaseError (ORA-00900 family) for text it cannot read.
+Translation translate(const std::string& oracleSql, const TranslateContext& ctx);
+
+} // namespace postgres::detail

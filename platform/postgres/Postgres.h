@@ -1,0 +1,49 @@
+#pragma once
+// The PostgreSQL driver: data::Connection over a libpq session, speaking the Oracle dialect
+// (translated on prepare, with the brenvo extension's functions in the server), with the
+// same C++ package routines and session state as the SQLite stand-in.
+//
+// A session behaves as an Oracle session: its changes open a transaction that lasts until
+// COMMIT or ROLLBACK, a failed statement undoes only itself, DDL commits, writers lock the
+// rows they change (so another session's open window blocks only a writer of the very same
+// rows), readers never wait, and a lock wait gives up after the lock timeout with ORA-00054.
+// Session language settings are the Brazilian ones, as on SQLite.
+#include <memory>
+#include <string>
+
+#include "platform/data/Connection.h"
+#include "platform/dialect/Session.h"
+
+typedef struct pg_conn PGconn;
+
+namespace postgres {
+
+// How long a session waits for another session's lock before it gives up with ORA-00054
+// (sessions opened from now on; 30 seconds unless set).
+void setLockTimeout(int milliseconds);
+
+// True for a "postgresql://" or "postgres://" connection URI.
+bool isUri(const std::string& text);
+
+// A session on the server. `conninfo` is a URI or "key=value" pairs; a password given here
+// (from the settings) is used instead of the one of the connection text or of the
+// password file; a database named here is used instead of the connection text's.
+// ORA-01017 for a refused logon, ORA-12541 when no server answers.
+std::unique_ptr<data::Connection> open(const std::string& conninfo, const std::string& password = {},
+                                       const std::string& database = {});
+// A second connection on a handle that another connection opened: it shares the session.
+std::unique_ptr<data::Connection> attach(PGconn* handle);
+// A separate session on the database of `peer`, logged on as `user` with `password`: the
+// server checks them.
+std::unique_ptr<data::Connection> openSession(PGconn* peer, const std::string& user, const std::string& password);
+
+// The session behind a connection made by this driver, or of a handle (nullptr for others).
+dialect::Session* sessionOf(data::Connection& c);
+dialect::Session* sessionOf(PGconn* handle);
+
+// Puts the brenvo extension into the connected database (what is there is kept):
+// CREATE EXTENSION brenvo when the server has its files; otherwise, given the path of the
+// built module, its script is run with that path (a superuser's session, as in tests).
+void installExtension(data::Connection& c, const std::string& modulePath = {});
+
+} // namespace postgres

@@ -1,0 +1,837 @@
+// Oracle dialect -> PostgreSQL: the shared token tree, rendered level by level in the
+// server's SQL. Unquoted names stay unquoted (the server folds them, as Oracle does, only
+// to lower case); Oracle's functions become the brenvo extension's; DATE is timestamp(0)
+// and its arithmetic in days is the extension's operators.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "platform/postgres/Internal.h"
+
+namespace postgres::detail {
+
+std::string sessionTableName(const std::string& oracleName) {
+    std::string n;
+    for (char c : oracleName) n += c == '.' ? std::string("__") : std::string(1, char(std::tolower(static_cast<unsigned char>(c))));
+    return n;
+}
+
+namespace {
+
+// The longest name the server keeps (NAMEDATALEN - 1 bytes).
+const size_t kMaxName = 63;
+
+std::string quoteName(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        q += c;
+        if (c == '"') q += '"';
+    }
+    return q + "\"";
+}
+
+bool plainUpperName(const std::string& s) {
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    for (char c : s)
+        if (!(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_' ||
+              c == '$' || c == '#'))
+            return false;
+    return true;
+}
+
+// Functions whose Oracle meaning the extension gives (brenvo.<name>).
+const std::set<std::string>& extensionFunctions() {
+    static const std::set<std::string> f = {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "ADD_MONTHS",
+                                            "LAST_DAY", "MONTHS_BETWEEN", "SUBSTR", "INSTR", "LPAD", "RPAD",
+                                            "LTRIM", "RTRIM", "LENGTH", "REPLACE", "MOD", "INITCAP", "TRANSLATE"};
+    return f;
+}
+
+// Oracle's column types as the server's.
+void mapTypes(std::vector<Node>& lv) {
+    std::vector<Node> out;
+    for (size_t i = 0; i < lv.size(); ++i) {
+        Node n = lv[i];
+        bool group = i + 1 < lv.size() && lv[i + 1].type == T::Group;
+        if (n.type == T::Ident && !n.name) {
+            const std::string& t = n.text;
+            if (t == "VARCHAR2" || t == "NVARCHAR2" || t == "VARCHAR" || t == "CHAR" || t == "NCHAR") {
+                std::string text = t == "CHAR" || t == "NCHAR" ? "CHAR" : "VARCHAR";
+                if (group) {
+                    // VARCHAR2(40 CHAR), VARCHAR2(40 BYTE)
+                    const auto& k = lv[i + 1].kids;
+                    text += "(" + (k.empty() ? std::string("1") : k[0].text) + ")";
+                    ++i;
+                }
+                out.push_back(raw(text, n.orig));
+                continue;
+            }
+            if (t == "NUMBER" || t == "NUMERIC" || t == "DECIMAL") {
+                std::string text = "NUMERIC";
+                if (group) {
+                    std::string args = render(lv[i + 1].kids);
+                    if (args.find('*') == std::string::npos) text += "(" + args + ")";
+                    ++i;
+                }
+                out.push_back(raw(text, n.orig));
+                continue;
+            }
+            if (t == "INTEGER" || t == "INT" || t == "SMALLINT") { out.push_back(raw("NUMERIC(38)", n.orig)); continue; }
+            if (t == "DATE") { out.push_back(raw("TIMESTAMP(0)", n.orig)); continue; }
+            if (t == "CLOB" || t == "NCLOB" || t == "LONG") { out.push_back(raw("TEXT", n.orig)); continue; }
+            if (t == "BLOB" || t == "RAW") {
+                if (group) ++i;
+                out.push_back(raw("BYTEA", n.orig));
+                continue;
+            }
+            if (t == "FLOAT" || t == "BINARY_DOUBLE") {
+                if (group) ++i;
+                out.push_back(raw("DOUBLE PRECISION", n.orig));
+                continue;
+            }
+        }
+        out.push_back(std::move(n));
+    }
+    lv = std::move(out);
+}
+
+bool isNumberLiteral(const std::vector<Node>& a) {
+    return (a.size() == 1 && a[0].type == T::Number) || (a.size() == 2 && isOp(a[0], "-") && a[1].type == T::Number);
+}
+bool isStringLiteral(const std::vector<Node>& a) { return a.size() == 1 && a[0].type == T::String; }
+// A number literal written as text: DECODE(x, 1, 'A', 2, 0) gives '0' as Oracle does.
+std::string asText(const std::vector<Node>& a) { return quoteText(render(a)); }
+
+struct Rewriter {
+    const TranslateContext& ctx;
+    const std::string& sql;
+    Translation& tr;
+    std::vector<std::pair<std::string, std::string>> levelTables;   // alias, table as written
+    int subqueries = 0;
+
+    std::string routineName(const std::vector<std::string>& P) {
+        std::string q;
+        for (size_t k = 0; k < P.size(); ++k) q += (k ? "." : "") + P[k];
+        if (ctx.isRoutine && ctx.isRoutine(q)) return q;
+        if (ctx.resolveRoutine && !isSchema(P[0])) return ctx.resolveRoutine(q);
+        return "";
+    }
+
+    // "KALDO.PKG_KALDO.GET_EMPRESA" -> kaldo."PKG_KALDO.GET_EMPRESA": the server function of a
+    // package routine, in the schema of its package.
+    static std::string routineFunction(const std::string& q) {
+        auto dot = q.find('.');
+        return q.substr(0, dot) + "." + quoteName(q.substr(dot + 1));
+    }
+
+    std::string tableText(const std::string& schema, const std::string& name) {
+        std::string full = schema + "." + name;
+        if (name == "DUAL") return "brenvo.dual";
+        if (ctx.isSessionTable && ctx.isSessionTable(full)) return "pg_temp." + sessionTableName(full);
+        return full;
+    }
+
+    // The type of (alias, column) in the tables of this level, "" when unknown.
+    std::string typeOf(const std::pair<std::string, std::string>& ref) {
+        if (!ctx.columnType) return "";
+        std::string found;
+        for (auto& [al, table] : levelTables) {
+            if (!ref.first.empty() && al != ref.first) continue;
+            std::string t = ctx.columnType(table, ref.second);
+            if (t.empty()) continue;
+            if (!found.empty() && found != t) return "";
+            found = t;
+        }
+        return found;
+    }
+    bool isTextColumn(const std::vector<Node>& a) {
+        if (a.size() != 1) return false;
+        auto ref = columnRef(a[0]);
+        if (!ref) return false;
+        std::string t = typeOf(*ref);
+        return t == "text" || t == "character varying" || t == "character";
+    }
+
+    // NVL(a, b): COALESCE, with a number literal given as text where a is text.
+    std::string nvl(const std::vector<Node>& args) {
+        auto parts = splitCommas(args);
+        if (parts.size() != 2) syntax("NVL takes two arguments", sql);
+        std::string b = render(parts[1]);
+        if (isNumberLiteral(parts[1]) && (isStringLiteral(parts[0]) || isTextColumn(parts[0]))) b = asText(parts[1]);
+        if (isNumberLiteral(parts[0]) && isStringLiteral(parts[1])) b = render(parts[1]);
+        return "COALESCE(" + render(parts[0]) + ", " + b + ")";
+    }
+
+    // DECODE(x, s1, r1, ..., default): NULL matches NULL; the results take the first one's kind.
+    std::string decode(const std::vector<Node>& args) {
+        auto parts = splitCommas(args);
+        if (parts.size() < 3) throw data::DatabaseError("ORA-00938", "not enough arguments for function", sql);
+        bool textResults = isStringLiteral(parts[2]);
+        bool textSubject = isTextColumn(parts[0]) || isStringLiteral(parts[0]);
+        auto result = [&](const std::vector<Node>& r) { return textResults && isNumberLiteral(r) ? asText(r) : render(r); };
+        std::string subject = render(parts[0]);
+        std::string text = "CASE";
+        size_t i = 1;
+        for (; i + 1 < parts.size(); i += 2) {
+            std::string search = textSubject && isNumberLiteral(parts[i]) ? asText(parts[i]) : render(parts[i]);
+            if (search == "NULL") text += " WHEN (" + subject + ") IS NULL THEN " + result(parts[i + 1]);
+            else text += " WHEN (" + subject + ") = (" + search + ") THEN " + result(parts[i + 1]);
+        }
+        if (i < parts.size()) text += " ELSE " + result(parts[i]);
+        return text + " END";
+    }
+
+    void rewriteNames(std::vector<Node>& lv) {
+        levelTables.clear();
+        std::vector<Node> out;
+        for (size_t i = 0; i < lv.size(); ++i) {
+            Node n = std::move(lv[i]);
+            const Node* next = i + 1 < lv.size() ? &lv[i + 1] : nullptr;
+            const Node* prev = out.empty() ? nullptr : &out.back();
+            bool call = next && next->type == T::Group;
+            bool dotted = prev && isOp(*prev, ".");
+            if (n.type == T::Group && !n.kids.empty() && isKwAny(n.kids[0], {"SELECT", "WITH"}) && prev &&
+                (isKwAny(*prev, {"FROM", "JOIN"}) || (isOp(*prev, ",") && inFromList(out))) &&
+                !(next && (isAliasToken(*next) || isKw(*next, "AS")))) {
+                // the server names every subquery of FROM
+                out.push_back(std::move(n));
+                out.push_back(raw("AS brenvo_q" + std::to_string(++subqueries), ""));
+                continue;
+            }
+            if (n.type == T::String && n.text == "''") {
+                n = raw("NULL", n.orig);
+            } else if (n.type == T::QIdent) {
+                // "NOME" is the column NOME, which the server keeps as nome
+                if (plainUpperName(n.parts[0])) {
+                    std::string lower;
+                    for (char c : n.parts[0]) lower += char(std::tolower(static_cast<unsigned char>(c)));
+                    n.text = quoteName(lower);
+                }
+            } else if (n.type == T::Ident && !n.name && !dotted) {
+                const std::string& t = n.text;
+                if (!call && (t == "SYSDATE" || t == "SYSTIMESTAMP")) n = raw("brenvo.sysdate()", n.orig);
+                else if (!call && t == "USER") n = raw("brenvo.\"user\"()", n.orig);
+                else if (!call && t == "UID") n = raw("brenvo.uid()", n.orig);
+                else if (!call && t == "SESSIONTIMEZONE") n = raw("pg_catalog.to_char(pg_catalog.now(), 'TZH:TZM')", n.orig);
+                else if (!call && t == "ROWID") n = raw("ctid", n.orig);
+                else if (!call && t == "DUAL" && prev && isKwAny(*prev, {"FROM", "JOIN"})) n = raw("brenvo.dual", n.orig);
+                else if (t == "MINUS") n.text = "EXCEPT";
+                else if (t == "UNIQUE" && prev && isKw(*prev, "SELECT")) n.text = "DISTINCT";
+                else if (t == "DATE" && next && next->type == T::String) {
+                    n = raw("TIMESTAMP " + next->text, n.orig + " " + next->orig);
+                    ++i;
+                } else if (call && t == "NVL") {
+                    n = raw(nvl(next->kids), n.orig + origOf(*next));
+                    ++i;
+                } else if (call && t == "NVL2") {
+                    auto parts = splitCommas(next->kids);
+                    if (parts.size() != 3) syntax("NVL2 takes three arguments", sql);
+                    n = raw("CASE WHEN (" + render(parts[0]) + ") IS NOT NULL THEN " + render(parts[1]) + " ELSE " +
+                                render(parts[2]) + " END",
+                            n.orig + origOf(*next));
+                    ++i;
+                } else if (call && t == "DECODE") {
+                    n = raw(decode(next->kids), n.orig + origOf(*next));
+                    ++i;
+                } else if (call && t == "LISTAGG") {
+                    // LISTAGG(x [, sep]) [WITHIN GROUP (ORDER BY ...)]
+                    auto parts = splitCommas(next->kids);
+                    std::string text = "pg_catalog.string_agg(brenvo.txt(" + render(parts[0]) + "), " +
+                                       (parts.size() > 1 ? render(parts[1]) : std::string("''"));
+                    std::string orig = n.orig + origOf(*next);
+                    ++i;
+                    if (i + 2 < lv.size() && isKw(lv[i + 1], "WITHIN") && isKw(lv[i + 2], "GROUP") && i + 3 < lv.size() &&
+                        lv[i + 3].type == T::Group) {
+                        text += " " + render(lv[i + 3].kids);
+                        i += 3;
+                    }
+                    n = raw("NULLIF(" + text + "), '')", orig);
+                } else if (call && t == "TRIM") {
+                    bool ansi = false;
+                    for (const auto& k : next->kids)
+                        if (isKwAny(k, {"FROM", "LEADING", "TRAILING", "BOTH"})) ansi = true;
+                    if (!ansi) n = raw("brenvo.trim", n.orig);
+                } else if (call && t == "CAST") {
+                    mapTypes(lv[i + 1].kids);
+                } else if (call && extensionFunctions().count(t)) {
+                    std::string lower;
+                    for (char c : t) lower += char(std::tolower(static_cast<unsigned char>(c)));
+                    n = raw("brenvo." + lower, n.orig);
+                } else if (call && t == "TABLE" && next->kids.size() == 1 && !next->kids[0].text.empty() &&
+                           next->kids[0].type == T::Raw && next->kids[0].text.find('(') != std::string::npos) {
+                    // TABLE(pkg.fn(...)): the routine's rows from its set-returning server function
+                    n = raw(next->kids[0].text, n.orig + origOf(*next));
+                    ++i;
+                }
+            } else if (n.name) {
+                std::vector<std::string> P;
+                for (auto& p : n.parts) P.push_back(upper(p));
+                std::string last = P.back();
+                bool star = n.text.size() > 2 && n.text.compare(n.text.size() - 2, 2, ".*") == 0;
+                if (!star && (last == "NEXTVAL" || last == "CURRVAL") && P.size() >= 2) {
+                    std::string seq;
+                    for (size_t k = 0; k + 1 < P.size(); ++k) seq += (k ? "." : "") + P[k];
+                    if (seq.find('.') == std::string::npos && ctx.resolveSequence) {
+                        std::string q = ctx.resolveSequence(seq);
+                        if (!q.empty()) seq = q;
+                    }
+                    n = raw(std::string(last == "NEXTVAL" ? "pg_catalog.nextval(" : "pg_catalog.currval(") +
+                                quoteText(seq) + ")",
+                            n.orig);
+                } else if (!star && !routineName(P).empty()) {
+                    std::string q = routineName(P);
+                    std::string fn = routineFunction(q);
+                    if (call) {
+                        std::string orig = n.orig + origOf(*next);
+                        n = raw(fn + "(" + render(next->kids) + ")", orig);
+                        ++i;
+                    } else {
+                        n = raw(fn + "()", n.orig);
+                    }
+                } else if (P.size() == 2 && P[1] == "DUAL" && !star) {
+                    n = raw("brenvo.dual", n.orig);
+                } else if (P.size() >= 2 && isSchema(P[0])) {
+                    bool tableCtx = prev && (isKwAny(*prev, {"FROM", "JOIN", "UPDATE", "INTO", "TABLE"}) ||
+                                             (isKw(*prev, "DELETE")) || (isOp(*prev, ",") && inFromList(out)));
+                    std::string table = tableText(P[0], P[1]);
+                    std::string rest;
+                    for (size_t k = 2; k < P.size(); ++k) rest += "." + P[k];
+                    if (star) rest += ".*";
+                    if (tableCtx && P.size() == 2) {
+                        std::string alias = P[1];
+                        if (next && isAliasToken(*next)) alias = upper(next->parts.empty() ? next->text : next->parts[0]);
+                        else if (next && isKw(*next, "AS") && i + 2 < lv.size()) alias = upper(lv[i + 2].text);
+                        levelTables.push_back({alias, P[0] + "." + P[1]});
+                        // a session table keeps the name it is known by
+                        bool aliased = (next && isAliasToken(*next)) || (next && isKw(*next, "AS"));
+                        if (table.rfind("pg_temp.", 0) == 0 && !aliased && !isKw(*prev, "INTO")) table += " AS " + P[1];
+                    } else if (table.rfind("pg_temp.", 0) == 0 && P.size() > 2) {
+                        table = P[1];   // SCHEMA.TABLE.COLUMN: the table by its own name
+                    }
+                    n = raw(table + rest, n.orig);
+                }
+            }
+            out.push_back(std::move(n));
+        }
+        lv = std::move(out);
+    }
+
+    static bool inFromList(const std::vector<Node>& out) {
+        for (size_t k = out.size(); k-- > 0;) {
+            const Node& t = out[k];
+            if (t.type == T::Raw || t.type == T::Ident) {
+                if (isKwAny(t, {"FROM"})) return true;
+                if (isKwAny(t, {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "INTO", "HAVING"})) return false;
+            }
+        }
+        return false;
+    }
+
+    // a || b || c: NULL operands are nothing, numbers and dates as the session writes them,
+    // and an empty result is NULL.
+    void concatChains(std::vector<Node>& lv) {
+        for (size_t i = 0; i < lv.size(); ++i) {
+            if (!isOp(lv[i], "||")) continue;
+            if (i == 0 || i + 1 >= lv.size()) syntax("missing expression", sql);
+            size_t a = operandStart(lv, i);
+            std::vector<std::pair<size_t, size_t>> ops{{a, i}};
+            size_t k = i;
+            while (k < lv.size() && isOp(lv[k], "||")) {
+                if (k + 1 >= lv.size()) syntax("missing expression", sql);
+                size_t b = concatOperandEnd(lv, k + 1, sql);
+                ops.push_back({k + 1, b});
+                k = b;
+            }
+            std::string text = "NULLIF(";
+            for (size_t o = 0; o < ops.size(); ++o) {
+                std::vector<Node> part(lv.begin() + ops[o].first, lv.begin() + ops[o].second);
+                text += (o ? " || " : "") + std::string("brenvo.txt(") + render(part) + ")";
+            }
+            text += ", '')";
+            Node r = raw(text, origOf(lv, a, k));
+            lv.erase(lv.begin() + a, lv.begin() + k);
+            lv.insert(lv.begin() + a, std::move(r));
+            i = a;
+        }
+    }
+
+    // a / b: Oracle divides exactly (7 / 2 is 3.5).
+    void division(std::vector<Node>& lv) {
+        for (size_t i = 1; i + 1 < lv.size(); ++i) {
+            if (!isOp(lv[i], "/")) continue;
+            size_t b = operandEnd(lv, i + 1, sql);
+            std::vector<Node> part(lv.begin() + i + 1, lv.begin() + b);
+            Node r = raw("(" + render(part) + ")::NUMERIC", origOf(lv, i + 1, b));
+            lv.erase(lv.begin() + i + 1, lv.begin() + b);
+            lv.insert(lv.begin() + i + 1, std::move(r));
+        }
+    }
+
+    // A SELECT without GROUP BY, DISTINCT, set operators or aggregates.
+    static bool ungrouped(const std::vector<Node>& lv) {
+        if (lv.empty() || !isKw(lv[0], "SELECT")) return false;
+        bool inList = true;
+        for (size_t i = 1; i < lv.size(); ++i) {
+            const Node& n = lv[i];
+            if (isKwAny(n, {"GROUP", "HAVING", "DISTINCT", "UNIQUE", "UNION", "MINUS", "EXCEPT", "INTERSECT", "CONNECT",
+                            "LIMIT"}))
+                return false;
+            if (isKw(n, "FROM")) inList = false;
+            if (inList && n.type == T::Ident && i + 1 < lv.size() && lv[i + 1].type == T::Group &&
+                (n.text == "COUNT" || n.text == "SUM" || n.text == "AVG" || n.text == "MIN" || n.text == "MAX" ||
+                 n.text == "LISTAGG" || n.text == "STDDEV" || n.text == "VARIANCE"))
+                return false;
+            if (inList && n.type == T::Raw && n.text.rfind("pg_catalog.string_agg", 0) != std::string::npos) return false;
+        }
+        return true;
+    }
+
+    // WHERE ... ROWNUM <op> n: the first rows that pass, counted before ORDER BY; ROWNUM in the
+    // select list numbers the rows in the order they are found.
+    // Returns true when the level became one text (ROWNUM before ORDER BY).
+    bool rownum(std::vector<Node>& lv, bool top) {
+        bool whole = false;
+        for (size_t w = 0; w < lv.size(); ++w) {
+            if (!isKw(lv[w], "WHERE")) continue;
+            size_t e = w + 1;
+            while (e < lv.size() && !isKwAny(lv[e], {"GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT",
+                                                     "EXCEPT", "CONNECT", "START", "FOR", "RETURNING"}))
+                ++e;
+            std::vector<std::pair<size_t, size_t>> conj;
+            size_t s = w + 1;
+            bool between = false;
+            for (size_t k = w + 1; k < e; ++k) {
+                if (isKw(lv[k], "BETWEEN")) between = true;
+                else if (isKw(lv[k], "AND")) {
+                    if (between) { between = false; continue; }
+                    conj.push_back({s, k});
+                    s = k + 1;
+                }
+            }
+            conj.push_back({s, e});
+            std::vector<Node> rest;
+            std::string limit;
+            bool none = false;
+            for (auto [a, b] : conj) {
+                bool rn = b - a == 3 && isKw(lv[a], "ROWNUM") && lv[a + 1].type == T::Op &&
+                          (lv[a + 2].type == T::Number || lv[a + 2].type == T::Bind);
+                bool rnRev = b - a == 3 && isKw(lv[a + 2], "ROWNUM") && lv[a + 1].type == T::Op &&
+                             (lv[a].type == T::Number || lv[a].type == T::Bind);
+                if ((rn || rnRev) && limit.empty() && !none) {
+                    std::string op = lv[a + 1].text;
+                    if (rnRev) op = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
+                    const Node& val = rn ? lv[a + 2] : lv[a];
+                    if (op == "<=") limit = val.text;
+                    else if (op == "<") limit = "(" + val.text + ") - 1";
+                    else if (op == "=" && val.text == "1") limit = "1";
+                    else if (op == "=" || op == ">" || op == ">=") {
+                        // ROWNUM = 2, ROWNUM > 1: no row is ever the first to pass
+                        if (val.type == T::Number && (op == "=" || (op == ">=" && val.text != "1") || op == ">")) none = true;
+                        else if (op == ">=" && val.text == "1") continue;
+                        else syntax("ROWNUM " + op + " " + val.text, sql);
+                    } else syntax("ROWNUM " + op, sql);
+                    continue;
+                }
+                if (!rest.empty()) rest.push_back(raw("AND", "AND"));
+                rest.insert(rest.end(), lv.begin() + a, lv.begin() + b);
+            }
+            if (limit.empty() && !none) continue;
+            if (none) {
+                rest.clear();
+                rest.push_back(raw("FALSE", "FALSE"));
+            }
+            std::vector<Node> cut(lv.begin(), lv.begin() + (rest.empty() ? w : w + 1));
+            cut.insert(cut.end(), rest.begin(), rest.end());
+            std::vector<Node> tail(lv.begin() + e, lv.end());
+            if (limit.empty()) {
+                cut.insert(cut.end(), tail.begin(), tail.end());
+                lv = std::move(cut);
+                break;
+            }
+            size_t order = 0;
+            while (order + 1 < tail.size() && !(isKw(tail[order], "ORDER") && isKw(tail[order + 1], "BY"))) ++order;
+            if (!ungrouped(lv)) {
+                // grouped rows: the first rows that pass are grouped (one table in FROM)
+                size_t f = 0;
+                while (f < cut.size() && !isKw(cut[f], "FROM")) ++f;
+                size_t n = w - f - 1;
+                if (f >= cut.size() || (n != 1 && n != 2)) syntax("ROWNUM with grouped rows of several tables", sql);
+                std::string table = render({lv[f + 1]});
+                std::string alias = n == 2 ? render({lv[f + 2]}) : table.substr(table.rfind('.') + 1);
+                std::string inner = "(SELECT * FROM " + table + " " + alias +
+                                    (rest.empty() ? "" : " WHERE " + render(rest)) + " LIMIT " + limit + ") AS " + alias;
+                std::vector<Node> out(lv.begin(), lv.begin() + f + 1);
+                out.push_back(raw(inner, ""));
+                out.insert(out.end(), tail.begin(), tail.end());
+                lv = std::move(out);
+                break;
+            }
+            if (order + 1 >= tail.size()) {
+                // no sorting of its own: the first rows that pass
+                cut.insert(cut.end(), tail.begin(), tail.end());
+                cut.push_back(raw("LIMIT " + limit, ""));
+                lv = std::move(cut);
+                break;
+            }
+            // counted before ORDER BY: the first rows found, sorted afterwards
+            for (auto& n : cut)
+                if (isKw(n, "ROWNUM")) n = raw("pg_catalog.row_number() OVER ()", "ROWNUM");
+            sortAfterLimit(lv, cut, tail, order, limit, top);
+            whole = true;
+            break;
+        }
+        for (auto& n : lv)
+            if (isKw(n, "ROWNUM")) n = raw("pg_catalog.row_number() OVER ()", "ROWNUM");
+        return whole;
+    }
+
+    // SELECT list FROM ... WHERE rest LIMIT n, then sorted: the sort keys ride along as
+    // trailing columns of the inner query.
+    void sortAfterLimit(std::vector<Node>& lv, std::vector<Node>& cut, const std::vector<Node>& tail, size_t order,
+                        const std::string& limit, bool top) {
+        size_t from = 1;
+        while (from < cut.size() && !isKw(cut[from], "FROM")) ++from;
+        std::vector<Node> items(cut.begin() + 1, cut.begin() + from);
+        std::set<std::string> aliases;
+        for (auto& item : splitCommas(items))
+            if (item.size() >= 2 && isAliasToken(item.back())) aliases.insert(upper(item.back().text));
+        size_t end = order + 2;
+        while (end < tail.size() && !isKwAny(tail[end], {"FOR", "LIMIT", "OFFSET", "FETCH"})) ++end;
+        std::vector<Node> keys(tail.begin() + order + 2, tail.begin() + end);
+        std::string inner = render(std::vector<Node>(cut.begin(), cut.begin() + from));
+        std::string outerOrder;
+        int hidden = 0;
+        for (auto& key : splitCommas(keys)) {
+            size_t k = key.size();
+            std::vector<Node> dir;
+            while (k > 0 && isKwAny(key[k - 1], {"ASC", "DESC", "NULLS", "FIRST", "LAST"})) --k;
+            dir.assign(key.begin() + k, key.end());
+            std::vector<Node> expr(key.begin(), key.begin() + k);
+            std::string ref;
+            if (expr.size() == 1 && expr[0].type == T::Number) ref = expr[0].text;
+            else if (expr.size() == 1 && expr[0].type == T::Ident && aliases.count(expr[0].text)) ref = expr[0].text;
+            else {
+                ref = "brenvo_k" + std::to_string(++hidden);
+                inner += ", " + render(expr) + " AS " + ref;
+            }
+            outerOrder += (outerOrder.empty() ? "" : ", ") + ref + (dir.empty() ? "" : " " + render(dir));
+        }
+        inner += " " + render(std::vector<Node>(cut.begin() + from, cut.end()));
+        inner += " " + render(std::vector<Node>(tail.begin(), tail.begin() + order));
+        inner += " LIMIT " + limit;
+        std::string text = "SELECT * FROM (" + inner + ") AS brenvo_rownum ORDER BY " + outerOrder;
+        if (end < tail.size()) text += " " + render(std::vector<Node>(tail.begin() + end, tail.end()));
+        if (top) tr.hidden = hidden;
+        // the headings are those of the inner select list
+        std::vector<Node> head(cut.begin(), cut.begin() + from);
+        if (top) headings(head);
+        lv = {raw(text, "")};
+    }
+
+    // The names Oracle reports for the top-level select list; expressions get theirs as aliases.
+    void headings(std::vector<Node>& lv, bool record = true) {
+        if (lv.empty() || !isKw(lv[0], "SELECT")) return;
+        size_t k = 1;
+        if (k < lv.size() && isKwAny(lv[k], {"DISTINCT", "ALL"})) ++k;
+        size_t end = k;
+        while (end < lv.size() && !isKwAny(lv[end], {"FROM", "INTO"})) ++end;
+        std::vector<Node> out(lv.begin(), lv.begin() + k);
+        size_t s = k;
+        auto item = [&](size_t a, size_t b) {
+            out.insert(out.end(), lv.begin() + a, lv.begin() + b);
+            if (b <= a) return;
+            const Node& last = lv[b - 1];
+            bool hasAlias = b - a >= 2 && isAliasToken(last) && !isOp(lv[b - 2], ".");
+            std::string heading;
+            if (hasAlias) {
+                heading = last.type == T::QIdent ? last.parts[0] : upper(last.text);
+            } else if (b - a == 1 && (isOp(last, "*") || (last.text.size() > 2 &&
+                                                        last.text.compare(last.text.size() - 2, 2, ".*") == 0))) {
+                heading = "*";
+            } else if (b - a == 1 && (last.type == T::Ident || last.name || last.type == T::QIdent)) {
+                heading = last.type == T::QIdent ? last.parts[0] : upper(last.parts.empty() ? last.text : last.parts.back());
+            } else if (b - a == 1 && last.type == T::Raw && plainName(last.orig) &&
+                       last.orig.find('*') == std::string::npos) {
+                // SYSDATE, ROWID, S.T.COLUMN, SEQ.NEXTVAL: the last part of the name
+                std::string o = upper(last.orig);
+                heading = o.substr(o.rfind('.') == std::string::npos ? 0 : o.rfind('.') + 1);
+            } else {
+                heading = origOf(lv, a, b);
+                if (heading.size() <= kMaxName) out.push_back(raw("AS " + quoteName(heading), ""));
+            }
+            if (record) {
+                if (heading == "*") tr.star = true;
+                tr.headings.push_back(heading);
+            }
+        };
+        for (size_t i = k; i < end; ++i)
+            if (isOp(lv[i], ",")) {
+                item(s, i);
+                out.push_back(lv[i]);
+                s = i + 1;
+            }
+        item(s, end);
+        out.insert(out.end(), lv.begin() + end, lv.end());
+        lv = std::move(out);
+    }
+
+    void level(std::vector<Node>& lv, bool top) {
+        for (auto& n : lv) {
+            if (n.type == T::Group && n.kids.size() == 1 && isOp(n.kids[0], "+"))
+                syntax("the (+) outer join is not supported: write it as LEFT JOIN", sql);
+            if (n.type == T::Group) level(n.kids, false);
+        }
+        lv = joinNames(std::move(lv));
+        deleteFrom(lv);
+        for (size_t i = 0; i + 1 < lv.size(); ++i)
+            if (isKw(lv[i], "FOR") && isKw(lv[i + 1], "UPDATE")) {
+                tr.forUpdate = true;
+                // FOR UPDATE [OF col, ...] [NOWAIT | WAIT n]: the rows of the query; a wait
+                // gives up after the session's lock timeout
+                bool nowait = false;
+                for (size_t k = i + 2; k < lv.size(); ++k)
+                    if (isKw(lv[k], "NOWAIT")) nowait = true;
+                lv.resize(i);
+                lv.push_back(raw(nowait ? "FOR UPDATE NOWAIT" : "FOR UPDATE", ""));
+                break;
+            }
+        rewriteNames(lv);
+        concatChains(lv);
+        division(lv);
+        if (rownum(lv, top)) return;
+        headings(lv, top);
+    }
+};
+
+// Binds become $1, $2, ... (one number per name).
+void numberBinds(std::vector<Node>& toks, Translation& tr) {
+    std::map<std::string, size_t> seen;
+    for (auto& t : toks) {
+        if (t.type != T::Bind) continue;
+        std::string name = t.text.substr(1);
+        std::string key = upper(name);
+        auto it = seen.find(key);
+        if (it == seen.end()) {
+            tr.binds.push_back(name);
+            it = seen.emplace(key, tr.binds.size()).first;
+        }
+        t.text = "$" + std::to_string(it->second);
+    }
+}
+
+std::string schemaOf(const Node& n) { return n.parts.size() >= 2 && isSchema(upper(n.parts[0])) ? upper(n.parts[0]) : ""; }
+
+// CREATE [UNIQUE] INDEX s.ix ON s.t (a, UPPER(b)): the index takes its table's schema;
+// expressions in parentheses.
+std::string createIndex(std::vector<Node> lv, size_t k, Rewriter& rw) {
+    std::string text = "CREATE ";
+    if (isKw(lv[k], "UNIQUE")) {
+        text += "UNIQUE ";
+        ++k;
+    }
+    ++k;   // INDEX
+    auto rest = joinNames(std::vector<Node>(lv.begin() + k, lv.end()));
+    if (rest.size() < 4 || !isKw(rest[1], "ON")) syntax("index name expected", rw.sql);
+    std::string name = rest[0].parts.empty() ? rest[0].text : upper(rest[0].parts.back());
+    std::string table = rest[2].text;
+    if (rest[3].type != T::Group) syntax("index columns expected", rw.sql);
+    std::vector<Node> cols = rest[3].kids;
+    rw.level(cols, false);
+    std::string list;
+    for (auto& c : splitCommas(cols)) {
+        size_t n = c.size();
+        std::string dir;
+        if (n > 1 && isKwAny(c[n - 1], {"ASC", "DESC"})) {
+            dir = " " + c[n - 1].text;
+            c.pop_back();
+        }
+        bool plain = c.size() == 1 && c[0].type == T::Ident;
+        list += (list.empty() ? "" : ", ") + (plain ? render(c) : "(" + render(c) + ")") + dir;
+    }
+    return text + "INDEX " + name + " ON " + table + " (" + list + ")";
+}
+
+} // namespace
+
+Translation translate(const std::string& sql, const TranslateContext& ctx) {
+    Translation tr;
+    auto toks = tokenize(sql);
+    while (!toks.empty() && isOp(toks.back(), ";")) toks.pop_back();
+    if (toks.empty()) {
+        tr.kind = StatementKind::Empty;
+        return tr;
+    }
+    const std::string first = toks[0].type == T::Ident ? toks[0].text : "";
+    if (first == "BEGIN" || first == "DECLARE" || first == "CALL") {
+        tr.kind = StatementKind::Block;
+        return tr;
+    }
+    if (first == "COMMIT") { tr.kind = StatementKind::Commit; return tr; }
+    if (first == "ROLLBACK") { tr.kind = StatementKind::Rollback; return tr; }
+    if (first == "COMMENT") { tr.kind = StatementKind::Empty; return tr; }
+    if (first == "SET" && toks.size() >= 2 && toks[1].text == "ROLE") {
+        tr.kind = StatementKind::SetRole;
+        if (toks.size() >= 3) tr.name = toks[2].type == T::QIdent ? toks[2].parts[0] : toks[2].text;
+        for (size_t i = 3; i + 2 < toks.size(); ++i)
+            if (toks[i].text == "IDENTIFIED" && toks[i + 1].text == "BY") {
+                const Node& p = toks[i + 2];
+                if (p.type == T::QIdent) tr.password = p.parts[0];
+                else {
+                    // an unquoted password keeps the case it was typed in
+                    std::string up = upper(sql);
+                    size_t pos = up.find(p.text, up.find("IDENTIFIED"));
+                    tr.password = pos == std::string::npos ? p.text : sql.substr(pos, p.text.size());
+                }
+            }
+        return tr;
+    }
+    numberBinds(toks, tr);
+    size_t i = 0;
+    auto lv = nest(toks, i, false, sql);
+    Rewriter rw{ctx, sql, tr};
+
+    if (first == "LOCK") {
+        // LOCK TABLE s.t IN <mode> MODE [NOWAIT]
+        tr.kind = StatementKind::LockTable;
+        auto names = joinNames(std::vector<Node>(lv.begin() + 2, lv.end()));
+        if (names.empty()) syntax("table name expected", sql);
+        std::string mode;
+        bool nowait = false;
+        for (size_t k = 1; k < names.size(); ++k) {
+            if (isKw(names[k], "NOWAIT")) nowait = true;
+            else if (!isKwAny(names[k], {"IN", "MODE"})) mode += (mode.empty() ? "" : " ") + names[k].text;
+        }
+        if (mode == "SHARE UPDATE") mode = "ROW EXCLUSIVE";
+        if (mode.empty()) mode = "EXCLUSIVE";
+        std::vector<Node> t{names[0]};
+        std::vector<Node> withFrom{raw("TABLE", "TABLE"), names[0]};
+        rw.rewriteNames(withFrom);
+        tr.sql = "LOCK TABLE " + withFrom[1].text + " IN " + mode + " MODE" + (nowait ? " NOWAIT" : "");
+        return tr;
+    }
+
+    if (first == "CREATE" || first == "DROP" || first == "ALTER" || first == "TRUNCATE") {
+        tr.kind = StatementKind::Ddl;
+        size_t k = 1;
+        if (first == "CREATE" && k + 1 < lv.size() && isKw(lv[k], "OR") && isKw(lv[k + 1], "REPLACE")) k += 2;
+        if (first == "CREATE" && k + 1 < lv.size() && isKw(lv[k], "GLOBAL") && isKw(lv[k + 1], "TEMPORARY")) {
+            // TABLE s.t (...) [ON COMMIT DELETE|PRESERVE ROWS]: every session makes its own
+            tr.kind = StatementKind::SessionTable;
+            auto body = joinNames(std::vector<Node>(lv.begin() + k + 3, lv.end()));
+            if (body.empty() || body[0].parts.size() != 2) syntax("table name expected", sql);
+            tr.name = upper(body[0].parts[0]) + "." + upper(body[0].parts[1]);
+            bool deleteRows = false;
+            for (size_t q = 1; q < body.size(); ++q)
+                if (isKw(body[q], "ON") && q + 2 < body.size() && isKw(body[q + 1], "COMMIT")) {
+                    deleteRows = isKw(body[q + 2], "DELETE");
+                    body.resize(q);
+                    break;
+                }
+            std::vector<Node> cols(body.begin() + 1, body.end());
+            for (auto& c : cols)
+                if (c.type == T::Group) mapTypes(c.kids);
+            rw.level(cols, false);
+            tr.sql = "CREATE TEMP TABLE IF NOT EXISTS " + sessionTableName(tr.name) + " " + render(cols) +
+                     (deleteRows ? " ON COMMIT DELETE ROWS" : " ON COMMIT PRESERVE ROWS");
+            return tr;
+        }
+        if (first == "CREATE" && k < lv.size() && isKwAny(lv[k], {"INDEX", "UNIQUE"})) {
+            tr.sql = createIndex(lv, k, rw);
+            return tr;
+        }
+        if (k < lv.size() && isKw(lv[k], "SEQUENCE")) {
+            auto rest = joinNames(std::vector<Node>(lv.begin() + k + 1, lv.end()));
+            if (rest.empty()) syntax("sequence name expected", sql);
+            std::string name = upper(rest[0].text);
+            if (first == "DROP") {
+                tr.sql = "DROP SEQUENCE " + name;
+                return tr;
+            }
+            long long start = 1, increment = 1;
+            for (size_t q = 1; q + 1 < rest.size(); ++q) {
+                if (isKw(rest[q], "START") && isKw(rest[q + 1], "WITH")) start = numberAfter(rest, q + 2, sql);
+                if (isKw(rest[q], "INCREMENT") && isKw(rest[q + 1], "BY")) increment = numberAfter(rest, q + 2, sql);
+            }
+            if (increment == 0) increment = 1;
+            if (!schemaOf(rest[0]).empty()) tr.before.push_back("CREATE SCHEMA IF NOT EXISTS " + schemaOf(rest[0]));
+            tr.sql = "CREATE SEQUENCE " + name + " START WITH " + std::to_string(start) + " INCREMENT BY " +
+                     std::to_string(increment) + (increment < 0 ? " MAXVALUE " + std::to_string(start) : "");
+            return tr;
+        }
+        if (first == "CREATE" && k < lv.size() && isKwAny(lv[k], {"VIEW", "FORCE"})) {
+            if (isKw(lv[k], "FORCE")) ++k;
+            size_t as = k + 1;
+            while (as < lv.size() && !isKw(lv[as], "AS")) ++as;
+            if (as >= lv.size()) syntax("AS expected", sql);
+            auto head = joinNames(std::vector<Node>(lv.begin() + k + 1, lv.begin() + as));
+            if (head.empty()) syntax("view name expected", sql);
+            std::vector<Node> body(lv.begin() + as + 1, lv.end());
+            Translation inner;
+            Rewriter rw2{ctx, sql, inner};
+            rw2.level(body, true);
+            if (!schemaOf(head[0]).empty()) tr.before.push_back("CREATE SCHEMA IF NOT EXISTS " + schemaOf(head[0]));
+            tr.view = true;
+            tr.name = upper(head[0].text);
+            tr.sql = "CREATE OR REPLACE VIEW " + render(head) + " AS " + render(body);
+            return tr;
+        }
+        if (first == "CREATE" && k < lv.size() && isKw(lv[k], "TABLE")) {
+            auto rest = joinNames(std::vector<Node>(lv.begin() + k + 1, lv.end()));
+            if (rest.empty()) syntax("table name expected", sql);
+            for (auto& c : rest)
+                if (c.type == T::Group) mapTypes(c.kids);
+            if (!schemaOf(rest[0]).empty()) tr.before.push_back("CREATE SCHEMA IF NOT EXISTS " + schemaOf(rest[0]));
+            std::string name = rest[0].text;
+            std::vector<Node> tail(rest.begin() + 1, rest.end());
+            rw.level(tail, false);
+            tr.sql = "CREATE TABLE " + name + " " + render(tail);
+            return tr;
+        }
+        if (first == "ALTER" && k < lv.size() && isKw(lv[k], "TABLE")) {
+            // ADD (c type, ...) and MODIFY (c type) as the server writes them
+            auto rest = joinNames(std::vector<Node>(lv.begin() + k + 1, lv.end()));
+            if (rest.size() >= 3 && isKwAny(rest[1], {"ADD", "MODIFY"}) && rest[2].type == T::Group) {
+                bool add = isKw(rest[1], "ADD");
+                std::vector<Node> items = rest[2].kids;
+                mapTypes(items);
+                rw.level(items, false);
+                std::string text;
+                for (auto& item : splitCommas(items)) {
+                    if (item.empty()) continue;
+                    std::string col = render({item[0]});
+                    std::vector<Node> def(item.begin() + 1, item.end());
+                    text += (text.empty() ? "" : ", ") +
+                            (add ? "ADD COLUMN " + col + " " + render(def) : "ALTER COLUMN " + col + " TYPE " + render(def));
+                }
+                tr.sql = "ALTER TABLE " + rest[0].text + " " + text;
+                return tr;
+            }
+        }
+        if (first == "DROP" && k < lv.size() && isKw(lv[k], "TABLE")) {
+            auto rest = joinNames(std::vector<Node>(lv.begin() + k + 1, lv.end()));
+            if (rest.empty()) syntax("table name expected", sql);
+            bool cascade = false;
+            for (auto& n : rest)
+                if (isKw(n, "CASCADE")) cascade = true;
+            tr.sql = "DROP TABLE " + rest[0].text + (cascade ? " CASCADE" : "");
+            return tr;
+        }
+        mapTypes(lv);
+        rw.level(lv, false);
+        tr.sql = render(lv);
+        return tr;
+    }
+
+    tr.kind = (first == "SELECT" || first == "WITH" || lv[0].type == T::Group) ? StatementKind::Query : StatementKind::Dml;
+    if (first != "SELECT" && first != "WITH" && first != "INSERT" && first != "UPDATE" && first != "DELETE" &&
+        first != "MERGE" && lv[0].type != T::Group && first != "EXPLAIN")
+        syntax(toks[0].orig, sql);
+    if (first == "UPDATE") unqualifySet(lv);
+    rw.level(lv, true);
+    tr.sql = render(lv);
+    return tr;
+}
+
+} // namespace postgres::detail

@@ -1,0 +1,37 @@
+#include "platform/ui/NumberKinds.h"
+
+#include <cctype>
+#include <vector>
+
+#include "platform/rtl/Format.h"
+
+namespace ui {
+
+std::string kindFormat(const std::string& fieldName) {
+    std::vector<std::string> words(1);
+    for (char ch : fieldName) {
+        if (ch == '_' || ch == '.') words.emplace_back();
+        else words.back() += char(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    bool money = false, weight = false;
+    for (const std::string& w : words) {
+        // rates and counts are no money, whatever else the name says
+        if (w == "PERC" || w == "PERCENTUAL" || w == "ALIQUOTA" || w == "ALIQ" || w == "INDICE" || w == "QTD" ||
+            w == "QTDE" || w == "QUANTIDADE" || w == "ID" || w == "CODIGO" || w == "SEQUENCIAL" || w == "NUMERO")
+            return {};
+        if (w == "PESO") weight = true;
+        if (w == "VALOR" || w == "VLR" || w == "VL" || w == "PRECO" || w == "CUSTO" || w == "SALDO") money = true;
+    }
+    return weight ? ",0.000" : money ? ",0.00" : std::string();
+}
+
+std::string fieldDisplayText(const data::Field& f) {
+    const data::Value& v = f.value();
+    bool number = v.type() == data::ValueType::Integer || v.type() == data::ValueType::Float;
+    if (!number || !f.displayFormat().empty() || f.onGetText) return f.displayText();
+    std::string fmt = kindFormat(f.fieldName());
+    if (fmt.empty()) return f.displayText();
+    return rtl::formatFloat(fmt, v.type() == data::ValueType::Integer ? double(v.integer()) : v.floating());
+}
+
+} // namespace ui

@@ -1,0 +1,18 @@
+#pragma once
+// Numbers that no display format formats are shown in the Brazilian format of their kind,
+// told by the name of their column: money with two decimals and thousands, weight with three.
+#include <string>
+
+#include "platform/data/Field.h"
+
+namespace ui {
+
+// ",0.00" for money (VALOR_TOTAL, PRECO_UNITARIO, CUSTO, SALDO), ",0.000" for weight
+// (PESO_BRUTO); empty when the name tells neither (codes, quantities, rates).
+std::string kindFormat(const std::string& fieldName);
+
+// The field's text for display: its display format or text handler when it has one, else
+// a number by its kind's format, else the field's own text.
+std::string fieldDisplayText(const data::Field& f);
+
+} // namespace ui

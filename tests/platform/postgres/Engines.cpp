@@ -1,0 +1,117 @@
+#include "Engines.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/data/Field.h"
+#include "platform/postgres/Postgres.h"
+#include "platform/sqlite/Sqlite.h"
+
+namespace data {
+void PrintTo(const Value& v, std::ostream* os) {
+    static const char* kinds[] = {"Null", "Integer", "Float", "String", "DateTime", "Blob"};
+    *os << kinds[int(v.type()) % 6] << "(" << (v.type() == ValueType::Blob ? "..." : valueAsString(v)) << ")";
+}
+} // namespace data
+
+namespace engines {
+
+namespace {
+
+std::atomic<int> gCount{0};
+
+// The template database of this test program: the extension put in once, dropped when the
+// tests end.
+std::mutex gTemplateMutex;
+std::string gTemplate;
+
+std::string templateDatabase() {
+    std::lock_guard<std::mutex> g(gTemplateMutex);
+    if (!gTemplate.empty()) return gTemplate;
+    std::string name = "brenvo_tpl_" + std::to_string(::getpid());
+    auto admin = postgres::open(serverUri());
+    data::Params p;
+    admin->execute("DROP DATABASE IF EXISTS " + name, p);
+    admin->execute("CREATE DATABASE " + name, p);
+    gTemplate = name;
+    auto c = postgres::open(serverUri(), {}, name);
+    postgres::installExtension(*c, BRENVO_PG_MODULE);
+    return name;
+}
+
+struct DropTemplate : ::testing::Environment {
+    void TearDown() override {
+        if (gTemplate.empty()) return;
+        try {
+            auto a = postgres::open(serverUri());
+            data::Params q;
+            a->execute("DROP DATABASE IF EXISTS " + gTemplate + " WITH (FORCE)", q);
+        } catch (...) {
+        }
+        gTemplate.clear();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const gDropTemplate = ::testing::AddGlobalTestEnvironment(new DropTemplate);
+
+} // namespace
+
+std::string serverUri() {
+    const char* u = std::getenv("BRENVO_PG_URI");
+    return u ? u : "";
+}
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+Db::Db(Engine e) : engine_(e) {
+    int n = ++gCount;
+    if (e == Engine::SQLite) {
+        // a file, so that other sessions can open it
+        file_ = ::testing::TempDir() + "brenvo-engines-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".db";
+        std::remove(file_.c_str());
+        c_ = sqlite::openFile(file_);
+        return;
+    }
+    std::string tpl = templateDatabase();
+    database_ = "brenvo_t" + std::to_string(::getpid()) + "_" + std::to_string(n);
+    auto admin = postgres::open(serverUri());
+    data::Params p;
+    admin->execute("CREATE DATABASE " + database_ + " TEMPLATE " + tpl, p);
+    c_ = postgres::open(serverUri(), {}, database_);
+}
+
+Db::~Db() {
+    c_.reset();
+    if (engine_ == Engine::SQLite) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file_ + suffix).c_str());
+        return;
+    }
+    try {
+        auto admin = postgres::open(serverUri());
+        data::Params p;
+        admin->execute("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)", p);
+    } catch (...) {
+    }
+}
+
+dialect::Session& Db::session() { return sessionOf(*c_); }
+
+dialect::Session& Db::sessionOf(data::Connection& c) {
+    dialect::Session* s = engine_ == Engine::SQLite ? sqlite::sessionOf(c) : postgres::sessionOf(c);
+    return *s;
+}
+
+std::unique_ptr<data::Connection> Db::another() {
+    if (engine_ == Engine::SQLite)
+        return sqlite::openSession(static_cast<sqlite3*>(c_->nativeHandle()), "KALDO", "");
+    return postgres::open(serverUri(), {}, database_);
+}
+
+std::string Db::errorOf(const std::string& sql, data::Params p) { return engines::errorOf(*c_, sql, std::move(p)); }
+
+} // namespace engines

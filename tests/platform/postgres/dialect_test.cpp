@@ -1,0 +1,270 @@
+// The Oracle behaviour the windows rely on, on both engines.
+#include <gtest/gtest.h>
+
+#include "Engines.h"
+#include "platform/data/Field.h"
+
+using namespace engines;
+using data::Value;
+
+namespace {
+
+struct Dialect : EngineTest {
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!db) return;
+        db->exec("CREATE TABLE KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL PRIMARY KEY, "
+                 "NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA_PEDIDO DATE)");
+        db->exec("CREATE TABLE KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO NUMBER(10), PRODUTO VARCHAR2(10))");
+        db->exec("CREATE SEQUENCE KALDO_VEN.SQ_PEDIDO START WITH 10 INCREMENT BY 5");
+    }
+};
+
+std::vector<Value> column(const data::ResultSet& r, size_t c = 0) {
+    std::vector<Value> out;
+    for (auto& row : r.rows) out.push_back(row.at(c));
+    return out;
+}
+
+} // namespace
+
+TEST_P(Dialect, ColumnNamesFoldToUpperCaseExceptQuotedAliases) {
+    auto r = db->query("select sequencial_pedido, nome apelido, valor \"Valor\", nvl(valor, 0), sysdate Data, "
+                       "p.nome, count(*) over () from kaldo_ven.pedido p");
+    ASSERT_EQ(r.columns.size(), 7u);
+    EXPECT_EQ(r.columns[0].name, "SEQUENCIAL_PEDIDO");
+    EXPECT_EQ(r.columns[1].name, "APELIDO");
+    EXPECT_EQ(r.columns[2].name, "Valor");
+    EXPECT_EQ(r.columns[3].name, "NVL(VALOR,0)");
+    EXPECT_EQ(r.columns[4].name, "DATA");
+    EXPECT_EQ(r.columns[5].name, "NOME");
+    EXPECT_EQ(r.columns[0].type, data::ValueType::Integer);
+    EXPECT_EQ(r.columns[1].size, 40);
+    EXPECT_EQ(r.columns[4].type, data::ValueType::DateTime);
+    auto star = db->query("SELECT * FROM KALDO_VEN.ITEM");
+    ASSERT_EQ(star.columns.size(), 2u);
+    EXPECT_EQ(star.columns[1].name, "PRODUTO");
+}
+
+TEST_P(Dialect, EmptyStringIsNullBoundStoredAndFetched) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, '')");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (2, :n)", params({{"n", ""}}));
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE NOME IS NULL"), Value(2));
+    EXPECT_TRUE(db->one("SELECT TRIM('   ') FROM DUAL").isNull());
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM DUAL WHERE SUBSTR('ABC', 5) IS NULL"), Value(1));
+    EXPECT_EQ(db->one("SELECT NVL(TRIM('  '), 'vazio') FROM DUAL"), Value("vazio"));
+}
+
+TEST_P(Dialect, ConcatenationIgnoresNullOperands) {
+    EXPECT_EQ(db->one("SELECT 'A' || NULL || 'B' FROM DUAL"), Value("AB"));
+    EXPECT_EQ(db->one("SELECT 'N' || :x || LPAD('7', 3, '0') FROM DUAL", params({{"x", Value()}})), Value("N007"));
+    EXPECT_TRUE(db->one("SELECT NULL || NULL FROM DUAL").isNull());
+    EXPECT_EQ(db->one("SELECT -1 || 'a' FROM DUAL"), Value("-1a"));
+    EXPECT_EQ(db->one("SELECT 2 + 3 || 'x' || 2 * 4 FROM DUAL"), Value("5x8"));
+    EXPECT_EQ(db->one("SELECT 'V=' || 1.5 || ' D=' || TO_DATE('17/12/2026', 'DD/MM/YYYY') FROM DUAL"),
+              Value("V=1,5 D=17/12/2026"));
+}
+
+TEST_P(Dialect, NullsSortLastAscendingAndFirstDescending) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR) VALUES (1, 5)");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR) VALUES (2, NULL)");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR) VALUES (3, 1)");
+    EXPECT_EQ(column(db->query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO ORDER BY VALOR")),
+              (std::vector<Value>{3, 1, 2}));
+    EXPECT_EQ(column(db->query("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO ORDER BY VALOR DESC, 1")),
+              (std::vector<Value>{2, 1, 3}));
+}
+
+TEST_P(Dialect, RownumIsCountedBeforeOrderBy) {
+    for (int n : {3, 1, 2}) db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO) VALUES (" + std::to_string(n) + ")");
+    struct Case {
+        const char* sql;
+        std::vector<Value> rows;
+    } cases[] = {
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE ROWNUM = 1", {3}},
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE ROWNUM <= 2 ORDER BY SEQUENCIAL_PEDIDO", {1, 3}},
+        {"SELECT SEQUENCIAL_PEDIDO S FROM KALDO_VEN.ITEM WHERE ROWNUM <= 2 ORDER BY S DESC", {3, 1}},
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE SEQUENCIAL_PEDIDO < 3 AND ROWNUM < 2", {1}},
+        {"SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.ITEM WHERE ROWNUM = 2", {}},
+        {"SELECT ROWNUM FROM KALDO_VEN.ITEM", {1, 2, 3}},
+        {"SELECT S FROM (SELECT SEQUENCIAL_PEDIDO S FROM KALDO_VEN.ITEM ORDER BY 1 DESC) WHERE ROWNUM <= 2", {3, 2}},
+        {"SELECT COUNT(*) FROM KALDO_VEN.ITEM WHERE ROWNUM <= 2", {2}},
+    };
+    for (auto& c : cases) EXPECT_EQ(column(db->query(c.sql)), c.rows) << c.sql;
+    EXPECT_EQ(db->query(cases[1].sql).columns.size(), 1u);
+}
+
+TEST_P(Dialect, SchemaQualifiedNamesAliasesAndDeleteWithoutFrom) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME) VALUES (1, 'A')");
+    db->exec("INSERT INTO KALDO_VEN.ITEM (SEQUENCIAL_PEDIDO, PRODUTO) VALUES (1, 'P1')");
+    EXPECT_EQ(db->one("SELECT PEDIDO.NOME FROM KALDO_VEN.PEDIDO WHERE PEDIDO.SEQUENCIAL_PEDIDO = 1"), Value("A"));
+    EXPECT_EQ(db->one("SELECT I.PRODUTO FROM KALDO_VEN.PEDIDO P INNER JOIN KALDO_VEN.ITEM I "
+                      "ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+              Value("P1"));
+    EXPECT_EQ(db->exec("UPDATE KALDO_VEN.PEDIDO P SET P.NOME = 'C', P.VALOR = (SELECT COUNT(*) FROM KALDO_VEN.ITEM I "
+                       "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) WHERE P.SEQUENCIAL_PEDIDO = 1"),
+              1);
+    EXPECT_EQ(db->one("SELECT NOME || VALOR FROM KALDO_VEN.PEDIDO"), Value("C1"));
+    EXPECT_EQ(db->exec("DELETE KALDO_VEN.ITEM WHERE SEQUENCIAL_PEDIDO = :c", params({{"c", 1}})), 1);
+    EXPECT_EQ(db->one("SELECT 1 FROM KALDO.DUAL"), Value(1));
+    EXPECT_EQ(db->one("SELECT 2 FROM SYS.DUAL"), Value(2));
+    EXPECT_EQ(db->errorOf("SELECT 1 FROM KALDO_VEN.NADA"), "ORA-00942");
+    EXPECT_EQ(db->errorOf("SELECT NADA FROM KALDO_VEN.PEDIDO"), "ORA-00904");
+}
+
+TEST_P(Dialect, DatesComputeInDaysAndTextBindsReadAsTheSessionWritesThem) {
+    auto d = rtl::DateTime(46000.5);   // 09/12/2025 12:00
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, DATA_PEDIDO) VALUES (1, :d)", params({{"d", d}}));
+    auto r = db->query("SELECT DATA_PEDIDO, DATA_PEDIDO + 1 PROXIMO, TRUNC(DATA_PEDIDO) - 1, "
+                       "DATA_PEDIDO - TO_DATE('01/12/2025', 'DD/MM/YYYY') FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO > :x",
+                       params({{"x", rtl::DateTime(46000)}}));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0], Value(d));
+    EXPECT_DOUBLE_EQ(data::valueAsDateTime(r.rows[0][1]).value, 46001.5);
+    EXPECT_DOUBLE_EQ(data::valueAsDateTime(r.rows[0][2]).value, 45999);
+    EXPECT_DOUBLE_EQ(data::valueAsFloat(r.rows[0][3]), 8.5);
+    EXPECT_EQ(db->query("SELECT TO_CHAR(DATA_PEDIDO), 'Em ' || P.DATA_PEDIDO || ' nº ' || P.SEQUENCIAL_PEDIDO, "
+                        "TO_CHAR(SEQUENCIAL_PEDIDO), TO_CHAR(DATA_PEDIDO, 'HH24:MI DD \"de\" fmMonth \"de\" YYYY') "
+                        "FROM KALDO_VEN.PEDIDO P")
+                  .rows.at(0),
+              (std::vector<Value>{"09/12/2025", "Em 09/12/2025 nº 1", "1", "12:00 09 de Dezembro de 2025"}));
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO P WHERE P.DATA_PEDIDO BETWEEN :a AND :b "
+                      "AND SEQUENCIAL_PEDIDO = :c",
+                      params({{"a", "09/12/2025 12:00"}, {"b", "10/12/2025"}, {"c", "1"}})),
+              Value(1));
+    EXPECT_EQ(db->errorOf("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE DATA_PEDIDO = :d", params({{"d", "31/02/2025"}})),
+              "ORA-01847");
+}
+
+TEST_P(Dialect, OracleFunctions) {
+    struct Case {
+        const char* sql;
+        Value want;
+    } cases[] = {
+        {"SELECT DECODE(2, 1, 'um', 2, 'dois', 'outro') FROM DUAL", "dois"},
+        {"SELECT DECODE(NULL, NULL, 'nulo', 'outro') FROM DUAL", "nulo"},
+        {"SELECT DECODE(5, 1, 'um', 0) FROM DUAL", "0"},
+        {"SELECT NVL2(NULL, 'a', 'b') FROM DUAL", "b"},
+        {"SELECT NVL(NULL, 7) FROM DUAL", 7},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('17/12/2026 15:30', 'DD/MM/YYYY HH24:MI'), 'MM')) FROM DUAL", "01/12/2026"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2026', 'DD/MM/YYYY'), 1)) FROM DUAL", "28/02/2026"},
+        {"SELECT TO_CHAR(LAST_DAY(TO_DATE('10/02/2024', 'DD/MM/YYYY'))) FROM DUAL", "29/02/2024"},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('31/03/2026', 'DD/MM/YYYY'), TO_DATE('28/02/2026', 'DD/MM/YYYY')) FROM DUAL", 1},
+        {"SELECT TO_CHAR(1234.5, 'FM9G999D00') FROM DUAL", "1.234,50"},
+        {"SELECT TO_NUMBER('1234,5') FROM DUAL", 1234.5},
+        {"SELECT LPAD(42, 5, '0') FROM DUAL", "00042"},
+        {"SELECT SUBSTR('ABCDEF', -3, 2) FROM DUAL", "DE"},
+        {"SELECT INSTR('A-B-C', '-', 1, 2) FROM DUAL", 4},
+        {"SELECT MOD(7, 0) FROM DUAL", 7},
+        {"SELECT 7 / 2 FROM DUAL", 3.5},
+        {"SELECT ROUND(2.675, 2) FROM DUAL", 2.68},
+        {"SELECT TRUNC(-2.7) FROM DUAL", -2},
+        {"SELECT UPPER('ação') FROM DUAL", "AÇÃO"},
+        {"SELECT REPLACE('a-b', '-') FROM DUAL", "ab"},
+        {"SELECT LENGTH('ação') FROM DUAL", 4},
+    };
+    for (auto& c : cases) {
+        Value got;
+        try {
+            got = db->one(c.sql);
+        } catch (const data::DatabaseError& e) {
+            ADD_FAILURE() << c.sql << ": " << e.what();
+            continue;
+        }
+        if (c.want.type() == data::ValueType::String)
+            EXPECT_EQ(data::valueAsString(got), c.want.string()) << c.sql;
+        else if (c.want.type() == data::ValueType::Float || got.type() == data::ValueType::Float)
+            EXPECT_DOUBLE_EQ(data::valueAsFloat(got), data::valueAsFloat(c.want)) << c.sql;
+        else
+            EXPECT_EQ(got, c.want) << c.sql;
+    }
+    EXPECT_EQ(db->errorOf("SELECT 1 / 0 FROM DUAL"), "ORA-01476");
+    EXPECT_EQ(db->errorOf("SELECT TO_DATE('32/01/2026', 'DD/MM/YYYY') FROM DUAL"), "ORA-01847");
+}
+
+TEST_P(Dialect, SequencesMoveOutsideTransactions) {
+    EXPECT_EQ(db->errorOf("SELECT KALDO_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"), "ORA-08002");
+    EXPECT_EQ(db->one("SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), Value(10));
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (SQ_PEDIDO.NEXTVAL)");
+    db->conn().rollback();
+    EXPECT_EQ(db->one("SELECT KALDO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), Value(20));
+    EXPECT_EQ(db->one("SELECT KALDO_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"), Value(20));
+}
+
+TEST_P(Dialect, TransactionsAsOracle) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+    // a failed statement undoes only itself
+    EXPECT_EQ(db->errorOf("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)"), "ORA-00001");
+    EXPECT_EQ(db->errorOf("INSERT INTO KALDO_VEN.PEDIDO (NOME) VALUES ('x')"), "ORA-01400");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (2)");
+    db->conn().commit();
+    db->exec("DELETE FROM KALDO_VEN.PEDIDO");
+    db->conn().rollback();
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(2));
+    // COMMIT inside a block, and a block that fails leaves nothing of its own behind
+    db->exec("BEGIN INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (3); COMMIT; END;");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (4)");
+    EXPECT_EQ(db->errorOf("BEGIN INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (5); "
+                          "INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1); END;"),
+              "ORA-00001");
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(4));
+    // DDL commits
+    db->exec("CREATE TABLE KALDO_VEN.OUTRA (X NUMBER)");
+    db->conn().rollback();
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO_VEN.PEDIDO"), Value(4));
+}
+
+TEST_P(Dialect, SessionTablesArePrivateToTheirSession) {
+    db->exec("CREATE GLOBAL TEMPORARY TABLE KALDO.CLAUSULA_IN (CHAVE NUMBER(10), TEXTO VARCHAR2(20)) "
+             "ON COMMIT PRESERVE ROWS");
+    db->exec("CREATE GLOBAL TEMPORARY TABLE KALDO.PASSAGEM (CHAVE NUMBER(10)) ON COMMIT DELETE ROWS");
+    db->exec("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, TEXTO) VALUES (1, 'um')");
+    db->exec("INSERT INTO KALDO.PASSAGEM (CHAVE) VALUES (1)");
+    db->conn().commit();
+    auto other = db->another();
+    data::Params p;
+    other->execute("INSERT INTO KALDO.CLAUSULA_IN (CHAVE, TEXTO) VALUES (2, 'dois')", p);
+    data::ResultSet r;
+    other->execute("SELECT C.CHAVE FROM KALDO.CLAUSULA_IN C", p, &r);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0], Value(2));
+    EXPECT_EQ(db->one("SELECT KALDO.CLAUSULA_IN.TEXTO FROM KALDO.CLAUSULA_IN"), Value("um"));
+    EXPECT_EQ(db->one("SELECT COUNT(*) FROM KALDO.PASSAGEM"), Value(0));
+}
+
+TEST_P(Dialect, SysdateIsSettable) {
+    db->session().setSysdate(rtl::DateTime(46000.25));
+    EXPECT_EQ(db->one("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI') FROM DUAL"), Value("09/12/2025 06:00"));
+    EXPECT_DOUBLE_EQ(db->session().sysdate().value, 46000.25);
+    db->exec("CREATE TABLE KALDO_VEN.HORA (H DATE DEFAULT SYSDATE, N NUMBER)");
+    db->exec("INSERT INTO KALDO_VEN.HORA (N) VALUES (1)");
+    EXPECT_EQ(db->one("SELECT H FROM KALDO_VEN.HORA"), Value(rtl::DateTime(46000.25)));
+}
+
+TEST_P(Dialect, BlocksCallRoutinesWithOutParameters) {
+    dialect::Routine r;
+    r.name = "KALDO.PKG_TESTE.DOBRA";
+    r.params = {dialect::RoutineParam("P_VALOR"), dialect::RoutineParam("P_DOBRO", data::ParamDir::Out)};
+    r.isFunction = false;
+    r.body = [](dialect::RoutineCall& c) {
+        c.arg(1) = data::Value(data::valueAsInteger(c.arg(0)) * 2);
+        data::Params p;
+        p["v"].value = c.arg(0);
+        c.session.execute("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (:v)", p);
+        return data::Value();
+    };
+    db->session().addRoutine(r);
+    data::Params p;
+    p["v"].value = 21;
+    p["d"].dir = data::ParamDir::Out;
+    db->conn().execute("BEGIN KALDO.PKG_TESTE.DOBRA(:v, :d); END;", p);
+    EXPECT_EQ(p["d"].value, Value(42));
+    data::Params q;
+    q["t"].dir = data::ParamDir::Out;
+    db->conn().execute("DECLARE n NUMBER := 0; BEGIN FOR r IN (SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO) LOOP "
+                       "n := n + r.SEQUENCIAL_PEDIDO; END LOOP; :t := n; END;",
+                       q);
+    EXPECT_EQ(data::valueAsInteger(q["t"].value), 21);
+}
+
+BRENVO_BOTH_ENGINES(Dialect);

@@ -1,0 +1,158 @@
+// Several sessions on one database: an open window's uncommitted write, other clerks'
+// writes, readers, lock waits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "Engines.h"
+#include "platform/data/Field.h"
+#include "platform/postgres/Postgres.h"
+#include "platform/sqlite/Sqlite.h"
+
+using namespace engines;
+using data::Value;
+
+namespace {
+
+// Lock waits of the sessions opened while it lives.
+struct LockWait {
+    explicit LockWait(int ms) {
+        postgres::setLockTimeout(ms);
+        sqlite::setBusyTimeout(ms);
+    }
+    ~LockWait() {
+        postgres::setLockTimeout(30000);
+        sqlite::setBusyTimeout(30000);
+    }
+};
+
+struct Sessions : EngineTest {
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!db) return;
+        db->exec("CREATE TABLE KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) NOT NULL PRIMARY KEY, "
+                 "SITUACAO VARCHAR2(1))");
+        db->exec("CREATE TABLE KALDO_MAT.NOTA_SAIDA_SEQUENCIA (CODIGO_EMPRESA NUMBER(5) NOT NULL, "
+                 "SEQUENCIA_NOTA NUMBER(10) NOT NULL, SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL)");
+        db->exec("CREATE SEQUENCE KALDO_MAT.SQ_NOTA_SAIDA START WITH 1 INCREMENT BY 1");
+        for (int r = 1; r <= 9; ++r)
+            db->exec("INSERT INTO KALDO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, SITUACAO) VALUES (" + std::to_string(r) + ", 'P')");
+        db->conn().commit();
+    }
+};
+
+long long count(data::Connection& c, const std::string& sql) {
+    data::Params p;
+    data::ResultSet r;
+    c.execute(sql, p, &r);
+    return data::valueAsInteger(r.rows.at(0).at(0));
+}
+
+} // namespace
+
+TEST_P(Sessions, AnOpenWindowBlocksOnlyWritersOfItsOwnRows) {
+    LockWait wait(300);
+    auto window = db->another();
+    auto clerk = db->another();
+    data::Params p;
+    window->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO = 1", p);
+    // readers never wait, and see what was committed
+    data::ResultSet r;
+    clerk->execute("SELECT SITUACAO FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1", p, &r);
+    EXPECT_EQ(r.rows.at(0).at(0), Value("P"));
+    // the very same row waits for the lock and gives up with ORA-00054
+    EXPECT_EQ(errorOf(*clerk, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 1"), "ORA-00054");
+    clerk->rollback();
+    // another row: the server locks rows; the embedded database has one writer at a time
+    std::string other = errorOf(*clerk, "UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = 2");
+    EXPECT_EQ(other, postgres() ? "" : "ORA-00054");
+    clerk->commit();
+    window->commit();
+    EXPECT_EQ(count(db->conn(), "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SITUACAO <> 'P'"), postgres() ? 2 : 1);
+}
+
+// Eight clerks bill load lists and number documents while a ninth session keeps an
+// uncommitted write (an open window) until they are done; a wait for the window's lock
+// would fail within the lock timeout.
+TEST_P(Sessions, EightClerksBillAndNumberBesideAnOpenWindow) {
+    LockWait wait(postgres() ? 2000 : 200);
+    auto window = db->another();
+    data::Params none;
+    window->execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO = 9", none);
+    const int clerks = 8, documents = 10;
+    std::atomic<int> committed{0}, locked{0}, failed{0};
+    std::vector<std::unique_ptr<data::Connection>> sessions;
+    for (int k = 0; k < clerks; ++k) sessions.push_back(db->another());
+    std::vector<std::thread> threads;
+    for (int k = 0; k < clerks; ++k)
+        threads.emplace_back([&, k] {
+            data::Connection& c = *sessions[size_t(k)];
+            for (int i = 0; i < documents; ++i) {
+                try {
+                    data::Params p;
+                    data::ResultSet r;
+                    p["rom"].value = k + 1;
+                    c.execute("UPDATE KALDO_VEN.ROMANEIO SET SITUACAO = 'F' WHERE SEQUENCIAL_ROMANEIO = :rom", p);
+                    c.execute("SELECT KALDO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL", p, &r);
+                    p["k"].value = r.rows.at(0).at(0);
+                    c.execute("BEGIN LOCK TABLE KALDO_MAT.NOTA_SAIDA_SEQUENCIA IN EXCLUSIVE MODE; END;", p);
+                    c.execute("SELECT NVL(MAX(SEQUENCIA_NOTA), 0) + 1 FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA "
+                              "WHERE CODIGO_EMPRESA = 1",
+                              p, &r);
+                    p["n"].value = r.rows.at(0).at(0);
+                    c.execute("INSERT INTO KALDO_MAT.NOTA_SAIDA_SEQUENCIA (CODIGO_EMPRESA, SEQUENCIA_NOTA, "
+                              "SEQUENCIAL_NOTA_SAIDA) VALUES (1, :n, :k)",
+                              p);
+                    c.commit();
+                    ++committed;
+                } catch (const data::DatabaseError& e) {
+                    ++(e.code() == "ORA-00054" ? locked : failed);
+                    try {
+                        c.rollback();
+                    } catch (const data::DatabaseError&) {
+                    }
+                }
+            }
+        });
+    for (auto& t : threads) t.join();
+    window->rollback();
+    EXPECT_EQ(failed, 0);
+    if (!postgres()) {
+        // the embedded database: the open window holds the one write lock of the file
+        EXPECT_EQ(committed, 0);
+        EXPECT_EQ(locked, clerks * documents);
+        return;
+    }
+    EXPECT_EQ(locked, 0);
+    EXPECT_EQ(committed, clerks * documents);
+    auto& c = db->conn();
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"), clerks * documents);
+    EXPECT_EQ(count(c, "SELECT COUNT(DISTINCT SEQUENCIA_NOTA) FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"), clerks * documents);
+    EXPECT_EQ(count(c, "SELECT MAX(SEQUENCIA_NOTA) FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"), clerks * documents);
+    EXPECT_EQ(count(c, "SELECT COUNT(DISTINCT SEQUENCIAL_NOTA_SAIDA) FROM KALDO_MAT.NOTA_SAIDA_SEQUENCIA"),
+              clerks * documents);
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM KALDO_VEN.ROMANEIO WHERE SITUACAO = 'F'"), clerks);
+}
+
+TEST_P(Sessions, ALogonIsCheckedByTheServer) {
+    if (!postgres()) GTEST_SKIP() << "the embedded database checks logons through the stand-in's users";
+    data::Params p;
+    db->exec("DROP ROLE IF EXISTS brenvo_teste_maria");
+    db->exec("CREATE ROLE brenvo_teste_maria LOGIN PASSWORD 'Segredo1'");
+    auto* h = static_cast<PGconn*>(db->conn().nativeHandle());
+    auto s = postgres::openSession(h, "BRENVO_TESTE_MARIA", "Segredo1");
+    EXPECT_EQ(postgres::sessionOf(*s)->user(), "BRENVO_TESTE_MARIA");
+    try {
+        postgres::openSession(h, "BRENVO_TESTE_MARIA", "errada");
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const data::DatabaseError& e) {
+        EXPECT_EQ(e.code(), "ORA-01017");
+        EXPECT_EQ(std::string(e.what()).find("errada"), std::string::npos);
+    }
+    s.reset();
+    db->exec("DROP ROLE brenvo_teste_maria");
+}
+
+BRENVO_BOTH_ENGINES(Sessions);
