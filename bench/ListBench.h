@@ -40,11 +40,13 @@ inline std::string scaleName(double s)
 }
 
 // The rows of `oracle` (the Oracle-dialect text as the data layer sends it) with `binds`,
-// every column read; -1 with the engine's message in `error`.
-inline long long bareRows(sqlite::Session& s, const std::string& oracle, const data::Params& binds, std::string& error)
+// every column read; -1 with the engine's message in `error`. OUT `steps`: the engine's
+// virtual-machine steps (a measure of the work that the machine's load does not change).
+inline long long bareRows(sqlite::Session& s, const std::string& oracle, const data::Params& binds, std::string& error,
+                          long long* steps = nullptr)
 {
-    const std::string text = s.sqliteText(data::sqlForDatabase(oracle));
-    sqlite3* h = s.handle();
+    const std::string text = s.engineText(data::sqlForDatabase(oracle));
+    sqlite3* h = static_cast<sqlite3*>(s.nativeHandle());
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, text.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(h);
@@ -68,6 +70,7 @@ inline long long bareRows(sqlite::Session& s, const std::string& oracle, const d
     }
     long long sum = 0;
     const long long rows = readAllRows(st, sum);
+    if (steps) *steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(sum);
     return rows;
@@ -76,9 +79,10 @@ inline long long bareRows(sqlite::Session& s, const std::string& oracle, const d
 // The query plan of `oracle`, one line a step, indented by depth.
 inline std::string planOf(sqlite::Session& s, const std::string& oracle)
 {
-    const std::string text = "EXPLAIN QUERY PLAN " + s.sqliteText(data::sqlForDatabase(oracle));
+    const std::string text = "EXPLAIN QUERY PLAN " + s.engineText(data::sqlForDatabase(oracle));
+    sqlite3* h = static_cast<sqlite3*>(s.nativeHandle());
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(s.handle(), text.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(s.handle());
+    if (sqlite3_prepare_v2(h, text.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(h);
     std::map<int, int> depth;
     std::string out;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -109,8 +113,22 @@ void timeRows(benchmark::State& state, Run run)
     state.counters["rows"] = double(rows);
 }
 
+// A bare text timed, with its rows and the engine's steps.
+inline void timeBare(benchmark::State& state, sqlite::Session& s, const Sent& sent)
+{
+    long long steps = 0;
+    timeRows(state, [&] {
+        std::string error;
+        long long n = bareRows(s, sent.text, sent.binds, error, &steps);
+        if (n < 0) state.SkipWithError(error.c_str());
+        return n;
+    });
+    state.counters["vm_steps"] = double(steps);
+}
+
 // With BENCH_TRY=<file> in the environment, each bare benchmark has a twin "<name>/try"
-// that runs the file's text with the same binds (to try a query's shape out).
+// that runs the file's text with the same binds (to try a query's shape out; with BENCH_DUMP, its plan
+// goes to try.plan).
 inline void registerBare(const std::string& name, sqlite::Session* s, const Sent* sent)
 {
     if (const char* d = std::getenv("BENCH_DUMP")) {   // BENCH_DUMP=<folder>: the texts sent, one file each
@@ -123,23 +141,15 @@ inline void registerBare(const std::string& name, sqlite::Session* s, const Sent
     if (const char* f = std::getenv("BENCH_TRY"); f && name.find("/bare/") != std::string::npos) {
         std::ifstream in(f);
         auto* tried = new Sent{std::string(std::istreambuf_iterator<char>(in), {}), sent->binds};
-        benchmark::RegisterBenchmark((name + "/try").c_str(), [s, tried](benchmark::State& st) {
-            timeRows(st, [&] {
-                std::string error;
-                long long n = bareRows(*s, tried->text, tried->binds, error);
-                if (n < 0) st.SkipWithError(error.c_str());
-                return n;
-            });
-        })->Unit(benchmark::kMillisecond);
+        if (const char* d = std::getenv("BENCH_DUMP")) {
+            std::ofstream(std::string(d) + "/try.plan") << planOf(*s, tried->text);
+            std::ofstream(std::string(d) + "/try.engine.sql") << s->engineText(data::sqlForDatabase(tried->text));
+        }
+        benchmark::RegisterBenchmark((name + "/try").c_str(), [s, tried](benchmark::State& st) { timeBare(st, *s, *tried); })
+            ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark(name.c_str(), [s, sent](benchmark::State& st) {
-        timeRows(st, [&] {
-            std::string error;
-            long long n = bareRows(*s, sent->text, sent->binds, error);
-            if (n < 0) st.SkipWithError(error.c_str());
-            return n;
-        });
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name.c_str(), [s, sent](benchmark::State& st) { timeBare(st, *s, *sent); })
+        ->Unit(benchmark::kMillisecond);
 }
 
 // Takes --scale=a,b,... out of the arguments (default `def`).

@@ -31,8 +31,8 @@ inline const std::set<std::string>& tabelasGrandes() {
 // indexes rewound to walk it all), each once; an unprepared text comes back as its error.
 // Automatic indexes the engine builds on a materialised subquery are not tables read.
 inline std::vector<std::string> varreduras(sqlite::Session& s, const std::string& oracle) {
-    const std::string texto = s.sqliteText(data::sqlForDatabase(oracle));
-    sqlite3* h = s.handle();
+    const std::string texto = s.engineText(data::sqlForDatabase(oracle));
+    sqlite3* h = static_cast<sqlite3*>(s.nativeHandle());
     std::map<long long, std::string> raiz;   // root page -> table
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, "SELECT rootpage, tbl_name FROM sqlite_schema WHERE rootpage > 0", -1, &st, nullptr) == SQLITE_OK)
@@ -60,9 +60,10 @@ inline std::vector<std::string> varreduras(sqlite::Session& s, const std::string
 
 // EXPLAIN QUERY PLAN of `oracle`, a step a line (for a failure's message).
 inline std::string planoDe(sqlite::Session& s, const std::string& oracle) {
-    const std::string texto = "EXPLAIN QUERY PLAN " + s.sqliteText(data::sqlForDatabase(oracle));
+    const std::string texto = "EXPLAIN QUERY PLAN " + s.engineText(data::sqlForDatabase(oracle));
+    sqlite3* h = static_cast<sqlite3*>(s.nativeHandle());
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(s.handle(), texto.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(s.handle());
+    if (sqlite3_prepare_v2(h, texto.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(h);
     std::string out;
     while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
     sqlite3_finalize(st);
@@ -74,7 +75,8 @@ inline std::string planoDe(sqlite::Session& s, const std::string& oracle) {
 inline std::vector<std::string> soPorEmpresa(sqlite::Session& s, const std::string& oracle) {
     std::map<std::string, std::string> tabela;   // index -> table
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(s.handle(), "SELECT name, tbl_name FROM sqlite_schema WHERE type = 'index'", -1, &st, nullptr) ==
+    if (sqlite3_prepare_v2(static_cast<sqlite3*>(s.nativeHandle()), "SELECT name, tbl_name FROM sqlite_schema WHERE type = 'index'",
+                           -1, &st, nullptr) ==
         SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW)
             tabela[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
