@@ -21,4 +21,9 @@ rtl::DateTime serverClock();
 // Writes the rows into an installed stand-in (schemas and packages already there).
 PlantYear generatePlantYear(data::Connection& c, double scale);
 
+// What the order list joins beyond the billing road's rows (the price table, payment
+// condition and entities of the orders), and its user VENDAS, who sees every region and
+// (having no company listed) every company.
+void completeOrders(data::Connection& c);
+
 } // namespace bench

@@ -6,9 +6,7 @@
 //   lista_pedidos_bench [--scale=1,2,4] [--dir=DIR] [--keep] [benchmark flags]
 //
 // Each scale's database file is built in DIR (default: the system's temporary folder) and
-// removed afterwards unless --keep is given (a kept file is used again). Orders of the plant
-// year get the price table, payment condition and entities the list joins, and the user sees
-// every region and (having no company listed) every company.
+// removed afterwards unless --keep is given (a kept file is used again).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,33 +30,6 @@ namespace {
 std::string gDir = std::filesystem::temp_directory_path().string();
 bool gKeep = false;
 
-void exec(data::Connection& c, const std::string& sql) {
-    data::Params p;
-    c.execute(sql, p);
-}
-
-// What the order list joins beyond the billing road's rows, and a user who sees every order.
-void completaPedidos(data::Connection& c) {
-    c.startTransaction();
-    for (const char* s : {
-             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, ATIVA)"
-             " SELECT ID_ENTIDADE, ID_ENTIDADE, RAZAO_SOCIAL, NOME_FANTAZIA, 1 FROM KALDO_FIN.CLIENTE"
-             " WHERE ID_ENTIDADE < 100000",
-             "INSERT INTO KALDO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, ATIVA)"
-             " SELECT ID_ENTIDADE, ID_ENTIDADE, RAZAO_SOCIAL, RAZAO_SOCIAL, 1 FROM KALDO_FIN.REPRESENTANTE",
-             "INSERT INTO KALDO_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO)"
-             " VALUES (1, '1', 'TABELA ATACADO', 'UN')",
-             "INSERT INTO KALDO_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, DESCRICAO)"
-             " VALUES (1, 1, '28 DIAS')",
-             "UPDATE KALDO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = 1, SEQUENCIAL_CONDICAO_PAGAMENTO = 1,"
-             " NUMERO_PEDIDO = SEQUENCIAL_PEDIDO, FECHADO = 1",
-             "INSERT INTO KALDO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME, VISUALIZAR_PEDIDOS)"
-             " VALUES (9999, 'VENDAS', 'VENDAS', 1)",
-         })
-        exec(c, s);
-    c.commit();
-}
-
 struct Planta {
     std::string path;
     std::unique_ptr<data::Database> db;
@@ -75,7 +46,7 @@ struct Planta {
             auto c = sqlite::openFile(path);
             standin::install(*c);
             bench::PlantYear y = bench::generatePlantYear(*c, escala);
-            completaPedidos(*c);
+            bench::completeOrders(*c);
             std::printf("scale %g: %d orders, %d order items, %d clients built in %.1f s\n", escala, y.orders, y.items,
                         y.clients, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
