@@ -14,36 +14,30 @@ void junta(Linhas& a, const Linhas& b) { a.insert(a.end(), b.begin(), b.end()); 
 const char* kNotasDoPedido =
     "KALDO_MAT.NOTA_SAIDA NS WHERE NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO"
     " AND NVL(NS.ORIGEM, 'X') <> 'M'";
-// Billed redeliveries of order P on its list.
-const char* kReentregas =
-    "(SELECT COUNT(*) FROM KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS CE WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
-    " AND CE.SITUACAO = 'F' AND CE.SEQUENCIAL_ROMANEIO_REENTREGA = RO.SEQUENCIAL_ROMANEIO)";
+// Billed redeliveries of order P on its list (`lista`).
+std::string reentregas(const char* lista) {
+    return "(SELECT COUNT(*) FROM KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS CE WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+           " AND CE.SITUACAO = 'F' AND CE.SEQUENCIAL_ROMANEIO_REENTREGA = " + std::string(lista) + ")";
+}
 const char* kImpressa =
     "(NS.SITUACAO IN ('C', 'R', 'I') OR (NS.SITUACAO = 'G' AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 0))";
 
-// Layer 1: order counts per master list. `periodo` restricts to lists dated in the
-// period; `reentregaNasNotas` counts redelivered orders' invoices like the others.
-Linhas contagens(const std::string& periodo, bool reentregaNasNotas) {
-    std::string r = kReentregas;
+// Order counts per master list, for the MDF-e list: lists dated in `periodo`, a redelivered
+// order's invoices counted like the others'.
+Linhas contagens(const std::string& periodo) {
     std::string notas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + ")";
     std::string impressas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kImpressa + ")";
     Linhas l = {
         "  SELECT NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
         "         SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
         "         SUM(CASE WHEN EC.TIPO = 'CO' THEN 1 ELSE 0 END) QUANTIDADE_BOLETOS,",
-        "         SUM(CASE WHEN P.SITUACAO = 'F' THEN CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN 1 ELSE " + r +
+        "         SUM(CASE WHEN P.SITUACAO = 'F' THEN CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN 1 ELSE " + reentregas("RO.SEQUENCIAL_ROMANEIO") +
             " END ELSE 0 END) PEDIDOS_FATURADOS,",
         "         SUM(CASE WHEN P.SITUACAO <> 'C' THEN 1 ELSE 0 END) PEDIDOS,",
         "         SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
+        "         SUM(" + notas + ") NOTAS_FISCAIS,",
+        "         SUM(" + impressas + ") NOTAS_IMPRESSAS,",
     };
-    if (reentregaNasNotas) {
-        l.push_back("         SUM(" + notas + ") NOTAS_FISCAIS,");
-        l.push_back("         SUM(" + impressas + ") NOTAS_IMPRESSAS,");
-    } else {
-        l.push_back("         SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE " + r + " END) NOTAS_FISCAIS,");
-        l.push_back("         SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + impressas + " ELSE " + r +
-                    " END) NOTAS_IMPRESSAS,");
-    }
     junta(l, {
         "         MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
         "    FROM KALDO_VEN.PEDIDO P",
@@ -53,8 +47,82 @@ Linhas contagens(const std::string& periodo, bool reentregaNasNotas) {
         "   WHERE EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
         "                  WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
     });
-    if (!periodo.empty()) l.push_back("     AND " + periodo);
+    l.push_back("     AND " + periodo);
     l.push_back("   GROUP BY NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO)");
+    return l;
+}
+
+// The orders of the lists of the search: each list's orders are read together, in the order
+// of the list index, so a list's sums need no sort.
+const char* kDaBusca = " WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)";
+
+// Layer 1 and what layer 2 reads of a list's orders, each worked out once for the lists of
+// the search (ROMANEIOS_BUSCA: those dated in `periodo`, every list without one, of every
+// company): the order counts of each list (CONTAGENS_ROMANEIO) summed per master list
+// (CONTAGENS), the last exit date of each list's invoices (NOTAS_ROMANEIO), its multi-CT-e
+// items (MULTI_CTE_ROMANEIO) and the vehicles' descriptions (VEICULOS).
+Linhas agregados(const std::string& periodo) {
+    std::string r = reentregas("P.SEQUENCIAL_ROMANEIO");
+    std::string notas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + ")";
+    std::string impressas = std::string("(SELECT COUNT(*) FROM ") + kNotasDoPedido + " AND " + kImpressa + ")";
+    Linhas l = {
+        "WITH ROMANEIOS_BUSCA AS (",
+        "SELECT RO.SEQUENCIAL_ROMANEIO, NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) SEQ_ROMANEIO_CONTAGEM,",
+        "       RO.CODIGO_VEICULO",
+        "  FROM KALDO_VEN.ROMANEIO RO",
+    };
+    if (!periodo.empty()) l.push_back(" WHERE " + periodo);
+    junta(l, {
+        "), CONTAGENS_ROMANEIO AS (",
+        "SELECT P.SEQUENCIAL_ROMANEIO,",
+        "       SUM(CASE WHEN EC.TIPO = 'CA' THEN 1 ELSE 0 END) QUANTIDADE_DUPLICATAS,",
+        "       SUM(CASE WHEN EC.TIPO = 'CO' THEN 1 ELSE 0 END) QUANTIDADE_BOLETOS,",
+        "       SUM(CASE WHEN P.SITUACAO = 'F' THEN CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN 1 ELSE " + r +
+            " END ELSE 0 END) PEDIDOS_FATURADOS,",
+        "       SUM(CASE WHEN P.SITUACAO <> 'C' THEN 1 ELSE 0 END) PEDIDOS,",
+        "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + notas + " ELSE " + r + " END) NOTAS_FISCAIS,",
+        "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN " + impressas + " ELSE " + r + " END) NOTAS_IMPRESSAS,",
+        "       MAX(NVL(CP.OBRIGA_CONFERENCIA_PESAGEM, 0)) OBRIGA_CONFERENCIA_PESAGEM",
+        "  FROM KALDO_VEN.PEDIDO P",
+        "  LEFT JOIN KALDO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+        "  LEFT JOIN KALDO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+        kDaBusca,
+        "   AND EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO IP",
+        "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.QUANTIDADE_FATURAR > 0)",
+        " GROUP BY P.SEQUENCIAL_ROMANEIO",
+        "), CONTAGENS AS (",
+        "SELECT RB.SEQ_ROMANEIO_CONTAGEM, SUM(CR.QUANTIDADE_DUPLICATAS) QUANTIDADE_DUPLICATAS,",
+        "       SUM(CR.QUANTIDADE_BOLETOS) QUANTIDADE_BOLETOS, SUM(CR.PEDIDOS_FATURADOS) PEDIDOS_FATURADOS,",
+        "       SUM(CR.PEDIDOS) PEDIDOS, SUM(CR.DESPESA_ADICIONAL_PEDIDO) DESPESA_ADICIONAL_PEDIDO,",
+        "       SUM(CR.NOTAS_FISCAIS) NOTAS_FISCAIS, SUM(CR.NOTAS_IMPRESSAS) NOTAS_IMPRESSAS,",
+        "       MAX(CR.OBRIGA_CONFERENCIA_PESAGEM) OBRIGA_CONFERENCIA_PESAGEM",
+        "  FROM ROMANEIOS_BUSCA RB",
+        "  JOIN CONTAGENS_ROMANEIO CR ON CR.SEQUENCIAL_ROMANEIO = RB.SEQUENCIAL_ROMANEIO",
+        " GROUP BY RB.SEQ_ROMANEIO_CONTAGEM",
+        "), NOTAS_ROMANEIO AS (",
+        "SELECT P.SEQUENCIAL_ROMANEIO, MAX(NF.DATA_SAIDA) DATA_FATURAMENTO",
+        "  FROM KALDO_VEN.PEDIDO P",
+        "  JOIN KALDO_MAT.NOTA_SAIDA NF",
+        "    ON NVL(NF.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NF.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO",
+        kDaBusca,
+        " GROUP BY P.SEQUENCIAL_ROMANEIO",
+        "), MULTI_CTE_ROMANEIO AS (",
+        "SELECT IM.SEQUENCIAL_ROMANEIO,",
+        "       MIN(CASE WHEN NVL(IM.INTEGRADO, 0) = 1 THEN 1 ELSE 0 END) INTEGRADOS,",
+        "       COUNT(IM.CTE_CHAVE_ACESSO) CTES,",
+        "       COUNT(CASE WHEN IM.CTE_CHAVE_ACESSO IS NOT NULL AND IM.CTE_SITUACAO = 'A' THEN 1 END) CTES_AUTORIZADOS",
+        "  FROM KALDO_VEN.ITEM_MULTICTE IM",
+        " WHERE IM.SEQUENCIAL_ROMANEIO IN (SELECT RB.SEQUENCIAL_ROMANEIO FROM ROMANEIOS_BUSCA RB)",
+        " GROUP BY IM.SEQUENCIAL_ROMANEIO",
+        "), VEICULOS AS (",
+        // a vehicle's description once for all its lists
+        "SELECT RB.CODIGO_VEICULO, SUBSTR(KALDO_FRO.DESCRICAO_EQUIPAMENTO(RB.CODIGO_VEICULO), 1, 100) VEICULO_DESCRICAO",
+        "  FROM ROMANEIOS_BUSCA RB",
+        " WHERE RB.CODIGO_VEICULO IS NOT NULL",
+        " GROUP BY RB.CODIGO_VEICULO",
+        ")",
+    });
     return l;
 }
 
@@ -64,8 +132,16 @@ const char* kSemDevolucao =
     "PD.SEQUENCIAL_PEDIDO JOIN KALDO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_SAIDA = ND_NS.SEQUENCIAL_NOTA_SAIDA "
     "WHERE PD.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)";
 
-// Layer 2: the load lists with their counts and the columns the window shows.
-Linhas romaneios(const std::string& periodoContagens, const std::string& filtroRomaneio) {
+// The CT-e of list R's outgoing invoices (`condicao` narrows them), counted once each.
+std::string ctes(const std::string& juncao, const std::string& condicao) {
+    return "(SELECT COUNT(DISTINCT CV.ID_CTE) FROM KALDO_FIS.CTE_VIAGEM_PEDIDO CV"
+           " JOIN KALDO_MAT.NOTA_SAIDA NC ON NC.SEQUENCIAL_NOTA_SAIDA = CV.SEQUENCIAL_NOTA_SAIDA" +
+           juncao + " WHERE NC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO" + condicao + ")";
+}
+
+// Layer 2: the load lists with their counts and the columns the window shows, reading the
+// aggregates of agregados().
+Linhas romaneios(const std::string& filtroRomaneio) {
     Linhas l = {
         "SELECT R.*, C.QUANTIDADE_DUPLICATAS, C.QUANTIDADE_BOLETOS, C.PEDIDOS_FATURADOS, C.PEDIDOS,",
         "       C.DESPESA_ADICIONAL_PEDIDO, C.NOTAS_FISCAIS, C.NOTAS_IMPRESSAS, C.OBRIGA_CONFERENCIA_PESAGEM,",
@@ -78,10 +154,8 @@ Linhas romaneios(const std::string& periodoContagens, const std::string& filtroR
         "            ELSE SUBSTR(R.OBSERVACOES, 1, 1024) END OBSERVACOES_ROMANEIO,",
         "       TRUNC(R.DATA) DATA_ROMANEIO,",
         "       RV.NOME DESCRICAO_REGIAO_VENDA,",
-        "       CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_MULTICTE IM WHERE IM.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO)",
-        "             AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_MULTICTE IM WHERE IM.SEQUENCIAL_ROMANEIO = "
-        "R.SEQUENCIAL_ROMANEIO AND NVL(IM.INTEGRADO, 0) <> 1)",
-        "            THEN 'I' ELSE 'P' END MULTI_CTE,",
+        // 'I' when the list has multi-CT-e items and every one is integrated
+        "       CASE WHEN MC.INTEGRADOS = 1 THEN 'I' ELSE 'P' END MULTI_CTE,",
         "       (SELECT COUNT(*) FROM KALDO_VEN.PEDIDO PZ",
         "          JOIN KALDO_FIN.CLIENTE CZ ON CZ.CODIGO_CLIENTE = PZ.CODIGO_CLIENTE",
         "          JOIN KALDO_FIN.REPRESENTANTE RZ ON RZ.CODIGO_REPRESENTANTE = PZ.CODIGO_REPRESENTANTE",
@@ -95,32 +169,21 @@ Linhas romaneios(const std::string& periodoContagens, const std::string& filtroR
         "       NVL(EQ.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA,",
         "       T.RAZAO_SOCIAL, E.RAMO_ATIVIDADE,",
         "       FM.NOME MOTORISTA_NOME, FE.NOME ENTREGADOR_NOME, FE2.NOME ENTREGADOR_NOME2,",
-        "       SUBSTR(KALDO_FRO.DESCRICAO_EQUIPAMENTO(R.CODIGO_VEICULO), 1, 100) VEICULO_DESCRICAO,",
+        "       VD.VEICULO_DESCRICAO,",
         "       SE.CODIGO_SETOR_ENTREGA, SE.DESCRICAO DESCRICAO_SETOR_ENTREGA,",
-        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1",
-        "            THEN (SELECT COUNT(*) FROM KALDO_VEN.ITEM_MULTICTE IM",
-        "                   WHERE IM.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND IM.CTE_CHAVE_ACESSO IS NOT NULL)",
+        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1 THEN NVL(MC.CTES, 0)",
         "            WHEN NVL(T.GERAR_CONHECIMENTO_TRANSPORTE, 0) = 0 THEN 0",
-        "            ELSE (SELECT COUNT(DISTINCT CV.ID_CTE) FROM KALDO_FIS.CTE_VIAGEM_PEDIDO CV",
-        "                    JOIN KALDO_MAT.NOTA_SAIDA NC ON NC.SEQUENCIAL_NOTA_SAIDA = CV.SEQUENCIAL_NOTA_SAIDA",
-        "                   WHERE NC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) END QTD_CTE,",
-        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1",
-        "            THEN (SELECT COUNT(*) FROM KALDO_VEN.ITEM_MULTICTE IM",
-        "                   WHERE IM.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND IM.CTE_CHAVE_ACESSO IS NOT NULL",
-        "                     AND IM.CTE_SITUACAO = 'A')",
+        "            ELSE " + ctes("", "") + " END QTD_CTE,",
+        "       CASE WHEN NVL(PA.ATIVAR_INTEGRACAO_MULTI_CTE, 0) = 1 THEN NVL(MC.CTES_AUTORIZADOS, 0)",
         "            WHEN NVL(T.GERAR_CONHECIMENTO_TRANSPORTE, 0) = 0 THEN 0",
-        "            ELSE (SELECT COUNT(DISTINCT CV.ID_CTE) FROM KALDO_FIS.CTE_VIAGEM_PEDIDO CV",
-        "                    JOIN KALDO_MAT.NOTA_SAIDA NC ON NC.SEQUENCIAL_NOTA_SAIDA = CV.SEQUENCIAL_NOTA_SAIDA",
-        "                    JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = CV.ID_CTE",
-        "                   WHERE NC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND CT.SITUACAO = 'A') END QTD_CTE_AUTORIZADOS,",
+        "            ELSE " + ctes(" JOIN KALDO_FIS.CTE CT ON CT.ID_CTE = CV.ID_CTE", " AND CT.SITUACAO = 'A'") +
+            " END QTD_CTE_AUTORIZADOS,",
         "       (SELECT A.NUMERO || ' - ' || A.NOME FROM KALDO_VEN.ARMAZEM_EXPORTACAO A",
         "         WHERE A.ID_ARMAZEM_EXPORTACAO = R.ID_ARMAZEM_EXPORTACAO) DESC_ARMAZEM,",
         "       NE.NOTA_ENTRADA, NE.DATA_EMISSAO,",
         "       (SELECT MAX(CK.FORMA_FATURAMENTO) FROM KALDO.CONFIG_KALDO CK) FORMA_FATURAMENTO,",
         "       PP.CODIGO_PRODUTO, PP.DESCRICAO DESC_PRODUTO,",
-        "       (SELECT MAX(NF.DATA_SAIDA) FROM KALDO_VEN.PEDIDO PF JOIN KALDO_MAT.NOTA_SAIDA NF",
-        "            ON NVL(NF.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NF.SEQUENCIAL_PEDIDO) = PF.SEQUENCIAL_PEDIDO",
-        "         WHERE PF.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) DATA_FATURAMENTO,",
+        "       NR.DATA_FATURAMENTO,",
         "       CASE WHEN T.SEQUENCIAL_TRANSPORTADORA IS NULL THEN NULL",
         "            WHEN NVL(T.GERA_MDFE_AUTOMATICO, 0) <> 0 THEN 'Sim' ELSE 'Não' END GERA_MDFE_AUTOMATICO,",
         "       (SELECT MAX(M.ID_MDFE) FROM KALDO_FIS.V_MDFE M WHERE M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) ID_MDFE,",
@@ -132,6 +195,7 @@ Linhas romaneios(const std::string& periodoContagens, const std::string& filtroR
         "                                 '3', 'Viagem Liberada', 'Pendente')",
         "            WHEN 'T' THEN DECODE(R.STATUS_MONITORAMENTO, '1', 'Agendada', '2', 'Efetivada', '3', 'Cancelada',",
         "                                 'Pendente')",
+        // sent once the trip, every order, every invoice and every invoice item have their numbers
         "            WHEN 'X' THEN CASE WHEN NVL(R.ID_INTEGRACAO_RAVEX, '0') <> '0'",
         "                                AND NVL(R.ID_VIAGEM_MONITORAMENTO, '0') <> '0'",
         "                                AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.PEDIDO PX",
@@ -142,23 +206,25 @@ Linhas romaneios(const std::string& periodoContagens, const std::string& filtroR
         "                                                  JOIN KALDO_MAT.NOTA_SAIDA NX ON NX.SEQUENCIAL_PEDIDO = "
         "PX.SEQUENCIAL_PEDIDO",
         "                                                  JOIN KALDO_NFE.NOTA_FISCAL FX ON FX.ID_NOTA_FISCAL = NX.ID_NOTA_FISCAL",
-        "                                                  LEFT JOIN KALDO_NFE.ITEM_NOTA IX ON IX.ID_NOTA_FISCAL = "
-        "FX.ID_NOTA_FISCAL",
         "                                                 WHERE PX.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
-        "                                                   AND (FX.ID_INTEGRACAO_MONITORAMENTO IS NULL",
-        "                                                        OR (IX.ID_ITEM_NOTA IS NOT NULL",
-        "                                                            AND IX.ID_INTEGRACAO_MONITORAMENTO IS NULL)))",
+        "                                                   AND FX.ID_INTEGRACAO_MONITORAMENTO IS NULL)",
+        "                                AND NOT EXISTS (SELECT 1 FROM KALDO_VEN.PEDIDO PX",
+        "                                                  JOIN KALDO_MAT.NOTA_SAIDA NX ON NX.SEQUENCIAL_PEDIDO = "
+        "PX.SEQUENCIAL_PEDIDO",
+        "                                                  JOIN KALDO_NFE.NOTA_FISCAL FX ON FX.ID_NOTA_FISCAL = NX.ID_NOTA_FISCAL",
+        "                                                  JOIN KALDO_NFE.ITEM_NOTA IX ON IX.ID_NOTA_FISCAL = FX.ID_NOTA_FISCAL",
+        "                                                 WHERE PX.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        "                                                   AND IX.ID_INTEGRACAO_MONITORAMENTO IS NULL)",
         "                               THEN 'Enviada' ELSE 'Pendente' END",
         "            WHEN 'A' THEN DECODE(R.STATUS_MONITORAMENTO, '1', 'SMP inserida com sucesso', '7', 'SMP em processamento',",
         "                                 'Pendente de envio')",
         "            ELSE NULL END MONITORAMENTO,",
         "       PA.ATIVAR_CONTROLE_PALLET",
         "  FROM KALDO_VEN.ROMANEIO R",
-        "  LEFT JOIN (",
-    };
-    junta(l, contagens(periodoContagens, false));
-    junta(l, {
-        "  ) C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
+        "  LEFT JOIN CONTAGENS C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
+        "  LEFT JOIN NOTAS_ROMANEIO NR ON NR.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        "  LEFT JOIN MULTI_CTE_ROMANEIO MC ON MC.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        "  LEFT JOIN VEICULOS VD ON VD.CODIGO_VEICULO = R.CODIGO_VEICULO",
         "  LEFT JOIN KALDO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA",
         "  LEFT JOIN KALDO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = R.CODIGO_EMPRESA",
         "  LEFT JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
@@ -172,7 +238,7 @@ Linhas romaneios(const std::string& periodoContagens, const std::string& filtroR
         "  LEFT JOIN KALDO_VEN.PRODUTO PP ON PP.SEQUENCIAL_PRODUTO = R.SQ_PRODUTO_PREDOMINANTE",
         " WHERE NVL(R.SITUACAO, ' ') <> 'C'",
         "   AND NVL(R.TRANSBORDO_CARGA, 0) = 0",
-    });
+    };
     if (!filtroRomaneio.empty()) l.push_back("   AND " + filtroRomaneio);
     l.push_back("   AND " + std::string(kSemDevolucao));
     return l;
@@ -196,21 +262,22 @@ std::string estado(bool liberacao) {
            " ELSE 'P' END";
 }
 
-const char* kPeriodoContagens = "RO.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL";
+
 
 } // namespace
 
 std::vector<std::string> SqlRomaneio() {
-    Linhas l = {
-        "/*PRG# 4405*/ SELECT Y.* FROM (",
+    Linhas l = agregados("RO.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL");
+    l.front() = "/*PRG# 4405*/ " + l.front();
+    junta(l, {
+        "SELECT Y.* FROM (",
         "SELECT X.*, NVL(X.POSSUI_ROMANEIO_TRANSBORDO, 0) POSSUI_TRANSBORDO, 0 SELECAO_EDOC,",
         "       NVL(X.VALOR_FRETE, 0) * NVL(X.CAPACIDADE_CARGA, 0) + NVL(X.DESPESA_ADICIONAL_PEDIDO, 0) TOTAL_FRETE_ROMANEIO,",
         "       DECODE(X.MULTI_CTE, 'I', 'Integrado', 'Pendente') SITUACAO_MULTI_CTE,",
         "       " + estado(true) + " TIPO_ROMANEIO",
         "  FROM (",
-    };
-    junta(l, romaneios(kPeriodoContagens,
-                       "R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"
+    });
+    junta(l, romaneios("R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"
                        " AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR NVL(:CODIGO_EMPRESA, 0) = 0)"));
     junta(l, {
         "  ) X",
@@ -224,8 +291,10 @@ std::vector<std::string> SqlRomaneio() {
 }
 
 std::vector<std::string> SqlRomaneiosNaoFaturados() {
-    Linhas l = {
-        "/*PRG# 4405*/ SELECT 1 ORDEM, 'Novo' SEQUENCIAL_ROMANEIO, NULL DATA, NULL QTDE_PEDIDOS, NULL OBSERVACOES,",
+    Linhas l = agregados("");
+    l.front() = "/*PRG# 4405*/ " + l.front();
+    junta(l, {
+        "SELECT 1 ORDEM, 'Novo' SEQUENCIAL_ROMANEIO, NULL DATA, NULL QTDE_PEDIDOS, NULL OBSERVACOES,",
         "       NULL NUMERO",
         "  FROM DUAL",
         "UNION ALL",
@@ -233,8 +302,8 @@ std::vector<std::string> SqlRomaneiosNaoFaturados() {
         "       Y.OBSERVACOES, Y.SEQUENCIAL_ROMANEIO NUMERO",
         "  FROM (SELECT X.*, " + estado(false) + " TIPO_ROMANEIO",
         "  FROM (",
-    };
-    junta(l, romaneios("", "(R.CODIGO_EMPRESA = :codigo_empresa OR NVL(:codigo_empresa, 0) = 0)"));
+    });
+    junta(l, romaneios("(R.CODIGO_EMPRESA = :codigo_empresa OR NVL(:codigo_empresa, 0) = 0)"));
     junta(l, {
         "  ) X",
         " WHERE X.PEDIDOS > 0) Y",
@@ -265,7 +334,7 @@ std::vector<std::string> SqlMDFe() {
         "  JOIN KALDO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA",
         "  JOIN (",
     };
-    junta(l, contagens("TRUNC(RO.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL", true));
+    junta(l, contagens("TRUNC(RO.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL"));
     junta(l, {
         "  ) C ON C.SEQ_ROMANEIO_CONTAGEM = R.SEQUENCIAL_ROMANEIO",
         "  LEFT JOIN KALDO_FIS.V_MDFE M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",

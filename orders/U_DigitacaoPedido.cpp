@@ -45,10 +45,37 @@ const char* kFatorItem =
     " WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE, 0)"
     " ELSE NVL(I.QUANTIDADE / NULLIF(NVL(I.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)), 0), 0) END)";
 
-std::string somaItens(const std::string& expressao, const std::string& condicao = "") {
-    return "NVL((SELECT SUM(" + expressao + ") FROM KALDO_VEN.ITEM_PEDIDO I JOIN KALDO_VEN.PRODUTO PR"
-           " ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO" +
-           condicao + "), 0)";
+// A sum over the items whose product is registered (I the item, PR its product).
+std::string somaItens(const std::string& expressao) {
+    return "SUM(CASE WHEN PR.SEQUENCIAL_PRODUTO IS NOT NULL THEN " + expressao + " END)";
+}
+
+// The counts and sums of each order's items, read once for all the orders of the search (the
+// branch's orders of the company with the search's markers, on lines of their own as in the
+// branch, so that every text put in place of a marker narrows them too).
+std::vector<std::string> itens(bool equipe) {
+    return {
+        "  LEFT JOIN (SELECT I.SEQUENCIAL_PEDIDO, COUNT(*) QUANTIA_ITENS,",
+        "                    COUNT(CASE WHEN I.EXPEDIDO = 1 THEN 1 END) COUNT_EXPEDIDO,",
+        "                    COUNT(CASE WHEN I.MODO_EMBARQUE = 'B' THEN 1 END) MODO_EMBARQUE, MAX(I.ID_CONTRATO) ID_CONTRATO,",
+        "                    " + somaItens("NVL(I.QUANTIDADE_PESO, 0)") + " QUANTIDADE_PESO,",
+        "                    " + somaItens("NVL(I.QUANTIDADE_EXPEDIDO, 0)") + " QUANTIDADE_EXPEDIDO,",
+        "                    " + somaItens(kValorItem) + " VALOR_TOTAL,",
+        "                    " + somaItens(kPesoItem) + " PESO,",
+        "                    " + somaItens(kFatorItem) + " FATOR",
+        "               FROM KALDO_VEN.PEDIDO PEDIDO",
+        "               JOIN KALDO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
+        "               LEFT JOIN KALDO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        "               LEFT JOIN KALDO_VEN.TABELA_PRECO TABELA_PRECO",
+        "                 ON TABELA_PRECO.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO",
+        "               LEFT JOIN KALDO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO",
+        "              WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        equipe ? "                AND PEDIDO.ID_EQUIPE_VENDA IS NOT NULL" : "                AND PEDIDO.ID_EQUIPE_VENDA IS NULL",
+        "   /*FILTRO_DATA*/",
+        "   /*FILTRO_PEDIDO*/",
+        "   /*FILTRO_ROMANEIO*/",
+        "              GROUP BY I.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
+    };
 }
 
 // One branch of the list: by sales region (orders without a sales team) or by sales team.
@@ -106,17 +133,10 @@ std::vector<std::string> ramo(bool equipe) {
         "       NVL(PAR.CORTE_AUTOMATICO_PEDIDO, 0) CORTE_AUTOMATICO_PEDIDO,",
         "       (SELECT COUNT(*) FROM KALDO_FIN.ESPECIE_COBRANCA_CLIENTE ECC",
         "         WHERE ECC.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) ESPCOB_CLIENTE,",
-        "       (SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) QUANTIA_ITENS,",
-        "       (SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
-        "           AND I.EXPEDIDO = 1) COUNT_EXPEDIDO,",
-        "       (SELECT COUNT(*) FROM KALDO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
-        "           AND I.MODO_EMBARQUE = 'B') MODO_EMBARQUE,",
-        "       (SELECT MAX(I.ID_CONTRATO) FROM KALDO_VEN.ITEM_PEDIDO I",
-        "         WHERE I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) ID_CONTRATO,",
-        "       " + somaItens("NVL(I.QUANTIDADE_PESO, 0)") + " QUANTIDADE_PESO,",
-        "       " + somaItens("NVL(I.QUANTIDADE_EXPEDIDO, 0)") + " QUANTIDADE_EXPEDIDO,",
-        "       " + somaItens(kValorItem) + " VALOR_TOTAL,",
-        "       " + somaItens(kPesoItem) + " PESO,",
+        "       NVL(ITENS.QUANTIA_ITENS, 0) QUANTIA_ITENS, NVL(ITENS.COUNT_EXPEDIDO, 0) COUNT_EXPEDIDO,",
+        "       NVL(ITENS.MODO_EMBARQUE, 0) MODO_EMBARQUE, ITENS.ID_CONTRATO,",
+        "       NVL(ITENS.QUANTIDADE_PESO, 0) QUANTIDADE_PESO, NVL(ITENS.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO,",
+        "       NVL(ITENS.VALOR_TOTAL, 0) VALOR_TOTAL, NVL(ITENS.PESO, 0) PESO,",
         "       NVL((SELECT MAX(ECR2.PEDIDO_MINIMO) FROM KALDO_FIN.ESPECIE_COBRANCA_REPRES ECR2",
         "             WHERE ECR2.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE",
         "               AND ECR2.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,",
@@ -127,7 +147,7 @@ std::vector<std::string> ramo(bool equipe) {
         "            WHEN TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA = 1 AND NVL(TABELA_PRECO.TIPO_QTDE_NEGOCIADA, 'I') <> 'P' THEN 0",
         "            WHEN TABELA_PRECO.VARIACAO_UNIDADE_VENDIDA = 1 AND TABELA_PRECO.TIPO_QTDE_NEGOCIADA = 'P' THEN 1",
         "       END PEDIDO_MIX,",
-        "       NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - " + somaItens(kFatorItem) + " RESTANTE_MIX_PRODUTO,",
+        "       NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - NVL(ITENS.FATOR, 0) RESTANTE_MIX_PRODUTO,",
         "       SUBSTR(KALDO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(PEDIDO.CODIGO_CLIENTE, :CODIGO_EMPRESA), 1, 60) NOME_CLIENTE,",
         "       CASE WHEN :SOMENTE_AGUARDANDO_LIBERACAO = 1 AND NVL(FUNC.PERMITE_LIBERAR_PRECO_VENDA, 0) <> 0",
         "         THEN KALDO_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO(PEDIDO.SEQUENCIAL_PEDIDO,",
@@ -173,6 +193,7 @@ std::vector<std::string> ramo(bool equipe) {
              "  LEFT JOIN KALDO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
              "  LEFT JOIN KALDO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL"})
         l.push_back(j);
+    for (const auto& s : itens(equipe)) l.push_back(s);
     l.push_back(" WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0 AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA");
     l.push_back("   AND (:CONSULTA = 1 OR NOT EXISTS (SELECT 1 FROM KALDO_VEN.CONTAINER CT");
     l.push_back("                                    WHERE CT.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO))");
@@ -864,7 +885,9 @@ void TF_DigitacaoPedido::MainTableAfterOpen() {
     U_KALDO::LimpaClausulaIn(2);
     data::Bookmark marca = MainTable->bookmark();
     int seq = MainTable->fieldByName("SEQUENCIAL_PEDIDO").index();
-    for (int r = 0; r < MainTable->recordCount(); ++r) U_KALDO::InsereClausulaIn(2, MainTable->valueAt(r, seq));
+    std::vector<data::Value> chaves;
+    for (int r = 0; r < MainTable->recordCount(); ++r) chaves.push_back(MainTable->valueAt(r, seq));
+    U_KALDO::InsereClausulaIn(2, chaves);
     Q_ItemPedido->close();
     Q_ItemPedido->sql.setText(SqlItemPedido);
     U_KALDO::SubstituiTextoSQL(*Q_ItemPedido, "/*FILTRO*/",

@@ -309,7 +309,9 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(data::Dataset&) {
     data::Query& q = *Q_Nota_Entrada;
     Value chave = q.params().find("CHAVE") ? q.paramByName("CHAVE").value() : Value(0);
     U_KALDO::AtivaBlocoSQL(q, {"DATA"}, false);
-    if (data::valueAsInteger(chave) == 0) U_KALDO::AtivaBlocoSQL(q, {"DATA"}, true);
+    const bool semPeriodo = q.params().find("ELIMINAR_FILTRO_DATA") &&
+                            data::valueAsInteger(q.paramByName("ELIMINAR_FILTRO_DATA").value()) == 1;
+    if (data::valueAsInteger(chave) == 0 && !semPeriodo) U_KALDO::AtivaBlocoSQL(q, {"DATA"}, true);
     else U_KALDO::AtivaBlocoSQL(q, {"CHAVE"}, true);
     if (data::QueryParam* p = q.params().find("SEQUENCIAL_NOTA_ENTRADA")) {
         p->setParamType(data::ParamDir::In);

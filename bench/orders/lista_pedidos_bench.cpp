@@ -1,15 +1,13 @@
 // The order list over a year of a large plant (headless, with the scripted driver): the
-// window's opening search ("Hoje"), "Este Mês", a search by order number, and "Editar
-// Pedido"'s narrowing to one order.
+// window's opening search ("Hoje"), "Este Mês" and a search by order number, each beside its
+// bare SQL and beside the query it replaced (bench/ListBench.h); also "Editar Pedido"'s
+// narrowing to one order.
 //
-//   lista_pedidos_bench [--scale=1] [benchmark flags]
+//   lista_pedidos_bench [--scale=1,2,4] [--dir=DIR] [--keep] [benchmark flags]
 //
-// The database file is built in the system's temporary folder, named by the process, and
-// removed afterwards. Orders of the plant year get the price table, payment condition and
-// entities the list joins, and the user sees every region and (having no company listed) every
-// company.
+// Each scale's database file is built in DIR (default: the system's temporary folder) and
+// removed afterwards unless --keep is given (a kept file is used again).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,140 +16,161 @@
 #include <string>
 #include <vector>
 
+#include "bench/ListBench.h"
 #include "bench/billing/PlantYear.h"
 #include "database/StandIn.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "platform/data/Database.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/orders/ListaPedidosReferencia.h"
 
 namespace {
 
-data::Database* gDb = nullptr;
-long long gPedidoDoAno = 0;   // an order of company 1
+std::string gDir = std::filesystem::temp_directory_path().string();
+bool gKeep = false;
 
-data::ResultSet consulta(const std::string& sql) {
-    data::Params p;
-    data::ResultSet r;
-    gDb->execute(sql, p, &r);
-    return r;
-}
+struct Planta {
+    std::string path;
+    std::unique_ptr<data::Database> db;
+    sqlite::Session* session = nullptr;
+    long long pedidoDoAno = 0;   // an order of company 1
 
-template <class Passo>
-void mede(benchmark::State& state, Passo passo) {
-    ui::testing::ScriptedDriver ui;
-    ui.acknowledgeOkBoxes();
-    long long linhas = 0;
-    for (auto _ : state) linhas = passo();
-    state.counters["rows"] = double(linhas);
-}
+    explicit Planta(double escala) {
+        char nome[64];
+        std::snprintf(nome, sizeof nome, "brenvo_pedidos_x%g.db", escala);
+        path = (std::filesystem::path(gDir) / nome).string();
+        if (!gKeep || !std::filesystem::exists(path)) {
+            remove();
+            auto t0 = std::chrono::steady_clock::now();
+            auto c = sqlite::openFile(path);
+            standin::install(*c);
+            bench::PlantYear y = bench::generatePlantYear(*c, escala);
+            bench::completeOrderList(*c);
+            std::printf("scale %g: %d orders, %d order items, %d clients built in %.1f s\n", escala, y.orders, y.items,
+                        y.clients, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        auto c = sqlite::openFile(path);
+        standin::install(*c);
+        session = sqlite::sessionOf(*c);
+        session->setUser("VENDAS", 9);
+        db = std::make_unique<data::Database>("Data_Base");
+        db->attach(std::move(c));
+        db->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
+        // "Hoje" is the company's last day of orders, late in the afternoon; the order searched
+        // for is one of the middle of its year.
+        auto r = consulta("SELECT MAX(DATA_EMISSAO), MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
+        rtl::DateTime ultimoDia = r.rows[0][0].dateTime().dateOnly();
+        session->setSysdate(data::Value(rtl::DateTime(ultimoDia.value + rtl::DateTime::encodeTime(17, 0, 0).value)));
+        r = consulta("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_PEDIDO <= " +
+                     std::to_string(r.rows[0][1].integer() / 2));
+        pedidoDoAno = r.rows[0][0].integer();
+    }
+    ~Planta() {
+        db.reset();
+        if (!gKeep) remove();
+    }
+    void remove() {
+        for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(path + x);
+    }
+    data::ResultSet consulta(const std::string& sql) {
+        data::Params p;
+        data::ResultSet r;
+        db->execute(sql, p, &r);
+        return r;
+    }
+};
 
-// The list shown: its opening search runs on "Hoje".
-void BM_AbreHoje(benchmark::State& state) {
-    mede(state, [] {
-        auto* l = new TF_DigitacaoPedido(nullptr);
-        l->show();
-        long long n = l->MainTable->recordCount();
-        l->release();
-        return n;
-    });
-}
+// The searches: the opening one, "Este Mês" and the order number typed whole.
+enum Busca { Hoje, EsteMes, Numero };
+const char* const kBuscas[] = {"hoje", "este_mes", "numero"};
 
-void BM_EsteMes(benchmark::State& state) {
-    ui::testing::ScriptedDriver ui;
-    ui.acknowledgeOkBoxes();
+// The list shown with the search `b` run on it; with `texto`, on that query in place of the
+// list's own.
+TF_DigitacaoPedido* lista(Busca b, long long pedido, const std::vector<std::string>* texto = nullptr) {
     auto* l = new TF_DigitacaoPedido(nullptr);
     l->show();
-    l->ComboPeriodo->select(4);
-    long long linhas = 0;
-    for (auto _ : state) {
-        l->Localiza();
-        linhas = l->MainTable->recordCount();
+    if (texto) {
+        data::Strings t;
+        t = *texto;
+        l->MainTableOriginal = t.text();
     }
-    state.counters["rows"] = double(linhas);
-    l->release();
+    if (b == EsteMes) l->ComboPeriodo->select(4);
+    if (b == Numero) {
+        l->ComboCampo->select(0);
+        l->Word_Search->setText(std::to_string(pedido));
+    }
+    if (b != Hoje || texto) l->Localiza();
+    return l;
 }
 
-void BM_NumeroPedido(benchmark::State& state) {
+struct Escala {
+    std::unique_ptr<Planta> planta;
     ui::testing::ScriptedDriver ui;
-    ui.acknowledgeOkBoxes();
-    auto* l = new TF_DigitacaoPedido(nullptr);
-    l->show();
-    l->ComboCampo->select(0);
-    l->Word_Search->setText(std::to_string(gPedidoDoAno));
-    long long linhas = 0;
-    for (auto _ : state) {
-        l->Localiza();
-        linhas = l->MainTable->recordCount();
-    }
-    state.counters["rows"] = double(linhas);
-    l->release();
-}
+    bench::Sent enviado[3], referencia[3];
+};
 
-// "Editar Pedido": the hidden list narrowed to one order of a company and day.
-void BM_EditarPedido(benchmark::State& state) {
-    mede(state, [] {
-        auto* l = new TF_DigitacaoPedido(nullptr);
-        l->origem = "CA";
-        auto r = consulta("SELECT CODIGO_EMPRESA, DATA_EMISSAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
-                                         std::to_string(gPedidoDoAno));
-        long long n = 0;
-        if (!r.rows.empty() && l->AbrePedido(r.rows[0][0], data::Value(gPedidoDoAno), r.rows[0][1].dateTime().dateOnly()))
-            n = l->MainTable->recordCount();
+std::function<void()> prepara(double escala) {
+    auto e = std::make_shared<Escala>();
+    e->ui.acknowledgeOkBoxes();
+    e->planta = std::make_unique<Planta>(escala);
+    sqlite::Session* s = e->planta->session;
+    const long long pedido = e->planta->pedidoDoAno;
+    const std::string x = bench::scaleName(escala);
+    const auto ref = orders::referencia::SqlListaPedidos();
+    for (Busca b : {Hoje, EsteMes, Numero}) {
+        TF_DigitacaoPedido* l = lista(b, pedido);
+        e->enviado[b] = bench::sentBy(*l->MainTable);
         l->release();
-        return n;
-    });
+        l = lista(b, pedido, &ref);
+        e->referencia[b] = bench::sentBy(*l->MainTable);
+        l->release();
+        benchmark::RegisterBenchmark((std::string(kBuscas[b]) + "/window/" + x).c_str(), [b, pedido](benchmark::State& st) {
+            if (b == Hoje) {
+                bench::timeRows(st, [&] {
+                    TF_DigitacaoPedido* l = lista(b, pedido);
+                    long long n = l->MainTable->recordCount();
+                    l->release();
+                    return n;
+                });
+                return;
+            }
+            TF_DigitacaoPedido* l = lista(b, pedido);
+            bench::timeRows(st, [&] {
+                l->Localiza();
+                return static_cast<long long>(l->MainTable->recordCount());
+            });
+            l->release();
+        })->Unit(benchmark::kMillisecond);
+        bench::registerBare(std::string(kBuscas[b]) + "/bare/" + x, s, &e->enviado[b]);
+        bench::registerBare(std::string(kBuscas[b]) + "/reference/" + x, s, &e->referencia[b]);
+    }
+    // "Editar Pedido": the hidden list narrowed to one order of a company and day.
+    benchmark::RegisterBenchmark(("editar_pedido/window/" + x).c_str(), [e, pedido](benchmark::State& st) {
+        bench::timeRows(st, [&] {
+            auto* l = new TF_DigitacaoPedido(nullptr);
+            l->origem = "CA";
+            auto r = e->planta->consulta("SELECT CODIGO_EMPRESA, DATA_EMISSAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                                         std::to_string(pedido));
+            long long n = 0;
+            if (!r.rows.empty() && l->AbrePedido(r.rows[0][0], data::Value(pedido), r.rows[0][1].dateTime().dateOnly()))
+                n = l->MainTable->recordCount();
+            l->release();
+            return n;
+        });
+    })->Unit(benchmark::kMillisecond);
+    return [e]() mutable { e.reset(); };
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    double scale = 1;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (a.rfind("--scale=", 0) == 0) scale = std::stod(a.substr(8));
+        if (a.rfind("--dir=", 0) == 0) gDir = a.substr(6);
+        else if (a == "--keep") gKeep = true;
         else rest.push_back(argv[i]);
     }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("brenvo_pedidos_" + std::to_string(getpid()) + ".db")).string();
-    auto t0 = std::chrono::steady_clock::now();
-    {
-        auto c = sqlite::openFile(path);
-        standin::install(*c);
-        bench::PlantYear y = bench::generatePlantYear(*c, scale);
-        bench::completeOrderList(*c);
-        std::printf("scale %g: %d orders, %d order items, %d clients built in %.1f s\n", scale, y.orders, y.items,
-                    y.clients, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    auto c = sqlite::openFile(path);
-    standin::install(*c);
-    auto* s = sqlite::sessionOf(*c);
-    s->setUser("VENDAS", 9);
-    auto db = std::make_unique<data::Database>("Data_Base");
-    db->attach(std::move(c));
-    db->execute("BEGIN KALDO.PKG_KALDO.SET_EMPRESA(1); END;");
-    gDb = db.get();
-    // "Hoje" is the company's last day of orders, late in the afternoon; the order searched
-    // for is one of the middle of its year.
-    auto r = consulta("SELECT MAX(DATA_EMISSAO), MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1");
-    rtl::DateTime ultimoDia = r.rows[0][0].dateTime().dateOnly();
-    s->setSysdate(data::Value(rtl::DateTime(ultimoDia.value + rtl::DateTime::encodeTime(17, 0, 0).value)));
-    r = consulta("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KALDO_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1 AND SEQUENCIAL_PEDIDO <= " +
-                 std::to_string(r.rows[0][1].integer() / 2));
-    gPedidoDoAno = r.rows[0][0].integer();
-
-    benchmark::RegisterBenchmark("lista/abre_hoje", BM_AbreHoje)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("lista/este_mes", BM_EsteMes)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("lista/numero_pedido", BM_NumeroPedido)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("lista/editar_pedido", BM_EditarPedido)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gDb = nullptr;
-    db.reset();
-    for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(path + x);
-    return 0;
+    return bench::runScales(int(rest.size()), rest.data(), {"hoje", "este_mes", "numero", "editar_pedido"}, prepara);
 }

@@ -1,12 +1,18 @@
-// The payables list opening on a year of a large plant: 24,000 payable titles of 400
-// suppliers over two companies, nine in ten settled with their payment, the rest open or
-// overdue. "Abertos" is the list's first search; "Todos" also takes the settled and the
-// overdue titles of the year.
+// The payables list opening on a year of a large plant: at scale 1, 24,000 payable titles
+// of 400 suppliers over two companies, nine in ten settled with their payment, the rest
+// open or overdue. "Abertos" is the list's first search; "Todos" also takes the settled
+// and the overdue titles of the year. Each search beside its bare SQL and beside the
+// list's first query (bench/ListBench.h).
+//
+//   pagar_lista_bench [--scale=1,2,4] [benchmark flags]
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/ListBench.h"
 #include "database/StandIn.h"
 #include "framework/bases/U_Pesquisa.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -16,6 +22,7 @@
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/payables/TituloPagarReferencia.h"
 
 namespace {
 
@@ -92,35 +99,58 @@ struct Planta {
     }
 };
 
-Planta& planta() {
-    static Planta p(24000);
-    return p;
-}
-
-void abre(benchmark::State& state, bool todos) {
-    Planta& p = planta();
-    ui::testing::ScriptedDriver ui;
-    long long linhas = 0;
-    for (auto _ : state) {
-        auto* lista = new TF_Titulo_Pagar(nullptr);
-        lista->show();
-        if (todos) {
-            for (const char* c : {"CheckBox2", "CheckBox3"}) dynamic_cast<ui::CheckBox*>(lista->findComponent(c))->setChecked(true);
-            lista->B_PesquisaClick();
-        }
-        linhas = lista->Q_TituloPagar->recordCount();
-        lista->release();
+// The list shown, with "Todos" when `todos`: its search as the window sent it.
+TF_Titulo_Pagar* lista(bool todos, const std::vector<std::string>* texto = nullptr) {
+    auto* l = new TF_Titulo_Pagar(nullptr);
+    if (texto) {
+        l->show();   // the designed text is kept when the list is created
+        data::Strings t;
+        t = *texto;
+        l->sql_titulo_pagar = t.text();
+        l->B_PesquisaClick();
+    } else {
+        l->show();
     }
-    state.counters["linhas"] = double(linhas);
-    state.counters["titulos"] = double(p.titulos);
+    if (todos) {
+        for (const char* c : {"CheckBox2", "CheckBox3"}) dynamic_cast<ui::CheckBox*>(l->findComponent(c))->setChecked(true);
+        l->B_PesquisaClick();
+    }
+    return l;
 }
 
-void BM_ListaAbertos(benchmark::State& state) { abre(state, false); }
-void BM_ListaTodos(benchmark::State& state) { abre(state, true); }
+struct Escala {
+    std::unique_ptr<Planta> planta;
+    ui::testing::ScriptedDriver ui;
+    std::map<std::string, bench::Sent> enviado, referencia;
+};
 
-BENCHMARK(BM_ListaAbertos)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ListaTodos)->Unit(benchmark::kMillisecond)->Iterations(1);
+std::function<void()> prepara(double escala) {
+    auto e = std::make_shared<Escala>();
+    e->planta = std::make_unique<Planta>(int(24000 * escala));
+    sqlite::Session* s = &e->planta->mem.session();
+    const std::string x = bench::scaleName(escala);
+    for (auto [busca, todos] : {std::pair<const char*, bool>{"abertos", false}, {"todos", true}}) {
+        TF_Titulo_Pagar* l = lista(todos);
+        e->enviado[busca] = bench::sentBy(*l->Q_TituloPagar);
+        l->release();
+        const auto ref = pagar::referencia::SqlTituloPagar();
+        l = lista(todos, &ref);
+        e->referencia[busca] = bench::sentBy(*l->Q_TituloPagar);
+        l->release();
+        benchmark::RegisterBenchmark((std::string(busca) + "/window/" + x).c_str(), [todos](benchmark::State& st) {
+            bench::timeRows(st, [&] {
+                TF_Titulo_Pagar* l = lista(todos);
+                long long n = l->Q_TituloPagar->recordCount();
+                l->release();
+                return n;
+            });
+        })->Unit(benchmark::kMillisecond);
+        bench::registerBare(std::string(busca) + "/bare/" + x, s, &e->enviado[busca]);
+        bench::registerBare(std::string(busca) + "/reference/" + x, s, &e->referencia[busca]);
+    }
+    return [e]() mutable { e.reset(); };
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runScales(argc, argv, {"abertos", "todos"}, prepara); }

@@ -67,20 +67,48 @@ void LimpaClausulaIn(int chave)
     detail::executa({"DELETE KALDO.CLAUSULA_IN WHERE CHAVE = :Chave"}, {{"Chave", Value(chave)}});
 }
 
-void InsereClausulaIn(int chave, const Value& valor)
+namespace {
+
+// The column of KALDO.CLAUSULA_IN that keeps a member of this kind.
+std::string colunaDoMembro(const Value& valor)
 {
-    std::string coluna;
     switch (valor.type()) {
     case data::ValueType::Integer:
-    case data::ValueType::Float: coluna = "NUMERO ) "; break;
-    case data::ValueType::DateTime: coluna = "DATA )"; break;
-    case data::ValueType::String: coluna = "CARACTER ) "; break;
+    case data::ValueType::Float: return "NUMERO ) ";
+    case data::ValueType::DateTime: return "DATA )";
+    case data::ValueType::String: return "CARACTER ) ";
     default: throw rtl::Exception("Tipo de dado inválido!");
     }
+}
+
+} // namespace
+
+void InsereClausulaIn(int chave, const Value& valor)
+{
     // The member keeps its own type: the stored value does not depend on the session's
     // number and date settings.
-    detail::executa({"INSERT INTO KALDO.CLAUSULA_IN ( CHAVE , ", coluna, "VALUES ( :CHAVE , :DADOS )"},
+    detail::executa({"INSERT INTO KALDO.CLAUSULA_IN ( CHAVE , ", colunaDoMembro(valor), "VALUES ( :CHAVE , :DADOS )"},
                     {{"CHAVE", Value(chave)}, {"DADOS", valor}});
+}
+
+void InsereClausulaIn(int chave, const std::vector<Value>& valores)
+{
+    std::vector<std::string> colunas;
+    for (const Value& v : valores) colunas.push_back(colunaDoMembro(v));   // nothing written for a wrong member
+    // Members of one kind, up to a hundred at a time, in one statement.
+    constexpr size_t kPorVez = 100;
+    for (size_t i = 0; i < valores.size();) {
+        const std::string coluna = colunas[i];
+        data::Query q("Data_Base");
+        std::vector<std::string> sql = {"INSERT INTO KALDO.CLAUSULA_IN ( CHAVE , " + coluna};
+        size_t n = 0;
+        for (; i < valores.size() && n < kPorVez && colunas[i] == coluna; ++i, ++n)
+            sql.push_back(std::string(n ? "UNION ALL " : "") + "SELECT :CHAVE, :DADOS" + std::to_string(n) + " FROM DUAL");
+        q.sql = sql;
+        q.paramByName("CHAVE").setValue(Value(chave));
+        for (size_t k = 0; k < n; ++k) q.paramByName("DADOS" + std::to_string(k)).setValue(valores[i - n + k]);
+        q.execSql();
+    }
 }
 
 void MarcaJanelaListaCriada() { listaCriada = true; }

@@ -2,6 +2,7 @@
 // Key lists (KALDO.CLAUSULA_IN), the audit log and user preferences of U_KALDO.
 #include <concepts>
 #include <string>
+#include <vector>
 
 #include "platform/data/Value.h"
 
@@ -17,6 +18,8 @@ void LimpaClausulaIn(int chave);
 // Numbers go to NUMERO, dates to DATA, texts to CARACTER; any other type raises
 // "Tipo de dado inválido!" before anything is written.
 void InsereClausulaIn(int chave, const data::Value& valor);
+// Each of the values, in order (a list's keys at once).
+void InsereClausulaIn(int chave, const std::vector<data::Value>& valores);
 template <class T>
     requires std::same_as<T, bool>
 void InsereClausulaIn(int chave, T) = delete;   // a boolean is not a list member

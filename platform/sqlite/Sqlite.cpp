@@ -132,6 +132,11 @@ std::atomic<int> gBusyTimeout{30000};
 struct CachedStmt {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;
+    // The result's columns, worked out once for the translation `of` of one generation of
+    // the session's translations.
+    const void* of = nullptr;
+    unsigned generation = 0;
+    std::vector<data::Column> columns;
 };
 
 // Column type from the declared type of a column ("NUMBER(10,2)", "VARCHAR2(40)", "DATE").
@@ -259,7 +264,7 @@ public:
         r.name = key;
         bool pipe = bool(r.table);
         routines_[key] = std::move(r);
-        translations_.clear();
+        forgetTranslations();
         if (pipe) registerPipe(key);
     }
     const Routine* findRoutine(const std::string& name) const override {
@@ -523,6 +528,12 @@ private:
         return found;
     }
 
+    // Translations (and the result columns worked out from them) made before are not used again.
+    void forgetTranslations() {
+        translations_.clear();
+        ++generation_;
+    }
+
     std::shared_ptr<const Translation> translation(const std::string& sql) {
         auto it = translations_.find(sql);
         if (it != translations_.end()) return it->second;
@@ -541,7 +552,7 @@ private:
                 tr.sql.replace(p, mark.size(), date ? "'D'" : "'N'");
         }
         auto t = std::make_shared<const Translation>(std::move(tr));
-        if (translations_.size() > 2000) translations_.clear();
+        if (translations_.size() > 2000) forgetTranslations();
         translations_[sql] = t;
         return t;
     }
@@ -659,24 +670,29 @@ private:
             bindAll(st, params, orig);
         }
         int cols = sqlite3_column_count(st);
-        std::vector<data::Column> columns;
         if (out) {
-            out->columns.clear();
-            out->rows.clear();
-            for (int i = 0; i < cols; ++i) {
-                data::Column c = columnOf(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i));
-                if (c.name == "rowid") c.name = "ROWID";
-                if (c.type == data::ValueType::Null && size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)])
-                    c.type = data::ValueType::DateTime;
-                if (c.type == data::ValueType::Null && tr.starDates.count(upper(c.name))) c.type = data::ValueType::DateTime;
-                if (c.type == data::ValueType::Null && size_t(i) < tr.columnSources.size() &&
-                    !tr.columnSources[size_t(i)].column.empty()) {
-                    const auto& src = tr.columnSources[size_t(i)];
-                    for (const auto& t : src.tables)
-                        if (columnType(t, src.column).rfind("DATE", 0) == 0) c.type = data::ValueType::DateTime;
+            if (cs->of != &tr || cs->generation != generation_ || int(cs->columns.size()) != cols) {
+                cs->columns.clear();
+                for (int i = 0; i < cols; ++i) {
+                    data::Column c = columnOf(sqlite3_column_name(st, i), sqlite3_column_decltype(st, i));
+                    if (c.name == "rowid") c.name = "ROWID";
+                    if (c.type == data::ValueType::Null && size_t(i) < tr.dateColumns.size() && tr.dateColumns[size_t(i)])
+                        c.type = data::ValueType::DateTime;
+                    if (c.type == data::ValueType::Null && !tr.starDates.empty() && tr.starDates.count(upper(c.name)))
+                        c.type = data::ValueType::DateTime;
+                    if (c.type == data::ValueType::Null && size_t(i) < tr.columnSources.size() &&
+                        !tr.columnSources[size_t(i)].column.empty()) {
+                        const auto& src = tr.columnSources[size_t(i)];
+                        for (const auto& t : src.tables)
+                            if (columnType(t, src.column).rfind("DATE", 0) == 0) c.type = data::ValueType::DateTime;
+                    }
+                    cs->columns.push_back(c);
                 }
-                out->columns.push_back(c);
+                cs->of = &tr;
+                cs->generation = generation_;
             }
+            out->columns = cs->columns;
+            out->rows.clear();
         }
         long long rows = 0;
         std::vector<data::Value> streamed;
@@ -984,6 +1000,7 @@ private:
     std::exception_ptr pending_;
     std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
     std::unordered_map<std::string, std::list<CachedStmt>> cache_;
+    unsigned generation_ = 1;
     std::vector<std::string> setup_;
     std::vector<std::string> deleteOnCommit_;   // session tables emptied at every commit
     std::unordered_map<std::string, std::map<std::string, std::string>> columnTypes_;
@@ -1099,7 +1116,7 @@ long long SessionImpl::runOne(const std::string& sql, data::Params& params, data
             deleteOnCommit_.push_back(tr->name);
         columnTypes_.clear();
         privateTables_.clear();
-        translations_.clear();
+        forgetTranslations();
         if (tr->view) noteViewDates(*tr);
         return 0;
     }
@@ -1206,15 +1223,24 @@ void fnNextval(sqlite3_context* c, int, sqlite3_value** a) {
 void fnCurrval(sqlite3_context* c, int, sqlite3_value** a) {
     guarded(c, [&] { sqlite3_result_int64(c, sessionOfContext(c)->seq(argText(a[0]), false)); });
 }
+// A package routine called in SQL: brenvo_call('PKG.FN', args...). The routine named by the
+// constant first argument is looked up once for all the rows of a statement's run.
 void fnCall(sqlite3_context* c, int argc, sqlite3_value** a) {
     guarded(c, [&] {
-        std::vector<plsql::RoutineArg> args;
-        for (int i = 1; i < argc; ++i) {
-            plsql::RoutineArg r;
-            r.value = valueOf(a[i]);
-            args.push_back(std::move(r));
+        SessionImpl* s = sessionOfContext(c);
+        auto* r = static_cast<const Routine*>(sqlite3_get_auxdata(c, 0));
+        if (!r) {
+            r = s->findRoutine(argText(a[0]));
+            if (!r) {
+                std::vector<plsql::RoutineArg> none;
+                s->callRoutine(argText(a[0]), none);   // raises the unknown routine's error
+                return;
+            }
+            sqlite3_set_auxdata(c, 0, const_cast<Routine*>(r), nullptr);
         }
-        resultOf(c, sessionOfContext(c)->callRoutine(argText(a[0]), args));
+        std::vector<plsql::RoutineArg> args(size_t(argc > 0 ? argc - 1 : 0));
+        for (int i = 1; i < argc; ++i) args[size_t(i - 1)].value = valueOf(a[i]);
+        resultOf(c, dialect::invoke(*r, *s, args));
     });
 }
 long long& slot(sqlite3_context* c, sqlite3_value* s) {

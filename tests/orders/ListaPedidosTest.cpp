@@ -6,6 +6,7 @@
 #include "framework/bases/U_Login_Confirmacao.h"
 #include "platform/sqlite/Sqlite.h"
 #include "tests/orders/Fixture.h"
+#include "tests/support/PlanoConsulta.h"
 
 namespace {
 
@@ -243,6 +244,36 @@ TEST_F(ListaPedidos, TheLoadListWindowOpensOnTheList) {
     EXPECT_EQ(lista->EqpVenda(), "0");
     EXPECT_EQ(lista->RegVenda(), "0");
     EXPECT_EQ(lista->Q_VerificaPermissao().ALTERAR_PEDIDOS, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The order list's searches find their orders through indexes (a year of a plant's orders).
+TEST_F(ListaPedidos, TheSearchesReadNoLargeTableWhole) {
+    pedido(1);
+    mostra();
+    struct Caso {
+        const char* nome;
+        int periodo, campo;
+        const char* texto;
+    } casos[] = {{"Hoje", 0, 0, ""}, {"Este Mês", 4, 0, ""}, {"número do pedido", 0, 0, "1"},
+                 {"número iniciado", 0, 0, "1"}, {"romaneio", 0, 2, "7"}};
+    for (const Caso& c : casos) {
+        lista->ComboPeriodo->setItemIndex(c.periodo);
+        lista->ComboCampo->setItemIndex(c.campo);
+        if (std::string(c.nome) == "número iniciado") lista->ComboOperador->setItemIndex(0);
+        else lista->ComboOperador->setItemIndex(3);
+        lista->Word_Search->setText(c.texto);
+        lista->Localiza();
+        sqlite::Session& s = *sqlite::sessionOf(mem.handle());
+        EXPECT_EQ(support::varreduras(s, *lista->MainTable), std::vector<std::string>{}) << c.nome;
+        // a number typed whole is found through the number, not among all the company's orders
+        if (std::string(c.nome) == "número do pedido")
+            EXPECT_EQ(support::soPorEmpresa(s, lista->MainTable->text()), std::vector<std::string>{})
+                << support::planoDe(s, lista->MainTable->text());
+    }
 }
 
 } // namespace

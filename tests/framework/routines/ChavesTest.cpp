@@ -47,6 +47,30 @@ TEST_F(Chaves, KeyListMembersGoToTheColumnOfTheirType)
     EXPECT_EQ(count("KALDO.CLAUSULA_IN WHERE CHAVE = 3"), 1);
 }
 
+TEST_F(Chaves, AListOfMembersGoesInInOrderEachToTheColumnOfItsType)
+{
+    const rtl::DateTime dia = rtl::DateTime::encode(2024, 3, 1);
+    InsereClausulaIn(2, std::vector<Value>{Value(5), Value("XY"), Value(dia), Value(6)});
+    auto r = query("SELECT NUMERO, DATA, CARACTER FROM KALDO.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY ROWID");
+    ASSERT_EQ(r.rows.size(), 4u);
+    EXPECT_EQ(data::valueAsInteger(r.rows[0][0]), 5);
+    EXPECT_EQ(r.rows[1][2], Value("XY"));
+    EXPECT_EQ(data::valueAsDateTime(r.rows[2][1]), dia);
+    EXPECT_EQ(data::valueAsInteger(r.rows[3][0]), 6);
+    try {
+        InsereClausulaIn(2, std::vector<Value>{Value(7), Value()});
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.message(), "Tipo de dado inválido!");
+    }
+    EXPECT_EQ(count("KALDO.CLAUSULA_IN WHERE CHAVE = 2"), 4);
+    std::vector<Value> muitos;
+    for (int k = 0; k < 250; ++k) muitos.push_back(Value(k));
+    InsereClausulaIn(4, muitos);
+    EXPECT_EQ(count("KALDO.CLAUSULA_IN WHERE CHAVE = 4"), 250);
+    EXPECT_EQ(count("DUAL WHERE 249 IN (SELECT NUMERO FROM KALDO.CLAUSULA_IN WHERE CHAVE = 4)"), 1);
+}
+
 class Auditoria : public Banco {
 protected:
     Auditoria()

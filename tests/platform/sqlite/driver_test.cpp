@@ -321,6 +321,22 @@ TEST(SqliteDriver, RoutinesReachedThroughSqlFromAnAttachedConnection) {
     EXPECT_EQ(r["r"].value, Value(12));
 }
 
+TEST(SqliteDriver, AQueryCallsTheRoutineRegisteredWhenItRunsOnEveryRow) {
+    Db db;
+    db.exec("CREATE TABLE KALDO_VEN.TEMP_NUMERO (N NUMBER(10))");
+    for (int n : {1, 2, 3}) db.exec("INSERT INTO KALDO_VEN.TEMP_NUMERO (N) VALUES (:n)", params({{"n", n}}));
+    auto mais = [&](int k) {
+        db.session().addRoutine({"KALDO.PKG_TESTE.MAIS", {{"P_X", data::ParamDir::In}}, true,
+                                 [k](sqlite::RoutineCall& c) { return Value(c.arg(0).integer() + k); }, {}, {}});
+    };
+    auto soma = [&] { return db.one("SELECT SUM(KALDO.PKG_TESTE.MAIS(N)) FROM KALDO_VEN.TEMP_NUMERO"); };
+    mais(10);
+    EXPECT_EQ(soma(), Value(36));
+    EXPECT_EQ(soma(), Value(36));
+    mais(100);   // the same text, run again after the routine changed
+    EXPECT_EQ(soma(), Value(306));
+}
+
 TEST(SqliteDriver, ApplicationErrorsReachTheCaller) {
     Db db;
     addRoutines(db.session());

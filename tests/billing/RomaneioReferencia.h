@@ -1,0 +1,13 @@
+#pragma once
+// The load-list queries of the billing window ("Localiza" and the lists still to bill) as
+// they were first written, the reference of the list's query in the tests and the benchmarks.
+#include <string>
+#include <vector>
+
+namespace billing::referencia {
+
+// Same parameters and columns as billing::SqlRomaneio() and billing::SqlRomaneiosNaoFaturados().
+std::vector<std::string> SqlRomaneio();
+std::vector<std::string> SqlRomaneiosNaoFaturados();
+
+} // namespace billing::referencia

@@ -1,0 +1,121 @@
+// The billing window's load-list queries against the queries they replaced (kept in
+// RomaneioReferencia.cpp): the same lists and the same values in every column, on a small
+// plant year (masters and their child lists, redeliveries, remittance invoices, returns,
+// multi-CT-e and CT-e loads, trip monitoring, MDF-e), over the searches a clerk makes; and
+// the searches read no large table whole.
+#include <gtest/gtest.h>
+
+#include "bench/billing/PlantYear.h"
+#include "billing/Romaneios.h"
+#include "database/StandIn.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "tests/billing/RomaneioReferencia.h"
+#include "tests/support/MesmasLinhas.h"
+#include "tests/support/PlanoConsulta.h"
+
+using data::Value;
+using rtl::DateTime;
+
+namespace {
+
+struct Busca {
+    const char* nome;
+    DateTime inicial, final_;
+    int empresa = 0;
+    int pendentes = 1, aptos = 1, faturados = 1, autorizados = 1;
+};
+
+class RomaneiosComoAntes : public ::testing::Test {
+protected:
+    RomaneiosComoAntes() {
+        db.attach(sqlite::attach(mem.handle()));
+        mem.session().setUser("FATURISTA", 7);
+        mem.session().setSysdate(Value(bench::serverClock()));
+        bench::generatePlantYear(mem.connection(), 0.01);
+        mem.connection().commit();
+    }
+
+    static void prepara(data::Query& q, const std::vector<std::string>& sql, const Busca& b) {
+        q.sql = sql;
+        q.paramByName("DATA_INICIAL").setDateTime(b.inicial);
+        q.paramByName("DATA_FINAL").setDateTime(b.final_);
+        q.paramByName("CODIGO_EMPRESA").setInteger(b.empresa);
+        q.paramByName("PENDENTES").setInteger(b.pendentes);
+        q.paramByName("APTOS").setInteger(b.aptos);
+        q.paramByName("FATURADOS").setInteger(b.faturados);
+        q.paramByName("AURORIZADOS").setInteger(b.autorizados);
+    }
+    static support::Linhas linhas(const std::vector<std::string>& sql, const Busca& b) {
+        data::Query q;
+        prepara(q, sql, b);
+        q.open();
+        return support::linhasDe(q);
+    }
+    static support::Linhas naoFaturados(const std::vector<std::string>& sql, int empresa) {
+        data::Query q;
+        q.sql = sql;
+        q.paramByName("codigo_empresa").setInteger(empresa);
+        q.open();
+        return support::linhasDe(q);
+    }
+
+    std::vector<Busca> buscas() const {
+        const DateTime ano = bench::yearStart(), fim = bench::yearEnd().addDays(1 - 1e-6);
+        const DateTime mes = DateTime::encode(2023, 6, 1), fimMes = DateTime::encode(2023, 6, 30, 23, 59, 59);
+        return {
+            {"the year, every state", ano, fim},
+            {"the year, company 2", ano, fim, 2},
+            {"a month, pending and ready", mes, fimMes, 0, 1, 1, 0, 0},
+            {"a month, billed and authorised, company 1", mes, fimMes, 1, 0, 0, 1, 1},
+            {"one day", DateTime::encode(2023, 12, 31), DateTime::encode(2023, 12, 31, 23, 59, 59)},
+        };
+    }
+
+    void esperaComoAntes(const std::string& caso) {
+        for (const Busca& b : buscas()) {
+            support::Linhas antes = linhas(billing::referencia::SqlRomaneio(), b);
+            support::esperaMesmasLinhas(linhas(billing::SqlRomaneio(), b), antes, caso + ", " + b.nome);
+        }
+        for (int empresa : {0, 1, 2}) {
+            support::Linhas antes = naoFaturados(billing::referencia::SqlRomaneiosNaoFaturados(), empresa);
+            support::esperaMesmasLinhas(naoFaturados(billing::SqlRomaneiosNaoFaturados(), empresa), antes,
+                                        caso + ", lists to bill of company " + std::to_string(empresa));
+        }
+    }
+
+    long long exec(const std::string& sql) { return mem.exec(sql); }
+
+    standin::MemoryDatabase mem = standin::memoryDatabase();
+    data::Database db{"Data_Base"};
+};
+
+} // namespace
+
+TEST_F(RomaneiosComoAntes, TheSearchesReturnTheListsAndValuesOfTheQueriesTheyReplaced) {
+    EXPECT_GT(linhas(billing::SqlRomaneio(), buscas()[0]).linhas.size(), 50u);
+    esperaComoAntes("plant year");
+}
+
+TEST_F(RomaneiosComoAntes, AgriculturalCompaniesRedeliveriesAndUnbillableOrdersCountAsBefore) {
+    // the greatest client name in place of the remarks; a redelivered order billed on another
+    // list; orders with nothing left to bill; a list whose own orders are all cancelled
+    exec("UPDATE KALDO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI' WHERE CODIGO_EMPRESA = 2");
+    exec("UPDATE KALDO_VEN.PEDIDO SET REENTREGA = 1 WHERE MOD(SEQUENCIAL_PEDIDO, 7) = 0");
+    exec("INSERT INTO KALDO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, SITUACAO, "
+         "SEQUENCIAL_ROMANEIO_REENTREGA) SELECT 900000 + SEQUENCIAL_PEDIDO, SEQUENCIAL_PEDIDO, 'F', SEQUENCIAL_ROMANEIO "
+         "FROM KALDO_VEN.PEDIDO WHERE MOD(SEQUENCIAL_PEDIDO, 14) = 0");
+    exec("UPDATE KALDO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 0 WHERE MOD(SEQUENCIAL_PEDIDO, 5) = 0");
+    exec("UPDATE KALDO_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = (SELECT MIN(SEQUENCIAL_ROMANEIO) "
+         "FROM KALDO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO_MESTRE IS NULL)");
+    exec("UPDATE KALDO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'SUPERVISOR' WHERE MOD(SEQUENCIAL_ROMANEIO, 3) = 0");
+    mem.connection().commit();
+    esperaComoAntes("edge cases");
+}
+
+TEST_F(RomaneiosComoAntes, TheYearsSearchReadsNoLargeTableWhole) {
+    data::Query q;
+    prepara(q, billing::SqlRomaneio(), buscas()[0]);
+    EXPECT_EQ(support::varreduras(mem.session(), q.text()), std::vector<std::string>{})
+        << support::planoDe(mem.session(), q.text());
+}
