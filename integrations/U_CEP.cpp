@@ -103,7 +103,9 @@ int TF_CEP::Consulta(const std::string& pCEP) {
     }
 }
 
+// The town and postal code found are stored at once.
 void TF_CEP::SincronizaTabelas() {
+    U_KALDO::detail::semTransacao([this] {
     auto c = abre({"SELECT ID_CIDADE FROM KALDO_FIN.CIDADE WHERE UF = :uf AND DESCRICAO = :descricao"},
                   {{"uf", Value(Dados.UF)}, {"descricao", Value(Dados.Municipio)}});
     if (!c->isEmpty()) {
@@ -126,6 +128,7 @@ void TF_CEP::SincronizaTabelas() {
              {"logradouro", Value(Dados.Endereco)},
              {"codigo_cidade", Value(Dados.IDCidade)},
              {"bairro", Value(Dados.Bairro)}});
+    });
 }
 
 int TF_CEP::Pesquisa() {

@@ -105,9 +105,9 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(ui::Compone
     btnProcessaRetorno->onClick = [this] { btnProcessaRetornoClick(); };
     btnCancelaRota->onClick = [this] { btnCancelaRotaClick(); };
     btnEnviaPedidos->onClick = [this] { btnEnviaPedidosClick(); };
-    btnApisulEnvia->onClick = [this] { btnApisulEnviaClick(); };
-    btnApisulCancela->onClick = [this] { btnApisulCancelaClick(); };
-    btnApisulBusca->onClick = [this] { btnApisulBuscaClick(); };
+    btnApisulEnvia->onClick = [this] { U_KALDO::detail::semTransacao([this] { btnApisulEnviaClick(); }); };
+    btnApisulCancela->onClick = [this] { U_KALDO::detail::semTransacao([this] { btnApisulCancelaClick(); }); };
+    btnApisulBusca->onClick = [this] { U_KALDO::detail::semTransacao([this] { btnApisulBuscaClick(); }); };
 
     Q_Parametros = consulta(*this, "Q_Parametros", {
         "SELECT LAYOUT_INTEGRACAO, ID_API_CARGA_PATHFIND, ID_API_CARGA_TRAFEGUS, CODIGO_PGR_PADRAO, ID_API_RAVEX,",
@@ -511,35 +511,37 @@ void TF_IntegracaoMonitoramentoViagens::acao(const std::string& nome,
     }
 }
 
+// Each action stores its steps as they are sent: the calls logged and the status reached stay,
+// also when a later step fails.
 void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick() {
-    acao("Envia", &TF_IntegracaoMonitoramentoViagens::OperacaoEnvia, EstiloFalha::Envia);
+    U_KALDO::detail::semTransacao([&] { acao("Envia", &TF_IntegracaoMonitoramentoViagens::OperacaoEnvia, EstiloFalha::Envia); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCorrigeClick() {
-    acao("Resolve", &TF_IntegracaoMonitoramentoViagens::OperacaoResolve, EstiloFalha::Demais);
+    U_KALDO::detail::semTransacao([&] { acao("Resolve", &TF_IntegracaoMonitoramentoViagens::OperacaoResolve, EstiloFalha::Demais); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCancelaClick() {
     if (ui::messageDlg("Atenção! Confirma o cancelamento?!", ui::MsgType::Confirmation,
                        ui::Buttons_YesNo) != ui::Result_Yes)
         return;
-    acao("Cancela", &TF_IntegracaoMonitoramentoViagens::OperacaoCancela, EstiloFalha::Demais);
+    U_KALDO::detail::semTransacao([&] { acao("Cancela", &TF_IntegracaoMonitoramentoViagens::OperacaoCancela, EstiloFalha::Demais); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick() {
-    acao("Envia Carga", &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga, EstiloFalha::EnviaCarga);
+    U_KALDO::detail::semTransacao([&] { acao("Envia Carga", &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga, EstiloFalha::EnviaCarga); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick() {
-    acao("Processa Retorno", &TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorRetorno, EstiloFalha::Demais);
+    U_KALDO::detail::semTransacao([&] { acao("Processa Retorno", &TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorRetorno, EstiloFalha::Demais); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick() {
-    acao("Cancela Rota", &TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas, EstiloFalha::Demais);
+    U_KALDO::detail::semTransacao([&] { acao("Cancela Rota", &TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas, EstiloFalha::Demais); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
-    acao("Envia Pedido", &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaPedido, EstiloFalha::Demais);
+    U_KALDO::detail::semTransacao([&] { acao("Envia Pedido", &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaPedido, EstiloFalha::Demais); });
 }
 
 // ------------------------------------------------------------------ REST frame

@@ -179,12 +179,13 @@ void TF_SEFAZ::ConsultaCadastro(const std::string& CNPJ, const std::string& UF, 
             r.idleTimeout = std::chrono::seconds(12);
             Cadastro.XML = net::send(r).body;
             if (Cadastro.XML.size() <= 4000 && !GetValueTag("cStat", Cadastro.XML).empty())
-                U_KALDO::detail::executa({"BEGIN",
-                                          "  DELETE KALDO.CACHE_CADASTRO WHERE DATA <= TRUNC(SYSDATE - 2);",
-                                          "  DELETE KALDO.CACHE_CADASTRO WHERE CNPJ = :pCNPJ AND UF = :pUF;",
-                                          "  INSERT INTO KALDO.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:pCNPJ, :pUF, :pXML);",
-                                          "END;"},
-                                         {{"pCNPJ", Value(CNPJ)}, {"pUF", Value(UF)}, {"pXML", Value(Cadastro.XML)}});
+                U_KALDO::detail::semTransacao([&] {   // the cache is stored at once
+                    U_KALDO::detail::executa(
+                        {"BEGIN", "  DELETE KALDO.CACHE_CADASTRO WHERE DATA <= TRUNC(SYSDATE - 2);",
+                         "  DELETE KALDO.CACHE_CADASTRO WHERE CNPJ = :pCNPJ AND UF = :pUF;",
+                         "  INSERT INTO KALDO.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:pCNPJ, :pUF, :pXML);", "END;"},
+                        {{"pCNPJ", Value(CNPJ)}, {"pUF", Value(UF)}, {"pXML", Value(Cadastro.XML)}});
+                });
         }
         const std::string& xml = Cadastro.XML;
         if (FindString("EXCEPTION", xml) || FindString("EspdManNFeException", xml)) {

@@ -183,6 +183,8 @@ void TF_DigitacaoPedidoDetalhe::btnCalcularClick() {
             }
         }
     } volta{this};
+    // each item is stored as it is sent: those before a failure stay
+    U_KALDO::detail::semTransacao([&] {
     for (i.first(); !i.eof(); i.next()) {
         orders::LinhaPauta l =
             precosDoItem(p.fieldValue("SEQUENCIAL_TABELA_PRECO"), i.fieldValue("SEQUENCIAL_PRODUTO"), Value(sequencial_linha),
@@ -198,4 +200,5 @@ void TF_DigitacaoPedidoDetalhe::btnCalcularClick() {
                                       {"ITEM", i.fieldValue("SEQUENCIAL_ITEM_PEDIDO")}});
         i.cancelUpdates();
     }
+    });
 }

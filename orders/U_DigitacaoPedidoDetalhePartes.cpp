@@ -398,7 +398,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit15Exit() {
     editaRegistro();
     if (!c->isEmpty()) {
         q.fieldByName("RAZAO_CLIENTE_REMESSA").setValue(c->fieldValue("NOME"));
-        lista().ConsultaClienteNotaRemessaSituacaoSEFAZ();
+        // outside the save the consultation's records are stored at once
+        consulta::semTransacao([this] { lista().ConsultaClienteNotaRemessaSituacaoSEFAZ(); });
         return;
     }
     ui::messageDlg("Cliente não Encontrado", MsgType::Error, ui::Buttons_OK);

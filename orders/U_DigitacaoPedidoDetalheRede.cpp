@@ -134,11 +134,14 @@ void TF_DigitacaoPedidoDetalhe::abreDistribuicaoRede() {
 
 void TF_DigitacaoPedidoDetalhe::sincronizaDistribuicaoRede() {
     const Value pedido = registro().fieldValue("SEQUENCIAL_PEDIDO");
-    rede::insereLinhasFaltantes(pedido);
-    if (data::valueAsString(consulta::valor({"SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P"},
-                                            {{"P", pedido}})) == "C")
-        return;
-    for (const auto& [coluna, loja] : rede::localizaColuna(pedido)) rede::gravaLojaNaColuna(pedido, coluna, loja);
+    // the rows added are stored also when no store block follows to commit them
+    consulta::semTransacao([&] {
+        rede::insereLinhasFaltantes(pedido);
+        if (data::valueAsString(consulta::valor({"SELECT SITUACAO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P"},
+                                                {{"P", pedido}})) == "C")
+            return;
+        for (const auto& [coluna, loja] : rede::localizaColuna(pedido)) rede::gravaLojaNaColuna(pedido, coluna, loja);
+    });
 }
 
 void TF_DigitacaoPedidoDetalhe::montaGradeDistribuicaoRede() {

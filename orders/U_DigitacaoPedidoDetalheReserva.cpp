@@ -120,12 +120,15 @@ TF_DigitacaoPedidoDetalheReservaCaixa::TF_DigitacaoPedidoDetalheReservaCaixa(TF_
 void TF_DigitacaoPedidoDetalheReservaCaixa::B_GravaClick() {
     if (!confirma("Deseja incluir as Caixas selecionados na reserva?")) return;
     const Value item = F_DigitacaoPedidoDetalhe->Q_Item_Pedido->fieldValue("SEQUENCIAL_ITEM_PEDIDO");
-    for (Q_Selecao->first(); !Q_Selecao->eof(); Q_Selecao->next())
-        if (Q_Selecao->fieldByName("SELECIONADO").asInteger() == 1)
-            consulta::executa({"/*PRG#270*/ INSERT INTO KALDO_VEN.ITEM_RESERVA_CAIXA (ID_ITEM_RESERVA_CAIXA,",
-                               "  SEQUENCIAL_ITEM_PEDIDO, ID_LOTE_ENTRADA, DATA_RESERVA, USUARIO_RESERVA)",
-                               "VALUES (KALDO_VEN.SQ_ITEM_RESERVA_CAIXA.NEXTVAL, :ITEM, :CAIXA, SYSDATE, USER)"},
-                              {{"ITEM", item}, {"CAIXA", Q_Selecao->fieldValue("ID_LOTE_ENTRADA")}});
+    // each reservation is stored as it is sent: those before a failing one stay
+    consulta::semTransacao([&] {
+        for (Q_Selecao->first(); !Q_Selecao->eof(); Q_Selecao->next())
+            if (Q_Selecao->fieldByName("SELECIONADO").asInteger() == 1)
+                consulta::executa({"/*PRG#270*/ INSERT INTO KALDO_VEN.ITEM_RESERVA_CAIXA (ID_ITEM_RESERVA_CAIXA,",
+                                   "  SEQUENCIAL_ITEM_PEDIDO, ID_LOTE_ENTRADA, DATA_RESERVA, USUARIO_RESERVA)",
+                                   "VALUES (KALDO_VEN.SQ_ITEM_RESERVA_CAIXA.NEXTVAL, :ITEM, :CAIXA, SYSDATE, USER)"},
+                                  {{"ITEM", item}, {"CAIXA", Q_Selecao->fieldValue("ID_LOTE_ENTRADA")}});
+    });
     editor_->AtualizaDadosReserva();
     close();
 }
@@ -167,15 +170,17 @@ void TF_DigitacaoPedidoDetalheReservaPallet::B_GravaClick() {
     data::Query& item = *F_DigitacaoPedidoDetalhe->Q_Item_Pedido;
     long long restante = item.fieldByName("QUANTIDADE").asInteger() -
                          (editor_->Q_Reserva->active() ? editor_->Q_Reserva->fieldByName("TOTAL_RESERVA").asInteger() : 0);
-    for (Q_Selecao->first(); !Q_Selecao->eof() && restante > 0; Q_Selecao->next()) {
-        if (Q_Selecao->fieldByName("SELECIONADO").asInteger() != 1) continue;
-        const double disponivel = Q_Selecao->fieldByName("QUANTIDADE").asFloat();
-        consulta::executa({"/*PRG#270*/ INSERT INTO KALDO_VEN.ITEM_RESERVA_PALLET (ID_ITEM_RESERVA_PALLET,",
-                           "  SEQUENCIAL_ITEM_PEDIDO, ID_PALLET, DATA_RESERVA, USUARIO_RESERVA, QUANTIDADE_RESERVADA)",
-                           "VALUES (KALDO_VEN.SQ_ITEM_RESERVA_PALLET.NEXTVAL, :ITEM, :PALLET, SYSDATE, USER, :QUANTIDADE)"},
-                          {{"ITEM", item.fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
-                           {"PALLET", Q_Selecao->fieldValue("ID_PALLET")},
-                           {"QUANTIDADE", Value(disponivel <= double(restante) ? disponivel : double(restante))}});
-        restante -= Q_Selecao->fieldByName("QUANTIDADE").asInteger();
-    }
+    consulta::semTransacao([&] {
+        for (Q_Selecao->first(); !Q_Selecao->eof() && restante > 0; Q_Selecao->next()) {
+            if (Q_Selecao->fieldByName("SELECIONADO").asInteger() != 1) continue;
+            const double disponivel = Q_Selecao->fieldByName("QUANTIDADE").asFloat();
+            consulta::executa({"/*PRG#270*/ INSERT INTO KALDO_VEN.ITEM_RESERVA_PALLET (ID_ITEM_RESERVA_PALLET,",
+                               "  SEQUENCIAL_ITEM_PEDIDO, ID_PALLET, DATA_RESERVA, USUARIO_RESERVA, QUANTIDADE_RESERVADA)",
+                               "VALUES (KALDO_VEN.SQ_ITEM_RESERVA_PALLET.NEXTVAL, :ITEM, :PALLET, SYSDATE, USER, :QUANTIDADE)"},
+                              {{"ITEM", item.fieldValue("SEQUENCIAL_ITEM_PEDIDO")},
+                               {"PALLET", Q_Selecao->fieldValue("ID_PALLET")},
+                               {"QUANTIDADE", Value(disponivel <= double(restante) ? disponivel : double(restante))}});
+            restante -= Q_Selecao->fieldByName("QUANTIDADE").asInteger();
+        }
+    });
 }

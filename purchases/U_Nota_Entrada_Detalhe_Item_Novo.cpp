@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/Driver.h"
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Consulta.h"
 #include "framework/routines/Controles.h"
 #include "framework/routines/IcmsEntrada.h"
 #include "framework/routines/SqlTexto.h"
@@ -877,7 +878,7 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::ValidaLotes() {
     apaga.sql = {"/*PRG #1757*/ DELETE FROM KALDO_MAT.LOTE_VALIDADE",
                  " WHERE SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND QUANTIDADE = 0"};
     apaga.paramByName("SEQUENCIAL_ITEM_ENTRADA").setValue(f("SEQUENCIAL_ITEM_ENTRADA").value());
-    apaga.execSql();
+    U_KALDO::detail::semTransacao([&] { apaga.execSql(); });   // at once
     return true;
 }
 

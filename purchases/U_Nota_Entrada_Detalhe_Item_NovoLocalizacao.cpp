@@ -2,6 +2,7 @@
 // asset slot, how many assets go to which cost object (given to the assets at the close) and
 // the general location data of the item's asset.
 #include "framework/bases/U_Pesquisa.h"
+#include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -252,6 +253,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DistribuiBens() {
     Q_Bens->open();
     Q_Localizacao_Bem->first();
     Q_Bens->first();
+    // the assets' cost objects are stored as they are sent
+    U_KALDO::detail::semTransacao([&] {
     while (!Q_Localizacao_Bem->eof()) {
         double conta = 0, quantidade = comoNumero(Q_Localizacao_Bem->fieldByName("QUANTIDADE").value());
         while (!Q_Bens->eof()) {
@@ -266,4 +269,5 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DistribuiBens() {
         }
         Q_Localizacao_Bem->next();
     }
+    });
 }

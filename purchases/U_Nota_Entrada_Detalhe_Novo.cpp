@@ -482,8 +482,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBMemo1->setDataField("OBSERVACOES");
 
     // Events.
-    b_conferir_nota->onClick = [this] { b_conferir_notaClick(); };
-    FecharNota1->onClick = [this] { b_conferir_notaClick(); };
+    // closing or reopening ends as one transaction: a refusal leaves nothing of it behind
+    b_conferir_nota->onClick = [this] { U_KALDO::detail::emTransacao([this] { b_conferir_notaClick(); }); };
+    FecharNota1->onClick = [this] { U_KALDO::detail::emTransacao([this] { b_conferir_notaClick(); }); };
     b_EnviarAnalise->onClick = [this] { b_EnviarAnaliseClick(); };
     btnProtocolo->onClick = [this] { btnProtocoloClick(); };
     Protocolo1->onClick = [this] { btnProtocolo->click(); };

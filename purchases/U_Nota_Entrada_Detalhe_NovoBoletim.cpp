@@ -112,15 +112,16 @@ bool TF_Nota_Entrada_Detalhe_Novo::ExisteBoletimPedidoCartao(const Value& nota) 
 }
 
 // Links (`nota` set) or unlinks the report; reports of operation 'R' are never touched.
+// Written at once, outside the header's save.
 void TF_Nota_Entrada_Detalhe_Novo::ligaBoletim(const Value& boletim, bool liga) {
-    executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.BOLETIM_OCORRENCIA_DEV",
+    U_KALDO::detail::semTransacao([&] { executa({"/*PRG# 1754*/ UPDATE KALDO_VEN.BOLETIM_OCORRENCIA_DEV",
              "   SET SEQUENCIAL_NOTA_ENTRADA = :nota,",
              "       NOTA_ENTRADA = DECODE(:atualiza, 1, :booked, NOTA_ENTRADA)",
              " WHERE ID_BOLETIM_OCORRENCIA_DEV = :boletim AND NVL(OPERACAO, 'X') <> 'R'"},
             {{"nota", liga ? chaveNota() : Value()},
              {"atualiza", Value(v_atualiza_boletim ? 1 : 0)},
              {"booked", Value(liga ? 1 : 0)},
-             {"boletim", boletim}});
+             {"boletim", boletim}}); });
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::PreencherDados(bool Adiciona, double BO) {

@@ -417,9 +417,12 @@ void TF_Nota_Entrada_Detalhe_Novo::pgcConferenciaChange() {
 
 // ---- Write-off and the workflow -------------------------------------------------------
 
+// The validation's rows are stored at once (no dialog waits with them uncommitted).
 void TF_Nota_Entrada_Detalhe_Novo::validarNota() {
-    executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;"},
-            {{"SEQUENCIAL_NOTA", chaveNota()}});
+    U_KALDO::detail::semTransacao([this] {
+        executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;"},
+                {{"SEQUENCIAL_NOTA", chaveNota()}});
+    });
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::possuiDivergencia(const char* tipo) {

@@ -48,12 +48,15 @@ Value TF_Nota_Entrada_Detalhe_Novo::chaveNota() const {
 
 void TF_Nota_Entrada_Detalhe_Novo::Verifica_Divergencia() {
     Value chave = chaveNota();
-    executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;"},
-            {{"SEQUENCIAL_NOTA", chave}});
-    executa({"/*PRG# 1754*/ BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
-             "  KALDO_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO(:SEQUENCIAL_NOTA);",
-             "  KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
-            {{"SEQUENCIAL_NOTA", chave}});
+    // the validation's rows are stored before the divergence window waits for the clerk
+    U_KALDO::detail::semTransacao([&] {
+        executa({"/*PRG# 1754*/ BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;"},
+                {{"SEQUENCIAL_NOTA", chave}});
+        executa({"/*PRG# 1754*/ BEGIN KALDO.PKG_RPL.ENABLE_REPLICATION_MODE;",
+                 "  KALDO_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO(:SEQUENCIAL_NOTA);",
+                 "  KALDO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
+                {{"SEQUENCIAL_NOTA", chave}});
+    });
     auto contagem = abre({"/*PRG# 1754*/ SELECT NVL(SUM(DECODE(TIPO, 'O', 1, 0)), 0) OBRIGATORIAS,",
                           "       NVL(SUM(DECODE(TIPO, 'A', 1, 0)), 0) ADVERTENCIAS",
                           "  FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA",

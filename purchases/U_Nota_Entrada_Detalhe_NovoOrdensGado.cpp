@@ -198,10 +198,12 @@ void TF_Nota_Entrada_Detalhe_Novo::btnAdicionaOrdemAbastecimentoClick() {
         1, 1, 1, pgWordSearch, "");
     if (codigo.isNull()) return;
     ReabreAbastecimentos reabre{*Q_OrdemAbastecimento, chaveNota()};
-    U_KALDO::detail::executa({"/*PRG# 1754*/ UPDATE KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO SET",
-                              "   SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-                              " WHERE CODIGO_ORDEM_ABASTECIMENTO = :CODIGO_ORDEM_ABASTECIMENTO"},
-                             {{"SEQUENCIAL_NOTA_ENTRADA", chaveNota()}, {"CODIGO_ORDEM_ABASTECIMENTO", codigo}});
+    U_KALDO::detail::semTransacao([&] {
+        U_KALDO::detail::executa({"/*PRG# 1754*/ UPDATE KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO SET",
+                                  "   SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                                  " WHERE CODIGO_ORDEM_ABASTECIMENTO = :CODIGO_ORDEM_ABASTECIMENTO"},
+                                 {{"SEQUENCIAL_NOTA_ENTRADA", chaveNota()}, {"CODIGO_ORDEM_ABASTECIMENTO", codigo}});
+    });
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOrdemAbastecimentoClick() {
@@ -210,9 +212,11 @@ void TF_Nota_Entrada_Detalhe_Novo::btnExcluiOrdemAbastecimentoClick() {
         return;
     ReabreAbastecimentos reabre{*Q_OrdemAbastecimento, chaveNota()};
     if (Q_OrdemAbastecimento->isEmpty()) return;
-    U_KALDO::detail::executa({"/*PRG# 1754*/ UPDATE KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO SET",
-                              "   SEQUENCIAL_NOTA_ENTRADA = NULL",
-                              " WHERE ID_CTE_VIAGEM_ABASTECIMENTO = :ID_CTE_VIAGEM_ABASTECIMENTO"},
-                             {{"ID_CTE_VIAGEM_ABASTECIMENTO",
-                               Q_OrdemAbastecimento->fieldByName("ID_CTE_VIAGEM_ABASTECIMENTO").value()}});
+    U_KALDO::detail::semTransacao([&] {
+        U_KALDO::detail::executa({"/*PRG# 1754*/ UPDATE KALDO_FIS.CTE_VIAGEM_ABASTECIMENTO SET",
+                                  "   SEQUENCIAL_NOTA_ENTRADA = NULL",
+                                  " WHERE ID_CTE_VIAGEM_ABASTECIMENTO = :ID_CTE_VIAGEM_ABASTECIMENTO"},
+                                 {{"ID_CTE_VIAGEM_ABASTECIMENTO",
+                                   Q_OrdemAbastecimento->fieldByName("ID_CTE_VIAGEM_ABASTECIMENTO").value()}});
+    });
 }

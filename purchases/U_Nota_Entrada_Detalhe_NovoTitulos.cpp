@@ -558,9 +558,11 @@ void TF_Nota_Entrada_Detalhe_Novo::VinculaAdiantamentosOrdemCompra(data::Query& 
         adiantamentos.setFiltered(true);
         if (!adiantamentos.isEmpty() && !adiantamentos.fieldByName("DATA_BAIXA").isNull()) {
             Value titulo = adiantamentos.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
-            executa({"/*PRG# 1754*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :nota",
-                     " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"},
-                    {{"nota", sequencialNota}, {"titulo", titulo}});
+            U_KALDO::detail::semTransacao([&] {   // linked at once, before the message waits
+                executa({"/*PRG# 1754*/ UPDATE KALDO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :nota",
+                         " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"},
+                        {{"nota", sequencialNota}, {"titulo", titulo}});
+            });
             double compensado = numero(valor({"/*PRG# 1754*/ SELECT NVL(SUM(VALOR_PAGO), 0) FROM KALDO_MAT.VENCIMENTOS_NOTA",
                                               " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota AND SEQUENCIAL_TITULO_PAGAR = :titulo"},
                                              {{"nota", sequencialNota}, {"titulo", titulo}}));

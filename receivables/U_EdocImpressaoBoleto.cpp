@@ -464,6 +464,8 @@ void TF_eDocImpressaoBoleto::sorteiaNossoNumero() {
 bool TF_eDocImpressaoBoleto::homologacaoRecusa() {
     ValidarHomologacaoBoleto(*this);
     if (!ContarDivergenciasHomologacao()) return false;
+    // the refusal's outcome is stored before the message and the report wait for the clerk
+    data::Database::byName("Data_Base").commitActive();
     ui::messageDlg("Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi alterada!",
                    ui::MsgType::Error, ui::Buttons_OK);
     auto* rel = new TF_Rel_DivergenciaHomologacao(nullptr);

@@ -847,7 +847,8 @@ void TF_Instrucao_Titulo::atualizaTitulo(const Value& chave, const Value& especi
 void TF_Instrucao_Titulo::b_confirmarClick() {
     if (!Q_Instrucao->active() || Q_Instrucao->isEmpty()) return;
     data::Database& db = data::Database::byName("Data_Base");
-    const bool propria = !devolucao && !db.inTransaction();
+    // the return wizard's transaction, when it holds one, covers the inserts; else they are one of their own
+    const bool propria = !db.inTransaction();
     if (propria) db.startTransaction();
     std::vector<long long> gravadas;
     try {
@@ -930,7 +931,8 @@ void TF_Instrucao_Titulo::FormCloseQuery(bool& podeFechar) {
                                       rtl::formatFloat("###,###,##0.00", total) + "). Deseja Continuar!",
                                   ".:: Informação ::.", ui::MsgType::Information, ui::Buttons_YesNo);
     if (r == ui::Result_Yes) return;
-    // only what this window wrote goes; older instructions of the order's titles stay
+    // only what this window wrote goes; older instructions of the order's titles stay (stored at once)
+    U_KALDO::detail::semTransacao([this] {
     for (long long seq : gravadas_) {
         executa({"DELETE FROM KALDO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :SEQ"},
                 {{"SEQ", Value(seq)}});
@@ -939,6 +941,7 @@ void TF_Instrucao_Titulo::FormCloseQuery(bool& podeFechar) {
                 {{"SEQ", Value(seq)}});
         executa({"DELETE FROM KALDO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :SEQ"}, {{"SEQ", Value(seq)}});
     }
+    });
     gravadas_.clear();
     if (Q_Titulo->active()) Q_Titulo->refresh();
     podeFechar = false;

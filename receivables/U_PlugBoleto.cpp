@@ -77,10 +77,11 @@ std::string numeroNosso(const data::Dataset& t) { return campo(t, "NUMERO_TITULO
     throw rtl::Exception(t + " " + quando + ".");
 }
 
+// What the service answered is stored at once, between its calls.
 void GravarIntegracaoPlugBoleto(const std::string& id, const Value& titulo, const std::string& remessa) {
-    U_KALDO::detail::executa({"UPDATE KALDO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = :ID, TIPO_REMESSA = :REMESSA",
+    U_KALDO::detail::semTransacao([&] { U_KALDO::detail::executa({"UPDATE KALDO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = :ID, TIPO_REMESSA = :REMESSA",
                               " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"},
-                             {{"ID", Value(id)}, {"REMESSA", Value(remessa)}, {"TITULO", titulo}});
+                             {{"ID", Value(id)}, {"REMESSA", Value(remessa)}, {"TITULO", titulo}}); });
 }
 
 // The states of the ids, "" when the service knows none.
@@ -136,7 +137,7 @@ void GravarBoletoPlugBoleto(double titulo, double valor, const std::string& nome
     q.paramByName("ORIGEM").setString(sistema == "FINANCEIRO" ? "M" : sistema == "GESTAO_VENDAS" ? "A" : "");
     q.paramByName("VALOR").setFloat(valor);
     q.paramByName("JUSTIFICATIVA").setString(conhecido ? justificativa : std::string());
-    q.execSql();
+    U_KALDO::detail::semTransacao([&] { q.execSql(); });
 }
 
 } // namespace

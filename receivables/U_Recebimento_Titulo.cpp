@@ -350,7 +350,13 @@ void TF_Recebimento_Titulo::Edit3Exit() {
     throw rtl::Abort();
 }
 
+// A run stores each of its steps as it goes (the work lines, the settlement row), so nothing
+// waits uncommitted while its dialogs are open or after it ends.
 void TF_Recebimento_Titulo::b_baixarClick() {
+    U_KALDO::detail::semTransacao([this] { baixaSelecionados(); });
+}
+
+void TF_Recebimento_Titulo::baixaSelecionados() {
     if (rtl::strToIntDef(Edit3->text(), 0) == 0) {
         ui::messageDlg("Tipo de baixa inválida !", ui::MsgType::Information, {ui::Button_OK});
         b_baixar->setEnabled(false);
@@ -360,7 +366,7 @@ void TF_Recebimento_Titulo::b_baixarClick() {
     Edit3Exit();
     // nothing to settle when the list is closed or empty
     if (!Q_Titulo_Aberto->active() || Q_Titulo_Aberto->isEmpty()) return;
-    executa({"delete from work_recebimento"});
+    U_KALDO::detail::semTransacao([] { executa({"delete from work_recebimento"}); });
 
     auto& view = *DBGrid3->view();
     const data::Bookmark posicao = Q_Titulo_Aberto->bookmark();
@@ -454,7 +460,8 @@ void TF_Recebimento_Titulo::preparaLinha(bool zerada) {
              .desconto = numero(Q_Titulo_Aberto->fieldValue("DESCONTO")),
              .abatimento = numero(Q_Titulo_Aberto->fieldValue("ABATIMENTO"))},
             p, dataBase);
-    executa({"INSERT INTO work_recebimento (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE,",
+    // applied at once: the line window and the dialogs read it with nothing left open
+    U_KALDO::detail::semTransacao([&] { executa({"INSERT INTO work_recebimento (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE,",
              " SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1,",
              " ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2)",
              " VALUES (1, 1, :titulo, :ca1, :tipo, ROUND(:bruto, 2), ROUND(:liquido, 2), ROUND(:a1, 2), ROUND(:a2, 2),",
@@ -471,10 +478,10 @@ void TF_Recebimento_Titulo::preparaLinha(bool zerada) {
              {"data", Value(dataBase)},
              {"ca2", chaveConta(l.contaCa2, l.acrescimo2, local)},
              {"cd1", chaveConta(l.contaCd1, l.desconto1, local)},
-             {"cd2", chaveConta(l.contaCd2, l.desconto2, local)}});
+             {"cd2", chaveConta(l.contaCd2, l.desconto2, local)}}); });
 }
 
-// The current title's line becomes a settlement row, in the return flow's transaction.
+// The current title's line becomes a settlement row, stored when the run ends.
 void TF_Recebimento_Titulo::baixaDireta() {
     preparaLinha(devolucao_integral);
     abreLinhas("AND WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER IN (" +

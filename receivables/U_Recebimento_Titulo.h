@@ -84,6 +84,7 @@ public:
     void Reativa_Sql();
     void Edit3Exit();
     void b_baixarClick();
+    void baixaSelecionados();   // the run itself, its statements stored as they are sent
     void b_detalhesClick();
     void b_tipobaixaClick();
     void ComboBox1Change();

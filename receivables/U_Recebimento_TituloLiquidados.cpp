@@ -279,9 +279,8 @@ void TF_Recebimento_Titulo::b_cancelarClick() {
     if (ui::messageDlg("Deseja Realmente Cancelar a Baixa ?", ui::MsgType::Confirmation, ui::Buttons_YesNo) !=
         ui::Result_Yes)
         return;
-    data::Database& db = Q_Baixa->database();
-    if (!db.inTransaction()) db.startTransaction();
-    try {
+    // one transaction, committed when the cancellation ends (rolled back when a delete fails)
+    U_KALDO::detail::emTransacao([&] {
         switch (tipo) {
         case Liquidacao::Direta:
             executa({"delete from kaldo_fin.recebimento_fatura where id_recebimento_fatura = :chave"},
@@ -306,11 +305,7 @@ void TF_Recebimento_Titulo::b_cancelarClick() {
         case Liquidacao::Nenhuma:
             break;
         }
-    } catch (...) {
-        // the cheque routine's failure leaves the transaction to the caller
-        if (tipo != Liquidacao::Cheque && db.inTransaction()) db.rollback();
-        throw;
-    }
+    });
     Reativa_Sql();
     Q_Baixa->close();
     Q_Baixa->open();
@@ -321,10 +316,8 @@ void TF_Recebimento_Titulo::SpeedButton2Click() {
     if (liquidacaoAtual() != Liquidacao::Banco || !Q_Recebimento->active() || Q_Recebimento->isEmpty()) return;
     const Value movimento = Q_Recebimento->fieldValue("SEQUENCIAL_MOVIMENTO_BANCARIO");
     const Value titulo = Q_Recebimento->fieldValue("SEQUENCIAL_TITULO_RECEBER");
-    data::Database& db = Q_Baixa->database();
-    if (!db.inTransaction()) db.startTransaction();
     bool semTitulos = false;
-    try {
+    U_KALDO::detail::emTransacao([&] {   // committed when the title is out, rolled back on a failure
         executa({"DELETE FROM KALDO_FIN.RECEBIMENTO_TITULO RT WHERE RT.SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento",
                  "   AND RT.SEQUENCIAL_TITULO_RECEBER = :titulo"},
                 {{"movimento", movimento}, {"titulo", titulo}});
@@ -341,10 +334,7 @@ void TF_Recebimento_Titulo::SpeedButton2Click() {
         else
             executa({"UPDATE KALDO_FIN.MOVIMENTO_BANCARIO SET VALOR = :valor WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento"},
                     {{"valor", Q_Soma_Liquido->fieldValue("VALOR")}, {"movimento", movimento}});
-    } catch (...) {
-        if (db.inTransaction()) db.rollback();
-        throw;
-    }
+    });
     Q_Baixa->close();
     Q_Baixa->open();
     if (!semTitulos) Q_Baixa->locate("MOVIMENTO_BANCARIO", movimento);

@@ -718,8 +718,7 @@ void TF_Titulo_Receber_Novo::B_BoletoClick() {
         ~Fim() {
             j.ImpressaoBoletoPelaTelaTituloReceber = false;
             try {
-                data::Database& db = data::Database::byName("Data_Base");
-                if (db.inTransaction()) db.commit();
+                data::Database::byName("Data_Base").commitActive();   // the reasons recorded included
                 l.Q_Titulo_Receber->close();
                 l.Q_Titulo_Receber->open();
             } catch (const std::exception&) {

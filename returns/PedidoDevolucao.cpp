@@ -184,7 +184,7 @@ void PedidoDevolucao::Q_PedidoAfterInsert() {
         I_OcorrenciaPedido->paramByName("sequencial_pedido").setValue(Value(seq));
         I_OcorrenciaPedido->paramByName("codigo_empresa").setValue(contexto_.codigo_empresa);
         I_OcorrenciaPedido->paramByName("usuario").setValue(Value(U_KALDO::UsuarioAtual()));
-        I_OcorrenciaPedido->execSql();
+        consulta::semTransacao([this] { I_OcorrenciaPedido->execSql(); });   // stays when the order is abandoned
     }
 }
 

@@ -295,6 +295,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(d
     static const char* const kCampos[] = {"VALOR_UNITARIO",  "CODIGO_EMPRESA",          "TOTAL_PRODUTOS_NOTA",
                                           "DESCONTOS_NOTA",  "DESPESAS_ACESSORIAS_NOTA", "FRETE_NOTA",
                                           "VALOR_DIFERENCIAL_ALIQUOTA", "BASE_DIFERENCIAL_ALIQUOTA"};
+    // outside the booking's transaction: each item is stored as it is sent
+    U_KALDO::detail::semTransacao([&] {
     for (itens->first(); !itens->eof(); itens->next()) {
         itens->edit();
         // the older form books with its own variant of the unit cost
@@ -311,6 +313,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(d
         u.paramByName("item").setValue(itens->fieldByName("SEQUENCIAL_ITEM_ENTRADA").value());
         u.execSql();
     }
+    });
 }
 
 // The document itself, kept with the invoice when it is short enough (committed at once).

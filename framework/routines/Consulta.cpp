@@ -1,5 +1,7 @@
 #include "framework/routines/Consulta.h"
 
+#include "platform/data/Database.h"
+
 namespace U_KALDO::detail {
 
 namespace {
@@ -31,6 +33,16 @@ data::Value valor(std::initializer_list<std::string> sql, std::initializer_list<
 void executa(std::initializer_list<std::string> sql, std::initializer_list<Bind> binds)
 {
     prepara(sql, binds)->execSql();
+}
+
+void semTransacao(const std::function<void()>& passo)
+{
+    data::Database::byName("Data_Base").runAutoCommit(passo);
+}
+
+void emTransacao(const std::function<void()>& passo)
+{
+    data::Database::byName("Data_Base").runInTransaction(passo);
 }
 
 } // namespace U_KALDO::detail

@@ -202,6 +202,18 @@ void Database::runAutoCommit(const std::function<void()>& step)
     if (!held) commitActive();
 }
 
+void Database::runInTransaction(const std::function<void()>& step)
+{
+    const bool held = inTransaction();
+    try {
+        step();
+    } catch (...) {
+        if (!held) rollbackActive();
+        throw;
+    }
+    if (!held) commitActive();
+}
+
 long long Database::execute(const std::string& sql, Params& p, ResultSet* out)
 {
     if (!conn_) open();

@@ -92,6 +92,10 @@ public:
     // unless the caller holds a transaction, what the step wrote is committed when it ends,
     // also when it fails half-way (then the failure is raised again).
     void runAutoCommit(const std::function<void()>& step);
+    // Runs a step as one transaction: unless the caller holds a transaction, what the step
+    // wrote is committed when it ends and rolled back when it fails (then the failure is
+    // raised again).
+    void runInTransaction(const std::function<void()>& step);
 
     // Runs one statement on the connection (raises when not connected).
     long long execute(const std::string& sql, Params& params, ResultSet* out = nullptr);

@@ -393,8 +393,11 @@ TEST_F(Trafegus, AnUpdateStoresTheReturnedCodeAndLogsAnAlteration) {
     srv.on("PUT", "/motorista/M0", Reply::json(R"({"codigo":"M2"})"));
     auto w = janela();
     w->vErro = false;
-    w->Autenticacao(5, "Authenticate");
-    EXPECT_TRUE(w->AtualizarMotorista(5, "AtualizarMotorista"));
+    // steps of an action, which stores what they sent when it ends
+    db.runAutoCommit([&] {
+        w->Autenticacao(5, "Authenticate");
+        EXPECT_TRUE(w->AtualizarMotorista(5, "AtualizarMotorista"));
+    });
     EXPECT_EQ(valor("SELECT ID_MOTORISTA_TRAFEGUS FROM KALDO_RH.FUNCIONARIO"), "M2");
     EXPECT_EQ(logs().back()[0], "10 ALTERAÇÃO");
     EXPECT_EQ(logs().back()[2], "40");

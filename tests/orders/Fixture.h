@@ -16,6 +16,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 class Pedidos : public ::testing::Test {
 protected:
@@ -81,6 +82,8 @@ protected:
         fecha();
         rtl::clearNow();
     }
+
+    void TearDown() override { vigia.confere("no fim do teste"); }
 
     long long exec(const std::string& sql, data::Params p = {}) {
         long long n = mem.exec(sql, std::move(p));
@@ -155,6 +158,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     TF_DigitacaoPedido* lista = nullptr;
     TF_DigitacaoPedidoDetalhe* janela = nullptr;
 };

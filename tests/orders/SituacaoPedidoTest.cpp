@@ -293,7 +293,10 @@ TEST_F(SituacaoSefaz, TheRemittanceClientsOldBlockShowsItsPanel) {
     abre(1);
     EXPECT_TRUE(janela->tabRemessaContaOrdem->tabVisible());
     Pedidos::registro().fieldByName("CODIGO_CLIENTE_REMESSA").setInteger(100);
+    // the consultation runs as a step of the order's save, whose transaction the test holds
+    db.startTransaction();
     lista->ConsultaClienteNotaRemessaSituacaoSEFAZ();
+    db.commit();
     EXPECT_EQ(Pedidos::registro().fieldByName("SITUACAO_SEFAZ_REMESSA").asString(), "H");
     EXPECT_TRUE(janela->tabRemessaContaOrdemPanelSituacaoSEFAZ->visible());
     Pedidos::registro().fieldByName("CODIGO_CLIENTE_REMESSA").clear();

@@ -14,9 +14,11 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 class Pagar : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Pagar() {
         db.attach(sqlite::attach(mem.handle()));
         mem.session().setUser("PAGADOR", 7);
@@ -162,5 +164,6 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     TF_Titulo_Pagar* lista = nullptr;
 };

@@ -115,11 +115,18 @@ void Compras::novaNotaValida(int numero) {
 }
 
 bool Compras::grava() {
+    // as the window's save posts it: the post and what its handlers write in one transaction
+    db.startTransaction();
     try {
         b->Q_Nota_Entrada->post();
     } catch (const rtl::Abort&) {
+        db.rollback();
         return false;
+    } catch (...) {
+        db.rollback();
+        throw;
     }
+    db.commit();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/net/testing/StandinServer.h"
 #include "platform/data/Database.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "purchases/JanelaNotaEntrada.h"
 #include "purchases/U_Nota_Entrada_Novo.h"
 
@@ -33,6 +34,7 @@ struct JanelaTeste : JanelaNotaEntrada {
 
 class Compras : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Compras();
     ~Compras() override;
 
@@ -58,6 +60,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     std::unique_ptr<JanelaTeste> janelaDona = std::make_unique<JanelaTeste>();
     JanelaTeste* janela = janelaDona.get();
     std::unique_ptr<TF_Nota_Entrada_Novo> b;

@@ -23,6 +23,7 @@ protected:
         nota(4, 103, "F", "2024-06-08");
     }
     void TearDown() override {
+        Detalhe::TearDown();
         delete F_PesquisaGlobal2;
         delete F_PesquisaGlobal5;
         F_PesquisaGlobal2 = nullptr;

@@ -24,6 +24,13 @@ protected:
         operacao(op);
         return janelaItem();
     }
+    // The asset steps run inside the item's save, whose transaction the test holds and commits.
+    template <class Passo> auto naGravacao(Passo passo) {
+        db.startTransaction();
+        auto r = passo();
+        db.commit();
+        return r;
+    }
     void bem(int codigo, int id, int item, const char* descricao = "TRATOR") {
         exec("INSERT INTO KALDO_FIS.BEM (CODIGO_BEM, ID_BEM, CODIGO_EMPRESA, SEQUENCIAL_ITEM_ENTRADA, DESCRICAO, "
              "ID_CATEGORIA, VIDA_UTIL) VALUES (:c, :i, 1, :s, :d, 4, 10)",
@@ -130,14 +137,14 @@ TEST_F(ItemPatrimonio, NewItemCreatesItsAssetsAndALaterSaveUpdatesTheFirst) {
         digita(t.tela().DBEdit21, "empilhadeira");
         EXPECT_EQ(campo("DESCRICAO_BEM").asString(), "EMPILHADEIRA");
         t.GravaItemPatrimonio();
-        EXPECT_TRUE(t.GerarBem());
+        EXPECT_TRUE(naGravacao([&] { return t.GerarBem(); }));
         EXPECT_EQ(texto("SELECT LISTAGG(CODIGO_BEM || ':' || DESCRICAO, ',') WITHIN GROUP (ORDER BY CODIGO_BEM) "
                         "FROM KALDO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 5"),
                   "10:EMPILHADEIRA,11:EMPILHADEIRA,12:EMPILHADEIRA");
         EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_MAT.ITEM_ENTRADA_BEM WHERE ID_BEM IS NOT NULL"), "3");
         campo("DESCRICAO_BEM").setString("EMPILHADEIRA ELETRICA");
         campo("VALOR_BASE_DEPRECIACAO_BEM").setFloat(900);
-        t.atualizaDadosBemPatrimonio();
+        naGravacao([&] { t.atualizaDadosBemPatrimonio(); return true; });
         EXPECT_EQ(texto("SELECT DESCRICAO || '/' || VALOR_BASE_DEPRECIACAO || '/' || VALOR_AQUISICAO "
                         "FROM KALDO_FIS.BEM WHERE CODIGO_BEM = 10"),
                   "EMPILHADEIRA ELETRICA/900/1000");
@@ -156,7 +163,7 @@ TEST_F(ItemPatrimonio, InitialCodeOfAnotherItemTakesTheNextFreeCodeThroughTheInc
         t.codBemNew = "10";
         campo("DESCRICAO_BEM").setString("BALANCA");
         t.GravaItemPatrimonio();
-        EXPECT_TRUE(t.GerarBem());
+        EXPECT_TRUE(naGravacao([&] { return t.GerarBem(); }));
         EXPECT_EQ(campo("CODIGO_BEM_INICIAL").asInteger(), 11);
         EXPECT_EQ(texto("SELECT LISTAGG(CODIGO_BEM, ',') WITHIN GROUP (ORDER BY CODIGO_BEM) "
                         "FROM KALDO_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = 5"),

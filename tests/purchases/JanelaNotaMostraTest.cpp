@@ -13,7 +13,10 @@ namespace {
 
 class Mostra : public Detalhe {
 protected:
-    void TearDown() override { ImportacaoGravando = false; }
+    void TearDown() override {
+        Detalhe::TearDown();
+        ImportacaoGravando = false;
+    }
     void compensacao(int usa) {
         exec("DELETE FROM KALDO_FIN.PARAMETROS");
         exec("INSERT INTO KALDO_FIN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_COMPENSACAO_FINANCEIRA) VALUES (1, :u)",

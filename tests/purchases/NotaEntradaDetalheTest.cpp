@@ -269,10 +269,14 @@ TEST_F(Detalhe, ApprovedTitlesRefuseReopeningAndLeaveTheInvoiceClosed) {
     exec("INSERT INTO KALDO_FIN.ESPECIE_TITULO (ID_ESPECIE_TITULO, DESCRICAO, NECESSITA_APROVACAO) VALUES (3, 'DUP', 0)");
     exec("INSERT INTO KALDO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, VALOR, ORIGEM, "
          "SITUACAO_APROVACAO, SEQUENCIAL_ESPECIE_TITULO) VALUES (70, 1, 100, 'M', 'A', 3)");
+    exec("INSERT INTO KALDO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, NUMERO_NOTA_ENTRADA, SERIE, "
+         "DATA_FIM_PROCESSO) VALUES (60, 1, 101, '1', DATE '2024-06-10')");
     abre();
-    EXPECT_THROW(w->b_conferir_notaClick(), rtl::Abort);
+    EXPECT_THROW(tela().b_conferir_nota->click(), rtl::Abort);
     EXPECT_EQ(ui.lastMessage()->text.rfind("Os títulos a pagar dessa nota já passaram por aprovação financeira!", 0), 0u);
     EXPECT_EQ(situacaoGravada(), "F");
+    // the refused reopening leaves the reception as it was
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM KALDO_VEN.RECEPCAO_PRODUTO WHERE DATA_FIM_PROCESSO IS NULL"), "0");
     EXPECT_EQ(tela().Q_Titulo_Pagar->recordCount(), 1);
 }
 

@@ -11,14 +11,21 @@
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "receivables/U_EdocImpressaoBoleto.h"
 
 class BoletoDemo : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     BoletoDemo();
     ~BoletoDemo() override;
 
-    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    // Rows the test writes are saved data.
+    long long exec(const std::string& sql, data::Params p = {}) {
+        long long n = mem.exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
     std::string valor(const std::string& sql);
     // The titles of an invoice, in key order.
     std::vector<long long> titulos(long long notaSaida);
@@ -28,6 +35,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     std::filesystem::path pasta;
     std::vector<std::vector<std::string>> acoes;   // open/print actions of the desktop
     TF_eDocImpressaoBoleto* engine = nullptr;

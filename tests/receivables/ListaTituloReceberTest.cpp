@@ -234,7 +234,10 @@ TEST_F(Receber, ATitleSavedForABilledInvoiceIsTiedToItAndItsOrder) {
     l.ServeNotaSaida(Value(500), Value(77));
     l.Q_Titulo_Receber->edit();
     campo("VALOR").setFloat(900);
+    // posted as the title window's save posts it, inside the save's transaction
+    db.startTransaction();
     l.Q_Titulo_Receber->post();
+    db.commit();
     auto r = mem.query("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA FROM KALDO_FIN.RELACIONAMENTO_TITULO_RECEBER "
                        "WHERE SEQUENCIAL_TITULO_RECEBER = 1");
     ASSERT_EQ(r.rows.size(), 1u);
@@ -325,6 +328,7 @@ TEST_F(Receber, TheReasonsOfAFailedBoletoAreKeptAndShownInTheirOrder) {
     auto& l = mostra();
     l.InsereInconsistencia(Value(1), "Não é permitido gerar boleto de títulos liquidados!");
     l.InsereInconsistencia(Value(1), "Conta sem convênio");
+    db.commit();   // the service writes in its caller's transaction, which the caller ends
     l.B_PesquisaClick();
     data::Query& q = *l.Q_Titulo_Receber;
     EXPECT_EQ(q.fieldByName("GERADO").asString(), "Não");

@@ -13,11 +13,13 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 class Receber : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Receber() {
         db.attach(sqlite::attach(mem.handle()));
         mem.session().setUser("RECEBEDOR", 7);
@@ -141,6 +143,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     const rtl::DateTime hoje = rtl::DateTime::encode(2024, 6, 12);   // a Wednesday
     TF_Titulo_Receber_Novo* lista = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "platform/files/FileIO.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "routing/U_IntegracaoPedidosRoteirizacao.h"
 
 struct PastaTemporaria {
@@ -57,6 +58,7 @@ inline void confereGolden(const std::string& nome, const std::string& texto) {
 
 class Roteirizacao : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
         data::Params p;
         for (auto& [k, x] : v) p[k].value = x;
@@ -219,6 +221,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     PastaTemporaria pasta;
     TF_IntegracaoPedidosRoteirizacao* w = nullptr;
 };

@@ -11,10 +11,12 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 class StandInTest : public ::testing::Test {
 protected:
     StandInTest() { db.attach(sqlite::attach(mem.handle())); }
+    void TearDown() override { vigia.confere("no fim do teste"); }
 
     static data::Params binds(std::initializer_list<std::pair<const char*, data::Value>> v) {
         data::Params p;
@@ -45,4 +47,5 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
 };

@@ -12,9 +12,11 @@
 #include "platform/data/UpdateSql.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 class Base : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Base() {
         db.attach(sqlite::attach(mem.handle()));
         mem.session().setUser("VENDAS", 42);
@@ -61,5 +63,6 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     std::vector<std::string> erros;
 };

@@ -119,6 +119,7 @@ TEST_F(DetailGrid, CloseAsksToSaveChangedRecord) {
                           Caso{ui::Result_Cancel, "ALFA", false}}) {
         SCOPED_TRACE(c.resposta);
         exec("UPDATE KALDO.TESTE_CLIENTE SET NOME = 'ALFA'");
+        mem.connection().commit();   // rows the window finds already saved
         q.close();
         q.open();
         Cadastro5 w(q);

@@ -62,6 +62,7 @@ TEST_F(EntryGrid, ButtonsFollowPermissionsAndRows) {
     for (const Caso& c : {Caso{false, false, false, true, true, true, true}, Caso{true, true, false, false, true, false, true},
                           Caso{false, true, true, true, false, false, false}}) {
         if (c.vazio) exec("DELETE FROM KALDO.TESTE_CLIENTE");
+        mem.connection().commit();   // rows the window finds already saved
         permissoes(c.noInsert, true, c.noDelete);
         Lista5 w;
         w.show();
@@ -77,6 +78,7 @@ TEST_F(EntryGrid, ButtonsFollowPermissionsAndRows) {
 
 TEST_F(EntryGrid, FirstPostedRowEnablesChangeAndPrint) {
     exec("DELETE FROM KALDO.TESTE_CLIENTE");
+    mem.connection().commit();
     Lista5 w;
     w.show();
     EXPECT_FALSE(w.B_Altera->enabled());

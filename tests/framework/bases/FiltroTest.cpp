@@ -13,6 +13,7 @@ protected:
         exec("INSERT INTO KALDO.TESTE_DATA VALUES (1, TO_DATE('01/03/2024','DD/MM/YYYY'), 'A')");
         exec("INSERT INTO KALDO.TESTE_DATA VALUES (2, TO_DATE('15/03/2024','DD/MM/YYYY'), NULL)");
         exec("INSERT INTO KALDO.TESTE_DATA VALUES (3, TO_DATE('01/04/2024','DD/MM/YYYY'), 'C')");
+        mem.connection().commit();   // rows the window finds already saved
         q.sql = {"SELECT ID, DIA, NOME FROM KALDO.TESTE_DATA", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
                  "ORDER BY ID"};
         q.open();

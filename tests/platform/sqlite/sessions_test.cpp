@@ -244,4 +244,25 @@ TEST(SqliteSessions, TheTransactionAChangeOpensIsActiveAndAStepSentAtOnceCommits
     EXPECT_TRUE(db.inTransaction());
     db.rollback();
     EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(3));
+
+    // a step run as one transaction is committed when it ends, undone when it fails
+    db.runInTransaction([&] { exec(*a, "INSERT INTO KALDO.T (X) VALUES (5)"); });
+    EXPECT_FALSE(db.transactionActive());
+    EXPECT_THROW(db.runInTransaction([&] {
+        exec(*a, "INSERT INTO KALDO.T (X) VALUES (6)");
+        throw rtl::Exception("falhou");
+    }),
+                 rtl::Exception);
+    EXPECT_FALSE(db.transactionActive());
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(4));
+    // inside a transaction the caller started, the step leaves it to the caller
+    db.startTransaction();
+    EXPECT_THROW(db.runInTransaction([&] {
+        exec(*a, "INSERT INTO KALDO.T (X) VALUES (7)");
+        throw rtl::Exception("falhou");
+    }),
+                 rtl::Exception);
+    EXPECT_TRUE(db.inTransaction());
+    db.commit();
+    EXPECT_EQ(one(*b, "SELECT COUNT(*) FROM KALDO.T"), Value(5));
 }

@@ -9,6 +9,7 @@
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "printing/certificates/U_Rel_Certificado_Sanitario.h"
 #include "tests/printing/support/Suporte.h"
 
@@ -22,6 +23,7 @@ struct Produto {
 
 class Certificado : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Certificado();
     ~Certificado() override;
 
@@ -44,6 +46,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     TF_Rel_Nota_Avulsa_Certificado_Inspecao* janela = nullptr;
 };
 

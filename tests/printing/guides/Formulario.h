@@ -11,12 +11,14 @@
 #include "platform/data/Database.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "tests/printing/support/Suporte.h"
 
 namespace teste {
 
 class Formulario : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Formulario();
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
@@ -33,6 +35,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     suporte::PortaDeTeste porta{"porta_guia"};
 };
 

@@ -11,6 +11,7 @@
 #include "platform/data/Database.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "printing/invoices/NotaFaturada.h"
 #include "tests/printing/support/Suporte.h"
 
@@ -45,6 +46,7 @@ struct Item {
 
 class Impressao : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Impressao();
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
@@ -72,6 +74,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     printing::NotaFaturada janela;
     printing::NotaFaturada* F_Nota_Faturada = &janela;
     suporte::PortaDeTeste porta{"porta_nota"};

@@ -16,6 +16,7 @@
 #include "platform/rtl/Text.h"
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "printing/invoices/ConsultasNota.h"
 #include "printing/invoices/NotaFaturada.h"
 #include "tests/printing/support/Suporte.h"
@@ -24,6 +25,7 @@ namespace teste {
 
 class NotaDemo : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     // The meat plant's billed list and its first invoice (three products).
     static constexpr long long kRomaneio = 1021, kNota = 10211;
 
@@ -95,6 +97,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     printing::NotaFaturada janela;
     suporte::PortaDeTeste porta{"porta_demo"};
 };

@@ -23,6 +23,7 @@
 #include "platform/sqlite/Sqlite.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "tests/printing/support/Suporte.h"
 
@@ -53,6 +54,7 @@ struct Item {
 
 class Avulsa : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Avulsa()
     {
         db.attach(sqlite::attach(mem.handle()));
@@ -176,6 +178,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     printing::JanelaNotaAvulsa owner;
     print::MatrixPrinter impressora;
     long long ultimoItem = 0;

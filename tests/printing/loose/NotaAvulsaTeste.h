@@ -12,6 +12,7 @@
 #include "platform/data/Database.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "printing/loose/NotaAvulsa.h"
 #include "tests/printing/support/Suporte.h"
 
@@ -52,6 +53,7 @@ struct Titulo {
 
 class NotaAvulsaTeste : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     NotaAvulsaTeste();
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
@@ -96,6 +98,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     ui::Component owner;
     print::MatrixPrinter printer;
     suporte::PortaDeTeste porta{"porta_avulsa"};

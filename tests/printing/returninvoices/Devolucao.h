@@ -11,6 +11,7 @@
 #include "platform/data/Database.h"
 #include "platform/print/MatrixPrinter.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "printing/returninvoices/JanelaDevolucao.h"
 #include "tests/printing/support/Suporte.h"
 
@@ -33,6 +34,7 @@ struct ItemRetorno {
 
 class Devolucao : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Devolucao();
 
     long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
@@ -59,6 +61,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     printing::JanelaDevolucao janela;
     print::MatrixPrinter impressora;
 

@@ -15,9 +15,11 @@
 #include "platform/print/Output.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 
 class Frete : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     Frete() {
         db.attach(sqlite::attach(mem.handle()));
         mem.session().setUser("FATURISTA", 7);
@@ -96,4 +98,5 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
 };

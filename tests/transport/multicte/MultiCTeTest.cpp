@@ -14,6 +14,7 @@
 #include "platform/net/Base64.h"
 #include "platform/net/testing/StandinServer.h"
 #include "platform/ui/testing/ScriptedDriver.h"
+#include "tests/support/VigiaEscrita.h"
 #include "platform/rtl/Exceptions.h"
 #include "transport/multicte/ImportacaoCTe.h"
 #include "transport/multicte/RegrasMultiCTe.h"
@@ -85,6 +86,7 @@ private:
 
 class MultiCTe : public ::testing::Test {
 protected:
+    void TearDown() override { vigia.confere("no fim do teste"); }
     MultiCTe() {
         db.attach(sqlite::attach(mem.handle()));
         mem.session().setUser("EXPEDICAO", 7);
@@ -156,6 +158,7 @@ protected:
     standin::MemoryDatabase mem = standin::memoryDatabase();
     data::Database db{"Data_Base"};
     ui::testing::ScriptedDriver ui;
+    VigiaEscrita vigia{mem.connection()};
     TF_MultiCTe* w = nullptr;
 };
 
