@@ -88,9 +88,8 @@ void install(data::Connection& c) {
 #ifdef BRENVO_POSTGRES
     // the clerks' logins are members of KALDO_USER, which reads and writes the schemas
     if (onServer(c)) postgres::grantUse(c, "KALDO_USER");
-    else
 #endif
-        installTriggers(c);   // the embedded engine's own triggers
+    installTriggers(c);
 }
 
 MemoryDatabase::MemoryDatabase() : conn_(sqlite::openMemory()) { install(*conn_); }

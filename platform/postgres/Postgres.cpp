@@ -1002,6 +1002,48 @@ void grantUse(data::Connection& c, const std::string& role) {
     }
 }
 
+void createRowTrigger(data::Connection& c, const RowTrigger& t) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    if (!ci) fail("ORA-03114", "not connected to ORACLE");
+    auto name = [](const std::string& s, bool dotted) {
+        bool good = !s.empty();
+        for (char ch : s)
+            good = good && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || (dotted && ch == '.'));
+        if (!good) fail("ORA-00903", "invalid name: " + s);
+        std::string out;
+        for (char ch : s) out += char(std::tolower(static_cast<unsigned char>(ch)));
+        return out;
+    };
+    std::string events;
+    for (size_t i = 0; i <= t.events.size();) {
+        size_t e = t.events.find(" OR ", i);
+        std::string ev = upper(t.events.substr(i, e == std::string::npos ? std::string::npos : e - i));
+        if (ev != "INSERT" && ev != "UPDATE" && ev != "DELETE") fail("ORA-04079", "invalid trigger specification: " + ev);
+        events += (events.empty() ? "" : " OR ") + ev;
+        if (e == std::string::npos) break;
+        i = e + 4;
+    }
+    std::string when;
+    if (!t.changed.empty()) {
+        if (events != "UPDATE") fail("ORA-04079", "invalid trigger specification: a changed column is for UPDATE alone");
+        std::string col = name(t.changed, false);
+        events += " OF " + col;
+        when = " WHEN (OLD." + col + " IS DISTINCT FROM NEW." + col + ")";
+    }
+    c.commit();
+    SessionImpl& s = *ci->session();
+    std::string statement = s.engineText(t.statement);
+    PGconn* conn = s.conn();
+    char* lit = PQescapeLiteral(conn, statement.c_str(), statement.size());
+    if (!lit) fail("ORA-00900", "invalid statement");
+    std::string quoted = lit;
+    PQfreemem(lit);
+    std::string sql = "CREATE OR REPLACE TRIGGER " + name(t.name, false) + " AFTER " + events + " ON " + name(t.table, true) +
+                      " FOR EACH ROW" + when + " EXECUTE FUNCTION brenvo.row_trigger(" + quoted + ", '" + name(t.key, false) + "')";
+    Result r(PQexec(conn, sql.c_str()));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE TRIGGER " + t.name);
+}
+
 void installRoutines(data::Connection& c) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     if (!ci) fail("ORA-03114", "not connected to ORACLE");

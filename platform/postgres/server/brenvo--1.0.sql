@@ -209,3 +209,28 @@ CREATE FUNCTION brenvo.install_routines() RETURNS bigint AS 'MODULE_PATHNAME', '
   LANGUAGE C VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp;
 CREATE FUNCTION brenvo.get_var(text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_get_var' LANGUAGE C STABLE;
 CREATE FUNCTION brenvo.set_var(text, text) RETURNS void AS 'MODULE_PATHNAME', 'brenvo_set_var' LANGUAGE C VOLATILE;
+
+-- A row trigger (postgres::createRowTrigger): TG_ARGV[0] is the statement, $1 in it the key,
+-- TG_ARGV[1] the key's column; it runs for the old row's key and again for the new row's
+-- when that differs.
+CREATE FUNCTION brenvo.row_trigger() RETURNS trigger LANGUAGE plpgsql
+  SET search_path = public, brenvo, pg_catalog AS $$
+DECLARE
+  old_key numeric;
+  new_key numeric;
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    EXECUTE pg_catalog.format('SELECT ($1).%I', TG_ARGV[1]) INTO old_key USING OLD;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    EXECUTE pg_catalog.format('SELECT ($1).%I', TG_ARGV[1]) INTO new_key USING NEW;
+  END IF;
+  IF old_key IS NOT NULL THEN
+    EXECUTE TG_ARGV[0] USING old_key;
+  END IF;
+  IF new_key IS NOT NULL AND new_key IS DISTINCT FROM old_key THEN
+    EXECUTE TG_ARGV[0] USING new_key;
+  END IF;
+  RETURN NULL;
+END
+$$;
