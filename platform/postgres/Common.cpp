@@ -1,6 +1,7 @@
 // Values and errors as the server gives them, for the driver and the server module alike.
 #include "platform/postgres/Common.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -217,5 +218,12 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
     return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
 }
 
+
+bool runsAsOwner(const std::string& routine) {
+    if (routine.size() < 5) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(routine[i])) != "SYS"[i]) return false;
+    return routine[3] == '.';
+}
 
 } // namespace postgres::detail

@@ -353,7 +353,8 @@ public:
         begin();
         std::string reply = atomicallyText([&] {
             std::vector<Oid> types{kText, kText};
-            return textOf("SELECT brenvo.call_routine($1, $2)", {data::Value(name), data::Value(wire::encode(args))}, types,
+            return textOf(runsAsOwner(name) ? "SELECT brenvo.call_as_owner($1, $2)" : "SELECT brenvo.call_routine($1, $2)",
+                          {data::Value(name), data::Value(wire::encode(args))}, types,
                           name);
         });
         if (reply.empty()) fail("ORA-06502", "PL/SQL: numeric or value error (no reply from " + name + ")");
@@ -999,6 +1000,28 @@ void grantUse(data::Connection& c, const std::string& role) {
     } catch (...) {
         PQclear(PQexec(conn, "ROLLBACK"));
         throw;
+    }
+}
+
+void keepPrivate(data::Connection& c, const std::string& table) {
+    c.commit();
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    std::string t;
+    for (char ch : table) t += char(std::tolower(static_cast<unsigned char>(ch)));
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {t.c_str()};
+    // the table's grantees, and the text of the REVOKE for each
+    Result r(PQexecParams(conn,
+                          "SELECT pg_catalog.format('REVOKE ALL ON %s FROM %s', c.oid::pg_catalog.regclass, "
+                          "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(g.rolname) END) "
+                          "FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a "
+                          "LEFT JOIN pg_catalog.pg_roles g ON g.oid = a.grantee "
+                          "WHERE c.oid = pg_catalog.to_regclass($1) AND a.grantee <> c.relowner GROUP BY 1",
+                          1, types.data(), vals, nullptr, nullptr, 0));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "REVOKE ALL ON " + table);
+    for (int i = 0; i < PQntuples(r.r); ++i) {
+        Result x(PQexec(conn, PQgetvalue(r.r, i, 0)));
+        if (!ok(x.r)) throw serverError(x.r, PQerrorMessage(conn), "REVOKE ALL ON " + table);
     }
 }
 

@@ -77,6 +77,10 @@ struct RowTrigger {
 };
 void createRowTrigger(data::Connection& c, const RowTrigger& t);
 
+// Only the table's owner (the installation's, and the server's superusers) may read or write
+// `table` (a qualified name): every grant on it is taken back. Commits.
+void keepPrivate(data::Connection& c, const std::string& table);
+
 // Puts the brenvo extension into the connected database (what is there is kept):
 // CREATE EXTENSION brenvo when the server has its files; otherwise, given the path of the
 // built module, its script is run with that path (a superuser's session, as in tests).

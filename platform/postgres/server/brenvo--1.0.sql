@@ -203,6 +203,10 @@ CREATE FUNCTION brenvo.mod(numeric, numeric) RETURNS numeric
 -- the stand-in's package routines, run in the server (their SQL functions are made by
 -- brenvo.install_routines() in the packages' schemas, once the schemas are there)
 CREATE FUNCTION brenvo.call_routine(text, text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_call' LANGUAGE C VOLATILE;
+-- the logon and role checks (SYS's routines) with the owner's rights: only the owner reads
+-- the hashes they check against
+CREATE FUNCTION brenvo.call_as_owner(text, text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_call_as_owner'
+  LANGUAGE C VOLATILE SECURITY DEFINER SET search_path = public, brenvo, pg_catalog, pg_temp;
 CREATE FUNCTION brenvo.routines() RETURNS TABLE (name text, is_function boolean, params text, result text)
   AS 'MODULE_PATHNAME', 'brenvo_routines' LANGUAGE C STABLE;
 CREATE FUNCTION brenvo.install_routines() RETURNS bigint AS 'MODULE_PATHNAME', 'brenvo_install_routines'

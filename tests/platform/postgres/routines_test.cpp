@@ -100,4 +100,23 @@ TEST_P(Routines, TheRolePasswordIsCheckedWhereTheRoutinesRun) {
     EXPECT_EQ(db->errorOf("SET ROLE OUTRO IDENTIFIED BY \"Segredo-1\""), "ORA-01919");
 }
 
+// A clerk enables the role with its password and learns whether it has one, but on a server
+// never reads or changes the hashes: only the installation's owner does.
+TEST_P(Routines, AClerkChecksTheRoleButNeverReadsItsHash) {
+    standin::createUser(db->conn(), "MARIA", "Caixa-1", 200);
+    auto maria = db->login("MARIA", "Caixa-1");
+    EXPECT_FALSE(standin::hasRolePassword(*maria));
+    standin::setRolePassword(db->conn(), "Segredo-1");
+    EXPECT_TRUE(standin::hasRolePassword(*maria));
+    EXPECT_EQ(errorOf(*maria, "SET ROLE KALDO_USER IDENTIFIED BY \"Segredo-1\""), "");
+    EXPECT_EQ(errorOf(*maria, "SET ROLE KALDO_USER IDENTIFIED BY \"segredo-1\""), "ORA-01979");
+    if (!postgres()) return;   // one file: whoever opens it reads it
+    for (const char* sql : {"SELECT PASSWORD_HASH FROM STANDIN_ROLE", "SELECT PASSWORD_HASH FROM PUBLIC.STANDIN_ROLE",
+                            "SELECT COUNT(*) FROM STANDIN_USER", "DELETE FROM STANDIN_ROLE"})
+        EXPECT_EQ(errorOf(*maria, sql), "ORA-01031") << sql;
+    // nor through the owner's entry with another routine
+    EXPECT_EQ(errorOf(*maria, "SELECT brenvo.call_as_owner('KALDO.PKG_KALDO.GET_EMPRESA', NULL) FROM DUAL"), "ORA-01031");
+    EXPECT_EQ(errorOf(*maria, "SET ROLE KALDO_USER IDENTIFIED BY \"Segredo-1\""), "") << "still usable afterwards";
+}
+
 BRENVO_BOTH_ENGINES(Routines);
