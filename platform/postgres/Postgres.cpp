@@ -28,7 +28,11 @@
 
 namespace postgres {
 
-extern const char* const kExtensionScript;   // brenvo--1.0.sql, embedded at build time
+// the extension's scripts, embedded at build time: its current version's, and the upgrade
+// from each older version to the next
+extern const char* const kExtensionScript;   // brenvo--1.1.sql
+extern const char* const kUpgrade_1_0;       // brenvo--1.0--1.1.sql
+const char* const kExtensionVersion = "1.1";
 
 using namespace detail;
 
@@ -1084,40 +1088,85 @@ dialect::Session* sessionOf(PGconn* handle) {
     return it == registry().sessions.end() ? nullptr : it->second;
 }
 
-void installExtension(data::Connection& c, const std::string& modulePath) {
+namespace {
+
+// A script of the extension as the server would run it for CREATE or ALTER EXTENSION: the
+// module's path in place of MODULE_PATHNAME, without the lines only an extension's script has.
+std::string scriptText(const char* script, const std::string& modulePath) {
+    std::string text = script, out;
+    for (size_t i = 0; i < text.size();) {
+        size_t e = text.find('\n', i);
+        std::string line = text.substr(i, e == std::string::npos ? std::string::npos : e - i + 1);
+        i = e == std::string::npos ? text.size() : e + 1;
+        if (line.rfind("\\echo", 0) == 0 || line.find("pg_extension_config_dump") != std::string::npos) continue;
+        for (size_t p = line.find("MODULE_PATHNAME"); p != std::string::npos; p = line.find("MODULE_PATHNAME", p))
+            line.replace(p, 15, modulePath);
+        out += line;
+    }
+    return out;
+}
+
+} // namespace
+
+bool installExtension(data::Connection& c, const std::string& modulePath) {
     c.commit();
     PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
     auto exec = [&](const std::string& sql) {
         Result r(PQexec(conn, sql.c_str()));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), sql);
     };
-    Result have(PQexec(conn, "SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = 'brenvo'"));
-    bool installed = ok(have.r) && PQntuples(have.r) == 1;
-    if (!installed) {
+    auto inTransaction = [&](const std::string& sql) {
+        try {
+            exec("BEGIN; " + sql + " COMMIT;");
+        } catch (...) {
+            PQclear(PQexec(conn, "ROLLBACK"));
+            throw;
+        }
+    };
+    auto single = [&](const char* sql) -> std::optional<std::string> {
+        Result r(PQexec(conn, sql));
+        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), sql);
+        if (PQntuples(r.r) != 1 || PQgetisnull(r.r, 0, 0)) return std::nullopt;
+        return std::string(PQgetvalue(r.r, 0, 0));
+    };
+    bool changed = false;
+    if (auto version = single("SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'")) {
+        // an extension of the server's files: the server updates it from them
+        if (*version != kExtensionVersion) {
+            exec(std::string("ALTER EXTENSION brenvo UPDATE TO '") + kExtensionVersion + "'");
+            changed = true;
+        }
+    } else if (single("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = 'brenvo'")) {
+        // the scripts run here (no extension files on the server): the upgrades from its version
+        std::string version =
+            single("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'extension_version' AND "
+                   "pronamespace = 'brenvo'::pg_catalog.regnamespace")
+                ? single("SELECT brenvo.extension_version()").value_or("1.0")
+                : "1.0";
+        if (version != kExtensionVersion) {
+            if (modulePath.empty())
+                fail("ORA-00904", "the brenvo extension of this database is version " + version + ", older than " +
+                                      kExtensionVersion + ": install the extension's files on the server");
+            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}};
+            std::string sql;
+            for (const auto& [from, script] : upgrades)
+                if (from == version || !sql.empty()) sql += scriptText(script, modulePath);
+            if (sql.empty()) fail("ORA-00904", "the brenvo extension's version " + version + " is unknown to this program");
+            inTransaction(sql);
+            changed = true;
+        }
+    } else {
         Result r(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS brenvo"));
         if (!ok(r.r)) {
             if (modulePath.empty()) throw serverError(r.r, PQerrorMessage(conn), "CREATE EXTENSION brenvo");
             // the module as built, its script run here
-            std::string script = kExtensionScript, out;
-            for (size_t i = 0; i < script.size();) {
-                size_t e = script.find('\n', i);
-                std::string line = script.substr(i, e == std::string::npos ? std::string::npos : e - i + 1);
-                i = e == std::string::npos ? script.size() : e + 1;
-                if (line.rfind("\\echo", 0) == 0 || line.find("pg_extension_config_dump") != std::string::npos) continue;
-                for (size_t p = line.find("MODULE_PATHNAME"); p != std::string::npos; p = line.find("MODULE_PATHNAME", p))
-                    line.replace(p, 15, modulePath);
-                out += line;
-            }
-            try {
-                exec("BEGIN; CREATE SCHEMA brenvo; " + out + " COMMIT;");
-            } catch (...) {
-                PQclear(PQexec(conn, "ROLLBACK"));
-                throw;
-            }
+            inTransaction("CREATE SCHEMA brenvo; " + scriptText(kExtensionScript, modulePath));
         }
+        changed = true;
     }
     // the session that installed it uses it from now on
     if (auto* ci = dynamic_cast<ConnectionImpl*>(&c)) ci->session()->extensionInstalled();
+    return changed;
 }
 
 } // namespace postgres

@@ -81,9 +81,11 @@ void createRowTrigger(data::Connection& c, const RowTrigger& t);
 // `table` (a qualified name): every grant on it is taken back. Commits.
 void keepPrivate(data::Connection& c, const std::string& table);
 
-// Puts the brenvo extension into the connected database (what is there is kept):
-// CREATE EXTENSION brenvo when the server has its files; otherwise, given the path of the
-// built module, its script is run with that path (a superuser's session, as in tests).
-void installExtension(data::Connection& c, const std::string& modulePath = {});
+// Puts the brenvo extension into the connected database, or brings an older one up to this
+// program's version: CREATE EXTENSION brenvo, or ALTER EXTENSION brenvo UPDATE, when the server
+// has its files; otherwise, given the path of the built module, its scripts are run with that
+// path (a superuser's session, as in tests). Returns whether it installed or updated it
+// (the stand-in is installed again then); nothing is done when it is current.
+bool installExtension(data::Connection& c, const std::string& modulePath = {});
 
 } // namespace postgres
