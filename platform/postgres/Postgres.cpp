@@ -154,6 +154,9 @@ public:
         simple("SET DateStyle = 'ISO, DMY'");
         simple("SET client_min_messages = warning");
         simple("SET lock_timeout = " + std::to_string(int(gLockTimeout)));
+        // compiling a plan takes longer than the windows' queries run (their per-row subqueries
+        // make the planner's estimates large enough to ask for it)
+        simple("SET jit = off");
         {
             Result r(PQexec(conn_, "SELECT upper(current_user), (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = current_user), "
                                    "pg_catalog.to_regnamespace('brenvo') IS NOT NULL"));
@@ -472,9 +475,7 @@ private:
             for (auto& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
             vals[0] = s.c_str();
             vals[1] = t.c_str();
-            Result r(PQexecParams(conn_, "SELECT upper(column_name), data_type FROM information_schema.columns "
-                                         "WHERE table_schema = $1 AND table_name = $2",
-                                  2, types.data(), vals, nullptr, nullptr, 0));
+            Result r(PQexecParams(conn_, kColumnTypesQuery, 2, types.data(), vals, nullptr, nullptr, 0));
             if (ok(r.r))
                 for (int i = 0; i < PQntuples(r.r); ++i) cols[PQgetvalue(r.r, i, 0)] = PQgetvalue(r.r, i, 1);
             if (cols.empty()) cols[""] = "";

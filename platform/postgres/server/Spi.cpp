@@ -354,9 +354,7 @@ private:
         auto& cols = columnTypes_[table];
         if (cols.empty()) {
             auto dot = table.find('.');
-            for (auto& row : catalog("SELECT upper(column_name), data_type FROM information_schema.columns "
-                                     "WHERE table_schema = $1 AND table_name = $2",
-                                     {lower(table.substr(0, dot)), lower(table.substr(dot + 1))}))
+            for (auto& row : catalog(kColumnTypesQuery, {lower(table.substr(0, dot)), lower(table.substr(dot + 1))}))
                 cols[row[0]] = row[1];
             if (cols.empty()) cols[""] = "";
         }
