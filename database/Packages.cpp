@@ -11,6 +11,7 @@ namespace standin {
 
 bool checkLogon(sqlite::Session& s, const std::string& name, const std::string& password, long long& uid);
 bool checkRolePassword(sqlite::Session& s, const std::string& password);
+bool roleHasPassword(sqlite::Session& s);
 void installPackagesFaturamento(sqlite::Session& s);
 void installPackagesNotaFaturada(sqlite::Session& s);
 void installPackagesEDoc(sqlite::Session& s);
@@ -199,6 +200,8 @@ void installPackages(sqlite::Session& s) {
                       c.session.set("ROLE.KALDO_USER", Value(1));
                       return Value();
                   }));
+    s.addRoutine(routine("SYS.ROLE_HAS_PASSWORD", {}, true,
+                         [](RoutineCall& c) { return Value((long long)(roleHasPassword(c.session) ? 1 : 0)); }));
     // State registration as printed: the stand-in keeps no per-state masks, the number goes as given.
     s.addRoutine(routine("KALDO.FORMATA_RG_INSCRICAO",
                          {{"P_INSCRICAO", ParamDir::In}, {"P_TIPO_PESSOA", ParamDir::In}, {"P_UF", ParamDir::In}}, true,

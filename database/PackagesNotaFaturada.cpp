@@ -230,10 +230,11 @@ void installPackagesNotaFaturada(sqlite::Session& s) {
                         {{"n", Value(proximo)}, {"t", c.arg(0)}});
                  return Value();
              }));
-    // What is open of a title at a date: its value less what was received; updated, plus the
-    // fine once due and the daily interest of each day past the due date.
+    // What is open of a title at a date (today when left out, as the title windows call it):
+    // its value less what was received; updated, plus the fine once due and the daily interest
+    // of each day past the due date.
     s.addRoutine(routine("KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
-                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In}}, true,
+                         {{"P_SEQUENCIAL_TITULO_RECEBER", ParamDir::In}, {"P_DATA", ParamDir::In, true, Value()}}, true,
                          [](RoutineCall& c) {
                              Consulta q{c};
                              return q.valor("SELECT CASE WHEN DATA_BAIXA IS NULL THEN NVL(VALOR, 0) - "

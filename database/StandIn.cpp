@@ -67,9 +67,12 @@ void install(data::Connection& c) {
             if (e.code() != "ORA-00955") throw;   // already there
         }
     };
-    run("CREATE TABLE STANDIN_USER (USERNAME VARCHAR2(30) NOT NULL PRIMARY KEY, USER_ID NUMBER(10) NOT NULL, "
+    // the logons' and the role's hashes: on a server in its public schema, where the
+    // routines that check them (with the owner's rights) find them
+    const std::string donos = onServer(c) ? "PUBLIC." : "";
+    run("CREATE TABLE " + donos + "STANDIN_USER (USERNAME VARCHAR2(30) NOT NULL PRIMARY KEY, USER_ID NUMBER(10) NOT NULL, "
         "SALT VARCHAR2(64) NOT NULL, PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)");
-    run("CREATE TABLE STANDIN_ROLE (ROLE_NAME VARCHAR2(30) NOT NULL PRIMARY KEY, SALT VARCHAR2(64) NOT NULL, "
+    run("CREATE TABLE " + donos + "STANDIN_ROLE (ROLE_NAME VARCHAR2(30) NOT NULL PRIMARY KEY, SALT VARCHAR2(64) NOT NULL, "
         "PASSWORD_HASH VARCHAR2(128) NOT NULL, ITERATIONS NUMBER(10) NOT NULL)");
     std::vector<std::string> views;
     for (const auto& [schema, text] : ddlFiles())
@@ -87,10 +90,14 @@ void install(data::Connection& c) {
     for (auto& v : views) run(v);
 #ifdef BRENVO_POSTGRES
     // the clerks' logins are members of KALDO_USER, which reads and writes the schemas
-    if (onServer(c)) postgres::grantUse(c, "KALDO_USER");
-    else
+    // (never the hashes: only the installation's owner reads those)
+    if (onServer(c)) {
+        postgres::grantUse(c, "KALDO_USER");
+        postgres::keepPrivate(c, "PUBLIC.STANDIN_USER");
+        postgres::keepPrivate(c, "PUBLIC.STANDIN_ROLE");
+    }
 #endif
-        installTriggers(c);   // the embedded engine's own triggers
+    installTriggers(c);
 }
 
 MemoryDatabase::MemoryDatabase() : conn_(sqlite::openMemory()) { install(*conn_); }

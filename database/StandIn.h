@@ -18,7 +18,7 @@ namespace standin {
 // extension's module has them; their SQL functions are made here).
 void install(data::Connection& c);
 
-// The triggers of the ERP's tables whose derived columns the windows read (installed by
+// The triggers of the ERP's tables whose derived columns the windows read, on either engine (installed by
 // `install`; see the README).
 void installTriggers(data::Connection& c);
 // The session of a connection of either driver (nullptr for others); whether it is a

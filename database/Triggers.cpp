@@ -1,76 +1,130 @@
 // What the ERP's table triggers do for the derived columns the windows read and no window
-// writes, as triggers of the stand-in's file (the tables' flat names, schema "__" table).
+// writes. Each rule is one statement in the Oracle dialect with the changed row's key as
+// :CHAVE; each engine makes its own triggers of it (the embedded one in its file, the server
+// with the brenvo extension's row trigger).
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "database/StandIn.h"
+#ifdef BRENVO_POSTGRES
+#include "platform/postgres/Postgres.h"
+#endif
 
 namespace standin {
 
 namespace {
 
+struct Regra {
+    std::string nome;       // the trigger's name in its table's schema
+    std::string tabela;     // SCHEMA.TABELA whose rows fire it
+    std::string eventos;    // "INSERT OR UPDATE OR DELETE", ...
+    std::string mudou;      // UPDATE alone: only when this column changes
+    std::string chave;      // the changed row's column that is :CHAVE
+    std::string comando;    // the statement, in the Oracle dialect
+};
+
 // The received value of a title is the principal of its settlements (bank and cheque
 // receipts); the title is settled (date, kind and user of its last settlement) once they
 // cover its value less the rebate, and open again when they no longer do.
-std::string recalculaTitulo(const char* linha) {
-    const std::string t = std::string(linha) + ".SEQUENCIAL_TITULO_RECEBER";
+std::string recalculaTitulo() {
     const std::string baixas =
-        "(SELECT VALOR_BRUTO, DATA, CODIGO_TIPO_BAIXA, USUARIO, ID_RECEBIMENTO_TITULO ID "
-        "FROM KALDO_FIN__RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = " + t +
-        " UNION ALL SELECT VALOR_BRUTO, DATA, CODIGO_TIPO_BAIXA, NULL, ID_RECEBIMENTO_TITULO_CHEQUE "
-        "FROM KALDO_FIN__RECEBIMENTO_TITULO_CHEQUE WHERE SEQUENCIAL_TITULO_RECEBER = " + t + ")";
-    const std::string recebido = "(SELECT IFNULL(SUM(IFNULL(VALOR_BRUTO, 0)), 0) FROM " + baixas + ")";
+        "(SELECT VALOR_BRUTO, DATA, CODIGO_TIPO_BAIXA, USUARIO, ID_RECEBIMENTO_TITULO ID_BAIXA "
+        "FROM KALDO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE "
+        "UNION ALL SELECT VALOR_BRUTO, DATA, CODIGO_TIPO_BAIXA, NULL, ID_RECEBIMENTO_TITULO_CHEQUE "
+        "FROM KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE) B";
+    const std::string recebido = "(SELECT NVL(SUM(NVL(VALOR_BRUTO, 0)), 0) FROM " + baixas + ")";
     const std::string quitado = "(EXISTS (SELECT 1 FROM " + baixas + ") AND " + recebido +
-                                " >= ROUND(IFNULL(VALOR, 0) - IFNULL(ABATIMENTO, 0), 2) - 0.005)";
-    const std::string ultima = " FROM " + baixas + " ORDER BY DATA DESC, ID DESC LIMIT 1)";
-    return "UPDATE KALDO_FIN__TITULO_RECEBER SET VALOR_RECEBIDO = " + recebido +
-           ", DATA_BAIXA = CASE WHEN " + quitado + " THEN (SELECT DATA" + ultima + " END" +
-           ", CODIGO_TIPO_BAIXA = CASE WHEN " + quitado + " THEN (SELECT CODIGO_TIPO_BAIXA" + ultima + " END" +
-           ", USUARIO_BAIXA = CASE WHEN " + quitado + " THEN IFNULL((SELECT USUARIO" + ultima +
-           ", USUARIO_BAIXA) END WHERE SEQUENCIAL_TITULO_RECEBER = " + t + ";";
+                                " >= ROUND(NVL(VALOR, 0) - NVL(ABATIMENTO, 0), 2) - 0.005)";
+    auto ultima = [&](const std::string& coluna) {
+        return "(SELECT " + coluna + " FROM (SELECT " + coluna + " FROM " + baixas +
+               " ORDER BY DATA DESC, ID_BAIXA DESC) U WHERE ROWNUM = 1)";
+    };
+    return "UPDATE KALDO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = " + recebido +
+           ", DATA_BAIXA = CASE WHEN " + quitado + " THEN " + ultima("DATA") + " END" +
+           ", CODIGO_TIPO_BAIXA = CASE WHEN " + quitado + " THEN " + ultima("CODIGO_TIPO_BAIXA") + " END" +
+           ", USUARIO_BAIXA = CASE WHEN " + quitado + " THEN NVL(" + ultima("USUARIO") + ", USUARIO_BAIXA) END" +
+           " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE";
 }
 
 // An order is dispatched when every one of its items is.
-std::string recalculaPedido(const char* linha) {
-    const std::string p = std::string(linha) + ".SEQUENCIAL_PEDIDO";
-    return "UPDATE KALDO_VEN__PEDIDO SET EXPEDIDO = CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN__ITEM_PEDIDO I "
-           "WHERE I.SEQUENCIAL_PEDIDO = " + p + " AND IFNULL(I.EXPEDIDO, 0) <> 1) THEN 0 ELSE 1 END "
-           "WHERE SEQUENCIAL_PEDIDO = " + p + ";";
+std::string recalculaPedido() {
+    return "UPDATE KALDO_VEN.PEDIDO SET EXPEDIDO = CASE WHEN EXISTS (SELECT 1 FROM KALDO_VEN.ITEM_PEDIDO I "
+           "WHERE I.SEQUENCIAL_PEDIDO = :CHAVE AND NVL(I.EXPEDIDO, 0) <> 1) THEN 0 ELSE 1 END "
+           "WHERE SEQUENCIAL_PEDIDO = :CHAVE";
 }
 
-std::string gatilho(const std::string& nome, const std::string& quando, const std::string& corpo) {
-    return "CREATE TRIGGER IF NOT EXISTS " + nome + " " + quando + " BEGIN " + corpo + " END";
-}
-
-} // namespace
-
-void installTriggers(data::Connection& c) {
-    sqlite::Session* s = sqlite::sessionOf(c);
-    if (!s) throw data::DatabaseError("ORA-03114", "not connected to the stand-in database");
-    const std::string textos[] = {
-        gatilho("KALDO_VEN__TRG_ITEM_PEDIDO_EXPEDIDO",
-                "AFTER UPDATE OF EXPEDIDO ON KALDO_VEN__ITEM_PEDIDO WHEN NEW.EXPEDIDO IS NOT OLD.EXPEDIDO",
-                recalculaPedido("NEW")),
-        gatilho("KALDO_FIN__TRG_RECEBIMENTO_TITULO_INS", "AFTER INSERT ON KALDO_FIN__RECEBIMENTO_TITULO",
-                recalculaTitulo("NEW")),
-        gatilho("KALDO_FIN__TRG_RECEBIMENTO_TITULO_UPD", "AFTER UPDATE ON KALDO_FIN__RECEBIMENTO_TITULO",
-                recalculaTitulo("OLD") + " " + recalculaTitulo("NEW")),
-        gatilho("KALDO_FIN__TRG_RECEBIMENTO_TITULO_DEL", "AFTER DELETE ON KALDO_FIN__RECEBIMENTO_TITULO",
-                recalculaTitulo("OLD")),
-        gatilho("KALDO_FIN__TRG_RECEBIMENTO_CHEQUE_INS", "AFTER INSERT ON KALDO_FIN__RECEBIMENTO_TITULO_CHEQUE",
-                recalculaTitulo("NEW")),
-        gatilho("KALDO_FIN__TRG_RECEBIMENTO_CHEQUE_DEL", "AFTER DELETE ON KALDO_FIN__RECEBIMENTO_TITULO_CHEQUE",
-                recalculaTitulo("OLD")),
+const std::vector<Regra>& regras() {
+    static const std::vector<Regra> r{
+        {"TRG_ITEM_PEDIDO_EXPEDIDO", "KALDO_VEN.ITEM_PEDIDO", "UPDATE", "EXPEDIDO", "SEQUENCIAL_PEDIDO", recalculaPedido()},
+        {"TRG_RECEBIMENTO_TITULO", "KALDO_FIN.RECEBIMENTO_TITULO", "INSERT OR UPDATE OR DELETE", "",
+         "SEQUENCIAL_TITULO_RECEBER", recalculaTitulo()},
+        {"TRG_RECEBIMENTO_CHEQUE", "KALDO_FIN.RECEBIMENTO_TITULO_CHEQUE", "INSERT OR UPDATE OR DELETE", "",
+         "SEQUENCIAL_TITULO_RECEBER", recalculaTitulo()},
     };
-    for (const auto& sql : textos) {
+    return r;
+}
+
+std::string substitui(std::string texto, const std::string& de, const std::string& por) {
+    for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + por.size())) texto.replace(p, de.size(), por);
+    return texto;
+}
+
+std::string plana(const std::string& nome) { return substitui(nome, ".", "__"); }
+
+// The embedded engine: one trigger per event, the statement in its own dialect with the row's
+// key in place of the bind; on UPDATE the new row's key counts only when it differs.
+void instalaNoArquivo(sqlite::Session& s, const Regra& r) {
+    std::string texto = s.engineText(r.comando);
+    // a trigger's UPDATE names its table without an alias (the rules' columns are unqualified)
+    size_t alias = texto.find(" AS "), set = texto.find(" SET ");
+    if (texto.rfind("UPDATE ", 0) == 0 && alias != std::string::npos && set != std::string::npos && alias < set)
+        texto.erase(alias, set - alias);
+    const std::string schema = r.tabela.substr(0, r.tabela.find('.'));
+    std::vector<std::string> eventos;
+    for (size_t i = 0;;) {
+        size_t e = r.eventos.find(" OR ", i);
+        eventos.push_back(r.eventos.substr(i, e == std::string::npos ? std::string::npos : e - i));
+        if (e == std::string::npos) break;
+        i = e + 4;
+    }
+    for (const auto& evento : eventos) {
+        std::string nome = schema + "__" + r.nome;
+        if (eventos.size() > 1) nome += evento == "INSERT" ? "_INS" : evento == "UPDATE" ? "_UPD" : "_DEL";
+        std::string quando = "AFTER " + evento + (r.mudou.empty() ? "" : " OF " + r.mudou) + " ON " + plana(r.tabela);
+        if (!r.mudou.empty()) quando += " WHEN NEW." + r.mudou + " IS NOT OLD." + r.mudou;
+        std::string corpo;
+        const std::string velha = "OLD." + r.chave, nova = "NEW." + r.chave;
+        if (evento != "INSERT") corpo += substitui(texto, ":CHAVE", velha) + "; ";
+        if (evento == "INSERT") corpo += substitui(texto, ":CHAVE", nova) + "; ";
+        if (evento == "UPDATE")
+            corpo += substitui(texto, ":CHAVE", "(CASE WHEN " + velha + " IS NOT " + nova + " THEN " + nova + " END)") + "; ";
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + nome + " " + quando + " BEGIN " + corpo + "END";
         char* erro = nullptr;
-        if (sqlite3_exec(static_cast<sqlite3*>(s->nativeHandle()), sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+        if (sqlite3_exec(static_cast<sqlite3*>(s.nativeHandle()), sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
             std::string m = erro ? erro : "erro";
             sqlite3_free(erro);
             throw data::DatabaseError("ORA-04098", "gatilho inválido: " + m, sql);
         }
     }
+}
+
+} // namespace
+
+void installTriggers(data::Connection& c) {
+    if (sqlite::Session* s = sqlite::sessionOf(c)) {
+        for (const auto& r : regras()) instalaNoArquivo(*s, r);
+        return;
+    }
+#ifdef BRENVO_POSTGRES
+    if (onServer(c)) {
+        for (const auto& r : regras())
+            postgres::createRowTrigger(c, {r.nome, r.tabela, r.eventos, r.mudou, r.chave, r.comando});
+        return;
+    }
+#endif
+    throw data::DatabaseError("ORA-03114", "not connected to the stand-in database");
 }
 
 } // namespace standin

@@ -99,10 +99,18 @@ void setRolePassword(data::Connection& c, const std::string& password) {
     c.commit();   // ALTER ROLE is DDL: it commits
 }
 
+// Asked of the role's routine: on a server only the installation's owner reads the hashes.
 bool hasRolePassword(data::Connection& c) {
     data::Params p;
+    p["r"].dir = data::ParamDir::Out;
+    c.execute("BEGIN :r := SYS.ROLE_HAS_PASSWORD; END;", p);
+    return data::valueAsInteger(p["r"].value) > 0;
+}
+
+bool roleHasPassword(sqlite::Session& s) {
+    data::Params p;
     data::ResultSet r;
-    c.execute("SELECT COUNT(*) FROM STANDIN_ROLE WHERE ROLE_NAME = 'KALDO_USER'", p, &r);
+    s.execute("SELECT COUNT(*) FROM STANDIN_ROLE WHERE ROLE_NAME = 'KALDO_USER'", p, &r);
     return data::valueAsInteger(r.rows.at(0).at(0)) > 0;
 }
 

@@ -49,14 +49,14 @@ std::unique_ptr<data::Connection> abreBase(const std::string& db) {
         } catch (const data::DatabaseError&) {
             instalado = false;
         }
-        if (!instalado) {
 #ifdef BRENVO_BUILD_PG_MODULE
-            postgres::installExtension(*c, BRENVO_BUILD_PG_MODULE);
+        const std::string modulo = BRENVO_BUILD_PG_MODULE;
 #else
-            postgres::installExtension(*c);
+        const std::string modulo;
 #endif
-            standin::install(*c);
-        }
+        // an empty database gets everything; one with an older extension has it brought up to
+        // date, and the stand-in's newer pieces (triggers, grants) with it
+        if (postgres::installExtension(*c, modulo) || !instalado) standin::install(*c);
         return c;
 #else
         throw rtl::Exception("este programa foi construído sem o PostgreSQL (libpq)");

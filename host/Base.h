@@ -15,7 +15,9 @@ std::string baseEscolhida(const std::string& db);
 // server ("postgresql://user@host:port/database") the password is the installation's
 // setting (DatabasePassword, BRENVO_DB_PASSWORD) or the user's password file, never the
 // command line (a URI with a password is refused), and an empty database gets the brenvo
-// extension, the schema, the routines and the views; a database that has them is used as it is.
+// extension, the schema, the routines and the views; a database whose extension is older than
+// the program's is updated (ALTER EXTENSION brenvo UPDATE, by its owner) and the stand-in is
+// installed again over it (its newer triggers and grants); a current one is used as it is.
 std::unique_ptr<data::Connection> abreBase(const std::string& db);
 
 } // namespace host

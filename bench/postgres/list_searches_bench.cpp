@@ -3,12 +3,14 @@
 // year), its opening search "Hoje", and the order list's "Este Mês" and search by order
 // number (headless, with the scripted driver).
 //
-//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=0.2] [benchmark flags]
+//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=0.2] [--keep] [benchmark flags]
 //
 // Each engine gets the same rows (bench::generatePlantYear); the server's database is made
 // for the run and dropped afterwards, the embedded file likewise. Without BRENVO_PG_URI only
-// the embedded runs are made.
+// the embedded runs are made. --keep leaves both databases there (their names are printed),
+// for the plans of the searches.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,6 +126,11 @@ void build(const Engine& e, double scale) {
     standin::install(*c);
     bench::PlantYear y = bench::generatePlantYear(*c, scale);
     bench::completeOrderList(*c);
+    // the server's statistics of the rows, as its autovacuum gathers them after a load
+    if (postgres::sessionOf(*c)) {
+        PGresult* r = PQexec(static_cast<PGconn*>(c->nativeHandle()), "ANALYZE");
+        PQclear(r);
+    }
     std::printf("%s, scale %g: %d load lists, %d orders, %d items, %d invoices built in %.1f s\n", e.name.c_str(), scale,
                 y.loadLists, y.orders, y.items, y.invoices,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -155,10 +162,12 @@ void add(const Engine& e, const char* name, void (*search)(benchmark::State&)) {
 
 int main(int argc, char** argv) {
     double scale = 0.2;
+    bool keep = false;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a.rfind("--scale=", 0) == 0) scale = std::atof(a.substr(8).c_str());
+        else if (a == "--keep") keep = true;
         else rest.push_back(argv[i]);
     }
     int n = int(rest.size());
@@ -201,6 +210,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     gDb = nullptr;
     db.reset();
-    for (const auto& e : engines) e.drop();
+    if (keep) std::printf("kept: %s and the server's database %s\n", file.c_str(), database.c_str());
+    else
+        for (const auto& e : engines) e.drop();
     return 0;
 }

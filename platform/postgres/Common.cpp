@@ -1,6 +1,7 @@
 // Values and errors as the server gives them, for the driver and the server module alike.
 #include "platform/postgres/Common.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -217,5 +218,17 @@ data::DatabaseError mapError(const ErrorFields& f, const std::string& stmt) {
     return data::DatabaseError("ORA-00900", "invalid SQL statement (" + msg + ")", stmt);
 }
 
+
+const char* const kColumnTypesQuery =
+    "SELECT upper(a.attname), pg_catalog.format_type(a.atttypid, NULL) FROM pg_catalog.pg_attribute a "
+    "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE n.nspname = $1 AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped";
+
+bool runsAsOwner(const std::string& routine) {
+    if (routine.size() < 5) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(routine[i])) != "SYS"[i]) return false;
+    return routine[3] == '.';
+}
 
 } // namespace postgres::detail

@@ -44,6 +44,15 @@ bool bindFits(Oid t, const data::Value& v);
 // The server type a value asks for when the statement leaves a bind's type open.
 Oid typeOfValue(const data::Value& v);
 
+// The columns of a table ($1 schema, $2 table, both as the server names them) with their types
+// as information_schema names them ("numeric", "character varying", ...), read from the
+// catalog (information_schema's view takes milliseconds a table).
+extern const char* const kColumnTypesQuery;
+
+// Whether a routine runs in the server with the rights of the extension's owner: those of
+// SYS (the logon and role checks), as Oracle's SYS packages run with their owner's rights.
+bool runsAsOwner(const std::string& routine);
+
 // A server error's fields, as Oracle's error.
 struct ErrorFields {
     std::string state, message, schema, table, column, constraint;

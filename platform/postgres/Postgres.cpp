@@ -28,7 +28,11 @@
 
 namespace postgres {
 
-extern const char* const kExtensionScript;   // brenvo--1.0.sql, embedded at build time
+// the extension's scripts, embedded at build time: its current version's, and the upgrade
+// from each older version to the next
+extern const char* const kExtensionScript;   // brenvo--1.1.sql
+extern const char* const kUpgrade_1_0;       // brenvo--1.0--1.1.sql
+const char* const kExtensionVersion = "1.1";
 
 using namespace detail;
 
@@ -150,6 +154,9 @@ public:
         simple("SET DateStyle = 'ISO, DMY'");
         simple("SET client_min_messages = warning");
         simple("SET lock_timeout = " + std::to_string(int(gLockTimeout)));
+        // compiling a plan takes longer than the windows' queries run (their per-row subqueries
+        // make the planner's estimates large enough to ask for it)
+        simple("SET jit = off");
         {
             Result r(PQexec(conn_, "SELECT upper(current_user), (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = current_user), "
                                    "pg_catalog.to_regnamespace('brenvo') IS NOT NULL"));
@@ -353,7 +360,8 @@ public:
         begin();
         std::string reply = atomicallyText([&] {
             std::vector<Oid> types{kText, kText};
-            return textOf("SELECT brenvo.call_routine($1, $2)", {data::Value(name), data::Value(wire::encode(args))}, types,
+            return textOf(runsAsOwner(name) ? "SELECT brenvo.call_as_owner($1, $2)" : "SELECT brenvo.call_routine($1, $2)",
+                          {data::Value(name), data::Value(wire::encode(args))}, types,
                           name);
         });
         if (reply.empty()) fail("ORA-06502", "PL/SQL: numeric or value error (no reply from " + name + ")");
@@ -467,9 +475,7 @@ private:
             for (auto& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
             vals[0] = s.c_str();
             vals[1] = t.c_str();
-            Result r(PQexecParams(conn_, "SELECT upper(column_name), data_type FROM information_schema.columns "
-                                         "WHERE table_schema = $1 AND table_name = $2",
-                                  2, types.data(), vals, nullptr, nullptr, 0));
+            Result r(PQexecParams(conn_, kColumnTypesQuery, 2, types.data(), vals, nullptr, nullptr, 0));
             if (ok(r.r))
                 for (int i = 0; i < PQntuples(r.r); ++i) cols[PQgetvalue(r.r, i, 0)] = PQgetvalue(r.r, i, 1);
             if (cols.empty()) cols[""] = "";
@@ -1002,6 +1008,70 @@ void grantUse(data::Connection& c, const std::string& role) {
     }
 }
 
+void keepPrivate(data::Connection& c, const std::string& table) {
+    c.commit();
+    PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
+    std::string t;
+    for (char ch : table) t += char(std::tolower(static_cast<unsigned char>(ch)));
+    std::vector<Oid> types{kText};
+    const char* vals[1] = {t.c_str()};
+    // the table's grantees, and the text of the REVOKE for each
+    Result r(PQexecParams(conn,
+                          "SELECT pg_catalog.format('REVOKE ALL ON %s FROM %s', c.oid::pg_catalog.regclass, "
+                          "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_catalog.quote_ident(g.rolname) END) "
+                          "FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a "
+                          "LEFT JOIN pg_catalog.pg_roles g ON g.oid = a.grantee "
+                          "WHERE c.oid = pg_catalog.to_regclass($1) AND a.grantee <> c.relowner GROUP BY 1",
+                          1, types.data(), vals, nullptr, nullptr, 0));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "REVOKE ALL ON " + table);
+    for (int i = 0; i < PQntuples(r.r); ++i) {
+        Result x(PQexec(conn, PQgetvalue(r.r, i, 0)));
+        if (!ok(x.r)) throw serverError(x.r, PQerrorMessage(conn), "REVOKE ALL ON " + table);
+    }
+}
+
+void createRowTrigger(data::Connection& c, const RowTrigger& t) {
+    auto* ci = dynamic_cast<ConnectionImpl*>(&c);
+    if (!ci) fail("ORA-03114", "not connected to ORACLE");
+    auto name = [](const std::string& s, bool dotted) {
+        bool good = !s.empty();
+        for (char ch : s)
+            good = good && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || (dotted && ch == '.'));
+        if (!good) fail("ORA-00903", "invalid name: " + s);
+        std::string out;
+        for (char ch : s) out += char(std::tolower(static_cast<unsigned char>(ch)));
+        return out;
+    };
+    std::string events;
+    for (size_t i = 0; i <= t.events.size();) {
+        size_t e = t.events.find(" OR ", i);
+        std::string ev = upper(t.events.substr(i, e == std::string::npos ? std::string::npos : e - i));
+        if (ev != "INSERT" && ev != "UPDATE" && ev != "DELETE") fail("ORA-04079", "invalid trigger specification: " + ev);
+        events += (events.empty() ? "" : " OR ") + ev;
+        if (e == std::string::npos) break;
+        i = e + 4;
+    }
+    std::string when;
+    if (!t.changed.empty()) {
+        if (events != "UPDATE") fail("ORA-04079", "invalid trigger specification: a changed column is for UPDATE alone");
+        std::string col = name(t.changed, false);
+        events += " OF " + col;
+        when = " WHEN (OLD." + col + " IS DISTINCT FROM NEW." + col + ")";
+    }
+    c.commit();
+    SessionImpl& s = *ci->session();
+    std::string statement = s.engineText(t.statement);
+    PGconn* conn = s.conn();
+    char* lit = PQescapeLiteral(conn, statement.c_str(), statement.size());
+    if (!lit) fail("ORA-00900", "invalid statement");
+    std::string quoted = lit;
+    PQfreemem(lit);
+    std::string sql = "CREATE OR REPLACE TRIGGER " + name(t.name, false) + " AFTER " + events + " ON " + name(t.table, true) +
+                      " FOR EACH ROW" + when + " EXECUTE FUNCTION brenvo.row_trigger(" + quoted + ", '" + name(t.key, false) + "')";
+    Result r(PQexec(conn, sql.c_str()));
+    if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), "CREATE TRIGGER " + t.name);
+}
+
 void installRoutines(data::Connection& c) {
     auto* ci = dynamic_cast<ConnectionImpl*>(&c);
     if (!ci) fail("ORA-03114", "not connected to ORACLE");
@@ -1019,40 +1089,85 @@ dialect::Session* sessionOf(PGconn* handle) {
     return it == registry().sessions.end() ? nullptr : it->second;
 }
 
-void installExtension(data::Connection& c, const std::string& modulePath) {
+namespace {
+
+// A script of the extension as the server would run it for CREATE or ALTER EXTENSION: the
+// module's path in place of MODULE_PATHNAME, without the lines only an extension's script has.
+std::string scriptText(const char* script, const std::string& modulePath) {
+    std::string text = script, out;
+    for (size_t i = 0; i < text.size();) {
+        size_t e = text.find('\n', i);
+        std::string line = text.substr(i, e == std::string::npos ? std::string::npos : e - i + 1);
+        i = e == std::string::npos ? text.size() : e + 1;
+        if (line.rfind("\\echo", 0) == 0 || line.find("pg_extension_config_dump") != std::string::npos) continue;
+        for (size_t p = line.find("MODULE_PATHNAME"); p != std::string::npos; p = line.find("MODULE_PATHNAME", p))
+            line.replace(p, 15, modulePath);
+        out += line;
+    }
+    return out;
+}
+
+} // namespace
+
+bool installExtension(data::Connection& c, const std::string& modulePath) {
     c.commit();
     PGconn* conn = static_cast<PGconn*>(c.nativeHandle());
     auto exec = [&](const std::string& sql) {
         Result r(PQexec(conn, sql.c_str()));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), sql);
     };
-    Result have(PQexec(conn, "SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = 'brenvo'"));
-    bool installed = ok(have.r) && PQntuples(have.r) == 1;
-    if (!installed) {
+    auto inTransaction = [&](const std::string& sql) {
+        try {
+            exec("BEGIN; " + sql + " COMMIT;");
+        } catch (...) {
+            PQclear(PQexec(conn, "ROLLBACK"));
+            throw;
+        }
+    };
+    auto single = [&](const char* sql) -> std::optional<std::string> {
+        Result r(PQexec(conn, sql));
+        if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn), sql);
+        if (PQntuples(r.r) != 1 || PQgetisnull(r.r, 0, 0)) return std::nullopt;
+        return std::string(PQgetvalue(r.r, 0, 0));
+    };
+    bool changed = false;
+    if (auto version = single("SELECT extversion FROM pg_catalog.pg_extension WHERE extname = 'brenvo'")) {
+        // an extension of the server's files: the server updates it from them
+        if (*version != kExtensionVersion) {
+            exec(std::string("ALTER EXTENSION brenvo UPDATE TO '") + kExtensionVersion + "'");
+            changed = true;
+        }
+    } else if (single("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = 'brenvo'")) {
+        // the scripts run here (no extension files on the server): the upgrades from its version
+        std::string version =
+            single("SELECT 1 FROM pg_catalog.pg_proc WHERE proname = 'extension_version' AND "
+                   "pronamespace = 'brenvo'::pg_catalog.regnamespace")
+                ? single("SELECT brenvo.extension_version()").value_or("1.0")
+                : "1.0";
+        if (version != kExtensionVersion) {
+            if (modulePath.empty())
+                fail("ORA-00904", "the brenvo extension of this database is version " + version + ", older than " +
+                                      kExtensionVersion + ": install the extension's files on the server");
+            const std::pair<const char*, const char*> upgrades[] = {{"1.0", kUpgrade_1_0}};
+            std::string sql;
+            for (const auto& [from, script] : upgrades)
+                if (from == version || !sql.empty()) sql += scriptText(script, modulePath);
+            if (sql.empty()) fail("ORA-00904", "the brenvo extension's version " + version + " is unknown to this program");
+            inTransaction(sql);
+            changed = true;
+        }
+    } else {
         Result r(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS brenvo"));
         if (!ok(r.r)) {
             if (modulePath.empty()) throw serverError(r.r, PQerrorMessage(conn), "CREATE EXTENSION brenvo");
             // the module as built, its script run here
-            std::string script = kExtensionScript, out;
-            for (size_t i = 0; i < script.size();) {
-                size_t e = script.find('\n', i);
-                std::string line = script.substr(i, e == std::string::npos ? std::string::npos : e - i + 1);
-                i = e == std::string::npos ? script.size() : e + 1;
-                if (line.rfind("\\echo", 0) == 0 || line.find("pg_extension_config_dump") != std::string::npos) continue;
-                for (size_t p = line.find("MODULE_PATHNAME"); p != std::string::npos; p = line.find("MODULE_PATHNAME", p))
-                    line.replace(p, 15, modulePath);
-                out += line;
-            }
-            try {
-                exec("BEGIN; CREATE SCHEMA brenvo; " + out + " COMMIT;");
-            } catch (...) {
-                PQclear(PQexec(conn, "ROLLBACK"));
-                throw;
-            }
+            inTransaction("CREATE SCHEMA brenvo; " + scriptText(kExtensionScript, modulePath));
         }
+        changed = true;
     }
     // the session that installed it uses it from now on
     if (auto* ci = dynamic_cast<ConnectionImpl*>(&c)) ci->session()->extensionInstalled();
+    return changed;
 }
 
 } // namespace postgres

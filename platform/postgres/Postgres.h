@@ -62,9 +62,30 @@ void createLogin(data::Connection& c, const std::string& user, const std::string
 // Commits.
 void grantUse(data::Connection& c, const std::string& role);
 
-// Puts the brenvo extension into the connected database (what is there is kept):
-// CREATE EXTENSION brenvo when the server has its files; otherwise, given the path of the
-// built module, its script is run with that path (a superuser's session, as in tests).
-void installExtension(data::Connection& c, const std::string& modulePath = {});
+// A row trigger of the server: after the events on `table` (Oracle names), for each row,
+// runs `statement` (the Oracle dialect, translated here) with :KEY bound to the row's `key`
+// column, once for the old row and once more for the new one when its key differs. `events`
+// is "INSERT", "UPDATE", "DELETE" or several joined by " OR "; `changed`, for UPDATE alone,
+// fires it only when that column's value changes. Made again when it is there. Commits.
+struct RowTrigger {
+    std::string name;
+    std::string table;
+    std::string events;
+    std::string changed;
+    std::string key;
+    std::string statement;
+};
+void createRowTrigger(data::Connection& c, const RowTrigger& t);
+
+// Only the table's owner (the installation's, and the server's superusers) may read or write
+// `table` (a qualified name): every grant on it is taken back. Commits.
+void keepPrivate(data::Connection& c, const std::string& table);
+
+// Puts the brenvo extension into the connected database, or brings an older one up to this
+// program's version: CREATE EXTENSION brenvo, or ALTER EXTENSION brenvo UPDATE, when the server
+// has its files; otherwise, given the path of the built module, its scripts are run with that
+// path (a superuser's session, as in tests). Returns whether it installed or updated it
+// (the stand-in is installed again then); nothing is done when it is current.
+bool installExtension(data::Connection& c, const std::string& modulePath = {});
 
 } // namespace postgres

@@ -354,9 +354,7 @@ private:
         auto& cols = columnTypes_[table];
         if (cols.empty()) {
             auto dot = table.find('.');
-            for (auto& row : catalog("SELECT upper(column_name), data_type FROM information_schema.columns "
-                                     "WHERE table_schema = $1 AND table_name = $2",
-                                     {lower(table.substr(0, dot)), lower(table.substr(dot + 1))}))
+            for (auto& row : catalog(kColumnTypesQuery, {lower(table.substr(0, dot)), lower(table.substr(dot + 1))}))
                 cols[row[0]] = row[1];
             if (cols.empty()) cols[""] = "";
         }
@@ -674,10 +672,14 @@ BRENVO_FN(brenvo_routine_rows) {
     return Datum(0);
 }
 
-// A routine called from the workstation: brenvo.call(name, values in declaration order)
-// gives back a flag ('C' when the routine committed, '-' otherwise), the result and every
-// value again (OUT ones written).
-BRENVO_FN(brenvo_call) {
+namespace {
+
+// A routine called from the workstation: brenvo.call_routine(name, values in declaration
+// order) gives back a flag ('C' when the routine committed, '-' otherwise), the result and
+// every value again (OUT ones written). brenvo.call_as_owner runs with the rights of the
+// extension's owner (SECURITY DEFINER) and only the routines of SYS, which check logons and
+// roles against what no clerk may read.
+Datum callFromWorkstation(FunctionCallInfo fcinfo, bool asOwner) {
     std::string reply;
     boundary([&](bool& connected) -> Datum {
         std::string name = textOf(fcinfo, 0);
@@ -685,6 +687,8 @@ BRENVO_FN(brenvo_call) {
         SpiSession& s = session();
         const dialect::Routine* r = s.findRoutine(name);
         if (!r) throw data::DatabaseError("ORA-06550", "PLS-00201: identifier '" + dialect::upper(name) + "' must be declared");
+        if (asOwner && !runsAsOwner(r->name))
+            throw data::DatabaseError("ORA-01031", "insufficient privileges: " + r->name + " runs with the caller's rights");
         vals.resize(r->params.size());
         s.takeCommitRequest();
         SPI_connect();
@@ -700,6 +704,11 @@ BRENVO_FN(brenvo_call) {
     });
     PG_RETURN_DATUM(textDatum(reply));
 }
+
+} // namespace
+
+BRENVO_FN(brenvo_call) { return callFromWorkstation(fcinfo, false); }
+BRENVO_FN(brenvo_call_as_owner) { return callFromWorkstation(fcinfo, true); }
 
 // What the module has: name, whether it is a function, its parameters (name, direction,
 // whether it has a default and the default, as wire values) and the server type of its result.

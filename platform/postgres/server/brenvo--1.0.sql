@@ -3,9 +3,6 @@
 -- a number is numeric; '' is NULL.
 \echo Use "CREATE EXTENSION brenvo" to load this file. \quit
 
--- every user of the database calls the functions (the routines check their own rights)
-GRANT USAGE ON SCHEMA brenvo TO PUBLIC;
-
 CREATE TABLE brenvo.dual (dummy varchar(1));
 INSERT INTO brenvo.dual VALUES ('X');
 GRANT SELECT ON brenvo.dual TO PUBLIC;
@@ -47,12 +44,10 @@ CREATE FUNCTION brenvo.trunc(timestamp) RETURNS timestamp AS 'MODULE_PATHNAME', 
 CREATE FUNCTION brenvo.trunc(timestamp, text) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_trunc_date' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.trunc(numeric) RETURNS numeric AS 'SELECT pg_catalog.trunc($1)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.trunc(numeric, integer) RETURNS numeric AS 'SELECT pg_catalog.trunc($1, $2)' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.trunc(numeric, numeric) RETURNS numeric AS 'SELECT pg_catalog.trunc($1, $2::integer)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(timestamp) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_round_date' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(timestamp, text) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_round_date' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(numeric) RETURNS numeric AS 'SELECT pg_catalog.round($1)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.round(numeric, integer) RETURNS numeric AS 'SELECT pg_catalog.round($1, $2)' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.round(numeric, numeric) RETURNS numeric AS 'SELECT pg_catalog.round($1, $2::integer)' LANGUAGE sql IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.add_months(timestamp, numeric) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_add_months' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.last_day(timestamp) RETURNS timestamp AS 'MODULE_PATHNAME', 'brenvo_last_day' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.months_between(timestamp, timestamp) RETURNS numeric AS 'MODULE_PATHNAME', 'brenvo_months_between' LANGUAGE C IMMUTABLE STRICT;
@@ -71,104 +66,6 @@ CREATE OPERATOR brenvo.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = br
 CREATE OPERATOR brenvo.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.date_plus);
 CREATE OPERATOR brenvo.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_minus);
 CREATE OPERATOR brenvo.- (LEFTARG = timestamp, RIGHTARG = timestamp, FUNCTION = brenvo.date_diff);
-
--- Comparisons across kinds, as the embedded database makes them: a text beside a number
--- compares as text (TEXTO = 1 is TEXTO = '1'), a number beside a date is a day number.
-CREATE FUNCTION brenvo.text_eq_number(text, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.=) $2::text' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_eq_text(numeric, text) RETURNS boolean
-  AS 'SELECT $1::text OPERATOR(pg_catalog.=) $2' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.date_eq_number(timestamp, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.=) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_eq_date(numeric, timestamp) RETURNS boolean
-  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.=) $2'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE OPERATOR brenvo.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_eq_number);
-CREATE OPERATOR brenvo.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_eq_text);
-CREATE OPERATOR brenvo.= (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_eq_number);
-CREATE OPERATOR brenvo.= (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_eq_date);
-CREATE FUNCTION brenvo.text_ne_number(text, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.<>) $2::text' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_ne_text(numeric, text) RETURNS boolean
-  AS 'SELECT $1::text OPERATOR(pg_catalog.<>) $2' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.date_ne_number(timestamp, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.<>) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_ne_date(numeric, timestamp) RETURNS boolean
-  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.<>) $2'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE OPERATOR brenvo.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_ne_number);
-CREATE OPERATOR brenvo.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_ne_text);
-CREATE OPERATOR brenvo.<> (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_ne_number);
-CREATE OPERATOR brenvo.<> (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_ne_date);
-CREATE FUNCTION brenvo.text_lt_number(text, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.<) $2::text' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_lt_text(numeric, text) RETURNS boolean
-  AS 'SELECT $1::text OPERATOR(pg_catalog.<) $2' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.date_lt_number(timestamp, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.<) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_lt_date(numeric, timestamp) RETURNS boolean
-  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.<) $2'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE OPERATOR brenvo.< (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_lt_number);
-CREATE OPERATOR brenvo.< (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_lt_text);
-CREATE OPERATOR brenvo.< (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_lt_number);
-CREATE OPERATOR brenvo.< (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_lt_date);
-CREATE FUNCTION brenvo.text_le_number(text, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.<=) $2::text' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_le_text(numeric, text) RETURNS boolean
-  AS 'SELECT $1::text OPERATOR(pg_catalog.<=) $2' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.date_le_number(timestamp, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.<=) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_le_date(numeric, timestamp) RETURNS boolean
-  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.<=) $2'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE OPERATOR brenvo.<= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_le_number);
-CREATE OPERATOR brenvo.<= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_le_text);
-CREATE OPERATOR brenvo.<= (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_le_number);
-CREATE OPERATOR brenvo.<= (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_le_date);
-CREATE FUNCTION brenvo.text_gt_number(text, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.>) $2::text' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_gt_text(numeric, text) RETURNS boolean
-  AS 'SELECT $1::text OPERATOR(pg_catalog.>) $2' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.date_gt_number(timestamp, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.>) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_gt_date(numeric, timestamp) RETURNS boolean
-  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.>) $2'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE OPERATOR brenvo.> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_gt_number);
-CREATE OPERATOR brenvo.> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_gt_text);
-CREATE OPERATOR brenvo.> (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_gt_number);
-CREATE OPERATOR brenvo.> (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_gt_date);
-CREATE FUNCTION brenvo.text_ge_number(text, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.>=) $2::text' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_ge_text(numeric, text) RETURNS boolean
-  AS 'SELECT $1::text OPERATOR(pg_catalog.>=) $2' LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.date_ge_number(timestamp, numeric) RETURNS boolean
-  AS 'SELECT $1 OPERATOR(pg_catalog.>=) (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($2 OPERATOR(pg_catalog.*) interval ''1 day''))'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE FUNCTION brenvo.number_ge_date(numeric, timestamp) RETURNS boolean
-  AS 'SELECT (timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')) OPERATOR(pg_catalog.>=) $2'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE OPERATOR brenvo.>= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = brenvo.text_ge_number);
-CREATE OPERATOR brenvo.>= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = brenvo.number_ge_text);
-CREATE OPERATOR brenvo.>= (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = brenvo.date_ge_number);
-CREATE OPERATOR brenvo.>= (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = brenvo.number_ge_date);
-
--- A value written into a column of another kind converts as Oracle converts it: a number into
--- a date is a day number, a text into a date or a number is read in the session's formats, a
--- date into a text is written in them.
-CREATE FUNCTION brenvo.date_of_days(numeric) RETURNS timestamp
-  AS 'SELECT timestamp ''1899-12-30'' OPERATOR(pg_catalog.+) ($1 OPERATOR(pg_catalog.*) interval ''1 day'')'
-  LANGUAGE sql IMMUTABLE STRICT;
-CREATE CAST (numeric AS timestamp) WITH FUNCTION brenvo.date_of_days(numeric) AS ASSIGNMENT;
-CREATE CAST (text AS timestamp) WITH FUNCTION brenvo.to_date(text) AS ASSIGNMENT;
-CREATE CAST (text AS numeric) WITH FUNCTION brenvo.to_number(text) AS ASSIGNMENT;
-CREATE CAST (timestamp AS text) WITH FUNCTION brenvo.to_char(timestamp) AS ASSIGNMENT;
 
 -- text by character, '' as NULL
 CREATE FUNCTION brenvo.substr(text, numeric) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_substr' LANGUAGE C IMMUTABLE STRICT;
@@ -199,13 +96,3 @@ CREATE FUNCTION brenvo.initcap(text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_
 CREATE FUNCTION brenvo.translate(text, text, text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_translate' LANGUAGE C IMMUTABLE STRICT;
 CREATE FUNCTION brenvo.mod(numeric, numeric) RETURNS numeric
   AS 'SELECT CASE WHEN $2 OPERATOR(pg_catalog.=) 0 THEN $1 ELSE pg_catalog.mod($1, $2) END' LANGUAGE sql IMMUTABLE STRICT;
-
--- the stand-in's package routines, run in the server (their SQL functions are made by
--- brenvo.install_routines() in the packages' schemas, once the schemas are there)
-CREATE FUNCTION brenvo.call_routine(text, text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_call' LANGUAGE C VOLATILE;
-CREATE FUNCTION brenvo.routines() RETURNS TABLE (name text, is_function boolean, params text, result text)
-  AS 'MODULE_PATHNAME', 'brenvo_routines' LANGUAGE C STABLE;
-CREATE FUNCTION brenvo.install_routines() RETURNS bigint AS 'MODULE_PATHNAME', 'brenvo_install_routines'
-  LANGUAGE C VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp;
-CREATE FUNCTION brenvo.get_var(text) RETURNS text AS 'MODULE_PATHNAME', 'brenvo_get_var' LANGUAGE C STABLE;
-CREATE FUNCTION brenvo.set_var(text, text) RETURNS void AS 'MODULE_PATHNAME', 'brenvo_set_var' LANGUAGE C VOLATILE;

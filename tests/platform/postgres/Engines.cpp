@@ -121,6 +121,11 @@ std::unique_ptr<data::Connection> Db::another() {
     return postgres::open(serverUri(), {}, database_);
 }
 
+std::unique_ptr<data::Connection> Db::login(const std::string& user, const std::string& password) {
+    if (engine_ == Engine::SQLite) return sqlite::openSession(static_cast<sqlite3*>(c_->nativeHandle()), user, password);
+    return postgres::openSession(static_cast<PGconn*>(c_->nativeHandle()), user, password);
+}
+
 std::string Db::errorOf(const std::string& sql, data::Params p) { return engines::errorOf(*c_, sql, std::move(p)); }
 
 } // namespace engines

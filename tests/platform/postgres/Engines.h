@@ -37,6 +37,8 @@ public:
     dialect::Session& session();
     // Another session on the same database (its own transaction and session tables).
     std::unique_ptr<data::Connection> another();
+    // A session of a database user of the stand-in (standin::createUser), as a clerk logs on.
+    std::unique_ptr<data::Connection> login(const std::string& user, const std::string& password);
     dialect::Session& sessionOf(data::Connection& c);
 
     long long exec(const std::string& sql, data::Params p = {}) { return c_->execute(sql, p); }

@@ -100,4 +100,42 @@ TEST_P(Routines, TheRolePasswordIsCheckedWhereTheRoutinesRun) {
     EXPECT_EQ(db->errorOf("SET ROLE OUTRO IDENTIFIED BY \"Segredo-1\""), "ORA-01919");
 }
 
+// The open value of a receivable title, with its date or without it (the title window reads it
+// again after a complementary boleto with the key alone).
+TEST_P(Routines, TheOpenValueOfATitleTakesItsDateOrLeavesItOut) {
+    db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, VALOR_RECEBIDO) VALUES (5, 100, 30)");
+    db->exec("INSERT INTO KALDO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, DATA_BAIXA) VALUES (6, 80, SYSDATE)");
+    for (const char* call : {"KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER)",
+                             "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER, SYSDATE)",
+                             "KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(Sequencial_Titulo_Receber, NULL)"}) {
+        auto r = db->query(std::string("SELECT ") + call + " FROM KALDO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER");
+        ASSERT_EQ(r.rows.size(), 2u) << call;
+        EXPECT_EQ(data::valueAsFloat(r.rows[0][0]), 70) << call;
+        EXPECT_EQ(data::valueAsFloat(r.rows[1][0]), 0) << call << ": settled";
+    }
+    data::Params p = params({{"r", Value()}});
+    p["r"].dir = data::ParamDir::Out;
+    db->conn().execute("BEGIN :r := KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(5); END;", p);
+    EXPECT_EQ(data::valueAsFloat(p["r"].value), 70);
+}
+
+// A clerk enables the role with its password and learns whether it has one, but on a server
+// never reads or changes the hashes: only the installation's owner does.
+TEST_P(Routines, AClerkChecksTheRoleButNeverReadsItsHash) {
+    standin::createUser(db->conn(), "MARIA", "Caixa-1", 200);
+    auto maria = db->login("MARIA", "Caixa-1");
+    EXPECT_FALSE(standin::hasRolePassword(*maria));
+    standin::setRolePassword(db->conn(), "Segredo-1");
+    EXPECT_TRUE(standin::hasRolePassword(*maria));
+    EXPECT_EQ(errorOf(*maria, "SET ROLE KALDO_USER IDENTIFIED BY \"Segredo-1\""), "");
+    EXPECT_EQ(errorOf(*maria, "SET ROLE KALDO_USER IDENTIFIED BY \"segredo-1\""), "ORA-01979");
+    if (!postgres()) return;   // one file: whoever opens it reads it
+    for (const char* sql : {"SELECT PASSWORD_HASH FROM STANDIN_ROLE", "SELECT PASSWORD_HASH FROM PUBLIC.STANDIN_ROLE",
+                            "SELECT COUNT(*) FROM STANDIN_USER", "DELETE FROM STANDIN_ROLE"})
+        EXPECT_EQ(errorOf(*maria, sql), "ORA-01031") << sql;
+    // nor through the owner's entry with another routine
+    EXPECT_EQ(errorOf(*maria, "SELECT brenvo.call_as_owner('KALDO.PKG_KALDO.GET_EMPRESA', NULL) FROM DUAL"), "ORA-01031");
+    EXPECT_EQ(errorOf(*maria, "SET ROLE KALDO_USER IDENTIFIED BY \"Segredo-1\""), "") << "still usable afterwards";
+}
+
 BRENVO_BOTH_ENGINES(Routines);
