@@ -134,6 +134,7 @@ TEST_F(Lancamento, TheSuppliersNFeFromMinasGeraisIsBookedWithItsTitles) {
     mem.exec("BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(" + nota + "); END;");
     EXPECT_EQ(linhas("SELECT DESCRICAO FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = " + nota),
               (std::vector<std::vector<std::string>>{}));
+    mem.connection().rollback();   // the validation the test ran itself
     // the first import taught the supplier's codes: the next document of theirs comes mapped
     EXPECT_EQ(linhas("SELECT CODIGO_MATERIAL_FORNECEDOR, CODIGO_MATERIAL FROM KALDO_MAT.MATERIAL_FORNECEDOR WHERE "
                      "CODIGO_FORNECEDOR = 9104 ORDER BY 2"),
@@ -199,4 +200,5 @@ TEST_F(Lancamento, TheCarriersCTeIsBookedWithTheTitleTheClerkKeeps) {
     mem.exec("BEGIN KALDO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(" + nota + "); END;");
     EXPECT_EQ(linhas("SELECT DESCRICAO FROM KALDO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = " + nota),
               (std::vector<std::vector<std::string>>{}));
+    mem.connection().rollback();   // the validation the test ran itself
 }
