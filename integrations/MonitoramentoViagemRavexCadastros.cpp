@@ -16,6 +16,13 @@ using data::Value;
 using nlohmann::ordered_json;
 using U_KALDO::detail::executa;
 
+namespace {
+// An update offered to callers stores the id the planner answered at once.
+void gravaAgora(std::initializer_list<std::string> sql, std::initializer_list<U_KALDO::detail::Bind> binds) {
+    U_KALDO::detail::semTransacao([&] { executa(sql, binds); });
+}
+} // namespace
+
 
 void TF_IntegracaoMonitoramentoViagens::criaConsultasRavexCadastros() {
     auto q = [this](const char* nome, std::vector<std::string> sql) { return consulta(*this, nome, std::move(sql)); };
@@ -230,7 +237,7 @@ bool TF_IntegracaoMonitoramentoViagens::alterarPontoReferencia(double AIdAPI, co
     try {
         if (!registraRavex(net::Method::Put, urlRecurso() + ponto, corpoPontoReferencia(false), "id", id, envio))
             throw rtl::Abort();
-        executa({"UPDATE KALDO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_CLIENTE = :C"},
+        gravaAgora({"UPDATE KALDO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_CLIENTE = :C"},
                 {{"ID", textoOuNulo(id)}, {"C", Q_Pedido->fieldValue("CODIGO_CLIENTE")}});
         exibirLog("Ponto de Referência alterado com sucesso...", ui::clGreen);
         GravaLogIntegracao(ARecurso, 0, "Alteração de Ponto de Referência Concluída", ultimaResposta_, envio, id,
@@ -477,7 +484,7 @@ bool TF_IntegracaoMonitoramentoViagens::alterarVeiculoRavex(double AIdAPI, const
     try {
         if (!registraRavex(net::Method::Put, urlRecurso() + txt(v, "EQUIPAMENTOID"), corpo, "data", id, envio))
             throw rtl::Abort();
-        executa({"UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_EQUIPAMENTO = :E"},
+        gravaAgora({"UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_EQUIPAMENTO = :E"},
                 {{"ID", textoOuNulo(id)}, {"E", v->fieldValue("CODIGO_EQUIPAMENTO")}});
         exibirLog("Veículo alterado com sucesso...", ui::clGreen);
         GravaLogIntegracao(ARecurso, 0, id, ultimaResposta_, envio, txt(v, "CODIGO_EQUIPAMENTO"), vStatusCode, AIdAPI);

@@ -3,8 +3,11 @@
 // forwards to and the kind of document, which fixes the argument list. Names are looked up
 // by exact, case-sensitive match.
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <string_view>
+
+#include "framework/routines/Consulta.h"
 
 namespace shell {
 
@@ -201,6 +204,10 @@ using EntradaImpressao1 = void (*)(void*);
 using EntradaImpressao2 = void (*)(void*, void*);
 
 namespace detail {
+// A print run ends as a command does: what it numbered and marked is stored when it returns,
+// also when it stops half-way, unless the caller holds a transaction.
+inline void imprimeComoComando(const std::function<void()>& impressao) { U_KALDO::detail::semTransacao(impressao); }
+
 template <class P> P argumento(void* a) { return static_cast<P>(a); }
 template <class P1> void encaminha(void (*rotina)(P1), void* a) { rotina(argumento<P1>(a)); }
 template <class P1, class P2> void encaminha(void (*rotina)(P1, P2), void* a, void* b) {
@@ -216,12 +223,12 @@ template <class P1, class P2> void encaminha(void (*rotina)(P1, P2), void* a, vo
     static_assert(::shell::entradaConfere(#nome, #funcao, 1),                                         \
                   #nome " is not a one-argument print entry point forwarding to " #funcao);          \
     extern "C" __attribute__((visibility("default"), used)) void nome(void* a) {                      \
-        ::shell::detail::encaminha(&funcao, a);                                                       \
+        ::shell::detail::imprimeComoComando([&] { ::shell::detail::encaminha(&funcao, a); });           \
     }
 
 #define BRENVO_ENTRADA_IMPRESSAO_2(nome, funcao)                                                     \
     static_assert(::shell::entradaConfere(#nome, #funcao, 2),                                         \
                   #nome " is not a two-argument print entry point forwarding to " #funcao);          \
     extern "C" __attribute__((visibility("default"), used)) void nome(void* a, void* b) {             \
-        ::shell::detail::encaminha(&funcao, a, b);                                                    \
+        ::shell::detail::imprimeComoComando([&] { ::shell::detail::encaminha(&funcao, a, b); });        \
     }

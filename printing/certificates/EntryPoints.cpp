@@ -6,7 +6,8 @@
     static_assert(::shell::entradaConfere(#nome, #funcao, ::shell::TipoImpressao::CertificadoSanitario), \
                   #nome " is not a certificate entry of " #funcao);                                  \
     extern "C" __attribute__((visibility("default"), used)) void nome(void* a) {                     \
-        ::printing::funcao(static_cast<::printing::JanelaCertificado*>(a));                          \
+        ::shell::detail::imprimeComoComando(                                                         \
+            [&] { ::printing::funcao(static_cast<::printing::JanelaCertificado*>(a)); });            \
     }
 
 CERTIFICADO(ex_impressao_certificado_sanitario_bexmor, ImpressaoCertificadoAvulsoBexmor)

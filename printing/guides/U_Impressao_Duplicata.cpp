@@ -25,12 +25,15 @@ JanelaDuplicata& janelaDuplicataDe(void* enderecoVariavel)
 
 namespace duplicata {
 
+// Stored at once: the title printed stays marked when a later one fails.
 void marcaImpressa(const data::Value& sequencialTituloReceber)
 {
-    U_KALDO::detail::executa({"update KALDO_FIN.TITULO_RECEBER set situacao_duplicata = 'I'",
-                              " where sequencial_titulo_receber = :p_sequencial_titulo_receber",
-                              "   and situacao_duplicata = 'G'"},
-                             {{"p_sequencial_titulo_receber", data::Value(data::valueAsFloat(sequencialTituloReceber))}});
+    U_KALDO::detail::semTransacao([&] {
+        U_KALDO::detail::executa(
+            {"update KALDO_FIN.TITULO_RECEBER set situacao_duplicata = 'I'",
+             " where sequencial_titulo_receber = :p_sequencial_titulo_receber", "   and situacao_duplicata = 'G'"},
+            {{"p_sequencial_titulo_receber", data::Value(data::valueAsFloat(sequencialTituloReceber))}});
+    });
 }
 
 void extensoEmPartes(JanelaDuplicata& j, double valor, int tamanho, bool comAsteriscos)

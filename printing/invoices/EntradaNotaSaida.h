@@ -9,5 +9,5 @@
                   #nome " is not the entry of " #funcao);                                               \
     extern "C" __attribute__((visibility("default"), used)) void nome(void* F_Nota_Faturada)           \
     {                                                                                                   \
-        funcao(F_Nota_Faturada);                                                                        \
+        ::shell::detail::imprimeComoComando([&] { funcao(F_Nota_Faturada); });                           \
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/routines/Consulta.h"
+#include "framework/shell/EntryPoints.h"
 #include "framework/routines/SqlTexto.h"
 #include "framework/routines/Texto.h"
 #include "platform/data/Query.h"
@@ -725,13 +726,15 @@ void Impressao_Nota_Avulsa_Dremvik(ui::Component* owner, print::MatrixPrinter* p
 extern "C" __attribute__((visibility("default"), used)) void ex_impressao_nota_avulsa_cralvin(void* owner,
                                                                                              void* printer)
 {
-    printing::Impressao_Nota_Avulsa_Cralvin(static_cast<ui::Component*>(owner),
-                                            static_cast<print::MatrixPrinter*>(printer));
+    shell::detail::imprimeComoComando([&] {
+        printing::Impressao_Nota_Avulsa_Cralvin(static_cast<ui::Component*>(owner), static_cast<print::MatrixPrinter*>(printer));
+    });
 }
 
 extern "C" __attribute__((visibility("default"), used)) void ex_impressao_nota_avulsa_dremvik(void* owner,
                                                                                              void* printer)
 {
-    printing::Impressao_Nota_Avulsa_Dremvik(static_cast<ui::Component*>(owner),
-                                            static_cast<print::MatrixPrinter*>(printer));
+    shell::detail::imprimeComoComando([&] {
+        printing::Impressao_Nota_Avulsa_Dremvik(static_cast<ui::Component*>(owner), static_cast<print::MatrixPrinter*>(printer));
+    });
 }

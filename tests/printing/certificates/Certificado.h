@@ -27,7 +27,12 @@ protected:
     Certificado();
     ~Certificado() override;
 
-    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    // Rows a test prepares are committed, as another workstation's would be.
+    long long exec(const std::string& sql, data::Params p = {}) {
+        long long n = mem.exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
 
     // Products of the invoice (key 10, number 555): one item each, products with
     // certificate description and package kind.

@@ -49,7 +49,12 @@ protected:
     void TearDown() override { vigia.confere("no fim do teste"); }
     Impressao();
 
-    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    // Rows a test prepares are committed, as another workstation's would be.
+    long long exec(const std::string& sql, data::Params p = {}) {
+        long long n = mem.exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
     data::ResultSet query(const std::string& sql, data::Params p = {}) { return mem.query(sql, std::move(p)); }
     data::Value valor(const std::string& sql) { return query(sql).rows.at(0).at(0); }
 

@@ -56,7 +56,12 @@ protected:
     void TearDown() override { vigia.confere("no fim do teste"); }
     NotaAvulsaTeste();
 
-    long long exec(const std::string& sql, data::Params p = {}) { return mem.exec(sql, std::move(p)); }
+    // Rows a test prepares are committed, as another workstation's would be.
+    long long exec(const std::string& sql, data::Params p = {}) {
+        long long n = mem.exec(sql, std::move(p));
+        mem.connection().commit();
+        return n;
+    }
     data::Value valor(const std::string& sql) { return mem.query(sql).rows.at(0).at(0); }
 
     void insere(const Nota& n);
