@@ -17,9 +17,11 @@ using nlohmann::ordered_json;
 using U_KALDO::detail::executa;
 
 namespace {
-// An update offered to callers stores the id the planner answered at once.
-void gravaAgora(std::initializer_list<std::string> sql, std::initializer_list<U_KALDO::detail::Bind> binds) {
-    U_KALDO::detail::semTransacao([&] { executa(sql, binds); });
+// An update offered to callers stores what it sends and the id the planner answered at once.
+bool gravaAgora(const std::function<bool()>& operacao) {
+    bool ok = false;
+    U_KALDO::detail::semTransacao([&] { ok = operacao(); });
+    return ok;
 }
 } // namespace
 
@@ -230,6 +232,10 @@ ordered_json TF_IntegracaoMonitoramentoViagens::corpoPontoReferencia(bool comCid
 }
 
 bool TF_IntegracaoMonitoramentoViagens::alterarPontoReferencia(double AIdAPI, const std::string& ARecurso) {
+    return gravaAgora([&] { return alteraPontoReferencia(AIdAPI, ARecurso); });
+}
+
+bool TF_IntegracaoMonitoramentoViagens::alteraPontoReferencia(double AIdAPI, const std::string& ARecurso) {
     exibirLog("Alterando Ponto de Referencia...");
     exigeRecurso(AIdAPI, ARecurso, "alterarPontoReferencia");
     const std::string ponto = txt(Q_Pedido, "PONTOREFERENCIAID");
@@ -237,7 +243,7 @@ bool TF_IntegracaoMonitoramentoViagens::alterarPontoReferencia(double AIdAPI, co
     try {
         if (!registraRavex(net::Method::Put, urlRecurso() + ponto, corpoPontoReferencia(false), "id", id, envio))
             throw rtl::Abort();
-        gravaAgora({"UPDATE KALDO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_CLIENTE = :C"},
+        executa({"UPDATE KALDO_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_CLIENTE = :C"},
                 {{"ID", textoOuNulo(id)}, {"C", Q_Pedido->fieldValue("CODIGO_CLIENTE")}});
         exibirLog("Ponto de Referência alterado com sucesso...", ui::clGreen);
         GravaLogIntegracao(ARecurso, 0, "Alteração de Ponto de Referência Concluída", ultimaResposta_, envio, id,
@@ -476,6 +482,10 @@ bool TF_IntegracaoMonitoramentoViagens::enviarVeiculoRavex(double AIdAPI, const 
 }
 
 bool TF_IntegracaoMonitoramentoViagens::alterarVeiculoRavex(double AIdAPI, const std::string& ARecurso) {
+    return gravaAgora([&] { return alteraVeiculoRavex(AIdAPI, ARecurso); });
+}
+
+bool TF_IntegracaoMonitoramentoViagens::alteraVeiculoRavex(double AIdAPI, const std::string& ARecurso) {
     exibirLog("Alterando Veículo");
     exigeRecurso(AIdAPI, ARecurso, "alterarVeiculo");
     data::Query* v = Q_Veiculo;
@@ -484,7 +494,7 @@ bool TF_IntegracaoMonitoramentoViagens::alterarVeiculoRavex(double AIdAPI, const
     try {
         if (!registraRavex(net::Method::Put, urlRecurso() + txt(v, "EQUIPAMENTOID"), corpo, "data", id, envio))
             throw rtl::Abort();
-        gravaAgora({"UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_EQUIPAMENTO = :E"},
+        executa({"UPDATE KALDO_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_EQUIPAMENTO = :E"},
                 {{"ID", textoOuNulo(id)}, {"E", v->fieldValue("CODIGO_EQUIPAMENTO")}});
         exibirLog("Veículo alterado com sucesso...", ui::clGreen);
         GravaLogIntegracao(ARecurso, 0, id, ultimaResposta_, envio, txt(v, "CODIGO_EQUIPAMENTO"), vStatusCode, AIdAPI);

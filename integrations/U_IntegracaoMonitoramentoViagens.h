@@ -130,7 +130,8 @@ public:
     bool enviarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
     // Updates at Ravex, offered to callers (no entry of the window uses them): the client's
     // reference point (PUT to the resource URL and its Ravex id) and the vehicle's capacities
-    // (PUT to the resource URL and the vehicle's Ravex id); the ids returned are kept.
+    // (PUT to the resource URL and the vehicle's Ravex id); the ids returned are kept, and what
+    // they write is stored when they return.
     bool alterarPontoReferencia(double AIdAPI, const std::string& ARecurso);
     bool alterarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
 
@@ -165,6 +166,8 @@ public:
     long long token = 0;
 
 private:
+    bool alteraPontoReferencia(double AIdAPI, const std::string& ARecurso);
+    bool alteraVeiculoRavex(double AIdAPI, const std::string& ARecurso);
     // A REST call's reply: its status, its text, and its JSON when it is an object.
     struct RespostaRest {
         int status = 0;

@@ -185,6 +185,7 @@ void TF_DigitacaoPedidoDetalhe::configuraGradeItens() {
         col->visible = c.visivel;
     }
     colNumeroItens = grdItensView->columns().at(3);
+    colNumeroItens->cellHint = "Base de calculo para variação de preços por unidade vendida";
     colPrecoMinimo = grdItensView->columns().at(8);
     colUnidadeExpedida = grdItensView->columns().at(11);
     grdItensView->showFooter = true;

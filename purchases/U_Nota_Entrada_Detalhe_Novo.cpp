@@ -474,6 +474,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit9 = campoRotulado(*this, "DBEdit9", Panel3, "Despesas Acessórias", ds, "DESPESAS_ACESSORIAS");
     DBEdit12 = campoRotulado(*this, "DBEdit12", Panel3, "Substituição ICMS", ds, "SUBSTITUICAO_ICMS");
     DBEdit10 = campoRotulado(*this, "DBEdit10", Panel3, "Valor Total", ds, "VALOR_TOTAL");
+    // the invoice's weights, as its items give them (PesoNota)
+    PnlPeso = create<ui::Panel>("PnlPeso", pnBottom);
+    PnlPeso->setAlign(ui::Align::Top);
+    DBEditPesoBruto = campoRotulado(*this, "DBEditPesoBruto", PnlPeso, "Peso Bruto", ds, "PESO_BRUTO");
+    DBEditPesoLiquido = campoRotulado(*this, "DBEditPesoLiquido", PnlPeso, "Peso Líquido", ds, "PESO_LIQUIDO");
     Panel35 = create<ui::Panel>("Panel35", pnBottom);
     Panel35->setAlign(ui::Align::Client);
     create<ui::Label>("lb_DBMemo1", Panel35, " Observação ");
@@ -950,7 +955,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     Edit1->setEnabled(status);
     if (status && v_credito_icms_ativo_permanente == 1) botoesTitulo(false);
     for (ui::Control* c : std::initializer_list<ui::Control*>{TabSheetConferencia, TabSheetHistoricoBem, TabSheetInvoices,
-                                                              Panel10})
+                                                              Panel26})
         U_KALDO::HabilitaControles(*c, status);
     if (sit != "F") {
         TabSheetDocumentos->setEnabled(PermiteDigitacaoManual());
@@ -986,7 +991,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
     } else {
         // what came with the supplier's document stays as it came
         for (ui::Control* c : std::initializer_list<ui::Control*>{pnPropriedadeRural, PnlTransporte, tbsContabil,
-                                                                  tbsEnergia, pnComissaoVenda})
+                                                                  tbsEnergia, pnComissaoVenda, PnlPeso, PnRecepcao})
             U_KALDO::HabilitaControles(*c, false);
         b_add_item->setEnabled(false);
         if (!em(sit, {"C", "F", "O", "R"})) {

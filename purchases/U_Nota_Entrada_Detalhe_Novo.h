@@ -106,7 +106,7 @@ struct TelaNotaEntradaDetalhe {
     ui::Grid* grd_Invoice;
     ui::Menu* PopupMenu10;
     ui::MenuItem *Adiciona8, *Exclui8;
-    ui::Panel* Panel10;
+    ui::Panel* Panel26;   // the attachment buttons
     ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
     ui::Grid* cxGridAnexos;
     ui::GridView* view_Anexos;
@@ -158,6 +158,8 @@ struct TelaNotaEntradaDetalhe {
 
     // Bottom.
     ui::Panel *pnBottom, *Panel3, *Panel35;
+    ui::Panel* PnlPeso;   // gross and net weight
+    ui::DbEdit *DBEditPesoBruto, *DBEditPesoLiquido;
     ui::DbEdit *DBEdit7, *DBEdit6, *DBEdit27, *DBEdit11, *DBEdit8, *DBEdit9, *DBEdit12, *DBEdit10;
     ui::DbMemo* DBMemo1;
 

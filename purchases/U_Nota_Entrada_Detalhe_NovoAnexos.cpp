@@ -41,11 +41,11 @@ void TF_Nota_Entrada_Detalhe_Novo::criaAnexos() {
     Q_NotaEntradaAnexos->afterPost = [this](data::Dataset&) { Q_NotaEntradaAnexosAfterPost(); };
     Q_NotaEntradaAnexos->afterScroll = [this](data::Dataset&) { botoesAnexo(); };
 
-    Panel10 = create<ui::Panel>("Panel10", TabSheetAnexos);
-    Panel10->setAlign(ui::Align::Right);
-    B_AdicionaAnexos = create<ui::Button>("B_AdicionaAnexos", Panel10, "Adiciona Anexo");
-    B_ModificaAnexos = create<ui::Button>("B_ModificaAnexos", Panel10, "Modifica Anexo");
-    B_ExcluiAnexos = create<ui::Button>("B_ExcluiAnexos", Panel10, "Exclui Anexo");
+    Panel26 = create<ui::Panel>("Panel26", TabSheetAnexos);
+    Panel26->setAlign(ui::Align::Right);
+    B_AdicionaAnexos = create<ui::Button>("B_AdicionaAnexos", Panel26, "Adiciona Anexo");
+    B_ModificaAnexos = create<ui::Button>("B_ModificaAnexos", Panel26, "Modifica Anexo");
+    B_ExcluiAnexos = create<ui::Button>("B_ExcluiAnexos", Panel26, "Exclui Anexo");
     cxGridAnexos = create<ui::Grid>("cxGridAnexos", TabSheetAnexos);
     cxGridAnexos->setAlign(ui::Align::Client);
     cxGridAnexos->setDataSource(DS_NotaEntradaAnexos);

@@ -222,6 +222,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::criaTabelas() {
         d.fieldByName("AdiantamentoDescricao")
             .setString(d.fieldByName("Adiantamento").asInteger() == 1 ? "Adiantamento" : "");
     };
+    RxMTitulos->fieldByName("Fornecedor").onChange = [this](data::Field& f) { fornecedorTituloChange(f); };
     DS_RxMTitulos = create<data::DataSource>("DS_RxMTitulos");
     DS_RxMTitulos->setDataSet(RxMTitulos);
 
@@ -816,6 +817,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
 }
 
 // ---------------------------------------------------------------- entry category
+
+// A title's supplier, typed: it must exist, and its name follows it.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::fornecedorTituloChange(data::Field& f) {
+    if (f.isNull() || f.asString().empty()) return;
+    auto fornecedor = U_KALDO::RetornaRegistro("KALDO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
+                                              Value(f.asFloat()));
+    if (!fornecedor) {
+        const std::string t = "Fornecedor não existe!";
+        if (!politica.caixaEmVezDeErro || ImportacaoMultiCTeOculta) throw rtl::Exception(t);
+        ui::messageBox(politica.texto(nNF, t), "Títulos", ui::MsgType::Information);
+        throw rtl::Abort();
+    }
+    data::Dataset& t = *RxMTitulos;
+    if (t.state() == data::DatasetState::Browse) t.edit();
+    t.fieldByName("RazaoSocial").setString((*fornecedor)[0].asString());
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaChange() { atualizaDica(); }
 

@@ -63,6 +63,7 @@ public:
     /// @name Mapping by entry category
     void edt_CategoriaEntradaExit();
     void edt_CategoriaEntradaChange();
+    void fornecedorTituloChange(data::Field& f);
     void b_PesquisaClick();
     void buscaDeParaCategoria();
 

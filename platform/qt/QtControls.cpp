@@ -1250,6 +1250,7 @@ public:
             }
             return int((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         }
+        case Qt::ToolTipRole: return col->cellHint.empty() ? QVariant() : QVariant(qs(col->cellHint));
         case Qt::BackgroundRole: return qcolor(view()->cellStyle(r->dataRow, col).brush);
         case Qt::ForegroundRole: return qcolor(view()->cellStyle(r->dataRow, col).fontColor);
         case Qt::FontRole: {

@@ -39,6 +39,7 @@ public:
     std::string displayFormat;
     ColumnKind kind = ColumnKind::Text;
     int alignment = -1;                   // -1: the field's
+    std::string cellHint;                 // shown at the pointer over a data cell of the column
     // Check-box columns: stored values; a change is posted at once.
     std::string valueChecked = "1", valueUnchecked = "0";
     bool immediatePost = true;

@@ -93,6 +93,18 @@ TEST(TelaPedido, TheHeadingFollowsTheStoredStateAndEachQuantityReadsOneWay) {
     // shown as the window names the unit
     EXPECT_EQ(celula("TIPO_UNIDADE_MEDIDA"), "KG");
     EXPECT_EQ(celula("QUANTIDADE_ORIGINAL"), "5.000");
+    // the number of items explains itself at the pointer; the other cells have no hint
+    auto dica = [&](ui::GridColumn* col) {
+        const auto vis = janela->grdItensView->visibleColumns();
+        for (int i = 0; i < int(vis.size()); ++i)
+            if (vis[size_t(i)] == col) return t->model()->index(0, i).data(Qt::ToolTipRole).toString().toStdString();
+        return std::string("<sem coluna>");
+    };
+    janela->colNumeroItens->visible = true;
+    janela->grdItensView->refresh();
+    qt.sync();
+    EXPECT_EQ(dica(janela->colNumeroItens), "Base de calculo para variação de preços por unidade vendida");
+    EXPECT_EQ(dica(janela->grdItensView->columnByFieldName("NOME")), "");
     janela->release();
     lista->release();
 }

@@ -161,14 +161,17 @@ TEST_F(Mostra, TheRelatedDocumentsFixTheirTypeAndTheSplitColumnShowsForAManualSp
 TEST_F(Mostra, AnImportedInvoiceKeepsWhatCameWithTheDocumentButItsIpiAndAnimalOrders) {
     exec("UPDATE KALDO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_ORDEM_COMPRA_ANIMAIS = 1");
     notaComItem("A");
-    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1");
+    exec("UPDATE KALDO_MAT.NOTA_ENTRADA SET IMPORTADA = 1, PESO_BRUTO = 1234.5, PESO_LIQUIDO = 1200");
     abre();
+    // the weights panel shows the document's weights, not to be changed
+    EXPECT_EQ(tela().DBEditPesoBruto->text(), "1.234,50");
+    EXPECT_EQ(tela().DBEditPesoLiquido->text(), "1.200,00");
     EXPECT_FALSE(tela().b_add_ordem->enabled());
     EXPECT_FALSE(tela().b_add_item->enabled());
     EXPECT_TRUE(tela().DBEdit27->enabled());
     EXPECT_FALSE(tela().DBEdit27->readOnly());
     for (ui::Control* c : std::initializer_list<ui::Control*>{tela().DBEdit32, tela().DBContaCorrente, tela().DBEdtPlaca,
-                                                              tela().DBEdtTipoLigacao})
+                                                              tela().DBEdtTipoLigacao, tela().DBEditPesoBruto})
         EXPECT_TRUE(c->readOnly()) << c->name();
     EXPECT_TRUE(tela().GroupBoxOCAnimais->enabled());
     EXPECT_TRUE(tela().btnAdicionaOc->enabled());

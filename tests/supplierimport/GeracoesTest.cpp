@@ -274,3 +274,42 @@ TEST_F(Geracoes, TheOlderFormsShowAnUnknownCategoryInABoxAndStopSilently) {
         EXPECT_FALSE(c.f->RxMemoryData->isEmpty());
     }
 }
+
+TEST_F(Geracoes, ATitlesTypedSupplierMustExistAndBringsItsName) {
+    struct Caso {
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> f;
+        const char* caixa;   // the older forms' box; empty: the error is raised
+    };
+    Caso casos[] = {{forma<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("nfe400.xml", "NFE"), ""},
+                    {forma<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("nfe310.xml", "NFE"), " - Fornecedor não existe!"},
+                    {forma<TF_Nota_Entrada_DE_PARA_Produtos>("nfe200.xml", "NFE"), "Fornecedor não existe!"}};
+    const std::string nome = valor("SELECT RAZAO_SOCIAL FROM KALDO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 501");
+    for (Caso& c : casos) {
+        data::Dataset& t = *c.f->RxMTitulos;
+        if (t.isEmpty()) {
+            t.append();
+            t.fieldByName("Valor").setFloat(10);
+            t.post();
+        }
+        t.first();
+        t.edit();
+        if (*c.caixa) {
+            EXPECT_THROW(t.fieldByName("Fornecedor").setFloat(999999), rtl::Abort);
+            EXPECT_EQ(ui.lastMessage()->text, c.caixa);
+            EXPECT_EQ(ui.lastMessage()->title, "Títulos");
+        } else {
+            try {
+                t.fieldByName("Fornecedor").setFloat(999999);
+                FAIL() << "accepted";
+            } catch (const rtl::Abort&) {
+                FAIL() << "silent";
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(std::string(e.what()), "Fornecedor não existe!");
+            }
+        }
+        t.fieldByName("RazaoSocial").setString("");
+        t.fieldByName("Fornecedor").setFloat(501);
+        EXPECT_EQ(t.fieldByName("RazaoSocial").asString(), nome);
+        t.cancel();
+    }
+}
