@@ -820,7 +820,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDica() {
 
 // A title's supplier, typed: it must exist, and its name follows it.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::fornecedorTituloChange(data::Field& f) {
-    if (f.isNull() || f.asString().empty()) return;
+    // 0: the load of a document whose issuer is not registered
+    if (f.isNull() || f.asFloat() == 0) return;
     auto fornecedor = U_KALDO::RetornaRegistro("KALDO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
                                               Value(f.asFloat()));
     if (!fornecedor) {
