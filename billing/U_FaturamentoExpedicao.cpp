@@ -64,6 +64,8 @@ void TF_Faturamento::CriaAbaExpedicao() {
                                   "  NUMERO_LOTE_PRODUTO = :NUMERO_LOTE_PRODUTO,",
                                   "  EXPEDIDO = 0",
                                   "WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO"};
+    // the quantities shown default to the order's when none is dispatched yet: posted, they are stored
+    Upd_Item_Pedido->writesShownValues = true;
     Q_Item_Pedido->setUpdateObject(Upd_Item_Pedido);
     DS_Item_Pedido = create<data::DataSource>("DS_Item_Pedido");
     DS_Item_Pedido->setDataSet(Q_Item_Pedido);

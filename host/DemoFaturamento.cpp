@@ -50,7 +50,9 @@ const std::map<std::string, std::string>& respostasDemo() {
         {"Deseja concluir a expedição do pedido?", "Sim"},
         {"Deseja liberar o Romaneio para o Faturamento?", "Sim"},
         {"Deseja fechar o Romaneio? ", "Sim"},
-        {"Deseja Sair?", "Sim"}};
+        {"Deseja Sair?", "Sim"},
+        // a step the demo could not finish leaves no window open (its edits are dropped)
+        {"Dados alterados. Deseja gravar o registro?", "Não"}};
     return r;
 }
 

@@ -89,7 +89,7 @@ void UpdateSql::run(UpdateKind kind, const std::vector<Value>& newValues, const 
     // A change only to columns the statement does not write (selection marks,
     // computed columns) sends nothing: rewriting the values as read could overwrite
     // what another session changed meanwhile.
-    if (kind == UpdateKind::Modify && writesFields && !changed) return;
+    if (kind == UpdateKind::Modify && writesFields && !changed && !writesShownValues) return;
 
     paramsForDatabase(text, params);
     query->database().execute(sqlForDatabase(text), params);

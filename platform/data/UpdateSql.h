@@ -23,6 +23,10 @@ public:
     Strings deleteSql;
     Strings& sql(UpdateKind kind);
 
+    // The record shows values its query works out where none is stored yet (defaults): a
+    // posted record is written even when the fields the statement writes kept what was read.
+    bool writesShownValues = false;
+
     // The dataset whose updates this object writes (set by Dataset::setUpdateObject).
     Dataset* dataSet() const { return dataSet_; }
 

@@ -277,6 +277,17 @@ TEST_F(QueryTest, EditsOfColumnsNotWrittenSendNothing)
     q.post();
     q.applyUpdates();
     EXPECT_EQ(conn->ran("VALUES (43,1)").size(), 1u);
+    q.commitUpdates();
+
+    // Shown values that are defaults, not stored: a posted record is written as it stands.
+    upd.modifySql = {"UPDATE KALDO_VEN.ROMANEIO SET PLACA_VEICULO = :PLACA_VEICULO WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO"};
+    upd.writesShownValues = true;
+    q.first();
+    q.edit();
+    q.fieldByName("PLACA_VEICULO").setValue(q.fieldByName("PLACA_VEICULO").value());
+    q.post();
+    q.applyUpdates();
+    EXPECT_EQ(conn->ran("UPDATE KALDO_VEN.ROMANEIO").size(), 1u);
 }
 
 TEST_F(QueryTest, FailedApplyRollsBackAndKeepsChanges)
