@@ -51,11 +51,11 @@ std::string valor(const Coluna& c) {
 } // namespace
 
 // The titles of the search (TITULOS) are found once, with the values of the package
-// routines worked out once for each; the quotations of the day once for each index of the
-// titles found, and their related documents, boletos and inconsistencies gathered once for
-// all of them, read from the titles found (CROSS JOIN keeps that order where the engine would
-// otherwise read the whole detail table). The criteria on the related documents and the
-// boleto state are tested on the titles found.
+// routines worked out once for each; the rates of the day once for each index of the titles
+// found and the rates of their emission once for each index and day; their related documents,
+// boletos and inconsistencies gathered once for all of them, read from the titles found (CROSS
+// JOIN keeps that order where the engine would otherwise read the whole detail table). The
+// criteria on the related documents and the boleto state are tested on the titles found.
 std::vector<std::string> SqlTituloReceber() {
     std::vector<std::string> s = {
         "/*PRG #4049*/ WITH TITULOS AS (",
@@ -65,7 +65,9 @@ std::vector<std::string> SqlTituloReceber() {
         "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_CANCELADO,",
         "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ATUALIZADO_HOJE,",
         "       KALDO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ABERTO_HOJE,",
-        "       KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) COTACAO_DA_EMISSAO",
+        // the rate of the emission: gathered once for each index and day, of a title alone without either
+        "       T.DATA_EMISSAO, CASE WHEN T.CODIGO_INDICE IS NULL OR T.DATA_EMISSAO IS NULL",
+        "                       THEN KALDO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END COTACAO_AVULSA",
         "  FROM KALDO_FIN.TITULO_RECEBER T",
         "  JOIN KALDO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
         "  JOIN KALDO_GER.EMPENHO EP ON EP.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
@@ -91,7 +93,8 @@ std::vector<std::string> SqlTituloReceber() {
         "   /*CRITERIO-21(R) AND T.DATA_VENCIMENTO BETWEEN ::DATA_INICIAL AND ::DATA_FINAL CRITERIO-21(R)*/",
     };
     for (const std::string& l : pagar::CriteriosSituacao()) s.push_back(l);
-    for (const char* l : {
+    const std::string emissao = "NVL(QE.COTACAO, X.COTACAO_AVULSA)";
+    s.insert(s.end(), {
              ")",
              "SELECT * FROM (",
              "SELECT 0 \"check\", T.SEQUENCIAL_TITULO_RECEBER CHAVE, T.*,",
@@ -113,13 +116,13 @@ std::vector<std::string> SqlTituloReceber() {
              "       NVL(T.VALOR, 0) - NVL(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO,",
              "       X.VALOR_LIQUIDADO_AGORA VALOR_RECEBIDO_GRID,",
              "       X.VALOR_CANCELADO,",
-             "       DECODE(T.ORIGEM, 'F', NVL(T.VALOR_CAMBIO_FATURAMENTO, X.COTACAO_DA_EMISSAO), X.COTACAO_DA_EMISSAO) VALOR_CAMBIO,",
+             "       DECODE(T.ORIGEM, 'F', NVL(T.VALOR_CAMBIO_FATURAMENTO, " + emissao + "), " + emissao + ") VALOR_CAMBIO,",
              "       CASE WHEN NVL(T.VALOR_LUCRO_PERDA, 0) <> 0",
              "             AND NVL(T.CODIGO_INDICE_LUCRO_PERDA, -1) <> NVL(T.CODIGO_INDICE, -1)",
              "            THEN T.VALOR_LUCRO_PERDA",
              "            WHEN T.CODIGO_INDICE <> (SELECT MAX(MOEDA_NACIONAL) FROM KALDO.CONFIG_KALDO)",
-             "            THEN T.VALOR * DECODE(T.ORIGEM, 'F', NVL(T.VALOR_CAMBIO_FATURAMENTO, X.COTACAO_DA_EMISSAO),",
-             "                   X.COTACAO_DA_EMISSAO)",
+             "            THEN T.VALOR * DECODE(T.ORIGEM, 'F', NVL(T.VALOR_CAMBIO_FATURAMENTO, " + emissao + "),",
+             "                   " + emissao + ")",
              "            ELSE T.VALOR END VALOR_CONVERTIDO,",
              "       CASE WHEN NVL(T.VALOR_LUCRO_PERDA, 0) <> 0",
              "             AND NVL(T.CODIGO_INDICE_LUCRO_PERDA, -1) <> NVL(T.CODIGO_INDICE, -1)",
@@ -128,12 +131,12 @@ std::vector<std::string> SqlTituloReceber() {
              "       X.VALOR_ABERTO_HOJE VALOR_ABERTO,",
              // the rate of the emission, of today when the title has no emission date
              "       X.VALOR_ATUALIZADO_HOJE",
-             "         / NVL(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE X.COTACAO_DA_EMISSAO END, 1) VALOR_ATUALIZADO_DOLAR,",
+             "         / NVL(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE " + emissao + " END, 1) VALOR_ATUALIZADO_DOLAR,",
              "       X.VALOR_ABERTO_HOJE",
-             "         / NVL(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE X.COTACAO_DA_EMISSAO END, 1) VALOR_ABERTO_DOLAR,",
+             "         / NVL(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE " + emissao + " END, 1) VALOR_ABERTO_DOLAR,",
              "       TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' || TO_CHAR(Q.COTACAO, 'FM9990D00000') COTACAO_DIA,",
              "       TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' ||",
-             "         TO_CHAR(X.COTACAO_DA_EMISSAO, 'FM9990D00000') COTACAO_EMISSAO,",
+             "         TO_CHAR(" + emissao + ", 'FM9990D00000') COTACAO_EMISSAO,",
              "       DECODE(Q.COTACAO, 0, Q.COTACAO_ONTEM, Q.COTACAO) COTACAO_HOJE,",
              "       DECODE(T.SITUACAO_APROVACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'R', 'Reprovado', 'Aprovado')",
              "         DESCRICAO_SITUACAO_APROVACAO,",
@@ -171,11 +174,16 @@ std::vector<std::string> SqlTituloReceber() {
              "  LEFT JOIN KALDO_FIN.CONTA_CORRENTE CR ON CR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
              "  LEFT JOIN KALDO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
              "  LEFT JOIN KALDO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE",
-             // the quotations of the day of each index of the titles found (a title without index too)
+             // the quotations of the day of each index of the titles found (a title without index too) and
+             // of the emission of each index and day (grouped, so that each is worked out once)
              "  LEFT JOIN (SELECT QI.CODIGO_INDICE, KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, :HOJE) COTACAO,",
              "                    KALDO_FIN.VALOR_INDICE(QI.CODIGO_INDICE, TRUNC(SYSDATE) - 1) COTACAO_ONTEM",
-             "               FROM (SELECT DISTINCT TI.CODIGO_INDICE FROM TITULOS TI) QI) Q",
+             "               FROM TITULOS QI GROUP BY QI.CODIGO_INDICE) Q",
              "         ON Q.CODIGO_INDICE = T.CODIGO_INDICE OR (Q.CODIGO_INDICE IS NULL AND T.CODIGO_INDICE IS NULL)",
+             "  LEFT JOIN (SELECT TE.CODIGO_INDICE, TE.DATA_EMISSAO, KALDO_FIN.VALOR_INDICE(TE.CODIGO_INDICE, TE.DATA_EMISSAO) COTACAO",
+             "               FROM TITULOS TE WHERE TE.CODIGO_INDICE IS NOT NULL AND TE.DATA_EMISSAO IS NOT NULL",
+             "              GROUP BY TE.CODIGO_INDICE, TE.DATA_EMISSAO) QE",
+             "         ON QE.CODIGO_INDICE = X.CODIGO_INDICE AND QE.DATA_EMISSAO = X.DATA_EMISSAO",
              // one row of related documents per title
              "  LEFT JOIN (SELECT RT.SEQUENCIAL_TITULO_RECEBER, MAX(RT.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA_SAIDA,",
              "                    MAX(IV.ID_INVOICE) ID_INVOICE, MAX(OV.ID_ORDEM_VENDA) ID_ORDEM_VENDA,",
@@ -215,8 +223,7 @@ std::vector<std::string> SqlTituloReceber() {
              "   /*CRITERIO-20(R) AND CASE WHEN NVL(BO.QUANTOS, 0) > 0 AND NVL(IC.QUANTOS, 0) = 0 THEN 'Sim' ELSE 'Não' END == ::GERADO CRITERIO-20(R)*/",
              ") TITULO_RECEBER",
              "/*ORDENACAO*/",
-         })
-        s.push_back(l);
+         });
     return s;
 }
 

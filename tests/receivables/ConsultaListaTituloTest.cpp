@@ -203,4 +203,13 @@ TEST_F(ListaReceber, TheListsSearchesReadNoLargeTableWhole) {
     l.B_PesquisaClick();
     EXPECT_EQ(support::varreduras(mem.session(), *l.Q_Titulo_Receber), std::vector<std::string>{})
         << "one company\n" << support::planoDe(mem.session(), l.Q_Titulo_Receber->text());
+    // a number typed whole is found through the number, not among all the company's titles
+    l.ComboBox1->select(0);   // "Numero Titulo"
+    const auto& ops = l.ComboBox2->items();
+    l.ComboBox2->setItemIndex(int(std::find(ops.begin(), ops.end(), "=") - ops.begin()));
+    l.Word_Search->setText("NF-12");
+    l.B_PesquisaClick();
+    EXPECT_EQ(support::varreduras(mem.session(), *l.Q_Titulo_Receber), std::vector<std::string>{}) << "number";
+    EXPECT_EQ(support::soPorEmpresa(mem.session(), l.Q_Titulo_Receber->text()), std::vector<std::string>{})
+        << support::planoDe(mem.session(), l.Q_Titulo_Receber->text());
 }
