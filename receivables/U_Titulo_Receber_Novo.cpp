@@ -352,7 +352,8 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen() {
         q.paramByName("DATA_FINAL").setDate(DataFinal->dateOr().dateOnly());
     }
     q.sql = receber::GaranteMarcadorOrdenacao(q.sql.lines());
-    if (!OrdenacaoCxGrid.empty()) U_KALDO::SubstituiTextoSQL(q, "/*ORDENACAO*/", " ORDER BY " + OrdenacaoCxGrid);
+    // without a sort of the grid the titles come in the order of their keys, on either engine
+    U_KALDO::SubstituiTextoSQL(q, "/*ORDENACAO*/", " ORDER BY " + (OrdenacaoCxGrid.empty() ? std::string("CHAVE") : OrdenacaoCxGrid));
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen() {
