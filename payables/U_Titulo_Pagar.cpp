@@ -7,6 +7,7 @@
 #include "framework/routines/Consulta.h"
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
+#include "payables/ListaTitulos.h"
 #include "payables/Regras.h"
 #include "payables/Satelites.h"
 #include "payables/TituloPagarSql.h"
@@ -297,10 +298,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen() {
     if (inteiro(q.paramByName("CHAVE").value()) != 0) {
         U_KALDO::AtivaBlocoSQL(q, {"CRITERIO-01"}, true);
     } else {
-        auto blocos = pagar::BlocosSituacao(texto(q.paramByName("ABERTO").value()),
-                                            texto(q.paramByName("LIQUIDADO").value()),
-                                            texto(q.paramByName("VENCIDO").value()));
-        if (!blocos.empty()) U_KALDO::AtivaBlocoSQL(q, blocos, true);
+        pagar::AtivaSituacao(q);
     }
     if (Word_Search->text().empty()) return;
     int campo = ComboBox1->itemIndex();

@@ -8,6 +8,7 @@
 #include "framework/routines/Sessao.h"
 #include "framework/routines/SqlTexto.h"
 #include "billing/Faturar.h"
+#include "payables/ListaTitulos.h"
 #include "payables/Regras.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Field.h"
@@ -322,10 +323,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen() {
         if (ComboBox2->items().size() > 3) ComboBox2->setItemIndex(3);
         q.sql = receber::AplicaOperador(q.sql.lines(), "CRITERIO-01", "=");
     } else {
-        auto blocos = pagar::BlocosSituacao(texto(q.paramByName("ABERTO").value()),
-                                            texto(q.paramByName("LIQUIDADO").value()),
-                                            texto(q.paramByName("VENCIDO").value()));
-        if (!blocos.empty()) U_KALDO::AtivaBlocoSQL(q, blocos, true);
+        pagar::AtivaSituacao(q);
     }
     const int campo = ComboBox1->itemIndex();
     const bool periodo = campo >= 0 && receber::kCamposPesquisa[size_t(campo)].tipo == receber::TipoCampo::Periodo;
@@ -354,7 +352,8 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen() {
         q.paramByName("DATA_FINAL").setDate(DataFinal->dateOr().dateOnly());
     }
     q.sql = receber::GaranteMarcadorOrdenacao(q.sql.lines());
-    if (!OrdenacaoCxGrid.empty()) U_KALDO::SubstituiTextoSQL(q, "/*ORDENACAO*/", " ORDER BY " + OrdenacaoCxGrid);
+    // without a sort of the grid the titles come in the order of their keys, on either engine
+    U_KALDO::SubstituiTextoSQL(q, "/*ORDENACAO*/", " ORDER BY " + (OrdenacaoCxGrid.empty() ? std::string("CHAVE") : OrdenacaoCxGrid));
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen() {
