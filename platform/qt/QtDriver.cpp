@@ -316,7 +316,7 @@ ui::Align dockOf(const ui::Control* c) {
 std::vector<ui::Control*> layoutChildren(const ui::Control* container) {
     std::vector<ui::Control*> kids;
     for (ui::Control* c : container->controls())
-        if (c->visible() && !c->isA<ui::TabSheet>()) kids.push_back(c);
+        if ((c->visible() || c->retainsPlace()) && !c->isA<ui::TabSheet>()) kids.push_back(c);
     auto ord = [](const ui::Control* c) {
         if (!c->owner()) return 0;
         auto& v = c->owner()->components();
