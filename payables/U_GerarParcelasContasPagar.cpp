@@ -56,6 +56,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(ui::Component* owner, T
     Edit1 = create<ui::Edit>("Edit1", Panel1);
     LabelValorParcela = create<ui::Label>("LabelValorParcela", Panel1, "Valor Parcela");
     LabelValorParcela->setVisible(false);
+    LabelValorParcela->setRetainsPlace(true);   // shown on leaving the count, moving nothing
     Label7 = create<ui::Label>("Label7", Panel1, "");
     Label5 = create<ui::Label>("Label5", Panel1, "Saldo");
     Label6 = create<ui::Label>("Label6", Panel1, "Nota");

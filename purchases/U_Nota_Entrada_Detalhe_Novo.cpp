@@ -430,8 +430,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
                                 {"ALIQUOTA", "Alíquota"},
                                 {"IMPOSTO_CREDITADO", "Valor"}});
 
+    // The distribution and the titles share the tab's height half and half, as laid out.
     GrCusto = create<ui::GroupBox>("GrCusto", TabSheetFinanceiro, "Distribuição Financeira");
-    GrCusto->setAlign(ui::Align::Top);
     Panel16 = create<ui::Panel>("Panel16", GrCusto);
     criaDistribuicao();
     criaFrete();

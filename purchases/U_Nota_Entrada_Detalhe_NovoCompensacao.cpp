@@ -74,7 +74,6 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraCompensacao() {
                     inteiro(campo("DEVOLUCAO")) == 0;
     tbsTituloReceber->setTabVisible(compensa);
     pgcTitulos->setVisible(compensa);
-    GrCusto->setHeight(TabSheetFinanceiro->height() / 2);
     if (compensa) {
         ReabreTituloCompensacao();
         GrTitulo->setParent(tbsTituloPagar);

@@ -31,9 +31,6 @@ bool editando(const data::Dataset& d) {
     return d.state() == data::DatasetState::Edit || d.state() == data::DatasetState::Insert;
 }
 
-// The distribution group's parts: its caption, each of its two panels and a grid row.
-constexpr int kCaptionGrupo = 24, kAlturaPainel = 36, kAlturaLinha = 22;
-
 bool em(const std::string& s, std::initializer_list<const char*> lista) {
     for (const char* x : lista)
         if (s == x) return true;
@@ -139,14 +136,7 @@ void TF_Nota_Entrada_Detalhe_Novo::criaDistribuicao() {
     DBTextValorNota->setDataField("VALOR_TOTAL");
     Panel18 = Panel17;
 
-    // half of the tab, or what ten rows need; never less than 115 pixels
-    Q_DistribuicaoCusto->afterOpen = [this](data::Dataset& d) {
-        d.fieldByName("VALOR").setDisplayFormat(",0.00");
-        int linhas = std::min(10, d.recordCount());
-        int altura = linhas == 0 ? TabSheetFinanceiro->height() / 2
-                                 : kCaptionGrupo + kAlturaPainel * 2 + kAlturaLinha * (linhas + 2) - 2;
-        GrCusto->setHeight(std::max(115, altura));
-    };
+    Q_DistribuicaoCusto->afterOpen = [](data::Dataset& d) { d.fieldByName("VALOR").setDisplayFormat(",0.00"); };
     Q_DistribuicaoCusto->afterInsert = [this](data::Dataset& d) {
         d.fieldByName("ID_NOTA_ENTRADA_CUSTO").setInteger(U_KALDO::ProximoSequencial("KALDO_MAT.SQ_NOTA_ENTRADA_CUSTO"));
         d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").setValue(chaveNota());

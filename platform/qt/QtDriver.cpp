@@ -316,7 +316,7 @@ ui::Align dockOf(const ui::Control* c) {
 std::vector<ui::Control*> layoutChildren(const ui::Control* container) {
     std::vector<ui::Control*> kids;
     for (ui::Control* c : container->controls())
-        if (c->visible() && !c->isA<ui::TabSheet>()) kids.push_back(c);
+        if ((c->visible() || c->retainsPlace()) && !c->isA<ui::TabSheet>()) kids.push_back(c);
     auto ord = [](const ui::Control* c) {
         if (!c->owner()) return 0;
         auto& v = c->owner()->components();
@@ -647,9 +647,26 @@ int QtDriver::Impl::arrange(ui::Control* container, const QRect& area, bool appl
         }
         int gaps = rows.empty() ? 0 : int(rows.size() - 1) * kGap;
         int free = std::max(0, bottom - top + 1 - fixed - gaps);
-        for (auto& row : rows) {
+        // Each expanding row gets what it needs at its least (its panels, its grids at their
+        // least), then an equal part of what is left; when even that does not fit, the free
+        // height in proportion to those needs, so no row starves the others.
+        std::vector<int> least(rows.size(), 0);
+        int leastSum = 0;
+        if (apply)
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].expand) {
+                    least[i] = std::max(60, dockedHeight(rows[i].items.front().first, rows[i].items.front().second.width()));
+                    leastSum += least[i];
+                }
+        auto share = [&](size_t i) {
+            if (leastSum <= 0) return std::max(60, free / nExp);
+            if (free >= leastSum) return least[i] + (free - leastSum) / nExp;
+            return std::max(std::min(60, free), int((long long)free * least[i] / leastSum));
+        };
+        for (size_t ri = 0; ri < rows.size(); ++ri) {
+            auto& row = rows[ri];
             int h = row.height;
-            if (row.expand) h = apply ? std::max(60, free / nExp) : row.height;
+            if (row.expand) h = apply ? share(ri) : row.height;
             // the row's free width goes to the labels whose text comes later, each up to twice
             // its own width; the controls after them move along
             int spare = row.items.empty() ? 0 : left + width - (row.items.back().second.right() + 1);

@@ -114,6 +114,9 @@ public:
     virtual void setVisible(bool v);
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
+    // Hidden, it keeps its room in its parent's layout: nothing beside it moves when it shows.
+    bool retainsPlace() const { return retainsPlace_; }
+    void setRetainsPlace(bool v) { retainsPlace_ = v; }
     bool readOnly() const { return readOnly_; }
     virtual void setReadOnly(bool v);
     bool tabStop() const { return tabStop_; }
@@ -212,6 +215,7 @@ private:
     std::vector<Control*> children_;     // in creation (layout) order
     int tabIndex_ = 0;                   // place among the siblings in tab order
     bool enabled_ = true, visible_ = true, readOnly_ = false, tabStop_ = true, showHint_ = false;
+    bool retainsPlace_ = false;
     Color color_ = clDefault;
     Font font_;
     std::string hint_;

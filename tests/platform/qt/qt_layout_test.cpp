@@ -111,6 +111,48 @@ TEST_F(QtLayout, ALongDescriptionFromALookupMovesNoOtherControl) {
     }
 }
 
+// The instalments dialog's row: a count, a label shown when the count is left, the value, then
+// the days. A label that keeps its place moves nothing when it shows; one that does not, does.
+class Parcelas : public ui::Form {
+public:
+    explicit Parcelas(bool guarda) {
+        setCaption("Gerar Parcelas");
+        Panel1 = create<ui::Panel>("Panel1", this);
+        Panel1->setAlign(ui::Align::Client);
+        create<ui::Label>("Label1", Panel1, "Parcelas");
+        Edit1 = create<ui::Edit>("Edit1", Panel1);
+        LabelValor = create<ui::Label>("LabelValor", Panel1, "Valor Parcela");
+        LabelValor->setVisible(false);
+        LabelValor->setRetainsPlace(guarda);
+        create<ui::Label>("Label7", Panel1, "3.000,00");
+        create<ui::Label>("Label9", Panel1, "Dias");
+        Edit2 = create<ui::Edit>("Edit2", Panel1);
+    }
+    ui::Panel* Panel1;
+    ui::Label* LabelValor;
+    ui::Edit *Edit1, *Edit2;
+};
+
+TEST_F(QtLayout, AHiddenLabelThatKeepsItsPlaceMovesNothingWhenItShows) {
+    for (bool guarda : {true, false}) {
+        SCOPED_TRACE(guarda);
+        Parcelas w(guarda);
+        w.show();
+        auto antes = places(w);
+        EXPECT_FALSE(qt.widgetOf(w.LabelValor)->isVisible());
+        w.LabelValor->setVisible(true);
+        auto depois = places(w);
+        EXPECT_TRUE(qt.widgetOf(w.LabelValor)->isVisible());
+        if (guarda) {
+            for (auto& [nome, r] : antes) EXPECT_EQ(depois[nome], r) << nome << " moved";
+            EXPECT_GE(depois["LabelValor"].width(), QFontMetrics(qt.widgetOf(w.LabelValor)->font()).horizontalAdvance("Valor Parcela"));
+        } else {
+            EXPECT_NE(depois["Edit2"], antes["Edit2"]) << "the plain label was expected to take room";
+        }
+        w.hide();
+    }
+}
+
 // Lookups in panels whose window places every control: the label of each row has the width
 // the window gives it.
 class Fretes : public ui::Form {
