@@ -88,6 +88,10 @@ TEST_F(Tela, EveryTabShowsCaptionsGlyphsAndTitlesWithNothingRaw)
     EXPECT_NEAR(qt.widgetOf(w->pnlPedidosExpedidos)->width(), qt.window(*w)->width() / 2, 24);
     w->MarcaPedidosExpedidos(1);
     w->btnAdicionarClick();
+    qt.sync();
+    // the new list's number shows whole beside its label
+    QString numero = widget<QLabel>(w->lblNumeroRomaneio)->text();
+    EXPECT_TRUE(numero.endsWith(" - " + QString::fromStdString(w->sequencial_romaneio))) << numero.toStdString();
     for (ui::TabSheet* aba : {w->tbsExpedicao, w->tbsRomaneio, w->tbsFaturamento, w->tbsMDFe}) {
         w->pgcPrincipal->selectPage(aba);
         qt.sync();
