@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include "billing/BoletosRomaneio.h"
 #include "billing/U_DistribuicaoZazadariPeso.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Gera_Nota_Saida.h"
@@ -203,4 +204,41 @@ TEST_F(Tela, DatesTypedAfterAClickAndEscInAComboAskBeforeClosing)
     QTest::keyClick(qt.widgetOf(w->ComboRomaneio), Qt::Key_Escape);
     EXPECT_EQ(texto, "Dados alterados. Deseja gravar o registro?");
     EXPECT_TRUE(w->visible());
+}
+
+// The billing run's message line keeps its room: nothing on the window moves while it runs.
+TEST_F(Tela, BillingAListMovesNothingOnTheWindow)
+{
+    mem.exec("UPDATE KALDO_VEN.PARAMETROS SET INCLUIR_LINHA_DIGITAVEL_DANFE = 1");
+    billing::setGeracaoBoletos([](ui::Component*, double, bool) {});   // the receivables' part, not here
+    w->Q_Parametros->close();
+    w->Q_Parametros->open();
+    w->pgcPrincipal->selectPage(w->tbsFaturamento);
+    w->cbAptos->setChecked(true);
+    ASSERT_TRUE(w->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", data::Value(std::int64_t(1002))));
+    qt.sync();
+    QWidget* abas = qt.widgetOf(w->pgcPrincipal);
+    const QPoint antes = abas->mapTo(abas->window(), QPoint());
+    QPoint durante;
+    QStringList vistas;
+    std::function<void(QWidget*)> responde = [&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        vistas << box->text();
+        durante = abas->mapTo(abas->window(), QPoint());
+        if (box->text() != "Processamento Concluído!") qt.onNextDialog(responde);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove('&') == "Sim" || b->text().remove('&') == "OK") {
+                b->click();
+                break;
+            }
+    };
+    qt.onNextDialog(responde);
+    EXPECT_TRUE(w->faturar());
+    ASSERT_FALSE(vistas.isEmpty());
+    EXPECT_EQ(vistas.back().toStdString(), "Processamento Concluído!");
+    EXPECT_EQ(durante, antes);
+    qt.sync();
+    EXPECT_EQ(abas->mapTo(abas->window(), QPoint()), antes);
+    billing::setGeracaoBoletos(nullptr);
 }
