@@ -14,10 +14,12 @@
 #include <QTest>
 
 #include <filesystem>
+#include <set>
 
 #include "billing/BoletosRomaneio.h"
 #include "billing/U_DistribuicaoZazadariPeso.h"
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_Gera_Nota_Saida.h"
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
@@ -241,4 +243,35 @@ TEST_F(Tela, BillingAListMovesNothingOnTheWindow)
     qt.sync();
     EXPECT_EQ(abas->mapTo(abas->window(), QPoint()), antes);
     billing::setGeracaoBoletos(nullptr);
+}
+
+// "Situação do Cliente": each figure's caption is a row of its own, beside its figures.
+TEST_F(Tela, TheClientsCreditFiguresStandBesideTheirCaptions)
+{
+    w->pgcPrincipal->selectPage(w->tbsFaturamento);
+    ASSERT_TRUE(w->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", data::Value(std::int64_t(1001))));
+    auto* d = new TF_Faturamento_Detalhe_Romaneio(w, *w);
+    d->show();
+    qt.sync();
+    auto* grupo = dynamic_cast<ui::Control*>(d->findComponent("GroupBox4"));
+    ASSERT_NE(grupo, nullptr);
+    QWidget* caixa = qt.widgetOf(grupo);
+    const QList<QLabel*> rotulos = caixa->findChildren<QLabel*>();
+    auto meio = [caixa](QLabel* l) { return l->mapTo(caixa, QPoint(0, l->height() / 2)); };
+    std::set<int> alturas;
+    for (const char* texto : {"Limite Crédito", "Tolerância Categ.", "Débito", "Pedidos Pendentes", "Saldo", "Limite p/ Pedido"}) {
+        QLabel* rotulo = nullptr;
+        for (QLabel* l : rotulos)
+            if (l->text().remove('&') == texto) rotulo = l;
+        ASSERT_NE(rotulo, nullptr) << texto;
+        const QPoint p = meio(rotulo);
+        alturas.insert(p.y());
+        bool aoLado = false;   // a figure on its row, right of it
+        for (QLabel* l : rotulos)
+            if (l != rotulo && l->isVisibleTo(caixa) && std::abs(meio(l).y() - p.y()) <= 2 && meio(l).x() > p.x())
+                aoLado = true;
+        EXPECT_TRUE(aoLado) << texto;
+    }
+    EXPECT_EQ(alturas.size(), 6u);
+    d->release();
 }
