@@ -225,6 +225,7 @@ TF_Faturamento::TF_Faturamento(ui::Component* owner) : TF_Single_Form(owner) {
     auto* pnlRomaneio = create<ui::Panel>("pnlRomaneio", tbsRomaneio);
     pnlRomaneio->setAlign(ui::Align::Top);
     lblNumeroRomaneio = create<ui::Label>("lblNumeroRomaneio", pnlRomaneio, "&Romaneio");
+    lblNumeroRomaneio->setWidth(150);   // room for "Romaneio  - " and the list's number
     ComboRomaneio = create<ui::ComboBox>("ComboRomaneio", pnlRomaneio);
     lblNumeroRomaneio->focusControl = ComboRomaneio;
     edtRomaneio = create<ui::Edit>("edtRomaneio", pnlRomaneio);

@@ -330,9 +330,13 @@ void TF_Faturamento::DBEdit7Exit() {
                                             {{"codigo", cod}}, "ENTREGADOR")
                                  : Value(std::int64_t(0));
     std::int64_t m = data::valueAsInteger(motorista), e = data::valueAsInteger(entregador);
-    Value placa = primeiro({"/*PRG#4407*/ SELECT NVL(PLACA_CARRETA, NUMERO_PLACA) PLACA FROM KALDO_FRO.EQUIPAMENTO",
-                            " WHERE CODIGO_EQUIPAMENTO = :codigo"},
-                           {{"codigo", cod}}, "PLACA");
+    data::Query veiculo;
+    veiculo.sql = {"/*PRG#4407*/ SELECT NVL(PLACA_CARRETA, NUMERO_PLACA) PLACA, UF_PLACA FROM KALDO_FRO.EQUIPAMENTO",
+                   " WHERE CODIGO_EQUIPAMENTO = :codigo"};
+    veiculo.paramByName("codigo").setValue(cod);
+    veiculo.open();
+    Value placa = veiculo.isEmpty() ? Value() : veiculo.fieldValue("PLACA");
+    Value uf = veiculo.isEmpty() ? Value() : veiculo.fieldValue("UF_PLACA");
     if (m == 0 && e == 0) {
         for (const char* c : {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR", "MOTORISTA_NOME", "ENTREGADOR_NOME"})
             h.fieldByName(c).clear();
@@ -348,7 +352,12 @@ void TF_Faturamento::DBEdit7Exit() {
         h.fieldByName("CODIGO_ENTREGADOR").setInteger(e);
         FuncionarioExit(1);
     }
-    if (h.fieldByName("PLACA_VEICULO").isNull()) h.fieldByName("PLACA_VEICULO").setValue(placa);
+    // an empty plate takes the vehicle's plate and its state
+    if (h.fieldByName("PLACA_VEICULO").isNull()) {
+        h.fieldByName("PLACA_VEICULO").setValue(placa);
+        if (h.fieldByName("UF_PLACA").isNull()) h.fieldByName("UF_PLACA").setValue(uf);
+        cmbUFExit();   // the plate's mask follows its state
+    }
 }
 
 void TF_Faturamento::cmbUFExit() {

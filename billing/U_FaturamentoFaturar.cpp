@@ -52,9 +52,9 @@ const char* kFamilia = "NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO)
 } // namespace
 
 void TF_Faturamento::CriaFaturar() {
+    // Always there, empty between runs: a message that comes and goes moves nothing.
     LblMensagem = create<ui::Label>("LblMensagem", pnlTopo);
     LblMensagem->setFontStyle(ui::fsBold);
-    LblMensagem->hide();
 
     // Sums over expedited items: of a list family, or of the lists on a weighing.
     auto soma = [](const std::string& expr, const std::string& onde) {
@@ -450,7 +450,6 @@ bool TF_Faturamento::faturar() {
     bool geraNota = false;             // the hand-made invoices, once the billing stands
     try {
         if (param("INCLUIR_LINHA_DIGITAVEL_DANFE") == 1) {
-            LblMensagem->show();
             LblMensagem->setText("Gerando o Faturamento...");
             ui::processMessages();
         }
@@ -568,14 +567,14 @@ bool TF_Faturamento::faturar() {
         if (db.inTransaction()) db.commit();
     } catch (...) {
         if (db.inTransaction()) db.rollback();
-        LblMensagem->hide();
+        LblMensagem->setText("");
         throw;
     }
     faturado = true;
     if (geraNota) MostraGeraNotaSaida();
     LblMensagem->setText("Processamento Concluído!");
     ui::messageDlg("Processamento Concluído!", MsgType::Information, ui::Buttons_OK);
-    LblMensagem->hide();
+    LblMensagem->setText("");
     Q_Romaneio->close();
     Q_Romaneio->open();
     return true;

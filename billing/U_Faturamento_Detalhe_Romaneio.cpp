@@ -235,20 +235,32 @@ void TF_Faturamento_Detalhe_Romaneio::CriaDadosGerais() {
 void TF_Faturamento_Detalhe_Romaneio::CriaCredito() {
     GroupBox4 = create<ui::GroupBox>("GroupBox4", TBS_dados_gerais, "Situação do Cliente ");
     GroupBox4->setAlign(ui::Align::Right);
-    auto* rotulos = create<ui::Panel>("pnlCreditoRotulos", GroupBox4);
-    create<ui::Label>("lblCabecalho", rotulos, "");
+    // The figures' rows down the left, one column of figures each for the client and its network:
+    // a row's caption beside its figures.
+    auto coluna = [this](const std::string& nome, int largura) {
+        auto* p = create<ui::Panel>(nome, GroupBox4);
+        p->setAlign(ui::Align::Left);
+        p->setWidth(largura);
+        return p;
+    };
+    auto linha = [](ui::Label* l) {
+        l->setAlign(ui::Align::Top);
+        return l;
+    };
+    auto* rotulos = coluna("pnlCreditoRotulos", 130);
+    linha(create<ui::Label>("lblCabecalho", rotulos, ""));
     for (const char* r : {"Limite Crédito", "Tolerância Categ.", "Débito", "Pedidos Pendentes", "Saldo"})
-        create<ui::Label>(std::string("lbl") + rtl::stringReplace(r, " ", "", rtl::ReplaceAll), rotulos, r);
-    lblLimitePedido = create<ui::Label>("lblLimitePedido", rotulos, "Limite p/ Pedido");
+        linha(create<ui::Label>(std::string("lbl") + rtl::stringReplace(r, " ", "", rtl::ReplaceAll), rotulos, r));
+    lblLimitePedido = linha(create<ui::Label>("lblLimitePedido", rotulos, "Limite p/ Pedido"));
     const char* campos[] = {"VALOR_CREDITO_TOTAL", "VALOR_TOLERANCIA_CTG", "VALOR_DEBITO_FINANCEIRO",
                             "VALOR_DEBITO_PED_EXIBICAO", "VALOR_DISPONIVEL_EXIBICAO"};
-    pnlCreditoCliente = create<ui::Panel>("pnlCreditoCliente", GroupBox4);
-    pnlCreditoRede = create<ui::Panel>("pnlCreditoRede", GroupBox4);
+    pnlCreditoCliente = coluna("pnlCreditoCliente", 110);
+    pnlCreditoRede = coluna("pnlCreditoRede", 110);
     for (auto [pai, titulo, limite] : {std::tuple{pnlCreditoCliente, "Cliente", "VALOR_LIMITE_PEDIDO"},
                                        std::tuple{pnlCreditoRede, "Rede", "VALOR_LIMITE_PEDIDO_REDE"}}) {
-        create<ui::Label>(pai->name() + "Titulo", pai, titulo);
-        for (const char* c : campos) liga(create<ui::DbLabel>(pai->name() + c, pai), DS_Credito_Cliente, c);
-        liga(create<ui::DbLabel>(pai->name() + limite, pai), DS_Credito_Cliente, limite);
+        linha(create<ui::Label>(pai->name() + "Titulo", pai, titulo));
+        for (const char* c : campos) linha(liga(create<ui::DbLabel>(pai->name() + c, pai), DS_Credito_Cliente, c));
+        linha(liga(create<ui::DbLabel>(pai->name() + limite, pai), DS_Credito_Cliente, limite));
     }
     pnlCreditoRede->hide();
 }

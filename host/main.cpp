@@ -117,6 +117,15 @@ public:
 
     ui::ModalResult showModal(ui::Form& f) override {
         if (f.className() == "TF_Erro") ++erros_;
+        // The first window opens on a session with nothing left to commit.
+        if (conexao_ && !primeiraAberta_) {
+            primeiraAberta_ = true;
+            if (conexao_->transactionActive()) {
+                std::fprintf(stderr, "brenvo_host: a janela %s abre com escritas da sessão por gravar\n",
+                             f.className().c_str());
+                ++erros_;
+            }
+        }
         if (fotografa_)
             onNextDialog([this, &f](QWidget* w) {
                 host::Fotografo foto{[this, &f](const std::string& nome) { salva(grab(f), nome); },
@@ -267,6 +276,7 @@ private:
     std::vector<std::string> arquivos_;
     std::map<std::string, std::deque<std::function<void(ui::Form&)>>> roteiros_;
     int erros_ = 0;
+    bool primeiraAberta_ = false;
     bool detalheMostrado_ = false;
     data::Connection* conexao_ = nullptr;
     ui::ModalResult resposta_ = ui::Result_None;
@@ -482,6 +492,10 @@ int main(int argc, char** argv) {
         driver.usaConexao(conexao.get());
         // the library's windows commit their own work; what is left open is committed at the end
         host::escreveHandOff(*conexao, {1, 1, o.db, "DEMO"});
+        // The host's own set-up (the stand-in services' addresses) is committed before the
+        // library takes the session: else the file stays write-locked for every other workstation
+        // and a window's rollback would undo it.
+        conexao->commit();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brenvo_host: base de dados %s: %s\n", o.db.c_str(), e.what());
         return 1;
@@ -506,6 +520,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     try {
         DBSync(nullptr, conexao->nativeHandle(), nullptr);
+        conexao->commit();   // the hand-off rows DBSync deleted: the host's session ends that work
         if (!o.roteirizacao) host::homologaContaDemo(*conexao);
         const std::string pastaImpressao = o.out.empty() ? std::string("out") : o.out;
         if (o.roteirizacao) {

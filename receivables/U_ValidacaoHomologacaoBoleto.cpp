@@ -262,14 +262,15 @@ bool HomologaContaBoleto(double titulo) {
     THomologacaoBoleto registro;
     CarregarHomologacaoBoleto(registro, conta, q.fieldByName("ID_ESPECIE_COBRANCA").asFloat());
     if (registro.Id_homologacao_boleto == 0) return false;
-    data::Database& db = data::Database::byName("Data_Base");
-    U_KALDO::detail::executa(
-        {"UPDATE KALDO_FIN.HOMOLOGACAO_BOLETO SET CHAVE_BOLETO = :CHAVE, DATA_CHAVE_BOLETO = :AGORA,",
-         "       USUARIO_CHAVE_BOLETO = USER, VERSAO_CHAVE_BOLETO = 1, HOMOLOGADO = 1",
-         " WHERE ID_HOMOLOGACAO_BOLETO = :ID"},
-        {{"CHAVE", Value(U_KALDO::Criptografa("E", chave, ""))},
-         {"AGORA", Value(U_KALDO::ServerDateTime())},
-         {"ID", Value(registro.Id_homologacao_boleto)}});
-    if (db.inTransaction()) db.commit();
+    // committed when it returns (its implicit transaction too), unless the caller holds one
+    data::Database::byName("Data_Base").runInTransaction([&] {
+        U_KALDO::detail::executa(
+            {"UPDATE KALDO_FIN.HOMOLOGACAO_BOLETO SET CHAVE_BOLETO = :CHAVE, DATA_CHAVE_BOLETO = :AGORA,",
+             "       USUARIO_CHAVE_BOLETO = USER, VERSAO_CHAVE_BOLETO = 1, HOMOLOGADO = 1",
+             " WHERE ID_HOMOLOGACAO_BOLETO = :ID"},
+            {{"CHAVE", Value(U_KALDO::Criptografa("E", chave, ""))},
+             {"AGORA", Value(U_KALDO::ServerDateTime())},
+             {"ID", Value(registro.Id_homologacao_boleto)}});
+    });
     return true;
 }

@@ -228,8 +228,8 @@ TEST_F(Montagem, OrderLookupOfTheDispatchTab)
 
 TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
 {
-    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO, NUMERO_PLACA) "
-         "VALUES (3, 'BAU', 'A', 'XYZ9K88')");
+    exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO, NUMERO_PLACA, UF_PLACA) "
+         "VALUES (3, 'BAU', 'A', 'XYZ9K88', 'PR')");
     exec("INSERT INTO KALDO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, ATIVO_INATIVO) VALUES (4, 'VELHO', 'I')");
     exec("INSERT INTO KALDO_VEN.PARAMETRO_EQUIPAMENTO (CODIGO_EQUIPAMENTO, CODIGO_MOTORISTA, CODIGO_ENTREGADOR) "
          "VALUES (3, 30, 0)");
@@ -255,6 +255,7 @@ TEST_F(Montagem, HeaderLookupsOfVehicleCrewAndDeliverers)
     EXPECT_EQ(h.fieldByName("MOTORISTA_NOME").asString(), "ZE");
     EXPECT_TRUE(h.fieldByName("CODIGO_ENTREGADOR").isNull());
     EXPECT_EQ(h.fieldByName("PLACA_VEICULO").asString(), "XYZ9K88");
+    EXPECT_EQ(h.fieldByName("UF_PLACA").asString(), "PR");   // with its state
     // Same code again: the vehicle is not read again, but an emptied crew is filled.
     exec("UPDATE KALDO_FRO.EQUIPAMENTO SET DESCRICAO = 'OUTRO' WHERE CODIGO_EQUIPAMENTO = 3");
     h.fieldByName("CODIGO_MOTORISTA").clear();

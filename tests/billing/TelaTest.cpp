@@ -14,9 +14,12 @@
 #include <QTest>
 
 #include <filesystem>
+#include <set>
 
+#include "billing/BoletosRomaneio.h"
 #include "billing/U_DistribuicaoZazadariPeso.h"
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_Gera_Nota_Saida.h"
 #include "database/StandIn.h"
 #include "platform/data/Database.h"
@@ -88,6 +91,10 @@ TEST_F(Tela, EveryTabShowsCaptionsGlyphsAndTitlesWithNothingRaw)
     EXPECT_NEAR(qt.widgetOf(w->pnlPedidosExpedidos)->width(), qt.window(*w)->width() / 2, 24);
     w->MarcaPedidosExpedidos(1);
     w->btnAdicionarClick();
+    qt.sync();
+    // the new list's number shows whole beside its label
+    QString numero = widget<QLabel>(w->lblNumeroRomaneio)->text();
+    EXPECT_TRUE(numero.endsWith(" - " + QString::fromStdString(w->sequencial_romaneio))) << numero.toStdString();
     for (ui::TabSheet* aba : {w->tbsExpedicao, w->tbsRomaneio, w->tbsFaturamento, w->tbsMDFe}) {
         w->pgcPrincipal->selectPage(aba);
         qt.sync();
@@ -199,4 +206,72 @@ TEST_F(Tela, DatesTypedAfterAClickAndEscInAComboAskBeforeClosing)
     QTest::keyClick(qt.widgetOf(w->ComboRomaneio), Qt::Key_Escape);
     EXPECT_EQ(texto, "Dados alterados. Deseja gravar o registro?");
     EXPECT_TRUE(w->visible());
+}
+
+// The billing run's message line keeps its room: nothing on the window moves while it runs.
+TEST_F(Tela, BillingAListMovesNothingOnTheWindow)
+{
+    mem.exec("UPDATE KALDO_VEN.PARAMETROS SET INCLUIR_LINHA_DIGITAVEL_DANFE = 1");
+    billing::setGeracaoBoletos([](ui::Component*, double, bool) {});   // the receivables' part, not here
+    w->Q_Parametros->close();
+    w->Q_Parametros->open();
+    w->pgcPrincipal->selectPage(w->tbsFaturamento);
+    w->cbAptos->setChecked(true);
+    ASSERT_TRUE(w->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", data::Value(std::int64_t(1002))));
+    qt.sync();
+    QWidget* abas = qt.widgetOf(w->pgcPrincipal);
+    const QPoint antes = abas->mapTo(abas->window(), QPoint());
+    QPoint durante;
+    QStringList vistas;
+    std::function<void(QWidget*)> responde = [&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        vistas << box->text();
+        durante = abas->mapTo(abas->window(), QPoint());
+        if (box->text() != "Processamento Concluído!") qt.onNextDialog(responde);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove('&') == "Sim" || b->text().remove('&') == "OK") {
+                b->click();
+                break;
+            }
+    };
+    qt.onNextDialog(responde);
+    EXPECT_TRUE(w->faturar());
+    ASSERT_FALSE(vistas.isEmpty());
+    EXPECT_EQ(vistas.back().toStdString(), "Processamento Concluído!");
+    EXPECT_EQ(durante, antes);
+    qt.sync();
+    EXPECT_EQ(abas->mapTo(abas->window(), QPoint()), antes);
+    billing::setGeracaoBoletos(nullptr);
+}
+
+// "Situação do Cliente": each figure's caption is a row of its own, beside its figures.
+TEST_F(Tela, TheClientsCreditFiguresStandBesideTheirCaptions)
+{
+    w->pgcPrincipal->selectPage(w->tbsFaturamento);
+    ASSERT_TRUE(w->Q_Romaneio->locate("SEQUENCIAL_ROMANEIO", data::Value(std::int64_t(1001))));
+    auto* d = new TF_Faturamento_Detalhe_Romaneio(w, *w);
+    d->show();
+    qt.sync();
+    auto* grupo = dynamic_cast<ui::Control*>(d->findComponent("GroupBox4"));
+    ASSERT_NE(grupo, nullptr);
+    QWidget* caixa = qt.widgetOf(grupo);
+    const QList<QLabel*> rotulos = caixa->findChildren<QLabel*>();
+    auto meio = [caixa](QLabel* l) { return l->mapTo(caixa, QPoint(0, l->height() / 2)); };
+    std::set<int> alturas;
+    for (const char* texto : {"Limite Crédito", "Tolerância Categ.", "Débito", "Pedidos Pendentes", "Saldo", "Limite p/ Pedido"}) {
+        QLabel* rotulo = nullptr;
+        for (QLabel* l : rotulos)
+            if (l->text().remove('&') == texto) rotulo = l;
+        ASSERT_NE(rotulo, nullptr) << texto;
+        const QPoint p = meio(rotulo);
+        alturas.insert(p.y());
+        bool aoLado = false;   // a figure on its row, right of it
+        for (QLabel* l : rotulos)
+            if (l != rotulo && l->isVisibleTo(caixa) && std::abs(meio(l).y() - p.y()) <= 2 && meio(l).x() > p.x())
+                aoLado = true;
+        EXPECT_TRUE(aoLado) << texto;
+    }
+    EXPECT_EQ(alturas.size(), 6u);
+    d->release();
 }

@@ -18,6 +18,7 @@ protected:
         EXPECT_FALSE(standin::seedDemoBoletoLista(mem.connection()));   // written once
         // the account's homologation approved on its configuration, as the host leaves it
         EXPECT_TRUE(HomologaContaBoleto(9111));
+        EXPECT_FALSE(mem.connection().transactionActive());   // committed: no other workstation waits
         EXPECT_EQ(valor("SELECT HOMOLOGADO FROM KALDO_FIN.HOMOLOGACAO_BOLETO"), "1");
         EXPECT_FALSE(valor("SELECT CHAVE_BOLETO FROM KALDO_FIN.HOMOLOGACAO_BOLETO").empty());
     }
