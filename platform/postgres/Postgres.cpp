@@ -288,6 +288,8 @@ public:
         txOpen_ = false;
         ++commits_;
         Result r(PQexec(conn_, "COMMIT"));
+        if (!ok(r.r) || PQresultStatus(r.r) != PGRES_COMMAND_OK || std::strcmp(PQcmdStatus(r.r), "COMMIT") != 0)
+            planMode_.reset();   // a transaction that failed ends in ROLLBACK
         if (!ok(r.r)) {
             data::DatabaseError e = serverError(r.r, PQerrorMessage(conn_), "COMMIT");
             std::string m = e.what();
@@ -299,6 +301,7 @@ public:
         if (!txOpen_) return;
         txOpen_ = false;
         ++commits_;
+        planMode_.reset();
         simple("ROLLBACK");
     }
 
@@ -505,7 +508,10 @@ private:
                 }
         }
         if (txOpen_) {
-            if (!good) simple("ROLLBACK TO SAVEPOINT brenvo_d");
+            if (!good) {
+                planMode_.reset();
+                simple("ROLLBACK TO SAVEPOINT brenvo_d");
+            }
             simple("RELEASE SAVEPOINT brenvo_d");
         }
         return out;
@@ -567,6 +573,7 @@ private:
             n = body();
         } catch (...) {
             if (txOpen_) {
+                planMode_.reset();
                 PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_s"));
                 PQclear(PQexec(conn_, "RELEASE SAVEPOINT brenvo_s"));
             }
@@ -629,7 +636,10 @@ private:
             // a bind whose type the statement leaves open: the values' own types (the failed
             // prepare is undone first: it ended the transaction's statement)
             if (tr.binds.empty() || (e.code() != "ORA-00932" && e.code() != "ORA-00904")) throw;
-            if (txOpen_) simple("ROLLBACK TO SAVEPOINT brenvo_s");
+            if (txOpen_) {
+                planMode_.reset();
+                simple("ROLLBACK TO SAVEPOINT brenvo_s");
+            }
             p = &prepare(tr, orig, params, true);
         }
         std::vector<std::optional<std::string>> texts;
@@ -650,6 +660,7 @@ private:
             ptrs.push_back(t ? t->c_str() : nullptr);
             lens.push_back(t ? int(t->size()) : 0);
         }
+        planFor(tr);
         Result r(PQexecPrepared(conn_, p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
@@ -684,6 +695,18 @@ private:
             return n && *n ? std::atoll(n) : rows;
         }
         return rows;
+    }
+
+    // A statement whose binds bound ranges is planned for each execution's values: a plan
+    // kept from a day's search, run for a year's, would join the year's rows one by one. The
+    // others keep the server's choice (a plan kept once it is as good as the ones made). The
+    // setting changes only when the next statement needs the other one; a rollback undoes a
+    // change, so it is set again after one.
+    void planFor(const Translation& tr) {
+        bool custom = tr.rangeBinds && !tr.binds.empty();
+        if (planMode_ == custom) return;
+        simple(custom ? "SET plan_cache_mode = force_custom_plan" : "SET plan_cache_mode = auto");
+        planMode_ = custom;
     }
 
     void runDdl(const Translation& tr, const std::string& orig) {
@@ -730,6 +753,7 @@ private:
             plsql::runBlock(interpreter_, sql, params, *this);
         } catch (...) {
             if (inside && commits == commits_) {
+                planMode_.reset();
                 PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_b"));
                 PQclear(PQexec(conn_, "RELEASE SAVEPOINT brenvo_b"));
             } else if (txOpen_ && begins != begins_) {
@@ -758,6 +782,7 @@ private:
     std::map<std::string, dialect::Routine, CiLess> routines_;
     std::map<std::string, dialect::Routine, CiLess> server_;   // the server module's
     bool ownClock_ = false;                 // setSysdate gave the session a clock
+    std::optional<bool> planMode_;          // plan_cache_mode forces custom plans (unknown: not set)
     std::optional<double> pushed_;          // the clock last given to the server
     std::map<std::string, data::Value, CiLess> vars_;
     std::string user_;
