@@ -42,7 +42,7 @@ struct Translation {
     bool star = false;
     int hidden = 0;                        // trailing columns that only order the rows
     // A bind bounds a range (<, <=, >, >=, BETWEEN, LIKE, also through a function of it): how
-    // many rows it takes depends on its value, so each execution is planned for its values.
+    // many rows it takes depends on its value.
     bool rangeBinds = false;
 };
 

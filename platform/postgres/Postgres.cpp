@@ -660,7 +660,7 @@ private:
             ptrs.push_back(t ? t->c_str() : nullptr);
             lens.push_back(t ? int(t->size()) : 0);
         }
-        planFor(tr);
+        planFor(tr, params);
         Result r(PQexecPrepared(conn_, p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
@@ -697,15 +697,32 @@ private:
         return rows;
     }
 
-    // A statement whose binds bound ranges is planned for each execution's values: a plan
-    // kept from a day's search, run for a year's, would join the year's rows one by one. The
-    // others keep the server's choice (a plan kept once it is as good as the ones made). The
-    // setting changes only when the next statement needs the other one; a rollback undoes a
-    // change, so it is set again after one.
-    void planFor(const Translation& tr) {
-        bool custom = tr.rangeBinds && !tr.binds.empty();
+    // Which plan a statement runs with. The plan the server keeps for a statement is made
+    // without the binds' values: it takes an equality as its column's statistics say and a
+    // range as a small share of the rows (half a percent, a day or two of a year's rows). A
+    // statement whose binds are equalities, or whose dates lie within two days, runs with the
+    // plan kept (made once: planning the windows' searches takes longer than running them).
+    // A wider range is planned for its values: the kept plan, run for a year's search, would
+    // join the year's rows one by one. The setting changes only when a statement needs the
+    // other one; a rollback undoes a change, so it is set again after one.
+    void planFor(const Translation& tr, const data::Params& params) {
+        if (tr.binds.empty()) return;   // nothing to plan again
+        bool custom = false;
+        if (tr.rangeBinds) {
+            double lo = 0, hi = 0;
+            int dates = 0;
+            for (const auto& b : tr.binds) {
+                auto it = params.find(b);
+                if (it == params.end() || it->second.value.type() != data::ValueType::DateTime) continue;
+                double d = it->second.value.dateTime().value;
+                lo = dates ? std::min(lo, d) : d;
+                hi = dates ? std::max(hi, d) : d;
+                ++dates;
+            }
+            custom = dates < 2 || hi - lo > 2;
+        }
         if (planMode_ == custom) return;
-        simple(custom ? "SET plan_cache_mode = force_custom_plan" : "SET plan_cache_mode = auto");
+        simple(custom ? "SET plan_cache_mode = force_custom_plan" : "SET plan_cache_mode = force_generic_plan");
         planMode_ = custom;
     }
 
@@ -782,7 +799,7 @@ private:
     std::map<std::string, dialect::Routine, CiLess> routines_;
     std::map<std::string, dialect::Routine, CiLess> server_;   // the server module's
     bool ownClock_ = false;                 // setSysdate gave the session a clock
-    std::optional<bool> planMode_;          // plan_cache_mode forces custom plans (unknown: not set)
+    std::optional<bool> planMode_;          // plans made for each execution, else the plan kept (unknown: not set)
     std::optional<double> pushed_;          // the clock last given to the server
     std::map<std::string, data::Value, CiLess> vars_;
     std::string user_;

@@ -205,24 +205,30 @@ TEST_P(Dialect, NvlComparedWithALiteralKeepsOraclesTruth) {
         EXPECT_EQ(s.engineText(with).find("MATERIALIZED"), std::string::npos) << with;
 }
 
-// On the server a statement whose binds bound a range is planned for each execution's
-// values; the others keep the server's choice. The setting follows a statement undone.
-TEST_P(Dialect, RangeSearchesArePlannedForTheirValues) {
+// On the server a statement whose binds bound a range wider than two days is planned for
+// each execution's values; the others run with the plan the server keeps. The setting
+// follows a statement undone.
+TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
     if (GetParam() != Engine::PostgreSQL) return;
     const char* mode = "SELECT current_setting('plan_cache_mode') FROM DUAL WHERE ";
     const std::pair<const char*, const char*> cases[] = {
-        {"1 = :n", "auto"},
+        {"1 = :n", "force_generic_plan"},
         {":n >= 0", "force_custom_plan"},
         {"TRUNC(SYSDATE) < TRUNC(SYSDATE) + :n", "force_custom_plan"},
         {"1 BETWEEN 0 AND :n", "force_custom_plan"},
         {"'A' LIKE :t || '%' AND 1 = :n", "force_custom_plan"},
-        {"1 IN (SELECT :n FROM DUAL)", "auto"},
-        {"2 > 1", "auto"},
+        {"1 IN (SELECT :n FROM DUAL)", "force_generic_plan"},
+        {":fim_dia BETWEEN TRUNC(:dia) AND :fim_dia", "force_generic_plan"},
+        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_mes) + 1", "force_custom_plan"},
     };
     for (auto [cond, expected] : cases)
-        EXPECT_EQ(db->one(std::string(mode) + cond, params({{"n", Value(1)}, {"t", Value("A")}})), Value(expected)) << cond;
+        EXPECT_EQ(db->one(std::string(mode) + cond,
+                          params({{"n", Value(1)}, {"t", Value("A")}, {"dia", Value(rtl::DateTime(46000.0))},
+                                  {"fim_dia", Value(rtl::DateTime(46000.99))}, {"fim_mes", Value(rtl::DateTime(46030.0))}})),
+                  Value(expected))
+            << cond;
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
-    EXPECT_EQ(db->one(std::string(mode) + "1 = :n", params({{"n", Value(1)}})), Value("auto"));
+    EXPECT_EQ(db->one(std::string(mode) + "1 = :n", params({{"n", Value(1)}})), Value("force_generic_plan"));
     // a range statement that fails: its setting goes with it, and the next one sets it again
     EXPECT_NE(db->errorOf("SELECT 1 / 0 FROM DUAL WHERE :n >= 0", params({{"n", Value(1)}})), "");
     EXPECT_EQ(db->one(std::string(mode) + ":n >= 0", params({{"n", Value(1)}})), Value("force_custom_plan"));
