@@ -701,13 +701,16 @@ private:
     // without the binds' values: it takes an equality as its column's statistics say and a
     // range as a small share of the rows (half a percent, a day or two of a year's rows). A
     // statement whose binds are equalities, or whose dates lie within two days, runs with the
-    // plan kept (made once: planning the windows' searches takes longer than running them).
-    // A wider range is planned for its values: the kept plan, run for a year's search, would
-    // join the year's rows one by one. The setting changes only when a statement needs the
-    // other one; a rollback undoes a change, so it is set again after one.
+    // plan kept (made once: planning a window's search takes longer than running it). Dates
+    // up to a month apart leave the choice to the server (it keeps a plan once the plans it
+    // made cost no less). A wider range, or one of other values, is planned for its values:
+    // the kept plan, run for a year's search, would join the year's rows one by one. The
+    // setting changes only when a statement needs another one; a rollback undoes a change,
+    // so it is set again after one.
+    enum class PlanMode { Kept, Server, Each };
     void planFor(const Translation& tr, const data::Params& params) {
         if (tr.binds.empty()) return;   // nothing to plan again
-        bool custom = false;
+        PlanMode mode = PlanMode::Kept;
         if (tr.rangeBinds) {
             double lo = 0, hi = 0;
             int dates = 0;
@@ -719,11 +722,13 @@ private:
                 hi = dates ? std::max(hi, d) : d;
                 ++dates;
             }
-            custom = dates < 2 || hi - lo > 2;
+            mode = dates < 2 || hi - lo > 31 ? PlanMode::Each : hi - lo > 2 ? PlanMode::Server : PlanMode::Kept;
         }
-        if (planMode_ == custom) return;
-        simple(custom ? "SET plan_cache_mode = force_custom_plan" : "SET plan_cache_mode = force_generic_plan");
-        planMode_ = custom;
+        if (planMode_ == mode) return;
+        simple(mode == PlanMode::Each     ? "SET plan_cache_mode = force_custom_plan"
+               : mode == PlanMode::Server ? "SET plan_cache_mode = auto"
+                                          : "SET plan_cache_mode = force_generic_plan");
+        planMode_ = mode;
     }
 
     void runDdl(const Translation& tr, const std::string& orig) {
@@ -799,7 +804,7 @@ private:
     std::map<std::string, dialect::Routine, CiLess> routines_;
     std::map<std::string, dialect::Routine, CiLess> server_;   // the server module's
     bool ownClock_ = false;                 // setSysdate gave the session a clock
-    std::optional<bool> planMode_;          // plans made for each execution, else the plan kept (unknown: not set)
+    std::optional<PlanMode> planMode_;     // the server's plan_cache_mode (unknown: not set)
     std::optional<double> pushed_;          // the clock last given to the server
     std::map<std::string, data::Value, CiLess> vars_;
     std::string user_;

@@ -205,9 +205,9 @@ TEST_P(Dialect, NvlComparedWithALiteralKeepsOraclesTruth) {
         EXPECT_EQ(s.engineText(with).find("MATERIALIZED"), std::string::npos) << with;
 }
 
-// On the server a statement whose binds bound a range wider than two days is planned for
-// each execution's values; the others run with the plan the server keeps. The setting
-// follows a statement undone.
+// On the server a statement whose binds bound a range wider than a month is planned for
+// each execution's values, one within two days or of equalities runs with the plan the
+// server keeps, one between leaves it to the server. The setting follows a statement undone.
 TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
     if (GetParam() != Engine::PostgreSQL) return;
     const char* mode = "SELECT current_setting('plan_cache_mode') FROM DUAL WHERE ";
@@ -219,12 +219,14 @@ TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
         {"'A' LIKE :t || '%' AND 1 = :n", "force_custom_plan"},
         {"1 IN (SELECT :n FROM DUAL)", "force_generic_plan"},
         {":fim_dia BETWEEN TRUNC(:dia) AND :fim_dia", "force_generic_plan"},
-        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_mes) + 1", "force_custom_plan"},
+        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_mes) + 1", "auto"},
+        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_ano) + 1", "force_custom_plan"},
     };
     for (auto [cond, expected] : cases)
         EXPECT_EQ(db->one(std::string(mode) + cond,
                           params({{"n", Value(1)}, {"t", Value("A")}, {"dia", Value(rtl::DateTime(46000.0))},
-                                  {"fim_dia", Value(rtl::DateTime(46000.99))}, {"fim_mes", Value(rtl::DateTime(46030.0))}})),
+                                  {"fim_dia", Value(rtl::DateTime(46000.99))}, {"fim_mes", Value(rtl::DateTime(46030.0))},
+                                  {"fim_ano", Value(rtl::DateTime(46365.0))}})),
                   Value(expected))
             << cond;
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
