@@ -3,12 +3,13 @@
 // year), its opening search "Hoje", and the order list's "Este Mês" and search by order
 // number (headless, with the scripted driver).
 //
-//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=0.2] [--keep] [benchmark flags]
+//   BRENVO_PG_URI=postgresql://... list_searches_bench [--scale=0.2] [--keep] [--reuse=N] [benchmark flags]
 //
 // Each engine gets the same rows (bench::generatePlantYear); the server's database is made
 // for the run and dropped afterwards, the embedded file likewise. Without BRENVO_PG_URI only
 // the embedded runs are made. --keep leaves both databases there (their names are printed),
-// for the plans of the searches.
+// for the plans of the searches; --reuse=N runs on the databases a kept run N left (N as
+// printed), without building them again, and keeps them.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -163,30 +164,39 @@ void add(const Engine& e, const char* name, void (*search)(benchmark::State&)) {
 int main(int argc, char** argv) {
     double scale = 0.2;
     bool keep = false;
+    std::string run = std::to_string(getpid());
+    bool reuse = false;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a.rfind("--scale=", 0) == 0) scale = std::atof(a.substr(8).c_str());
         else if (a == "--keep") keep = true;
+        else if (a.rfind("--reuse=", 0) == 0) {
+            run = a.substr(8);
+            reuse = keep = true;
+        }
         else rest.push_back(argv[i]);
     }
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
 
     const std::string file =
-        (std::filesystem::temp_directory_path() / ("brenvo_listas_" + std::to_string(getpid()) + ".db")).string();
-    for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(file + x);
+        (std::filesystem::temp_directory_path() / ("brenvo_listas_" + run + ".db")).string();
+    if (!reuse)
+        for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(file + x);
     std::vector<Engine> engines{{"SQLite", [file] { return sqlite::openFile(file); },
                                  [file] {
                                      for (const char* x : {"", "-wal", "-shm"}) std::filesystem::remove(file + x);
                                  }}};
     const char* uri = std::getenv("BRENVO_PG_URI");
-    const std::string database = "brenvo_listas_" + std::to_string(getpid());
+    const std::string database = "brenvo_listas_" + run;
     if (uri && *uri) {
-        auto admin = postgres::open(uri);
-        data::Params p;
-        admin->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", p);
-        admin->execute("CREATE DATABASE " + database, p);
+        if (!reuse) {
+            auto admin = postgres::open(uri);
+            data::Params p;
+            admin->execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", p);
+            admin->execute("CREATE DATABASE " + database, p);
+        }
         auto c = postgres::open(uri, {}, database);
         postgres::installExtension(*c, BRENVO_PG_MODULE);
         const std::string u = uri;
@@ -199,7 +209,8 @@ int main(int argc, char** argv) {
     } else {
         std::printf("PostgreSQL: BRENVO_PG_URI not set, no server runs\n");
     }
-    for (const auto& e : engines) build(e, scale);
+    if (!reuse)
+        for (const auto& e : engines) build(e, scale);
     auto db = std::make_unique<data::Database>("Data_Base");
     gDb = db.get();
     // each search on one engine, then the same on the other
@@ -210,7 +221,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     gDb = nullptr;
     db.reset();
-    if (keep) std::printf("kept: %s and the server's database %s\n", file.c_str(), database.c_str());
+    if (keep) std::printf("kept (run %s): %s and the server's database %s\n", run.c_str(), file.c_str(), database.c_str());
     else
         for (const auto& e : engines) e.drop();
     return 0;

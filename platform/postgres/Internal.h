@@ -41,6 +41,9 @@ struct Translation {
     std::vector<std::string> headings;
     bool star = false;
     int hidden = 0;                        // trailing columns that only order the rows
+    // A bind bounds a range (<, <=, >, >=, BETWEEN, LIKE, also through a function of it): how
+    // many rows it takes depends on its value.
+    bool rangeBinds = false;
 };
 
 // The server's name of a session-private table: "KALDO.CLAUSULA_IN" -> "kaldo__clausula_in".

@@ -288,6 +288,8 @@ public:
         txOpen_ = false;
         ++commits_;
         Result r(PQexec(conn_, "COMMIT"));
+        if (!ok(r.r) || PQresultStatus(r.r) != PGRES_COMMAND_OK || std::strcmp(PQcmdStatus(r.r), "COMMIT") != 0)
+            planMode_.reset();   // a transaction that failed ends in ROLLBACK
         if (!ok(r.r)) {
             data::DatabaseError e = serverError(r.r, PQerrorMessage(conn_), "COMMIT");
             std::string m = e.what();
@@ -299,6 +301,7 @@ public:
         if (!txOpen_) return;
         txOpen_ = false;
         ++commits_;
+        planMode_.reset();
         simple("ROLLBACK");
     }
 
@@ -505,7 +508,10 @@ private:
                 }
         }
         if (txOpen_) {
-            if (!good) simple("ROLLBACK TO SAVEPOINT brenvo_d");
+            if (!good) {
+                planMode_.reset();
+                simple("ROLLBACK TO SAVEPOINT brenvo_d");
+            }
             simple("RELEASE SAVEPOINT brenvo_d");
         }
         return out;
@@ -567,6 +573,7 @@ private:
             n = body();
         } catch (...) {
             if (txOpen_) {
+                planMode_.reset();
                 PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_s"));
                 PQclear(PQexec(conn_, "RELEASE SAVEPOINT brenvo_s"));
             }
@@ -629,7 +636,10 @@ private:
             // a bind whose type the statement leaves open: the values' own types (the failed
             // prepare is undone first: it ended the transaction's statement)
             if (tr.binds.empty() || (e.code() != "ORA-00932" && e.code() != "ORA-00904")) throw;
-            if (txOpen_) simple("ROLLBACK TO SAVEPOINT brenvo_s");
+            if (txOpen_) {
+                planMode_.reset();
+                simple("ROLLBACK TO SAVEPOINT brenvo_s");
+            }
             p = &prepare(tr, orig, params, true);
         }
         std::vector<std::optional<std::string>> texts;
@@ -650,6 +660,7 @@ private:
             ptrs.push_back(t ? t->c_str() : nullptr);
             lens.push_back(t ? int(t->size()) : 0);
         }
+        planFor(tr, params);
         Result r(PQexecPrepared(conn_, p->name.c_str(), int(ptrs.size()), ptrs.data(), lens.data(), fmts.data(), 0));
         if (!ok(r.r)) throw serverError(r.r, PQerrorMessage(conn_), orig);
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
@@ -684,6 +695,40 @@ private:
             return n && *n ? std::atoll(n) : rows;
         }
         return rows;
+    }
+
+    // Which plan a statement runs with. The plan the server keeps for a statement is made
+    // without the binds' values: it takes an equality as its column's statistics say and a
+    // range as a small share of the rows (half a percent, a day or two of a year's rows). A
+    // statement whose binds are equalities, or whose dates lie within two days, runs with the
+    // plan kept (made once: planning a window's search takes longer than running it). Dates
+    // up to a month apart leave the choice to the server (it keeps a plan once the plans it
+    // made cost no less). A wider range, or one of other values, is planned for its values:
+    // the kept plan, run for a year's search, would join the year's rows one by one. The
+    // setting changes only when a statement needs another one; a rollback undoes a change,
+    // so it is set again after one.
+    enum class PlanMode { Kept, Server, Each };
+    void planFor(const Translation& tr, const data::Params& params) {
+        if (tr.binds.empty()) return;   // nothing to plan again
+        PlanMode mode = PlanMode::Kept;
+        if (tr.rangeBinds) {
+            double lo = 0, hi = 0;
+            int dates = 0;
+            for (const auto& b : tr.binds) {
+                auto it = params.find(b);
+                if (it == params.end() || it->second.value.type() != data::ValueType::DateTime) continue;
+                double d = it->second.value.dateTime().value;
+                lo = dates ? std::min(lo, d) : d;
+                hi = dates ? std::max(hi, d) : d;
+                ++dates;
+            }
+            mode = dates < 2 || hi - lo > 31 ? PlanMode::Each : hi - lo > 2 ? PlanMode::Server : PlanMode::Kept;
+        }
+        if (planMode_ == mode) return;
+        simple(mode == PlanMode::Each     ? "SET plan_cache_mode = force_custom_plan"
+               : mode == PlanMode::Server ? "SET plan_cache_mode = auto"
+                                          : "SET plan_cache_mode = force_generic_plan");
+        planMode_ = mode;
     }
 
     void runDdl(const Translation& tr, const std::string& orig) {
@@ -730,6 +775,7 @@ private:
             plsql::runBlock(interpreter_, sql, params, *this);
         } catch (...) {
             if (inside && commits == commits_) {
+                planMode_.reset();
                 PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT brenvo_b"));
                 PQclear(PQexec(conn_, "RELEASE SAVEPOINT brenvo_b"));
             } else if (txOpen_ && begins != begins_) {
@@ -758,6 +804,7 @@ private:
     std::map<std::string, dialect::Routine, CiLess> routines_;
     std::map<std::string, dialect::Routine, CiLess> server_;   // the server module's
     bool ownClock_ = false;                 // setSysdate gave the session a clock
+    std::optional<PlanMode> planMode_;     // the server's plan_cache_mode (unknown: not set)
     std::optional<double> pushed_;          // the clock last given to the server
     std::map<std::string, data::Value, CiLess> vars_;
     std::string user_;

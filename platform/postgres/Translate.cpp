@@ -165,6 +165,57 @@ struct Rewriter {
         return "COALESCE(" + render(parts[0]) + ", " + b + ")";
     }
 
+    // NVL(column, k) <op> m with literals k and m of the column's kind, standing alone in a
+    // condition: the same truth on the bare column, "(c IS NULL OR c <op> m)" when k passes
+    // the test, else "(c IS NOT NULL AND c <op> m)". The planner reads the column's statistics
+    // for it (for COALESCE it guesses) and an index of the column serves it. `at` is the NVL
+    // token in `lv`, `prev` the token before it; gives the tokens it stands for, 0 when it
+    // does not apply.
+    size_t nvlComparison(const std::vector<Node>& lv, size_t at, const Node* prev, std::string& text) {
+        if (prev && !isKwAny(*prev, {"WHERE", "AND", "OR", "ON", "WHEN", "HAVING", "NOT"}) && !isOp(*prev, "("))
+            return 0;
+        if (at + 3 >= lv.size() || lv[at + 2].type != T::Op) return 0;
+        const std::string op = lv[at + 2].text;
+        static const std::set<std::string> ops = {"=", "<>", "<", "<=", ">", ">="};
+        if (!ops.count(op)) return 0;
+        size_t lit = at + 3, end = lit + 1;
+        bool negative = false;
+        if (isOp(lv[lit], "-") && end < lv.size() && lv[end].type == T::Number) {
+            negative = true;
+            ++lit;
+            ++end;
+        }
+        if (lv[lit].type != T::Number && lv[lit].type != T::String) return 0;
+        if (end < lv.size() && !isKwAny(lv[end], {"AND", "OR", "THEN", "ORDER", "GROUP", "UNION", "MINUS", "INTERSECT"}))
+            return 0;
+        auto parts = splitCommas(lv[at + 1].kids);
+        if (parts.size() != 2 || parts[0].size() != 1) return 0;
+        auto ref = columnRef(parts[0][0]);
+        if (!ref) return 0;
+        const std::string type = typeOf(*ref);
+        bool number = lv[lit].type == T::Number;
+        std::optional<bool> passes;
+        if (number) {
+            if (type != "numeric" || !isNumberLiteral(parts[1])) return 0;
+            double k = std::strtod(render(parts[1]).c_str(), nullptr);
+            if (parts[1].size() == 2) k = -std::strtod(parts[1][1].text.c_str(), nullptr);
+            double m = std::strtod(lv[lit].text.c_str(), nullptr) * (negative ? -1 : 1);
+            passes = op == "=" ? k == m : op == "<>" ? k != m : op == "<" ? k < m : op == "<=" ? k <= m : op == ">" ? k > m : k >= m;
+        } else {
+            // text compares by the collation beyond equality: only = and <>; '' is NULL
+            if (type != "text" && type != "character varying") return 0;
+            if (!isStringLiteral(parts[1]) || (op != "=" && op != "<>")) return 0;
+            const std::string& k = parts[1][0].text;
+            const std::string& m = lv[lit].text;
+            if (k == "''" || m == "''") return 0;
+            passes = (k == m) == (op == "=");
+        }
+        std::string column = render(parts[0]), value = (negative ? "-" : "") + lv[lit].text;
+        text = *passes ? "(" + column + " IS NULL OR " + column + " " + op + " " + value + ")"
+                       : "(" + column + " IS NOT NULL AND " + column + " " + op + " " + value + ")";
+        return end - at;
+    }
+
     // DECODE(x, s1, r1, ..., default): NULL matches NULL; the results take the first one's kind.
     std::string decode(const std::vector<Node>& args) {
         auto parts = splitCommas(args);
@@ -260,8 +311,14 @@ struct Rewriter {
                     n = raw("TIMESTAMP " + next->text, n.orig + " " + next->orig);
                     ++i;
                 } else if (call && t == "NVL") {
-                    n = raw(nvl(next->kids), n.orig + origOf(*next));
-                    ++i;
+                    std::string cond;
+                    if (size_t used = nvlComparison(lv, i, prev, cond)) {
+                        n = raw(cond, origOf(lv, i, i + used));
+                        i += used - 1;
+                    } else {
+                        n = raw(nvl(next->kids), n.orig + origOf(*next));
+                        ++i;
+                    }
                 } else if (call && t == "NVL2") {
                     auto parts = splitCommas(next->kids);
                     if (parts.size() != 3) syntax("NVL2 takes three arguments", sql);
@@ -707,6 +764,39 @@ struct Rewriter {
         lv = std::move(out);
     }
 
+    static bool hasSubquery(const std::vector<Node>& lv) {
+        for (const auto& n : lv)
+            if (n.type == T::Group && ((!n.kids.empty() && isKwAny(n.kids[0], {"SELECT", "WITH"})) || hasSubquery(n.kids)))
+                return true;
+        return false;
+    }
+
+    // A WITH query that only filters one table (no join, subquery, grouping or set operator)
+    // is read in place at each of its references: the server then plans each reference with
+    // the table's statistics and indexes, where a query kept once gives it none. Such a query
+    // costs an index range scan a reference.
+    static void inlineFilters(std::vector<Node>& lv) {
+        if (lv.empty() || !isKw(lv[0], "WITH")) return;
+        for (size_t i = 1; i + 2 < lv.size() && !isKw(lv[i], "SELECT"); ++i) {
+            if (!isKw(lv[i + 1], "AS") || lv[i + 2].type != T::Group || isKw(lv[i], "RECURSIVE")) continue;
+            const auto& q = lv[i + 2].kids;
+            if (!ungrouped(q) || hasSubquery(q)) continue;
+            size_t from = 0;
+            while (from < q.size() && !isKw(q[from], "FROM")) ++from;
+            size_t tables = 0;
+            bool single = from < q.size();
+            for (size_t k = from + 1; single && k < q.size() && !isKw(q[k], "WHERE"); ++k) {
+                if (isOp(q[k], ",") || isKwAny(q[k], {"JOIN", "CROSS", "NATURAL", "ON", "USING"})) single = false;
+                else if (q[k].type == T::Group) single = false;
+                else if (isKw(q[k], "AS")) continue;
+                else if (!isAliasToken(q[k]) || k == from + 1) ++tables;
+            }
+            if (!single || tables != 1) continue;
+            lv.insert(lv.begin() + long(i + 2), raw("NOT MATERIALIZED", ""));
+            i += 2;
+        }
+    }
+
     void level(std::vector<Node>& lv, bool top) {
         for (auto& n : lv) {
             if (n.type == T::Group && n.kids.size() == 1 && isOp(n.kids[0], "+"))
@@ -731,6 +821,7 @@ struct Rewriter {
         concatChains(lv);
         division(lv);
         typedNulls(lv);
+        inlineFilters(lv);
         if (rownum(lv, top)) return;
         headings(lv, top);
     }
@@ -786,6 +877,41 @@ std::string createIndex(std::vector<Node> lv, size_t k, Rewriter& rw) {
 
 } // namespace
 
+// Whether a bind of the level (or of a group within it) stands where a range is compared:
+// after <, <=, >, >=, BETWEEN or LIKE, alone or inside a function call or expression there.
+bool hasBind(const std::vector<Node>& lv) {
+    for (const auto& n : lv)
+        if (n.type == T::Bind || (n.type == T::Group && hasBind(n.kids))) return true;
+    return false;
+}
+
+bool rangeBinds(const std::vector<Node>& lv, bool inherited) {
+    bool range = false, between = false, bind = false;   // bind: one on the left of what follows
+    for (const auto& n : lv) {
+        if (n.type == T::Bind) {
+            if (range || inherited) return true;
+            bind = true;
+        } else if (n.type == T::Group) {
+            if (rangeBinds(n.kids, range || inherited)) return true;
+            bind = bind || hasBind(n.kids);
+        } else if (n.type == T::Op && (n.text == "<" || n.text == "<=" || n.text == ">" || n.text == ">=")) {
+            if (bind) return true;
+            range = true;
+        } else if (isKwAny(n, {"BETWEEN", "LIKE"})) {
+            if (bind) return true;
+            range = true;
+            between = isKw(n, "BETWEEN");
+        } else if (isKw(n, "AND") && between) {
+            between = false;   // BETWEEN a AND b: b bounds it too
+        } else if (isKwAny(n, {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "END", "SELECT", "HAVING", "SET",
+                               "FROM", "IN", "IS", "VALUES"}) ||
+                   (n.type == T::Op && (n.text == "=" || n.text == "<>" || n.text == ","))) {
+            range = bind = false;
+        }
+    }
+    return false;
+}
+
 Translation translate(const std::string& sql, const TranslateContext& ctx) {
     Translation tr;
     auto toks = tokenize(sql);
@@ -821,6 +947,7 @@ Translation translate(const std::string& sql, const TranslateContext& ctx) {
     numberBinds(toks, tr);
     size_t i = 0;
     auto lv = nest(toks, i, false, sql);
+    tr.rangeBinds = rangeBinds(lv, false);
     Rewriter rw{ctx, sql, tr};
 
     if (first == "LOCK") {

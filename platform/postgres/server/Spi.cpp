@@ -25,9 +25,11 @@ extern "C" {
 #include "nodes/params.h"
 #include "parser/parse_param.h"
 #include "utils/builtins.h"
+#include "utils/guc.h"
 #include "utils/lsyscache.h"
 #include "utils/memutils.h"
 #include "utils/numeric.h"
+#include "utils/plancache.h"
 #include "utils/resowner.h"
 #include "utils/timestamp.h"
 #include "utils/tuplestore.h"
@@ -558,14 +560,24 @@ SpiSession& session() {
 // ---- the boundary ---------------------------------------------------------------------
 
 // Runs `body` connected to SPI; a C++ exception becomes a server error once the body's
-// objects are gone.
+// objects are gone. The routine's statements keep the server's choice between a plan kept
+// and one made each time, whatever the calling statement asked for itself (a search
+// planned for its values would otherwise have every routine it calls plan its statements
+// again, row by row).
 template <class F>
 Datum boundary(F&& body) {
     char message[4096];
     message[0] = 0;
     bool connected = false;
+    int nest = -1;
+    if (plan_cache_mode != PLAN_CACHE_MODE_AUTO) {
+        nest = NewGUCNestLevel();
+        (void)set_config_option("plan_cache_mode", "auto", PGC_USERSET, PGC_S_SESSION, GUC_ACTION_SAVE, true, 0, false);
+    }
     try {
-        return body(connected);
+        Datum d = body(connected);
+        if (nest >= 0) AtEOXact_GUC(true, nest);
+        return d;
     } catch (const std::exception& e) {
         std::strncpy(message, e.what(), sizeof message - 1);
         message[sizeof message - 1] = 0;
@@ -573,6 +585,7 @@ Datum boundary(F&& body) {
         std::strcpy(message, "ORA-06502: PL/SQL: numeric or value error");
     }
     if (connected) SPI_finish();
+    if (nest >= 0) AtEOXact_GUC(true, nest);
     raiseError(message);
 }
 

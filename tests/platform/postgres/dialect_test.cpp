@@ -157,6 +157,87 @@ TEST_P(Dialect, NvlAndDecodeTakeTheKindOfTheirText) {
             << mes;
 }
 
+// NVL(column, literal) compared with a literal: the server gets the bare column (its
+// statistics and indexes), with Oracle's truth for NULL, under NOT and beside other terms.
+TEST_P(Dialect, NvlComparedWithALiteralKeepsOraclesTruth) {
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, VALOR) VALUES (1, NULL, NULL)");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, VALOR) VALUES (2, 'C', 0)");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, VALOR) VALUES (3, 'X', 1)");
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NOME, VALOR) VALUES (4, 'C', 5)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"NVL(VALOR, 0) = 0", "1 2"},
+        {"NVL(VALOR, 0) <> 0", "3 4"},
+        {"NOT NVL(VALOR, 0) = 0", "3 4"},
+        {"NOT NVL(VALOR, 1) > 1", "1 2 3"},
+        {"NVL(VALOR, 9) < 5", "2 3"},
+        {"NVL(VALOR, -1) = -1", "1"},
+        {"NVL(VALOR, 0) + 1 = 1", "1 2"},
+        {"1 + NVL(VALOR, 0) = 1", "1 2"},
+        {"NVL(NOME, ' ') <> 'C'", "1 3"},
+        {"NOT NVL(NOME, 'C') = 'C'", "3"},
+        {"NVL(VALOR, 0) >= 1 AND NVL(NOME, ' ') <> 'C'", "3"},
+        {"NVL(NOME, 'C') = 'C' OR NVL(VALOR, 0) = 1", "1 2 3 4"},
+        {"CASE WHEN NVL(VALOR, 0) = 0 THEN 1 ELSE 0 END = 1", "1 2"},
+    };
+    for (auto [cond, ids] : cases) {
+        std::string got;
+        for (auto& v : column(db->query(std::string("SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE ") + cond +
+                                        " ORDER BY 1")))
+            got += (got.empty() ? "" : " ") + data::valueAsString(v);
+        EXPECT_EQ(got, ids) << cond;
+    }
+    // a WITH query that filters one table, read twice
+    EXPECT_EQ(db->one("WITH B AS (SELECT SEQUENCIAL_PEDIDO FROM KALDO_VEN.PEDIDO WHERE NVL(VALOR, 0) > 0) "
+                      "SELECT COUNT(*) FROM B X JOIN B Y ON Y.SEQUENCIAL_PEDIDO = X.SEQUENCIAL_PEDIDO"),
+              Value(2));
+    if (GetParam() != Engine::PostgreSQL) return;
+    auto& s = db->session();
+    EXPECT_NE(s.engineText("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE NVL(VALOR, 0) = 0").find("VALOR IS NULL OR VALOR = 0"),
+              std::string::npos);
+    EXPECT_NE(s.engineText("SELECT 1 FROM KALDO_VEN.PEDIDO WHERE NVL(VALOR, 0) + 1 = 1").find("COALESCE"), std::string::npos);
+    // a filter of one table is read in place; a join or a grouping is worked out once
+    EXPECT_NE(s.engineText("WITH B AS (SELECT NOME FROM KALDO_VEN.PEDIDO P WHERE VALOR > 0) SELECT * FROM B")
+                  .find("AS NOT MATERIALIZED"),
+              std::string::npos);
+    for (const char* with : {"WITH B AS (SELECT P.NOME FROM KALDO_VEN.PEDIDO P JOIN KALDO_VEN.ITEM I "
+                             "ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) SELECT * FROM B",
+                             "WITH B AS (SELECT NOME, COUNT(*) N FROM KALDO_VEN.PEDIDO GROUP BY NOME) SELECT * FROM B"})
+        EXPECT_EQ(s.engineText(with).find("MATERIALIZED"), std::string::npos) << with;
+}
+
+// On the server a statement whose binds bound a range wider than a month is planned for
+// each execution's values, one within two days or of equalities runs with the plan the
+// server keeps, one between leaves it to the server. The setting follows a statement undone.
+TEST_P(Dialect, WideRangeSearchesArePlannedForTheirValues) {
+    if (GetParam() != Engine::PostgreSQL) return;
+    const char* mode = "SELECT current_setting('plan_cache_mode') FROM DUAL WHERE ";
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 = :n", "force_generic_plan"},
+        {":n >= 0", "force_custom_plan"},
+        {"TRUNC(SYSDATE) < TRUNC(SYSDATE) + :n", "force_custom_plan"},
+        {"1 BETWEEN 0 AND :n", "force_custom_plan"},
+        {"'A' LIKE :t || '%' AND 1 = :n", "force_custom_plan"},
+        {"1 IN (SELECT :n FROM DUAL)", "force_generic_plan"},
+        {":fim_dia BETWEEN TRUNC(:dia) AND :fim_dia", "force_generic_plan"},
+        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_mes) + 1", "auto"},
+        {":fim_dia >= TRUNC(:dia) AND :fim_dia < TRUNC(:fim_ano) + 1", "force_custom_plan"},
+    };
+    for (auto [cond, expected] : cases)
+        EXPECT_EQ(db->one(std::string(mode) + cond,
+                          params({{"n", Value(1)}, {"t", Value("A")}, {"dia", Value(rtl::DateTime(46000.0))},
+                                  {"fim_dia", Value(rtl::DateTime(46000.99))}, {"fim_mes", Value(rtl::DateTime(46030.0))},
+                                  {"fim_ano", Value(rtl::DateTime(46365.0))}})),
+                  Value(expected))
+            << cond;
+    db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+    EXPECT_EQ(db->one(std::string(mode) + "1 = :n", params({{"n", Value(1)}})), Value("force_generic_plan"));
+    // a range statement that fails: its setting goes with it, and the next one sets it again
+    EXPECT_NE(db->errorOf("SELECT 1 / 0 FROM DUAL WHERE :n >= 0", params({{"n", Value(1)}})), "");
+    EXPECT_EQ(db->one(std::string(mode) + ":n >= 0", params({{"n", Value(1)}})), Value("force_custom_plan"));
+    db->conn().rollback();
+    EXPECT_EQ(db->one(std::string(mode) + ":n >= 0", params({{"n", Value(1)}})), Value("force_custom_plan"));
+}
+
 // A set operation whose first branches leave a column NULL and a later one fills it.
 TEST_P(Dialect, UnionBranchesWithNullsTakeTheTypeOfALaterBranch) {
     db->exec("INSERT INTO KALDO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, VALOR, DATA_PEDIDO) VALUES "
