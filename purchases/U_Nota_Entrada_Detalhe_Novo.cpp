@@ -474,9 +474,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(ui::Component* owner,
     DBEdit9 = campoRotulado(*this, "DBEdit9", Panel3, "Despesas Acessórias", ds, "DESPESAS_ACESSORIAS");
     DBEdit12 = campoRotulado(*this, "DBEdit12", Panel3, "Substituição ICMS", ds, "SUBSTITUICAO_ICMS");
     DBEdit10 = campoRotulado(*this, "DBEdit10", Panel3, "Valor Total", ds, "VALOR_TOTAL");
-    // the invoice's weights, as its items give them (PesoNota)
+    // the invoice's weights, as its items give them (PesoNota), beside the remarks
     PnlPeso = create<ui::Panel>("PnlPeso", pnBottom);
-    PnlPeso->setAlign(ui::Align::Top);
+    PnlPeso->setAlign(ui::Align::Left);
+    PnlPeso->setWidth(230);
     DBEditPesoBruto = campoRotulado(*this, "DBEditPesoBruto", PnlPeso, "Peso Bruto", ds, "PESO_BRUTO");
     DBEditPesoLiquido = campoRotulado(*this, "DBEditPesoLiquido", PnlPeso, "Peso Líquido", ds, "PESO_LIQUIDO");
     Panel35 = create<ui::Panel>("Panel35", pnBottom);
