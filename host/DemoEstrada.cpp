@@ -93,6 +93,12 @@ bool monta(ui::Form& f, data::Connection& c, const std::function<void(const std:
 } // namespace
 
 long long percorreEstradaDemo(ui::Form& f, data::Connection& c, const std::function<void(const std::string&)>& foto) {
+    if (valor(c, "SELECT COUNT(*) FROM KALDO_VEN.PEDIDO WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO = " +
+                     std::to_string(kPedidoEstrada)) > 0) {
+        std::printf("brenvo_host: estrada: o pedido %lld já foi faturado nesta base; a estrada não é percorrida de novo\n",
+                    kPedidoEstrada);
+        return -1;
+    }
     if (!expede(f, foto) || !monta(f, c, foto)) return 0;
     const std::string pedido = std::to_string(kPedidoEstrada);
     long long romaneio = valor(c, "SELECT SEQUENCIAL_ROMANEIO FROM KALDO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido);

@@ -16,7 +16,8 @@ inline constexpr long long kPedidoEstrada = 10121;
 
 // Walks the road up to a closed load list on the billing window; `foto` takes a picture of
 // the window now under a name. Returns the new load list's number (0 when a step failed;
-// the step says which on the terminal).
+// the step says which on the terminal), or -1 when the road's order was already billed on
+// this database (an earlier demo run walked it): the road is not walked again.
 long long percorreEstradaDemo(ui::Form& faturamento, data::Connection& c,
                               const std::function<void(const std::string&)>& foto);
 

@@ -154,11 +154,10 @@ public:
                     // The road: an order dispatched, assembled into a load list and closed; that
                     // list is the one billed.
                     roteiro("TF_Faturamento_Detalhe_Romaneio", [](ui::Form& d) { host::fechaRomaneioDemo(d); });
-                    if (long long r = host::percorreEstradaDemo(
-                            f, *conexao_, [this, &f](const std::string& nome) { salva(grab(f), nome); }))
-                        host::usaRomaneioDemo(r);
-                    else
-                        ++erros_;
+                    long long r = host::percorreEstradaDemo(
+                        f, *conexao_, [this, &f](const std::string& nome) { salva(grab(f), nome); });
+                    if (r > 0) host::usaRomaneioDemo(r);
+                    else if (r == 0) ++erros_;
                     host::mostraAba(f, "tbsFaturamento");
                     host::faturaRomaneioDemo(f);
                     salva(grab(f), "TF_Faturamento-faturado");
