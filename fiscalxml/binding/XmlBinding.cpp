@@ -882,14 +882,12 @@ std::uint32_t DocCore::listChildren(pugi::xml_node parent, std::string_view pare
         std::string_view prefix = entry.localAt ? std::string_view(entry.qname, entry.localAt - 1) : std::string_view();
         bool found = false;
         std::string_view ns;
-        if (declarationsLeft)
-            for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
-                if (std::strncmp(a.name(), "xmlns", 5) == 0) {
-                    --declarationsLeft;
-                    markDeclaring(el);
-                    ns = declaredOn(el, prefix, found);
-                    break;
-                }
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
+            if (std::strncmp(a.name(), "xmlns", 5) == 0) {
+                markDeclaring(el);
+                ns = declaredOn(el, prefix, found);
+                break;
+            }
         if (!found) ns = parentNs && prefix == parentPrefix ? std::string_view(*parentNs) : resolvePrefix(el, prefix);
         entry.ns = parentNs && ns.data() == parentNs->data() ? parentNs : intern(ns);
     }
@@ -948,18 +946,15 @@ void Document::setActive(bool on) {
     if (!blank) {
         pugi::xml_parse_result r = core->dom.load_buffer(text_.data(), text_.size(), flags, pugi::encoding_auto);
         if (!r) throw XmlParseError(std::string(r.description()) + " at offset " + std::to_string(r.offset));
-        if (r.encoding == pugi::encoding_utf8) {
-            // every declaration's name is in the text as it is
-            core->declarationsLeft = 0;
-            for (const char* p = text_.data(), *end = p + text_.size();
-                 (p = static_cast<const char*>(memmem(p, std::size_t(end - p), "xmlns", 5))); p += 5)
-                ++core->declarationsLeft;
-        }
         bool hasElement = false;
         for (pugi::xml_node c = core->dom.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) hasElement = true;
         if (!hasElement) throw XmlParseError("No document element found");
     }
+    // room for a small document's lists from the start
+    core->entries.reserve(256);
+    core->changedSinceParse.reserve(256);
+    core->scratch.reserve(64);
     ChildEntry* top = nullptr;
     std::uint32_t tops = core->listChildren(core->dom, {}, nullptr, top);
     if (tops) core->rootEntry = top[tops - 1].entry;

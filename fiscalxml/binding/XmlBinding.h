@@ -321,9 +321,6 @@ struct DocCore {
     std::deque<std::string> names;  // namespace URIs and prefixes, shared by the wrappers
     std::vector<pugi::xml_node_struct*> declaring;  // elements with namespace declarations
     bool manyDeclaring = false;
-    // Names of namespace declarations in the parsed text that no listing has met yet
-    // (at most): once none is left, listings do not look at attributes.
-    std::size_t declarationsLeft = ~std::size_t(0);
 
     void markDeclaring(pugi::xml_node el) {
         if (manyDeclaring || mayDeclare(el)) return;
